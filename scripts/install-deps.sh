@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian package Quillor needs to build, run and test.
+# Idempotent: packages already present are skipped, nothing is asked.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential g++ cmake ninja-build ccache pkg-config git
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-pdf-dev
+  qt6-charts-dev libqt6opengl6-dev qt6-image-formats-plugins libgl-dev
+  # editor, archives, pictures, PDF, codes
+  libqscintilla2-qt6-dev libquazip1-qt6-dev libtiff-dev libgif-dev libpng-dev
+  libjpeg-dev libqrencode-dev libqpdf-dev qpdf librsvg2-dev libfontconfig-dev
+  # tests and benchmarks
+  libgtest-dev googletest libbenchmark-dev
+  # fonts the tests and example decks rely on
+  fonts-dejavu-core fonts-liberation2
+  # a comma-decimal locale for the locale-independence tests
+  locales-all
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+echo "install-deps: installing ${missing[*]}"
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,20 @@
+// Test entry: an application object exists for the whole run, as in the
+// program, so fonts, images and settings behave as they do there.
+
+#include <gtest/gtest.h>
+
+#ifdef QUILLOR_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TestApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
