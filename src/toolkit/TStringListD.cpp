@@ -1,0 +1,391 @@
+#include "toolkit/TStringListD.h"
+
+#include <algorithm>
+
+namespace {
+
+const QChar kSegmentOpen(1);
+const QChar kSegmentClose(2);
+const QChar kPipe(QLatin1Char('|'));
+
+inline bool isSkipChar(QChar c, QChar delimiter, bool skipBlanks)
+{
+    if (c == delimiter)
+        return false;
+    return c.unicode() <= (skipBlanks ? 32 : 31);
+}
+
+void splitInto(const QString& text, QChar delimiter, QChar quote, bool skipBlanks, QStringList& out)
+{
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    qsizetype p = 0;
+    bool first = true;
+    auto skip = [&] {
+        while (p < n && isSkipChar(s[p], delimiter, skipBlanks))
+            ++p;
+    };
+    while (p < n) {
+        if (!first && s[p] == delimiter)
+            ++p;
+        skip();
+        if (p >= n) {
+            if (!first)
+                out.append(QString());
+            break;
+        }
+        if (s[p] != quote || delimiter == kPipe) {
+            qsizetype start = p;
+            while (p < n && s[p] != delimiter)
+                ++p;
+            qsizetype end = p;
+            while (start < end && s[start] == kSegmentOpen)
+                ++start;
+            while (end > start && s[end - 1] == kSegmentClose)
+                --end;
+            out.append(QString(s + start, end - start));
+        } else {
+            ++p; // opening quote
+            QString item;
+            while (p < n) {
+                if (s[p] == quote) {
+                    if (p + 1 < n && s[p + 1] == quote) {
+                        item.append(quote);
+                        p += 2;
+                        continue;
+                    }
+                    break;
+                }
+                item.append(s[p]);
+                ++p;
+            }
+            out.append(item);
+            if (p < n)
+                ++p; // closing quote
+        }
+        skip();
+        first = false;
+    }
+}
+
+bool needsQuotes(const QString& item, QChar delimiter, QChar quote)
+{
+    return item.contains(quote) || item.contains(delimiter);
+}
+
+// Besides quotes and delimiters, the split drops leading skip characters and
+// the segment marks at the ends of unquoted items; the lossless form quotes
+// such items too and doubles inner quotes so that the split restores them.
+bool needsQuotesLossless(const QString& item, QChar delimiter, QChar quote, bool skipBlanks)
+{
+    if (needsQuotes(item, delimiter, quote))
+        return true;
+    return !item.isEmpty()
+        && (isSkipChar(item.front(), delimiter, skipBlanks) || item.back() == kSegmentClose);
+}
+
+template <class Items>
+QString joinItems(const Items& items, QChar delimiter, QChar quote, bool skipBlanks, bool lossless)
+{
+    // "|" lists are never unquoted by the split, so quoting them changes the items.
+    const bool canQuote = !(lossless && delimiter == kPipe);
+    QString out;
+    bool firstItem = true;
+    for (const auto& entry : items) {
+        if (!firstItem)
+            out += delimiter;
+        firstItem = false;
+        const QString& item = entry.text;
+        const bool quoted = canQuote
+            && (lossless ? needsQuotesLossless(item, delimiter, quote, skipBlanks)
+                         : needsQuotes(item, delimiter, quote));
+        if (!quoted) {
+            out += item;
+            continue;
+        }
+        out += quote;
+        if (lossless) {
+            for (QChar c : item) {
+                out += c;
+                if (c == quote)
+                    out += quote;
+            }
+        } else {
+            out += item;
+        }
+        out += quote;
+    }
+    if (out.isEmpty() && items.size() == 1)
+        return QString(2, quote);
+    return out;
+}
+
+} // namespace
+
+QStringList SplitDelimited(const QString& text, QChar delimiter)
+{
+    QStringList out;
+    splitInto(text, delimiter, QLatin1Char('"'), true, out);
+    return out;
+}
+
+QString JoinDelimited(const QStringList& items, QChar delimiter)
+{
+    TStringListD list(items);
+    list.SetDelimiter(delimiter);
+    return list.GetDelimitedText();
+}
+
+TStringListD::TStringListD(const QStringList& items)
+{
+    m_items.reserve(size_t(items.size()));
+    for (const QString& s : items)
+        m_items.push_back(Item{s, {}});
+}
+
+void TStringListD::Put(int i, const QString& text)
+{
+    m_items[size_t(i)].text = text;
+}
+
+int TStringListD::Add(const QString& text)
+{
+    return AddObject(text, std::any());
+}
+
+int TStringListD::AddObject(const QString& text, std::any object)
+{
+    if (!m_sorted) {
+        m_items.push_back(Item{text, std::move(object)});
+        return Count() - 1;
+    }
+    int index = 0;
+    if (Find(text, index)) {
+        if (m_duplicates == Duplicates::Ignore)
+            return index;
+        if (m_duplicates == Duplicates::Error)
+            return -1;
+        // Accept: after the equal ones, so equal items keep their order of arrival.
+        while (index < Count() && Compare(m_items[size_t(index)].text, text) == 0)
+            ++index;
+    }
+    m_items.insert(m_items.begin() + index, Item{text, std::move(object)});
+    return index;
+}
+
+void TStringListD::AddStrings(const TStringListD& other)
+{
+    for (const Item& item : other.m_items)
+        AddObject(item.text, item.object);
+}
+
+void TStringListD::AddStrings(const QStringList& other)
+{
+    for (const QString& s : other)
+        Add(s);
+}
+
+void TStringListD::Insert(int i, const QString& text)
+{
+    InsertObject(i, text, std::any());
+}
+
+void TStringListD::InsertObject(int i, const QString& text, std::any object)
+{
+    i = std::clamp(i, 0, Count());
+    m_items.insert(m_items.begin() + i, Item{text, std::move(object)});
+}
+
+void TStringListD::Delete(int i)
+{
+    if (i >= 0 && i < Count())
+        m_items.erase(m_items.begin() + i);
+}
+
+void TStringListD::Exchange(int i, int j)
+{
+    std::swap(m_items[size_t(i)], m_items[size_t(j)]);
+}
+
+void TStringListD::Move(int from, int to)
+{
+    if (from == to || from < 0 || from >= Count() || to < 0 || to >= Count())
+        return;
+    Item item = std::move(m_items[size_t(from)]);
+    m_items.erase(m_items.begin() + from);
+    m_items.insert(m_items.begin() + to, std::move(item));
+}
+
+int TStringListD::Compare(const QString& a, const QString& b) const
+{
+    return a.compare(b, m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+int TStringListD::IndexOf(const QString& text) const
+{
+    if (m_sorted) {
+        int index = 0;
+        return Find(text, index) ? index : -1;
+    }
+    for (int i = 0; i < Count(); ++i)
+        if (Compare(m_items[size_t(i)].text, text) == 0)
+            return i;
+    return -1;
+}
+
+bool TStringListD::Find(const QString& text, int& index) const
+{
+    auto it = std::lower_bound(m_items.begin(), m_items.end(), text,
+        [this](const Item& item, const QString& t) { return Compare(item.text, t) < 0; });
+    index = int(it - m_items.begin());
+    return it != m_items.end() && Compare(it->text, text) == 0;
+}
+
+void TStringListD::Sort()
+{
+    std::stable_sort(m_items.begin(), m_items.end(),
+        [this](const Item& a, const Item& b) { return Compare(a.text, b.text) < 0; });
+}
+
+void TStringListD::CustomSort(const std::function<bool(const Item&, const Item&)>& less)
+{
+    std::stable_sort(m_items.begin(), m_items.end(), less);
+}
+
+void TStringListD::SetSorted(bool sorted)
+{
+    if (sorted && !m_sorted)
+        Sort();
+    m_sorted = sorted;
+}
+
+void TStringListD::SetCaseSensitive(bool caseSensitive)
+{
+    if (caseSensitive == m_caseSensitive)
+        return;
+    m_caseSensitive = caseSensitive;
+    if (m_sorted)
+        Sort();
+}
+
+QString TStringListD::Name(int i) const
+{
+    const QString& s = m_items[size_t(i)].text;
+    const qsizetype eq = s.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : s.left(eq);
+}
+
+QString TStringListD::ValueFromIndex(int i) const
+{
+    const QString& s = m_items[size_t(i)].text;
+    const qsizetype eq = s.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : s.mid(eq + 1);
+}
+
+int TStringListD::IndexOfName(const QString& name) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        const QString& s = m_items[size_t(i)].text;
+        const qsizetype eq = s.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(s).left(eq).compare(name, m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TStringListD::Value(const QString& name) const
+{
+    const int i = IndexOfName(name);
+    return i < 0 ? QString() : ValueFromIndex(i);
+}
+
+void TStringListD::SetValue(const QString& name, const QString& value)
+{
+    const int i = IndexOfName(name);
+    if (value.isEmpty()) {
+        Delete(i);
+        return;
+    }
+    const QString entry = name + QLatin1Char('=') + value;
+    if (i < 0)
+        Add(entry);
+    else
+        Put(i, entry);
+}
+
+QString TStringListD::Text() const
+{
+    QString out;
+    for (const Item& item : m_items) {
+        out += item.text;
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+void TStringListD::SetText(const QString& text)
+{
+    m_items.clear();
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype p = 0;
+    while (p < n) {
+        if (s[p] == QLatin1Char('\r') || s[p] == QLatin1Char('\n')) {
+            Add(QString(s + start, p - start));
+            if (s[p] == QLatin1Char('\r') && p + 1 < n && s[p + 1] == QLatin1Char('\n'))
+                ++p;
+            start = p + 1;
+        }
+        ++p;
+    }
+    if (start < n)
+        Add(QString(s + start, n - start));
+}
+
+QStringList TStringListD::ToStringList() const
+{
+    QStringList out;
+    out.reserve(Count());
+    for (const Item& item : m_items)
+        out.append(item.text);
+    return out;
+}
+
+void TStringListD::SetDelimitedText(const QString& text)
+{
+    QStringList parts;
+    splitInto(text, m_delimiter, m_quote, m_skipBlanks, parts);
+    m_items.clear();
+    if (m_sorted) {
+        for (const QString& s : parts)
+            Add(s);
+        return;
+    }
+    m_items.reserve(size_t(parts.size()));
+    for (QString& s : parts)
+        m_items.push_back(Item{std::move(s), {}});
+}
+
+QString TStringListD::GetDelimitedText() const
+{
+    return joinItems(m_items, m_delimiter, m_quote, m_skipBlanks, false);
+}
+
+QString TStringListD::GetDelimitedTextLossless() const
+{
+    return joinItems(m_items, m_delimiter, m_quote, m_skipBlanks, true);
+}
+
+void TStringListD::SetCommaText(const QString& text)
+{
+    const QChar saved = m_delimiter;
+    m_delimiter = QLatin1Char(',');
+    SetDelimitedText(text);
+    m_delimiter = saved;
+}
+
+QString TStringListD::GetCommaText() const
+{
+    return joinItems(m_items, QLatin1Char(','), m_quote, m_skipBlanks, false);
+}
