@@ -497,18 +497,7 @@ QString MergeRanges(const QString& range1, const QString& range2, QString* error
 
 QString CompactRange(const QString& range, QString* error)
 {
-    std::vector<Piece> pieces;
-    if (!collectPieces(range, ItemRule::Keep, pieces, error))
-        return {};
-    std::vector<Run> runs;
-    for (const Piece& p : pieces) {
-        int v = 0;
-        if (p.isSpan)
-            addRun(runs, p.low(), p.high());
-        else if (TryStrToInt(p.text, v))
-            addRun(runs, v, v);
-    }
-    return writeRuns(std::move(runs), false);
+    return ShiftRange(range, 0, error);
 }
 
 QString RangeText(int a, int b)
@@ -563,6 +552,8 @@ QString SliceRange(const QString& range, int first, int count, QString* error)
     return writeRuns(std::move(runs), false);
 }
 
+// The cards of the range moved by offset, as compact runs; "-1" (no card)
+// stays itself and items that are no integers are left out.
 QString ShiftRange(const QString& range, int offset, QString* error)
 {
     std::vector<Piece> pieces;
