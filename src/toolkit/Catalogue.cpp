@@ -23,6 +23,18 @@ bool InRange(int value, int first, int last)
 // Directive names are at most this long and made of ASCII letters only.
 constexpr qsizetype kLongestName = 32;
 
+// 1-based number of the last row called name; 0 when none is.
+template <class Row, size_t N>
+int LastRowNamed(const Row (&rows)[N], const QString& name)
+{
+    int found = 0;
+    for (size_t i = 0; i < N; ++i) {
+        if (rows[i].Name == name)
+            found = int(i) + 1;
+    }
+    return found;
+}
+
 // The command index: every directive name with its id, built once.
 const QHash<QString, int>& CommandIndex()
 {
@@ -112,22 +124,12 @@ int CommandId(const QString& name)
 
 int FindKeyword(const QString& name)
 {
-    int found = 0;
-    for (int id = 1; id <= KeywordCount; ++id) {
-        if (KeywordRow(id).Name == name)
-            found = id;
-    }
-    return found;
+    return LastRowNamed(KeywordTable, name);
 }
 
 int FindFunction(const QString& name)
 {
-    int found = 0;
-    for (int id = 1; id <= FunctionCount; ++id) {
-        if (FunctionRow(id).Name == name)
-            found = id;
-    }
-    return found;
+    return LastRowNamed(FunctionTable, name);
 }
 
 QString CommandSyntax(int id)

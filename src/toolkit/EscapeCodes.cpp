@@ -2,6 +2,7 @@
 
 #include "toolkit/CatalogueTables.h"
 #include "toolkit/DirectiveLine.h"
+#include "toolkit/NumberRead.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ QString UnescapeCodes(const QString& text)
             break;
         result += QStringView(text).mid(from, first - from);
         const QString inner = TrimBlanks(text.mid(first + 1, second - first - 1));
-        bool isNumber = false;
-        const int code = inner.toInt(&isNumber, 10);
+        int code = 0;
+        const bool isNumber = TryStrToInt(inner, code);
         if (inner.isEmpty()) {
             result += backslash;
             from = second + 1;

@@ -1,6 +1,7 @@
 // The rules the catalogue's rows obey; a transcription slip in a table breaks
 // one of them.
 #include "toolkit/Catalogue.h"
+#include "toolkit/CardRange.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,59 @@ TEST(CatalogueTables, OnlyHtmlFontStepAndTableAskForMoreTemplatesThanTheyHave)
             over.append(id);
     }
     EXPECT_EQ(over, QList<int>({74, 175}));
+}
+
+TEST(CatalogueTables, AllowedCountsAreCountRanges)
+{
+    for (int id = 1; id <= KeywordCount; ++id) {
+        const QString counts = KeywordRow(id).AllowedCounts.toString();
+        EXPECT_TRUE(IsValidRange(counts)) << Str(KeywordRow(id).Name);
+        QString error;
+        ExpandRange(counts, true, &error);
+        EXPECT_TRUE(error.isEmpty()) << Str(KeywordRow(id).Name) << ": " << error.toStdString();
+    }
+    const int next = CommandId("NEXT");
+    EXPECT_TRUE(InExpandedRange(KeywordRow(next).AllowedCounts.toString(), 0));
+    EXPECT_FALSE(InExpandedRange(KeywordRow(next).AllowedCounts.toString(), 1));
+    const QString display = KeywordRow(CommandId("DISPLAY")).AllowedCounts.toString();
+    QList<int> allowed;
+    for (int count = 0; count <= 20; ++count) {
+        if (InExpandedRange(display, count))
+            allowed.append(count);
+    }
+    EXPECT_EQ(allowed, QList<int>({0, 1, 3, 4, 5, 6, 7, 8, 12, 13, 14}));
+    EXPECT_TRUE(KeywordRow(CommandId("CARDS")).AllowedCounts.isEmpty());
+}
+
+// The counts a directive allows should run from the values of its mandatory
+// templates to the values of all of them. Six rows of the catalogue do not
+// add up; they are kept as they are, and this list makes any other slip show.
+TEST(CatalogueTables, ValueCountsAgreeWithAllowedCountsButForKnownRows)
+{
+    QList<int> disagreeing;
+    for (int id = 1; id <= KeywordCount; ++id) {
+        const TKeyword& keyword = KeywordRow(id);
+        if (keyword.AllowedCounts.isEmpty())
+            continue;
+        int mandatoryValues = 0;
+        int allValues = 0;
+        for (int slot = 1; slot <= KeywordSlots; ++slot) {
+            const int values = ParaDefaultRow(keyword.Templates[slot - 1]).ValueCount;
+            allValues += values;
+            if (slot <= keyword.MandatoryCount)
+                mandatoryValues += values;
+        }
+        QList<int> allowed;
+        for (const QString& count : ExpandRange(keyword.AllowedCounts.toString(), true))
+            allowed.append(count.toInt());
+        std::sort(allowed.begin(), allowed.end());
+        const bool agrees = allowed.contains(mandatoryValues) && allowed.contains(allValues)
+            && allowed.first() >= mandatoryValues && allowed.last() <= allValues;
+        if (!agrees)
+            disagreeing.append(id);
+    }
+    // COLORS, DISPLAY, HTMLFONTSTEP, MARGINS, RENDER, TABLE
+    EXPECT_EQ(disagreeing, QList<int>({23, 34, 74, 130, 154, 175}));
 }
 
 TEST(CatalogueTables, FlagRowsMatchTheirDirectives)

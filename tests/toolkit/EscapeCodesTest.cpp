@@ -44,6 +44,7 @@ TEST(EscapeCodes, UnescapeCodesDecodesEveryNumber)
         {"\\34\\quoted\\34\\", "\"quoted\""},
         {"\\233\\", QStringLiteral("\u00E9")},
         {"\\-1\\", QStringLiteral("\u00FF")},
+        {"\\$41\\", "A"}, // integers read as everywhere in scripts
         {"\\92\\65\\", "\\65\\"}, // a decoded backslash opens no code
         {"\\65", "\\65"},
         {"\\", "\\"},
