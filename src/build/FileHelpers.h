@@ -1,0 +1,58 @@
+// File names and small file operations used throughout the program.
+#pragma once
+
+#include <QChar>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The extension with its dot, in lower case; empty when the name has none.
+QString LowerFileExt(const QString& fileName);
+
+// The text trimmed of blanks. With removeOnly the characters * ? " < > are
+// dropped (folders stay); otherwise \ / : * ? " < > | become "_".
+QString SafeFileName(const QString& text, bool removeOnly);
+
+// A path for an output file: * ? " < > dropped, "\" turned into "/", and
+// every doubled "/" written once.
+QString SafeOutputPath(const QString& path);
+
+// The folder text with a trailing "/" (empty stays empty).
+QString WithTrailingSlash(const QString& folder);
+
+// The absolute, cleaned path of a name; relative names are taken against
+// baseFolder, or the current folder when it is empty.
+QString FullPath(const QString& fileName, const QString& baseFolder = QString());
+
+// Copies everything that is left to read from one device to the other.
+bool CopyStream(QIODevice& from, QIODevice& to);
+
+// Copies the file, replacing the target; the target is replaced only once
+// the copy is complete. True on success.
+bool CopyFileOverwrite(const QString& source, const QString& target);
+
+// Deletes the ordinary files directly inside the folder, then the folder; a
+// folder that still holds hidden files or subfolders stays.
+void DeleteFolder(const QString& folder);
+
+// Full paths of the ordinary, not hidden files of the folder whose names end
+// with the suffix (any case), sorted by name.
+QStringList ListFiles(const QString& folder, const QString& suffix);
+
+// Size in bytes, -1 when the file is not found.
+qint64 FileSizeOf(const QString& fileName);
+
+// True when the file exists but cannot be opened for reading and writing.
+bool FileInUse(const QString& fileName);
+
+// The date stamp of the last change of the file; empty when it is missing.
+QString FileDateText(const QString& fileName);
+
+// True when the file begins with the zip local-header signature PK\3\4.
+bool IsZipFile(const QString& fileName);
+
+// Writes a CSV file of eleven equal lines, each the comma-separated field
+// names joined again with the separator; a name holding a blank, "," or ";"
+// is written in double quotes. True on success.
+bool CreateCsvFile(const QString& fileName, const QString& fieldNames, QChar separator);

@@ -1,0 +1,47 @@
+// Running outside programs: always a program and its argument list, never a
+// shell, and always with a time limit unless the caller waits for the user.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct TProgramRun {
+    static constexpr int DefaultTimeLimitMs = 10 * 60 * 1000;
+    // No limit: only for programs the user works in and closes himself.
+    static constexpr int NoTimeLimit = -1;
+
+    QString Program;
+    QStringList Arguments;
+    QString WorkingFolder;
+    int TimeLimitMs = DefaultTimeLimitMs;
+    // Keep what the program writes; otherwise its output is discarded.
+    bool CaptureOutput = false;
+};
+
+struct TProgramResult {
+    enum class TEnd { Finished, NotStarted, TimedOut, Crashed };
+
+    TEnd End = TEnd::NotStarted;
+    int ExitCode = -1;
+    QByteArray Output;
+    QByteArray Errors;
+    // What the user is told when the run did not succeed.
+    QString Message;
+
+    bool Succeeded() const { return End == TEnd::Finished && ExitCode == 0; }
+};
+
+// Starts the program, waits for its end and tells how it ended. A program
+// still running at the time limit is killed. No events are processed while
+// waiting.
+TProgramResult RunProgram(const TProgramRun& run);
+
+// The exit code of the program, or -1 when it could not be started, was
+// killed at the time limit or crashed.
+int StartAndWait(const QString& program, const QStringList& arguments,
+    int timeLimitMs = TProgramRun::DefaultTimeLimitMs);
+
+// The full path of the first program of that name on the search path, or
+// an empty text.
+QString FindOnPath(const QString& programName);
