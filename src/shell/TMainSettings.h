@@ -55,6 +55,8 @@ struct TMainSettings {
     // A setting of the main window that the build reads; kept here until the
     // main window exists, and written back only without /NOINISAVE.
     bool AutoCounters = false;      // auto_counters
+
+    bool operator==(const TMainSettings&) const = default;
 };
 
 // The html_engine setting keeps 1, 2 and 3; anything else is 0.

@@ -1,6 +1,8 @@
 #include "build/DateStamp.h"
 #include "build/FileHelpers.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -13,17 +15,11 @@ protected:
     QString write(const QString& name, const QByteArray& bytes) const
     {
         const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        EXPECT_TRUE(WriteTestFile(path, bytes));
         return path;
     }
 
-    static QByteArray read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray read(const QString& path) { return ReadTestFile(path); }
 
     QTemporaryDir m_dir;
 };

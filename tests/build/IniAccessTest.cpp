@@ -1,10 +1,9 @@
-#include "build/AppPaths.h"
 #include "build/IniAccess.h"
 #include "build/TIniFile.h"
+#include "support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <thread>
@@ -14,12 +13,9 @@ namespace {
 
 class IniAccessTest : public ::testing::Test {
 protected:
-    void SetUp() override { AppPaths::SetFolderOverride(m_dir.path()); }
-    void TearDown() override { AppPaths::SetFolderOverride(QString()); }
+    QString settingsPath() const { return m_folder.FilePath(QStringLiteral("Quillor.ini")); }
 
-    QString settingsPath() const { return m_dir.filePath(QStringLiteral("Quillor.ini")); }
-
-    QTemporaryDir m_dir;
+    ProgramFolderScope m_folder;
 };
 
 TEST_F(IniAccessTest, TheFileIsMadeByTheFirstWrite)
@@ -57,7 +53,7 @@ TEST_F(IniAccessTest, EveryTypeRoundTrips)
 
 TEST_F(IniAccessTest, AnyIniFileCanBeReadAndWritten)
 {
-    const QString answers = m_dir.filePath(QStringLiteral("deck.ini"));
+    const QString answers = m_folder.FilePath(QStringLiteral("deck.ini"));
     EXPECT_EQ(IniFileReadStr(answers, "Parameters", "name", "none"), QStringLiteral("none"));
     ASSERT_TRUE(IniFileWriteStr(answers, "Parameters", "name", "\"John Smith\""));
     EXPECT_EQ(IniFileReadStr(answers, "Parameters", "name", ""), QStringLiteral("\"John Smith\""));

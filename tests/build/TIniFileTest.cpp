@@ -14,18 +14,8 @@ class TIniFileTest : public ::testing::Test {
 protected:
     QString path(const QString& name = QStringLiteral("test.ini")) const { return m_dir.filePath(name); }
 
-    void writeBytes(const QByteArray& bytes, const QString& name = QStringLiteral("test.ini")) const
-    {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QByteArray readBytes(const QString& name = QStringLiteral("test.ini")) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void writeBytes(const QByteArray& bytes) const { ASSERT_TRUE(WriteTestFile(path(), bytes)); }
+    QByteArray readBytes() const { return ReadTestFile(path()); }
 
     QTemporaryDir m_dir;
 };

@@ -1,4 +1,5 @@
 #include "build/TempFiles.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -7,12 +8,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(TempFiles, TempPathIsInTheTemporaryFolder)
 {
@@ -35,11 +30,11 @@ TEST(TempFiles, SaveRtfTempWritesCrLfLines)
     QTemporaryDir dir;
     const QString path = SaveRtfTemp("{\\rtf1\nline}\r\nend", dir.path(), "7", false);
     EXPECT_EQ(path, dir.filePath("temp7.rtf"));
-    EXPECT_EQ(read(path), QByteArray("{\\rtf1\r\nline}\r\nend\r\n"));
+    EXPECT_EQ(ReadTestFile(path), QByteArray("{\\rtf1\r\nline}\r\nend\r\n"));
 
     const QString forced = SaveRtfTemp("x", dir.path(), "7", true);
     EXPECT_TRUE(forced.startsWith(TempFolder() + "temp7_"));
-    EXPECT_EQ(read(forced), QByteArray("x\r\n"));
+    EXPECT_EQ(ReadTestFile(forced), QByteArray("x\r\n"));
     QFile::remove(forced);
 }
 
@@ -50,7 +45,7 @@ TEST(TempFiles, SaveHtmlTempNamesTheFileByStampAndNumber)
     const QString name = QFileInfo(path).fileName();
     EXPECT_EQ(QFileInfo(path).absolutePath(), dir.path());
     EXPECT_TRUE(QRegularExpression("^tmpaK_[0-9]{18}_000042\\.html$").match(name).hasMatch()) << name.toStdString();
-    EXPECT_EQ(read(path), QByteArray("<b>x</b>\r\n"));
+    EXPECT_EQ(ReadTestFile(path), QByteArray("<b>x</b>\r\n"));
 
     const QString temp = SaveHtmlTemp("y", QString(), "", false, false, 1);
     EXPECT_TRUE(temp.startsWith(TempFolder() + "temp_"));

@@ -1,6 +1,8 @@
 #include "build/FileHelpers.h"
 #include "build/ZipHelpers.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -16,17 +18,11 @@ protected:
     {
         const QString path = m_dir.filePath(name);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        EXPECT_TRUE(WriteTestFile(path, bytes));
         return path;
     }
 
-    static QByteArray read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray read(const QString& path) { return ReadTestFile(path); }
 
     static QStringList entries(const QString& archive)
     {

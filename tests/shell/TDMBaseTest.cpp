@@ -1,28 +1,19 @@
-#include "build/AppPaths.h"
 #include "build/IniAccess.h"
 #include "build/TIniFile.h"
 #include "shell/TDMBase.h"
+#include "support/ProgramFolderScope.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
 class TDMBaseTest : public ::testing::Test {
 protected:
-    void SetUp() override { AppPaths::SetFolderOverride(m_dir.path()); }
-    void TearDown() override { AppPaths::SetFolderOverride(QString()); }
+    QString settingsPath() const { return m_folder.FilePath(QStringLiteral("Quillor.ini")); }
 
-    QString settingsPath() const { return m_dir.filePath(QStringLiteral("Quillor.ini")); }
-
-    void writeSettings(const QByteArray& bytes) const
-    {
-        QFile file(settingsPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void writeSettings(const QByteArray& bytes) const { ASSERT_TRUE(WriteTestFile(settingsPath(), bytes)); }
 
     static TDMBase created()
     {
@@ -31,7 +22,7 @@ protected:
         return module;
     }
 
-    QTemporaryDir m_dir;
+    ProgramFolderScope m_folder;
 };
 
 // The fields and their defaults as a first start sees them.
@@ -108,7 +99,7 @@ TEST_F(TDMBaseTest, AFileWithoutTheKeysGivesTheDefaultsAndEngineZero)
 
 TEST_F(TDMBaseTest, AnUnreadableFileGivesTheDefaults)
 {
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir("Quillor.ini"));
+    ASSERT_TRUE(QDir(m_folder.Path()).mkdir("Quillor.ini"));
     const TDMBase module = created();
     EXPECT_EQ(module.Main.FrameInception, 2);
     EXPECT_TRUE(module.Main.AutoSave);
@@ -176,54 +167,10 @@ TEST_F(TDMBaseTest, EverySettingRoundTripsWithItsType)
     ASSERT_TRUE(module.DataModuleDestroy());
 
     const TDMBase again = created();
-    const TMainSettings& r = again.Main;
-    EXPECT_EQ(r.DefRem, 2);
-    EXPECT_EQ(r.CustRem, QStringLiteral("#"));
-    EXPECT_FALSE(r.InlineComment);
-    EXPECT_TRUE(r.CheckVer);
-    EXPECT_TRUE(r.WriteLog);
-    EXPECT_FALSE(r.AutoSave);
-    EXPECT_TRUE(r.AutoSaveTabs);
-    EXPECT_FALSE(r.CheckMatchPare);
-    EXPECT_FALSE(r.PdfJpeg);
-    EXPECT_TRUE(r.PdfCompress);
-    EXPECT_EQ(r.PdfLevel, 3);
-    EXPECT_FALSE(r.PdfOpen);
-    EXPECT_TRUE(r.PdfA);
-    EXPECT_EQ(r.PdfAuthor, QStringLiteral(" \u00c9diteur \"X\" "));
-    EXPECT_FALSE(r.NoShowScript);
-    EXPECT_FALSE(r.UsePlaceholders);
-    EXPECT_FALSE(r.UseLabelholders);
-    EXPECT_TRUE(r.StopErrors);
-    EXPECT_FALSE(r.FastRotate);
-    EXPECT_EQ(r.EnableBatch, 1);
-    EXPECT_EQ(r.CardCount, 123456);
-    EXPECT_EQ(r.HtmlEngine, 3);
-    EXPECT_EQ(r.HtmlEngineA, 2);
-    EXPECT_TRUE(r.HtmlShadowOld);
-    EXPECT_TRUE(r.HtmlImgmarOld);
-    EXPECT_TRUE(r.CacheImg);
-    EXPECT_EQ(r.HandleSizeVs, 32);
-    EXPECT_EQ(r.HandleSizeTb, 0);
-    EXPECT_FALSE(r.ImgButtons);
-    EXPECT_FALSE(r.FlagNPng);
-    EXPECT_FALSE(r.FlagNHtml);
-    EXPECT_FALSE(r.BaseRangeOn);
+    EXPECT_TRUE(again.Main == module.Main);
+    EXPECT_EQ(again.Main.PdfAuthor, QStringLiteral(" \u00c9diteur \"X\" "));
+    EXPECT_EQ(again.Main.RandomSeed, -77);
     EXPECT_FALSE(again.BaseRangeOn());
-    EXPECT_EQ(r.RandomSeed, -77);
-    EXPECT_TRUE(r.ResetHtmlx);
-    EXPECT_TRUE(r.StoreAdjust);
-    EXPECT_TRUE(r.SaveIntermediate);
-    EXPECT_TRUE(r.LightBuild);
-    EXPECT_FALSE(r.HtmlExpSingle);
-    EXPECT_FALSE(r.HtmlNo2Font);
-    EXPECT_EQ(r.FrameInception, 5);
-    EXPECT_EQ(r.FontMultiStep, 3);
-    EXPECT_TRUE(r.FactorizeDisp);
-    EXPECT_FALSE(r.ValidateIf);
-    EXPECT_FALSE(r.AreaCardOld);
-    EXPECT_FALSE(r.IconRoundingOld);
-    EXPECT_TRUE(r.AutoCounters);
 }
 
 TEST_F(TDMBaseTest, KeysAreWrittenInTheOrderOfTheTableAsOneAndZero)

@@ -1,12 +1,11 @@
-#include "build/AppPaths.h"
 #include "shell/TDMBase.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
+#include "support/ProgramFolderScope.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -127,16 +126,9 @@ TEST(TLogUnbound, AnUnboundLogKeepsItsHistoryOnly)
 
 class TLogFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { AppPaths::SetFolderOverride(m_dir.path()); }
-    void TearDown() override { AppPaths::SetFolderOverride(QString()); }
+    QByteArray read(const QString& name) const { return ReadTestFile(m_folder.FilePath(name)); }
 
-    QByteArray read(const QString& name) const
-    {
-        QFile file(m_dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir m_dir;
+    ProgramFolderScope m_folder;
 };
 
 TEST_F(TLogFileTest, WrittenAtExitOnlyWithWriteLog)
@@ -146,7 +138,7 @@ TEST_F(TLogFileTest, WrittenAtExitOnlyWithWriteLog)
     log.Add("\u00a7 card");
     TDMBase settings;
     ASSERT_TRUE(log.SaveAtExit(settings));
-    EXPECT_FALSE(QFile::exists(m_dir.filePath("Quillor.log")));
+    EXPECT_FALSE(QFile::exists(m_folder.FilePath("Quillor.log")));
     settings.Main.WriteLog = true;
     ASSERT_TRUE(log.SaveAtExit(settings));
     EXPECT_EQ(read("Quillor.log"), QByteArray("Deck built (00:00:01)\n\xc2\xa7 card\n"));
@@ -168,7 +160,7 @@ TEST_F(TLogFileTest, AChildProcessPutsItsIdInFront)
 
 TEST_F(TLogFileTest, AnIdCannotLeadOutOfTheProgramFolder)
 {
-    EXPECT_EQ(TLog::LogFileName("../../etc/x"), m_dir.filePath(".._.._etc_xQuillor.log"));
+    EXPECT_EQ(TLog::LogFileName("../../etc/x"), m_folder.FilePath(".._.._etc_xQuillor.log"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Small helpers shared by the test programs.
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <clocale>
 
@@ -22,3 +24,16 @@ private:
     QByteArray m_oldC;
     bool m_active = false;
 };
+
+// Whole-file helpers for tests that look at what the program wrote.
+inline bool WriteTestFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray ReadTestFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
