@@ -1,6 +1,9 @@
 #include "build/FileHelpers.h"
 
 #include "build/DateStamp.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/TStringListD.h"
+#include "toolkit/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,49 +146,11 @@ bool IsZipFile(const QString& fileName)
     return file.read(4) == QByteArray("PK\x03\x04", 4);
 }
 
-namespace {
-
-// The names of a comma list; commas inside double quotes do not split, and
-// one pair of enclosing quotes is not part of a name.
-QStringList splitFieldNames(const QString& text)
-{
-    QStringList names;
-    QString current;
-    bool quoted = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        if (c == QLatin1Char(',') && !quoted) {
-            names.append(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    names.append(current);
-    for (QString& name : names) {
-        name = name.trimmed();
-        if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
-            name = name.mid(1, name.size() - 2);
-    }
-    return names;
-}
-
-} // namespace
-
 bool CreateCsvFile(const QString& fileName, const QString& fieldNames, QChar separator)
 {
-    QStringList names = splitFieldNames(fieldNames);
-    for (QString& name : names) {
-        if (name.contains(QLatin1Char(' ')) || name.contains(QLatin1Char(',')) || name.contains(QLatin1Char(';')))
-            name = QLatin1Char('"') + name + QLatin1Char('"');
-    }
+    QStringList names = SplitDelimited(fieldNames, QLatin1Char(','));
+    for (QString& name : names)
+        name = QuoteIfNeeded(name);
     const QString line = names.join(separator) + QLatin1Char('\n');
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = line.toUtf8();
-    for (int i = 0; i < 11; ++i)
-        file.write(bytes);
-    return file.commit();
+    return WriteTextFile(fileName, line.repeated(11));
 }

@@ -1,12 +1,10 @@
 #include "build/TIniFile.h"
 
-#include "build/TextDecoding.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/TextFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -85,9 +83,9 @@ bool isSectionHeader(const QString& trimmed)
 TIniFile::TIniFile(QString fileName)
     : m_fileName(std::move(fileName))
 {
-    QFile file(m_fileName);
-    if (file.open(QIODevice::ReadOnly))
-        parse(DecodeText(file.readAll()));
+    QString text;
+    ReadTextFile(m_fileName, text);
+    parse(text);
 }
 
 void TIniFile::parse(const QString& text)
@@ -298,9 +296,5 @@ bool TIniFile::SaveTo(const QString& fileName) const
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder))
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(Text().toUtf8());
-    return file.commit();
+    return WriteTextFile(fileName, Text());
 }

@@ -3,10 +3,10 @@
 #include "build/AppPaths.h"
 #include "build/DateStamp.h"
 #include "build/FileHelpers.h"
+#include "toolkit/TextFile.h"
 
 #include <QDir>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,11 +19,7 @@ bool writeCrLfLines(const QString& path, const QString& text)
     if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
         lines += QLatin1Char('\n');
     lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(lines.toUtf8());
-    return file.commit();
+    return WriteTextFile(path, lines);
 }
 
 } // namespace

@@ -4,8 +4,7 @@
 #include "build/FileHelpers.h"
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
-
-#include <QSaveFile>
+#include "toolkit/TextFile.h"
 
 QString TLog::PanelCopy(const QString& line)
 {
@@ -73,12 +72,10 @@ QString TLog::GetText() const
 
 bool TLog::SaveToFile(const QString& fileName) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QString text;
     for (const QString& line : m_history)
-        file.write((line + QLatin1Char('\n')).toUtf8());
-    return file.commit();
+        text += line + QLatin1Char('\n');
+    return WriteTextFile(fileName, text);
 }
 
 QString TLog::LogFileName(const QString& instanceId)
