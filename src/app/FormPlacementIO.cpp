@@ -1,0 +1,31 @@
+#include "app/FormPlacementIO.h"
+
+#include "build/FormPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+void LoadFormPlacement(QWidget& window, const QString& section, int defaultWidth, int defaultHeight,
+    bool defaultMaximized)
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect screen = primary ? primary->geometry() : QRect(0, 0, defaultWidth, defaultHeight);
+    QList<QRect> monitors;
+    for (const QScreen* monitor : QGuiApplication::screens())
+        monitors.append(monitor->geometry());
+    const TFormPlacement placement
+        = StoredFormPlacement(section, defaultWidth, defaultHeight, defaultMaximized, screen, monitors);
+    window.setGeometry(placement.Bounds);
+    window.setWindowState(placement.Maximized ? (window.windowState() | Qt::WindowMaximized)
+                                              : (window.windowState() & ~Qt::WindowMaximized));
+}
+
+void SaveFormPlacement(const QWidget& window, const QString& section)
+{
+    TFormPlacement placement;
+    // A maximized window keeps the size it returns to.
+    placement.Bounds = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    placement.Maximized = window.isMaximized();
+    SaveFormPlacementKeys(section, placement);
+}
