@@ -2,7 +2,7 @@
 
 #include "build/IniAccess.h"
 #include "build/SystemHelpers.h"
-#include "shell/CommandIndex.h"
+#include "toolkit/Catalogue.h"
 
 #include <atomic>
 
@@ -74,7 +74,7 @@ int TDMBase::DefaultHtmlEngine()
 
 int TDMBase::CommandId(const QString& name) const
 {
-    return CommandIdOf(name);
+    return ::CommandId(name);
 }
 
 const QStringList& TDMBase::DeckCommands() const

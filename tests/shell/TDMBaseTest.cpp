@@ -300,4 +300,13 @@ TEST(TDMBaseGlobal, DefaultsUntilTheProgramInstallsItsModule)
     EXPECT_FALSE(DMBase().Main.StopErrors);
 }
 
+TEST(TDMBaseCommands, CommandIdComesFromTheCatalogue)
+{
+    TDMBase settings;
+    EXPECT_EQ(settings.CommandId(QStringLiteral("background")), 1);
+    EXPECT_EQ(settings.CommandId(QStringLiteral("QUILLOR")), 134);
+    EXPECT_EQ(settings.CommandId(QStringLiteral("ZOOM")), 192);
+    EXPECT_EQ(settings.CommandId(QStringLiteral("NOSUCH")), 0);
+}
+
 } // namespace
