@@ -1,12 +1,13 @@
 // Date stamps: year (4 digits), month, day, hour, minute, second (2 digits
 // each) and milliseconds (4 digits), 18 digits without separators. They
-// sort like the times they stand for and make unique file names.
+// sort like the times they stand for and make unique file names. The
+// toolkit writes them (DateTimeStamp, TimeStampText); DateStamp is the name
+// the build code knows them by.
 #pragma once
 
-#include <QDateTime>
-#include <QString>
+#include "toolkit/ColorTimeGeometry.h"
 
-QString DateStamp(const QDateTime& when);
-
-// The stamp of the current local time.
-QString TimeStampText();
+inline QString DateStamp(const QDateTime& when)
+{
+    return DateTimeStamp(when);
+}

@@ -1,5 +1,6 @@
 #include "toolkit/ColorTimeGeometry.h"
 
+#include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TextOps.h"
 
@@ -10,24 +11,11 @@
 
 namespace {
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-// The two hexadecimal digits at from; 0 when either is no digit.
+// The two hexadecimal digits at from; 0 unless both are digits.
 int hexPair(const QString& text, int from)
 {
-    const int hi = hexDigit(text[from]);
-    const int lo = hexDigit(text[from + 1]);
-    return hi < 0 || lo < 0 ? 0 : hi * 16 + lo;
+    int value = 0;
+    return TryStrToInt(QStringLiteral("$") + text.mid(from, 2), value) ? value : 0;
 }
 
 QString twoHex(int v)

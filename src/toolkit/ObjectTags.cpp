@@ -1,8 +1,10 @@
 #include "toolkit/ObjectTags.h"
 
+#include "toolkit/Quoting.h"
 #include "toolkit/TextOps.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -82,14 +84,23 @@ QString WriteObjectTags(const TObjectTags& tags, bool wholeName)
         + SnapTagFor(name, tags.Snap) + SizeTagFor(name, tags.Size);
 }
 
-QString JoinItems(const TStringListD& list, int first, int last)
+namespace {
+
+// The 0-based item range first..last of JoinItems, clipped to the list.
+std::pair<int, int> itemRange(const TStringListD& list, int first, int last)
 {
     if (first == -1)
         first = 0;
     if (last == -1)
         last = list.Count() - 1;
-    first = std::max(first, 0);
-    last = std::min(last, list.Count() - 1);
+    return {std::max(first, 0), std::min(last, list.Count() - 1)};
+}
+
+} // namespace
+
+QString JoinItems(const TStringListD& list, int first, int last)
+{
+    std::tie(first, last) = itemRange(list, first, last);
     QString out;
     for (int i = first; i <= last; ++i) {
         if (i > first)
@@ -97,6 +108,15 @@ QString JoinItems(const TStringListD& list, int first, int last)
         out += list[i];
     }
     return out;
+}
+
+QString JoinItemsIfLabels(const TStringListD& list, int first, int last)
+{
+    const auto [from, to] = itemRange(list, first, last);
+    for (int i = from; i <= to; ++i)
+        if (IsBracketed(list[i]) || IsBraced(list[i]))
+            return JoinItems(list, first, last);
+    return QString();
 }
 
 QString PlaceholderRectParams(const QString& params)

@@ -39,6 +39,9 @@ QString WriteObjectTags(const TObjectTags& tags, bool wholeName = false);
 // Items first..last (0-based; -1 means the first or the last item) joined by
 // ","; empty for an empty range.
 QString JoinItems(const TStringListD& list, int first, int last);
+// As JoinItems, but empty unless one of the joined items is a label in
+// brackets or an expression in braces.
+QString JoinItemsIfLabels(const TStringListD& list, int first, int last);
 // The RECTANGLE parameters (range, position and size, black) that stand in
 // for an object that cannot be drawn: items 1, 3, 4, 5 and 6 of the list.
 QString PlaceholderRectParams(const QString& params);

@@ -1,5 +1,6 @@
 #include "toolkit/TextOps.h"
 
+#include "toolkit/CatalogueTables.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
 
@@ -388,4 +389,12 @@ QString SquareWrapText(const QString& text, bool wideFirst, bool html)
         p += take;
     }
     return parts.join(separator);
+}
+
+int FrameCodeGroup(const QString& code)
+{
+    for (const TFrameInfo& row : FrameInfoTable)
+        if (row.Code == code)
+            return row.Group;
+    return 0;
 }

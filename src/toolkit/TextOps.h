@@ -108,3 +108,7 @@ std::pair<int, int> NearSquareFactors(int n);
 // The text broken into lines forming a near-square block, joined by "<br>"
 // (html) or CR LF; wideFirst makes the block wider than high.
 QString SquareWrapText(const QString& text, bool wideFirst, bool html);
+
+// The family (1 to 6) of a frame anchor code (exact comparison); 0 for an
+// unknown code.
+int FrameCodeGroup(const QString& code);

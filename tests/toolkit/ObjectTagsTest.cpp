@@ -74,6 +74,16 @@ TEST(ObjectTags, JoinItems)
     EXPECT_EQ(JoinItems(TStringListD(), -1, -1), QString());
 }
 
+TEST(ObjectTags, JoinItemsIfLabels)
+{
+    const TStringListD list(QStringList{"1", "[SIZE]", "x", "{2+3}", "a[b]"});
+    EXPECT_EQ(JoinItemsIfLabels(list, 0, 2), QStringLiteral("1,[SIZE],x"));
+    EXPECT_EQ(JoinItemsIfLabels(list, 2, 3), QStringLiteral("x,{2+3}"));
+    EXPECT_EQ(JoinItemsIfLabels(list, 4, 4), QString()); // brackets inside a text are no label
+    EXPECT_EQ(JoinItemsIfLabels(list, 2, 2), QString());
+    EXPECT_EQ(JoinItemsIfLabels(list, 3, 1), QString());
+}
+
 TEST(ObjectTags, PlaceholderParameters)
 {
     EXPECT_EQ(PlaceholderRectParams(QStringLiteral("1-3, pic.png, 1, 2, 3, 4, 90")),

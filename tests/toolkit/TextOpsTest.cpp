@@ -165,4 +165,14 @@ TEST(TextOps, NearSquareBlocks)
     EXPECT_EQ(SquareWrapText(QString(), true, true), QString());
 }
 
+TEST(TextOps, FrameCodeGroup)
+{
+    EXPECT_EQ(FrameCodeGroup(QStringLiteral("TL")), 1);
+    EXPECT_EQ(FrameCodeGroup(QStringLiteral("HL")), 2);
+    EXPECT_EQ(FrameCodeGroup(QStringLiteral("TW")), 3);
+    EXPECT_EQ(FrameCodeGroup(QStringLiteral("tl")), 0); // exact comparison
+    EXPECT_EQ(FrameCodeGroup(QStringLiteral("QQ")), 0);
+    EXPECT_EQ(FrameCodeGroup(QString()), 0);
+}
+
 } // namespace
