@@ -129,6 +129,54 @@ QStringList SplitDelimited(const QString& text, QChar delimiter)
     return out;
 }
 
+QStringList SplitStandardDelimited(const QString& text, QChar delimiter)
+{
+    const QChar quote(QLatin1Char('"'));
+    // Such lists end at a NUL character.
+    const qsizetype nul = text.indexOf(QChar(0));
+    const qsizetype n = nul < 0 ? text.size() : nul;
+    const QChar* s = text.constData();
+    auto isSpace = [&](qsizetype p) { return s[p] != delimiter && s[p].unicode() <= 32; };
+    QStringList out;
+    qsizetype p = 0;
+    while (p < n && isSpace(p))
+        ++p;
+    while (p < n) {
+        QString item;
+        if (s[p] == quote) {
+            ++p;
+            while (p < n) {
+                if (s[p] == quote) {
+                    if (p + 1 < n && s[p + 1] == quote) {
+                        item.append(quote);
+                        p += 2;
+                        continue;
+                    }
+                    ++p; // closing quote
+                    break;
+                }
+                item.append(s[p++]);
+            }
+        } else {
+            const qsizetype start = p;
+            while (p < n && s[p] != delimiter && s[p].unicode() > 32)
+                ++p;
+            item = QString(s + start, p - start);
+        }
+        out.append(item);
+        while (p < n && isSpace(p))
+            ++p;
+        if (p < n && s[p] == delimiter) {
+            if (p + 1 >= n)
+                out.append(QString());
+            ++p;
+            while (p < n && isSpace(p))
+                ++p;
+        }
+    }
+    return out;
+}
+
 QString JoinDelimited(const QStringList& items, QChar delimiter)
 {
     TStringListD list(items);

@@ -118,3 +118,9 @@ private:
 QStringList SplitDelimited(const QString& text, QChar delimiter = QLatin1Char(','));
 // Joins items with the list's quoting rules.
 QString JoinDelimited(const QStringList& items, QChar delimiter = QLatin1Char(','));
+// Splits text the way plain string lists always have (linked-data rows,
+// alignment lists): double quotes honoured (doubled inside), but an unquoted
+// item also ends at a blank or control character, and blanks between items
+// are skipped, so "a b" gives two items. The delimiter itself is never
+// skipped, so empty cells of tab-separated rows keep their places.
+QStringList SplitStandardDelimited(const QString& text, QChar delimiter);
