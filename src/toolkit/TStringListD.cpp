@@ -15,6 +15,28 @@ inline bool isSkipChar(QChar c, QChar delimiter, bool skipBlanks)
     return c.unicode() <= (skipBlanks ? 32 : 31);
 }
 
+// The quoted item starting at p (on its opening quote): doubled quotes give
+// one, the item ends at a single quote or at the end of the text. p moves past
+// the closing quote.
+QString readQuoted(const QChar* s, qsizetype n, qsizetype& p, QChar quote)
+{
+    ++p; // opening quote
+    QString item;
+    while (p < n) {
+        if (s[p] == quote) {
+            if (p + 1 < n && s[p + 1] == quote) {
+                item.append(quote);
+                p += 2;
+                continue;
+            }
+            ++p; // closing quote
+            break;
+        }
+        item.append(s[p++]);
+    }
+    return item;
+}
+
 void splitInto(const QString& text, QChar delimiter, QChar quote, bool skipBlanks, QStringList& out)
 {
     const QChar* s = text.constData();
@@ -45,23 +67,7 @@ void splitInto(const QString& text, QChar delimiter, QChar quote, bool skipBlank
                 --end;
             out.append(QString(s + start, end - start));
         } else {
-            ++p; // opening quote
-            QString item;
-            while (p < n) {
-                if (s[p] == quote) {
-                    if (p + 1 < n && s[p + 1] == quote) {
-                        item.append(quote);
-                        p += 2;
-                        continue;
-                    }
-                    break;
-                }
-                item.append(s[p]);
-                ++p;
-            }
-            out.append(item);
-            if (p < n)
-                ++p; // closing quote
+            out.append(readQuoted(s, n, p, quote));
         }
         skip();
         first = false;
@@ -144,19 +150,7 @@ QStringList SplitStandardDelimited(const QString& text, QChar delimiter)
     while (p < n) {
         QString item;
         if (s[p] == quote) {
-            ++p;
-            while (p < n) {
-                if (s[p] == quote) {
-                    if (p + 1 < n && s[p + 1] == quote) {
-                        item.append(quote);
-                        p += 2;
-                        continue;
-                    }
-                    ++p; // closing quote
-                    break;
-                }
-                item.append(s[p++]);
-            }
+            item = readQuoted(s, n, p, quote);
         } else {
             const qsizetype start = p;
             while (p < n && s[p] != delimiter && s[p].unicode() > 32)
