@@ -27,6 +27,16 @@ constexpr OperatorForm kOneCharOperators[] = {
     {u"#", CompareHash},
 };
 
+// One step of a bracket walk: true when c balances what was met so far.
+bool balances(QChar c, QChar target, QChar nested, int& depth)
+{
+    if (c == target)
+        --depth;
+    else if (c == nested)
+        ++depth;
+    return depth == 0;
+}
+
 } // namespace
 
 CompareOperator FindCompareOperator(const QString& text)
@@ -73,12 +83,7 @@ int FindOpeningBefore(const QString& text, int pos, QChar target, QChar nested)
         return pos;
     int depth = 1;
     for (qsizetype p = std::min<qsizetype>(pos - 1, text.size()); p >= 2; --p) {
-        const QChar c = text[p - 1];
-        if (c == target)
-            --depth;
-        else if (c == nested)
-            ++depth;
-        if (depth == 0)
+        if (balances(text[p - 1], target, nested, depth))
             return int(p);
     }
     return 1;
@@ -91,12 +96,7 @@ int FindClosingAfter(const QString& text, int pos, QChar target, QChar nested)
         return pos;
     int depth = 1;
     for (qsizetype p = std::max(pos + 1, 1); p <= length - 1; ++p) {
-        const QChar c = text[p - 1];
-        if (c == target)
-            --depth;
-        else if (c == nested)
-            ++depth;
-        if (depth == 0)
+        if (balances(text[p - 1], target, nested, depth))
             return int(p);
     }
     return int(length);
