@@ -1,6 +1,7 @@
 #include "toolkit/CardRange.h"
 
 #include "toolkit/NumberRead.h"
+#include "toolkit/StandardSplit.h"
 
 #include <QHash>
 
@@ -14,71 +15,6 @@ constexpr qint64 kIntMin = std::numeric_limits<int>::min();
 constexpr qint64 kIntMax = std::numeric_limits<int>::max();
 // Below this bound an 8-digit padded card text sorts like its number.
 constexpr qint64 kPaddedMax = 99999999;
-
-bool isSkip(QChar c)
-{
-    return c.unicode() <= 32;
-}
-
-QStringView trimSkip(QStringView t)
-{
-    while (!t.isEmpty() && isSkip(t.front()))
-        t = t.mid(1);
-    while (!t.isEmpty() && isSkip(t.back()))
-        t.chop(1);
-    return t;
-}
-
-// Reads the items of a range the way comma texts have always been read:
-// blanks and control characters around an item are skipped and also end an
-// unquoted item; a quoted item runs to its closing quote (a doubled quote
-// stands for one); adjacent commas and a final comma give empty items.
-// visit(item) returns true to stop; the result says whether it stopped.
-template <class Visit>
-bool forEachItem(QStringView text, Visit&& visit)
-{
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && isSkip(text[i]))
-        ++i;
-    QString quoted;
-    while (i < n) {
-        if (text[i] == u'"') {
-            quoted.clear();
-            ++i;
-            while (i < n) {
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        quoted += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                quoted += text[i++];
-            }
-            if (visit(QStringView(quoted)))
-                return true;
-        } else {
-            const qsizetype start = i;
-            while (i < n && !isSkip(text[i]) && text[i] != u',')
-                ++i;
-            if (visit(text.mid(start, i - start)))
-                return true;
-        }
-        while (i < n && isSkip(text[i]))
-            ++i;
-        if (i < n && text[i] == u',') {
-            if (i + 1 == n && visit(QStringView()))
-                return true;
-            ++i;
-            while (i < n && isSkip(text[i]))
-                ++i;
-        }
-    }
-    return false;
-}
 
 bool hasBrace(QStringView t)
 {
@@ -153,7 +89,7 @@ bool collectPieces(const QString& range, ItemRule rule, std::vector<Piece>& piec
         return false;
     }
     bool ok = true;
-    forEachItem(resolved, [&](QStringView item) {
+    ForEachStandardItem(resolved, u',', [&](QStringView item) {
         Piece piece;
         if (!readItem(item, rule, piece, &err)) {
             ok = false;
@@ -247,7 +183,7 @@ QString writeRuns(std::vector<Run> runs, bool bothEnds)
 // Texts of a range sorted the way 8-digit padded card texts sort.
 QString padded(QStringView t)
 {
-    t = trimSkip(t);
+    t = TrimStandard(t);
     if (t.size() >= 8)
         return t.toString();
     return QString(8 - t.size(), QLatin1Char('0')).append(t);
@@ -289,7 +225,7 @@ bool CardInRange(const QString& range, int card, int maxCard)
         if (!err.isEmpty())
             return false;
     }
-    return forEachItem(text, [card](QStringView item) {
+    return ForEachStandardItem(text, u',', [card](QStringView item) {
         qsizetype sep = item.indexOf(u'#');
         const bool countForm = sep >= 0;
         if (!countForm)
@@ -314,6 +250,25 @@ QStringList ExpandRange(const QString& range, bool ascending, QString* error)
     if (!collectPieces(range, ItemRule::Keep, pieces, error) || !expandPieces(pieces, ascending, out, range, error))
         return {};
     return out;
+}
+
+QString ExpandRangeEntry(const QString& range, bool ascending, qint64 index, QString* error)
+{
+    std::vector<Piece> pieces;
+    if (index < 0 || !collectPieces(range, ItemRule::Keep, pieces, error))
+        return {};
+    for (const Piece& p : pieces) {
+        if (index >= p.size()) {
+            index -= p.size();
+            continue;
+        }
+        if (!p.isSpan)
+            return p.text;
+        if (ascending)
+            return QString::number(p.low() + index);
+        return QString::number(p.first <= p.last ? p.first + index : p.first - index);
+    }
+    return {};
 }
 
 bool InExpandedRange(const QString& range, int card)
@@ -363,7 +318,7 @@ QString PermuteRange(const QString& range, const QString& pattern, QString* erro
     std::vector<Piece> pieces;
     bool ok = true;
     QString err;
-    forEachItem(range, [&](QStringView item) {
+    ForEachStandardItem(range, u',', [&](QStringView item) {
         Piece piece;
         ok = readItem(item, ItemRule::Strict, piece, &err);
         if (ok)
@@ -382,8 +337,8 @@ QString PermuteRange(const QString& range, const QString& pattern, QString* erro
     const qsizetype arrow = upper.indexOf(u'>');
     if (arrow < 0)
         return range;
-    const QStringView from = trimSkip(QStringView(upper).left(arrow));
-    const QStringView to = trimSkip(QStringView(upper).mid(arrow + 1));
+    const QStringView from = TrimStandard(QStringView(upper).left(arrow));
+    const QStringView to = TrimStandard(QStringView(upper).mid(arrow + 1));
     if (from.isEmpty() || to.isEmpty())
         return {};
 

@@ -23,6 +23,11 @@ bool CardInRange(const QString& range, int card, int maxCard);
 // are no spans (expressions in braces, "-1", odd texts) are kept as written.
 QStringList ExpandRange(const QString& range, bool ascending, QString* error = nullptr);
 
+// Entry index (from 0) of ExpandRange(range, ascending), found without
+// building the list (dice with many faces pick this way); empty when index
+// lies outside the list.
+QString ExpandRangeEntry(const QString& range, bool ascending, qint64 index, QString* error = nullptr);
+
 // Whether the decimal text of card is among ExpandRange(range).
 bool InExpandedRange(const QString& range, int card);
 

@@ -86,6 +86,21 @@ TEST(ExpandRange, RefusesHugeRangesWithAnError)
     EXPECT_EQ(error, S("'a' is not a valid integer value"));
 }
 
+TEST(ExpandRange, SingleEntryWithoutTheList)
+{
+    const char* ranges[] = {"5-3,{X},2#3", "9#-2,-1,7", "1-4$AB>BA", ""};
+    for (const char* r : ranges) {
+        for (const bool ascending : {false, true}) {
+            const QStringList all = ExpandRange(S(r), ascending);
+            for (int i = -1; i <= int(all.size()); ++i) {
+                const QString expected = i >= 0 && i < all.size() ? all[i] : QString();
+                EXPECT_EQ(ExpandRangeEntry(S(r), ascending, i), expected) << r << " " << i;
+            }
+        }
+    }
+    EXPECT_EQ(ExpandRangeEntry(S("1-2000000000"), true, 1999999999), S("2000000000"));
+}
+
 TEST(RangeCount, CountsDuplicatesWithoutExpanding)
 {
     EXPECT_EQ(RangeCount(S("1-3,3")), 4);

@@ -1,0 +1,23 @@
+// The random generator a deck owns: seeded explicitly, so that a seed
+// repeats its cards, and never shared between decks or threads.
+#pragma once
+
+#include <QtGlobal>
+
+#include <random>
+
+class TRandom {
+public:
+    explicit TRandom(quint32 seed = 0) : m_engine(seed) {}
+
+    void Seed(quint32 seed) { m_engine.seed(seed); }
+    // The next 32 random bits.
+    quint32 Next() { return quint32(m_engine()); }
+    // Uniform in 0 .. n - 1; 0 when n is below 1.
+    int Below(int n);
+    // Uniform in [0, 1).
+    double Real();
+
+private:
+    std::mt19937 m_engine;
+};
