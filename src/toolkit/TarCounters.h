@@ -8,9 +8,12 @@
 
 #include <array>
 
-// One integer counter A to J; DICE makes it a die that rolls when read.
-struct TarCounter {
-    int Value = 0;
+// One counter: value, step, limit and reset value are integers for the
+// counters A to J and reals for AA to JJ. DICE makes an integer counter a
+// die that rolls when read; the dice fields of the real counters are unused.
+template <class V>
+struct TCounterRecord {
+    V Value = 0;
     bool IsDice = false;
     QString DiceFaces;
     QString DiceCount;
@@ -21,28 +24,13 @@ struct TarCounter {
     bool Initialized = false;
     bool Used = false;
     QString FirstUse; // the first expression that read the counter
-    int Step = 0;
-    int Limit = 2147483647;
-    int ResetValue = 0;
+    V Step = 0;
+    V Limit = V(2147483647);
+    V ResetValue = 0;
 };
 
-// One real counter AA to JJ; its dice fields are never used.
-struct TarCountfl {
-    double Value = 0;
-    bool IsDice = false;
-    QString DiceFaces;
-    QString DiceCount;
-    QString DiceFlags;
-    int DefaultBefore = 0;
-    int DefaultAfter = 0;
-    int Rerolls = 0;
-    bool Initialized = false;
-    bool Used = false;
-    QString FirstUse;
-    double Step = 0;
-    double Limit = 2147483647.0;
-    double ResetValue = 0;
-};
+using TarCounter = TCounterRecord<int>;
+using TarCountfl = TCounterRecord<double>;
 
 struct TarCounters {
     std::array<TarCounter, 10> IntCounters;   // A .. J
