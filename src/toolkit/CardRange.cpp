@@ -1,7 +1,9 @@
 #include "toolkit/CardRange.h"
 
 #include "toolkit/NumberRead.h"
-#include "toolkit/StandardSplit.h"
+#include "toolkit/DirectiveLine.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/TStringListD.h"
 
 #include <QHash>
 
@@ -15,6 +17,27 @@ constexpr qint64 kIntMin = std::numeric_limits<int>::min();
 constexpr qint64 kIntMax = std::numeric_limits<int>::max();
 // Below this bound an 8-digit padded card text sorts like its number.
 constexpr qint64 kPaddedMax = 99999999;
+
+// The items of a range as the standard delimited reading gives them (blanks
+// end an item, "1 - 3" is three items); a plain text, without quotes, blanks
+// or control characters, is read without copying. visit(item) returns true
+// to stop; the result says whether it stopped.
+template <class Visit>
+bool forEachItem(const QString& text, Visit&& visit)
+{
+    if (text.isEmpty())
+        return false;
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) { return c == u'"' || c.unicode() <= 32; });
+    if (plain) {
+        for (QStringView item : QStringView(text).tokenize(u',')) {
+            if (visit(item))
+                return true;
+        }
+        return false;
+    }
+    const QStringList items = SplitStandardDelimited(text, u',');
+    return std::any_of(items.begin(), items.end(), [&](const QString& item) { return visit(QStringView(item)); });
+}
 
 bool hasBrace(QStringView t)
 {
@@ -89,7 +112,7 @@ bool collectPieces(const QString& range, ItemRule rule, std::vector<Piece>& piec
         return false;
     }
     bool ok = true;
-    ForEachStandardItem(resolved, u',', [&](QStringView item) {
+    forEachItem(resolved, [&](QStringView item) {
         Piece piece;
         if (!readItem(item, rule, piece, &err)) {
             ok = false;
@@ -183,10 +206,7 @@ QString writeRuns(std::vector<Run> runs, bool bothEnds)
 // Texts of a range sorted the way 8-digit padded card texts sort.
 QString padded(QStringView t)
 {
-    t = TrimStandard(t);
-    if (t.size() >= 8)
-        return t.toString();
-    return QString(8 - t.size(), QLatin1Char('0')).append(t);
+    return PadSortKey(TrimBlanks(t.toString()));
 }
 
 int comparePadded(const QString& a, const QString& b)
@@ -225,7 +245,7 @@ bool CardInRange(const QString& range, int card, int maxCard)
         if (!err.isEmpty())
             return false;
     }
-    return ForEachStandardItem(text, u',', [card](QStringView item) {
+    return forEachItem(text, [card](QStringView item) {
         qsizetype sep = item.indexOf(u'#');
         const bool countForm = sep >= 0;
         if (!countForm)
@@ -318,7 +338,7 @@ QString PermuteRange(const QString& range, const QString& pattern, QString* erro
     std::vector<Piece> pieces;
     bool ok = true;
     QString err;
-    ForEachStandardItem(range, u',', [&](QStringView item) {
+    forEachItem(range, [&](QStringView item) {
         Piece piece;
         ok = readItem(item, ItemRule::Strict, piece, &err);
         if (ok)
@@ -337,8 +357,8 @@ QString PermuteRange(const QString& range, const QString& pattern, QString* erro
     const qsizetype arrow = upper.indexOf(u'>');
     if (arrow < 0)
         return range;
-    const QStringView from = TrimStandard(QStringView(upper).left(arrow));
-    const QStringView to = TrimStandard(QStringView(upper).mid(arrow + 1));
+    const QString from = TrimBlanks(upper.left(arrow));
+    const QString to = TrimBlanks(upper.mid(arrow + 1));
     if (from.isEmpty() || to.isEmpty())
         return {};
 
