@@ -58,8 +58,9 @@ struct Piece {
 };
 
 // How items whose numbers do not read are taken: kept as texts (and braced
-// items never expanded), or refused with the integer reading's message.
-enum class ItemRule { Keep, Strict };
+// items never expanded), refused with the integer reading's message, or
+// read as 1 (the sequence position).
+enum class ItemRule { Keep, Strict, Lenient };
 
 bool readItem(QStringView item, ItemRule rule, Piece& piece, QString* error)
 {
@@ -70,11 +71,11 @@ bool readItem(QStringView item, ItemRule rule, Piece& piece, QString* error)
     if (sep >= 0 && !(rule == ItemRule::Keep && hasBrace(item))) {
         const QStringView a = item.left(sep);
         const QStringView b = item.mid(sep + 1);
-        int x = 0;
-        int y = 0;
+        int x = 1;
+        int y = 1;
         const bool okA = TryStrToInt(a, x);
-        const bool okB = okA && TryStrToInt(b, y);
-        if (okA && okB) {
+        const bool okB = TryStrToInt(b, y);
+        if ((okA && okB) || rule == ItemRule::Lenient) {
             piece.isSpan = true;
             piece.first = x;
             piece.last = countForm ? qint64(x) + y - 1 : qint64(y);
@@ -228,6 +229,39 @@ bool entryLess(const Entry& a, const Entry& b)
     if (a.plain() && b.plain())
         return a.value < b.value;
     return comparePadded(a.key(), b.key()) < 0;
+}
+
+// The 1-based place of card among the pieces' cards sorted as padded texts,
+// counted without listing them where the numbers allow; 0 when absent.
+int positionAmong(const std::vector<Piece>& pieces, int card, const QString& range, QString* error)
+{
+    const QString key = padded(QString::number(card));
+    const bool plainCard = card >= 0 && card <= kPaddedMax;
+    qint64 before = 0;
+    bool found = false;
+    qint64 budget = kMaxExpandedCards; // cards compared one by one
+    for (const Piece& p : pieces) {
+        if (!p.isSpan) {
+            const int c = comparePadded(padded(p.text), key);
+            before += c < 0;
+            found = found || c == 0;
+        } else if (plainCard && p.low() >= 0 && p.high() <= kPaddedMax) {
+            before += std::max<qint64>(0, std::min<qint64>(p.high(), card - 1) - p.low() + 1);
+            found = found || (card >= p.low() && card <= p.high());
+        } else {
+            budget -= p.size();
+            if (budget < 0) {
+                setError(error, tooLargeMessage(range));
+                return 0;
+            }
+            for (qint64 v = p.low(); v <= p.high(); ++v) {
+                const int c = comparePadded(padded(QString::number(v)), key);
+                before += c < 0;
+                found = found || c == 0;
+            }
+        }
+    }
+    return found ? int(std::min(before + 1, kIntMax)) : 0;
 }
 
 } // namespace
@@ -418,33 +452,17 @@ int RangePosition(const QString& range, int card, QString* error)
     std::vector<Piece> pieces;
     if (!collectPieces(range, ItemRule::Strict, pieces, error))
         return 0;
-    const QString key = padded(QString::number(card));
-    const bool plainCard = card >= 0 && card <= kPaddedMax;
-    qint64 before = 0;
-    bool found = false;
-    qint64 budget = kMaxExpandedCards; // cards compared one by one
-    for (const Piece& p : pieces) {
-        if (!p.isSpan) {
-            const int c = comparePadded(padded(p.text), key);
-            before += c < 0;
-            found = found || c == 0;
-        } else if (plainCard && p.low() >= 0 && p.high() <= kPaddedMax) {
-            before += std::max<qint64>(0, std::min<qint64>(p.high(), card - 1) - p.low() + 1);
-            found = found || (card >= p.low() && card <= p.high());
-        } else {
-            budget -= p.size();
-            if (budget < 0) {
-                setError(error, tooLargeMessage(range));
-                return 0;
-            }
-            for (qint64 v = p.low(); v <= p.high(); ++v) {
-                const int c = comparePadded(padded(QString::number(v)), key);
-                before += c < 0;
-                found = found || c == 0;
-            }
-        }
-    }
-    return found ? int(std::min(before + 1, kIntMax)) : 0;
+    return positionAmong(pieces, card, range, error);
+}
+
+int CardPositionInRange(const QString& range, int card)
+{
+    QString text = range;
+    text.remove(u' ');
+    std::vector<Piece> pieces;
+    if (!collectPieces(text, ItemRule::Lenient, pieces, nullptr))
+        return 0;
+    return positionAmong(pieces, card, text, nullptr);
 }
 
 QString MergeRanges(const QString& range1, const QString& range2, QString* error)

@@ -55,6 +55,11 @@ QString ResolveRangePattern(const QString& range, QString* error = nullptr);
 // (duplicates counted: in 1-3,2 card 3 is fourth); 0 when absent.
 int RangePosition(const QString& range, int card, QString* error = nullptr);
 
+// The position rule of "|" sequences: RangePosition's, but blanks are
+// removed first, a span part that does not read as an integer counts as 1,
+// and nothing fails (0 when the range cannot be read).
+int CardPositionInRange(const QString& range, int card);
+
 // The union of two ranges as runs written with both ends: 1-2 and 4 give
 // "1-2,4-4".
 QString MergeRanges(const QString& range1, const QString& range2, QString* error = nullptr);

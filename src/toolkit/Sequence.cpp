@@ -1,0 +1,246 @@
+#include "toolkit/Sequence.h"
+
+#include "toolkit/CardRange.h"
+#include "toolkit/DirectiveLine.h"
+#include "toolkit/Quoting.h"
+
+#include <algorithm>
+
+namespace {
+
+const QChar kNoBreakSpace(160);
+
+// The value at a place in the sequence (the values cycle); empty for a
+// place below 1.
+QString pickAt(const QString& sequence, int position)
+{
+    if (sequence.isEmpty() || position <= 0)
+        return {};
+    const TStringListD values = SplitParams(sequence);
+    if (values.IsEmpty())
+        return {};
+    return values[(position - 1) % values.Count()];
+}
+
+int positionOf(const QString& range, int card, bool baseRange)
+{
+    QString compact = range;
+    compact.remove(u' ');
+    if (baseRange || compact.isEmpty())
+        return card;
+    return CardPositionInRange(compact, card);
+}
+
+} // namespace
+
+int CountItems(const QString& text)
+{
+    return 1 + int(text.count(u'|'));
+}
+
+int SeqItemCount(const QString& text)
+{
+    int top = 1;
+    int segment = 0;
+    int largest = 0;
+    int depth = 0;
+    for (QChar c : text) {
+        if (c == kSegmentStart) {
+            ++depth;
+            segment = 1;
+            largest = std::max(largest, segment);
+        } else if (c == kSegmentEnd) {
+            depth = std::max(depth - 1, 0);
+        } else if (c == u'|') {
+            if (depth > 0)
+                largest = std::max(largest, ++segment);
+            else
+                ++top;
+        }
+    }
+    return std::max(top, largest);
+}
+
+TStringListD SplitParams(const QString& text)
+{
+    TStringListD list;
+    if (!text.contains(u'|')) {
+        list.Add(text);
+        return list;
+    }
+    // Blanks are hidden while the list splits, since it skips them between
+    // values; quotes around the whole sequence open it.
+    QString hidden = text;
+    hidden.replace(u' ', kNoBreakSpace);
+    if (!text.contains(QLatin1String("\"|\"")))
+        hidden = Unquote(hidden);
+    list.SetDelimiter(u'|');
+    list.SetDelimitedText(hidden);
+    for (int i = 0; i < list.Count(); ++i) {
+        QString item = list[i];
+        list.Put(i, item.replace(kNoBreakSpace, u' '));
+    }
+    return list;
+}
+
+TStringListD SplitByExclamation(const QString& text)
+{
+    TStringListD list;
+    list.SetDelimiter(u'!');
+    list.SetDelimitedText(text);
+    return list;
+}
+
+QString PickByRange(const QString& range, const QString& sequence, int card, bool baseRange)
+{
+    if (sequence.isEmpty())
+        return {};
+    return pickAt(sequence, positionOf(range, card, baseRange));
+}
+
+QString PickSeqValue(const QString& range, const QString& sequence, int card, bool baseRange)
+{
+    if (!sequence.contains(u'|'))
+        return sequence;
+    const int position = positionOf(range, card, baseRange);
+    QString text = sequence;
+    const QString start(kSegmentStart);
+    const QString end(kSegmentEnd);
+    for (MarkerPair p = FindInnermostPair(text, start, end); p.opening > 0 && p.closing > 0;
+         p = FindInnermostPair(text, start, end)) {
+        const QString inner = TrimBlanks(text.mid(p.opening, p.closing - p.opening - 1));
+        text = text.left(p.opening - 1) + pickAt(inner, position) + text.mid(p.closing);
+    }
+    return pickAt(text, position);
+}
+
+MarkerPair FindInnermostPair(const QString& text, const QString& opening, const QString& closing)
+{
+    MarkerPair pair;
+    const qsizetype length = opening.size();
+    if (length == 0)
+        return pair;
+    const QStringView view(text);
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QStringView here = view.mid(i, length);
+        if (here == opening) {
+            pair.opening = int(i + 1);
+        } else if (pair.opening > 0 && here == closing) {
+            pair.closing = int(i + 1);
+            break;
+        }
+    }
+    return pair;
+}
+
+MarkerPair FindInnermostPairOutside(const QString& text, QChar opening, QChar closing, QChar skipStart,
+                                    QChar skipEnd)
+{
+    MarkerPair pair;
+    bool skipping = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (skipping) {
+            skipping = c != skipEnd;
+            continue;
+        }
+        if (c == opening) {
+            pair.opening = int(i + 1);
+        } else if (pair.opening > 0 && c == closing) {
+            pair.closing = int(i + 1);
+            break;
+        }
+        skipping = c == skipStart;
+    }
+    return pair;
+}
+
+QString StripSegmentMarks(const QString& text)
+{
+    QString out = text;
+    out.remove(kSegmentStart);
+    out.remove(kSegmentEnd);
+    return out;
+}
+
+QString StripSegmentEnds(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == kSegmentStart)
+        ++first;
+    while (last > first && text[last - 1] == kSegmentEnd)
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool IsQuotedSegment(const QString& text)
+{
+    const qsizetype n = text.size();
+    return n > 2 && text[0] == kSegmentStart && text[1] == u'"' && text[n - 2] == u'"' && text[n - 1] == kSegmentEnd;
+}
+
+QString UnquoteSegment(const QString& text)
+{
+    if (text.size() <= 2)
+        return text;
+    QString out = text;
+    if (out[1] == u'"')
+        out = kSegmentStart + out.mid(2);
+    const qsizetype n = out.size();
+    if (n >= 2 && out[n - 2] == u'"')
+        out = out.left(n - 2) + kSegmentEnd;
+    return out;
+}
+
+QString BraceItems(const QString& text)
+{
+    QStringList braced;
+    for (const TStringListD::Item& item : SplitParams(text))
+        braced.append(QLatin1Char('{') + item.text + QLatin1Char('}'));
+    return braced.join(u'|');
+}
+
+QString UnquoteSeqItems(const QString& text)
+{
+    TStringListD list;
+    list.SetDelimiter(u'|');
+    list.SetSkipBlanks(false);
+    list.SetDelimitedText(text);
+    for (int i = 0; i < list.Count(); ++i)
+        list.Put(i, Unquote(list[i]));
+    return list.GetDelimitedText();
+}
+
+bool IsCoordSequence(const QString& text)
+{
+    const bool allowed = std::all_of(text.begin(), text.end(),
+                                     [](QChar c) { return QStringView(u"1234567890., |").contains(c); });
+    return allowed && text.contains(u',') && text.contains(u'|');
+}
+
+QString ExpandCopyMarks(const QString& text, int copies, QString* error)
+{
+    if (copies > kMaxExpandedCards) {
+        if (error)
+            *error = QStringLiteral("Too many copies <") + QString::number(copies) + QLatin1Char('>');
+        return {};
+    }
+    const TStringListD values = SplitParams(text);
+    if (values.IsEmpty() || copies < 1)
+        return {};
+    const QChar mark(0x00A7); // §
+    const QString entity = QStringLiteral("&#xA7\\59\\");
+    const QString n = QString::number(copies);
+    QStringList out;
+    out.reserve(copies);
+    for (int i = 1; i <= copies; ++i) {
+        QString v = values[(i - 1) % values.Count()];
+        const QString fraction = i == 1 && copies == 1 ? QString() : QString::number(i) + QLatin1Char('/') + n;
+        v.replace(QString(3, mark), fraction).replace(entity.repeated(3), fraction);
+        v.replace(QString(2, mark), n).replace(entity.repeated(2), n);
+        v.replace(mark, QString::number(i)).replace(entity, QString::number(i));
+        out.append(v);
+    }
+    return out.join(u'|');
+}

@@ -1,0 +1,140 @@
+#include "toolkit/Sequence.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* text)
+{
+    QString s = QString::fromUtf8(text);
+    // "<" and ">" stand for the segment marks #1 and #2 in these tables.
+    s.replace(u'<', kSegmentStart).replace(u'>', kSegmentEnd);
+    return s;
+}
+
+QStringList Items(const TStringListD& list)
+{
+    return list.ToStringList();
+}
+
+TEST(PickSeqValue, CardsTakeValuesByTheirPlaceInTheRange)
+{
+    const struct {
+        const char* range;
+        const char* sequence;
+        int card;
+        bool base;
+        const char* value;
+    } cases[] = {
+        {"5-7", "a|b", 5, false, "a"},
+        {"5-7", "a|b", 6, false, "b"},
+        {"5-7", "a|b", 7, false, "a"}, // the values cycle
+        {"5-7", "a|b", 4, false, ""},  // outside the range
+        {"7-5", "a|b", 5, false, "a"}, // the smallest card comes first
+        {"1-3,2", "a|b|c|d", 3, false, "d"},
+        {"5-7", "a|b", 5, true, "a"}, // the card number itself
+        {"5-7", "a|b", 6, true, "b"},
+        {"", "a|b", 3, false, "a"},
+        {"  ", "a|b", 4, false, "b"},
+        {" 5 - 7 ", "a|b", 6, false, "b"},
+        {"a-3", "a|b|c", 2, false, "b"}, // a part that does not read counts as 1
+        {"1-6$AB>BA", "a|b|c", 3, false, "c"},
+        {"5-7", "", 5, false, ""},
+        {"", "a|b", -1, true, ""}, // no card (validation)
+        {"", "a|b", 0, false, ""},
+        {"1-3", "a|<x|y>|c", 2, false, "y"},
+        {"1-3", "a|<x|y>|c", 3, false, "c"},
+        {"1-4", "<p|<q|r>>|s", 2, false, "s"}, // r, then r of p|r, then s of r|s
+        {"1-4", "<p|<q|r>>|s", 3, false, "p"},
+        {"1-3", "<x>", 2, false, "<x>"}, // no "|": unchanged, marks and all
+        {"1-3", "< x |y>|z", 1, false, "x "}, // the segment is trimmed, its values are not
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PickSeqValue(S(c.range), S(c.sequence), c.card, c.base), S(c.value))
+            << c.range << " / " << c.sequence << " card " << c.card;
+    }
+    EXPECT_EQ(PickByRange(S("5-7"), S("a|b"), 6, false), S("b"));
+}
+
+TEST(SplitParams, QuotesAndBlanks)
+{
+    EXPECT_EQ(Items(SplitParams(S("\"a|b\""))), QStringList({"a", "b"}));
+    EXPECT_EQ(Items(SplitParams(S("\"a\"|\"b\""))), QStringList({"\"a\"", "\"b\""}));
+    EXPECT_EQ(Items(SplitParams(S("\"x\""))), QStringList({"\"x\""}));
+    EXPECT_EQ(Items(SplitParams(S(" a | b "))), QStringList({" a ", " b "}));
+    EXPECT_EQ(Items(SplitParams(S("a||b"))), QStringList({"a", "", "b"}));
+    EXPECT_EQ(Items(SplitParams(S("<a|b>"))), QStringList({"a", "b"}));
+    EXPECT_EQ(Items(SplitParams(S(""))), QStringList({""}));
+    const QString nbsp = QString(u'a') + QChar(160) + u'b' + u'|' + u'c';
+    EXPECT_EQ(Items(SplitParams(nbsp)), QStringList({"a b", "c"}));
+    EXPECT_EQ(Items(SplitByExclamation(S("a!\"b!c\"!d"))), QStringList({"a", "b!c", "d"}));
+}
+
+TEST(SequenceCounts, ItemsAndSegments)
+{
+    EXPECT_EQ(CountItems(S("")), 1);
+    EXPECT_EQ(CountItems(S("a||b")), 3);
+    EXPECT_EQ(SeqItemCount(S("a|b|c")), 3);
+    EXPECT_EQ(SeqItemCount(S("a|<x|y|z>")), 3);
+    EXPECT_EQ(SeqItemCount(S("a|b|c|<x|y>")), 4);
+    EXPECT_EQ(SeqItemCount(S("<x>")), 1);
+}
+
+TEST(SequenceMarkers, InnermostPairs)
+{
+    MarkerPair p = FindInnermostPair(S("a{b{c}d}"), S("{"), S("}"));
+    EXPECT_EQ(p.opening, 4);
+    EXPECT_EQ(p.closing, 6);
+    p = FindInnermostPair(S("}a{b"), S("{"), S("}"));
+    EXPECT_EQ(p.opening, 3);
+    EXPECT_EQ(p.closing, 0);
+    p = FindInnermostPair(S("<<x>>"), S("<<"), S(">>"));
+    EXPECT_EQ(p.opening, 1);
+    EXPECT_EQ(p.closing, 4);
+    p = FindInnermostPair(S("abc"), S(""), S(""));
+    EXPECT_EQ(p.opening, 0);
+
+    p = FindInnermostPairOutside(S("(a\"(\"b)"), u'(', u')', u'"', u'"');
+    EXPECT_EQ(p.opening, 1);
+    EXPECT_EQ(p.closing, 7);
+    p = FindInnermostPairOutside(S("\"(\"x"), u'(', u')', u'"', u'"');
+    EXPECT_EQ(p.opening, 0);
+}
+
+TEST(SequenceMarkers, SegmentTexts)
+{
+    EXPECT_EQ(StripSegmentMarks(S("<a<b>>c")), S("abc"));
+    EXPECT_EQ(StripSegmentEnds(S("<<a>b>>")), S("a>b"));
+    EXPECT_TRUE(IsQuotedSegment(S("<\"a\">")));
+    EXPECT_FALSE(IsQuotedSegment(S("<\"a>")));
+    EXPECT_FALSE(IsQuotedSegment(S("<a>")));
+    EXPECT_EQ(UnquoteSegment(S("<\"a\">")), S("<a>"));
+    EXPECT_EQ(UnquoteSegment(S("x\"a")), S("<a"));
+    EXPECT_EQ(UnquoteSegment(S("a\"y")), S("<y")); // the shared quote goes with the start
+    EXPECT_EQ(UnquoteSegment(S("\"\"")), S("\"\""));
+}
+
+TEST(SequenceTexts, BracesQuotesAndCoordinates)
+{
+    EXPECT_EQ(BraceItems(S("a|b")), S("{a}|{b}"));
+    EXPECT_EQ(BraceItems(S("x")), S("{x}"));
+    EXPECT_EQ(UnquoteSeqItems(S("\"a\"|\"b c\"| d")), S("a|b c| d"));
+    EXPECT_TRUE(IsCoordSequence(S("1,2|3.5, 4")));
+    EXPECT_FALSE(IsCoordSequence(S("1,2")));
+    EXPECT_FALSE(IsCoordSequence(S("1;2|3,4")));
+}
+
+TEST(ExpandCopyMarks, NumbersEachCopy)
+{
+    EXPECT_EQ(ExpandCopyMarks(S("§/§§"), 3), S("1/3|2/3|3/3"));
+    EXPECT_EQ(ExpandCopyMarks(S("§§§"), 1), S(""));
+    EXPECT_EQ(ExpandCopyMarks(S("§§§"), 2), S("1/2|2/2"));
+    EXPECT_EQ(ExpandCopyMarks(S("a§|b§§§"), 3), S("a1|b2/3|a3"));
+    EXPECT_EQ(ExpandCopyMarks(S("&#xA7\\59\\-&#xA7\\59\\&#xA7\\59\\"), 2), S("1-2|2-2"));
+    EXPECT_EQ(ExpandCopyMarks(S("x"), 0), S(""));
+    QString error;
+    EXPECT_EQ(ExpandCopyMarks(S("x"), 2000000000, &error), S(""));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
