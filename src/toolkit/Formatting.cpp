@@ -1,10 +1,12 @@
 #include "toolkit/Formatting.h"
 
 #include "toolkit/CatalogueTables.h"
+#include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/DirectiveLine.h"
 #include "toolkit/EscapeCodes.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TextFile.h"
+#include "toolkit/TextOps.h"
 
 #include <QDateTime>
 
@@ -53,6 +55,14 @@ QString PercentText(double total, bool withSign, bool rounded, double x)
 QString PercentText2(double total, bool withSign, bool rounded, double x, double y)
 {
     return percentOf(total, withSign, rounded, y * x);
+}
+
+QString ScaleNumberText(const QString& text, double factor)
+{
+    double value = 0;
+    if (!TryDotStrToFloat(text, value))
+        return text;
+    return FloatToDotStr(value * factor);
 }
 
 QString IntToSortKey(qint64 n)
@@ -105,6 +115,13 @@ int DecimalCount(double x)
 QString TimeStamp17()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+}
+
+QString RectToText(const TRect& rect)
+{
+    return QLatin1Char('(') + QString::number(rect.Left) + QStringLiteral(")(") + QString::number(rect.Top)
+        + QStringLiteral(")(") + QString::number(rect.Right) + QStringLiteral(")(") + QString::number(rect.Bottom)
+        + QLatin1Char(')');
 }
 
 int RoundUp(double x)
@@ -197,6 +214,11 @@ int HtmlEngineToInt(HtmlEngine engine)
     return (n >= 1 && n <= 3) ? n : 0;
 }
 
+TColor InvertColor(TColor colour)
+{
+    return MakeColor(255 - ColorRed(colour), 255 - ColorGreen(colour), 255 - ColorBlue(colour));
+}
+
 QChar InvertHexDigit(QChar c)
 {
     const char16_t u = c.unicode();
@@ -208,6 +230,16 @@ QChar InvertHexDigit(QChar c)
     if (value < 0)
         return QLatin1Char('0');
     return QLatin1Char("0123456789ABCDEF"[15 - value]);
+}
+
+TColor PickListColor(const QString& text, int n)
+{
+    constexpr int kPiece = 7;
+    const int count = int(text.size() / kPiece);
+    if (count == 0)
+        return 0;
+    const int index = ((n % count) + count) % count;
+    return HexToColor(text.mid(qsizetype(index) * kPiece, kPiece));
 }
 
 QString UpperNoBlanks(const QString& text)

@@ -3,6 +3,9 @@
 // transformations. Numbers always come out with "." as decimal point.
 #pragma once
 
+#include "toolkit/Color.h"
+#include "toolkit/TRect.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringView>
@@ -22,6 +25,9 @@ QString CoordToText(double x);
 QString PercentText(double total, bool withSign, bool rounded, double x);
 // The same for the product y * x.
 QString PercentText2(double total, bool withSign, bool rounded, double x, double y);
+// The number in text (with "." as decimal point) times factor, in the
+// standard form; a text that is no number comes back unchanged.
+QString ScaleNumberText(const QString& text, double factor);
 // n in decimal, left-padded with "0" to 8 characters, so that list texts
 // sort in numeric order; longer texts stay as they are.
 QString IntToSortKey(qint64 n);
@@ -34,6 +40,8 @@ int DecimalsOf(double x);
 int DecimalCount(double x);
 // Local date and time as yyyyMMddhhmmsszzz (17 digits).
 QString TimeStamp17();
+// "(Left)(Top)(Right)(Bottom)".
+QString RectToText(const TRect& rect);
 
 // Numbers.
 
@@ -65,9 +73,16 @@ int HtmlEngineToInt(HtmlEngine engine);
 
 // Colours.
 
+// Red, green and blue each replaced by 255 minus itself.
+TColor InvertColor(TColor colour);
+
 // "0".."9" and "A".."E" give the digit of 15 minus their value; anything
 // else ("F" and lower-case letters included) gives "0".
 QChar InvertHexDigit(QChar c);
+// Colour n (cycling, from 0) of a text of "#RRGGBB" pieces written one
+// after another; a last piece shorter than 7 characters is ignored; black
+// when there is none.
+TColor PickListColor(const QString& text, int n);
 
 // Texts.
 

@@ -215,8 +215,14 @@ QString ListCommaText(const QStringList& items)
 
 bool TryDotStrToFloat(QStringView text, double& value)
 {
+    // "1,000" is no number in a script: the C locale would read it as 1000.
+    static const QLocale reader = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
     bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double v = reader.toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(v))
         return false;
     value = v;

@@ -40,6 +40,14 @@ const NumberTextCase kNumberTexts[] = {
     {"PercentText(0,...)", [] { return PercentText(0, true, false, 5); }, "0%"},
     {"PercentText2(200,+,-,3,5)", [] { return PercentText2(200, true, false, 3, 5); }, "7.5%"},
     {"PercentText2(0,...)", [] { return PercentText2(0, false, true, 3, 5); }, "0"},
+    {"ScaleNumberText(2.5,3)", [] { return ScaleNumberText("2.5", 3); }, "7.5"},
+    {"ScaleNumberText(-4,0.25)", [] { return ScaleNumberText(" -4 ", 0.25); }, "-1"},
+    {"ScaleNumberText(1e3,2)", [] { return ScaleNumberText("1e3", 2); }, "2000"},
+    {"ScaleNumberText(abc)", [] { return ScaleNumberText("abc", 2); }, "abc"},
+    {"ScaleNumberText(2,5)", [] { return ScaleNumberText("2,5", 2); }, "2,5"},
+    {"ScaleNumberText(1,000)", [] { return ScaleNumberText("1,000", 2); }, "1,000"},
+    {"ScaleNumberText()", [] { return ScaleNumberText("", 2); }, ""},
+    {"RectToText", [] { return RectToText(TRect{1, -2, 30, 40}); }, "(1)(-2)(30)(40)"},
 };
 
 TEST(Formatting, NumberTexts)
@@ -223,6 +231,20 @@ TEST(Formatting, InvertHexDigit)
     const QString to = "FEDCBA98765432100000";
     for (qsizetype i = 0; i < from.size(); ++i)
         EXPECT_EQ(InvertHexDigit(from[i]), to[i]) << Str(QString(from[i]));
+}
+
+TEST(Formatting, Colours)
+{
+    EXPECT_EQ(InvertColor(MakeColor(0, 128, 255)), MakeColor(255, 127, 0));
+    EXPECT_EQ(InvertColor(InvertColor(MakeColor(12, 34, 56))), MakeColor(12, 34, 56));
+
+    const QString list = "#FF0000#00FF00#0000FF#12";
+    EXPECT_EQ(PickListColor(list, 0), MakeColor(255, 0, 0));
+    EXPECT_EQ(PickListColor(list, 2), MakeColor(0, 0, 255));
+    EXPECT_EQ(PickListColor(list, 4), MakeColor(0, 255, 0)); // cycles over the three whole pieces
+    EXPECT_EQ(PickListColor(list, -1), MakeColor(0, 0, 255));
+    EXPECT_EQ(PickListColor("#12345", 0), TColor(0));
+    EXPECT_EQ(PickListColor("", 3), TColor(0));
 }
 
 TEST(Formatting, TrimsAndIndents)
