@@ -3,6 +3,7 @@
 #include "toolkit/CardRange.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/Sequence.h"
 #include "toolkit/TextOps.h"
 
 #include <algorithm>
@@ -50,6 +51,22 @@ NumberedName splitAtFirstDigit(const QString& text)
     return {text.left(i), text.mid(i)};
 }
 
+// Token (n - 1) mod count for an integer n above 0; null otherwise.
+QString tokenByNumber(const QStringList& tokens, const QString& number)
+{
+    int n = 0;
+    if (tokens.isEmpty() || !TryStrToInt(number, n) || n < 1)
+        return QString();
+    return tokens[(n - 1) % tokens.size()];
+}
+
+QString quoteSeqResult(const QString& text)
+{
+    if (!text.contains(u' ') && !text.contains(u',') && !text.contains(u';'))
+        return text;
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 } // namespace
 
 QString TokenAt(const QString& text, const QString& def, int index, QChar delimiter)
@@ -62,6 +79,40 @@ QString TokenAt(const QString& text, const QString& def, int index, QChar delimi
     if (index < 0 || index >= tokens.size())
         return def;
     return tokens[index];
+}
+
+QString TokensByNumbers(const QString& text, const QString& numbers, QChar delimiter)
+{
+    if (text.isEmpty())
+        return QString();
+    const QStringList tokens = SplitDelimited(text, delimiter);
+    QStringList elements;
+    for (const QString& number : SplitParams(numbers).ToStringList())
+        elements.append(tokenByNumber(tokens, number));
+    return elements.join(kBar);
+}
+
+QString SeqTokenAt(const QString& sequence, const QString& def, int index, QChar delimiter)
+{
+    if (sequence.isEmpty())
+        return QString();
+    QStringList elements;
+    for (const QString& value : SplitParams(sequence).ToStringList()) {
+        const QStringList tokens = SplitDelimited(value, delimiter);
+        elements.append(index >= 0 && index < tokens.size() ? tokens[index] : def);
+    }
+    return quoteSeqResult(elements.join(kBar));
+}
+
+QString SeqTokensByNumbers(const QString& sequence, const QString& numbers, QChar delimiter)
+{
+    const QStringList values = SplitParams(sequence).ToStringList();
+    const QStringList picks = SplitParams(numbers).ToStringList();
+    QStringList elements;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        elements.append(picks.isEmpty() ? QString()
+                                        : tokenByNumber(SplitDelimited(values[i], delimiter), picks[i % picks.size()]));
+    return quoteSeqResult(elements.join(kBar));
 }
 
 QString TitleCase(const QString& text)
@@ -82,6 +133,16 @@ QString ChunkSeq(const QString& text, int n)
     for (qsizetype p = 0; p < text.size(); p += size)
         pieces.append(text.mid(p, size));
     return pieces.join(kBar);
+}
+
+QString SeqDoubleFields(const QString& sequence, bool first, bool second)
+{
+    QStringList elements;
+    for (const QString& value : SplitParams(sequence).ToStringList()) {
+        elements.append(first ? value : QString());
+        elements.append(second ? value : QString());
+    }
+    return elements.join(kBar);
 }
 
 int CountOccurrencesCI(const QString& sub, const QString& text)
@@ -152,6 +213,15 @@ QString MaskedChars(const QString& text, int index, const TStringListD& masks, c
     return result;
 }
 
+QString RandomLowerLetters(int n, TRandom& random)
+{
+    QString letters;
+    letters.reserve(std::max(n, 0));
+    for (int i = 0; i < n; ++i)
+        letters += QChar(u'a' + random.Below(26));
+    return letters;
+}
+
 QString PercentSteps(int count, const QString& separator)
 {
     if (count < 1)
@@ -163,6 +233,16 @@ QString PercentSteps(int count, const QString& separator)
     for (int i = 0; i < count; ++i)
         steps.append(QString::number(RoundHalfEven(i * 100.0 / (count - 1))));
     return steps.join(separator);
+}
+
+int MaxSeqLength(const TStringListD& list)
+{
+    int longest = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list[i].contains(QLatin1Char('=')))
+            longest = std::max(longest, CountItems(list.ValueFromIndex(i)));
+    }
+    return longest;
 }
 
 int CyclicIntItem(const TStringListD& list, int n)

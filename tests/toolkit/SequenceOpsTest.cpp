@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 namespace {
 
 std::string Str(const QString& text)
@@ -34,6 +36,68 @@ TEST(SequenceOps, TokenAt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TokenAt(c.text, "def", c.index, c.delimiter), c.result) << Str(c.text) << " " << c.index;
+}
+
+TEST(SequenceOps, TokensByNumbers)
+{
+    const struct {
+        QString text, numbers, result;
+    } cases[] = {
+        {"a,b,c", "2|x|5", "b||b"}, // 5 - 1 = 4, 4 mod 3 = 1
+        {"a,b,c", "3", "c"},
+        {"a,b,c", "0|-1|1", "||a"}, // no token below 1
+        {"a,b,c", "\"1|2\"", "a|b"},
+        {"", "1|2", ""},
+        {"  ", "1|2", "|"}, // no tokens at all
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TokensByNumbers(c.text, c.numbers, u','), c.result) << Str(c.text) << " " << Str(c.numbers);
+}
+
+TEST(SequenceOps, SeqTokens)
+{
+    EXPECT_EQ(SeqTokenAt("a-b|c-d|e", "?", 1, u'-'), "b|d|?");
+    EXPECT_EQ(SeqTokenAt("a-b|c-d", "?", -1, u'-'), "?|?");
+    EXPECT_EQ(SeqTokenAt("x y-z|w", "?", 0, u'-'), "\"x y|w\""); // a blank quotes the result
+    EXPECT_EQ(SeqTokenAt("a-b", "", 5, u'-'), "");
+    EXPECT_EQ(SeqTokenAt("", "?", 0, u'-'), "");
+    EXPECT_EQ(SeqTokenAt("a;b|c", "?", 0, u'-'), "\"a;b|c\"");
+
+    EXPECT_EQ(SeqTokensByNumbers("a-b-c|d-e|f", "2|1", u'-'), "b|d|f");
+    EXPECT_EQ(SeqTokensByNumbers("a-b-c|d-e", "4|3", u'-'), "a|d"); // items cycle
+    EXPECT_EQ(SeqTokensByNumbers("a-b|c-d", "x|0", u'-'), "|");
+    EXPECT_EQ(SeqTokensByNumbers("a b-c|d", "1", u'-'), "\"a b|d\"");
+    EXPECT_EQ(SeqTokensByNumbers("", "1", u'-'), "");
+}
+
+TEST(SequenceOps, SeqDoubleFields)
+{
+    EXPECT_EQ(SeqDoubleFields("a|b", true, true), "a|a|b|b");
+    EXPECT_EQ(SeqDoubleFields("a|b", true, false), "a||b|");
+    EXPECT_EQ(SeqDoubleFields("a|b", false, true), "|a||b");
+    EXPECT_EQ(SeqDoubleFields("a b", true, true), "a b|a b");
+}
+
+TEST(SequenceOps, RandomLowerLettersFollowTheSeed)
+{
+    TRandom random(7);
+    const QString letters = RandomLowerLetters(200, random);
+    ASSERT_EQ(letters.size(), 200);
+    for (QChar c : letters)
+        EXPECT_TRUE(c >= u'a' && c <= u'z') << Str(letters);
+    EXPECT_GT(QSet<QChar>(letters.begin(), letters.end()).size(), 20);
+    TRandom again(7);
+    EXPECT_EQ(RandomLowerLetters(200, again), letters);
+    EXPECT_EQ(RandomLowerLetters(0, random), "");
+    EXPECT_EQ(RandomLowerLetters(-3, random), "");
+}
+
+TEST(SequenceOps, MaxSeqLength)
+{
+    EXPECT_EQ(MaxSeqLength(List({"[A]=1|2|3", "plain|a|b|c|d", "[B]=x", "[C]=a||"})), 3);
+    EXPECT_EQ(MaxSeqLength(List({"[A]=", "[B]=x|y"})), 2);
+    EXPECT_EQ(MaxSeqLength(List({"no value"})), 0);
+    EXPECT_EQ(MaxSeqLength(TStringListD()), 0);
 }
 
 TEST(SequenceOps, TitleCaseAndChunks)
