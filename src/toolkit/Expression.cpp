@@ -3,6 +3,7 @@
 #include "toolkit/ExpressionEvaluation.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/ValueChecks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,15 +28,6 @@ bool isOperatorChar(QChar c)
 bool hasLetter(const QString& s)
 {
     return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); });
-}
-
-QString asciiUpper(QString s)
-{
-    for (QChar& c : s) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    }
-    return s;
 }
 
 // "1.5E20" becomes "150000000000000000000" and "-1.25E-7" "-0.000000125":
@@ -187,7 +179,7 @@ double ExpressionEvaluation::Calc(const QString& text)
         s.replace(m_cardChar, QString::number(m_counters.CardNumber));
     if (!m_frameChar.isNull())
         s.replace(m_frameChar, QString::number(m_counters.FrameNumber));
-    s = asciiUpper(s);
+    s = UpperAscii(s);
 
     const TarCounters& c = m_counters;
     const struct {
