@@ -32,7 +32,7 @@ TEST(FindCompareOperator, RightmostOperatorOutsideQuotesAndBraces)
         {"\"a=b\"", 0, CompareNone, ""},
         {"{a=b}", 0, CompareNone, ""},
         {"a={b<c}", 2, CompareEqual, "="},
-        {"\"x}\"=a", 5, CompareEqual, "="}, // braces count inside quotes too: "}" then hides the "="
+        {"a=\"}\"", 0, CompareNone, ""}, // braces count inside quotes too: the "}" hides the "="
         {"abc", 0, CompareNone, ""},
         {"", 0, CompareNone, ""},
     };
