@@ -3,6 +3,7 @@
 #include "toolkit/ExpressionEvaluation.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/TextOps.h"
 #include "toolkit/ValueChecks.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ double ExpressionEvaluation::Operand(const QString& text)
         return 0;
     double v = 0;
     // Letters are counters, so only a plain number is read directly.
-    if (!hasLetter(text) && TryStrToFloat(text, v))
+    if (!hasLetter(text) && TryDotStrToFloat(text, v))
         return v;
     return Calc(text);
 }
@@ -200,7 +201,7 @@ double ExpressionEvaluation::Calc(const QString& text)
     s = ApplyCounters(s, text);
     s = ApplyOperators(s);
     double result = 0;
-    return TryStrToFloat(s, result) ? result : 0;
+    return TryDotStrToFloat(s, result) ? result : 0;
 }
 
 QString ExpressionEvaluation::ApplyCounters(QString s, const QString& given)

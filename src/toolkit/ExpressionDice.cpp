@@ -3,6 +3,7 @@
 #include "toolkit/ExpressionEvaluation.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/TextOps.h"
 
 #include <QSet>
 
@@ -118,7 +119,7 @@ QString ExpressionEvaluation::Roll(int k, int x, int y)
     std::vector<double> values(size_t(results.size()), 0.0);
     if (!text) {
         for (qsizetype i = 0; i < results.size(); ++i) {
-            if (!TryStrToFloat(results[i], values[size_t(i)]))
+            if (!TryDotStrToFloat(results[i], values[size_t(i)]))
                 throw Failure{QStringLiteral("Invalid dice result <") + results[i] + QLatin1Char('>')};
         }
     }

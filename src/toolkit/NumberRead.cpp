@@ -1,9 +1,6 @@
 #include "toolkit/NumberRead.h"
 
-#include <QByteArray>
 #include <QtGlobal>
-
-#include <charconv>
 
 namespace {
 
@@ -61,51 +58,4 @@ bool TryStrToInt(QStringView text, int& value)
 QString InvalidIntegerMessage(QStringView text)
 {
     return QLatin1Char('\'') + text.toString() + QStringLiteral("' is not a valid integer value");
-}
-
-bool TryStrToFloat(QStringView text, double& value)
-{
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    QByteArray ascii;
-    ascii.reserve(text.size());
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    const auto isDigit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        if (text[i] == u'-')
-            ascii += '-';
-        ++i;
-    }
-    int digits = 0;
-    for (; isDigit(i); ++i, ++digits)
-        ascii += char(text[i].unicode());
-    if (i < n && text[i] == u'.') {
-        ascii += '.';
-        for (++i; isDigit(i); ++i, ++digits)
-            ascii += char(text[i].unicode());
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (text[i] == u'E' || text[i] == u'e')) {
-        ascii += 'e';
-        ++i;
-        if (i < n && (text[i] == u'-' || text[i] == u'+'))
-            ascii += char(text[i++].unicode());
-        if (!isDigit(i))
-            return false;
-        for (; isDigit(i); ++i)
-            ascii += char(text[i].unicode());
-    }
-    if (i != n)
-        return false;
-    double result = 0;
-    const char* end = ascii.constData() + ascii.size();
-    const auto [ptr, ec] = std::from_chars(ascii.constData(), end, result);
-    if (ec != std::errc() || ptr != end)
-        return false;
-    value = result;
-    return true;
 }

@@ -14,9 +14,3 @@ bool TryStrToInt(QStringView text, int& value);
 
 // The message a failed integer reading reports: "'x' is not a valid integer value".
 QString InvalidIntegerMessage(QStringView text);
-
-// A real number written with "." whatever the locale: optional blanks
-// around it, an optional sign, digits with at most one ".", and an optional
-// exponent ("E", optional sign, digits). False, with value untouched, for
-// anything else and for values beyond the range of a double.
-bool TryStrToFloat(QStringView text, double& value);

@@ -1,5 +1,4 @@
 #include "toolkit/NumberRead.h"
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,30 +40,6 @@ TEST(TryStrToInt, RefusesTextsThatAreNoIntegers)
         int v = 12345;
         EXPECT_FALSE(TryStrToInt(QString::fromLatin1(c), v)) << c;
         EXPECT_EQ(v, 12345) << c;
-    }
-}
-
-TEST(TryStrToFloat, ReadsPointDecimalsWhateverTheLocale)
-{
-    CommaLocaleScope comma;
-    const struct {
-        const char* text;
-        double value;
-    } cases[] = {
-        {"1.5", 1.5},   {"-2.25", -2.25}, {"+3", 3},     {" 7 ", 7},          {".5", 0.5},
-        {"5.", 5},      {"1E3", 1000},    {"2.5e-3", 0.0025}, {"0.00000500", 0.000005},
-        {"100000000000000000000", 1e20},
-    };
-    for (const auto& c : cases) {
-        double v = -1;
-        EXPECT_TRUE(TryStrToFloat(QString::fromLatin1(c.text), v)) << c.text;
-        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
-    }
-    const char* bad[] = {"", ".", "-", "1,5", "1.2.3", "1E", "E3", "INF", "NAN", "0x10", "1e999", "5%", "1 2"};
-    for (const char* b : bad) {
-        double v = -1;
-        EXPECT_FALSE(TryStrToFloat(QString::fromLatin1(b), v)) << b;
-        EXPECT_EQ(v, -1) << b;
     }
 }
 
