@@ -4,7 +4,7 @@
 #include "toolkit/NumberText.h"
 #include "toolkit/TextOps.h"
 
-#include <QRandomGenerator>
+#include "toolkit/TRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,18 +72,18 @@ QString BlendHexColors(const QString& hex1, const QString& hex2, double fraction
         + mix(ColorBlue(a), ColorBlue(b));
 }
 
-QChar RandomHexDigit(QRandomGenerator& rng)
+QChar RandomHexDigit(TRandom& rng)
 {
-    return QLatin1Char("0123456789ABCDEF"[rng.bounded(16)]);
+    return QLatin1Char("0123456789ABCDEF"[rng.Below(16)]);
 }
 
-QString RandomKeyColor(QRandomGenerator& rng)
+QString RandomKeyColor(TRandom& rng)
 {
     int channel[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         int v = 0;
         do
-            v = rng.bounded(1, 255);
+            v = 1 + rng.Below(254);
         while (v % 8 == 0 || std::find(channel, channel + i, v + 1) != channel + i);
         channel[i] = v + 1;
     }

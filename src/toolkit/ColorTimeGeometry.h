@@ -4,6 +4,8 @@
 // "x,y,width,height" as frames and the visual editor exchange them.
 #pragma once
 
+#include "toolkit/TRandom.h"
+
 #include "toolkit/Color.h"
 #include "toolkit/TRect.h"
 
@@ -13,7 +15,6 @@
 
 #include <utility>
 
-class QRandomGenerator;
 
 // Colours.
 
@@ -26,10 +27,10 @@ TColor HexToColor(const QString& text);
 TBgr ColorToBgr(TColor colour);
 // Per channel round(c1 + fraction * (c2 - c1)), kept within 0..255.
 QString BlendHexColors(const QString& hex1, const QString& hex2, double fraction);
-QChar RandomHexDigit(QRandomGenerator& rng);
+QChar RandomHexDigit(TRandom& rng);
 // Three distinct channels, each 2..255 and never one more than a multiple of
 // 8: a key colour unlikely to occur in a drawing.
-QString RandomKeyColor(QRandomGenerator& rng);
+QString RandomKeyColor(TRandom& rng);
 // The key colours painted where a gradient is applied afterwards: "#FFFFFE"
 // for slot 1, "#FFFFFD" for slot 2, empty otherwise.
 QString GradientMarkColor(int slot);

@@ -1,6 +1,6 @@
 #include "toolkit/CombinationEnumerator.h"
 
-#include <QRandomGenerator>
+#include "toolkit/TRandom.h"
 
 #include <algorithm>
 #include <limits>
@@ -327,14 +327,14 @@ bool TComboSet::Next()
     return step();
 }
 
-bool TComboSet::RandomSelect(int r, int n, int kind, QRandomGenerator& rng)
+bool TComboSet::RandomSelect(int r, int n, int kind, TRandom& rng)
 {
     if (!isKnownKind(kind) || r < 1 || n < 1 || (r > n && !repeatsValues(kind)))
         return false;
     Setup(r, n, kind);
     if (m_count <= 0)
         return false;
-    qint64 idx = qint64(rng.bounded(quint64(m_count)));
+    qint64 idx = qint64(rng.Below64(quint64(m_count)));
     if (isBackwardKind(kind))
         idx = m_count - 1 - idx;
     switch (kind) {

@@ -10,11 +10,12 @@
 // Any other kind yields nothing.
 #pragma once
 
+#include "toolkit/TRandom.h"
+
 #include <QtGlobal>
 
 #include <vector>
 
-class QRandomGenerator;
 
 class TComboSet {
 public:
@@ -29,7 +30,7 @@ public:
     // Makes the current selection a random one of the kind, each equally
     // likely; false when the kind is unknown, R or N is below 1, or R > N for
     // a kind that does not repeat values. The sizes are corrected as by Setup.
-    bool RandomSelect(int r, int n, int kind, QRandomGenerator& rng);
+    bool RandomSelect(int r, int n, int kind, TRandom& rng);
 
     int N() const { return m_n; }
     int R() const { return m_r; }

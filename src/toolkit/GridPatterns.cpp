@@ -3,7 +3,7 @@
 #include "toolkit/NumberText.h"
 #include "toolkit/TextOps.h"
 
-#include <QRandomGenerator>
+#include "toolkit/TRandom.h"
 
 #include <cmath>
 #include <functional>
@@ -71,7 +71,7 @@ THexCube PixelToHex(QPointF point, bool pointy, double size)
     return cube;
 }
 
-std::vector<int> RandomPermutation(int n, QRandomGenerator& rng)
+std::vector<int> RandomPermutation(int n, TRandom& rng)
 {
     std::vector<int> pool;
     for (int i = 0; i < n; ++i)
@@ -79,7 +79,7 @@ std::vector<int> RandomPermutation(int n, QRandomGenerator& rng)
     std::vector<int> out;
     out.reserve(pool.size());
     while (!pool.empty()) {
-        const int k = rng.bounded(int(pool.size()));
+        const int k = rng.Below(int(pool.size()));
         out.push_back(pool[size_t(k)]);
         pool.erase(pool.begin() + k);
     }

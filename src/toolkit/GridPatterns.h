@@ -4,6 +4,8 @@
 // the character at x + y * width; "0" marks an empty cell.
 #pragma once
 
+#include "toolkit/TRandom.h"
+
 #include "toolkit/TRect.h"
 #include "toolkit/TStringListD.h"
 
@@ -12,7 +14,6 @@
 
 #include <vector>
 
-class QRandomGenerator;
 
 // The rectangles overlap or touch.
 bool RectsIntersect(const TRect& a, const TRect& b);
@@ -30,7 +31,7 @@ struct THexCube {
 THexCube PixelToHex(QPointF point, bool pointy, double size);
 
 // The numbers 0..n-1 in random order.
-std::vector<int> RandomPermutation(int n, QRandomGenerator& rng);
+std::vector<int> RandomPermutation(int n, TRandom& rng);
 
 // The size of the largest region of cells equal to ch, connected through
 // their four side neighbours; 0 when ch does not occur.

@@ -14,6 +14,19 @@ int TRandom::Below(int n)
     return int(r % quint64(n));
 }
 
+quint64 TRandom::Below64(quint64 n)
+{
+    if (n == 0)
+        return 0;
+    if (n <= quint64(1) << 31)
+        return quint64(Below(int(n)));
+    const quint64 limit = ~quint64(0) - (~quint64(0) % n + 1) % n;
+    quint64 r = (quint64(Next()) << 32) | Next();
+    while (r > limit)
+        r = (quint64(Next()) << 32) | Next();
+    return r % n;
+}
+
 double TRandom::Real()
 {
     const quint64 high = Next() >> 5; // 27 bits

@@ -15,6 +15,8 @@ public:
     quint32 Next() { return quint32(m_engine()); }
     // Uniform in 0 .. n - 1; 0 when n is below 1.
     int Below(int n);
+    // Uniform in 0 .. n - 1 for counts beyond the int range; 0 when n is 0.
+    quint64 Below64(quint64 n);
     // Uniform in [0, 1).
     double Real();
 

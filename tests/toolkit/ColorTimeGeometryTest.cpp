@@ -1,6 +1,6 @@
 #include "toolkit/ColorTimeGeometry.h"
 
-#include <QRandomGenerator>
+#include "toolkit/TRandom.h"
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST(ColorOps, Blends)
 
 TEST(ColorOps, RandomKeyColours)
 {
-    QRandomGenerator rng(11);
+    TRandom rng(11);
     const QRegularExpression hex(QStringLiteral("^[0-9A-F]$"));
     for (int i = 0; i < 200; ++i)
         EXPECT_TRUE(hex.match(QString(RandomHexDigit(rng))).hasMatch());

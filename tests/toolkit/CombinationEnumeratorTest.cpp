@@ -1,6 +1,6 @@
 #include "toolkit/CombinationEnumerator.h"
 
-#include <QRandomGenerator>
+#include "toolkit/TRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ TEST(TComboSet, Counts)
 
 TEST(TComboSet, RandomSelectReachesEverySelectionOfItsKind)
 {
-    QRandomGenerator rng(42);
+    TRandom rng(42);
     for (int kind = 0; kind <= 11; ++kind) {
         const Sequence all = enumerate(2, 4, kind);
         std::set<std::vector<int>> seen;
@@ -170,7 +170,7 @@ TEST(TComboSet, RandomSelectReachesEverySelectionOfItsKind)
 
 TEST(TComboSet, RandomSelectIsRepeatableWithTheSameSeed)
 {
-    QRandomGenerator a(7), b(7);
+    TRandom a(7), b(7);
     TComboSet x, y;
     for (int i = 0; i < 20; ++i) {
         x.RandomSelect(3, 9, 1, a);
@@ -181,7 +181,7 @@ TEST(TComboSet, RandomSelectIsRepeatableWithTheSameSeed)
 
 TEST(TComboSet, RandomSelectRefusals)
 {
-    QRandomGenerator rng(1);
+    TRandom rng(1);
     TComboSet combo;
     EXPECT_FALSE(combo.RandomSelect(2, 3, 12, rng));
     EXPECT_FALSE(combo.RandomSelect(0, 3, 0, rng));
@@ -192,7 +192,7 @@ TEST(TComboSet, RandomSelectRefusals)
 
 TEST(TComboSet, RandomSelectOnHugeCountsStaysValid)
 {
-    QRandomGenerator rng(3);
+    TRandom rng(3);
     TComboSet combo;
     ASSERT_TRUE(combo.RandomSelect(20, 100, 1, rng));
     const auto& s = combo.Selection();

@@ -1,6 +1,6 @@
 #include "toolkit/GridPatterns.h"
 
-#include <QRandomGenerator>
+#include "toolkit/TRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ TEST(GridPatterns, PixelToHex)
 
 TEST(GridPatterns, RandomPermutation)
 {
-    QRandomGenerator rng(5);
+    TRandom rng(5);
     std::vector<int> p = RandomPermutation(50, rng);
     std::vector<int> sorted = p;
     std::sort(sorted.begin(), sorted.end());
