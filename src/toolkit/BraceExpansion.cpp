@@ -204,14 +204,15 @@ private:
             return labelItem(content, prefix, tookPrefix);
         if (content.contains(u':'))
             return substring(content);
-        const QString upper = content.toUpper();
-        const qsizetype z = upper.indexOf(u'Z');
-        if (z >= 0 && !IsInsidePair(upper, int(z + 1), int(z + 1), u'[', u']')) {
+        // Z and X in either case; positions taken in content itself, since
+        // upper-casing may change a text's length.
+        const qsizetype z = content.indexOf(u'Z', 0, Qt::CaseInsensitive);
+        if (z >= 0 && !IsInsidePair(content, int(z + 1), int(z + 1), u'[', u']')) {
             const QString expr = content.left(z);
             return isExpression(expr) ? FormatFloatMask(content.mid(z + 1), eval(expr)) : QString();
         }
-        const qsizetype x = upper.indexOf(u'X');
-        if (x >= 0 && !IsInsidePair(upper, int(x + 1), int(x + 1), u'[', u']'))
+        const qsizetype x = content.indexOf(u'X', 0, Qt::CaseInsensitive);
+        if (x >= 0 && !IsInsidePair(content, int(x + 1), int(x + 1), u'[', u']'))
             return repeat(content.left(x), content.mid(x + 1), prefix, tookPrefix);
         if (isExpression(content))
             return FloatToStr(eval(content));

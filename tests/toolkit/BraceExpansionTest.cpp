@@ -138,6 +138,7 @@ TEST(BraceExpansion, SubstringsMasksAndRepeats)
                     {1, "{abX0}", ""},
                     {1, "{abXq}", "ab"}, // a count that is no expression keeps the text
                     {1, "{abx2}", "abab"},
+                    {1, QStringLiteral("{\u00dfx2}"), QStringLiteral("\u00df\u00df")}, // upper-cased it is longer
                 },
                 false);
 }
