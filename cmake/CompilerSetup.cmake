@@ -7,12 +7,26 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# A precompiled header embeds absolute paths, so with it the compiler cache
+# misses in every other checkout; with the cache, headers are not precompiled.
+if(CCACHE_PROGRAM)
+  set(QUILLOR_PCH_DEFAULT OFF)
+else()
+  set(QUILLOR_PCH_DEFAULT ON)
+endif()
+option(QUILLOR_PCH "Precompile the common Qt headers" ${QUILLOR_PCH_DEFAULT})
+
 if(QUILLOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
 # Shared precompiled header for the Qt headers every target uses.
+function(quillor_precompile target)
+  if(QUILLOR_PCH)
+    target_precompile_headers(${target} PRIVATE ${QUILLOR_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
 set(QUILLOR_PCH_HEADERS
   <QString> <QStringList> <QList> <QHash> <QMap> <QVector> <QByteArray>
   <QFile> <QDir> <QFileInfo> <QTextStream> <QRegularExpression>
