@@ -4,6 +4,7 @@
 #include "toolkit/CardRange.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include <QSet>
 
