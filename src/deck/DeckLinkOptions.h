@@ -1,0 +1,48 @@
+// The settings of the LINK directives (LINKSEP .. LINKCSV) and the few
+// stored values the deck keeps for others without reading them itself.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QtGlobal>
+
+// LINKCSV encodings.
+enum TCsvEncoding : quint8 { kCsvAnsi, kCsvUtf7, kCsvUtf8, kCsvUtf16, kCsvUtf16BE };
+
+struct TDeckLinkOptions {
+    QChar LinkSeparator = QLatin1Char(',');
+    QString LinkLineBreak = QStringLiteral("#LINE#BREAK#");
+    QString LinkTab;
+    QString LinkTrue = QStringLiteral("True");
+    QString LinkFalse = QStringLiteral("False");
+    bool LinkNoMulti = true;   // cleared when LINKMULTI names a column
+    bool LinkRandom = false;
+
+    bool LinkAdo = false;      // reset by every validation
+    bool LinkUni = true;
+    bool LinkFont = false;
+    bool LinkFill = false;
+    int LinkFillCount = 0;
+    bool LinkTrim = true;
+    bool LinkMultiCopy = true;
+    QString LinkEncode = QStringLiteral("\",;[]{}"); // reset by every validation
+    QString LinkEncodeCsv;     // reset by every validation
+    quint8 LinkCsvEncoding = kCsvAnsi;
+
+    QString OutputFolder;      // "/OUTPUT=": where SAVE puts names without a folder
+    int UserRangeStart = 0;    // the main window's Start and End boxes; 0: all
+    int UserRangeEnd = 0;
+    QString FrameReferencePattern; // the braced frame reference being resolved
+
+    // What every validation puts back, LINK lines or not.
+    void ResetForValidation()
+    {
+        LinkAdo = false;
+        LinkEncode = TDeckLinkOptions().LinkEncode;
+        LinkEncodeCsv.clear();
+    }
+};
+
+// The LINKCSV code of an encoding name (trimmed, any case); false for an
+// unknown name.
+bool CsvEncodingFromName(const QString& name, quint8& code);

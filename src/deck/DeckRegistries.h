@@ -1,0 +1,64 @@
+// The small registries the validation passes fill and the build, the main
+// window and the link editors read: labels, link field names, LINKMULTI
+// columns, missing fonts, macros, TODO lines, stored layers, icon
+// definitions, the frames' expansion table, backups of linked data files.
+// Look-ups compare names without regard to case.
+#pragma once
+
+#include "toolkit/TStringListD.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The lines of one macro in MacroBody: its header and its last body line.
+struct TMacroLines {
+    int Header = 0;
+    int Last = -1; // -1 while the macro is still open
+};
+
+struct TDeckRegistries {
+    TStringListD LabelNames;  // with their square brackets
+    TStringListD LabelValues; // the value of the label of the same index
+    TStringListD LinkFieldNames;
+    TStringListD LinkMultiColumns;
+    TStringListD MissingFonts;
+
+    TStringListD MacroNames;  // upper-cased, in order of definition
+    std::vector<TMacroLines> MacroLines;
+    TStringListD MacroBody;   // each macro's header text, then its body lines
+    TStringListD MacroBodyLineNumbers;
+
+    TStringListD TodoList;
+
+    // Named layers of ENDLAYER with their layer objects (sorted, names unique).
+    TStringListD Layers;
+    // ICON keys with their icon data, and the companion list.
+    TStringListD IconKeys;
+    TStringListD IconCompanions;
+
+    // The frame expansion table, one row per (marker, frame): the marker left
+    // in the line, the frame's x,y,w,h, the braced reference (upper-cased),
+    // the frame name and the first result with its name suffix ("...¦NAME").
+    TStringListD FrameMarkers;
+    TStringListD FrameCoords;
+    TStringListD FrameExpressions;
+    TStringListD FrameNames;
+    TStringListD FrameFirstItems;
+    TStringListD FrameTags;   // frame names with TObjString tags
+    int FramePadCount = 2;    // the marker counter
+
+    // Copies of linked data files the link editors change.
+    TStringListD BackupFiles;
+    TStringListD BackupCopies;
+    // The files of the deck's open link editors (data files and database links).
+    QStringList LinkEditorFiles;
+    QStringList DatabaseEditorFiles;
+    bool DatabaseLinked = false; // the LINK pass linked a database table
+
+    bool SectionAutoCycle = false;
+    bool SectionLoopRunning = false;
+
+    TDeckRegistries();
+};

@@ -1,0 +1,265 @@
+#include "deck/DeckSettings.h"
+
+#include "deck/TDeck.h"
+#include "deck/TDeckView.h"
+#include "shell/TDMBase.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/NumberText.h"
+
+#include <QFileInfo>
+
+THtmlTags DefaultHtmlTags()
+{
+    return {QStringLiteral("<b>"), QStringLiteral("</b>"), QStringLiteral("<i>"), QStringLiteral("</i>"),
+            QStringLiteral("<u>"), QStringLiteral("</u>"), QStringLiteral("<s>"), QStringLiteral("</s>"),
+            QStringLiteral("<sup>"), QStringLiteral("</sup>"), QStringLiteral("<sub>"), QStringLiteral("</sub>")};
+}
+
+void TDeck::ResetDeckSettings()
+{
+    static_cast<TDeckLevelSettings&>(*this) = TDeckLevelSettings();
+    if (!DMBase().Main.HtmlExpSingle) {
+        HtmlExprOpen = QStringLiteral("{{");
+        HtmlExprClose = QStringLiteral("}}");
+    }
+}
+
+void TDeck::ComputePixelSizes()
+{
+    CardWidthPx = RoundHalfEvenInt(CardWidth / 2.54 * Dpi);
+    CardHeightPx = RoundHalfEvenInt(CardHeight / 2.54 * Dpi);
+    CanvasWidthPx = RoundHalfEvenInt(CanvasWidth / 2.54 * Dpi);
+    CanvasHeightPx = RoundHalfEvenInt(CanvasHeight / 2.54 * Dpi);
+}
+
+void TDeck::ZoomCardSize()
+{
+    CardWidth = CardWidth * ZoomX / 100;
+    CardHeight = CardHeight * ZoomY / 100;
+}
+
+bool TDeck::SetUnitFromText(const QString& text)
+{
+    static const char* const kUnits[] = {"CM", "MM", "INCH"};
+    const QString key = text.toUpper();
+    for (quint8 i = 0; i < quint8(std::size(kUnits)); ++i) {
+        if (key == QLatin1String(kUnits[i])) {
+            Unit = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TDeck::UnitName() const
+{
+    switch (Unit) {
+    case 0: return QStringLiteral("cm");
+    case 1: return QStringLiteral("mm");
+    case 2: return QStringLiteral("inch");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+void TDeck::ClearFold()
+{
+    FoldRangeA.clear();
+    FoldRangeB.clear();
+    FoldCopies.clear();
+    FoldFlags.clear();
+}
+
+// ---- Setters that reach the main window ----
+
+TDeckView* TDeck::View() const
+{
+    return GuiAttached ? &CurrentHost().Window<TDeckView>() : nullptr;
+}
+
+void TDeck::SetFileName(const QString& fileName)
+{
+    FileName = fileName;
+    if (TDeckView* view = View()) {
+        view->SetStatusPanel(this, 0, fileName.isEmpty() ? QString() : QStringLiteral("Open folder"));
+        view->SetStatusPanel(this, 1, fileName);
+        view->SetTabCaption(this, QFileInfo(fileName).fileName());
+    }
+}
+
+void TDeck::SetModified(bool modified)
+{
+    Modified = modified;
+    SetSaveEnabled(modified);
+    if (modified)
+        SetValidatedBuilt(false, false);
+}
+
+void TDeck::SetSaveEnabled(bool enabled)
+{
+    SaveEnabled = enabled;
+    if (TDeckView* view = View())
+        view->UpdateDeckActions(this);
+}
+
+void TDeck::SetValidated(bool validated)
+{
+    Validated = validated;
+    if (TDeckView* view = View())
+        view->UpdateDeckActions(this);
+}
+
+void TDeck::SetBuilt(bool built)
+{
+    Built = built;
+    if (TDeckView* view = View())
+        view->UpdateDeckActions(this);
+}
+
+void TDeck::SetValidatedBuilt(bool validated, bool built)
+{
+    SetValidated(validated);
+    SetBuilt(built);
+}
+
+void TDeck::SetStatusText(const QString& text)
+{
+    StatusText = text;
+    if (TDeckView* view = View())
+        view->SetStatusPanel(this, 2, text);
+}
+
+void TDeck::SetRangeStart(int card)
+{
+    RangeStart = card;
+    if (TDeckView* view = View())
+        view->SetRangeStartBox(this, card);
+}
+
+void TDeck::SetRangeEnd(int card)
+{
+    RangeEnd = card;
+    if (TDeckView* view = View())
+        view->SetRangeEndBox(this, card);
+}
+
+void TDeck::SetShowWindow(bool& field, TDeckWindow window, bool show)
+{
+    field = show;
+    if (TDeckView* view = View()) {
+        view->SetSpeedButtonDown(this, window, show);
+        view->ShowDeckWindow(this, window, show);
+    }
+}
+
+void TDeck::SetShowPreview(bool show)
+{
+    SetShowWindow(ShowPreview, TDeckWindow::Preview, show);
+}
+
+void TDeck::SetShowCanvas(bool show)
+{
+    SetShowWindow(ShowCanvas, TDeckWindow::Canvas, show);
+}
+
+void TDeck::SetShowLog(bool show)
+{
+    SetShowWindow(ShowLog, TDeckWindow::Log, show);
+}
+
+void TDeck::FitPreviewPanel()
+{
+    TDeckView* view = View();
+    if (!view || CardWidth == 0)
+        return;
+    const int height = RoundHalfEvenInt(view->PreviewPanelWidth(this) * CardHeight / CardWidth);
+    view->SetPreviewPanelHeight(this, qMin(height, view->MainWindowHeight(this) - 300));
+}
+
+void TDeck::UpdatePreviewCaption()
+{
+    if (TDeckView* view = View())
+        view->UpdatePreviewCaption(this);
+}
+
+void TDeck::ResetPreviewView()
+{
+    if (TDeckView* view = View())
+        view->ResetPreviewView(this);
+}
+
+void TDeck::ApplyEditorColors(const TEditorColors& colors)
+{
+    if (TDeckView* view = View())
+        view->ApplyEditorColors(this, colors);
+}
+
+// ---- RENDER entries ----
+
+namespace {
+
+QStringList RenderEntryItems(const TStringListD& entries, int index)
+{
+    if (index < 0 || index >= entries.Count())
+        return {};
+    return entries[index].split(QLatin1Char('|'));
+}
+
+int IntOrZero(const QString& text)
+{
+    int value = 0;
+    return TryStrToInt(text, value) ? value : 0;
+}
+
+} // namespace
+
+int TDeck::AddRenderEntry(const QString& name)
+{
+    const QChar bar = QLatin1Char('|');
+    return RenderEntries.Add(name + bar + QString::number(RangeStart) + bar + QString::number(RangeEnd) + bar
+                             + RenderRange);
+}
+
+QString TDeck::RenderEntryName(int index) const
+{
+    const QStringList items = RenderEntryItems(RenderEntries, index);
+    return items.isEmpty() ? QString() : items[0];
+}
+
+std::pair<int, int> TDeck::RenderEntryCards(int index) const
+{
+    const QStringList items = RenderEntryItems(RenderEntries, index);
+    if (items.size() < 3)
+        return {0, 0};
+    return {IntOrZero(items[1]), IntOrZero(items[2])};
+}
+
+QString TDeck::RenderEntryRange(int index) const
+{
+    const QStringList items = RenderEntryItems(RenderEntries, index);
+    return items.size() < 4 ? QString() : items[3];
+}
+
+QString TDeck::RenderEntryCaption(int index) const
+{
+    if (index < 0 || index >= RenderEntries.Count())
+        return {};
+    const auto [first, last] = RenderEntryCards(index);
+    QString caption = RenderEntryName(index) + QStringLiteral(" (") + QString::number(first) + QStringLiteral(", ")
+        + QString::number(last) + QLatin1Char(')');
+    const QString range = RenderEntryRange(index);
+    if (!range.isEmpty())
+        caption += QLatin1Char(' ') + range;
+    return caption;
+}
+
+// ---- Page decoration ----
+
+void TDeck::AddPageShape(const QString& key, const TObjShape& shape)
+{
+    PageShapes.AddObject(key, shape);
+}
+
+void TDeck::AddPageText(const QString& key, const TObjText& text)
+{
+    PageTexts.AddObject(key, text);
+}

@@ -1,0 +1,84 @@
+#include "deck/TDeck.h"
+
+#include "shell/TDMBase.h"
+#include "toolkit/ListCopy.h"
+
+namespace {
+
+template <class Group>
+void AssignGroup(TDeck& target, const TDeck& source)
+{
+    static_cast<Group&>(target) = static_cast<const Group&>(source);
+}
+
+} // namespace
+
+TDeckRegistries::TDeckRegistries()
+{
+    Layers.SetSorted(true);
+    Layers.SetDuplicates(TStringListD::Duplicates::Error);
+}
+
+TDeck::TDeck()
+{
+    UseTemp = TDMBase::UseTemp();
+    DpiLow = TDMBase::DpiLow();
+    BaseRangeMode = DMBase().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
+    HtmlFontAdjustMulti = DMBase().Main.FontMultiStep;
+    ResetDeckSettings();
+    ComputePixelSizes();
+    ResetLastRect();
+    LoadCommentSettings();
+}
+
+TDeck::~TDeck() = default;
+
+void TDeck::CopyFrom(const TDeck* source)
+{
+    if (!source || source == this)
+        return;
+    const TDeck& from = *source;
+
+    AssignGroup<TDeckFileState>(*this, from);
+    {
+        // Page shapes and texts are the validation's, not the deck's.
+        TStringListD shapes = std::move(PageShapes);
+        TStringListD texts = std::move(PageTexts);
+        AssignGroup<TDeckSettings>(*this, from);
+        PageShapes = std::move(shapes);
+        PageTexts = std::move(texts);
+    }
+    AssignGroup<TDeckMeasures>(*this, from);
+    IfStack = from.IfStack;
+    SelectStack = from.SelectStack;
+    AssignGroup<TDeckBraceState>(*this, from);
+    AssignGroup<TDeckLinkOptions>(*this, from);
+    FramePadCount = from.FramePadCount;
+    SectionAutoCycle = from.SectionAutoCycle;
+    SectionLoopRunning = from.SectionLoopRunning;
+    HasErrors = from.HasErrors;
+    FaultyLines = from.FaultyLines;
+
+    Counters = from.Counters;
+    Random = from.Random;
+    Frames = from.Frames;
+    CopyObjectList<THImage>(&from.HtmlImages, &HtmlImages);
+
+    // Further field groups are copied here.
+}
+
+void TDeck::SetCounterFlags(bool used)
+{
+    for (auto& counter : Counters.IntCounters)
+        counter.Used = used;
+    for (auto& counter : Counters.RealCounters)
+        counter.Used = used;
+}
+
+std::unique_ptr<TDeck> CloneDeck(const TDeck& source)
+{
+    auto clone = std::make_unique<TDeck>();
+    clone->CopyFrom(&source);
+    clone->SetGuiAttached(false);
+    return clone;
+}

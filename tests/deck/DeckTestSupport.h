@@ -1,0 +1,88 @@
+// Helpers of the deck tests: a main window that records what a deck shows
+// in it, and the settings module and host the tests install.
+#pragma once
+
+#include "deck/TDeck.h"
+#include "deck/TDeckView.h"
+#include "shell/TDMBase.h"
+#include "shell/THeadlessHost.h"
+
+#include <QStringList>
+
+// Writes one line per call: "panel 0: Open folder", "caption: a.qlr", ...
+class TRecordingDeckView : public TDeckView {
+public:
+    QStringList Calls;
+    int PanelWidth = 0;
+    int WindowHeight = 0;
+
+    void SetStatusPanel(const TDeck*, int panel, const QString& text) override
+    {
+        Calls << QStringLiteral("panel %1: %2").arg(panel).arg(text);
+    }
+    void SetTabCaption(const TDeck*, const QString& caption) override { Calls << "caption: " + caption; }
+    void SetRangeStartBox(const TDeck*, int card) override { Calls << QStringLiteral("start: %1").arg(card); }
+    void SetRangeEndBox(const TDeck*, int card) override { Calls << QStringLiteral("end: %1").arg(card); }
+    void UpdateDeckActions(const TDeck* deck) override
+    {
+        Calls << QStringLiteral("actions: save %1 validated %2 built %3")
+                     .arg(deck->SaveEnabled).arg(deck->Validated).arg(deck->Built);
+    }
+    void SetSpeedButtonDown(const TDeck*, TDeckWindow window, bool down) override
+    {
+        Calls << QStringLiteral("button %1: %2").arg(int(window)).arg(down);
+    }
+    void ShowDeckWindow(const TDeck*, TDeckWindow window, bool show) override
+    {
+        Calls << QStringLiteral("window %1: %2").arg(int(window)).arg(show);
+    }
+    int PreviewPanelWidth(const TDeck*) const override { return PanelWidth; }
+    int MainWindowHeight(const TDeck*) const override { return WindowHeight; }
+    void SetPreviewPanelHeight(const TDeck*, int height) override
+    {
+        Calls << QStringLiteral("panel height: %1").arg(height);
+    }
+    void UpdatePreviewCaption(const TDeck*) override { Calls << "preview caption"; }
+    void ResetPreviewView(const TDeck*) override { Calls << "preview view"; }
+    void ApplyEditorColors(const TDeck*, const TEditorColors& colors) override
+    {
+        Calls << QStringLiteral("editor colors: %1").arg(colors.FontSize);
+    }
+    void RemoveHighlighterKeywords(const TDeck*, const QStringList& words) override
+    {
+        Calls << "remove keywords: " + words.join(',');
+    }
+};
+
+// Installs a host whose main window records the deck's calls, for the
+// lifetime of the object.
+class RecordingHostScope {
+public:
+    RecordingHostScope()
+    {
+        auto view = std::make_unique<TRecordingDeckView>();
+        m_view = view.get();
+        m_host.InstallWindow<TDeckView>(std::move(view));
+        SetCurrentHost(&m_host);
+    }
+    ~RecordingHostScope() { SetCurrentHost(nullptr); }
+    RecordingHostScope(const RecordingHostScope&) = delete;
+    RecordingHostScope& operator=(const RecordingHostScope&) = delete;
+
+    TRecordingDeckView& View() { return *m_view; }
+
+private:
+    THeadlessHost m_host{nullptr};
+    TRecordingDeckView* m_view = nullptr;
+};
+
+// A settings module with changed settings for the lifetime of the object.
+class SettingsScope {
+public:
+    SettingsScope() { SetDMBase(&Module); }
+    ~SettingsScope() { SetDMBase(nullptr); }
+    SettingsScope(const SettingsScope&) = delete;
+    SettingsScope& operator=(const SettingsScope&) = delete;
+
+    TDMBase Module;
+};

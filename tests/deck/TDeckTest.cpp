@@ -1,0 +1,276 @@
+#include "DeckTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+TEST(TDeck, NewDeckIsReadyForAScript)
+{
+    TDeck deck;
+    EXPECT_EQ(deck.CardWidth, 6);
+    EXPECT_EQ(deck.CardHeight, 9);
+    EXPECT_EQ(deck.Dpi, 300);
+    EXPECT_EQ(deck.CardWidthPx, 709);
+    EXPECT_EQ(deck.CardHeightPx, 1063);
+    EXPECT_EQ(deck.CanvasWidthPx, 709);
+    EXPECT_EQ(deck.CanvasHeightPx, 1063);
+    EXPECT_EQ(deck.LastWidth, 709);
+    EXPECT_EQ(deck.LastHeight, 1063);
+    EXPECT_EQ(deck.PageWidth, 21);
+    EXPECT_EQ(deck.PageHeight, 29.7);
+    EXPECT_TRUE(deck.PagePortrait);
+    EXPECT_EQ(deck.MarginLeft, -1);
+    EXPECT_EQ(deck.Oversample, 1);
+    EXPECT_TRUE(deck.Correction);
+    EXPECT_EQ(deck.OriginPercentX, 100);
+    EXPECT_TRUE(deck.GuiAttached);
+    EXPECT_EQ(deck.RangeStart, 1);
+    EXPECT_EQ(deck.RangeEnd, 1);
+    EXPECT_EQ(deck.HtmlTags[0], QStringLiteral("<b>"));
+    EXPECT_EQ(deck.HtmlTags[11], QStringLiteral("</sub>"));
+    EXPECT_EQ(deck.SpecialCardNumber, QChar(0xA7));
+    EXPECT_EQ(deck.SpecialNewLine, QChar(0xB6));
+    EXPECT_EQ(deck.CommentMode, 1);
+    EXPECT_TRUE(deck.InlineComments);
+    EXPECT_EQ(deck.BaseRangeMode, kBaseRangeOn);
+    EXPECT_TRUE(deck.LinkUni);
+    EXPECT_TRUE(deck.LinkTrim);
+    EXPECT_TRUE(deck.LinkMultiCopy);
+    EXPECT_EQ(deck.LinkEncode, QStringLiteral("\",;[]{}"));
+    EXPECT_EQ(deck.FramePadCount, 2);
+    EXPECT_TRUE(deck.Lines.IsEmpty());
+    EXPECT_EQ(deck.CardStore.CardCount(), 0);
+}
+
+TEST(TDeck, NewDeckTakesTheProgramSettings)
+{
+    SettingsScope settings;
+    settings.Module.Main.BaseRangeOn = false;
+    settings.Module.Main.FontMultiStep = 4;
+    settings.Module.Main.HtmlExpSingle = false;
+    settings.Module.Main.DefRem = 2;
+    settings.Module.Main.CustRem = QStringLiteral("#");
+    settings.Module.Main.InlineComment = false;
+    TDeck deck;
+    EXPECT_EQ(deck.BaseRangeMode, kBaseRangeAuto);
+    EXPECT_EQ(deck.HtmlFontAdjustMulti, 4);
+    EXPECT_EQ(deck.HtmlExprOpen, QStringLiteral("{{"));
+    EXPECT_EQ(deck.HtmlExprClose, QStringLiteral("}}"));
+    EXPECT_EQ(deck.CommentMode, 2);
+    EXPECT_EQ(deck.CustomComment, QStringLiteral("#"));
+    EXPECT_FALSE(deck.InlineComments);
+}
+
+TEST(TDeckCounters, ResetAllCountersMakesDTheStandardDie)
+{
+    TDeck deck;
+    deck.Counters.IntCounters[0].Value = 7;
+    deck.Counters.CardNumber = 5;
+    deck.Counters.FrameNumber = 3;
+    deck.ResetAllCounters();
+    const TarCounter& d = deck.Counters.IntCounters[3];
+    EXPECT_TRUE(d.IsDice);
+    EXPECT_EQ(d.DiceFaces, QStringLiteral("1-Y"));
+    EXPECT_EQ(d.DiceCount, QStringLiteral("X"));
+    EXPECT_EQ(d.DiceFlags, QStringLiteral("+"));
+    EXPECT_EQ(deck.Counters.IntCounters[0].Value, 0);
+    EXPECT_EQ(deck.Counters.IntCounters[0].Limit, 2147483647);
+    EXPECT_EQ(deck.Counters.RealCounters[9].Limit, 2147483647.0);
+    EXPECT_EQ(deck.Counters.CardNumber, 0);
+    EXPECT_EQ(deck.Counters.FrameNumber, 0);
+    EXPECT_EQ(MakeEmptyCounters().CardNumber, -1);
+    EXPECT_EQ(MakeEmptyCounters().FrameNumber, -1);
+}
+
+TEST(TDeckCounters, SetCounterFlagsMarksEveryCounter)
+{
+    TDeck deck;
+    deck.SetCounterFlags(true);
+    for (const auto& counter : deck.Counters.IntCounters)
+        EXPECT_TRUE(counter.Used);
+    for (const auto& counter : deck.Counters.RealCounters)
+        EXPECT_TRUE(counter.Used);
+    deck.SetCounterFlags(false);
+    EXPECT_FALSE(deck.Counters.IntCounters[3].Used);
+    EXPECT_FALSE(deck.Counters.RealCounters[0].Used);
+}
+
+// A deck with something in every group that a copy takes or leaves.
+void FillSource(TDeck& deck)
+{
+    deck.FileName = QStringLiteral("/tmp/game.qlr");
+    deck.Dpi = 150;
+    deck.CardWidth = 6.3;
+    deck.CardHeight = 8.8;
+    deck.ComputePixelSizes();
+    deck.IfStack = QStringLiteral("10");
+    deck.SelectStack = QStringLiteral("2");
+    deck.SelectValues << QStringLiteral("x");
+    deck.Lines.Add(QStringLiteral("CARDS=3"));
+    deck.SourceLineNumbers.Add(QStringLiteral("1"));
+    deck.LabelNames.Add(QStringLiteral("[A]"));
+    deck.LabelValues.Add(QStringLiteral("1|2"));
+    deck.MacroNames.Add(QStringLiteral("M"));
+    deck.TodoList.Add(QStringLiteral("TODO: art"));
+    deck.MissingFonts.Add(QStringLiteral("Nofont"));
+    deck.LinkMultiColumns.Add(QStringLiteral("COL"));
+    deck.FrameMarkers.Add(QStringLiteral("@1"));
+    deck.FramePadCount = 7;
+    deck.SectionAutoCycle = true;
+    deck.AddPageShape(QStringLiteral("s1"), TObjShape());
+    deck.AddPageText(QStringLiteral("t1"), TObjText());
+    deck.RenderEntries.Add(QStringLiteral("all|1|10|"));
+    deck.Frames.Add(std::make_unique<TFrame>("BOX", "1", "2", "3", "4", ""));
+    deck.Frames.Snaps.AddObject(QStringLiteral("BOX"), TSnapData());
+    deck.HtmlImages.Add(std::make_unique<THImage>(THImage{QStringLiteral("h1")}));
+    deck.Counters.IntCounters[0].Value = 42;
+    deck.Counters.IntCounters[2].FirstUse = QStringLiteral("C+1");
+    deck.LinkAdo = true;
+    deck.OutputFolder = QStringLiteral("/out");
+    deck.SpecialCardNumber = QLatin1Char('$');
+    deck.LastX = 11;
+    deck.ElementRects.push_back(TRect{1, 2, 3, 4});
+    deck.HasErrors = true;
+    deck.FaultyLines.Add(QStringLiteral("TEXT=bad"));
+    deck.CardStore.StoreCard(1, QImage(2, 2, QImage::Format_RGB32));
+    deck.Random.Seed(99);
+}
+
+TEST(TDeckCopy, CloneTakesSettingsAndStateButNotTheRunsLists)
+{
+    TDeck source;
+    FillSource(source);
+    const auto clone = CloneDeck(source);
+
+    EXPECT_EQ(clone->FileName, source.FileName);
+    EXPECT_EQ(clone->Dpi, 150);
+    EXPECT_EQ(clone->CardWidth, 6.3);
+    EXPECT_EQ(clone->CardWidthPx, source.CardWidthPx);
+    EXPECT_EQ(clone->IfStack, QStringLiteral("10"));
+    EXPECT_EQ(clone->SelectStack, QStringLiteral("2"));
+    EXPECT_EQ(clone->FramePadCount, 7);
+    EXPECT_TRUE(clone->SectionAutoCycle);
+    EXPECT_EQ(clone->RenderEntries.Count(), 1);
+    EXPECT_EQ(clone->Frames.Count(), 1);
+    EXPECT_EQ(clone->Frames.Get(0)->Name, QStringLiteral("BOX"));
+    EXPECT_EQ(clone->Frames.Snaps.Count(), 1);
+    EXPECT_EQ(clone->HtmlImages.Count(), 1);
+    EXPECT_EQ(clone->Counters.IntCounters[0].Value, 42);
+    EXPECT_EQ(clone->Counters.IntCounters[2].FirstUse, QStringLiteral("C+1"));
+    EXPECT_TRUE(clone->LinkAdo);
+    EXPECT_EQ(clone->OutputFolder, QStringLiteral("/out"));
+    EXPECT_EQ(clone->SpecialCardNumber, QLatin1Char('$'));
+    EXPECT_EQ(clone->LastX, 11);
+    EXPECT_EQ(clone->ElementRects.size(), 1u);
+    EXPECT_TRUE(clone->HasErrors);
+    EXPECT_EQ(clone->Random.Next(), source.Random.Next());
+
+    // What the clone's own validation rebuilds starts empty.
+    EXPECT_TRUE(clone->Lines.IsEmpty());
+    EXPECT_TRUE(clone->SourceLineNumbers.IsEmpty());
+    EXPECT_TRUE(clone->SelectValues.isEmpty());
+    EXPECT_TRUE(clone->LabelNames.IsEmpty());
+    EXPECT_TRUE(clone->LabelValues.IsEmpty());
+    EXPECT_TRUE(clone->MacroNames.IsEmpty());
+    EXPECT_TRUE(clone->TodoList.IsEmpty());
+    EXPECT_TRUE(clone->MissingFonts.IsEmpty());
+    EXPECT_TRUE(clone->LinkMultiColumns.IsEmpty());
+    EXPECT_TRUE(clone->FrameMarkers.IsEmpty());
+    EXPECT_TRUE(clone->PageShapes.IsEmpty());
+    EXPECT_TRUE(clone->PageTexts.IsEmpty());
+    // Its card store is its own, and empty.
+    EXPECT_EQ(clone->CardStore.CardCount(), 0);
+    EXPECT_NE(&clone->CardStore, &source.CardStore);
+    // The copy never reaches the main window.
+    EXPECT_FALSE(clone->GuiAttached);
+}
+
+TEST(TDeckCopy, CloneAndSourceAreIndependent)
+{
+    TDeck source;
+    FillSource(source);
+    const auto clone = CloneDeck(source);
+
+    clone->Frames.Get(0)->X = QStringLiteral("9");
+    clone->Frames.Add(std::make_unique<TFrame>());
+    clone->Frames.Snaps.ObjectAs<TSnapData>(0)->Top = QStringLiteral("5");
+    clone->RenderEntries.Put(0, QStringLiteral("changed"));
+    clone->Counters.IntCounters[2].FirstUse = QStringLiteral("changed");
+    clone->ElementRects.clear();
+    clone->FaultyLines.Clear();
+    clone->HtmlImages.Get(0)->Key = QStringLiteral("changed");
+    clone->SetFileName(QStringLiteral("other.qlr"));
+
+    EXPECT_EQ(source.Frames.Count(), 1);
+    EXPECT_EQ(source.Frames.Get(0)->X, QStringLiteral("1"));
+    EXPECT_EQ(source.Frames.Snaps.ObjectAs<TSnapData>(0)->Top, QStringLiteral("0"));
+    EXPECT_EQ(source.RenderEntries[0], QStringLiteral("all|1|10|"));
+    EXPECT_EQ(source.Counters.IntCounters[2].FirstUse, QStringLiteral("C+1"));
+    EXPECT_EQ(source.ElementRects.size(), 1u);
+    EXPECT_EQ(source.FaultyLines.Count(), 1);
+    EXPECT_EQ(source.HtmlImages.Get(0)->Key, QStringLiteral("h1"));
+    EXPECT_EQ(source.FileName, QStringLiteral("/tmp/game.qlr"));
+
+    source.Frames.Clear();
+    source.RenderEntries.Clear();
+    source.Counters.ResetAllCounters();
+    EXPECT_EQ(clone->Frames.Count(), 2);
+    EXPECT_EQ(clone->RenderEntries.Count(), 1);
+    EXPECT_EQ(clone->Counters.IntCounters[0].Value, 42);
+}
+
+TEST(TDeckCopy, CopyFromNothingOrItselfChangesNothing)
+{
+    TDeck deck;
+    FillSource(deck);
+    deck.CopyFrom(nullptr);
+    deck.CopyFrom(&deck);
+    EXPECT_EQ(deck.Lines.Count(), 1);
+    EXPECT_EQ(deck.LabelNames.Count(), 1);
+    EXPECT_EQ(deck.PageShapes.Count(), 1);
+    EXPECT_EQ(deck.Frames.Count(), 1);
+    EXPECT_EQ(deck.Dpi, 150);
+}
+
+TEST(TDeckCopy, CopyFromKeepsTheTargetsOwnRunLists)
+{
+    TDeck source;
+    FillSource(source);
+    TDeck target;
+    target.Lines.Add(QStringLiteral("mine"));
+    target.AddPageText(QStringLiteral("mine"), TObjText());
+    target.CardStore.StoreCard(4, QImage(1, 1, QImage::Format_RGB32));
+    target.CopyFrom(&source);
+    EXPECT_EQ(target.Lines.Count(), 1);
+    EXPECT_EQ(target.PageTexts.Count(), 1);
+    EXPECT_EQ(target.PageTexts[0], QStringLiteral("mine"));
+    EXPECT_TRUE(target.CardStore.HasCard(4));
+    EXPECT_EQ(target.Dpi, 150);
+}
+
+TEST(TDeckCopy, CloneWorksOnItsOwnThreadWhileTheSourceChanges)
+{
+    TDeck source;
+    FillSource(source);
+    auto clone = CloneDeck(source);
+    std::thread worker([&clone] {
+        for (int i = 0; i < 1000; ++i) {
+            clone->Frames.Get(0)->Name = QStringLiteral("W%1").arg(i);
+            clone->LabelNames.Add(QStringLiteral("[L%1]").arg(i));
+            clone->Counters.IntCounters[0].Value = i;
+        }
+    });
+    for (int i = 0; i < 1000; ++i) {
+        source.Frames.Get(0)->Name = QStringLiteral("S%1").arg(i);
+        source.RenderEntries.Add(QString::number(i));
+    }
+    worker.join();
+    EXPECT_EQ(source.Frames.Get(0)->Name, QStringLiteral("S999"));
+    EXPECT_EQ(clone->Frames.Get(0)->Name, QStringLiteral("W999"));
+    EXPECT_EQ(clone->LabelNames.Count(), 1000);
+    EXPECT_EQ(clone->RenderEntries.Count(), 1);
+}
+
+} // namespace
