@@ -2,6 +2,7 @@
 
 #include "build/IniAccess.h"
 #include "build/TIniFile.h"
+#include "toolkit/Formatting.h"
 
 #include <QtGlobal>
 
@@ -111,23 +112,13 @@ void writeRow(TIniFile& ini, const TMainSettings& settings, const TSettingRow& r
 
 } // namespace
 
-int HtmlEngineFromInt(int value)
-{
-    return (value >= 1 && value <= 3) ? value : 0;
-}
-
-int HtmlEngineToInt(int engine)
-{
-    return HtmlEngineFromInt(engine);
-}
-
 void ReadMainSettings(TMainSettings& settings)
 {
     // One look at the file gives a consistent set of values.
     const TIniFile ini = OpenSettings();
     for (const TSettingRow& row : settingRows)
         readRow(ini, settings, row);
-    settings.HtmlEngine = HtmlEngineFromInt(settings.HtmlEngine);
+    settings.HtmlEngine = HtmlEngineToInt(HtmlEngineFromInt(settings.HtmlEngine));
     for (const TSettingRow& row : mainWindowRows)
         readRow(ini, settings, row);
 }
@@ -135,7 +126,7 @@ void ReadMainSettings(TMainSettings& settings)
 bool WriteMainSettings(const TMainSettings& settings, bool withMainWindowKeys)
 {
     TMainSettings stored = settings;
-    stored.HtmlEngine = HtmlEngineToInt(settings.HtmlEngine);
+    stored.HtmlEngine = HtmlEngineToInt(HtmlEngineFromInt(settings.HtmlEngine));
     // All keys are replaced in one atomic write, so a process that reads the
     // file meanwhile sees either the old or the new set.
     TIniFile ini = OpenSettings();

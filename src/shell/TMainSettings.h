@@ -59,9 +59,6 @@ struct TMainSettings {
     bool operator==(const TMainSettings&) const = default;
 };
 
-// The html_engine setting keeps 1, 2 and 3; anything else is 0.
-int HtmlEngineFromInt(int value);
-int HtmlEngineToInt(int engine);
 
 // Reads the keys from section "main", each with the field's current value as
 // default, and keeps those with bounds within them.
