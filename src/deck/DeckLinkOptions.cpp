@@ -1,5 +1,7 @@
 #include "deck/DeckLinkOptions.h"
 
+#include "deck/TDeck.h"
+
 #include <iterator>
 
 bool CsvEncodingFromName(const QString& name, quint8& code)
@@ -13,4 +15,25 @@ bool CsvEncodingFromName(const QString& name, quint8& code)
         }
     }
     return false;
+}
+
+void TDeck::ResetLinkSettings()
+{
+    const TDeckLinkOptions defaults;
+    LinkSeparator = defaults.LinkSeparator;
+    LinkLineBreak = defaults.LinkLineBreak;
+    LinkTab = defaults.LinkTab;
+    LinkTrue = defaults.LinkTrue;
+    LinkFalse = defaults.LinkFalse;
+    LinkNoMulti = defaults.LinkNoMulti;
+    LinkRandom = defaults.LinkRandom;
+    LinkUni = defaults.LinkUni;
+    LinkTrim = defaults.LinkTrim;
+    LinkMultiCopy = defaults.LinkMultiCopy;
+    LinkFont = defaults.LinkFont;
+    LinkFill = defaults.LinkFill;
+    LinkFillCount = defaults.LinkFillCount;
+    LinkCsvEncoding = defaults.LinkCsvEncoding;
+    LinkMultiColumns.Clear();
+    LabelMerge = false;
 }

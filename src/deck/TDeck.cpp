@@ -13,12 +13,6 @@ void AssignGroup(TDeck& target, const TDeck& source)
 
 } // namespace
 
-TDeckRegistries::TDeckRegistries()
-{
-    Layers.SetSorted(true);
-    Layers.SetDuplicates(TStringListD::Duplicates::Error);
-}
-
 TDeck::TDeck()
 {
     UseTemp = TDMBase::UseTemp();

@@ -138,12 +138,85 @@ public:
     // The last element's rectangle back to the card's origin and size.
     void ResetLastRect();
 
+    // ---- Registries and file backups (DeckRegistries.cpp) ----
+
+    void ClearLabels();
+    // A new label takes the value; an existing one grows by "|" + value
+    // (or takes the value when it is empty).
+    void AddLabelValue(const QString& name, const QString& value);
+    // The most "|" items of a label value found inside text (a value equal
+    // to the whole text does not count); 0 when none.
+    int MaxLabelItemsIn(const QString& text) const;
+    // Every label value inside text enclosed in the segment marks #1 #2.
+    QString MarkLabelValues(const QString& text) const;
+    // Every label name in text (any case) replaced by its value, label after
+    // label. A text that grows without end is given back unchanged, with a
+    // message in error.
+    QString ReplaceLabelNames(const QString& text, QString* error = nullptr) const;
+
+    void ClearLinkFieldNames() { LinkFieldNames.Clear(); }
+    void AddLinkFieldName(const QString& name);
+    // The field names of a LINK line's parameters (the items after the file).
+    void AddLinkFieldNames(const QString& parameters);
+    // The names joined by ","; "Field1,Field2,Field3" when there are none.
+    QString LinkFieldNamesText() const;
+
+    void ClearLinkMultiColumns() { LinkMultiColumns.Clear(); }
+    void AddLinkMultiColumn(const QString& name);
+    QString LinkMultiColumn(int index) const;
+    int LinkMultiColumnCount() const { return LinkMultiColumns.Count(); }
+    int IndexOfLinkMultiColumn(const QString& name) const;
+    QString LinkMultiColumnsText() const { return LinkMultiColumns.Text(); }
+
+    void ClearMissingFonts() { MissingFonts.Clear(); }
+    void AddMissingFont(const QString& name);
+
+    // Empties the macros; their names leave the editor's highlighter.
+    void ClearMacros();
+    // 1 + the index of the macro the line calls; 0 for none or a comment.
+    int MacroIndexOfLine(const QString& line) const;
+    // The call form NAME=parameters of macro index (from 0); empty outside.
+    QString MacroSyntax(int index) const;
+
+    void AddTodoLine(const QString& text) { TodoList.Add(text); }
+    void ClearTodo() { TodoList.Clear(); }
+    QString GetTodoText() const { return TodoList.Text(); }
+
+    void ClearLayers() { Layers.Clear(); }
+    void ClearIconDefinitions();
+    // The frames, their expansion table and tags; the marker counter to 2.
+    void ClearFrames();
+    void ClearSnaps() { Frames.ClearSnaps(); }
+
+    // Backups of linked data files, each under a name of its own in the
+    // temporary folder. Nothing is recorded when the copy fails.
+    void BackupFile(const QString& fileName);
+    // Backs up the file of every open link editor not backed up yet.
+    void BackupLinkEditorFiles();
+    // Copies every backup back over its file, then deletes the backups.
+    void RestoreBackups();
+    void DeleteBackups();
+
+    // ---- Link options (DeckLinkOptions.cpp) ----
+
+    // The reset the LINK pass makes at its first step.
+    void ResetLinkSettings();
+
     // ---- Brace expansion and line helpers (DeckBraces.cpp) ----
 
     // The SPECIAL characters back to their defaults.
     void ResetSpecialChars();
+    // Card number, frame number, frame name and new-line characters.
+    QString GetSpecialChars() const;
     // The comment rules from the settings def_rem, cust_rem, inline_comment.
     void LoadCommentSettings();
+    // The line starts with the comment character.
+    bool IsCommentLine(const QString& line) const;
+    // What turns a line into a comment, and what starts an inline comment.
+    QString GetCommentPrefix() const;
+    QString GetDoubleCommentPrefix() const;
+    // The editor line number (as text) of working line index; "0" outside.
+    QString GetSourceLineNumber(int index) const;
 
 private:
     // The main window's interface, for a deck shown in it; nullptr otherwise.
