@@ -1,0 +1,37 @@
+#include "deck/DeckDisplay.h"
+
+#include "toolkit/TextFile.h"
+
+#include <QFileInfo>
+
+void TDeckDisplay::AddDisplay(const QString& fileName, const TDisplayData& entry)
+{
+    DisplayEntries.AddObject(fileName, entry);
+}
+
+TDisplayData* TDeckDisplay::GetDisplay(int index)
+{
+    return index >= 0 && index < DisplayEntries.Count() ? DisplayEntries.ObjectAs<TDisplayData>(index) : nullptr;
+}
+
+const TDisplayData* TDeckDisplay::GetDisplay(int index) const
+{
+    return index >= 0 && index < DisplayEntries.Count() ? DisplayEntries.ObjectAs<TDisplayData>(index) : nullptr;
+}
+
+QString TDeckDisplay::GetDisplayName(int index) const
+{
+    return index >= 0 && index < DisplayEntries.Count() ? DisplayEntries[index] : QString();
+}
+
+QString TDeckDisplay::FindDisplayRange(const QString& name) const
+{
+    for (int i = DisplayEntries.Count() - 1; i >= 0; --i) {
+        const QString base = QFileInfo(NormalizeSeparators(DisplayEntries[i])).completeBaseName();
+        if (base.compare(name, Qt::CaseInsensitive) == 0) {
+            const TDisplayData* entry = GetDisplay(i);
+            return entry ? entry->Range : QString();
+        }
+    }
+    return QString();
+}

@@ -1,0 +1,87 @@
+#include "deck/DeckDrawingState.h"
+
+#include "toolkit/NumberRead.h"
+#include "toolkit/ValueClasses.h"
+
+QString* TDeckColorRegisters::Register(QChar letter)
+{
+    switch (letter.unicode()) {
+    case 'Z': return &ColorRegisterZ;
+    case 'Y': return &ColorRegisterY;
+    case 'X': return &ColorRegisterX;
+    case 'W': return &ColorRegisterW;
+    case 'V': return &ColorRegisterV;
+    default: return nullptr;
+    }
+}
+
+const QString* TDeckColorRegisters::Register(QChar letter) const
+{
+    return const_cast<TDeckColorRegisters*>(this)->Register(letter);
+}
+
+QString* TDeckColorRegisters::Rule(QChar letter)
+{
+    switch (letter.unicode()) {
+    case 'Z': return &ColorRuleZ;
+    case 'Y': return &ColorRuleY;
+    case 'X': return &ColorRuleX;
+    case 'W': return &ColorRuleW;
+    case 'V': return &ColorRuleV;
+    default: return nullptr;
+    }
+}
+
+void TDeckDrawingState::SetTextBezier(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    TextBezier = {QPoint(x1, y1), QPoint(x2, y2), QPoint(x3, y3), QPoint(x4, y4)};
+}
+
+void TDeckDrawingState::SetChromaKeyLevels(const QString& list)
+{
+    const QStringList items = list.split(QLatin1Char('|'));
+    ChromaKeyLevels.clear();
+    ChromaKeyLevels.reserve(size_t(items.size()));
+    for (const QString& item : items) {
+        int level = 0;
+        if (!TryStrToInt(item, level))
+            level = 0;
+        ChromaKeyLevels.push_back(level);
+    }
+}
+
+void TDeckDrawingState::AddGradientBand(const QString& key, QPoint point, double a, double b, double c)
+{
+    GradientBands.AddObject(key, TObjBand(point, a, b, c));
+}
+
+void TDeckDrawingState::ResetCardStyles()
+{
+    ChromaKeyMode = kKeyTopLeft;
+    ResetFontStyle();
+    static_cast<TDeckTint&>(*this) = TDeckTint();
+    static_cast<TDeckBeziersPath&>(*this) = TDeckBeziersPath();
+    TextBezier = {};
+    static_cast<TDeckImageFilter&>(*this) = TDeckImageFilter();
+    static_cast<TDeckCmyk&>(*this) = TDeckCmyk();
+    LayerMode = kLayerOverCard;
+    ResetGradients();
+    static_cast<TDeckPngComp&>(*this) = TDeckPngComp();
+    LimitActive = false;
+    TextLimitText = false;
+    TextLimitHtml = false;
+    StoreEnabled = true;
+    ResetPen();
+    ResetBrush();
+}
+
+void TDeckDrawingState::ResetValidationStyles()
+{
+    ResetFontStyle();
+    static_cast<TDeckTint&>(*this) = TDeckTint();
+    ResetLayerPlacement();
+    StoreEnabled = true;
+    TextBezier = {};
+    ResetGradients();
+    ResetColorRegisters();
+}

@@ -1,0 +1,29 @@
+// The files a deck keeps besides its script: the sizes the HTML text
+// rendering found by trial (kept in a ".precomp" file beside the script so
+// the next run need not search again), and the card store files STORESAVE
+// writes after a build.
+#pragma once
+
+#include "toolkit/TStringListD.h"
+
+#include <QString>
+#include <QStringList>
+
+struct TDeckFiles {
+    TStringListD PrecomputedSizes; // key with a TObjFloatDuo
+    TStringListD StoreSaveFiles;   // one per STORESAVE line, saved in order after a build
+    int FrameInception = 2;        // how often the validation runs its last label pass
+
+    void ClearPrecomputedSizes() { PrecomputedSizes.Clear(); }
+    void ClearStoreSaves() { StoreSaveFiles.Clear(); }
+    void AddStoreSave(const QString& fileName) { StoreSaveFiles.Add(fileName); }
+    int StoreSaveCount() const { return StoreSaveFiles.Count(); }
+    QString GetStoreSave(int index) const;
+};
+
+// The ".precomp" file's text: per entry its key, then the two numbers in
+// the standard form, each line ending in CR LF.
+QString PrecomputedSizesText(const TStringListD& sizes);
+// Fills sizes from the file's lines, three per entry; a number that does
+// not read counts as 0 and an incomplete last group is ignored.
+void ReadPrecomputedSizes(const QStringList& lines, TStringListD& sizes);

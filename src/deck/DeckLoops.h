@@ -1,0 +1,38 @@
+// The bookkeeping the build and the main window share: the open FOR loops
+// of the card being built, the partner cards of FOLD and DUPLEX pairs that
+// "Card flip" walks, the working lines kept for the light build, and the
+// flags of a running build.
+#pragma once
+
+#include "toolkit/TStringListD.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct TDeckLoops {
+    // Open FOR loops, innermost last: counter letter|limit|step|FOR line index.
+    QStringList ForStack;
+    int LoopCount = 0;          // NEXT steps since the loop (or the card) began
+    // Entry k belongs to card k + 1: the card copied there, with a
+    // TObjString holding its partner card; fillers are empty.
+    TStringListD FlipPairs;
+    int SelectedTag = 0;        // the card "Card flip" started from; 0 none
+    QStringList PreviousLines;  // the working lines of the last validation, for the light build
+    bool LightBuild = false;    // the next build keeps the store and draws no card
+    bool Building = false;      // clearing it stops the build
+    bool BuildComplete = false; // the last build ran to its end
+    int PreviewScrollX = 0;     // the card preview's scroll positions, kept over a build
+    int PreviewScrollY = 0;
+
+    TDeckLoops() { FlipPairs.SetCaseSensitive(true); }
+
+    void ClearFlipPairs() { FlipPairs.Clear(); }
+    // Records the partners of the cards a FOLD or DUPLEX copy table placed:
+    // copyTable[p] is the card at position p (card p + 1), 0 for none.
+    void RecordFlipPairs(const std::vector<int>& copyTable, const QString& fronts, const QString& backs);
+    // The card that holds the partner of card (1-based); 0 when none.
+    int FlipPartner(int card) const;
+    void ClearChangeList() { PreviousLines.clear(); }
+};

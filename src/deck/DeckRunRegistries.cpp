@@ -1,0 +1,319 @@
+#include "deck/DeckRunRegistries.h"
+
+#include "toolkit/Formatting.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/TextOps.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+int IndexOfNoCase(const QStringList& list, const QString& text)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TagKey(int card, const QString& name)
+{
+    return PadLeft(QString::number(card), 8, QLatin1Char('0')) + name.toUpper();
+}
+
+} // namespace
+
+TDeckRunRegistries::TDeckRunRegistries()
+{
+    DefaultFlags.SetSorted(true);
+    CardTagNames.SetSorted(true);
+    CardTagValues.SetSorted(true);
+    ImageCache.SetSorted(true);
+    ImageCache.SetDuplicates(TStringListD::Duplicates::Error);
+    HtmlFitSizes.SetSorted(true);
+    HtmlFitSizes.SetDuplicates(TStringListD::Duplicates::Error);
+    LinkFileDates.SetCaseSensitive(true);
+}
+
+void TDeckRunRegistries::SetDefaultFlags(const QString& directive, const QString& flags)
+{
+    int index = 0;
+    if (DefaultFlags.Find(directive, index)) {
+        if (TObjString* entry = DefaultFlags.ObjectAs<TObjString>(index)) {
+            entry->Value = flags;
+            return;
+        }
+        DefaultFlags.SetObject(index, TObjString(flags));
+        return;
+    }
+    DefaultFlags.AddObject(directive, TObjString(flags));
+}
+
+QString TDeckRunRegistries::ApplyDefaultFlags(const QString& flags, const QString& directive) const
+{
+    int index = 0;
+    if (DefaultFlags.IsEmpty() || !DefaultFlags.Find(directive, index))
+        return flags;
+    const TObjString* entry = DefaultFlags.ObjectAs<TObjString>(index);
+    if (!entry)
+        return flags;
+    QString result = flags;
+    bool marked = false;
+    for (const QChar c : entry->Value) {
+        if (marked) {
+            result.remove(c, Qt::CaseSensitive);
+            marked = false;
+        } else if (c == QLatin1Char('-')) {
+            marked = true;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+void TDeckRunRegistries::AddBatch(const QString& file, const QString& flags)
+{
+    BatchFiles.append(file);
+    BatchFlags.append(flags);
+}
+
+void TDeckRunRegistries::ClearBatches()
+{
+    BatchFiles.clear();
+    BatchFlags.clear();
+}
+
+void TDeckRunRegistries::AddSavePdf(const QString& file, const TPDFData& data)
+{
+    SavePdfTargets.AddObject(file, data);
+}
+
+QString TDeckRunRegistries::GetSavePdfName(int index) const
+{
+    return index >= 0 && index < SavePdfTargets.Count() ? SavePdfTargets[index] : QString();
+}
+
+const TPDFData* TDeckRunRegistries::GetSavePdfData(int index) const
+{
+    return index >= 0 && index < SavePdfTargets.Count() ? SavePdfTargets.ObjectAs<TPDFData>(index) : nullptr;
+}
+
+void TDeckRunRegistries::AddSavePages(const QString& file, const QString& cmyk, const QString& iccProfile,
+                                      const QString& transparentColor, const QString& mask)
+{
+    SavePagesFiles.append(file);
+    SavePagesCmyk.append(cmyk);
+    SavePagesIccProfiles.append(iccProfile);
+    SavePagesTransparentColors.append(transparentColor);
+    SavePagesMasks.append(mask);
+}
+
+void TDeckRunRegistries::ClearSavePages()
+{
+    SavePagesFiles.clear();
+    SavePagesCmyk.clear();
+    SavePagesIccProfiles.clear();
+    SavePagesTransparentColors.clear();
+    SavePagesMasks.clear();
+}
+
+void TDeckRunRegistries::AddPdfMerge(const QString& result, const QString& sources, const QString& ranges,
+                                     const QString& rotations)
+{
+    const QString key = result + QLatin1Char('|') + sources + QLatin1Char('|') + ranges + QLatin1Char('|') + rotations;
+    if (PdfMergeKeys.contains(key))
+        return;
+    PdfMergeResults.append(result);
+    PdfMergeSources.append(sources);
+    PdfMergeRanges.append(ranges);
+    PdfMergeRotations.append(rotations);
+    PdfMergeKeys.append(key);
+}
+
+void TDeckRunRegistries::ClearPdfMerges()
+{
+    PdfMergeResults.clear();
+    PdfMergeSources.clear();
+    PdfMergeRanges.clear();
+    PdfMergeRotations.clear();
+    PdfMergeKeys.clear();
+}
+
+void TDeckRunRegistries::SetCardTag(int card, const QString& name, double value)
+{
+    const QString upper = name.toUpper();
+    CardTagNames.Add(upper);
+    const QString key = TagKey(card, upper);
+    int index = 0;
+    if (CardTagValues.Find(key, index))
+        CardTagValues.SetObject(index, TObjFloat(value));
+    else
+        CardTagValues.AddObject(key, TObjFloat(value));
+}
+
+double TDeckRunRegistries::CardTag(int card, const QString& name, double fallback) const
+{
+    int index = 0;
+    if (!CardTagValues.Find(TagKey(card, name), index))
+        return fallback;
+    const TObjFloat* entry = CardTagValues.ObjectAs<TObjFloat>(index);
+    return entry ? entry->Value : fallback;
+}
+
+void TDeckRunRegistries::AddTagFilter(const QString& name, const QString& valueText, const QString& cardText)
+{
+    int card = 0;
+    double value = 0;
+    if (!TryStrToInt(cardText, card) || !TryDotStrToFloat(valueText, value))
+        return;
+    TagFilters.AddObject(name.toUpper(), TObjIntFloat(card, value));
+}
+
+void TDeckRunRegistries::AddTagsCondition(const QString& tag, const QString& schema, const QString& schemaName)
+{
+    TagsConditions.AddObject(tag.toUpper(), TObjStringDuo(schema, schemaName));
+}
+
+void TDeckRunRegistries::ClearCardTags()
+{
+    CardTagValues.Clear();
+    CardTagNames.Clear();
+    TagsConditions.Clear();
+    TagFilters.Clear();
+}
+
+void TDeckRunRegistries::AddFontChange(const QString& font, const QString& replacement)
+{
+    const int index = IndexOfNoCase(FontChanges, font);
+    if (index >= 0) {
+        FontReplacements[index] = replacement;
+        return;
+    }
+    FontChanges.append(font);
+    FontReplacements.append(replacement);
+}
+
+QString TDeckRunRegistries::MapFontName(const QString& font) const
+{
+    const int index = IndexOfNoCase(FontChanges, font);
+    return index >= 0 && index < FontReplacements.size() ? FontReplacements[index] : font;
+}
+
+void TDeckRunRegistries::ClearFontChanges()
+{
+    FontChanges.clear();
+    FontReplacements.clear();
+}
+
+void TDeckRunRegistries::AddCreatedImage(const QString& key, const QString& file)
+{
+    CreatedImages.AddObject(key, TObjString(file));
+}
+
+QString TDeckRunRegistries::FindCreatedImage(const QString& key) const
+{
+    const int index = CreatedImages.IndexOf(key);
+    if (index < 0)
+        return QString();
+    const TObjString* entry = CreatedImages.ObjectAs<TObjString>(index);
+    return entry ? entry->Value : QString();
+}
+
+void TDeckRunRegistries::ClearCreatedImages()
+{
+    for (int i = CreatedImages.Count() - 1; i >= 0; --i) {
+        const TObjString* entry = CreatedImages.ObjectAs<TObjString>(i);
+        if (entry && QFileInfo(entry->Value).isFile())
+            QFile::remove(entry->Value);
+    }
+    CreatedImages.Clear();
+}
+
+void TDeckRunRegistries::StoreHtmlFitSize(int number, double size)
+{
+    const QString key = IntToSortKey(number);
+    int index = 0;
+    if (HtmlFitSizes.Find(key, index))
+        HtmlFitSizes.SetObject(index, TObjFloat(size));
+    else
+        HtmlFitSizes.AddObject(key, TObjFloat(size));
+}
+
+double TDeckRunRegistries::GetHtmlFitSize(int number) const
+{
+    int index = 0;
+    if (!HtmlFitSizes.Find(IntToSortKey(number), index))
+        return 0;
+    const TObjFloat* entry = HtmlFitSizes.ObjectAs<TObjFloat>(index);
+    return entry ? entry->Value : 0;
+}
+
+void TDeckRunRegistries::RememberLinkFileDate(const QString& file)
+{
+    const TObjDateTime date{QFileInfo(file).lastModified()};
+    const int index = LinkFileDates.IndexOf(file);
+    if (index >= 0)
+        LinkFileDates.SetObject(index, date);
+    else
+        LinkFileDates.AddObject(file, date);
+}
+
+bool TDeckRunRegistries::LinkFilesChanged() const
+{
+    for (int i = 0; i < LinkFileDates.Count(); ++i) {
+        const QDateTime now = QFileInfo(LinkFileDates[i]).lastModified();
+        if (!now.isValid())
+            continue;
+        const TObjDateTime* stored = LinkFileDates.ObjectAs<TObjDateTime>(i);
+        if (!stored || !stored->Value.isValid() || now > stored->Value)
+            return true;
+    }
+    return false;
+}
+
+int TDeckRunRegistries::GetCardRow(int index) const
+{
+    int row = 0;
+    if (index < 0 || index >= CardRows.size() || !TryStrToInt(CardRows[index], row))
+        return 0;
+    return row;
+}
+
+int TDeckRunRegistries::NextRangeSubStart(const QString& name, int count)
+{
+    const QString upper = name.toUpper();
+    const int index = RangeSubNames.indexOf(upper);
+    if (index < 0) {
+        RangeSubNames.append(upper);
+        RangeSubEnds.append(QString::number(count));
+        return 1;
+    }
+    int end = 0;
+    if (!TryStrToInt(RangeSubEnds[index], end)) {
+        RangeSubEnds[index] = QString::number(count);
+        return 1;
+    }
+    RangeSubEnds[index] = QString::number(qint64(end) + count);
+    return end + 1;
+}
+
+void TDeckRunRegistries::ClearRangeSubs()
+{
+    RangeSubNames.clear();
+    RangeSubEnds.clear();
+}
+
+void TDeckRunRegistries::AddSaveZip(const QString& file, const QString& archive)
+{
+    SaveZipFiles.append(file);
+    SaveZipArchives.append(archive);
+}
+
+void TDeckRunRegistries::ClearSaveZips()
+{
+    SaveZipFiles.clear();
+    SaveZipArchives.clear();
+}

@@ -1,0 +1,195 @@
+#include "deck/DeckTraces.h"
+
+#include "build/FileHelpers.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/Crc32.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TextFile.h"
+#include "toolkit/ValueClasses.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString LinesText(const TStringListD& list)
+{
+    QString text;
+    for (const auto& item : list)
+        text += item.text + kCrLf;
+    return text;
+}
+
+QString OperatorText(int op)
+{
+    static const char* const kOperators[] = {"=", "<>", ">", "<", ">=", "<=", "@", "#"};
+    return op >= 1 && op <= 8 ? QString::fromLatin1(kOperators[op - 1]) : QString();
+}
+
+QString UsedFileKey(const QString& fileName)
+{
+    return fileName.toCaseFolded();
+}
+
+bool HasFolder(const QString& fileName)
+{
+    return fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
+TDeckTraces::TDeckTraces()
+{
+    LabelRangeTrace.SetSorted(true);
+    LabelRangeTrace.SetDuplicates(TStringListD::Duplicates::Ignore);
+    HtmlKeys.SetCaseSensitive(true);
+    Placeholders.SetCaseSensitive(true);
+}
+
+void TDeckTraces::ClearTraces()
+{
+    CounterTrace.Clear();
+    IfTrace.Clear();
+    LabelRangeTrace.Clear();
+    ColorsTrace.Clear();
+    HtmlKeyTrace.Clear();
+}
+
+void TDeckTraces::TraceCounter(const QString& counter, const QString& value, int card)
+{
+    CounterTrace.Add(QString::number(card) + QStringLiteral(") ") + counter + QStringLiteral(" ==> ") + value);
+}
+
+void TDeckTraces::TraceIf(const QString& condition, const QString& left, const QString& right, int op, int card,
+                          bool result)
+{
+    IfTrace.Add(QString::number(card) + QStringLiteral(") ") + StripSegmentMarks(condition)
+                + QStringLiteral(" ==> ") + StripSegmentMarks(left) + QLatin1Char(' ') + OperatorText(op)
+                + QLatin1Char(' ') + StripSegmentMarks(right) + QStringLiteral(" ==> ")
+                + (result ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+}
+
+void TDeckTraces::TraceLabelRange(const QString& text)
+{
+    LabelRangeTrace.Add(StripSegmentMarks(text));
+}
+
+void TDeckTraces::AddColorsTrace(const QString& text)
+{
+    ColorsTrace.Add(text);
+}
+
+QString TDeckTraces::GetCounterTrace() const { return LinesText(CounterTrace); }
+QString TDeckTraces::GetIfTrace() const { return LinesText(IfTrace); }
+QString TDeckTraces::GetLabelRangeTrace() const { return LinesText(LabelRangeTrace); }
+QString TDeckTraces::GetColorsTrace() const { return LinesText(ColorsTrace); }
+
+QString TDeckTraces::GetHtmlKeyTrace()
+{
+    HtmlKeyTrace.Clear();
+    for (int i = 0; i < HtmlKeys.Count(); ++i) {
+        const TObjStrBool* key = HtmlKeys.ObjectAs<TObjStrBool>(i);
+        const QString cards = key ? CompactRange(key->Str6) : QString();
+        const int count = key ? key->Count : 0;
+        HtmlKeyTrace.Add(HtmlKeys[i] + QStringLiteral(" \"") + cards + QStringLiteral("\" (")
+                         + QString::number(count) + QLatin1Char(')'));
+    }
+    return LinesText(HtmlKeyTrace);
+}
+
+void TDeckTraces::ClearUsedFiles()
+{
+    UsedFiles.Clear();
+    m_usedFileKeys.clear();
+}
+
+void TDeckTraces::AddUsedFile(const QString& fileName, const QString& directiveName, int line)
+{
+    if (m_usedFileKeys.size() != UsedFiles.Count())
+        rebuildUsedFileKeys();
+    const QString key = UsedFileKey(fileName);
+    if (m_usedFileKeys.contains(key))
+        return;
+    m_usedFileKeys.insert(key);
+    UsedFiles.AddObject(fileName, TObjStringInt(directiveName, line));
+}
+
+void TDeckTraces::RemoveUsedFile(const QString& fileName)
+{
+    if (m_usedFileKeys.size() != UsedFiles.Count())
+        rebuildUsedFileKeys();
+    const QString key = UsedFileKey(fileName);
+    if (!m_usedFileKeys.remove(key))
+        return;
+    for (int i = 0; i < UsedFiles.Count(); ++i) {
+        if (UsedFileKey(UsedFiles[i]) == key) {
+            UsedFiles.Delete(i);
+            return;
+        }
+    }
+}
+
+void TDeckTraces::rebuildUsedFileKeys()
+{
+    m_usedFileKeys.clear();
+    for (const auto& item : UsedFiles)
+        m_usedFileKeys.insert(UsedFileKey(item.text));
+}
+
+QString TDeckTraces::GetUsedFileName(int index) const
+{
+    return index >= 0 && index < UsedFiles.Count() ? UsedFiles[index] : QString();
+}
+
+QString TDeckTraces::GetUsedFileDirective(int index) const
+{
+    if (index < 0 || index >= UsedFiles.Count())
+        return QString();
+    const TObjStringInt* entry = UsedFiles.ObjectAs<TObjStringInt>(index);
+    return entry ? entry->Text : QString();
+}
+
+QString TDeckTraces::GetUsedFilesText(const QString& baseFolder) const
+{
+    QString text;
+    for (int i = 0; i < UsedFiles.Count(); ++i) {
+        const QString& name = UsedFiles[i];
+        QString line = HasFolder(name) ? name : FullPath(name, baseFolder);
+        const TObjStringInt* entry = UsedFiles.ObjectAs<TObjStringInt>(i);
+        if (entry && !entry->Text.isEmpty())
+            line += QStringLiteral(" (") + entry->Text + QStringLiteral(" - Line ") + QString::number(entry->Value)
+                + QLatin1Char(')');
+        text += line + kCrLf;
+    }
+    return text;
+}
+
+QString TDeckTraces::GetPlaceholderName(int index) const
+{
+    return index >= 0 && index < Placeholders.Count() ? Placeholders[index] : QString();
+}
+
+void TDeckTraces::AddPlaceholder(const QString& fileName, quint32 crc)
+{
+    Placeholders.AddObject(fileName, TObjDWord(crc));
+}
+
+void TDeckTraces::RemovePlaceholder(const QString& fileName)
+{
+    const int index = Placeholders.IndexOf(fileName);
+    if (index >= 0)
+        Placeholders.Delete(index);
+}
+
+void TDeckTraces::DeletePlaceholders()
+{
+    for (int i = 0; i < Placeholders.Count(); ++i) {
+        const QString& fileName = Placeholders[i];
+        const TObjDWord* crc = Placeholders.ObjectAs<TObjDWord>(i);
+        if (crc && QFileInfo(fileName).isFile() && FileCrc32(fileName) == crc->Value)
+            QFile::remove(fileName);
+    }
+    Placeholders.Clear();
+}
