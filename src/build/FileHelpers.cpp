@@ -138,6 +138,12 @@ QString FileDateText(const QString& fileName)
     return DateStamp(info.lastModified());
 }
 
+bool IsHttpUrl(const QString& text)
+{
+    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 bool IsZipFile(const QString& fileName)
 {
     QFile file(fileName);

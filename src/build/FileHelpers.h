@@ -49,6 +49,8 @@ bool FileInUse(const QString& fileName);
 // The date stamp of the last change of the file; empty when it is missing.
 QString FileDateText(const QString& fileName);
 
+// The text begins with "http://" or "https://" in any case.
+bool IsHttpUrl(const QString& text);
 // True when the file begins with the zip local-header signature PK\3\4.
 bool IsZipFile(const QString& fileName);
 

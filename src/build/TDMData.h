@@ -25,6 +25,14 @@ public:
     void SetFilterRange(const QString& range) { m_filterRange = range; }
     const QString& FilterRange() const { return m_filterRange; }
 
+    // The table file: every record with its number and picture. Written
+    // through a temporary file, so a failed save leaves an existing file
+    // as it was. True on success.
+    bool SaveTableToFile(const QString& fileName) const;
+    // Replaces the records by those of a table file; on failure (no such
+    // file, not a table file, a damaged one) the store stays as it was.
+    bool LoadTableFromFile(const QString& fileName);
+
     // Free bytes on the disk that holds the store's folder (the temporary
     // folder for the in-memory store); 0 when unknown.
     qint64 FreeDiskSpace() const;

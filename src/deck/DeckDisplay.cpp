@@ -1,5 +1,8 @@
 #include "deck/DeckDisplay.h"
 
+#include "deck/TDeck.h"
+#include "shell/TDMBase.h"
+
 #include "toolkit/TextFile.h"
 
 #include <QFileInfo>
@@ -34,4 +37,26 @@ QString TDeckDisplay::FindDisplayRange(const QString& name) const
         }
     }
     return QString();
+}
+
+// ---- The deck's DISPLAY entries ----
+
+void TDeck::CompleteDisplayEntries()
+{
+    const bool factorize = DMBase().Main.FactorizeDisp;
+    for (int i = 0; i < DisplayCount(); ++i) {
+        TDisplayData* entry = GetDisplay(i);
+        if (!entry)
+            continue;
+        if (entry->LastCard == 0)
+            entry->LastCard = CardCount;
+        const double cellWidth = entry->AreaGiven ? entry->AreaWidth : CardWidth;
+        const double cellHeight = entry->AreaGiven ? entry->AreaHeight : CardHeight;
+        if (entry->HasRange())
+            entry->ComputeGridFromRange(factorize, cellHeight, cellWidth);
+        else
+            entry->ComputeGrid(factorize, cellHeight, cellWidth);
+        CanvasWidth = qMax(CanvasWidth, entry->TotalWidth);
+        CanvasHeight = qMax(CanvasHeight, entry->TotalHeight);
+    }
 }

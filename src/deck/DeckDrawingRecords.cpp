@@ -1,5 +1,14 @@
 #include "deck/DeckDrawingRecords.h"
 
+#include "build/SystemHelpers.h"
+#include "deck/TDeck.h"
+#include "toolkit/Expression.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/TextOps.h"
+
+#include <limits>
+
 TSchemaTable MakeSchemaTable()
 {
     TSchemaTable table;
@@ -47,4 +56,167 @@ void TDeckDrawingRecords::SetTransform(bool flag, double angle, double level, do
     Transform.TransformFlag = flag;
     Transform.LightAngle = angle;
     Transform.LightLevel = level;
+}
+
+// ---- The deck's drawing records and card geometry ----
+
+namespace {
+
+// Cards that fit across one axis of a sheet: margins not given count as 1 cm
+// (none when the cards are centred), the gap eats into the far margin.
+int PageFit(double nearMargin, double farMargin, bool centred, double gap, double card, double sheet)
+{
+    double nearSide = nearMargin;
+    double farSide = farMargin;
+    if (centred) {
+        nearSide = farSide = 0;
+    } else {
+        if (nearSide == -1)
+            nearSide = 1;
+        if (farSide == -1)
+            farSide = 1;
+    }
+    if (gap > 0)
+        farSide = gap > farSide ? 0 : farSide - gap;
+    int count = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double width = sheet - (nearSide + farSide);
+        if (width <= 0)
+            return 1;
+        count = FitCount(nearSide != 0, farSide == 0, card, gap, width);
+        // Margins wider than what the cards leave: both take the larger one.
+        if (pass == 0 && nearMargin + farMargin > sheet - count * (card + gap) + gap + 1e-9)
+            nearSide = farSide = qMax(nearMargin, farMargin);
+        else
+            break;
+    }
+    return qMax(count, 1);
+}
+
+} // namespace
+
+void TDeck::ParseAlphaSpec(const QString& text, TDrawParams& record)
+{
+    QString spec = text;
+    const bool negative = spec.startsWith(QLatin1Char('-'));
+    if (negative)
+        spec.remove(0, 1);
+    record.FlagExclamation = spec.contains(QLatin1Char('!'));
+    record.FlagDollar = spec.contains(QLatin1Char('$'));
+    record.FlagPercent = spec.contains(QLatin1Char('%'));
+    record.CenterX = GradientCenterX;
+    record.CenterY = GradientCenterY;
+    record.Rotation = GradientRotation;
+    record.Factor = GradientFactor;
+    record.Twist = GradientTwist;
+    record.Scatter = GradientScatter;
+    spec.remove(QLatin1Char('!'));
+    spec.remove(QLatin1Char('$'));
+    spec.remove(QLatin1Char('%'));
+
+    record.Percent = 100;
+    if (const qsizetype amp = spec.indexOf(QLatin1Char('&')); amp >= 0) {
+        int percent = 0;
+        record.Percent = TryStrToInt(spec.mid(amp + 1), percent) ? percent : 100;
+        spec.truncate(amp);
+    }
+
+    // A percentage as a level, negatives as 0 and no upper bound.
+    const auto alpha = [this](const QString& a) {
+        const qint64 value = qMax<qint64>(0, RoundHalfEven(EvalExpr(a, SpecialCardNumber, SpecialFrameNumber,
+                                                                     Counters, Random)));
+        return int(qMin<qint64>(value * 255 / 100, std::numeric_limits<int>::max()));
+    };
+    const auto evaluate = [this](const QString& a) {
+        return EvalExpr(a, SpecialCardNumber, SpecialFrameNumber, Counters, Random);
+    };
+    if (const qsizetype at = spec.indexOf(QLatin1Char('@')); at >= 0) {
+        const QString levels = spec.left(at);
+        if (levels.isEmpty()) {
+            record.StartAlpha = 255;
+        } else if (levels.size() < 6) {
+            record.StartAlpha = alpha(levels);
+            record.EndAlpha = 0;
+        } else {
+            record.StartAlpha = alpha(levels.mid(3));
+            record.EndAlpha = negative ? -alpha(levels.left(3)) : alpha(levels.left(3));
+        }
+        const QString distance = spec.mid(at + 1);
+        record.Distance = distance.isEmpty() ? 0 : evaluate(distance);
+    } else {
+        record.StartAlpha = alpha(spec);
+        record.EndAlpha = 0;
+        record.Distance = 9999;
+    }
+}
+
+TRect TDeck::FindColorBounds(const QImage& card, TColor colour) const
+{
+    TRect bounds{card.width() - 1, card.height() - 1, 0, 0};
+    if (card.isNull())
+        return bounds;
+    const QImage pixels = card.format() == QImage::Format_RGB32 || card.format() == QImage::Format_ARGB32
+        ? card
+        : card.convertToFormat(QImage::Format_RGB32);
+    const QRgb wanted = qRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour)) & 0xFFFFFFu;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if ((line[x] & 0xFFFFFFu) != wanted)
+                continue;
+            bounds.Left = qMin(bounds.Left, x);
+            bounds.Top = qMin(bounds.Top, y);
+            bounds.Right = qMax(bounds.Right, x);
+            bounds.Bottom = qMax(bounds.Bottom, y);
+        }
+    }
+    return bounds;
+}
+
+int TDeck::OversampledCardWidth() const { return RoundHalfEvenInt(CardWidthPx * Oversample); }
+int TDeck::OversampledCardHeight() const { return RoundHalfEvenInt(CardHeightPx * Oversample); }
+int TDeck::OversampledCanvasWidth() const { return RoundHalfEvenInt(CanvasWidthPx * Oversample); }
+int TDeck::OversampledCanvasHeight() const { return RoundHalfEvenInt(CanvasHeightPx * Oversample); }
+
+int TDeck::PageColumns() const
+{
+    return PageFit(MarginLeft, MarginRight, PageCenterH, GapX, CardWidth, PagePortrait ? PageWidth : PageHeight);
+}
+
+int TDeck::PageRows() const
+{
+    return PageFit(MarginTop, MarginBottom, PageCenterV, GapY, CardHeight, PagePortrait ? PageHeight : PageWidth);
+}
+
+int TDeck::PageOfCard(int card) const
+{
+    const qint64 perPage = qint64(PageColumns()) * PageRows();
+    return int((card - 1) / perPage + 1);
+}
+
+int TDeck::PageCount() const
+{
+    const qint64 perPage = qint64(PageColumns()) * PageRows();
+    return CardCount <= 0 ? 0 : int((CardCount + perPage - 1) / perPage);
+}
+
+qint64 TDeck::CardBytes() const
+{
+    return RoundHalfEven((CardWidth / 2.54 * Dpi) * (CardHeight / 2.54 * Dpi)) * 4;
+}
+
+qint64 TDeck::DeckBytes() const
+{
+    return CardBytes() * CardCount;
+}
+
+QString TDeck::DeckSizeText() const
+{
+    return QStringLiteral("Deck size: ") + FormatThousandsF(DeckBytes() / 1048576.0) + QStringLiteral(" MBytes");
+}
+
+QString TDeck::FreeDiskText() const
+{
+    return QStringLiteral("Free disk space: ") + FormatThousandsF(CardStore.FreeDiskSpace() / 1048576.0)
+        + QStringLiteral(" MBytes");
 }

@@ -5,6 +5,7 @@
 
 #include "toolkit/DrawParams.h"
 
+#include <QChar>
 #include <QPoint>
 
 #include <array>

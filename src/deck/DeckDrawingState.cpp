@@ -1,5 +1,8 @@
 #include "deck/DeckDrawingState.h"
 
+#include "deck/TDeck.h"
+#include "shell/TDMBase.h"
+
 #include "toolkit/NumberRead.h"
 #include "toolkit/ValueClasses.h"
 
@@ -84,4 +87,109 @@ void TDeckDrawingState::ResetValidationStyles()
     TextBezier = {};
     ResetGradients();
     ResetColorRegisters();
+}
+
+// ---- The deck's resets ----
+
+void TDeck::ResetCardState()
+{
+    ClearIconDefinitions();
+    if (DMBase().Main.ResetHtmlx) {
+        ClearHtmlKeys();
+        HtmlImages.Clear();
+    }
+    ResetCardStyles();
+    AutoRangeEnd = 0;
+    AutoRangeEndExpr = QStringLiteral("0");
+    Frames.ClearSnaps();
+    BaseRangeMode = DMBase().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
+    RangeOffset = 0;
+    OriginX = 0;
+    OriginY = 0;
+    OriginPercentX = 100;
+    OriginPercentY = 100;
+    OriginWidth = 0;
+    OriginHeight = 0;
+    LoopCount = 0;
+    HtmlFontStep = 1;
+    HtmlFontAdjustMulti = DMBase().Main.FontMultiStep;
+    HtmlFontWidthMin = 0;
+    Depth = 3;
+    ClearDefaultFlags();
+    Correction = true;
+    ResetTransform();
+    ClearPolyPoints();
+    LimitLabelLeft.clear();
+    LimitLabelRight.clear();
+    LimitLabelTop.clear();
+    LimitLabelBottom.clear();
+    TextLimitLabelLeft.clear();
+    TextLimitLabelRight.clear();
+    TextLimitLabelTop.clear();
+    TextLimitLabelBottom.clear();
+    SetIconCaseSensitive(false);
+    ElementRects.clear();
+    ResetLastRect();
+}
+
+void TDeck::ResetDrawingState()
+{
+    ClearSaveZips();
+    ChromaKeyMode = kKeyTopLeft;
+    ResetPen();
+    BrushMode = 0;
+    if (!BrushImage.isNull())
+        ResetBrush();
+    ChromaKeyColors.assign(1, kWhite);
+    ChromaKeyLevels.assign(1, 0);
+    TextKeyColors.assign(1, kWhite);
+    TextKeyLevels.assign(1, 0);
+}
+
+void TDeck::ResetValidationState()
+{
+    ResetValidationStyles();
+    SetIconCaseSensitive(false);
+    BaseRangeMode = DMBase().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
+    RangeOffset = 0;
+    HtmlFontStep = 1;
+    HtmlFontAdjustMulti = DMBase().Main.FontMultiStep;
+    HtmlFontWidthMin = 0;
+    ResetTransform();
+    ResetSpecialChars();
+    LoadCommentSettings();
+
+    ClearTraces();
+    ClearUsedFiles();
+    ClearHtmlKeys();
+    ClearDisplayEntries();
+    ClearStoreSaves();
+    FrameInception = DMBase().Main.FrameInception;
+    ThreadCount = 1;
+    ClearBatches();
+    ClearSavePdfs();
+    ClearSavePages();
+    ClearPdfMerges();
+    ClearCardTags();
+    ClearFontChanges();
+    LinkFilters.clear();
+    ClearHtmlFitSizes();
+    ClearCardRows();
+    ClearFlipPairs();
+    SelectedTag = 0;
+}
+
+void TDeck::SetIconCaseSensitive(bool caseSensitive)
+{
+    IconCaseSensitive = caseSensitive;
+    IconKeys.SetCaseSensitive(caseSensitive);
+}
+
+void TDeck::SetChromaKeyColors(const QString& list)
+{
+    const QStringList items = list.split(QLatin1Char('|'));
+    ChromaKeyColors.clear();
+    ChromaKeyColors.reserve(size_t(items.size()));
+    for (const QString& item : items)
+        ChromaKeyColors.push_back(ParseColor(item));
 }

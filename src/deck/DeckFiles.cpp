@@ -1,8 +1,24 @@
 #include "deck/DeckFiles.h"
 
+#include "build/FileHelpers.h"
+#include "build/TempFiles.h"
+#include "build/ZipHelpers.h"
+#include "deck/TDeck.h"
+#include "deck/TDeckView.h"
+#include "shell/TDMBase.h"
+#include "toolkit/TextFile.h"
+
 #include "toolkit/NumberText.h"
 #include "toolkit/TextOps.h"
 #include "toolkit/ValueClasses.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 QString TDeckFiles::GetStoreSave(int index) const
 {
@@ -36,4 +52,149 @@ void ReadPrecomputedSizes(const QStringList& lines, TStringListD& sizes)
             second = 0;
         sizes.AddObject(lines[i], TObjFloatDuo(first, second));
     }
+}
+
+// ---- The deck's files ----
+
+namespace {
+
+// The temporary folder, or the program's when the system has none.
+QString TemporaryBase()
+{
+    return QFileInfo(TempPath(QStringLiteral("x"))).absolutePath();
+}
+
+} // namespace
+
+QString TDeck::PrecomputedSizesFile() const
+{
+    return FileName.isEmpty() ? QString() : StripExt(FileName) + QStringLiteral(".precomp");
+}
+
+bool TDeck::SavePrecomputedSizes()
+{
+    const QString file = PrecomputedSizesFile();
+    if (file.isEmpty())
+        return false;
+    const QString text = PrecomputedSizesText(PrecomputedSizes);
+    if (text.isEmpty())
+        return true; // nothing found by trial: an existing file stays
+    return WriteTextFile(file, text);
+}
+
+bool TDeck::LoadPrecomputedSizes()
+{
+    const QString file = PrecomputedSizesFile();
+    QStringList lines;
+    if (file.isEmpty() || !QFileInfo(file).isFile() || !ReadTextLines(file, lines))
+        return false;
+    ReadPrecomputedSizes(lines, PrecomputedSizes);
+    return true;
+}
+
+bool TDeck::SaveIntermediate(int step)
+{
+    if (!DMBase().Main.SaveIntermediate || Folder.isEmpty() || FileName.isEmpty())
+        return true;
+    const QFileInfo script(NormalizeSeparators(FileName));
+    const QString name = PadLeft(QString::number(step), 3, QLatin1Char('0')) + QLatin1Char('_') + script.fileName();
+    return WriteTextFile(QDir(script.path()).filePath(name), Lines.Text());
+}
+
+bool TDeck::KeepLinesCopy()
+{
+    if (ThreadCount == 1) {
+        DropLinesCopy();
+        LinesTempFile.clear();
+        return true;
+    }
+    // A name of its own: decks and processes never write each other's copy.
+    const QFileInfo script(NormalizeSeparators(FileName));
+    const QString base = script.completeBaseName().isEmpty() ? QStringLiteral("lines") : script.completeBaseName();
+    const QString suffix = script.suffix().isEmpty() ? QString() : QLatin1Char('.') + script.suffix();
+    QTemporaryFile copy(QDir(TemporaryBase()).filePath(base + QStringLiteral("_XXXXXX") + suffix));
+    copy.setAutoRemove(false);
+    bool written = copy.open();
+    if (written) {
+        const QByteArray bytes = Lines.Text().toUtf8();
+        written = copy.write(bytes) == bytes.size() && copy.flush();
+        copy.close();
+        if (!written)
+            QFile::remove(copy.fileName());
+    }
+    DropLinesCopy();
+    LinesTempFile.clear();
+    if (!written)
+        return false;
+    LinesTempFile = copy.fileName();
+    LinesCopyWritten = LinesTempFile;
+    return true;
+}
+
+void TDeck::DropLinesCopy()
+{
+    if (LinesCopyWritten.isEmpty())
+        return;
+    QFile::remove(LinesCopyWritten);
+    if (LinesTempFile == LinesCopyWritten)
+        LinesTempFile.clear();
+    LinesCopyWritten.clear();
+}
+
+bool TDeck::SaveStore(const QString& fileName, bool packed)
+{
+    if (!packed)
+        return CardStore.SaveTableToFile(fileName);
+
+    const QTemporaryDir work(QDir(TemporaryBase()).filePath(QStringLiteral("quillor-store-XXXXXX")));
+    const QFileInfo target(fileName);
+    // The archive is made beside the target, so that it replaces the target
+    // in one step and only when complete.
+    const QTemporaryDir beside(QDir(target.absolutePath()).filePath(QStringLiteral(".quillor-store-XXXXXX")));
+    if (!work.isValid() || !beside.isValid())
+        return false;
+    const QString table = work.filePath(QStringLiteral("store.qls"));
+    if (!CardStore.SaveTableToFile(table))
+        return false;
+    TDeckView* view = View();
+    if (view)
+        view->ShowZipProgress(this, true);
+    const QString archive = beside.filePath(QStringLiteral("store.zip"));
+    const bool zipped = ZipSingleFile(table, archive);
+    if (view)
+        view->ShowZipProgress(this, false);
+    return zipped
+        && std::rename(QFile::encodeName(archive).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
+        == 0;
+}
+
+bool TDeck::LoadStore(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    QString table = fileName;
+    const QTemporaryDir work(QDir(TemporaryBase()).filePath(QStringLiteral("quillor-store-XXXXXX")));
+    if (IsZipFile(fileName)) {
+        if (!work.isValid())
+            return false;
+        table = work.filePath(QStringLiteral("store.qls"));
+        TDeckView* view = View();
+        if (view)
+            view->ShowZipProgress(this, true);
+        const bool unzipped = UnzipSingleFile(table, fileName);
+        if (view)
+            view->ShowZipProgress(this, false);
+        if (!unzipped)
+            return false;
+    }
+    if (!CardStore.LoadTableFromFile(table))
+        return false;
+    CardCount = int(CardStore.CardCount());
+    CardCountGiven = true;
+    LinkedRowCount = 0;
+    LastLinkedRowCount = CardCount;
+    StoreLoaded = true;
+    if (TDeckView* view = View())
+        view->RefreshCardView(this);
+    return true;
 }

@@ -1,9 +1,17 @@
 #include "deck/DeckLoops.h"
 
+#include "deck/TDeck.h"
+#include "deck/TDeckView.h"
+#include "shell/TDMBase.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/ScriptCompare.h"
+
 #include "toolkit/CardRange.h"
 #include "toolkit/ValueClasses.h"
 
 #include <QHash>
+
+#include <limits>
 
 namespace {
 
@@ -53,4 +61,173 @@ int TDeckLoops::FlipPartner(int card) const
             return i + 1;
     }
     return 0;
+}
+
+std::pair<QString, QString> PairRangeItems(const QStringList& rangesA, const QStringList& rangesB,
+                                           const QStringList& copies)
+{
+    QStringList left;
+    QStringList right;
+    if (rangesB.isEmpty())
+        return {};
+    for (int i = 0; i < rangesA.size(); ++i) {
+        const QStringList a = ExpandRange(rangesA[i], false);
+        const QStringList b = ExpandRange(rangesB[i % rangesB.size()], false);
+        if (a.isEmpty() || b.isEmpty())
+            continue; // no pairs for this item
+        int times = 1;
+        if (!copies.isEmpty() && !TryStrToInt(copies[i % copies.size()], times))
+            times = 1;
+        // The longer side sets the count; the shorter one cycles.
+        const QStringList& longer = b.size() < a.size() ? a : b;
+        for (int j = 0; j < longer.size(); ++j) {
+            for (int k = 0; k < times; ++k) {
+                if (left.size() >= kMaxExpandedCards)
+                    return {JoinWithCommas(left), JoinWithCommas(right)};
+                left.append(a[j % a.size()]);
+                right.append(b[j % b.size()]);
+            }
+        }
+    }
+    return {JoinWithCommas(left), JoinWithCommas(right)};
+}
+
+// ---- The deck's loops and change detection ----
+
+namespace {
+
+// A line's directive: the upper-cased text before its first "=", trimmed.
+QString LineName(const QString& line)
+{
+    const QString upper = line.toUpper();
+    const qsizetype eq = upper.indexOf(QLatin1Char('='));
+    return (eq >= 0 ? upper.left(eq) : upper).trimmed();
+}
+
+} // namespace
+
+int TDeck::NextLoopStep(int line)
+{
+    if (ForStack.isEmpty())
+        return line;
+    const QStringList parts = ForStack.last().split(QLatin1Char('|'));
+    int limit = 0;
+    int step = 0;
+    int forLine = 0;
+    if (parts.size() != 4 || parts[0].isEmpty() || !TryStrToInt(parts[1], limit) || !TryStrToInt(parts[2], step)
+        || !TryStrToInt(parts[3], forLine))
+        return line;
+    const QChar letter = parts[0][0].toUpper();
+    if (letter < QLatin1Char('A') || letter > QLatin1Char('J'))
+        return line;
+    int& value = Counters.IntCounters[size_t(letter.unicode() - u'A')].Value;
+    const qint64 next = qint64(value) + step;
+    value = int(qBound(qint64(std::numeric_limits<int>::min()), next, qint64(std::numeric_limits<int>::max())));
+    int result = line;
+    const bool done = step >= 0 ? next > limit : next < limit;
+    if (done)
+        ForStack.removeLast();
+    else
+        result = forLine;
+    ++LoopCount;
+    return result;
+}
+
+int TDeck::FindMatchingNext(int line) const
+{
+    int depth = 0;
+    for (int i = qMax(line + 1, 0); i < Lines.Count(); ++i) {
+        const QString& text = Lines[i];
+        const qsizetype eq = text.indexOf(QLatin1Char('='));
+        const QString name = (eq >= 0 ? text.left(eq) : text).trimmed();
+        if (name == QLatin1String("FOR")) {
+            ++depth;
+        } else if (name == QLatin1String("NEXT")) {
+            if (depth == 0)
+                return i;
+            --depth;
+        }
+    }
+    return line;
+}
+
+void TDeck::RememberScript()
+{
+    const QStringList lines = Lines.ToStringList();
+    if (lines != PreviousLines)
+        PreviousLines = lines;
+}
+
+bool TDeck::ChangesAreDeckCommandsOnly() const
+{
+    if (PreviousLines.isEmpty())
+        return false;
+    QStringList reports;
+    CompareScripts(PreviousLines, Lines.ToStringList(), reports, true, false);
+    QStringList names;
+    for (const QString& report : reports) {
+        // code|line(s)|number: the code before the first "|" and the number
+        // after the last, so that lines holding "|" themselves stay whole.
+        const qsizetype first = report.indexOf(QLatin1Char('|'));
+        const qsizetype last = report.lastIndexOf(QLatin1Char('|'));
+        if (report.isEmpty())
+            continue;
+        const QString code = first < 0 ? report : report.left(first);
+        if (code != QLatin1String("MOD") && code != QLatin1String("REM") && code != QLatin1String("ADD"))
+            return false;
+        if (first < 0 || last <= first)
+            continue;
+        const QString middle = report.mid(first + 1, last - first - 1);
+        if (code != QLatin1String("MOD")) {
+            names.append(LineName(middle));
+            continue;
+        }
+        // MOD|old|new|old line number: the old line is known by its number.
+        int number = 0;
+        QString oldLine;
+        if (TryStrToInt(report.mid(last + 1), number) && number >= 1 && number <= PreviousLines.size())
+            oldLine = PreviousLines[number - 1];
+        if (!oldLine.isNull() && middle.startsWith(oldLine + QLatin1Char('|'))) {
+            names.append(LineName(oldLine));
+            names.append(LineName(middle.mid(oldLine.size() + 1)));
+        } else {
+            const qsizetype bar = middle.indexOf(QLatin1Char('|'));
+            if (bar < 0)
+                continue;
+            names.append(LineName(middle.left(bar)));
+            names.append(LineName(middle.mid(bar + 1)));
+        }
+    }
+    for (const QString& name : names) {
+        if (!DMBase().IsDeckCommand(name))
+            return false;
+    }
+    return true;
+}
+
+void TDeck::UpdateLightBuild()
+{
+    if (!DMBase().Main.LightBuild) {
+        LightBuild = false;
+        return;
+    }
+    LightBuild = ChangesAreDeckCommandsOnly();
+    RememberScript();
+}
+
+std::pair<int, int> TDeck::GetPreviewScroll() const
+{
+    int x = PreviewScrollX;
+    int y = PreviewScrollY;
+    if (TDeckView* view = View(); view && view->PreviewScroll(this, x, y))
+        return {x, y};
+    return {PreviewScrollX, PreviewScrollY};
+}
+
+void TDeck::SetPreviewScroll(int x, int y)
+{
+    PreviewScrollX = x;
+    PreviewScrollY = y;
+    if (TDeckView* view = View())
+        view->SetPreviewScroll(this, x, y);
 }

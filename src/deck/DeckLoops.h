@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 struct TDeckLoops {
@@ -36,3 +37,10 @@ struct TDeckLoops {
     int FlipPartner(int card) const;
     void ClearChangeList() { PreviousLines.clear(); }
 };
+
+// FOLD and DUPLEX pairs of two lists of card ranges (items already
+// resolved): item i of A with item i of B (cycling), each pair of cards
+// repeated by item i of copies (cycling; 1 when it is no integer), the
+// shorter side cycling along the longer. The two sides joined by ",".
+std::pair<QString, QString> PairRangeItems(const QStringList& rangesA, const QStringList& rangesB,
+                                           const QStringList& copies);

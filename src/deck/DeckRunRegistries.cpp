@@ -1,11 +1,20 @@
 #include "deck/DeckRunRegistries.h"
 
+#include "build/OutsideProgram.h"
+#include "deck/TDeck.h"
+#include "shell/TDMBase.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TextFile.h"
+
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/TextOps.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <map>
 
 namespace {
 
@@ -316,4 +325,73 @@ void TDeckRunRegistries::ClearSaveZips()
 {
     SaveZipFiles.clear();
     SaveZipArchives.clear();
+}
+
+// ---- The deck's batches and label helpers ----
+
+int TDeck::RunBatch(const QString& file, int card)
+{
+    // enable_batch 1 asked the user when the line was validated, 2 allows
+    // every batch; anything else runs none.
+    const int permission = DMBase().Main.EnableBatch;
+    if (permission != 1 && permission != 2)
+        return -1;
+    // A batch file is a script run directly, with its arguments as a list.
+    const QString program = QFileInfo(ResolveScriptPath(Folder, file)).absoluteFilePath();
+    return StartAndWait(program, {QString::number(card), QString::number(CardCount), FileName});
+}
+
+void TDeck::RunBatchHooks(QChar letter, int card)
+{
+    const int count = qMin(BatchFiles.size(), BatchFlags.size());
+    for (int i = 0; i < count; ++i) {
+        if (BatchFlags[i].contains(letter))
+            RunBatch(BatchFiles[i], card);
+    }
+}
+
+bool TDeck::IsLabel(const QString& name) const
+{
+    return LabelNames.IndexOf(name) >= 0;
+}
+
+QString TDeck::GetLabelValue(const QString& name) const
+{
+    const int index = LabelNames.IndexOf(name);
+    return index >= 0 && index < LabelValues.Count() ? LabelValues[index] : QString();
+}
+
+void TDeck::AppendLabelValue(const QString& name, const QString& value)
+{
+    const int index = LabelNames.IndexOf(name);
+    if (index < 0 || index >= LabelValues.Count()) {
+        LabelNames.Add(name);
+        LabelValues.Add(value);
+        return;
+    }
+    LabelValues.Put(index, LabelValues[index] + QLatin1Char('|') + value);
+}
+
+void TDeck::ApplyRangeAuto(const QString& name)
+{
+    const int index = LabelNames.IndexOf(EnsureBracketed(name));
+    if (index < 0 || index >= LabelValues.Count())
+        return;
+    // Each distinct item (upper-cased), in sorted order, with its positions.
+    std::map<QString, QStringList> positions;
+    const TStringListD items = SplitParams(LabelValues[index]);
+    for (int i = 0; i < items.Count(); ++i)
+        positions[items[i].toUpper()].append(QString::number(i + 1));
+    const QString base = IsBracketed(name) ? Unbracket(name) : name;
+    for (const auto& [item, places] : positions) {
+        const QString label = AddBrackets(base + QLatin1Char('_') + item);
+        const QString value = QuoteIfNeeded(places.join(QLatin1Char(',')));
+        const int existing = LabelNames.IndexOf(label);
+        if (existing >= 0 && existing < LabelValues.Count()) {
+            LabelValues.Put(existing, value);
+        } else {
+            LabelNames.Add(label);
+            LabelValues.Add(value);
+        }
+    }
 }

@@ -1,12 +1,21 @@
 #include "deck/DeckTraces.h"
 
 #include "build/FileHelpers.h"
+#include "build/PlaceholderImage.h"
+#include "deck/TDeck.h"
+#include "shell/TDMBase.h"
+#include "shell/TLog.h"
+#include "toolkit/CatalogueTables.h"
+#include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/EscapeCodes.h"
+#include "toolkit/Quoting.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/Crc32.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/TextFile.h"
 #include "toolkit/ValueClasses.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -192,4 +201,99 @@ void TDeckTraces::DeletePlaceholders()
             QFile::remove(fileName);
     }
     Placeholders.Clear();
+}
+
+// ---- The deck's traces and picture checks ----
+
+namespace {
+
+// A file named by a script: as written, in the unpacked zip project, or in
+// the deck's folder (each also in another case).
+QString FindScriptFile(const QString& name, const QString& zipFolder, const QString& folder)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+    if (QFileInfo(ResolveScriptPath(QString(), trimmed)).isFile())
+        return trimmed;
+    for (const QString& base : {zipFolder.trimmed(), folder.trimmed()}) {
+        if (base.isEmpty())
+            continue;
+        const QString path = ResolveScriptPath(base, trimmed);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}
+
+} // namespace
+
+void TDeck::TraceColors(int card)
+{
+    QString entry;
+    for (const char letter : {'Z', 'Y', 'X', 'W', 'V'}) {
+        const QString name = QLatin1Char('#') + QString(6, QLatin1Char(letter));
+        entry += QString::number(card) + QStringLiteral(") ") + name + QStringLiteral(" = ")
+            + ColorToHex(ParseColor(name)) + kCrLf;
+    }
+    AddColorsTrace(entry);
+}
+
+bool TDeck::ImageFilesExist(const QString& parameter, int lineIndex, TLog& log)
+{
+    if (parameter.contains(kSegmentStart) || parameter.contains(kSegmentEnd))
+        return true; // known only when the card is built
+    bool allFound = true;
+    const TStringListD items = SplitParams(parameter);
+    for (const auto& item : items) {
+        QString name = Unquote(UnescapeCodes(item.text).trimmed()).trimmed();
+        if (name.isEmpty() || HasBraceChar(name) || IsHttpUrl(name))
+            continue;
+        name = NormalizeSeparators(name);
+        if (QFileInfo(name).fileName().isEmpty())
+            continue;
+        if (!FindScriptFile(name, ZipFolder, Folder).isEmpty())
+            continue;
+        if (DMBase().Main.UsePlaceholders) {
+            const int pair = PlaceholderCount() % ColorPairCount;
+            const TColor fill = HexToColor(ColorPairTable[2 * pair].toString());
+            const TColor text = HexToColor(ColorPairTable[2 * pair + 1].toString());
+            // A relative name is written where the next validation looks for it.
+            const QString target = QDir::isRelativePath(name) && !Folder.trimmed().isEmpty()
+                ? QDir(Folder.trimmed()).filePath(name)
+                : name;
+            if (CreatePlaceholderImage(target, true, text, fill)) {
+                AddPlaceholder(target, FileCrc32(target));
+                log.AddWithPrefix(QStringLiteral("Create placeholder image for file <") + name + QLatin1Char('>'),
+                                  GetSourceLineNumber(lineIndex));
+                continue;
+            }
+        }
+        log.AddWithPrefix(QStringLiteral("Missing image file <") + name + QLatin1Char('>'),
+                          GetSourceLineNumber(lineIndex));
+        allFound = false;
+    }
+    return allFound;
+}
+
+bool TDeck::VectorFilesExist(const QString& parameter, int lineIndex, TLog& log)
+{
+    bool allFound = true;
+    const TStringListD items = SplitParams(parameter);
+    for (const auto& item : items) {
+        const QString& name = item.text;
+        if (name.isEmpty() || HasBraceChar(name))
+            continue;
+        if (!FindScriptFile(name, ZipFolder, Folder).isEmpty())
+            continue;
+        log.AddWithPrefix(QStringLiteral("Missing image file <") + name + QLatin1Char('>'),
+                          GetSourceLineNumber(lineIndex));
+        allFound = false;
+    }
+    return allFound;
+}
+
+QString TDeck::GetUsedFilesText() const
+{
+    return TDeckTraces::GetUsedFilesText(Folder);
 }

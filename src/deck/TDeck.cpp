@@ -19,13 +19,21 @@ TDeck::TDeck()
     DpiLow = TDMBase::DpiLow();
     BaseRangeMode = DMBase().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
     HtmlFontAdjustMulti = DMBase().Main.FontMultiStep;
+    FrameInception = DMBase().Main.FrameInception;
     ResetDeckSettings();
     ComputePixelSizes();
     ResetLastRect();
     LoadCommentSettings();
 }
 
-TDeck::~TDeck() = default;
+TDeck::~TDeck()
+{
+    // Files the deck itself wrote for a run go with it; a placeholder the
+    // user has replaced stays.
+    DeletePlaceholders();
+    ClearCreatedImages();
+    DropLinesCopy();
+}
 
 void TDeck::CopyFrom(const TDeck* source)
 {
@@ -57,6 +65,21 @@ void TDeck::CopyFrom(const TDeck* source)
     Random = from.Random;
     Frames = from.Frames;
     CopyObjectList<THImage>(&from.HtmlImages, &HtmlImages);
+
+    AssignGroup<TDeckDrawingState>(*this, from);
+    AssignGroup<TDeckTraces>(*this, from);
+    AssignGroup<TDeckDisplay>(*this, from);
+    AssignGroup<TDeckFiles>(*this, from);
+    AssignGroup<TDeckRunRegistries>(*this, from);
+    AssignGroup<TDeckDrawingRecords>(*this, from);
+    AssignGroup<TDeckLoops>(*this, from);
+    // Files the source wrote stay the source's to delete, and the PDF
+    // merges and the change list are rebuilt by the copy's own run.
+    Placeholders.Clear();
+    CreatedImages.Clear();
+    LinesCopyWritten.clear();
+    ClearPdfMerges();
+    ClearChangeList();
 
     // Further field groups are copied here.
 }

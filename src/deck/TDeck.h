@@ -17,10 +17,17 @@
 #include "build/TDMData.h"
 #include "deck/DeckBraces.h"
 #include "deck/DeckConditions.h"
+#include "deck/DeckDisplay.h"
+#include "deck/DeckDrawingRecords.h"
+#include "deck/DeckDrawingState.h"
+#include "deck/DeckFiles.h"
 #include "deck/DeckLinkOptions.h"
+#include "deck/DeckLoops.h"
 #include "deck/DeckMeasures.h"
 #include "deck/DeckRegistries.h"
+#include "deck/DeckRunRegistries.h"
 #include "deck/DeckSettings.h"
+#include "deck/DeckTraces.h"
 #include "deck/DeckWorkingCopy.h"
 #include "frames/TListFrame.h"
 #include "toolkit/TListHImage.h"
@@ -28,12 +35,14 @@
 #include "toolkit/TarCounters.h"
 #include "toolkit/ValueClasses.h"
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
 #include <utility>
 
 class TDeckView;
+class TLog;
 struct TEditorColors;
 enum class TDeckWindow;
 
@@ -44,10 +53,16 @@ class TDeck : public TDeckFileState,
               public TDeckRegistries,
               public TDeckWorkingCopy,
               public TDeckBraceState,
-              public TDeckLinkOptions
-              // Further field groups (drawing state, traces, DISPLAY entries,
-              // deck files, per-run registries, drawing records, loops) are
-              // added here, and copied in CopyFrom (TDeck.cpp).
+              public TDeckLinkOptions,
+              public TDeckDrawingState,
+              public TDeckTraces,
+              public TDeckDisplay,
+              public TDeckFiles,
+              public TDeckRunRegistries,
+              public TDeckDrawingRecords,
+              public TDeckLoops
+              // Further field groups are added here, and copied in CopyFrom
+              // (TDeck.cpp).
 {
 public:
     // ---- Lifecycle (TDeck.cpp) ----
@@ -79,6 +94,139 @@ public:
     TDMData CardStore;
     TListFrame Frames;
     TListHImage HtmlImages;
+
+    // ---- Drawing state and its resets (DeckDrawingState.cpp) ----
+
+    // Before every card: the drawing state back to its defaults, except the
+    // colour registers, which run on from card to card.
+    void ResetCardState();
+    // At the start of a build, and before a preview of the visual editor:
+    // pen, brush, chroma key and the SAVE zip list.
+    void ResetDrawingState();
+    // At the start of every validation: the drawing defaults, the colour
+    // registers, the traces and every list a validation fills again.
+    void ResetValidationState();
+    // Also switches the case sensitivity of the icon keys.
+    void SetIconCaseSensitive(bool caseSensitive);
+    // One colour per "|" item, each through the colour parser.
+    void SetChromaKeyColors(const QString& list);
+
+    // ---- Colour texts (DeckColors.cpp) ----
+
+    // "#RRGGBB", where a letter may stand for a digit: L of the last colour,
+    // I its inverse, Z Y X W V of a colour register, H a random digit. A
+    // text shorter than 7 characters is black. The resolved text becomes
+    // the last colour.
+    TColor ParseColor(const QString& text);
+    // Register or rule of letter Z, Y, X, W or V; other letters change nothing.
+    void SetColorRegister(QChar letter, const QString& text);
+    void SetColorRegisterRule(QChar letter, const QString& text);
+
+    // ---- Traces, used files and placeholders (DeckTraces.cpp) ----
+
+    // The five registers as COLORS left them on the card, as one trace entry.
+    void TraceColors(int card);
+    // The picture files of a parameter ("|" items) exist, or get a
+    // placeholder picture when the setting use_placeholders is on; each
+    // missing one is logged with the line's number. Web addresses, braced
+    // and per-card names are not examined.
+    bool ImageFilesExist(const QString& parameter, int lineIndex, TLog& log);
+    // The same for VECTOR, without placeholders.
+    bool VectorFilesExist(const QString& parameter, int lineIndex, TLog& log);
+    // The used files as the log window lists them, relative names taken
+    // from the deck's folder.
+    QString GetUsedFilesText() const;
+
+    // ---- DISPLAY entries (DeckDisplay.cpp) ----
+
+    // At the validation's end: open last cards become the card count, each
+    // grid is computed and the canvas grows to hold the largest one.
+    void CompleteDisplayEntries();
+
+    // ---- Deck files (DeckFiles.cpp) ----
+
+    // The script's name with the extension ".precomp"; empty without a script name.
+    QString PrecomputedSizesFile() const;
+    // Replaces the ".precomp" file; an empty list leaves it alone. False
+    // when it could not be written (the old file then stays).
+    bool SavePrecomputedSizes();
+    // True when a ".precomp" file was read.
+    bool LoadPrecomputedSizes();
+    // With save_intermediate on, the working lines beside the script as
+    // NNN_name (NNN the step, at least three digits).
+    bool SaveIntermediate(int step);
+    // After a valid validation: a copy of the working lines in a temporary
+    // file of its own for the child processes of a build over several
+    // processes, none for one process.
+    bool KeepLinesCopy();
+    // The card store to a file: a zip archive with the one entry "store.qls"
+    // when packed, the table file itself otherwise. An existing file is
+    // replaced only by a complete new one.
+    bool SaveStore(const QString& fileName, bool packed);
+    // Loads a store file written either way; the card count follows it.
+    bool LoadStore(const QString& fileName);
+
+    // ---- Per-run registries (DeckRunRegistries.cpp) ----
+
+    // Runs the batch file with the card, the card count and the script as
+    // arguments, when the setting enable_batch allows batches; waits for
+    // its end. The exit code, or -1 when it did not run.
+    int RunBatch(const QString& file, int card);
+    // Every batch whose flags hold letter: S at the build's start, C after
+    // each card, E at its end.
+    void RunBatchHooks(QChar letter, int card);
+    // Labels, names compared without regard to case.
+    bool IsLabel(const QString& name) const;
+    QString GetLabelValue(const QString& name) const;
+    // A new label takes the value; an existing one gets "|" + value.
+    void AppendLabelValue(const QString& name, const QString& value);
+    // RANGEAUTO: for every distinct item of the label's sequence a label
+    // NAME_ITEM holding the item's positions.
+    void ApplyRangeAuto(const QString& name);
+
+    // ---- Drawing records and card geometry (DeckDrawingRecords.cpp) ----
+
+    // An alpha parameter: a percentage, "@" and a gradient, "&" and its
+    // length, flags "!", "$", "%"; completed with the GRADIENTS settings.
+    void ParseAlphaSpec(const QString& text, TDrawParams& record);
+    // The smallest and largest coordinates of the pixels of that colour;
+    // left and top stay at width - 1 and height - 1, right and bottom at 0
+    // when none has it.
+    TRect FindColorBounds(const QImage& card, TColor colour) const;
+    int OversampledCardWidth() const;
+    int OversampledCardHeight() const;
+    int OversampledCanvasWidth() const;
+    int OversampledCanvasHeight() const;
+    double CmToPixels(double cm) const { return cm / 2.54 * Dpi; }
+    // Cards across and down a page of the current layout, at least 1 each.
+    int PageColumns() const;
+    int PageRows() const;
+    int PageOfCard(int card) const;
+    int PageCount() const;
+    // Memory estimates shown before a build.
+    qint64 CardBytes() const;
+    qint64 DeckBytes() const;
+    QString DeckSizeText() const;
+    QString FreeDiskText() const;
+
+    // ---- Loops, card pairs and change detection (DeckLoops.cpp) ----
+
+    // NEXT at line: steps the innermost loop's counter; the line after which
+    // the build goes on (the FOR line while the loop runs).
+    int NextLoopStep(int line);
+    // The NEXT that closes the FOR at line (inner loops passed over); line
+    // itself when there is none.
+    int FindMatchingNext(int line) const;
+    // The working lines are kept when they changed since the last time.
+    void RememberScript();
+    // Whether the lines differ from the kept ones in deck-level directives only.
+    bool ChangesAreDeckCommandsOnly() const;
+    // After a valid validation: with the setting light_build, a build that
+    // needs to draw no card when only deck-level lines changed.
+    void UpdateLightBuild();
+    // The card preview's scroll positions (horizontal, vertical).
+    std::pair<int, int> GetPreviewScroll() const;
+    void SetPreviewScroll(int x, int y);
 
     // ---- Deck settings (DeckSettings.cpp) ----
 
@@ -219,6 +367,8 @@ public:
     QString GetSourceLineNumber(int index) const;
 
 private:
+    // Deletes the lines copy this deck wrote, if any.
+    void DropLinesCopy();
     // The main window's interface, for a deck shown in it; nullptr otherwise.
     TDeckView* View() const;
     void SetShowWindow(bool& field, TDeckWindow window, bool show);

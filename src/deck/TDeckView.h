@@ -61,4 +61,11 @@ public:
     virtual void ApplyEditorColors(const TDeck* /*deck*/, const TEditorColors& /*colors*/) {}
     // Macro names leave the highlighter's keywords when the macros are cleared.
     virtual void RemoveHighlighterKeywords(const TDeck* /*deck*/, const QStringList& /*words*/) {}
+    // The zip progress while a card store file is packed or unpacked.
+    virtual void ShowZipProgress(const TDeck* /*deck*/, bool /*show*/) {}
+    // The card view after a card store was loaded into the deck.
+    virtual void RefreshCardView(const TDeck* /*deck*/) {}
+    // The card preview's scroll positions; false when there is no preview.
+    virtual bool PreviewScroll(const TDeck* /*deck*/, int& /*x*/, int& /*y*/) const { return false; }
+    virtual void SetPreviewScroll(const TDeck* /*deck*/, int /*x*/, int /*y*/) {}
 };

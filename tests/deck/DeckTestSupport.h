@@ -52,6 +52,20 @@ public:
     {
         Calls << "remove keywords: " + words.join(',');
     }
+    void ShowZipProgress(const TDeck*, bool show) override { Calls << QStringLiteral("zip progress: %1").arg(show); }
+    void RefreshCardView(const TDeck*) override { Calls << "card view"; }
+    bool PreviewScroll(const TDeck*, int& x, int& y) const override
+    {
+        x = ScrollX;
+        y = ScrollY;
+        return true;
+    }
+    void SetPreviewScroll(const TDeck*, int x, int y) override
+    {
+        Calls << QStringLiteral("scroll: %1 %2").arg(x).arg(y);
+    }
+    int ScrollX = 0;
+    int ScrollY = 0;
 };
 
 // Installs a host whose main window records the deck's calls, for the

@@ -1,0 +1,202 @@
+// Alpha parameters, colour bounds, pages and memory estimates of a deck.
+#include "DeckTestSupport.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AlphaCase {
+    const char* text;
+    int start, end;
+    double distance;
+    int percent;
+    bool exclamation, dollar, percentFlag;
+};
+
+TEST(DeckAlpha, SpecTable)
+{
+    const AlphaCase cases[] = {
+        {"50", 127, 0, 9999, 100, false, false, false},
+        {"100", 255, 0, 9999, 100, false, false, false},
+        {"200", 510, 0, 9999, 100, false, false, false}, // no upper bound
+        {"-20", 51, 0, 9999, 100, false, false, false},  // a leading "-" only marks the end level
+        {"0-20", 0, 0, 9999, 100, false, false, false},  // negatives become 0
+        {"50@2", 127, 0, 2, 100, false, false, false},
+        {"100040@3", 102, 255, 3, 100, false, false, false},
+        {"-100040@3", 102, -255, 3, 100, false, false, false},
+        {"@", 255, 0, 0, 100, false, false, false},
+        {"80&50", 204, 0, 9999, 50, false, false, false},
+        {"80&x", 204, 0, 9999, 100, false, false, false},
+        {"!50$@360%", 127, 0, 360, 100, true, true, true},
+        {"{50}@1+1", 127, 0, 2, 100, false, false, false},
+        {"{5*10}", 127, 0, 9999, 100, false, false, false},
+        {"99.6", 255, 0, 9999, 100, false, false, false}, // rounded to 100 first
+    };
+    CommaLocaleScope comma;
+    for (const AlphaCase& c : cases) {
+        TDeck deck;
+        TDrawParams record;
+        deck.ParseAlphaSpec(QString::fromLatin1(c.text), record);
+        EXPECT_EQ(record.StartAlpha, c.start) << c.text;
+        EXPECT_EQ(record.EndAlpha, c.end) << c.text;
+        EXPECT_EQ(record.Distance, c.distance) << c.text;
+        EXPECT_EQ(record.Percent, c.percent) << c.text;
+        EXPECT_EQ(record.FlagExclamation, c.exclamation) << c.text;
+        EXPECT_EQ(record.FlagDollar, c.dollar) << c.text;
+        EXPECT_EQ(record.FlagPercent, c.percentFlag) << c.text;
+    }
+}
+
+TEST(DeckAlpha, GradientSettingsAreCopied)
+{
+    TDeck deck;
+    deck.GradientCenterX = 0.25;
+    deck.GradientCenterY = 0.75;
+    deck.GradientRotation = 30;
+    deck.GradientFactor = 2;
+    deck.GradientTwist = 3;
+    deck.GradientScatter = 4;
+    TDrawParams record;
+    record.EndAlpha = 17;
+    deck.ParseAlphaSpec(QStringLiteral("@5"), record);
+    EXPECT_EQ(record.StartAlpha, 255);
+    EXPECT_EQ(record.EndAlpha, 17); // "@" alone keeps the end level
+    EXPECT_EQ(record.CenterX, 0.25);
+    EXPECT_EQ(record.CenterY, 0.75);
+    EXPECT_EQ(record.Rotation, 30);
+    EXPECT_EQ(record.Factor, 2);
+    EXPECT_EQ(record.Twist, 3);
+    EXPECT_EQ(record.Scatter, 4);
+}
+
+TEST(DeckColorBounds, SmallestAndLargestCoordinates)
+{
+    TDeck deck;
+    QImage card(10, 8, QImage::Format_ARGB32);
+    card.fill(qRgb(255, 255, 255));
+    card.setPixel(3, 6, qRgb(10, 20, 30));
+    card.setPixel(7, 2, qRgba(10, 20, 30, 128));
+    EXPECT_EQ(deck.FindColorBounds(card, MakeColor(10, 20, 30)), (TRect{3, 2, 7, 6}));
+    EXPECT_EQ(deck.FindColorBounds(card, MakeColor(1, 2, 3)), (TRect{9, 7, 0, 0}));
+    EXPECT_EQ(deck.FindColorBounds(card.convertToFormat(QImage::Format_RGB888), MakeColor(10, 20, 30)),
+              (TRect{3, 2, 7, 6}));
+}
+
+TEST(DeckPages, ColumnsRowsAndPagesOfCards)
+{
+    TDeck deck;
+    deck.CardWidth = 6.3;
+    deck.CardHeight = 8.8;
+    EXPECT_EQ(deck.PageColumns(), 3);
+    EXPECT_EQ(deck.PageRows(), 3);
+    EXPECT_EQ(deck.PageOfCard(9), 1);
+    EXPECT_EQ(deck.PageOfCard(10), 2);
+    deck.CardCount = 10;
+    EXPECT_EQ(deck.PageCount(), 2);
+    deck.CardCount = 9;
+    EXPECT_EQ(deck.PageCount(), 1);
+    deck.CardCount = 0;
+    EXPECT_EQ(deck.PageCount(), 0);
+
+    // Landscape turns the sheet.
+    deck.PagePortrait = false;
+    EXPECT_EQ(deck.PageColumns(), 4); // 6.3 n <= 27.7
+    EXPECT_EQ(deck.PageRows(), 2);    // 8.8 n <= 19
+
+    // A page narrower than one card still holds one.
+    deck.PagePortrait = true;
+    deck.CardWidth = 30;
+    EXPECT_EQ(deck.PageColumns(), 1);
+}
+
+TEST(DeckPages, MarginsGapsAndCentring)
+{
+    TDeck deck;
+    deck.CardWidth = 6.3;
+    deck.MarginLeft = 0.5;
+    deck.MarginRight = 0.5;
+    deck.GapX = 0.5;
+    // The gap eats the right margin: 0.5 + 6.3 n + 0.5 (n - 1) <= 21.
+    EXPECT_EQ(deck.PageColumns(), 3);
+    deck.GapX = 0;
+    deck.MarginLeft = 0;
+    deck.MarginRight = 0;
+    deck.CardWidth = 7;
+    EXPECT_EQ(deck.PageColumns(), 3);
+    deck.MarginLeft = -1;
+    deck.MarginRight = -1;
+    deck.PageCenterH = true;
+    EXPECT_EQ(deck.PageColumns(), 3); // centred: the margins do not count
+    deck.PageCenterH = false;
+    EXPECT_EQ(deck.PageColumns(), 2);
+}
+
+TEST(DeckSizes, OversampledSizesAndMemory)
+{
+    TDeck deck;
+    deck.Oversample = 2;
+    EXPECT_EQ(deck.OversampledCardWidth(), 1418);
+    EXPECT_EQ(deck.OversampledCardHeight(), 2126);
+    EXPECT_EQ(deck.OversampledCanvasWidth(), 1418);
+    deck.Oversample = 1.5;
+    EXPECT_EQ(deck.OversampledCardWidth(), 1064); // 1063.5 to even
+    EXPECT_DOUBLE_EQ(deck.CmToPixels(2.54), 300);
+
+    deck.CardCount = 100;
+    EXPECT_EQ(deck.CardBytes(), qint64(708.661417 * 1062.992126 + 0.5) * 4);
+    EXPECT_EQ(deck.DeckBytes(), deck.CardBytes() * 100);
+    EXPECT_EQ(deck.DeckSizeText(), QStringLiteral("Deck size: 287 MBytes"));
+    EXPECT_TRUE(deck.FreeDiskText().startsWith(QStringLiteral("Free disk space: ")));
+    EXPECT_TRUE(deck.FreeDiskText().endsWith(QStringLiteral(" MBytes")));
+}
+
+TEST(DeckRecords, SchemaTable)
+{
+    TDeck deck;
+    const TSchemaEntry* a = SchemaEntry(deck.SchemaTable, QLatin1Char('A'));
+    const TSchemaEntry* m = SchemaEntry(deck.SchemaTable, QLatin1Char('M'));
+    const TSchemaEntry* n = SchemaEntry(deck.SchemaTable, QLatin1Char('N'));
+    const TSchemaEntry* z = SchemaEntry(deck.SchemaTable, QLatin1Char('Z'));
+    const TSchemaEntry* la = SchemaEntry(deck.SchemaTable, QLatin1Char('a'));
+    const TSchemaEntry* lz = SchemaEntry(deck.SchemaTable, QLatin1Char('z'));
+    ASSERT_TRUE(a && m && n && z && la && lz);
+    EXPECT_EQ(SchemaEntry(deck.SchemaTable, QLatin1Char('1')), nullptr);
+    EXPECT_EQ(a->Kind, 1);
+    EXPECT_EQ(a->Amount, 5);
+    EXPECT_EQ(a->Mode, 1);
+    EXPECT_EQ(m->Amount, 65);
+    EXPECT_EQ(n->Amount, 5);
+    EXPECT_EQ(n->Mode, 2);
+    EXPECT_EQ(z->Amount, 65);
+    EXPECT_EQ(la->Kind, 0);
+    EXPECT_DOUBLE_EQ(la->Amount, 1.0 / 26);
+    EXPECT_EQ(lz->Amount, 1);
+    for (const TSchemaEntry& entry : deck.SchemaTable) {
+        EXPECT_EQ(entry.Width, 4);
+        EXPECT_EQ(entry.Extra, 0);
+    }
+}
+
+TEST(DeckRecords, TransformAndPolyPoints)
+{
+    TDeck deck;
+    deck.SetTransform(true, 45, 50, 0, 0, 100, 0, 100, 100, 0, 100);
+    EXPECT_FALSE(deck.HasTransform()); // the light alone moves no corner
+    EXPECT_TRUE(deck.GetTransform().TransformFlag);
+    deck.SetTransform(false, 0, -100, 0, 0, 100, 0, 100, 100, 0, 90);
+    EXPECT_TRUE(deck.HasTransform());
+    deck.ResetTransform();
+    EXPECT_FALSE(deck.HasTransform());
+    EXPECT_EQ(deck.GetTransform().LightLevel, -100);
+
+    deck.AddPolyPoint(1, 2);
+    deck.AddPolyPoint(3, 4);
+    EXPECT_EQ(deck.PolyPointCount(), 2);
+    EXPECT_EQ(deck.PolyPoints[1], QPoint(3, 4));
+    deck.ClearPolyPoints();
+    EXPECT_EQ(deck.PolyPointCount(), 0);
+}
+
+} // namespace
