@@ -2,6 +2,7 @@
 
 #include "build/SystemHelpers.h"
 #include "deck/TDeck.h"
+#include "toolkit/CardRange.h"
 #include "toolkit/Expression.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
@@ -219,4 +220,9 @@ QString TDeck::FreeDiskText() const
 {
     return QStringLiteral("Free disk space: ") + FormatThousandsF(CardStore.FreeDiskSpace() / 1048576.0)
         + QStringLiteral(" MBytes");
+}
+
+bool TDeck::InRenderRange(int card) const
+{
+    return RenderRange.isEmpty() || CardInRange(RenderRange, card, CardCount);
 }

@@ -208,6 +208,8 @@ public:
     qint64 DeckBytes() const;
     QString DeckSizeText() const;
     QString FreeDiskText() const;
+    // Every card without a RENDER range; otherwise whether the card lies in it.
+    bool InRenderRange(int card) const;
 
     // ---- Loops, card pairs and change detection (DeckLoops.cpp) ----
 

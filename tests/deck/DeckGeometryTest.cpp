@@ -152,6 +152,17 @@ TEST(DeckSizes, OversampledSizesAndMemory)
     EXPECT_TRUE(deck.FreeDiskText().endsWith(QStringLiteral(" MBytes")));
 }
 
+TEST(DeckRender, CardsOfTheRenderRange)
+{
+    TDeck deck;
+    deck.CardCount = 10;
+    EXPECT_TRUE(deck.InRenderRange(7));
+    deck.RenderRange = QStringLiteral("2-4,9");
+    EXPECT_TRUE(deck.InRenderRange(3));
+    EXPECT_TRUE(deck.InRenderRange(9));
+    EXPECT_FALSE(deck.InRenderRange(5));
+}
+
 TEST(DeckRecords, SchemaTable)
 {
     TDeck deck;
