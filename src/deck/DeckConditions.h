@@ -12,3 +12,6 @@ struct TDeckConditions {
     QString SelectStack;
     QStringList SelectValues; // the value of each open SELECT
 };
+
+// The text holds nothing but _TRUE_, _FALSE_, _NOT_, _AND_, _OR_ and blanks.
+bool IsBooleanOnly(const QString& text);

@@ -1,9 +1,338 @@
 #include "deck/TDeck.h"
 
+#include "toolkit/Expression.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+
+namespace {
+
+// The characters of a percent term's operand: digits, the point, the
+// counters A to J and the letters of the variables TL .. TO.
+bool IsOperandChar(QChar c)
+{
+    static const QString kChars = QStringLiteral("1234567890.ABCDEFGHIJTLRWPO");
+    return kChars.contains(c);
+}
+
+int RoundThousandths(double value)
+{
+    return RoundHalfEvenInt(value * 1000);
+}
+
+bool IsCanvasTarget(int targetBitmap)
+{
+    return targetBitmap == 1 || targetBitmap == 3;
+}
+
+} // namespace
+
+double TDeck::EvalMeasure(const QString& text, double percentScale, double zoom, double reference)
+{
+    const double factor = percentScale / 100;
+    QString s = text.trimmed().toUpper();
+    bool scaled = false;
+    if (s.contains(QLatin1Char('%'))) {
+        const QString special = GetSpecialChars();
+        qsizetype p;
+        while ((p = s.indexOf(QLatin1Char('%'))) >= 0) {
+            // Walk left from the "%" to the start of its operand.
+            qsizetype start = p;
+            int depth = 0;
+            for (qsizetype i = p - 1; i >= 0; --i) {
+                const QChar c = s[i];
+                if (i == 0) {
+                    if (c == QLatin1Char('{') || c == QLatin1Char(' ') || IsOperandChar(c) || special.contains(c))
+                        start = 0;
+                    break;
+                }
+                if (c == QLatin1Char('}'))
+                    ++depth;
+                else if (c == QLatin1Char('{'))
+                    --depth;
+                else if (!IsOperandChar(c) && !special.contains(c) && depth == 0)
+                    break;
+                start = i;
+            }
+            const double value
+                = EvalExpr(s.mid(start, p - start), SpecialCardNumber, SpecialFrameNumber, Counters, Random);
+            double term = CmToUnit(Unit, value * reference / 100);
+            if (factor != 1 && !scaled) {
+                term *= factor;
+                scaled = true;
+            }
+            if (zoom != 100)
+                term = term * 100 / zoom;
+            s.replace(start, p - start + 1, FloatToStr(term));
+        }
+    }
+    const double result = EvalExpr(s, SpecialCardNumber, SpecialFrameNumber, Counters, Random);
+    return factor == 1 || scaled ? result : result * factor;
+}
+
+double TDeck::ParseX(const QString& text)
+{
+    if (IsCanvasTarget(TargetBitmap))
+        return EvalMeasure(text, OriginPercentX, 100, CanvasWidth);
+    return EvalMeasure(text, OriginPercentX, ZoomX, OriginWidth != 0 ? OriginWidth : CardWidth);
+}
+
+double TDeck::ParseY(const QString& text)
+{
+    if (IsCanvasTarget(TargetBitmap))
+        return EvalMeasure(text, OriginPercentY, 100, CanvasHeight);
+    return EvalMeasure(text, OriginPercentY, ZoomY, OriginHeight != 0 ? OriginHeight : CardHeight);
+}
+
+// ---- Script units and pixels ----
+
+double TDeck::SizeXToFloatPixels(bool canvas, double x) const
+{
+    const double zoomed = x * ZoomX / 100;
+    const double pixels = canvas ? zoomed * CanvasWidthPx / CanvasWidth : zoomed * CardWidthPx / CardWidth;
+    return UnitToCm(Unit, pixels) * Oversample;
+}
+
+double TDeck::SizeYToFloatPixels(bool canvas, double y) const
+{
+    const double zoomed = y * ZoomY / 100;
+    const double pixels = canvas ? zoomed * CanvasHeightPx / CanvasHeight : zoomed * CardHeightPx / CardHeight;
+    return UnitToCm(Unit, pixels) * Oversample;
+}
+
+double TDeck::XToFloatPixels(bool canvas, double x) const
+{
+    return SizeXToFloatPixels(canvas, x + OriginX);
+}
+
+double TDeck::YToFloatPixels(bool canvas, double y) const
+{
+    return SizeYToFloatPixels(canvas, y + OriginY);
+}
+
+int TDeck::XToPixels(bool canvas, double x) const
+{
+    return RoundHalfEvenInt(XToFloatPixels(canvas, x));
+}
+
+int TDeck::YToPixels(bool canvas, double y) const
+{
+    return RoundHalfEvenInt(YToFloatPixels(canvas, y));
+}
+
+int TDeck::SizeXToPixels(bool canvas, double x) const
+{
+    return RoundHalfEvenInt(SizeXToFloatPixels(canvas, x));
+}
+
+int TDeck::SizeYToPixels(bool canvas, double y) const
+{
+    return RoundHalfEvenInt(SizeYToFloatPixels(canvas, y));
+}
+
+double TDeck::PixelsToX(int pixels) const
+{
+    return CmToUnit(Unit, pixels / Oversample * CardWidth / CardWidthPx) * 100 / ZoomX;
+}
+
+double TDeck::PixelsToY(int pixels) const
+{
+    return CmToUnit(Unit, pixels / Oversample * CardHeight / CardHeightPx) * 100 / ZoomY;
+}
+
+// ---- Measure texts to pixels ----
+
+int TDeck::ExprToPixelX(const QString& text, bool canvas)
+{
+    if (text.isEmpty())
+        return LastX;
+    LastX = XToPixels(canvas, ParseX(text));
+    return LastX;
+}
+
+int TDeck::ExprToPixelY(const QString& text, bool canvas)
+{
+    if (text.isEmpty())
+        return LastY;
+    LastY = YToPixels(canvas, ParseY(text));
+    return LastY;
+}
+
+int TDeck::ExprToPixelWidth(const QString& text, bool canvas, bool noStore)
+{
+    if (text.isEmpty())
+        return noStore ? 0 : LastWidth;
+    const int pixels = SizeXToPixels(canvas, ParseX(text));
+    if (!noStore)
+        LastWidth = pixels;
+    return pixels;
+}
+
+int TDeck::ExprToPixelHeight(const QString& text, bool canvas)
+{
+    if (text.isEmpty())
+        return LastHeight;
+    LastHeight = SizeYToPixels(canvas, ParseY(text));
+    return LastHeight;
+}
+
+double TDeck::ExprToFloatPixelsX(const QString& text, bool canvas)
+{
+    return SizeXToFloatPixels(canvas, ParseX(text));
+}
+
+double TDeck::ExprToFloatPixelsY(const QString& text, bool canvas)
+{
+    return SizeYToFloatPixels(canvas, ParseY(text));
+}
+
+namespace {
+
+// The card's value of a sequence parameter through a measure conversion;
+// an empty parameter keeps the last element's value.
+template <class Convert>
+int CardValueToPixels(int last, const QString& range, const QString& text, int card, bool baseRange,
+                      Convert convert)
+{
+    if (text.isEmpty())
+        return last;
+    return convert(PickSeqValue(range, text, card, baseRange), card == 0);
+}
+
+} // namespace
+
+int TDeck::CardExprToPixelX(const QString& range, const QString& text, int card, bool baseRange)
+{
+    return CardValueToPixels(LastX, range, text, card, baseRange,
+                             [this](const QString& value, bool canvas) { return ExprToPixelX(value, canvas); });
+}
+
+int TDeck::CardExprToPixelY(const QString& range, const QString& text, int card, bool baseRange)
+{
+    return CardValueToPixels(LastY, range, text, card, baseRange,
+                             [this](const QString& value, bool canvas) { return ExprToPixelY(value, canvas); });
+}
+
+int TDeck::CardExprToPixelWidth(const QString& range, const QString& text, int card, bool baseRange)
+{
+    return CardValueToPixels(LastWidth, range, text, card, baseRange,
+                             [this](const QString& value, bool canvas) { return ExprToPixelWidth(value, canvas); });
+}
+
+int TDeck::CardExprToPixelHeight(const QString& range, const QString& text, int card, bool baseRange)
+{
+    return CardValueToPixels(LastHeight, range, text, card, baseRange,
+                             [this](const QString& value, bool canvas) { return ExprToPixelHeight(value, canvas); });
+}
+
+TRect TDeck::RectToPixels(const QString& range, const QString& x, const QString& y, const QString& width,
+                          const QString& height, int card, bool baseRange)
+{
+    const bool canvas = card == 0;
+    const double left = ParseX(PickSeqValue(range, x, card, baseRange));
+    const double top = ParseY(PickSeqValue(range, y, card, baseRange));
+    const double w = ParseX(PickSeqValue(range, width, card, baseRange));
+    const double h = ParseY(PickSeqValue(range, height, card, baseRange));
+    return TRect{XToPixels(canvas, left), YToPixels(canvas, top), XToPixels(canvas, left + w),
+                 YToPixels(canvas, top + h)};
+}
+
+std::pair<double, double> TDeck::SizeToCm(const QString& range, const QString& width, const QString& height, int card,
+                                          bool baseRange)
+{
+    return {UnitToCm(Unit, ParseX(PickSeqValue(range, width, card, baseRange))),
+            UnitToCm(Unit, ParseY(PickSeqValue(range, height, card, baseRange)))};
+}
+
+double TDeck::ParseFontSize(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    double size;
+    if (trimmed.endsWith(QLatin1Char('%'))) {
+        const double percent
+            = EvalExpr(trimmed.chopped(1), SpecialCardNumber, SpecialFrameNumber, Counters, Random);
+        const int height = IsCanvasTarget(TargetBitmap) ? CanvasHeightPx : CardHeightPx;
+        size = percent * height / OriginPercentX;
+    } else {
+        size = EvalExpr(trimmed, SpecialCardNumber, SpecialFrameNumber, Counters, Random) * Dpi
+            / kScreenPixelsPerInch;
+    }
+    return size * ZoomX * Oversample / 100;
+}
+
+double TDeck::ScaleToScreenPpi(int n) const
+{
+    return Dpi > 0 ? double(n) * kScreenPixelsPerInch / Dpi : 0;
+}
+
+// ---- The last element and the drawn elements ----
+
 void TDeck::ResetLastRect()
 {
     LastX = 0;
     LastY = 0;
     LastWidth = CardWidthPx;
     LastHeight = CardHeightPx;
+}
+
+void TDeck::AdvanceLastRect()
+{
+    LastX += LastWidth;
+    if (LastX > CardWidthPx) {
+        LastX = 0;
+        LastY += LastHeight;
+        if (LastY > CardHeightPx)
+            LastY = 0;
+    }
+}
+
+void TDeck::SetDrawRects(const TRect& box, const TRect& element)
+{
+    DrawRect = box;
+    DrawRectSet = true;
+    if (LimitActive)
+        UpdateLimitVars();
+    if (!LimitLabelLeft.isEmpty() && !LimitLabelRight.isEmpty() && !LimitLabelTop.isEmpty()
+        && !LimitLabelBottom.isEmpty())
+        UpdateLimitLabels();
+    ElementRects.push_back(element);
+}
+
+void TDeck::UpdateLimitVars()
+{
+    Counters.LimitLeft = RoundThousandths(PixelsToX(DrawRect.Left));
+    Counters.LimitRight = RoundThousandths(PixelsToX(DrawRect.Right));
+    Counters.LimitTop = RoundThousandths(PixelsToY(DrawRect.Top));
+    Counters.LimitBottom = RoundThousandths(PixelsToY(DrawRect.Bottom));
+}
+
+void TDeck::UpdateTextLimitVars()
+{
+    Counters.TextLimitLeft = RoundThousandths(PixelsToX(TextRect.Left));
+    Counters.TextLimitRight = RoundThousandths(PixelsToX(TextRect.Right));
+    Counters.TextLimitTop = RoundThousandths(PixelsToY(TextRect.Top));
+    Counters.TextLimitBottom = RoundThousandths(PixelsToY(TextRect.Bottom));
+}
+
+void TDeck::UpdateLimitLabels()
+{
+    AppendEdgeLabels(DrawRect, LimitLabelLeft, LimitLabelRight, LimitLabelTop, LimitLabelBottom);
+}
+
+void TDeck::UpdateTextLimitLabels()
+{
+    AppendEdgeLabels(TextRect, TextLimitLabelLeft, TextLimitLabelRight, TextLimitLabelTop, TextLimitLabelBottom);
+}
+
+void TDeck::AppendEdgeLabels(const TRect& rect, const QString& left, const QString& right, const QString& top,
+                             const QString& bottom)
+{
+    const auto append = [this](const QString& label, double value) {
+        if (!label.isEmpty())
+            AddLabelValue(EnsureBracketed(label), FloatToStr(value));
+    };
+    append(left, PixelsToX(rect.Left));
+    append(right, PixelsToX(rect.Right));
+    append(top, PixelsToY(rect.Top));
+    append(bottom, PixelsToY(rect.Bottom));
 }

@@ -9,6 +9,10 @@
 
 #include <vector>
 
+// Font sizes in points become pixels at this logical screen resolution, on
+// every system and without a display alike, so a build gives the same pixels.
+inline constexpr int kScreenPixelsPerInch = 96;
+
 struct TDeckMeasures {
     int LastX = 0;
     int LastY = 0;

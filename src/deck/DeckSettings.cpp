@@ -3,10 +3,13 @@
 #include "deck/TDeck.h"
 #include "deck/TDeckView.h"
 #include "shell/TDMBase.h"
+#include "toolkit/CardRange.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
 
 #include <QFileInfo>
+
+#include <limits>
 
 THtmlTags DefaultHtmlTags()
 {
@@ -59,6 +62,29 @@ QString TDeck::UnitName() const
     case 2: return QStringLiteral("inch");
     default: return QStringLiteral("unknown");
     }
+}
+
+int TDeck::RangeMaxCard(const QString& range)
+{
+    QString text = ExpandBraces(range, true);
+    if (const qsizetype dollar = text.indexOf(QLatin1Char('$')); dollar >= 0)
+        text = PermuteRange(text.left(dollar), text.mid(dollar + 1));
+    else
+        text.replace(QLatin1Char('-'), QLatin1Char(','));
+    qint64 most = 0;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        const QString item = part.trimmed();
+        int a = 0, b = 0;
+        qint64 card = 0;
+        if (const qsizetype hash = item.indexOf(QLatin1Char('#')); hash >= 0) {
+            if (TryStrToInt(item.left(hash), a) && TryStrToInt(item.mid(hash + 1), b))
+                card = qint64(a) + b - 1;
+        } else if (TryStrToInt(item, a)) {
+            card = a;
+        }
+        most = qMax(most, card);
+    }
+    return int(qMin<qint64>(most, std::numeric_limits<int>::max()));
 }
 
 void TDeck::ClearFold()

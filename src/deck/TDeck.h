@@ -285,8 +285,89 @@ public:
 
     // ---- Measures and coordinates (DeckMeasures.cpp) ----
 
-    // The last element's rectangle back to the card's origin and size.
+    // A measure in the script unit: percent terms (n% of reference, in cm)
+    // become lengths first; the first of them is scaled by percentScale
+    // (percent), every one by 100 / zoom; without a percent term the whole
+    // value is scaled.
+    double EvalMeasure(const QString& text, double percentScale, double zoom, double reference);
+    // A horizontal or vertical measure of the card, the ORIGIN reference
+    // size or (for targets of the canvas's size) the canvas.
+    double ParseX(const QString& text);
+    double ParseY(const QString& text);
+    // Script units to pixels of the card (or the canvas, card 0): with the
+    // ORIGIN offset, the zoom, the unit and the oversampling, ties to even.
+    int XToPixels(bool canvas, double x) const;
+    int YToPixels(bool canvas, double y) const;
+    int SizeXToPixels(bool canvas, double x) const;
+    int SizeYToPixels(bool canvas, double y) const;
+    double XToFloatPixels(bool canvas, double x) const;
+    double YToFloatPixels(bool canvas, double y) const;
+    double SizeXToFloatPixels(bool canvas, double x) const;
+    double SizeYToFloatPixels(bool canvas, double y) const;
+    // Pixels of the card back to the script unit (no origin).
+    double PixelsToX(int pixels) const;
+    double PixelsToY(int pixels) const;
+    // A measure text to pixels, remembered as the last element's position
+    // or size; an empty text takes the last one (a width with noStore: 0).
+    int ExprToPixelX(const QString& text, bool canvas);
+    int ExprToPixelY(const QString& text, bool canvas);
+    int ExprToPixelWidth(const QString& text, bool canvas, bool noStore = false);
+    int ExprToPixelHeight(const QString& text, bool canvas);
+    double ExprToFloatPixelsX(const QString& text, bool canvas);
+    double ExprToFloatPixelsY(const QString& text, bool canvas);
+    // The same for the card's value of a "|" sequence parameter.
+    int CardExprToPixelX(const QString& range, const QString& text, int card, bool baseRange);
+    int CardExprToPixelY(const QString& range, const QString& text, int card, bool baseRange);
+    int CardExprToPixelWidth(const QString& range, const QString& text, int card, bool baseRange);
+    int CardExprToPixelHeight(const QString& range, const QString& text, int card, bool baseRange);
+    TRect RectToPixels(const QString& range, const QString& x, const QString& y, const QString& width,
+                       const QString& height, int card, bool baseRange);
+    // Width and height in centimetres.
+    std::pair<double, double> SizeToCm(const QString& range, const QString& width, const QString& height, int card,
+                                       bool baseRange);
+    // A font size (points, or percent of the card's height) in pixels of
+    // the drawing at Dpi.
+    double ParseFontSize(const QString& text);
+    double ScaleToScreenPpi(int n) const;
+
+    // The last element's rectangle: back to the card's origin and size, and
+    // one step to the right (wrapping to the next row).
     void ResetLastRect();
+    void AdvanceLastRect();
+    // The element just drawn: its bounding box, the LIMIT values and labels,
+    // and the card's element rectangles.
+    void SetDrawRect(const TRect& rect) { SetDrawRects(rect, rect); }
+    void SetDrawRects(const TRect& box, const TRect& element);
+    void ClearDrawRect() { DrawRect = TRect(); }
+    void ClearElementRects() { ElementRects.clear(); }
+    // The edges of DrawRect (TextRect) in thousandths of the script unit
+    // into the expression variables PL.. (TL..), and appended to the LIMIT
+    // (TEXTLIMIT) labels.
+    void UpdateLimitVars();
+    void UpdateLimitLabels();
+    void UpdateTextLimitVars();
+    void UpdateTextLimitLabels();
+
+    // ---- Conditions and block stacks (DeckConditions.cpp) ----
+
+    // A condition of IF, ELSEIF or CASE: comparisons in parentheses joined
+    // by _NOT_, _AND_, _OR_ (in that precedence) and the constants _TRUE_
+    // and _FALSE_. A condition that cannot be reduced is false.
+    bool EvalCondition(const QString& condition, const TarCounters& counters);
+    // One comparison "left operator right", recorded in the IF trace.
+    bool EvalComparison(const QString& text, const TarCounters& counters);
+    void BeginIf(const QString& condition, const TarCounters& counters);
+    void ElseIf(const QString& condition, const TarCounters& counters);
+    void ElseBranch();
+    void EndIf();
+    bool IfActive() const;
+    void ClearIfStack() { IfStack.clear(); }
+    void BeginSelect(const QString& value);
+    void CaseBranch(const QString& text, const TarCounters& counters);
+    void CaseElse();
+    void EndSelect();
+    bool SelectActive() const;
+    void ClearSelectStack();
 
     // ---- Registries and file backups (DeckRegistries.cpp) ----
 
@@ -354,6 +435,35 @@ public:
 
     // ---- Brace expansion and line helpers (DeckBraces.cpp) ----
 
+    // Every brace group of text worked out for the current card (Counters):
+    // expressions, label items {name?index}, substrings {text:from,length},
+    // number masks {exprZmask}, repeats {textXcount}; then, with
+    // decodeEscapes, the escape codes \n\; then every «label» becomes its
+    // whole value. A text that grows without end gives the empty text and a
+    // message in error.
+    QString ExpandBraces(const QString& text, bool decodeEscapes, QString* error = nullptr);
+    // The same between EXPRESSION's delimiters inside an HTML (html) or RTF
+    // text, for the card and frame given.
+    QString ExpandTextBraces(const QString& text, int cardNumber, int frameNumber, bool html,
+                             QString* error = nullptr);
+    // A card-range parameter ready for the range functions: typographic
+    // quotes made plain, braces expanded, RANGE's offset added.
+    QString ResolveRange(const QString& range);
+    // The line calls an inline function (LABELRANGE only when asked).
+    bool ContainsFunction(const QString& line, bool countLabelRange) const;
+    // Whether an inline function may expand the text before the build: not
+    // while it needs the card ("?}" or "§") and no card is being built.
+    bool CanExpandNow(const QString& text) const;
+    bool LineHasLabelRange(int lineIndex) const;
+    // The BASERANGE switch for the sequences of working line lineIndex.
+    bool UsesBaseRange(int lineIndex) const;
+    // "AxB" as two integers (each brace-expanded; 0 when no integer); a
+    // text without "x" gives A and 0.
+    std::pair<int, int> ParseSizePair(const QString& text);
+    // The frame-name character replaced by the frame of the first frame
+    // marker that occurs in the text.
+    QString ReplaceFrameNameChar(const QString& text) const;
+
     // The SPECIAL characters back to their defaults.
     void ResetSpecialChars();
     // Card number, frame number, frame name and new-line characters.
@@ -374,6 +484,9 @@ private:
     // The main window's interface, for a deck shown in it; nullptr otherwise.
     TDeckView* View() const;
     void SetShowWindow(bool& field, TDeckWindow window, bool show);
+    // Appends the rectangle's edges, in the script unit, to the labels named.
+    void AppendEdgeLabels(const TRect& rect, const QString& left, const QString& right, const QString& top,
+                          const QString& bottom);
 };
 
 // A new deck copied from source for a build thread, detached from the main

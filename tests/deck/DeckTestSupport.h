@@ -9,6 +9,14 @@
 
 #include <QStringList>
 
+#include <ostream>
+
+// Texts in test failures as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // Writes one line per call: "panel 0: Open folder", "caption: a.qlr", ...
 class TRecordingDeckView : public TDeckView {
 public:

@@ -1,0 +1,272 @@
+#include "DeckTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ConditionCase {
+    const char* condition;
+    bool result;
+};
+
+// Labels are already replaced by their values when a condition is evaluated.
+const ConditionCase kConditions[] = {
+    {"(1=1) _AND_ _NOT_ (2=3)", true},
+    {"(1=1) _AND_ _NOT_ (3=3)", false},
+    {"(1=1) _OR_ (1=2) _AND_ (1=2)", true},
+    {"(1=2) _AND_ (1=2) _OR_ (1=1)", true},
+    {"(1=2) _OR_ (1=2)", false},
+    {"_NOT_ _NOT_ (1=1)", true},
+    {"_NOT_ (_NOT_ (1=2))", false},
+    {"((1=1) _OR_ (1=2)) _AND_ (2=2)", true},
+    {"10>9", true},
+    {"10.5>9", true},
+    {"9>10.5", false},
+    {"abc>abd", false},
+    {"B>A", true},
+    {"a=A", false},
+    {"a==a", true},
+    {"1<>2", true},
+    {"2<=2", true},
+    {"3>=4", false},
+    {"ab@xabx", true},
+    {"ab#xabx", false},
+    {"ab#xyz", true},
+    {"10@2100", true},
+    {"A=1 _AND_ B=2", false}, // one comparison: "A=1 _AND_ B" = "2"
+    {"\"a b\"=\"a b\"", true},
+    {"\"a)b\"=\"a)b\"", true},
+    {"({1+1}=2)", true},
+    {"{1+1}=2", true},
+    {"(3+1)=4", false}, // parentheses of a value stay text
+    {"_TRUE_", true},
+    {"_FALSE_", false},
+    {"_NOT_ _FALSE_", true},
+    {"abc", false},
+    {"", false},
+    {"007=7", true}, // as integers
+    {"1.50=1.5", true},
+};
+
+void CheckConditionTable()
+{
+    TDeck deck;
+    const TarCounters counters = MakeEmptyCounters();
+    for (const ConditionCase& c : kConditions)
+        EXPECT_EQ(deck.EvalCondition(QString::fromUtf8(c.condition), counters), c.result) << c.condition;
+}
+
+TEST(DeckConditions, ConditionTable)
+{
+    CheckConditionTable();
+}
+
+TEST(DeckConditions, ConditionTableUnderACommaLocale)
+{
+    CommaLocaleScope locale;
+    CheckConditionTable();
+}
+
+TEST(DeckConditions, SequencesTakeTheCardsValue)
+{
+    TDeck deck;
+    deck.CardCount = 3;
+    TarCounters counters = MakeEmptyCounters();
+    counters.CardNumber = 2;
+    EXPECT_TRUE(deck.EvalCondition(QStringLiteral("a|b|c=b"), counters));
+    EXPECT_TRUE(deck.EvalCondition(QStringLiteral("\"a|b|c\"=b"), counters));
+    counters.CardNumber = 3;
+    EXPECT_FALSE(deck.EvalCondition(QStringLiteral("a|b|c=b"), counters));
+    deck.CardCount = 0; // the sequence's own length: card 4 lies outside
+    EXPECT_TRUE(deck.EvalCondition(QStringLiteral("a|b|c=c"), counters));
+    counters.CardNumber = 4;
+    EXPECT_FALSE(deck.EvalCondition(QStringLiteral("a|b|c=a"), counters));
+}
+
+TEST(DeckConditions, CardNumberInBraces)
+{
+    TDeck deck;
+    deck.Counters.CardNumber = 4;
+    EXPECT_TRUE(deck.EvalCondition(QString::fromUtf8("{\u00A7}=4"), deck.Counters));
+    EXPECT_TRUE(deck.EvalCondition(QString::fromUtf8("({\u00A7}>3) _AND_ ({\u00A7}<5)"), deck.Counters));
+}
+
+TEST(DeckConditions, BooleanOnlyTexts)
+{
+    EXPECT_TRUE(IsBooleanOnly(QStringLiteral("_TRUE_ _AND_ _NOT_ _FALSE_")));
+    EXPECT_TRUE(IsBooleanOnly(QString()));
+    EXPECT_FALSE(IsBooleanOnly(QStringLiteral("_true_")));
+    EXPECT_FALSE(IsBooleanOnly(QStringLiteral("(_TRUE_)")));
+    EXPECT_FALSE(IsBooleanOnly(QStringLiteral("a=1")));
+}
+
+TEST(DeckConditions, MalformedChainsEndFalse)
+{
+    TDeck deck;
+    const TarCounters counters = MakeEmptyCounters();
+    const char* malformed[] = {
+        "_NOT_ _NOT_",       "_AND_",         "(1=1) _AND_",       "_OR_ (1=1)",          "((((1=1)",
+        "(1=1))))",          ")(",            "_NOT_ _AND_ _OR_",  "(_TRUE_ _TRUE_)",     "(()())",
+        "(1=1) _XOR_ (1=1)", "\"(1=1)",       "(1=1) _AND_ (\"",  "_TRUE_ _OR_ _NOT_",
+    };
+    for (const char* text : malformed)
+        EXPECT_FALSE(deck.EvalCondition(QString::fromUtf8(text), counters)) << text;
+}
+
+TEST(DeckConditions, RandomTokenChainsAlwaysEnd)
+{
+    TDeck deck;
+    const TarCounters counters = MakeEmptyCounters();
+    const QStringList tokens = {"(", ")", "_NOT_", "_AND_", "_OR_", "_TRUE_", "_FALSE_", "1=1", "a<b",
+                                "\"", " ", "{", "}", "|", "x"};
+    QRandomGenerator random(7);
+    for (int i = 0; i < 2000; ++i) {
+        QString condition;
+        const int length = random.bounded(1, 24);
+        for (int k = 0; k < length; ++k)
+            condition += tokens[random.bounded(tokens.size())];
+        deck.EvalCondition(condition, counters); // ends, true or false
+    }
+}
+
+TEST(DeckConditions, IfStates)
+{
+    TDeck deck;
+    const TarCounters counters = MakeEmptyCounters();
+    deck.BeginIf(QStringLiteral("1=1"), counters);
+    EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
+    deck.ElseIf(QStringLiteral("1=1"), counters);
+    EXPECT_EQ(deck.IfStack, QStringLiteral("2"));
+    EXPECT_FALSE(deck.IfActive());
+    deck.ElseBranch();
+    EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
+    EXPECT_FALSE(deck.IfActive());
+    deck.EndIf();
+    EXPECT_TRUE(deck.IfStack.isEmpty());
+    EXPECT_TRUE(deck.IfActive());
+
+    deck.BeginIf(QStringLiteral("1=2"), counters);
+    EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
+    deck.ElseIf(QStringLiteral("1=2"), counters);
+    EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
+    deck.ElseIf(QStringLiteral("2=2"), counters);
+    EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
+    EXPECT_TRUE(deck.IfActive());
+    deck.ElseIf(QStringLiteral("2=2"), counters);
+    EXPECT_EQ(deck.IfStack, QStringLiteral("2"));
+    deck.EndIf();
+
+    deck.BeginIf(QStringLiteral("1=2"), counters);
+    deck.ElseBranch();
+    EXPECT_TRUE(deck.IfActive());
+}
+
+TEST(DeckConditions, NestedIfInASkippedBranchIsInactive)
+{
+    TDeck deck;
+    const TarCounters counters = MakeEmptyCounters();
+    deck.BeginIf(QStringLiteral("1=2"), counters);
+    deck.BeginIf(QStringLiteral("1=1"), counters);
+    EXPECT_EQ(deck.IfStack, QStringLiteral("01"));
+    EXPECT_FALSE(deck.IfActive());
+    deck.EndIf();
+    deck.ElseBranch();
+    EXPECT_TRUE(deck.IfActive());
+}
+
+TEST(DeckConditions, SequencesRunTheirBranchAtValidation)
+{
+    TDeck deck;
+    const TarCounters validation = MakeEmptyCounters();
+    deck.BeginIf(QStringLiteral("a|b=1"), validation);
+    EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
+    deck.ElseIf(QStringLiteral("a|b=2"), validation);
+    EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
+    deck.EndIf();
+    TarCounters card = validation;
+    card.CardNumber = 1;
+    deck.BeginIf(QStringLiteral("a|b=1"), card);
+    EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
+}
+
+TEST(DeckConditions, StackOperationsOnEmptyStacksDoNothing)
+{
+    TDeck deck;
+    const TarCounters counters = MakeEmptyCounters();
+    deck.ElseIf(QStringLiteral("1=1"), counters);
+    deck.ElseBranch();
+    deck.EndIf();
+    deck.CaseBranch(QStringLiteral("1"), counters);
+    deck.CaseElse();
+    deck.EndSelect();
+    EXPECT_TRUE(deck.IfStack.isEmpty());
+    EXPECT_TRUE(deck.SelectStack.isEmpty());
+    EXPECT_TRUE(deck.IfActive());
+    EXPECT_TRUE(deck.SelectActive());
+}
+
+struct CaseStep {
+    const char* caseText; // nullptr: CASEELSE
+    const char* state;
+};
+
+TEST(DeckConditions, SelectCases)
+{
+    const TarCounters counters = MakeEmptyCounters();
+    struct Select {
+        const char* value;
+        std::vector<CaseStep> steps;
+    };
+    const Select selects[] = {
+        {"1", {{"1|2", "2"}, {"3", "1"}, {nullptr, "1"}}},
+        {"2", {{"1|2", "2"}}},
+        {"3", {{"1|2", "0"}, {nullptr, "2"}}},
+        {"7", {{">5", "2"}, {">6", "2"}, {"<5", "1"}}},
+        {"7", {{"<>7", "0"}, {">=7", "2"}, {"<=6", "1"}}},
+        {"abc", {{"@xabcx", "2"}, {"#xabcx", "1"}}},
+        {"x", {{"=x", "2"}}},
+        // Read as "=" and the value "=x"; the comparison x==x then matches.
+        {"x", {{"==x", "2"}}},
+    };
+    for (const Select& select : selects) {
+        TDeck deck;
+        deck.BeginSelect(QString::fromUtf8(select.value));
+        EXPECT_EQ(deck.SelectStack, QStringLiteral("0"));
+        EXPECT_FALSE(deck.SelectActive());
+        for (const CaseStep& step : select.steps) {
+            if (step.caseText)
+                deck.CaseBranch(QString::fromUtf8(step.caseText), counters);
+            else
+                deck.CaseElse();
+            EXPECT_EQ(deck.SelectStack, QString::fromUtf8(step.state))
+                << select.value << " " << (step.caseText ? step.caseText : "CASEELSE");
+        }
+    }
+}
+
+TEST(DeckConditions, NestedSelectsAndClearing)
+{
+    TDeck deck;
+    const TarCounters counters = MakeEmptyCounters();
+    deck.BeginSelect(QStringLiteral("a"));
+    deck.CaseBranch(QStringLiteral("a"), counters);
+    deck.BeginSelect(QStringLiteral("b"));
+    deck.CaseBranch(QStringLiteral("c"), counters);
+    EXPECT_EQ(deck.SelectStack, QStringLiteral("20"));
+    EXPECT_FALSE(deck.SelectActive());
+    deck.EndSelect();
+    EXPECT_EQ(deck.SelectValues, QStringList({"a"}));
+    EXPECT_TRUE(deck.SelectActive());
+    deck.BeginSelect(QStringLiteral("z"));
+    deck.ClearSelectStack();
+    EXPECT_TRUE(deck.SelectStack.isEmpty());
+    EXPECT_TRUE(deck.SelectValues.isEmpty());
+    deck.IfStack = QStringLiteral("10");
+    deck.ClearIfStack();
+    EXPECT_TRUE(deck.IfStack.isEmpty());
+}
+
+} // namespace
