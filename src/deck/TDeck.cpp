@@ -55,6 +55,7 @@ void TDeck::CopyFrom(const TDeck* source)
     SelectStack = from.SelectStack;
     AssignGroup<TDeckBraceState>(*this, from);
     AssignGroup<TDeckLinkOptions>(*this, from);
+    AssignGroup<TDeckBuildControl>(*this, from);
     FramePadCount = from.FramePadCount;
     SectionAutoCycle = from.SectionAutoCycle;
     SectionLoopRunning = from.SectionLoopRunning;

@@ -16,6 +16,7 @@
 
 #include "build/TDMData.h"
 #include "deck/DeckBraces.h"
+#include "deck/DeckBuildControl.h"
 #include "deck/DeckConditions.h"
 #include "deck/DeckDisplay.h"
 #include "deck/DeckDrawingRecords.h"
@@ -29,6 +30,7 @@
 #include "deck/DeckSettings.h"
 #include "deck/DeckTraces.h"
 #include "deck/DeckWorkingCopy.h"
+#include "editors/core/VisualBlocks.h"
 #include "frames/TListFrame.h"
 #include "toolkit/TListHImage.h"
 #include "toolkit/TRandom.h"
@@ -60,7 +62,9 @@ class TDeck : public TDeckFileState,
               public TDeckFiles,
               public TDeckRunRegistries,
               public TDeckDrawingRecords,
-              public TDeckLoops
+              public TDeckLoops,
+              public TDeckBuildControl,
+              public TDeckVisualBlocks
               // Further field groups are added here, and copied in CopyFrom
               // (TDeck.cpp).
 {

@@ -59,6 +59,8 @@ public:
     virtual void UpdatePreviewCaption(const TDeck* /*deck*/) {}
     virtual void ResetPreviewView(const TDeck* /*deck*/) {}
     virtual void ApplyEditorColors(const TDeck* /*deck*/, const TEditorColors& /*colors*/) {}
+    // Macro names join the highlighter's keywords while the macros are defined.
+    virtual void AddHighlighterKeywords(const TDeck* /*deck*/, const QStringList& /*words*/) {}
     // Macro names leave the highlighter's keywords when the macros are cleared.
     virtual void RemoveHighlighterKeywords(const TDeck* /*deck*/, const QStringList& /*words*/) {}
     // The zip progress while a card store file is packed or unpacked.

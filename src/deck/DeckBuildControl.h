@@ -1,0 +1,21 @@
+// What the directive check of a validation puts in force for the build and
+// the output: the CANVASWORK range, the COMPARE script, PRINT's choices, the
+// highest card the build must cover, whether rich text is drawn, and where
+// the INPUT answers are kept.
+#pragma once
+
+#include <QString>
+
+struct TDeckBuildControl {
+    QString CanvasWorkRange;  // CANVASWORK: the canvas is drawn again after these cards
+    QString CompareScript;    // COMPARE: the script built beside this one
+    bool PrintDuplex = false; // PRINT=DUPLEX, FOLD, COMPARE: only those cards stay in the store's filter
+    bool PrintFold = false;
+    bool PrintCompare = false;
+    int RangeLimit = 0;       // the highest card number the build covers
+    int SavedRangeLimit = 0;  // RangeLimit as the validation left it; every build starts from it
+    bool UsesRichText = false; // an HTML or RTF directive is drawn
+    // The answers file of INPUT lines while the input dialog builds a preview
+    // card; empty: the script's own ".ini" file.
+    QString InputIniFile;
+};

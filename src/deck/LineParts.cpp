@@ -1,0 +1,40 @@
+#include "deck/LineParts.h"
+
+#include "deck/TDeck.h"
+#include "toolkit/DirectiveLine.h"
+#include "toolkit/TarCounters.h"
+
+bool FollowBlockLine(TDeck& deck, const QString& name, const QString& value)
+{
+    TarCounters counters = MakeEmptyCounters();
+    if (name == QLatin1String("IF"))
+        deck.BeginIf(value, counters);
+    else if (name == QLatin1String("ELSEIF"))
+        deck.ElseIf(value, counters);
+    else if (name == QLatin1String("ELSE"))
+        deck.ElseBranch();
+    else if (name == QLatin1String("ENDIF"))
+        deck.EndIf();
+    else if (name == QLatin1String("SELECT"))
+        deck.BeginSelect(value);
+    else if (name == QLatin1String("CASE"))
+        deck.CaseBranch(value, counters);
+    else if (name == QLatin1String("CASEELSE"))
+        deck.CaseElse();
+    else if (name == QLatin1String("ENDSELECT"))
+        deck.EndSelect();
+    else
+        return false;
+    return true;
+}
+
+QString CutInlineComment(const TDeck& deck, const QString& line)
+{
+    if (deck.InlineComments) {
+        const QString mark = deck.GetDoubleCommentPrefix();
+        const qsizetype cut = mark.isEmpty() ? -1 : line.indexOf(mark);
+        if (cut >= 0)
+            return TrimBlanks(line.left(cut));
+    }
+    return TrimBlanks(line);
+}

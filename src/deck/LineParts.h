@@ -1,0 +1,40 @@
+// A script line split at its first "=" into the directive or label name and
+// its value, the way every validation pass reads lines, and the line
+// handling several passes share.
+#pragma once
+
+#include "toolkit/Formatting.h"
+
+class TDeck;
+
+#include <QString>
+
+struct TLineParts {
+    QString Name;  // before the first "=" (the whole line without one)
+    QString Value; // after it
+    int Equals = 0; // 1-based position of the "="; 0 when there is none
+};
+
+// Both parts trimmed with TrimUnguarded.
+inline TLineParts SplitLineParts(const QString& line)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return {TrimUnguarded(line), QString(), 0};
+    return {TrimUnguarded(line.left(equals)), TrimUnguarded(line.mid(equals + 1)), int(equals) + 1};
+}
+
+// The name upper-cased, as the passes compare it.
+inline QString UpperName(const QString& line)
+{
+    return SplitLineParts(line).Name.toUpper();
+}
+
+// An IF, ELSEIF, ELSE, ENDIF, SELECT, CASE, CASEELSE or ENDSELECT line (name
+// as the pass compares it) moves the deck's block stacks, its conditions
+// evaluated without a card; false for any other line.
+bool FollowBlockLine(TDeck& deck, const QString& name, const QString& value);
+
+// With inline comments on, the line cut before the doubled comment mark
+// (inside quotes too), trimmed.
+QString CutInlineComment(const TDeck& deck, const QString& line);

@@ -1,0 +1,75 @@
+// What a validation asks of the main window: the text of the current script
+// editor, its caret and bookmarks, the "Label error" action, the seed list of
+// the log window, the preview rectangle and the open linked-data editors.
+// The GUI derives from it and installs its implementation in the host; this
+// base is the headless stand-in and keeps what it is given, so batch mode and
+// tests read the same data. Every call passes the deck of the editor tab.
+#pragma once
+
+#include "shell/THost.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class TDeck;
+
+class TValidationView : public THostWindow {
+public:
+    static constexpr int BookmarkCount = 10;
+    struct Bookmark {
+        int Line = 0; // 1-based; 0: not set
+        int Column = 0;
+    };
+
+    static std::unique_ptr<THostWindow> Headless() { return std::make_unique<TValidationView>(); }
+
+    // The whole text of the main window's current script editor: what a
+    // validation reads. Batch mode sets it when it opens the script.
+    virtual QString CurrentEditorText() const { return m_editorText; }
+    virtual void SetCurrentEditorText(const QString& text) { m_editorText = text; }
+
+    // Focus on the editor; with moveCaret the caret goes to line (1-based),
+    // column 1.
+    virtual void GoToErrorLine(const TDeck* /*deck*/, int line, bool moveCaret)
+    {
+        m_focused = true;
+        if (moveCaret)
+            m_caretLine = line;
+    }
+
+    // Bookmarks 0..9 of the deck's editor.
+    virtual bool BookmarkSet(const TDeck* /*deck*/, int n) const { return Valid(n) && m_bookmarks[size_t(n)].Line > 0; }
+    virtual void SetBookmark(const TDeck* /*deck*/, int n, int line, int column)
+    {
+        if (Valid(n))
+            m_bookmarks[size_t(n)] = {line, column};
+    }
+    virtual void ClearBookmarks(const TDeck* /*deck*/) { m_bookmarks.fill({}); }
+
+    virtual void EnableLabelErrorAction(bool enabled) { m_labelErrorEnabled = enabled; }
+    // "SEED " + seed, or "SEEDRANGE (" + n + ") " + seed, for the log window.
+    virtual void AddSeedLine(const QString& line) { m_seedLines << line; }
+    virtual void HidePreviewRectangle(const TDeck* /*deck*/) {}
+    // Saves the deck's linked-data editors that hold changes.
+    virtual void SaveLinkEditors(const TDeck* /*deck*/) {}
+
+    // What the stand-in was given.
+    Bookmark BookmarkAt(int n) const { return Valid(n) ? m_bookmarks[size_t(n)] : Bookmark{}; }
+    int CaretLine() const { return m_caretLine; }
+    bool Focused() const { return m_focused; }
+    bool LabelErrorEnabled() const { return m_labelErrorEnabled; }
+    const QStringList& SeedLines() const { return m_seedLines; }
+
+private:
+    static bool Valid(int n) { return n >= 0 && n < BookmarkCount; }
+
+    QString m_editorText;
+    std::array<Bookmark, BookmarkCount> m_bookmarks{};
+    int m_caretLine = 0;
+    bool m_focused = false;
+    bool m_labelErrorEnabled = false;
+    QStringList m_seedLines;
+};

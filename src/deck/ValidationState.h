@@ -1,0 +1,52 @@
+// The state one validation shares between its driver, its passes and the
+// directive checks: the deck and engine, whether the deck is still valid,
+// the editor line to jump to, the results the LINK passes hand on, and the
+// run state of the directive check. One lives for one TEngine::Validate call;
+// everything is passed by reference, nothing is global.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class TDeck;
+class TEngine;
+
+// The directive check's state over the whole walk of the lines.
+struct TDirectiveRun {
+    int MaxCard = 0;      // the largest card number any range named
+    int RangeOffset = 0;  // RANGE: added to the cards of later range checks
+    int DuplexFront = 0;  // extra cards DUPLEX lines add
+    int DuplexBack = 0;
+    int FoldFront = 0;    // extra cards the FOLD ranges add
+    int FoldBack = 0;
+    int FoldLine = -1;    // index of the last FOLD line
+    bool RenderGaveBoth = false;       // RENDER gave an integer first and last card
+    bool FoldOrientationGiven = false; // a FOLD flag chose H or V
+    QString PageFontName = QStringLiteral("Arial"); // PAGEFONT, for HEADER, FOOTER, PAGETEXT
+    int PageFontSize = 10;
+};
+
+struct ValidationState {
+    ValidationState(TEngine& engine, TDeck& deck) : Engine(engine), Deck(deck) {}
+
+    TEngine& Engine;
+    TDeck& Deck;
+
+    // Cleared by the first fatal error; decides "Deck valid" or "Deck not valid".
+    bool Valid = true;
+    // 0-based editor line the editor jumps to when the deck ends invalid.
+    int ErrorLine = -1;
+    // The result of the last structure pass run.
+    bool PassResult = true;
+
+    // Filled by the LINK passes: the most data rows each linked, and the
+    // files the user is offered to create (workbooks with their sheet names).
+    std::array<int, 3> LinkRowCounts{};
+    QStringList CsvFilesToCreate;
+    QStringList WorkbooksToCreate;
+    QStringList WorkbookSheets;
+
+    TDirectiveRun Run;
+};

@@ -1,0 +1,170 @@
+// The driver around the passes: intermediate copies, the random seed, the
+// window stand-ins a validation talks to, and reporting under stop_errors.
+#include "deck/DeckTestSupport.h"
+#include "deck/TDeck.h"
+#include "deck/TEngine.h"
+#include "deck/TRenderingsView.h"
+#include "deck/TSectionsView.h"
+#include "deck/TValidationView.h"
+#include "shell/THeadlessHost.h"
+#include "shell/TLog.h"
+#include "support/TestSupport.h"
+#include "toolkit/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ValidationDriver : public ::testing::Test {
+protected:
+    ValidationDriver()
+    {
+        SetCurrentHost(&host);
+        log.SetStatusLabel(&host);
+    }
+    ~ValidationDriver() override { SetCurrentHost(nullptr); }
+
+    void Validate(const QString& script)
+    {
+        TEngine engine(log);
+        engine.Validate(deck, script);
+    }
+
+    SettingsScope settings;
+    THeadlessHost host{nullptr};
+    TLog log;
+    TDeck deck;
+};
+
+TEST_F(ValidationDriver, IntermediateCopiesBeforeEveryStep)
+{
+    QTemporaryDir folder;
+    settings.Module.Main.SaveIntermediate = true;
+    settings.Module.Main.FrameInception = 3;
+    deck.SetFileName(folder.filePath(QStringLiteral("game.qlr")));
+    Validate(QStringLiteral("CARDS=2\nMACRO=m\nTEXT=1,\"x\",0,0,1,1\nEND\nm=\n"));
+    QStringList expected;
+    for (int step = 0; step <= 13; ++step)
+        expected << QStringLiteral("%1_game.qlr").arg(step, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*_game.qlr")}, QDir::Files, QDir::Name), expected);
+    // The copy before step 7 holds the macro already expanded; the one before
+    // step 6 still has the block.
+    QStringList before6, before7;
+    ReadTextLines(folder.filePath(QStringLiteral("006_game.qlr")), before6);
+    ReadTextLines(folder.filePath(QStringLiteral("007_game.qlr")), before7);
+    EXPECT_EQ(before6, (QStringList{"CARDS=2", "MACRO=m", "TEXT=1,\"x\",0,0,1,1", "END", "m="}));
+    EXPECT_EQ(before7, (QStringList{"CARDS=2", "TEXT=1,\"x\",0,0,1,1"}));
+}
+
+TEST_F(ValidationDriver, NoIntermediateCopiesAfterAFailingPass)
+{
+    QTemporaryDir folder;
+    settings.Module.Main.SaveIntermediate = true;
+    deck.SetFileName(folder.filePath(QStringLiteral("game.qlr")));
+    Validate(QStringLiteral("VISUAL\nVISUAL\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*_game.qlr")}, QDir::Files, QDir::Name),
+              (QStringList{"000_game.qlr", "001_game.qlr"}));
+}
+
+TEST_F(ValidationDriver, AnUnsavedScriptWritesNoCopies)
+{
+    settings.Module.Main.SaveIntermediate = true;
+    Validate(QStringLiteral("CARDS=2\n"));
+    EXPECT_TRUE(deck.Validated);
+}
+
+TEST_F(ValidationDriver, AGivenSeedRepeatsTheRandomValues)
+{
+    settings.Module.Main.RandomSeed = 42;
+    Validate(QStringLiteral("CARDS=1\n"));
+    const quint32 first = deck.Random.Next();
+    Validate(QStringLiteral("CARDS=1\n"));
+    EXPECT_EQ(deck.Random.Next(), first);
+    EXPECT_TRUE(host.Window<TValidationView>().SeedLines().isEmpty());
+}
+
+TEST_F(ValidationDriver, SeedZeroDrawsAndRecordsANewSeed)
+{
+    Validate(QStringLiteral("CARDS=1\n"));
+    Validate(QStringLiteral("CARDS=1\n"));
+    const QStringList seeds = host.Window<TValidationView>().SeedLines();
+    ASSERT_EQ(seeds.size(), 2);
+    EXPECT_TRUE(seeds[0].startsWith(QStringLiteral("SEED ")));
+}
+
+TEST_F(ValidationDriver, SectionsWindowListsEachSectionOnce)
+{
+    Validate(QStringLiteral("SECTION=a,OFF,NO,3\nENDSECTION\nSECTION=a,ON,,7\nENDSECTION\nSECTION=b,ON\nENDSECTION\n"));
+    const auto& window = host.Window<TSectionsView>();
+    EXPECT_TRUE(window.Visible());
+    ASSERT_EQ(window.Entries().size(), 2u);
+    const TSectionEntry& a = window.Entries()[0];
+    EXPECT_EQ(a.Name, QStringLiteral("a"));
+    EXPECT_TRUE(a.Checked);
+    EXPECT_TRUE(a.NotInCycle);
+    EXPECT_TRUE(a.Exclusive);
+    EXPECT_EQ(a.Loops, 3);
+}
+
+TEST_F(ValidationDriver, CommandLineSectionSwitchWins)
+{
+    settings.Module.AddSectionOverride(QStringLiteral("(back)"), QStringLiteral("off"));
+    Validate(QStringLiteral("SECTION=back,ON\nUNIT=mm\nENDSECTION\n"));
+    EXPECT_EQ(deck.Unit, 0);
+    EXPECT_EQ(deck.Lines.ToStringList(), (QStringList{"SECTION=back,ON", "ENDSECTION"}));
+}
+
+TEST_F(ValidationDriver, NamedRenderLineFillsTheRenderingsWindow)
+{
+    Validate(QStringLiteral("CARDS=20\nRENDER=1,10,full deck\n"));
+    const auto& window = host.Window<TRenderingsView>();
+    EXPECT_TRUE(window.Visible());
+    EXPECT_EQ(window.Captions(), QStringList{QStringLiteral("FULL DECK (1, 10)")});
+    EXPECT_EQ(window.Selected(), 0);
+}
+
+TEST_F(ValidationDriver, BookmarksMarkCardSizeLinkAndVisual)
+{
+    Validate(QStringLiteral("CARDS=1\nCARDSIZE=6,9\nLINK=a.csv\nLINK=b.csv\nVISUAL\nENDVISUAL\n"));
+    const auto& window = host.Window<TValidationView>();
+    EXPECT_EQ(window.BookmarkAt(2).Line, 2);
+    EXPECT_EQ(window.BookmarkAt(2).Column, 10);
+    EXPECT_EQ(window.BookmarkAt(3).Line, 3);
+    EXPECT_EQ(window.BookmarkAt(3).Column, 6);
+    EXPECT_EQ(window.BookmarkAt(4).Line, 6);
+}
+
+TEST_F(ValidationDriver, AFatalErrorAfterARecoverableOneMovesTheCaretToIt)
+{
+    Validate(QStringLiteral("UNIT=bad\nTEXT=1,a(b,0,0,1,1\n"));
+    EXPECT_FALSE(deck.Validated);
+    EXPECT_EQ(host.Window<TValidationView>().CaretLine(), 2);
+    EXPECT_EQ(log.History(), (QStringList{"1: Invalid unit <bad>, only CM/MM/INCH are accepted",
+                                          "2: ( and ) are not balanced: TEXT=1,a(b,0,0,1,1", "Deck not valid"}));
+}
+
+TEST_F(ValidationDriver, AValidationStartsFromTheDefaults)
+{
+    Validate(QStringLiteral("CARDS=3\nUNIT=mm\nDPI=100\nCOMMENT=#\nSPECIAL=$\n"));
+    Validate(QStringLiteral("CARDS=1\n"));
+    EXPECT_EQ(deck.Unit, 0);
+    EXPECT_EQ(deck.Dpi, 300);
+    EXPECT_EQ(deck.GetCommentPrefix(), QStringLiteral(";"));
+    EXPECT_EQ(deck.SpecialCardNumber, QChar(0x00A7));
+    EXPECT_EQ(deck.CardCount, 1);
+}
+
+TEST_F(ValidationDriver, ABuildThreadsCopyShowsNothing)
+{
+    deck.SetGuiAttached(false);
+    Validate(QStringLiteral("CARDS=1\n"));
+    EXPECT_FALSE(deck.Validated);
+    EXPECT_NE(log.StatusText(), QStringLiteral("Deck valid"));
+    EXPECT_EQ(deck.CardCount, 1);
+}
+
+} // namespace
