@@ -160,7 +160,8 @@ int TEngine::CheckRange(ValidationState& state, const QString& range, int lineIn
 
 int TEngine::CheckRangeList(ValidationState& state, const QString& ranges, int lineIndex, int maxCard, int offset)
 {
-    int largest = 0;
+    // Starting from maxCard: a parameter without items must not lower it.
+    int largest = maxCard;
     const TStringListD items = SplitParams(ranges);
     for (int i = 0; i < items.Count(); ++i)
         largest = qMax(largest, CheckRange(state, items[i], lineIndex, maxCard, offset));

@@ -3,6 +3,7 @@
 #include "deck/DeckTestSupport.h"
 #include "deck/TDeck.h"
 #include "deck/TEngine.h"
+#include "deck/TInputDialogView.h"
 #include "deck/TRenderingsView.h"
 #include "deck/TSectionsView.h"
 #include "deck/TValidationView.h"
@@ -165,6 +166,67 @@ TEST_F(ValidationDriver, ABuildThreadsCopyShowsNothing)
     EXPECT_FALSE(deck.Validated);
     EXPECT_NE(log.StatusText(), QStringLiteral("Deck valid"));
     EXPECT_EQ(deck.CardCount, 1);
+}
+
+} // namespace
+
+namespace {
+
+// An input dialog that answers with fixed texts, or is cancelled.
+class TAnsweringDialog : public TInputDialogView {
+public:
+    bool Cancel = false;
+    bool BuildAfter = false;
+    std::vector<TInputRow> Shown;
+
+    bool CanShow() const override { return true; }
+    bool Execute(const std::vector<TInputRow>& rows, const QString&, TDeck*, std::vector<TInputAnswer>& answers,
+                 bool& buildAfter) override
+    {
+        Shown = rows;
+        if (Cancel)
+            return false;
+        for (const TInputRow& row : rows)
+            answers.push_back({row.Label, row.Value + QStringLiteral("!"), row.LineIndex});
+        buildAfter = BuildAfter;
+        return true;
+    }
+};
+
+class InputDialog : public ValidationDriver {
+protected:
+    InputDialog()
+    {
+        auto dialog = std::make_unique<TAnsweringDialog>();
+        this->dialog = dialog.get();
+        host.InstallWindow<TInputDialogView>(std::move(dialog));
+        deck.SetFileName(folder.filePath(QStringLiteral("game.qlr")));
+    }
+
+    QTemporaryDir folder;
+    TAnsweringDialog* dialog = nullptr;
+};
+
+TEST_F(InputDialog, ConfirmedAnswersBecomeLabelsAndAreStored)
+{
+    dialog->BuildAfter = true;
+    Validate(QStringLiteral("INPUTTEXT=name,\"Your name\",Bob\nCARDS=1\n"));
+    EXPECT_EQ(deck.Lines[0], QStringLiteral("[name]=Bob!"));
+    EXPECT_TRUE(settings.Module.BuildAfterValidate);
+    // The next dialog starts from the stored answer.
+    Validate(QStringLiteral("INPUTTEXT=name,\"Your name\",Bob\nCARDS=1\n"));
+    ASSERT_EQ(dialog->Shown.size(), 1u);
+    EXPECT_EQ(dialog->Shown[0].Value, QStringLiteral("Bob!"));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("game.ini"))));
+}
+
+TEST_F(InputDialog, ACancelledDialogEndsTheValidation)
+{
+    dialog->Cancel = true;
+    Validate(QStringLiteral("INPUTNUMBER=n,\"How many\",3,1,10\nCARDS=1\n"));
+    EXPECT_FALSE(deck.Validated);
+    EXPECT_EQ(log.History(), QStringList{QStringLiteral("Input dialog canceled")});
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("game.ini"))));
 }
 
 } // namespace
