@@ -16,19 +16,6 @@ int RoundUpTo(int value, int step)
     return (value / step + 1) * step;
 }
 
-// The FOLD ranges as two parallel card lists, when either holds "|".
-std::pair<QString, QString> PairRanges(TDeck& deck, const QString& rangesA, const QString& rangesB,
-                                       const QString& copies)
-{
-    auto resolved = [&deck](const QString& ranges) {
-        QStringList items = ranges.split(QLatin1Char('|'));
-        for (QString& item : items)
-            item = deck.ResolveRange(item);
-        return items;
-    };
-    return PairRangeItems(resolved(rangesA), resolved(rangesB), copies.split(QLatin1Char('|')));
-}
-
 int ResolvedCount(TDeck& deck, const QString& range)
 {
     return RangeCount(ResolveRangePattern(deck.ResolveRange(range)));
@@ -42,7 +29,7 @@ void FinishFold(TEngine& engine, ValidationState& state)
     const int line = run.FoldLine;
     bool ok = true;
     if (deck.FoldRangeA.contains(QLatin1Char('|')) || deck.FoldRangeB.contains(QLatin1Char('|'))) {
-        const auto [left, right] = PairRanges(deck, deck.FoldRangeA, deck.FoldRangeB, deck.FoldCopies);
+        const auto [left, right] = deck.PairRanges(deck.FoldRangeA, deck.FoldRangeB, deck.FoldCopies);
         deck.FoldRangeA = left;
         deck.FoldRangeB = right;
     }

@@ -2,12 +2,15 @@
 
 #include "build/SystemHelpers.h"
 #include "deck/TDeck.h"
+#include "images/ColorCensus.h"
+#include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/Expression.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TextOps.h"
 
+#include <cmath>
 #include <limits>
 
 TSchemaTable MakeSchemaTable()
@@ -224,5 +227,84 @@ QString TDeck::FreeDiskText() const
 
 bool TDeck::InRenderRange(int card) const
 {
-    return RenderRange.isEmpty() || CardInRange(RenderRange, card, CardCount);
+    return RenderRange.isEmpty() || CardInRange(RenderRange, card, RangeLimit);
+}
+
+std::pair<int, int> TDeck::CanvasTileOffset() const
+{
+    if (CardWidth <= 0 || CardHeight <= 0)
+        return {0, 0};
+    const double across = std::ceil(CanvasWidth / CardWidth);
+    const double down = std::ceil(CanvasHeight / CardHeight);
+    const double x = (across * CardWidth - CanvasWidth) / 2;
+    const double y = (down * CardHeight - CanvasHeight) / 2;
+    return {XToPixels(true, CmToUnit(Unit, x)), YToPixels(true, CmToUnit(Unit, y))};
+}
+
+TRect TDeck::CanvasCardRect(int card) const
+{
+    const auto px = [this](double cm) { return XToPixels(true, CmToUnit(Unit, cm)); };
+    const auto py = [this](double cm) { return YToPixels(true, CmToUnit(Unit, cm)); };
+    // A card starting at or beyond the canvas's edge goes to the next row,
+    // a row starting at or beyond its bottom back to the top: the cells
+    // repeat after columns x rows positions.
+    const auto cells = [](const auto& toPixels, double size, int limit) {
+        if (size <= 0)
+            return 1;
+        int count = 1;
+        while (toPixels(count * size) < limit && count < kMaxExpandedCards)
+            ++count;
+        return count;
+    };
+    const int columns = cells(px, CardWidth, CanvasWidthPx);
+    const int rows = cells(py, CardHeight, CanvasHeightPx);
+    const int position = CanvasRange.trimmed().isEmpty() ? card : RangePosition(CanvasRange, card);
+    const int index = qMax(position, 1) - 1;
+    const double x = (index % columns) * CardWidth;
+    const double y = ((index / columns) % rows) * CardHeight;
+    return TRect{px(x), py(y), px(x + CardWidth), py(y + CardHeight)};
+}
+
+QString TDeck::ReadColorSpec(const QImage& card, const QString& spec)
+{
+    QStringList parts;
+    QString rule;
+    int current = -1; // nothing before the "#" belongs to a part
+    for (qsizetype i = 0; i < spec.size(); ++i) {
+        const QChar c = spec[i];
+        if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+            rule = spec.mid(i);
+            break;
+        }
+        if (c == QLatin1Char('#')) {
+            if (parts.isEmpty())
+                parts.append(QString());
+            current = 0;
+        } else if (c == QChar(0xE7)) { // ç
+            if (current < 0 || parts.size() >= 6)
+                continue;
+            parts.append(QString());
+            current = int(parts.size()) - 1;
+        } else if (current >= 0) {
+            parts[current] += c;
+        }
+    }
+    const auto part = [&parts](int n) { return n < parts.size() ? parts[n] : QString(); };
+    if (part(0).isEmpty() || part(1).isEmpty())
+        return QStringLiteral("#000000") + rule;
+    if (parts.size() < 4) {
+        const int x = XToPixels(false, ParseX(part(0)));
+        const int y = YToPixels(false, ParseY(part(1)));
+        const TColor colour = card.valid(x, y) ? FromQColor(card.pixelColor(x, y)) : 0;
+        return ColorToHex(colour) + rule;
+    }
+    const int left = XToPixels(false, ParseX(part(0)));
+    const int top = YToPixels(false, ParseY(part(1)));
+    const int right = XToPixels(false, ParseX(part(2)));
+    const int bottom = YToPixels(false, ParseY(part(3)));
+    const auto bound = [](const QString& text, int fallback) {
+        double value = 0;
+        return TryDotStrToFloat(text, value) ? RoundHalfEvenInt(value) : fallback;
+    };
+    return ColorToHex(MostFrequentColor(card, left, top, right, bottom, bound(part(4), 0), bound(part(5), 100)));
 }

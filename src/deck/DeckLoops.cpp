@@ -151,6 +151,17 @@ int TDeck::FindMatchingNext(int line) const
     return line;
 }
 
+std::pair<QString, QString> TDeck::PairRanges(const QString& rangesA, const QString& rangesB, const QString& copies)
+{
+    const auto resolved = [this](const QString& ranges) {
+        QStringList items = ranges.split(QLatin1Char('|'));
+        for (QString& item : items)
+            item = ResolveRange(item);
+        return items;
+    };
+    return PairRangeItems(resolved(rangesA), resolved(rangesB), copies.split(QLatin1Char('|')));
+}
+
 void TDeck::RememberScript()
 {
     const QStringList lines = Lines.ToStringList();

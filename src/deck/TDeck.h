@@ -214,6 +214,17 @@ public:
     QString FreeDiskText() const;
     // Every card without a RENDER range; otherwise whether the card lies in it.
     bool InRenderRange(int card) const;
+    // How far the grid of whole cards overhangs the canvas on each side, in
+    // canvas pixels.
+    std::pair<int, int> CanvasTileOffset() const;
+    // The cell of a card of the CANVAS range: cards placed left to right in
+    // rows over the canvas, from the top again when the rows are full.
+    TRect CanvasCardRect(int card) const;
+    // COLORS with "ç": "#X" + "ç" + "Y" gives the colour of the card's pixel
+    // at that position (with any rule after "+" or "-" kept); "#X1çY1çX2çY2"
+    // and optionally "çMINçMAX" the most frequent colour of that area within
+    // the brightness band. "#000000" when X or Y is missing.
+    QString ReadColorSpec(const QImage& card, const QString& spec);
 
     // ---- Loops, card pairs and change detection (DeckLoops.cpp) ----
 
@@ -223,6 +234,9 @@ public:
     // The NEXT that closes the FOR at line (inner loops passed over); line
     // itself when there is none.
     int FindMatchingNext(int line) const;
+    // FOLD and DUPLEX ranges written as "|" lists: the two sides as parallel
+    // card lists, each item resolved for the deck (PairRangeItems).
+    std::pair<QString, QString> PairRanges(const QString& rangesA, const QString& rangesB, const QString& copies);
     // The working lines are kept when they changed since the last time.
     void RememberScript();
     // Whether the lines differ from the kept ones in deck-level directives only.

@@ -3,6 +3,8 @@
 
 #include "support/TestSupport.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,6 +163,60 @@ TEST(DeckRender, CardsOfTheRenderRange)
     EXPECT_TRUE(deck.InRenderRange(3));
     EXPECT_TRUE(deck.InRenderRange(9));
     EXPECT_FALSE(deck.InRenderRange(5));
+}
+
+TEST(DeckCanvas, TileOffsetIsHalfTheOverhang)
+{
+    TDeck deck;
+    deck.CanvasWidth = 14;
+    deck.CanvasHeight = 18;
+    deck.ComputePixelSizes();
+    const auto [x, y] = deck.CanvasTileOffset();
+    EXPECT_EQ(x, deck.XToPixels(true, 2)); // three cards of 6 cm over 14 cm
+    EXPECT_EQ(x, 236);
+    EXPECT_EQ(y, 0);                       // two cards of 9 cm fill 18 cm
+    deck.Unit = 1; // mm: the same centimetres, written in millimetres
+    EXPECT_EQ(deck.CanvasTileOffset().first, 236);
+}
+
+TEST(DeckCanvas, CardsOfTheCanvasRangeInRows)
+{
+    TDeck deck;
+    deck.CanvasWidth = 14;
+    deck.CanvasHeight = 20;
+    deck.ComputePixelSizes();
+    deck.CanvasRange = QStringLiteral("5-20");
+    EXPECT_EQ(deck.CanvasCardRect(5), (TRect{0, 0, 709, 1063}));
+    EXPECT_EQ(deck.CanvasCardRect(7), (TRect{1418, 0, 2127, 1063}));
+    EXPECT_EQ(deck.CanvasCardRect(9), (TRect{709, 1063, 1418, 2126}));
+    // Nine cells: the tenth card starts at the top again.
+    EXPECT_EQ(deck.CanvasCardRect(14), (TRect{0, 0, 709, 1063}));
+    deck.CanvasRange.clear();
+    EXPECT_EQ(deck.CanvasCardRect(2), (TRect{709, 0, 1418, 1063}));
+}
+
+TEST(DeckColorSpec, PixelAndAreaOfTheCard)
+{
+    CommaLocaleScope comma;
+    TDeck deck;
+    QImage card(deck.CardWidthPx, deck.CardHeightPx, QImage::Format_RGB32);
+    card.fill(qRgb(255, 255, 255));
+    card.setPixel(354, 532, qRgb(255, 0, 0)); // the centre: 354.5 and 531.5 round to even
+    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#50%ç50%")), QStringLiteral("#FF0000"));
+    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#50%ç50%+R10-G5")), QStringLiteral("#FF0000+R10-G5"));
+    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#1.5ç0")), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(deck.ReadColorSpec(card, QStringLiteral("#50%")), QStringLiteral("#000000"));
+    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#ç3+B1")), QStringLiteral("#000000+B1"));
+    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#20ç20")), QStringLiteral("#000000")); // off the card
+
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 60; ++x)
+            card.setPixel(x, y, qRgb(0, 0, 200));
+    for (int x = 0; x < 30; ++x)
+        card.setPixel(x, 0, qRgb(10, 10, 10));
+    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5")), QStringLiteral("#0000C8"));
+    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5ç0ç10+R1")), QStringLiteral("#0A0A0A"));
+    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5ç95ç99")), QStringLiteral("#FFFFFF"));
 }
 
 TEST(DeckRecords, SchemaTable)

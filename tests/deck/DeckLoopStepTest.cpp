@@ -108,6 +108,15 @@ TEST(DeckPairs, PairRangeItemsTable)
     }
 }
 
+TEST(DeckPairs, TheDeckResolvesEachItem)
+{
+    TDeck deck;
+    deck.RangeOffset = 10;
+    const auto [left, right] = deck.PairRanges(QStringLiteral("1-2|3"), QStringLiteral("5|6-8"), QStringLiteral("1|2"));
+    EXPECT_EQ(left, QStringLiteral("11,12,13,13,13,13,13,13"));
+    EXPECT_EQ(right, QStringLiteral("15,15,16,16,17,17,18,18"));
+}
+
 TEST(DeckPairs, RunawayCopiesStop)
 {
     const auto [left, right] = PairRangeItems({QStringLiteral("1-10")}, {QStringLiteral("1")},
