@@ -36,6 +36,17 @@ struct TEditorColors {
     bool WantTabs = false;
 };
 
+// What the deck's log window shows besides the log: the traces of the last
+// validation or build.
+struct TInspectionTexts {
+    QString Counters;
+    QString Ifs;
+    QString LabelRanges;
+    QString Colors;
+    QString HtmlKeys;
+    QString UsedFiles;
+};
+
 class TDeckView : public THostWindow {
 public:
     static std::unique_ptr<THostWindow> Headless() { return std::make_unique<TDeckView>(); }
@@ -63,6 +74,8 @@ public:
     virtual void AddHighlighterKeywords(const TDeck* /*deck*/, const QStringList& /*words*/) {}
     // Macro names leave the highlighter's keywords when the macros are cleared.
     virtual void RemoveHighlighterKeywords(const TDeck* /*deck*/, const QStringList& /*words*/) {}
+    // Gives the deck's log window its inspection texts and refreshes it.
+    virtual void SetInspectionTexts(const TDeck* /*deck*/, const TInspectionTexts& /*texts*/) {}
     // The zip progress while a card store file is packed or unpacked.
     virtual void ShowZipProgress(const TDeck* /*deck*/, bool /*show*/) {}
     // The card view after a card store was loaded into the deck.

@@ -27,6 +27,19 @@ void SaveStep(TDeck& deck, int step)
         deck.SaveIntermediate(step);
 }
 
+// The log window of a deck shown in the main window gets the traces of the run.
+void ShowInspectionTexts(TDeck& deck)
+{
+    TInspectionTexts texts;
+    texts.Counters = deck.GetCounterTrace();
+    texts.Ifs = deck.GetIfTrace();
+    texts.LabelRanges = deck.GetLabelRangeTrace();
+    texts.Colors = deck.GetColorsTrace();
+    texts.HtmlKeys = deck.GetHtmlKeyTrace();
+    texts.UsedFiles = deck.GetUsedFilesText();
+    CurrentHost().Window<TDeckView>().SetInspectionTexts(&deck, texts);
+}
+
 } // namespace
 
 void TEngine::Validate(TDeck& deck)
@@ -177,8 +190,10 @@ void TEngine::FinishValidation(ValidationState& state, bool showCanvas)
         if (deck.GuiAttached)
             GoToErrorLine(state);
     }
-    if (deck.GuiAttached)
+    if (deck.GuiAttached) {
         deck.SetShowCanvas(showCanvas);
+        ShowInspectionTexts(deck);
+    }
 }
 
 void TEngine::GoToErrorLine(ValidationState& state)

@@ -44,6 +44,11 @@ public:
     {
         Calls << QStringLiteral("window %1: %2").arg(int(window)).arg(show);
     }
+    void SetInspectionTexts(const TDeck*, const TInspectionTexts& texts) override
+    {
+        Calls << "inspection counters: " + texts.Counters;
+        Calls << "inspection used files: " + texts.UsedFiles;
+    }
     int PreviewPanelWidth(const TDeck*) const override { return PanelWidth; }
     int MainWindowHeight(const TDeck*) const override { return WindowHeight; }
     void SetPreviewPanelHeight(const TDeck*, int height) override

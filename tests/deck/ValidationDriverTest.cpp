@@ -168,6 +168,26 @@ TEST_F(ValidationDriver, ABuildThreadsCopyShowsNothing)
     EXPECT_EQ(deck.CardCount, 1);
 }
 
+TEST_F(ValidationDriver, TheLogWindowGetsTheTracesOfADeckInTheMainWindow)
+{
+    auto view = std::make_unique<TRecordingDeckView>();
+    TRecordingDeckView& calls = *view;
+    host.InstallWindow<TDeckView>(std::move(view));
+    QTemporaryDir folder;
+    ASSERT_TRUE(WriteTextFile(folder.filePath(QStringLiteral("part.qlr")), QStringLiteral("CARDS=2\n")));
+    deck.SetFileName(folder.filePath(QStringLiteral("game.qlr")));
+    calls.Calls.clear();
+    Validate(QStringLiteral("INCLUDE=\"part.qlr\"\n"));
+    const QStringList shown = calls.Calls.filter(QStringLiteral("inspection used files: "));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("part.qlr")));
+
+    calls.Calls.clear();
+    deck.SetGuiAttached(false);
+    Validate(QStringLiteral("CARDS=1\n"));
+    EXPECT_TRUE(calls.Calls.filter(QStringLiteral("inspection")).isEmpty());
+}
+
 } // namespace
 
 namespace {
