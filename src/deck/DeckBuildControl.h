@@ -1,8 +1,11 @@
 // What the directive check of a validation puts in force for the build and
 // the output: the CANVASWORK range, the COMPARE script, PRINT's choices, the
 // highest card the build must cover, whether rich text is drawn, and where
-// the INPUT answers are kept.
+// the INPUT answers are kept, the HTML language and the font of PDF form
+// fields.
 #pragma once
+
+#include "toolkit/Color.h"
 
 #include <QString>
 
@@ -15,6 +18,12 @@ struct TDeckBuildControl {
     int RangeLimit = 0;       // the highest card number the build covers
     int SavedRangeLimit = 0;  // RangeLimit as the validation left it; every build starts from it
     bool UsesRichText = false; // an HTML or RTF directive is drawn
+    QString HtmlLanguage;      // HTMLLANG: the lang attribute of every HTML text
+    // FONT: the font PDFMODULE writes its form fields with.
+    QString FormFontName = QStringLiteral("Arial");
+    int FormFontSize = 10;
+    TColor FormFontColor = 0;
+    TColor FormFontBackColor = 0xFFFFFF;
     // The answers file of INPUT lines while the input dialog builds a preview
     // card; empty: the script's own ".ini" file.
     QString InputIniFile;

@@ -172,6 +172,12 @@ void TDeck::ResetValidationState()
     ClearPdfMerges();
     ClearCardTags();
     ClearFontChanges();
+    ClearMissingFonts();
+    HtmlLanguage.clear();
+    FormFontName = QStringLiteral("Arial");
+    FormFontSize = 10;
+    FormFontColor = 0;
+    FormFontBackColor = 0xFFFFFF;
     LinkFilters.clear();
     ClearHtmlFitSizes();
     ClearCardRows();

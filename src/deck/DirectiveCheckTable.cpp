@@ -1,6 +1,8 @@
 #include "deck/DirectiveChecks.h"
 
 #include "deck/TDeck.h"
+#include "shell/TLog.h"
+#include "text/FontResolver.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/Catalogue.h"
 #include "toolkit/DirectiveLine.h"
@@ -143,15 +145,37 @@ bool RowPasses(TLineCheck& check, const TParamRow& row, const QString& value)
         int number = 0;
         return HasBraceChar(value) || TryStrToInt(value.trimmed(), number);
     }
+    case TParamKind::Alpha: return IsAtExpressionPair(value, extra);
+    case TParamKind::Size: return IsExprChars(value, extra);
+    case TParamKind::SizeSeq: return IsExprSeqChars(value, extra);
     case TParamKind::Color: return IsColorText(value);
     case TParamKind::ColorSeq: return IsColorSeqText(value);
+    case TParamKind::ColorSpec: return IsColorSpecText(value);
+    case TParamKind::ColorSpecSeq: return IsColorSpecSeqText(value);
+    case TParamKind::ColorRule: return IsColorRuleText(value);
+    case TParamKind::ColorRef: return IsColorRefText(value);
     case TParamKind::ColorOrEmpty: return IsColorOrEmptyText(value);
     case TParamKind::OnOff: return HasBraceChar(value) || IsOnOff(value);
     case TParamKind::Flags: return IsValidFlags(value, Letters(row.Options), true);
     case TParamKind::FlagsNoBar: return IsValidFlags(value, Letters(row.Options), false);
+    case TParamKind::FontStyles: return IsValidFontStyles(value);
     case TParamKind::Keyword: return KeywordAccepted(value, row.Options);
+    case TParamKind::Word:
+        return QString::fromLatin1(row.Options).split(QLatin1Char('/')).contains(UpperAscii(value));
     case TParamKind::HAlign: return IsHAlign(value);
     case TParamKind::VAlign: return IsVAlign(value);
+    case TParamKind::HAlignSeq: return IsHAlignSeq(value);
+    case TParamKind::HAlignJustifySeq: return IsHAlignJustifySeq(value);
+    case TParamKind::VAlignSeq: return IsVAlignSeq(value);
+    case TParamKind::TextVAlignSeq: return IsTextVAlignSeq(value);
+    case TParamKind::HtmlBorderStyles: return IsHtmlBorderStyles(value);
+    case TParamKind::NotBlank: return !value.trimmed().isEmpty();
+    case TParamKind::Font: return IsInstalledFont(check.Deck.MapFontName(value));
+    case TParamKind::FontSeq: return AreInstalledFonts(check.Deck.MapFontName(value));
+    case TParamKind::ImageFiles:
+        return check.Deck.HasSaveDirective || check.Deck.ImageFilesExist(value, check.Index, check.Engine.Log());
+    case TParamKind::VectorFiles:
+        return check.Deck.HasSaveDirective || check.Deck.VectorFilesExist(value, check.Index, check.Engine.Log());
     case TParamKind::WarnZeroSize: return true;
     }
     return true;
@@ -162,16 +186,32 @@ QString StandardPrefix(const TLineCheck& check, TParamKind kind)
 {
     switch (kind) {
     case TParamKind::Integer: return QStringLiteral("Invalid integer value <");
+    case TParamKind::Size:
+    case TParamKind::SizeSeq: return QStringLiteral("Invalid size <");
     case TParamKind::Color:
     case TParamKind::ColorSeq:
+    case TParamKind::ColorSpec:
+    case TParamKind::ColorSpecSeq:
+    case TParamKind::ColorRule:
     case TParamKind::ColorOrEmpty: return QStringLiteral("Invalid color <");
+    case TParamKind::ColorRef: return QStringLiteral("Invalid Brightness/Contrast/Saturation <");
+    case TParamKind::Font:
+    case TParamKind::FontSeq: return QStringLiteral("Unknown font <");
+    case TParamKind::ImageFiles:
+    case TParamKind::VectorFiles: return QStringLiteral("Invalid image <");
     case TParamKind::Flags:
     case TParamKind::FlagsNoBar: return QStringLiteral("Invalid ") + check.Name.toUpper() + QStringLiteral(" flags <");
     case TParamKind::OnOff:
-    case TParamKind::Keyword: return QStringLiteral("Invalid ") + check.Name.toUpper() + QStringLiteral(" value <");
+    case TParamKind::Keyword:
+    case TParamKind::Word: return QStringLiteral("Invalid ") + check.Name.toUpper() + QStringLiteral(" value <");
     case TParamKind::HAlign:
     case TParamKind::VAlign:
         return QStringLiteral("Invalid ") + check.Name.toUpper() + QStringLiteral(" alignment <");
+    case TParamKind::HAlignSeq:
+    case TParamKind::HAlignJustifySeq:
+    case TParamKind::VAlignSeq:
+    case TParamKind::TextVAlignSeq: return QStringLiteral("Invalid alignment <");
+    case TParamKind::HtmlBorderStyles: return QStringLiteral("Invalid HTML border <");
     default: return QStringLiteral("Invalid expression <");
     }
 }
@@ -180,8 +220,13 @@ const char* StandardOptions(TParamKind kind)
 {
     switch (kind) {
     case TParamKind::OnOff: return "ON/OFF";
-    case TParamKind::HAlign: return "LEFT/CENTER/RIGHT";
-    case TParamKind::VAlign: return "TOP/CENTER/BOTTOM";
+    case TParamKind::HAlign:
+    case TParamKind::HAlignSeq: return "LEFT/CENTER/RIGHT";
+    case TParamKind::HAlignJustifySeq: return "LEFT/CENTER/RIGHT/JUSTIFY";
+    case TParamKind::VAlign:
+    case TParamKind::VAlignSeq: return "TOP/CENTER/BOTTOM";
+    case TParamKind::TextVAlignSeq: return "TOP/CENTER/BOTTOM/WORDWRAP/CHARWRAP/WWTOP/WWCENTER/WWBOTTOM";
+    case TParamKind::HtmlBorderStyles: return "RECTANGLE/DOTTED/DASHED/DOUBLE/GROOVE/RIDGE/INSET/OUTSET/NONE";
     default: return nullptr;
     }
 }
@@ -196,7 +241,12 @@ bool RunParamRow(TLineCheck& check, const TParamRow& row)
     }
     if (!check.Has(row.Param))
         return true;
+    if (row.Traits & TParamTrait::UpperCase)
+        check.Params.Put(row.Param - 1, UpperAscii(check.Param(row.Param)));
     const QString value = check.Param(row.Param);
+    if (((row.Traits & TParamTrait::SkipEmpty) && value.isEmpty())
+        || ((row.Traits & TParamTrait::SkipBraced) && IsBraced(value)))
+        return true;
     if (RowPasses(check, row, value))
         return true;
     // Range kinds have reported already.
@@ -204,15 +254,20 @@ bool RunParamRow(TLineCheck& check, const TParamRow& row)
         return false;
     const QString prefix = row.Prefix ? QString::fromUtf8(row.Prefix) : StandardPrefix(check, row.Kind);
     const char* options = row.Options ? row.Options : StandardOptions(row.Kind);
-    QString message = prefix + value;
-    if (options)
+    QString message = prefix;
+    if (!(row.Traits & TParamTrait::MessageFixed))
+        message += value;
+    const bool closed = !(row.Traits & (TParamTrait::MessageFixed | TParamTrait::MessageBare));
+    if (closed && options && !(row.Traits & TParamTrait::MessageShort))
         message += QStringLiteral(">, only ") + QString::fromLatin1(options) + QStringLiteral(" are accepted");
-    else
+    else if (closed)
         message += QLatin1Char('>');
     if (row.CommentOut)
         check.ErrorComment(message);
     else
         check.Error(message);
+    if (row.Kind == TParamKind::Font || row.Kind == TParamKind::FontSeq)
+        check.Deck.AddMissingFont(value);
     return false;
 }
 

@@ -89,22 +89,55 @@ enum class TParamKind : quint8 {
     ExprPercent,    // IsExprPercentParam
     ExprPercentSeq, // IsExprPercentSeqParam
     Integer,        // TryStrToInt, or a braced text
+    Alpha,          // IsAtExpressionPair
+    Size,           // IsExprChars
+    SizeSeq,        // IsExprSeqChars
     Color,          // IsColorText
     ColorSeq,       // IsColorSeqText
+    ColorSpec,      // IsColorSpecText: colours and gradients
+    ColorSpecSeq,   // IsColorSpecSeqText: and sequences of them
+    ColorRule,      // IsColorRuleText
+    ColorRef,       // IsColorRefText
     ColorOrEmpty,   // IsColorOrEmptyText
     OnOff,          // IsOnOff
     Flags,          // IsValidFlags with the letters of Options ("H/V"), "|" allowed
     FlagsNoBar,     // the same without "|"
+    FontStyles,     // IsValidFontStyles
     Keyword,        // one of Options ("CM/MM/INCH"), upper-cased; a braced text passes
+    Word,           // one of Options, upper-cased; braces do not pass
     HAlign,         // IsHAlign
     VAlign,         // IsVAlign
+    HAlignSeq,      // IsHAlignSeq
+    HAlignJustifySeq, // IsHAlignJustifySeq
+    VAlignSeq,      // IsVAlignSeq
+    TextVAlignSeq,  // IsTextVAlignSeq
+    HtmlBorderStyles, // IsHtmlBorderStyles
+    NotBlank,       // some text besides blanks
+    Font,           // IsInstalledFont after the deck's FONTCHANGE replacement;
+                    // a failing name joins the deck's missing fonts
+    FontSeq,        // AreInstalledFonts likewise
+    ImageFiles,     // TDeck::ImageFilesExist; not looked for while the script
+                    // holds a SAVE line, which may make the pictures
+    VectorFiles,    // TDeck::VectorFilesExist likewise
     WarnZeroSize,   // not a check: the size warning for Param (width) and Param2 (height)
+};
+
+// How a row treats its parameter and words its message (bits of
+// TParamRow::Traits).
+struct TParamTrait {
+    static constexpr quint8 SkipEmpty = 1;     // an empty parameter is not checked
+    static constexpr quint8 SkipBraced = 2;    // nor one enclosed in braces (IsBraced)
+    static constexpr quint8 UpperCase = 4;     // upper-cased in the parameter list before the check
+    static constexpr quint8 MessageBare = 8;   // the message is Prefix + parameter, without ">"
+    static constexpr quint8 MessageShort = 16; // Prefix + parameter + ">", even with Options
+    static constexpr quint8 MessageFixed = 32; // the message is Prefix alone
 };
 
 // One row of a directive's check. The message is Prefix + parameter + ">",
 // or, with Options, Prefix + parameter + ">, only " + Options + " are
-// accepted". A null Prefix takes the kind's standard one ("Invalid
-// expression <", "Invalid color <", "Invalid " NAME " flags <", ...).
+// accepted" (Traits may word it otherwise). A null Prefix takes the kind's
+// standard one ("Invalid expression <", "Invalid color <", "Invalid " NAME
+// " flags <", ...).
 struct TParamRow {
     quint8 Param = 0;
     TParamKind Kind = TParamKind::Expr;
@@ -112,6 +145,7 @@ struct TParamRow {
     const char* Options = nullptr;
     bool CommentOut = true; // ReportErrorComment, else ReportError
     quint8 Param2 = 0;      // WarnZeroSize: the height parameter
+    quint8 Traits = 0;      // TParamTrait bits
 };
 
 using TCheckCode = void (*)(TLineCheck& check);
