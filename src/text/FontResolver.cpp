@@ -45,7 +45,6 @@ void FontResolver::ClearCache()
 {
     QMutexLocker lock(&m_mutex);
     m_cache.clear();
-    FcInitBringUptoDate();
 }
 
 FontResolver::TResolution FontResolver::Ask(const QString& family)

@@ -24,7 +24,8 @@ public:
     // The name is compared without case and without surrounding blanks.
     TResolution Resolve(const QString& family);
     bool IsKnown(const QString& family) { return Resolve(family).Known; }
-    // Forgets the answers, after fonts were added to or removed from the system.
+    // Forgets the answers, after the program added or removed fonts (the
+    // fonts it adds join fontconfig's application fonts).
     void ClearCache();
 
 private:

@@ -4,6 +4,9 @@
 // fonts-liberation2 (scripts/install-deps.sh).
 #include "text/FontResolver.h"
 
+#include <QFile>
+#include <QFontDatabase>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -66,6 +69,41 @@ TEST(FontResolver, AnswersStayTheSameAfterTheCacheIsCleared)
     const FontResolver::TResolution second = resolver.Resolve(QStringLiteral("ARIAL"));
     EXPECT_EQ(first.Known, second.Known);
     EXPECT_EQ(first.Family, second.Family);
+}
+
+// A font the program loads itself (the fonts folder beside it) is known once
+// the answers are renewed. The test font is DejaVu Sans under a family name
+// of its own, of the same length so the file stays whole.
+TEST(FontResolver, FontsTheProgramLoadsAreKnown)
+{
+    QFile source(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray data = source.readAll();
+    const QString from = QStringLiteral("DejaVu Sans");
+    const QString to = QStringLiteral("QuillorTstF");
+    data.replace(from.toLatin1(), to.toLatin1());
+    auto utf16 = [](const QString& text) {
+        QByteArray bytes;
+        for (QChar c : text)
+            bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        return bytes;
+    };
+    data.replace(utf16(from), utf16(to));
+    QTemporaryDir folder;
+    QFile font(folder.filePath(QStringLiteral("quillor-test.ttf")));
+    ASSERT_TRUE(font.open(QIODevice::WriteOnly));
+    font.write(data);
+    font.close();
+
+    EXPECT_FALSE(IsInstalledFont(to));
+    const int id = QFontDatabase::addApplicationFont(font.fileName());
+    ASSERT_GE(id, 0);
+    EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(to));
+    FontResolver::Instance().ClearCache();
+    EXPECT_TRUE(IsInstalledFont(to));
+    EXPECT_EQ(FontResolver::Instance().Resolve(QStringLiteral("quillortstf")).Family, to);
+    QFontDatabase::removeApplicationFont(id);
+    FontResolver::Instance().ClearCache();
 }
 
 // Build threads validate their own decks at the same time.
