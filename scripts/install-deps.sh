@@ -12,6 +12,8 @@ PACKAGES=(
   # editor, archives, pictures, PDF, codes
   libqscintilla2-qt6-dev libquazip1-qt6-dev libtiff-dev libgif-dev libpng-dev
   libjpeg-dev libqrencode-dev libqpdf-dev qpdf librsvg2-dev libfontconfig-dev
+  # downloads (DOWNLOAD and linked on-line data)
+  curl
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev
   # fonts the tests and example decks rely on

@@ -3,6 +3,7 @@
 // COMPARE, EXPRESSION, FOLDER, PRINT, RENDER, SPECIAL and THREADS take effect
 // here; the others are applied by the build card by card, and RANGE moves
 // the cards of the range checks after it.
+#include "deck/CheckHelpers.h"
 #include "deck/DirectiveChecks.h"
 #include "deck/TDeck.h"
 #include "deck/TRenderingsView.h"
@@ -84,10 +85,7 @@ void CheckRangeOffset(TLineCheck& check)
 // First or last card of RENDER: true when it is an integer.
 bool RenderCard(TLineCheck& check, int n, int& card)
 {
-    QString text = check.Param(n);
-    if (IsBraced(text))
-        text = check.Deck.ExpandBraces(text, true);
-    return TryStrToInt(text.trimmed(), card);
+    return ReadInteger(check.Deck, check.Param(n), card);
 }
 
 void CheckRender(TLineCheck& check)

@@ -1,24 +1,26 @@
 // What the directive check settles after its last line: the zoomed card
 // size, the FOLD settings, the card count, the build range and the canvas
 // the DISPLAY entries need.
+#include "build/BitmapLimits.h"
+#include "build/PageGrid.h"
+#include "deck/PairedRanges.h"
 #include "deck/TDeck.h"
 #include "deck/TEngine.h"
+#include "shell/TLog.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/ValueChecks.h"
 
+#include <limits>
+
 namespace {
 
-// value raised to the next multiple of step (unchanged for a step below 1).
-int RoundUpTo(int value, int step)
+// value raised to the next multiple of step (unchanged for a step below 1),
+// at most the largest int.
+int RoundUpTo(int value, qint64 step)
 {
     if (step < 1 || value % step == 0)
         return value;
-    return (value / step + 1) * step;
-}
-
-int ResolvedCount(TDeck& deck, const QString& range)
-{
-    return RangeCount(ResolveRangePattern(deck.ResolveRange(range)));
+    return AddCards(0, (value / step + 1) * step);
 }
 
 // The FOLD lines joined into the deck: their ranges and flags.
@@ -27,28 +29,18 @@ void FinishFold(TEngine& engine, ValidationState& state)
     TDeck& deck = state.Deck;
     TDirectiveRun& run = state.Run;
     const int line = run.FoldLine;
-    bool ok = true;
+    bool paired = true;
     if (deck.FoldRangeA.contains(QLatin1Char('|')) || deck.FoldRangeB.contains(QLatin1Char('|'))) {
+        paired = CheckRangeItems(state, line, deck.FoldRangeA, deck.FoldRangeB);
         const auto [left, right] = deck.PairRanges(deck.FoldRangeA, deck.FoldRangeB, deck.FoldCopies);
         deck.FoldRangeA = left;
         deck.FoldRangeB = right;
     }
-    run.MaxCard = engine.CheckRange(state, deck.FoldRangeA, line, run.MaxCard, run.RangeOffset);
-    run.MaxCard = engine.CheckRange(state, deck.FoldRangeB, line, run.MaxCard, run.RangeOffset);
-    for (const QString* range : {&deck.FoldRangeA, &deck.FoldRangeB}) {
-        if (range->trimmed().isEmpty()) {
-            engine.ReportErrorComment(state, QStringLiteral("Invalid empty range"), line);
-            ok = false;
-        } else if (!IsValidRange(*range)) {
-            engine.ReportErrorComment(state, QStringLiteral("Wrong range <") + *range + QLatin1Char('>'), line);
-            ok = false;
-        }
-    }
-    if (ok) {
-        const int cards = qMax(ResolvedCount(deck, deck.FoldRangeA), ResolvedCount(deck, deck.FoldRangeB));
-        run.FoldFront += cards;
+    const int cards = paired ? CheckPairedRanges(state, line, deck.FoldRangeA, deck.FoldRangeB) : -1;
+    if (cards >= 0) {
+        run.FoldFront = AddCards(run.FoldFront, cards);
         if (deck.FoldRangeB != QLatin1String("0"))
-            run.FoldBack += cards;
+            run.FoldBack = AddCards(run.FoldBack, cards);
     }
     if (deck.FoldFlags.isEmpty())
         return;
@@ -89,7 +81,67 @@ void AdjustFoldGap(TDeck& deck)
     }
 }
 
+// A card or canvas too large to allocate makes the deck invalid.
+void RefuseHugeBitmaps(ValidationState& state)
+{
+    const TDeck& deck = state.Deck;
+    auto refuse = [&](const char* what, int width, int height) {
+        if (!state.Valid || !BitmapTooLarge(width, height))
+            return;
+        // No single line sets the size: the message stands without one.
+        state.Engine.Log().Add(QLatin1String(what) + QString::number(width) + QStringLiteral(" x ")
+                               + QString::number(height) + QStringLiteral(" pixels, more than the program can hold"));
+        state.Valid = false;
+    };
+    refuse("The card is too large: ", deck.OversampledCardWidth(), deck.OversampledCardHeight());
+    refuse("The canvas is too large: ", deck.OversampledCanvasWidth(), deck.OversampledCanvasHeight());
+}
+
 } // namespace
+
+int CheckPairedRanges(ValidationState& state, int lineIndex, const QString& fronts, const QString& backs)
+{
+    TEngine& engine = state.Engine;
+    TDirectiveRun& run = state.Run;
+    run.MaxCard = engine.CheckRange(state, fronts, lineIndex, run.MaxCard, run.RangeOffset);
+    run.MaxCard = engine.CheckRange(state, backs, lineIndex, run.MaxCard, run.RangeOffset);
+    bool ok = true;
+    for (const QString* range : {&fronts, &backs}) {
+        if (range->trimmed().isEmpty()) {
+            engine.ReportErrorComment(state, QStringLiteral("Invalid empty range"), lineIndex);
+            ok = false;
+        } else if (!IsValidRange(*range)) {
+            engine.ReportErrorComment(state, QStringLiteral("Wrong range <") + *range + QLatin1Char('>'), lineIndex);
+            ok = false;
+        }
+    }
+    if (!ok)
+        return -1;
+    auto count = [&state](const QString& range) {
+        return RangeCount(ResolveRangePattern(state.Deck.ResolveRange(range)));
+    };
+    return qMax(count(fronts), count(backs));
+}
+
+bool CheckRangeItems(ValidationState& state, int lineIndex, const QString& fronts, const QString& backs)
+{
+    bool ok = true;
+    for (const QString* ranges : {&fronts, &backs}) {
+        for (const QString& item : ranges->split(QLatin1Char('|'))) {
+            if (IsValidRange(item))
+                continue;
+            state.Engine.ReportErrorComment(state, QStringLiteral("Wrong range <") + item + QLatin1Char('>'),
+                                            lineIndex);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+int AddCards(int value, qint64 add)
+{
+    return int(qBound(qint64(0), qint64(value) + add, qint64(std::numeric_limits<int>::max())));
+}
 
 void TEngine::FinishDirectiveCheck(ValidationState& state)
 {
@@ -110,17 +162,20 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
         deck.RangeLimit = qMax(deck.CardCount, run.MaxCard);
     } else {
         deck.RangeLimit = qMax(deck.LinkedRowCount, qMax(run.MaxCard, deck.AutoRangeEnd));
-        const int columns = deck.PageColumns();
-        const int perPage = deck.PageRows() * columns;
+        // Backs are printed page by page behind their fronts, folded cards
+        // half a page at a time.
+        const TPageGrid grid{deck.PageColumns(), deck.PageRows()};
+        const qint64 perPage = grid.CardsPerPage();
         if (run.DuplexBack != 0 && perPage > 0) {
             run.DuplexFront = RoundUpTo(run.DuplexFront, perPage);
-            run.DuplexBack = RoundUpTo(run.DuplexBack, columns);
+            run.DuplexBack = RoundUpTo(run.DuplexBack, grid.Columns);
         }
         // A page of one card has no halves to round to.
-        const int half = perPage / 2;
+        const qint64 half = perPage / 2;
         run.FoldFront = RoundUpTo(run.FoldFront, half);
         run.FoldBack = RoundUpTo(run.FoldBack, half);
-        deck.CardCount = deck.RangeLimit + run.DuplexFront + run.DuplexBack + run.FoldFront + run.FoldBack;
+        deck.CardCount = AddCards(deck.RangeLimit, qint64(run.DuplexFront) + run.DuplexBack + run.FoldFront
+                                                       + run.FoldBack);
     }
     deck.SavedRangeLimit = deck.RangeLimit;
 
@@ -131,4 +186,6 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
     deck.CompleteDisplayEntries();
     // The pixel sizes follow the card size the script set.
     deck.ComputePixelSizes();
+    RefuseHugeBitmaps(state);
 }
+

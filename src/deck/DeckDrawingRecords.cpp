@@ -1,6 +1,6 @@
 #include "deck/DeckDrawingRecords.h"
 
-#include "build/SystemHelpers.h"
+#include "build/PageGrid.h"
 #include "deck/TDeck.h"
 #include "images/ColorCensus.h"
 #include "toolkit/ColorTimeGeometry.h"
@@ -63,41 +63,6 @@ void TDeckDrawingRecords::SetTransform(bool flag, double angle, double level, do
 }
 
 // ---- The deck's drawing records and card geometry ----
-
-namespace {
-
-// Cards that fit across one axis of a sheet: margins not given count as 1 cm
-// (none when the cards are centred), the gap eats into the far margin.
-int PageFit(double nearMargin, double farMargin, bool centred, double gap, double card, double sheet)
-{
-    double nearSide = nearMargin;
-    double farSide = farMargin;
-    if (centred) {
-        nearSide = farSide = 0;
-    } else {
-        if (nearSide == -1)
-            nearSide = 1;
-        if (farSide == -1)
-            farSide = 1;
-    }
-    if (gap > 0)
-        farSide = gap > farSide ? 0 : farSide - gap;
-    int count = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        const double width = sheet - (nearSide + farSide);
-        if (width <= 0)
-            return 1;
-        count = FitCount(nearSide != 0, farSide == 0, card, gap, width);
-        // Margins wider than what the cards leave: both take the larger one.
-        if (pass == 0 && nearMargin + farMargin > sheet - count * (card + gap) + gap + 1e-9)
-            nearSide = farSide = qMax(nearMargin, farMargin);
-        else
-            break;
-    }
-    return qMax(count, 1);
-}
-
-} // namespace
 
 void TDeck::ParseAlphaSpec(const QString& text, TDrawParams& record)
 {
@@ -184,12 +149,12 @@ int TDeck::OversampledCanvasHeight() const { return RoundHalfEvenInt(CanvasHeigh
 
 int TDeck::PageColumns() const
 {
-    return PageFit(MarginLeft, MarginRight, PageCenterH, GapX, CardWidth, PagePortrait ? PageWidth : PageHeight);
+    return CardsAlong({MarginLeft, MarginRight, PageCenterH, GapX, CardWidth, PagePortrait ? PageWidth : PageHeight});
 }
 
 int TDeck::PageRows() const
 {
-    return PageFit(MarginTop, MarginBottom, PageCenterV, GapY, CardHeight, PagePortrait ? PageHeight : PageWidth);
+    return CardsAlong({MarginTop, MarginBottom, PageCenterV, GapY, CardHeight, PagePortrait ? PageHeight : PageWidth});
 }
 
 int TDeck::PageOfCard(int card) const

@@ -183,6 +183,10 @@ void TDeck::ResetValidationState()
     ClearCardRows();
     ClearFlipPairs();
     SelectedTag = 0;
+    ResetOutputs();
+    Report.ClearDecorations();
+    ClearPageShapes();
+    ClearPageTexts();
 }
 
 void TDeck::SetIconCaseSensitive(bool caseSensitive)

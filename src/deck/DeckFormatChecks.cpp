@@ -2,6 +2,7 @@
 // CANVASWORK, DPI, UNIT, ZOOM, ORIGIN and OVERSAMPLE. Except ORIGIN, each
 // puts its value in force on the deck as the check meets it, so a later line
 // wins and a UNIT line applies to the sizes after it.
+#include "deck/CheckHelpers.h"
 #include "deck/DirectiveChecks.h"
 #include "deck/TDeck.h"
 #include "deck/TValidationView.h"
@@ -18,21 +19,6 @@
 namespace {
 
 constexpr int kCardSizeBookmark = 2;
-
-QString Expanded(TDeck& deck, const QString& text)
-{
-    return IsBraced(text) ? deck.ExpandBraces(text, true) : text;
-}
-
-// A size in centimetres into field; "Invalid expression <" otherwise.
-void ApplySize(TLineCheck& check, int n, double& field)
-{
-    double cm = 0;
-    if (check.MeasureCm(check.Param(n), cm))
-        field = cm;
-    else
-        check.ErrorComment(QStringLiteral("Invalid expression <") + check.Param(n) + QLatin1Char('>'));
-}
 
 bool ReadDot(const QString& text, double& value)
 {
@@ -52,7 +38,7 @@ bool AcceptCanvasRange(TLineCheck& check, QString& range)
 
 void CheckCards(TLineCheck& check)
 {
-    const QString value = Expanded(check.Deck, check.Value);
+    const QString value = ExpandIfBraced(check.Deck, check.Value);
     int count = 0;
     const bool given = TryStrToInt(value.trimmed(), count);
     check.Deck.CardCount = given ? count : 0;
@@ -61,8 +47,8 @@ void CheckCards(TLineCheck& check)
 
 void CheckCardSize(TLineCheck& check)
 {
-    ApplySize(check, 1, check.Deck.CardWidth);
-    ApplySize(check, 2, check.Deck.CardHeight);
+    ApplyLength(check, 1, check.Deck.CardWidth);
+    ApplyLength(check, 2, check.Deck.CardHeight);
     if (!check.Deck.GuiAttached)
         return;
     auto& window = CurrentHost().Window<TValidationView>();
@@ -73,8 +59,8 @@ void CheckCardSize(TLineCheck& check)
 
 void CheckCanvasSize(TLineCheck& check)
 {
-    ApplySize(check, 1, check.Deck.CanvasWidth);
-    ApplySize(check, 2, check.Deck.CanvasHeight);
+    ApplyLength(check, 1, check.Deck.CanvasWidth);
+    ApplyLength(check, 2, check.Deck.CanvasHeight);
 }
 
 void CheckCanvas(TLineCheck& check)
@@ -104,7 +90,7 @@ void CheckCanvasWork(TLineCheck& check)
 
 void CheckDpi(TLineCheck& check)
 {
-    const QString value = Expanded(check.Deck, check.Param(1));
+    const QString value = ExpandIfBraced(check.Deck, check.Param(1));
     double dpi = 0;
     if (!ReadDot(value, dpi)) {
         check.ErrorComment(QStringLiteral("Invalid value <") + value + QLatin1Char('>'));

@@ -74,12 +74,14 @@ void TDeck::CopyFrom(const TDeck* source)
     AssignGroup<TDeckRunRegistries>(*this, from);
     AssignGroup<TDeckDrawingRecords>(*this, from);
     AssignGroup<TDeckLoops>(*this, from);
+    AssignGroup<TDeckOutputs>(*this, from);
     // Files the source wrote stay the source's to delete, and the PDF
     // merges and the change list are rebuilt by the copy's own run.
     Placeholders.Clear();
     CreatedImages.Clear();
     LinesCopyWritten.clear();
     ClearPdfMerges();
+    ClearPdfModules();
     ClearChangeList();
 
     // Further field groups are copied here.

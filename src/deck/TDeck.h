@@ -15,6 +15,7 @@
 #pragma once
 
 #include "build/TDMData.h"
+#include "build/TDeckReport.h"
 #include "deck/DeckBraces.h"
 #include "deck/DeckBuildControl.h"
 #include "deck/DeckConditions.h"
@@ -25,6 +26,7 @@
 #include "deck/DeckLinkOptions.h"
 #include "deck/DeckLoops.h"
 #include "deck/DeckMeasures.h"
+#include "deck/DeckOutputs.h"
 #include "deck/DeckRegistries.h"
 #include "deck/DeckRunRegistries.h"
 #include "deck/DeckSettings.h"
@@ -64,6 +66,7 @@ class TDeck : public TDeckFileState,
               public TDeckDrawingRecords,
               public TDeckLoops,
               public TDeckBuildControl,
+              public TDeckOutputs,
               public TDeckVisualBlocks
               // Further field groups are added here, and copied in CopyFrom
               // (TDeck.cpp).
@@ -96,6 +99,7 @@ public:
     TarCounters Counters;
     TRandom Random;
     TDMData CardStore;
+    TDeckReport Report;
     TListFrame Frames;
     TListHImage HtmlImages;
 
@@ -108,7 +112,8 @@ public:
     // pen, brush, chroma key and the SAVE zip list.
     void ResetDrawingState();
     // At the start of every validation: the drawing defaults, the colour
-    // registers, the traces and every list a validation fills again.
+    // registers, the traces, every list a validation fills again and the
+    // outputs and page decorations the last one recorded.
     void ResetValidationState();
     // Also switches the case sensitivity of the icon keys.
     void SetIconCaseSensitive(bool caseSensitive);

@@ -5,19 +5,24 @@
 #include "toolkit/TextOps.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
 int CeilDiv(int a, int b)
 {
-    return (a + b - 1) / b; // callers pass a >= 1, b >= 1
+    return int((qint64(a) + b - 1) / b); // callers pass a >= 1, b >= 1
 }
 
 } // namespace
 
 void TDisplayData::ComputeGrid(bool factorize, double cellHeight, double cellWidth)
 {
-    computeGrid(LastCard - FirstCard + 1, factorize, cellHeight, cellWidth);
+    // Cards from a large negative first number to a large last one must not
+    // wrap around.
+    const qint64 count = qint64(LastCard) - FirstCard + 1;
+    computeGrid(int(qBound(qint64(0), count, qint64(std::numeric_limits<int>::max()))), factorize, cellHeight,
+                cellWidth);
 }
 
 void TDisplayData::ComputeGridFromRange(bool factorize, double cellHeight, double cellWidth)
@@ -40,7 +45,7 @@ void TDisplayData::computeGrid(int count, bool factorize, double cellHeight, dou
         GridRows = smaller;
     } else {
         int columns = int(std::sqrt(double(count)));
-        while (columns * columns < count)
+        while (qint64(columns) * columns < count)
             ++columns;
         GridColumns = columns;
         GridRows = CeilDiv(count, columns);

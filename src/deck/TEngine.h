@@ -15,9 +15,9 @@
 // (reporting), ValidateStructure.cpp, ValidateVisualBlocks.cpp,
 // ValidateSections.cpp, ExpandIncludes.cpp, ExpandFrameBlocks.cpp,
 // ExpandMacros.cpp, ApplyInputs.cpp, RunLabelPass.cpp,
-// ValidateDirectives.cpp with the checks of DirectiveChecks.h, and
-// CardCount.cpp (after the last line). The LINK and label passes are
-// defined in src/labels.
+// ValidateDirectives.cpp with the checks of DirectiveChecks.h,
+// DownloadIfMissing.cpp, and CardCount.cpp (after the last line). The LINK
+// and label passes are defined in src/labels.
 #pragma once
 
 #include "deck/ValidationState.h"
@@ -93,6 +93,10 @@ public:
     // After the last line: zoomed card size, FOLD, card count, build range,
     // DISPLAY canvas.
     void FinishDirectiveCheck(ValidationState& state);
+    // DOWNLOAD: fetches url into file (relative to the deck's folder) unless
+    // the file is there or a single card is built; errors quote the line.
+    void DownloadIfMissing(ValidationState& state, const QString& url, const QString& file, const QString& line,
+                           int lineIndex);
 
 private:
     void ResetForValidation(ValidationState& state);

@@ -8,6 +8,7 @@
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
+#include "table/TTableView.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,13 @@ void TEngine::Validate(TDeck& deck, const QString& scriptText)
     deck.SetValidatedBuilt(false, false);
     if (deck.GuiAttached) {
         MainWindow().EnableLabelErrorAction(true);
+        // The virtual table shows this deck; its DECK, TOKEN and DRAW lines
+        // refill the lists.
+        TTableModel& table = CurrentHost().Window<TTableView>().Model();
+        table.SetDeck(&deck);
+        table.ClearDecks();
+        table.ClearTokens();
+        table.ClearDraws();
         MainWindow().SaveLinkEditors(&deck);
     }
     // The process's current directory is never changed: relative names are

@@ -26,6 +26,9 @@ struct TDirectiveRun {
     bool FoldOrientationGiven = false; // a FOLD flag chose H or V
     QString PageFontName = QStringLiteral("Arial"); // PAGEFONT, for HEADER, FOOTER, PAGETEXT
     int PageFontSize = 10;
+    quint8 PageFontStyle = 0;  // bold 1, italic 2, underline 4, strike-out 8
+    quint32 PageFontColor = 0; // black
+    int BorderLines = 0;       // BORDER lines met so far
 };
 
 struct ValidationState {

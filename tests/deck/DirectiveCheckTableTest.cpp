@@ -57,12 +57,7 @@ TEST(DirectiveChecks, IdsStillOnTheDefaultCheck)
     QStringList names;
     for (int id : IdsWithDefaultCheck())
         names << KeywordRow(id).Name.toString();
-    const QStringList expected = QStringLiteral(
-        "BATCH BLEED BOOKMARK BORDER BUTTON CMYK COPYCARD COUNTER DECK DEPTH DICE DISPLAY DOWNLOAD DRAW DUPLEX "
-        "FOLD FOOTER FOR GAP HEADER MARGINS MERGEPDF MODULEPDF QUILLOR NEXT PAGE PAGEBREAK PAGEFONT PAGEIMAGE "
-        "PAGESHAPE PAGETEXT PNGCOMP RANGEAUTO SAVE SAVEGIFA SAVEPAGES SAVEPDF SET STORE STORELOAD STORESAVE TABLE "
-        "TAG TAGF TAGS TOKEN")
-                                   .split(QLatin1Char(' '));
+    const QStringList expected = {QStringLiteral("RANGEAUTO")};
     EXPECT_EQ(names, expected);
 }
 

@@ -1,0 +1,32 @@
+// What the output directives of a validation leave for the build to write
+// after its last card: the animated GIF of SAVEGIFA, the PDF form fields of
+// MODULEPDF, and whether the virtual table opens when the build ends
+// (TABLE).
+#pragma once
+
+#include "toolkit/TStringListD.h"
+#include "toolkit/ValueClasses.h"
+
+#include <QString>
+
+struct TDeckOutputs {
+    QString AnimatedGifFile; // empty: no animated GIF
+    int AnimatedGifDelay = 1000; // milliseconds
+    bool AnimatedGifOnePalette = false;
+    bool AnimatedGifPacked = false;
+    bool AnimatedGifTransparent = false;
+    QString AnimatedGifTransparentColor = QStringLiteral("#FFFFFF");
+
+    // Result + "|" + source with a TModulePDF, one per MODULEPDF line.
+    TStringListD PdfModules;
+
+    bool OpenTableAfterBuild = false;
+
+    void AddPdfModule(const TModulePDF& module);
+    void ClearPdfModules() { PdfModules.Clear(); }
+    int PdfModuleCount() const { return PdfModules.Count(); }
+    // nullptr outside the list.
+    const TModulePDF* GetPdfModule(int index) const;
+    // Every field back to its value at the start of a validation.
+    void ResetOutputs() { *this = TDeckOutputs(); }
+};
