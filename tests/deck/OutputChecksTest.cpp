@@ -382,6 +382,16 @@ TEST_F(DownloadChecks, FailuresAreReportedAndLeaveNoFile)
     EXPECT_TRUE(deck.Lines[0].startsWith(QLatin1Char(';')));
 }
 
+TEST_F(DownloadChecks, AFolderThatCannotBeMadeIsReported)
+{
+    QFile blocker(FilePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString line = QStringLiteral("DOWNLOAD=") + Url("/a.png") + QStringLiteral(",blocker/a.png");
+    EXPECT_EQ(Fresh(line), QStringList{QStringLiteral("1: Unable to create folder for file <blocker/a.png> : ") + line});
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
+
 TEST_F(DownloadChecks, NothingIsWrittenOutsideTheScriptsFolder)
 {
     QTemporaryDir outside;
