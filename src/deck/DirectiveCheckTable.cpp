@@ -5,6 +5,7 @@
 #include "text/FontResolver.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/Catalogue.h"
+#include "toolkit/CommandIds.h"
 #include "toolkit/DirectiveLine.h"
 #include "toolkit/Expression.h"
 #include "toolkit/NumberRead.h"
@@ -105,8 +106,9 @@ const TDirectiveCheckTable& DirectiveChecks()
 std::vector<int> IdsWithDefaultCheck()
 {
     std::vector<int> ids;
+    // RANGEAUTO is dispatched like a label line before the table is asked.
     for (int id = 1; id <= KeywordCount; ++id)
-        if (!DirectiveChecks().Find(id))
+        if (!DirectiveChecks().Find(id) && id != Cmd::RANGEAUTO)
             ids.push_back(id);
     return ids;
 }

@@ -2,6 +2,7 @@
 // named after its catalogue row, the registered families cover their
 // directives, and the ids still on the default check are listed here, so
 // that each family that registers its checks shortens this list.
+#include "deck/CheckCaseSupport.h"
 #include "deck/DirectiveChecks.h"
 #include "support/TestSupport.h"
 #include "toolkit/CatalogueTables.h"
@@ -50,15 +51,26 @@ TEST(DirectiveChecks, DeckFormatAndBuildControlAreRegistered)
         EXPECT_NE(DirectiveChecks().Find(id), nullptr) << KeywordRow(id).Name.toString().toStdString();
 }
 
-// The directives whose family has not registered its checks yet. A family
-// that registers removes its ids here; in the end the list is empty.
-TEST(DirectiveChecks, IdsStillOnTheDefaultCheck)
+// A walk over all 192 directive ids: each has its own check in the table,
+// or (RANGEAUTO) is dispatched like a label line before the table is asked;
+// none falls to the default check of the per-directive frame.
+TEST(DirectiveChecks, NoIdFallsToTheDefaultCheck)
 {
-    QStringList names;
-    for (int id : IdsWithDefaultCheck())
-        names << KeywordRow(id).Name.toString();
-    const QStringList expected = {QStringLiteral("RANGEAUTO")};
-    EXPECT_EQ(names, expected);
+    ASSERT_EQ(KeywordCount, 192);
+    QStringList fallThrough;
+    for (int id = 1; id <= KeywordCount; ++id)
+        if (!DirectiveChecks().Find(id) && id != Cmd::RANGEAUTO)
+            fallThrough << KeywordRow(id).Name.toString();
+    EXPECT_EQ(fallThrough, QStringList());
+    EXPECT_TRUE(IdsWithDefaultCheck().empty());
+}
+
+// The one id outside the table: with "=" it passes like a label line,
+// without it is a syntax error.
+TEST_F(CheckRun, RangeAutoIsDispatchedLikeALabelLine)
+{
+    EXPECT_EQ(Validate(QStringLiteral("[x]=a|b|a\nRANGEAUTO=[x]\nRANGEAUTO\n")),
+              (QStringList{"3: Incorrect directive syntax <RANGEAUTO> : "}));
 }
 
 } // namespace
