@@ -40,7 +40,9 @@ void CheckCards(TLineCheck& check)
 {
     const QString value = ExpandIfBraced(check.Deck, check.Value);
     int count = 0;
-    const bool given = TryStrToInt(value.trimmed(), count);
+    // A negative count would leave the deck with a build range that ends
+    // before it starts; like a value that is no number, the ranges decide.
+    const bool given = TryStrToInt(value.trimmed(), count) && count >= 0;
     check.Deck.CardCount = given ? count : 0;
     check.Deck.CardCountGiven = given;
 }
