@@ -1,6 +1,6 @@
 #include "build/FileHelpers.h"
 
-#include "build/DateStamp.h"
+#include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/TStringListD.h"
 #include "toolkit/TextFile.h"
@@ -135,7 +135,7 @@ QString FileDateText(const QString& fileName)
     const QFileInfo info(fileName);
     if (!info.exists())
         return QString();
-    return DateStamp(info.lastModified());
+    return DateTimeStamp(info.lastModified());
 }
 
 bool IsHttpUrl(const QString& text)

@@ -1,7 +1,7 @@
 #include "build/TempFiles.h"
 
 #include "build/AppPaths.h"
-#include "build/DateStamp.h"
+#include "toolkit/ColorTimeGeometry.h"
 #include "build/FileHelpers.h"
 #include "toolkit/TextFile.h"
 

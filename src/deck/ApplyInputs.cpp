@@ -54,17 +54,8 @@ bool TEngine::ApplyInputs(ValidationState& state)
         if (deck.IsCommentLine(line))
             continue;
         const TLineParts parts = SplitLineParts(line);
-        const QString name = parts.Name.toUpper();
-        int id = 0;
-        if (name == QLatin1String("INPUTTEXT"))
-            id = Cmd::INPUTTEXT;
-        else if (name == QLatin1String("INPUTCHOICE"))
-            id = Cmd::INPUTCHOICE;
-        else if (name == QLatin1String("INPUTLIST"))
-            id = Cmd::INPUTLIST;
-        else if (name == QLatin1String("INPUTNUMBER"))
-            id = Cmd::INPUTNUMBER;
-        else
+        const int id = CommandId(parts.Name);
+        if (id != Cmd::INPUTTEXT && id != Cmd::INPUTCHOICE && id != Cmd::INPUTLIST && id != Cmd::INPUTNUMBER)
             continue;
         params.SetCommaText(parts.Value);
         const int count = params.Count();

@@ -90,6 +90,9 @@ bool needsQuotesLossless(const QString& item, QChar delimiter, QChar quote, bool
         && (isSkipChar(item.front(), delimiter, skipBlanks) || item.back() == kSegmentClose);
 }
 
+inline const QString& textOf(const TStringListD::Item& item) { return item.text; }
+inline const QString& textOf(const QString& item) { return item; }
+
 template <class Items>
 QString joinItems(const Items& items, QChar delimiter, QChar quote, bool skipBlanks, bool lossless)
 {
@@ -101,7 +104,7 @@ QString joinItems(const Items& items, QChar delimiter, QChar quote, bool skipBla
         if (!firstItem)
             out += delimiter;
         firstItem = false;
-        const QString& item = entry.text;
+        const QString& item = textOf(entry);
         const bool quoted = canQuote
             && (lossless ? needsQuotesLossless(item, delimiter, quote, skipBlanks)
                          : needsQuotes(item, delimiter, quote));
@@ -173,9 +176,7 @@ QStringList SplitStandardDelimited(const QString& text, QChar delimiter)
 
 QString JoinDelimited(const QStringList& items, QChar delimiter)
 {
-    TStringListD list(items);
-    list.SetDelimiter(delimiter);
-    return list.GetDelimitedText();
+    return joinItems(items, delimiter, QLatin1Char('"'), true, false);
 }
 
 TStringListD::TStringListD(const QStringList& items)

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // Windows-1252 characters of the bytes 0x80..0x9F; the five unassigned bytes
@@ -107,27 +109,22 @@ QString ResolveScriptPath(const QString& baseFolder, const QString& path)
     // of its folder that matches without regard to case.
     const QStringList parts = joined.split(QLatin1Char('/'));
     QString current = joined.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    const auto child = [&current](const QString& name) {
+        return current.isEmpty() || current.endsWith(QLatin1Char('/')) ? current + name
+                                                                        : current + QLatin1Char('/') + name;
+    };
     for (const QString& part : parts) {
         if (part.isEmpty())
             continue;
-        QString next = current.isEmpty() || current.endsWith(QLatin1Char('/'))
-            ? current + part
-            : current + QLatin1Char('/') + part;
+        QString next = child(part);
         if (!QFileInfo::exists(next)) {
             const QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
             const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            QString match;
-            for (const QString& entry : entries) {
-                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                    match = entry;
-                    break;
-                }
-            }
-            if (match.isEmpty())
+            auto match = std::find_if(entries.begin(), entries.end(),
+                [&part](const QString& entry) { return entry.compare(part, Qt::CaseInsensitive) == 0; });
+            if (match == entries.end())
                 return joined;
-            next = current.isEmpty() || current.endsWith(QLatin1Char('/'))
-                ? current + match
-                : current + QLatin1Char('/') + match;
+            next = child(*match);
         }
         current = next;
     }

@@ -1,4 +1,4 @@
-#include "build/DateStamp.h"
+#include "toolkit/ColorTimeGeometry.h"
 #include "build/FileHelpers.h"
 
 #include "support/TestSupport.h"
@@ -110,7 +110,7 @@ TEST_F(FileHelpersTest, SizesDatesAndUse)
     EXPECT_EQ(FileSizeOf(file), 5);
     EXPECT_EQ(FileSizeOf(m_dir.filePath("none")), -1);
     EXPECT_EQ(FileSizeOf(m_dir.path()), -1);
-    EXPECT_EQ(FileDateText(file), DateStamp(QFileInfo(file).lastModified()));
+    EXPECT_EQ(FileDateText(file), DateTimeStamp(QFileInfo(file).lastModified()));
     EXPECT_EQ(FileDateText(m_dir.filePath("none")), QString());
     EXPECT_FALSE(FileInUse(file));
     EXPECT_FALSE(FileInUse(m_dir.filePath("none")));
@@ -136,7 +136,7 @@ TEST_F(FileHelpersTest, CreateCsvFileWritesElevenHeaderLines)
 TEST(DateStamps, EighteenDigitsWithFourForTheMilliseconds)
 {
     const QDateTime when(QDate(2024, 1, 2), QTime(3, 4, 5, 42));
-    EXPECT_EQ(DateStamp(when), QStringLiteral("202401020304050042"));
+    EXPECT_EQ(DateTimeStamp(when), QStringLiteral("202401020304050042"));
     const QString now = TimeStampText();
     EXPECT_EQ(now.size(), 18);
     EXPECT_TRUE(QRegularExpression("^[0-9]{18}$").match(now).hasMatch());
