@@ -1,6 +1,6 @@
 #include "app/FormPlacementIO.h"
 
-#include "build/FormPlacement.h"
+#include "platform/FormPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

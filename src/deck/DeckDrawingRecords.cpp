@@ -1,8 +1,8 @@
 #include "deck/DeckDrawingRecords.h"
 
-#include "build/PageGrid.h"
+#include "deck/PageGrid.h"
 #include "deck/TDeck.h"
-#include "images/ColorCensus.h"
+#include "deck/ColorCensus.h"
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/Expression.h"

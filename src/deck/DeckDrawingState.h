@@ -6,7 +6,7 @@
 // defaults.
 #pragma once
 
-#include "shapes/TTrack.h"
+#include "deck/TTrack.h"
 #include "toolkit/Color.h"
 #include "toolkit/DrawParams.h"
 #include "toolkit/TStringListD.h"

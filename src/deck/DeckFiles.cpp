@@ -1,8 +1,8 @@
 #include "deck/DeckFiles.h"
 
-#include "build/FileHelpers.h"
-#include "build/TempFiles.h"
-#include "build/ZipHelpers.h"
+#include "platform/FileHelpers.h"
+#include "platform/TempFiles.h"
+#include "platform/ZipHelpers.h"
 #include "deck/TDeck.h"
 #include "deck/TDeckView.h"
 #include "shell/TDMBase.h"

@@ -1,7 +1,7 @@
 #include "deck/DeckRegistries.h"
 
-#include "build/FileHelpers.h"
-#include "build/TempFiles.h"
+#include "platform/FileHelpers.h"
+#include "platform/TempFiles.h"
 #include "deck/TDeck.h"
 #include "deck/TDeckView.h"
 #include "toolkit/BraceExpansion.h"

@@ -1,6 +1,6 @@
 #include "deck/DeckRunRegistries.h"
 
-#include "build/OutsideProgram.h"
+#include "platform/OutsideProgram.h"
 #include "deck/TDeck.h"
 #include "shell/TDMBase.h"
 #include "toolkit/Quoting.h"

@@ -1,7 +1,7 @@
 #include "deck/DeckTraces.h"
 
-#include "build/FileHelpers.h"
-#include "build/PlaceholderImage.h"
+#include "platform/FileHelpers.h"
+#include "platform/PlaceholderImage.h"
 #include "deck/TDeck.h"
 #include "shell/TDMBase.h"
 #include "shell/TLog.h"

@@ -14,8 +14,8 @@
 // clone (CloneDeck), which shares nothing with its source.
 #pragma once
 
-#include "build/TDMData.h"
-#include "build/TDeckReport.h"
+#include "store/TDMData.h"
+#include "deck/TDeckReport.h"
 #include "deck/DeckBraces.h"
 #include "deck/DeckBuildControl.h"
 #include "deck/DeckConditions.h"
@@ -32,7 +32,7 @@
 #include "deck/DeckSettings.h"
 #include "deck/DeckTraces.h"
 #include "deck/DeckWorkingCopy.h"
-#include "editors/core/VisualBlocks.h"
+#include "deck/VisualBlocks.h"
 #include "frames/TListFrame.h"
 #include "toolkit/TListHImage.h"
 #include "toolkit/TRandom.h"

@@ -1,7 +1,7 @@
 #include "shell/TDMBase.h"
 
-#include "build/IniAccess.h"
-#include "build/SystemHelpers.h"
+#include "platform/IniAccess.h"
+#include "platform/SystemHelpers.h"
 #include "toolkit/Catalogue.h"
 
 #include <atomic>

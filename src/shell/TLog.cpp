@@ -1,7 +1,7 @@
 #include "shell/TLog.h"
 
-#include "build/AppPaths.h"
-#include "build/FileHelpers.h"
+#include "platform/AppPaths.h"
+#include "platform/FileHelpers.h"
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
 #include "toolkit/TextFile.h"

@@ -1,7 +1,7 @@
 #include "shell/TMainSettings.h"
 
-#include "build/IniAccess.h"
-#include "build/TIniFile.h"
+#include "platform/IniAccess.h"
+#include "platform/TIniFile.h"
 #include "toolkit/Formatting.h"
 
 #include <QtGlobal>

@@ -1,5 +1,5 @@
 #include "app/FormPlacementIO.h"
-#include "build/IniAccess.h"
+#include "platform/IniAccess.h"
 #include "support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>

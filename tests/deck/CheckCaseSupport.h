@@ -7,7 +7,7 @@
 
 #include "deck/DeckTestSupport.h"
 #include "deck/TDeck.h"
-#include "deck/TEngine.h"
+#include "engine/TEngine.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
 

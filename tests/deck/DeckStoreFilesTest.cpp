@@ -1,7 +1,7 @@
 // The files a deck writes beside its script and the card store files.
 #include "DeckTestSupport.h"
 
-#include "build/FileHelpers.h"
+#include "platform/FileHelpers.h"
 #include "support/TestSupport.h"
 #include "toolkit/ValueClasses.h"
 

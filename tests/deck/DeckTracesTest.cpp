@@ -1,5 +1,5 @@
 #include "deck/DeckTraces.h"
-#include "build/PlaceholderImage.h"
+#include "platform/PlaceholderImage.h"
 #include "support/TestSupport.h"
 #include "toolkit/Crc32.h"
 #include "toolkit/ValueClasses.h"

@@ -3,7 +3,7 @@
 // directives, and the ids still on the default check are listed here, so
 // that each family that registers its checks shortens this list.
 #include "deck/CheckCaseSupport.h"
-#include "deck/DirectiveChecks.h"
+#include "engine/validation/DirectiveChecks.h"
 #include "support/TestSupport.h"
 #include "toolkit/CatalogueTables.h"
 #include "toolkit/CommandIds.h"

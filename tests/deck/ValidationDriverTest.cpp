@@ -2,7 +2,7 @@
 // window stand-ins a validation talks to, and reporting under stop_errors.
 #include "deck/DeckTestSupport.h"
 #include "deck/TDeck.h"
-#include "deck/TEngine.h"
+#include "engine/TEngine.h"
 #include "deck/TInputDialogView.h"
 #include "deck/TRenderingsView.h"
 #include "deck/TSectionsView.h"

@@ -7,7 +7,7 @@
 // files.
 #include "deck/DeckTestSupport.h"
 #include "deck/TDeck.h"
-#include "deck/TEngine.h"
+#include "engine/TEngine.h"
 #include "deck/TValidationView.h"
 #include "shell/TDMBase.h"
 #include "shell/THeadlessHost.h"

@@ -4,7 +4,7 @@
 // out-of-range reads and undefined arithmetic in every pass.
 #include "deck/DeckTestSupport.h"
 #include "deck/TDeck.h"
-#include "deck/TEngine.h"
+#include "engine/TEngine.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
 #include "toolkit/TRandom.h"

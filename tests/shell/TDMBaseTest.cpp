@@ -1,5 +1,5 @@
-#include "build/IniAccess.h"
-#include "build/TIniFile.h"
+#include "platform/IniAccess.h"
+#include "platform/TIniFile.h"
 #include "shell/TDMBase.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"

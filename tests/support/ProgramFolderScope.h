@@ -2,7 +2,7 @@
 // folder for the lifetime of the object.
 #pragma once
 
-#include "build/AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <QTemporaryDir>
 

@@ -1,0 +1,28 @@
+# Fails when a core folder includes a header of a folder above it in the
+# layer order (src/CMakeLists.txt), so the folders can never form a cycle.
+# Run as: cmake -DSRC=<src folder> -DLAYERS="toolkit;platform;..." -P CheckLayers.cmake
+
+set(faults "")
+list(LENGTH LAYERS count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  list(GET LAYERS ${i} layer)
+  file(GLOB_RECURSE sources ${SRC}/${layer}/*.cpp ${SRC}/${layer}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/${layer}/ui/")
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^#include \"[a-z]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" target "${line}")
+      list(FIND LAYERS ${target} j)
+      if(j EQUAL -1 OR j GREATER i)
+        file(RELATIVE_PATH rel ${SRC} ${source})
+        list(APPEND faults "${rel}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes of a higher layer:\n  ${text}")
+endif()
+message(STATUS "Layers in order: ${LAYERS}")

@@ -1,0 +1,109 @@
+// The interpreter of deck scripts. Its validation checks the script of one
+// deck and prepares the deck for a build: it takes the script into the
+// deck's working copy, runs the structure passes in their fixed order (each
+// may end the validation), checks every directive line against the
+// catalogue and applies the deck-level directives. The build loop adds its
+// own methods in this folder.
+//
+// The engine keeps no state of a validation: every pass receives the
+// ValidationState of the running call, and every message goes to the log
+// the engine was made with. Nothing here opens a window: windows are reached
+// through the host's window interfaces (TValidationView, TSectionsView,
+// TRenderingsView, TInputDialogView, TPlaceholdersView, TDeckView).
+//
+// Where the passes live: Validate.cpp (driver), ValidationErrors.cpp
+// (reporting), ValidateStructure.cpp, ValidateVisualBlocks.cpp,
+// ValidateSections.cpp, ExpandIncludes.cpp, ExpandFrameBlocks.cpp,
+// ExpandMacros.cpp, ApplyInputs.cpp, RunLabelPass.cpp,
+// ValidateDirectives.cpp with the checks of DirectiveChecks.h,
+// DownloadIfMissing.cpp, and CardCount.cpp (after the last line), all in
+// validation/; the LINK and label passes call into src/labels.
+#pragma once
+
+#include "engine/validation/ValidationState.h"
+
+#include <QString>
+
+class TDeck;
+class TLog;
+
+class TEngine {
+public:
+    explicit TEngine(TLog& log) : m_log(log) {}
+
+    TLog& Log() const { return m_log; }
+
+    // ---- The driver (Validate.cpp) ----
+
+    // Validates the script of the main window's current editor.
+    void Validate(TDeck& deck);
+    // Validates the given script text; the outcome is read from the deck:
+    // Validated, HasErrors, FaultyLines and the rewritten working copy.
+    void Validate(TDeck& deck, const QString& scriptText);
+
+    // ---- Reporting (ValidationErrors.cpp) ----
+    // lineIndex is the 0-based index in the working copy; each message is
+    // logged as the line's editor number, ": " and the message.
+
+    // Makes the deck invalid; only the first fatal error is reported.
+    void ReportFatal(ValidationState& state, const QString& message, int lineIndex);
+    // Marks the line faulty; fatal instead under the stop_errors setting.
+    void ReportLineError(ValidationState& state, const QString& message, int lineIndex, bool commentOut);
+    void ReportError(ValidationState& state, const QString& message, int lineIndex)
+    {
+        ReportLineError(state, message, lineIndex, false);
+    }
+    // The faulty line also becomes a comment, so the build skips it.
+    void ReportErrorComment(ValidationState& state, const QString& message, int lineIndex)
+    {
+        ReportLineError(state, message, lineIndex, true);
+    }
+
+    // ---- Structure passes: true to go on ----
+
+    bool ValidateStructure(ValidationState& state);
+    bool ValidateVisualBlocks(ValidationState& state);
+    bool ValidateSections(ValidationState& state);
+    bool ExpandIncludes(ValidationState& state, bool secondRun);
+    bool ExpandFrameBlocks(ValidationState& state);
+    bool ExpandMacros(ValidationState& state);
+    bool ApplyInputs(ValidationState& state);
+    // step 1 tolerates failures; step 2 ends the validation on them.
+    bool RunLabelPass(ValidationState& state, int step);
+
+    // ---- Labels, links and inline functions (validation/LabelPass.cpp, LinkPass.cpp) ----
+
+    // step 0 for the first LINK passes, 1 for the second; rowCount receives
+    // the most data rows linked.
+    bool ValidateLinks(ValidationState& state, int step, bool reset, int& rowCount);
+    bool ValidateLabels(ValidationState& state, int step);
+    bool CheckMultiLine(ValidationState& state, int step);
+    // Every inline-function call of the text replaced by its result.
+    QString EvalFunctions(TDeck& deck, const QString& text);
+
+    // ---- The directive check (ValidateDirectives.cpp, CardCount.cpp) ----
+
+    void ValidateDirectives(ValidationState& state);
+    // Range checks: the new largest card number (raised by offset + the
+    // range's largest card); a wrong range is reported on the line.
+    int CheckRange(ValidationState& state, const QString& range, int lineIndex, int maxCard, int offset);
+    int CheckRangeList(ValidationState& state, const QString& ranges, int lineIndex, int maxCard, int offset);
+    // "Warning: The element width is zero" (height) under the line's number.
+    void WarnZeroSize(const QString& prefix, const QString& width, const QString& height);
+    // After the last line: zoomed card size, FOLD, card count, build range,
+    // DISPLAY canvas.
+    void FinishDirectiveCheck(ValidationState& state);
+    // DOWNLOAD: fetches url into file (relative to the deck's folder) unless
+    // the file is there or a single card is built; errors quote the line.
+    void DownloadIfMissing(ValidationState& state, const QString& url, const QString& file, const QString& line,
+                           int lineIndex);
+
+private:
+    void ResetForValidation(ValidationState& state);
+    void RunPasses(ValidationState& state);
+    void OfferMissingLinkedFiles(ValidationState& state);
+    void FinishValidation(ValidationState& state, bool showCanvas);
+    void GoToErrorLine(ValidationState& state);
+
+    TLog& m_log;
+};

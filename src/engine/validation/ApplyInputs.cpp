@@ -1,0 +1,121 @@
+// Step 8: INPUTTEXT, INPUTCHOICE, INPUTLIST and INPUTNUMBER lines become
+// label lines holding the user's answers. The answers are asked in one
+// dialog and kept in section "Parameters" of the script's ".ini" file, which
+// gives the next dialog its starting values. Without a dialog (a single-card
+// build, batch mode) the stored answers or the defaults are used and
+// nothing is stored.
+#include "platform/IniAccess.h"
+#include "deck/LineParts.h"
+#include "deck/TDeck.h"
+#include "engine/TEngine.h"
+#include "deck/TInputDialogView.h"
+#include "shell/TDMBase.h"
+#include "shell/THost.h"
+#include "shell/TLog.h"
+#include "toolkit/Catalogue.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/DirectiveLine.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/TStringListD.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kSection = QStringLiteral("Parameters");
+
+QString AnswersFile(const TDeck& deck)
+{
+    if (!deck.InputIniFile.isEmpty())
+        return deck.InputIniFile;
+    if (deck.FileName.isEmpty())
+        return {};
+    const QFileInfo script(deck.FileName);
+    return script.path() + QLatin1Char('/') + script.completeBaseName() + QStringLiteral(".ini");
+}
+
+QString LabelLine(const QString& label, const QString& value)
+{
+    return QLatin1Char('[') + label + QStringLiteral("]=") + value;
+}
+
+} // namespace
+
+bool TEngine::ApplyInputs(ValidationState& state)
+{
+    TDeck& deck = state.Deck;
+    m_log.SetStatus(QStringLiteral("Validating input..."));
+    const QString answersFile = AnswersFile(deck);
+    std::vector<TInputRow> rows;
+    TStringListD params;
+
+    for (int i = 0; i < deck.Lines.Count(); ++i) {
+        const QString& line = deck.Lines[i];
+        if (deck.IsCommentLine(line))
+            continue;
+        const TLineParts parts = SplitLineParts(line);
+        const int id = CommandId(parts.Name);
+        if (id != Cmd::INPUTTEXT && id != Cmd::INPUTCHOICE && id != Cmd::INPUTLIST && id != Cmd::INPUTNUMBER)
+            continue;
+        params.SetCommaText(parts.Value);
+        const int count = params.Count();
+        const bool countOk = id == Cmd::INPUTTEXT ? count == 3 || count == 4
+            : id == Cmd::INPUTNUMBER              ? count == 5
+                                                  : count == 4;
+        if (!countOk) {
+            m_log.Add(DirectiveSyntaxMsg(CommandSyntax(id)) + line);
+            return false;
+        }
+        if (id == Cmd::INPUTNUMBER) {
+            for (int n = 2; n <= 4; ++n) {
+                int number = 0;
+                if (!TryStrToInt(params[n].trimmed(), number)) {
+                    m_log.Add(params[n] + QStringLiteral(" is not a valid number: ") + line);
+                    return false;
+                }
+            }
+        }
+        TInputRow row;
+        row.Label = params[0];
+        row.Prompt = params[1];
+        row.Value = answersFile.isEmpty() ? params[2]
+                                          : IniFileReadStr(answersFile, kSection, row.Label, params[2]);
+        row.LineIndex = i;
+        if (id == Cmd::INPUTCHOICE)
+            row.Choices = params[3];
+        else if (id == Cmd::INPUTLIST)
+            row.List = params[3];
+        else if (id == Cmd::INPUTNUMBER) {
+            row.Minimum = params[3];
+            row.Maximum = params[4];
+        } else if (count == 4) {
+            row.Flags = params[3];
+        }
+        rows.push_back(row);
+    }
+    if (rows.empty())
+        return true;
+
+    TInputDialogView& dialog = CurrentHost().Window<TInputDialogView>();
+    if (CurrentHost().SingleCardMode() || !dialog.CanShow()) {
+        for (const TInputRow& row : rows)
+            deck.Lines.Put(row.LineIndex, LabelLine(row.Label, row.Value));
+        return true;
+    }
+    std::vector<TInputAnswer> answers;
+    bool buildAfter = false;
+    if (!dialog.Execute(rows, answersFile, &deck, answers, buildAfter)) {
+        m_log.Add(QStringLiteral("Input dialog canceled"));
+        return false;
+    }
+    for (const TInputAnswer& answer : answers) {
+        if (answer.LineIndex < 0 || answer.LineIndex >= deck.Lines.Count())
+            continue;
+        deck.Lines.Put(answer.LineIndex, LabelLine(answer.Label, answer.Value));
+        if (!answersFile.isEmpty())
+            IniFileWriteStr(answersFile, kSection, answer.Label, answer.Value);
+    }
+    if (buildAfter)
+        DMBase().SetBuildAfterValidate(true);
+    return true;
+}

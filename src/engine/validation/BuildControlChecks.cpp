@@ -1,0 +1,165 @@
+// The build control directives: BASERANGE, COMPARE, CORRECTION, EXPRESSION,
+// FLAGS, FOLDER, LOG, PRINT, RANGE, RENDER, SEEDRANGE, SPECIAL and THREADS.
+// COMPARE, EXPRESSION, FOLDER, PRINT, RENDER, SPECIAL and THREADS take effect
+// here; the others are applied by the build card by card, and RANGE moves
+// the cards of the range checks after it.
+#include "engine/validation/CheckHelpers.h"
+#include "engine/validation/DirectiveChecks.h"
+#include "deck/TDeck.h"
+#include "deck/TRenderingsView.h"
+#include "shell/THost.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/Expression.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/TextFile.h"
+#include "toolkit/ValueChecks.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+void CheckCompare(TLineCheck& check)
+{
+    const QString file = ResolveScriptPath(check.Deck.Folder, check.Value);
+    if (!check.Value.isEmpty() && QFileInfo(file).isFile())
+        check.Deck.CompareScript = file;
+    else
+        check.ErrorComment(QStringLiteral("Quillor script not found: ") + check.Value);
+}
+
+void CheckExpression(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    QString* fields[] = {&deck.HtmlExprOpen, &deck.HtmlExprClose, &deck.RtfExprOpen, &deck.RtfExprClose};
+    for (int n = 1; n <= 4 && check.Has(n); ++n)
+        *fields[n - 1] = check.Param(n);
+}
+
+void CheckFolder(TLineCheck& check)
+{
+    QString folder = check.Param(1);
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    // Relative file names of later lines resolve in this folder; the
+    // process's current directory stays as it is.
+    const QString resolved = ResolveScriptPath(check.Deck.Folder, folder);
+    if (QFileInfo(resolved).isDir())
+        check.Deck.Folder = QDir::cleanPath(QFileInfo(resolved).absoluteFilePath()) + QLatin1Char('/');
+    else
+        check.ErrorComment(QStringLiteral("Folder not found: ") + folder);
+}
+
+void CheckPrint(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    const QString value = Unquote(check.Value);
+    const QString choice = value.trimmed().toUpper();
+    if (choice == QLatin1String("DUPLEX"))
+        deck.PrintDuplex = true;
+    else if (choice == QLatin1String("FOLD"))
+        deck.PrintFold = true;
+    else if (choice == QLatin1String("COMPARE"))
+        deck.PrintCompare = true;
+    else if (IsValidRange(value))
+        deck.CardStore.SetFilterRange(deck.ExpandBraces(value, true));
+    else
+        check.ErrorComment(QStringLiteral("Wrong range <") + value + QLatin1Char('>'));
+}
+
+void CheckRangeOffset(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    const QString offset = check.Param(1);
+    if (!IsExpressionText(offset, check.Specials())) {
+        check.ErrorComment(QStringLiteral("Invalid expression <") + offset + QLatin1Char('>'));
+        return;
+    }
+    check.State.Run.RangeOffset = RoundHalfEvenInt(
+        EvalExpr(offset, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters, deck.Random));
+}
+
+// First or last card of RENDER: true when it is an integer.
+bool RenderCard(TLineCheck& check, int n, int& card)
+{
+    return ReadInteger(check.Deck, check.Param(n), card);
+}
+
+void CheckRender(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    TDirectiveRun& run = check.State.Run;
+    run.RenderGaveBoth = true;
+    int card = 0;
+    if (RenderCard(check, 1, card)) {
+        deck.RangeStart = card;
+        deck.RenderActive = true;
+    } else {
+        run.RenderGaveBoth = false;
+    }
+    if (RenderCard(check, 2, card)) {
+        deck.RangeEnd = card;
+        deck.RenderActive = true;
+    } else {
+        run.RenderGaveBoth = false;
+    }
+    const QString name = check.Param(3).trimmed().toUpper();
+    QString range = check.Param(4);
+    if (IsValidRange(range)) {
+        run.MaxCard = qMax(run.MaxCard, deck.RangeMaxCard(range));
+    } else {
+        check.ErrorComment(QStringLiteral("Wrong range <") + range + QLatin1Char('>'));
+        range.clear();
+    }
+    if (!range.isEmpty()) {
+        deck.RenderRange = range;
+    } else if (!name.isEmpty()) {
+        const int entry = deck.AddRenderEntry(name);
+        auto& window = CurrentHost().Window<TRenderingsView>();
+        window.Show();
+        window.Select(window.Add(deck.RenderEntryCaption(entry)));
+    }
+}
+
+void CheckSpecial(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    QChar* fields[] = {&deck.SpecialCardNumber, &deck.SpecialFrameNumber, &deck.SpecialFrameName,
+                       &deck.SpecialNewLine};
+    for (int n = 1; n <= 4 && check.Has(n); ++n) {
+        const QString text = check.Param(n).trimmed();
+        if (!text.isEmpty())
+            *fields[n - 1] = text[0];
+    }
+}
+
+void CheckThreads(TLineCheck& check)
+{
+    int threads = 0;
+    if (TryStrToInt(check.Param(1).trimmed(), threads))
+        check.Deck.ThreadCount = threads;
+}
+
+} // namespace
+
+void RegisterBuildControlChecks(TDirectiveCheckTable& table)
+{
+    table.Set(Cmd::BASERANGE,
+              {{{1, TParamKind::Range}, {2, TParamKind::OnOff, "Invalid BASERANGE  value <", "ON/OFF"}}});
+    table.Set(Cmd::CORRECTION,
+              {{{1, TParamKind::Range}, {2, TParamKind::OnOff, "Invalid correction value <", "ON/OFF"}}});
+    table.Set(Cmd::FLAGS, {{{1, TParamKind::Range}}});
+    table.Set(Cmd::LOG, {{{1, TParamKind::Range}}});
+    table.Set(Cmd::SEEDRANGE, {{{1, TParamKind::Range}, {2, TParamKind::Integer, "Invalid integer value <"}}});
+    table.Set(Cmd::COMPARE, CheckCode(CheckCompare, false));
+    table.Set(Cmd::EXPRESSION, CheckCode(CheckExpression));
+    table.Set(Cmd::FOLDER, CheckCode(CheckFolder));
+    table.Set(Cmd::PRINT, CheckCode(CheckPrint, false));
+    table.Set(Cmd::RANGE, CheckCode(CheckRangeOffset));
+    table.Set(Cmd::RENDER, CheckCode(CheckRender));
+    table.Set(Cmd::SPECIAL, CheckCode(CheckSpecial));
+    table.Set(Cmd::THREADS, CheckCode(CheckThreads));
+}

@@ -1,0 +1,191 @@
+// What the directive check settles after its last line: the zoomed card
+// size, the FOLD settings, the card count, the build range and the canvas
+// the DISPLAY entries need.
+#include "platform/BitmapLimits.h"
+#include "deck/PageGrid.h"
+#include "engine/validation/PairedRanges.h"
+#include "deck/TDeck.h"
+#include "engine/TEngine.h"
+#include "shell/TLog.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/ValueChecks.h"
+
+#include <limits>
+
+namespace {
+
+// value raised to the next multiple of step (unchanged for a step below 1),
+// at most the largest int.
+int RoundUpTo(int value, qint64 step)
+{
+    if (step < 1 || value % step == 0)
+        return value;
+    return AddCards(0, (value / step + 1) * step);
+}
+
+// The FOLD lines joined into the deck: their ranges and flags.
+void FinishFold(TEngine& engine, ValidationState& state)
+{
+    TDeck& deck = state.Deck;
+    TDirectiveRun& run = state.Run;
+    const int line = run.FoldLine;
+    bool paired = true;
+    if (deck.FoldRangeA.contains(QLatin1Char('|')) || deck.FoldRangeB.contains(QLatin1Char('|'))) {
+        paired = CheckRangeItems(state, line, deck.FoldRangeA, deck.FoldRangeB);
+        const auto [left, right] = deck.PairRanges(deck.FoldRangeA, deck.FoldRangeB, deck.FoldCopies);
+        deck.FoldRangeA = left;
+        deck.FoldRangeB = right;
+    }
+    const int cards = paired ? CheckPairedRanges(state, line, deck.FoldRangeA, deck.FoldRangeB) : -1;
+    if (cards >= 0) {
+        run.FoldFront = AddCards(run.FoldFront, cards);
+        if (deck.FoldRangeB != QLatin1String("0"))
+            run.FoldBack = AddCards(run.FoldBack, cards);
+    }
+    if (deck.FoldFlags.isEmpty())
+        return;
+    deck.FoldFlags = deck.FoldFlags.toUpper();
+    if (!IsValidFlags(deck.FoldFlags, QStringLiteral("HVAR"), true)) {
+        engine.ReportErrorComment(
+            state, QStringLiteral("Invalid FOLD flags <") + deck.FoldFlags + QStringLiteral(">, only H/V/A/R are accepted"),
+            line);
+        return;
+    }
+    for (const QChar flag : deck.FoldFlags) {
+        if (flag == QLatin1Char('H')) {
+            deck.FoldHorizontal = true;
+            run.FoldOrientationGiven = true;
+        } else if (flag == QLatin1Char('V')) {
+            deck.FoldHorizontal = false;
+            run.FoldOrientationGiven = true;
+        } else if (flag == QLatin1Char('A')) {
+            deck.FoldAdjustGap = true;
+        } else if (flag == QLatin1Char('R')) {
+            deck.FoldReverse = true;
+        }
+    }
+}
+
+// Fronts and backs pair up across the fold: an odd number of rows (or
+// columns) of two or more gets a larger gap until it is even.
+void AdjustFoldGap(TDeck& deck)
+{
+    // Each step adds 0.1 cm; a page holds at most as many cards as it is
+    // long in tenths of a millimetre, so the loop ends.
+    constexpr int kMaxSteps = 100000;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        const int count = deck.FoldHorizontal ? deck.PageRows() : deck.PageColumns();
+        if (count < 2 || count % 2 == 0)
+            return;
+        (deck.FoldHorizontal ? deck.GapY : deck.GapX) += 0.1;
+    }
+}
+
+// A card or canvas too large to allocate makes the deck invalid.
+void RefuseHugeBitmaps(ValidationState& state)
+{
+    const TDeck& deck = state.Deck;
+    auto refuse = [&](const char* what, int width, int height) {
+        if (!state.Valid || !BitmapTooLarge(width, height))
+            return;
+        // No single line sets the size: the message stands without one.
+        state.Engine.Log().Add(QLatin1String(what) + QString::number(width) + QStringLiteral(" x ")
+                               + QString::number(height) + QStringLiteral(" pixels, more than the program can hold"));
+        state.Valid = false;
+    };
+    refuse("The card is too large: ", deck.OversampledCardWidth(), deck.OversampledCardHeight());
+    refuse("The canvas is too large: ", deck.OversampledCanvasWidth(), deck.OversampledCanvasHeight());
+}
+
+} // namespace
+
+int CheckPairedRanges(ValidationState& state, int lineIndex, const QString& fronts, const QString& backs)
+{
+    TEngine& engine = state.Engine;
+    TDirectiveRun& run = state.Run;
+    run.MaxCard = engine.CheckRange(state, fronts, lineIndex, run.MaxCard, run.RangeOffset);
+    run.MaxCard = engine.CheckRange(state, backs, lineIndex, run.MaxCard, run.RangeOffset);
+    bool ok = true;
+    for (const QString* range : {&fronts, &backs}) {
+        if (range->trimmed().isEmpty()) {
+            engine.ReportErrorComment(state, QStringLiteral("Invalid empty range"), lineIndex);
+            ok = false;
+        } else if (!IsValidRange(*range)) {
+            engine.ReportErrorComment(state, QStringLiteral("Wrong range <") + *range + QLatin1Char('>'), lineIndex);
+            ok = false;
+        }
+    }
+    if (!ok)
+        return -1;
+    auto count = [&state](const QString& range) {
+        return RangeCount(ResolveRangePattern(state.Deck.ResolveRange(range)));
+    };
+    return qMax(count(fronts), count(backs));
+}
+
+bool CheckRangeItems(ValidationState& state, int lineIndex, const QString& fronts, const QString& backs)
+{
+    bool ok = true;
+    for (const QString* ranges : {&fronts, &backs}) {
+        for (const QString& item : ranges->split(QLatin1Char('|'))) {
+            if (IsValidRange(item))
+                continue;
+            state.Engine.ReportErrorComment(state, QStringLiteral("Wrong range <") + item + QLatin1Char('>'),
+                                            lineIndex);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+int AddCards(int value, qint64 add)
+{
+    return int(qBound(qint64(0), qint64(value) + add, qint64(std::numeric_limits<int>::max())));
+}
+
+void TEngine::FinishDirectiveCheck(ValidationState& state)
+{
+    TDeck& deck = state.Deck;
+    TDirectiveRun& run = state.Run;
+    deck.ZoomCardSize();
+
+    if (!deck.FoldRangeA.isEmpty() && !deck.FoldRangeB.isEmpty())
+        FinishFold(*this, state);
+    if (!run.FoldOrientationGiven)
+        deck.FoldHorizontal = !deck.PagePortrait;
+    if (deck.FoldAdjustGap)
+        AdjustFoldGap(deck);
+
+    if (run.DuplexFront != 0 || run.DuplexBack != 0 || run.FoldFront != 0 || run.FoldBack != 0)
+        deck.CardCountGiven = false;
+    if (deck.CardCountGiven) {
+        deck.RangeLimit = qMax(deck.CardCount, run.MaxCard);
+    } else {
+        deck.RangeLimit = qMax(deck.LinkedRowCount, qMax(run.MaxCard, deck.AutoRangeEnd));
+        // Backs are printed page by page behind their fronts, folded cards
+        // half a page at a time.
+        const TPageGrid grid{deck.PageColumns(), deck.PageRows()};
+        const qint64 perPage = grid.CardsPerPage();
+        if (run.DuplexBack != 0 && perPage > 0) {
+            run.DuplexFront = RoundUpTo(run.DuplexFront, perPage);
+            run.DuplexBack = RoundUpTo(run.DuplexBack, grid.Columns);
+        }
+        // A page of one card has no halves to round to.
+        const qint64 half = perPage / 2;
+        run.FoldFront = RoundUpTo(run.FoldFront, half);
+        run.FoldBack = RoundUpTo(run.FoldBack, half);
+        deck.CardCount = AddCards(deck.RangeLimit, qint64(run.DuplexFront) + run.DuplexBack + run.FoldFront
+                                                       + run.FoldBack);
+    }
+    deck.SavedRangeLimit = deck.RangeLimit;
+
+    if (!run.RenderGaveBoth) {
+        deck.RangeStart = deck.UserRangeStart != 0 ? deck.UserRangeStart : 1;
+        deck.RangeEnd = deck.UserRangeEnd != 0 ? deck.UserRangeEnd : deck.CardCount;
+    }
+    deck.CompleteDisplayEntries();
+    // The pixel sizes follow the card size the script set.
+    deck.ComputePixelSizes();
+    RefuseHugeBitmaps(state);
+}
+

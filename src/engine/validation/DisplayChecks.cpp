@@ -1,0 +1,176 @@
+// DISPLAY: each line becomes one entry per value of its file sequence; the
+// build lays the entry's cards out on the canvas and saves the sheet after
+// the cards exist. The grid and the open last cards are completed after the
+// last line, when the card count is known.
+#include "platform/BitmapLimits.h"
+#include "engine/validation/CheckHelpers.h"
+#include "engine/validation/DirectiveChecks.h"
+#include "engine/validation/DrawingCheckRows.h"
+#include "deck/TDeck.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/Expression.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/ValueChecks.h"
+
+using namespace DrawRows;
+
+namespace {
+
+// First or last card of the entry; false when the value is no number.
+bool ReadCard(TLineCheck& check, const QString& value, int& card)
+{
+    if (TryStrToInt(check.Deck.ExpandBraces(value, true).trimmed(), card))
+        return true;
+    card = 0;
+    if (value.trimmed().isEmpty())
+        return true;
+    check.ErrorComment(QStringLiteral("Wrong number <") + value + QLatin1Char('>'));
+    return false;
+}
+
+void ReadLayout(TLineCheck& check, const QString& value, TDisplayData& entry)
+{
+    QString layout = value;
+    const qsizetype slash = value.indexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        layout = value.left(slash);
+        if (!TryStrToInt(value.mid(slash + 1), entry.CardsPerFile))
+            entry.CardsPerFile = -1;
+    }
+    std::tie(entry.Columns, entry.Rows) = check.Deck.ParseSizePair(layout);
+}
+
+// The area of each card that is drawn, when the line gives one. The
+// parameter list is shared by the entries of the line: what the first
+// entry writes back the later ones read.
+void ReadArea(TLineCheck& check, TDisplayData& entry)
+{
+    TDeck& deck = check.Deck;
+    check.WarnZeroSize(check.Param(P10), check.Param(P11));
+    entry.AreaGiven = true;
+    for (int n = P8; n <= P11; ++n) {
+        const QString value = check.Param(n);
+        if (!value.isEmpty() && !IsExprPercentSeqParam(value, check.Specials())) {
+            check.ErrorComment(QStringLiteral("Invalid expression <") + value + QLatin1Char('>'));
+            entry.AreaGiven = false;
+        }
+    }
+    if (!entry.AreaGiven)
+        return;
+    for (int n = P8; n <= P11; ++n) {
+        QString value = check.Param(n);
+        if (HasBraces(value))
+            value = deck.ExpandBraces(value, true);
+        if (value.isEmpty())
+            value = n <= P9 ? QStringLiteral("0") : QStringLiteral("100%");
+        SetParam(check, n, value);
+    }
+    deck.ComputePixelSizes();
+    entry.AreaRect = deck.RectToPixels(QString(), check.Param(P8), check.Param(P9), check.Param(P10), check.Param(P11),
+                                       1, false);
+    const auto [width, height] = deck.SizeToCm(QString(), check.Param(P10), check.Param(P11), 1, false);
+    entry.SetAreaSize(width, height);
+}
+
+// A resize width or height in pixels, with its mode: ">=" only enlarges,
+// "<=" only shrinks.
+void ReadResize(TLineCheck& check, int n, int& size, int& mode)
+{
+    TDeck& deck = check.Deck;
+    QString value = check.Param(n).trimmed();
+    SetParam(check, n, value);
+    if (value.isEmpty())
+        return;
+    if (value.startsWith(QLatin1String(">=")) || value.startsWith(QLatin1String("<="))) {
+        mode = value.startsWith(QLatin1Char('>')) ? 1 : -1;
+        value.remove(0, 2);
+        SetParam(check, n, value);
+    }
+    if (HasBraces(value)) {
+        value = deck.ExpandBraces(value, true);
+        SetParam(check, n, value);
+    }
+    size = RoundHalfEvenInt(
+        EvalExpr(value, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters, deck.Random));
+    // A sheet that would need gigabytes is not made larger.
+    if (size > kMaxBitmapSide) {
+        check.ErrorComment(QStringLiteral("Resize too large <") + value + QLatin1Char('>'));
+        size = 0;
+        mode = 0;
+    }
+}
+
+// The deck's card count as far as the lines so far tell it.
+int CardsSoFar(const TLineCheck& check)
+{
+    const TDeck& deck = check.Deck;
+    const int cards = qMax(deck.CardCount != 0 ? deck.CardCount : deck.LinkedRowCount, check.State.Run.MaxCard);
+    return qMax(cards, deck.AutoRangeEnd);
+}
+
+void CheckDisplay(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    const int count = check.Count();
+    const int entries = count > 0 ? CountItems(check.Param(P0)) : 1;
+    for (int g = 1; g <= entries; ++g) {
+        TDisplayData entry;
+        bool valid = true;
+        auto value = [&check, g](int n) { return SeqValueAt(check.Param(n), g); };
+        const QString file = count >= 1 ? value(P0) : QString();
+        if (count >= 3) {
+            valid = ReadCard(check, value(P1), entry.FirstCard) && valid;
+            valid = ReadCard(check, value(P2), entry.LastCard) && valid;
+        }
+        if (count >= 4)
+            ReadLayout(check, value(P3), entry);
+        if (count >= 5) {
+            const QString range = value(P4);
+            if (IsValidRange(range)) {
+                check.State.Run.MaxCard = qMax(check.State.Run.MaxCard, deck.RangeMaxCard(range));
+                entry.Range = deck.ExpandBraces(range, true);
+            } else {
+                check.ErrorComment(QStringLiteral("Wrong range <") + range + QLatin1Char('>'));
+            }
+        }
+        if (count >= 6 && !value(P5).isEmpty()) {
+            if (IsColorText(value(P5)))
+                entry.TransparentColor = value(P5);
+            else
+                check.ErrorComment(QStringLiteral("Invalid color <") + value(P5) + QLatin1Char('>'));
+        }
+        if (count >= 7)
+            entry.MaskFile = value(P6);
+        int bits = 0;
+        if (count >= 8 && TryStrToInt(value(P7), bits)) {
+            static constexpr int kBits[] = {4, 8, 16, 24};
+            for (quint8 code = 0; code < 4; ++code)
+                if (bits == kBits[code])
+                    entry.BitPlanes = code;
+        }
+        if (count >= 12)
+            ReadArea(check, entry);
+        if (count >= 13)
+            ReadResize(check, P12, entry.ResizeWidth, entry.ResizeWidthMode);
+        if (count >= 14)
+            ReadResize(check, P13, entry.ResizeHeight, entry.ResizeHeightMode);
+        if (!valid)
+            continue;
+        if (entry.FirstCard == 0)
+            entry.FirstCard = 1;
+        if (entry.LastCard == 0)
+            entry.LastCard = CardsSoFar(check);
+        deck.AddDisplay(file, entry);
+    }
+}
+
+} // namespace
+
+void RegisterDisplayChecks(TDirectiveCheckTable& table)
+{
+    table.Set(Cmd::DISPLAY, CheckCode(CheckDisplay));
+}

@@ -1,0 +1,108 @@
+// Steps 3 and 10: INCLUDE lines are replaced by the lines of their files, in
+// sweeps until no INCLUDE is left, and the working copy loses its blank
+// lines, comment lines and inline comments. The first run keeps an INCLUDE
+// whose file is missing (a label may name it later); the second reports it.
+#include "deck/LineParts.h"
+#include "deck/TDeck.h"
+#include "engine/TEngine.h"
+#include "shell/TLog.h"
+#include "toolkit/DirectiveLine.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/TextFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Most brace expansions of one file name.
+constexpr int kMaxNameExpansions = 100;
+
+QString ExistingFile(const TDeck& deck, const QString& file)
+{
+    const QString direct = ResolveScriptPath(deck.Folder, file);
+    if (QFileInfo(direct).isFile())
+        return direct;
+    const QString bare = QFileInfo(file).fileName();
+    for (const QString& folder : {deck.ZipFolder, deck.Folder}) {
+        if (folder.isEmpty())
+            continue;
+        const QString candidate = ResolveScriptPath(folder, bare);
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
+{
+    TDeck& deck = state.Deck;
+    m_log.SetStatus(QStringLiteral("Validating includes..."));
+    for (int i = 0; i < deck.Lines.Count(); ++i)
+        deck.Lines.Put(i, TrimBlanks(deck.Lines[i]));
+
+    // The files each working line came through, so that a file that
+    // includes itself, directly or through others, is caught.
+    QStringList chains(deck.Lines.Count());
+    bool result = true;
+    int expanded = 1;
+    while (expanded > 0 && result) {
+        expanded = 0;
+        TStringListD lines;
+        TStringListD numbers;
+        QStringList newChains;
+        auto keep = [&](const QString& line, const QString& number, const QString& chain) {
+            lines.Add(line);
+            numbers.Add(number);
+            newChains << chain;
+        };
+        for (int j = 0; j < deck.Lines.Count(); ++j) {
+            const QString line = CutInlineComment(deck, deck.Lines[j]);
+            const QString number = deck.GetSourceLineNumber(j);
+            if (line.isEmpty() || deck.IsCommentLine(line))
+                continue;
+            const TLineParts parts = SplitLineParts(line);
+            if (parts.Name.toUpper() != QLatin1String("INCLUDE")) {
+                keep(line, number, chains.value(j));
+                continue;
+            }
+            QString file = Unquote(parts.Value);
+            for (int n = 0; n < kMaxNameExpansions && HasBraces(file); ++n)
+                file = deck.ExpandBraces(file, true);
+            if (deck.ContainsFunction(file, true))
+                file = EvalFunctions(deck, file);
+            file = NormalizeSeparators(file);
+            const QString found = ExistingFile(deck, file);
+            if (found.isEmpty()) {
+                if (secondRun) {
+                    ReportFatal(state, QStringLiteral("Include file not found: ") + QFileInfo(file).fileName(), j);
+                    m_log.Add(QStringLiteral("Validation aborted"));
+                    result = false;
+                    break;
+                }
+                keep(line, number, chains.value(j));
+                continue;
+            }
+            const QString path = QFileInfo(found).absoluteFilePath();
+            const QStringList chain = chains.value(j).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (chain.contains(path)) {
+                ReportFatal(state, QStringLiteral("Include file includes itself: ") + QFileInfo(file).fileName(), j);
+                m_log.Add(QStringLiteral("Validation aborted"));
+                result = false;
+                break;
+            }
+            QStringList included;
+            ReadTextLines(found, included);
+            deck.AddUsedFile(found, QStringLiteral("INCLUDE"), number.toInt());
+            const QString innerChain = (chain + QStringList{path}).join(QLatin1Char('\n'));
+            for (const QString& includedLine : included)
+                keep(TrimBlanks(includedLine), number, innerChain);
+            ++expanded;
+        }
+        deck.Lines = std::move(lines);
+        deck.SourceLineNumbers = std::move(numbers);
+        chains = std::move(newChains);
+    }
+    return result;
+}

@@ -1,0 +1,273 @@
+// The game directives, which take effect at validation time: DECK, TOKEN
+// and DRAW list the decks, tokens and draws of the virtual table, TABLE
+// sets its options, TAGF and TAGS give the card-draw simulator its filters
+// and rules. The table is filled only while its window is hidden (a table in
+// play is not changed under the player's hands), and only by the main
+// window's deck: a build thread's copy leaves it alone.
+#include "engine/validation/CheckHelpers.h"
+#include "engine/validation/DirectiveChecks.h"
+#include "engine/validation/DrawingCheckRows.h"
+#include "deck/TDeck.h"
+#include "shell/THost.h"
+#include "table/TTableView.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/ValueChecks.h"
+
+using namespace DrawRows;
+
+namespace {
+
+// The table the deck may fill: nullptr for a build thread's copy and while
+// the table window is shown.
+TTableModel* HiddenTable(const TDeck& deck)
+{
+    if (!deck.GuiAttached)
+        return nullptr;
+    TTableView& table = CurrentHost().Window<TTableView>();
+    return table.Visible() ? nullptr : &table.Model();
+}
+
+// A position of the table: empty, or an expression that may hold "%".
+bool IsTablePosition(TLineCheck& check, const QString& value)
+{
+    return Passes(check, value.isEmpty() || IsExprPercentParam(value, check.Specials()), "Invalid expression <",
+                  value);
+}
+
+// The chroma key of DECK and TOKEN: a corner, the centre, none, or a colour.
+void ReadChromaKey(TDeck& deck, const QString& text, quint8& code, TColor& colour)
+{
+    static const char* const kPlaces[] = {"TOPLEFT", "TOPRIGHT", "BOTTOMLEFT", "BOTTOMRIGHT", "CENTER", "NULL"};
+    const QString value = UpperAscii(text);
+    if (value.isEmpty()) {
+        code = kChromaKeyNone;
+        return;
+    }
+    for (quint8 i = 0; i < 6; ++i) {
+        if (value == QLatin1String(kPlaces[i])) {
+            code = quint8(i + 1);
+            return;
+        }
+    }
+    code = kChromaKeyColor;
+    // A text that is no colour leaves the key white.
+    if (IsColorSeqText(value))
+        colour = deck.ParseColor(value);
+}
+
+QString Rules(const QString& text)
+{
+    return UpperAscii(Unquote(text));
+}
+
+// The value of a DECK parameter for deck t of n.
+QString DeckValue(TLineCheck& check, int n, int t)
+{
+    return check.Has(n) ? SeqValueAt(check.Param(n), t) : QString();
+}
+
+void CheckDeck(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    int decks = 0;
+    const int counted = check.Count() >= 8 ? 8 : qMin(check.Count(), 6);
+    for (int n = P0; n <= counted; ++n)
+        decks = qMax(decks, CountItems(check.Param(n)));
+    TTableModel* table = HiddenTable(deck);
+    for (int t = 1; t <= decks; ++t) {
+        TTableDeckEntry entry;
+        bool valid = true;
+        const QString range = DeckValue(check, P0, t);
+        valid = Passes(check, IsValidRange(range), "Wrong range <", range) && valid;
+        const QString colour = DeckValue(check, P2, t);
+        valid = Passes(check, IsColorText(colour), "Invalid color <", colour) && valid;
+        entry.Height = DeckValue(check, P3, t);
+        valid = Passes(check, IsExprPercentParam(entry.Height, check.Specials()), "Invalid expression <",
+                       entry.Height)
+            && valid;
+        if (check.Has(P4)) {
+            if (const auto flags = CheckFlags(check, UpperAscii(DeckValue(check, P4, t)), "Invalid DECK flags <",
+                                              "R/N/D/U/E")) {
+                entry.Shuffled = !flags->Has('N');
+                entry.FaceUp = flags->Has('U');
+                entry.RemoveWhenEmpty = flags->Has('E');
+            } else {
+                valid = false;
+            }
+        }
+        if (check.Has(P5)) {
+            const QString back = deck.ExpandBraces(DeckValue(check, P5, t), true);
+            if (!TryStrToInt(back.trimmed(), entry.BackCard)) {
+                entry.BackCard = -1;
+                if (IsValidRange(back))
+                    entry.BackRange = back;
+                else
+                    valid = Passes(check, false, "Invalid card for deck back <", back);
+            }
+        }
+        if (check.Count() >= 8) {
+            entry.X = DeckValue(check, P6, t);
+            entry.Y = DeckValue(check, P7, t);
+            valid = IsTablePosition(check, entry.X) && valid;
+            valid = IsTablePosition(check, entry.Y) && valid;
+        }
+        entry.StartingFrames = deck.ExpandBraces(DeckValue(check, P8, t), true);
+        entry.Frames = deck.ExpandBraces(DeckValue(check, P9, t), true);
+        entry.Rules = Rules(DeckValue(check, P10, t));
+        ReadChromaKey(deck, DeckValue(check, P11, t), entry.ChromaKey, entry.ChromaKeyColor);
+        entry.Names = deck.ExpandBraces(check.Param(P12), true);
+        entry.Descriptions = deck.ExpandBraces(check.Param(P13), true);
+        if (!valid || !table)
+            continue;
+        entry.Range = deck.ExpandBraces(range, true);
+        entry.Name = DeckValue(check, P1, t);
+        entry.Color = deck.ParseColor(colour);
+        table->AddDeck(entry);
+    }
+}
+
+void CheckToken(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    TTableTokenEntry entry;
+    bool valid = true;
+    entry.Width = check.Param(P1);
+    entry.Height = check.Param(P2);
+    for (const QString* size : {&entry.Width, &entry.Height})
+        valid = Passes(check, IsExprPercentParam(*size, check.Specials()), "Invalid expression <", *size) && valid;
+    QString colours[] = {check.Param(P3), check.Param(P4)};
+    const char* const blanks[] = {"#000000", "#FFFFFF"};
+    for (int i = 0; i < 2; ++i) {
+        valid = Passes(check, IsColorText(colours[i]), "Invalid color <", colours[i]) && valid;
+        if (colours[i].isEmpty())
+            colours[i] = QLatin1String(blanks[i]);
+    }
+    // A number that is no integer leaves the token out, without a message.
+    if (check.Has(P5) && !TryStrToInt(check.Param(P5), entry.Number))
+        valid = false;
+    if (check.Count() >= 8) {
+        entry.X = check.Param(P6);
+        entry.Y = check.Param(P7);
+        valid = IsTablePosition(check, entry.X) && valid;
+        valid = IsTablePosition(check, entry.Y) && valid;
+    }
+    entry.Sequence = check.Param(P8);
+    entry.StartingFrames = deck.ExpandBraces(check.Param(P9), true);
+    entry.Frames = deck.ExpandBraces(check.Param(P10), true);
+    entry.Rules = Rules(check.Param(P11));
+    if (check.Has(P12))
+        SetParam(check, P12, UpperAscii(check.Param(P12)));
+    ReadChromaKey(deck, check.Param(P12), entry.ChromaKey, entry.ChromaKeyColor);
+    if (check.Has(P13)) {
+        // Wrong flags fall back to none; the token is still placed.
+        if (const auto flags = CheckFlags(check, check.Param(P13), "Invalid TOKEN flags <", "F/B/L/D/S")) {
+            entry.AlwaysInFront = flags->Has('F');
+            entry.AlwaysBehind = flags->Has('B');
+            entry.NoWheelChanges = flags->Has('L');
+            entry.NoDoubleClick = flags->Has('D');
+            entry.SixtyDegreeSteps = flags->Has('S');
+        }
+    }
+    entry.Map = Unquote(check.Param(P14));
+    entry.Rotation = Unquote(check.Param(P15));
+    TTableModel* table = HiddenTable(deck);
+    if (!valid || !table)
+        return;
+    entry.Formula = check.Param(P0);
+    entry.FontColor = deck.ParseColor(colours[0]);
+    entry.BackColor = deck.ParseColor(colours[1]);
+    table->AddToken(entry);
+}
+
+void CheckDraw(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    TTableDrawEntry entry;
+    bool valid = true;
+    if (IsBraced(check.Param(P2)))
+        SetParam(check, P2, deck.ExpandBraces(check.Param(P2), true));
+    valid = Passes(check, TryStrToInt(check.Param(P2), entry.Number), "Invalid number <", check.Param(P2));
+    if (check.Has(P3)) {
+        if (const auto flags = CheckFlags(check, check.Param(P3), "Invalid DRAW flags <", "D/U/X/K")) {
+            entry.FaceUp = flags->Has('U');
+            entry.KeepStartingFrames = flags->Has('K');
+        } else {
+            valid = false;
+        }
+    }
+    if (check.Count() >= 6) {
+        entry.X = check.Param(P4);
+        entry.Y = check.Param(P5);
+        for (const QString* place : {&entry.X, &entry.Y})
+            valid = Passes(check, IsExprPercentParam(*place, check.Specials()), "Invalid expression <", *place)
+                && valid;
+    }
+    entry.StartingFrames = deck.ExpandBraces(check.Param(P6), true);
+    TTableModel* table = HiddenTable(deck);
+    if (!valid || !table)
+        return;
+    entry.DeckName = check.Param(P0);
+    entry.NewDeckName = check.Param(P1);
+    table->AddDraw(entry);
+}
+
+void CheckTable(TLineCheck& check)
+{
+    TTableModel* table = HiddenTable(check.Deck);
+    if (!table)
+        return;
+    check.Deck.OpenTableAfterBuild = true;
+    TTableOptions& options = table->Options();
+    int number = 0;
+    if (TryStrToInt(check.Param(P0), number))
+        options.CardsPerDoubleClick = number;
+    if (!check.Has(P1))
+        return;
+    const auto flags = CheckFlags(check, check.Param(P1), "Invalid TABLE flags <", "R/L/U/B/O/P/N/A/C/I/S/T/F/M/H");
+    if (!flags)
+        return;
+    // Of R, B, L and U the last in this order wins.
+    const char places[] = {'R', 'B', 'L', 'U'};
+    for (quint8 place = 0; place < 4; ++place)
+        if (flags->Has(places[place]))
+            options.DrawPosition = place;
+    options.Rotate = flags->Has('O');
+    options.RandomPosition = flags->Has('P');
+    options.AlignToGrid = flags->Has('A');
+    options.RandomRotation = flags->Has('N');
+    options.ShowCanvas = flags->Has('C');
+    options.CanvasProportional = flags->Has('I');
+    options.AutoSelect = flags->Has('S');
+    options.ShowTags = flags->Has('T');
+    options.BringToFront = flags->Has('F');
+    options.Sticky = flags->Has('M');
+    options.HideHandles = flags->Has('H');
+}
+
+void CheckTagFilter(TLineCheck& check)
+{
+    // A position that is no integer or a value that is no number records
+    // nothing.
+    check.Deck.AddTagFilter(check.Param(P0), check.Param(P1), check.Param(P2));
+}
+
+void CheckTagsCondition(TLineCheck& check)
+{
+    check.Deck.AddTagsCondition(check.Param(P0), check.Param(P1), check.Has(P2) ? check.Param(P2) : check.Param(P1));
+}
+
+} // namespace
+
+void RegisterGameChecks(TDirectiveCheckTable& table)
+{
+    table.Set(Cmd::DECK, CheckCode(CheckDeck));
+    table.Set(Cmd::TOKEN, CheckCode(CheckToken));
+    table.Set(Cmd::DRAW, CheckCode(CheckDraw));
+    table.Set(Cmd::TABLE, CheckCode(CheckTable));
+    table.Set(Cmd::TAGF, CheckCode(CheckTagFilter));
+    table.Set(Cmd::TAGS, CheckCode(CheckTagsCondition));
+}

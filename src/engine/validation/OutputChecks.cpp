@@ -1,0 +1,279 @@
+// The output directives. SAVE, PNGCOMP, CMYK, DEPTH, STORE and COPYCARD
+// act per card in the build and are only checked here (DEPTH also sets the
+// canvas depth). SAVEGIFA, SAVEPAGES, SAVEPDF, MERGEPDF, MODULEPDF and
+// STORESAVE record their targets, which the build writes after the last
+// card; what a line recorded stays when the line is then commented out for
+// an error. STORELOAD and DOWNLOAD act at once, on every validation.
+#include "platform/FileHelpers.h"
+#include "engine/validation/CheckHelpers.h"
+#include "engine/validation/DirectiveChecks.h"
+#include "engine/validation/DrawingCheckRows.h"
+#include "deck/DeckMeasures.h"
+#include "deck/TDeck.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/Expression.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TextFile.h"
+#include "toolkit/TextOps.h"
+#include "toolkit/ValueChecks.h"
+
+#include <QFileInfo>
+
+using namespace DrawRows;
+
+namespace {
+
+// A colour profile that must exist; the name itself, or empty when missing.
+QString CheckProfile(TLineCheck& check, const QString& name)
+{
+    if (DeckFileExists(check.Deck, name))
+        return name;
+    check.ErrorComment(QStringLiteral("ICC profile not found: ") + name);
+    return QString();
+}
+
+void CheckPngComp(TLineCheck& check)
+{
+    const QString level = check.Param(P1);
+    int value = -1;
+    if (!IsBraced(level) && (!TryStrToInt(level, value) || value < 0 || value > 9))
+        check.ErrorComment(Angled("Invalid compression level <", level));
+    RunParamRow(check, Upper(Word(P2, "Invalid filter <", "NONE/SUB/UP/AVERAGE/PAETH")));
+}
+
+void CheckCmyk(TLineCheck& check)
+{
+    RunRows(check, {Range(P0), OnOff(P1, "Invalid CMYK value <")});
+    if (!check.Param(P2).isEmpty())
+        CheckProfile(check, check.Param(P2));
+    // The compression has no bounds here.
+    RunRows(check, {NonEmpty(Upper(Word(P3, "Invalid color space <", "AUTO/GRAY/RGB/CMYK/YCBCR/YCBCRK/YCCK"))),
+                    Int(P4, "Invalid integer value <")});
+}
+
+void CheckDepth(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    const QString range = check.Param(P0);
+    const bool rangeOk = IsValidRange(range);
+    if (rangeOk)
+        check.State.Run.MaxCard = qMax(check.State.Run.MaxCard, deck.RangeMaxCard(range));
+    else
+        check.ErrorComment(Angled("Wrong range <", range));
+    const QString planes = check.Param(P1);
+    const bool planesOk = IsExprSeqParam(planes, check.Specials());
+    if (!planesOk)
+        check.ErrorComment(Angled("Invalid expression <", planes));
+    int bits = 0;
+    if (!rangeOk || !planesOk || !InExpandedRange(range, 0) || !TryStrToInt(planes, bits))
+        return;
+    // The canvas depth; other bit counts are the build's to report.
+    static constexpr int kBits[] = {4, 8, 16, 24};
+    for (int code = 0; code < 4; ++code)
+        if (bits == kBits[code])
+            deck.DepthCanvas = quint8(code);
+}
+
+void CheckCopyCard(TLineCheck& check)
+{
+    for (const quint8 n : {P0, P1}) {
+        if (check.Param(n).trimmed().isEmpty())
+            check.ErrorComment(QStringLiteral("Invalid empty range"));
+        else
+            check.CheckRange(check.Param(n));
+    }
+    RunParamRow(check, FlagsNoBar(P2, "Invalid COPYCARD flags <", "F"));
+}
+
+void CheckSaveGifa(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    const QString file = SafeOutputPath(SafeFileName(check.Param(P0), true));
+    SetParam(check, P0, file);
+    deck.AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
+    deck.AnimatedGifDelay = 1000;
+    int delay = 0;
+    if (check.Has(P1) && TryStrToInt(check.Param(P1), delay))
+        deck.AnimatedGifDelay = delay;
+    if (check.Has(P2)) {
+        if (const auto flags = CheckParamFlags(check, P2, "Invalid SAVEGIFA flags <", "O/P/T")) {
+            deck.AnimatedGifOnePalette = flags->Has('O');
+            deck.AnimatedGifPacked = flags->Has('P');
+            deck.AnimatedGifTransparent = flags->Has('T');
+        }
+    }
+    if (check.Has(P3))
+        deck.AnimatedGifTransparentColor = UpperAscii(check.Param(P3).trimmed());
+}
+
+void CheckSavePages(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    QString file = Unquote(check.Param(P0)).trimmed();
+    if (HasBraces(file))
+        file = deck.ExpandBraces(file, true);
+    QString cmyk = QStringLiteral("OFF");
+    if (!check.Param(P1).isEmpty() && RunParamRow(check, OnOff(P1, "Invalid CMYK value <")))
+        cmyk = UpperAscii(check.Param(P1));
+    const QString profile = check.Param(P2).isEmpty() ? QString() : CheckProfile(check, check.Param(P2));
+    deck.AddSavePages(file, cmyk, profile, check.Param(P3), check.Param(P4));
+}
+
+void CheckSavePdf(TLineCheck& check)
+{
+    TPDFData data;
+    if (check.Has(P1)) {
+        if (const auto flags = CheckParamFlags(check, P1, "Invalid SAVEPDF flags <", "A/J/S/N/L/D/M/C/O")) {
+            data.PdfA = flags->Has('A');
+            data.Jpeg = flags->Has('J');
+            data.Scaled = flags->Has('S');
+            data.Cmyk = flags->Has('C');
+            data.Open = flags->Has('O');
+            // With several levels the last of N, L, D, M counts.
+            const char levels[] = {'N', 'L', 'D', 'M'};
+            for (quint8 level = 0; level < 4; ++level)
+                if (flags->Has(levels[level]))
+                    data.Compression = level;
+        }
+    }
+    // A third parameter is looked up even when it is empty.
+    if (check.Has(P2))
+        data.Profile = CheckProfile(check, check.Param(P2));
+    check.Deck.AddSavePdf(check.Param(P0), data);
+}
+
+void CheckMergePdf(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    deck.AddPdfMerge(deck.ExpandBraces(check.Param(P0), true), deck.ExpandBraces(check.Param(P1), true),
+                     deck.ExpandBraces(check.Param(P2), true), deck.ExpandBraces(check.Param(P3), true));
+}
+
+// A MODULEPDF position or size in screen pixels; a text that is no number
+// counts as 0.
+double ScreenPixels(const TDeck& deck, const QString& text)
+{
+    double value = 0;
+    if (!TryDotStrToFloat(text.trimmed(), value))
+        value = 0;
+    return UnitToCm(deck.Unit, value) / 2.54 * kScreenPixelsPerInch;
+}
+
+// A MODULEPDF switch: ON true, anything else false (reported unless OFF).
+bool ModuleSwitch(TLineCheck& check, int n)
+{
+    if (!check.Has(n))
+        return false;
+    return CheckKeyword(check, n, "Invalid MODULEPDF switch value <", "ON/OFF", true) == 0;
+}
+
+void CheckModulePdf(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    TModulePDF module;
+    if (!TryStrToInt(deck.ExpandBraces(check.Param(P2), true).trimmed(), module.Page))
+        module.Page = 1;
+    module.Left = ScreenPixels(deck, check.Param(P3));
+    module.Top = ScreenPixels(deck, check.Param(P4));
+    module.Width = ScreenPixels(deck, check.Param(P5));
+    module.Height = ScreenPixels(deck, check.Param(P6));
+    module.DefaultText = check.Has(P7) ? deck.ExpandBraces(check.Param(P7), true) : QString();
+    module.Alignment = QStringLiteral("LEFT");
+    if (check.Has(P8) && CheckKeyword(check, P8, "Invalid alignment <", "LEFT/CENTER/RIGHT", true) >= 0)
+        module.Alignment = check.Param(P8);
+    module.Multiline = ModuleSwitch(check, P9);
+    module.Transparent = ModuleSwitch(check, P10);
+    module.FieldType = 0;
+    if (check.Has(P11))
+        module.FieldType = qMax(0, CheckKeyword(check, P11, "Invalid type <", "TEXT/CHECKBOX", true));
+    module.ResultFile = deck.ExpandBraces(check.Param(P0), true);
+    module.SourceFile = deck.ExpandBraces(check.Param(P1), true);
+    module.FontName = deck.FormFontName;
+    module.FontSize = deck.FormFontSize;
+    module.FontColour = deck.FormFontColor;
+    module.BackColour = deck.FormFontBackColor;
+    deck.AddPdfModule(module);
+}
+
+void CheckStoreLoad(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    const QString file = check.Param(P0).trimmed();
+    const QString name = QFileInfo(NormalizeSeparators(file)).fileName();
+    QString found;
+    if (DeckFileExists(deck, file))
+        found = ResolveScriptPath(deck.Folder, file);
+    for (const QString& folder : {deck.ZipFolder, deck.Folder}) {
+        if (found.isEmpty() && !folder.isEmpty() && !name.isEmpty()
+            && QFileInfo(ResolveScriptPath(folder, name)).isFile())
+            found = ResolveScriptPath(folder, name);
+    }
+    if (found.isEmpty()) {
+        if (!name.isEmpty())
+            check.ErrorComment(Angled("Missing store file <", name));
+        return;
+    }
+    // A file that is no card store is not loaded as one.
+    if (!deck.LoadStore(found))
+        check.ErrorComment(Angled("Invalid store file <", name));
+}
+
+void CheckStoreSave(TLineCheck& check)
+{
+    check.Deck.AddStoreSave(check.Param(P0).trimmed());
+}
+
+// The part of a web address after its last "/".
+QString AddressFileName(const QString& address)
+{
+    return address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void CheckDownload(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    const QString addresses = check.Param(P0);
+    if (!addresses.contains(QLatin1Char('|'))) {
+        const QString address = Unquote(addresses);
+        const QString file = Unquote(check.Has(P1) ? check.Param(P1) : AddressFileName(address));
+        check.Engine.DownloadIfMissing(check.State, address, file, check.Line, check.Index);
+        return;
+    }
+    const TStringListD urls = SplitParams(addresses);
+    const TStringListD files = check.Has(P1) ? SplitParams(check.Param(P1)) : TStringListD();
+    const QString cardMark = QLatin1Char('{') + deck.SpecialCardNumber + QLatin1Char('}');
+    for (int j = 1; j <= urls.Count(); ++j) {
+        const QString address = Unquote(urls[j - 1]);
+        QString file = files.Count() > 0 ? files[(j - 1) % files.Count()] : AddressFileName(address);
+        // The address's number in the list stands for the card number.
+        file.replace(cardMark, QString::number(j));
+        file = Unquote(deck.ExpandBraces(file, true));
+        check.Engine.DownloadIfMissing(check.State, address, file, check.Line, check.Index);
+    }
+}
+
+} // namespace
+
+void RegisterOutputChecks(TDirectiveCheckTable& table)
+{
+    // The size warning and the area only with 6 or more parameters.
+    table.Set(Cmd::SAVE, {{Range(P0), SizeWarning(P4, P5), M(P2), M(P3), M(P4), M(P5), NonEmpty(Plain(P6)),
+                           NonEmpty(E(P9)), NonEmpty(E(P10)), NonEmpty(E(P11)),
+                           Flags(P12, "Invalid SAVE flags <", "A/S/K/F/C/R/T/L/W/E/B/N/P"), N(P13)}});
+    table.Set(Cmd::PNGCOMP, {{Range(P0)}, CheckPngComp});
+    table.Set(Cmd::CMYK, CheckCode(CheckCmyk));
+    table.Set(Cmd::DEPTH, CheckCode(CheckDepth));
+    table.Set(Cmd::STORE, {{Range(P0), OnOff(P1, "Invalid store value <")}});
+    table.Set(Cmd::COPYCARD, CheckCode(CheckCopyCard));
+    table.Set(Cmd::SAVEGIFA, CheckCode(CheckSaveGifa));
+    table.Set(Cmd::SAVEPAGES, CheckCode(CheckSavePages));
+    table.Set(Cmd::SAVEPDF, CheckCode(CheckSavePdf));
+    table.Set(Cmd::MERGEPDF, CheckCode(CheckMergePdf));
+    table.Set(Cmd::MODULEPDF, CheckCode(CheckModulePdf));
+    table.Set(Cmd::STORELOAD, CheckCode(CheckStoreLoad));
+    table.Set(Cmd::STORESAVE, CheckCode(CheckStoreSave));
+    table.Set(Cmd::DOWNLOAD, CheckCode(CheckDownload));
+}

@@ -1,0 +1,332 @@
+// The page layout directives: PAGE, MARGINS, GAP and BORDER set the deck's
+// page settings as the check meets them (a later line wins); DUPLEX counts
+// the extra cards its backs need and FOLD collects its ranges, which are
+// checked after the last line; BLEED is drawn per card and only checked.
+#include "engine/validation/CheckHelpers.h"
+#include "engine/validation/DirectiveChecks.h"
+#include "engine/validation/DrawingCheckRows.h"
+#include "engine/validation/PairedRanges.h"
+#include "deck/THintView.h"
+#include "deck/TDeck.h"
+#include "deck/TValidationView.h"
+#include "shell/THost.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/ValueChecks.h"
+
+#include <tuple>
+
+using namespace DrawRows;
+
+// Parameters are counted from 1 here, as the lines give them: BLEED's
+// range is parameter 1.
+namespace {
+
+constexpr int kPageBookmark = 1;
+constexpr int kBorderHint = 10;
+constexpr int kPageHint = 20;
+
+constexpr char kGuidelines[] =
+    "NONE/SOLID/DOTTED/DASHED/MARK/MARKDOT/MARKDASH/CROSS/CROSSDOT/CROSSDASH/LINE/LINEDOT/LINEDASH";
+
+QString InvalidExpression(const QString& value)
+{
+    return QStringLiteral("Invalid expression <") + value + QLatin1Char('>');
+}
+
+// Parameter n, when given, as a length in centimetres from an expression
+// that may hold "%".
+void ApplyPercentLength(TLineCheck& check, int n, double& field)
+{
+    if (!check.Has(n))
+        return;
+    if (IsExprPercentParam(check.Param(n), check.Specials()))
+        field = LengthCm(check, check.Param(n));
+    else
+        check.ErrorComment(InvalidExpression(check.Param(n)));
+}
+
+// A horizontal offset at n and a vertical one after it, 0 unless given;
+// without its own parameter the vertical one is the horizontal one.
+void ApplyOffsets(TLineCheck& check, int n, double& x, double& y)
+{
+    x = 0;
+    ApplyPercentLength(check, n, x);
+    y = check.Has(n + 1) ? 0 : x;
+    ApplyPercentLength(check, n + 1, y);
+}
+
+// Parameter n, when given, kept as expression text.
+void ApplyPercentText(TLineCheck& check, int n, QString& field)
+{
+    if (!check.Has(n))
+        return;
+    if (IsExprPercentParam(check.Param(n), check.Specials()))
+        field = check.Param(n);
+    else
+        check.ErrorComment(InvalidExpression(check.Param(n)));
+}
+
+// Parameter n, when given, an integer expression into field.
+void ApplyGuideCount(TLineCheck& check, int n, int& field)
+{
+    if (!check.Has(n))
+        return;
+    int count = 0;
+    if (IsExprParam(check.Param(n), check.Specials()) && TryStrToInt(check.Param(n), count))
+        field = count;
+    else
+        check.ErrorComment(QStringLiteral("Invalid integer expression <") + check.Param(n) + QLatin1Char('>'));
+}
+
+// Parameter n, when given, a guideline keyword into field.
+void ApplyGuideType(TLineCheck& check, int n, const char* prefix, quint8& field)
+{
+    if (!check.Has(n))
+        return;
+    const QString value = check.Param(n);
+    const int code = int(QString::fromLatin1(kGuidelines).split(QLatin1Char('/')).indexOf(UpperAscii(value)));
+    if (code >= 0)
+        field = quint8(code);
+    else
+        check.ErrorComment(OnlyAccepted(QString::fromLatin1(prefix), value, kGuidelines));
+}
+
+void ApplyColorText(TLineCheck& check, int n, QString& field)
+{
+    if (!check.Has(n))
+        return;
+    if (IsColorText(check.Param(n)))
+        field = check.Param(n);
+    else
+        check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(n) + QLatin1Char('>'));
+}
+
+void ShowHint(const TDeck& deck, int hint)
+{
+    if (!deck.GuiAttached)
+        return;
+    THintView& hints = CurrentHost().Window<THintView>();
+    if (hints.HintWanted(hint))
+        hints.ShowHintPanel(hint);
+}
+
+void ApplyPageFlags(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    deck.PageCenterH = deck.PageCenterV = deck.PageCenterIgnoreEdges = false;
+    deck.PageNoGuidesEven = deck.PageNoGuidesOdd = deck.PageMirrorMargins = false;
+    deck.PageEdgesOverGuides = false;
+    deck.PageNoGuidesHalf = kHalfNone;
+    if (!check.Has(4))
+        return;
+    const auto flags = CheckFlags(check, check.Param(4), "Invalid PAGE  flags <", "H/V/D/E/O/M/L/R/T/B/U");
+    if (!flags)
+        return;
+    deck.PageCenterH = flags->Has('H');
+    deck.PageCenterV = flags->Has('V');
+    deck.PageCenterIgnoreEdges = flags->Has('D');
+    deck.PageNoGuidesEven = flags->Has('E');
+    deck.PageNoGuidesOdd = flags->Has('O');
+    deck.PageMirrorMargins = flags->Has('M');
+    deck.PageEdgesOverGuides = flags->Has('U');
+    // One half of the page keeps no guides; the first of L, R, T, B wins.
+    if (flags->Has('L'))
+        deck.PageNoGuidesHalf = kHalfLeft;
+    else if (flags->Has('R'))
+        deck.PageNoGuidesHalf = kHalfRight;
+    else if (flags->Has('T'))
+        deck.PageNoGuidesHalf = kHalfTop;
+    else if (flags->Has('B'))
+        deck.PageNoGuidesHalf = kHalfBottom;
+}
+
+void CheckPage(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    ApplyLength(check, 1, deck.PageWidth);
+    ApplyLength(check, 2, deck.PageHeight);
+
+    const int orientation = CheckKeyword(check, 3, "Invalid orientation <", "LANDSCAPE/PORTRAIT", true);
+    if (orientation >= 0)
+        deck.PagePortrait = orientation == 1;
+
+    ApplyPageFlags(check);
+
+    if (check.Has(5)) {
+        if (IsColorSeqText(check.Param(5)))
+            deck.PaperColor = check.Param(5).isEmpty() ? QStringLiteral("#FFFFFF") : check.Param(5);
+        else
+            check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(5) + QLatin1Char('>'));
+    }
+    if (check.Has(6)) {
+        if (IsValidRange(check.Param(6)))
+            deck.NoBorderRange = deck.ExpandBraces(Unquote(check.Param(6)), true);
+        else
+            check.ErrorComment(QStringLiteral("Wrong range <") + check.Param(6) + QLatin1Char('>'));
+    }
+    deck.PageEdgeActive = false;
+    deck.PageEdgeColor = QStringLiteral("#FFFFFF");
+    if (check.Has(7)) {
+        if (!IsColorSeqText(check.Param(7))) {
+            check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(7) + QLatin1Char('>'));
+        } else if (!check.Param(7).isEmpty()) {
+            deck.PageEdgeActive = true;
+            deck.PageEdgeColor = check.Param(7);
+        }
+    }
+    double* edges[] = {&deck.PageEdgeLeft, &deck.PageEdgeRight, &deck.PageEdgeTop, &deck.PageEdgeBottom};
+    for (int n = 8; n <= 11; ++n) {
+        if (check.Has(n))
+            ApplyLength(check, n, *edges[n - 8]);
+        else
+            *edges[n - 8] = 0;
+    }
+
+    if (deck.GuiAttached) {
+        // A jump mark to the page settings, on the first PAGE line.
+        auto& window = CurrentHost().Window<TValidationView>();
+        int line = 0;
+        if (!window.BookmarkSet(&deck, kPageBookmark) && TryStrToInt(check.Prefix(), line))
+            window.SetBookmark(&deck, kPageBookmark, line, 6);
+    }
+    if (!deck.PageCenterH || !deck.PageCenterV)
+        ShowHint(deck, kPageHint);
+}
+
+void CheckMargins(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    double* margins[] = {&deck.MarginLeft,  &deck.MarginRight, &deck.MarginTop,   &deck.MarginBottom,
+                         &deck.MarginOddX,  &deck.MarginOddY,  &deck.MarginEvenX, &deck.MarginEvenY};
+    for (int n = 1; n <= 8 && check.Has(n); ++n)
+        ApplyLength(check, n, *margins[n - 1]);
+}
+
+void CheckGap(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    ApplyLength(check, 1, deck.GapX);
+    ApplyLength(check, 2, deck.GapY);
+    deck.GapLineH = deck.GapLineV = deck.GapFill = false;
+    // The guides of a BORDER line before this one are the defaults.
+    deck.GapGuideType = deck.BorderGuideType;
+    if (check.Has(3)) {
+        const int line = CheckKeyword(check, 3, "Invalid gap mid-line flag <", "ON/OFF/HOR/VER", false);
+        if (line == 0 || line == 2)
+            deck.GapLineH = true;
+        if (line == 0 || line == 3)
+            deck.GapLineV = true;
+        if ((line == 0 || line >= 2) && deck.GapGuideType == kGuideNone)
+            deck.GapGuideType = kGuideSolid;
+    }
+    if (check.Has(4))
+        deck.GapFill = CheckKeyword(check, 4, "Invalid gap fill flag <", "ON/OFF", false) == 0;
+    ApplyGuideType(check, 5, "Invalid middle guideline <", deck.GapGuideType);
+    deck.GapGuideColor = deck.BorderGuideColor;
+    ApplyColorText(check, 6, deck.GapGuideColor);
+    deck.GapCrossSize = deck.BorderMarkSize;
+    ApplyPercentText(check, 7, deck.GapCrossSize);
+    deck.GapGuideCount = -1;
+    ApplyGuideCount(check, 8, deck.GapGuideCount);
+    deck.GapGuideThickness = -1;
+    ApplyPercentLength(check, 9, deck.GapGuideThickness);
+}
+
+void CheckBorder(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    // Only the last BORDER line counts.
+    if (++check.State.Run.BorderLines >= 2)
+        ShowHint(deck, kBorderHint);
+    const int type = CheckKeyword(check, 1, "Invalid border <", "RECTANGLE/ROUNDED/MARK/NONE", true);
+    if (type >= 0)
+        deck.BorderType = quint8(type);
+    deck.BorderColor = 0;
+    if (check.Has(2)) {
+        if (IsColorText(check.Param(2)))
+            deck.BorderColor = deck.ParseColor(check.Param(2));
+        else
+            check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(2) + QLatin1Char('>'));
+    }
+    deck.BorderThickness.clear();
+    ApplyPercentText(check, 3, deck.BorderThickness);
+    deck.BorderGuideType = kGuideNone;
+    ApplyGuideType(check, 4, "Invalid guidelines <", deck.BorderGuideType);
+    deck.BorderGuideColor = ColorToHex(deck.BorderColor);
+    ApplyColorText(check, 5, deck.BorderGuideColor);
+    deck.BorderMarkSize.clear();
+    ApplyPercentText(check, 6, deck.BorderMarkSize);
+    ApplyOffsets(check, 7, deck.BorderGuideOffsetX, deck.BorderGuideOffsetY);
+    deck.BorderGuideCount = 0;
+    ApplyGuideCount(check, 9, deck.BorderGuideCount);
+    ApplyOffsets(check, 10, deck.BorderGapOffsetX, deck.BorderGapOffsetY);
+    deck.BorderGuideThickness = 0;
+    ApplyPercentLength(check, 12, deck.BorderGuideThickness);
+}
+
+void CheckDuplex(TLineCheck& check)
+{
+    // A list of quoted ranges ("1-3"|"4-6") is one parameter.
+    check.Value.replace(QStringLiteral("\"|\""), QStringLiteral("|"));
+    check.SplitParams();
+    if (!check.CountAllowed()) {
+        check.SyntaxError();
+        return;
+    }
+    TDeck& deck = check.Deck;
+    QString fronts = check.Param(1);
+    QString backs = check.Param(2);
+    if (fronts.contains(QLatin1Char('|')) || backs.contains(QLatin1Char('|'))) {
+        if (!CheckRangeItems(check.State, check.Index, fronts, backs))
+            return;
+        std::tie(fronts, backs) = deck.PairRanges(fronts, backs, QStringLiteral("1"));
+    }
+    const int cards = CheckPairedRanges(check.State, check.Index, fronts, backs);
+    if (cards < 0)
+        return;
+    int copies = 1;
+    if (check.Has(3) && !TryStrToInt(deck.ExpandBraces(check.Param(3), true).trimmed(), copies)) {
+        check.ErrorComment(InvalidExpression(check.Param(3)));
+        return;
+    }
+    // No copies add no cards: a negative count is none.
+    const qint64 extra = qMax<qint64>(0, qint64(cards) * copies);
+    TDirectiveRun& run = check.State.Run;
+    run.DuplexFront = AddCards(run.DuplexFront, extra);
+    if (backs != QLatin1String("0"))
+        run.DuplexBack = AddCards(run.DuplexBack, extra);
+}
+
+void CheckFold(TLineCheck& check)
+{
+    TDeck& deck = check.Deck;
+    auto join = [](QString& list, const QString& item) {
+        list = list.isEmpty() ? item : list + QLatin1Char('|') + item;
+    };
+    join(deck.FoldRangeA, Unquote(check.Param(1)));
+    join(deck.FoldRangeB, Unquote(check.Param(2)));
+    join(deck.FoldCopies, check.Has(3) ? Unquote(check.Param(3)) : QStringLiteral("1"));
+    if (check.Has(4))
+        deck.FoldFlags = check.Param(4);
+    // The checks after the last line report on the last FOLD line.
+    check.State.Run.FoldLine = check.Index;
+}
+
+} // namespace
+
+void RegisterPageLayoutChecks(TDirectiveCheckTable& table)
+{
+    table.Set(Cmd::PAGE, CheckCode(CheckPage));
+    table.Set(Cmd::MARGINS, CheckCode(CheckMargins));
+    table.Set(Cmd::GAP, CheckCode(CheckGap));
+    table.Set(Cmd::BORDER, CheckCode(CheckBorder));
+    table.Set(Cmd::DUPLEX, CheckCode(CheckDuplex, false));
+    table.Set(Cmd::FOLD, CheckCode(CheckFold));
+    // BLEED is drawn by the build; here its sizes are warned about and its
+    // values checked.
+    table.Set(Cmd::BLEED, {{SizeWarning(4, 5), Range(1), M(2), M(3), M(4), M(5), M(6), M(7), M(8), M(9)}});
+}

@@ -1,0 +1,51 @@
+// Steps 9 and 12 onwards: the label passes. The label definitions themselves
+// belong to the label subsystem (CheckMultiLine, ValidateLabels); this driver
+// prepares the deck for them, decides which failures end the validation and
+// can write the resulting script into the log.
+#include "deck/TDeck.h"
+#include "engine/TEngine.h"
+#include "shell/TDMBase.h"
+#include "shell/TLog.h"
+#include "toolkit/Quoting.h"
+
+bool TEngine::RunLabelPass(ValidationState& state, int step)
+{
+    TDeck& deck = state.Deck;
+    m_log.SetStatus(QStringLiteral("Validating labels (step %1)...").arg(step));
+    deck.AutoRangeEnd = 0;
+    deck.AutoRangeEndExpr = QStringLiteral("0");
+    deck.LabelMerge = false;
+    // Frames defined in step 1 stay for the later steps.
+    if (step == 1)
+        deck.ClearFrames();
+
+    // Labels that later passes supply may be missing in step 1: its
+    // failures are tolerated, and step 2 tries again.
+    if (!CheckMultiLine(state, step)) {
+        if (step == 1)
+            return true;
+        m_log.Add(QStringLiteral("Invalid multi-line, validation aborted"));
+        return false;
+    }
+    if (!ValidateLabels(state, step)) {
+        if (step == 1)
+            return true;
+        m_log.Add(QStringLiteral("Invalid labels, validation aborted"));
+        return false;
+    }
+    if (!DMBase().Main.NoShowScript) {
+        for (int i = 0; i < deck.Lines.Count(); ++i) {
+            const QString line = GuillemetsToBrackets(deck.Lines[i]);
+            const QString prefix = deck.GetSourceLineNumber(i);
+            m_log.AddWithPrefix(line, prefix);
+            const int patterns = qMin(deck.FrameMarkers.Count(), deck.FrameCoords.Count());
+            for (int p = 0; p < patterns; ++p) {
+                const QString& pattern = deck.FrameMarkers[p];
+                if (!pattern.isEmpty() && line.contains(pattern))
+                    m_log.AddWithPrefix(QString(line).replace(pattern, deck.FrameCoords[p]), prefix);
+            }
+        }
+    }
+    m_log.SetStatus(QStringLiteral("Labels OK"));
+    return true;
+}

@@ -1,0 +1,183 @@
+#include "engine/validation/DirectiveChecks.h"
+#include "deck/LineParts.h"
+#include "deck/TDeck.h"
+#include "engine/TEngine.h"
+#include "deck/TValidationView.h"
+#include "shell/TDMBase.h"
+#include "shell/THost.h"
+#include "shell/TLog.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/DirectiveLine.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/ValueChecks.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace {
+
+// Directives whose inline functions are evaluated at validation time.
+constexpr int kEvaluatedNow[] = {Cmd::DECK,      Cmd::DISPLAY,   Cmd::FACTORS,   Cmd::PAGEBREAK, Cmd::SAVEGIFA,
+                                 Cmd::SAVEPDF,   Cmd::STORELOAD, Cmd::STORESAVE, Cmd::TOKEN};
+
+// Directives whose first parameter is the card range the reduced check reads.
+constexpr int kRangeFirst[] = {
+    Cmd::BACKGROUND, Cmd::BASERANGE, Cmd::BEZIER,   Cmd::BEZIERS,      Cmd::BLEED,       Cmd::BRUSH,
+    Cmd::BUTTON,     Cmd::CANVAS,    Cmd::CANVASWORK, Cmd::CIRCLE,     Cmd::CMYK,        Cmd::COLOR,
+    Cmd::COLORCHANGE, Cmd::COLORS,   Cmd::COPY,     Cmd::CORRECTION,   Cmd::COUNTER,     Cmd::DEPTH,
+    Cmd::DICE,       Cmd::DUPLEX,    Cmd::EDGE,     Cmd::ELLIPSE,      Cmd::FILL,        Cmd::FLAGS,
+    Cmd::FONTALIAS,  Cmd::FONTRANGE, Cmd::GRADIENTS, Cmd::GRID,        Cmd::HEXGRID,     Cmd::HTMLFILE,
+    Cmd::HTMLFONTSTEP, Cmd::HTMLIMAGE, Cmd::HTMLKEY, Cmd::HTMLTEXT,    Cmd::ICON,        Cmd::ICONCASE,
+    Cmd::ICONS,      Cmd::IMAGE,     Cmd::IMAGELIMIT, Cmd::IMAGESIZE,  Cmd::LAYERDRAW,   Cmd::LIMIT,
+    Cmd::LINE,       Cmd::LINERECT,  Cmd::LOADPDF,  Cmd::LOG,          Cmd::MANDALA,     Cmd::MOSAIC,
+    Cmd::ORIGIN,     Cmd::PATTERN,   Cmd::PIE,      Cmd::PNGCOMP,      Cmd::POLY,        Cmd::POLYGON,
+    Cmd::QRCODE,     Cmd::RECTANGLE, Cmd::RHOMBUS,  Cmd::ROUNDRECT,    Cmd::RTFFILE,     Cmd::RTFTEXT,
+    Cmd::SAVE,       Cmd::SET,       Cmd::STAR,     Cmd::STORE,        Cmd::SYMBOL,      Cmd::TAG,
+    Cmd::TEXT,       Cmd::TEXTFONT,  Cmd::TEXTLIMIT, Cmd::TRACK,       Cmd::TRACKRECT,   Cmd::TRANSFORM,
+    Cmd::TRIANGLE,   Cmd::VECTOR,    Cmd::VORONOI};
+
+// Range functions whose result the validation cannot know.
+const char* const kRangeFunctions[] = {"AUTORANGE(", "RANGEADD(",   "RANGEMERGE(", "RANGEMUL(",
+                                       "RANGEREM(",  "RANGEREP(",   "RANGEREV(",   "RANGESUB(",
+                                       "RANGETRANS(", "LABELRANGE(", "INFO("};
+
+template <size_t N>
+bool Among(const int (&ids)[N], int id)
+{
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+// HTML and RTF lines make the build show its rendering window.
+void MarkRichText(TDeck& deck, const QString& name)
+{
+    if (name == QLatin1String("HTMLFILE") || name == QLatin1String("HTMLTEXT") || name == QLatin1String("RTFFILE")
+        || name == QLatin1String("RTFTEXT"))
+        deck.UsesRichText = true;
+}
+
+// A line whose values are known only per card: at most its card range.
+void ReducedCheck(TLineCheck& check)
+{
+    MarkRichText(check.Deck, check.Name);
+    const QString upper = check.Line.toUpper();
+    for (const char* function : kRangeFunctions)
+        if (upper.contains(QLatin1String(function)))
+            return;
+    check.SplitParams();
+    if (Among(kRangeFirst, check.Id)) {
+        if (check.Has(1))
+            check.CheckRange(check.Param(1));
+    } else if (check.Id == Cmd::COPYCARD) {
+        if (check.Count() >= 2) {
+            check.CheckRange(check.Param(1));
+            check.CheckRange(check.Param(2));
+        }
+    } else if (check.Id == Cmd::RENDER) {
+        if (check.Count() >= 4)
+            check.CheckRange(check.Param(4));
+    }
+}
+
+} // namespace
+
+void TEngine::ValidateDirectives(ValidationState& state)
+{
+    TDeck& deck = state.Deck;
+    deck.CardCountGiven = false;
+    deck.StoreLoaded = false;
+    deck.ClearFold();
+    if (deck.GuiAttached) {
+        auto& window = CurrentHost().Window<TValidationView>();
+        window.ClearBookmarks(&deck);
+        window.HidePreviewRectangle(&deck);
+    }
+    state.Run = TDirectiveRun();
+    const bool checkPairs = DMBase().Main.CheckMatchPare;
+    const bool validateIf = DMBase().Main.ValidateIf;
+    const TDirectiveCheckTable& table = DirectiveChecks();
+
+    for (int i = 0; i < deck.Lines.Count(); ++i) {
+        const QString line = deck.Lines[i];
+        if (deck.IsCommentLine(line) || HasUnquotedSemicolon(line))
+            continue;
+        TLineParts parts = SplitLineParts(line);
+
+        if (checkPairs && !parts.Name.startsWith(QLatin1Char('['))) {
+            const BracketBalance balance = CheckBracketBalance(line);
+            if (!balance.parentheses)
+                ReportFatal(state, QStringLiteral("( and ) are not balanced: ") + line, i);
+            else if (!balance.brackets)
+                ReportFatal(state, QStringLiteral("[ and ] are not balanced: ") + line, i);
+            else if (!balance.braces)
+                ReportFatal(state, QStringLiteral("{ and } are not balanced: ") + line, i);
+        }
+
+        bool checked = validateIf;
+        if (!FollowBlockLine(deck, parts.Name, parts.Value) && deck.IfActive() && deck.SelectActive())
+            checked = true;
+        if (!checked) {
+            MarkRichText(deck, parts.Name);
+            continue;
+        }
+
+        const int id = DMBase().CommandId(parts.Name);
+        TLineCheck check(state, i, line, parts.Name, parts.Value, id);
+        if (deck.ContainsFunction(parts.Value, true)) {
+            if (!Among(kEvaluatedNow, id)) {
+                ReducedCheck(check);
+                continue;
+            }
+            check.Value = EvalFunctions(deck, parts.Value);
+        }
+
+        if (id == 0 || id == Cmd::RANGEAUTO) {
+            // Label lines and data lines of unknown names hold "=".
+            if (parts.Equals == 0)
+                check.ErrorComment(DirectiveSyntaxMsg(line));
+            continue;
+        }
+        if (const TDirectiveCheck* entry = table.Find(id))
+            RunDirectiveCheck(check, *entry);
+        else
+            DefaultDirectiveCheck(check);
+    }
+    FinishDirectiveCheck(state);
+}
+
+int TEngine::CheckRange(ValidationState& state, const QString& range, int lineIndex, int maxCard, int offset)
+{
+    if (!IsValidRange(range)) {
+        ReportErrorComment(state, QStringLiteral("Wrong range <") + range + QLatin1Char('>'), lineIndex);
+        return maxCard;
+    }
+    // A huge RANGE offset must not wrap around.
+    const qint64 card = qint64(offset) + state.Deck.RangeMaxCard(range);
+    return qMax(maxCard, int(std::clamp<qint64>(card, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
+
+int TEngine::CheckRangeList(ValidationState& state, const QString& ranges, int lineIndex, int maxCard, int offset)
+{
+    // Starting from maxCard: a parameter without items must not lower it.
+    int largest = maxCard;
+    const TStringListD items = SplitParams(ranges);
+    for (int i = 0; i < items.Count(); ++i)
+        largest = qMax(largest, CheckRange(state, items[i], lineIndex, maxCard, offset));
+    return largest;
+}
+
+void TEngine::WarnZeroSize(const QString& prefix, const QString& width, const QString& height)
+{
+    const QString unset = QStringLiteral(" 000 ");
+    if (width == unset || height == unset)
+        return;
+    auto isZero = [](const QString& text) {
+        return IsPlainNumber(text) && text.toDouble() == 0;
+    };
+    if (isZero(width))
+        m_log.AddWithPrefix(QStringLiteral("Warning: The element width is zero"), prefix);
+    if (isZero(height))
+        m_log.AddWithPrefix(QStringLiteral("Warning: The element height is zero"), prefix);
+}

@@ -1,0 +1,115 @@
+// Step 0: one reading of the script before any line changes, settling what
+// the later passes depend on: the comment mark (COMMENT), the TODO notes,
+// whether SAVE or LABELMERGE occur, and an early CARDSIZE for the label and
+// frame passes.
+#include "deck/LineParts.h"
+#include "deck/TDeck.h"
+#include "engine/TEngine.h"
+#include "shell/TLog.h"
+#include "toolkit/Catalogue.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/DirectiveLine.h"
+#include "toolkit/Expression.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/TStringListD.h"
+#include "toolkit/ValueChecks.h"
+
+namespace {
+
+QString SyntaxMessage(int id, const QString& line)
+{
+    return DirectiveSyntaxMsg(CommandSyntax(id)) + line;
+}
+
+} // namespace
+
+bool TEngine::ValidateStructure(ValidationState& state)
+{
+    TDeck& deck = state.Deck;
+    deck.SaveOrMergeFound = false;
+    bool result = true;
+    QString sections; // "Y" or "N" per open SECTION
+    TStringListD params;
+
+    for (int i = 0; i < deck.Lines.Count(); ++i) {
+        const QString line = deck.Lines[i];
+        if (deck.IsCommentLine(line)) {
+            if (line.mid(1, 4).toUpper() == QLatin1String("TODO"))
+                deck.AddTodoLine(line.mid(5));
+            continue;
+        }
+        if (HasUnquotedSemicolon(line))
+            continue;
+        const TLineParts parts = SplitLineParts(line);
+        const QString name = parts.Name.toUpper();
+
+        if (name == QLatin1String("COMMENT")) {
+            params.SetCommaText(parts.Value);
+            bool ok = params.Count() == 1 || params.Count() == 2;
+            if (ok) {
+                const QString mark = params[0].left(1).toUpper();
+                if (mark == QLatin1String("'"))
+                    deck.CommentMode = 0;
+                else if (mark == QLatin1String(";"))
+                    deck.CommentMode = 1;
+                else {
+                    deck.CommentMode = 2;
+                    deck.CustomComment = mark;
+                }
+                deck.InlineComments = false;
+                if (params.Count() == 2) {
+                    ok = params[1].trimmed().toUpper() == QLatin1String("INLINE");
+                    deck.InlineComments = ok;
+                }
+            }
+            if (!ok) {
+                ReportFatal(state, SyntaxMessage(Cmd::COMMENT, line), i);
+                m_log.Add(QStringLiteral("Validation aborted"));
+                result = false;
+                break;
+            }
+            continue;
+        }
+
+        if (FollowBlockLine(deck, name, parts.Value))
+            continue;
+        if (name == QLatin1String("SAVE") || name == QLatin1String("LABELMERGE"))
+            deck.SaveOrMergeFound = true;
+        else if (name == QLatin1String("SECTION")) {
+            params.SetCommaText(parts.Value);
+            if (params.Count() >= 2 && params.Count() <= 4) {
+                const QString on = params[1].trimmed().toUpper();
+                if (on == QLatin1String("ON"))
+                    sections += QLatin1Char('Y');
+                else if (on == QLatin1String("OFF"))
+                    sections += QLatin1Char('N');
+            }
+        } else if (name == QLatin1String("ENDSECTION")) {
+            sections.chop(1);
+        } else if (name == QLatin1String("CARDSIZE") && deck.IfActive() && deck.SelectActive()
+                   && !deck.ContainsFunction(parts.Value, true) && !HasSquareBracket(parts.Value)
+                   && !sections.contains(QLatin1Char('N'))) {
+            params.SetCommaText(parts.Value);
+            if (params.Count() != 2) {
+                ReportFatal(state, SyntaxMessage(Cmd::CARDSIZE, line), i);
+                result = false;
+                continue;
+            }
+            double* sizes[] = {&deck.CardWidth, &deck.CardHeight};
+            for (int n = 0; n < 2; ++n) {
+                const QString& size = params[n];
+                if (!IsExpressionText(size, deck.GetSpecialChars())) {
+                    ReportFatal(state, QStringLiteral("Invalid expression <") + size + QLatin1Char('>'), i);
+                    result = false;
+                    continue;
+                }
+                *sizes[n] = UnitToCm(deck.Unit, EvalExpr(size, deck.SpecialCardNumber, deck.SpecialFrameNumber,
+                                                         deck.Counters, deck.Random));
+            }
+        }
+    }
+    deck.ClearIfStack();
+    deck.ClearSelectStack();
+    deck.SetCounterFlags(false);
+    return result;
+}

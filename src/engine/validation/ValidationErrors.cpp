@@ -1,0 +1,53 @@
+#include "deck/TDeck.h"
+#include "engine/TEngine.h"
+#include "shell/TDMBase.h"
+#include "shell/TLog.h"
+#include "toolkit/NumberRead.h"
+
+namespace {
+
+// The editor line (0-based) of a working line; -1 when unknown.
+int EditorLineOf(const TDeck& deck, int lineIndex)
+{
+    if (lineIndex < 0 || lineIndex >= deck.Lines.Count())
+        return -2; // outside: ErrorLine keeps its value
+    int number = 0;
+    return TryStrToInt(deck.GetSourceLineNumber(lineIndex), number) ? number - 1 : -1;
+}
+
+void SetErrorLine(ValidationState& state, int lineIndex)
+{
+    const int line = EditorLineOf(state.Deck, lineIndex);
+    if (line != -2)
+        state.ErrorLine = line;
+}
+
+} // namespace
+
+void TEngine::ReportFatal(ValidationState& state, const QString& message, int lineIndex)
+{
+    if (!state.Valid)
+        return;
+    m_log.AddWithPrefix(message, state.Deck.GetSourceLineNumber(lineIndex));
+    SetErrorLine(state, lineIndex);
+    state.Valid = false;
+}
+
+void TEngine::ReportLineError(ValidationState& state, const QString& message, int lineIndex, bool commentOut)
+{
+    if (DMBase().Main.StopErrors) {
+        ReportFatal(state, message, lineIndex);
+        return;
+    }
+    if (!state.Valid)
+        return;
+    TDeck& deck = state.Deck;
+    m_log.AddWithPrefix(message, deck.GetSourceLineNumber(lineIndex));
+    SetErrorLine(state, lineIndex);
+    if (lineIndex >= 0 && lineIndex < deck.Lines.Count()) {
+        deck.FaultyLines.Add(deck.Lines[lineIndex]);
+        if (commentOut)
+            deck.Lines.Put(lineIndex, deck.GetCommentPrefix() + deck.Lines[lineIndex]);
+    }
+    deck.HasErrors = true;
+}
