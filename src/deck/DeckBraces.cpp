@@ -26,9 +26,9 @@ void TDeck::ResetSpecialChars()
 
 void TDeck::LoadCommentSettings()
 {
-    CommentMode = DMBase().Main.DefRem;
-    CustomComment = DMBase().Main.CustRem;
-    InlineComments = DMBase().Main.InlineComment;
+    CommentMode = Settings().Main.DefRem;
+    CustomComment = Settings().Main.CustRem;
+    InlineComments = Settings().Main.InlineComment;
 }
 
 QString TDeck::GetSpecialChars() const

@@ -43,7 +43,7 @@ QString TDeckDisplay::FindDisplayRange(const QString& name) const
 
 void TDeck::CompleteDisplayEntries()
 {
-    const bool factorize = DMBase().Main.FactorizeDisp;
+    const bool factorize = Settings().Main.FactorizeDisp;
     for (int i = 0; i < DisplayCount(); ++i) {
         TDisplayData* entry = GetDisplay(i);
         if (!entry)

@@ -94,7 +94,7 @@ void TDeckDrawingState::ResetValidationStyles()
 void TDeck::ResetCardState()
 {
     ClearIconDefinitions();
-    if (DMBase().Main.ResetHtmlx) {
+    if (Settings().Main.ResetHtmlx) {
         ClearHtmlKeys();
         HtmlImages.Clear();
     }
@@ -102,7 +102,7 @@ void TDeck::ResetCardState()
     AutoRangeEnd = 0;
     AutoRangeEndExpr = QStringLiteral("0");
     Frames.ClearSnaps();
-    BaseRangeMode = DMBase().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
+    BaseRangeMode = Settings().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
     RangeOffset = 0;
     OriginX = 0;
     OriginY = 0;
@@ -112,7 +112,7 @@ void TDeck::ResetCardState()
     OriginHeight = 0;
     LoopCount = 0;
     HtmlFontStep = 1;
-    HtmlFontAdjustMulti = DMBase().Main.FontMultiStep;
+    HtmlFontAdjustMulti = Settings().Main.FontMultiStep;
     HtmlFontWidthMin = 0;
     Depth = 3;
     ClearDefaultFlags();
@@ -150,10 +150,10 @@ void TDeck::ResetValidationState()
 {
     ResetValidationStyles();
     SetIconCaseSensitive(false);
-    BaseRangeMode = DMBase().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
+    BaseRangeMode = Settings().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
     RangeOffset = 0;
     HtmlFontStep = 1;
-    HtmlFontAdjustMulti = DMBase().Main.FontMultiStep;
+    HtmlFontAdjustMulti = Settings().Main.FontMultiStep;
     HtmlFontWidthMin = 0;
     ResetTransform();
     ResetSpecialChars();
@@ -164,7 +164,7 @@ void TDeck::ResetValidationState()
     ClearHtmlKeys();
     ClearDisplayEntries();
     ClearStoreSaves();
-    FrameInception = DMBase().Main.FrameInception;
+    FrameInception = Settings().Main.FrameInception;
     ThreadCount = 1;
     ClearBatches();
     ClearSavePdfs();

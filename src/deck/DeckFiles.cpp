@@ -94,7 +94,7 @@ bool TDeck::LoadPrecomputedSizes()
 
 bool TDeck::SaveIntermediate(int step)
 {
-    if (!DMBase().Main.SaveIntermediate || Folder.isEmpty() || FileName.isEmpty())
+    if (!Settings().Main.SaveIntermediate || Folder.isEmpty() || FileName.isEmpty())
         return true;
     const QFileInfo script(NormalizeSeparators(FileName));
     const QString name = PadLeft(QString::number(step), 3, QLatin1Char('0')) + QLatin1Char('_') + script.fileName();

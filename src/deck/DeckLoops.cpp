@@ -210,7 +210,7 @@ bool TDeck::ChangesAreDeckCommandsOnly() const
         }
     }
     for (const QString& name : names) {
-        if (!DMBase().IsDeckCommand(name))
+        if (!Settings().IsDeckCommand(name))
             return false;
     }
     return true;
@@ -218,7 +218,7 @@ bool TDeck::ChangesAreDeckCommandsOnly() const
 
 void TDeck::UpdateLightBuild()
 {
-    if (!DMBase().Main.LightBuild) {
+    if (!Settings().Main.LightBuild) {
         LightBuild = false;
         return;
     }

@@ -333,7 +333,7 @@ int TDeck::RunBatch(const QString& file, int card)
 {
     // enable_batch 1 asked the user when the line was validated, 2 allows
     // every batch; anything else runs none.
-    const int permission = DMBase().Main.EnableBatch;
+    const int permission = Settings().Main.EnableBatch;
     if (permission != 1 && permission != 2)
         return -1;
     // A batch file is a script run directly, with its arguments as a list.

@@ -21,7 +21,7 @@ THtmlTags DefaultHtmlTags()
 void TDeck::ResetDeckSettings()
 {
     static_cast<TDeckLevelSettings&>(*this) = TDeckLevelSettings();
-    if (!DMBase().Main.HtmlExpSingle) {
+    if (!Settings().Main.HtmlExpSingle) {
         HtmlExprOpen = QStringLiteral("{{");
         HtmlExprClose = QStringLiteral("}}");
     }
@@ -99,7 +99,7 @@ void TDeck::ClearFold()
 
 TDeckView* TDeck::View() const
 {
-    return GuiAttached ? &CurrentHost().Window<TDeckView>() : nullptr;
+    return GuiAttached ? &Host().Window<TDeckView>() : nullptr;
 }
 
 void TDeck::SetFileName(const QString& fileName)

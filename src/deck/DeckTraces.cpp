@@ -254,7 +254,7 @@ bool TDeck::ImageFilesExist(const QString& parameter, int lineIndex, TLog& log)
             continue;
         if (!FindScriptFile(name, ZipFolder, Folder).isEmpty())
             continue;
-        if (DMBase().Main.UsePlaceholders) {
+        if (Settings().Main.UsePlaceholders) {
             const int pair = PlaceholderCount() % ColorPairCount;
             const TColor fill = HexToColor(ColorPairTable[2 * pair].toString());
             const TColor text = HexToColor(ColorPairTable[2 * pair + 1].toString());

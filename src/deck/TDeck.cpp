@@ -13,13 +13,13 @@ void AssignGroup(TDeck& target, const TDeck& source)
 
 } // namespace
 
-TDeck::TDeck()
+TDeck::TDeck() : TDeck(TDeckEnvironment::Defaults()) {}
+
+TDeck::TDeck(const TDeckEnvironment& environment) : Env(environment)
 {
-    UseTemp = TDMBase::UseTemp();
-    DpiLow = TDMBase::DpiLow();
-    BaseRangeMode = DMBase().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
-    HtmlFontAdjustMulti = DMBase().Main.FontMultiStep;
-    FrameInception = DMBase().Main.FrameInception;
+    BaseRangeMode = Settings().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
+    HtmlFontAdjustMulti = Settings().Main.FontMultiStep;
+    FrameInception = Settings().Main.FrameInception;
     ResetDeckSettings();
     ComputePixelSizes();
     ResetLastRect();

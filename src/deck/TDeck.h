@@ -32,6 +32,7 @@
 #include "deck/DeckSettings.h"
 #include "deck/DeckTraces.h"
 #include "deck/DeckWorkingCopy.h"
+#include "deck/TDeckEnvironment.h"
 #include "deck/VisualBlocks.h"
 #include "frames/TListFrame.h"
 #include "toolkit/TListHImage.h"
@@ -74,9 +75,11 @@ class TDeck : public TDeckFileState,
 public:
     // ---- Lifecycle (TDeck.cpp) ----
 
-    // A deck ready for a script: every field at its default, the settings
-    // of section "main" read, the pixel sizes computed.
+    // A deck ready for a script: every field at its default, the values a
+    // new deck takes from the settings taken from the environment's (the
+    // defaults without one), the pixel sizes computed.
     TDeck();
+    explicit TDeck(const TDeckEnvironment& environment);
     ~TDeck();
     TDeck(const TDeck&) = delete;
     TDeck& operator=(const TDeck&) = delete;
@@ -94,6 +97,15 @@ public:
     void ResetCounters(int value) { Counters.ResetCounters(value); }
     void SetCounterFlags(bool used);
     void ResetAllCounters() { Counters.ResetAllCounters(); }
+
+    // ---- The run's environment ----
+
+    // The engine attaches its host and its settings snapshot at the start
+    // of every validation and build; a build thread's copy gets its own.
+    void SetEnvironment(const TDeckEnvironment& environment) { Env = environment; }
+    const TDeckEnvironment& Environment() const { return Env; }
+    THost& Host() const { return *Env.Host; }
+    const TDMBase& Settings() const { return *Env.Settings; }
 
     // Owned state.
     TarCounters Counters;
@@ -502,6 +514,8 @@ public:
     QString GetSourceLineNumber(int index) const;
 
 private:
+    TDeckEnvironment Env = TDeckEnvironment::Defaults();
+
     // Deletes the lines copy this deck wrote, if any.
     void DropLinesCopy();
     // The main window's interface, for a deck shown in it; nullptr otherwise.

@@ -21,17 +21,34 @@
 #pragma once
 
 #include "engine/validation/ValidationState.h"
+#include "shell/TDMBase.h"
 
 #include <QString>
 
 class TDeck;
+class THost;
+class TValidationView;
 class TLog;
 
 class TEngine {
 public:
-    explicit TEngine(TLog& log) : m_log(log) {}
+    // The engine reaches the user only through host and reads the settings
+    // only from settings, of which every run takes a snapshot at its start.
+    // A build thread's engine gets a headless host of its own.
+    TEngine(TLog& log, THost& host, TDMBase& settings)
+        : m_log(log), m_host(host), m_settingsSource(settings), m_settings(settings)
+    {
+    }
 
     TLog& Log() const { return m_log; }
+    THost& Host() const { return m_host; }
+    // The settings as the running validation or build took them.
+    const TDMBase& Settings() const { return m_settings; }
+
+    // "Confirm + Build" in the input dialog of the last validation: a
+    // run-time switch of the settings module the engine was given, which
+    // tells its caller to go on to the build.
+    void SetBuildAfterValidate(bool flag) { m_settingsSource.SetBuildAfterValidate(flag); }
 
     // ---- The driver (Validate.cpp) ----
 
@@ -104,6 +121,14 @@ private:
     void OfferMissingLinkedFiles(ValidationState& state);
     void FinishValidation(ValidationState& state, bool showCanvas);
     void GoToErrorLine(ValidationState& state);
+    // The main window as the validation sees it.
+    TValidationView& MainWindow() const;
+
+    // Takes the settings snapshot and attaches host and snapshot to the deck.
+    void BeginRun(TDeck& deck);
 
     TLog& m_log;
+    THost& m_host;
+    TDMBase& m_settingsSource;
+    TDMBase m_settings;
 };

@@ -55,7 +55,7 @@ protected:
     QStringList Validate(const QString& script)
     {
         log.Clear();
-        TEngine engine(log);
+        TEngine engine(log, CurrentHost(), DMBase());
         engine.Validate(deck, script);
         return log.History();
     }

@@ -14,7 +14,7 @@ int& Counter(TDeck& deck, char letter)
 
 TEST(DeckLoopStep, UpwardLoop)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.ForStack << QStringLiteral("A|3|1|5");
     Counter(deck, 'A') = 2;
     EXPECT_EQ(deck.NextLoopStep(9), 5);
@@ -28,7 +28,7 @@ TEST(DeckLoopStep, UpwardLoop)
 
 TEST(DeckLoopStep, DownwardLoop)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.ForStack << QStringLiteral("b|1|-1|7");
     Counter(deck, 'B') = 2;
     EXPECT_EQ(deck.NextLoopStep(12), 7);
@@ -40,7 +40,7 @@ TEST(DeckLoopStep, DownwardLoop)
 
 TEST(DeckLoopStep, TheInnermostLoopSteps)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.ForStack << QStringLiteral("A|2|1|1") << QStringLiteral("C|10|5|3");
     Counter(deck, 'C') = 5;
     EXPECT_EQ(deck.NextLoopStep(4), 3);
@@ -53,7 +53,7 @@ TEST(DeckLoopStep, AMalformedEntryChangesNothing)
 {
     const char* const entries[] = {"K|3|1|5", "A|x|1|5", "A|3|1", "A|3|1|5|6", "|3|1|5", "A|3|1.5|5", "1|3|1|5"};
     for (const char* entry : entries) {
-        TDeck deck;
+        TTestDeck deck;
         deck.ForStack << QString::fromLatin1(entry);
         Counter(deck, 'A') = 2;
         EXPECT_EQ(deck.NextLoopStep(9), 9) << entry;
@@ -67,7 +67,7 @@ TEST(DeckLoopStep, AMalformedEntryChangesNothing)
 
 TEST(DeckLoopStep, ACounterAtItsLimitDoesNotOverflow)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.ForStack << QStringLiteral("A|2147483647|10|1");
     Counter(deck, 'A') = 2147483640;
     EXPECT_EQ(deck.NextLoopStep(5), 5); // beyond the limit: the loop is done
@@ -76,7 +76,7 @@ TEST(DeckLoopStep, ACounterAtItsLimitDoesNotOverflow)
 
 TEST(DeckLoopStep, FindMatchingNext)
 {
-    TDeck deck;
+    TTestDeck deck;
     for (const char* line : {"FOR=A,1,3", "TEXT=1,x", "FOR = B,1,2", "NEXT", "next", " NEXT ", "FOR=C,1,2"})
         deck.Lines.Add(QString::fromLatin1(line));
     EXPECT_EQ(deck.FindMatchingNext(0), 5); // passes over the inner pair; only "NEXT" itself counts
@@ -110,7 +110,7 @@ TEST(DeckPairs, PairRangeItemsTable)
 
 TEST(DeckPairs, TheDeckResolvesEachItem)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.RangeOffset = 10;
     const auto [left, right] = deck.PairRanges(QStringLiteral("1-2|3"), QStringLiteral("5|6-8"), QStringLiteral("1|2"));
     EXPECT_EQ(left, QStringLiteral("11,12,13,13,13,13,13,13"));
@@ -137,7 +137,7 @@ TEST(DeckLightBuild, OnlyDeckLevelChangesAllowIt)
     SettingsScope settings;
     settings.Module.Main.LightBuild = true;
     const QStringList script = {"CARDS=4", "PAGE=21,29.7,PORTRAIT", "TEXT=1,\"a|b\",0,0,1,1"};
-    TDeck deck;
+    TTestDeck deck;
     SetLines(deck, script);
     deck.UpdateLightBuild(); // the first validation after loading
     EXPECT_FALSE(deck.LightBuild);
@@ -166,7 +166,7 @@ TEST(DeckLightBuild, OnlyDeckLevelChangesAllowIt)
 // A line holding "|" must not let a drawing line pass for a deck-level one.
 TEST(DeckLightBuild, LinesWithBarsStayWhole)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.PreviousLines = {"PAGE=21,29.7,PORTRAIT,,#FFFFFF|#000000", "CARDS=2"};
     SetLines(deck, {"PAGE=21,29.7,PORTRAIT,,#FFFFFF|#FF0000", "CARDS=2"});
     EXPECT_TRUE(deck.ChangesAreDeckCommandsOnly());
@@ -177,12 +177,12 @@ TEST(DeckLightBuild, LinesWithBarsStayWhole)
 
 TEST(DeckPreview, ScrollPositionsKeptOrAskedFromTheWindow)
 {
-    TDeck deck;
+    RecordingHostScope host;
+    TTestDeck deck;
     deck.SetGuiAttached(false);
     deck.SetPreviewScroll(10, 20);
     EXPECT_EQ(deck.GetPreviewScroll(), std::make_pair(10, 20));
 
-    RecordingHostScope host;
     host.View().ScrollX = 3;
     host.View().ScrollY = 4;
     deck.SetGuiAttached(true);

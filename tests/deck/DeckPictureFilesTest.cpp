@@ -27,7 +27,7 @@ protected:
 
     QTemporaryDir m_dir;
     SettingsScope m_settings;
-    TDeck m_deck;
+    TTestDeck m_deck;
     TLog m_log;
 };
 
@@ -115,7 +115,7 @@ TEST_F(DeckPictureFiles, VectorFiles)
 
 TEST(DeckUsedFiles, RelativeNamesAreTakenFromTheDeckFolder)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.Folder = QStringLiteral("/decks/game");
     deck.AddUsedFile(QStringLiteral("art.png"), QStringLiteral("IMAGE"), 3);
     EXPECT_EQ(deck.GetUsedFilesText(), QStringLiteral("/decks/game/art.png (IMAGE - Line 3)\r\n"));

@@ -11,7 +11,7 @@ namespace {
 
 TEST(DeckLabels, AddLabelValueBuildsASequence)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.AddLabelValue(QStringLiteral("[L]"), QStringLiteral("1"));
     deck.AddLabelValue(QStringLiteral("[l]"), QStringLiteral("2"));
     deck.AddLabelValue(QStringLiteral("[E]"), QString());
@@ -34,7 +34,7 @@ TDeck& WithLabels(TDeck& deck)
 
 TEST(DeckLabels, MaxLabelItemsIn)
 {
-    TDeck deck;
+    TTestDeck deck;
     WithLabels(deck);
     EXPECT_EQ(deck.MaxLabelItemsIn(QStringLiteral("see a|b|c here")), 3);
     EXPECT_EQ(deck.MaxLabelItemsIn(QStringLiteral("a|b|c")), 0);
@@ -45,7 +45,7 @@ TEST(DeckLabels, MaxLabelItemsIn)
 
 TEST(DeckLabels, MarkLabelValuesEnclosesEachValue)
 {
-    TDeck deck;
+    TTestDeck deck;
     WithLabels(deck);
     const QString s(QChar(1)), e(QChar(2));
     EXPECT_EQ(deck.MarkLabelValues(QStringLiteral("<a|b|c>")), "<" + s + "a|b|c" + e + ">");
@@ -55,14 +55,14 @@ TEST(DeckLabels, MarkLabelValuesEnclosesEachValue)
 
 TEST(DeckLabels, ReplaceLabelNamesIgnoresCase)
 {
-    TDeck deck;
+    TTestDeck deck;
     WithLabels(deck);
     EXPECT_EQ(deck.ReplaceLabelNames(QStringLiteral("[abc]-[Xy]-[none]")), QStringLiteral("a|b|c-x|y-[none]"));
 }
 
 TEST(DeckLabels, ReplaceLabelNamesStopsATextThatKeepsGrowing)
 {
-    TDeck deck;
+    TTestDeck deck;
     // Each label doubles the text of the next: 2^40 characters if nothing stopped it.
     for (int i = 0; i < 40; ++i)
         deck.AddLabelValue(QStringLiteral("[L%1]").arg(i), QStringLiteral("[L%1][L%1]").arg(i + 1));
@@ -73,7 +73,7 @@ TEST(DeckLabels, ReplaceLabelNamesStopsATextThatKeepsGrowing)
 
 TEST(DeckLinkFields, FieldNamesOfALinkLine)
 {
-    TDeck deck;
+    TTestDeck deck;
     EXPECT_EQ(deck.LinkFieldNamesText(), QStringLiteral("Field1,Field2,Field3"));
     deck.AddLinkFieldNames(QStringLiteral("data.csv"));
     EXPECT_TRUE(deck.LinkFieldNames.IsEmpty());
@@ -87,7 +87,7 @@ TEST(DeckLinkFields, FieldNamesOfALinkLine)
 
 TEST(DeckLinkFields, MultiColumnsAndMissingFonts)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.AddLinkMultiColumn(QStringLiteral("TAGS"));
     deck.AddLinkMultiColumn(QStringLiteral("tags"));
     deck.AddLinkMultiColumn(QStringLiteral("KIND"));
@@ -109,7 +109,7 @@ TEST(DeckLinkFields, MultiColumnsAndMissingFonts)
 TEST(DeckMacros, CallsAndSyntax)
 {
     RecordingHostScope host;
-    TDeck deck;
+    TTestDeck deck;
     deck.MacroNames.Add(QStringLiteral("CARD"));
     deck.MacroNames.Add(QStringLiteral("BOX"));
     deck.MacroBody.Add(QStringLiteral("CARD,title,cost"));
@@ -135,7 +135,7 @@ TEST(DeckMacros, CallsAndSyntax)
 
 TEST(DeckRegistries, TodoLayersIconsAndFrames)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.AddTodoLine(QStringLiteral("TODO: a"));
     deck.AddTodoLine(QStringLiteral("TODO: b"));
     EXPECT_EQ(deck.GetTodoText(), QStringLiteral("TODO: a\nTODO: b\n"));
@@ -174,7 +174,7 @@ TEST(DeckRegistries, TodoLayersIconsAndFrames)
 
 TEST(DeckLinkOptions, TheLinkPassResetAndTheValidationReset)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.LinkSeparator = QLatin1Char(';');
     deck.LinkTrue = QStringLiteral("yes");
     deck.LinkNoMulti = false;
@@ -227,7 +227,7 @@ protected:
 
 TEST_F(DeckBackups, RestoreBringsEachFileBackUnderItsOwnName)
 {
-    TDeck deck;
+    TTestDeck deck;
     const QString a = Write(QStringLiteral("one/data.csv"), "one");
     const QString b = Write(QStringLiteral("two/data.csv"), "two");
     const QString c = Write(QStringLiteral("two/data.xlsx"), "xlsx");
@@ -253,7 +253,7 @@ TEST_F(DeckBackups, RestoreBringsEachFileBackUnderItsOwnName)
 
 TEST_F(DeckBackups, AFileThatCannotBeReadRecordsNothing)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.BackupFile(dir.filePath(QStringLiteral("missing.csv")));
     EXPECT_TRUE(deck.BackupFiles.IsEmpty());
     EXPECT_TRUE(deck.BackupCopies.IsEmpty());
@@ -262,7 +262,7 @@ TEST_F(DeckBackups, AFileThatCannotBeReadRecordsNothing)
 
 TEST_F(DeckBackups, EditorFilesAreBackedUpOnce)
 {
-    TDeck deck;
+    TTestDeck deck;
     const QString data = Write(QStringLiteral("data.csv"), "d");
     const QString table = Write(QStringLiteral("table.conn"), "t");
     deck.LinkEditorFiles << data;
@@ -279,7 +279,7 @@ TEST_F(DeckBackups, EditorFilesAreBackedUpOnce)
 
 TEST_F(DeckBackups, RestoreSkipsACopyThatIsGone)
 {
-    TDeck deck;
+    TTestDeck deck;
     const QString data = Write(QStringLiteral("data.csv"), "before");
     deck.BackupFile(data);
     QFile::remove(deck.BackupCopies[0]);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(DeckResets, ACardDoesNotInheritTheStyleOfThePreviousOne)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.FontTransparent = true;
     deck.FontVertical = true;
     deck.GradientMap = QStringLiteral("ABC");
@@ -69,7 +69,7 @@ TEST(DeckResets, BaseRangeFollowsTheSettingAtEveryCard)
 {
     SettingsScope settings;
     settings.Module.Main.BaseRangeOn = false;
-    TDeck deck;
+    TTestDeck deck;
     deck.BaseRangeMode = kBaseRangeOn;
     deck.ResetCardState();
     EXPECT_EQ(deck.BaseRangeMode, kBaseRangeAuto);
@@ -78,7 +78,7 @@ TEST(DeckResets, BaseRangeFollowsTheSettingAtEveryCard)
 TEST(DeckResets, HtmlKeysGoAtEveryCardOnlyWithTheSetting)
 {
     SettingsScope settings;
-    TDeck deck;
+    TTestDeck deck;
     deck.HtmlKeys.AddObject(QStringLiteral("(k)"), TObjStrBool());
     deck.ResetCardState();
     EXPECT_EQ(deck.HtmlKeys.Count(), 1);
@@ -89,7 +89,7 @@ TEST(DeckResets, HtmlKeysGoAtEveryCardOnlyWithTheSetting)
 
 TEST(DeckResets, TheBuildStartResetsPenBrushAndChromaKey)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.AddSaveZip(QStringLiteral("a.png"), QStringLiteral("a.zip"));
     deck.ChromaKeyMode = kKeyNull;
     deck.PenStyle = kPenDot;
@@ -121,7 +121,7 @@ TEST(DeckResets, AValidationStartsTheRunAfresh)
 {
     SettingsScope settings;
     settings.Module.Main.FrameInception = 5;
-    TDeck deck;
+    TTestDeck deck;
     deck.ColorRegisterZ = QStringLiteral("#123456");
     deck.FontHollow = true;
     deck.LayerName = QStringLiteral("L");
@@ -178,7 +178,7 @@ TEST(DeckResets, AValidationStartsTheRunAfresh)
 
 TEST(DeckColors, ParserTable)
 {
-    TDeck deck;
+    TTestDeck deck;
     EXPECT_EQ(deck.ParseColor(QStringLiteral("#FF0000")), MakeColor(255, 0, 0));
     EXPECT_EQ(deck.ParseColor(QStringLiteral("#ff8000")), MakeColor(255, 128, 0));
     EXPECT_EQ(deck.ParseColor(QStringLiteral("#GG0010")), MakeColor(0, 0, 16));
@@ -194,7 +194,7 @@ TEST(DeckColors, ParserTable)
 
 TEST(DeckColors, RegistersAndRandomDigits)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#102030"));
     deck.SetColorRegister(QLatin1Char('Y'), QStringLiteral("#AB"));
     deck.SetColorRegister(QLatin1Char('Q'), QStringLiteral("#FFFFFF"));
@@ -221,7 +221,7 @@ TEST(DeckColors, RegistersAndRandomDigits)
 
 TEST(DeckColors, ColoursTraceOneEntryPerEvaluation)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#FF0000"));
     deck.TraceColors(2);
     deck.TraceColors(3);

@@ -30,7 +30,7 @@ TEST(DeckBatch, NothingRunsUnlessTheSettingAllowsBatches)
     QTemporaryDir dir;
     const QString batch = WriteBatch(dir);
     ASSERT_FALSE(batch.isEmpty());
-    TDeck deck;
+    TTestDeck deck;
     deck.CardCount = 12;
     deck.FileName = QStringLiteral("/decks/my game.qlr");
     for (int permission : {0, 3, -1}) {
@@ -51,7 +51,7 @@ TEST(DeckBatch, HooksRunByTheirFlags)
     settings.Module.Main.EnableBatch = 1;
     QTemporaryDir dir;
     const QString batch = WriteBatch(dir);
-    TDeck deck;
+    TTestDeck deck;
     deck.CardCount = 3;
     deck.AddBatch(batch, QStringLiteral("SE"));
     deck.AddBatch(batch, QStringLiteral("C"));
@@ -70,14 +70,14 @@ TEST(DeckBatch, AFileThatDoesNotStartGivesNoResult)
     QTemporaryDir dir;
     const QString notExecutable = dir.filePath(QStringLiteral("plain.bat"));
     ASSERT_TRUE(WriteTestFile(notExecutable, "echo hi\n"));
-    TDeck deck;
+    TTestDeck deck;
     EXPECT_EQ(deck.RunBatch(notExecutable, 1), -1);
     EXPECT_EQ(deck.RunBatch(dir.filePath(QStringLiteral("missing.bat")), 1), -1);
 }
 
 TEST(DeckLabels, AppendAndLookUp)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.AppendLabelValue(QStringLiteral("[name]"), QStringLiteral("Ann"));
     deck.AppendLabelValue(QStringLiteral("[NAME]"), QStringLiteral("Bob"));
     deck.AppendLabelValue(QStringLiteral("[empty]"), QString());
@@ -91,7 +91,7 @@ TEST(DeckLabels, AppendAndLookUp)
 
 TEST(DeckLabels, RangeAutoMakesOneLabelPerItem)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.AddLabelValue(QStringLiteral("[test]"), QStringLiteral("One|Two|two|Three"));
     deck.AddLabelValue(QStringLiteral("[test_one]"), QStringLiteral("old"));
     deck.ApplyRangeAuto(QStringLiteral("test"));
@@ -108,7 +108,7 @@ TEST(DeckLabels, RangeAutoMakesOneLabelPerItem)
 TEST(DeckDisplayEntries, CompletedAtTheValidationsEnd)
 {
     SettingsScope settings;
-    TDeck deck;
+    TTestDeck deck;
     deck.CardCount = 54;
     TDisplayData open;
     open.FirstCard = 1;
@@ -145,7 +145,7 @@ TEST(DeckDisplayEntries, CompletedAtTheValidationsEnd)
 TEST(DeckCopies, TheRunStateTravelsWithACloneAndStaysIndependent)
 {
     QTemporaryDir dir;
-    TDeck source;
+    TTestDeck source;
     source.FontVertical = true;
     source.ColorRegisterZ = QStringLiteral("#112233");
     source.BrushImage = QImage(2, 2, QImage::Format_RGB32);
@@ -221,7 +221,7 @@ TEST(DeckCopies, ADeckDeletesTheFilesItWroteWhenItGoes)
     const QString placeholder = dir.filePath(QStringLiteral("p.png"));
     const QString created = dir.filePath(QStringLiteral("c.png"));
     {
-        TDeck deck;
+        TTestDeck deck;
         ASSERT_TRUE(WriteTestFile(placeholder, "x"));
         deck.AddPlaceholder(placeholder, FileCrc32(placeholder));
         ASSERT_TRUE(WriteTestFile(created, "x"));

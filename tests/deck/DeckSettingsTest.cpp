@@ -6,7 +6,7 @@ namespace {
 
 TEST(DeckSettings, ResetBringsBackTheDefaultsButKeepsWhatEachValidationSets)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.CardWidth = 3;
     deck.Dpi = 72;
     deck.ZoomX = 50;
@@ -87,7 +87,7 @@ TEST(DeckSettings, PixelSizesRoundHalvesToEven)
         {0, 300, 0},
     };
     for (const PixelCase& c : cases) {
-        TDeck deck;
+        TTestDeck deck;
         deck.CardWidth = c.width;
         deck.CanvasHeight = c.width;
         deck.Dpi = c.dpi;
@@ -99,7 +99,7 @@ TEST(DeckSettings, PixelSizesRoundHalvesToEven)
 
 TEST(DeckSettings, ZoomCardSizeScalesTheCard)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.ZoomX = 50;
     deck.ZoomY = 50;
     deck.ZoomCardSize();
@@ -109,7 +109,7 @@ TEST(DeckSettings, ZoomCardSizeScalesTheCard)
 
 TEST(DeckSettings, UnitFromText)
 {
-    TDeck deck;
+    TTestDeck deck;
     EXPECT_TRUE(deck.SetUnitFromText(QStringLiteral("Inch")));
     EXPECT_EQ(deck.Unit, 2);
     EXPECT_EQ(deck.UnitName(), QStringLiteral("inch"));
@@ -126,7 +126,7 @@ TEST(DeckSettings, UnitFromText)
 
 TEST(DeckSettings, RenderEntries)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.RangeStart = 1;
     deck.RangeEnd = 10;
     EXPECT_EQ(deck.AddRenderEntry(QStringLiteral("full deck")), 0);
@@ -151,7 +151,7 @@ TEST(DeckSettings, RenderEntries)
 
 TEST(DeckSettings, FoldAndHtmlTagsReset)
 {
-    TDeck deck;
+    TTestDeck deck;
     deck.FoldRangeA = QStringLiteral("1");
     deck.FoldFlags = QStringLiteral("H");
     deck.ClearFold();
@@ -164,7 +164,7 @@ TEST(DeckSettings, FoldAndHtmlTagsReset)
 
 TEST(DeckSettings, PageDecorationsKeepTheirValues)
 {
-    TDeck deck;
+    TTestDeck deck;
     TObjShape shape;
     shape.Width = 2;
     deck.AddPageShape(QStringLiteral("k1"), shape);
@@ -196,7 +196,7 @@ TEST(DeckSettings, CsvEncodingNames)
 TEST(DeckWindowState, ADeckInATabShowsItsStateInTheMainWindow)
 {
     RecordingHostScope host;
-    TDeck deck;
+    TTestDeck deck;
     deck.SetFileName(QStringLiteral("/games/wolf.qlr"));
     deck.SetStatusText(QStringLiteral("Deck valid"));
     deck.SetRangeStart(3);
@@ -211,7 +211,7 @@ TEST(DeckWindowState, ADeckInATabShowsItsStateInTheMainWindow)
 TEST(DeckWindowState, ModifiedEnablesSaveAndDropsValidation)
 {
     RecordingHostScope host;
-    TDeck deck;
+    TTestDeck deck;
     deck.SetValidatedBuilt(true, true);
     host.View().Calls.clear();
     deck.SetModified(true);
@@ -229,7 +229,7 @@ TEST(DeckWindowState, ModifiedEnablesSaveAndDropsValidation)
 TEST(DeckWindowState, WindowSwitchesPressButtonsAndShowWindows)
 {
     RecordingHostScope host;
-    TDeck deck;
+    TTestDeck deck;
     deck.SetShowCanvas(true);
     deck.SetShowLog(false);
     EXPECT_TRUE(deck.ShowCanvas);
@@ -241,7 +241,7 @@ TEST(DeckWindowState, PreviewPanelFollowsTheCardProportions)
     RecordingHostScope host;
     host.View().PanelWidth = 300;
     host.View().WindowHeight = 1000;
-    TDeck deck;
+    TTestDeck deck;
     deck.FitPreviewPanel();
     host.View().WindowHeight = 700;
     deck.FitPreviewPanel();
@@ -251,7 +251,7 @@ TEST(DeckWindowState, PreviewPanelFollowsTheCardProportions)
 TEST(DeckWindowState, ADetachedDeckNeverTouchesTheMainWindow)
 {
     RecordingHostScope host;
-    TDeck deck;
+    TTestDeck deck;
     deck.SetGuiAttached(false);
     deck.SetFileName(QStringLiteral("a.qlr"));
     deck.SetModified(true);
@@ -275,7 +275,7 @@ TEST(DeckWindowState, ADetachedDeckNeverTouchesTheMainWindow)
 TEST(DeckWindowState, PreviewAndEditorRequestsReachTheWindow)
 {
     RecordingHostScope host;
-    TDeck deck;
+    TTestDeck deck;
     deck.UpdatePreviewCaption();
     deck.ResetPreviewView();
     TEditorColors colors;

@@ -125,7 +125,7 @@ TEST(DeckStoreFiles, AGuiDeckShowsTheZipProgressAndTheCards)
 {
     RecordingHostScope host;
     QTemporaryDir dir;
-    TDeck deck;
+    TTestDeck deck;
     FillStore(deck);
     const QString file = dir.filePath(QStringLiteral("deck.qls"));
     ASSERT_TRUE(deck.SaveStore(file, true));
@@ -177,7 +177,7 @@ TEST(DeckIntermediate, CopiesBeforeEachStepBesideTheScript)
 {
     SettingsScope settings;
     QTemporaryDir dir;
-    TDeck deck;
+    TTestDeck deck;
     deck.FileName = dir.filePath(QStringLiteral("deck.qlr"));
     deck.Folder = dir.path();
     deck.Lines.Add(QStringLiteral("CARDS=3"));

@@ -81,6 +81,13 @@ public:
     int ScrollY = 0;
 };
 
+// A deck that sees the host and settings module the test installed, as the
+// engine of a run attaches its own to the deck it works on.
+class TTestDeck : public TDeck {
+public:
+    TTestDeck() : TDeck(TDeckEnvironment{&CurrentHost(), &DMBase()}) {}
+};
+
 // Installs a host whose main window records the deck's calls, for the
 // lifetime of the object.
 class RecordingHostScope {

@@ -53,7 +53,7 @@ TEST(TDeck, NewDeckTakesTheProgramSettings)
     settings.Module.Main.DefRem = 2;
     settings.Module.Main.CustRem = QStringLiteral("#");
     settings.Module.Main.InlineComment = false;
-    TDeck deck;
+    TTestDeck deck;
     EXPECT_EQ(deck.BaseRangeMode, kBaseRangeAuto);
     EXPECT_EQ(deck.HtmlFontAdjustMulti, 4);
     EXPECT_EQ(deck.HtmlExprOpen, QStringLiteral("{{"));

@@ -31,7 +31,7 @@ protected:
 
     void Validate(const QString& script)
     {
-        TEngine engine(log);
+        TEngine engine(log, CurrentHost(), DMBase());
         engine.Validate(deck, script);
     }
 

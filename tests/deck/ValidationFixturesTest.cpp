@@ -156,7 +156,7 @@ TEST_P(ValidationFixture, LogAndDeckAsExpected)
     SetCurrentHost(&host);
     TLog log;
     log.SetStatusLabel(&host);
-    TEngine engine(log);
+    TEngine engine(log, CurrentHost(), DMBase());
     TDeck deck;
     deck.SetFileName(folder + QStringLiteral("/script.qlr"));
     QString script;

@@ -55,7 +55,7 @@ void ValidateRandomScripts(quint32 seed, int count)
     TRandom random(seed);
     for (int n = 0; n < count; ++n) {
         TLog log;
-        TEngine engine(log);
+        TEngine engine(log, CurrentHost(), DMBase());
         TDeck deck;
         const QString script = RandomScript(random);
         engine.Validate(deck, script);

@@ -96,8 +96,8 @@ bool TEngine::ApplyInputs(ValidationState& state)
     if (rows.empty())
         return true;
 
-    TInputDialogView& dialog = CurrentHost().Window<TInputDialogView>();
-    if (CurrentHost().SingleCardMode() || !dialog.CanShow()) {
+    TInputDialogView& dialog = Host().Window<TInputDialogView>();
+    if (Host().SingleCardMode() || !dialog.CanShow()) {
         for (const TInputRow& row : rows)
             deck.Lines.Put(row.LineIndex, LabelLine(row.Label, row.Value));
         return true;
@@ -116,6 +116,6 @@ bool TEngine::ApplyInputs(ValidationState& state)
             IniFileWriteStr(answersFile, kSection, answer.Label, answer.Value);
     }
     if (buildAfter)
-        DMBase().SetBuildAfterValidate(true);
+        SetBuildAfterValidate(true);
     return true;
 }

@@ -118,7 +118,7 @@ void CheckRender(TLineCheck& check)
         deck.RenderRange = range;
     } else if (!name.isEmpty()) {
         const int entry = deck.AddRenderEntry(name);
-        auto& window = CurrentHost().Window<TRenderingsView>();
+        auto& window = deck.Host().Window<TRenderingsView>();
         window.Show();
         window.Select(window.Add(deck.RenderEntryCaption(entry)));
     }

@@ -91,10 +91,10 @@ void CheckQuillor(TLineCheck& check)
 // which only the main window's deck can do.
 bool BatchAllowed(const TDeck& deck, const QString& file)
 {
-    switch (DMBase().Main.EnableBatch) {
+    switch (deck.Settings().Main.EnableBatch) {
     case 1:
         return deck.GuiAttached
-            && CurrentHost().AskYesNo(QStringLiteral("Do you want to execute this batch? \n") + file, false);
+            && deck.Host().AskYesNo(QStringLiteral("Do you want to execute this batch? \n") + file, false);
     case 2: return true;
     default: return false;
     }
@@ -141,7 +141,7 @@ void CheckBookmark(TLineCheck& check)
         offset = 0;
     int line = 0;
     if (check.Deck.GuiAttached && TryStrToInt(check.Prefix(), line))
-        CurrentHost().Window<TValidationView>().SetBookmark(&check.Deck, number, line + offset, 1);
+        check.Deck.Host().Window<TValidationView>().SetBookmark(&check.Deck, number, line + offset, 1);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ void CheckCardSize(TLineCheck& check)
     ApplyLength(check, 2, check.Deck.CardHeight);
     if (!check.Deck.GuiAttached)
         return;
-    auto& window = CurrentHost().Window<TValidationView>();
+    auto& window = check.Deck.Host().Window<TValidationView>();
     int line = 0;
     if (!window.BookmarkSet(&check.Deck, kCardSizeBookmark) && TryStrToInt(check.Prefix(), line))
         window.SetBookmark(&check.Deck, kCardSizeBookmark, line, 10);
@@ -132,7 +132,7 @@ void CheckOversample(TLineCheck& check)
         return;
     }
     // A quick build of one card is not slowed down.
-    if (!CurrentHost().SingleCardMode())
+    if (!check.Deck.Host().SingleCardMode())
         check.Deck.Oversample = factor;
 }
 

@@ -49,7 +49,7 @@ void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, cons
                                 const QString& line, int lineIndex)
 {
     TDeck& deck = state.Deck;
-    if (CurrentHost().SingleCardMode())
+    if (Host().SingleCardMode())
         return;
     const QString path = FullPath(ResolveScriptPath(deck.Folder, file), deck.Folder);
     if (QFileInfo::exists(path))

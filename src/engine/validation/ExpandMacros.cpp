@@ -86,7 +86,7 @@ bool TEngine::ExpandMacros(ValidationState& state)
         }
     }
     if (deck.GuiAttached && !names.isEmpty())
-        CurrentHost().Window<TDeckView>().AddHighlighterKeywords(&deck, names);
+        Host().Window<TDeckView>().AddHighlighterKeywords(&deck, names);
     if (inMacro) {
         m_log.Add(QStringLiteral("Macro not terminated, validation aborted"));
         return false;

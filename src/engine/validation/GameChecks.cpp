@@ -27,7 +27,7 @@ TTableModel* HiddenTable(const TDeck& deck)
 {
     if (!deck.GuiAttached)
         return nullptr;
-    TTableView& table = CurrentHost().Window<TTableView>();
+    TTableView& table = deck.Host().Window<TTableView>();
     return table.Visible() ? nullptr : &table.Model();
 }
 

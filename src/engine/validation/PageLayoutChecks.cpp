@@ -109,7 +109,7 @@ void ShowHint(const TDeck& deck, int hint)
 {
     if (!deck.GuiAttached)
         return;
-    THintView& hints = CurrentHost().Window<THintView>();
+    THintView& hints = deck.Host().Window<THintView>();
     if (hints.HintWanted(hint))
         hints.ShowHintPanel(hint);
 }
@@ -188,7 +188,7 @@ void CheckPage(TLineCheck& check)
 
     if (deck.GuiAttached) {
         // A jump mark to the page settings, on the first PAGE line.
-        auto& window = CurrentHost().Window<TValidationView>();
+        auto& window = deck.Host().Window<TValidationView>();
         int line = 0;
         if (!window.BookmarkSet(&deck, kPageBookmark) && TryStrToInt(check.Prefix(), line))
             window.SetBookmark(&deck, kPageBookmark, line, 6);

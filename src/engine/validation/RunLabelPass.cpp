@@ -33,7 +33,7 @@ bool TEngine::RunLabelPass(ValidationState& state, int step)
         m_log.Add(QStringLiteral("Invalid labels, validation aborted"));
         return false;
     }
-    if (!DMBase().Main.NoShowScript) {
+    if (!Settings().Main.NoShowScript) {
         for (int i = 0; i < deck.Lines.Count(); ++i) {
             const QString line = GuillemetsToBrackets(deck.Lines[i]);
             const QString prefix = deck.GetSourceLineNumber(i);

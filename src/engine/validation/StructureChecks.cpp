@@ -18,7 +18,7 @@ void MarkOnce(TLineCheck& check, int n, int lineDelta, int column)
 {
     if (!check.Deck.GuiAttached)
         return;
-    auto& window = CurrentHost().Window<TValidationView>();
+    auto& window = check.Deck.Host().Window<TValidationView>();
     int line = 0;
     if (window.BookmarkSet(&check.Deck, n) || !TryStrToInt(check.Prefix(), line))
         return;

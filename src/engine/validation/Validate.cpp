@@ -16,15 +16,10 @@
 
 namespace {
 
-TValidationView& MainWindow()
-{
-    return CurrentHost().Window<TValidationView>();
-}
-
 // The intermediate copy of the working script before step n.
 void SaveStep(TDeck& deck, int step)
 {
-    if (DMBase().Main.SaveIntermediate)
+    if (deck.Settings().Main.SaveIntermediate)
         deck.SaveIntermediate(step);
 }
 
@@ -38,10 +33,21 @@ void ShowInspectionTexts(TDeck& deck)
     texts.Colors = deck.GetColorsTrace();
     texts.HtmlKeys = deck.GetHtmlKeyTrace();
     texts.UsedFiles = deck.GetUsedFilesText();
-    CurrentHost().Window<TDeckView>().SetInspectionTexts(&deck, texts);
+    deck.Host().Window<TDeckView>().SetInspectionTexts(&deck, texts);
 }
 
 } // namespace
+
+void TEngine::BeginRun(TDeck& deck)
+{
+    m_settings = m_settingsSource;
+    deck.SetEnvironment({&m_host, &m_settings});
+}
+
+TValidationView& TEngine::MainWindow() const
+{
+    return m_host.Window<TValidationView>();
+}
 
 void TEngine::Validate(TDeck& deck)
 {
@@ -50,13 +56,14 @@ void TEngine::Validate(TDeck& deck)
 
 void TEngine::Validate(TDeck& deck, const QString& scriptText)
 {
+    BeginRun(deck);
     ValidationState state(*this, deck);
     deck.SetValidatedBuilt(false, false);
     if (deck.GuiAttached) {
         MainWindow().EnableLabelErrorAction(true);
         // The virtual table shows this deck; its DECK, TOKEN and DRAW lines
         // refill the lists.
-        TTableModel& table = CurrentHost().Window<TTableView>().Model();
+        TTableModel& table = Host().Window<TTableView>().Model();
         table.SetDeck(&deck);
         table.ClearDecks();
         table.ClearTokens();
@@ -70,10 +77,10 @@ void TEngine::Validate(TDeck& deck, const QString& scriptText)
     deck.SourceLineNumbers.Clear();
     m_log.Clear();
     state.ErrorLine = -1;
-    DMBase().SetBuildAfterValidate(false);
+    SetBuildAfterValidate(false);
     ResetForValidation(state);
 
-    const int seed = DMBase().Main.RandomSeed;
+    const int seed = Settings().Main.RandomSeed;
     if (seed != 0) {
         deck.Random.Seed(quint32(seed));
     } else {
@@ -82,8 +89,8 @@ void TEngine::Validate(TDeck& deck, const QString& scriptText)
         if (deck.GuiAttached)
             MainWindow().AddSeedLine(QStringLiteral("SEED ") + QString::number(drawn));
     }
-    CurrentHost().Window<TPlaceholdersView>().Hide();
-    if (deck.DpiLow && CurrentHost().SingleCardMode())
+    Host().Window<TPlaceholdersView>().Hide();
+    if (deck.DpiLow && Host().SingleCardMode())
         deck.Dpi = 75;
 
     const QChar noBreakSpace(0x00A0);
@@ -133,7 +140,7 @@ void TEngine::RunPasses(ValidationState& state)
     SaveStep(deck, 11);
     // A failing second LINK pass only stops the further label passes.
     state.PassResult = ValidateLinks(state, 1, false, state.LinkRowCounts[2]);
-    const int repetitions = DMBase().Main.FrameInception - 1;
+    const int repetitions = Settings().Main.FrameInception - 1;
     for (int k = 1; k <= repetitions; ++k) {
         SaveStep(deck, 11 + k);
         if (state.PassResult)
@@ -144,7 +151,7 @@ void TEngine::RunPasses(ValidationState& state)
 void TEngine::OfferMissingLinkedFiles(ValidationState& state)
 {
     TDeck& deck = state.Deck;
-    THost& host = CurrentHost();
+    THost& host = Host();
     // Creating a file is never the default answer of a host that cannot ask.
     for (const QString& name : state.CsvFilesToCreate) {
         if (!host.AskYesNo(QStringLiteral("CSV file <") + name + QStringLiteral("> not found, do you want to create it?"),
@@ -180,10 +187,10 @@ void TEngine::FinishValidation(ValidationState& state, bool showCanvas)
                     QStringList names;
                     for (int i = 0; i < deck.Placeholders.Count(); ++i)
                         names << deck.Placeholders[i];
-                    CurrentHost().Window<TPlaceholdersView>().ShowPlaceholders(&deck, names);
+                    Host().Window<TPlaceholdersView>().ShowPlaceholders(&deck, names);
                 }
                 deck.KeepLinesCopy();
-                if (DMBase().Main.LightBuild)
+                if (Settings().Main.LightBuild)
                     deck.UpdateLightBuild();
                 else
                     deck.LightBuild = false;
@@ -208,7 +215,7 @@ void TEngine::GoToErrorLine(ValidationState& state)
 {
     if (state.ErrorLine == -1)
         return;
-    MainWindow().GoToErrorLine(&state.Deck, state.ErrorLine + 1, !CurrentHost().SingleCardMode());
+    MainWindow().GoToErrorLine(&state.Deck, state.ErrorLine + 1, !Host().SingleCardMode());
 }
 
 void TEngine::ResetForValidation(ValidationState& state)
@@ -259,8 +266,8 @@ void TEngine::ResetForValidation(ValidationState& state)
     deck.ResetForValidation();
 
     deck.ClearLabels();
-    const QStringList& names = DMBase().LabelOverrideNames();
-    const QStringList& values = DMBase().LabelOverrideValues();
+    const QStringList& names = Settings().LabelOverrideNames();
+    const QStringList& values = Settings().LabelOverrideValues();
     for (int i = 0; i < names.size() && i < values.size(); ++i) {
         deck.LabelNames.Add(names[i]);
         deck.LabelValues.Add(values[i]);

@@ -1,3 +1,4 @@
+#include "toolkit/Catalogue.h"
 #include "engine/validation/DirectiveChecks.h"
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
@@ -90,13 +91,13 @@ void TEngine::ValidateDirectives(ValidationState& state)
     deck.StoreLoaded = false;
     deck.ClearFold();
     if (deck.GuiAttached) {
-        auto& window = CurrentHost().Window<TValidationView>();
+        auto& window = Host().Window<TValidationView>();
         window.ClearBookmarks(&deck);
         window.HidePreviewRectangle(&deck);
     }
     state.Run = TDirectiveRun();
-    const bool checkPairs = DMBase().Main.CheckMatchPare;
-    const bool validateIf = DMBase().Main.ValidateIf;
+    const bool checkPairs = Settings().Main.CheckMatchPare;
+    const bool validateIf = Settings().Main.ValidateIf;
     const TDirectiveCheckTable& table = DirectiveChecks();
 
     for (int i = 0; i < deck.Lines.Count(); ++i) {
@@ -123,7 +124,7 @@ void TEngine::ValidateDirectives(ValidationState& state)
             continue;
         }
 
-        const int id = DMBase().CommandId(parts.Name);
+        const int id = CommandId(parts.Name);
         TLineCheck check(state, i, line, parts.Name, parts.Value, id);
         if (deck.ContainsFunction(parts.Value, true)) {
             if (!Among(kEvaluatedNow, id)) {

@@ -20,16 +20,16 @@
 bool TEngine::ValidateSections(ValidationState& state)
 {
     TDeck& deck = state.Deck;
-    TSectionsView& window = CurrentHost().Window<TSectionsView>();
+    TSectionsView& window = Host().Window<TSectionsView>();
     window.Hide();
     window.Clear();
-    TRenderingsView& renderings = CurrentHost().Window<TRenderingsView>();
+    TRenderingsView& renderings = Host().Window<TRenderingsView>();
     renderings.Hide();
     renderings.Clear();
 
     // Labels known so far: the command line's, then each label line met.
-    TStringListD labelNames(DMBase().LabelOverrideNames());
-    TStringListD labelValues(DMBase().LabelOverrideValues());
+    TStringListD labelNames(Settings().LabelOverrideNames());
+    TStringListD labelValues(Settings().LabelOverrideValues());
     auto substitute = [&](const QString& text) {
         return HasSquareBracket(text) ? ReplaceByTable(text, labelNames, labelValues) : text;
     };
@@ -80,8 +80,8 @@ bool TEngine::ValidateSections(ValidationState& state)
         QString on = substitute(params[1]).toUpper();
         if (deck.ContainsFunction(on, true))
             on = EvalFunctions(deck, on).toUpper();
-        if (DMBase().HasSectionOverride(section))
-            on = DMBase().SectionOverrideOn(section) ? QStringLiteral("ON") : QStringLiteral("OFF");
+        if (Settings().HasSectionOverride(section))
+            on = Settings().SectionOverrideOn(section) ? QStringLiteral("ON") : QStringLiteral("OFF");
         bool checked = false;
         if (on == QLatin1String("ON")) {
             sections += QLatin1Char('Y');

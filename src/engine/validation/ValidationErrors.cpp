@@ -35,7 +35,7 @@ void TEngine::ReportFatal(ValidationState& state, const QString& message, int li
 
 void TEngine::ReportLineError(ValidationState& state, const QString& message, int lineIndex, bool commentOut)
 {
-    if (DMBase().Main.StopErrors) {
+    if (Settings().Main.StopErrors) {
         ReportFatal(state, message, lineIndex);
         return;
     }
