@@ -1,5 +1,5 @@
-// The state the brace expansion and the line helpers read: the SPECIAL
-// characters, the comment rules, BASERANGE and RANGE.
+// The script's SPECIAL characters and comment rules, which the brace
+// expansion and the line helpers read.
 #pragma once
 
 #include <QChar>
@@ -22,6 +22,4 @@ struct TDeckBraceState {
     int CommentMode = 1;      // 0 "'", 1 ";", 2 CustomComment
     QString CustomComment;
     bool InlineComments = true;
-    quint8 BaseRangeMode = kBaseRangeOn;
-    int RangeOffset = 0;      // RANGE: added to every card of a range
 };

@@ -15,7 +15,6 @@ struct TDeckBuildControl {
     bool PrintDuplex = false; // PRINT=DUPLEX, FOLD, COMPARE: only those cards stay in the store's filter
     bool PrintFold = false;
     bool PrintCompare = false;
-    int RangeLimit = 0;       // the highest card number the build covers
     int SavedRangeLimit = 0;  // RangeLimit as the validation left it; every build starts from it
     bool UsesRichText = false; // an HTML or RTF directive is drawn
     QString HtmlLanguage;      // HTMLLANG: the lang attribute of every HTML text

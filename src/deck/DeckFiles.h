@@ -10,13 +10,11 @@
 #include <QStringList>
 
 struct TDeckFiles {
-    TStringListD PrecomputedSizes; // key with a TObjFloatDuo
     TStringListD StoreSaveFiles;   // one per STORESAVE line, saved in order after a build
     int FrameInception = 2;        // how often the validation runs its last label pass
     int ThreadCount = 1;           // THREADS: the build's child processes; 1 = none
     QString LinesCopyWritten;      // the lines copy this deck wrote; deleted with it
 
-    void ClearPrecomputedSizes() { PrecomputedSizes.Clear(); }
     void ClearStoreSaves() { StoreSaveFiles.Clear(); }
     void AddStoreSave(const QString& fileName) { StoreSaveFiles.Add(fileName); }
     int StoreSaveCount() const { return StoreSaveFiles.Count(); }

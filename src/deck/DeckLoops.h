@@ -12,6 +12,14 @@
 #include <utility>
 #include <vector>
 
+// What the light build compares: the working lines of the last validation.
+struct TDeckChangeDetection {
+    QStringList PreviousLines;  // the working lines of the last validation, for the light build
+    bool LightBuild = false;    // the next build keeps the store and draws no card
+
+    void ClearChangeList() { PreviousLines.clear(); }
+};
+
 struct TDeckLoops {
     // Open FOR loops, innermost last: counter letter|limit|step|FOR line index.
     QStringList ForStack;
@@ -19,13 +27,9 @@ struct TDeckLoops {
     // Entry k belongs to card k + 1: the card copied there, with a
     // TObjString holding its partner card; fillers are empty.
     TStringListD FlipPairs;
-    int SelectedTag = 0;        // the card "Card flip" started from; 0 none
-    QStringList PreviousLines;  // the working lines of the last validation, for the light build
-    bool LightBuild = false;    // the next build keeps the store and draws no card
     bool Building = false;      // clearing it stops the build
     bool BuildComplete = false; // the last build ran to its end
-    int PreviewScrollX = 0;     // the card preview's scroll positions, kept over a build
-    int PreviewScrollY = 0;
+    int RangeLimit = 0;         // the highest card number the build covers
 
     TDeckLoops() { FlipPairs.SetCaseSensitive(true); }
 
@@ -35,7 +39,7 @@ struct TDeckLoops {
     void RecordFlipPairs(const std::vector<int>& copyTable, const QString& fronts, const QString& backs);
     // The card that holds the partner of card (1-based); 0 when none.
     int FlipPartner(int card) const;
-    void ClearChangeList() { PreviousLines.clear(); }
+
 };
 
 // FOLD and DUPLEX pairs of two lists of card ranges (items already

@@ -13,10 +13,14 @@
 
 TDeckRegistries::TDeckRegistries()
 {
-    Layers.SetSorted(true);
-    Layers.SetDuplicates(TStringListD::Duplicates::Error);
     // Paths differ by case on this system.
     BackupFiles.SetCaseSensitive(true);
+}
+
+TDeckCardRegistries::TDeckCardRegistries()
+{
+    Layers.SetSorted(true);
+    Layers.SetDuplicates(TStringListD::Duplicates::Error);
 }
 
 // ---- Labels ----

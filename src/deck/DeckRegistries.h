@@ -1,7 +1,8 @@
 // The small registries the validation passes fill and the build, the main
-// window and the link editors read: labels, link field names, LINKMULTI
-// columns, missing fonts, macros, TODO lines, stored layers, icon
-// definitions, the frames' expansion table, backups of linked data files.
+// window and the link editors read: link field names, LINKMULTI columns,
+// missing fonts, macros, TODO lines, the frames' expansion table, backups of
+// linked data files; beside them the labels and the layers and icons a card
+// defines, which the build also writes.
 // Look-ups compare names without regard to case.
 #pragma once
 
@@ -19,8 +20,6 @@ struct TMacroLines {
 };
 
 struct TDeckRegistries {
-    TStringListD LabelNames;  // with their square brackets
-    TStringListD LabelValues; // the value of the label of the same index
     TStringListD LinkFieldNames;
     TStringListD LinkMultiColumns;
     TStringListD MissingFonts;
@@ -31,12 +30,6 @@ struct TDeckRegistries {
     TStringListD MacroBodyLineNumbers;
 
     TStringListD TodoList;
-
-    // Named layers of ENDLAYER with their layer objects (sorted, names unique).
-    TStringListD Layers;
-    // ICON keys with their icon data, and the companion list.
-    TStringListD IconKeys;
-    TStringListD IconCompanions;
 
     // The frame expansion table, one row per (marker, frame): the marker left
     // in the line, the frame's x,y,w,h, the braced reference (upper-cased),
@@ -61,4 +54,23 @@ struct TDeckRegistries {
     bool SectionLoopRunning = false;
 
     TDeckRegistries();
+};
+
+// The labels: the label pass defines them, and SET, LIMIT and TEXTLIMIT add
+// to them while the cards are built.
+struct TDeckLabels {
+    TStringListD LabelNames;  // with their square brackets
+    TStringListD LabelValues; // the value of the label of the same index
+};
+
+// What the lines of one card define for the later lines: named layers and
+// icons.
+struct TDeckCardRegistries {
+    // Named layers of ENDLAYER with their layer objects (sorted, names unique).
+    TStringListD Layers;
+    // ICON keys with their icon data, and the companion list.
+    TStringListD IconKeys;
+    TStringListD IconCompanions;
+
+    TDeckCardRegistries();
 };

@@ -14,18 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 
 namespace {
-
-int IndexOfNoCase(const QStringList& list, const QString& text)
-{
-    for (int i = 0; i < list.size(); ++i) {
-        if (list[i].compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
 
 QString TagKey(int card, const QString& name)
 {
@@ -36,6 +28,11 @@ QString TagKey(int card, const QString& name)
 
 TDeckRunRegistries::TDeckRunRegistries()
 {
+    LinkFileDates.SetCaseSensitive(true);
+}
+
+TDeckBuildRegistries::TDeckBuildRegistries()
+{
     DefaultFlags.SetSorted(true);
     CardTagNames.SetSorted(true);
     CardTagValues.SetSorted(true);
@@ -43,10 +40,14 @@ TDeckRunRegistries::TDeckRunRegistries()
     ImageCache.SetDuplicates(TStringListD::Duplicates::Error);
     HtmlFitSizes.SetSorted(true);
     HtmlFitSizes.SetDuplicates(TStringListD::Duplicates::Error);
-    LinkFileDates.SetCaseSensitive(true);
 }
 
-void TDeckRunRegistries::SetDefaultFlags(const QString& directive, const QString& flags)
+QString TPdfMergeEntry::Key() const
+{
+    return Result + QLatin1Char('|') + Sources + QLatin1Char('|') + Ranges + QLatin1Char('|') + Rotations;
+}
+
+void TDeckBuildRegistries::SetDefaultFlags(const QString& directive, const QString& flags)
 {
     int index = 0;
     if (DefaultFlags.Find(directive, index)) {
@@ -60,7 +61,7 @@ void TDeckRunRegistries::SetDefaultFlags(const QString& directive, const QString
     DefaultFlags.AddObject(directive, TObjString(flags));
 }
 
-QString TDeckRunRegistries::ApplyDefaultFlags(const QString& flags, const QString& directive) const
+QString TDeckBuildRegistries::ApplyDefaultFlags(const QString& flags, const QString& directive) const
 {
     int index = 0;
     if (DefaultFlags.IsEmpty() || !DefaultFlags.Find(directive, index))
@@ -85,15 +86,9 @@ QString TDeckRunRegistries::ApplyDefaultFlags(const QString& flags, const QStrin
 
 void TDeckRunRegistries::AddBatch(const QString& file, const QString& flags)
 {
-    BatchFiles.append(file);
-    BatchFlags.append(flags);
+    Batches.push_back({file, flags});
 }
 
-void TDeckRunRegistries::ClearBatches()
-{
-    BatchFiles.clear();
-    BatchFlags.clear();
-}
 
 void TDeckRunRegistries::AddSavePdf(const QString& file, const TPDFData& data)
 {
@@ -113,45 +108,22 @@ const TPDFData* TDeckRunRegistries::GetSavePdfData(int index) const
 void TDeckRunRegistries::AddSavePages(const QString& file, const QString& cmyk, const QString& iccProfile,
                                       const QString& transparentColor, const QString& mask)
 {
-    SavePagesFiles.append(file);
-    SavePagesCmyk.append(cmyk);
-    SavePagesIccProfiles.append(iccProfile);
-    SavePagesTransparentColors.append(transparentColor);
-    SavePagesMasks.append(mask);
+    SavePages.push_back({file, cmyk, iccProfile, transparentColor, mask});
 }
 
-void TDeckRunRegistries::ClearSavePages()
-{
-    SavePagesFiles.clear();
-    SavePagesCmyk.clear();
-    SavePagesIccProfiles.clear();
-    SavePagesTransparentColors.clear();
-    SavePagesMasks.clear();
-}
 
-void TDeckRunRegistries::AddPdfMerge(const QString& result, const QString& sources, const QString& ranges,
-                                     const QString& rotations)
+void TDeckBuildRegistries::AddPdfMerge(const QString& result, const QString& sources, const QString& ranges,
+                                       const QString& rotations)
 {
-    const QString key = result + QLatin1Char('|') + sources + QLatin1Char('|') + ranges + QLatin1Char('|') + rotations;
-    if (PdfMergeKeys.contains(key))
+    TPdfMergeEntry entry{result, sources, ranges, rotations};
+    const QString key = entry.Key();
+    if (std::any_of(PdfMerges.begin(), PdfMerges.end(), [&](const TPdfMergeEntry& e) { return e.Key() == key; }))
         return;
-    PdfMergeResults.append(result);
-    PdfMergeSources.append(sources);
-    PdfMergeRanges.append(ranges);
-    PdfMergeRotations.append(rotations);
-    PdfMergeKeys.append(key);
+    PdfMerges.push_back(std::move(entry));
 }
 
-void TDeckRunRegistries::ClearPdfMerges()
-{
-    PdfMergeResults.clear();
-    PdfMergeSources.clear();
-    PdfMergeRanges.clear();
-    PdfMergeRotations.clear();
-    PdfMergeKeys.clear();
-}
 
-void TDeckRunRegistries::SetCardTag(int card, const QString& name, double value)
+void TDeckBuildRegistries::SetCardTag(int card, const QString& name, double value)
 {
     const QString upper = name.toUpper();
     CardTagNames.Add(upper);
@@ -163,7 +135,7 @@ void TDeckRunRegistries::SetCardTag(int card, const QString& name, double value)
         CardTagValues.AddObject(key, TObjFloat(value));
 }
 
-double TDeckRunRegistries::CardTag(int card, const QString& name, double fallback) const
+double TDeckBuildRegistries::CardTag(int card, const QString& name, double fallback) const
 {
     int index = 0;
     if (!CardTagValues.Find(TagKey(card, name), index))
@@ -172,7 +144,7 @@ double TDeckRunRegistries::CardTag(int card, const QString& name, double fallbac
     return entry ? entry->Value : fallback;
 }
 
-void TDeckRunRegistries::AddTagFilter(const QString& name, const QString& valueText, const QString& cardText)
+void TDeckBuildRegistries::AddTagFilter(const QString& name, const QString& valueText, const QString& cardText)
 {
     int card = 0;
     double value = 0;
@@ -181,12 +153,12 @@ void TDeckRunRegistries::AddTagFilter(const QString& name, const QString& valueT
     TagFilters.AddObject(name.toUpper(), TObjIntFloat(card, value));
 }
 
-void TDeckRunRegistries::AddTagsCondition(const QString& tag, const QString& schema, const QString& schemaName)
+void TDeckBuildRegistries::AddTagsCondition(const QString& tag, const QString& schema, const QString& schemaName)
 {
     TagsConditions.AddObject(tag.toUpper(), TObjStringDuo(schema, schemaName));
 }
 
-void TDeckRunRegistries::ClearCardTags()
+void TDeckBuildRegistries::ClearCardTags()
 {
     CardTagValues.Clear();
     CardTagNames.Clear();
@@ -196,33 +168,31 @@ void TDeckRunRegistries::ClearCardTags()
 
 void TDeckRunRegistries::AddFontChange(const QString& font, const QString& replacement)
 {
-    const int index = IndexOfNoCase(FontChanges, font);
-    if (index >= 0) {
-        FontReplacements[index] = replacement;
-        return;
+    for (TFontChange& change : FontChanges) {
+        if (change.Font.compare(font, Qt::CaseInsensitive) == 0) {
+            change.Replacement = replacement;
+            return;
+        }
     }
-    FontChanges.append(font);
-    FontReplacements.append(replacement);
+    FontChanges.push_back({font, replacement});
 }
 
 QString TDeckRunRegistries::MapFontName(const QString& font) const
 {
-    const int index = IndexOfNoCase(FontChanges, font);
-    return index >= 0 && index < FontReplacements.size() ? FontReplacements[index] : font;
+    for (const TFontChange& change : FontChanges) {
+        if (change.Font.compare(font, Qt::CaseInsensitive) == 0)
+            return change.Replacement;
+    }
+    return font;
 }
 
-void TDeckRunRegistries::ClearFontChanges()
-{
-    FontChanges.clear();
-    FontReplacements.clear();
-}
 
-void TDeckRunRegistries::AddCreatedImage(const QString& key, const QString& file)
+void TDeckBuildRegistries::AddCreatedImage(const QString& key, const QString& file)
 {
     CreatedImages.AddObject(key, TObjString(file));
 }
 
-QString TDeckRunRegistries::FindCreatedImage(const QString& key) const
+QString TDeckBuildRegistries::FindCreatedImage(const QString& key) const
 {
     const int index = CreatedImages.IndexOf(key);
     if (index < 0)
@@ -231,7 +201,7 @@ QString TDeckRunRegistries::FindCreatedImage(const QString& key) const
     return entry ? entry->Value : QString();
 }
 
-void TDeckRunRegistries::ClearCreatedImages()
+void TDeckBuildRegistries::ClearCreatedImages()
 {
     for (int i = CreatedImages.Count() - 1; i >= 0; --i) {
         const TObjString* entry = CreatedImages.ObjectAs<TObjString>(i);
@@ -241,7 +211,7 @@ void TDeckRunRegistries::ClearCreatedImages()
     CreatedImages.Clear();
 }
 
-void TDeckRunRegistries::StoreHtmlFitSize(int number, double size)
+void TDeckBuildRegistries::StoreHtmlFitSize(int number, double size)
 {
     const QString key = IntToSortKey(number);
     int index = 0;
@@ -251,7 +221,7 @@ void TDeckRunRegistries::StoreHtmlFitSize(int number, double size)
         HtmlFitSizes.AddObject(key, TObjFloat(size));
 }
 
-double TDeckRunRegistries::GetHtmlFitSize(int number) const
+double TDeckBuildRegistries::GetHtmlFitSize(int number) const
 {
     int index = 0;
     if (!HtmlFitSizes.Find(IntToSortKey(number), index))
@@ -291,41 +261,30 @@ int TDeckRunRegistries::GetCardRow(int index) const
     return row;
 }
 
-int TDeckRunRegistries::NextRangeSubStart(const QString& name, int count)
+int TDeckBuildRegistries::NextRangeSubStart(const QString& name, int count)
 {
     const QString upper = name.toUpper();
-    const int index = RangeSubNames.indexOf(upper);
-    if (index < 0) {
-        RangeSubNames.append(upper);
-        RangeSubEnds.append(QString::number(count));
+    auto found = std::find_if(RangeSubs.begin(), RangeSubs.end(),
+                              [&](const TRangeSubEntry& e) { return e.Name == upper; });
+    if (found == RangeSubs.end()) {
+        RangeSubs.push_back({upper, QString::number(count)});
         return 1;
     }
     int end = 0;
-    if (!TryStrToInt(RangeSubEnds[index], end)) {
-        RangeSubEnds[index] = QString::number(count);
+    if (!TryStrToInt(found->End, end)) {
+        found->End = QString::number(count);
         return 1;
     }
-    RangeSubEnds[index] = QString::number(qint64(end) + count);
+    found->End = QString::number(qint64(end) + count);
     return end + 1;
 }
 
-void TDeckRunRegistries::ClearRangeSubs()
+
+void TDeckBuildRegistries::AddSaveZip(const QString& file, const QString& archive)
 {
-    RangeSubNames.clear();
-    RangeSubEnds.clear();
+    SaveZips.push_back({file, archive});
 }
 
-void TDeckRunRegistries::AddSaveZip(const QString& file, const QString& archive)
-{
-    SaveZipFiles.append(file);
-    SaveZipArchives.append(archive);
-}
-
-void TDeckRunRegistries::ClearSaveZips()
-{
-    SaveZipFiles.clear();
-    SaveZipArchives.clear();
-}
 
 // ---- The deck's batches and label helpers ----
 
@@ -343,10 +302,9 @@ int TDeck::RunBatch(const QString& file, int card)
 
 void TDeck::RunBatchHooks(QChar letter, int card)
 {
-    const int count = qMin(BatchFiles.size(), BatchFlags.size());
-    for (int i = 0; i < count; ++i) {
-        if (BatchFlags[i].contains(letter))
-            RunBatch(BatchFiles[i], card);
+    for (const TBatchEntry& batch : Batches) {
+        if (batch.Flags.contains(letter))
+            RunBatch(batch.File, card);
     }
 }
 

@@ -1,8 +1,11 @@
-// The lists directives leave in the deck for a later stage to read: FLAGS
-// defaults, BATCH files, SAVEPDF, SAVEPAGES and PDFMERGE targets, TAG values,
-// FONTCHANGE replacements, pictures made by IMAGECREATE, cached pictures,
-// HTML fit sizes, the dates of linked files, the linked row of each card,
-// the RANGESUB counters and the files SAVE puts into zip archives.
+// The lists directives leave in the deck for a later stage to read. What the
+// validation records (BATCH files, SAVEPDF and SAVEPAGES targets, FONTCHANGE
+// replacements, the LINK filters, the dates of linked files, the linked row
+// of each card) is TDeckRunRegistries; what the build also writes (FLAGS
+// defaults, PDFMERGE requests, TAG values, pictures made by IMAGECREATE,
+// cached pictures, HTML fit and precomputed sizes, the RANGESUB counters and
+// the files SAVE puts into zip archives) is TDeckBuildRegistries. Entries of
+// several values are records, so their parts never get out of step.
 #pragma once
 
 #include "toolkit/TStringListD.h"
@@ -12,57 +15,77 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The date of the last change of a linked data file.
 struct TObjDateTime {
     QDateTime Value;
 };
 
+struct TBatchEntry {
+    QString File;
+    QString Flags; // S at the build's start, C after each card, E at its end
+};
+
+struct TSavePagesEntry {
+    QString File;
+    QString Cmyk;
+    QString IccProfile;
+    QString TransparentColor;
+    QString Mask;
+};
+
+struct TFontChange {
+    QString Font;
+    QString Replacement;
+};
+
+struct TPdfMergeEntry {
+    QString Result;
+    QString Sources;
+    QString Ranges;
+    QString Rotations;
+    // The four joined by "|": a request is listed once.
+    QString Key() const;
+};
+
+struct TRangeSubEntry {
+    QString Name; // upper-cased
+    QString End;  // the last card handed out
+};
+
+struct TSaveZipEntry {
+    QString File;    // a file SAVE wrote
+    QString Archive; // the archive it goes into
+};
+
+// One field of every record, in order.
+template <class Record>
+QStringList RecordColumn(const std::vector<Record>& records, QString Record::*field)
+{
+    QStringList column;
+    column.reserve(qsizetype(records.size()));
+    for (const Record& record : records)
+        column.append(record.*field);
+    return column;
+}
+
 struct TDeckRunRegistries {
-    TStringListD DefaultFlags; // sorted; directive name with a TObjString of its default flags
-    QStringList BatchFiles;    // parallel: batch file, its flag letters
-    QStringList BatchFlags;
+    std::vector<TBatchEntry> Batches;
     TStringListD SavePdfTargets; // file name with a TPDFData
-    QStringList SavePagesFiles;  // five parallel lists, one item per SAVEPAGES line
-    QStringList SavePagesCmyk;
-    QStringList SavePagesIccProfiles;
-    QStringList SavePagesTransparentColors;
-    QStringList SavePagesMasks;
-    QStringList PdfMergeResults; // PDFMERGE: result, sources, page ranges, rotations
-    QStringList PdfMergeSources;
-    QStringList PdfMergeRanges;
-    QStringList PdfMergeRotations;
-    QStringList PdfMergeKeys;    // the four joined by "|", each request once
-    TStringListD CardTagNames;   // sorted; each TAG name, upper-cased, once
-    TStringListD CardTagValues;  // sorted; 8-digit card + tag name with a TObjFloat
-    TStringListD TagFilters;     // TAGF: tag name with a TObjIntFloat (card position, value)
-    TStringListD TagsConditions; // TAGS: tag with a TObjStringDuo (schema, schema name)
-    QStringList FontChanges;     // parallel: font name, its replacement
-    QStringList FontReplacements;
+    std::vector<TSavePagesEntry> SavePages; // one per SAVEPAGES line
+    std::vector<TFontChange> FontChanges;   // font names compare without regard to case
     QStringList LinkFilters;     // the LINKFILTER list of the LINK pass
-    TStringListD CreatedImages;  // key with a TObjString: the file IMAGECREATE wrote
-    TStringListD ImageCache;     // sorted, duplicates refused: cached pictures
-    TStringListD HtmlFitSizes;   // sorted, duplicates refused; 8-digit number with a TObjFloat
     TStringListD LinkFileDates;  // linked file with a TObjDateTime
     QStringList CardRows;        // per card position (from 0): the linked row it shows
-    QStringList RangeSubNames;   // parallel: upper-cased name, last card handed out
-    QStringList RangeSubEnds;
-    QStringList SaveZipFiles;    // parallel: a file SAVE wrote, the archive it goes into
-    QStringList SaveZipArchives;
 
     TDeckRunRegistries();
 
-    // FLAGS.
-    void SetDefaultFlags(const QString& directive, const QString& flags);
-    // The line's flags with the directive's defaults applied: each default
-    // letter is appended, and a letter after "-" removed wherever it occurs.
-    QString ApplyDefaultFlags(const QString& flags, const QString& directive) const;
-    void ClearDefaultFlags() { DefaultFlags.Clear(); }
-
     // BATCH.
     void AddBatch(const QString& file, const QString& flags);
-    void ClearBatches();
+    void ClearBatches() { Batches.clear(); }
 
-    // SAVEPDF, SAVEPAGES, PDFMERGE.
+    // SAVEPDF, SAVEPAGES.
     void AddSavePdf(const QString& file, const TPDFData& data);
     void ClearSavePdfs() { SavePdfTargets.Clear(); }
     int SavePdfCount() const { return SavePdfTargets.Count(); }
@@ -70,36 +93,13 @@ struct TDeckRunRegistries {
     const TPDFData* GetSavePdfData(int index) const;
     void AddSavePages(const QString& file, const QString& cmyk, const QString& iccProfile,
                       const QString& transparentColor, const QString& mask);
-    void ClearSavePages();
-    int SavePagesCount() const { return int(SavePagesFiles.size()); }
-    // A request already listed with the same four values is not added again.
-    void AddPdfMerge(const QString& result, const QString& sources, const QString& ranges, const QString& rotations);
-    void ClearPdfMerges();
+    void ClearSavePages() { SavePages.clear(); }
+    int SavePagesCount() const { return int(SavePages.size()); }
 
-    // TAG, TAGF, TAGS.
-    void SetCardTag(int card, const QString& name, double value);
-    // The value TAG gave the card, or fallback when none.
-    double CardTag(int card, const QString& name, double fallback = 0) const;
-    // Only a card that is an integer and a value that is a number make an entry.
-    void AddTagFilter(const QString& name, const QString& valueText, const QString& cardText);
-    void AddTagsCondition(const QString& tag, const QString& schema, const QString& schemaName);
-    void ClearCardTags();
-
-    // FONTCHANGE; font names compare without regard to case.
+    // FONTCHANGE.
     void AddFontChange(const QString& font, const QString& replacement);
     QString MapFontName(const QString& font) const;
-    void ClearFontChanges();
-
-    // IMAGECREATE.
-    void AddCreatedImage(const QString& key, const QString& file);
-    QString FindCreatedImage(const QString& key) const;
-    // Deletes the listed files and empties the list.
-    void ClearCreatedImages();
-
-    // HTML fitting.
-    void StoreHtmlFitSize(int number, double size);
-    double GetHtmlFitSize(int number) const;
-    void ClearHtmlFitSizes() { HtmlFitSizes.Clear(); }
+    void ClearFontChanges() { FontChanges.clear(); }
 
     // Linked files.
     void RememberLinkFileDate(const QString& file);
@@ -111,12 +111,62 @@ struct TDeckRunRegistries {
     void ClearCardRows() { CardRows.clear(); }
     int CardRowCount() const { return int(CardRows.size()); }
     int GetCardRow(int index) const;
+};
+
+struct TDeckBuildRegistries {
+    TStringListD DefaultFlags; // sorted; directive name with a TObjString of its default flags
+    std::vector<TPdfMergeEntry> PdfMerges; // PDFMERGE requests, each once
+    TStringListD CardTagNames;   // sorted; each TAG name, upper-cased, once
+    TStringListD CardTagValues;  // sorted; 8-digit card + tag name with a TObjFloat
+    TStringListD TagFilters;     // TAGF: tag name with a TObjIntFloat (card position, value)
+    TStringListD TagsConditions; // TAGS: tag with a TObjStringDuo (schema, schema name)
+    TStringListD CreatedImages;  // key with a TObjString: the file IMAGECREATE wrote
+    TStringListD ImageCache;     // sorted, duplicates refused: cached pictures
+    TStringListD HtmlFitSizes;   // sorted, duplicates refused; 8-digit number with a TObjFloat
+    TStringListD PrecomputedSizes; // key with a TObjFloatDuo, kept in the ".precomp" file
+    std::vector<TRangeSubEntry> RangeSubs;
+    std::vector<TSaveZipEntry> SaveZips;
+
+    TDeckBuildRegistries();
+
+    // FLAGS.
+    void SetDefaultFlags(const QString& directive, const QString& flags);
+    // The line's flags with the directive's defaults applied: each default
+    // letter is appended, and a letter after "-" removed wherever it occurs.
+    QString ApplyDefaultFlags(const QString& flags, const QString& directive) const;
+    void ClearDefaultFlags() { DefaultFlags.Clear(); }
+
+    // PDFMERGE: a request already listed with the same four values is not
+    // added again.
+    void AddPdfMerge(const QString& result, const QString& sources, const QString& ranges, const QString& rotations);
+    void ClearPdfMerges() { PdfMerges.clear(); }
+
+    // TAG, TAGF, TAGS.
+    void SetCardTag(int card, const QString& name, double value);
+    // The value TAG gave the card, or fallback when none.
+    double CardTag(int card, const QString& name, double fallback = 0) const;
+    // Only a card that is an integer and a value that is a number make an entry.
+    void AddTagFilter(const QString& name, const QString& valueText, const QString& cardText);
+    void AddTagsCondition(const QString& tag, const QString& schema, const QString& schemaName);
+    void ClearCardTags();
+
+    // IMAGECREATE.
+    void AddCreatedImage(const QString& key, const QString& file);
+    QString FindCreatedImage(const QString& key) const;
+    // Deletes the listed files and empties the list.
+    void ClearCreatedImages();
+
+    // HTML fitting.
+    void StoreHtmlFitSize(int number, double size);
+    double GetHtmlFitSize(int number) const;
+    void ClearHtmlFitSizes() { HtmlFitSizes.Clear(); }
+    void ClearPrecomputedSizes() { PrecomputedSizes.Clear(); }
 
     // RANGESUB: consecutive blocks of cards per name; the start of the next.
     int NextRangeSubStart(const QString& name, int count);
-    void ClearRangeSubs();
+    void ClearRangeSubs() { RangeSubs.clear(); }
 
     // SAVE into zip archives.
     void AddSaveZip(const QString& file, const QString& archive);
-    void ClearSaveZips();
+    void ClearSaveZips() { SaveZips.clear(); }
 };

@@ -21,6 +21,12 @@ THtmlTags DefaultHtmlTags()
 void TDeck::ResetDeckSettings()
 {
     static_cast<TDeckLevelSettings&>(*this) = TDeckLevelSettings();
+    // DEPTH and ORIGIN's reference size start each validation from their
+    // defaults too, though every card may change them.
+    const TDeckCardSettings defaults;
+    Depth = defaults.Depth;
+    OriginWidth = defaults.OriginWidth;
+    OriginHeight = defaults.OriginHeight;
     if (!Settings().Main.HtmlExpSingle) {
         HtmlExprOpen = QStringLiteral("{{");
         HtmlExprClose = QStringLiteral("}}");

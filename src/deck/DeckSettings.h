@@ -19,28 +19,34 @@ struct TDeckFileState {
     QString Folder;          // put in front of relative file names
     QString ZipFolder;       // where a zip project was unpacked
     QString LinesTempFile;   // copy of the working lines after a validation
-    QObject* Editor = nullptr;   // the tab's script editor; not owned
-    QObject* TabSheet = nullptr; // the editor tab; not owned
-    bool Modified = false;   // setter: TDeck::SetModified
-    bool SaveEnabled = false;
     bool Validated = false;
     bool Built = false;
-    bool ShowPreview = false;
-    bool ShowCanvas = false;
-    bool ShowLog = false;
-    QString StatusText;
-    bool GuiAttached = true; // belongs to an editor tab of the main window
     int RangeStart = 1;      // the build range
     int RangeEnd = 1;
     QString RenderRange;     // RENDER's range; empty: none
     bool RenderActive = false;
-    int AutoRangeEnd = 0;    // last card handed out by AUTORANGE
-    QString AutoRangeEndExpr = QStringLiteral("0");
     int LinkedRowCount = 0;
     int LastLinkedRowCount = 0;
     bool StoreLoaded = false;
     bool UseTemp = false;    // setting usetemp
     bool DpiLow = false;     // setting dpi_low
+};
+
+// The deck's editor tab and the main window's panels for it: never part of
+// a build thread's copy.
+struct TDeckWindowState {
+    QObject* Editor = nullptr;   // the tab's script editor; not owned
+    QObject* TabSheet = nullptr; // the editor tab; not owned
+    bool Modified = false;   // setter: TDeck::SetModified
+    bool SaveEnabled = false;
+    bool ShowPreview = false;
+    bool ShowCanvas = false;
+    bool ShowLog = false;
+    QString StatusText;
+    bool GuiAttached = true; // belongs to an editor tab of the main window
+    int SelectedTag = 0;     // the card "Card flip" started from; 0 none
+    int PreviewScrollX = 0;  // the card preview's scroll positions, kept over a build
+    int PreviewScrollY = 0;
 };
 
 // Guide codes of BORDER and GAP.
@@ -64,8 +70,6 @@ struct TDeckLevelSettings {
     double ZoomX = 100; // percent
     double ZoomY = 100;
     quint8 Unit = 0;    // 0 cm, 1 mm, 2 inch
-    double OriginWidth = 0; // script unit; 0: none
-    double OriginHeight = 0;
 
     double PageWidth = 21;
     double PageHeight = 29.7;
@@ -124,8 +128,7 @@ struct TDeckLevelSettings {
     bool FoldReverse = false;
     bool FoldAdjustGap = false;
 
-    quint8 Depth = 3;        // bit planes: 0 = 4, 1 = 8, 2 = 16, 3 = 24
-    quint8 DepthCanvas = 3;
+    quint8 DepthCanvas = 3;  // bit planes: 0 = 4, 1 = 8, 2 = 16, 3 = 24
 
     // EXPRESSION; the HTML pair follows the setting html_exp_single.
     QString HtmlExprOpen = QStringLiteral("{");
@@ -155,11 +158,6 @@ struct TDeckSettings : TDeckLevelSettings {
     int CanvasWidthPx = 0;
     int CanvasHeightPx = 0;
     double Oversample = 1;
-    bool Correction = true;
-    double OriginX = 0;    // script unit
-    double OriginY = 0;
-    double OriginPercentX = 100;
-    double OriginPercentY = 100;
     QString NoBorderRange; // PAGE p6
     QString FoldRangeA;    // FOLD, collected afresh by each validation (ClearFold)
     QString FoldRangeB;
@@ -170,10 +168,6 @@ struct TDeckSettings : TDeckLevelSettings {
     bool LabelMerge = false;       // LABELMERGE
     bool HasSaveDirective = false; // the label pass met a SAVE line
     bool SaveOrMergeFound = false; // the script holds SAVE or LABELMERGE
-    // HTMLFONTSTEP: set back at every card, like the drawing state.
-    double HtmlFontStep = 1;
-    int HtmlFontWidthMin = 0;
-    int HtmlFontAdjustMulti = 1;   // setting font_multi_step
 
     // PAGESHAPE keys with a TObjShape, PAGETEXT keys with a TObjText.
     TStringListD PageShapes;

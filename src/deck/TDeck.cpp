@@ -3,12 +3,132 @@
 #include "shell/TDMBase.h"
 #include "toolkit/ListCopy.h"
 
+// ---- How a deck copy takes each group (every group of DeckLayers.h) ----
+
+// The whole group.
+template <class Group>
+struct TCopyWhole {
+    static void Copy(Group& to, const Group& from) { to = from; }
+};
+// Nothing: the copy's own run fills the group again.
+template <class Group>
+struct TCopyNothing {
+    static void Copy(Group&, const Group&) {}
+};
+
+template <> struct TGroupCopy<TDeckFileState> : TCopyWhole<TDeckFileState> {};
+template <> struct TGroupCopy<TDeckSettings> {
+    // Page shapes and texts are the validation's, not the deck's.
+    static void Copy(TDeckSettings& to, const TDeckSettings& from)
+    {
+        TStringListD shapes = std::move(to.PageShapes);
+        TStringListD texts = std::move(to.PageTexts);
+        to = from;
+        to.PageShapes = std::move(shapes);
+        to.PageTexts = std::move(texts);
+    }
+};
+template <> struct TGroupCopy<TDeckWorkingCopy> {
+    // The working lines come from the copy's own validation.
+    static void Copy(TDeckWorkingCopy& to, const TDeckWorkingCopy& from)
+    {
+        to.HasErrors = from.HasErrors;
+        to.FaultyLines = from.FaultyLines;
+    }
+};
+template <> struct TGroupCopy<TDeckBraceState> : TCopyWhole<TDeckBraceState> {};
+template <> struct TGroupCopy<TDeckLinkOptions> : TCopyWhole<TDeckLinkOptions> {};
+template <> struct TGroupCopy<TDeckRegistries> {
+    static void Copy(TDeckRegistries& to, const TDeckRegistries& from)
+    {
+        to.FramePadCount = from.FramePadCount;
+        to.SectionAutoCycle = from.SectionAutoCycle;
+        to.SectionLoopRunning = from.SectionLoopRunning;
+    }
+};
+template <> struct TGroupCopy<TDeckFiles> {
+    // The lines copy the source wrote stays the source's to delete.
+    static void Copy(TDeckFiles& to, const TDeckFiles& from)
+    {
+        to = from;
+        to.LinesCopyWritten.clear();
+    }
+};
+template <> struct TGroupCopy<TDeckRunRegistries> : TCopyWhole<TDeckRunRegistries> {};
+template <> struct TGroupCopy<TDeckChangeDetection> {
+    static void Copy(TDeckChangeDetection& to, const TDeckChangeDetection& from)
+    {
+        to.LightBuild = from.LightBuild;
+        to.ClearChangeList();
+    }
+};
+template <> struct TGroupCopy<TDeckBuildControl> : TCopyWhole<TDeckBuildControl> {};
+template <> struct TGroupCopy<TDeckDisplay> : TCopyWhole<TDeckDisplay> {};
+template <> struct TGroupCopy<TDeckOutputs> {
+    static void Copy(TDeckOutputs& to, const TDeckOutputs& from)
+    {
+        to = from;
+        to.ClearPdfModules();
+    }
+};
+template <> struct TGroupCopy<TDeckVisualBlocks> : TCopyNothing<TDeckVisualBlocks> {};
+template <> struct TGroupCopy<TDeckReportGroup> : TCopyNothing<TDeckReportGroup> {};
+
+template <> struct TGroupCopy<TDeckCardSettings> : TCopyWhole<TDeckCardSettings> {};
+template <> struct TGroupCopy<TDeckMeasures> : TCopyWhole<TDeckMeasures> {};
+template <> struct TGroupCopy<TDeckConditions> {
+    static void Copy(TDeckConditions& to, const TDeckConditions& from)
+    {
+        to.IfStack = from.IfStack;
+        to.SelectStack = from.SelectStack;
+    }
+};
+template <> struct TGroupCopy<TDeckLabels> : TCopyNothing<TDeckLabels> {};
+template <> struct TGroupCopy<TDeckCardRegistries> : TCopyNothing<TDeckCardRegistries> {};
+template <> struct TGroupCopy<TDeckDrawingState> : TCopyWhole<TDeckDrawingState> {};
+template <> struct TGroupCopy<TDeckDrawingRecords> : TCopyWhole<TDeckDrawingRecords> {};
+template <> struct TGroupCopy<TDeckTraces> {
+    // Placeholders the source wrote stay the source's to delete.
+    static void Copy(TDeckTraces& to, const TDeckTraces& from)
+    {
+        to = from;
+        to.Placeholders.Clear();
+    }
+};
+template <> struct TGroupCopy<TDeckBuildRegistries> {
+    // Files the source made stay the source's; PDF merges are requested
+    // again by the copy's own run.
+    static void Copy(TDeckBuildRegistries& to, const TDeckBuildRegistries& from)
+    {
+        to = from;
+        to.CreatedImages.Clear();
+        to.ClearPdfMerges();
+    }
+};
+template <> struct TGroupCopy<TDeckLoops> : TCopyWhole<TDeckLoops> {};
+template <> struct TGroupCopy<TDeckCounters> : TCopyWhole<TDeckCounters> {};
+template <> struct TGroupCopy<TDeckFrameLists> {
+    static void Copy(TDeckFrameLists& to, const TDeckFrameLists& from)
+    {
+        to.Frames = from.Frames;
+        CopyObjectList<THImage>(&from.HtmlImages, &to.HtmlImages);
+    }
+};
+
+template <> struct TGroupCopy<TDeckWindowState> : TCopyWhole<TDeckWindowState> {};
+
 namespace {
 
-template <class Group>
-void AssignGroup(TDeck& target, const TDeck& source)
+template <class... Groups, class Layer>
+void CopyGroups(TGroupList<Groups...>, Layer& to, const Layer& from)
 {
-    static_cast<Group&>(target) = static_cast<const Group&>(source);
+    (TGroupCopy<Groups>::Copy(static_cast<Groups&>(to), static_cast<const Groups&>(from)), ...);
+}
+
+template <class Layer>
+void CopyLayer(Layer& to, const Layer& from)
+{
+    CopyGroups(typename Layer::GroupList{}, to, from);
 }
 
 } // namespace
@@ -37,54 +157,17 @@ TDeck::~TDeck()
 
 void TDeck::CopyFrom(const TDeck* source)
 {
+    CopyLayersFrom(source, true);
+}
+
+void TDeck::CopyLayersFrom(const TDeck* source, bool windowState)
+{
     if (!source || source == this)
         return;
-    const TDeck& from = *source;
-
-    AssignGroup<TDeckFileState>(*this, from);
-    {
-        // Page shapes and texts are the validation's, not the deck's.
-        TStringListD shapes = std::move(PageShapes);
-        TStringListD texts = std::move(PageTexts);
-        AssignGroup<TDeckSettings>(*this, from);
-        PageShapes = std::move(shapes);
-        PageTexts = std::move(texts);
-    }
-    AssignGroup<TDeckMeasures>(*this, from);
-    IfStack = from.IfStack;
-    SelectStack = from.SelectStack;
-    AssignGroup<TDeckBraceState>(*this, from);
-    AssignGroup<TDeckLinkOptions>(*this, from);
-    AssignGroup<TDeckBuildControl>(*this, from);
-    FramePadCount = from.FramePadCount;
-    SectionAutoCycle = from.SectionAutoCycle;
-    SectionLoopRunning = from.SectionLoopRunning;
-    HasErrors = from.HasErrors;
-    FaultyLines = from.FaultyLines;
-
-    Counters = from.Counters;
-    Random = from.Random;
-    Frames = from.Frames;
-    CopyObjectList<THImage>(&from.HtmlImages, &HtmlImages);
-
-    AssignGroup<TDeckDrawingState>(*this, from);
-    AssignGroup<TDeckTraces>(*this, from);
-    AssignGroup<TDeckDisplay>(*this, from);
-    AssignGroup<TDeckFiles>(*this, from);
-    AssignGroup<TDeckRunRegistries>(*this, from);
-    AssignGroup<TDeckDrawingRecords>(*this, from);
-    AssignGroup<TDeckLoops>(*this, from);
-    AssignGroup<TDeckOutputs>(*this, from);
-    // Files the source wrote stay the source's to delete, and the PDF
-    // merges and the change list are rebuilt by the copy's own run.
-    Placeholders.Clear();
-    CreatedImages.Clear();
-    LinesCopyWritten.clear();
-    ClearPdfMerges();
-    ClearPdfModules();
-    ClearChangeList();
-
-    // Further field groups are copied here.
+    CopyLayer<TDeckScriptLayer>(*this, *source);
+    CopyLayer<TDeckRunLayer>(*this, *source);
+    if (windowState)
+        CopyLayer<TDeckWindowLayer>(*this, *source);
 }
 
 void TDeck::SetCounterFlags(bool used)
@@ -97,8 +180,8 @@ void TDeck::SetCounterFlags(bool used)
 
 std::unique_ptr<TDeck> CloneDeck(const TDeck& source)
 {
-    auto clone = std::make_unique<TDeck>();
-    clone->CopyFrom(&source);
+    auto clone = std::make_unique<TDeck>(source.Environment());
+    clone->CopyLayersFrom(&source, false);
     clone->SetGuiAttached(false);
     return clone;
 }

@@ -5,39 +5,19 @@
 // the card store and the frame list. The engine keeps almost nothing of its
 // own: every pass and handler is handed a deck.
 //
-// The fields live in plain group structs (one header per group) from which
-// TDeck derives, so code reads deck.CardWidth. A field is assigned directly;
-// a named setter exists only where setting a field does more (a deck shown
-// in an editor tab updates the main window through TDeckView).
+// The fields live in plain group structs (one header per group), gathered in
+// three layers by who writes them (DeckLayers.h), from which TDeck derives,
+// so code reads deck.CardWidth. A field is assigned directly; a named setter
+// exists only where setting a field does more (a deck shown in an editor tab
+// updates the main window through TDeckView).
 //
 // A deck belongs to one thread at a time. A build thread works on its own
 // clone (CloneDeck), which shares nothing with its source.
 #pragma once
 
-#include "store/TDMData.h"
-#include "deck/TDeckReport.h"
-#include "deck/DeckBraces.h"
-#include "deck/DeckBuildControl.h"
-#include "deck/DeckConditions.h"
-#include "deck/DeckDisplay.h"
-#include "deck/DeckDrawingRecords.h"
-#include "deck/DeckDrawingState.h"
-#include "deck/DeckFiles.h"
-#include "deck/DeckLinkOptions.h"
-#include "deck/DeckLoops.h"
-#include "deck/DeckMeasures.h"
-#include "deck/DeckOutputs.h"
-#include "deck/DeckRegistries.h"
-#include "deck/DeckRunRegistries.h"
-#include "deck/DeckSettings.h"
-#include "deck/DeckTraces.h"
-#include "deck/DeckWorkingCopy.h"
+#include "deck/DeckLayers.h"
 #include "deck/TDeckEnvironment.h"
-#include "deck/VisualBlocks.h"
-#include "frames/TListFrame.h"
-#include "toolkit/TListHImage.h"
-#include "toolkit/TRandom.h"
-#include "toolkit/TarCounters.h"
+#include "store/TDMData.h"
 #include "toolkit/ValueClasses.h"
 
 #include <QImage>
@@ -51,26 +31,7 @@ class TLog;
 struct TEditorColors;
 enum class TDeckWindow;
 
-class TDeck : public TDeckFileState,
-              public TDeckSettings,
-              public TDeckMeasures,
-              public TDeckConditions,
-              public TDeckRegistries,
-              public TDeckWorkingCopy,
-              public TDeckBraceState,
-              public TDeckLinkOptions,
-              public TDeckDrawingState,
-              public TDeckTraces,
-              public TDeckDisplay,
-              public TDeckFiles,
-              public TDeckRunRegistries,
-              public TDeckDrawingRecords,
-              public TDeckLoops,
-              public TDeckBuildControl,
-              public TDeckOutputs,
-              public TDeckVisualBlocks
-              // Further field groups are added here, and copied in CopyFrom
-              // (TDeck.cpp).
+class TDeck : public TDeckScriptLayer, public TDeckRunLayer, public TDeckWindowLayer
 {
 public:
     // ---- Lifecycle (TDeck.cpp) ----
@@ -90,7 +51,11 @@ public:
     // TODO list, the frame expansion table, page shapes and texts, backups
     // and link editors; the card store stays this deck's own. Nothing
     // happens for a missing source or the deck itself.
+    // The editor tab and panel state are copied too.
     void CopyFrom(const TDeck* source);
+    // The same, the window layer only when asked: a build thread's copy
+    // starts without one.
+    void CopyLayersFrom(const TDeck* source, bool windowState);
 
     // Counters (in Counters): every counter to value; the Used flags; and
     // ResetCounters(0) with the standard die D and the variables cleared.
@@ -107,13 +72,8 @@ public:
     THost& Host() const { return *Env.Host; }
     const TDMBase& Settings() const { return *Env.Settings; }
 
-    // Owned state.
-    TarCounters Counters;
-    TRandom Random;
+    // The built cards; the build stores them, nothing else writes them.
     TDMData CardStore;
-    TDeckReport Report;
-    TListFrame Frames;
-    TListHImage HtmlImages;
 
     // ---- Drawing state and its resets (DeckDrawingState.cpp) ----
 
@@ -526,6 +486,6 @@ private:
                           const QString& bottom);
 };
 
-// A new deck copied from source for a build thread, detached from the main
-// window so that the copy never touches it.
+// A new deck copied from source for a build thread, without the window
+// layer and detached from the main window so that the copy never touches it.
 std::unique_ptr<TDeck> CloneDeck(const TDeck& source);

@@ -105,7 +105,7 @@ TEST(DeckResets, TheBuildStartResetsPenBrushAndChromaKey)
 
     deck.ResetDrawingState();
 
-    EXPECT_TRUE(deck.SaveZipFiles.isEmpty());
+    EXPECT_TRUE(RecordColumn(deck.SaveZips, &TSaveZipEntry::File).isEmpty());
     EXPECT_EQ(deck.ChromaKeyMode, kKeyTopLeft);
     EXPECT_TRUE(deck.IsPlainPen());
     EXPECT_FALSE(deck.PenNull);
@@ -161,12 +161,12 @@ TEST(DeckResets, AValidationStartsTheRunAfresh)
     EXPECT_EQ(deck.StoreSaveCount(), 0);
     EXPECT_EQ(deck.FrameInception, 5);
     EXPECT_EQ(deck.ThreadCount, 1);
-    EXPECT_TRUE(deck.BatchFiles.isEmpty());
+    EXPECT_TRUE(RecordColumn(deck.Batches, &TBatchEntry::File).isEmpty());
     EXPECT_EQ(deck.SavePdfCount(), 0);
     EXPECT_EQ(deck.SavePagesCount(), 0);
-    EXPECT_TRUE(deck.PdfMergeKeys.isEmpty());
+    EXPECT_TRUE(PdfMergeKeys(deck).isEmpty());
     EXPECT_TRUE(deck.CardTagNames.IsEmpty());
-    EXPECT_TRUE(deck.FontChanges.isEmpty());
+    EXPECT_TRUE(deck.FontChanges.empty());
     EXPECT_TRUE(deck.LinkFilters.isEmpty());
     EXPECT_TRUE(deck.HtmlFitSizes.IsEmpty());
     EXPECT_EQ(deck.CardRowCount(), 0);

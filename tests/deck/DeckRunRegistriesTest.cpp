@@ -1,3 +1,4 @@
+#include "DeckTestSupport.h"
 #include "deck/DeckRunRegistries.h"
 #include "support/TestSupport.h"
 
@@ -8,6 +9,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Both kinds of registries, as the deck holds them.
+struct TRegistries : TDeckRunRegistries, TDeckBuildRegistries {};
+
 
 TEST(DeckRunRegistries, DefaultFlagsTable)
 {
@@ -26,7 +31,7 @@ TEST(DeckRunRegistries, DefaultFlagsTable)
         {"", "XY", "XY"},
     };
     for (const Case& c : cases) {
-        TDeckRunRegistries registries;
+        TRegistries registries;
         registries.SetDefaultFlags(QStringLiteral("RECTANGLE"), QString::fromLatin1(c.defaults));
         EXPECT_EQ(registries.ApplyDefaultFlags(QString::fromLatin1(c.flags), QStringLiteral("rectangle")),
                   QString::fromLatin1(c.result))
@@ -36,7 +41,7 @@ TEST(DeckRunRegistries, DefaultFlagsTable)
 
 TEST(DeckRunRegistries, DefaultFlagsOfAnotherDirectiveDoNotApply)
 {
-    TDeckRunRegistries registries;
+    TRegistries registries;
     registries.SetDefaultFlags(QStringLiteral("TEXT"), QStringLiteral("T"));
     registries.SetDefaultFlags(QStringLiteral("TEXT"), QStringLiteral("-B"));
     EXPECT_EQ(registries.DefaultFlags.Count(), 1);
@@ -48,7 +53,7 @@ TEST(DeckRunRegistries, DefaultFlagsOfAnotherDirectiveDoNotApply)
 
 TEST(DeckRunRegistries, TagsOnePerCardAndName)
 {
-    TDeckRunRegistries registries;
+    TRegistries registries;
     registries.SetCardTag(1, QStringLiteral("Power"), 3);
     registries.SetCardTag(2, QStringLiteral("POWER"), 5);
     registries.SetCardTag(1, QStringLiteral("power"), 4);
@@ -64,7 +69,7 @@ TEST(DeckRunRegistries, TagsOnePerCardAndName)
 TEST(DeckRunRegistries, TagFiltersNeedAnIntegerCardAndANumber)
 {
     CommaLocaleScope comma;
-    TDeckRunRegistries registries;
+    TRegistries registries;
     registries.AddTagFilter(QStringLiteral("gold"), QStringLiteral("2.5"), QStringLiteral("3"));
     registries.AddTagFilter(QStringLiteral("gold"), QStringLiteral("2,5"), QStringLiteral("3"));
     registries.AddTagFilter(QStringLiteral("gold"), QStringLiteral("1"), QStringLiteral("x"));
@@ -86,7 +91,7 @@ TEST(DeckRunRegistries, TagFiltersNeedAnIntegerCardAndANumber)
 
 TEST(DeckRunRegistries, FontChanges)
 {
-    TDeckRunRegistries registries;
+    TRegistries registries;
     registries.AddFontChange(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     registries.AddFontChange(QStringLiteral("ARIAL"), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(registries.FontChanges.size(), 1);
@@ -96,31 +101,31 @@ TEST(DeckRunRegistries, FontChanges)
 
 TEST(DeckRunRegistries, RangeSubHandsOutConsecutiveBlocks)
 {
-    TDeckRunRegistries registries;
+    TRegistries registries;
     EXPECT_EQ(registries.NextRangeSubStart(QStringLiteral("A"), 3), 1);
     EXPECT_EQ(registries.NextRangeSubStart(QStringLiteral("a"), 2), 4);
     EXPECT_EQ(registries.NextRangeSubStart(QStringLiteral("B"), 4), 1);
     EXPECT_EQ(registries.NextRangeSubStart(QStringLiteral("A"), 1), 6);
-    registries.RangeSubEnds[0] = QStringLiteral("x");
+    registries.RangeSubs[0].End = QStringLiteral("x");
     EXPECT_EQ(registries.NextRangeSubStart(QStringLiteral("A"), 2), 1);
     EXPECT_EQ(registries.NextRangeSubStart(QStringLiteral("A"), 2), 3);
 }
 
 TEST(DeckRunRegistries, PdfMergeRequestsOnce)
 {
-    TDeckRunRegistries registries;
+    TRegistries registries;
     registries.AddPdfMerge(QStringLiteral("all.pdf"), QStringLiteral("a.pdf|b.pdf"), QString(), QString());
     registries.AddPdfMerge(QStringLiteral("all.pdf"), QStringLiteral("a.pdf|b.pdf"), QString(), QString());
     registries.AddPdfMerge(QStringLiteral("all.pdf"), QStringLiteral("a.pdf|b.pdf"), QStringLiteral("1"), QString());
-    EXPECT_EQ(registries.PdfMergeResults.size(), 2);
-    EXPECT_EQ(registries.PdfMergeKeys[0], QStringLiteral("all.pdf|a.pdf|b.pdf||"));
+    EXPECT_EQ(RecordColumn(registries.PdfMerges, &TPdfMergeEntry::Result).size(), 2);
+    EXPECT_EQ(PdfMergeKeys(registries)[0], QStringLiteral("all.pdf|a.pdf|b.pdf||"));
     registries.ClearPdfMerges();
-    EXPECT_TRUE(registries.PdfMergeKeys.isEmpty());
+    EXPECT_TRUE(PdfMergeKeys(registries).isEmpty());
 }
 
 TEST(DeckRunRegistries, SaveTargets)
 {
-    TDeckRunRegistries registries;
+    TRegistries registries;
     TPDFData pdf;
     pdf.Cmyk = true;
     registries.AddSavePdf(QStringLiteral("deck.pdf"), pdf);
@@ -134,10 +139,10 @@ TEST(DeckRunRegistries, SaveTargets)
     registries.AddSavePages(QStringLiteral("p.png"), QStringLiteral("OFF"), QString(), QStringLiteral("#FFFFFF"),
                             QString());
     EXPECT_EQ(registries.SavePagesCount(), 1);
-    EXPECT_EQ(registries.SavePagesTransparentColors[0], QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(RecordColumn(registries.SavePages, &TSavePagesEntry::TransparentColor)[0], QStringLiteral("#FFFFFF"));
     registries.ClearSavePages();
     EXPECT_EQ(registries.SavePagesCount(), 0);
-    EXPECT_TRUE(registries.SavePagesMasks.isEmpty());
+    EXPECT_TRUE(RecordColumn(registries.SavePages, &TSavePagesEntry::Mask).isEmpty());
 }
 
 TEST(DeckRunRegistries, CreatedImagesAreDeletedWhenCleared)
@@ -145,7 +150,7 @@ TEST(DeckRunRegistries, CreatedImagesAreDeletedWhenCleared)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("made.png"));
     ASSERT_TRUE(WriteTestFile(file, "x"));
-    TDeckRunRegistries registries;
+    TRegistries registries;
     registries.AddCreatedImage(QStringLiteral("k1"), file);
     registries.AddCreatedImage(QStringLiteral("k2"), dir.filePath(QStringLiteral("never-written.png")));
     EXPECT_EQ(registries.FindCreatedImage(QStringLiteral("k1")), file);
@@ -157,7 +162,7 @@ TEST(DeckRunRegistries, CreatedImagesAreDeletedWhenCleared)
 
 TEST(DeckRunRegistries, HtmlFitSizes)
 {
-    TDeckRunRegistries registries;
+    TRegistries registries;
     registries.StoreHtmlFitSize(12, 9.5);
     registries.StoreHtmlFitSize(3, 7);
     registries.StoreHtmlFitSize(12, 8.5);
@@ -177,7 +182,7 @@ TEST(DeckRunRegistries, LinkedFilesChangeOnlyWithALaterDate)
     const QDateTime base = QDateTime::currentDateTime().addSecs(-3600);
     ASSERT_TRUE(handle.setFileTime(base, QFileDevice::FileModificationTime));
 
-    TDeckRunRegistries registries;
+    TRegistries registries;
     registries.RememberLinkFileDate(file);
     EXPECT_FALSE(registries.LinkFilesChanged());
     ASSERT_TRUE(handle.setFileTime(base.addSecs(-60), QFileDevice::FileModificationTime));
@@ -191,7 +196,7 @@ TEST(DeckRunRegistries, LinkedFilesChangeOnlyWithALaterDate)
 
 TEST(DeckRunRegistries, CardRowsAndBatches)
 {
-    TDeckRunRegistries registries;
+    TRegistries registries;
     registries.CardRows << QStringLiteral("4") << QStringLiteral("x");
     EXPECT_EQ(registries.CardRowCount(), 2);
     EXPECT_EQ(registries.GetCardRow(0), 4);
@@ -199,9 +204,9 @@ TEST(DeckRunRegistries, CardRowsAndBatches)
     EXPECT_EQ(registries.GetCardRow(2), 0);
 
     registries.AddBatch(QStringLiteral("a.bat"), QStringLiteral("SE"));
-    EXPECT_EQ(registries.BatchFlags, QStringList{QStringLiteral("SE")});
+    EXPECT_EQ(RecordColumn(registries.Batches, &TBatchEntry::Flags), QStringList{QStringLiteral("SE")});
     registries.ClearBatches();
-    EXPECT_TRUE(registries.BatchFiles.isEmpty());
+    EXPECT_TRUE(RecordColumn(registries.Batches, &TBatchEntry::File).isEmpty());
 }
 
 } // namespace

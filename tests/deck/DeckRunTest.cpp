@@ -193,7 +193,7 @@ TEST(DeckCopies, TheRunStateTravelsWithACloneAndStaysIndependent)
     // merges are the copy's own run's.
     EXPECT_EQ(clone->PlaceholderCount(), 0);
     EXPECT_TRUE(clone->CreatedImages.IsEmpty());
-    EXPECT_TRUE(clone->PdfMergeKeys.isEmpty());
+    EXPECT_TRUE(PdfMergeKeys(*clone).isEmpty());
     EXPECT_TRUE(clone->PreviousLines.isEmpty());
 
     // Changes on either side stay there.

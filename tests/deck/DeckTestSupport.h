@@ -81,6 +81,15 @@ public:
     int ScrollY = 0;
 };
 
+// The PDFMERGE requests' keys, in order.
+inline QStringList PdfMergeKeys(const TDeckBuildRegistries& registries)
+{
+    QStringList keys;
+    for (const TPdfMergeEntry& entry : registries.PdfMerges)
+        keys.append(entry.Key());
+    return keys;
+}
+
 // A deck that sees the host and settings module the test installed, as the
 // engine of a run attaches its own to the deck it works on.
 class TTestDeck : public TDeck {

@@ -148,7 +148,7 @@ TEST_F(OutputChecks, ACountOutsideTheCatalogueGivesTheSyntaxMessageAndRecordsNot
     Validate(QStringLiteral("SAVEGIFA=a,1,O,#FFFFFF,x\nSAVEPAGES=a,b,c,d,e,f\nSAVEPDF=a,b,c,d\nMERGEPDF=a.pdf\n"
                             "MODULEPDF=a,b,1,1,1,1\nSTORESAVE=a,b\nDEPTH=0"));
     EXPECT_TRUE(deck.AnimatedGifFile.isEmpty() && deck.SavePagesCount() == 0 && deck.SavePdfCount() == 0
-                && deck.PdfMergeResults.isEmpty() && deck.PdfModuleCount() == 0 && deck.StoreSaveCount() == 0);
+                && RecordColumn(deck.PdfMerges, &TPdfMergeEntry::Result).isEmpty() && deck.PdfModuleCount() == 0 && deck.StoreSaveCount() == 0);
 }
 
 TEST_F(OutputChecks, SaveGifaKeepsTheLastFileDelayFlagsAndColour)
@@ -186,11 +186,11 @@ TEST_F(OutputChecks, SavePagesRecordsEveryLineWithItsDefaults)
     Validate(QStringLiteral("SAVEPAGES=\"page{1+2}.png\"\nSAVEPAGES=p.png,on,profile.icc,#FFFFFF,mask.png\n"
                             "SAVEPAGES=q.png,yes,missing.icc,#000000"));
     ASSERT_EQ(deck.SavePagesCount(), 3);
-    EXPECT_EQ(deck.SavePagesFiles, (QStringList{"page3.png", "p.png", "q.png"}));
-    EXPECT_EQ(deck.SavePagesCmyk, (QStringList{"OFF", "ON", "OFF"}));
-    EXPECT_EQ(deck.SavePagesIccProfiles, (QStringList{"", "profile.icc", ""}));
-    EXPECT_EQ(deck.SavePagesTransparentColors, (QStringList{"", "#FFFFFF", "#000000"}));
-    EXPECT_EQ(deck.SavePagesMasks, (QStringList{"", "mask.png", ""}));
+    EXPECT_EQ(RecordColumn(deck.SavePages, &TSavePagesEntry::File), (QStringList{"page3.png", "p.png", "q.png"}));
+    EXPECT_EQ(RecordColumn(deck.SavePages, &TSavePagesEntry::Cmyk), (QStringList{"OFF", "ON", "OFF"}));
+    EXPECT_EQ(RecordColumn(deck.SavePages, &TSavePagesEntry::IccProfile), (QStringList{"", "profile.icc", ""}));
+    EXPECT_EQ(RecordColumn(deck.SavePages, &TSavePagesEntry::TransparentColor), (QStringList{"", "#FFFFFF", "#000000"}));
+    EXPECT_EQ(RecordColumn(deck.SavePages, &TSavePagesEntry::Mask), (QStringList{"", "mask.png", ""}));
 }
 
 TEST_F(OutputChecks, SavePdfFlagsAndCompression)
@@ -226,9 +226,9 @@ TEST_F(OutputChecks, MergePdfExpandsAndListsEachRequestOnce)
 {
     Validate(QStringLiteral("MERGEPDF=all{1+1}.pdf,a.pdf|b.pdf\nMERGEPDF=all2.pdf,a.pdf|b.pdf\n"
                             "MERGEPDF=all2.pdf,a.pdf|b.pdf,1-2|3,90|180"));
-    EXPECT_EQ(deck.PdfMergeResults, (QStringList{"all2.pdf", "all2.pdf"}));
-    EXPECT_EQ(deck.PdfMergeRanges, (QStringList{"", "1-2|3"}));
-    EXPECT_EQ(deck.PdfMergeRotations, (QStringList{"", "90|180"}));
+    EXPECT_EQ(RecordColumn(deck.PdfMerges, &TPdfMergeEntry::Result), (QStringList{"all2.pdf", "all2.pdf"}));
+    EXPECT_EQ(RecordColumn(deck.PdfMerges, &TPdfMergeEntry::Ranges), (QStringList{"", "1-2|3"}));
+    EXPECT_EQ(RecordColumn(deck.PdfMerges, &TPdfMergeEntry::Rotations), (QStringList{"", "90|180"}));
 }
 
 TEST_F(OutputChecks, ModulePdfRecordsItsFieldInScreenPixelsWithTheFormFont)
