@@ -135,6 +135,18 @@ TEST(FrameSelect, TheDecksCountersDoNotMove)
     EXPECT_EQ(deck.Counters.IntCounters[0].Value, 5);
 }
 
+TEST(FrameSelect, BracesReadLabelsAndReportFailures)
+{
+    FrameDeck deck = Tokens();
+    deck.LabelNames.Add(QStringLiteral("[N]"));
+    deck.LabelValues.Add(QStringLiteral("2|3"));
+    EXPECT_EQ(deck.SelectedNames(QStringLiteral("tok{N?2}")), QStringList({QStringLiteral("TOK3")}));
+    EXPECT_EQ(deck.Error, QString());
+    // A repeat too long to make.
+    EXPECT_EQ(deck.SelectedNames(QStringLiteral("tok{abX999999999}")), QStringList());
+    EXPECT_NE(deck.Error, QString());
+}
+
 TEST(NameMask, Masks)
 {
     struct Case {
