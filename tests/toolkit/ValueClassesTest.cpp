@@ -71,7 +71,7 @@ TEST(ValueClasses, FrameNameUpperCasedAndRectText)
                        QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("g"));
     EXPECT_EQ(frame.Name, QStringLiteral("TL"));
     EXPECT_EQ(frame.RectText(), QStringLiteral("1,2,3,4"));
-    EXPECT_EQ(frame.Extra, QStringLiteral("g"));
+    EXPECT_EQ(frame.Group, QStringLiteral("g"));
 }
 
 TEST(ValueClasses, RectDataFromEdges)
