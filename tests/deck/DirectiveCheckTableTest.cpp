@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "toolkit/DirectiveInfo.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +73,15 @@ TEST_F(CheckRun, RangeAutoIsDispatchedLikeALabelLine)
 {
     EXPECT_EQ(Validate(QStringLiteral("[x]=a|b|a\nRANGEAUTO=[x]\nRANGEAUTO\n")),
               (QStringList{"3: Incorrect directive syntax <RANGEAUTO> : "}));
+}
+
+TEST(DirectiveCheckTable, EachRowComesFromTheFamilyTheDirectiveTableNames)
+{
+    for (int id = 1; id <= KeywordCount; ++id) {
+        const QString family = QString::fromLatin1(DirectiveInfo(id).CheckFamily);
+        EXPECT_EQ(DirectiveChecks().FamilyOf(id), family == QLatin1String("Passes") ? QString() : family)
+            << DirectiveInfo(id).Name;
+    }
 }
 
 } // namespace

@@ -74,8 +74,17 @@ bool TLineCheck::MeasureCm(const QString& text, double& cm)
 
 void TDirectiveCheckTable::Set(int id, TDirectiveCheck check)
 {
-    if (id >= 1 && id <= KeywordCount)
+    if (id >= 1 && id <= KeywordCount) {
         m_entries[size_t(id)] = std::move(check);
+        m_families[size_t(id)] = m_family;
+    }
+}
+
+QString TDirectiveCheckTable::FamilyOf(int id) const
+{
+    if (id < 1 || id > KeywordCount || !m_families[size_t(id)])
+        return QString();
+    return QString::fromLatin1(m_families[size_t(id)]);
 }
 
 void TDirectiveCheckTable::SetHandled(std::initializer_list<int> ids)

@@ -174,6 +174,11 @@ inline TDirectiveCheck CheckCode(TCheckCode code, bool checkCount = true)
 
 class TDirectiveCheckTable {
 public:
+    // The family whose rows the following Set calls register.
+    void BeginFamily(const char* family) { m_family = family; }
+    // The family that registered the row of id; empty when none did.
+    QString FamilyOf(int id) const;
+
     void Set(int id, TDirectiveCheck check);
     // Marks ids as handled by the structure passes (nothing to check).
     void SetHandled(std::initializer_list<int> ids);
@@ -182,6 +187,8 @@ public:
 
 private:
     std::array<std::optional<TDirectiveCheck>, KeywordCount + 1> m_entries;
+    std::array<const char*, KeywordCount + 1> m_families{};
+    const char* m_family = nullptr;
 };
 
 // The table with every registered family, built once.
