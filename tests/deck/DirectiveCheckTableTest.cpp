@@ -7,11 +7,10 @@
 #include "support/TestSupport.h"
 #include "toolkit/CatalogueTables.h"
 #include "toolkit/CommandIds.h"
+#include "toolkit/DirectiveInfo.h"
 
 #include <QFile>
 #include <QRegularExpression>
-
-#include "toolkit/DirectiveInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +18,11 @@ namespace {
 
 TEST(CommandIds, EveryNameIsItsCatalogueRow)
 {
-    QFile header(FixturePath(QStringLiteral("../../src/toolkit/CommandIds.h")));
+    QFile header(FixturePath(QStringLiteral("../../src/toolkit/Directives.def")));
     ASSERT_TRUE(header.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(header.readAll());
-    const QRegularExpression constant(QStringLiteral("inline constexpr int (\\w+) = (\\d+);"));
+    const QRegularExpression constant(QStringLiteral("^QL_DIRECTIVE\\((\\w+),\\s*(\\d+),"),
+                                      QRegularExpression::MultilineOption);
     int count = 0;
     for (auto match = constant.globalMatch(text); match.hasNext();) {
         const auto m = match.next();
