@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/TfrmMain.h"
+#include "output/CoreInit.h"
 
 #include <QApplication>
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
+    QuillorCoreInit();
     QApplication::setApplicationName(QStringLiteral("Quillor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillor"));
 

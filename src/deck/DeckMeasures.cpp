@@ -290,6 +290,7 @@ void TDeck::SetDrawRects(const TRect& box, const TRect& element)
 {
     DrawRect = box;
     DrawRectSet = true;
+    LineDrawn = true;
     if (LimitActive)
         UpdateLimitVars();
     if (!LimitLabelLeft.isEmpty() && !LimitLabelRight.isEmpty() && !LimitLabelTop.isEmpty()

@@ -20,6 +20,7 @@ struct TDeckMeasures {
     int LastHeight = 0;
     TRect DrawRect;     // bounding box of the element being drawn
     bool DrawRectSet = false;
+    bool LineDrawn = false; // the line being built recorded an element
     TRect TextRect;     // the last text of TEXT, TEXTFONT, HTMLTEXT, HTMLFILE
     // 0 the card; 1 and 3 are targets of the canvas's size (LAYER, ENDLAYER).
     int TargetBitmap = 0;

@@ -20,13 +20,19 @@
 // validation/; the LINK and label passes call into src/labels.
 #pragma once
 
+#include "engine/TBuildRequest.h"
+#include "engine/TWorkLine.h"
 #include "engine/validation/ValidationState.h"
 #include "shell/TDMBase.h"
+#include "toolkit/TarCounters.h"
 
 #include <QString>
 
+class TCardContext;
+class TCardSurface;
 class TDeck;
 class THost;
+struct TBuildRun;
 class TValidationView;
 class TLog;
 
@@ -50,13 +56,40 @@ public:
     // tells its caller to go on to the build.
     void SetBuildAfterValidate(bool flag) { m_settingsSource.SetBuildAfterValidate(flag); }
 
+    // ---- The engine's own state ----
+
+    // Interactive engines drive the main window's progress; a build
+    // thread's engine and a preview are not interactive.
+    bool Interactive() const { return m_interactive; }
+    void SetInteractive(bool interactive) { m_interactive = interactive; }
+    // The text of the line being processed, the prefix of label and frame
+    // messages.
+    const QString& CurrentLine() const { return m_currentLine; }
+    void SetCurrentLine(const QString& line) { m_currentLine = line; }
+    // Cleared by failing inline functions, frame and label definitions.
+    bool Ok() const { return m_ok; }
+    void SetOk(bool ok) { m_ok = ok; }
+
+    // ---- The build (build/*.cpp) ----
+
+    // Builds the validated deck's cards of the request into its card store,
+    // then the end phase and the deferred outputs. The deck's Building flag
+    // is the cancel channel: clearing it (from another thread, or through
+    // the host while messages are processed) finishes the card in progress
+    // and starts no other.
+    void Build(TDeck& deck, const TBuildRequest& request);
+    const TBuildStats& LastBuild() const { return m_lastBuild; }
+    // "Warning: counter ..." for every counter used before it was set.
+    void CounterWarnings(TDeck& deck);
+
     // ---- The driver (Validate.cpp) ----
 
     // Validates the script of the main window's current editor.
-    void Validate(TDeck& deck);
-    // Validates the given script text; the outcome is read from the deck:
-    // Validated, HasErrors, FaultyLines and the rewritten working copy.
-    void Validate(TDeck& deck, const QString& scriptText);
+    bool Validate(TDeck& deck);
+    // Validates the given script text; true when the deck is valid. The rest
+    // of the outcome is read from the deck: Validated (for a deck shown in
+    // the main window), HasErrors, FaultyLines and the rewritten working copy.
+    bool Validate(TDeck& deck, const QString& scriptText);
 
     // ---- Reporting (ValidationErrors.cpp) ----
     // lineIndex is the 0-based index in the working copy; each message is
@@ -116,10 +149,27 @@ public:
                            int lineIndex);
 
 private:
+    // The build's steps (build/Build.cpp, build/LineProcessor.cpp, build/BuildEnd.cpp).
+    void PlanCopies(TBuildRun& run);
+    void BuildCard(TBuildRun& run, int card, int loopIndex);
+    void ResetCardState(TBuildRun& run);
+    void PaintBackground(TBuildRun& run, int card);
+    void DrawBorder(TBuildRun& run, int card);
+    void StoreCard(TBuildRun& run, int card);
+    // Processes working line index for the card; the index to go on with.
+    int ProcessLine(TBuildRun& run, int index, int card, int loopIndex);
+    void DispatchVariant(TBuildRun& run, const TWorkLine& line, const QString& text, int index, int variant,
+                         int card);
+    int ProcessFor(TBuildRun& run, const QString& params, int index, int card);
+    int ProcessNext(TBuildRun& run, int index);
+    void FinishBuild(TBuildRun& run);
+    void CopyPass(TBuildRun& run);
+    void WriteDeferredOutputs(TBuildRun& run);
+
     void ResetForValidation(ValidationState& state);
     void RunPasses(ValidationState& state);
     void OfferMissingLinkedFiles(ValidationState& state);
-    void FinishValidation(ValidationState& state, bool showCanvas);
+    bool FinishValidation(ValidationState& state, bool showCanvas);
     void GoToErrorLine(ValidationState& state);
     // The main window as the validation sees it.
     TValidationView& MainWindow() const;
@@ -131,4 +181,8 @@ private:
     THost& m_host;
     TDMBase& m_settingsSource;
     TDMBase m_settings;
+    bool m_interactive = true;
+    QString m_currentLine;
+    bool m_ok = true;
+    TBuildStats m_lastBuild;
 };

@@ -30,6 +30,13 @@ public:
     virtual void ShowStatus(const QString& text, const QString& hint) = 0;
     // Lets the window repaint and react during long work.
     virtual void ProcessEvents() = 0;
+    // The build's progress: position of maximum (a progress bar in the
+    // window; a one-line progress on a terminal in batch mode).
+    virtual void ShowProgress(int position, int maximum)
+    {
+        (void)position;
+        (void)maximum;
+    }
 
     // Asks a Yes/No question. Callers pass as default the answer that loses
     // nothing (do not overwrite, do not download, do not run); a host that

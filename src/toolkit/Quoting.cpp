@@ -366,3 +366,16 @@ int CountTopLevelChar(const QString& text, QChar c)
     }
     return count;
 }
+
+QString ReplaceOutsideQuotes(const QString& text, QChar from, QChar to)
+{
+    QString result = text;
+    bool quoted = false;
+    for (QChar& c : result) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == from)
+            c = to;
+    }
+    return result;
+}

@@ -41,6 +41,8 @@ QString QuoteHtmlAttr(const QString& text);
 // For texts of 2 or more characters: one leading opener and one trailing
 // closer removed, each when present.
 QString Unquote(const QString& text);
+// Every character from outside double quotes replaced by to.
+QString ReplaceOutsideQuotes(const QString& text, QChar from, QChar to);
 QString UnquoteAny(const QString& text); // double or single quotes at each end
 QString Unbracket(const QString& text);
 QString Unbrace(const QString& text);

@@ -33,6 +33,18 @@ int positionOf(const QString& range, int card, bool baseRange)
 
 } // namespace
 
+int SequencePosition(const QString& range, int card, bool baseRange)
+{
+    return positionOf(range, card, baseRange);
+}
+
+QString ValueAtPosition(const QStringList& values, int position)
+{
+    if (values.isEmpty() || position <= 0)
+        return {};
+    return values[(position - 1) % values.size()];
+}
+
 int CountItems(const QString& text)
 {
     return 1 + int(text.count(u'|'));

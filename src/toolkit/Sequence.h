@@ -23,6 +23,13 @@ int SeqItemCount(const QString& text);
 TStringListD SplitParams(const QString& text);
 TStringListD SplitByExclamation(const QString& text);
 
+// The place (from 1) whose value of a "|" sequence the card takes: the card
+// number itself with baseRange on or an empty range, otherwise the card's
+// rank among the range's cards; 0 for a card outside the range.
+int SequencePosition(const QString& range, int card, bool baseRange);
+// The value at that place of values (they cycle); empty for a place below 1.
+QString ValueAtPosition(const QStringList& values, int position);
+
 // The value of the sequence for card: the card's place in range (its rank
 // among the range's cards by number, duplicates counted), or the card
 // number itself with baseRange on or an empty range; the values cycle. A

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef QUILLOR_TEST_CORE
+#include "output/CoreInit.h"
+#endif
+
 #ifdef QUILLOR_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -15,6 +19,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
+#ifdef QUILLOR_TEST_CORE
+    QuillorCoreInit();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

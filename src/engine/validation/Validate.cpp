@@ -49,12 +49,12 @@ TValidationView& TEngine::MainWindow() const
     return m_host.Window<TValidationView>();
 }
 
-void TEngine::Validate(TDeck& deck)
+bool TEngine::Validate(TDeck& deck)
 {
-    Validate(deck, MainWindow().CurrentEditorText());
+    return Validate(deck, MainWindow().CurrentEditorText());
 }
 
-void TEngine::Validate(TDeck& deck, const QString& scriptText)
+bool TEngine::Validate(TDeck& deck, const QString& scriptText)
 {
     BeginRun(deck);
     ValidationState state(*this, deck);
@@ -111,7 +111,7 @@ void TEngine::Validate(TDeck& deck, const QString& scriptText)
         deck.LinkedRowCount = deck.LastLinkedRowCount;
     }
     OfferMissingLinkedFiles(state);
-    FinishValidation(state, showCanvas);
+    return FinishValidation(state, showCanvas);
 }
 
 void TEngine::RunPasses(ValidationState& state)
@@ -173,7 +173,7 @@ void TEngine::OfferMissingLinkedFiles(ValidationState& state)
     }
 }
 
-void TEngine::FinishValidation(ValidationState& state, bool showCanvas)
+bool TEngine::FinishValidation(ValidationState& state, bool showCanvas)
 {
     TDeck& deck = state.Deck;
     if (state.PassResult) {
@@ -209,6 +209,7 @@ void TEngine::FinishValidation(ValidationState& state, bool showCanvas)
         deck.SetShowCanvas(showCanvas);
         ShowInspectionTexts(deck);
     }
+    return state.PassResult && state.Valid;
 }
 
 void TEngine::GoToErrorLine(ValidationState& state)

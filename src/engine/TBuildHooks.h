@@ -1,0 +1,29 @@
+// What the build asks of the layers above the engine: the page layout of
+// the deck's report before the cards, and the deferred outputs after them
+// (page images, PDF files, the animated GIF, PDF merges and form fields).
+// The output layer installs its functions at start; a hook left empty does
+// nothing, so the engine builds cards without any output code.
+#pragma once
+
+#include <QString>
+
+class TDeck;
+class TEngine;
+
+struct TBuildHooks {
+    // The paper and page layout of the deck (before the pre-pass).
+    void (*SetupPages)(TEngine& engine, TDeck& deck) = nullptr;
+    // SAVEPAGES.
+    void (*SaveCardImages)(TEngine& engine, TDeck& deck) = nullptr;
+    // One SAVEPDF entry (index), file name already expanded; true when written.
+    bool (*SavePdf)(TEngine& engine, TDeck& deck, int index, const QString& file) = nullptr;
+    // SAVEGIFA.
+    bool (*SaveAnimatedGif)(TEngine& engine, TDeck& deck, const QString& file) = nullptr;
+    // PDFMERGE requests, then PDF form fields.
+    void (*MergePdfs)(TEngine& engine, TDeck& deck) = nullptr;
+    void (*WritePdfFormFields)(TEngine& engine, TDeck& deck) = nullptr;
+};
+
+// The hooks every build uses; installed once at start.
+void InstallBuildHooks(const TBuildHooks& hooks);
+const TBuildHooks& BuildHooks();

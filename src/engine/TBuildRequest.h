@@ -1,0 +1,39 @@
+// What a build is asked to do. The main window, batch mode, Build max,
+// tests and benchmarks fill one alike and hand it to TEngine::Build; the
+// build reads no window.
+#pragma once
+
+#include <QString>
+
+struct TBuildRequest {
+    // The range: from the main window its Start and End boxes as typed (a
+    // text that is no integer means 1 and the card count); otherwise First
+    // and Last. Either is clamped to the deck's cards.
+    bool FromMainWindow = true;
+    QString StartText;
+    QString EndText;
+    int First = 1;
+    int Last = 1;
+    // "Build card": the card store is kept and its records reused.
+    bool SingleCard = false;
+    // "Partial": the lines end at this editor line (1-based); 0: every line.
+    int PartialLine = 0;
+    // "Highlight" for all lines: the elements of the first lines of a card
+    // are tinted on it, each in its own colour.
+    bool HighlightAll = false;
+    // The current editor line, upper-cased without blanks: its element is
+    // tinted in HighlightColor; empty: none.
+    QString CurrentLine;
+    QString HighlightColor;
+    // The main window's keep_imagecreate: IMAGECREATE files outlive the build.
+    bool KeepCreatedImages = false;
+};
+
+// What the last build did, for its caller and for tests.
+struct TBuildStats {
+    int BuiltCards = 0;       // cards stored by the card loop
+    int DrawnCanvases = 0;    // passes of the canvas (card 0)
+    int LinesDispatched = 0;  // lines handed to a handler
+    int LinesWithoutHandler = 0; // directive lines whose id has no handler yet
+    bool Completed = false;   // ran to its end (not cancelled)
+};

@@ -1,0 +1,41 @@
+#include "engine/THandlerTable.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<void (*)(THandlerTable&)> g_registrar{nullptr};
+
+} // namespace
+
+void THandlerTable::Set(int id, TDirectiveHandler handler)
+{
+    if (id < 1 || id > KeywordCount)
+        return;
+    m_handlers[size_t(id)] = handler;
+    m_families[size_t(id)] = m_family;
+}
+
+QString THandlerTable::FamilyOf(int id) const
+{
+    if (id < 1 || id > KeywordCount || !m_families[size_t(id)])
+        return QString();
+    return QString::fromLatin1(m_families[size_t(id)]);
+}
+
+void InstallHandlerRegistrar(void (*registrar)(THandlerTable& table))
+{
+    g_registrar.store(registrar);
+}
+
+const THandlerTable& DirectiveHandlers()
+{
+    static const THandlerTable table = [] {
+        THandlerTable built;
+        RegisterEngineHandlerFamilies(built);
+        if (auto registrar = g_registrar.load())
+            registrar(built);
+        return built;
+    }();
+    return table;
+}

@@ -1,0 +1,75 @@
+#include "engine/TWorkLine.h"
+
+#include "deck/LineParts.h"
+#include "deck/TDeck.h"
+#include "toolkit/Catalogue.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+
+namespace {
+
+// A text the build passes on unchanged for every card: no braces, escape
+// codes, label guillemets, segment marks or hidden blanks.
+bool SameForEveryCard(const QString& text)
+{
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '{': case '}': case '\\': case 0x00AB: case 0x00BB: case 1: case 2: case 7:
+        case 0x201C: case 0x201D:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// The values of a parameter that is a plain "|" sequence.
+QStringList PlainSequence(const QString& param)
+{
+    if (!param.contains(u'|') || !SameForEveryCard(param))
+        return {};
+    return SplitParams(param).ToStringList();
+}
+
+} // namespace
+
+TWorkLine PrepareWorkLine(TDeck& deck, const QString& text)
+{
+    TWorkLine line;
+    if (text.trimmed().isEmpty() || deck.IsCommentLine(text))
+        return line;
+    line.Skip = false;
+    const TLineParts parts = SplitLineParts(text);
+    line.Name = parts.Name;
+    line.Params = parts.Value;
+    line.Id = CommandId(line.Name);
+    const bool guarded = line.Name.contains(u'[') || line.Name.contains(u']') || line.Name.contains(u'<')
+        || line.Name.contains(u'>');
+    line.HasFunction = !guarded && deck.ContainsFunction(line.Params, true);
+    line.HasSemicolon = HasUnquotedSemicolon(line.Params);
+    line.HasFrameName = text.contains(deck.SpecialFrameName);
+    for (int row = 0; row < deck.FrameMarkers.Count(); ++row) {
+        if (!deck.FrameMarkers[row].isEmpty() && text.contains(deck.FrameMarkers[row]))
+            line.FrameRows.push_back(row);
+    }
+    line.SplitReady = !line.HasFunction && !line.HasSemicolon && !line.HasFrameName && line.FrameRows.empty();
+    if (line.SplitReady) {
+        line.Split.SetCommaText(line.Params);
+        line.Sequences.reserve(size_t(line.Split.Count()));
+        for (int i = 0; i < line.Split.Count(); ++i)
+            line.Sequences.push_back(PlainSequence(line.Split[i]));
+        line.Range = line.Split.IsEmpty() ? QString() : line.Split[0];
+        line.RangeNeedsResolving = !SameForEveryCard(line.Range);
+    }
+    return line;
+}
+
+std::vector<TWorkLine> PrepareWorkLines(TDeck& deck)
+{
+    std::vector<TWorkLine> lines;
+    lines.reserve(size_t(deck.Lines.Count()));
+    for (int i = 0; i < deck.Lines.Count(); ++i)
+        lines.push_back(PrepareWorkLine(deck, deck.Lines[i]));
+    return lines;
+}

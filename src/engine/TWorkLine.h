@@ -1,0 +1,41 @@
+// A working line prepared once per build: what the line processor and the
+// handlers would otherwise work out again for every card. The per-card work
+// then only indexes into it: a line without inline functions, ";" sequences
+// or frame markers keeps its split parameters, and each plain "|" sequence
+// among them keeps its values, so a pick for a card is one index.
+#pragma once
+
+#include "toolkit/TStringListD.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class TDeck;
+
+struct TWorkLine {
+    bool Skip = true;           // empty or a comment: nothing to do
+    QString Name;               // before the first "=", trimmed
+    QString Params;             // after it, trimmed
+    int Id = 0;                 // catalogue id of Name; 0 when none
+    bool HasFunction = false;   // the parameters call an inline function
+    bool HasSemicolon = false;  // ";" outside quotes: resolved per card
+    bool HasFrameName = false;  // holds the frame-name character
+    std::vector<int> FrameRows; // rows of the frame expansion table whose marker it holds
+    // The parameters split at commas, when the text is the same for every card.
+    bool SplitReady = false;
+    TStringListD Split;
+    // Per parameter (same index as Split): its "|" values when it is a plain
+    // sequence (no segments, no braces, no quotes), otherwise empty.
+    std::vector<QStringList> Sequences;
+    // The range parameter (the first), ready for the range test when it
+    // holds no braces; RangeNeedsResolving otherwise.
+    QString Range;
+    bool RangeNeedsResolving = true;
+};
+
+// Every working line of the deck, prepared.
+std::vector<TWorkLine> PrepareWorkLines(TDeck& deck);
+// One line prepared; lineIndex is its index in the working copy.
+TWorkLine PrepareWorkLine(TDeck& deck, const QString& text);

@@ -1,0 +1,365 @@
+// The build's start, its pre-pass of the copy directives and the card loop.
+#include "engine/TEngine.h"
+
+#include "deck/LineParts.h"
+#include "deck/TDeck.h"
+#include "engine/TBuildHooks.h"
+#include "engine/build/TBuildRun.h"
+#include "shell/THost.h"
+#include "shell/TLog.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/CopyPlans.h"
+#include "toolkit/Expression.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Sequence.h"
+
+#include <QPainterPath>
+
+#include <limits>
+
+namespace {
+
+constexpr int kOpenLimit = std::numeric_limits<int>::max();
+
+// A Start or End box: its integer, or the fallback.
+int BoxValue(const QString& text, int fallback)
+{
+    int value = 0;
+    return TryStrToInt(text.trimmed(), value) ? value : fallback;
+}
+
+// The working line after which a "Partial" build stops: the one made from
+// the editor line, or from the nearest earlier line down to line 2; -1 when
+// there is none (no line is processed).
+int PartialEnd(const TDeck& deck, int editorLine)
+{
+    for (int line = editorLine; line >= 2; --line) {
+        const QString number = QString::number(line);
+        for (int i = deck.SourceLineNumbers.Count() - 1; i >= 0; --i) {
+            if (deck.SourceLineNumbers[i] == number)
+                return i;
+        }
+    }
+    return -1;
+}
+
+// Item i of a parameter list; empty beyond its end.
+QString Item(const TStringListD& list, int i)
+{
+    return i >= 0 && i < list.Count() ? list[i] : QString();
+}
+
+} // namespace
+
+void TEngine::Build(TDeck& deck, const TBuildRequest& request)
+{
+    BeginRun(deck);
+    TBuildRun run(deck, request);
+    run.Clock.start();
+    m_lastBuild = TBuildStats();
+
+    deck.Building = true;
+    const std::pair<int, int> scroll = deck.GetPreviewScroll();
+    deck.ClearIfStack();
+    deck.ClearSelectStack();
+
+    const int cards = deck.CardCount;
+    int start = request.FromMainWindow ? BoxValue(request.StartText, 1) : request.First;
+    int end = request.FromMainWindow ? BoxValue(request.EndText, cards) : request.Last;
+    start = qBound(1, start, qMax(cards, 1));
+    end = qBound(1, end, qMax(cards, 1));
+    deck.SetRangeStart(start);
+    deck.SetRangeEnd(end);
+    deck.BuildComplete = false;
+
+    run.KeepStore = request.SingleCard || deck.LightBuild ? deck.CardStore.CardCount() > 0 : deck.StoreLoaded;
+    if (!run.KeepStore)
+        deck.CardStore.Clear();
+    deck.CardStore.SetFilterRange(QString());
+    deck.RangeLimit = deck.SavedRangeLimit;
+    m_log.AddSeparator();
+    deck.SetStatusText(deck.DeckSizeText());
+
+    m_log.Add(QStringLiteral("Building deck..."));
+    deck.ComputePixelSizes();
+    if (BuildHooks().SetupPages)
+        BuildHooks().SetupPages(*this, deck);
+    deck.FitPreviewPanel();
+    deck.ResetDrawingState();
+    deck.RunBatchHooks(QLatin1Char('S'), 0);
+    if (m_interactive && deck.GuiAttached)
+        m_host.ShowProgress(0, cards);
+
+    run.CopyMap.assign(size_t(qMax(cards, 0)), 0);
+    run.Flip.assign(size_t(qMax(cards, 0)), 0);
+    if (deck.CardRowCount() == cards) {
+        for (int k = 0; k < cards; ++k) {
+            int entry = -1;
+            if (TryStrToInt(deck.CardRows[k], entry) && entry != -1) {
+                run.CopyMap[size_t(k)] = entry + 1;
+                run.CopyPassNeeded = true;
+            }
+        }
+    } else {
+        deck.ClearCardRows();
+    }
+    // A build over child processes covers the whole deck; a chosen range or
+    // RENDER keeps it in this process.
+    const bool rangeChosen = request.FromMainWindow
+        && (!request.StartText.trimmed().isEmpty() || !request.EndText.trimmed().isEmpty());
+    if (deck.ThreadCount != 1 && (rangeChosen || !deck.RenderRange.isEmpty() || deck.RenderEntries.Count() > 0))
+        deck.ThreadCount = 1;
+
+    run.Lines = PrepareWorkLines(deck);
+    run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Lines.Count() - 1;
+    PlanCopies(run);
+
+    const bool canvasWork = !deck.CanvasWorkRange.isEmpty();
+    for (int i = 0; i <= cards && deck.Building; ++i) {
+        for (int j = 0; j < 2 && deck.Building; ++j) {
+            int card = -1;
+            if (j == 0)
+                card = i > 0 ? i : (canvasWork ? -1 : 0);
+            else if (canvasWork && CardInRange(deck.CanvasWorkRange, i, kOpenLimit))
+                card = 0;
+            if (card >= 0)
+                BuildCard(run, card, i);
+        }
+    }
+    deck.SetPreviewScroll(scroll.first, scroll.second);
+    FinishBuild(run);
+}
+
+void TEngine::PlanCopies(TBuildRun& run)
+{
+    TDeck& deck = run.Deck;
+    const int cards = deck.CardCount;
+    int pageCounter = 0;
+    int columnCounter = 0;
+    int rowCounter = 0;
+    int foldColumnCounter = 0;
+    int nextPosition = deck.RangeLimit;
+    QString message;
+    for (int index = 0; index < int(run.Lines.size()); ++index) {
+        const TWorkLine& line = run.Lines[size_t(index)];
+        if (line.Skip)
+            continue;
+        // Block lines move the condition stacks, evaluated without a card.
+        if (FollowBlockLine(deck, line.Name.toUpper(), line.Params))
+            continue;
+        if (!deck.IfActive() || !deck.SelectActive())
+            continue;
+        const int sourceLine = deck.GetSourceLineNumber(index).toInt();
+        TStringListD params;
+        switch (line.Id) {
+        case Cmd::COPYCARD: {
+            params.SetCommaText(line.Params);
+            const bool turn = deck.ApplyDefaultFlags(Item(params, 2).toUpper(), QStringLiteral("COPYCARD"))
+                                  .contains(QLatin1Char('F'));
+            PlanCopyCards(sourceLine, deck.ResolveRange(Item(params, 0)), deck.ResolveRange(Item(params, 1)),
+                          message, turn, run.Flip, run.CopyMap);
+            break;
+        }
+        case Cmd::DUPLEX: {
+            if (deck.ContainsFunction(line.Params, true)) {
+                m_host.ShowMessage(QStringLiteral("Inline functions in DUPLEX directive are not supported, define a "
+                                                  "label(s) with that function instead."));
+                continue;
+            }
+            QString text = line.Params;
+            text.replace(QStringLiteral("\"|\""), QStringLiteral("|"));
+            params.SetCommaText(text);
+            run.DuplexLimit = deck.RangeLimit;
+            int copies = 1;
+            if (!TryStrToInt(deck.ExpandBraces(Item(params, 2), false), copies))
+                copies = 1;
+            QString fronts = Item(params, 0);
+            QString backs = Item(params, 1);
+            if (fronts.contains(QLatin1Char('|')) || backs.contains(QLatin1Char('|')))
+                std::tie(fronts, backs) = deck.PairRanges(fronts, backs, QStringLiteral("1"));
+            fronts = ResolveRangePattern(deck.ResolveRange(fronts));
+            backs = ResolveRangePattern(deck.ResolveRange(backs));
+            QString positions;
+            PlanDuplex(sourceLine, fronts, backs, message, pageCounter, columnCounter, positions, run.CopyMap,
+                       nextPosition, copies, deck.PageColumns(), deck.PageRows());
+            deck.RecordFlipPairs(std::vector<int>(run.CopyMap.begin(), run.CopyMap.end()), fronts, backs);
+            deck.RangeLimit = qMax(deck.RangeLimit, nextPosition);
+            if (deck.PrintDuplex && !positions.isEmpty())
+                deck.CardStore.SetFilterRange(deck.CardStore.FilterRange().isEmpty()
+                                                  ? positions
+                                                  : MergeRanges(deck.CardStore.FilterRange(), positions));
+            break;
+        }
+        case Cmd::FOLD: {
+            if (deck.ContainsFunction(line.Params, true)) {
+                m_host.ShowMessage(QStringLiteral("Inline functions in FOLD directive are not supported, define a "
+                                                  "label(s) with that function instead."));
+                continue;
+            }
+            if (deck.FoldRangeA.isEmpty() || deck.FoldRangeB.isEmpty())
+                continue;
+            QString fronts = deck.FoldRangeA;
+            QString backs = deck.FoldRangeB;
+            if (fronts.contains(QLatin1Char('|')) || backs.contains(QLatin1Char('|'))) {
+                std::tie(fronts, backs) = deck.PairRanges(fronts, backs, deck.FoldCopies);
+                deck.FoldRangeA = fronts;
+                deck.FoldRangeB = backs;
+            }
+            fronts = ResolveRangePattern(deck.ResolveRange(fronts));
+            backs = ResolveRangePattern(deck.ResolveRange(backs));
+            QString positions;
+            const bool turnFronts = deck.FoldFlags.toUpper().contains(QLatin1Char('R'));
+            PlanFold(deck.FoldHorizontal, turnFronts, sourceLine, message, rowCounter, foldColumnCounter, positions,
+                     run.Flip, run.CopyMap, nextPosition, 1, deck.PageColumns(), deck.PageRows(), backs, fronts);
+            deck.RecordFlipPairs(std::vector<int>(run.CopyMap.begin(), run.CopyMap.end()), fronts, backs);
+            deck.RangeLimit = qMax(deck.RangeLimit, nextPosition);
+            if (deck.PrintFold && !positions.isEmpty())
+                deck.CardStore.SetFilterRange(deck.CardStore.FilterRange().isEmpty()
+                                                  ? positions
+                                                  : MergeRanges(deck.CardStore.FilterRange(), positions));
+            if (deck.FoldHorizontal && deck.PageRows() % 2 != 0)
+                m_host.ShowMessage(QStringLiteral("Horizontal folding works only with an even number of rows of cards."));
+            else if (!deck.FoldHorizontal && deck.PageColumns() % 2 != 0)
+                m_host.ShowMessage(
+                    QStringLiteral("Vertical folding works only with an even number of columns of cards."));
+            deck.ClearFold();
+            break;
+        }
+        default:
+            continue;
+        }
+        if (!message.isEmpty())
+            m_log.Add(message);
+    }
+    deck.ClearIfStack();
+    deck.ClearSelectStack();
+    (void)cards;
+}
+
+void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
+{
+    TDeck& deck = run.Deck;
+    if (deck.GuiAttached)
+        m_host.ProcessEvents();
+    deck.ClearTracks();
+    if (!deck.Building)
+        return;
+    if (card > 0 && !deck.CardStore.HasCard(card))
+        deck.CardStore.StoreCard(card, QImage());
+
+    const bool copied = card > 0 && card <= int(run.CopyMap.size()) && deck.CardRowCount() == deck.CardCount
+        && deck.CardRows[card - 1] != QLatin1String("-1");
+    const bool skipped = card > 0
+        && (card < deck.RangeStart || card > deck.RangeEnd || copied || !deck.InRenderRange(card)
+            || deck.LightBuild);
+    if (!skipped) {
+        deck.TargetBitmap = card == 0 ? 1 : 0;
+        TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
+        const int width = card == 0 ? deck.OversampledCanvasWidth() : deck.OversampledCardWidth();
+        const int height = card == 0 ? deck.OversampledCanvasHeight() : deck.OversampledCardHeight();
+        surface.Begin(qMax(width, 1), qMax(height, 1));
+        PaintBackground(run, card);
+        if (deck.StoreLoaded && card > 0) {
+            const QImage stored = deck.CardStore.Card(card);
+            if (!stored.isNull())
+                surface.Painter().drawImage(QRect(0, 0, width, height), stored);
+        }
+        ResetCardState(run);
+        if (card > 0 && !deck.CanvasRange.isEmpty() && CardInRange(deck.CanvasRange, card, kOpenLimit)
+            && !run.CanvasSurface.Image().isNull()) {
+            TRect source = deck.CanvasCardRect(card);
+            const std::pair<int, int> offset = deck.CanvasTileOffset();
+            const int dx = deck.CanvasCenterH ? offset.first : 0;
+            const int dy = deck.CanvasCenterV ? offset.second : 0;
+            surface.Painter().drawImage(QRect(0, 0, width, height), run.CanvasSurface.Image(),
+                                        QRect(source.Left - dx, source.Top - dy, source.Width(), source.Height()));
+        }
+        run.Highlights = 0;
+        for (int index = 0; index <= run.LastLine && index < int(run.Lines.size()) && index >= 0;)
+            index = ProcessLine(run, index, card, loopIndex);
+        if (card > 0)
+            DrawBorder(run, card);
+        if (!deck.BrushImage.isNull())
+            deck.ResetBrush();
+        StoreCard(run, card);
+        if (card > 0) {
+            deck.RunBatchHooks(QLatin1Char('C'), card);
+            ++run.Stats.BuiltCards;
+        } else {
+            ++run.Stats.DrawnCanvases;
+        }
+    }
+    if (card > 0 && m_interactive && deck.GuiAttached)
+        m_host.ShowProgress(card, deck.CardCount);
+}
+
+void TEngine::ResetCardState(TBuildRun& run)
+{
+    TDeck& deck = run.Deck;
+    deck.ResetCardState();
+    deck.Counters.NoAdjacentOperands = !m_settings.Main.AutoCounters;
+}
+
+void TEngine::PaintBackground(TBuildRun& run, int card)
+{
+    TDeck& deck = run.Deck;
+    TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
+    QString colour = deck.PaperColor;
+    if (colour.contains(QLatin1Char('|'))) {
+        int page = deck.PageOfCard(card);
+        if (deck.PrintDuplex && run.DuplexLimit > 0 && card > run.DuplexLimit)
+            page = deck.PageOfCard(card - run.DuplexLimit);
+        colour = PickSeqValue(QStringLiteral("1-") + QString::number(deck.PageCount()), colour, page, true);
+    }
+    const QColor fill = ToQColor(deck.ParseColor(colour));
+    surface.Image().fill(fill);
+}
+
+void TEngine::DrawBorder(TBuildRun& run, int card)
+{
+    TDeck& deck = run.Deck;
+    if ((!deck.NoBorderRange.isEmpty() && CardInRange(deck.NoBorderRange, card, kOpenLimit))
+        || card > deck.SavedRangeLimit || m_settings.Main.LightBuild || deck.BorderType == kBorderNone)
+        return;
+    QPainter& painter = run.CardSurface.Painter();
+    const int width = run.CardSurface.Image().width();
+    const int height = run.CardSurface.Image().height();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    if (deck.PenNull) {
+        painter.setPen(Qt::NoPen);
+    } else {
+        const int thickness = deck.BorderThickness.isEmpty()
+            ? 1
+            : qMax(1, deck.ExprToPixelWidth(deck.BorderThickness, false, true));
+        QPen pen(ToQColor(deck.BorderColor), thickness);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+    }
+    switch (deck.BorderType) {
+    case kBorderRounded: {
+        const int ratio = qMax(1, RoundHalfEvenInt(5.0 * deck.CardHeightPx / qMax(deck.CardWidthPx, 1)));
+        QPainterPath path;
+        path.addRoundedRect(QRectF(0, 0, width - 1, height - 1), (width / 5) / 2.0, (height / ratio) / 2.0);
+        painter.drawPath(path);
+        break;
+    }
+    case kBorderMark: {
+        const int mark = deck.BorderMarkSize.isEmpty() ? qMin(width / 10, height / 10)
+                                                       : deck.ExprToPixelWidth(deck.BorderMarkSize, false, true);
+        const int r = width - 1;
+        const int b = height - 1;
+        const QLine lines[] = {{0, 0, mark, 0}, {0, 0, 0, mark}, {r, 0, r - mark, 0}, {r, 0, r, mark},
+                               {0, b, mark, b}, {0, b, 0, b - mark}, {r, b, r - mark, b}, {r, b, r, b - mark}};
+        painter.drawLines(lines, int(std::size(lines)));
+        break;
+    }
+    default:
+        painter.drawRect(QRect(0, 0, width - 1, height - 1));
+        break;
+    }
+    painter.restore();
+}

@@ -1,0 +1,211 @@
+// Storing each card, and the build's end: the copy pass, the store saves,
+// the filter, the build's time and the time of each directive, the
+// deferred outputs in their order, counter warnings and the unlock.
+#include "engine/TEngine.h"
+
+#include "deck/TDeck.h"
+#include "engine/TBuildHooks.h"
+#include "engine/build/TBuildRun.h"
+#include "platform/FileHelpers.h"
+#include "toolkit/TextFile.h"
+#include "shell/THost.h"
+#include "shell/TLog.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/NumberText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+constexpr double kNanosecondsPerDay = 86400.0 * 1e9;
+
+// The 16 colours of a 4-bit card: the standard VGA palette, so the
+// reduction is the same on every machine.
+QVector<QRgb> SixteenColours()
+{
+    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+}
+
+// The card at the DEPTH code's bits per pixel: 0 four, 1 eight, 2 sixteen,
+// 3 twenty-four.
+QImage ToDepth(const QImage& image, int depth)
+{
+    const Qt::ImageConversionFlags exact = Qt::ThresholdDither | Qt::AvoidDither;
+    switch (depth) {
+    case 0: return image.convertToFormat(QImage::Format_Indexed8, SixteenColours(), exact);
+    case 1: return image.convertToFormat(QImage::Format_Indexed8, exact);
+    case 2: return image.convertToFormat(QImage::Format_RGB16, exact);
+    default: return image.convertToFormat(QImage::Format_RGB32);
+    }
+}
+
+} // namespace
+
+void TEngine::StoreCard(TBuildRun& run, int card)
+{
+    TDeck& deck = run.Deck;
+    TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
+    surface.End();
+    if (card == 0 || !deck.StoreEnabled)
+        return;
+    const QImage& drawn = surface.Image();
+    QImage stored;
+    if (deck.Oversample != 1) {
+        const int width = qMax(1, RoundHalfEvenInt(drawn.width() / deck.Oversample));
+        const int height = qMax(1, RoundHalfEvenInt(drawn.height() / deck.Oversample));
+        stored = drawn.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        stored = drawn;
+    }
+    deck.CardStore.StoreCard(card, ToDepth(stored, deck.Depth));
+}
+
+void TEngine::CopyPass(TBuildRun& run)
+{
+    TDeck& deck = run.Deck;
+    const int cards = int(run.CopyMap.size());
+    // Each source card is read once; a chain (3 copies 2, 2 copies 1) ends
+    // at the card that is no copy, and a loop of copies ends where it meets
+    // itself, so every target gets a picture or keeps its own.
+    std::vector<QImage> pictures{size_t(cards)};
+    for (int k = 0; k < cards && deck.Building; ++k) {
+        int source = run.CopyMap[size_t(k)];
+        if (source < 1 || source > cards)
+            continue;
+        std::vector<bool> seen(size_t(cards) + 1, false);
+        seen[size_t(k) + 1] = true;
+        while (run.CopyMap[size_t(source) - 1] != 0 && run.CopyMap[size_t(source) - 1] != source && !seen[size_t(source)]) {
+            seen[size_t(source)] = true;
+            const int further = run.CopyMap[size_t(source) - 1];
+            if (further < 1 || further > cards)
+                break;
+            source = further;
+        }
+        pictures[size_t(k)] = deck.CardStore.Card(source);
+    }
+    for (int k = 0; k < cards && deck.Building; ++k) {
+        if (run.CopyMap[size_t(k)] == 0)
+            continue;
+        QImage picture = pictures[size_t(k)];
+        if (picture.isNull()) {
+            m_log.Add(QStringLiteral("Card ") + QString::number(k + 1) + QStringLiteral(" has no picture to copy"));
+            continue;
+        }
+        if (k < int(run.Flip.size()) && run.Flip[size_t(k)])
+            picture = picture.transformed(QTransform().rotate(180));
+        deck.CardStore.StoreCard(k + 1, picture);
+    }
+}
+
+void TEngine::FinishBuild(TBuildRun& run)
+{
+    TDeck& deck = run.Deck;
+    if (run.CopyPassNeeded && deck.Building)
+        CopyPass(run);
+    for (int i = 0; i < deck.StoreSaveCount(); ++i) {
+        const QString file = ResolveScriptPath(deck.Folder, deck.GetStoreSave(i));
+        if (!deck.SaveStore(file, true))
+            m_log.Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
+    }
+    if (deck.GuiAttached)
+        deck.SetValidatedBuilt(true, true);
+
+    if (deck.Building) {
+        if (!m_settings.Main.LightBuild && !deck.CardStore.FilterRange().isEmpty()) {
+            for (int card = 1; card <= deck.CardCount; ++card) {
+                if (deck.CardStore.HasCard(card) && !CardInRange(deck.CardStore.FilterRange(), card, deck.RangeLimit))
+                    deck.CardStore.StoreCard(card, QImage());
+            }
+        }
+        const qint64 elapsed = run.Clock.nsecsElapsed();
+        m_log.Add(QStringLiteral("Deck built (") + ElapsedText(double(elapsed) / kNanosecondsPerDay)
+                  + QLatin1Char(')'));
+        for (const auto& [name, time] : run.TagTimes) {
+            // Directives whose lines took less than a millisecond in all
+            // show no time.
+            if (RoundHalfEven(double(time) / 1e6) == 0)
+                continue;
+            const int share = elapsed > 0 ? RoundHalfEvenInt(double(time) * 100 / double(elapsed)) : 0;
+            m_log.Add(name + QLatin1Char(' ') + ElapsedText(double(time) / kNanosecondsPerDay) + QStringLiteral(" (")
+                      + QString::number(share) + QStringLiteral("%)"));
+        }
+        deck.BuildComplete = true;
+        run.Stats.Completed = true;
+        WriteDeferredOutputs(run);
+    } else {
+        m_log.Add(QStringLiteral("Deck interrupted (")
+                  + ElapsedText(double(run.Clock.nsecsElapsed()) / kNanosecondsPerDay) + QLatin1Char(')'));
+    }
+    CounterWarnings(deck);
+    deck.DeletePlaceholders();
+    deck.ClearLayers();
+
+    deck.RunBatchHooks(QLatin1Char('E'), deck.CardCount);
+    deck.Building = false;
+    if (!run.Request.KeepCreatedImages)
+        deck.ClearCreatedImages();
+    if (m_settings.Main.StoreAdjust)
+        deck.SavePrecomputedSizes();
+    m_lastBuild = run.Stats;
+}
+
+void TEngine::WriteDeferredOutputs(TBuildRun& run)
+{
+    TDeck& deck = run.Deck;
+    const TBuildHooks& hooks = BuildHooks();
+    if (deck.SavePagesCount() > 0 && hooks.SaveCardImages)
+        hooks.SaveCardImages(*this, deck);
+    for (int i = 0; i < deck.SavePdfCount(); ++i) {
+        m_log.Add(QStringLiteral("Saving PDF..."));
+        QString name = deck.ExpandBraces(deck.GetSavePdfName(i), false);
+        if (name.startsWith(QLatin1Char('?'))) {
+            name.remove(0, 1);
+            const QString full = ResolveScriptPath(deck.Folder, name);
+            if (QFileInfo::exists(full)
+                && !m_host.AskYesNo(QStringLiteral("File <") + full
+                                        + QStringLiteral("> already exists, do you want to overwrite it?"),
+                                    false)) {
+                m_log.Add(QStringLiteral("...<") + name + QStringLiteral("> not saved."));
+                continue;
+            }
+        }
+        if (hooks.SavePdf && hooks.SavePdf(*this, deck, i, name))
+            m_log.Add(QStringLiteral("...<") + name + QStringLiteral("> saved."));
+        else
+            m_log.Add(QStringLiteral("...<") + name + QStringLiteral("> not saved."));
+    }
+    if (!deck.AnimatedGifFile.isEmpty()) {
+        m_log.Add(QStringLiteral("Saving GIFa..."));
+        if (hooks.SaveAnimatedGif && hooks.SaveAnimatedGif(*this, deck, deck.AnimatedGifFile))
+            m_log.Add(QStringLiteral("...<") + deck.AnimatedGifFile + QStringLiteral("> saved."));
+        else
+            m_log.Add(QStringLiteral("...<") + deck.AnimatedGifFile + QStringLiteral("> not saved."));
+    }
+    if (!deck.PdfMerges.empty() && hooks.MergePdfs)
+        hooks.MergePdfs(*this, deck);
+    if (deck.PdfModuleCount() > 0 && hooks.WritePdfFormFields)
+        hooks.WritePdfFormFields(*this, deck);
+}
+
+void TEngine::CounterWarnings(TDeck& deck)
+{
+    for (int i = 0; i < 10; ++i) {
+        const TarCounter& counter = deck.Counters.IntCounters[size_t(i)];
+        if (counter.Used && !counter.Initialized)
+            m_log.Add(QStringLiteral("Warning: counter ") + QChar(u'A' + i)
+                      + QStringLiteral(" used without initialization: ") + counter.FirstUse);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const TarCountfl& counter = deck.Counters.RealCounters[size_t(i)];
+        if (counter.Used && !counter.Initialized)
+            m_log.Add(QStringLiteral("Warning: counter ") + QString(2, QChar(u'A' + i))
+                      + QStringLiteral(" used without initialization: ") + counter.FirstUse);
+    }
+}

@@ -1,0 +1,274 @@
+// One working line for one card: its frame copies, the condition blocks,
+// FOR and NEXT, inline functions, ";" sequences, the timing of each
+// directive and the dispatch to the handler of its id.
+#include "engine/TEngine.h"
+
+#include "deck/LineParts.h"
+#include "deck/TDeck.h"
+#include "engine/THandlerTable.h"
+#include "engine/build/TBuildRun.h"
+#include "shell/THost.h"
+#include "shell/TLog.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/Catalogue.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/DirectiveInfo.h"
+#include "toolkit/Expression.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TextOps.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace {
+
+constexpr int kOpenLimit = std::numeric_limits<int>::max();
+// NEXT asks whether a loop runs away from this many steps on.
+constexpr int kRunawayLoopSteps = 10000;
+// Highlight records per card.
+constexpr int kMaxHighlights = 28;
+
+bool IsConditionLine(int id)
+{
+    switch (id) {
+    case Cmd::IF: case Cmd::ELSE: case Cmd::ELSEIF: case Cmd::ENDIF: case Cmd::SELECT: case Cmd::CASE:
+    case Cmd::CASEELSE: case Cmd::ENDSELECT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The frame copies of a line: one per row of the deck's frame expansion
+// table whose marker the line holds and whose condition (if any) matches
+// the row's frame name.
+QStringList FrameVariants(TDeck& deck, const TWorkLine& line, const QString& text)
+{
+    QStringList variants;
+    for (int row : line.FrameRows) {
+        const QString marker = deck.FrameMarkers[row];
+        const QString name = row < deck.FrameNames.Count() ? deck.FrameNames[row] : QString();
+        const QString condition = row < deck.FrameExpressions.Count() ? deck.FrameExpressions[row] : QString();
+        if (!condition.isEmpty()) {
+            const QString wanted = deck.ExpandBraces(condition, false);
+            const bool mask = wanted.contains(QLatin1Char('*')) || wanted.contains(QLatin1Char('?'));
+            const bool matches = mask
+                ? QRegularExpression(QRegularExpression::wildcardToRegularExpression(wanted),
+                                     QRegularExpression::CaseInsensitiveOption)
+                      .match(name)
+                      .hasMatch()
+                : wanted == name;
+            if (!matches)
+                continue;
+            ++deck.Counters.FrameNumber;
+        }
+        QString variant = text;
+        variant.replace(marker, row < deck.FrameCoords.Count() ? deck.FrameCoords[row] : QString());
+        variant.replace(deck.SpecialFrameName, name);
+        variants << variant;
+    }
+    return variants;
+}
+
+// The element rectangle of the line tinted on the surface: each pixel 30 %
+// pixel and 70 % colour.
+void TintRect(QImage& image, const TRect& rect, QColor colour)
+{
+    const QRect area = QRect(rect.Left, rect.Top, rect.Width(), rect.Height()).intersected(image.rect());
+    if (area.isEmpty())
+        return;
+    QPainter painter(&image);
+    painter.setOpacity(0.7);
+    painter.fillRect(area, colour);
+}
+
+} // namespace
+
+int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
+{
+    TDeck& deck = run.Deck;
+    const TWorkLine& line = run.Lines[size_t(index)];
+    if (line.Skip)
+        return index + 1;
+    deck.Counters.FrameNumber = 1;
+    deck.LineDrawn = false;
+
+    const QString& original = deck.Lines[index];
+    const QStringList variants = line.FrameRows.empty() ? QStringList() : FrameVariants(deck, line, original);
+    int base = 2;
+    int next = index + 1;
+    for (int v = -1; v < int(variants.size()); ++v) {
+        const TarCounters saved = deck.Counters;
+        QString text;
+        if (v >= 0)
+            text = variants[v];
+        else if (line.HasFrameName)
+            text = deck.ReplaceFrameNameChar(original);
+        else
+            text = original;
+        if (base == 2 && CountOccurrences(QStringLiteral(" 000 "), text) == 2)
+            base = 1;
+        deck.Counters.CardNumber = card == 0 ? loopIndex : card;
+        const int frameNumber = v + base;
+        deck.Counters.FrameNumber = frameNumber == 0 ? 1 : frameNumber;
+
+        const bool prepared = v == -1 && !line.HasFrameName;
+        const TLineParts parts = prepared ? TLineParts{line.Name, line.Params, 0} : SplitLineParts(text);
+        const int id = prepared ? line.Id : CommandId(parts.Name);
+        QString params = parts.Value;
+        const bool functions = prepared ? line.HasFunction
+            : !parts.Name.contains(u'[') && !parts.Name.contains(u'<') && !parts.Name.contains(u'>')
+                && deck.ContainsFunction(params, true);
+
+        if (IsConditionLine(id)) {
+            if (functions)
+                params = EvalFunctions(deck, params);
+            switch (id) {
+            case Cmd::IF: deck.BeginIf(params, deck.Counters); break;
+            case Cmd::ELSE: deck.ElseBranch(); break;
+            case Cmd::ELSEIF: deck.ElseIf(params, deck.Counters); break;
+            case Cmd::ENDIF: deck.EndIf(); break;
+            case Cmd::SELECT: deck.BeginSelect(params); break;
+            case Cmd::CASE: deck.CaseBranch(params, deck.Counters); break;
+            case Cmd::CASEELSE: deck.CaseElse(); break;
+            default: deck.EndSelect(); break;
+            }
+            continue;
+        }
+        if (!deck.IfActive() || !deck.SelectActive())
+            continue;
+
+        bool changed = false;
+        if (functions) {
+            params = EvalFunctions(deck, params);
+            changed = true;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        if ((prepared && line.HasSemicolon) || (!prepared && HasUnquotedSemicolon(params))) {
+            TStringListD items;
+            items.SetCommaText(params);
+            const QString range = deck.ResolveRange(items.IsEmpty() ? QString() : items[0]);
+            if (CardInRange(range, card, kOpenLimit)) {
+                QString resolved = items.IsEmpty() ? QString() : items[0];
+                const bool baseRange = deck.UsesBaseRange(index);
+                for (int i = 1; i < items.Count(); ++i)
+                    resolved += QLatin1Char(',')
+                        + ReplaceOutsideQuotes(PickSeqValue(range, items[i], card, baseRange), u';', u',');
+                params = resolved;
+                changed = true;
+            }
+        }
+
+        if (id == Cmd::FOR) {
+            next = ProcessFor(run, params, index, card);
+        } else if (id == Cmd::NEXT) {
+            next = ProcessNext(run, index);
+        } else if (id == Cmd::COPYCARD || id == Cmd::DUPLEX || id == Cmd::FOLD) {
+            run.CopyPassNeeded = true;
+        } else if (TDirectiveHandler handler = DirectiveHandlers().Find(id)) {
+            TDirectiveCall call;
+            call.Id = id;
+            call.Name = parts.Name;
+            call.Params = params;
+            call.Line = &line;
+            call.ParamsPrepared = prepared && !changed && line.SplitReady;
+            call.LineIndex = index;
+            call.Variant = v;
+            TCardContext context(*this, deck, card == 0 ? run.CanvasSurface : run.CardSurface, card);
+            const bool applied = handler(context, call);
+            ++run.Stats.LinesDispatched;
+            if (!applied && DirectiveInfo(id).ResultCounts)
+                deck.Counters = saved;
+        } else if (id != 0 && DirectiveInfo(id).Kind != TBuildKind::None) {
+            ++run.Stats.LinesWithoutHandler;
+        }
+        run.TagTimes[parts.Name] += timer.nsecsElapsed();
+
+        if (deck.LineDrawn && deck.GuiAttached) {
+            TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
+            const QString upper = UpperNoBlanks(text);
+            if (run.Request.HighlightAll && run.Highlights < kMaxHighlights) {
+                bool isNumber = false;
+                deck.GetSourceLineNumber(index).toInt(&isNumber);
+                if (isNumber) {
+                    const int pair = run.Highlights % ColorPairCount;
+                    surface.Painter().end();
+                    TintRect(surface.Image(), deck.DrawRect, ToQColor(HexToColor(ColorPairTable[2 * pair].toString())));
+                    surface.Painter().begin(&surface.Image());
+                    ++run.Highlights;
+                }
+            }
+            if (!run.Request.CurrentLine.isEmpty() && run.Request.CurrentLine == upper) {
+                surface.Painter().end();
+                TintRect(surface.Image(), deck.DrawRect, ToQColor(HexToColor(run.Request.HighlightColor)));
+                surface.Painter().begin(&surface.Image());
+            }
+        }
+    }
+    return next;
+}
+
+int TEngine::ProcessFor(TBuildRun& run, const QString& params, int index, int card)
+{
+    TDeck& deck = run.Deck;
+    TStringListD items;
+    items.SetCommaText(params);
+    if (items.Count() < 3 || items[0].isEmpty())
+        return index + 1;
+    const QChar letter = items[0][0].toUpper();
+    if (letter < QLatin1Char('A') || letter > QLatin1Char('J'))
+        return index + 1;
+    const QString all = RangeText(1, qMax(deck.CardCount, 1));
+    auto valueOf = [&](int i) {
+        QString text = items[i];
+        if (text.contains(QLatin1Char('{')) && text.contains(QLatin1Char('}')))
+            text = deck.ExpandBraces(text, false);
+        text = PickSeqValue(all, text, card, true);
+        return RoundHalfEvenInt(EvalExpr(text, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters,
+                                         deck.Random));
+    };
+    const int step = items.Count() >= 4 ? valueOf(3) : 1;
+    const int start = valueOf(1);
+    const int end = valueOf(2);
+    if ((end >= start && step > 0) || (start >= end && step < 0)) {
+        TarCounter& counter = deck.Counters.IntCounters[size_t(letter.unicode() - u'A')];
+        counter.Value = start;
+        counter.Initialized = true;
+        counter.Used = true;
+        counter.IsDice = false;
+        deck.ForStack.append(items[0] + QLatin1Char('|') + QString::number(end) + QLatin1Char('|')
+                             + QString::number(step) + QLatin1Char('|') + QString::number(index));
+        deck.LoopCount = 0;
+        return index + 1;
+    }
+    // An empty loop: on after its NEXT (or after the FOR without one).
+    return deck.FindMatchingNext(index) + 1;
+}
+
+int TEngine::ProcessNext(TBuildRun& run, int index)
+{
+    TDeck& deck = run.Deck;
+    if (deck.ForStack.isEmpty())
+        return index + 1;
+    if (deck.LoopCount >= kRunawayLoopSteps) {
+        const bool goOn = m_host.AskYesNo(
+            QStringLiteral("It seems to me that there is an infinite FOR..NEXT loop, do you want to continue?"),
+            false);
+        if (!goOn) {
+            // The loop ends here, so no later NEXT finds its record.
+            deck.ForStack.removeLast();
+            m_log.AddWithPrefix(QStringLiteral("FOR..NEXT loop stopped after ") + QString::number(deck.LoopCount)
+                                    + QStringLiteral(" steps"),
+                                deck.GetSourceLineNumber(index));
+            return index + 1;
+        }
+    }
+    return deck.NextLoopStep(index) + 1;
+}

@@ -1,0 +1,46 @@
+// The state of one build, from its start to its end phase: the prepared
+// lines, the copy plans, the timing of each directive and the surfaces.
+// It lives on the stack of TEngine::Build and is handed to each step.
+#pragma once
+
+#include "engine/TBuildRequest.h"
+#include "engine/TCardContext.h"
+#include "engine/TWorkLine.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+class TDeck;
+
+struct TBuildRun {
+    TBuildRun(TDeck& deck, const TBuildRequest& request) : Deck(deck), Request(request) {}
+
+    TDeck& Deck;
+    const TBuildRequest& Request;
+    QElapsedTimer Clock;
+    std::vector<TWorkLine> Lines;
+    // The last working line processed for a card (the "Partial" end).
+    int LastLine = -1;
+
+    // Copy plans: entry k (card k + 1) receives card CopyMap[k] after the
+    // loop (0: none), turned when Flip[k].
+    std::vector<qint32> CopyMap;
+    std::vector<quint8> Flip;
+    bool CopyPassNeeded = false;
+    bool KeepStore = false;
+    // PRINT=DUPLEX: cards beyond this limit take the page of their number
+    // less it for the paper colour.
+    int DuplexLimit = 0;
+
+    // Nanoseconds spent in the lines of each directive, by name.
+    std::map<QString, qint64> TagTimes;
+    // The highlight records made on the current card.
+    int Highlights = 0;
+
+    TCardSurface CardSurface;
+    TCardSurface CanvasSurface;
+    TBuildStats Stats;
+};

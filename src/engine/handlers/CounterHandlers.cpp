@@ -1,0 +1,166 @@
+// COUNTER, DICE, SEEDRANGE and SET: the deck's evaluation state changed
+// while a card is built; what they set persists to later lines and cards.
+#include "deck/TDeck.h"
+#include "deck/TValidationView.h"
+#include "engine/TCardContext.h"
+#include "engine/TEngine.h"
+#include "engine/THandlerTable.h"
+#include "shell/THost.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/Expression.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TextOps.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// A counter's letter A..J as an index; -1 for anything else.
+int CounterIndex(const QString& name)
+{
+    if (name.isEmpty())
+        return -1;
+    const QChar letter = name[0].toUpper();
+    return letter >= QLatin1Char('A') && letter <= QLatin1Char('J') ? letter.unicode() - u'A' : -1;
+}
+
+// A COUNTER value, increment or limit: its "|" value for the card, then its
+// braces expanded.
+QString CounterText(TCardContext& context, const TDirectiveCall& call, int n)
+{
+    QString text = context.Param(call, n);
+    if (text.contains(QLatin1Char('|')))
+        text = context.SequenceValue(call, n);
+    if (HasBraces(text))
+        text = context.ExpandBraces(text, false);
+    return text;
+}
+
+double Evaluate(TCardContext& context, const QString& text)
+{
+    TDeckRunLayer& run = context.Run();
+    return EvalExpr(text, context.Script().SpecialCardNumber, context.Script().SpecialFrameNumber, run.Counters,
+                    run.Random);
+}
+
+bool CmdCounter(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    const QString name = context.Param(call, 2).toUpper();
+    const int index = CounterIndex(name);
+    if (index < 0)
+        return true;
+    const QString valueText = CounterText(context, call, 3);
+    const QString stepText = context.ParamCount(call) >= 4 ? CounterText(context, call, 4) : QString();
+    const QString limitText = context.ParamCount(call) >= 5 ? CounterText(context, call, 5) : QString();
+    TDeckRunLayer& run = context.Run();
+    if (name.size() == 1) {
+        const int value = RoundHalfEvenInt(Evaluate(context, valueText));
+        TarCounter& counter = run.Counters.IntCounters[size_t(index)];
+        counter.Value = value;
+        if (!stepText.isEmpty())
+            counter.Step = RoundHalfEvenInt(Evaluate(context, stepText));
+        if (!limitText.isEmpty()) {
+            counter.Limit = RoundHalfEvenInt(Evaluate(context, limitText));
+            counter.ResetValue = value;
+        }
+        counter.IsDice = false;
+        counter.Initialized = true;
+        run.TraceCounter(context.Param(call, 2), QString::number(value), context.Card());
+        return true;
+    }
+    const double value = Evaluate(context, valueText);
+    TarCountfl& counter = run.Counters.RealCounters[size_t(index)];
+    counter.Value = value;
+    if (!stepText.isEmpty())
+        counter.Step = Evaluate(context, stepText);
+    if (!limitText.isEmpty()) {
+        counter.Limit = Evaluate(context, limitText);
+        counter.ResetValue = value;
+    }
+    counter.IsDice = false;
+    counter.Initialized = true;
+    run.TraceCounter(context.Param(call, 2), FloatToStr(value), context.Card());
+    return true;
+}
+
+bool CmdDice(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    const int index = CounterIndex(context.Param(call, 2));
+    if (index < 0)
+        return true;
+    TarCounter& counter = context.Run().Counters.IntCounters[size_t(index)];
+    counter.IsDice = true;
+    counter.DiceFaces = context.Param(call, 3);
+    counter.DiceCount = context.ParamCount(call) >= 4 ? context.Param(call, 4) : QStringLiteral("1");
+    counter.Initialized = true;
+    const int count = context.ParamCount(call);
+    if (count >= 5)
+        counter.DiceFlags = context.Run().ApplyDefaultFlags(context.SequenceValue(call, 5).toUpper(),
+                                                            QStringLiteral("DICE"));
+    auto integerOr = [&](int n, int fallback) {
+        int value = 0;
+        return TryStrToInt(context.Param(call, n).trimmed(), value) ? value : fallback;
+    };
+    if (count >= 6)
+        counter.DefaultBefore = integerOr(6, 1);
+    if (count >= 7)
+        counter.DefaultAfter = integerOr(7, 1);
+    if (count >= 8)
+        counter.Rerolls = integerOr(8, 0);
+    return true;
+}
+
+bool CmdSeedRange(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    int seed = 0;
+    if (!TryStrToInt(context.Param(call, 2).trimmed(), seed))
+        return true;
+    if (seed != 0) {
+        context.Run().Random.Seed(quint32(seed));
+        return true;
+    }
+    // A fresh seed, listed with its card so the card can be built again.
+    const quint32 drawn = QRandomGenerator::global()->generate();
+    context.Run().Random.Seed(drawn);
+    if (context.Deck().GuiAttached)
+        context.Host().Window<TValidationView>().AddSeedLine(QStringLiteral("SEED ") + QString::number(drawn)
+                                                             + QStringLiteral(" (card ")
+                                                             + QString::number(context.Card()) + QLatin1Char(')'));
+    return true;
+}
+
+bool CmdSet(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    const QString name = EnsureBracketed(context.Param(call, 2).toUpper());
+    const QString value = context.ExpandBraces(context.Param(call, 3), false);
+    TDeckRunLayer& run = context.Run();
+    const int index = run.LabelNames.IndexOf(name);
+    if (index >= 0 && index < run.LabelValues.Count()) {
+        run.LabelValues.Put(index, value);
+    } else {
+        run.LabelNames.Add(name);
+        run.LabelValues.Add(value);
+    }
+    return true;
+}
+
+} // namespace
+
+void RegisterCounterHandlers(THandlerTable& table)
+{
+    table.Set(Cmd::COUNTER, CmdCounter);
+    table.Set(Cmd::DICE, CmdDice);
+    table.Set(Cmd::SEEDRANGE, CmdSeedRange);
+    table.Set(Cmd::SET, CmdSet);
+}

@@ -1,0 +1,68 @@
+// A deck in a folder of its own, validated and built through the engine
+// with a silent headless host and settings of the test's own.
+#pragma once
+
+#include "deck/TDeck.h"
+#include "engine/TEngine.h"
+#include "shell/TDMBase.h"
+#include "shell/THeadlessHost.h"
+#include "shell/TLog.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// The whole deck, as batch mode asks for it.
+inline TBuildRequest WholeDeck(int cards = 1 << 30)
+{
+    TBuildRequest request;
+    request.FromMainWindow = false;
+    request.First = 1;
+    request.Last = cards;
+    return request;
+}
+
+class BuildRun : public ::testing::Test {
+protected:
+    BuildRun()
+    {
+        deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
+        deck.SetGuiAttached(false);
+    }
+
+    // Validates the script (lines joined by "\n"); true when it is valid.
+    bool Validate(const QString& script)
+    {
+        return engine.Validate(deck, script);
+    }
+
+    // Validates and builds; the log lines of the build alone.
+    QStringList Build(const QString& script, const TBuildRequest& request = WholeDeck())
+    {
+        if (!Validate(script)) {
+            ADD_FAILURE() << "not valid: " << log.History().join(QLatin1Char('\n')).toStdString();
+            return {};
+        }
+        const qsizetype before = log.History().size();
+        engine.Build(deck, request);
+        return log.History().mid(before);
+    }
+
+    QImage Card(int card) const { return deck.CardStore.Card(card); }
+    // The card's pixel as 0xRRGGBB.
+    unsigned Pixel(int card, int x, int y) const { return Card(card).pixel(x, y) & 0xFFFFFFu; }
+
+    QTemporaryDir folder;
+    THeadlessHost host{nullptr};
+    TDMBase settings;
+    TLog log;
+    TEngine engine{log, host, settings};
+    TDeck deck{TDeckEnvironment{&host, &settings}};
+};

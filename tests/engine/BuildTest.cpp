@@ -1,0 +1,211 @@
+// The build loop: cards stored at the deck's size, the log of a build, the
+// range of a request, the canvas, copies, cancel and repeatable pixels.
+#include "engine/BuildSupport.h"
+
+#include "engine/THandlerTable.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/DirectiveInfo.h"
+
+#include <QRegularExpression>
+
+#include <thread>
+
+namespace {
+
+const QString kElapsed = QStringLiteral("\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d");
+
+class DeckBuild : public BuildRun {};
+
+TEST_F(DeckBuild, ThreeCardsAreStoredAtTheDecksPixelSize)
+{
+    const QStringList lines = Build(QStringLiteral("CARDS=3\nCARDSIZE=6.3,8.8\nDPI=300\n"));
+    ASSERT_EQ(deck.CardStore.CardCount(), 3);
+    for (int card = 1; card <= 3; ++card) {
+        ASSERT_FALSE(Card(card).isNull()) << card;
+        EXPECT_EQ(Card(card).size(), QSize(744, 1039)) << card;
+    }
+    EXPECT_EQ(engine.LastBuild().BuiltCards, 3);
+    EXPECT_EQ(engine.LastBuild().DrawnCanvases, 1);
+    EXPECT_TRUE(deck.BuildComplete);
+    EXPECT_FALSE(deck.Building);
+
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QString(50, QLatin1Char('-')));
+    EXPECT_EQ(lines[1], QStringLiteral("Building deck..."));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Deck built \\(") + kElapsed + QStringLiteral("\\)$"))
+                    .match(lines[2])
+                    .hasMatch())
+        << lines[2].toStdString();
+}
+
+TEST_F(DeckBuild, TheBackgroundIsThePaperColourAndTheBorderFollowsBorder)
+{
+    Build(QStringLiteral("CARDS=2\nCARDSIZE=1,1\nDPI=254\nPAGE=21,29.7,PORTRAIT,HV,#00FF00\n"
+                                "BORDER=RECTANGLE,#FF0000\n"));
+    ASSERT_EQ(Card(1).size(), QSize(100, 100));
+    EXPECT_EQ(Pixel(1, 50, 50), 0x00FF00u);
+    EXPECT_EQ(Pixel(1, 0, 0), 0xFF0000u);
+    EXPECT_EQ(Pixel(1, 99, 50), 0xFF0000u);
+    EXPECT_EQ(Pixel(1, 50, 99), 0xFF0000u);
+    EXPECT_EQ(Pixel(1, 1, 1), 0x00FF00u);
+}
+
+TEST_F(DeckBuild, ThePaperColourOfEachPageFromASequence)
+{
+    // A4 holds 9 cards of 6 x 9 cm: cards 1-9 are page 1, 10 and on page 2.
+    Build(QStringLiteral("CARDS=10\nCARDSIZE=6,9\nDPI=30\nPAGE=21,29.7,PORTRAIT,HV,#FF0000|#0000FF\n"
+                                "BORDER=NONE\n"));
+    EXPECT_EQ(Pixel(1, 5, 5), 0xFF0000u);
+    EXPECT_EQ(Pixel(9, 5, 5), 0xFF0000u);
+    EXPECT_EQ(Pixel(10, 5, 5), 0x0000FFu);
+}
+
+TEST_F(DeckBuild, ARequestBuildsItsRangeAndClampsIt)
+{
+    Build(QStringLiteral("CARDS=5\nCARDSIZE=1,1\nDPI=30\n"), WholeDeck(0));
+    // 0 to 0 from a worker is card 1 alone; every card still has a record.
+    EXPECT_EQ(deck.RangeStart, 1);
+    EXPECT_EQ(deck.RangeEnd, 1);
+    EXPECT_FALSE(Card(1).isNull());
+    EXPECT_TRUE(deck.CardStore.HasCard(4));
+    EXPECT_TRUE(Card(4).isNull());
+
+    TBuildRequest window;
+    window.StartText = QStringLiteral("abc");
+    window.EndText = QString();
+    engine.Build(deck, window);
+    EXPECT_EQ(deck.RangeStart, 1);
+    EXPECT_EQ(deck.RangeEnd, 5);
+    EXPECT_FALSE(Card(5).isNull());
+}
+
+TEST_F(DeckBuild, TheCanvasIsBuiltBeforeCardOneOrAfterEachCardOfCanvasWork)
+{
+    Build(QStringLiteral("CARDS=5\nCARDSIZE=1,1\nDPI=30\n"));
+    EXPECT_EQ(engine.LastBuild().DrawnCanvases, 1);
+    Build(QStringLiteral("CARDS=5\nCARDSIZE=1,1\nDPI=30\nCANVASWORK=3,5\n"));
+    EXPECT_EQ(engine.LastBuild().DrawnCanvases, 2);
+    EXPECT_EQ(engine.LastBuild().BuiltCards, 5);
+}
+
+TEST_F(DeckBuild, CopiedCardsAreNotDrawnAndReceiveTheirSourcesPicture)
+{
+    Build(QStringLiteral("CARDS=4\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\n"
+                                "COLOR=1-4,#FF0000\nCOPYCARD=3-4,1\n"));
+    EXPECT_EQ(engine.LastBuild().BuiltCards, 4);
+    ASSERT_FALSE(Card(3).isNull());
+    EXPECT_EQ(Card(3), Card(1));
+    EXPECT_EQ(Card(4), Card(1));
+}
+
+TEST_F(DeckBuild, TheSameScriptGivesTheSamePixelsTwice)
+{
+    const QString script = QStringLiteral("CARDS=3\nCARDSIZE=2,3\nDPI=100\nOVERSAMPLE=2\n"
+                                          "PAGE=21,29.7,PORTRAIT,HV,#336699|#996633\nBORDER=ROUNDED,#102030,0.1\n");
+    Build(script);
+    std::vector<QImage> first;
+    for (int card = 1; card <= 3; ++card)
+        first.push_back(Card(card));
+    Build(script);
+    for (int card = 1; card <= 3; ++card)
+        EXPECT_EQ(Card(card), first[size_t(card - 1)]) << card;
+}
+
+TEST_F(DeckBuild, OversampledCardsAreStoredAtTheCardSize)
+{
+    Build(QStringLiteral("CARDS=1\nCARDSIZE=2.54,2.54\nDPI=100\nOVERSAMPLE=3\n"));
+    EXPECT_EQ(Card(1).size(), QSize(100, 100));
+}
+
+TEST_F(DeckBuild, CancelFinishesTheCardInProgressAndWritesNoOutput)
+{
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=10\nCARDSIZE=1,1\nDPI=30\n")));
+    // A host that cancels while the first card is processed.
+    class CancellingHost : public THeadlessHost {
+    public:
+        explicit CancellingHost(TDeck& deck) : THeadlessHost(nullptr), m_deck(deck) {}
+        void ShowProgress(int position, int) override
+        {
+            if (position == 2)
+                m_deck.Building = false;
+        }
+
+    private:
+        TDeck& m_deck;
+    };
+    CancellingHost cancelling(deck);
+    TEngine interactive(log, cancelling, settings);
+    deck.SetGuiAttached(true);
+    interactive.Build(deck, WholeDeck());
+    EXPECT_EQ(interactive.LastBuild().BuiltCards, 2);
+    EXPECT_FALSE(interactive.LastBuild().Completed);
+    EXPECT_FALSE(deck.BuildComplete);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Deck interrupted \\(") + kElapsed + QStringLiteral("\\)$"))
+                    .match(log.History().last())
+                    .hasMatch())
+        << log.History().last().toStdString();
+}
+
+TEST_F(DeckBuild, DirectivesWithoutAHandlerAreSkippedAndCounted)
+{
+    // Every drawing id either has a handler or is counted when met.
+    Build(QStringLiteral("CARDS=2\nCARDSIZE=1,1\nDPI=30\nCOUNTER=1-2,A,1\n"));
+    EXPECT_EQ(engine.LastBuild().LinesWithoutHandler, 0);
+    // Cards 1 and 2, and the canvas, where the range leaves the line out.
+    EXPECT_EQ(engine.LastBuild().LinesDispatched, 3);
+    for (int id = 1; id <= KeywordCount; ++id) {
+        const TBuildKind kind = DirectiveInfo(id).Kind;
+        if (kind == TBuildKind::None || kind == TBuildKind::Flow || kind == TBuildKind::Copy)
+            EXPECT_EQ(DirectiveHandlers().Find(id), nullptr) << DirectiveInfo(id).Name;
+    }
+}
+
+TEST_F(DeckBuild, TheTimeOfEachDirectiveIsLoggedInNameOrder)
+{
+    const QStringList lines
+        = Build(QStringLiteral("CARDS=2\nCARDSIZE=1,1\nDPI=30\nSTORE=1-2,ON\nCOUNTER=1-2,A,1\n"));
+    // Lines whose time rounds to nothing are left out; those shown are in
+    // alphabetical order with their share.
+    const QRegularExpression timing(QStringLiteral("^([A-Z]+) ") + kElapsed + QStringLiteral(" \\(\\d+%\\)$"));
+    QStringList names;
+    for (const QString& line : lines) {
+        const auto match = timing.match(line);
+        if (match.hasMatch())
+            names << match.captured(1);
+    }
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+}
+
+TEST_F(DeckBuild, BuildThreadsWorkOnTheirOwnClones)
+{
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=6\nCARDSIZE=1,1\nDPI=60\nCOUNTER=1-6,A,{§*2}\n")));
+    std::vector<std::unique_ptr<TDeck>> clones;
+    for (int i = 0; i < 3; ++i)
+        clones.push_back(CloneDeck(deck));
+    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<TLog>> logs(3);
+    for (int i = 0; i < 3; ++i) {
+        logs[size_t(i)] = std::make_unique<TLog>();
+        threads.emplace_back([&, i] {
+            THeadlessHost quiet(nullptr);
+            TEngine worker(*logs[size_t(i)], quiet, settings);
+            worker.SetInteractive(false);
+            worker.Validate(*clones[size_t(i)], QStringLiteral("CARDS=6\nCARDSIZE=1,1\nDPI=60\nCOUNTER=1-6,A,{§*2}\n"));
+            TBuildRequest slice = WholeDeck();
+            slice.First = 2 * i + 1;
+            slice.Last = 2 * i + 2;
+            worker.Build(*clones[size_t(i)], slice);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(clones[size_t(i)]->CardStore.Card(2 * i + 1).size(), QSize(24, 24));
+        EXPECT_TRUE(clones[size_t(i)]->CardStore.Card(2 * i + 3 > 6 ? 1 : 2 * i + 3).isNull());
+        EXPECT_EQ(clones[size_t(i)]->Counters.IntCounters[0].Value, 4 * i + 4);
+    }
+}
+
+} // namespace
