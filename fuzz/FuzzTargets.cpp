@@ -178,8 +178,8 @@ void CheckRanges(const QString& text, const QString& input)
                 Check(InExpandedRange(text, card) == expanded.contains(QString::number(card)),
                       "InExpandedRange differs from the expanded list", input);
         }
-        for (qint64 i : {qint64(0), qint64(expanded.size()) - 1}) {
-            if (i >= 0)
+        for (const qsizetype i : {qsizetype(0), expanded.size() - 1}) {
+            if (i >= 0 && i < expanded.size())
                 Check(ExpandRangeEntry(text, false, i) == expanded[i], "ExpandRangeEntry differs", input);
         }
     }

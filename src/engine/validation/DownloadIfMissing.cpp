@@ -1,6 +1,8 @@
 // DOWNLOAD at validation time: a missing local file is fetched from its web
 // address. Downloads land only inside the script's folder and its
-// subfolders, so a script cannot write anywhere else on the machine.
+// subfolders (links resolved), so a script cannot write anywhere else on the
+// machine; a name holding a control character is refused, and a failed
+// download leaves neither a file nor the folders made for it.
 #include "platform/Downloads.h"
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
