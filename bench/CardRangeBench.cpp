@@ -80,6 +80,23 @@ const QString& OddCards()
     return text;
 }
 
+// Every other card of 1..1,000,000 from first: with first 1 and 2, two
+// halves of a million cards.
+QString EveryOtherCard(int first)
+{
+    QStringList items;
+    for (int c = first; c <= kMillion; c += 2)
+        items.append(QString::number(c));
+    return items.join(QLatin1Char(','));
+}
+
+const QString& HalfOfTheCards(int first)
+{
+    static const QString odd = EveryOtherCard(1);
+    static const QString even = EveryOtherCard(2);
+    return first % 2 ? odd : even;
+}
+
 // A span through zero: its negative cards do not sort like plain card numbers.
 const QString kThroughZero = QStringLiteral("1--999998");
 const QString kMillionSpan = QStringLiteral("1-1000000");
@@ -90,6 +107,7 @@ void RunMillion(benchmark::State& state, Op op)
     // The long range texts are made before the clock runs.
     ShuffledCards();
     OddCards();
+    HalfOfTheCards(1);
     for (auto _ : state)
         benchmark::DoNotOptimize(op());
     state.SetLabel("1,000,000 cards");
@@ -190,9 +208,16 @@ BENCHMARK(BM_Million_CardPositionInRange)->Unit(benchmark::kMillisecond);
 
 static void BM_Million_MergeRanges(benchmark::State& state)
 {
-    RunMillion(state, [] { return MergeRanges(OddCards(), ShuffledCards()).size(); });
+    RunMillion(state, [] { return MergeRanges(HalfOfTheCards(1), HalfOfTheCards(2)).size(); });
 }
 BENCHMARK(BM_Million_MergeRanges)->Unit(benchmark::kMillisecond);
+
+// Two lists of a million cards each, the second shuffled.
+static void BM_TwoMillion_MergeRanges(benchmark::State& state)
+{
+    RunMillion(state, [] { return MergeRanges(OddCards(), ShuffledCards()).size(); });
+}
+BENCHMARK(BM_TwoMillion_MergeRanges)->Unit(benchmark::kMillisecond);
 
 static void BM_Million_CompactRange(benchmark::State& state)
 {

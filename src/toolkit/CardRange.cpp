@@ -104,47 +104,86 @@ QString tooLargeMessage(const QString& range)
     return QStringLiteral("Range too large <") + range + QLatin1Char('>');
 }
 
-// The pieces of a range with the texts their views point into.
-struct Pieces : std::vector<Piece> {
-    QString source;
-    QStringList split;
-};
-
-// The range with its "$" pattern applied, then split into pieces.
-bool collectPieces(const QString& range, ItemRule rule, Pieces& pieces, QString* error)
+// Calls visit(piece) for each item of text (read as it stands, no "$"
+// pattern applied); the piece's text points into text or storage. visit
+// returns true to stop. False, with the message, when an item is refused.
+template <class Visit>
+bool visitItems(const QString& text, QStringList& storage, ItemRule rule, QString* error, Visit&& visit)
 {
-    QString err;
-    pieces.source = ResolveRangePattern(range, &err);
-    if (!err.isEmpty()) {
-        setError(error, err);
-        return false;
-    }
     bool ok = true;
-    // At most one item per comma, and one more.
-    pieces.reserve(size_t(std::min<qsizetype>(pieces.source.count(u','), kMaxExpandedCards) + 1));
-    forEachItem(pieces.source, pieces.split, [&](QStringView item) {
+    QString err;
+    forEachItem(text, storage, [&](QStringView item) {
         Piece piece;
         if (!readItem(item, rule, piece, &err)) {
             ok = false;
             return true;
         }
-        pieces.push_back(std::move(piece));
-        return false;
+        return bool(visit(piece));
     });
     if (!ok)
         setError(error, err);
     return ok;
 }
 
-qint64 totalSize(const std::vector<Piece>& pieces)
+// The range with its "$" pattern applied; false, with the message, when the
+// pattern cannot be applied.
+bool resolvePattern(const QString& range, QString& resolved, QString* error)
 {
-    qint64 total = 0;
-    for (const Piece& p : pieces) {
-        total += p.size();
-        if (total > kIntMax)
-            return kIntMax + 1;
+    QString err;
+    resolved = ResolveRangePattern(range, &err);
+    setError(error, err);
+    return err.isEmpty();
+}
+
+// The pieces of the range, its "$" pattern applied, for operations that
+// look at each piece once: no list of them is kept.
+template <class Visit>
+bool visitPieces(const QString& range, ItemRule rule, QString* error, Visit&& visit)
+{
+    QString resolved;
+    QStringList storage;
+    return resolvePattern(range, resolved, error)
+        && visitItems(resolved, storage, rule, error, std::forward<Visit>(visit));
+}
+
+// The number of cards of the items of text; false, with the message, when an
+// item is refused or there are more than kMaxExpandedCards (range names the
+// range in that message). Operations that list the cards count them first,
+// so that a range too large is refused before anything is made.
+bool countCards(const QString& text, QStringList& storage, ItemRule rule, const QString& range, QString* error,
+                qint64& total)
+{
+    total = 0;
+    if (!visitItems(text, storage, rule, error, [&](const Piece& p) {
+            total += p.size();
+            return total > kMaxExpandedCards;
+        }))
+        return false;
+    if (total <= kMaxExpandedCards)
+        return true;
+    setError(error, tooLargeMessage(range));
+    return false;
+}
+
+// Each card of a span, in its written direction or, when ascending, from
+// its smaller end.
+template <class Visit>
+void forEachCard(const Piece& p, bool ascending, Visit&& visit)
+{
+    const bool up = ascending || p.first <= p.last;
+    const qint64 from = ascending ? p.low() : p.first;
+    const qint64 to = ascending ? p.high() : p.last;
+    for (qint64 c = from;; c += up ? 1 : -1) {
+        visit(c);
+        if (c == to)
+            break;
     }
-    return total;
+}
+
+// At most one item per comma, and one more (a reserve, so capped).
+size_t itemEstimate(const QString& range)
+{
+    return size_t(std::min<qsizetype>(range.count(u','), kMaxExpandedCards) + 1);
 }
 
 // The decimal text of a number in a buffer of its own, padded with leading
@@ -180,48 +219,6 @@ private:
 void appendNumber(QString& out, qint64 value)
 {
     out.append(NumberChars(value).View());
-}
-
-// The cards of the pieces one after the other: each a number, or the index
-// of a piece kept as its text.
-struct ExpandedCard {
-    qint64 value = 0;
-    int text = -1;
-};
-
-template <class Visit>
-bool visitCards(const std::vector<Piece>& pieces, bool ascending, const QString& range, QString* error,
-                Visit&& visit)
-{
-    if (totalSize(pieces) > kMaxExpandedCards) {
-        setError(error, tooLargeMessage(range));
-        return false;
-    }
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& p = pieces[i];
-        if (!p.isSpan) {
-            visit(ExpandedCard{0, int(i)});
-            continue;
-        }
-        const bool up = ascending || p.first <= p.last;
-        const qint64 from = ascending ? p.low() : p.first;
-        const qint64 to = ascending ? p.high() : p.last;
-        for (qint64 c = from;; c += up ? 1 : -1) {
-            visit(ExpandedCard{c, -1});
-            if (c == to)
-                break;
-        }
-    }
-    return true;
-}
-
-bool expandPieces(const std::vector<Piece>& pieces, bool ascending, QStringList& out, const QString& range,
-                  QString* error)
-{
-    out.reserve(qsizetype(std::min<qint64>(totalSize(pieces), kMaxExpandedCards)));
-    return visitCards(pieces, ascending, range, error, [&](const ExpandedCard& card) {
-        out.append(card.text >= 0 ? pieces[size_t(card.text)].text.toString() : QString::number(card.value));
-    });
 }
 
 // Runs of consecutive cards, sorted and merged.
@@ -331,6 +328,7 @@ struct SortKey {
     quint64 low = 0;
     qint64 value = 0;
     int text = -1;
+    int order = 0; // place in the range
 
     bool isCard() const { return text < 0; }
 };
@@ -352,11 +350,16 @@ struct SortEntries {
     std::vector<SortKey> keys;
     std::vector<QString> texts;
 
-    void AddCard(qint64 value) { keys.push_back(cardKey(value)); }
+    void AddCard(qint64 value)
+    {
+        keys.push_back(cardKey(value));
+        keys.back().order = int(keys.size());
+    }
     void AddText(QStringView text)
     {
         SortKey key;
         key.text = int(texts.size());
+        key.order = int(keys.size()) + 1;
         texts.push_back(paddedText(text));
         keys.push_back(key);
     }
@@ -383,9 +386,13 @@ struct SortEntries {
         const QStringView vb = b.isCard() ? pb.View() : QStringView(texts[size_t(b.text)]);
         return va.compare(vb, Qt::CaseInsensitive);
     }
+    // The order of a stable sort: equal texts keep the range's order.
     auto Less() const
     {
-        return [this](const SortKey& a, const SortKey& b) { return Compare(a, b) < 0; };
+        return [this](const SortKey& a, const SortKey& b) {
+            const int c = Compare(a, b);
+            return c < 0 || (c == 0 && a.order < b.order);
+        };
     }
 };
 
@@ -404,9 +411,10 @@ bool readsAsDecimal(QStringView text, int& value)
     return padded.View().right(length) == text;
 }
 
-// The 1-based place of card among the pieces' cards sorted as padded texts,
-// counted without listing them where the numbers allow; 0 when absent.
-int positionAmong(const std::vector<Piece>& pieces, int card, const QString& range, QString* error)
+// The 1-based place of card among the range's cards sorted as padded
+// texts, counted without listing them where the numbers allow; 0 when absent
+// or when the range cannot be read.
+int positionIn(const QString& range, ItemRule rule, int card, QString* error)
 {
     const SortEntries none;
     const SortKey key = cardKey(card);
@@ -414,12 +422,13 @@ int positionAmong(const std::vector<Piece>& pieces, int card, const QString& ran
     const bool plainCard = card >= 0 && card <= kPaddedMax;
     qint64 before = 0;
     bool found = false;
+    bool tooLarge = false;
     qint64 budget = kMaxExpandedCards; // cards compared one by one
     auto count = [&](int c) {
         before += c < 0;
         found = found || c == 0;
     };
-    for (const Piece& p : pieces) {
+    const bool read = visitPieces(range, rule, error, [&](const Piece& p) {
         int v = 0;
         if (!p.isSpan && readsAsDecimal(p.text, v)) {
             count(none.Compare(cardKey(v), key));
@@ -430,13 +439,19 @@ int positionAmong(const std::vector<Piece>& pieces, int card, const QString& ran
             found = found || (card >= p.low() && card <= p.high());
         } else {
             budget -= p.size();
-            if (budget < 0) {
-                setError(error, tooLargeMessage(range));
-                return 0;
-            }
+            tooLarge = budget < 0;
+            if (tooLarge)
+                return true;
             for (qint64 c = p.low(); c <= p.high(); ++c)
                 count(none.Compare(cardKey(c), key));
         }
+        return false;
+    });
+    if (!read)
+        return 0;
+    if (tooLarge) {
+        setError(error, tooLargeMessage(range));
+        return 0;
     }
     return found ? int(std::min(before + 1, kIntMax)) : 0;
 }
@@ -477,49 +492,64 @@ bool CardInRange(const QString& range, int card, int maxCard)
 
 QStringList ExpandRange(const QString& range, bool ascending, QString* error)
 {
-    Pieces pieces;
-    QStringList out;
-    if (!collectPieces(range, ItemRule::Keep, pieces, error) || !expandPieces(pieces, ascending, out, range, error))
+    QString resolved;
+    QStringList storage;
+    qint64 total = 0;
+    if (!resolvePattern(range, resolved, error)
+        || !countCards(resolved, storage, ItemRule::Keep, range, error, total))
         return {};
+    QStringList out;
+    out.reserve(qsizetype(total));
+    visitItems(resolved, storage, ItemRule::Keep, nullptr, [&](const Piece& p) {
+        if (p.isSpan)
+            forEachCard(p, ascending, [&](qint64 c) { out.append(QString::number(c)); });
+        else
+            out.append(p.text.toString());
+        return false;
+    });
     return out;
 }
 
 QString ExpandRangeEntry(const QString& range, bool ascending, qint64 index, QString* error)
 {
-    Pieces pieces;
-    if (index < 0 || !collectPieces(range, ItemRule::Keep, pieces, error))
+    QString entry;
+    if (index < 0)
         return {};
-    for (const Piece& p : pieces) {
+    visitPieces(range, ItemRule::Keep, error, [&](const Piece& p) {
         if (index >= p.size()) {
             index -= p.size();
-            continue;
+            return false;
         }
         if (!p.isSpan)
-            return p.text.toString();
-        if (ascending)
-            return QString::number(p.low() + index);
-        return QString::number(p.first <= p.last ? p.first + index : p.first - index);
-    }
-    return {};
+            entry = p.text.toString();
+        else if (ascending)
+            entry = QString::number(p.low() + index);
+        else
+            entry = QString::number(p.first <= p.last ? p.first + index : p.first - index);
+        return true;
+    });
+    return entry;
 }
 
 bool InExpandedRange(const QString& range, int card)
 {
-    Pieces pieces;
-    if (!collectPieces(range, ItemRule::Keep, pieces, nullptr))
-        return false;
-    const QString cardText = QString::number(card);
-    return std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) {
-        return p.isSpan ? card >= p.low() && card <= p.high() : p.text == cardText;
+    const NumberChars cardText(card);
+    bool in = false;
+    visitPieces(range, ItemRule::Keep, nullptr, [&](const Piece& p) {
+        in = p.isSpan ? card >= p.low() && card <= p.high() : p.text == cardText.View();
+        return in;
     });
+    return in;
 }
 
 int RangeCount(const QString& range, QString* error)
 {
-    Pieces pieces;
-    if (!collectPieces(range, ItemRule::Keep, pieces, error))
+    qint64 total = 0;
+    if (!visitPieces(range, ItemRule::Keep, error, [&](const Piece& p) {
+            total += p.size();
+            return total > kIntMax;
+        }))
         return 0;
-    const qint64 total = totalSize(pieces);
     if (total > kIntMax) {
         setError(error, tooLargeMessage(range));
         return 0;
@@ -547,25 +577,28 @@ bool IsValidRange(const QString& text)
 
 QString PermuteRange(const QString& range, const QString& pattern, QString* error)
 {
-    Pieces pieces;
-    bool ok = true;
-    QString err;
-    pieces.reserve(size_t(std::min<qsizetype>(range.count(u','), kMaxExpandedCards) + 1));
-    forEachItem(range, pieces.split, [&](QStringView item) {
-        Piece piece;
-        ok = readItem(item, ItemRule::Strict, piece, &err);
-        if (ok)
-            pieces.push_back(std::move(piece));
-        return !ok;
+    // The cards in written order: a number each, or the index of a text
+    // kept as it stands.
+    struct Card {
+        qint64 value = 0;
+        int text = -1;
+    };
+    QStringList storage;
+    qint64 total = 0;
+    if (!countCards(range, storage, ItemRule::Strict, range, error, total))
+        return {};
+    std::vector<Card> cards;
+    std::vector<QStringView> texts;
+    cards.reserve(size_t(total));
+    visitItems(range, storage, ItemRule::Strict, nullptr, [&](const Piece& p) {
+        if (p.isSpan) {
+            forEachCard(p, false, [&](qint64 c) { cards.push_back({c, -1}); });
+        } else {
+            cards.push_back({0, int(texts.size())});
+            texts.push_back(p.text);
+        }
+        return false;
     });
-    if (!ok) {
-        setError(error, err);
-        return {};
-    }
-    std::vector<ExpandedCard> cards;
-    cards.reserve(size_t(std::min<qint64>(totalSize(pieces), kMaxExpandedCards)));
-    if (!visitCards(pieces, false, range, error, [&](const ExpandedCard& card) { cards.push_back(card); }))
-        return {};
 
     const QString upper = pattern.toUpper();
     const qsizetype arrow = upper.indexOf(u'>');
@@ -614,13 +647,13 @@ QString PermuteRange(const QString& range, const QString& pattern, QString* erro
     for (qint64 i : placed) {
         if (i < 0)
             continue;
-        const ExpandedCard& card = cards[size_t(i)];
-        if (card.text >= 0 && pieces[size_t(card.text)].text.isEmpty())
+        const Card& card = cards[size_t(i)];
+        if (card.text >= 0 && texts[size_t(card.text)].isEmpty())
             continue;
         if (!out.isEmpty())
             out += QLatin1Char(',');
         if (card.text >= 0)
-            out += pieces[size_t(card.text)].text;
+            out += texts[size_t(card.text)];
         else
             appendNumber(out, card.value);
     }
@@ -637,41 +670,38 @@ QString ResolveRangePattern(const QString& range, QString* error)
 
 int RangePosition(const QString& range, int card, QString* error)
 {
-    Pieces pieces;
-    if (!collectPieces(range, ItemRule::Strict, pieces, error))
-        return 0;
-    return positionAmong(pieces, card, range, error);
+    return positionIn(range, ItemRule::Strict, card, error);
 }
 
 int CardPositionInRange(const QString& range, int card)
 {
     QString text = range;
     text.remove(u' ');
-    Pieces pieces;
-    if (!collectPieces(text, ItemRule::Lenient, pieces, nullptr))
-        return 0;
-    return positionAmong(pieces, card, text, nullptr);
+    return positionIn(text, ItemRule::Lenient, card, nullptr);
 }
 
 QString MergeRanges(const QString& range1, const QString& range2, QString* error)
 {
     std::vector<Run> runs;
     for (const QString* range : {&range1, &range2}) {
-        Pieces pieces;
-        if (!collectPieces(*range, ItemRule::Strict, pieces, error))
+        runs.reserve(runs.size() + itemEstimate(*range));
+        // A span that does not read is reported before an entry that is no
+        // integer, wherever the two stand in the range.
+        QString notInteger;
+        if (!visitPieces(*range, ItemRule::Strict, error, [&](const Piece& p) {
+                int v = 0;
+                if (p.isSpan)
+                    addRun(runs, p.low(), p.high());
+                else if (TryStrToInt(p.text, v))
+                    addRun(runs, v, v);
+                else if (notInteger.isEmpty())
+                    notInteger = InvalidIntegerMessage(p.text);
+                return false;
+            }))
             return {};
-        runs.reserve(runs.size() + pieces.size());
-        for (const Piece& p : pieces) {
-            if (p.isSpan) {
-                addRun(runs, p.low(), p.high());
-                continue;
-            }
-            int v = 0;
-            if (!TryStrToInt(p.text, v)) {
-                setError(error, InvalidIntegerMessage(p.text));
-                return {};
-            }
-            addRun(runs, v, v);
+        if (!notInteger.isEmpty()) {
+            setError(error, notInteger);
+            return {};
         }
     }
     return writeRuns(std::move(runs), true);
@@ -708,24 +738,21 @@ QStringList SplitRangeEvenly(int total, int parts)
 
 QString SliceRange(const QString& range, int first, int count, QString* error)
 {
-    Pieces pieces;
-    if (!collectPieces(range, ItemRule::Keep, pieces, error))
+    QString resolved;
+    QStringList storage;
+    qint64 total = 0;
+    if (!resolvePattern(range, resolved, error)
+        || !countCards(resolved, storage, ItemRule::Keep, range, error, total))
         return {};
-    const qint64 total = totalSize(pieces);
-    if (total > kMaxExpandedCards) {
-        setError(error, tooLargeMessage(range));
-        return {};
-    }
     SortEntries entries;
     entries.keys.reserve(size_t(total));
-    for (const Piece& p : pieces) {
-        if (p.isSpan) {
-            for (qint64 c = p.low(); c <= p.high(); ++c)
-                entries.AddCard(c);
-        } else {
+    visitItems(resolved, storage, ItemRule::Keep, nullptr, [&](const Piece& p) {
+        if (p.isSpan)
+            forEachCard(p, true, [&](qint64 c) { entries.AddCard(c); });
+        else
             entries.AddItem(p.text);
-        }
-    }
+        return false;
+    });
     // Only which entries hold the sorted places first..last matters, not
     // their order: two partitions find them.
     const qint64 n = qint64(entries.keys.size());
@@ -751,20 +778,19 @@ QString SliceRange(const QString& range, int first, int count, QString* error)
 // stays itself and items that are no integers are left out.
 QString ShiftRange(const QString& range, int offset, QString* error)
 {
-    Pieces pieces;
-    if (!collectPieces(range, ItemRule::Keep, pieces, error))
-        return {};
     std::vector<Run> runs;
-    runs.reserve(pieces.size());
-    for (const Piece& p : pieces) {
-        int v = 0;
-        if (p.isSpan)
-            addRun(runs, p.low() + offset, p.high() + offset);
-        else if (p.text == QLatin1String("-1"))
-            addRun(runs, -1, -1);
-        else if (TryStrToInt(p.text, v))
-            addRun(runs, qint64(v) + offset, qint64(v) + offset);
-    }
+    runs.reserve(itemEstimate(range));
+    if (!visitPieces(range, ItemRule::Keep, error, [&](const Piece& p) {
+            int v = 0;
+            if (p.isSpan)
+                addRun(runs, p.low() + offset, p.high() + offset);
+            else if (p.text == QLatin1String("-1"))
+                addRun(runs, -1, -1);
+            else if (TryStrToInt(p.text, v))
+                addRun(runs, qint64(v) + offset, qint64(v) + offset);
+            return false;
+        }))
+        return {};
     return writeRuns(std::move(runs), false);
 }
 
