@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Qt gets the program name only: the fuzzer's own flags stay its own.
     static int qtArgc = 1;
     static char* qtArgv[] = {*argc > 0 ? (*argv)[0] : const_cast<char*>("fuzz"), nullptr};
-    static QGuiApplication* app = new QGuiApplication(qtArgc, qtArgv);
-    (void)app;
+    // Destroyed at exit, so that Qt hands back what its font database took
+    // before the leak check runs.
+    static QGuiApplication app(qtArgc, qtArgv);
     for (const TFuzzTarget& target : kFuzzTargets) {
         if (std::strcmp(target.Name, QUILLOR_FUZZ_TARGET) == 0)
             g_body = target.Body;
