@@ -21,6 +21,16 @@ if(QUILLOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzzing: every library gets libFuzzer's coverage hooks and the sanitizers;
+# the fuzz programs themselves link libFuzzer (fuzz/CMakeLists.txt).
+if(QUILLOR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QUILLOR_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Shared precompiled header for the Qt headers every target uses.
 function(quillor_precompile target)
   if(QUILLOR_PCH)

@@ -16,6 +16,8 @@ PACKAGES=(
   curl
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev
+  # fuzzing (cmake -DQUILLOR_FUZZ=ON): clang and its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # fonts the tests and example decks rely on
   fonts-dejavu-core fonts-liberation2
   # a comma-decimal locale for the locale-independence tests

@@ -1,6 +1,7 @@
 #include "deck/DeckFiles.h"
 
 #include "platform/FileHelpers.h"
+#include "platform/PathSafety.h"
 #include "platform/TempFiles.h"
 #include "platform/ZipHelpers.h"
 #include "deck/TDeck.h"
@@ -96,6 +97,8 @@ bool TDeck::SaveIntermediate(int step)
 {
     if (!Settings().Main.SaveIntermediate || Folder.isEmpty() || FileName.isEmpty())
         return true;
+    if (HasControlCharacter(FileName))
+        return false;
     const QFileInfo script(NormalizeSeparators(FileName));
     const QString name = PadLeft(QString::number(step), 3, QLatin1Char('0')) + QLatin1Char('_') + script.fileName();
     return WriteTextFile(QDir(script.path()).filePath(name), Lines.Text());
@@ -168,7 +171,7 @@ bool TDeck::SaveStore(const QString& fileName, bool packed)
         == 0;
 }
 
-bool TDeck::LoadStore(const QString& fileName)
+bool TDeck::LoadStore(const QString& fileName, QString* error)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
@@ -181,7 +184,7 @@ bool TDeck::LoadStore(const QString& fileName)
         TDeckView* view = View();
         if (view)
             view->ShowZipProgress(this, true);
-        const bool unzipped = UnzipSingleFile(table, fileName);
+        const bool unzipped = UnzipSingleFile(table, fileName, StoreUnpackLimit, error);
         if (view)
             view->ShowZipProgress(this, false);
         if (!unzipped)

@@ -8,12 +8,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+
+// A packed card store never unpacks to more than this (4 GiB).
+inline constexpr qint64 kStoreUnpackLimit = qint64(4) << 30;
 
 struct TDeckFiles {
     TStringListD StoreSaveFiles;   // one per STORESAVE line, saved in order after a build
     int FrameInception = 2;        // how often the validation runs its last label pass
     int ThreadCount = 1;           // THREADS: the build's child processes; 1 = none
     QString LinesCopyWritten;      // the lines copy this deck wrote; deleted with it
+    qint64 StoreUnpackLimit = kStoreUnpackLimit; // most bytes a packed store may unpack to
 
     void ClearStoreSaves() { StoreSaveFiles.Clear(); }
     void AddStoreSave(const QString& fileName) { StoreSaveFiles.Add(fileName); }

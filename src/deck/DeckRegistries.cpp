@@ -1,6 +1,7 @@
 #include "deck/DeckRegistries.h"
 
 #include "platform/FileHelpers.h"
+#include "platform/PathSafety.h"
 #include "platform/TempFiles.h"
 #include "deck/TDeck.h"
 #include "deck/TDeckView.h"
@@ -193,6 +194,9 @@ void TDeck::ClearFrames()
 
 void TDeck::BackupFile(const QString& fileName)
 {
+    // Restoring would write under the name as the system cuts it.
+    if (HasControlCharacter(fileName))
+        return;
     // A name of its own for every backup: two linked files of the same name
     // in different folders, or data.csv beside data.xlsx, never share one.
     QTemporaryFile copy(TempPath(QFileInfo(fileName).fileName() + QStringLiteral(".XXXXXX.bak")));

@@ -1,6 +1,7 @@
 #include "deck/DeckRunRegistries.h"
 
 #include "platform/OutsideProgram.h"
+#include "platform/PathSafety.h"
 #include "deck/TDeck.h"
 #include "shell/TDMBase.h"
 #include "toolkit/Quoting.h"
@@ -205,7 +206,8 @@ void TDeckBuildRegistries::ClearCreatedImages()
 {
     for (int i = CreatedImages.Count() - 1; i >= 0; --i) {
         const TObjString* entry = CreatedImages.ObjectAs<TObjString>(i);
-        if (entry && QFileInfo(entry->Value).isFile())
+        // A name the system would cut is never deleted.
+        if (entry && !HasControlCharacter(entry->Value) && QFileInfo(entry->Value).isFile())
             QFile::remove(entry->Value);
     }
     CreatedImages.Clear();

@@ -1,6 +1,7 @@
 #include "deck/DeckTraces.h"
 
 #include "platform/FileHelpers.h"
+#include "platform/PathSafety.h"
 #include "platform/PlaceholderImage.h"
 #include "deck/TDeck.h"
 #include "shell/TDMBase.h"
@@ -197,7 +198,7 @@ void TDeckTraces::DeletePlaceholders()
     for (int i = 0; i < Placeholders.Count(); ++i) {
         const QString& fileName = Placeholders[i];
         const TObjDWord* crc = Placeholders.ObjectAs<TObjDWord>(i);
-        if (crc && QFileInfo(fileName).isFile() && FileCrc32(fileName) == crc->Value)
+        if (crc && !HasControlCharacter(fileName) && QFileInfo(fileName).isFile() && FileCrc32(fileName) == crc->Value)
             QFile::remove(fileName);
     }
     Placeholders.Clear();
@@ -252,16 +253,25 @@ bool TDeck::ImageFilesExist(const QString& parameter, int lineIndex, TLog& log)
         name = NormalizeSeparators(name);
         if (QFileInfo(name).fileName().isEmpty())
             continue;
+        // A decoded or raw control character would cut the name: nothing is
+        // looked up or written under it.
+        const QString refusal = RefusedFileNameMessage(name);
+        if (!refusal.isEmpty()) {
+            log.AddWithPrefix(refusal, GetSourceLineNumber(lineIndex));
+            allFound = false;
+            continue;
+        }
         if (!FindScriptFile(name, ZipFolder, Folder).isEmpty())
             continue;
-        if (Settings().Main.UsePlaceholders) {
+        // A relative name is written where the next validation looks for it;
+        // nothing is written outside the deck's folders.
+        const QString target = QDir::isRelativePath(name) && !Folder.trimmed().isEmpty()
+            ? QDir(Folder.trimmed()).filePath(name)
+            : name;
+        if (Settings().Main.UsePlaceholders && InsideAnyFolder(target, {Folder, ZipFolder})) {
             const int pair = PlaceholderCount() % ColorPairCount;
             const TColor fill = HexToColor(ColorPairTable[2 * pair].toString());
             const TColor text = HexToColor(ColorPairTable[2 * pair + 1].toString());
-            // A relative name is written where the next validation looks for it.
-            const QString target = QDir::isRelativePath(name) && !Folder.trimmed().isEmpty()
-                ? QDir(Folder.trimmed()).filePath(name)
-                : name;
             if (CreatePlaceholderImage(target, true, text, fill)) {
                 AddPlaceholder(target, FileCrc32(target));
                 log.AddWithPrefix(QStringLiteral("Create placeholder image for file <") + name + QLatin1Char('>'),

@@ -134,7 +134,8 @@ public:
     // True when a ".precomp" file was read.
     bool LoadPrecomputedSizes();
     // With save_intermediate on, the working lines beside the script as
-    // NNN_name (NNN the step, at least three digits).
+    // NNN_name (NNN the step, at least three digits); false, writing
+    // nothing, when the script's name holds a control character.
     bool SaveIntermediate(int step);
     // After a valid validation: a copy of the working lines in a temporary
     // file of its own for the child processes of a build over several
@@ -144,8 +145,10 @@ public:
     // when packed, the table file itself otherwise. An existing file is
     // replaced only by a complete new one.
     bool SaveStore(const QString& fileName, bool packed);
-    // Loads a store file written either way; the card count follows it.
-    bool LoadStore(const QString& fileName);
+    // Loads a store file written either way; the card count follows it. A
+    // packed store whose table unpacks to more than StoreUnpackLimit bytes is
+    // refused, error then telling why.
+    bool LoadStore(const QString& fileName, QString* error = nullptr);
 
     // ---- Per-run registries (DeckRunRegistries.cpp) ----
 

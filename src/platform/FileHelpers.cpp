@@ -103,6 +103,35 @@ void DeleteFolder(const QString& folder)
     QDir().rmdir(folder);
 }
 
+bool MakeFolderPath(const QString& folder, QStringList& created)
+{
+    created.clear();
+    QString missing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QStringList toMake;
+    while (!QFileInfo::exists(missing)) {
+        toMake.prepend(missing);
+        const QString parent = QFileInfo(missing).path();
+        if (parent == missing)
+            break;
+        missing = parent;
+    }
+    for (const QString& path : toMake) {
+        if (!QDir().mkdir(path)) {
+            RemoveEmptyFolders(created);
+            created.clear();
+            return false;
+        }
+        created.append(path);
+    }
+    return QFileInfo(folder).isDir();
+}
+
+void RemoveEmptyFolders(const QStringList& folders)
+{
+    for (auto it = folders.crbegin(); it != folders.crend(); ++it)
+        QDir().rmdir(*it);
+}
+
 QStringList ListFiles(const QString& folder, const QString& suffix)
 {
     QDir dir(folder);

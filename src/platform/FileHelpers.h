@@ -36,6 +36,16 @@ bool CopyFileOverwrite(const QString& source, const QString& target);
 // folder that still holds hidden files or subfolders stays.
 void DeleteFolder(const QString& folder);
 
+// Creates the folder and its missing parents. created receives the folders
+// made, outermost first, so that a later failed step can take them back with
+// RemoveEmptyFolders. True when the folder exists afterwards; on failure
+// nothing made stays and created is empty.
+bool MakeFolderPath(const QString& folder, QStringList& created);
+
+// Removes the folders innermost first (the reverse of the list), each only
+// while it is empty.
+void RemoveEmptyFolders(const QStringList& folders);
+
 // Full paths of the ordinary, not hidden files of the folder whose names end
 // with the suffix (any case), sorted by name.
 QStringList ListFiles(const QString& folder, const QString& suffix);

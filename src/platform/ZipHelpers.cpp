@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
 
 namespace {
@@ -53,7 +56,7 @@ bool ZipSingleFile(const QString& fileName, const QString& archive)
     return true;
 }
 
-bool UnzipSingleFile(const QString& fileName, const QString& archive)
+bool UnzipSingleFile(const QString& fileName, const QString& archive, qint64 maxBytes, QString* error)
 {
     if (!QFileInfo(archive).isFile())
         return false;
@@ -63,13 +66,35 @@ bool UnzipSingleFile(const QString& fileName, const QString& archive)
     const QString entry = QFileInfo(fileName).fileName();
     if (!zip.setCurrentFile(entry, QuaZip::csInsensitive))
         return false;
+    const QString tooLarge = QStringLiteral("The entry <") + entry + QStringLiteral("> unpacks to more than ")
+        + QString::number(maxBytes) + QStringLiteral(" bytes");
+    QuaZipFileInfo64 info;
+    if (zip.getCurrentFileInfo(&info) && qint64(info.uncompressedSize) > maxBytes) {
+        if (error)
+            *error = tooLarge;
+        return false;
+    }
     QuaZipFile in(&zip);
     if (!in.open(QIODevice::ReadOnly))
         return false;
     QSaveFile out(QFileInfo(fileName).absoluteFilePath());
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    const bool copied = CopyStream(in, out);
+    // The header's size may lie: the bytes are counted as they come.
+    constexpr qint64 chunk = 1 << 20;
+    qint64 total = 0;
+    bool copied = true;
+    while (copied && !in.atEnd()) {
+        const QByteArray block = in.read(std::min(chunk, maxBytes - total + 1));
+        total += block.size();
+        if (total > maxBytes) {
+            if (error)
+                *error = tooLarge;
+            copied = false;
+        } else {
+            copied = !block.isEmpty() && out.write(block) == block.size();
+        }
+    }
     in.close();
     if (!copied || in.getZipError() != UNZ_OK) {
         out.cancelWriting();

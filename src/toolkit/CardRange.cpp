@@ -20,10 +20,11 @@ constexpr qint64 kPaddedMax = 99999999;
 
 // The items of a range as the standard delimited reading gives them (blanks
 // end an item, "1 - 3" is three items); a plain text, without quotes, blanks
-// or control characters, is read without copying. visit(item) returns true
-// to stop; the result says whether it stopped.
+// or control characters, is read without copying, any other is split into
+// storage, where the items' views stay valid. visit(item) returns true to
+// stop; the result says whether it stopped.
 template <class Visit>
-bool forEachItem(const QString& text, Visit&& visit)
+bool forEachItem(const QString& text, QStringList& storage, Visit&& visit)
 {
     if (text.isEmpty())
         return false;
@@ -35,8 +36,8 @@ bool forEachItem(const QString& text, Visit&& visit)
         }
         return false;
     }
-    const QStringList items = SplitStandardDelimited(text, u',');
-    return std::any_of(items.begin(), items.end(), [&](const QString& item) { return visit(QStringView(item)); });
+    storage = SplitStandardDelimited(text, u',');
+    return std::any_of(storage.cbegin(), storage.cend(), [&](const QString& item) { return visit(QStringView(item)); });
 }
 
 bool hasBrace(QStringView t)
@@ -45,12 +46,12 @@ bool hasBrace(QStringView t)
 }
 
 // One item of a range: a span of cards in its written direction, or a text
-// kept as it stands.
+// kept as it stands (a view into the range text or its split items).
 struct Piece {
     bool isSpan = false;
     qint64 first = 0;
     qint64 last = 0;
-    QString text;
+    QStringView text;
 
     qint64 low() const { return std::min(first, last); }
     qint64 high() const { return std::max(first, last); }
@@ -88,7 +89,7 @@ bool readItem(QStringView item, ItemRule rule, Piece& piece, QString* error)
         }
     }
     piece.isSpan = false;
-    piece.text = item.toString();
+    piece.text = item;
     return true;
 }
 
@@ -103,63 +104,121 @@ QString tooLargeMessage(const QString& range)
     return QStringLiteral("Range too large <") + range + QLatin1Char('>');
 }
 
-// The range with its "$" pattern applied, then split into pieces.
-bool collectPieces(const QString& range, ItemRule rule, std::vector<Piece>& pieces, QString* error)
+// Calls visit(piece) for each item of text (read as it stands, no "$"
+// pattern applied); the piece's text points into text or storage. visit
+// returns true to stop. False, with the message, when an item is refused.
+template <class Visit>
+bool visitItems(const QString& text, QStringList& storage, ItemRule rule, QString* error, Visit&& visit)
 {
-    QString err;
-    const QString resolved = ResolveRangePattern(range, &err);
-    if (!err.isEmpty()) {
-        setError(error, err);
-        return false;
-    }
     bool ok = true;
-    forEachItem(resolved, [&](QStringView item) {
+    QString err;
+    forEachItem(text, storage, [&](QStringView item) {
         Piece piece;
         if (!readItem(item, rule, piece, &err)) {
             ok = false;
             return true;
         }
-        pieces.push_back(std::move(piece));
-        return false;
+        return bool(visit(piece));
     });
     if (!ok)
         setError(error, err);
     return ok;
 }
 
-qint64 totalSize(const std::vector<Piece>& pieces)
+// The range with its "$" pattern applied; false, with the message, when the
+// pattern cannot be applied.
+bool resolvePattern(const QString& range, QString& resolved, QString* error)
 {
-    qint64 total = 0;
-    for (const Piece& p : pieces) {
-        total += p.size();
-        if (total > kIntMax)
-            return kIntMax + 1;
-    }
-    return total;
+    QString err;
+    resolved = ResolveRangePattern(range, &err);
+    setError(error, err);
+    return err.isEmpty();
 }
 
-bool expandPieces(const std::vector<Piece>& pieces, bool ascending, QStringList& out, const QString& range,
-                  QString* error)
+// The pieces of the range, its "$" pattern applied, for operations that
+// look at each piece once: no list of them is kept.
+template <class Visit>
+bool visitPieces(const QString& range, ItemRule rule, QString* error, Visit&& visit)
 {
-    if (totalSize(pieces) > kMaxExpandedCards) {
-        setError(error, tooLargeMessage(range));
+    QString resolved;
+    QStringList storage;
+    return resolvePattern(range, resolved, error)
+        && visitItems(resolved, storage, rule, error, std::forward<Visit>(visit));
+}
+
+// The number of cards of the items of text; false, with the message, when an
+// item is refused or there are more than kMaxExpandedCards (range names the
+// range in that message). Operations that list the cards count them first,
+// so that a range too large is refused before anything is made.
+bool countCards(const QString& text, QStringList& storage, ItemRule rule, const QString& range, QString* error,
+                qint64& total)
+{
+    total = 0;
+    if (!visitItems(text, storage, rule, error, [&](const Piece& p) {
+            total += p.size();
+            return total > kMaxExpandedCards;
+        }))
         return false;
+    if (total <= kMaxExpandedCards)
+        return true;
+    setError(error, tooLargeMessage(range));
+    return false;
+}
+
+// Each card of a span, in its written direction or, when ascending, from
+// its smaller end.
+template <class Visit>
+void forEachCard(const Piece& p, bool ascending, Visit&& visit)
+{
+    const bool up = ascending || p.first <= p.last;
+    const qint64 from = ascending ? p.low() : p.first;
+    const qint64 to = ascending ? p.high() : p.last;
+    for (qint64 c = from;; c += up ? 1 : -1) {
+        visit(c);
+        if (c == to)
+            break;
     }
-    for (const Piece& p : pieces) {
-        if (!p.isSpan) {
-            out.append(p.text);
-            continue;
-        }
-        const bool up = ascending || p.first <= p.last;
-        const qint64 from = ascending ? p.low() : p.first;
-        const qint64 to = ascending ? p.high() : p.last;
-        for (qint64 c = from;; c += up ? 1 : -1) {
-            out.append(QString::number(c));
-            if (c == to)
-                break;
-        }
+}
+
+// At most one item per comma, and one more (a reserve, so capped).
+size_t itemEstimate(const QString& range)
+{
+    return size_t(std::min<qsizetype>(range.count(u','), kMaxExpandedCards) + 1);
+}
+
+// The decimal text of a number in a buffer of its own, padded with leading
+// zeros to width ("-5" padded to 8 is "000000-5").
+class NumberChars {
+public:
+    explicit NumberChars(qint64 value, int width = 0)
+    {
+        char16_t digits[24];
+        int n = 0;
+        quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+        do {
+            digits[n++] = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0)
+            digits[n++] = u'-';
+        for (int i = n; i < width; ++i)
+            m_chars[m_size++] = u'0';
+        while (n > 0)
+            m_chars[m_size++] = digits[--n];
     }
-    return true;
+    QStringView View() const { return QStringView(m_chars, m_size); }
+    int Size() const { return m_size; }
+    char16_t At(int i) const { return m_chars[i]; }
+
+private:
+    char16_t m_chars[32];
+    int m_size = 0;
+};
+
+// The decimal text of a number appended without a text of its own.
+void appendNumber(QString& out, qint64 value)
+{
+    out.append(NumberChars(value).View());
 }
 
 // Runs of consecutive cards, sorted and merged.
@@ -176,18 +235,57 @@ void addRun(std::vector<Run>& runs, qint64 low, qint64 high)
         runs.push_back({low, high});
 }
 
+// Many runs over a stretch of cards that is not much wider than their
+// count: the cards are marked and read back in order, without a sort.
+bool markDenseRuns(std::vector<Run>& runs)
+{
+    constexpr qint64 kMostMarks = qint64(64) << 20;
+    if (runs.size() < 1024)
+        return false;
+    qint64 low = kIntMax;
+    qint64 high = kIntMin;
+    qint64 marks = 0;
+    for (const Run& r : runs) {
+        low = std::min(low, r.low);
+        high = std::max(high, r.high);
+        marks += r.high - r.low + 1;
+        if (marks > kMostMarks)
+            return false;
+    }
+    if (high - low + 1 > kMostMarks)
+        return false;
+    std::vector<bool> marked(size_t(high - low + 1), false);
+    for (const Run& r : runs)
+        std::fill(marked.begin() + (r.low - low), marked.begin() + (r.high - low + 1), true);
+    runs.clear();
+    for (qint64 c = 0; c <= high - low; ++c) {
+        if (!marked[size_t(c)])
+            continue;
+        const qint64 first = c;
+        while (c + 1 <= high - low && marked[size_t(c + 1)])
+            ++c;
+        runs.push_back({first + low, c + low});
+    }
+    return true;
+}
+
 QString writeRuns(std::vector<Run> runs, bool bothEnds)
 {
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.low < b.low; });
+    const auto byLow = [](const Run& a, const Run& b) { return a.low < b.low; };
+    if (!std::is_sorted(runs.begin(), runs.end(), byLow) && !markDenseRuns(runs))
+        std::sort(runs.begin(), runs.end(), byLow);
     QString out;
+    out.reserve(qsizetype(std::min<size_t>(runs.size(), size_t(kMaxExpandedCards)) * 8));
     bool open = false;
     Run cur{0, 0};
     auto flush = [&]() {
         if (!out.isEmpty())
             out += QLatin1Char(',');
-        out += QString::number(cur.low);
-        if (bothEnds || cur.high != cur.low)
-            out += QLatin1Char('-') + QString::number(cur.high);
+        appendNumber(out, cur.low);
+        if (bothEnds || cur.high != cur.low) {
+            out += QLatin1Char('-');
+            appendNumber(out, cur.high);
+        }
     };
     for (const Run& r : runs) {
         if (open && r.low <= cur.high + 1) {
@@ -204,62 +302,156 @@ QString writeRuns(std::vector<Run> runs, bool bothEnds)
     return out;
 }
 
-// Texts of a range sorted the way 8-digit padded card texts sort.
-QString padded(QStringView t)
+// The order of the sorting operations: every card written as an 8-digit
+// text padded with leading zeros ("-5" as "000000-5", nine digits not
+// padded), compared as texts without regard to case. The keys below give
+// that order as numbers, prepared once per entry, so that no text is built
+// while a sort compares.
+
+// The padded text of a card.
+class PaddedNumber : public NumberChars {
+public:
+    explicit PaddedNumber(qint64 value) : NumberChars(value, 8) {}
+};
+
+// A text that is no card, padded the same way.
+QString paddedText(QStringView t)
 {
     return PadSortKey(TrimBlanks(t.toString()));
 }
 
-int comparePadded(const QString& a, const QString& b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive);
-}
-
-struct Entry {
-    bool isInt = false;
+// One entry of a sorted range: a card, whose padded text (at most 16
+// characters of digits and "-") is held in two numbers that compare like
+// the text, or a text that is no card, by its index among the padded texts.
+struct SortKey {
+    quint64 high = 0;
+    quint64 low = 0;
     qint64 value = 0;
-    QString text; // the item as written, for entries that are no integers
+    int text = -1;
+    int order = 0; // place in the range
 
-    bool plain() const { return isInt && value >= 0 && value <= kPaddedMax; }
-    QString key() const { return isInt ? padded(QString::number(value)) : padded(text); }
+    bool isCard() const { return text < 0; }
 };
 
-bool entryLess(const Entry& a, const Entry& b)
+SortKey cardKey(qint64 value)
 {
-    if (a.plain() && b.plain())
-        return a.value < b.value;
-    return comparePadded(a.key(), b.key()) < 0;
+    const PaddedNumber padded(value);
+    SortKey key;
+    key.value = value;
+    for (int i = 0; i < 16; ++i) {
+        const quint64 c = i < padded.Size() ? quint64(padded.At(i)) : 0;
+        (i < 8 ? key.high : key.low) |= c << (8 * (7 - i % 8));
+    }
+    return key;
 }
 
-// The 1-based place of card among the pieces' cards sorted as padded texts,
-// counted without listing them where the numbers allow; 0 when absent.
-int positionAmong(const std::vector<Piece>& pieces, int card, const QString& range, QString* error)
+// Entries and the padded texts of those that are no cards.
+struct SortEntries {
+    std::vector<SortKey> keys;
+    std::vector<QString> texts;
+
+    void AddCard(qint64 value)
+    {
+        keys.push_back(cardKey(value));
+        keys.back().order = int(keys.size());
+    }
+    void AddText(QStringView text)
+    {
+        SortKey key;
+        key.text = int(texts.size());
+        key.order = int(keys.size()) + 1;
+        texts.push_back(paddedText(text));
+        keys.push_back(key);
+    }
+    // A kept item that reads as an integer counts as that card.
+    void AddItem(QStringView text)
+    {
+        int v = 0;
+        if (TryStrToInt(text, v))
+            AddCard(v);
+        else
+            AddText(text);
+    }
+
+    int Compare(const SortKey& a, const SortKey& b) const
+    {
+        if (a.isCard() && b.isCard()) {
+            if (a.high != b.high)
+                return a.high < b.high ? -1 : 1;
+            return a.low < b.low ? -1 : a.low > b.low ? 1 : 0;
+        }
+        const PaddedNumber pa(a.value);
+        const PaddedNumber pb(b.value);
+        const QStringView va = a.isCard() ? pa.View() : QStringView(texts[size_t(a.text)]);
+        const QStringView vb = b.isCard() ? pb.View() : QStringView(texts[size_t(b.text)]);
+        return va.compare(vb, Qt::CaseInsensitive);
+    }
+    // The order of a stable sort: equal texts keep the range's order.
+    auto Less() const
+    {
+        return [this](const SortKey& a, const SortKey& b) {
+            const int c = Compare(a, b);
+            return c < 0 || (c == 0 && a.order < b.order);
+        };
+    }
+};
+
+// True when the text is written exactly as the decimal text of a card
+// number (no sign, blank or leading zero of its own): its padded text is then
+// the card's.
+bool readsAsDecimal(QStringView text, int& value)
 {
-    const QString key = padded(QString::number(card));
+    if (!TryStrToInt(text, value))
+        return false;
+    const PaddedNumber padded(value);
+    int length = 1;
+    for (qint64 rest = qint64(value) / 10; rest != 0; rest /= 10)
+        ++length;
+    length += value < 0;
+    return padded.View().right(length) == text;
+}
+
+// The 1-based place of card among the range's cards sorted as padded
+// texts, counted without listing them where the numbers allow; 0 when absent
+// or when the range cannot be read.
+int positionIn(const QString& range, ItemRule rule, int card, QString* error)
+{
+    const SortEntries none;
+    const SortKey key = cardKey(card);
+    const PaddedNumber cardText(card);
     const bool plainCard = card >= 0 && card <= kPaddedMax;
     qint64 before = 0;
     bool found = false;
+    bool tooLarge = false;
     qint64 budget = kMaxExpandedCards; // cards compared one by one
-    for (const Piece& p : pieces) {
-        if (!p.isSpan) {
-            const int c = comparePadded(padded(p.text), key);
-            before += c < 0;
-            found = found || c == 0;
+    auto count = [&](int c) {
+        before += c < 0;
+        found = found || c == 0;
+    };
+    const bool read = visitPieces(range, rule, error, [&](const Piece& p) {
+        int v = 0;
+        if (!p.isSpan && readsAsDecimal(p.text, v)) {
+            count(none.Compare(cardKey(v), key));
+        } else if (!p.isSpan) {
+            count(QStringView(paddedText(p.text)).compare(cardText.View(), Qt::CaseInsensitive));
         } else if (plainCard && p.low() >= 0 && p.high() <= kPaddedMax) {
             before += std::max<qint64>(0, std::min<qint64>(p.high(), card - 1) - p.low() + 1);
             found = found || (card >= p.low() && card <= p.high());
         } else {
             budget -= p.size();
-            if (budget < 0) {
-                setError(error, tooLargeMessage(range));
-                return 0;
-            }
-            for (qint64 v = p.low(); v <= p.high(); ++v) {
-                const int c = comparePadded(padded(QString::number(v)), key);
-                before += c < 0;
-                found = found || c == 0;
-            }
+            tooLarge = budget < 0;
+            if (tooLarge)
+                return true;
+            for (qint64 c = p.low(); c <= p.high(); ++c)
+                count(none.Compare(cardKey(c), key));
         }
+        return false;
+    });
+    if (!read)
+        return 0;
+    if (tooLarge) {
+        setError(error, tooLargeMessage(range));
+        return 0;
     }
     return found ? int(std::min(before + 1, kIntMax)) : 0;
 }
@@ -279,7 +471,8 @@ bool CardInRange(const QString& range, int card, int maxCard)
         if (!err.isEmpty())
             return false;
     }
-    return forEachItem(text, [card](QStringView item) {
+    QStringList storage;
+    return forEachItem(text, storage, [card](QStringView item) {
         qsizetype sep = item.indexOf(u'#');
         const bool countForm = sep >= 0;
         if (!countForm)
@@ -299,49 +492,64 @@ bool CardInRange(const QString& range, int card, int maxCard)
 
 QStringList ExpandRange(const QString& range, bool ascending, QString* error)
 {
-    std::vector<Piece> pieces;
-    QStringList out;
-    if (!collectPieces(range, ItemRule::Keep, pieces, error) || !expandPieces(pieces, ascending, out, range, error))
+    QString resolved;
+    QStringList storage;
+    qint64 total = 0;
+    if (!resolvePattern(range, resolved, error)
+        || !countCards(resolved, storage, ItemRule::Keep, range, error, total))
         return {};
+    QStringList out;
+    out.reserve(qsizetype(total));
+    visitItems(resolved, storage, ItemRule::Keep, nullptr, [&](const Piece& p) {
+        if (p.isSpan)
+            forEachCard(p, ascending, [&](qint64 c) { out.append(QString::number(c)); });
+        else
+            out.append(p.text.toString());
+        return false;
+    });
     return out;
 }
 
 QString ExpandRangeEntry(const QString& range, bool ascending, qint64 index, QString* error)
 {
-    std::vector<Piece> pieces;
-    if (index < 0 || !collectPieces(range, ItemRule::Keep, pieces, error))
+    QString entry;
+    if (index < 0)
         return {};
-    for (const Piece& p : pieces) {
+    visitPieces(range, ItemRule::Keep, error, [&](const Piece& p) {
         if (index >= p.size()) {
             index -= p.size();
-            continue;
+            return false;
         }
         if (!p.isSpan)
-            return p.text;
-        if (ascending)
-            return QString::number(p.low() + index);
-        return QString::number(p.first <= p.last ? p.first + index : p.first - index);
-    }
-    return {};
+            entry = p.text.toString();
+        else if (ascending)
+            entry = QString::number(p.low() + index);
+        else
+            entry = QString::number(p.first <= p.last ? p.first + index : p.first - index);
+        return true;
+    });
+    return entry;
 }
 
 bool InExpandedRange(const QString& range, int card)
 {
-    std::vector<Piece> pieces;
-    if (!collectPieces(range, ItemRule::Keep, pieces, nullptr))
-        return false;
-    const QString cardText = QString::number(card);
-    return std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) {
-        return p.isSpan ? card >= p.low() && card <= p.high() : p.text == cardText;
+    const NumberChars cardText(card);
+    bool in = false;
+    visitPieces(range, ItemRule::Keep, nullptr, [&](const Piece& p) {
+        in = p.isSpan ? card >= p.low() && card <= p.high() : p.text == cardText.View();
+        return in;
     });
+    return in;
 }
 
 int RangeCount(const QString& range, QString* error)
 {
-    std::vector<Piece> pieces;
-    if (!collectPieces(range, ItemRule::Keep, pieces, error))
+    qint64 total = 0;
+    if (!visitPieces(range, ItemRule::Keep, error, [&](const Piece& p) {
+            total += p.size();
+            return total > kIntMax;
+        }))
         return 0;
-    const qint64 total = totalSize(pieces);
     if (total > kIntMax) {
         setError(error, tooLargeMessage(range));
         return 0;
@@ -369,23 +577,28 @@ bool IsValidRange(const QString& text)
 
 QString PermuteRange(const QString& range, const QString& pattern, QString* error)
 {
-    std::vector<Piece> pieces;
-    bool ok = true;
-    QString err;
-    forEachItem(range, [&](QStringView item) {
-        Piece piece;
-        ok = readItem(item, ItemRule::Strict, piece, &err);
-        if (ok)
-            pieces.push_back(std::move(piece));
-        return !ok;
+    // The cards in written order: a number each, or the index of a text
+    // kept as it stands.
+    struct Card {
+        qint64 value = 0;
+        int text = -1;
+    };
+    QStringList storage;
+    qint64 total = 0;
+    if (!countCards(range, storage, ItemRule::Strict, range, error, total))
+        return {};
+    std::vector<Card> cards;
+    std::vector<QStringView> texts;
+    cards.reserve(size_t(total));
+    visitItems(range, storage, ItemRule::Strict, nullptr, [&](const Piece& p) {
+        if (p.isSpan) {
+            forEachCard(p, false, [&](qint64 c) { cards.push_back({c, -1}); });
+        } else {
+            cards.push_back({0, int(texts.size())});
+            texts.push_back(p.text);
+        }
+        return false;
     });
-    QStringList cards;
-    if (!ok) {
-        setError(error, err);
-        return {};
-    }
-    if (!expandPieces(pieces, false, cards, range, error))
-        return {};
 
     const QString upper = pattern.toUpper();
     const qsizetype arrow = upper.indexOf(u'>');
@@ -402,13 +615,18 @@ QString PermuteRange(const QString& range, const QString& pattern, QString* erro
         targets[to[j]].push_back(j);
     const qint64 blockIn = from.size();
     const qint64 blockOut = to.size();
-    const qint64 count = cards.size();
+    const qint64 count = qint64(cards.size());
     const qint64 blocks = (count + blockIn - 1) / blockIn;
+    // The places of each position of an input block, looked up once.
+    static const std::vector<qint64> kNowhere;
+    std::vector<const std::vector<qint64>*> placesOf(size_t(blockIn), &kNowhere);
     std::vector<qint64> perLetter(size_t(blockIn), 0);
     qint64 perBlock = 0;
     for (qint64 k = 0; k < blockIn; ++k) {
         const auto it = targets.constFind(from[k]);
-        perLetter[size_t(k)] = it == targets.constEnd() ? 0 : qint64(it->size());
+        if (it != targets.constEnd())
+            placesOf[size_t(k)] = &*it;
+        perLetter[size_t(k)] = qint64(placesOf[size_t(k)]->size());
         perBlock += perLetter[size_t(k)];
     }
     qint64 writes = (count / blockIn) * perBlock;
@@ -422,19 +640,22 @@ QString PermuteRange(const QString& range, const QString& pattern, QString* erro
     // Later cards overwrite earlier ones at the same place; gaps stay -1.
     std::vector<qint64> placed(size_t(blocks * blockOut), -1);
     for (qint64 i = 0; i < count; ++i) {
-        const auto it = targets.constFind(from[i % blockIn]);
-        if (it == targets.constEnd())
-            continue;
-        for (qint64 j : *it)
+        for (qint64 j : *placesOf[size_t(i % blockIn)])
             placed[size_t((i / blockIn) * blockOut + j)] = i;
     }
     QString out;
     for (qint64 i : placed) {
-        if (i < 0 || cards[i].isEmpty())
+        if (i < 0)
+            continue;
+        const Card& card = cards[size_t(i)];
+        if (card.text >= 0 && texts[size_t(card.text)].isEmpty())
             continue;
         if (!out.isEmpty())
             out += QLatin1Char(',');
-        out += cards[i];
+        if (card.text >= 0)
+            out += texts[size_t(card.text)];
+        else
+            appendNumber(out, card.value);
     }
     return out;
 }
@@ -449,40 +670,38 @@ QString ResolveRangePattern(const QString& range, QString* error)
 
 int RangePosition(const QString& range, int card, QString* error)
 {
-    std::vector<Piece> pieces;
-    if (!collectPieces(range, ItemRule::Strict, pieces, error))
-        return 0;
-    return positionAmong(pieces, card, range, error);
+    return positionIn(range, ItemRule::Strict, card, error);
 }
 
 int CardPositionInRange(const QString& range, int card)
 {
     QString text = range;
     text.remove(u' ');
-    std::vector<Piece> pieces;
-    if (!collectPieces(text, ItemRule::Lenient, pieces, nullptr))
-        return 0;
-    return positionAmong(pieces, card, text, nullptr);
+    return positionIn(text, ItemRule::Lenient, card, nullptr);
 }
 
 QString MergeRanges(const QString& range1, const QString& range2, QString* error)
 {
     std::vector<Run> runs;
     for (const QString* range : {&range1, &range2}) {
-        std::vector<Piece> pieces;
-        if (!collectPieces(*range, ItemRule::Strict, pieces, error))
+        runs.reserve(runs.size() + itemEstimate(*range));
+        // A span that does not read is reported before an entry that is no
+        // integer, wherever the two stand in the range.
+        QString notInteger;
+        if (!visitPieces(*range, ItemRule::Strict, error, [&](const Piece& p) {
+                int v = 0;
+                if (p.isSpan)
+                    addRun(runs, p.low(), p.high());
+                else if (TryStrToInt(p.text, v))
+                    addRun(runs, v, v);
+                else if (notInteger.isEmpty())
+                    notInteger = InvalidIntegerMessage(p.text);
+                return false;
+            }))
             return {};
-        for (const Piece& p : pieces) {
-            if (p.isSpan) {
-                addRun(runs, p.low(), p.high());
-                continue;
-            }
-            int v = 0;
-            if (!TryStrToInt(p.text, v)) {
-                setError(error, InvalidIntegerMessage(p.text));
-                return {};
-            }
-            addRun(runs, v, v);
+        if (!notInteger.isEmpty()) {
+            setError(error, notInteger);
+            return {};
         }
     }
     return writeRuns(std::move(runs), true);
@@ -507,40 +726,50 @@ QStringList SplitRangeEvenly(int total, int parts)
     out.reserve(parts);
     for (qint64 i = 0; i < parts; ++i) {
         const qint64 last = i == parts - 1 ? total : size * (i + 1);
-        out.append(QString::number(size * i + 1) + QLatin1Char('-') + QString::number(last));
+        QString slice;
+        slice.reserve(24);
+        appendNumber(slice, size * i + 1);
+        slice += QLatin1Char('-');
+        appendNumber(slice, last);
+        out.append(std::move(slice));
     }
     return out;
 }
 
 QString SliceRange(const QString& range, int first, int count, QString* error)
 {
-    std::vector<Piece> pieces;
-    if (!collectPieces(range, ItemRule::Keep, pieces, error))
+    QString resolved;
+    QStringList storage;
+    qint64 total = 0;
+    if (!resolvePattern(range, resolved, error)
+        || !countCards(resolved, storage, ItemRule::Keep, range, error, total))
         return {};
-    if (totalSize(pieces) > kMaxExpandedCards) {
-        setError(error, tooLargeMessage(range));
-        return {};
-    }
-    std::vector<Entry> entries;
-    for (const Piece& p : pieces) {
-        int v = 0;
-        if (p.isSpan) {
-            for (qint64 c = p.low(); c <= p.high(); ++c)
-                entries.push_back({true, c, {}});
-        } else if (TryStrToInt(p.text, v)) {
-            entries.push_back({true, v, {}});
-        } else {
-            entries.push_back({false, 0, p.text});
-        }
-    }
-    std::sort(entries.begin(), entries.end(), entryLess);
+    SortEntries entries;
+    entries.keys.reserve(size_t(total));
+    visitItems(resolved, storage, ItemRule::Keep, nullptr, [&](const Piece& p) {
+        if (p.isSpan)
+            forEachCard(p, true, [&](qint64 c) { entries.AddCard(c); });
+        else
+            entries.AddItem(p.text);
+        return false;
+    });
+    // Only which entries hold the sorted places first..last matters, not
+    // their order: two partitions find them.
+    const qint64 n = qint64(entries.keys.size());
     const qint64 begin = std::max<qint64>(first, 1);
-    const qint64 end = count == 0 ? qint64(entries.size()) : std::min<qint64>(qint64(first) + count - 1, entries.size());
+    const qint64 end = count == 0 ? n : std::min<qint64>(qint64(first) + count - 1, n);
+    if (begin > end)
+        return {};
+    auto keys = entries.keys.begin();
+    if (begin > 1)
+        std::nth_element(keys, keys + (begin - 1), entries.keys.end(), entries.Less());
+    if (end < n)
+        std::nth_element(keys + (begin - 1), keys + end, entries.keys.end(), entries.Less());
     std::vector<Run> runs;
-    for (qint64 i = begin; i <= end; ++i) {
-        const Entry& e = entries[size_t(i - 1)];
-        if (e.isInt)
-            addRun(runs, e.value, e.value);
+    runs.reserve(size_t(end - begin + 1));
+    for (auto it = keys + (begin - 1); it != keys + end; ++it) {
+        if (it->isCard())
+            addRun(runs, it->value, it->value);
     }
     return writeRuns(std::move(runs), false);
 }
@@ -549,19 +778,19 @@ QString SliceRange(const QString& range, int first, int count, QString* error)
 // stays itself and items that are no integers are left out.
 QString ShiftRange(const QString& range, int offset, QString* error)
 {
-    std::vector<Piece> pieces;
-    if (!collectPieces(range, ItemRule::Keep, pieces, error))
-        return {};
     std::vector<Run> runs;
-    for (const Piece& p : pieces) {
-        int v = 0;
-        if (p.isSpan)
-            addRun(runs, p.low() + offset, p.high() + offset);
-        else if (p.text == QLatin1String("-1"))
-            addRun(runs, -1, -1);
-        else if (TryStrToInt(p.text, v))
-            addRun(runs, qint64(v) + offset, qint64(v) + offset);
-    }
+    runs.reserve(itemEstimate(range));
+    if (!visitPieces(range, ItemRule::Keep, error, [&](const Piece& p) {
+            int v = 0;
+            if (p.isSpan)
+                addRun(runs, p.low() + offset, p.high() + offset);
+            else if (p.text == QLatin1String("-1"))
+                addRun(runs, -1, -1);
+            else if (TryStrToInt(p.text, v))
+                addRun(runs, qint64(v) + offset, qint64(v) + offset);
+            return false;
+        }))
+        return {};
     return writeRuns(std::move(runs), false);
 }
 

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 #include "toolkit/CatalogueTables.h"
 #include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/Crc32.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,6 +112,104 @@ TEST_F(DeckPictureFiles, VectorFiles)
     EXPECT_FALSE(m_deck.VectorFilesExist(QStringLiteral("a.png|v.svg"), 0, m_log));
     EXPECT_EQ(m_log.History(), QStringList{QStringLiteral("12: Missing image file <v.svg>")});
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("v.svg"))));
+}
+
+// A control character left in a name once its escape codes are decoded
+// (or given raw) would cut the name where the system reads it: the name is
+// refused with the line's number, and nothing is looked up or written, even
+// when the cut name is a file of the deck's own folder.
+TEST_F(DeckPictureFiles, ANameWithAControlCharacterIsRefused)
+{
+    m_settings.Module.Main.UsePlaceholders = true;
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("notes.txt")), "my notes"));
+    const QString notes = Path(QStringLiteral("notes.txt"));
+    const struct {
+        QString parameter;
+        QString shown;
+    } cases[] = {
+        {notes + QStringLiteral("\\0\\.png"), notes + QStringLiteral("\\0\\.png")},
+        {notes + QChar(0) + QStringLiteral(".png"), notes + QStringLiteral("\\0\\.png")},
+        {QStringLiteral("notes.txt\\0\\.png"), QStringLiteral("notes.txt\\0\\.png")},
+        {QStringLiteral("a\\9\\b.png"), QStringLiteral("a\\9\\b.png")},
+        {QStringLiteral("a\\7\\b.png"), QStringLiteral("a\\7\\b.png")}, // the mask mark, decoded
+        {QStringLiteral("a") + QChar(7) + QStringLiteral("b.png"), QStringLiteral("a\\7\\b.png")},
+        {QStringLiteral("a\\127\\b.png"), QStringLiteral("a\\127\\b.png")},
+        {QStringLiteral("a\\10\\b.png"), QStringLiteral("a\\10\\b.png")},
+        {QStringLiteral("\"x\\0\\.png\""), QStringLiteral("x\\0\\.png")},
+    };
+    for (const auto& c : cases) {
+        const qsizetype before = m_log.History().size();
+        EXPECT_FALSE(m_deck.ImageFilesExist(c.parameter, 0, m_log)) << c.shown.toStdString();
+        EXPECT_EQ(m_log.History().mid(before), QStringList{QStringLiteral("12: Control character in file name <") + c.shown + '>'});
+    }
+    EXPECT_EQ(ReadTestFile(notes), QByteArray("my notes"));
+    EXPECT_EQ(m_deck.PlaceholderCount(), 0);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), (QStringList{"a.png", "notes.txt"}));
+
+    // The other names of the parameter are still examined.
+    const qsizetype before = m_log.History().size();
+    EXPECT_FALSE(m_deck.ImageFilesExist(QStringLiteral("x\\0\\.png|c.png"), 0, m_log));
+    EXPECT_EQ(m_log.History().mid(before), (QStringList{QStringLiteral("12: Control character in file name <x\\0\\.png>"),
+                                            QStringLiteral("12: Create placeholder image for file <c.png>")}));
+}
+
+// No placeholder is written outside the deck's folder and the unpacked zip
+// project, links resolved: the name is reported as a missing file, as with
+// placeholders off.
+TEST_F(DeckPictureFiles, NoPlaceholderOutsideTheDecksFolders)
+{
+    m_settings.Module.Main.UsePlaceholders = true;
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deck/images")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deck2"))); // a neighbour sharing the prefix
+    m_deck.Folder = Path(QStringLiteral("deck")) + QLatin1Char('/');
+    ASSERT_TRUE(QFile::link(outside.path(), Path(QStringLiteral("deck/link"))));
+    const QString outsideName = QDir(outside.path()).filePath(QStringLiteral("x.png"));
+    const QString names[] = {
+        outsideName, QStringLiteral("../x.png"), QStringLiteral("images/../../x.png"), QStringLiteral("link/x.png"),
+        QStringLiteral("..\\x.png"), Path(QStringLiteral("deck2/x.png")), QStringLiteral("link/../x.png"),
+    };
+    for (const QString& name : names) {
+        const qsizetype before = m_log.History().size();
+        EXPECT_FALSE(m_deck.ImageFilesExist(name, 0, m_log)) << name.toStdString();
+        EXPECT_EQ(m_log.History().mid(before),
+                  QStringList{QStringLiteral("12: Missing image file <") + QString(name).replace('\\', '/') + '>'});
+    }
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("x.png"))));
+    EXPECT_EQ(m_deck.PlaceholderCount(), 0);
+
+    // Inside: the deck's folder and its subfolders, and the zip project.
+    QTemporaryDir zip;
+    m_deck.ZipFolder = zip.path();
+    const QString zipName = QDir(zip.path()).filePath(QStringLiteral("z.png"));
+    for (const QString& name : {QStringLiteral("images/y.png"), Path(QStringLiteral("deck/w.png")), zipName}) {
+        EXPECT_TRUE(m_deck.ImageFilesExist(name, 0, m_log)) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("deck/images/y.png"))).isFile());
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("deck/w.png"))).isFile());
+    EXPECT_TRUE(QFileInfo(zipName).isFile());
+    EXPECT_EQ(m_deck.PlaceholderCount(), 3);
+
+    // A deck without a folder writes none.
+    TDeck unsaved;
+    EXPECT_FALSE(unsaved.ImageFilesExist(QStringLiteral("nowhere.png"), 0, m_log));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("nowhere.png")));
+}
+
+TEST_F(DeckPictureFiles, PlaceholdersWithAControlCharacterAreNeverDeleted)
+{
+    const QString keep = Path(QStringLiteral("keep.png"));
+    const QString tabbed = Path(QStringLiteral("a\tb.png"));
+    ASSERT_TRUE(WriteTestFile(keep, "x"));
+    ASSERT_TRUE(WriteTestFile(tabbed, "x"));
+    m_deck.AddPlaceholder(keep + QChar(0) + QStringLiteral(".png"), FileCrc32(keep));
+    m_deck.AddPlaceholder(tabbed, FileCrc32(tabbed));
+    m_deck.DeletePlaceholders();
+    EXPECT_TRUE(QFileInfo::exists(keep));
+    EXPECT_TRUE(QFileInfo::exists(tabbed));
+    EXPECT_EQ(m_deck.PlaceholderCount(), 0);
 }
 
 TEST(DeckUsedFiles, RelativeNamesAreTakenFromTheDeckFolder)

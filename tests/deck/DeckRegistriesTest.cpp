@@ -277,6 +277,23 @@ TEST_F(DeckBackups, EditorFilesAreBackedUpOnce)
     EXPECT_TRUE(deck.BackupCopies.IsEmpty());
 }
 
+// Restoring would write under the name as the system cuts it: a name with
+// a control character gets no backup, so nothing is ever written back.
+TEST_F(DeckBackups, ANameWithAControlCharacterIsNotBackedUp)
+{
+    TDeck deck;
+    const QString data = Write(QStringLiteral("data.csv"), "mine");
+    const QString tabbed = Write(QStringLiteral("da\tta.csv"), "tabbed");
+    deck.BackupFile(data + QChar(0) + QStringLiteral(".csv"));
+    deck.BackupFile(tabbed);
+    EXPECT_TRUE(deck.BackupFiles.IsEmpty());
+    EXPECT_TRUE(deck.BackupCopies.IsEmpty());
+    WriteTestFile(tabbed, "changed");
+    deck.RestoreBackups();
+    EXPECT_EQ(ReadTestFile(data), QByteArray("mine"));
+    EXPECT_EQ(ReadTestFile(tabbed), QByteArray("changed"));
+}
+
 TEST_F(DeckBackups, RestoreSkipsACopyThatIsGone)
 {
     TTestDeck deck;

@@ -160,6 +160,22 @@ TEST(DeckRunRegistries, CreatedImagesAreDeletedWhenCleared)
     EXPECT_TRUE(registries.CreatedImages.IsEmpty());
 }
 
+TEST(DeckRunRegistries, ACreatedImageNameWithAControlCharacterIsNeverDeleted)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    const QString tabbed = dir.filePath(QStringLiteral("a\tb.png"));
+    ASSERT_TRUE(WriteTestFile(file, "x"));
+    ASSERT_TRUE(WriteTestFile(tabbed, "x"));
+    TDeckRunRegistries registries;
+    registries.AddCreatedImage(QStringLiteral("k1"), file + QChar(0) + QStringLiteral(".png"));
+    registries.AddCreatedImage(QStringLiteral("k2"), tabbed);
+    registries.ClearCreatedImages();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo::exists(tabbed));
+    EXPECT_TRUE(registries.CreatedImages.IsEmpty());
+}
+
 TEST(DeckRunRegistries, HtmlFitSizes)
 {
     TRegistries registries;

@@ -197,6 +197,21 @@ TEST(DeckIntermediate, CopiesBeforeEachStepBesideTheScript)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("002_deck.qlr"))));
 }
 
+TEST(DeckIntermediate, AScriptNameWithAControlCharacterWritesNothing)
+{
+    SettingsScope settings;
+    settings.Module.Main.SaveIntermediate = true;
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("000_deck")), "keep"));
+    TDeck deck;
+    deck.FileName = dir.filePath(QStringLiteral("deck")) + QChar(0) + QStringLiteral(".qlr");
+    deck.Folder = dir.path();
+    deck.Lines.Add(QStringLiteral("CARDS=3"));
+    EXPECT_FALSE(deck.SaveIntermediate(0));
+    EXPECT_EQ(ReadTestFile(dir.filePath(QStringLiteral("000_deck"))), QByteArray("keep"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"000_deck"});
+}
+
 TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
 {
     TDeck first;

@@ -7,6 +7,7 @@
 #include "shell/TDMBase.h"
 #include "support/LocalHttpServer.h"
 #include "support/PictureBytes.h"
+#include "support/TestSupport.h"
 #include "toolkit/CommandIds.h"
 
 #include <QDir>
@@ -331,6 +332,29 @@ TEST_F(OutputChecks, StoreLoadLoadsTheStoreAndTakesItsCardCount)
     EXPECT_FALSE(deck.StoreLoaded);
 }
 
+TEST_F(OutputChecks, StoreLoadStopsUnpackingAtTheDecksBound)
+{
+    TDeck source;
+    QImage card(4, 4, QImage::Format_RGB32);
+    card.fill(Qt::green);
+    source.CardStore.StoreCard(1, card);
+    ASSERT_TRUE(source.SaveStore(FilePath(QStringLiteral("cards.qls")), true));
+
+    EXPECT_EQ(deck.StoreUnpackLimit, qint64(4) << 30);
+    deck.StoreUnpackLimit = 10;
+    EXPECT_EQ(Fresh(QStringLiteral("CARDS=3\nSTORELOAD=cards.qls")),
+              QStringList{"2: Invalid store file <cards.qls>: The entry <store.qls> unpacks to more than 10 bytes"});
+    EXPECT_FALSE(deck.StoreLoaded);
+    EXPECT_EQ(deck.CardStore.CardCount(), 0);
+}
+
+TEST_F(OutputChecks, StoreLoadRefusesANameWithAControlCharacter)
+{
+    EXPECT_EQ(Fresh(QStringLiteral("STORELOAD=cards.qls") + QChar(0) + QStringLiteral(".txt")),
+              QStringList{"1: Control character in file name <cards.qls\\0\\.txt>"});
+    EXPECT_FALSE(deck.StoreLoaded);
+}
+
 class DownloadChecks : public OutputChecks {
 protected:
     void SetUp() override
@@ -413,6 +437,50 @@ TEST_F(DownloadChecks, NothingIsWrittenOutsideTheScriptsFolder)
     deck.SetFileName(QString());
     deck.Folder = folder.path();
     EXPECT_EQ(Fresh(QStringLiteral("DOWNLOAD=") + Url("/a.png")).size(), 1);
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST_F(DownloadChecks, AFailedDownloadTakesBackTheFoldersItMade)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("kept")));
+    const QString line = QStringLiteral("DOWNLOAD=") + Url("/missing.png") + QStringLiteral(",kept/new/deeper/a.png");
+    EXPECT_EQ(Fresh(line).size(), 2);
+    EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("kept"))).isDir()); // there before: stays
+    EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("kept/new"))));
+
+    // A picture that does not load goes, and so do its new folders.
+    Fresh(QStringLiteral("DOWNLOAD=") + Url("/broken.png") + QStringLiteral(",made/b.png"));
+    EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("made"))));
+    // A download that succeeds keeps them.
+    EXPECT_TRUE(Fresh(QStringLiteral("DOWNLOAD=") + Url("/a.png") + QStringLiteral(",made/a.png")).isEmpty());
+    EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("made/a.png"))).isFile());
+}
+
+// A control character, raw or decoded from its escape code, would cut the
+// name: nothing is fetched, written or made, and the line says why.
+TEST_F(DownloadChecks, ANameWithAControlCharacterIsRefused)
+{
+    ASSERT_TRUE(WriteTestFile(FilePath(QStringLiteral("notes.txt")), "my notes"));
+    const QString nul(QChar(0));
+    const struct {
+        QString line;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("DOWNLOAD=") + Url("/a.png") + QStringLiteral(",notes.txt") + nul + QStringLiteral(".png"),
+         QStringLiteral("notes.txt\\0\\.png")},
+        {QStringLiteral("DOWNLOAD=") + Url("/a.png") + QLatin1Char('|') + Url("/b.png")
+             + QStringLiteral(",sub/notes.txt\\0\\.png|x\\9\\y.png"),
+         QStringLiteral("sub/notes.txt\\0\\.png")},
+    };
+    for (const auto& c : cases) {
+        const QStringList lines = Fresh(c.line);
+        ASSERT_FALSE(lines.isEmpty()) << c.line.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("1: Control character in file name <") + c.shown + QStringLiteral("> : ")
+                                + c.line);
+    }
+    EXPECT_EQ(Fresh(cases[1].line).size(), 2); // both names of the list are refused
+    EXPECT_EQ(ReadTestFile(FilePath(QStringLiteral("notes.txt"))), QByteArray("my notes"));
+    EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("sub"))));
     EXPECT_TRUE(server.Requests().isEmpty());
 }
 

@@ -94,6 +94,40 @@ TEST_F(FileHelpersTest, DeleteFolderRemovesOnlyOrdinaryFiles)
     EXPECT_TRUE(root.exists("mixed/sub"));
 }
 
+// A step that fails after making folders takes back exactly those it made.
+TEST_F(FileHelpersTest, FoldersMadeForAStepAreTakenBack)
+{
+    QDir root(m_dir.path());
+    ASSERT_TRUE(root.mkpath("kept"));
+    QStringList made;
+    ASSERT_TRUE(MakeFolderPath(m_dir.filePath("kept/a/b/c"), made));
+    EXPECT_EQ(made, (QStringList{m_dir.filePath("kept/a"), m_dir.filePath("kept/a/b"), m_dir.filePath("kept/a/b/c")}));
+    EXPECT_TRUE(root.exists("kept/a/b/c"));
+    RemoveEmptyFolders(made);
+    EXPECT_FALSE(root.exists("kept/a"));
+    EXPECT_TRUE(root.exists("kept"));
+
+    // Nothing to make: nothing to take back.
+    ASSERT_TRUE(MakeFolderPath(m_dir.filePath("kept"), made));
+    EXPECT_TRUE(made.isEmpty());
+
+    // A folder that got a file in the meantime stays, and so do its parents.
+    ASSERT_TRUE(MakeFolderPath(m_dir.filePath("kept/x/y"), made));
+    write("kept/x/y/file.txt", "f");
+    RemoveEmptyFolders(made);
+    EXPECT_TRUE(root.exists("kept/x/y/file.txt"));
+
+    // A file in the way: the folder cannot be made, and what was made goes.
+    write("kept/blocker", "b");
+    EXPECT_FALSE(MakeFolderPath(m_dir.filePath("kept/blocker/z"), made));
+    EXPECT_TRUE(made.isEmpty());
+    // Failing part way (a name too long for the system) takes back the
+    // folders made before.
+    EXPECT_FALSE(MakeFolderPath(m_dir.filePath("kept/new/") + QString(300, QLatin1Char('n')) + "/z", made));
+    EXPECT_TRUE(made.isEmpty());
+    EXPECT_FALSE(root.exists("kept/new"));
+}
+
 TEST_F(FileHelpersTest, ListFilesBySuffix)
 {
     write("b.txt", "");

@@ -12,6 +12,9 @@
 
 namespace {
 
+// A bound no test file comes near.
+constexpr qint64 kNoBound = qint64(1) << 40;
+
 class ZipHelpersTest : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes) const
@@ -47,7 +50,7 @@ TEST_F(ZipHelpersTest, TheFileIsTheOneEntryWithoutItsFolder)
 
     const QString back = m_dir.filePath("out/store.qls");
     QDir().mkpath(m_dir.filePath("out"));
-    ASSERT_TRUE(UnzipSingleFile(back, archive));
+    ASSERT_TRUE(UnzipSingleFile(back, archive, kNoBound));
     EXPECT_EQ(read(back), content);
 }
 
@@ -57,7 +60,7 @@ TEST_F(ZipHelpersTest, EntriesAreFoundInAnyCase)
     ASSERT_TRUE(ZipSingleFile(write("Store.QLS", "data"), archive));
     const QString target = m_dir.filePath("x/store.qls");
     QDir().mkpath(m_dir.filePath("x"));
-    ASSERT_TRUE(UnzipSingleFile(target, archive));
+    ASSERT_TRUE(UnzipSingleFile(target, archive, kNoBound));
     EXPECT_EQ(read(target), QByteArray("data"));
 }
 
@@ -69,10 +72,41 @@ TEST_F(ZipHelpersTest, FailuresAreReportedAndHarmNothing)
 
     ASSERT_TRUE(ZipSingleFile(write("one.txt", "1"), archive));
     const QString other = write("other.txt", "keep");
-    EXPECT_FALSE(UnzipSingleFile(other, archive));
+    EXPECT_FALSE(UnzipSingleFile(other, archive, kNoBound));
     EXPECT_EQ(read(other), QByteArray("keep"));
-    EXPECT_FALSE(UnzipSingleFile(m_dir.filePath("one.txt"), m_dir.filePath("none.zip")));
-    EXPECT_FALSE(UnzipSingleFile(m_dir.filePath("one.txt"), write("broken.zip", "PK\x03\x04 not really")));
+    EXPECT_FALSE(UnzipSingleFile(m_dir.filePath("one.txt"), m_dir.filePath("none.zip"), kNoBound));
+    EXPECT_FALSE(UnzipSingleFile(m_dir.filePath("one.txt"), write("broken.zip", "PK\x03\x04 not really"), kNoBound));
+}
+
+// Unpacking stops at the bound, whatever the archive: an entry one byte
+// over it leaves no file and says why; one exactly at it unpacks.
+TEST_F(ZipHelpersTest, UnpackingStopsAtTheBound)
+{
+    const QByteArray content(5000, 'z'); // packs to a few bytes
+    const QString archive = m_dir.filePath("bomb.zip");
+    ASSERT_TRUE(ZipSingleFile(write("src/store.qls", content), archive));
+    ASSERT_LT(QFileInfo(archive).size(), 1000);
+    const QString target = m_dir.filePath("out/store.qls");
+    QDir().mkpath(m_dir.filePath("out"));
+
+    const struct {
+        qint64 bound;
+        bool unpacks;
+    } cases[] = {{4999, false}, {0, false}, {5000, true}, {5001, true}};
+    for (const auto& c : cases) {
+        QFile::remove(target);
+        QString error;
+        EXPECT_EQ(UnzipSingleFile(target, archive, c.bound, &error), c.unpacks) << c.bound;
+        EXPECT_EQ(QFile::exists(target), c.unpacks) << c.bound;
+        if (c.unpacks) {
+            EXPECT_EQ(read(target), content);
+            EXPECT_TRUE(error.isEmpty());
+        } else {
+            EXPECT_EQ(error, QStringLiteral("The entry <store.qls> unpacks to more than %1 bytes").arg(c.bound));
+        }
+    }
+    EXPECT_EQ(QDir(m_dir.filePath("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"store.qls"});
 }
 
 } // namespace

@@ -211,6 +211,8 @@ TEST(RangePosition, RankAmongTheSortedCards)
         {"100000000,2", 2, 1},          // nine digits are not padded and sort by text
         {"99999999#2", 100000000, 1},
         {"7#3,1-2", 9, 5},
+        {"1--999990", -9, 999990}, // counted card by card: no plain span
+        {"1--999990", 1, 999992},
     };
     for (const auto& c : cases) {
         QString error;
@@ -283,6 +285,9 @@ TEST(SliceRange, RunOfTheSortedCards)
     } cases[] = {
         {"5,1-3", 2, 2, "2-3"}, {"5,1-3", 3, 0, "3,5"}, {"1-3", 5, 2, ""},   {"1-3", 0, 2, "1"},
         {"{X},1-2", 1, 0, "1-2"}, {"3,1-3", 2, 2, "2-3"},  {"1-3", 2, -1, ""},
+        // Negative cards sort by their padded texts: -100000 ("0-100000") first.
+        {"1--999990", 2, 3, "-100003--100001"},
+        {"0,,5", 1, 1, "0"}, {",0,5", 1, 1, ""}, // "" pads like 0: the range's order decides
     };
     for (const auto& c : cases)
         EXPECT_EQ(SliceRange(S(c.range), c.first, c.count), S(c.slice)) << c.range << " " << c.first;

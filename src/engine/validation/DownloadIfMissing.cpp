@@ -1,49 +1,18 @@
 // DOWNLOAD at validation time: a missing local file is fetched from its web
 // address. Downloads land only inside the script's folder and its
-// subfolders, so a script cannot write anywhere else on the machine.
+// subfolders (links resolved), so a script cannot write anywhere else on the
+// machine; a name holding a control character is refused, and a failed
+// download leaves neither a file nor the folders made for it.
 #include "platform/Downloads.h"
 #include "platform/FileHelpers.h"
+#include "platform/PathSafety.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
 #include "toolkit/TextFile.h"
 
-#include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-// The path with the folders that exist resolved to their real place, so
-// that a link inside the script's folder cannot lead out of it.
-QString RealPath(const QString& path)
-{
-    QString existing = path;
-    QString rest;
-    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
-        const QFileInfo info(existing);
-        rest = rest.isEmpty() ? info.fileName() : info.fileName() + QLatin1Char('/') + rest;
-        const QString parent = info.path();
-        if (parent == existing)
-            break;
-        existing = parent;
-    }
-    const QString real = QFileInfo(existing).canonicalFilePath();
-    if (real.isEmpty())
-        return QString();
-    return rest.isEmpty() ? real : QDir::cleanPath(real + QLatin1Char('/') + rest);
-}
-
-bool InsideFolder(const QString& path, const QString& folder)
-{
-    const QString realFolder = QFileInfo(folder).canonicalFilePath();
-    const QString realPath = RealPath(path);
-    if (realFolder.isEmpty() || realPath.isEmpty())
-        return false;
-    return realPath.startsWith(realFolder.endsWith(QLatin1Char('/')) ? realFolder : realFolder + QLatin1Char('/'));
-}
-
-} // namespace
 
 void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, const QString& file,
                                 const QString& line, int lineIndex)
@@ -51,6 +20,11 @@ void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, cons
     TDeck& deck = state.Deck;
     if (Host().SingleCardMode())
         return;
+    const QString refusal = RefusedFileNameMessage(file);
+    if (!refusal.isEmpty()) {
+        ReportErrorComment(state, refusal + QStringLiteral(" : ") + line, lineIndex);
+        return;
+    }
     const QString path = FullPath(ResolveScriptPath(deck.Folder, file), deck.Folder);
     if (QFileInfo::exists(path))
         return;
@@ -66,7 +40,9 @@ void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, cons
                            lineIndex);
         return;
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    // A failed download takes back the folders made for it.
+    QStringList madeFolders;
+    if (!MakeFolderPath(QFileInfo(path).absolutePath(), madeFolders)) {
         ReportErrorComment(
             state, QStringLiteral("Unable to create folder for file <") + file + QStringLiteral("> : ") + line, lineIndex);
         return;
@@ -80,6 +56,7 @@ void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, cons
     }
     if (fetched)
         return;
+    RemoveEmptyFolders(madeFolders);
     ReportErrorComment(state, QStringLiteral("Error during download of <") + url + QLatin1Char('>'), lineIndex);
     if (state.Valid && !reason.isEmpty())
         m_log.AddWithPrefix(reason, deck.GetSourceLineNumber(lineIndex));

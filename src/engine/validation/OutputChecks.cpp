@@ -5,6 +5,7 @@
 // card; what a line recorded stays when the line is then commented out for
 // an error. STORELOAD and DOWNLOAD act at once, on every validation.
 #include "platform/FileHelpers.h"
+#include "platform/PathSafety.h"
 #include "engine/validation/CheckHelpers.h"
 #include "engine/validation/DirectiveChecks.h"
 #include "engine/validation/DrawingCheckRows.h"
@@ -202,6 +203,11 @@ void CheckStoreLoad(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
     const QString file = check.Param(P0).trimmed();
+    const QString refusal = RefusedFileNameMessage(file);
+    if (!refusal.isEmpty()) {
+        check.ErrorComment(refusal);
+        return;
+    }
     const QString name = QFileInfo(NormalizeSeparators(file)).fileName();
     QString found;
     if (DeckFileExists(deck, file))
@@ -216,9 +222,13 @@ void CheckStoreLoad(TLineCheck& check)
             check.ErrorComment(Angled("Missing store file <", name));
         return;
     }
-    // A file that is no card store is not loaded as one.
-    if (!deck.LoadStore(found))
-        check.ErrorComment(Angled("Invalid store file <", name));
+    // A file that is no card store is not loaded as one, nor one that would
+    // unpack without end.
+    QString reason;
+    if (!deck.LoadStore(found, &reason)) {
+        const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+        check.ErrorComment(Angled("Invalid store file <", name) + because);
+    }
 }
 
 void CheckStoreSave(TLineCheck& check)

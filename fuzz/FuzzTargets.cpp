@@ -1,0 +1,373 @@
+#include "fuzz/FuzzTargets.h"
+
+#include "deck/TDeck.h"
+#include "engine/TEngine.h"
+#include "platform/FileHelpers.h"
+#include "shell/TDMBase.h"
+#include "shell/THeadlessHost.h"
+#include "shell/TLog.h"
+#include "toolkit/BraceExpansion.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/Expression.h"
+#include "toolkit/TStringListD.h"
+#include "toolkit/TextFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace {
+
+void AbortOnFailure(const std::string& message)
+{
+    std::fprintf(stderr, "fuzz rule broken: %s\n", message.c_str());
+    std::abort();
+}
+
+TFuzzFailureHandler g_failureHandler = AbortOnFailure;
+
+void Check(bool holds, const std::string& rule, const QString& input)
+{
+    if (!holds)
+        FuzzFailure(rule + " (input: " + input.left(200).toStdString() + ")");
+}
+
+QString InputText(const std::uint8_t* data, std::size_t size)
+{
+    return DecodeText(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+}
+
+// ---- The validation sandbox ----
+
+const QByteArray kCanary = "the user's own notes";
+
+// The card stores the sandbox offers: one that fits the sandbox's unpacking
+// bound and one past it, made once per process.
+struct TStores {
+    QTemporaryDir Folder;
+    QString Small;
+    QString Big;
+    qint64 Bound = 0;
+    int BigCards = 0;
+};
+
+QImage NoiseCard(int seed)
+{
+    QImage card(64, 64, QImage::Format_RGB32);
+    quint32 x = quint32(seed) * 2654435761u + 1;
+    for (int y = 0; y < card.height(); ++y) {
+        for (int i = 0; i < card.width(); ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            card.setPixel(i, y, x | 0xFF000000u);
+        }
+    }
+    return card;
+}
+
+const TStores& Stores()
+{
+    static const std::unique_ptr<TStores> stores = [] {
+        auto made = std::make_unique<TStores>();
+        const QDir folder(made->Folder.path());
+        qint64 sizes[2] = {0, 0};
+        const int cards[2] = {2, 7};
+        const char* names[2] = {"small.qls", "big.qls"};
+        for (int s = 0; s < 2; ++s) {
+            TDeck source;
+            for (int num = 1; num <= cards[s]; ++num)
+                source.CardStore.StoreCard(num, NoiseCard(num));
+            const QString table = folder.filePath(QStringLiteral("table%1.qls").arg(s));
+            source.SaveStore(table, false);
+            sizes[s] = FileSizeOf(table);
+            source.SaveStore(folder.filePath(QString::fromLatin1(names[s])), true);
+        }
+        made->Small = folder.filePath(QStringLiteral("small.qls"));
+        made->Big = folder.filePath(QStringLiteral("big.qls"));
+        made->Bound = (sizes[0] + sizes[1]) / 2;
+        made->BigCards = cards[1];
+        if (sizes[0] <= 0 || sizes[1] <= sizes[0])
+            FuzzFailure("the sandbox's card stores could not be made");
+        return made;
+    }();
+    return *stores;
+}
+
+// Downloads go nowhere: every address is sent to a closed local port.
+void CloseTheNetwork()
+{
+    static const bool closed = [] {
+        for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+            qputenv(name, "http://127.0.0.1:9");
+        qputenv("no_proxy", "");
+        qputenv("NO_PROXY", "");
+        return true;
+    }();
+    (void)closed;
+}
+
+// Files and folders under root, relative, links not followed.
+std::set<QString> Entries(const QString& root, QDir::Filters filter)
+{
+    std::set<QString> entries;
+    QDirIterator it(root, filter | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (it.hasNext())
+        entries.insert(base.relativeFilePath(it.next()));
+    return entries;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// Restores the process-wide settings module and host when the body ends.
+class TValidationScope {
+public:
+    TValidationScope()
+    {
+        m_module.Main.UsePlaceholders = true;
+        SetDMBase(&m_module);
+        SetCurrentHost(&m_host);
+    }
+    ~TValidationScope()
+    {
+        SetCurrentHost(nullptr);
+        SetDMBase(nullptr);
+    }
+    TValidationScope(const TValidationScope&) = delete;
+    TValidationScope& operator=(const TValidationScope&) = delete;
+
+private:
+    TDMBase m_module;
+    THeadlessHost m_host{nullptr, false};
+};
+
+// ---- Card ranges ----
+
+void CheckRanges(const QString& text, const QString& input)
+{
+    QString error;
+    const QStringList expanded = ExpandRange(text, false, &error);
+    Check(expanded.isEmpty() || error.isEmpty(), "ExpandRange gave a result with an error", input);
+    if (error.isEmpty()) {
+        const int count = RangeCount(text);
+        Check(count == expanded.size(), "RangeCount differs from the expanded list", input);
+        for (int card : {1, 3}) {
+            if (expanded.size() <= 10000)
+                Check(InExpandedRange(text, card) == expanded.contains(QString::number(card)),
+                      "InExpandedRange differs from the expanded list", input);
+        }
+        for (const qsizetype i : {qsizetype(0), expanded.size() - 1}) {
+            if (i >= 0 && i < expanded.size())
+                Check(ExpandRangeEntry(text, false, i) == expanded[i], "ExpandRangeEntry differs", input);
+        }
+    }
+    CardInRange(text, 3, 10);
+    IsValidRange(text);
+    error.clear();
+    const int position = RangePosition(text, 3, &error);
+    Check(position == 0 || error.isEmpty(), "RangePosition gave a place with an error", input);
+    CardPositionInRange(text, 3);
+    error.clear();
+    const QString merged = MergeRanges(text, QStringLiteral("2"), &error);
+    Check(merged.isEmpty() || error.isEmpty(), "MergeRanges gave a result with an error", input);
+    error.clear();
+    const QString compact = CompactRange(text, &error);
+    Check(compact.isEmpty() || error.isEmpty(), "CompactRange gave a result with an error", input);
+    // A run that starts below 0 cannot be written as a span ("-5--3" reads
+    // as no card), so only ranges of cards from 0 up read back the same.
+    if (error.isEmpty() && !compact.startsWith(QLatin1Char('-')))
+        Check(CompactRange(compact) == compact, "CompactRange is not idempotent", input);
+    error.clear();
+    const QString slice = SliceRange(text, 2, 3, &error);
+    Check(slice.isEmpty() || error.isEmpty(), "SliceRange gave a result with an error", input);
+    SliceRange(text, 1, 0);
+    ShiftRange(text, -4);
+    ResolveRangePattern(text);
+    if (text.size() <= 64)
+        MaskToRange(text);
+}
+
+} // namespace
+
+void SetFuzzFailureHandler(TFuzzFailureHandler handler)
+{
+    g_failureHandler = handler ? handler : AbortOnFailure;
+}
+
+void FuzzFailure(const std::string& message)
+{
+    g_failureHandler(message);
+}
+
+void FuzzValidation(const std::uint8_t* data, std::size_t size)
+{
+    CloseTheNetwork();
+    const TStores& stores = Stores();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString script = DecodeText(bytes);
+
+    QTemporaryDir root;
+    if (!root.isValid())
+        return;
+    const QDir dir(root.path());
+    dir.mkpath(QStringLiteral("deck/images"));
+    dir.mkpath(QStringLiteral("outside"));
+    const QString deckFolder = dir.filePath(QStringLiteral("deck"));
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    const QString canaries[] = {dir.filePath(QStringLiteral("deck/notes.txt")),
+                                dir.filePath(QStringLiteral("outside/notes.txt"))};
+    for (const QString& canary : canaries)
+        WriteBytes(canary, kCanary);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(dir.filePath(QStringLiteral("deck/pic.png")));
+    QFile::copy(stores.Small, dir.filePath(QStringLiteral("deck/small.qls")));
+    QFile::copy(stores.Big, dir.filePath(QStringLiteral("deck/big.qls")));
+    QFile::link(outside, dir.filePath(QStringLiteral("deck/link")));
+    const QString scriptFile = dir.filePath(QStringLiteral("deck/script.qlr"));
+    WriteBytes(scriptFile, bytes);
+    const std::set<QString> foldersBefore = Entries(root.path(), QDir::Dirs);
+    const std::set<QString> outsideBefore = Entries(outside, QDir::AllEntries);
+    const bool movesFolder = script.contains(QLatin1String("FOLDER"), Qt::CaseInsensitive);
+
+    {
+        TValidationScope scope;
+        TLog log;
+        TEngine engine(log);
+        TDeck deck;
+        deck.StoreUnpackLimit = stores.Bound;
+        deck.SetFileName(scriptFile);
+        engine.Validate(deck, script);
+
+        Check(deck.Lines.Count() == deck.SourceLineNumbers.Count(),
+              "the working copy and its line numbers differ in length", script);
+        Check(!(deck.StoreLoaded && deck.CardStore.CardCount() == stores.BigCards),
+              "a card store past the unpacking bound was loaded", script);
+        if (!movesFolder)
+            Check(Entries(outside, QDir::AllEntries) == outsideBefore,
+                  "a file appeared outside the deck's folder", script);
+    }
+    for (const QString& canary : canaries)
+        Check(ReadBytes(canary) == kCanary, "a file the script does not own was changed", script);
+    Check(Entries(root.path(), QDir::Dirs) == foldersBefore, "the validation left a folder behind", script);
+}
+
+void FuzzExpression(const std::uint8_t* data, std::size_t size)
+{
+    const QString text = InputText(data, size);
+    const QChar card(0xA7);
+    const QChar frame(0xB0);
+    double values[2] = {0, 0};
+    QString errors[2];
+    for (int run = 0; run < 2; ++run) {
+        TarCounters counters;
+        counters.CardNumber = 3;
+        TRandom random(11);
+        values[run] = EvalExpr(text, card, frame, counters, random, &errors[run]);
+    }
+    const bool same = std::memcmp(&values[0], &values[1], sizeof(double)) == 0
+        || (std::isnan(values[0]) && std::isnan(values[1]));
+    Check(same && errors[0] == errors[1], "the same expression gave two results", text);
+    Check(errors[0].isEmpty() || values[0] == 0, "an expression with a message gave a value", text);
+
+    TarCounters counters;
+    TRandom random(5);
+    QString error;
+    CalcExpression(text, card, frame, counters, random, &error);
+}
+
+void FuzzBraces(const std::uint8_t* data, std::size_t size)
+{
+    const QString text = InputText(data, size);
+    static const TStringListD names(QStringList{"[A]", "[B]", "[SELF]", "[RANGE]"});
+    static const TStringListD values(QStringList{"1|2|3", "x", "[SELF]", "1-3,7"});
+    const QChar card(0xA7);
+    const QChar frame(0xB0);
+    const QString special = QString(card) + frame + QChar(0xB5) + QChar(0xB6);
+    QString expanded;
+    for (const bool decode : {false, true}) {
+        TarCounters counters;
+        counters.CardNumber = 3;
+        TRandom random(3);
+        QString error;
+        expanded = ExpandBracesWith(text, special, card, frame, counters, random, &names, &values, decode, &error);
+        Check(expanded.size() <= text.size() + qsizetype(kMaxBraceGrowth) + 16, "brace expansion grew past its bound",
+              text);
+    }
+    CheckRanges(text, text);
+    if (expanded != text)
+        CheckRanges(expanded, text);
+}
+
+void FuzzStringList(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return;
+    static const char kDelimiters[] = {',', ';', '|'};
+    const QChar delimiter = QLatin1Char(kDelimiters[data[0] % 3]);
+    const QString text = InputText(data + 1, size - 1);
+
+    // Any split, joined losslessly and split again, gives its items back.
+    TStringListD list;
+    list.SetDelimiter(delimiter);
+    list.SetDelimitedText(text);
+    // Items the program makes itself: the text's lines.
+    TStringListD lines;
+    lines.SetText(text);
+    for (TStringListD* source : {&list, &lines}) {
+        const QStringList items = source->ToStringList();
+        // A "|" list cannot quote: such items cannot come back.
+        const bool pipeSafe = std::none_of(items.begin(), items.end(), [](const QString& item) {
+            return item.contains(QLatin1Char('|')) || (!item.isEmpty() && item.front().unicode() <= 32)
+                || item.startsWith(QChar(1)) || item.endsWith(QChar(2));
+        }) && !(items.size() == 1 && items[0].isEmpty());
+        if (delimiter == QLatin1Char('|') && !pipeSafe)
+            continue;
+        TStringListD joined(items);
+        joined.SetDelimiter(delimiter);
+        TStringListD back;
+        back.SetDelimiter(delimiter);
+        back.SetDelimitedText(joined.GetDelimitedTextLossless());
+        Check(back.ToStringList() == items, "the lossless delimited text lost items", text);
+    }
+
+    // Line text gives back its lines.
+    TStringListD again;
+    again.SetText(lines.Text());
+    Check(again.ToStringList() == lines.ToStringList(), "the line text lost lines", text);
+
+    // A sorted list keeps its order and finds each item.
+    TStringListD sorted;
+    sorted.SetSorted(true);
+    sorted.SetDuplicates(TStringListD::Duplicates::Accept);
+    sorted.AddStrings(list);
+    for (int i = 0; i + 1 < sorted.Count(); ++i)
+        Check(sorted.Compare(sorted[i], sorted[i + 1]) <= 0, "a sorted list is out of order", text);
+    for (int i = 0; i < sorted.Count(); ++i) {
+        int index = -1;
+        Check(sorted.Find(sorted[i], index) && sorted.Compare(sorted[index], sorted[i]) == 0,
+              "a sorted list does not find its item", text);
+    }
+}

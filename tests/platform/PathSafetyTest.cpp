@@ -1,0 +1,115 @@
+// The checks every writer of a file named by a script runs first: control
+// characters refused and shown, and paths kept inside a folder with links
+// resolved.
+#include "platform/PathSafety.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString WithChar(const char* before, char16_t code, const char* after)
+{
+    return QString::fromLatin1(before) + QChar(code) + QString::fromLatin1(after);
+}
+
+TEST(PathSafety, ControlCharactersAreRefusedAndShown)
+{
+    const struct {
+        QString name;
+        const char* message; // empty: the name may be used
+    } cases[] = {
+        {QStringLiteral("cards/a b.png"), ""},
+        {QStringLiteral("§°µ¶ é\u00a0x.png"), ""},
+        {QString(), ""},
+        {WithChar("notes.txt", 0, ".png"), "Control character in file name <notes.txt\\0\\.png>"},
+        {WithChar("a", 1, "b"), "Control character in file name <a\\1\\b>"},
+        {WithChar("a", 7, "b"), "Control character in file name <a\\7\\b>"},
+        {WithChar("a", 9, "b"), "Control character in file name <a\\9\\b>"},
+        {WithChar("a", 10, ""), "Control character in file name <a\\10\\>"},
+        {WithChar("", 31, "b"), "Control character in file name <\\31\\b>"},
+        {WithChar("a", 127, "b"), "Control character in file name <a\\127\\b>"},
+        {WithChar("a", 0x85, "b"), "Control character in file name <a\\133\\b>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RefusedFileNameMessage(c.name), QString::fromLatin1(c.message)) << c.message;
+        EXPECT_EQ(HasControlCharacter(c.name), *c.message != 0) << c.message;
+    }
+    EXPECT_EQ(VisibleControlCharacters(WithChar("x", 0, "") + QChar(0) + QChar(2)), QStringLiteral("x\\0\\\\0\\\\2\\"));
+}
+
+class InsideFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deck/images")));
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deck2")));
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("outside")));
+        ASSERT_TRUE(QFile::link(Path("outside"), Path("deck/out")));
+        ASSERT_TRUE(QFile::link(Path("deck/images"), Path("deck2/in")));
+        ASSERT_TRUE(WriteTestFile(Path("outside/file.txt"), "x"));
+        ASSERT_TRUE(QFile::link(Path("outside/file.txt"), Path("deck/file-link.txt")));
+    }
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(InsideFolderTest, PathsStayInsideWithLinksResolved)
+{
+    const QString deck = Path("deck");
+    const struct {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"deck/a.png", true},
+        {"deck/images/a.png", true},
+        {"deck/new/deeper/a.png", true},        // folders that do not exist yet
+        {"deck/new/../a.png", true},
+        {"deck/images/../../deck/a.png", true},
+        {"deck/new/../../a.png", false},        // ".." past a folder not yet made
+        {"deck/../a.png", false},
+        {"deck2/a.png", false},                 // a neighbour sharing the prefix
+        {"deck2/in/a.png", true},               // a link from outside into the folder
+        {"deck/out/a.png", false},              // a link inside leading out
+        {"deck/out/new/a.png", false},
+        {"deck/out/../a.png", false},           // ".." after a link leaves from where the link leads
+        {"deck/images/../a.png", true},
+        {"deck/file-link.txt", false},          // a linked file outside
+        {"deck", false},                        // the folder itself
+        {"deck/", false},
+        {"outside/file.txt", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InsideFolder(Path(c.path), deck), c.inside) << c.path;
+
+    // The folder given with a trailing "/", through a link, or not at all.
+    EXPECT_TRUE(InsideFolder(Path("deck/a.png"), deck + QLatin1Char('/')));
+    EXPECT_TRUE(InsideFolder(Path("deck/images/a.png"), Path("deck2/in")));
+    EXPECT_FALSE(InsideFolder(Path("deck/a.png"), QString()));
+    EXPECT_FALSE(InsideFolder(Path("deck/a.png"), Path("missing")));
+    EXPECT_FALSE(InsideFolder(Path("deck/a") + QChar(0) + QStringLiteral(".png"), deck));
+
+    EXPECT_TRUE(InsideAnyFolder(Path("outside/b.png"), {QString(), deck, Path("outside")}));
+    EXPECT_FALSE(InsideAnyFolder(Path("outside/b.png"), {QString(), deck}));
+    EXPECT_FALSE(InsideAnyFolder(Path("outside/b.png"), {}));
+}
+
+TEST_F(InsideFolderTest, RealPathResolvesWhatExists)
+{
+    const QString real = QFileInfo(m_dir.path()).canonicalFilePath();
+    EXPECT_EQ(RealPath(Path("deck/out/new/a.png")), real + QStringLiteral("/outside/new/a.png"));
+    EXPECT_EQ(RealPath(Path("deck/new/../../x")), real + QStringLiteral("/x"));
+    EXPECT_EQ(RealPath(Path("deck")), real + QStringLiteral("/deck"));
+    EXPECT_EQ(RealPath(Path("deck/out/../x")), real + QStringLiteral("/x"));
+    EXPECT_EQ(RealPath(Path("deck/out/..")), real);
+    EXPECT_TRUE(RealPath(QString()).isEmpty());
+}
+
+} // namespace
