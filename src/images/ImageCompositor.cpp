@@ -1,0 +1,305 @@
+#include "images/ImageCompositor.h"
+
+#include "images/AlphaGradients.h"
+#include "images/ArgbPixels.h"
+#include "images/BlendModes.h"
+#include "images/ColorAdjust.h"
+#include "images/KeyTransparency.h"
+#include "images/PixelMath.h"
+#include "images/PixelTransforms.h"
+#include "images/PngMask.h"
+#include "images/StretchFilters.h"
+#include "platform/BitmapLimits.h"
+
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The picture the pipeline hands to the stretch: its pixels, the area
+// to draw and whether its alphas count (DrawImageEx: every alpha is 255).
+struct TPrepared {
+    QImage Pixels;
+    QRect Area;
+    bool ForceOpaque = false;
+    int Level = 255;       // the master level of SOLID
+    bool AllOpaque = false; // every pixel drawn is known to have alpha 255
+};
+
+bool NeedsPipeline(const TImageDraw& draw, const TPictureOptions& options, bool gradient)
+{
+    return draw.FlipH || draw.FlipV || draw.SkewX != 0 || draw.SkewY != 0 || options.UsePlace
+        || (draw.Transparent && options.KeyMode != kKeyModeNone) || gradient || !options.MaskFile.isEmpty()
+        || !options.Tint.isEmpty() || !options.BriConSat.isEmpty();
+}
+
+// The source area as a picture of its own, opaque black where the area
+// leaves the source; the source's alphas kept or all set to 255.
+QImage SourceCopy(const QImage& source, const TRect& area, bool keepAlpha)
+{
+    QImage copy(area.Width(), area.Height(), QImage::Format_ARGB32);
+    copy.fill(kOpaque);
+    const QRect inside = QRect(area.Left, area.Top, area.Width(), area.Height()) & source.rect();
+    if (inside.isEmpty())
+        return copy;
+    const QImage part = ToStraightArgb(source.copy(inside));
+    const quint32 alphaOr = keepAlpha ? 0 : kOpaque;
+    for (int y = 0; y < part.height(); ++y) {
+        const auto* in = reinterpret_cast<const quint32*>(part.constScanLine(y));
+        auto* out = reinterpret_cast<quint32*>(copy.scanLine(y + inside.top() - area.Top)) + (inside.left() - area.Left);
+        for (int x = 0; x < part.width(); ++x)
+            out[x] = in[x] | alphaOr;
+    }
+    return copy;
+}
+
+// Steps 3 to 10: the source area through mirror, skew, corner transform,
+// keying, alpha, mask and COLOR.
+void Prepare(const QImage& source, const TImageDraw& draw, const TPictureOptions& options,
+                               bool keepAlpha, const TPngMask* mask, const TColorAdjust* adjust, TPrepared& out)
+{
+    const bool gradient = draw.Draw.Distance != kNoGradient;
+    const int level = std::clamp(draw.Draw.StartAlpha, 0, 255);
+    const TRect& a = draw.SrcRect;
+    const bool inside = QRect(0, 0, source.width(), source.height()).contains(QRect(a.Left, a.Top, a.Width(), a.Height()));
+    const bool direct = source.format() == QImage::Format_RGB32
+        || (source.format() == QImage::Format_ARGB32);
+    if (!NeedsPipeline(draw, options, gradient) && inside && direct) {
+        out.Pixels = source;
+        out.Area = QRect(a.Left, a.Top, a.Width(), a.Height());
+        out.ForceOpaque = !keepAlpha;
+        out.Level = level;
+        out.AllOpaque = out.ForceOpaque || source.format() == QImage::Format_RGB32;
+        return;
+    }
+    QImage s = SourceCopy(source, a, keepAlpha);
+    if (draw.FlipH || draw.FlipV)
+        s = s.mirrored(draw.FlipH, draw.FlipV);
+    if (draw.SkewX != 0 || draw.SkewY != 0)
+        SkewPicture(s, draw.SkewX, draw.SkewY, options.Filter);
+    if (options.UsePlace)
+        ProjectPicture(s, options.Place, options.Filter);
+    if (draw.Transparent && options.KeyMode != kKeyModeNone)
+        ApplyKeyTransparency(s, options.KeyMode, options.KeyColors, options.KeyTolerances);
+    out.Level = 255;
+    if (gradient)
+        ApplyDrawAlpha(s, draw.Draw, options.Random);
+    else
+        out.Level = level;
+    if (mask)
+        ApplyPngMask(s, *mask, gradient);
+    if (adjust)
+        ApplyColorAdjust(s, *adjust);
+    out.Pixels = s;
+    out.Area = s.rect();
+    out.ForceOpaque = false;
+    out.AllOpaque = false;
+}
+
+// ---- Step 11: the rows of one stretched piece onto the canvas ----
+
+template <class Op>
+void CombineSpan(quint32* canvas, const quint32* source, int n, quint32 alphaOr, const TSurfaceFormat& surface, Op op)
+{
+    for (int i = 0; i < n; ++i)
+        canvas[i] = surface.Store(canvas[i], op(source[i] | alphaOr, surface.Colour(canvas[i])));
+}
+
+// SOLID by level: only the colour channels reach the canvas.
+quint32 SolidColour(quint32 f, quint32 b, int level)
+{
+    const int w = PixelAlpha(f) * level / 255;
+    const auto mix = [w](int fc, int bc) { return bc + (fc - bc) * w / 255; };
+    return MakePixel(255, mix(PixelRed(f), PixelRed(b)), mix(PixelGreen(f), PixelGreen(b)),
+                     mix(PixelBlue(f), PixelBlue(b)));
+}
+
+// The source pixels replace the canvas colours (SOLID at full level with
+// opaque pixels).
+void CopySpan(quint32* canvas, const quint32* source, int n, QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+        for (int i = 0; i < n; ++i)
+            canvas[i] = source[i] | kOpaque;
+        break;
+    case QImage::Format_ARGB32:
+        for (int i = 0; i < n; ++i)
+            canvas[i] = (source[i] & 0xFFFFFFu) | (canvas[i] & kOpaque);
+        break;
+    default: {
+        const TSurfaceFormat surface(format);
+        for (int i = 0; i < n; ++i)
+            canvas[i] = surface.Store(canvas[i], source[i]);
+        break;
+    }
+    }
+}
+
+class TPieceDrawer {
+public:
+    TPieceDrawer(QImage& canvas, const TPrepared& prepared, const TPictureOptions& options)
+        : m_canvas(canvas), m_prepared(prepared), m_options(options), m_surface(canvas.format())
+    {
+    }
+
+    // The area (x, y, w, h) of the prepared picture, stretched onto target
+    // (canvas pixels), drawn where target meets the visible part.
+    void Draw(const QRect& area, const QRect& target, const QRect& visible)
+    {
+        const QRect clip = target & visible;
+        if (clip.isEmpty() || area.isEmpty())
+            return;
+        const QRect window = clip.translated(-target.topLeft());
+        const QImage& pixels = m_prepared.Pixels;
+        const quint32 alphaOr = m_prepared.ForceOpaque ? kOpaque : 0;
+        const bool sameSize = area.size() == target.size();
+        const bool areaInside = pixels.rect().contains(area);
+        if (sameSize && areaInside) {
+            for (int y = window.top(); y <= window.bottom(); ++y) {
+                const quint32* row = reinterpret_cast<const quint32*>(pixels.constScanLine(area.top() + y))
+                    + area.left() + window.left();
+                DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), row, alphaOr);
+            }
+            return;
+        }
+        TStretchRows rows(pixels, area, m_prepared.ForceOpaque, target.width(), target.height(), m_options.Filter,
+                          window);
+        for (int y = window.top(); y <= window.bottom(); ++y)
+            DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), rows.Row(y), 0);
+    }
+
+private:
+    void DrawRow(int canvasY, int canvasX, int n, const quint32* source, quint32 alphaOr)
+    {
+        quint32* canvas = reinterpret_cast<quint32*>(m_canvas.scanLine(canvasY)) + canvasX;
+        const int mode = m_options.Blend;
+        if (mode == kBlendSolid || mode >= kBlendModeCount) {
+            const int level = m_prepared.Level;
+            if (level == 255 && (m_prepared.AllOpaque || alphaOr != 0)) {
+                CopySpan(canvas, source, n, m_canvas.format());
+                return;
+            }
+            CombineSpan(canvas, source, n, alphaOr, m_surface,
+                        [level](quint32 f, quint32 b) { return SolidColour(f, b, level); });
+            return;
+        }
+        WithCombine(mode, [&](auto combine) { CombineSpan(canvas, source, n, alphaOr, m_surface, combine); });
+    }
+
+    QImage& m_canvas;
+    const TPrepared& m_prepared;
+    const TPictureOptions& m_options;
+    TSurfaceFormat m_surface;
+};
+
+// The tile size of a line that gives none: the source size times the scale.
+void DrawTiles(TPieceDrawer& drawer, const TImageDraw& draw, const TPictureOptions& options, const QRect& dest,
+               const QRect& visible, int srcW, int srcH, const QRect& area)
+{
+    int tw = draw.TileWidth;
+    int th = draw.TileHeight;
+    if (tw == 0 || th == 0) {
+        tw = RoundHalfEvenInt(srcW * options.TileScale);
+        th = RoundHalfEvenInt(srcH * options.TileScale);
+    }
+    if (tw <= 0 || th <= 0)
+        return; // no tile size: nothing to lay
+    const int dstW = dest.width();
+    const int dstH = dest.height();
+    const QRect rel = visible.translated(-dest.topLeft());
+    const int firstI = std::max(rel.left() / tw, 0);
+    const int lastI = std::min(rel.right() / tw, (dstW - 1) / tw);
+    const int firstJ = std::max(rel.top() / th, 0);
+    const int lastJ = std::min(rel.bottom() / th, (dstH - 1) / th);
+    // The last column and row take a share of the source by the part they cover.
+    const auto span = [](int index, int tile, int limit, int source, int& from, int& to) {
+        from = index * tile;
+        to = (index + 1) * tile;
+        if (to > limit) {
+            to = limit;
+            return RoundHalfEvenInt(double(limit - from + 1) * source / tile);
+        }
+        return source;
+    };
+    for (int j = firstJ; j <= lastJ; ++j) {
+        int y0 = 0, y1 = 0;
+        const int sh = span(j, th, dstH, srcH, y0, y1);
+        for (int i = firstI; i <= lastI; ++i) {
+            int x0 = 0, x1 = 0;
+            const int sw = span(i, tw, dstW, srcW, x0, x1);
+            if (sw <= 0 || sh <= 0)
+                continue;
+            drawer.Draw(QRect(area.left(), area.top(), sw, sh),
+                        QRect(dest.left() + x0, dest.top() + y0, x1 - x0, y1 - y0), visible);
+        }
+    }
+}
+
+QString Compose(QImage& canvas, const QImage& source, const TImageDraw& draw, const TPictureOptions& options,
+                bool keepAlpha)
+{
+    const int srcW = draw.SrcRect.Width();
+    const int srcH = draw.SrcRect.Height();
+    const int dstW = draw.DestRect.Width();
+    const int dstH = draw.DestRect.Height();
+    if (dstW <= 0 || dstH <= 0 || canvas.isNull())
+        return {};
+    // Faults of the options are reported whether or not anything shows.
+    std::optional<TColorAdjust> adjust;
+    if (!options.Tint.isEmpty() || !options.BriConSat.isEmpty()) {
+        adjust = ParseColorAdjust(options.Tint, options.BriConSat);
+        if (!adjust)
+            return QStringLiteral("Invalid color adjustment <%1> <%2>").arg(options.Tint, options.BriConSat);
+    }
+    std::shared_ptr<const TPngMask> mask;
+    if (!options.MaskFile.isEmpty()) {
+        mask = LoadPngMask(options.MaskFile);
+        if (!mask)
+            return QStringLiteral("Unable to read the mask <%1>").arg(options.MaskFile);
+    }
+    if (srcW <= 0 || srcH <= 0)
+        return {};
+    if (BitmapTooLarge(srcW, srcH))
+        return QStringLiteral("Picture area too large <%1 x %2>").arg(srcW).arg(srcH);
+
+    if (!IsPixelFormat(canvas.format())) {
+        QImage work = canvas.convertToFormat(QImage::Format_ARGB32);
+        const QString error = Compose(work, source, draw, options, keepAlpha);
+        if (error.isEmpty())
+            canvas = work.convertToFormat(canvas.format());
+        return error;
+    }
+    const QRect dest(draw.DestRect.Left, draw.DestRect.Top, dstW, dstH);
+    const QRect visible = dest & canvas.rect();
+    if (visible.isEmpty())
+        return {};
+
+    TPrepared prepared;
+    Prepare(source, draw, options, keepAlpha, mask.get(), adjust ? &*adjust : nullptr, prepared);
+
+    TPieceDrawer drawer(canvas, prepared, options);
+    bool tiling = draw.Tile;
+    if ((draw.TileWidth == 0 || draw.TileHeight == 0) && (srcW >= dstW || srcH >= dstH))
+        tiling = false;
+    if (!tiling)
+        drawer.Draw(prepared.Area, dest, visible);
+    else
+        DrawTiles(drawer, draw, options, dest, visible, srcW, srcH, prepared.Area);
+    return {};
+}
+
+} // namespace
+
+QString DrawImageEx(QImage& canvas, const QImage& source, const TImageDraw& draw, const TPictureOptions& options)
+{
+    return Compose(canvas, source, draw, options, false);
+}
+
+QString DrawImage32(QImage& canvas, const QImage& source, const TImageDraw& draw, const TPictureOptions& options)
+{
+    return Compose(canvas, source, draw, options, true);
+}
