@@ -128,6 +128,13 @@ constexpr quint32 CombineBlendMod(quint32 f, quint32 b)
     });
 }
 
+// SOLID on bytes of opaque pixels: every byte b of canvas becomes
+// b + trunc((f - b) * w / 255) with f the byte of source and w the byte of
+// weights at the same place (a pixel's w repeated on its four bytes).
+void BlendSolidBytes(quint8* canvas, const quint8* source, const quint8* weights, int count);
+// The same with one weight for every byte.
+void BlendSolidBytesUniform(quint8* canvas, const quint8* source, quint8 weight, int count);
+
 using TCombineFunction = quint32 (*)(quint32 f, quint32 b);
 
 // The combination of modes 1..15; nullptr for SOLID and unknown modes.

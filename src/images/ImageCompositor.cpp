@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -26,7 +28,8 @@ struct TPrepared {
     QRect Area;
     bool ForceOpaque = false;
     int Level = 255;       // the master level of SOLID
-    bool AllOpaque = false; // every pixel drawn is known to have alpha 255
+    bool AllOpaque = false; // every pixel drawn counts as alpha 255
+    bool RowsOpaque = false; // and its stored alpha bytes are 255 (Format_RGB32)
 };
 
 bool NeedsPipeline(const TImageDraw& draw, const TPictureOptions& options, bool gradient)
@@ -45,12 +48,15 @@ QImage SourceCopy(const QImage& source, const TRect& area, bool keepAlpha)
     const QRect inside = QRect(area.Left, area.Top, area.Width(), area.Height()) & source.rect();
     if (inside.isEmpty())
         return copy;
-    const QImage part = ToStraightArgb(source.copy(inside));
-    const quint32 alphaOr = keepAlpha ? 0 : kOpaque;
-    for (int y = 0; y < part.height(); ++y) {
-        const auto* in = reinterpret_cast<const quint32*>(part.constScanLine(y));
+    // Straight pixels are read in place; other formats converted first.
+    const bool straight = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32;
+    const QImage part = straight ? source : ToStraightArgb(source.copy(inside));
+    const QPoint from = straight ? inside.topLeft() : QPoint(0, 0);
+    const quint32 alphaOr = keepAlpha && source.format() != QImage::Format_RGB32 ? 0 : kOpaque;
+    for (int y = 0; y < inside.height(); ++y) {
+        const auto* in = reinterpret_cast<const quint32*>(part.constScanLine(from.y() + y)) + from.x();
         auto* out = reinterpret_cast<quint32*>(copy.scanLine(y + inside.top() - area.Top)) + (inside.left() - area.Left);
-        for (int x = 0; x < part.width(); ++x)
+        for (int x = 0; x < inside.width(); ++x)
             out[x] = in[x] | alphaOr;
     }
     return copy;
@@ -73,6 +79,7 @@ void Prepare(const QImage& source, const TImageDraw& draw, const TPictureOptions
         out.ForceOpaque = !keepAlpha;
         out.Level = level;
         out.AllOpaque = out.ForceOpaque || source.format() == QImage::Format_RGB32;
+        out.RowsOpaque = source.format() == QImage::Format_RGB32;
         return;
     }
     QImage s = SourceCopy(source, a, keepAlpha);
@@ -100,49 +107,64 @@ void Prepare(const QImage& source, const TImageDraw& draw, const TPictureOptions
 }
 
 // ---- Step 11: the rows of one stretched piece onto the canvas ----
+//
+// The canvas stands for a surface without alpha: its pixels are read as
+// opaque colours (premultiplied ones unpremultiplied) and written opaque.
+
+// Whether every canvas pixel of the span is opaque (its colour then is the
+// stored word).
+bool OpaqueSpan(const quint32* canvas, int n, QImage::Format format)
+{
+    if (format == QImage::Format_RGB32)
+        return true;
+    quint32 all = kOpaque;
+    for (int i = 0; i < n; ++i)
+        all &= canvas[i];
+    return all == kOpaque;
+}
 
 template <class Op>
-void CombineSpan(quint32* canvas, const quint32* source, int n, quint32 alphaOr, const TSurfaceFormat& surface, Op op)
+void CombineSpan(quint32* canvas, const quint32* source, int n, quint32 alphaOr, QImage::Format format, Op op)
 {
+    if (OpaqueSpan(canvas, n, format)) {
+        for (int i = 0; i < n; ++i)
+            canvas[i] = op(source[i] | alphaOr, canvas[i]) | kOpaque;
+        return;
+    }
+    const TSurfaceFormat surface(format);
     for (int i = 0; i < n; ++i)
-        canvas[i] = surface.Store(canvas[i], op(source[i] | alphaOr, surface.Colour(canvas[i])));
+        canvas[i] = op(source[i] | alphaOr, surface.Colour(canvas[i])) | kOpaque;
 }
 
-// SOLID by level: only the colour channels reach the canvas.
-quint32 SolidColour(quint32 f, quint32 b, int level)
+// SOLID at a level: w = Fa * level / 255 of every pixel (Fa 255 when the
+// source counts as opaque); the whole-word rule where the canvas is not
+// opaque, the byte rule of BlendSolidBytes where it is.
+void SolidSpan(quint32* canvas, const quint32* source, int n, quint32 alphaOr, bool opaqueSource, int level,
+               QImage::Format format, std::vector<quint8>& weights)
 {
-    const int w = PixelAlpha(f) * level / 255;
-    const auto mix = [w](int fc, int bc) { return bc + (fc - bc) * w / 255; };
-    return MakePixel(255, mix(PixelRed(f), PixelRed(b)), mix(PixelGreen(f), PixelGreen(b)),
-                     mix(PixelBlue(f), PixelBlue(b)));
-}
-
-// The source pixels replace the canvas colours (SOLID at full level with
-// opaque pixels).
-void CopySpan(quint32* canvas, const quint32* source, int n, QImage::Format format)
-{
-    switch (format) {
-    case QImage::Format_RGB32:
-        for (int i = 0; i < n; ++i)
-            canvas[i] = source[i] | kOpaque;
-        break;
-    case QImage::Format_ARGB32:
-        for (int i = 0; i < n; ++i)
-            canvas[i] = (source[i] & 0xFFFFFFu) | (canvas[i] & kOpaque);
-        break;
-    default: {
-        const TSurfaceFormat surface(format);
-        for (int i = 0; i < n; ++i)
-            canvas[i] = surface.Store(canvas[i], source[i]);
-        break;
+    if (!OpaqueSpan(canvas, n, format)) {
+        CombineSpan(canvas, source, n, alphaOr, format,
+                    [level](quint32 f, quint32 b) { return BlendSolid(f, b, level); });
+        return;
     }
+    auto* bytes = reinterpret_cast<quint8*>(canvas);
+    const auto* sourceBytes = reinterpret_cast<const quint8*>(source);
+    if (opaqueSource) {
+        BlendSolidBytesUniform(bytes, sourceBytes, quint8(level), 4 * n);
+    } else {
+        weights.resize(size_t(n) * 4);
+        for (int i = 0; i < n; ++i)
+            std::fill_n(weights.begin() + 4 * i, 4, quint8(PixelAlpha(source[i]) * level / 255));
+        BlendSolidBytes(bytes, sourceBytes, weights.data(), 4 * n);
     }
+    for (int i = 0; i < n; ++i)
+        canvas[i] |= kOpaque;
 }
 
 class TPieceDrawer {
 public:
     TPieceDrawer(QImage& canvas, const TPrepared& prepared, const TPictureOptions& options)
-        : m_canvas(canvas), m_prepared(prepared), m_options(options), m_surface(canvas.format())
+        : m_canvas(canvas), m_prepared(prepared), m_options(options)
     {
     }
 
@@ -162,38 +184,46 @@ public:
             for (int y = window.top(); y <= window.bottom(); ++y) {
                 const quint32* row = reinterpret_cast<const quint32*>(pixels.constScanLine(area.top() + y))
                     + area.left() + window.left();
-                DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), row, alphaOr);
+                DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), row, alphaOr, m_prepared.RowsOpaque);
             }
             return;
         }
         TStretchRows rows(pixels, area, m_prepared.ForceOpaque, target.width(), target.height(), m_options.Filter,
                           window);
         for (int y = window.top(); y <= window.bottom(); ++y)
-            DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), rows.Row(y), 0);
+            DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), rows.Row(y), 0, m_prepared.ForceOpaque);
     }
 
 private:
-    void DrawRow(int canvasY, int canvasX, int n, const quint32* source, quint32 alphaOr)
+    // rowsOpaque: the source row's alpha bytes are all 255 already.
+    void DrawRow(int canvasY, int canvasX, int n, const quint32* source, quint32 alphaOr, bool rowsOpaque)
     {
         quint32* canvas = reinterpret_cast<quint32*>(m_canvas.scanLine(canvasY)) + canvasX;
+        const QImage::Format format = m_canvas.format();
         const int mode = m_options.Blend;
         if (mode == kBlendSolid || mode >= kBlendModeCount) {
             const int level = m_prepared.Level;
-            if (level == 255 && (m_prepared.AllOpaque || alphaOr != 0)) {
-                CopySpan(canvas, source, n, m_canvas.format());
+            const bool opaqueSource = m_prepared.AllOpaque || alphaOr != 0;
+            if (level == 255 && opaqueSource) {
+                // The plain picture: its colours replace the canvas's.
+                if (rowsOpaque) {
+                    std::memcpy(canvas, source, size_t(n) * sizeof(quint32));
+                } else {
+                    for (int i = 0; i < n; ++i)
+                        canvas[i] = source[i] | kOpaque;
+                }
                 return;
             }
-            CombineSpan(canvas, source, n, alphaOr, m_surface,
-                        [level](quint32 f, quint32 b) { return SolidColour(f, b, level); });
+            SolidSpan(canvas, source, n, alphaOr, opaqueSource, level, format, m_weights);
             return;
         }
-        WithCombine(mode, [&](auto combine) { CombineSpan(canvas, source, n, alphaOr, m_surface, combine); });
+        WithCombine(mode, [&](auto combine) { CombineSpan(canvas, source, n, alphaOr, format, combine); });
     }
 
     QImage& m_canvas;
     const TPrepared& m_prepared;
     const TPictureOptions& m_options;
-    TSurfaceFormat m_surface;
+    std::vector<quint8> m_weights;
 };
 
 // The tile size of a line that gives none: the source size times the scale.

@@ -4,8 +4,9 @@
 // corner transform with light, colour keying, alpha level or gradient, PNG
 // mask, COLOR adjustment), then stretched or tiled onto the destination
 // rectangle with one of 7 stretch filters and 16 blend modes. The canvas
-// keeps its own alpha; only its colours change. Nothing is kept between
-// calls except the shared Lab and mask caches.
+// stands for a surface without alpha: its colours are blended with and the
+// pixels drawn become opaque. Nothing is kept between calls except the
+// shared Lab and mask caches.
 #pragma once
 
 #include "images/PictureOptions.h"

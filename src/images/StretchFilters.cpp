@@ -146,12 +146,15 @@ TStretchRows::TStretchRows(const QImage& source, const QRect& area, bool forceOp
         m_y = MakeAxisMap(area.height(), destH, filter, window.top(), window.top() + window.height());
     }
     m_inside = QRect(0, 0, source.width(), source.height()).contains(area);
+    for (const int w : m_x.Weight)
+        m_xWeights.push_back(float(w) / TAxisMap::kOne);
     m_out.resize(size_t(std::max(window.width(), 0)));
     if (!(m_x.Single && m_y.Single)) {
         const int ring = m_y.Span + 1;
         m_ring.resize(size_t(ring) * m_out.size() * 4);
         m_ringTag.assign(size_t(ring), -1);
         m_acc.resize(m_out.size() * 4);
+        m_levels.resize(m_out.size() * 4);
     }
 }
 
@@ -164,23 +167,32 @@ quint32 TStretchRows::SourcePixel(int x, int y) const
     return reinterpret_cast<const quint32*>(m_source.constScanLine(sy))[sx] | m_alphaMask;
 }
 
-const qint32* TStretchRows::HorizontalRow(int sourceRow)
+// The weights are multiples of 1/kOne, so the horizontal sums are exact in
+// single precision; the vertical ones round the same way on every run.
+const float* TStretchRows::HorizontalRow(int sourceRow)
 {
     const size_t slot = size_t(sourceRow % int(m_ringTag.size()));
-    qint32* out = m_ring.data() + slot * m_out.size() * 4;
+    float* out = m_ring.data() + slot * m_out.size() * 4;
     if (m_ringTag[slot] == sourceRow)
         return out;
     m_ringTag[slot] = sourceRow;
+    // A row inside the picture is read straight; others pixel by pixel.
+    const quint32* row = m_inside
+        ? reinterpret_cast<const quint32*>(m_source.constScanLine(m_area.top() + sourceRow)) + m_area.left()
+        : nullptr;
+    const int* first = m_x.First.data();
+    const int* count = m_x.Count.data();
+    const int* source = m_x.Source.data();
+    const float* weight = m_xWeights.data();
     for (size_t c = 0; c < m_out.size(); ++c) {
-        qint32 a = 0, r = 0, g = 0, b = 0;
-        const int first = m_x.First[c];
-        for (int t = first; t < first + m_x.Count[c]; ++t) {
-            const quint32 p = SourcePixel(m_x.Source[size_t(t)], sourceRow);
-            const qint32 w = m_x.Weight[size_t(t)];
-            a += w * PixelAlpha(p);
-            r += w * PixelRed(p);
-            g += w * PixelGreen(p);
-            b += w * PixelBlue(p);
+        float a = 0, r = 0, g = 0, b = 0;
+        for (int t = first[c]; t < first[c] + count[c]; ++t) {
+            const quint32 p = (row ? row[source[t]] : SourcePixel(source[t], sourceRow)) | m_alphaMask;
+            const float w = weight[t];
+            a += w * float(p >> 24);
+            r += w * float((p >> 16) & 0xFF);
+            g += w * float((p >> 8) & 0xFF);
+            b += w * float(p & 0xFF);
         }
         out[4 * c] = a;
         out[4 * c + 1] = r;
@@ -200,18 +212,26 @@ const quint32* TStretchRows::Row(int destY)
             m_out[c] = SourcePixel(m_x.Source[c], sy);
         return m_out.data();
     }
-    std::fill(m_acc.begin(), m_acc.end(), 0);
+    std::fill(m_acc.begin(), m_acc.end(), 0.0f);
+    float* acc = m_acc.data();
+    const size_t size = m_acc.size();
     for (int t = firstY; t < firstY + m_y.Count[yi]; ++t) {
-        const qint32* h = HorizontalRow(m_y.Source[size_t(t)]);
-        const qint64 w = m_y.Weight[size_t(t)];
-        for (size_t k = 0; k < m_acc.size(); ++k)
-            m_acc[k] += w * h[k];
+        const float* h = HorizontalRow(m_y.Source[size_t(t)]);
+        const float w = float(m_y.Weight[size_t(t)]) / TAxisMap::kOne;
+        for (size_t k = 0; k < size; ++k)
+            acc[k] += w * h[k];
     }
-    constexpr qint64 kHalf = qint64(1) << 27;
-    for (size_t c = 0; c < m_out.size(); ++c) {
-        const auto channel = [&](size_t k) { return ClampByte(int((m_acc[4 * c + k] + kHalf) >> 28)); };
-        m_out[c] = MakePixel(channel(0), channel(1), channel(2), channel(3));
+    // Rounded and kept within 0..255 (in a form the compiler runs on many at once).
+    for (size_t k = 0; k < size; ++k) {
+        float v = acc[k];
+        v = v < 0.0f ? 0.0f : v;
+        v = v > 255.0f ? 255.0f : v;
+        m_levels[k] = qint32(v + 0.5f);
     }
+    const qint32* level = m_levels.data();
+    for (size_t c = 0; c < m_out.size(); ++c)
+        m_out[c] = (quint32(level[4 * c]) << 24) | (quint32(level[4 * c + 1]) << 16) | (quint32(level[4 * c + 2]) << 8)
+            | quint32(level[4 * c + 3]);
     return m_out.data();
 }
 

@@ -51,7 +51,7 @@ public:
 
 private:
     quint32 SourcePixel(int x, int y) const;
-    const qint32* HorizontalRow(int sourceRow);
+    const float* HorizontalRow(int sourceRow);
 
     const QImage& m_source;
     QRect m_area;
@@ -60,11 +60,13 @@ private:
     TAxisMap m_x;
     TAxisMap m_y;
     bool m_inside;  // the area lies inside the picture
+    std::vector<float> m_xWeights;
     std::vector<quint32> m_out;
     // Horizontally resampled source rows (four channels each), kept in a ring.
-    std::vector<qint32> m_ring;
+    std::vector<float> m_ring;
     std::vector<int> m_ringTag;
-    std::vector<qint64> m_acc;
+    std::vector<float> m_acc;
+    std::vector<qint32> m_levels;
 };
 
 // Samples of a Format_ARGB32 picture at real positions in pixel-index space

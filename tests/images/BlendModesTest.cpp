@@ -106,15 +106,42 @@ TEST(BlendModes, HandlersCombineTheAlphaByteToo)
     EXPECT_EQ(CombineHandler(kBlendBurn)(kF1, kB1), CombineBurn(kF1, kB1));
 }
 
-TEST(BlendModes, CanvasAlphaIsKept)
+TEST(BlendModes, DrawnPixelsBecomeOpaque)
 {
-    // Half-transparent canvas pixels keep their alpha; their colour changes.
-    QImage canvas = FilledPicture(1, 1, 0x80646464);
-    TImageDraw draw;
-    draw.SrcRect = {0, 0, 1, 1};
-    draw.DestRect = {0, 0, 1, 1};
-    EXPECT_TRUE(DrawImageEx(canvas, RowPicture({0xFFC86400}), draw, TPictureOptions()).isEmpty());
-    EXPECT_EQ(At(canvas, 0, 0), 0x80C86400u);
+    // The canvas stands for a surface without alpha: a half-transparent
+    // canvas pixel is read by its colour and written opaque.
+    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const int level : {255, 128}) {
+            QImage canvas = FilledPicture(1, 1, 0x80646464, QImage::Format_ARGB32).convertToFormat(format);
+            TImageDraw draw;
+            draw.SrcRect = {0, 0, 1, 1};
+            draw.DestRect = {0, 0, 1, 1};
+            draw.Draw.StartAlpha = level;
+            EXPECT_TRUE(DrawImageEx(canvas, RowPicture({0xFFC86400}), draw, TPictureOptions()).isEmpty());
+            EXPECT_EQ(canvas.pixel(0, 0), level == 255 ? 0xFFC86400u : 0xFF966432u) << format << " " << level;
+        }
+    }
+}
+
+TEST(BlendModes, SolidOnBytesFollowsTheRule)
+{
+    // Every source and canvas byte for a range of weights, against the rule.
+    std::vector<quint8> source(65536 + 5);
+    std::vector<quint8> canvas(source.size());
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = quint8(i >> 8);
+        canvas[i] = quint8(i);
+    }
+    for (const int w : {0, 1, 2, 63, 64, 127, 128, 129, 200, 254, 255}) {
+        std::vector<quint8> weights(source.size(), quint8(w));
+        std::vector<quint8> blended = canvas;
+        BlendSolidBytes(blended.data(), source.data(), weights.data(), int(blended.size()));
+        for (size_t i = 0; i < source.size(); ++i) {
+            const int f = source[i];
+            const int b = canvas[i];
+            ASSERT_EQ(blended[i], b + (f - b) * w / 255) << "f " << f << " b " << b << " w " << w;
+        }
+    }
 }
 
 } // namespace

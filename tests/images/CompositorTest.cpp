@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -577,6 +579,49 @@ TEST(Compositor, OtherCanvasFormatsAreDrawnOn)
     EXPECT_TRUE(DrawImageEx(canvas, source, SameSize(source), TPictureOptions()).isEmpty());
     EXPECT_EQ(canvas.format(), QImage::Format_RGB888);
     EXPECT_EQ(canvas.pixel(1, 0), 0xFF445566u);
+}
+
+} // namespace
+
+namespace {
+
+// The same drawings on several threads at once give the pixels of one thread.
+TEST(Compositor, SamePixelsOnParallelThreads)
+{
+    QImage source(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            source.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, (x * y * 7) % 256));
+    const auto drawAll = [&source] {
+        QImage canvas = FilledPicture(120, 90, 0xFF336699);
+        for (int blend = 0; blend < 16; ++blend) {
+            TImageDraw draw;
+            draw.SrcRect = {0, 0, 64, 48};
+            draw.DestRect = {blend * 3, blend * 2, blend * 3 + 70, blend * 2 + 50};
+            draw.Transparent = true;
+            draw.Draw.Distance = blend % 2 ? 361 : 30;
+            draw.Draw.Scatter = 10;
+            TPictureOptions options;
+            options.Blend = quint8(blend);
+            options.Filter = quint8(blend % 7);
+            options.KeyMode = kKeyModeList;
+            options.KeyColors = {MakeColor(200, 100, 50), MakeColor(10, 240, 30)};
+            options.KeyTolerances = {25};
+            TRandom random(42);
+            options.Random = &random;
+            EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
+        }
+        return canvas;
+    };
+    const QImage expected = drawAll();
+    std::vector<QImage> results(6);
+    std::vector<std::thread> threads;
+    for (QImage& result : results)
+        threads.emplace_back([&result, &drawAll] { result = drawAll(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QImage& result : results)
+        EXPECT_EQ(result, expected);
 }
 
 } // namespace
