@@ -47,7 +47,8 @@ bool DecodeBase64LinesToFile(const QString& fileName, const QStringList& lines)
     for (const QString& line : lines)
         text += line.toLatin1();
     const QByteArray bytes = QByteArray::fromBase64(text);
-    QFile::remove(fileName);
+    // Written aside and then put in place of an older file, which stays
+    // when the new one cannot be written.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return false;

@@ -10,7 +10,8 @@
 // of 100 characters, the last one shorter; empty when the file is missing.
 QStringList EncodeFileBase64Lines(const QString& fileName);
 // Replaces the file by the decoding of the lines taken as one base64 text
-// (characters outside the alphabet are skipped). False when it cannot be written.
+// (characters outside the alphabet are skipped). False, and an older file
+// left as it was, when it cannot be written.
 bool DecodeBase64LinesToFile(const QString& fileName, const QStringList& lines);
 
 // The lines of an encoded picture as the insert action writes them:

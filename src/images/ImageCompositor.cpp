@@ -64,15 +64,14 @@ QImage SourceCopy(const QImage& source, const TRect& area, bool keepAlpha)
 
 // Steps 3 to 10: the source area through mirror, skew, corner transform,
 // keying, alpha, mask and COLOR.
-void Prepare(const QImage& source, const TImageDraw& draw, const TPictureOptions& options,
-                               bool keepAlpha, const TPngMask* mask, const TColorAdjust* adjust, TPrepared& out)
+void Prepare(const QImage& source, const TImageDraw& draw, const TPictureOptions& options, bool keepAlpha,
+             const TPngMask* mask, const TColorAdjust* adjust, TPrepared& out)
 {
     const bool gradient = draw.Draw.Distance != kNoGradient;
     const int level = std::clamp(draw.Draw.StartAlpha, 0, 255);
     const TRect& a = draw.SrcRect;
     const bool inside = QRect(0, 0, source.width(), source.height()).contains(QRect(a.Left, a.Top, a.Width(), a.Height()));
-    const bool direct = source.format() == QImage::Format_RGB32
-        || (source.format() == QImage::Format_ARGB32);
+    const bool direct = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
     if (!NeedsPipeline(draw, options, gradient) && inside && direct) {
         out.Pixels = source;
         out.Area = QRect(a.Left, a.Top, a.Width(), a.Height());
@@ -175,26 +174,50 @@ public:
         const QRect clip = target & visible;
         if (clip.isEmpty() || area.isEmpty())
             return;
-        const QRect window = clip.translated(-target.topLeft());
         const QImage& pixels = m_prepared.Pixels;
-        const quint32 alphaOr = m_prepared.ForceOpaque ? kOpaque : 0;
-        const bool sameSize = area.size() == target.size();
-        const bool areaInside = pixels.rect().contains(area);
-        if (sameSize && areaInside) {
-            for (int y = window.top(); y <= window.bottom(); ++y) {
-                const quint32* row = reinterpret_cast<const quint32*>(pixels.constScanLine(area.top() + y))
-                    + area.left() + window.left();
-                DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), row, alphaOr, m_prepared.RowsOpaque);
-            }
+        if (area.size() == target.size() && pixels.rect().contains(area)) {
+            DrawSameSize(pixels, area.topLeft(), m_prepared.ForceOpaque ? kOpaque : 0, m_prepared.RowsOpaque, target,
+                         clip);
             return;
         }
+        const QRect window = clip.translated(-target.topLeft());
         TStretchRows rows(pixels, area, m_prepared.ForceOpaque, target.width(), target.height(), m_options.Filter,
                           window);
         for (int y = window.top(); y <= window.bottom(); ++y)
             DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), rows.Row(y), 0, m_prepared.ForceOpaque);
     }
 
+    // The area stretched to a size as a picture of its own, to be laid many times.
+    QImage Stretched(const QRect& area, QSize size) const
+    {
+        QImage piece(size, QImage::Format_ARGB32);
+        TStretchRows rows(m_prepared.Pixels, area, m_prepared.ForceOpaque, size.width(), size.height(),
+                          m_options.Filter, piece.rect());
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(piece.scanLine(y), rows.Row(y), size_t(size.width()) * sizeof(quint32));
+        return piece;
+    }
+
+    // A picture of the target's size laid onto it where it meets clip.
+    void DrawPiece(const QImage& piece, const QRect& target, const QRect& clip)
+    {
+        const QRect part = target & clip;
+        if (!part.isEmpty())
+            DrawSameSize(piece, QPoint(0, 0), 0, m_prepared.ForceOpaque, target, part);
+    }
+
 private:
+    // The pixels from origin on, at the target's size, drawn on clip.
+    void DrawSameSize(const QImage& pixels, QPoint origin, quint32 alphaOr, bool rowsOpaque, const QRect& target,
+                      const QRect& clip)
+    {
+        const QPoint offset = origin + clip.topLeft() - target.topLeft();
+        for (int y = 0; y < clip.height(); ++y) {
+            const quint32* row = reinterpret_cast<const quint32*>(pixels.constScanLine(offset.y() + y)) + offset.x();
+            DrawRow(clip.top() + y, clip.left(), clip.width(), row, alphaOr, rowsOpaque);
+        }
+    }
+
     // rowsOpaque: the source row's alpha bytes are all 255 already.
     void DrawRow(int canvasY, int canvasX, int n, const quint32* source, quint32 alphaOr, bool rowsOpaque)
     {
@@ -255,6 +278,15 @@ void DrawTiles(TPieceDrawer& drawer, const TImageDraw& draw, const TPictureOptio
         }
         return source;
     };
+    // Tiles no larger than the visible part are stretched once per size
+    // (inner, last column, last row, corner) and then laid as they are.
+    const bool cacheTiles = qint64(tw) * th <= qint64(visible.width()) * visible.height();
+    struct TPiece {
+        int SourceW, SourceH;
+        QSize Size;
+        QImage Pixels;
+    };
+    std::vector<TPiece> pieces;
     for (int j = firstJ; j <= lastJ; ++j) {
         int y0 = 0, y1 = 0;
         const int sh = span(j, th, dstH, srcH, y0, y1);
@@ -263,8 +295,20 @@ void DrawTiles(TPieceDrawer& drawer, const TImageDraw& draw, const TPictureOptio
             const int sw = span(i, tw, dstW, srcW, x0, x1);
             if (sw <= 0 || sh <= 0)
                 continue;
-            drawer.Draw(QRect(area.left(), area.top(), sw, sh),
-                        QRect(dest.left() + x0, dest.top() + y0, x1 - x0, y1 - y0), visible);
+            const QRect piece(area.left(), area.top(), sw, sh);
+            const QRect target(dest.left() + x0, dest.top() + y0, x1 - x0, y1 - y0);
+            if (!cacheTiles || piece.size() == target.size()) {
+                drawer.Draw(piece, target, visible);
+                continue;
+            }
+            auto found = std::find_if(pieces.begin(), pieces.end(), [&](const TPiece& p) {
+                return p.SourceW == sw && p.SourceH == sh && p.Size == target.size();
+            });
+            if (found == pieces.end()) {
+                pieces.push_back({sw, sh, target.size(), drawer.Stretched(piece, target.size())});
+                found = pieces.end() - 1;
+            }
+            drawer.DrawPiece(found->Pixels, target, visible);
         }
     }
 }
@@ -296,6 +340,11 @@ QString Compose(QImage& canvas, const QImage& source, const TImageDraw& draw, co
     if (BitmapTooLarge(srcW, srcH))
         return QStringLiteral("Picture area too large <%1 x %2>").arg(srcW).arg(srcH);
 
+    if (source.cacheKey() == canvas.cacheKey()) {
+        // A picture drawn onto itself is read as it was before the call.
+        const QImage before = source.copy();
+        return Compose(canvas, before, draw, options, keepAlpha);
+    }
     if (!IsPixelFormat(canvas.format())) {
         QImage work = canvas.convertToFormat(QImage::Format_ARGB32);
         const QString error = Compose(work, source, draw, options, keepAlpha);

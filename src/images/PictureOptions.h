@@ -18,6 +18,17 @@
 
 class TRandom;
 
+// The defaults of InitDrawParams with level 0: a record that draws nothing
+// until a level is given (the HTML text starts from it).
+inline void InitDrawParamsZero(TDrawParams& params)
+{
+    InitDrawParams(params);
+    params.StartAlpha = 0;
+}
+
+// The plain placement: the corners where the picture's are, no light.
+inline void InitPlaceParams(TPlaceParams& params) { params = TPlaceParams(); }
+
 struct TPictureOptions {
     quint8 Filter = kFilterLinear;  // stretch filter 0..6
     quint8 Blend = 0;               // blend mode 0..15 (BlendModes.h)

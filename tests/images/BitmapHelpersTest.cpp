@@ -185,6 +185,25 @@ TEST(BitmapHelpers, ImageToTempBmp)
     QFile::remove(turned);
 }
 
+TEST(DeckPictureOptions, RecordDefaults)
+{
+    TDrawParams draw;
+    draw.StartAlpha = 17;
+    draw.Distance = 361;
+    draw.Rotation = 33; // GRADIENTS copies stay
+    InitDrawParamsZero(draw);
+    EXPECT_EQ(draw.StartAlpha, 0);
+    EXPECT_EQ(draw.Distance, 9999.0);
+    EXPECT_EQ(draw.Rotation, 33.0);
+    TPlaceParams place;
+    place.X3 = 5;
+    place.TransformFlag = true;
+    InitPlaceParams(place);
+    EXPECT_FALSE(place.MovesCorners());
+    EXPECT_FALSE(place.TransformFlag);
+    EXPECT_EQ(place.LightLevel, -100.0);
+}
+
 TEST(DeckPictureOptions, FilledFromTheDeck)
 {
     TDeck deck;

@@ -518,6 +518,31 @@ TEST(Compositor, TileSizeFromTheScale)
     EXPECT_EQ(PixelGreen(At(tiled, 0, 159)), 20);
 }
 
+TEST(Compositor, TilesStretchedOnceMatchTilesDrawnOneByOne)
+{
+    QImage source(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            source.setPixel(x, y, qRgb(x * 36, y * 60, 255 - x * y * 9));
+    TImageDraw draw = SameSize(source);
+    draw.Tile = true;
+    draw.TileWidth = 10;
+    draw.TileHeight = 10;
+    draw.DestRect = {0, 0, 57, 43};
+    TPictureOptions options;
+    options.Filter = kFilterMitchell;
+    // Many tiles in view: each size stretched once; nine pixels in view: tile by tile.
+    QImage large = FilledPicture(60, 60, kBlack);
+    EXPECT_TRUE(DrawImageEx(large, source, draw, options).isEmpty());
+    for (const QPoint at : {QPoint(0, 0), QPoint(48, 34), QPoint(25, 17)}) {
+        QImage small = FilledPicture(3, 3, kBlack);
+        TImageDraw moved = draw;
+        moved.DestRect = {-at.x(), -at.y(), 57 - at.x(), 43 - at.y()};
+        EXPECT_TRUE(DrawImageEx(small, source, moved, options).isEmpty());
+        EXPECT_EQ(small, large.copy(at.x(), at.y(), 3, 3)) << at.x() << "," << at.y();
+    }
+}
+
 TEST(Compositor, ClippedDrawingMatchesTheWholeDrawing)
 {
     QImage source(9, 7, QImage::Format_RGB32);
@@ -570,6 +595,17 @@ TEST(Compositor, DrawImage32KeepsPartialTransparency)
     canvas = FilledPicture(3, 1, kBlack);
     EXPECT_TRUE(DrawImageEx(canvas, source, draw, TPictureOptions()).isEmpty());
     EXPECT_EQ(RedRow(canvas), (std::vector<int>{128, 128, 128}));
+}
+
+TEST(Compositor, PictureDrawnOntoItself)
+{
+    // Columns 0..3 shifted one to the right: read before anything is written.
+    QImage canvas = RowPicture({0xFF0A0000, 0xFF140000, 0xFF1E0000, 0xFF280000});
+    TImageDraw draw;
+    draw.SrcRect = {0, 0, 3, 1};
+    draw.DestRect = {1, 0, 4, 1};
+    EXPECT_TRUE(DrawImageEx(canvas, canvas, draw, TPictureOptions()).isEmpty());
+    EXPECT_EQ(RedRow(canvas), (std::vector<int>{10, 10, 20, 30}));
 }
 
 TEST(Compositor, OtherCanvasFormatsAreDrawnOn)
