@@ -1,0 +1,384 @@
+#include "images/ImageCompositor.h"
+
+#include "images/AlphaGradients.h"
+#include "images/ArgbPixels.h"
+#include "images/BlendModes.h"
+#include "images/ColorAdjust.h"
+#include "images/KeyTransparency.h"
+#include "images/PixelMath.h"
+#include "images/PixelTransforms.h"
+#include "images/PngMask.h"
+#include "images/StretchFilters.h"
+#include "platform/BitmapLimits.h"
+
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The picture the pipeline hands to the stretch: its pixels, the area
+// to draw and whether its alphas count (DrawImageEx: every alpha is 255).
+struct TPrepared {
+    QImage Pixels;
+    QRect Area;
+    bool ForceOpaque = false;
+    int Level = 255;       // the master level of SOLID
+    bool AllOpaque = false; // every pixel drawn counts as alpha 255
+    bool RowsOpaque = false; // and its stored alpha bytes are 255 (Format_RGB32)
+};
+
+bool NeedsPipeline(const TImageDraw& draw, const TPictureOptions& options, bool gradient)
+{
+    return draw.FlipH || draw.FlipV || draw.SkewX != 0 || draw.SkewY != 0 || options.UsePlace
+        || (draw.Transparent && options.KeyMode != kKeyModeNone) || gradient || !options.MaskFile.isEmpty()
+        || !options.Tint.isEmpty() || !options.BriConSat.isEmpty();
+}
+
+// The source area as a picture of its own, opaque black where the area
+// leaves the source; the source's alphas kept or all set to 255.
+QImage SourceCopy(const QImage& source, const TRect& area, bool keepAlpha)
+{
+    QImage copy(area.Width(), area.Height(), QImage::Format_ARGB32);
+    copy.fill(kOpaque);
+    const QRect inside = QRect(area.Left, area.Top, area.Width(), area.Height()) & source.rect();
+    if (inside.isEmpty())
+        return copy;
+    // Straight pixels are read in place; other formats converted first.
+    const bool straight = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32;
+    const QImage part = straight ? source : ToStraightArgb(source.copy(inside));
+    const QPoint from = straight ? inside.topLeft() : QPoint(0, 0);
+    const quint32 alphaOr = keepAlpha && source.format() != QImage::Format_RGB32 ? 0 : kOpaque;
+    for (int y = 0; y < inside.height(); ++y) {
+        const auto* in = reinterpret_cast<const quint32*>(part.constScanLine(from.y() + y)) + from.x();
+        auto* out = reinterpret_cast<quint32*>(copy.scanLine(y + inside.top() - area.Top)) + (inside.left() - area.Left);
+        for (int x = 0; x < inside.width(); ++x)
+            out[x] = in[x] | alphaOr;
+    }
+    return copy;
+}
+
+// Steps 3 to 10: the source area through mirror, skew, corner transform,
+// keying, alpha, mask and COLOR.
+void Prepare(const QImage& source, const TImageDraw& draw, const TPictureOptions& options, bool keepAlpha,
+             const TPngMask* mask, const TColorAdjust* adjust, TPrepared& out)
+{
+    const bool gradient = draw.Draw.Distance != kNoGradient;
+    const int level = std::clamp(draw.Draw.StartAlpha, 0, 255);
+    const TRect& a = draw.SrcRect;
+    const bool inside = QRect(0, 0, source.width(), source.height()).contains(QRect(a.Left, a.Top, a.Width(), a.Height()));
+    const bool direct = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
+    if (!NeedsPipeline(draw, options, gradient) && inside && direct) {
+        out.Pixels = source;
+        out.Area = QRect(a.Left, a.Top, a.Width(), a.Height());
+        out.ForceOpaque = !keepAlpha;
+        out.Level = level;
+        out.AllOpaque = out.ForceOpaque || source.format() == QImage::Format_RGB32;
+        out.RowsOpaque = source.format() == QImage::Format_RGB32;
+        return;
+    }
+    QImage s = SourceCopy(source, a, keepAlpha);
+    if (draw.FlipH || draw.FlipV)
+        s = s.mirrored(draw.FlipH, draw.FlipV);
+    if (draw.SkewX != 0 || draw.SkewY != 0)
+        SkewPicture(s, draw.SkewX, draw.SkewY, options.Filter);
+    if (options.UsePlace)
+        ProjectPicture(s, options.Place, options.Filter);
+    if (draw.Transparent && options.KeyMode != kKeyModeNone)
+        ApplyKeyTransparency(s, options.KeyMode, options.KeyColors, options.KeyTolerances);
+    out.Level = 255;
+    if (gradient)
+        ApplyDrawAlpha(s, draw.Draw, options.Random);
+    else
+        out.Level = level;
+    if (mask)
+        ApplyPngMask(s, *mask, gradient);
+    if (adjust)
+        ApplyColorAdjust(s, *adjust);
+    out.Pixels = s;
+    out.Area = s.rect();
+    out.ForceOpaque = false;
+    out.AllOpaque = false;
+}
+
+// ---- Step 11: the rows of one stretched piece onto the canvas ----
+//
+// The canvas stands for a surface without alpha: its pixels are read as
+// opaque colours (premultiplied ones unpremultiplied) and written opaque.
+
+// Whether every canvas pixel of the span is opaque (its colour then is the
+// stored word).
+bool OpaqueSpan(const quint32* canvas, int n, QImage::Format format)
+{
+    if (format == QImage::Format_RGB32)
+        return true;
+    quint32 all = kOpaque;
+    for (int i = 0; i < n; ++i)
+        all &= canvas[i];
+    return all == kOpaque;
+}
+
+template <class Op>
+void CombineSpan(quint32* canvas, const quint32* source, int n, quint32 alphaOr, QImage::Format format, Op op)
+{
+    if (OpaqueSpan(canvas, n, format)) {
+        for (int i = 0; i < n; ++i)
+            canvas[i] = op(source[i] | alphaOr, canvas[i]) | kOpaque;
+        return;
+    }
+    const TSurfaceFormat surface(format);
+    for (int i = 0; i < n; ++i)
+        canvas[i] = op(source[i] | alphaOr, surface.Colour(canvas[i])) | kOpaque;
+}
+
+// SOLID at a level: w = Fa * level / 255 of every pixel (Fa 255 when the
+// source counts as opaque); the whole-word rule where the canvas is not
+// opaque, the byte rule of BlendSolidBytes where it is.
+void SolidSpan(quint32* canvas, const quint32* source, int n, quint32 alphaOr, bool opaqueSource, int level,
+               QImage::Format format, std::vector<quint8>& weights)
+{
+    if (!OpaqueSpan(canvas, n, format)) {
+        CombineSpan(canvas, source, n, alphaOr, format,
+                    [level](quint32 f, quint32 b) { return BlendSolid(f, b, level); });
+        return;
+    }
+    auto* bytes = reinterpret_cast<quint8*>(canvas);
+    const auto* sourceBytes = reinterpret_cast<const quint8*>(source);
+    if (opaqueSource) {
+        BlendSolidBytesUniform(bytes, sourceBytes, quint8(level), 4 * n);
+    } else {
+        weights.resize(size_t(n) * 4);
+        for (int i = 0; i < n; ++i)
+            std::fill_n(weights.begin() + 4 * i, 4, quint8(PixelAlpha(source[i]) * level / 255));
+        BlendSolidBytes(bytes, sourceBytes, weights.data(), 4 * n);
+    }
+    for (int i = 0; i < n; ++i)
+        canvas[i] |= kOpaque;
+}
+
+class TPieceDrawer {
+public:
+    TPieceDrawer(QImage& canvas, const TPrepared& prepared, const TPictureOptions& options)
+        : m_canvas(canvas), m_prepared(prepared), m_options(options)
+    {
+    }
+
+    // The area (x, y, w, h) of the prepared picture, stretched onto target
+    // (canvas pixels), drawn where target meets the visible part.
+    void Draw(const QRect& area, const QRect& target, const QRect& visible)
+    {
+        const QRect clip = target & visible;
+        if (clip.isEmpty() || area.isEmpty())
+            return;
+        const QImage& pixels = m_prepared.Pixels;
+        if (area.size() == target.size() && pixels.rect().contains(area)) {
+            DrawSameSize(pixels, area.topLeft(), m_prepared.ForceOpaque ? kOpaque : 0, m_prepared.RowsOpaque, target,
+                         clip);
+            return;
+        }
+        const QRect window = clip.translated(-target.topLeft());
+        TStretchRows rows(pixels, area, m_prepared.ForceOpaque, target.width(), target.height(), m_options.Filter,
+                          window);
+        for (int y = window.top(); y <= window.bottom(); ++y)
+            DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), rows.Row(y), 0, m_prepared.ForceOpaque);
+    }
+
+    // The area stretched to a size as a picture of its own, to be laid many times.
+    QImage Stretched(const QRect& area, QSize size) const
+    {
+        QImage piece(size, QImage::Format_ARGB32);
+        TStretchRows rows(m_prepared.Pixels, area, m_prepared.ForceOpaque, size.width(), size.height(),
+                          m_options.Filter, piece.rect());
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(piece.scanLine(y), rows.Row(y), size_t(size.width()) * sizeof(quint32));
+        return piece;
+    }
+
+    // A picture of the target's size laid onto it where it meets clip.
+    void DrawPiece(const QImage& piece, const QRect& target, const QRect& clip)
+    {
+        const QRect part = target & clip;
+        if (!part.isEmpty())
+            DrawSameSize(piece, QPoint(0, 0), 0, m_prepared.ForceOpaque, target, part);
+    }
+
+private:
+    // The pixels from origin on, at the target's size, drawn on clip.
+    void DrawSameSize(const QImage& pixels, QPoint origin, quint32 alphaOr, bool rowsOpaque, const QRect& target,
+                      const QRect& clip)
+    {
+        const QPoint offset = origin + clip.topLeft() - target.topLeft();
+        for (int y = 0; y < clip.height(); ++y) {
+            const quint32* row = reinterpret_cast<const quint32*>(pixels.constScanLine(offset.y() + y)) + offset.x();
+            DrawRow(clip.top() + y, clip.left(), clip.width(), row, alphaOr, rowsOpaque);
+        }
+    }
+
+    // rowsOpaque: the source row's alpha bytes are all 255 already.
+    void DrawRow(int canvasY, int canvasX, int n, const quint32* source, quint32 alphaOr, bool rowsOpaque)
+    {
+        quint32* canvas = reinterpret_cast<quint32*>(m_canvas.scanLine(canvasY)) + canvasX;
+        const QImage::Format format = m_canvas.format();
+        const int mode = m_options.Blend;
+        if (mode == kBlendSolid || mode >= kBlendModeCount) {
+            const int level = m_prepared.Level;
+            const bool opaqueSource = m_prepared.AllOpaque || alphaOr != 0;
+            if (level == 255 && opaqueSource) {
+                // The plain picture: its colours replace the canvas's.
+                if (rowsOpaque) {
+                    std::memcpy(canvas, source, size_t(n) * sizeof(quint32));
+                } else {
+                    for (int i = 0; i < n; ++i)
+                        canvas[i] = source[i] | kOpaque;
+                }
+                return;
+            }
+            SolidSpan(canvas, source, n, alphaOr, opaqueSource, level, format, m_weights);
+            return;
+        }
+        WithCombine(mode, [&](auto combine) { CombineSpan(canvas, source, n, alphaOr, format, combine); });
+    }
+
+    QImage& m_canvas;
+    const TPrepared& m_prepared;
+    const TPictureOptions& m_options;
+    std::vector<quint8> m_weights;
+};
+
+// The tile size of a line that gives none: the source size times the scale.
+void DrawTiles(TPieceDrawer& drawer, const TImageDraw& draw, const TPictureOptions& options, const QRect& dest,
+               const QRect& visible, int srcW, int srcH, const QRect& area)
+{
+    int tw = draw.TileWidth;
+    int th = draw.TileHeight;
+    if (tw == 0 || th == 0) {
+        tw = RoundHalfEvenInt(srcW * options.TileScale);
+        th = RoundHalfEvenInt(srcH * options.TileScale);
+    }
+    if (tw <= 0 || th <= 0)
+        return; // no tile size: nothing to lay
+    const int dstW = dest.width();
+    const int dstH = dest.height();
+    const QRect rel = visible.translated(-dest.topLeft());
+    const int firstI = std::max(rel.left() / tw, 0);
+    const int lastI = std::min(rel.right() / tw, (dstW - 1) / tw);
+    const int firstJ = std::max(rel.top() / th, 0);
+    const int lastJ = std::min(rel.bottom() / th, (dstH - 1) / th);
+    // The last column and row take a share of the source by the part they cover.
+    const auto span = [](int index, int tile, int limit, int source, int& from, int& to) {
+        from = index * tile;
+        to = (index + 1) * tile;
+        if (to > limit) {
+            to = limit;
+            return RoundHalfEvenInt(double(limit - from + 1) * source / tile);
+        }
+        return source;
+    };
+    // Tiles no larger than the visible part are stretched once per size
+    // (inner, last column, last row, corner) and then laid as they are.
+    const bool cacheTiles = qint64(tw) * th <= qint64(visible.width()) * visible.height();
+    struct TPiece {
+        int SourceW, SourceH;
+        QSize Size;
+        QImage Pixels;
+    };
+    std::vector<TPiece> pieces;
+    for (int j = firstJ; j <= lastJ; ++j) {
+        int y0 = 0, y1 = 0;
+        const int sh = span(j, th, dstH, srcH, y0, y1);
+        for (int i = firstI; i <= lastI; ++i) {
+            int x0 = 0, x1 = 0;
+            const int sw = span(i, tw, dstW, srcW, x0, x1);
+            if (sw <= 0 || sh <= 0)
+                continue;
+            const QRect piece(area.left(), area.top(), sw, sh);
+            const QRect target(dest.left() + x0, dest.top() + y0, x1 - x0, y1 - y0);
+            if (!cacheTiles || piece.size() == target.size()) {
+                drawer.Draw(piece, target, visible);
+                continue;
+            }
+            auto found = std::find_if(pieces.begin(), pieces.end(), [&](const TPiece& p) {
+                return p.SourceW == sw && p.SourceH == sh && p.Size == target.size();
+            });
+            if (found == pieces.end()) {
+                pieces.push_back({sw, sh, target.size(), drawer.Stretched(piece, target.size())});
+                found = pieces.end() - 1;
+            }
+            drawer.DrawPiece(found->Pixels, target, visible);
+        }
+    }
+}
+
+QString Compose(QImage& canvas, const QImage& source, const TImageDraw& draw, const TPictureOptions& options,
+                bool keepAlpha)
+{
+    const int srcW = draw.SrcRect.Width();
+    const int srcH = draw.SrcRect.Height();
+    const int dstW = draw.DestRect.Width();
+    const int dstH = draw.DestRect.Height();
+    if (dstW <= 0 || dstH <= 0 || canvas.isNull())
+        return {};
+    // Faults of the options are reported whether or not anything shows.
+    std::optional<TColorAdjust> adjust;
+    if (!options.Tint.isEmpty() || !options.BriConSat.isEmpty()) {
+        adjust = ParseColorAdjust(options.Tint, options.BriConSat);
+        if (!adjust)
+            return QStringLiteral("Invalid color adjustment <%1> <%2>").arg(options.Tint, options.BriConSat);
+    }
+    std::shared_ptr<const TPngMask> mask;
+    if (!options.MaskFile.isEmpty()) {
+        mask = LoadPngMask(options.MaskFile);
+        if (!mask)
+            return QStringLiteral("Unable to read the mask <%1>").arg(options.MaskFile);
+    }
+    if (srcW <= 0 || srcH <= 0)
+        return {};
+    if (BitmapTooLarge(srcW, srcH))
+        return QStringLiteral("Picture area too large <%1 x %2>").arg(srcW).arg(srcH);
+
+    if (source.cacheKey() == canvas.cacheKey()) {
+        // A picture drawn onto itself is read as it was before the call.
+        const QImage before = source.copy();
+        return Compose(canvas, before, draw, options, keepAlpha);
+    }
+    if (!IsPixelFormat(canvas.format())) {
+        QImage work = canvas.convertToFormat(QImage::Format_ARGB32);
+        const QString error = Compose(work, source, draw, options, keepAlpha);
+        if (error.isEmpty())
+            canvas = work.convertToFormat(canvas.format());
+        return error;
+    }
+    const QRect dest(draw.DestRect.Left, draw.DestRect.Top, dstW, dstH);
+    const QRect visible = dest & canvas.rect();
+    if (visible.isEmpty())
+        return {};
+
+    TPrepared prepared;
+    Prepare(source, draw, options, keepAlpha, mask.get(), adjust ? &*adjust : nullptr, prepared);
+
+    TPieceDrawer drawer(canvas, prepared, options);
+    bool tiling = draw.Tile;
+    if ((draw.TileWidth == 0 || draw.TileHeight == 0) && (srcW >= dstW || srcH >= dstH))
+        tiling = false;
+    if (!tiling)
+        drawer.Draw(prepared.Area, dest, visible);
+    else
+        DrawTiles(drawer, draw, options, dest, visible, srcW, srcH, prepared.Area);
+    return {};
+}
+
+} // namespace
+
+QString DrawImageEx(QImage& canvas, const QImage& source, const TImageDraw& draw, const TPictureOptions& options)
+{
+    return Compose(canvas, source, draw, options, false);
+}
+
+QString DrawImage32(QImage& canvas, const QImage& source, const TImageDraw& draw, const TPictureOptions& options)
+{
+    return Compose(canvas, source, draw, options, true);
+}

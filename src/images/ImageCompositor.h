@@ -1,0 +1,28 @@
+// The image compositor: every picture that reaches a card (pictures, icons,
+// patterns, layers, scratch text bitmaps, rendered pages) is drawn through
+// it. The source's area is run through a fixed pipeline (mirror, skew,
+// corner transform with light, colour keying, alpha level or gradient, PNG
+// mask, COLOR adjustment), then stretched or tiled onto the destination
+// rectangle with one of 7 stretch filters and 16 blend modes. The canvas
+// stands for a surface without alpha: its colours are blended with and the
+// pixels drawn become opaque. Nothing is kept between calls except the
+// shared Lab and mask caches.
+#pragma once
+
+#include "images/PictureOptions.h"
+
+#include <QImage>
+#include <QString>
+
+// The canvas is any QImage (Format_RGB32, Format_ARGB32 and
+// Format_ARGB32_Premultiplied are drawn on in place). DrawImageEx takes the
+// source's colours only (every alpha 255); DrawImage32 keeps the source's
+// alpha. Returns an error text, empty when the picture was drawn (an empty
+// destination or source draws nothing and is no error); on an error the
+// canvas is untouched.
+QString DrawImageEx(QImage& canvas, const QImage& source, const TImageDraw& draw, const TPictureOptions& options);
+inline QString DrawImage(QImage& canvas, const QImage& source, const TImageDraw& draw, const TPictureOptions& options)
+{
+    return DrawImageEx(canvas, source, draw, options);
+}
+QString DrawImage32(QImage& canvas, const QImage& source, const TImageDraw& draw, const TPictureOptions& options);
