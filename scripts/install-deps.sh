@@ -16,6 +16,8 @@ PACKAGES=(
   curl
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev
+  # rendering written PDF pages back to pictures in the output tests
+  poppler-utils
   # fonts the tests and example decks rely on
   fonts-dejavu-core fonts-liberation2
   # a comma-decimal locale for the locale-independence tests
