@@ -6,6 +6,7 @@
 #include "deck/CheckCaseSupport.h"
 #include "output/PageCommands.h"
 #include "output/TPageReport.h"
+#include "support/TestSupport.h"
 
 #include <QColor>
 #include <QImage>
@@ -59,6 +60,8 @@ inline std::vector<TPageCommand> CommandsOf(const TPageCommands& page, TPageComm
 
 class OutputRun : public CheckRun {
 protected:
+    QString FilePath(const QString& name) const { return folder.filePath(name); }
+
     // Validates the script and stores count cards, each of its own colour.
     void Build(const QString& script, int count)
     {
