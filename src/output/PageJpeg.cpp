@@ -48,6 +48,29 @@ void FillRow(const QRgb* pixels, int width, bool cmyk, std::vector<JSAMPLE>& row
     }
 }
 
+// An EXIF block with the resolution alone, for files without a JFIF
+// header (CMYK): IFD0 with XResolution, YResolution and the unit inch.
+QByteArray ExifResolution(int dpi)
+{
+    QByteArray exif("Exif\0\0MM\0\x2A\0\0\0\x08", 14);
+    const auto put16 = [&exif](quint16 v) { exif.append(char(v >> 8)).append(char(v & 0xFF)); };
+    const auto put32 = [&exif](quint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            exif.append(char((v >> shift) & 0xFF));
+    };
+    constexpr quint32 kData = 8 + 2 + 3 * 12 + 4; // after the IFD, from the TIFF header
+    put16(3);
+    put16(0x011A); put16(5); put32(1); put32(kData);     // XResolution, rational
+    put16(0x011B); put16(5); put32(1); put32(kData + 8); // YResolution
+    put16(0x0128); put16(3); put32(1); put16(2); put16(0); // ResolutionUnit: inch
+    put32(0);
+    for (int axis = 0; axis < 2; ++axis) {
+        put32(quint32(dpi));
+        put32(1);
+    }
+    return exif;
+}
+
 } // namespace
 
 bool WritePageJpeg(const QImage& picture, const QString& fileName, const TJpegOptions& options)
@@ -79,10 +102,17 @@ bool WritePageJpeg(const QImage& picture, const QString& fileName, const TJpegOp
     if (options.Cmyk)
         jpeg_set_colorspace(&info, JCS_CMYK);
     jpeg_set_quality(&info, qBound(0, options.Quality, 100), TRUE);
-    info.density_unit = 1; // dots per inch
-    info.X_density = UINT16(qBound(1, options.Dpi, 65535));
+    const int dpi = qBound(1, options.Dpi, 65535);
+    info.density_unit = 1; // dots per inch, in the JFIF header of an RGB file
+    info.X_density = UINT16(dpi);
     info.Y_density = info.X_density;
     jpeg_start_compress(&info, TRUE);
+    // A CMYK file has no JFIF header: the resolution goes into EXIF.
+    if (options.Cmyk) {
+        const QByteArray exif = ExifResolution(dpi);
+        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.constData()),
+                          unsigned(exif.size()));
+    }
     if (!options.IccProfile.isEmpty())
         jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(options.IccProfile.constData()),
                                unsigned(options.IccProfile.size()));
