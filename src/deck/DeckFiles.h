@@ -15,6 +15,8 @@ struct TDeckFiles {
     int FrameInception = 2;        // how often the validation runs its last label pass
     int ThreadCount = 1;           // THREADS: the build's child processes; 1 = none
     QString LinesCopyWritten;      // the lines copy this deck wrote; deleted with it
+    QStringList VersionFiles;      // the script's saved versions, parallel to
+    QStringList VersionStamps;     // the times they were listed ("hh:mm:ss")
 
     void ClearPrecomputedSizes() { PrecomputedSizes.Clear(); }
     void ClearStoreSaves() { StoreSaveFiles.Clear(); }
