@@ -90,7 +90,8 @@ TEST_F(PageBitmapsTest, PngPagesTakeTheirTransparency)
     ASSERT_TRUE(mask.save(FilePath(QStringLiteral("mask.png"))));
     Build(QString::fromLatin1(kSheet)
               + QStringLiteral("SAVEPAGES=white.png,,,#FFFFFF\nSAVEPAGES=half.png,,,#80FFFFFF\n"
-                               "SAVEPAGES=masked.png,,,,mask.png\nSAVEPAGES=whole.png,,,#40\n"),
+                               "SAVEPAGES=masked.png,,,,mask.png\nSAVEPAGES=whole.png,,,#40\n"
+                               "SAVEPAGES=near.png,,,#00FEFEFE005\nSAVEPAGES=graded.png,,,#00FFFFFF200G\n"),
           4);
     SaveCardImages(deck, log);
     const QPoint margin(2, 2);
@@ -100,6 +101,12 @@ TEST_F(PageBitmapsTest, PngPagesTakeTheirTransparency)
     EXPECT_EQ(qAlpha(QImage(FilePath(QStringLiteral("half_1.png"))).pixel(margin)), 0x80);
     EXPECT_EQ(qAlpha(QImage(FilePath(QStringLiteral("masked_1.png"))).pixel(card)), 64);
     EXPECT_EQ(qAlpha(QImage(FilePath(QStringLiteral("whole_2.png"))).pixel(card)), 0x40);
+    // A likeness takes in colours near the item's; "G" grades the alpha by the distance.
+    EXPECT_EQ(qAlpha(QImage(FilePath(QStringLiteral("near_1.png"))).pixel(margin)), 0);
+    EXPECT_EQ(qAlpha(QImage(FilePath(QStringLiteral("near_1.png"))).pixel(card)), 255);
+    const int graded = qAlpha(QImage(FilePath(QStringLiteral("graded_1.png"))).pixel(card));
+    EXPECT_GT(graded, 0);
+    EXPECT_LT(graded, 255);
 }
 
 TEST_F(PageBitmapsTest, MaskWithoutTransparencyIsLogged)
