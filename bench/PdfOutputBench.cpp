@@ -91,11 +91,14 @@ void BM_BarePdfWriterPerPage(benchmark::State& state)
         QPainter painter(&writer);
         painter.setRenderHint(QPainter::LosslessImageRendering);
         const double scale = ScaleForDpi(1200);
-        painter.scale(scale, scale);
         for (int num = 1; num <= kCards; ++num) {
             const int slot = (num - 1) % 9;
             if (slot == 0 && num > 1)
                 writer.newPage();
+            if (slot == 0) {
+                painter.resetTransform();
+                painter.scale(scale, scale);
+            }
             painter.drawImage(QRectF(10000 + 63000 * (slot % 3), 10000 + 88000 * (slot / 3), 63000, 88000),
                               deck.CardStore.Card(num));
         }
