@@ -255,7 +255,7 @@ void FuzzValidation(const std::uint8_t* data, std::size_t size)
     {
         TValidationScope scope;
         TLog log;
-        TEngine engine(log);
+        TEngine engine(log, CurrentHost(), DMBase());
         TDeck deck;
         deck.StoreUnpackLimit = stores.Bound;
         deck.SetFileName(scriptFile);

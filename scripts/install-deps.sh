@@ -18,6 +18,8 @@ PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   # fuzzing (cmake -DQUILLOR_FUZZ=ON): clang and its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
+  # rendering written PDF pages back to pictures in the output tests
+  poppler-utils
   # fonts the tests and example decks rely on
   fonts-dejavu-core fonts-liberation2
   # a comma-decimal locale for the locale-independence tests

@@ -8,10 +8,18 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 #include <QtGlobal>
 
 // A packed card store never unpacks to more than this (4 GiB).
 inline constexpr qint64 kStoreUnpackLimit = qint64(4) << 30;
+
+// A saved version of the script and the time it was listed ("hh:mm:ss").
+struct TScriptVersion {
+    QString File;
+    QString Stamp;
+};
 
 struct TDeckFiles {
     TStringListD StoreSaveFiles;   // one per STORESAVE line, saved in order after a build
@@ -19,6 +27,7 @@ struct TDeckFiles {
     int ThreadCount = 1;           // THREADS: the build's child processes; 1 = none
     QString LinesCopyWritten;      // the lines copy this deck wrote; deleted with it
     qint64 StoreUnpackLimit = kStoreUnpackLimit; // most bytes a packed store may unpack to
+    std::vector<TScriptVersion> Versions; // the script's saved versions, in order
 
     void ClearStoreSaves() { StoreSaveFiles.Clear(); }
     void AddStoreSave(const QString& fileName) { StoreSaveFiles.Add(fileName); }

@@ -7,6 +7,11 @@ TDeckEnvironment TDeckEnvironment::Defaults()
 {
     // Nothing is kept or echoed, so sharing it between threads is harmless.
     static THeadlessHost silentHost(nullptr, false);
-    static const TDMBase defaultSettings;
-    return {&silentHost, &defaultSettings};
+    static const std::shared_ptr<const TDMBase> defaultSettings = std::make_shared<const TDMBase>();
+    return {&silentHost, defaultSettings};
+}
+
+std::shared_ptr<const TDMBase> TDeckEnvironment::Snapshot(const TDMBase& settings)
+{
+    return std::make_shared<const TDMBase>(settings);
 }

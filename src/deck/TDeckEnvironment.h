@@ -5,12 +5,18 @@
 // default settings.
 #pragma once
 
+#include <memory>
+
 class THost;
 class TDMBase;
 
 struct TDeckEnvironment {
     THost* Host = nullptr;
-    const TDMBase* Settings = nullptr;
+    // Shared with the run that took it, so the deck keeps it after the run.
+    std::shared_ptr<const TDMBase> Settings;
+
+    // A snapshot of settings, taken now.
+    static std::shared_ptr<const TDMBase> Snapshot(const TDMBase& settings);
 
     // A host that shows nothing and asks no one, and every setting at its
     // default; shared read-only by every deck without a run.

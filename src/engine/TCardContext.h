@@ -7,7 +7,7 @@
 // change is the run layer, the surface and these services.
 #pragma once
 
-#include "deck/DeckLayers.h"
+#include "deck/TDeck.h"
 #include "engine/TDirectiveCall.h"
 
 #include <QImage>

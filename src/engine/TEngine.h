@@ -20,6 +20,7 @@
 // validation/; the LINK and label passes call into src/labels.
 #pragma once
 
+#include "deck/TDeckEnvironment.h"
 #include "engine/TBuildRequest.h"
 #include "engine/TWorkLine.h"
 #include "engine/validation/ValidationState.h"
@@ -42,14 +43,14 @@ public:
     // only from settings, of which every run takes a snapshot at its start.
     // A build thread's engine gets a headless host of its own.
     TEngine(TLog& log, THost& host, TDMBase& settings)
-        : m_log(log), m_host(host), m_settingsSource(settings), m_settings(settings)
+        : m_log(log), m_host(host), m_settingsSource(settings), m_settings(TDeckEnvironment::Snapshot(settings))
     {
     }
 
     TLog& Log() const { return m_log; }
     THost& Host() const { return m_host; }
     // The settings as the running validation or build took them.
-    const TDMBase& Settings() const { return m_settings; }
+    const TDMBase& Settings() const { return *m_settings; }
 
     // "Confirm + Build" in the input dialog of the last validation: a
     // run-time switch of the settings module the engine was given, which
@@ -180,7 +181,7 @@ private:
     TLog& m_log;
     THost& m_host;
     TDMBase& m_settingsSource;
-    TDMBase m_settings;
+    std::shared_ptr<const TDMBase> m_settings;
     bool m_interactive = true;
     QString m_currentLine;
     bool m_ok = true;

@@ -167,7 +167,7 @@ TEST(DeckRunRegistries, ACreatedImageNameWithAControlCharacterIsNeverDeleted)
     const QString tabbed = dir.filePath(QStringLiteral("a\tb.png"));
     ASSERT_TRUE(WriteTestFile(file, "x"));
     ASSERT_TRUE(WriteTestFile(tabbed, "x"));
-    TDeckRunRegistries registries;
+    TRegistries registries;
     registries.AddCreatedImage(QStringLiteral("k1"), file + QChar(0) + QStringLiteral(".png"));
     registries.AddCreatedImage(QStringLiteral("k2"), tabbed);
     registries.ClearCreatedImages();

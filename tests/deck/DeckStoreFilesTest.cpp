@@ -203,7 +203,7 @@ TEST(DeckIntermediate, AScriptNameWithAControlCharacterWritesNothing)
     settings.Module.Main.SaveIntermediate = true;
     QTemporaryDir dir;
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("000_deck")), "keep"));
-    TDeck deck;
+    TTestDeck deck;
     deck.FileName = dir.filePath(QStringLiteral("deck")) + QChar(0) + QStringLiteral(".qlr");
     deck.Folder = dir.path();
     deck.Lines.Add(QStringLiteral("CARDS=3"));

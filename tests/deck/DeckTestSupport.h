@@ -94,7 +94,15 @@ inline QStringList PdfMergeKeys(const TDeckBuildRegistries& registries)
 // engine of a run attaches its own to the deck it works on.
 class TTestDeck : public TDeck {
 public:
-    TTestDeck() : TDeck(TDeckEnvironment{&CurrentHost(), &DMBase()}) {}
+    TTestDeck() : TDeck(TDeckEnvironment{&CurrentHost(), LiveSettings()}) {}
+
+private:
+    // The installed settings module itself, not a copy: tests change its
+    // settings after the deck is made.
+    static std::shared_ptr<const TDMBase> LiveSettings()
+    {
+        return std::shared_ptr<const TDMBase>(&DMBase(), [](const TDMBase*) {});
+    }
 };
 
 // Installs a host whose main window records the deck's calls, for the

@@ -64,5 +64,5 @@ protected:
     TDMBase settings;
     TLog log;
     TEngine engine{log, host, settings};
-    TDeck deck{TDeckEnvironment{&host, &settings}};
+    TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
 };

@@ -155,8 +155,9 @@ TEST_F(DeckBuild, DirectivesWithoutAHandlerAreSkippedAndCounted)
     EXPECT_EQ(engine.LastBuild().LinesDispatched, 3);
     for (int id = 1; id <= KeywordCount; ++id) {
         const TBuildKind kind = DirectiveInfo(id).Kind;
-        if (kind == TBuildKind::None || kind == TBuildKind::Flow || kind == TBuildKind::Copy)
+        if (kind == TBuildKind::None || kind == TBuildKind::Flow || kind == TBuildKind::Copy) {
             EXPECT_EQ(DirectiveHandlers().Find(id), nullptr) << DirectiveInfo(id).Name;
+        }
     }
 }
 

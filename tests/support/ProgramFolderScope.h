@@ -19,3 +19,19 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A test program whose every test runs against its own empty program folder,
+// so no settings file of the machine changes what a deck reads. Register it
+// once per program with ::testing::AddGlobalTestEnvironment.
+class ProgramFolderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { m_folder = std::make_unique<ProgramFolderScope>(); }
+    void TearDown() override { m_folder.reset(); }
+
+private:
+    std::unique_ptr<ProgramFolderScope> m_folder;
+};

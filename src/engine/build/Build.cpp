@@ -299,7 +299,7 @@ void TEngine::ResetCardState(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
     deck.ResetCardState();
-    deck.Counters.NoAdjacentOperands = !m_settings.Main.AutoCounters;
+    deck.Counters.NoAdjacentOperands = !m_settings->Main.AutoCounters;
 }
 
 void TEngine::PaintBackground(TBuildRun& run, int card)
@@ -321,7 +321,7 @@ void TEngine::DrawBorder(TBuildRun& run, int card)
 {
     TDeck& deck = run.Deck;
     if ((!deck.NoBorderRange.isEmpty() && CardInRange(deck.NoBorderRange, card, kOpenLimit))
-        || card > deck.SavedRangeLimit || m_settings.Main.LightBuild || deck.BorderType == kBorderNone)
+        || card > deck.SavedRangeLimit || m_settings->Main.LightBuild || deck.BorderType == kBorderNone)
         return;
     QPainter& painter = run.CardSurface.Painter();
     const int width = run.CardSurface.Image().width();

@@ -118,7 +118,7 @@ void TEngine::FinishBuild(TBuildRun& run)
         deck.SetValidatedBuilt(true, true);
 
     if (deck.Building) {
-        if (!m_settings.Main.LightBuild && !deck.CardStore.FilterRange().isEmpty()) {
+        if (!m_settings->Main.LightBuild && !deck.CardStore.FilterRange().isEmpty()) {
             for (int card = 1; card <= deck.CardCount; ++card) {
                 if (deck.CardStore.HasCard(card) && !CardInRange(deck.CardStore.FilterRange(), card, deck.RangeLimit))
                     deck.CardStore.StoreCard(card, QImage());
@@ -151,7 +151,7 @@ void TEngine::FinishBuild(TBuildRun& run)
     deck.Building = false;
     if (!run.Request.KeepCreatedImages)
         deck.ClearCreatedImages();
-    if (m_settings.Main.StoreAdjust)
+    if (m_settings->Main.StoreAdjust)
         deck.SavePrecomputedSizes();
     m_lastBuild = run.Stats;
 }

@@ -40,8 +40,8 @@ void ShowInspectionTexts(TDeck& deck)
 
 void TEngine::BeginRun(TDeck& deck)
 {
-    m_settings = m_settingsSource;
-    deck.SetEnvironment({&m_host, &m_settings});
+    m_settings = TDeckEnvironment::Snapshot(m_settingsSource);
+    deck.SetEnvironment({&m_host, m_settings});
 }
 
 TValidationView& TEngine::MainWindow() const

@@ -1,0 +1,75 @@
+#include "output/DeckPdfOutput.h"
+
+#include "deck/TDeck.h"
+#include "output/TPageReport.h"
+#include "platform/FileHelpers.h"
+#include "shell/TDMBase.h"
+#include "shell/THost.h"
+#include "shell/TLog.h"
+#include "toolkit/TextFile.h"
+#include "toolkit/TextOps.h"
+#include "toolkit/ValueClasses.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+TPdfOptions MainWindowPdfOptions(const TDeck& deck)
+{
+    const TMainSettings& main = deck.Settings().Main;
+    TPdfOptions options;
+    options.Title = StripExt(QFileInfo(deck.FileName).fileName());
+    options.Author = main.PdfAuthor;
+    options.OpenAfter = main.PdfOpen;
+    options.Jpeg = main.PdfJpeg;
+    options.ScaleImages = main.PdfCompress;
+    options.Level = main.PdfLevel;
+    options.PdfA = main.PdfA;
+    return options;
+}
+
+TPdfOptions SavePdfOptions(const TDeck& deck, const QString& fileName, const TPDFData& data)
+{
+    TPdfOptions options;
+    options.Title = StripExt(QFileInfo(fileName).fileName());
+    options.Author = deck.Settings().Main.PdfAuthor;
+    options.OpenAfter = data.Open;
+    options.Jpeg = data.Jpeg;
+    options.ScaleImages = data.Scaled;
+    options.Level = data.Compression;
+    options.PdfA = data.PdfA;
+    return options;
+}
+
+void SaveDeckPdfs(TDeck& deck, TLog& log)
+{
+    // One layout serves every file of the build.
+    std::unique_ptr<TPageReport> report;
+    for (int i = 0; i < deck.SavePdfCount(); ++i) {
+        log.Add(QStringLiteral("Saving PDF..."));
+        QString name = deck.ExpandBraces(deck.GetSavePdfName(i), true).trimmed();
+        const bool ask = name.startsWith(QLatin1Char('?'));
+        if (ask)
+            name = name.mid(1);
+        name = SafeOutputPath(SafeFileName(name, true));
+        name = StripExt(name) + QStringLiteral(".pdf");
+        if (QFileInfo(name).isRelative())
+            name = QDir(deck.Folder).filePath(name);
+        if (ask && QFileInfo::exists(name)
+            && !deck.Host().AskYesNo(QStringLiteral("File <") + name
+                                           + QStringLiteral("> already exists, do you want to overwrite it?"),
+                                       false)) {
+            log.Add(QStringLiteral("...<") + name + QStringLiteral("> not saved."));
+            continue;
+        }
+        const TPDFData* data = deck.GetSavePdfData(i);
+        bool saved = false;
+        if (data && QDir().mkpath(QFileInfo(name).absolutePath())) {
+            if (!report)
+                report = std::make_unique<TPageReport>(deck);
+            saved = ExportPdf(*report, name, SavePdfOptions(deck, name, *data));
+        }
+        log.Add(QStringLiteral("...<") + name + (saved ? QStringLiteral("> saved.") : QStringLiteral("> not saved.")));
+    }
+}

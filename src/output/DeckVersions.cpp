@@ -1,0 +1,49 @@
+#include "output/DeckVersions.h"
+
+#include "deck/TDeck.h"
+#include "toolkit/NumberText.h"
+
+#include <QStringList>
+#include <QTime>
+
+int AddVersion(TDeck& deck, const QString& file)
+{
+    for (size_t i = 0; i < deck.Versions.size(); ++i) {
+        if (deck.Versions[i].File == file)
+            return int(i);
+    }
+    deck.Versions.push_back({file, QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))});
+    return int(deck.Versions.size() - 1);
+}
+
+QString VersionListText(const TDeck& deck)
+{
+    return RecordColumn(deck.Versions, &TScriptVersion::Stamp).join(QLatin1Char('\n'));
+}
+
+QString VersionFileAt(const TDeck& deck, int n)
+{
+    return n >= 0 && n < int(deck.Versions.size()) ? deck.Versions[size_t(n)].File : QString();
+}
+
+QString VersionStampAt(const TDeck& deck, int n)
+{
+    return n >= 0 && n < int(deck.Versions.size()) ? deck.Versions[size_t(n)].Stamp : QString();
+}
+
+QString ObjectFramesText(const TDeck& deck)
+{
+    const auto percent = [](double part, int whole) {
+        const double value = whole != 0 ? part / whole * 100 : 0;
+        return FloatToStr(double(RoundHalfEven(value * 10)) / 10) + QLatin1Char('%');
+    };
+    QStringList lines;
+    int i = 0;
+    for (const TRect& rect : deck.ElementRects) {
+        lines << QStringLiteral("<obj") + QString::number(++i) + QStringLiteral(">=")
+                + percent(rect.Left, deck.CardWidthPx) + QLatin1Char(',') + percent(rect.Top, deck.CardHeightPx)
+                + QLatin1Char(',') + percent(rect.Width(), deck.CardWidthPx) + QLatin1Char(',')
+                + percent(rect.Height(), deck.CardHeightPx);
+    }
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,82 @@
+#include "output/PdfExport.h"
+
+#include "output/OutputMessages.h"
+#include "output/PagePainter.h"
+#include "output/PdfFinishing.h"
+#include "output/TPageReport.h"
+#include "shell/THost.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+#include <QUrl>
+
+namespace {
+
+// Resolution of the drawing; the PDF itself is resolution-free.
+constexpr int kPdfDpi = 1200;
+// Pictures of a scaled PDF keep this many pixels per inch of their size.
+constexpr double kScaledPicturePpi = 96;
+
+// The pages drawn into the draft file; false when the writer could not start.
+bool DrawPdf(const TPageReport& report, QIODevice& draft, const TPdfOptions& options)
+{
+    QPdfWriter writer(&draft);
+    writer.setPdfVersion(options.PdfA ? QPagedPaintDevice::PdfVersion_A1b : QPagedPaintDevice::PdfVersion_1_4);
+    writer.setTitle(options.Title);
+    writer.setCreator(QStringLiteral("Quillor"));
+    writer.setPageLayout(PaperPageLayout(report.Layout()));
+    writer.setResolution(kPdfDpi);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    painter.setRenderHint(QPainter::LosslessImageRendering, !options.Jpeg);
+    TPaintOptions paint;
+    paint.MostPicturePixelsPerInch = options.ScaleImages ? kScaledPicturePpi : 0;
+    const double scale = ScaleForDpi(writer.resolution());
+    for (int i = 0; i < report.PageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        PaintPage(painter, report, i, scale, paint);
+    }
+    return painter.end();
+}
+
+} // namespace
+
+bool ExportPdf(const TPageReport& report, const QString& fileName, const TPdfOptions& options)
+{
+    THost& host = report.Host();
+    if (!report.FitProblem().isEmpty()) {
+        host.ShowMessage(UnableToFitMessage(fileName, report.FitProblem()));
+        return false;
+    }
+    if (QFileInfo::exists(fileName) && !QFile::remove(fileName)) {
+        host.ShowMessage(UnableToCreateMessage(fileName));
+        return false;
+    }
+    // The draft lies beside the target, so a folder that cannot take the
+    // file is found before anything is drawn.
+    QTemporaryFile draft(QFileInfo(fileName).absolutePath() + QStringLiteral("/.quillor-XXXXXX.pdf"));
+    if (!draft.open() || !DrawPdf(report, draft, options) || !draft.flush()) {
+        host.ShowMessage(UnableToCreateMessage(fileName));
+        return false;
+    }
+    TPdfInfo info;
+    info.Title = options.Title;
+    info.Author = options.Author;
+    info.Level = options.Level >= 0 && options.Level <= 3 ? options.Level : 2;
+    info.PdfA = options.PdfA;
+    QString error;
+    if (!FinishPdf(draft.fileName(), fileName, info, error)) {
+        host.ShowMessage(UnableToCreateMessage(fileName));
+        return false;
+    }
+    // Batch runs and tests draw off screen and open no viewer.
+    if (options.OpenAfter && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+    return true;
+}

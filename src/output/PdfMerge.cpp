@@ -1,0 +1,165 @@
+#include "output/PdfMerge.h"
+
+#include "deck/TDeck.h"
+#include "output/OutputMessages.h"
+#include "output/QpdfSupport.h"
+#include "shell/THost.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TextFile.h"
+#include "toolkit/TextOps.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <exception>
+#include <map>
+#include <memory>
+
+namespace {
+
+// A page number of a range item; false when it is none.
+bool PageNumber(const QString& text, int& page)
+{
+    bool ok = false;
+    page = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+QStringList Items(const QString& text)
+{
+    QStringList items;
+    const TStringListD values = SplitParams(text);
+    for (int i = 0; i < values.Count(); ++i)
+        items << Unquote(values[i].trimmed());
+    return items;
+}
+
+QString DeckFile(const TDeck& deck, const QString& name)
+{
+    return ResolveScriptPath(deck.Folder, name.trimmed());
+}
+
+// The pages of one merge appended to the result; false when its source
+// cannot be read (reported).
+bool AppendSource(QPDF& result, QPDF& source, const QString& range, int quarterTurns)
+{
+    QPDFPageDocumentHelper pages(source);
+    pages.pushInheritedAttributesToPage();
+    const std::vector<QPDFPageObjectHelper> all = pages.getAllPages();
+    QPDFPageDocumentHelper target(result);
+    for (const int page : PdfRangePages(range, int(all.size()))) {
+        QPDFPageObjectHelper from = all[size_t(page - 1)];
+        QPDFObjectHandle turn = from.getAttribute("/Rotate", false);
+        const int before = turn.isInteger() ? turn.getIntValueAsInt() : 0;
+        target.addPage(from, false);
+        // A page taken twice is copied again, so each gets its own turn.
+        QPDFPageObjectHelper added(result.getAllPages().back());
+        added.rotatePage(((before + quarterTurns * 90) % 360 + 360) % 360, false);
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<int> PdfRangePages(const QString& range, int pageCount)
+{
+    QString text = range.trimmed();
+    if (text.contains(QLatin1Char('#')))
+        text = JoinWithCommas(ExpandRange(text, false));
+    if (text.isEmpty())
+        text = QStringLiteral("1-") + QString::number(pageCount);
+    std::vector<int> pages;
+    for (const QString& item : text.split(QLatin1Char(','))) {
+        const qsizetype dash = item.indexOf(QLatin1Char('-'));
+        int first = 0;
+        int last = 0;
+        if (dash < 0) {
+            if (!PageNumber(item, first))
+                continue;
+            last = first;
+        } else {
+            if (!PageNumber(item.left(dash), first))
+                continue;
+            const QString end = item.mid(dash + 1).trimmed();
+            if (end.isEmpty())
+                last = pageCount;
+            else if (!PageNumber(end, last))
+                continue;
+        }
+        // Only the pages the document has; the walk never leaves 1..pageCount.
+        const int step = first <= last ? 1 : -1;
+        const int from = qBound(0, first, pageCount + 1);
+        const int to = qBound(0, last, pageCount + 1);
+        for (int page = from;; page += step) {
+            if (page >= 1 && page <= pageCount)
+                pages.push_back(page);
+            if (page == to)
+                break;
+        }
+    }
+    return pages;
+}
+
+int PdfRotation(const QString& text)
+{
+    double degrees = 0;
+    if (!TryDotStrToFloat(text.trimmed(), degrees))
+        return 0;
+    if (degrees >= 45 && degrees < 135)
+        return 1;
+    if (degrees >= 135 && degrees < 225)
+        return 2;
+    if (degrees >= 225 && degrees < 315)
+        return 3;
+    return 0;
+}
+
+void MergePdfs(TDeck& deck)
+{
+    THost& host = deck.Host();
+    for (const TPdfMergeEntry& merge : deck.PdfMerges) {
+        const QString resultFile = DeckFile(deck, Unquote(merge.Result.trimmed()));
+        const QStringList sources = Items(merge.Sources);
+        const QStringList ranges = Items(merge.Ranges);
+        const QStringList rotations = Items(merge.Rotations);
+        const qsizetype n = qMax(sources.size(), qMax(ranges.size(), rotations.size()));
+        QPDF result;
+        // Sources stay open until the result is written: their pages are
+        // copied from them then.
+        std::map<QString, std::unique_ptr<QPDF>> opened;
+        bool complete = !sources.isEmpty();
+        try {
+            result.emptyPDF();
+            for (qsizetype a = 0; complete && a < n; ++a) {
+                const QString sourceFile = DeckFile(deck, sources[a % sources.size()]);
+                auto& source = opened[sourceFile];
+                QString error;
+                if (!source) {
+                    source = std::make_unique<QPDF>();
+                    if (!QFileInfo(sourceFile).isFile() || !ReadPdf(*source, sourceFile, error)) {
+                        host.ShowMessage(QStringLiteral("Unable to read <") + sourceFile + QLatin1Char('>'));
+                        complete = false;
+                        break;
+                    }
+                }
+                const QString range = ranges.isEmpty() ? QString() : ranges[a % ranges.size()];
+                const int turns = rotations.isEmpty() ? 0 : PdfRotation(rotations[a % rotations.size()]);
+                complete = AppendSource(result, *source, range, turns);
+            }
+        } catch (const std::exception&) {
+            complete = false;
+            host.ShowMessage(UnableToCreateMessage(resultFile));
+            continue;
+        }
+        if (!complete)
+            continue;
+        QString error;
+        if ((QFileInfo::exists(resultFile) && !QFile::remove(resultFile)) || !WritePdf(result, resultFile, 2, false, error))
+            host.ShowMessage(UnableToCreateMessage(resultFile));
+    }
+}

@@ -1,0 +1,21 @@
+// Small helpers around qpdf shared by every PDF operation: names and texts
+// between Qt and qpdf, reading a file, writing a document at a compression
+// level. qpdf reports failures with exceptions; these helpers turn them into
+// false and a reason.
+#pragma once
+
+#include <QString>
+
+#include <qpdf/QPDF.hh>
+
+#include <string>
+
+std::string Utf8(const QString& text);
+QString FromUtf8(const std::string& text);
+
+// Reads a PDF file into pdf; false with the reason when it cannot be read.
+bool ReadPdf(QPDF& pdf, const QString& file, QString& error);
+
+// Writes the document to target (compression level 0 none .. 3 maximum;
+// keepPdfA leaves out object streams). A partly written target is removed.
+bool WritePdf(QPDF& pdf, const QString& target, int level, bool keepPdfA, QString& error);

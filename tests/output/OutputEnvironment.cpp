@@ -1,0 +1,9 @@
+// The output tests run against an empty program folder of their own.
+#include "support/ProgramFolderScope.h"
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment);
+
+} // namespace

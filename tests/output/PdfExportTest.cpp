@@ -1,0 +1,203 @@
+// PDF files of the deck's pages, read back with the PDF tools: page count,
+// paper size, document information, PDF/A identification and embedded
+// fonts, compression, and the pages rendered to pictures to see where the
+// cards and the crop marks landed.
+#include "OutputTestSupport.h"
+
+#include "output/DeckPdfOutput.h"
+#include "output/PdfExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const char kPokerSheet[] = "CARDS=18\nCARDSIZE=6.3,8.8\nPAGE=21,29.7,PORTRAIT\nBORDER=NONE,#000000,0,MARK\n";
+
+// The object of the trailer's /Info of a PDF, from qpdf's JSON.
+QJsonObject InfoOf(const QString& file)
+{
+    const QJsonObject json = QJsonDocument::fromJson(
+                                 RunTool(QStringLiteral("qpdf"), {QStringLiteral("--json-output"), file}))
+                                 .object();
+    const QJsonObject objects = json.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    const QString infoRef =
+        objects.value(QStringLiteral("trailer")).toObject().value(QStringLiteral("value")).toObject()
+            .value(QStringLiteral("/Info")).toString();
+    return objects.value(QStringLiteral("obj:") + infoRef).toObject().value(QStringLiteral("value")).toObject();
+}
+
+int PdfPageCount(const QString& file)
+{
+    return RunTool(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), file}).trimmed().toInt();
+}
+
+class PdfExportTest : public OutputRun {
+protected:
+    QString Pdf(const QString& name) { return FilePath(name); }
+};
+
+TEST_F(PdfExportTest, ThreeByThreeDeckOnA4)
+{
+    Build(QString::fromLatin1(kPokerSheet), 18);
+    const TPageReport report(deck);
+    TPdfOptions options;
+    options.Title = QStringLiteral("Poker deck");
+    options.Author = QStringLiteral("Jane Doe");
+    const QString file = Pdf(QStringLiteral("deck.pdf"));
+    ASSERT_TRUE(ExportPdf(report, file, options));
+    ExpectPdfClean(file);
+    EXPECT_EQ(PdfPageCount(file), 2);
+    const QByteArray info = RunTool(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains("Page size:       595 x 842 pts (A4)")) << info.toStdString();
+    EXPECT_TRUE(info.contains("Title:           Poker deck"));
+    EXPECT_TRUE(info.contains("Author:          Jane Doe"));
+    EXPECT_TRUE(info.contains("Creator:         Quillor"));
+    const QJsonObject documentInfo = InfoOf(file);
+    EXPECT_EQ(documentInfo.value(QStringLiteral("/Creator")).toString(), QStringLiteral("u:Quillor"));
+
+    // The pages drawn back at 150 dpi: the middle of each card has its
+    // colour, the crop marks lie in the margins on the card edges.
+    const QString prefix = Pdf(QStringLiteral("page"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), file,
+                                         prefix});
+    const QImage page1(prefix + QStringLiteral("-1.png"));
+    const QImage page2(prefix + QStringLiteral("-2.png"));
+    ASSERT_EQ(page1.width(), 1240);
+    ASSERT_NEAR(page1.height(), 1754, 1);
+    ASSERT_FALSE(page2.isNull());
+    const double perCm = 150 / 2.54;
+    for (int slot = 0; slot < 9; ++slot) {
+        const QPoint middle(int((1 + 6.3 * (slot % 3) + 3.15) * perCm), int((1 + 8.8 * (slot / 3) + 4.4) * perCm));
+        EXPECT_EQ(page1.pixelColor(middle).rgb(), CardColor(slot + 1).rgb()) << slot;
+        EXPECT_EQ(page2.pixelColor(middle).rgb(), CardColor(slot + 10).rgb()) << slot;
+    }
+    const auto darkAround = [&](int x, int y, bool acrossX) {
+        int darkest = 255;
+        for (int d = -3; d <= 3; ++d)
+            darkest = qMin(darkest, qGray(page1.pixel(acrossX ? x + d : x, acrossX ? y : y + d)));
+        return darkest < 128;
+    };
+    // Left marks at the top edges of the rows, top marks at the card edges.
+    for (const double y : {1.0, 9.8, 18.6, 27.4})
+        EXPECT_TRUE(darkAround(int(0.5 * perCm), int(y * perCm), false)) << y;
+    for (const double x : {1.0, 7.3, 13.6, 19.9})
+        EXPECT_TRUE(darkAround(int(x * perCm), int(0.5 * perCm), true)) << x;
+    // Between the marks the margin stays white.
+    EXPECT_EQ(qGray(page1.pixel(int(0.5 * perCm), int(5 * perCm))), 255);
+    page1.save(QDir::temp().filePath(QStringLiteral("quillor-output-page1.png")));
+}
+
+TEST_F(PdfExportTest, PdfACarriesItsIdentificationAndEmbeddedFonts)
+{
+    Build(QString::fromLatin1(kPokerSheet) + QStringLiteral("HEADER=,\"Page {P}\"\n"), 4);
+    const TPageReport report(deck);
+    TPdfOptions options;
+    options.Title = QStringLiteral("Archive");
+    options.Author = QStringLiteral("Jane <Doe>");
+    options.PdfA = true;
+    options.Level = 3;
+    const QString file = Pdf(QStringLiteral("archive.pdf"));
+    ASSERT_TRUE(ExportPdf(report, file, options));
+    ExpectPdfClean(file);
+    const QByteArray metadata = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), file});
+    EXPECT_TRUE(metadata.contains("pdfaid:part=\"1\"")) << metadata.toStdString();
+    EXPECT_TRUE(metadata.contains("pdfaid:conformance=\"B\""));
+    EXPECT_TRUE(metadata.contains("<rdf:li>Jane &lt;Doe&gt;</rdf:li>")) << "the author in the XMP packet as well";
+    const QByteArray fonts = RunTool(QStringLiteral("pdffonts"), {file});
+    const QList<QByteArray> rows = fonts.split('\n');
+    ASSERT_GT(rows.size(), 3) << "the header text needs a font";
+    for (qsizetype i = 2; i < rows.size(); ++i) {
+        if (!rows[i].trimmed().isEmpty()) {
+            EXPECT_TRUE(rows[i].contains(" yes ")) << "not embedded: " << rows[i].toStdString();
+        }
+    }
+    // Object streams are no part of PDF/A-1, even at the maximum level.
+    const QByteArray qdf = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--show-xref"), file});
+    EXPECT_FALSE(qdf.contains(": compressed")) << qdf.toStdString();
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {file}).contains("PDF version:     1.4"));
+}
+
+TEST_F(PdfExportTest, LevelsAndPictureCompression)
+{
+    Build(QString::fromLatin1(kPokerSheet), 9);
+    const TPageReport report(deck);
+    qint64 sizes[4] = {};
+    for (int level = 0; level <= 3; ++level) {
+        TPdfOptions options;
+        options.Level = level;
+        const QString file = Pdf(QStringLiteral("level%1.pdf").arg(level));
+        ASSERT_TRUE(ExportPdf(report, file, options));
+        ExpectPdfClean(file);
+        sizes[level] = QFileInfo(file).size();
+    }
+    EXPECT_GT(sizes[0], sizes[2]) << "level 0 writes the streams uncompressed";
+    EXPECT_GE(sizes[2], sizes[3]);
+
+    TPdfOptions jpeg;
+    jpeg.Jpeg = true;
+    ASSERT_TRUE(ExportPdf(report, Pdf(QStringLiteral("jpeg.pdf")), jpeg));
+    const QByteArray images =
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), Pdf(QStringLiteral("jpeg.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(images.contains("/DCTDecode"));
+    const QByteArray lossless = RunTool(QStringLiteral("qpdf"),
+                                        {QStringLiteral("--qdf"), Pdf(QStringLiteral("level2.pdf")),
+                                         QStringLiteral("-")});
+    EXPECT_FALSE(lossless.contains("/DCTDecode")) << "without J the cards keep every pixel";
+
+    TPdfOptions scaled;
+    scaled.ScaleImages = true;
+    ASSERT_TRUE(ExportPdf(report, Pdf(QStringLiteral("scaled.pdf")), scaled));
+    const QByteArray list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf(QStringLiteral("scaled.pdf"))});
+    EXPECT_TRUE(list.contains("   238   332 ")) << "6.3 x 8.8 cm at 96 pixels per inch\n" << list.toStdString();
+}
+
+TEST_F(PdfExportTest, UnwritableFileIsReportedAndNothingSaved)
+{
+    Build(QString::fromLatin1(kPokerSheet), 2);
+    const TPageReport report(deck);
+    const QString missingFolder = Pdf(QStringLiteral("no/such/folder/deck.pdf"));
+    EXPECT_FALSE(ExportPdf(report, missingFolder, TPdfOptions()));
+    ASSERT_FALSE(host.Messages().isEmpty());
+    EXPECT_EQ(host.Messages().back(), QStringLiteral("Unable to create <") + missingFolder
+                                          + QStringLiteral(">\nPlease check if the file is already open in your PDF Viewer"));
+    EXPECT_FALSE(QFileInfo::exists(missingFolder));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".pdf")).isEmpty())
+        << "no draft is left behind";
+}
+
+TEST_F(PdfExportTest, CardWiderThanThePageWritesNoFile)
+{
+    Build(QStringLiteral("CARDS=2\nCARDSIZE=25,8.8\n"), 2);
+    const TPageReport report(deck);
+    const QString file = Pdf(QStringLiteral("wide.pdf"));
+    EXPECT_FALSE(ExportPdf(report, file, TPdfOptions()));
+    EXPECT_EQ(host.Messages().back(),
+              QStringLiteral("Unable to create <") + file + QStringLiteral(">: the card width is greater than the page."));
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+// SAVEPDF after the build: each entry written and logged; a "?" name that
+// exists is kept when the answer is No.
+TEST_F(PdfExportTest, SavePdfLinesWriteTheirFiles)
+{
+    settings.Module.Main.PdfAuthor = QStringLiteral("Batch");
+    Build(QString::fromLatin1(kPokerSheet) + QStringLiteral("SAVEPDF=out/first.txt,AM\nSAVEPDF=?second\n"), 9);
+    ASSERT_TRUE(WriteTestFile(Pdf(QStringLiteral("second.pdf")), "old"));
+    log.Clear();
+    SaveDeckPdfs(deck, log);
+    const QString first = Pdf(QStringLiteral("out/first.pdf"));
+    const QString second = Pdf(QStringLiteral("second.pdf"));
+    EXPECT_EQ(log.History(), (QStringList{QStringLiteral("Saving PDF..."), "...<" + first + "> saved.",
+                                          QStringLiteral("Saving PDF..."), "...<" + second + "> not saved."}));
+    ExpectPdfClean(first);
+    const QByteArray info = RunTool(QStringLiteral("pdfinfo"), {first});
+    EXPECT_TRUE(info.contains("Title:           first"));
+    EXPECT_TRUE(info.contains("Author:          Batch"));
+    EXPECT_EQ(ReadTestFile(second), QByteArray("old"));
+}
+
+} // namespace
