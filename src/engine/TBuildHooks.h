@@ -15,8 +15,8 @@ struct TBuildHooks {
     void (*SetupPages)(TEngine& engine, TDeck& deck) = nullptr;
     // SAVEPAGES.
     void (*SaveCardImages)(TEngine& engine, TDeck& deck) = nullptr;
-    // One SAVEPDF entry (index), file name already expanded; true when written.
-    bool (*SavePdf)(TEngine& engine, TDeck& deck, int index, const QString& file) = nullptr;
+    // Every SAVEPDF entry, in order, with its log lines.
+    void (*SavePdfs)(TEngine& engine, TDeck& deck) = nullptr;
     // SAVEGIFA.
     bool (*SaveAnimatedGif)(TEngine& engine, TDeck& deck, const QString& file) = nullptr;
     // PDFMERGE requests, then PDF form fields.

@@ -1,6 +1,12 @@
 #include "output/CoreInit.h"
 
+#include "engine/TBuildHooks.h"
+#include "engine/TEngine.h"
 #include "engine/THandlerTable.h"
+#include "output/DeckPdfOutput.h"
+#include "output/PageBitmaps.h"
+#include "output/PdfFormFields.h"
+#include "output/PdfMerge.h"
 
 #include <mutex>
 
@@ -10,5 +16,13 @@ void RegisterRendererHandlerFamilies(THandlerTable& table);
 void QuillorCoreInit()
 {
     static std::once_flag once;
-    std::call_once(once, [] { InstallHandlerRegistrar(&RegisterRendererHandlerFamilies); });
+    std::call_once(once, [] {
+        InstallHandlerRegistrar(&RegisterRendererHandlerFamilies);
+        TBuildHooks hooks;
+        hooks.SaveCardImages = [](TEngine& engine, TDeck& deck) { SaveCardImages(deck, engine.Log()); };
+        hooks.SavePdfs = [](TEngine& engine, TDeck& deck) { SaveDeckPdfs(deck, engine.Log()); };
+        hooks.MergePdfs = [](TEngine&, TDeck& deck) { MergePdfs(deck); };
+        hooks.WritePdfFormFields = [](TEngine&, TDeck& deck) { WritePdfFormFields(deck); };
+        InstallBuildHooks(hooks);
+    });
 }

@@ -201,3 +201,26 @@ TEST_F(PdfExportTest, SavePdfLinesWriteTheirFiles)
 }
 
 } // namespace
+
+namespace {
+
+// The build itself writes SAVEPDF at its end, through the output hooks.
+TEST_F(PdfExportTest, TheBuildWritesTheDecksPdfAtItsEnd)
+{
+    const QStringList lines = Validate(QString::fromLatin1(kPokerSheet) + QStringLiteral("SAVEPDF=built\n"));
+    ASSERT_TRUE(deck.Validated) << lines.join(QLatin1Char('\n')).toStdString();
+    log.Clear();
+    TEngine engine(log, CurrentHost(), DMBase());
+    TBuildRequest whole;
+    whole.FromMainWindow = false;
+    whole.First = 1;
+    whole.Last = deck.CardCount;
+    engine.Build(deck, whole);
+    const QString file = Pdf(QStringLiteral("built.pdf"));
+    EXPECT_TRUE(log.History().contains("...<" + file + "> saved.")) << log.History().join('\n').toStdString();
+    ExpectPdfClean(file);
+    const QByteArray info = RunTool(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains("Pages:          2")) << info.toStdString(); // 18 cards, 9 a page
+}
+
+} // namespace

@@ -162,25 +162,8 @@ void TEngine::WriteDeferredOutputs(TBuildRun& run)
     const TBuildHooks& hooks = BuildHooks();
     if (deck.SavePagesCount() > 0 && hooks.SaveCardImages)
         hooks.SaveCardImages(*this, deck);
-    for (int i = 0; i < deck.SavePdfCount(); ++i) {
-        m_log.Add(QStringLiteral("Saving PDF..."));
-        QString name = deck.ExpandBraces(deck.GetSavePdfName(i), false);
-        if (name.startsWith(QLatin1Char('?'))) {
-            name.remove(0, 1);
-            const QString full = ResolveScriptPath(deck.Folder, name);
-            if (QFileInfo::exists(full)
-                && !m_host.AskYesNo(QStringLiteral("File <") + full
-                                        + QStringLiteral("> already exists, do you want to overwrite it?"),
-                                    false)) {
-                m_log.Add(QStringLiteral("...<") + name + QStringLiteral("> not saved."));
-                continue;
-            }
-        }
-        if (hooks.SavePdf && hooks.SavePdf(*this, deck, i, name))
-            m_log.Add(QStringLiteral("...<") + name + QStringLiteral("> saved."));
-        else
-            m_log.Add(QStringLiteral("...<") + name + QStringLiteral("> not saved."));
-    }
+    if (deck.SavePdfCount() > 0 && hooks.SavePdfs)
+        hooks.SavePdfs(*this, deck);
     if (!deck.AnimatedGifFile.isEmpty()) {
         m_log.Add(QStringLiteral("Saving GIFa..."));
         if (hooks.SaveAnimatedGif && hooks.SaveAnimatedGif(*this, deck, deck.AnimatedGifFile))
