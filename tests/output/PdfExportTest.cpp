@@ -220,7 +220,7 @@ TEST_F(PdfExportTest, TheBuildWritesTheDecksPdfAtItsEnd)
     EXPECT_TRUE(log.History().contains("...<" + file + "> saved.")) << log.History().join('\n').toStdString();
     ExpectPdfClean(file);
     const QByteArray info = RunTool(QStringLiteral("pdfinfo"), {file});
-    EXPECT_TRUE(info.contains("Pages:          2")) << info.toStdString(); // 18 cards, 9 a page
+    EXPECT_TRUE(info.contains("Pages:           2")) << info.toStdString(); // 18 cards, 9 a page
 }
 
 } // namespace
