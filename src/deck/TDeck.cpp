@@ -98,6 +98,7 @@ void TDeck::SetCounterFlags(bool used)
 std::unique_ptr<TDeck> CloneDeck(const TDeck& source)
 {
     auto clone = std::make_unique<TDeck>();
+    clone->CardStore.KeepInMemory();
     clone->CopyFrom(&source);
     clone->SetGuiAttached(false);
     return clone;
