@@ -1,5 +1,7 @@
 #include "store/CardCodec.h"
 
+#include "platform/BitmapLimits.h"
+
 #include <QtEndian>
 
 #ifdef __SSE2__
@@ -398,7 +400,7 @@ QImage Decode(const QByteArray& bytes)
     if (width <= 0 || height <= 0 || format <= QImage::Format_Invalid || format >= QImage::NImageFormats
         || colors > 256 || bytes.size() < kHeaderSize + qsizetype(4 * colors))
         return QImage();
-    if ((kind == KindRaw) == IsFourBytePixel(format) || kind > KindAlpha)
+    if ((kind == KindRaw) == IsFourBytePixel(format) || kind > KindAlpha || BitmapTooLarge(width, height))
         return QImage();
     QImage card(width, height, format);
     if (card.isNull())
@@ -416,9 +418,10 @@ QImage Decode(const QByteArray& bytes)
     const char* frame = bytes.constData() + start;
     const size_t frameSize = size_t(bytes.size() - start);
     const unsigned long long contentSize = ZSTD_getFrameContentSize(frame, frameSize);
-    // Far beyond any picture: 1 GB of pixels plus the packing overhead.
+    // At most four bytes a pixel and the alpha plane.
+    const unsigned long long pixels = qulonglong(width) * qulonglong(height);
     if (contentSize == ZSTD_CONTENTSIZE_ERROR || contentSize == ZSTD_CONTENTSIZE_UNKNOWN
-        || contentSize > (1ull << 32))
+        || contentSize > 5 * pixels + qulonglong(card.sizeInBytes()))
         return QImage();
     std::vector<quint8>& data = Scratch(1, 0);
     data.resize(size_t(contentSize));

@@ -127,7 +127,16 @@ bool TSqlCardTable::Open(QString& error)
         return true;
     if (m_embedded)
         QFile::remove(m_database);
-    if (!OpenConnection(error) || (m_embedded && !MakeEmbeddedTable(error)) || !ReadNumbers(error)) {
+    QString detail;
+    if (!OpenConnection(detail) || (m_embedded && !MakeEmbeddedTable(detail))) {
+        error = (m_embedded ? QStringLiteral("Unable to create <") + m_database + QLatin1Char('>')
+                            : QStringLiteral("Error while connecting to the database"))
+            + QLatin1Char('\n') + detail;
+        Close();
+        return false;
+    }
+    if (!ReadNumbers(detail)) {
+        error = QStringLiteral("Error opening table: cards\n") + detail;
         Close();
         return false;
     }
@@ -139,6 +148,7 @@ bool TSqlCardTable::Open(QString& error)
     if (!Prepare(*m_insert, QStringLiteral("INSERT INTO cards (num, card) VALUES (?, ?)"), error)
         || !Prepare(*m_update, QStringLiteral("UPDATE cards SET card = ? WHERE num = ?"), error)
         || !Prepare(*m_select, QStringLiteral("SELECT card FROM cards WHERE num = ?"), error)) {
+        error = QStringLiteral("Error opening table: cards\n") + error;
         Close();
         return false;
     }

@@ -148,10 +148,7 @@ bool TDMData::OpenSlot(TSlot& slot) const
     if (m_backend == BackendMemory)
         return false;
     // The database failed: the cards go to memory.
-    const bool connected = !error.contains(QLatin1String("cards"), Qt::CaseInsensitive);
-    FallBackToMemory((connected ? QStringLiteral("Error while connecting to the database\n")
-                                : QStringLiteral("Error opening table: cards\n"))
-                     + error);
+    FallBackToMemory(error);
     ReleaseClaim();
     slot.Table = std::make_unique<TMemoryCardTable>();
     return slot.Table->Open(error);
