@@ -1,6 +1,8 @@
-// A card as a build draws it, for the benchmarks of the card store and the
+// Cards as a build draws them, for the benchmarks of the card store and the
 // picture writers: a diagonal gradient over the whole card, a framed panel
-// of text, a shaded disc and a large title.
+// of text, a disc and a large title. The heavy card shades the disc with a
+// radial gradient and lets the background show through the panel, which
+// leaves few pixels a lossless codec can predict exactly.
 #pragma once
 
 #include <QFont>
@@ -9,7 +11,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-inline QImage SampleCard(int width, int height, int number)
+inline QImage SampleCard(int width, int height, int number, bool heavy = false)
 {
     QImage card(width, height, QImage::Format_RGB32);
     QPainter painter(&card);
@@ -18,13 +20,16 @@ inline QImage SampleCard(int width, int height, int number)
     background.setColorAt(0, QColor(30 + number % 50, 60, 160));
     background.setColorAt(1, QColor(240, 220, 120 + number % 60));
     painter.fillRect(card.rect(), background);
-    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.setBrush(QColor(255, 255, 255, heavy ? 220 : 255));
     painter.setPen(QPen(Qt::black, 4));
     painter.drawRoundedRect(QRectF(40, 40, width - 80, height * 0.45), 30, 30);
     QRadialGradient shade(width / 2.0, height * 0.7, width / 3.0);
     shade.setColorAt(0, Qt::red);
     shade.setColorAt(1, Qt::darkRed);
-    painter.setBrush(shade);
+    if (heavy)
+        painter.setBrush(shade);
+    else
+        painter.setBrush(QColor(180, 20 + number % 40, 20));
     painter.drawEllipse(QPointF(width / 2.0, height * 0.72), width / 4.0, width / 4.0);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(height / 37);

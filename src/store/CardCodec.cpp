@@ -10,6 +10,7 @@
 
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -35,6 +36,10 @@ constexpr int kSmall = 2;   // all within -2..2: one byte 0..124
 constexpr int kMedium = 16; // all within -16..15: two bytes, the first 0x80..0xFF
 constexpr quint8 kEscape = 0x7D; // then the three differences as they are
 constexpr quint8 kExact = kSmall * 25 + kSmall * 5 + kSmall;
+// Then a byte n: n + kMinRun pixels of a row predicted exactly.
+constexpr quint8 kRun = 0x7E;
+constexpr int kMinRun = 16;
+constexpr int kMaxRun = kMinRun + 255;
 
 struct ZstdCompressFree {
     void operator()(ZSTD_CCtx* context) const { ZSTD_freeCCtx(context); }
@@ -121,22 +126,36 @@ void RowDifferences(const quint8* __restrict row, const quint8* __restrict up, i
         out[i] = quint8(row[i] - Median(row[i - 4], up[i], up[i - 4]));
 }
 
+// For each difference byte: the difference + 2 when it lies within -2..2,
+// else 0x80.
+struct TSmallDigits {
+    quint8 Digit[256];
+    TSmallDigits()
+    {
+        for (int byte = 0; byte < 256; ++byte) {
+            const int difference = qint8(quint8(byte));
+            Digit[byte] = quint8(difference >= -kSmall && difference <= kSmall ? difference + kSmall : 0x80);
+        }
+    }
+};
+
 // Writes the code of one pixel's colour differences at out and returns the
 // end of what was written.
 inline quint8* PackPixel(const quint8* d, quint8* out)
 {
-    if (d[0] == 0 && d[1] == 0 && d[2] == 0) {
-        *out++ = kExact;
+    static const TSmallDigits small;
+    const quint8 s0 = small.Digit[d[0]];
+    const quint8 s1 = small.Digit[d[1]];
+    const quint8 s2 = small.Digit[d[2]];
+    if (((s0 | s1 | s2) & 0x80) == 0) {
+        *out++ = quint8(s0 * 25 + s1 * 5 + s2);
         return out;
     }
     const int r0 = qint8(d[0]);
     const int r1 = qint8(d[1]);
     const int r2 = qint8(d[2]);
-    if (unsigned(r0 + kSmall) <= 2 * kSmall && unsigned(r1 + kSmall) <= 2 * kSmall
-        && unsigned(r2 + kSmall) <= 2 * kSmall) {
-        *out++ = quint8((r0 + kSmall) * 25 + (r1 + kSmall) * 5 + (r2 + kSmall));
-    } else if (unsigned(r0 + kMedium) < 2 * kMedium && unsigned(r1 + kMedium) < 2 * kMedium
-               && unsigned(r2 + kMedium) < 2 * kMedium) {
+    if (unsigned(r0 + kMedium) < 2 * kMedium && unsigned(r1 + kMedium) < 2 * kMedium
+        && unsigned(r2 + kMedium) < 2 * kMedium) {
         const unsigned v = (unsigned(r0 + kMedium) << 10) | (unsigned(r1 + kMedium) << 5) | unsigned(r2 + kMedium);
         *out++ = quint8(0x80 | (v >> 8));
         *out++ = quint8(v & 0xFF);
@@ -149,22 +168,59 @@ inline quint8* PackPixel(const quint8* d, quint8* out)
     return out;
 }
 
+// Writes a run of pixels predicted exactly: run codes for the long part,
+// single codes for the rest.
+inline quint8* PackExactRun(int run, quint8* out)
+{
+    while (run >= kMinRun) {
+        const int length = std::min(run, kMaxRun);
+        *out++ = kRun;
+        *out++ = quint8(length - kMinRun);
+        run -= length;
+    }
+    for (; run > 0; --run)
+        *out++ = kExact;
+    return out;
+}
+
 // Packs the colour differences of a row at out and returns the end of what
 // was written; whether any alpha difference is not 0 goes into alphaSeen.
 quint8* PackRow(const quint8* __restrict differences, int width, quint8* __restrict out, bool& alphaSeen)
 {
     int x = 0;
     quint8 seen = 0;
+    int run = 0;
 #ifdef __SSE2__
-    // Four pixels at a time: most pixels of a card are predicted exactly.
-    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    // Four pixels at a time. Most pixels of a card are predicted exactly and
+    // make runs; most others differ by -2..2 in each colour, one byte each.
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
     const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi8(kSmall);
+    const __m128i four = _mm_set1_epi8(2 * kSmall);
+    const __m128i weights = _mm_set_epi16(0, 1, 5, 25, 0, 1, 5, 25);
     __m128i alphas = zero;
     for (; x + 4 <= width; x += 4) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(differences + 4 * x));
-        alphas = _mm_or_si128(alphas, _mm_andnot_si128(colours, d));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(d, colours), zero)) == 0xFFFF) {
-            std::memset(out, kExact, 4);
+        alphas = _mm_or_si128(alphas, _mm_and_si128(alphaBytes, d));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_andnot_si128(alphaBytes, d), zero)) == 0xFFFF) {
+            run += 4;
+            continue;
+        }
+        out = PackExactRun(run, out);
+        run = 0;
+        const __m128i digits = _mm_add_epi8(d, two);
+        const __m128i small = _mm_cmpeq_epi8(_mm_min_epu8(digits, four), digits);
+        if (_mm_movemask_epi8(_mm_or_si128(small, alphaBytes)) == 0xFFFF) {
+            // The codes 25 s0 + 5 s1 + s2 of the four pixels at once.
+            const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), weights);
+            const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), weights);
+            const __m128i lowSums = _mm_shuffle_epi32(_mm_add_epi32(low, _mm_srli_epi64(low, 32)), 0x08);
+            const __m128i highSums = _mm_shuffle_epi32(_mm_add_epi32(high, _mm_srli_epi64(high, 32)), 0x08);
+            __m128i codes = _mm_unpacklo_epi64(lowSums, highSums);
+            codes = _mm_packs_epi32(codes, codes);
+            codes = _mm_packus_epi16(codes, codes);
+            const quint32 word = quint32(_mm_cvtsi128_si32(codes));
+            std::memcpy(out, &word, 4);
             out += 4;
             continue;
         }
@@ -175,9 +231,17 @@ quint8* PackRow(const quint8* __restrict differences, int width, quint8* __restr
         seen = 1;
 #endif
     for (; x < width; ++x) {
-        seen |= differences[4 * x + 3];
-        out = PackPixel(differences + 4 * x, out);
+        const quint8* d = differences + 4 * x;
+        seen |= d[3];
+        if (d[0] == 0 && d[1] == 0 && d[2] == 0) {
+            ++run;
+            continue;
+        }
+        out = PackExactRun(run, out);
+        run = 0;
+        out = PackPixel(d, out);
     }
+    out = PackExactRun(run, out);
     alphaSeen = alphaSeen || seen != 0;
     return out;
 }
@@ -225,20 +289,24 @@ QByteArray Header(const QImage& card, TKind kind)
     return out;
 }
 
+// The compressed data goes to working memory first, so that the card's
+// bytes are allocated once, at their size.
 bool AppendCompressed(QByteArray& out, const quint8* data, size_t size)
 {
-    const qsizetype start = out.size();
-    const size_t bound = ZSTD_compressBound(size);
-    out.resize(start + qsizetype(bound));
     ZSTD_CCtx* context = CompressContext();
     if (!context)
         return false;
+    std::vector<quint8>& packed = Scratch(2, ZSTD_compressBound(size));
     ZSTD_CCtx_reset(context, ZSTD_reset_session_only);
     ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kLevel);
-    const size_t written = ZSTD_compress2(context, out.data() + start, bound, data, size);
+    const size_t written = ZSTD_compress2(context, packed.data(), packed.size(), data, size);
     if (ZSTD_isError(written))
         return false;
-    out.resize(start + qsizetype(written));
+    // Exactly the size needed: the store keeps thousands of these.
+    QByteArray whole(out.size() + qsizetype(written), Qt::Uninitialized);
+    std::memcpy(whole.data(), out.constData(), size_t(out.size()));
+    std::memcpy(whole.data() + out.size(), packed.data(), written);
+    out = whole;
     return true;
 }
 
@@ -279,32 +347,39 @@ QByteArray EncodePixels(const QImage& card)
     return AppendCompressed(out, symbols, size_t(end - symbols)) ? out : QByteArray();
 }
 
-// The three colour differences of the next pixel's code; false for
-// damaged data.
-inline bool ReadCode(const quint8* data, size_t size, size_t& at, int d[3])
+// The differences of a pixel's three colours as the bytes of one word
+// (alpha 0), for each one-byte code.
+struct TSmallCodes {
+    quint32 Word[125];
+    TSmallCodes()
+    {
+        for (int code = 0; code < 125; ++code)
+            Word[code] = Pack(code / 25 - kSmall, (code / 5) % 5 - kSmall, code % 5 - kSmall);
+    }
+    static quint32 Pack(int d0, int d1, int d2)
+    {
+        return quint32(quint8(d0)) | quint32(quint8(d1)) << 8 | quint32(quint8(d2)) << 16;
+    }
+};
+
+// The colour differences of the next pixel's code; false for damaged data.
+inline bool ReadCode(const quint8* data, size_t end, size_t& at, quint32& word)
 {
-    if (at >= size)
+    static const TSmallCodes small;
+    if (at >= end)
         return false;
     const quint8 code = data[at++];
-    if (code == kExact) {
-        d[0] = d[1] = d[2] = 0;
-    } else if (code < 125) {
-        d[0] = code / 25 - kSmall;
-        d[1] = (code / 5) % 5 - kSmall;
-        d[2] = code % 5 - kSmall;
+    if (code < 125) {
+        word = small.Word[code];
     } else if (code >= 0x80) {
-        if (at >= size)
+        if (at >= end)
             return false;
         const unsigned v = (unsigned(code & 0x7F) << 8) | data[at++];
-        d[0] = int(v >> 10) - kMedium;
-        d[1] = int((v >> 5) & 31) - kMedium;
-        d[2] = int(v & 31) - kMedium;
+        word = TSmallCodes::Pack(int(v >> 10) - kMedium, int((v >> 5) & 31) - kMedium, int(v & 31) - kMedium);
     } else if (code == kEscape) {
-        if (at + 3 > size)
+        if (at + 3 > end)
             return false;
-        d[0] = data[at];
-        d[1] = data[at + 1];
-        d[2] = data[at + 2];
+        word = TSmallCodes::Pack(data[at], data[at + 1], data[at + 2]);
         at += 3;
     } else {
         return false;
@@ -312,60 +387,119 @@ inline bool ReadCode(const quint8* data, size_t size, size_t& at, int d[3])
     return true;
 }
 
-// Rebuilds the channels [first, last) of a row from its differences, in the
-// order the encoder predicted them.
-template <class TNext>
-bool RebuildRow(quint8* row, const quint8* up, int width, int first, int last, TNext next)
+inline quint32 LoadWord(const quint8* bytes)
 {
-    static constexpr quint8 kStart[4] = {0, 0, 0, 0xFF};
-    int d[4] = {0, 0, 0, 0};
-    for (int x = 0; x < width; ++x) {
-        if (!next(d))
-            return false;
-        quint8* pixel = row + 4 * x;
-        for (int k = first; k < last; ++k) {
-            quint8 prediction;
-            if (!up)
-                prediction = x == 0 ? kStart[k] : pixel[k - 4];
-            else if (x == 0)
-                prediction = up[k];
-            else
-                prediction = Median(pixel[k - 4], up[4 * x + k], up[4 * x + k - 4]);
-            pixel[k] = quint8(prediction + d[k - first]);
+    quint32 word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+#ifdef __SSE2__
+// A pixel in a vector register, where it stays from one pixel to the next.
+using TPixelWord = __m128i;
+inline TPixelWord ToPixel(quint32 word) { return _mm_cvtsi32_si128(int(word)); }
+inline quint32 FromPixel(TPixelWord pixel) { return quint32(_mm_cvtsi128_si32(pixel)); }
+inline TPixelWord AddBytes(TPixelWord a, TPixelWord b) { return _mm_add_epi8(a, b); }
+
+// The four bytes of a pixel's prediction from the pixels left, above and
+// above-left, each byte by the encoder's median rule.
+inline TPixelWord MedianWord(TPixelWord left, TPixelWord up, TPixelWord upLeft)
+{
+    const __m128i high = _mm_max_epu8(left, up);
+    const __m128i low = _mm_min_epu8(left, up);
+    const __m128i atLeastHigh = _mm_cmpeq_epi8(_mm_max_epu8(upLeft, high), upLeft);
+    const __m128i atMostLow = _mm_cmpeq_epi8(_mm_min_epu8(upLeft, low), upLeft);
+    const __m128i gradient = _mm_sub_epi8(_mm_add_epi8(left, up), upLeft);
+    const __m128i prediction = _mm_or_si128(_mm_and_si128(atMostLow, high), _mm_andnot_si128(atMostLow, gradient));
+    return _mm_or_si128(_mm_and_si128(atLeastHigh, low), _mm_andnot_si128(atLeastHigh, prediction));
+}
+#else
+using TPixelWord = quint32;
+inline TPixelWord ToPixel(quint32 word) { return word; }
+inline quint32 FromPixel(TPixelWord pixel) { return pixel; }
+// Adds two words byte by byte, without carries between the bytes.
+inline TPixelWord AddBytes(quint32 a, quint32 b)
+{
+    return ((a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu)) ^ ((a ^ b) & 0x80808080u);
+}
+inline TPixelWord MedianWord(quint32 left, quint32 up, quint32 upLeft)
+{
+    quint32 word = 0;
+    for (int k = 0; k < 4; ++k)
+        word |= quint32(Median(quint8(left >> (8 * k)), quint8(up >> (8 * k)), quint8(upLeft >> (8 * k)))) << (8 * k);
+    return word;
+}
+#endif
+
+// Reads the codes of one row into the differences of its pixels (the
+// alpha differences from their plane); false for damaged data.
+bool ReadRow(const quint8* data, size_t codesEnd, size_t& at, const quint8* alpha, int width, quint32* out)
+{
+    int x = 0;
+    while (x < width) {
+        if (at < codesEnd && data[at] == kRun) {
+            if (at + 2 > codesEnd)
+                return false;
+            const int run = data[at + 1] + kMinRun;
+            // A run does not reach into the next row.
+            if (run > width - x)
+                return false;
+            std::fill(out + x, out + x + run, 0u);
+            x += run;
+            at += 2;
+            continue;
         }
+        if (!ReadCode(data, codesEnd, at, out[x]))
+            return false;
+        ++x;
+    }
+    if (alpha) {
+        for (x = 0; x < width; ++x)
+            out[x] |= quint32(alpha[x]) << 24;
     }
     return true;
 }
 
-// Rebuilds 32-bit pixels from the codes; false for damaged data.
+// Rebuilds a row's pixels from their differences and the row above.
+void RebuildRow(quint8* __restrict row, const quint8* __restrict up, const quint32* __restrict differences, int width)
+{
+    constexpr quint32 kStart = 0xFF000000u; // opaque black
+    TPixelWord left = ToPixel(kStart);
+    int x = 0;
+    if (up && width > 0) {
+        left = AddBytes(ToPixel(LoadWord(up)), ToPixel(differences[0]));
+        const quint32 word = FromPixel(left);
+        std::memcpy(row, &word, 4);
+        x = 1;
+    }
+    for (; x < width; ++x) {
+        const TPixelWord prediction =
+            up ? MedianWord(left, ToPixel(LoadWord(up + 4 * x)), ToPixel(LoadWord(up + 4 * x - 4))) : left;
+        left = AddBytes(prediction, ToPixel(differences[x]));
+        const quint32 word = FromPixel(left);
+        std::memcpy(row + 4 * x, &word, 4);
+    }
+}
+
+// Rebuilds 32-bit pixels from the codes and, with alpha, the alpha plane at
+// the end of the data; false for damaged data.
 bool DecodePixels(QImage& card, const quint8* data, size_t size, bool withAlpha)
 {
     const int width = card.width();
     const int height = card.height();
+    const size_t pixels = size_t(width) * size_t(height);
+    if (withAlpha && size < pixels)
+        return false;
+    const size_t codesEnd = withAlpha ? size - pixels : size;
+    std::vector<quint32> differences(static_cast<size_t>(width));
     size_t at = 0;
     for (int y = 0; y < height; ++y) {
-        quint8* row = card.scanLine(y);
-        const quint8* up = y ? card.constScanLine(y - 1) : nullptr;
-        if (!RebuildRow(row, up, width, 0, 3, [&](int* d) { return ReadCode(data, size, at, d); }))
+        const quint8* alpha = withAlpha ? data + codesEnd + size_t(y) * size_t(width) : nullptr;
+        if (!ReadRow(data, codesEnd, at, alpha, width, differences.data()))
             return false;
-        if (!withAlpha) {
-            for (int x = 0; x < width; ++x)
-                row[4 * x + 3] = 0xFF;
-        }
+        RebuildRow(card.scanLine(y), y ? card.constScanLine(y - 1) : nullptr, differences.data(), width);
     }
-    if (!withAlpha)
-        return at == size;
-    if (size - at != size_t(width) * size_t(height))
-        return false;
-    for (int y = 0; y < height; ++y) {
-        quint8* row = card.scanLine(y);
-        const quint8* up = y ? card.constScanLine(y - 1) : nullptr;
-        RebuildRow(row, up, width, 3, 4, [&](int* d) {
-            d[0] = data[at++];
-            return true;
-        });
-    }
-    return true;
+    return at == codesEnd;
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The lossless form in which the store keeps a card picture: every pixel
-// predicted from its neighbours to the left and above, the small
-// differences of the three colours packed into one byte, the whole packed
-// with zstd. A card of 744 x 1039 pixels takes a few dozen kilobytes and
-// about a millisecond each way, so thousands of cards fit in memory.
+// predicted from its neighbours to the left, above and above-left (the
+// median rule of LOCO-I), the differences of the three colours packed into
+// one byte when they are small, runs of exact predictions into two, the
+// whole packed with zstd. A card of 744 x 1039 pixels with text, shapes and
+// a gradient takes some 60 KB, so thousands of cards fit in memory.
 #pragma once
 
 #include <QByteArray>

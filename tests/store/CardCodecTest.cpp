@@ -34,6 +34,27 @@ TEST(CardCodec, WidthsAroundTheBlockSizeAndEveryDifference)
     }
 }
 
+TEST(CardCodec, RunsOfEveryLengthEndAtTheirPixel)
+{
+    // Flat stretches of 1 to 600 pixels between colour changes, so that
+    // runs begin and end at every offset and reach row ends.
+    QImage picture(613, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        int length = 1 + 37 * y;
+        int left = length;
+        QRgb colour = qRgba(10 * y, 20, 30, 255);
+        for (int x = 0; x < picture.width(); ++x) {
+            if (--left == 0) {
+                length = length * 3 % 601 + 1;
+                left = length;
+                colour = qRgba(qRed(colour) + 7, qGreen(colour) + 100, qBlue(colour), 255 - y);
+            }
+            picture.setPixel(x, y, colour);
+        }
+    }
+    EXPECT_TRUE(SamePicture(CardCodec::Decode(CardCodec::Encode(picture)), picture));
+}
+
 TEST(CardCodec, APlainCardTakesLittleRoom)
 {
     QImage card(744, 1039, QImage::Format_RGB32);
