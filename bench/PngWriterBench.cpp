@@ -1,6 +1,8 @@
 // Writing a card of 825 x 1125 pixels as PNG: the program's writer at its
-// fast default (opaque, and with the alpha channel SAVE adds) against Qt's
-// writer, in the same run.
+// fast default (opaque, and with the alpha channel SAVE adds) and with a
+// slow PNGCOMP setting, against Qt's writer, in the same run. The program's
+// writer deflates parts of the picture on several processors: the counter
+// cpu_ms_all_threads tells the work of all of them.
 #include "SampleCard.h"
 #include "platform/PngFile.h"
 
@@ -9,10 +11,10 @@
 #include <QBuffer>
 
 #include <ctime>
+#include <functional>
 
 namespace {
 
-// CPU time of the whole process, helpers included, in milliseconds.
 double ProcessCpuMs()
 {
     timespec now{};
@@ -26,22 +28,27 @@ const QImage& Card()
     return card;
 }
 
-void BM_PngWriterFastDefault(benchmark::State& state)
+void Measure(benchmark::State& state, const std::function<void(QIODevice&)>& write)
 {
-    TPngOptions options;
-    options.Alpha = state.range(0) != 0;
-    options.Dpi = 300;
     qint64 bytes = 0;
     const double start = ProcessCpuMs();
     for (auto _ : state) {
         QByteArray file;
         QBuffer buffer(&file);
         buffer.open(QIODevice::WriteOnly);
-        WritePng(Card(), buffer, options);
+        write(buffer);
         bytes = file.size();
     }
     state.counters["KB"] = double(bytes) / 1024.0;
     state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+}
+
+void BM_PngWriterFastDefault(benchmark::State& state)
+{
+    TPngOptions options;
+    options.Alpha = state.range(0) != 0;
+    options.Dpi = 300;
+    Measure(state, [&](QIODevice& device) { WritePng(Card(), device, options); });
 }
 // Argument 1: with the alpha channel.
 BENCHMARK(BM_PngWriterFastDefault)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -51,33 +58,13 @@ void BM_PngWriterLevel6Paeth(benchmark::State& state)
     TPngOptions options;
     options.Level = 6;
     options.Filter = TPngFilter::Paeth;
-    qint64 bytes = 0;
-    const double start = ProcessCpuMs();
-    for (auto _ : state) {
-        QByteArray file;
-        QBuffer buffer(&file);
-        buffer.open(QIODevice::WriteOnly);
-        WritePng(Card(), buffer, options);
-        bytes = file.size();
-    }
-    state.counters["KB"] = double(bytes) / 1024.0;
-    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+    Measure(state, [&](QIODevice& device) { WritePng(Card(), device, options); });
 }
 BENCHMARK(BM_PngWriterLevel6Paeth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PngWriterQt(benchmark::State& state)
 {
-    qint64 bytes = 0;
-    const double start = ProcessCpuMs();
-    for (auto _ : state) {
-        QByteArray file;
-        QBuffer buffer(&file);
-        buffer.open(QIODevice::WriteOnly);
-        Card().save(&buffer, "PNG");
-        bytes = file.size();
-    }
-    state.counters["KB"] = double(bytes) / 1024.0;
-    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+    Measure(state, [](QIODevice& device) { Card().save(&device, "PNG"); });
 }
 BENCHMARK(BM_PngWriterQt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
