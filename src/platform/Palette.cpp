@@ -63,11 +63,11 @@ QList<QRgb> FixedPalette(int bits)
     return BuildFixedPalette(bits == 1 || bits == 2 || bits == 4 ? bits : 8);
 }
 
-QImage ToPalette(const QImage& picture, int bits, bool withAlpha)
+QImage ToPalette(const QImage& picture, int bits, bool withAlpha, int limitAsked)
 {
     if (picture.isNull())
         return QImage();
-    const int limit = 1 << (bits == 1 || bits == 2 || bits == 4 ? bits : 8);
+    const int limit = qBound(1, limitAsked, 1 << (bits == 1 || bits == 2 || bits == 4 ? bits : 8));
     const QImage source = picture.convertToFormat(withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const QRgb opaque = withAlpha ? 0 : 0xFF000000u;
     QImage indexed(source.size(), QImage::Format_Indexed8);
@@ -100,7 +100,7 @@ QImage ToPalette(const QImage& picture, int bits, bool withAlpha)
         return indexed;
     }
 
-    table = FixedPalette(bits);
+    table = FixedPalette(bits).mid(0, limit);
     QHash<QRgb, int> nearest;
     for (int y = 0; y < source.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));

@@ -7,10 +7,12 @@
 
 #include <QImage>
 
-// An Indexed8 picture of at most 2^bits colours (bits 1, 2, 4 or 8). With
-// alpha, colours count with their alpha (straight, not premultiplied); an
-// entry of the fixed palette takes the lowest alpha of its pixels.
-QImage ToPalette(const QImage& picture, int bits, bool withAlpha);
+// An Indexed8 picture of at most 2^bits colours (bits 1, 2, 4 or 8), or of
+// at most limit colours when limit is smaller (the fixed palette then loses
+// its last entries). With alpha, colours count with their alpha (straight,
+// not premultiplied); an entry of the fixed palette takes the lowest alpha
+// of its pixels.
+QImage ToPalette(const QImage& picture, int bits, bool withAlpha, int limit = 256);
 
 // The fixed palette of that depth, opaque.
 QList<QRgb> FixedPalette(int bits);

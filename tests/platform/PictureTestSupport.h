@@ -104,3 +104,71 @@ inline QImage Stripes(const QList<QRgb>& colours, int width, int height)
             picture.setPixel(x, y, colours[x % colours.size()]);
     return picture;
 }
+
+// One entry of a TIFF directory: its type, count and the value or offset
+// field as it lies in the file.
+struct TTiffEntry {
+    int Type = 0;
+    quint32 Count = 0;
+    quint32 Value = 0;
+    qsizetype FieldAt = 0; // where the value or offset field lies
+};
+
+// A TIFF structure read by hand, independent of libtiff.
+class TTiffReader {
+public:
+    explicit TTiffReader(const QByteArray& bytes) : m_bytes(bytes)
+    {
+        m_little = bytes.startsWith("II");
+        m_valid = bytes.size() >= 8 && (bytes.startsWith(QByteArray("II*\0", 4)) || bytes.startsWith(QByteArray("MM\0*", 4)));
+    }
+    bool Valid() const { return m_valid; }
+    quint16 U16(qsizetype at) const
+    {
+        const auto a = uchar(m_bytes[at]);
+        const auto b = uchar(m_bytes[at + 1]);
+        return m_little ? quint16(a | b << 8) : quint16(a << 8 | b);
+    }
+    quint32 U32(qsizetype at) const
+    {
+        return m_little ? quint32(U16(at)) | quint32(U16(at + 2)) << 16 : quint32(U16(at)) << 16 | U16(at + 2);
+    }
+    // The directories, first to last, each its tag list in file order.
+    QList<QList<QPair<int, TTiffEntry>>> Directories() const
+    {
+        QList<QList<QPair<int, TTiffEntry>>> directories;
+        quint32 at = U32(4);
+        while (at != 0 && at + 2 <= quint32(m_bytes.size()) && directories.size() < 100) {
+            QList<QPair<int, TTiffEntry>> entries;
+            const int count = U16(at);
+            for (int i = 0; i < count; ++i) {
+                const qsizetype entry = at + 2 + 12 * i;
+                TTiffEntry value;
+                value.Type = U16(entry + 2);
+                value.Count = U32(entry + 4);
+                value.Value = value.Type == 3 && value.Count == 1 ? U16(entry + 8) : U32(entry + 8);
+                value.FieldAt = entry + 8;
+                entries.append({U16(entry), value});
+            }
+            directories.append(entries);
+            at = U32(at + 2 + 12 * count);
+        }
+        return directories;
+    }
+    // The rational at an offset as numerator / denominator.
+    double Rational(quint32 at) const { return double(U32(at)) / double(U32(at + 4)); }
+
+private:
+    QByteArray m_bytes;
+    bool m_little = true;
+    bool m_valid = false;
+};
+
+inline const TTiffEntry* FindTag(const QList<QPair<int, TTiffEntry>>& entries, int tag)
+{
+    for (const auto& entry : entries) {
+        if (entry.first == tag)
+            return &entry.second;
+    }
+    return nullptr;
+}
