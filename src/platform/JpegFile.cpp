@@ -1,10 +1,10 @@
 #include "platform/JpegFile.h"
 
 #include "platform/ExifData.h"
+#include "platform/FileHelpers.h"
 #include "platform/TiffFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <csetjmp>
 #include <cstdio>
@@ -29,6 +29,15 @@ void ErrorExit(j_common_ptr info)
 }
 
 void NoOutput(j_common_ptr) {}
+
+// libjpeg's error handling jumps back to the caller, quietly.
+jpeg_error_mgr* Errors(TJpegError& error)
+{
+    jpeg_error_mgr* manager = jpeg_std_error(&error.Manager);
+    manager->error_exit = ErrorExit;
+    manager->output_message = NoOutput;
+    return manager;
+}
 
 // The compressed bytes gather in memory and go to the device at the end.
 struct TMemoryDestination {
@@ -81,9 +90,7 @@ struct TJpegJob {
 bool Compress(const TJpegJob& job, TJpegError& error)
 {
     jpeg_compress_struct info;
-    info.err = jpeg_std_error(&error.Manager);
-    error.Manager.error_exit = ErrorExit;
-    error.Manager.output_message = NoOutput;
+    info.err = Errors(error);
     if (setjmp(error.Jump)) {
         jpeg_destroy_compress(&info);
         return false;
@@ -234,16 +241,9 @@ bool WriteJpeg(const QImage& picture, QIODevice& device, const TJpegOptions& opt
 
 bool WriteJpeg(const QImage& picture, const QString& fileName, const TJpegOptions& options, QString* error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(error, QStringLiteral("Unable to create <") + fileName + QLatin1Char('>'));
-    if (!WriteJpeg(picture, file, options, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return Fail(error, QStringLiteral("Unable to create <") + fileName + QLatin1Char('>'));
-    return true;
+    return WriteFileReplacing(
+        fileName, [&](QIODevice& device, QString* reason) { return WriteJpeg(picture, device, options, reason); },
+        error);
 }
 
 bool WriteJpegDpi(const QString& fileName, int xDpi, int yDpi)
@@ -315,9 +315,7 @@ void PutRow(const JSAMPLE* in, int components, bool adobeCmyk, int width, QRgb* 
 bool Decompress(const TDecodeJob& job, TJpegError& error)
 {
     jpeg_decompress_struct info;
-    info.err = jpeg_std_error(&error.Manager);
-    error.Manager.error_exit = ErrorExit;
-    error.Manager.output_message = NoOutput;
+    info.err = Errors(error);
     if (setjmp(error.Jump)) {
         jpeg_destroy_decompress(&info);
         return false;

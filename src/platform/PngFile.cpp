@@ -1,11 +1,11 @@
 #include "platform/PngFile.h"
 
+#include "platform/FileHelpers.h"
 #include "platform/Palette.h"
 #include "platform/ParallelJobs.h"
 #include "toolkit/NumberText.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <png.h>
 #include <zlib.h>
@@ -386,16 +386,9 @@ bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& optio
 
 bool WritePng(const QImage& picture, const QString& fileName, const TPngOptions& options, QString* error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(error, QStringLiteral("Unable to create <") + fileName + QLatin1Char('>'));
-    if (!WritePng(picture, file, options, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return Fail(error, QStringLiteral("Unable to create <") + fileName + QLatin1Char('>'));
-    return true;
+    return WriteFileReplacing(
+        fileName, [&](QIODevice& device, QString* reason) { return WritePng(picture, device, options, reason); },
+        error);
 }
 
 int ReadPngDpi(const QString& fileName)

@@ -3,6 +3,7 @@
 // subfolders, so a script cannot write anywhere else on the machine.
 #include "platform/Downloads.h"
 #include "platform/FileHelpers.h"
+#include "platform/PathInside.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
 #include "shell/THost.h"
@@ -11,39 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-// The path with the folders that exist resolved to their real place, so
-// that a link inside the script's folder cannot lead out of it.
-QString RealPath(const QString& path)
-{
-    QString existing = path;
-    QString rest;
-    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
-        const QFileInfo info(existing);
-        rest = rest.isEmpty() ? info.fileName() : info.fileName() + QLatin1Char('/') + rest;
-        const QString parent = info.path();
-        if (parent == existing)
-            break;
-        existing = parent;
-    }
-    const QString real = QFileInfo(existing).canonicalFilePath();
-    if (real.isEmpty())
-        return QString();
-    return rest.isEmpty() ? real : QDir::cleanPath(real + QLatin1Char('/') + rest);
-}
-
-bool InsideFolder(const QString& path, const QString& folder)
-{
-    const QString realFolder = QFileInfo(folder).canonicalFilePath();
-    const QString realPath = RealPath(path);
-    if (realFolder.isEmpty() || realPath.isEmpty())
-        return false;
-    return realPath.startsWith(realFolder.endsWith(QLatin1Char('/')) ? realFolder : realFolder + QLatin1Char('/'));
-}
-
-} // namespace
 
 void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, const QString& file,
                                 const QString& line, int lineIndex)
@@ -60,7 +28,7 @@ void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, cons
         return;
     }
     const QString scriptFolder = deck.FileName.isEmpty() ? QString() : QFileInfo(deck.FileName).absolutePath();
-    if (scriptFolder.isEmpty() || !InsideFolder(path, scriptFolder)) {
+    if (scriptFolder.isEmpty() || !PathInsideFolder(path, scriptFolder)) {
         ReportErrorComment(state, QStringLiteral("Download target outside the script's folder <") + path
                                + QStringLiteral("> : ") + line,
                            lineIndex);
