@@ -42,6 +42,13 @@ QString ResolveProfileGroup(QString text, bool withProfile)
     return text;
 }
 
+// The setting pdf_convert_exe, or "gs" when it is empty.
+QString GhostscriptProgram(const QString& setting, QString* problem)
+{
+    return FindTool(setting.isEmpty() ? QString::fromLatin1(kGhostscriptProgram) : setting,
+                    QStringLiteral("ghostscript"), problem);
+}
+
 QString RunFailure(const TProgramResult& result, const QString& errorFile)
 {
     QString message = QStringLiteral("Ghostscript failed: ") + result.Message;
@@ -68,9 +75,7 @@ bool PdfToCmyk(const QString& commandTemplate, const QString& ghostscript, const
                const QString& rgbPdf, QString* error)
 {
     QString problem;
-    const QString program =
-        FindTool(ghostscript.isEmpty() ? QString::fromLatin1(kGhostscriptProgram) : ghostscript,
-                 QStringLiteral("ghostscript"), &problem);
+    const QString program = GhostscriptProgram(ghostscript, &problem);
     if (program.isEmpty())
         return Fail(error, problem);
     const QFileInfo pdf(rgbPdf);
@@ -127,9 +132,7 @@ bool PdfToImages(const QString& ghostscript, const QString& pdf, const QString& 
                  QChar numberCharacter, QString* error)
 {
     QString problem;
-    const QString program =
-        FindTool(ghostscript.isEmpty() ? QString::fromLatin1(kGhostscriptProgram) : ghostscript,
-                 QStringLiteral("ghostscript"), &problem);
+    const QString program = GhostscriptProgram(ghostscript, &problem);
     if (program.isEmpty())
         return Fail(error, problem);
     // A "%" of the name is Ghostscript's own field mark: it is doubled
