@@ -39,9 +39,9 @@ bool WriteBmp(const QImage& picture, const QString& fileName, double dpi)
 {
     if (picture.isNull())
         return false;
-    QImage copy = picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_RGB32) : picture;
-    copy.setDotsPerMeterX(DotsPerMeter(dpi));
-    copy.setDotsPerMeterY(DotsPerMeter(dpi));
+    // The resolution is stamped afterwards: the picture is written as it
+    // is, without a copy, unless its alpha has to go.
+    const QImage copy = picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_RGB32) : picture;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || !copy.save(&file, "BMP"))
         return false;
