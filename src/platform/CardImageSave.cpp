@@ -185,30 +185,25 @@ TSaveGeometry ComputeSaveGeometry(const TSaveSizing& sizing)
         targetWidth = areaWidth;
         targetHeight = areaHeight;
     }
+    // W and B make the target at least the area's size, E and N at most;
+    // what is left to do marks the picture to be enlarged or reduced.
     bool enlarge = false;
     bool reduce = false;
-    if (flags.WidthMinimum) {
-        if (targetWidth < areaWidth)
-            targetWidth = areaWidth;
-        else
-            enlarge = true;
-    } else if (flags.WidthMaximum) {
-        if (areaWidth < targetWidth)
-            targetWidth = areaWidth;
-        else
-            reduce = true;
-    }
-    if (flags.HeightMinimum) {
-        if (targetHeight < areaHeight)
-            targetHeight = areaHeight;
-        else
-            enlarge = true;
-    } else if (flags.HeightMaximum) {
-        if (areaHeight < targetHeight)
-            targetHeight = areaHeight;
-        else
-            reduce = true;
-    }
+    const auto limit = [&](double& target, int area, bool minimum, bool maximum) {
+        if (minimum) {
+            if (target < area)
+                target = area;
+            else
+                enlarge = true;
+        } else if (maximum) {
+            if (area < target)
+                target = area;
+            else
+                reduce = true;
+        }
+    };
+    limit(targetWidth, areaWidth, flags.WidthMinimum, flags.WidthMaximum);
+    limit(targetHeight, areaHeight, flags.HeightMinimum, flags.HeightMaximum);
     if (flags.Proportions && areaWidth > 0 && areaHeight > 0) {
         if (reduce) {
             const QSize fitted = FitSize(QSize(areaWidth, areaHeight),
@@ -431,17 +426,14 @@ TSaveType SaveTypeOfName(QString& fileName)
 QImage SavePicture(const QImage& surface, const TSaveRequest& request, TSaveGeometry* geometryOut)
 {
     TSaveSizing sizing;
+    static_cast<TSaveSize&>(sizing) = request;
     sizing.Surface = surface.size();
-    sizing.WholeSurface = request.WholeSurface;
-    sizing.Area = request.WholeSurface ? surface.rect() : request.Area;
-    sizing.TargetWidth = request.WholeSurface ? surface.width() : request.TargetWidth;
-    sizing.TargetHeight = request.WholeSurface ? surface.height() : request.TargetHeight;
-    sizing.WidthPixels = request.WidthPixels;
-    sizing.HeightPixels = request.HeightPixels;
-    sizing.Oversample = request.Oversample;
-    sizing.DepthCode = request.DepthCode;
     sizing.SurfaceDepthCode = DepthCodeOf(surface);
-    sizing.Flags = request.Flags;
+    if (request.WholeSurface) {
+        sizing.Area = surface.rect();
+        sizing.TargetWidth = surface.width();
+        sizing.TargetHeight = surface.height();
+    }
     if (request.Flags.Shrink || request.Flags.ShrinkKeep) {
         const QRect content = FindContentRect(surface, sizing.Area, request.ShrinkLevel);
         if (content.width() > 0 && content.height() > 0)

@@ -43,12 +43,11 @@ int SaveDepthCode(int bits);
 // The code a picture's format stands for: 4, 8, 16 bits, else 24.
 int DepthCodeOf(const QImage& picture);
 
-// Sizes of the SAVE steps, in pixels of the (oversampled) surface.
-struct TSaveSizing {
-    QSize Surface;
-    // Left, top, right and bottom of the area after shrinking.
-    QRect Area;
+// What a SAVE line asks for, in pixels of the (oversampled) surface.
+struct TSaveSize {
+    // The whole surface, or the area (left, top, right, bottom).
     bool WholeSurface = true;
+    QRect Area;
     // From the width and height parameters (the surface's size for the
     // whole surface).
     double TargetWidth = 0;
@@ -59,8 +58,13 @@ struct TSaveSizing {
     std::optional<double> HeightPixels;
     int Oversample = 1;
     int DepthCode = 3;
-    int SurfaceDepthCode = 3;
     TSaveFlags Flags;
+};
+
+// The sizes for one surface; the area is the one after shrinking.
+struct TSaveSizing : TSaveSize {
+    QSize Surface;
+    int SurfaceDepthCode = 3;
 };
 
 struct TSaveGeometry {
@@ -131,18 +135,8 @@ enum class TSaveType { Bmp, Jpeg, Png, Gif, Tiff, Pdf };
 // the extension changed to ".bmp" (in fileName).
 TSaveType SaveTypeOfName(QString& fileName);
 
-struct TSaveRequest {
+struct TSaveRequest : TSaveSize {
     QString FileName;
-    // The area in surface pixels; ignored with WholeSurface.
-    bool WholeSurface = true;
-    QRect Area;
-    double TargetWidth = 0;
-    double TargetHeight = 0;
-    std::optional<double> WidthPixels;
-    std::optional<double> HeightPixels;
-    int Oversample = 1;
-    int DepthCode = 3;
-    TSaveFlags Flags;
     int ShrinkLevel = 0;
     // The transparency items and the mask (a .png that exists), as the
     // handler found them; either switches transparency on.
