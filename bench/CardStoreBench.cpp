@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -33,6 +34,15 @@ const std::vector<QImage>& Cards(bool heavy = false)
     return heavy ? heavyCards : cards;
 }
 
+// CPU time of the whole process, helpers included, in milliseconds: cards
+// are packed and unpacked in bands on several processors.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double ResidentMegabytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -47,12 +57,14 @@ void BM_StoreCard(benchmark::State& state)
     TDMData store;
     const std::vector<QImage>& cards = Cards();
     int num = 0;
+    const double start = ProcessCpuMs();
     for (auto _ : state) {
         store.StoreCard(num % kDeckSize + 1, cards[size_t(num % kVariants)]);
         ++num;
     }
+    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
 }
-BENCHMARK(BM_StoreCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreCard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FetchCard(benchmark::State& state)
 {
@@ -61,13 +73,15 @@ void BM_FetchCard(benchmark::State& state)
     for (int i = 0; i < kVariants; ++i)
         store.StoreCard(i + 1, cards[size_t(i)]);
     int num = 0;
+    const double start = ProcessCpuMs();
     for (auto _ : state) {
         const QImage card = store.Card(num % kVariants + 1);
         benchmark::DoNotOptimize(card.constBits());
         ++num;
     }
+    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
 }
-BENCHMARK(BM_FetchCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchCard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole deck of 5,400 cards: the time per card and the memory it takes,
 // both as the packed size and as the process's resident memory.

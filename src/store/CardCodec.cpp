@@ -1,6 +1,7 @@
 #include "store/CardCodec.h"
 
 #include "platform/BitmapLimits.h"
+#include "platform/ParallelJobs.h"
 
 #include <QtEndian>
 
@@ -11,24 +12,35 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// Layout: the magic, a header of fixed size, the colour table, then one
-// zstd frame holding the pixel data.
-constexpr char kMagic[4] = {'Q', 'L', 'C', '1'};
+// Layout: the magic, a header of fixed size, the colour table, then the
+// pixel data: one zstd frame for raw scanlines; for 32-bit pixels a band
+// table (kind and length of each band's codes) and one zstd frame of all
+// codes. Each band of rows starts afresh (its first row is predicted like
+// the picture's first), so the bands are coded and rebuilt on several
+// processors; their number depends on the height only, so the bytes do not
+// depend on the processors. One frame for all keeps zstd's view of the
+// whole card.
+constexpr char kMagic[4] = {'Q', 'L', 'C', '2'};
 constexpr int kHeaderSize = 28;
+constexpr int kBandEntry = 5;
+constexpr int kMaxBands = 8;
+constexpr int kMinBandRows = 128;
 // zstd's fastest levels already find the long runs a card has; higher
 // levels cost more time than they save memory.
 constexpr int kLevel = 1;
 
+// The picture's kind (raw, or 32-bit pixels in bands) and each band's.
 enum TKind : quint8 {
     KindRaw = 0,    // the scanlines as they are
-    KindColor = 1,  // 32-bit pixels, every alpha byte predicted exactly
-    KindAlpha = 2,  // 32-bit pixels, with the plane of alpha differences
+    KindColor = 1,  // 32-bit pixels; a band whose alpha bytes are predicted exactly
+    KindAlpha = 2,  // a band with the plane of alpha differences after its codes
 };
 
 // Codes of one pixel's three colour differences.
@@ -257,6 +269,16 @@ std::vector<quint8>& Scratch(int which, size_t size)
     return buffer;
 }
 
+int BandCount(int height)
+{
+    return qBound(1, height / kMinBandRows, kMaxBands);
+}
+
+int BandStart(int band, int bands, int height)
+{
+    return int(qint64(height) * band / bands);
+}
+
 int RowBytes(const QImage& image)
 {
     return int((qint64(image.width()) * image.depth() + 7) / 8);
@@ -279,6 +301,7 @@ QByteArray Header(const QImage& card, TKind kind)
     std::memcpy(out.data(), kMagic, 4);
     out[4] = char(kind);
     out[5] = char(quint8(card.format()));
+    out[6] = char(kind == KindRaw ? 0 : BandCount(card.height()));
     PutInt(out, 8, quint32(card.width()));
     PutInt(out, 12, quint32(card.height()));
     PutInt(out, 16, quint32(card.dotsPerMeterX()));
@@ -289,25 +312,35 @@ QByteArray Header(const QImage& card, TKind kind)
     return out;
 }
 
-// The compressed data goes to working memory first, so that the card's
-// bytes are allocated once, at their size.
-bool AppendCompressed(QByteArray& out, const quint8* data, size_t size)
+// Compresses into working memory first, so that the result is allocated
+// once, at its size. Empty on failure.
+QByteArray Compress(const quint8* data, size_t size)
 {
     ZSTD_CCtx* context = CompressContext();
     if (!context)
-        return false;
+        return QByteArray();
     std::vector<quint8>& packed = Scratch(2, ZSTD_compressBound(size));
     ZSTD_CCtx_reset(context, ZSTD_reset_session_only);
     ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kLevel);
     const size_t written = ZSTD_compress2(context, packed.data(), packed.size(), data, size);
     if (ZSTD_isError(written))
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(packed.data()), qsizetype(written));
+}
+
+// Decompresses a frame into working memory; false for damaged data or more
+// than limit bytes.
+bool Decompress(const char* frame, size_t frameSize, unsigned long long limit, std::vector<quint8>& data)
+{
+    const unsigned long long contentSize = ZSTD_getFrameContentSize(frame, frameSize);
+    if (contentSize == ZSTD_CONTENTSIZE_ERROR || contentSize == ZSTD_CONTENTSIZE_UNKNOWN || contentSize > limit)
         return false;
-    // Exactly the size needed: the store keeps thousands of these.
-    QByteArray whole(out.size() + qsizetype(written), Qt::Uninitialized);
-    std::memcpy(whole.data(), out.constData(), size_t(out.size()));
-    std::memcpy(whole.data() + out.size(), packed.data(), written);
-    out = whole;
-    return true;
+    data.resize(size_t(contentSize));
+    ZSTD_DCtx* context = DecompressContext();
+    if (!context)
+        return false;
+    const size_t read = ZSTD_decompressDCtx(context, data.data(), data.size(), frame, frameSize);
+    return !ZSTD_isError(read) && read == data.size();
 }
 
 QByteArray EncodeRaw(const QImage& card)
@@ -316,35 +349,72 @@ QByteArray EncodeRaw(const QImage& card)
     std::vector<quint8> data(size_t(rowBytes) * size_t(card.height()));
     for (int y = 0; y < card.height(); ++y)
         std::memcpy(data.data() + size_t(y) * size_t(rowBytes), card.constScanLine(y), size_t(rowBytes));
-    QByteArray out = Header(card, KindRaw);
-    return AppendCompressed(out, data.data(), data.size()) ? out : QByteArray();
+    const QByteArray frame = Compress(data.data(), data.size());
+    return frame.isEmpty() ? QByteArray() : Header(card, KindRaw) + frame;
+}
+
+// One band of rows coded into its part of the working memory: its kind and
+// the length of its codes (and alpha plane).
+struct TCodedBand {
+    TKind Kind = KindColor;
+    size_t Length = 0;
+};
+
+TCodedBand CodeBand(const QImage& card, int first, int end, quint8* out)
+{
+    const int width = card.width();
+    quint8* differences = Scratch(0, size_t(width) * 4).data();
+    quint8* const start = out;
+    bool alphaSeen = false;
+    const auto above = [&](int y) { return y > first ? card.constScanLine(y - 1) : nullptr; };
+    for (int y = first; y < end; ++y) {
+        RowDifferences(card.constScanLine(y), above(y), 4 * width, differences);
+        out = PackRow(differences, width, out, alphaSeen);
+    }
+    TCodedBand band;
+    // Opaque cards, the usual ones, need no alpha plane.
+    if (alphaSeen) {
+        band.Kind = KindAlpha;
+        for (int y = first; y < end; ++y) {
+            RowDifferences(card.constScanLine(y), above(y), 4 * width, differences);
+            for (int x = 0; x < width; ++x)
+                *out++ = differences[4 * x + 3];
+        }
+    }
+    band.Length = size_t(out - start);
+    return band;
 }
 
 QByteArray EncodePixels(const QImage& card)
 {
-    const int width = card.width();
     const int height = card.height();
-    const size_t pixels = size_t(width) * size_t(height);
-    quint8* differences = Scratch(0, size_t(width) * 4).data();
-    // At most four bytes a pixel, then the alpha plane.
-    quint8* symbols = Scratch(1, 5 * pixels).data();
-    quint8* end = symbols;
-    bool alphaSeen = false;
-    for (int y = 0; y < height; ++y) {
-        RowDifferences(card.constScanLine(y), y ? card.constScanLine(y - 1) : nullptr, 4 * width, differences);
-        end = PackRow(differences, width, end, alphaSeen);
+    const size_t width = size_t(card.width());
+    const int bands = BandCount(height);
+    // Each band codes into its own stretch: at most five bytes a pixel.
+    std::vector<quint8>& codes = Scratch(1, 5 * width * size_t(height));
+    std::vector<TCodedBand> coded(static_cast<size_t>(bands));
+    RunParts(bands, [&](int band) {
+        const int first = BandStart(band, bands, height);
+        coded[size_t(band)] = CodeBand(card, first, BandStart(band + 1, bands, height),
+                                       codes.data() + 5 * width * size_t(first));
+    });
+    QByteArray table(kBandEntry * bands, '\0');
+    size_t joined = 0;
+    for (int band = 0; band < bands; ++band) {
+        const TCodedBand& part = coded[size_t(band)];
+        std::memmove(codes.data() + joined, codes.data() + 5 * width * size_t(BandStart(band, bands, height)),
+                     part.Length);
+        joined += part.Length;
+        table[kBandEntry * band] = char(part.Kind);
+        PutInt(table, kBandEntry * band + 1, quint32(part.Length));
     }
-    // Opaque cards, the usual ones, need no alpha plane.
-    const TKind kind = alphaSeen ? KindAlpha : KindColor;
-    if (kind == KindAlpha) {
-        for (int y = 0; y < height; ++y) {
-            RowDifferences(card.constScanLine(y), y ? card.constScanLine(y - 1) : nullptr, 4 * width, differences);
-            for (int x = 0; x < width; ++x)
-                *end++ = differences[4 * x + 3];
-        }
-    }
-    QByteArray out = Header(card, kind);
-    return AppendCompressed(out, symbols, size_t(end - symbols)) ? out : QByteArray();
+    const QByteArray frame = Compress(codes.data(), joined);
+    if (frame.isEmpty())
+        return QByteArray();
+    // Exactly the size needed: the store keeps thousands of these.
+    QByteArray out = Header(card, KindColor);
+    out.reserve(out.size() + table.size() + frame.size());
+    return out + table + frame;
 }
 
 // The differences of a pixel's three colours as the bytes of one word
@@ -481,25 +551,55 @@ void RebuildRow(quint8* __restrict row, const quint8* __restrict up, const quint
     }
 }
 
-// Rebuilds 32-bit pixels from the codes and, with alpha, the alpha plane at
-// the end of the data; false for damaged data.
-bool DecodePixels(QImage& card, const quint8* data, size_t size, bool withAlpha)
+// Rebuilds the rows of a band from its codes and, with alpha, the alpha
+// plane at the end of the data; false for damaged data.
+bool DecodeBand(QImage& card, int first, int end, const quint8* data, size_t size, bool withAlpha)
 {
     const int width = card.width();
-    const int height = card.height();
-    const size_t pixels = size_t(width) * size_t(height);
+    const size_t pixels = size_t(width) * size_t(end - first);
     if (withAlpha && size < pixels)
         return false;
     const size_t codesEnd = withAlpha ? size - pixels : size;
     std::vector<quint32> differences(static_cast<size_t>(width));
     size_t at = 0;
-    for (int y = 0; y < height; ++y) {
-        const quint8* alpha = withAlpha ? data + codesEnd + size_t(y) * size_t(width) : nullptr;
+    for (int y = first; y < end; ++y) {
+        const quint8* alpha = withAlpha ? data + codesEnd + size_t(y - first) * size_t(width) : nullptr;
         if (!ReadRow(data, codesEnd, at, alpha, width, differences.data()))
             return false;
-        RebuildRow(card.scanLine(y), y ? card.constScanLine(y - 1) : nullptr, differences.data(), width);
+        RebuildRow(card.scanLine(y), y > first ? card.constScanLine(y - 1) : nullptr, differences.data(), width);
     }
     return at == codesEnd;
+}
+
+bool DecodePixels(QImage& card, const QByteArray& bytes, qsizetype start)
+{
+    const int height = card.height();
+    const int bands = BandCount(height);
+    if (quint8(bytes[6]) != bands || bytes.size() < start + kBandEntry * bands)
+        return false;
+    std::vector<size_t> offsets(static_cast<size_t>(bands) + 1, 0);
+    for (int band = 0; band < bands; ++band) {
+        const auto kind = TKind(quint8(bytes[start + kBandEntry * band]));
+        if (kind != KindColor && kind != KindAlpha)
+            return false;
+        offsets[size_t(band) + 1] = offsets[size_t(band)] + GetInt(bytes, int(start + kBandEntry * band + 1));
+    }
+    // At most four bytes a pixel and the alpha plane.
+    const unsigned long long limit = 5ull * qulonglong(card.width()) * qulonglong(height);
+    std::vector<quint8>& data = Scratch(1, 0);
+    const qsizetype frame = start + kBandEntry * bands;
+    if (!Decompress(bytes.constData() + frame, size_t(bytes.size() - frame), limit, data)
+        || data.size() != offsets.back())
+        return false;
+    const quint8* codes = data.data();
+    std::atomic<bool> ok{true};
+    RunParts(bands, [&](int band) {
+        const bool withAlpha = TKind(quint8(bytes[start + kBandEntry * band])) == KindAlpha;
+        if (!DecodeBand(card, BandStart(band, bands, height), BandStart(band + 1, bands, height),
+                        codes + offsets[size_t(band)], offsets[size_t(band) + 1] - offsets[size_t(band)], withAlpha))
+            ok = false;
+    });
+    return ok;
 }
 
 } // namespace
@@ -534,7 +634,7 @@ QImage Decode(const QByteArray& bytes)
     if (width <= 0 || height <= 0 || format <= QImage::Format_Invalid || format >= QImage::NImageFormats
         || colors > 256 || bytes.size() < kHeaderSize + qsizetype(4 * colors))
         return QImage();
-    if ((kind == KindRaw) == IsFourBytePixel(format) || kind > KindAlpha || BitmapTooLarge(width, height))
+    if ((kind == KindRaw) == IsFourBytePixel(format) || kind > KindColor || BitmapTooLarge(width, height))
         return QImage();
     QImage card(width, height, format);
     if (card.isNull())
@@ -549,32 +649,18 @@ QImage Decode(const QByteArray& bytes)
     }
 
     const qsizetype start = kHeaderSize + 4 * qsizetype(colors);
-    const char* frame = bytes.constData() + start;
-    const size_t frameSize = size_t(bytes.size() - start);
-    const unsigned long long contentSize = ZSTD_getFrameContentSize(frame, frameSize);
-    // At most four bytes a pixel and the alpha plane.
-    const unsigned long long pixels = qulonglong(width) * qulonglong(height);
-    if (contentSize == ZSTD_CONTENTSIZE_ERROR || contentSize == ZSTD_CONTENTSIZE_UNKNOWN
-        || contentSize > 5 * pixels + qulonglong(card.sizeInBytes()))
-        return QImage();
-    std::vector<quint8>& data = Scratch(1, 0);
-    data.resize(size_t(contentSize));
-    ZSTD_DCtx* context = DecompressContext();
-    if (!context)
-        return QImage();
-    const size_t read = ZSTD_decompressDCtx(context, data.data(), data.size(), frame, frameSize);
-    if (ZSTD_isError(read) || read != data.size())
-        return QImage();
-
     if (kind == KindRaw) {
         const int rowBytes = RowBytes(card);
-        if (data.size() != size_t(rowBytes) * size_t(height))
+        std::vector<quint8>& data = Scratch(1, 0);
+        if (!Decompress(bytes.constData() + start, size_t(bytes.size() - start),
+                        qulonglong(rowBytes) * qulonglong(height), data)
+            || data.size() != size_t(rowBytes) * size_t(height))
             return QImage();
         for (int y = 0; y < height; ++y)
             std::memcpy(card.scanLine(y), data.data() + size_t(y) * size_t(rowBytes), size_t(rowBytes));
         return card;
     }
-    if (!DecodePixels(card, data.data(), data.size(), kind == KindAlpha))
+    if (!DecodePixels(card, bytes, start))
         return QImage();
     return card;
 }

@@ -2,8 +2,9 @@
 // predicted from its neighbours to the left, above and above-left (the
 // median rule of LOCO-I), the differences of the three colours packed into
 // one byte when they are small, runs of exact predictions into two, the
-// whole packed with zstd. A card of 744 x 1039 pixels with text, shapes and
-// a gradient takes some 60 KB, so thousands of cards fit in memory.
+// whole packed with zstd. Bands of rows are coded and rebuilt on several
+// processors. A card of 744 x 1039 pixels with text, shapes and a gradient
+// takes some 65 KB, so thousands of cards fit in memory.
 #pragma once
 
 #include <QByteArray>

@@ -55,6 +55,28 @@ TEST(CardCodec, RunsOfEveryLengthEndAtTheirPixel)
     EXPECT_TRUE(SamePicture(CardCodec::Decode(CardCodec::Encode(picture)), picture));
 }
 
+TEST(CardCodec, TallPicturesArePackedInBands)
+{
+    // Five bands of 140 rows; only the third and fourth have alpha other
+    // than opaque, and the content runs across the bands' edges.
+    QImage picture(53, 700, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba((x * 5 + y) & 0xFF, y & 0xFF, (x * y) & 0xFF, y >= 400 && y < 450 ? x * 4 : 255));
+    const QByteArray packed = CardCodec::Encode(picture);
+    EXPECT_TRUE(SamePicture(CardCodec::Decode(packed), picture));
+    const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(SamePicture(CardCodec::Decode(CardCodec::Encode(opaque)), opaque));
+    for (qsizetype at = 0; at < 80; ++at) {
+        QByteArray damaged = packed;
+        damaged[at] = char(damaged[at] ^ 0x21);
+        const QImage back = CardCodec::Decode(damaged);
+        EXPECT_TRUE(back.isNull() || back.size() == picture.size()) << at;
+    }
+    EXPECT_TRUE(CardCodec::Decode(packed.left(packed.size() - 7)).isNull());
+    EXPECT_TRUE(CardCodec::Decode(packed + "x").isNull());
+}
+
 TEST(CardCodec, APlainCardTakesLittleRoom)
 {
     QImage card(744, 1039, QImage::Format_RGB32);
