@@ -181,6 +181,7 @@ void TDeck::SetCounterFlags(bool used)
 std::unique_ptr<TDeck> CloneDeck(const TDeck& source)
 {
     auto clone = std::make_unique<TDeck>(source.Environment());
+    clone->CardStore.KeepInMemory();
     clone->CopyLayersFrom(&source, false);
     clone->SetGuiAttached(false);
     return clone;
