@@ -37,13 +37,7 @@ bool TEngine::ValidateLabels(ValidationState& state, int step)
         const TLineParts parts = SplitLineParts(line);
         const QString name = parts.Name.toUpper();
         if (parts.Equals > 0 && name.size() >= 2 && IsBracketed(name)) {
-            const int at = deck.LabelNames.IndexOf(name);
-            if (at >= 0 && at < deck.LabelValues.Count())
-                deck.LabelValues.Put(at, parts.Value);
-            else {
-                deck.LabelNames.Add(name);
-                deck.LabelValues.Add(parts.Value);
-            }
+            deck.SetLabelValue(name, parts.Value);
             continue;
         }
         if (name == QLatin1String("SAVE"))

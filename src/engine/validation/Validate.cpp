@@ -268,10 +268,8 @@ void TEngine::ResetForValidation(ValidationState& state)
     deck.ClearLabels();
     const QStringList& names = Settings().LabelOverrideNames();
     const QStringList& values = Settings().LabelOverrideValues();
-    for (int i = 0; i < names.size() && i < values.size(); ++i) {
-        deck.LabelNames.Add(names[i]);
-        deck.LabelValues.Add(values[i]);
-    }
+    for (int i = 0; i < names.size() && i < values.size(); ++i)
+        deck.SetLabelValue(names[i], values[i]);
     deck.ClearMacros();
     deck.ClearFrames();
     deck.ClearVisualBlocks();
