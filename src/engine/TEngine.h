@@ -95,8 +95,14 @@ public:
     bool ValidateLinks(ValidationState& state, int step, bool reset, int& rowCount);
     bool ValidateLabels(ValidationState& state, int step);
     bool CheckMultiLine(ValidationState& state, int step);
-    // Every inline-function call of the text replaced by its result.
+    // Every inline-function call of the text replaced by its result; a
+    // failing function's message has the text as its prefix. Reads and
+    // changes nothing but the deck and the log, so build threads may call
+    // it at once on their own deck copies.
     QString EvalFunctions(TDeck& deck, const QString& text);
+    // The same with the messages prefixed by linePrefix; a failing function
+    // clears ok.
+    QString EvalFunctions(TDeck& deck, const QString& text, const QString& linePrefix, bool& ok);
 
     // ---- The directive check (ValidateDirectives.cpp, CardCount.cpp) ----
 

@@ -7,6 +7,7 @@
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
+#include "labels/InlineFunctions.h"
 #include "shell/TLog.h"
 #include "toolkit/Quoting.h"
 
@@ -68,8 +69,18 @@ bool TEngine::ValidateLabels(ValidationState& state, int step)
     return ok;
 }
 
-QString TEngine::EvalFunctions(TDeck& /*deck*/, const QString& text)
+QString TEngine::EvalFunctions(TDeck& deck, const QString& text)
 {
-    // Placeholder of the inline-function dispatcher: no function is known yet.
-    return text;
+    bool ok = true;
+    return EvalFunctions(deck, text, text, ok);
+}
+
+QString TEngine::EvalFunctions(TDeck& deck, const QString& text, const QString& linePrefix, bool& ok)
+{
+    if (text.isEmpty())
+        return text;
+    TFunctionContext context{deck, m_log, linePrefix};
+    const QString result = ::EvalFunctions(context, text);
+    ok = ok && context.Ok;
+    return result;
 }
