@@ -42,6 +42,25 @@ double RoundTo10(double value)
     return double(RoundHalfEven(value * 1e10)) / 1e10;
 }
 
+QStringList SplitOutsideQuotes(const QString& text, QStringView separators)
+{
+    QStringList pieces;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == u'"')
+            quoted = !quoted;
+        if (!quoted && separators.contains(c)) {
+            pieces.append(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    pieces.append(current);
+    return pieces;
+}
+
 bool RepeatText(const QString& text, qint64 n, QString& result)
 {
     result.clear();

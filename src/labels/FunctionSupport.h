@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The "|" elements of a text (SplitParams).
 QStringList Elements(const QString& text);
@@ -21,5 +22,8 @@ bool ReadNumber(const QString& text, double& value);
 QString NumberText(double value);
 // The value rounded to 10 decimals, halves to even.
 double RoundTo10(double value);
+// The text split at every one of the separator characters that stands
+// outside double quotes; the pieces keep their quotes and blanks.
+QStringList SplitOutsideQuotes(const QString& text, QStringView separators);
 // The text n times; false when that would pass the function result limit.
 bool RepeatText(const QString& text, qint64 n, QString& result);

@@ -106,7 +106,7 @@ QString TFunctionCall::TooLong()
                 + ArgText.left(80) + QLatin1Char(')'));
 }
 
-QString CallFunction(TFunctionContext& context, const QString& text, const FunctionCall& call)
+QString CallFunction(TLineContext& context, const QString& text, const FunctionCall& call)
 {
     const TFunctionRow& row = FunctionRowOf(call.function);
     TFunctionCall fc{context, row, text.mid(call.open, call.close - call.open - 1), {}, {}, false};
@@ -130,7 +130,7 @@ QString CallFunction(TFunctionContext& context, const QString& text, const Funct
     return text.left(nameStart) + result + text.mid(call.close);
 }
 
-QString EvalFunctions(TFunctionContext& context, const QString& text)
+QString EvalFunctions(TLineContext& context, const QString& text)
 {
     QString t = text;
     for (int calls = 0;; ++calls) {

@@ -18,8 +18,9 @@
 class TDeck;
 class TLog;
 
-// What one evaluation works with.
-struct TFunctionContext {
+// The line being processed, as evaluations and the label pass see it: the
+// deck, the log, the prefix of its messages and its ok flag.
+struct TLineContext {
     TDeck& Deck;
     TLog& Log;
     // The prefix of every message: the line being processed, or its
@@ -35,13 +36,13 @@ inline constexpr int kMaxFunctionCalls = 100000;
 inline constexpr int kMaxFunctionText = 1 << 22;
 
 // Every inline-function call of text replaced by its result.
-QString EvalFunctions(TFunctionContext& context, const QString& text);
+QString EvalFunctions(TLineContext& context, const QString& text);
 // The one call replaced by its function's result.
-QString CallFunction(TFunctionContext& context, const QString& text, const FunctionCall& call);
+QString CallFunction(TLineContext& context, const QString& text, const FunctionCall& call);
 
 // One call as its handler sees it.
 struct TFunctionCall {
-    TFunctionContext& Context;
+    TLineContext& Context;
     const TFunctionRow& Row;
     QString ArgText;      // between the parentheses, as written
     TStringListD RawArgs; // split at commas, as written

@@ -23,7 +23,7 @@ struct FunctionBench {
 
     QString Eval(const QString& text)
     {
-        TFunctionContext context{Deck, Log, QStringLiteral("7")};
+        TLineContext context{Deck, Log, QStringLiteral("7")};
         const QString result = EvalFunctions(context, text);
         Ok = context.Ok;
         return result;

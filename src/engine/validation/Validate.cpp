@@ -140,7 +140,8 @@ void TEngine::RunPasses(ValidationState& state)
     SaveStep(deck, 11);
     // A failing second LINK pass only stops the further label passes.
     state.PassResult = ValidateLinks(state, 1, false, state.LinkRowCounts[2]);
-    const int repetitions = Settings().Main.FrameInception - 1;
+    // FRAMEREC read by the first label pass may have changed the depth.
+    const int repetitions = deck.FrameInception - 1;
     for (int k = 1; k <= repetitions; ++k) {
         SaveStep(deck, 11 + k);
         if (state.PassResult)
