@@ -217,6 +217,7 @@ void TDeck::ClearFrames()
 {
     Frames.Clear();
     FrameExpansion.Clear();
+    FrameDefinitionLines.clear();
     FrameTags.Clear();
 }
 

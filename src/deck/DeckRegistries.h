@@ -10,6 +10,7 @@
 #include "toolkit/LabelList.h"
 #include "toolkit/TStringListD.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,9 @@ struct TDeckRegistries {
     // The frame expansion table: the markers that frame references selecting
     // several frames leave in lines, with one row per further frame.
     TFrameExpansion FrameExpansion;
+    // The frame each frame definition line (source line and copy) made, so
+    // that the later label passes redefine it instead of adding it again.
+    QHash<QString, int> FrameDefinitionLines;
     TStringListD FrameTags;   // frame names (upper-cased) with their tag texts as objects
 
     // Copies of linked data files the link editors change.

@@ -151,7 +151,7 @@ QString LabelRotations(const QStringList& elements, int n, bool backward)
 
 TLabelGeneration GenerateLabelValue(const TLabelFlags& flags, const TLabelSuffix& suffix,
                                     const QStringList& elements, TRandom& random,
-                                    const std::function<void(qint64, qint64)>& progress)
+                                    const std::function<void(qint64, qint64)>& progress, qint64 maxTries)
 {
     TLabelGeneration out;
     const int n = suffix.Count;
@@ -186,7 +186,7 @@ TLabelGeneration GenerateLabelValue(const TLabelFlags& flags, const TLabelSuffix
         } else if (!set.Next()) {
             break;
         }
-        if (out.Tried >= kMaxLabelTries || result.size() > kMaxLabelText) {
+        if (out.Tried >= maxTries || result.size() > kMaxLabelText) {
             out.Stopped = true;
             break;
         }

@@ -75,7 +75,8 @@ struct TLabelGeneration {
 
 // The selections of n out of the elements of kind C, CR, P, PR, E or ER,
 // each tested as the flags and filters say; progress(accepted, tried)
-// after every kLabelProgressStep tries.
+// after every kLabelProgressStep tries; maxTries bounds the tries.
 TLabelGeneration GenerateLabelValue(const TLabelFlags& flags, const TLabelSuffix& suffix,
                                     const QStringList& elements, TRandom& random,
-                                    const std::function<void(qint64, qint64)>& progress);
+                                    const std::function<void(qint64, qint64)>& progress,
+                                    qint64 maxTries = kMaxLabelTries);

@@ -238,10 +238,7 @@ QString TLabelPass::ProcessLine(const QString& text, int lineIndex, int copyNumb
         if (m_ifDepth != 0) {
             Report(kFrameDefinitionInIf);
         } else {
-            const TFrameDefinitionLine definition = SplitFrameDefinitionLine(namePart + u'=' + value);
-            TLineContext line = LineContext();
-            m_engine.DefineFrame(line, definition.NameText, definition.Coords, definition.AllowDuplicate, QString());
-            m_ok = m_ok && line.Ok;
+            DefineFrameLine(namePart, value, copyNumber);
             if (m_selectDepth != 0)
                 Report(kFrameDefinitionInSelect);
             if (m_forDepth != 0)
@@ -249,6 +246,38 @@ QString TLabelPass::ProcessLine(const QString& text, int lineIndex, int copyNumb
         }
     }
     return hasValue ? namePart + u'=' + value : namePart;
+}
+
+void TLabelPass::DefineFrameLine(const QString& namePart, const QString& value, int copyNumber)
+{
+    const TFrameDefinitionLine line = SplitFrameDefinitionLine(namePart + u'=' + value);
+    const TFrameDefinition definition = ParseFrameDefinition(line.NameText, line.Coords);
+    // A line that made a frame in an earlier step gives that frame its
+    // coordinates again; added anew, frames of one name would multiply
+    // with every step.
+    const QString key = m_location + u'|' + QString::number(copyNumber) + u'|' + definition.Name.toUpper();
+    const auto made = m_deck.FrameDefinitionLines.constFind(key);
+    if (definition.Valid && made != m_deck.FrameDefinitionLines.cend() && *made < m_deck.Frames.Count()
+        && m_deck.Frames.Get(*made)->Name == definition.Name.toUpper()) {
+        TFrame* frame = m_deck.Frames.Get(*made);
+        frame->X = definition.X;
+        frame->Y = definition.Y;
+        frame->W = definition.W;
+        frame->H = definition.H;
+        if (definition.HasTag)
+            m_deck.SetFrameTag(definition.Name, definition.Tag);
+        return;
+    }
+    const int before = m_deck.Frames.Count();
+    TLineContext context = LineContext();
+    m_engine.DefineFrame(context, line.NameText, line.Coords, line.AllowDuplicate, QString());
+    m_ok = m_ok && context.Ok;
+    if (!definition.Valid)
+        return;
+    const int index = m_deck.Frames.Count() > before ? m_deck.Frames.Count() - 1
+                                                      : m_deck.Frames.IndexOfName(definition.Name);
+    if (index >= 0)
+        m_deck.FrameDefinitionLines.insert(key, index);
 }
 
 QString TLabelPass::PrepareName(const QString& namePart, const QString& value, int copyNumber)

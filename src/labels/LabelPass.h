@@ -43,8 +43,8 @@ bool CheckMultiLine(TDeck& deck, TLog& log, int step);
 
 // Most repetitions of the reference resolution of one text, and of a label
 // loop; passing either is reported on the line.
-inline constexpr int kMaxReferenceRounds = 100000;
-inline constexpr int kMaxLabelLoop = 1000000;
+inline constexpr int kMaxReferenceRounds = 10000;
+inline constexpr int kMaxLabelLoop = 100000;
 // The most label passes FRAMEREC may ask for.
 inline constexpr int kMaxFrameInception = 100;
 
@@ -79,6 +79,7 @@ private:
 
     QStringList FrameCopies(const QString& line);
     QString ProcessLine(const QString& text, int lineIndex, int copyNumber, bool expanded, bool isLine);
+    void DefineFrameLine(const QString& namePart, const QString& value, int copyNumber);
     void ApplyDirective(const QString& name, const QString& value, const QString& line);
     void ApplySize(const QStringList& params, bool card);
     void ApplyOrigin(const QStringList& params, const QString& line);
