@@ -1,9 +1,15 @@
 #include "labels/FunctionTestSupport.h"
 
+#include "engine/TEngine.h"
+#include "shell/TDMBase.h"
+#include "shell/THeadlessHost.h"
 #include "support/TestSupport.h"
 #include "toolkit/CatalogueTables.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -406,6 +412,55 @@ TEST(FunctionTable, WalkOverEveryRowAndCount)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Build threads evaluate the lines of their own deck copies with one
+// engine: the results are those of one thread alone.
+TEST(InlineFunctionsInThreads, DeckCopiesEvaluateAtOnce)
+{
+    TDMBase settings;
+    THeadlessHost host(nullptr);
+    TLog log;
+    TEngine engine(log, host, settings);
+    TDeck source;
+    source.SetLabelValue(QStringLiteral("[COL]"), QStringLiteral("red|green|blue"));
+    const QString line = QString::fromUtf16(
+        u"TEXT=1,CONCAT1({COL?\u00A7}, CALC(S, {\u00A7*30})),REPLACE(abc, b, {\u00A7}),ROUND({\u00A7/3}, 2)");
+    const auto evaluate = [&](TDeck& deck, int card) {
+        deck.Counters.CardNumber = card;
+        return engine.EvalFunctions(deck, line);
+    };
+    QStringList expected;
+    for (int card = 1; card <= 3; ++card) {
+        auto deck = CloneDeck(source);
+        deck->Labels = source.Labels;
+        expected << evaluate(*deck, card);
+    }
+    EXPECT_EQ(expected[0], QStringLiteral("TEXT=1,red0.5,a1c,0.33"));
+
+    std::vector<QStringList> results(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            auto deck = CloneDeck(source);
+            deck->Labels = source.Labels;
+            for (int round = 0; round < 200; ++round)
+                for (int card = 1; card <= 3; ++card) {
+                    const QString result = evaluate(*deck, card);
+                    if (round == 0)
+                        results[size_t(t)] << result;
+                }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QStringList& r : results)
+        EXPECT_EQ(r, expected);
+    EXPECT_TRUE(log.History().isEmpty());
 }
 
 } // namespace
