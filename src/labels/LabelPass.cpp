@@ -84,12 +84,6 @@ TLabelPass::TLabelPass(TDeck& deck, TLog& log, TLabelPassEngine& engine, int ste
     m_silentLog.SetEnabled(false);
 }
 
-void TLabelPass::SetLine(const QString& location, const QString& namePart)
-{
-    m_location = location;
-    m_namePart = namePart;
-}
-
 void TLabelPass::Report(const QString& message)
 {
     if (m_step == 2)

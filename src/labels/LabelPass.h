@@ -56,8 +56,7 @@ public:
     // The whole pass; false when an error cleared the ok flag.
     bool Run();
 
-    // The parts, on the line set by SetLine (tests call them directly).
-    void SetLine(const QString& location, const QString& namePart);
+    // The parts, on the line being processed.
     // Every [label] reference of the text replaced.
     QString ResolveLabelRefs(const QString& text);
     // Every <frame> reference of the text replaced.

@@ -243,6 +243,8 @@ TEST(LabelLoops, ConditionsAndLoops)
 {
     ExpectLabels({
         {u"[a] = x|y|z\n[b] = 1|2|1\n[a]%[b]>1 = p|q|r", u"[A]", u"x|q|z"},
+        {u"[a] = x|y|z\n[b] = 1|2|1\n[a]%([b]>1) = p|q|r", u"[A]", u"x|q|z"},
+        {u"[a] = x|y|z\n[b] = 1|2|1\n[a]%[b]<>1 = p|q|r", u"[A]", u"x|q|z"},
         {u"[x_i]%,i,1,3 = v_i", u"[X_2]", u"v_2"},
         {u"[title]%,i,1,2 = it", u"[T2TLE]", u"2t"},
         {u"[s]%&,i,1,3 = i", u"[S]", u"1|2|3"},
