@@ -348,12 +348,12 @@ const RowCase kRows[] = {
 
 bool Accepts(const char* counts, int k)
 {
-    const QString spec = QString::fromLatin1(counts);
-    if (spec == QLatin1String("even"))
+    const QString text = QString::fromLatin1(counts);
+    if (text == QLatin1String("even"))
         return k % 2 == 0;
-    if (spec.endsWith(QLatin1Char('+')))
-        return k >= spec.chopped(1).toInt();
-    const QStringList bounds = spec.split(QLatin1Char('-'));
+    if (text.endsWith(QLatin1Char('+')))
+        return k >= text.chopped(1).toInt();
+    const QStringList bounds = text.split(QLatin1Char('-'));
     return k >= bounds[0].toInt() && k <= bounds[1].toInt();
 }
 
