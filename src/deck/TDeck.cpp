@@ -41,7 +41,7 @@ template <> struct TGroupCopy<TDeckLinkOptions> : TCopyWhole<TDeckLinkOptions> {
 template <> struct TGroupCopy<TDeckRegistries> {
     static void Copy(TDeckRegistries& to, const TDeckRegistries& from)
     {
-        to.FramePadCount = from.FramePadCount;
+        to.FrameExpansion.SetMarkerCounter(from.FrameExpansion.MarkerCounter());
         to.SectionAutoCycle = from.SectionAutoCycle;
         to.SectionLoopRunning = from.SectionLoopRunning;
     }
