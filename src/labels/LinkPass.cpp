@@ -589,6 +589,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             continue;
 
         int copies = 1;
+        int segmented = -1; // the field cut into one segment per copy
         if (!multiList.isEmpty()) {
             const int k = r - firstData + 1;
             if (!ReadInt(multiList[(k - 1) % multiList.size()], copies))
@@ -624,6 +625,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
                         if (wordSep.isEmpty())
                             wordSep = QStringLiteral(" ");
                         targetCell = SplitAtWidth(targetCell, wordSep, m_deck.LinkEncode, atSeparator, widthN);
+                        segmented = target;
                     }
                     copies = CountItems(targetCell);
                 }
@@ -648,6 +650,11 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
                 if (mulDis[f]) {
                     if (c == 0)
                         elements[size_t(f)].append(ExpandCopyMarks(cellTexts[f], copies).split(u'|'));
+                    continue;
+                }
+                if (f == segmented) {
+                    // Each copy shows its own segment.
+                    elements[size_t(f)].append(Cyclic(cellTexts[f].split(u'|'), c));
                     continue;
                 }
                 elements[size_t(f)].append(cellTexts[f]);

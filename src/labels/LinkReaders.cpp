@@ -161,8 +161,10 @@ public:
         if (m_options.CsvEncoding != kCsvAnsi) {
             // A declared encoding: read as a spreadsheet program reads CSV.
             table.Separator = QLatin1Char('\t');
-            for (const QStringList& cells : ParseCsv(DecodeCsvBytes(bytes, m_options.CsvEncoding),
-                                                     m_options.Separator)) {
+            QString text = DecodeCsvBytes(bytes, m_options.CsvEncoding);
+            if (text.startsWith(QChar(0xFEFF)))
+                text.remove(0, 1);
+            for (const QStringList& cells : ParseCsv(text, m_options.Separator)) {
                 QStringList out;
                 out.reserve(cells.size());
                 for (const QString& cell : cells)

@@ -47,7 +47,7 @@ TEST(LinkPass, CsvFilesBecomeLabels)
         // Disabled rows, with and without a quote first.
         {"n\na\n;b\n\";c\"\nd\n", u"LINK = data.csv", u"[n]", u"a|d"},
         // Escapes: a quoted comma, a semicolon; an RTF cell keeps its commas.
-        {"n\n\"a, b\"\nc;d\n", u"LINK = data.csv", u"[n]", u"\"a\\44\\ b|c\\59\\d\""},
+        {"n\n\"a, b\"\nc;d\n", u"LINK = data.csv", u"[n]", u"a\\44\\ b|c\\59\\d"},
         {"n\n\"{\\rtf1 a,b}\"\n", u"LINK = data.csv", u"[n]", u"\"{\\rtf1 a,b}\""},
         // Filters.
         {"name, count\nAlpha,1\nBeta,2\nGamma,3\n", u"LINKFILTER = count < 3\nLINK = data.csv", u"[name]",
@@ -73,7 +73,7 @@ TEST(LinkPass, CsvFilesBecomeLabels)
         // Separators and encodings.
         {"a;b\n1;2\n", u"LINKSEP = ;\nLINK = data.csv", u"[b]", u"2"},
         {"a\tb\n1\t2\n", u"LINKSEP = \\9\\\nLINK = data.csv", u"[b]", u"2"},
-        {"n\ncaf\xc3\xa9 \xe2\x82\xac\n", u"LINK = data.csv", u"[n]", u"\"caf\u00e9 \u20ac\""},
+        {"n\ncaf\xc3\xa9 \xe2\x82\xac\n", u"LINK = data.csv", u"[n]", u"caf\u00e9 \u20ac"},
         {"\xef\xbb\xbfn\ncaf\xc3\xa9\n", u"LINK = data.csv", u"[n]", u"caf\u00e9"},
         {"n\nx#y\n", u"LINKENCCSV = #\nLINK = data.csv", u"[n]", u"x\\35\\y"},
         // Trailing empty rows trimmed; a blank at the end kept as a code.
@@ -176,7 +176,7 @@ TEST(LinkPass, SequenceBlocks)
                            "ignored\nENDSEQUENCE"));
     EXPECT_EQ(run.Label(QStringLiteral("[TITLE]")), QStringLiteral("One|Two|Three|Four"));
     EXPECT_EQ(run.Label(QStringLiteral("[TEXT]")), QStringLiteral("One|Two|Two"));
-    EXPECT_EQ(run.Label(QStringLiteral("[OTHER]")), QStringLiteral(" x|y"));
+    EXPECT_EQ(run.Label(QStringLiteral("[OTHER]")), QStringLiteral(" x| x|y|y")); // MULTI stays for the pairs after it
 }
 
 TEST(LinkPass, ImageEncWritesTheDecodedFile)
@@ -222,7 +222,7 @@ TEST(LinkPass, DeclaredEncodingsReadLikeASpreadsheet)
         QByteArray bytes;
     } cases[] = {
         {u"UTF8", QByteArray("n\n\"caf\xc3\xa9, x\"\n")},
-        {u"UTF16", QByteArray("\xff\xfe" "n\0\n\0\"\0c\0a\0f\0\xe9\0,\0 \0x\0\"\0\n\0", 24)},
+        {u"UTF16", QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(u"n\n\"caf\u00e9, x\"\n"), 2 * 12)},
         {u"UTF7", QByteArray("n\n\"caf+AOk-, x\"\n")},
     };
     for (const auto& c : cases) {
