@@ -195,13 +195,11 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
         else
             m_deck.LinkExec.append(Unquote(value.trimmed()));
     } else if (name == QLatin1String("LABELMERGE")) {
-        if (count != 1)
-            SyntaxError(syntax, i);
-        else if (OnOff(name, params[0], i, on))
-            m_merge = on;
-        else
-            return true; // kept as a comment
-        Keep(i); // the label pass reads it too
+        // The label pass checks and reports the line; here it only counts.
+        const QString v = first.toUpper();
+        if (count == 1 && (v == QLatin1String("ON") || v == QLatin1String("OFF")))
+            m_merge = v == QLatin1String("ON");
+        Keep(i);
     } else if (name == QLatin1String("LINKSPLIT")) {
         if (count != 3) {
             SyntaxError(syntax, i);
