@@ -1,5 +1,5 @@
 // The LINK pass: validating a script that links a CSV file of 12 columns
-// and a workbook, at 1,000 / 10,000 / 100,000 rows (the work should grow
+// and a workbook of 4 columns, at 1,000 / 10,000 / 100,000 rows (the work should grow
 // linearly with the rows).
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <xlsxwriter.h>
+#include "labels/XlsxWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,20 +34,15 @@ void WriteCsv(const QString& path, int rows)
     file.write(text);
 }
 
-void WriteXlsx(const QString& path, int rows)
+void WriteXlsxFile(const QString& path, int rows)
 {
-    lxw_workbook* book = workbook_new(path.toUtf8().constData());
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Cards");
-    const char* header[] = {"name", "cost", "type", "power"};
-    for (int c = 0; c < 4; ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), header[c], nullptr);
-    for (int r = 1; r <= rows; ++r) {
-        worksheet_write_string(sheet, lxw_row_t(r), 0, QStringLiteral("Card %1").arg(r).toUtf8().constData(), nullptr);
-        worksheet_write_number(sheet, lxw_row_t(r), 1, r % 10, nullptr);
-        worksheet_write_string(sheet, lxw_row_t(r), 2, "Unit", nullptr);
-        worksheet_write_number(sheet, lxw_row_t(r), 3, r % 7 + 0.5, nullptr);
-    }
-    workbook_close(book);
+    TXlsxSheet sheet{QStringLiteral("Cards"), {}};
+    sheet.Rows.append({XlsxCellOf(QStringLiteral("name")), XlsxCellOf(QStringLiteral("cost")),
+                       XlsxCellOf(QStringLiteral("type")), XlsxCellOf(QStringLiteral("power"))});
+    for (int r = 1; r <= rows; ++r)
+        sheet.Rows.append({XlsxCellOf(QStringLiteral("Card %1").arg(r)), XlsxCellOf(QString::number(r % 10)),
+                           XlsxCellOf(QStringLiteral("Unit")), XlsxCellOf(QString::number(r % 7) + QStringLiteral(".5"))});
+    WriteXlsx(path, {sheet});
 }
 
 void Validate(benchmark::State& state, const QString& fileName, void (*write)(const QString&, int))
@@ -77,7 +72,7 @@ BENCHMARK(BM_LinkCsv12Columns)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 
 void BM_LinkXlsx(benchmark::State& state)
 {
-    Validate(state, QStringLiteral("data.xlsx"), WriteXlsx);
+    Validate(state, QStringLiteral("data.xlsx"), WriteXlsxFile);
 }
 BENCHMARK(BM_LinkXlsx)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 

@@ -8,34 +8,49 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <xlsxwriter.h>
+#include "labels/XlsxWriter.h"
+
+#include <QMap>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // A workbook of two sheets: "Alpha" (name, count, flag, note) and "Beta".
+// Booleans need a cell type the writer does not make: that sheet is patched.
 void WriteWorkbook(const QString& path)
 {
-    lxw_workbook* book = workbook_new(path.toUtf8().constData());
-    lxw_worksheet* alpha = workbook_add_worksheet(book, "Alpha");
-    lxw_worksheet* beta = workbook_add_worksheet(book, "Beta");
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    const char* header[] = {"name", "count", "flag", "note"};
-    for (int c = 0; c < 4; ++c)
-        worksheet_write_string(alpha, 0, lxw_col_t(c), header[c], nullptr);
-    worksheet_write_string(alpha, 1, 0, "Orc", nullptr);
-    worksheet_write_number(alpha, 1, 1, 1.5, nullptr);
-    worksheet_write_boolean(alpha, 1, 2, 1, nullptr);
-    worksheet_write_string(alpha, 1, 3, "a, b", nullptr);
-    worksheet_write_string(alpha, 2, 0, "Elf", bold);
-    worksheet_write_number(alpha, 2, 1, 2, nullptr);
-    worksheet_write_boolean(alpha, 2, 2, 0, nullptr);
-    worksheet_write_string(alpha, 2, 3, "line\nbreak", nullptr);
-    worksheet_write_string(beta, 0, 0, "x", nullptr);
-    worksheet_write_string(beta, 1, 0, "beta", nullptr);
-    workbook_close(book);
+    auto text = [](const char* t, bool bold = false) { return TXlsxCell{QString::fromUtf8(t), false, bold}; };
+    auto number = [](const char* t) { return TXlsxCell{QString::fromUtf8(t), true, false}; };
+    TXlsxSheet alpha{QStringLiteral("Alpha"),
+                     {{text("name"), text("count"), text("flag"), text("note")},
+                      {text("Orc"), number("1.5"), number("1"), text("a, b")},
+                      {text("Elf", true), number("2"), number("0"), text("line\nbreak")}}};
+    TXlsxSheet beta{QStringLiteral("Beta"), {{text("x")}, {text("beta")}}};
+    ASSERT_TRUE(WriteXlsx(path, {alpha, beta}));
+    // The flag cells become booleans (t="b").
+    QuaZip zip(path);
+    ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+    QMap<QString, QByteArray> parts;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile file(&zip);
+        file.open(QIODevice::ReadOnly);
+        parts[zip.getCurrentFileName()] = file.readAll();
+    }
+    zip.close();
+    QByteArray& sheet = parts[QStringLiteral("xl/worksheets/sheet1.xml")];
+    sheet.replace("<c r=\"C2\"><v>", "<c r=\"C2\" t=\"b\"><v>").replace("<c r=\"C3\"><v>", "<c r=\"C3\" t=\"b\"><v>");
+    QuaZip out(path);
+    ASSERT_TRUE(out.open(QuaZip::mdCreate));
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        QuaZipFile file(&out);
+        file.open(QIODevice::WriteOnly, QuaZipNewInfo(it.key()));
+        file.write(it.value());
+        file.close();
+    }
+    out.close();
 }
 
 struct WorkbookRun : ScriptRun {
@@ -120,8 +135,9 @@ TEST(LinkDatabases, SqliteThroughAConnFile)
         run.Validate(QString::fromUtf16(c.script));
         EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString::fromUtf16(c.value))
             << QString::fromUtf16(c.script).toStdString() << run.Messages().join(QLatin1Char('\n')).toStdString();
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(run.Messages().join(QLatin1Char('\n')).contains(QString::fromUtf16(c.message)));
+        }
     }
     ScriptRun after;
     after.Deck.Folder = dir.path() + QLatin1Char('/');
@@ -130,3 +146,4 @@ TEST(LinkDatabases, SqliteThroughAConnFile)
 }
 
 } // namespace
+
