@@ -19,6 +19,8 @@ class TDeck;
 class TValidationView : public THostWindow {
 public:
     static constexpr int BookmarkCount = 10;
+    static constexpr int LinkBookmark = 3;   // the first LINK line
+    static constexpr int VisualBookmark = 4; // the first VISUAL block
     struct Bookmark {
         int Line = 0; // 1-based; 0: not set
         int Column = 0;

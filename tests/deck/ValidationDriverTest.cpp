@@ -130,6 +130,15 @@ TEST_F(ValidationDriver, NamedRenderLineFillsTheRenderingsWindow)
 
 TEST_F(ValidationDriver, BookmarksMarkCardSizeLinkAndVisual)
 {
+    // The linked files exist, so the validation reaches the directive checks.
+    QTemporaryDir dir;
+    for (const char* name : {"a.csv", "b.csv"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("n\nx\n");
+    }
+    deck.FileName = dir.filePath(QStringLiteral("deck.txt"));
+    deck.Folder = dir.path() + QLatin1Char('/');
     Validate(QStringLiteral("CARDS=1\nCARDSIZE=6,9\nLINK=a.csv\nLINK=b.csv\nVISUAL\nENDVISUAL\n"));
     const auto& window = host.Window<TValidationView>();
     EXPECT_EQ(window.BookmarkAt(2).Line, 2);

@@ -1,6 +1,7 @@
 // Steps 5, 7 and 11: the LINK pass, as the engine runs it. The pass itself
 // belongs to the label subsystem (labels/LinkPass.h) and reaches the engine
 // back through TLinkPassEngine.
+#include "deck/LineParts.h"
 #include "deck/TDeck.h"
 #include "deck/TValidationView.h"
 #include "engine/TEngine.h"
@@ -8,6 +9,7 @@
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
+#include "toolkit/NumberRead.h"
 
 namespace {
 
@@ -48,10 +50,25 @@ private:
     ValidationState& m_state;
 };
 
+// The editor line of the first LINK line, before the pass replaces it by
+// its labels; 0 when there is none.
+int FirstLinkLine(const TDeck& deck)
+{
+    for (int i = 0; i < deck.Lines.Count(); ++i) {
+        int line = 0;
+        if (!deck.IsCommentLine(deck.Lines[i]) && UpperName(deck.Lines[i]) == QLatin1String("LINK") &&
+            TryStrToInt(deck.GetSourceLineNumber(i), line))
+            return line;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool TEngine::ValidateLinks(ValidationState& state, int step, bool reset, int& rowCount)
 {
+    if (reset)
+        state.FirstLinkLine = FirstLinkLine(state.Deck);
     TEngineLinkServices services(*this, state);
     TLabelList labels;
     const QStringList& names = Settings().LabelOverrideNames();

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kLinkBookmark = 3;
-constexpr int kVisualBookmark = 4;
+constexpr int kLinkBookmark = TValidationView::LinkBookmark;
+constexpr int kVisualBookmark = TValidationView::VisualBookmark;
 
 // Bookmark n on the line's editor line (plus lineDelta) at column, unless set.
 void MarkOnce(TLineCheck& check, int n, int lineDelta, int column)

@@ -93,6 +93,9 @@ void TEngine::ValidateDirectives(ValidationState& state)
     if (deck.GuiAttached) {
         auto& window = Host().Window<TValidationView>();
         window.ClearBookmarks(&deck);
+        // LINK lines are labels by now: their mark was noted by the LINK pass.
+        if (state.FirstLinkLine > 0)
+            window.SetBookmark(&deck, TValidationView::LinkBookmark, state.FirstLinkLine, 6);
         window.HidePreviewRectangle(&deck);
     }
     state.Run = TDirectiveRun();

@@ -50,6 +50,7 @@ struct ValidationState {
     QStringList CsvFilesToCreate;
     QStringList WorkbooksToCreate;
     QStringList WorkbookSheets;
+    int FirstLinkLine = 0; // editor line of the first LINK line, from 1
 
     TDirectiveRun Run;
 };
