@@ -1,9 +1,9 @@
-// The font size at which a text fits its box: the sizes from the canvas
-// font's down by one, the first that fits, found by measuring only. The
-// search starts near the size the first measure suggests (the room a text
-// needs shrinks with its size) and walks from there, so that it measures a
-// few sizes rather than every one; it never tries more sizes than it starts
-// from.
+// The font size at which a text fits its box: of the sizes from the canvas
+// font's down by one, the first that fits, found by measuring only. Since
+// the room a text needs shrinks with its size, the first size that fits is
+// the one below the last that does not: the search tries the size the first
+// measure suggests and its neighbour, then halves what is left, so it
+// measures a handful of sizes (about log2 of the start) instead of each.
 #pragma once
 
 #include <functional>
