@@ -10,9 +10,11 @@
 #include <QImage>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
+// Fonts, colours, wrapping, turning, outlines, paths, hollow and plate.
 const char* const kSheet = R"(CARDS=1
 CARDSIZE=8,10
 DPI=100
@@ -40,6 +42,38 @@ FONT=Liberation Serif,16,P,#000000,#A0C0FF
 TEXT=1,"Plate",5,8.6,2.5,0.8,center,center,20
 )";
 
+// Vertical, square and wrapped blocks, mirrored, see-through, squeezed,
+// diagonal, unclipped, entity, part ellipses and TEXTFONT's own font.
+const char* const kSheetFlags = R"(CARDS=1
+CARDSIZE=8,10
+DPI=100
+FONT=DejaVu Sans,12,V,#000000,#FFE0E0
+TEXT=1,"VERT",0,0,1,3
+FONT=DejaVu Sans,12,,#FFFFFF,#404040
+TEXT=1,"ABCDEF",1.2,0,2.5,1.4,center,charwrap
+TEXT=1,"ABCDEF",4,0,1,2.4,center,charwrap
+FONT=Liberation Sans,12,,#000000,#E0E0FF
+TEXT=1,"Wrapped to the bottom of its box",5.2,0,2.8,2.4,left,wwbottom
+TEXT=1,"Wrapped to the middle",1.2,1.6,2.6,1.6,right,wwcenter
+FONT=Liberation Serif,18,,#000000,#E0FFE0
+TEXT=1,"Mirror",0,3.4,-4,1
+TEXT=1,"Upside",4,3.4,4,-1
+FONT=DejaVu Sans,16,T,#0000FF
+TEXT=1,"Half seen",0,4.6,4,1,center,center,0,50
+TEXT=1,"Squeezed",4,4.6,4,1,center,center,0,,,,,50
+FONT=DejaVu Sans,12,DT,#800080
+TEXT=1,"Down the diagonal",0,5.8,4,1.6
+FONT=DejaVu Sans,12,GT,#008080
+TEXT=1,"Up the diagonal",4,5.8,4,1.6
+FONT=DejaVu Sans,14,N,#000000,#FFFF80
+TEXT=1,"Runs past its box",0.2,7.6,1.6,0.6,left,center
+TEXTFONT=1,"Euro &#x20AC; &#x263A;",4,7.6,4,0.6,center,center,0,,Liberation Serif,14,B,#A00000,#FFFFFF
+FONT=DejaVu Sans,10,CQT,#000000
+TEXT=1,"A quarter arc",0,8.2,4,1.8
+FONT=DejaVu Sans,10,CET,#000080
+TEXT=1,"Three quarters of the way around",4,8.2,4,1.8
+)";
+
 // Per channel, largest difference.
 int Difference(QRgb a, QRgb b)
 {
@@ -63,14 +97,20 @@ bool NearEdge(const QImage& kept, int x, int y)
     return high - low > 48;
 }
 
-class TextSheet : public BuildRun {};
+struct TSheet {
+    const char* Name;
+    const char* Script;
+};
 
-TEST_F(TextSheet, MatchesTheKeptPictureWithinTheEdgeTolerance)
+class TextSheet : public BuildRun, public ::testing::WithParamInterface<TSheet> {};
+
+TEST_P(TextSheet, MatchesTheKeptPictureWithinTheEdgeTolerance)
 {
-    Build(QString::fromLatin1(kSheet));
+    const QString name = QString::fromLatin1(GetParam().Name);
+    Build(QString::fromLatin1(GetParam().Script));
     const QImage card = Card(1).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(card.isNull());
-    const QString kept = FixturePath(QStringLiteral("text/sheet.png"));
+    const QString kept = FixturePath(QStringLiteral("text/%1.png").arg(name));
     if (qEnvironmentVariableIsSet("QUILLOR_TEXT_GOLDEN")) {
         ASSERT_TRUE(card.save(kept));
         GTEST_SKIP() << "kept picture written";
@@ -96,9 +136,16 @@ TEST_F(TextSheet, MatchesTheKeptPictureWithinTheEdgeTolerance)
     EXPECT_EQ(flatMisses, 0);
     EXPECT_LE(edgeMisses, edges / 100);
     if (HasFailure()) {
-        card.save(QDir::temp().filePath(QStringLiteral("text-sheet-actual.png")));
-        diff.save(QDir::temp().filePath(QStringLiteral("text-sheet-diff.png")));
+        card.save(QDir::temp().filePath(QStringLiteral("text-%1-actual.png").arg(name)));
+        diff.save(QDir::temp().filePath(QStringLiteral("text-%1-diff.png").arg(name)));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sheets, TextSheet,
+                         ::testing::Values(TSheet{"sheet", kSheet}, TSheet{"sheet-flags", kSheetFlags}),
+                         [](const ::testing::TestParamInfo<TSheet>& info) {
+                             return info.param.Name == std::string("sheet") ? std::string("Kinds")
+                                                                            : std::string("Flags");
+                         });
 
 } // namespace
