@@ -135,6 +135,7 @@ void TDeck::ResetCardState()
 void TDeck::ResetDrawingState()
 {
     ClearSaveZips();
+    CanvasFont = TCanvasFont();
     ChromaKeyMode = kKeyTopLeft;
     ResetPen();
     BrushMode = 0;
