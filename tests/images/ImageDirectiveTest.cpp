@@ -145,12 +145,7 @@ TEST_F(ImageLine, ATurnedPictureFitsItsRectangleUnlessItMayGrow)
 {
     // A red square in a white frame: turned, its corners take the white of
     // the top-left pixel, which T then keys out with the frame.
-    QImage red(40, 40, QImage::Format_RGB32);
-    red.fill(qRgb(255, 255, 255));
-    for (int y = 1; y < 39; ++y)
-        for (int x = 1; x < 39; ++x)
-            red.setPixel(x, y, qRgb(255, 0, 0));
-    Write("red.bmp", red, "bmp");
+    Write("red.bmp", WithArea(Filled(40, 40, qRgb(255, 255, 255)), QRect(1, 1, 38, 38), qRgb(255, 0, 0)), "bmp");
     // Turned by 45 degrees into 40 x 40 at (30, 30): without R the turned
     // square's box fits the rectangle, so its corners stay inside; with R
     // the rectangle grows so the square keeps its size and reaches beyond.
@@ -166,12 +161,7 @@ TEST_F(ImageLine, ATurnedPictureFitsItsRectangleUnlessItMayGrow)
 
 TEST_F(ImageLine, PngAlphaShowsTheCardUnlessTheSettingIsOff)
 {
-    QImage picture(20, 20, QImage::Format_ARGB32);
-    picture.fill(qRgba(0, 0, 255, 0));
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 10; ++x)
-            picture.setPixel(x, y, qRgba(255, 0, 0, 255));
-    Write("half.png", picture, "png");
+    Write("half.png", WithArea(Filled(20, 20, qRgba(0, 0, 255, 0)), QRect(0, 0, 10, 20), qRgb(255, 0, 0)), "png");
     Draw("IMAGE=1,half.png,0,0,0.2,0.2\n");
     EXPECT_TRUE(Near(5, 5, kRed));
     EXPECT_TRUE(Near(15, 5, kWhite));
@@ -186,9 +176,7 @@ TEST_F(ImageLine, PngAlphaShowsTheCardUnlessTheSettingIsOff)
 
 TEST_F(ImageLine, AlphaLevelBlendsWithTheCard)
 {
-    QImage red(10, 10, QImage::Format_RGB32);
-    red.fill(qRgb(255, 0, 0));
-    Write("red.bmp", red, "bmp");
+    Write("red.bmp", Filled(10, 10, qRgb(255, 0, 0)), "bmp");
     Draw("IMAGE=1,red.bmp,0,0,0.1,0.1,0,,50\n");
     EXPECT_TRUE(Near(5, 5, 0xFF8080, 2));
 }
@@ -196,11 +184,7 @@ TEST_F(ImageLine, AlphaLevelBlendsWithTheCard)
 TEST_F(ImageLine, KeyColoursMasksAndChromaKey)
 {
     // White around a red centre: T keys the white out, the green page shows.
-    QImage framed(20, 20, QImage::Format_RGB32);
-    framed.fill(qRgb(255, 255, 255));
-    for (int y = 5; y < 15; ++y)
-        for (int x = 5; x < 15; ++x)
-            framed.setPixel(x, y, qRgb(255, 0, 0));
+    QImage framed = WithArea(Filled(20, 20, qRgb(255, 255, 255)), QRect(5, 5, 10, 10), qRgb(255, 0, 0));
     framed.setPixel(19, 0, qRgb(0, 0, 255));
     Write("framed.bmp", framed, "bmp");
     const QString green = QStringLiteral("PAGE=21,29.7,PORTRAIT,HV,#00FF00\n");
@@ -236,13 +220,8 @@ TEST_F(ImageLine, KeyColoursMasksAndChromaKey)
 
 TEST_F(ImageLine, TheCardStartsEachTimeWithoutTheKeyAndFilterOfTheCardBefore)
 {
-    QImage framed(20, 20, QImage::Format_RGB32);
-    framed.fill(qRgb(250, 250, 250));
-    framed.setPixel(0, 0, qRgb(255, 255, 255));
-    Write("nearly.bmp", framed, "bmp");
-    QImage dark(20, 20, QImage::Format_RGB32);
-    dark.fill(qRgb(16, 16, 16));
-    Write("dark.bmp", dark, "bmp");
+    Write("nearly.bmp", WithArea(Filled(20, 20, qRgb(250, 250, 250)), QRect(0, 0, 1, 1), qRgb(255, 255, 255)), "bmp");
+    Write("dark.bmp", Filled(20, 20, qRgb(16, 16, 16)), "bmp");
     // On card 1 a tolerance keys the nearly white picture out and the
     // second one is added to the page; card 2 keys the top-left white only
     // and lays the second picture as it is.
@@ -278,12 +257,7 @@ TEST_F(ImageLine, FiltersAndBlendModesOfImageFilter)
 
 TEST_F(ImageLine, CropInPercentDrawsOnlyThatPart)
 {
-    QImage picture(40, 40, QImage::Format_RGB32);
-    picture.fill(qRgb(255, 0, 0));
-    for (int y = 10; y < 30; ++y)
-        for (int x = 10; x < 30; ++x)
-            picture.setPixel(x, y, qRgb(0, 0, 255));
-    Write("centre.png", picture, "png");
+    Write("centre.png", WithArea(Filled(40, 40, qRgb(255, 0, 0)), QRect(10, 10, 20, 20), qRgb(0, 0, 255)), "png");
     Draw("IMAGE=1,centre.png,0,0,0.4,0.4,0,O,,25,25,50,50\n");
     const TSpot spots[] = {{1, 1, kBlue}, {38, 38, kBlue}, {20, 20, kBlue}, {45, 45, kWhite}};
     EXPECT_SPOTS(spots, 0, "O");
@@ -291,9 +265,7 @@ TEST_F(ImageLine, CropInPercentDrawsOnlyThatPart)
 
 TEST_F(ImageLine, AZeroWidthIsOnePixelWide)
 {
-    QImage red(10, 10, QImage::Format_RGB32);
-    red.fill(qRgb(255, 0, 0));
-    Write("red.bmp", red, "bmp");
+    Write("red.bmp", Filled(10, 10, qRgb(255, 0, 0)), "bmp");
     Draw("IMAGE=1,red.bmp,0.5,0,0,0.5\n");
     EXPECT_TRUE(Near(50, 10, kRed));
     EXPECT_TRUE(Near(49, 10, kWhite));
@@ -339,12 +311,7 @@ TEST_F(ImageLine, MissingDamagedAndMislabelledFiles)
         << log.join('\n').toStdString();
     EXPECT_TRUE(Near(5, 5, kWhite));
     // A PNG named .jpg is read as the PNG it is, with its alpha.
-    QImage picture(20, 10, QImage::Format_ARGB32);
-    picture.fill(qRgba(0, 0, 255, 0));
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x)
-            picture.setPixel(x, y, qRgba(255, 0, 0, 255));
-    Write("png.jpg", picture, "png");
+    Write("png.jpg", WithArea(Filled(20, 10, qRgba(0, 0, 255, 0)), QRect(0, 0, 10, 10), qRgb(255, 0, 0)), "png");
     log = Draw("IMAGE=1,png.jpg,0,0,0.2,0.1\n");
     EXPECT_TRUE(log.contains(QStringLiteral("5: Warning: image <") + File("png.jpg")
                              + QStringLiteral("> is actually in .png format")))
@@ -358,13 +325,9 @@ TEST_F(ImageLine, MissingDamagedAndMislabelledFiles)
 
 TEST_F(ImageLine, AFileIsFoundByItsNameInAnyCaseAndInTheWorkingFolder)
 {
-    QImage red(10, 10, QImage::Format_RGB32);
-    red.fill(qRgb(255, 0, 0));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Pics")));
-    Write("Pics/Red.PNG", red, "png");
-    QImage blue(10, 10, QImage::Format_RGB32);
-    blue.fill(qRgb(0, 0, 255));
-    Write("back.png", blue, "png");
+    Write("Pics/Red.PNG", Filled(10, 10, qRgb(255, 0, 0)), "png");
+    Write("back.png", Filled(10, 10, qRgb(0, 0, 255)), "png");
     const QStringList log = Draw("IMAGE=1,pics\\red.png,0,0,0.1,0.1\nIMAGE=1,nowhere/back.png,0.2,0,0.1,0.1\n");
     EXPECT_TRUE(Near(5, 5, kRed)) << log.join('\n').toStdString();
     EXPECT_TRUE(Near(25, 5, kBlue)) << log.join('\n').toStdString();

@@ -29,6 +29,24 @@ inline QImage QuarterPicture(int width, int height)
     return picture;
 }
 
+// A picture of the colour (Format_ARGB32, so alpha counts).
+inline QImage Filled(int width, int height, QRgb argb)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(argb);
+    return picture;
+}
+
+// The picture with the area (clipped to it) in another colour.
+inline QImage WithArea(QImage picture, const QRect& area, QRgb argb)
+{
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            picture.setPixel(x, y, argb);
+    return picture;
+}
+
 // The picture in the format (a Qt writer's name, or "gif"); quality 100.
 inline bool WritePictureFile(const QString& path, const QImage& picture, const char* format)
 {
