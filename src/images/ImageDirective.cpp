@@ -175,6 +175,42 @@ QImage Turned(const QImage& picture, bool withAlpha, double angle, const TDeckRu
     return turned;
 }
 
+// A picture drawn as it was decoded, stretched to a size that lies on the
+// card: stretched once and kept, since the lines of a deck draw the same
+// picture at the same size on card after card; the draw then lays the
+// stretched picture as it is (the same pixels).
+void StretchOnce(TPictureCache& cache, const TDecodedPicture& picture, bool withAlpha, const QImage& card,
+                 const TPictureOptions& options, QImage& source, TImageDraw& draw)
+{
+    const TRect& from = draw.SrcRect;
+    const TRect& to = draw.DestRect;
+    if ((from.Width() == to.Width() && from.Height() == to.Height()) || to.Left < 0 || to.Top < 0
+        || to.Right > card.width() || to.Bottom > card.height() || !StretchesPlainly(source, draw, options))
+        return;
+    const QString key = QStringLiteral("stretch|%1|%2|%3,%4,%5,%6|%7x%8|%9")
+                            .arg(picture.Serial)
+                            .arg(int(withAlpha))
+                            .arg(from.Left)
+                            .arg(from.Top)
+                            .arg(from.Right)
+                            .arg(from.Bottom)
+                            .arg(to.Width())
+                            .arg(to.Height())
+                            .arg(options.Filter);
+    const QImage& pixels = source;
+    const TPictureHandle stretched = cache.Derived(key, [&] {
+        TDecodedPicture made;
+        made.Pixels = StretchedArea(pixels, from, to.Width(), to.Height(), options.Filter, withAlpha);
+        if (made.Pixels.isNull())
+            made.Failure = TPictureFailure::Unreadable;
+        return made;
+    });
+    if (!stretched->Loaded())
+        return;
+    source = stretched->Pixels;
+    draw.SrcRect = TRect{0, 0, to.Width(), to.Height()};
+}
+
 } // namespace
 
 QString CleanPictureName(TCardContext& context, const TDirectiveCall& call, const QString& value)
@@ -347,6 +383,9 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
     draw.SkewX = line.SkewX;
     draw.SkewY = line.SkewY;
     const TPictureOptions options = PictureOptionsOf(context);
+    const bool asDecoded = angle == 0 && (withAlpha || flags.Smooth == 0) && !flags.Grey;
+    if (asDecoded)
+        StretchOnce(cache, *picture, withAlpha, context.Surface(), options, source, draw);
     const QString error = withAlpha ? DrawImage32(context.Surface(), source, draw, options)
                                     : DrawImage(context.Surface(), source, draw, options);
     if (!error.isEmpty())

@@ -25,6 +25,9 @@ struct TEntry {
     std::uint64_t LastUse = 0;
 };
 
+// The serial numbers of the pictures of every cache of the process.
+std::atomic<quint64> g_serial{0};
+
 qint64 TimeOf(const QFileInfo& info)
 {
     return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
@@ -126,7 +129,9 @@ TPictureHandle TPictureCache::Find(const QString& key, const QString& fileName,
         made = TDecodedPicture();
         made.Failure = TPictureFailure::Unreadable;
     }
-    ++s.Decodes;
+    if (!fileName.isEmpty())
+        ++s.Decodes;
+    made.Serial = ++g_serial;
     const auto handle = std::make_shared<const TDecodedPicture>(std::move(made));
     promise.set_value(handle);
     std::lock_guard lock(s.Lock);

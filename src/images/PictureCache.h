@@ -57,8 +57,8 @@ public:
     int Count() const;
     // The pictures' pixels at 3 bytes each, as the build's status counts them.
     qint64 EstimatedBytes() const;
-    // How many times a picture was decoded or made since the process
-    // started (what a cache hit saves).
+    // How many times a file was decoded since the cache was made (what a
+    // cache hit saves); pictures made from others do not count.
     std::uint64_t Decodes() const;
 
 private:

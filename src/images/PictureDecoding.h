@@ -38,6 +38,9 @@ struct TDecodedPicture {
     bool HasOrientation = false;
     TPictureFailure Failure = TPictureFailure::None;
     QSize RefusedSize;        // the size a TooLarge picture's header gives
+    // Given by the cache: no two pictures of the process share it, so what
+    // is made from a picture can be keyed by it.
+    quint64 Serial = 0;
 
     bool Loaded() const { return Failure == TPictureFailure::None; }
     // The picture drawn without alpha; every alpha is 255.

@@ -147,10 +147,13 @@ TEST_F(PictureCacheTest, DerivedPicturesAreMadeOncePerKey)
         picture.Pixels = QImage(4, 4, QImage::Format_ARGB32);
         return picture;
     };
-    cache.Derived(QStringLiteral("x|1"), make);
-    cache.Derived(QStringLiteral("x|1"), make);
-    cache.Derived(QStringLiteral("x|2"), make);
+    const TPictureHandle first = cache.Derived(QStringLiteral("x|1"), make);
+    EXPECT_EQ(cache.Derived(QStringLiteral("x|1"), make), first);
+    const TPictureHandle second = cache.Derived(QStringLiteral("x|2"), make);
     EXPECT_EQ(made, 2);
+    EXPECT_EQ(cache.Decodes(), 0u);
+    // Each picture has a serial of its own.
+    EXPECT_NE(first->Serial, second->Serial);
 }
 
 TEST_F(PictureCacheTest, TheSizeTextCountsThreeBytesAPixel)
