@@ -3,12 +3,12 @@
 // pictures from the same store at the same places. Both report the time
 // per page; their ratio is what the layout, the decorations and the
 // finishing with qpdf add.
+#include "BenchApplication.h"
 #include "deck/TDeck.h"
 #include "output/PagePainter.h"
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -19,17 +19,6 @@ namespace {
 
 constexpr int kCards = 540;
 constexpr int kPages = 60;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "quillor_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
 
 // A card with a little of everything a real one has: a background, a
 // shape, a line of text.

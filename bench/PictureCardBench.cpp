@@ -6,6 +6,7 @@
 // time per card; their ratio is what the build adds. The engine's deck is
 // built without storing its cards (each build decoding its pictures, or
 // keeping them between builds) and storing them as every build does.
+#include "BenchApplication.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
 #include "images/PngBridge.h"
@@ -14,7 +15,6 @@
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
 
-#include <QGuiApplication>
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
@@ -28,17 +28,6 @@ namespace {
 constexpr int kCards = 54;
 constexpr int kCardWidth = 744;
 constexpr int kCardHeight = 1039;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "quillor_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
 
 // A photo-like picture: a sky gradient, hills and some texture.
 QImage Photo()
