@@ -3,8 +3,10 @@
 // file does, and that a picture used on every card is decoded once.
 #include "PictureFiles.h"
 
+#include "deck/THintView.h"
 #include "engine/BuildSupport.h"
 #include "images/PictureCache.h"
+#include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -377,6 +379,40 @@ TEST_F(ImageLine, EveryFormatDrawsOnTheCard)
     Draw("IMAGE=1,a.pdf,0,0,0.4,0.4\n");
     EXPECT_TRUE(Near(5, 5, kBlue, 2));
     EXPECT_TRUE(Near(35, 5, kWhite, 2));
+}
+
+TEST_F(ImageLine, APictureAtAWebAddressIsFetchedOnceIntoTheDecksFolder)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.Running());
+    QByteArray png;
+    {
+        const QString scratch = File(QStringLiteral("scratch.png"));
+        ASSERT_TRUE(WritePictureFile(scratch, Filled(10, 10, qRgb(0, 0, 255)), "png"));
+        png = ReadTestFile(scratch);
+    }
+    server.Set(QStringLiteral("/pics/web.png"), {200, png, {}});
+    const QString url = server.Url(QStringLiteral("/pics/web.png"));
+    const QStringList log = Build(QStringLiteral("CARDS=2\nCARDSIZE=1,1\nDPI=254\nBORDER=NONE\nIMAGE=1-2,") + url
+                                  + QStringLiteral(",0,0,0.1,0.1\n"));
+    EXPECT_TRUE(log.contains(QStringLiteral("5: Downloading image <") + url + QLatin1Char('>')))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("5: Using downloaded image <") + File("web.png") + QLatin1Char('>')))
+        << log.join('\n').toStdString();
+    EXPECT_EQ(server.Requests().size(), 1);
+    EXPECT_TRUE(Near(5, 5, kBlue, 0, 1));
+    EXPECT_TRUE(Near(5, 5, kBlue, 0, 2));
+}
+
+TEST_F(ImageLine, KeyColourAndPngAlphaTogetherShowTheirHint)
+{
+    Write("q.png", QuarterPicture(10, 10), "png");
+    THintView& hints = host.Window<THintView>();
+    hints.SetHintsEnabled(true);
+    Draw("IMAGE=1,q.png,0,0,0.1,0.1,0,T\n");
+    EXPECT_FALSE(hints.ShownHints().contains(18));
+    Draw("IMAGE=1,q.png,0,0,0.1,0.1,0,TN\n");
+    EXPECT_TRUE(hints.ShownHints().contains(18));
 }
 
 } // namespace
