@@ -38,7 +38,6 @@ QImage MakeCard(int num, int width, int height)
 TDeck& BenchDeck()
 {
     static TDeck* deck = [] {
-        EnsureApplication();
         static TDeck d;
         d.SetGuiAttached(false);
         d.CardCount = kCards;
