@@ -3,7 +3,6 @@
 // pictures from the same store at the same places. Both report the time
 // per page; their ratio is what the layout, the decorations and the
 // finishing with qpdf add.
-#include "BenchApplication.h"
 #include "deck/TDeck.h"
 #include "output/PagePainter.h"
 #include "output/PdfExport.h"

@@ -6,7 +6,6 @@
 // time per card; their ratio is what the build adds. The engine's deck is
 // built without storing its cards (each build decoding its pictures, or
 // keeping them between builds) and storing them as every build does.
-#include "BenchApplication.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
 #include "images/PngBridge.h"
@@ -83,10 +82,7 @@ struct TPictures {
 
 TPictures& Pictures()
 {
-    static TPictures* pictures = [] {
-        EnsureApplication();
-        return new TPictures;
-    }();
+    static TPictures* pictures = new TPictures;
     return *pictures;
 }
 
