@@ -15,7 +15,9 @@
 #include "images/PlacedPictures.h"
 #include "images/RotatedRects.h"
 #include "platform/BitmapLimits.h"
+#include "platform/Downloads.h"
 #include "platform/PathSafety.h"
+#include "platform/PictureFiles.h"
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
 #include "toolkit/EscapeCodes.h"
@@ -219,10 +221,8 @@ QString CleanPictureName(TCardContext& context, const TDirectiveCall& call, cons
     if (name.contains(QLatin1Char('\\')))
         name = UnescapeCodes(name);
     name = StripHtmlTags(Unquote(name.trimmed()).trimmed());
-    QStringList messages;
-    name = FetchPictureAddress(name, context.Script().Folder, messages);
-    for (const QString& message : messages)
-        context.Report(call, message);
+    name = FetchImageUrl(name, context.Script().Folder,
+                         [&](const QString& message) { context.Report(call, message); });
     return SafePath(name);
 }
 
@@ -268,9 +268,9 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
     }
 
     TPictureCache& cache = TPictureCache::Shared();
-    const int colorSpace = flags.AltJpeg ? 0 : run.JpegColorSpace;
+    const int colorSpace = flags.AltJpeg ? kAlternateJpegDecoder : run.JpegColorSpace;
     TPictureHandle picture = cache.Picture(file, colorSpace);
-    if (!picture->RealType.isEmpty() && !PictureExtMatches(picture->Extension, picture->RealType))
+    if (!picture->RealType.isEmpty() && !ImageExtMatches(picture->Extension, picture->RealType))
         context.Report(call, QStringLiteral("Warning: image <") + file + QStringLiteral("> is actually in ")
                                  + picture->RealType + QStringLiteral(" format"));
     const QString failure = PictureFailureMessage(*picture, file);

@@ -1,7 +1,7 @@
 // The decoders behind DecodePictureFile that need a library of their own:
-// librsvg for SVG, Qt PDF for PDF pages, libjpeg for JPEG data read in a
-// forced colour space. Each fills Pixels (straight ARGB32), the size check
-// and the failure of the picture it is given; the caller sets the rest.
+// librsvg for SVG, Qt PDF for PDF pages. Each fills Pixels (straight
+// ARGB32), the size check and the failure of the picture it is given; the
+// caller sets the rest.
 #pragma once
 
 #include "images/PictureDecoding.h"
@@ -17,10 +17,6 @@ QSize SvgPictureSize(const QByteArray& bytes);
 // The first page on white at kPdfPictureDpi.
 void DecodePdfPage(const QString& fileName, TDecodedPicture& picture);
 QSize PdfPictureSize(const QString& fileName);
-
-// JPEG data read as if stored in the colour space (1 grey, 2 RGB, 3 CMYK,
-// 4 YCbCr, 5 YCbCrK and 6 YCCK).
-void DecodeJpegInColorSpace(const QByteArray& bytes, int colorSpace, TDecodedPicture& picture);
 
 // The picture over white, as Format_RGB32.
 QImage FlattenOnWhite(const QImage& picture);

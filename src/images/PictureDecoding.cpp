@@ -4,7 +4,12 @@
 #include "images/PictureDecoders.h"
 #include "images/PngBridge.h"
 #include "platform/BitmapLimits.h"
+#include "platform/ExifData.h"
 #include "platform/FileHelpers.h"
+#include "platform/JpegFile.h"
+#include "platform/PictureFiles.h"
+#include "platform/TiffFile.h"
+#include "platform/WebpFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -93,7 +98,11 @@ QSize BmpHeaderSize(const QByteArray& bytes)
     return QSize(int(qMin<qint64>(width, 0x7FFFFFFF)), int(qMin<qint64>(height, 0x7FFFFFFF)));
 }
 
-void DecodeRaster(const QByteArray& bytes, const QString& type, TDecodedPicture& picture)
+// Pictures read by Qt's readers, or by the program's own for JPEG (unless
+// the alternate decoder is asked for), TIFF and WebP; all are refused from
+// their header size first.
+void DecodeRaster(const QString& fileName, const QByteArray& bytes, const QString& type, int jpegColorSpace,
+                  TDecodedPicture& picture)
 {
     AllowBitmapLimit();
     QBuffer buffer;
@@ -102,12 +111,21 @@ void DecodeRaster(const QByteArray& bytes, const QString& type, TDecodedPicture&
     QImageReader reader(&buffer, ReaderFormatOf(type));
     reader.setDecideFormatFromContent(reader.format().isEmpty());
     reader.setAutoTransform(false);
-    const TPictureFailure failure = IsType(type, ".webp") ? TPictureFailure::NotLoaded : TPictureFailure::Unreadable;
     if (RefuseTooLarge(type == QLatin1String(".bmp") ? BmpHeaderSize(bytes) : reader.size(), picture))
         return;
     QImage image;
-    if (!reader.read(&image) || image.isNull()) {
-        picture.Failure = failure;
+    bool ok = true;
+    if (IsType(type, ".webp")) {
+        image = LoadWebp(fileName, ok);
+    } else if (IsType(type, ".tif", ".tiff")) {
+        image = LoadTiff(fileName);
+    } else if (IsType(type, ".jpg", ".jpeg") && jpegColorSpace != kAlternateJpegDecoder) {
+        image = LoadJpeg(fileName, jpegColorSpace);
+    } else if (!reader.read(&image)) {
+        image = QImage();
+    }
+    if (!ok || image.isNull()) {
+        picture.Failure = IsType(type, ".webp") ? TPictureFailure::NotLoaded : TPictureFailure::Unreadable;
         return;
     }
     picture.Pixels = ToStraightArgb(image);
@@ -162,8 +180,8 @@ qint64 TDecodedPicture::ByteSize() const
 QString DecodeTypeOf(const QString& name, const QByteArray& bytes)
 {
     const QString own = LowerFileExt(name);
-    const QString real = PictureTypeOfBytes(bytes.left(16));
-    return !real.isEmpty() && !PictureExtMatches(own, real) ? real : own;
+    const QString real = ImageTypeOfBytes(bytes.left(16));
+    return !real.isEmpty() && !ImageExtMatches(own, real) ? real : own;
 }
 
 TDecodedPicture DecodePictureFile(const QString& fileName, int jpegColorSpace)
@@ -177,7 +195,7 @@ TDecodedPicture DecodePictureFile(const QString& fileName, int jpegColorSpace)
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    picture.RealType = PictureTypeOfBytes(bytes.left(16));
+    picture.RealType = ImageTypeOfBytes(bytes.left(16));
     const QString type = DecodeTypeOf(fileName, bytes);
     picture.DecodedAs = type;
     try {
@@ -187,10 +205,8 @@ TDecodedPicture DecodePictureFile(const QString& fileName, int jpegColorSpace)
             DecodeSvg(bytes, picture);
         else if (type == QLatin1String(".pdf"))
             DecodePdfPage(fileName, picture);
-        else if (IsType(type, ".jpg", ".jpeg") && jpegColorSpace >= 1 && jpegColorSpace <= 6)
-            DecodeJpegInColorSpace(bytes, jpegColorSpace, picture);
         else
-            DecodeRaster(bytes, type, picture);
+            DecodeRaster(fileName, bytes, type, jpegColorSpace, picture);
     } catch (const std::bad_alloc&) {
         picture.Failure = TPictureFailure::Unreadable;
     }
@@ -201,8 +217,9 @@ TDecodedPicture DecodePictureFile(const QString& fileName, int jpegColorSpace)
     if (picture.AlphaUsed)
         picture.Flat = type == QLatin1String(".png") ? WithoutAlpha(picture.Pixels) : FlattenOnWhite(picture.Pixels);
     if (picture.Dpi == 0)
-        picture.Dpi = PictureDpiOfBytes(bytes, type);
-    picture.HasOrientation = PictureExifOrientation(bytes, picture.Orientation);
+        picture.Dpi = ReadImageDpi(fileName, type);
+    TExifOrientation& turn = picture.Orientation;
+    picture.HasOrientation = ReadExifOrientation(fileName, turn.Angle, turn.MirrorH, turn.MirrorV);
     return picture;
 }
 
@@ -218,9 +235,7 @@ QSize PictureFileSize(const QString& fileName)
         file.close();
         return PdfPictureSize(fileName);
     }
-    AllowBitmapLimit();
-    QImageReader reader(&file, ReaderFormatOf(type));
-    reader.setDecideFormatFromContent(reader.format().isEmpty());
-    reader.setAutoTransform(false);
-    return reader.size();
+    file.close();
+    const QSize size = GetImageFileSize(fileName);
+    return size.isEmpty() ? QSize() : size;
 }

@@ -1,17 +1,23 @@
-// Picture files decoded into pictures the compositor draws: BMP, JPEG, PNG,
-// GIF and others through Qt's image readers (no automatic EXIF turn), TIFF
-// and WebP through Qt's image-format plugins, PNG through the PNG bridge
-// (palette and transparency as the PNG code reads them), SVG through
-// librsvg and the first page of a PDF through Qt PDF. The real type comes
-// from the file's first bytes when they show one that the name does not.
-// A picture whose header gives a size beyond the bitmap limit is refused
-// before it is decoded.
+// Picture files decoded into pictures the compositor draws. JPEG, TIFF and
+// WebP go through the program's own readers of those files, PNG through the
+// PNG bridge (palette and transparency as the PNG code reads them), SVG
+// through librsvg, the first page of a PDF through Qt PDF, BMP, GIF and
+// the rest through Qt's image readers (no automatic EXIF turn). The real
+// type comes from the file's first bytes when they show one that the name
+// does not. A picture whose header gives a size beyond the bitmap limit is
+// refused before it is decoded.
 #pragma once
-
-#include "images/PictureFacts.h"
 
 #include <QImage>
 #include <QString>
+
+// The EXIF Orientation tag as a turn (0, 90, 180 or 270 degrees clockwise)
+// and mirrors.
+struct TExifOrientation {
+    int Angle = 0;
+    bool MirrorH = false;
+    bool MirrorV = false;
+};
 
 enum class TPictureFailure {
     None,
@@ -53,10 +59,14 @@ struct TDecodedPicture {
 // else the name's lower-case extension.
 QString DecodeTypeOf(const QString& name, const QByteArray& bytes);
 
+// Decodes the JPEG data of a picture with Qt's reader instead of the
+// program's own (IMAGE's flag J).
+inline constexpr int kAlternateJpegDecoder = -1;
+
 // Decodes the file. jpegColorSpace forces the colour space JPEG data is
-// read in (0 as stored, 1 grey, 2 RGB, 3 CMYK, 4 YCbCr, 5 YCbCrK, 6 YCCK).
+// read in (0 as stored, 1 grey, 2 RGB, 3 CMYK, 4 YCbCr, 5 YCbCrK, 6 YCCK),
+// or is kAlternateJpegDecoder.
 TDecodedPicture DecodePictureFile(const QString& fileName, int jpegColorSpace = 0);
-TDecodedPicture DecodePictureBytes(const QString& name, const QByteArray& bytes, int jpegColorSpace = 0);
 
 // The size in pixels the header of the file gives (a PDF's first page at
 // the resolution pictures of PDF files are drawn at); an invalid size when

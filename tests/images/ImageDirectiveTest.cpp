@@ -395,7 +395,7 @@ TEST_F(ImageLine, APictureAtAWebAddressIsFetchedOnceIntoTheDecksFolder)
     const QString url = server.Url(QStringLiteral("/pics/web.png"));
     const QStringList log = Build(QStringLiteral("CARDS=2\nCARDSIZE=1,1\nDPI=254\nBORDER=NONE\nIMAGE=1-2,") + url
                                   + QStringLiteral(",0,0,0.1,0.1\n"));
-    EXPECT_TRUE(log.contains(QStringLiteral("5: Downloading image <") + url + QLatin1Char('>')))
+    EXPECT_TRUE(log.contains(QStringLiteral("5: Downloading image <web.png>...")))
         << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("5: Using downloaded image <") + File("web.png") + QLatin1Char('>')))
         << log.join('\n').toStdString();

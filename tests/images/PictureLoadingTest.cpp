@@ -5,6 +5,7 @@
 #include "PictureFiles.h"
 
 #include "images/PictureDecoding.h"
+#include "platform/PictureFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -130,11 +131,11 @@ TEST_F(PictureLoading, TheFirstBytesTellTheRealType)
         {QByteArray("<svg"), ""},                  {QByteArray(), ""},
     };
     for (const auto& s : signatures)
-        EXPECT_EQ(PictureTypeOfBytes(s.Head), QLatin1String(s.Type)) << s.Type;
-    EXPECT_TRUE(PictureExtMatches(QStringLiteral(".jpeg"), QStringLiteral(".jpg")));
-    EXPECT_TRUE(PictureExtMatches(QStringLiteral(".tiff"), QStringLiteral(".tif")));
-    EXPECT_FALSE(PictureExtMatches(QStringLiteral(".jpg"), QStringLiteral(".jpeg")));
-    EXPECT_FALSE(PictureExtMatches(QStringLiteral(".png"), QStringLiteral(".gif")));
+        EXPECT_EQ(ImageTypeOfBytes(s.Head), QLatin1String(s.Type)) << s.Type;
+    EXPECT_TRUE(ImageExtMatches(QStringLiteral(".jpeg"), QStringLiteral(".jpg")));
+    EXPECT_TRUE(ImageExtMatches(QStringLiteral(".tiff"), QStringLiteral(".tif")));
+    EXPECT_FALSE(ImageExtMatches(QStringLiteral(".jpg"), QStringLiteral(".jpeg")));
+    EXPECT_FALSE(ImageExtMatches(QStringLiteral(".png"), QStringLiteral(".gif")));
 }
 
 TEST_F(PictureLoading, FailuresAreToldApart)
@@ -196,12 +197,19 @@ TEST_F(PictureLoading, ResolutionsFromHeadersAndExif)
     ASSERT_GT(jfif, 0);
     exif[jfif + 7] = 0;
     ASSERT_TRUE(WriteTestFile(Path("exif.jpg"), exif));
+    // Unit 2 counts dots per centimetre: 118 of them are 300 per inch.
+    QByteArray perCm = ReadTestFile(Path("r.jpg"));
+    const qsizetype cm = perCm.indexOf(QByteArray("JFIF\0", 5));
+    ASSERT_GT(cm, 0);
+    perCm[cm + 7] = 2;
+    qToBigEndian<quint16>(118, perCm.data() + cm + 8);
+    ASSERT_TRUE(WriteTestFile(Path("cm.jpg"), perCm));
     ASSERT_TRUE(WriteTestFile(Path("none.png"), MakePng(1, 1, 8, 2, {Bytes({1, 2, 3})})));
 
     const struct {
         const char* File;
         int Dpi;
-    } cases[] = {{"r.png", 300}, {"r.bmp", 300}, {"r.jpg", 300}, {"exif.jpg", 150}, {"none.png", 0}};
+    } cases[] = {{"r.png", 300}, {"r.bmp", 300}, {"r.jpg", 300}, {"exif.jpg", 150}, {"cm.jpg", 300}, {"none.png", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(DecodePictureFile(Path(QLatin1String(c.File))).Dpi, c.Dpi) << c.File;
 }
