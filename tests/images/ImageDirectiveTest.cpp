@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -402,6 +403,46 @@ TEST_F(ImageLine, APictureAtAWebAddressIsFetchedOnceIntoTheDecksFolder)
     EXPECT_EQ(server.Requests().size(), 1);
     EXPECT_TRUE(Near(5, 5, kBlue, 0, 1));
     EXPECT_TRUE(Near(5, 5, kBlue, 0, 2));
+}
+
+TEST_F(ImageLine, TexturesPlacementsAndSplitsThroughTheLine)
+{
+    // A 20 x 20 picture: red, green / blue, yellow quarters.
+    Write("q.png", QuarterPicture(20, 20), "png");
+    const struct {
+        const char* Line;
+        std::vector<TSpot> Spots;
+    } cases[] = {
+        // Tiles of 20 x 20 pixels repeat the picture over the rectangle.
+        {"IMAGE=1,q.png,0,0,0.8,0.4,0,X,,0.2,0.2",
+         {{5, 5, kRed}, {15, 5, kGreen}, {25, 5, kRed}, {75, 35, kYellow}, {45, 15, kBlue}, {90, 5, kWhite}}},
+        // Drawn at 40 x 40 pixels with its centre in the middle of the card.
+        {"IMAGE=1,q.png,0,0,1,1,0,,,,,,,0.4,0.4",
+         {{35, 35, kRed}, {65, 35, kGreen}, {35, 65, kBlue}, {65, 65, kYellow}, {10, 10, kWhite}, {90, 90, kWhite}}},
+        // Centred at a quarter across and three quarters down.
+        {"IMAGE=1,q.png,0,0,1,1,0,,,,,,,0.2,0.2,25,75",
+         {{20, 70, kRed}, {30, 70, kGreen}, {20, 80, kBlue}, {30, 80, kYellow}, {50, 50, kWhite}}},
+        // Cut in the middle, the halves at the ends, the gap filled with
+        // strips from next to the cut.
+        {"IMAGE=1,q.png,0,0,1,0.2,0,,,,,,,0.2,0.2,-50,50",
+         {{3, 5, kRed}, {30, 5, kRed}, {70, 5, kGreen}, {97, 5, kGreen}, {30, 15, kBlue}, {70, 15, kYellow}}},
+    };
+    for (const auto& c : cases) {
+        Draw(QLatin1String(c.Line) + QLatin1Char('\n'));
+        EXPECT_SPOTS(c.Spots, 0, c.Line);
+    }
+}
+
+TEST_F(ImageLine, GreyDrawsThePictureWithoutColour)
+{
+    Write("q.png", QuarterPicture(20, 20), "png");
+    Draw("IMAGE=1,q.png,0,0,0.2,0.2,0,G\n");
+    for (const TSpot& s : {TSpot{5, 5, 0}, TSpot{15, 5, 0}, TSpot{5, 15, 0}, TSpot{15, 15, 0}}) {
+        const unsigned p = Pixel(1, s.X, s.Y) & 0xFFFFFFu;
+        EXPECT_EQ(p >> 16, (p >> 8) & 0xFF) << s.X << "," << s.Y;
+        EXPECT_EQ(p >> 16, p & 0xFF) << s.X << "," << s.Y;
+        EXPECT_NE(p, kWhite) << s.X << "," << s.Y;
+    }
 }
 
 TEST_F(ImageLine, KeyColourAndPngAlphaTogetherShowTheirHint)
