@@ -61,6 +61,8 @@ void TDeckDrawingState::AddGradientBand(const QString& key, QPoint point, double
 void TDeckDrawingState::ResetCardStyles()
 {
     ChromaKeyMode = kKeyTopLeft;
+    ChromaKeyColors.assign(1, kWhite);
+    ChromaKeyLevels.assign(1, 0);
     ResetFontStyle();
     static_cast<TDeckTint&>(*this) = TDeckTint();
     static_cast<TDeckBeziersPath&>(*this) = TDeckBeziersPath();
@@ -183,6 +185,7 @@ void TDeck::ResetValidationState()
     ClearHtmlFitSizes();
     ClearCardRows();
     ClearFlipPairs();
+    ClearCopyAreas();
     SelectedTag = 0;
     ResetOutputs();
     Report.ClearDecorations();

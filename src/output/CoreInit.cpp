@@ -2,7 +2,9 @@
 
 #include "engine/TBuildHooks.h"
 #include "engine/TEngine.h"
+#include "shell/TDMBase.h"
 #include "engine/THandlerTable.h"
+#include "images/PictureCache.h"
 #include "output/DeckPdfOutput.h"
 #include "output/PageBitmaps.h"
 #include "output/PdfFormFields.h"
@@ -19,6 +21,8 @@ void QuillorCoreInit()
     std::call_once(once, [] {
         InstallHandlerRegistrar(&RegisterRendererHandlerFamilies);
         TBuildHooks hooks;
+        hooks.BuildStarted = [](TEngine& engine, TDeck&) { return PictureCacheBuildStarted(engine.Settings().Main); };
+        hooks.BuildEnded = [](TEngine& engine, TDeck&) { PictureCacheBuildEnded(engine.Settings().Main); };
         hooks.SaveCardImages = [](TEngine& engine, TDeck& deck) { SaveCardImages(deck, engine.Log()); };
         hooks.SavePdfs = [](TEngine& engine, TDeck& deck) { SaveDeckPdfs(deck, engine.Log()); };
         hooks.MergePdfs = [](TEngine&, TDeck& deck) { MergePdfs(deck); };

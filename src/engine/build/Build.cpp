@@ -80,7 +80,8 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     deck.CardStore.SetFilterRange(QString());
     deck.RangeLimit = deck.SavedRangeLimit;
     m_log.AddSeparator();
-    deck.SetStatusText(deck.DeckSizeText());
+    const QString started = BuildHooks().BuildStarted ? BuildHooks().BuildStarted(*this, deck) : QString();
+    deck.SetStatusText(deck.DeckSizeText() + started);
 
     m_log.Add(QStringLiteral("Building deck..."));
     deck.ComputePixelSizes();

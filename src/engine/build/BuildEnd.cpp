@@ -154,6 +154,8 @@ void TEngine::FinishBuild(TBuildRun& run)
     if (m_settings->Main.StoreAdjust)
         deck.SavePrecomputedSizes();
     m_lastBuild = run.Stats;
+    if (BuildHooks().BuildEnded)
+        BuildHooks().BuildEnded(*this, deck);
 }
 
 void TEngine::WriteDeferredOutputs(TBuildRun& run)
