@@ -129,6 +129,7 @@ void TDeck::ResetCardState()
     TextLimitLabelBottom.clear();
     SetIconCaseSensitive(false);
     ElementRects.clear();
+    OutlineSegments.clear();
     ResetLastRect();
 }
 

@@ -20,6 +20,7 @@
 // validation/; the LINK and label passes call into src/labels.
 #pragma once
 
+#include "deck/DeckDrawingState.h"
 #include "deck/TDeckEnvironment.h"
 #include "engine/TBuildRequest.h"
 #include "engine/TWorkLine.h"
@@ -28,6 +29,8 @@
 #include "toolkit/TarCounters.h"
 
 #include <QString>
+
+#include <vector>
 
 class TCardContext;
 class TCardSurface;
@@ -70,6 +73,10 @@ public:
     // Cleared by failing inline functions, frame and label definitions.
     bool Ok() const { return m_ok; }
     void SetOk(bool ok) { m_ok = ok; }
+    // The dash array of custom pens, in pixels: refilled from the EDGE
+    // pattern each time such a pen is made for an outline of that width.
+    void SetDashPattern(const QString& pattern, int width) { m_dashArray = DashArrayFromPattern(pattern, width); }
+    const std::vector<quint32>& DashArray() const { return m_dashArray; }
 
     // ---- The build (build/*.cpp) ----
 
@@ -185,5 +192,6 @@ private:
     bool m_interactive = true;
     QString m_currentLine;
     bool m_ok = true;
+    std::vector<quint32> m_dashArray;
     TBuildStats m_lastBuild;
 };
