@@ -4,6 +4,8 @@
 // CORRECTION, thin outlines); a probe away from curves and thick pens
 // where they are not.
 #include "engine/BuildSupport.h"
+#include "engine/TCardContext.h"
+#include "shapes/FrameAreas.h"
 
 #include <QColor>
 #include <QDir>
@@ -59,10 +61,12 @@ protected:
     // The distinct colours of a row or a column of card 1.
     std::set<unsigned> Colours(int x0, int y0, int x1, int y1) const
     {
+        // The card is fetched once: the store unpacks it on every fetch.
+        const QImage card = Card(1);
         std::set<unsigned> seen;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                seen.insert(Pixel(1, x, y));
+                seen.insert(card.pixel(x, y) & 0xFFFFFFu);
         return seen;
     }
 };
@@ -315,6 +319,26 @@ TEST_F(ShapeBuild, BackgroundBlendsFromTheFramesBoundary)
     EXPECT_EQ(Pixel(1, 190, 190), kRed);
     EXPECT_EQ(Pixel(1, 100, 100), kGreen);
     EXPECT_TRUE(deck.DrawRect == (TRect{0, 0, 200, 200}));
+}
+
+TEST_F(ShapeBuild, VoronoiSeedsSitInTheMiddleOfTheirFrames)
+{
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n")));
+    deck.Frames.AddFrame(QStringLiteral("cell"), QStringLiteral("0.5"), QStringLiteral("0.25"), QStringLiteral("1"),
+                         QStringLiteral("0.5"), true, QString());
+    deck.Frames.AddFrame(QStringLiteral("cell"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.4"),
+                         QStringLiteral("0.2"), true, QString());
+    TCardSurface surface;
+    surface.Begin(200, 200);
+    TCardContext context(engine, deck, surface, 1);
+    const std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, QStringLiteral("CELL"));
+    ASSERT_EQ(seeds.size(), 2u);
+    EXPECT_DOUBLE_EQ(seeds[0].X, 100);
+    EXPECT_DOUBLE_EQ(seeds[0].Y, 50);
+    EXPECT_DOUBLE_EQ(seeds[1].X, 120);
+    EXPECT_DOUBLE_EQ(seeds[1].Y, 110);
+    EXPECT_DOUBLE_EQ(seeds[0].Weight, 1.0);
+    EXPECT_TRUE(FramesToVoronoiSeeds(context, QStringLiteral("NONE")).empty());
 }
 
 TEST_F(ShapeBuild, ColourRegisterStepsFromCardToCard)
