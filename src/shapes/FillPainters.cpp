@@ -24,10 +24,20 @@ TColor PixelColour(quint32 pixel)
     return MakeColor(PixelRed(pixel), PixelGreen(pixel), PixelBlue(pixel));
 }
 
+// A channel value (well within +-2^51) rounded half to even, as RoundHalfEven
+// does, without a library call: adding and taking away 1.5 * 2^52 leaves
+// the nearest integer in the default rounding mode (the build keeps strict
+// floating point). Gradients round three channels per pixel.
+inline int RoundChannel(double x)
+{
+    constexpr double kShift = 6755399441055744.0;
+    return int((x + kShift) - kShift);
+}
+
 // Per channel round(a + (b - a) * fraction).
 TColor Between(TColor a, TColor b, double fraction)
 {
-    const auto channel = [fraction](int x, int y) { return RoundHalfEvenInt(x + (y - x) * fraction); };
+    const auto channel = [fraction](int x, int y) { return RoundChannel(x + (y - x) * fraction); };
     return MakeColor(channel(ColorRed(a), ColorRed(b)), channel(ColorGreen(a), ColorGreen(b)),
                      channel(ColorBlue(a), ColorBlue(b)));
 }
