@@ -131,6 +131,7 @@ void TDeck::ResetCardState()
     TextLimitLabelBottom.clear();
     SetIconCaseSensitive(false);
     ElementRects.clear();
+    OutlineSegments.clear();
     ResetLastRect();
 }
 

@@ -12,6 +12,7 @@
 #include "toolkit/TStringListD.h"
 
 #include <QImage>
+#include <QPen>
 #include <QPoint>
 #include <QString>
 #include <QtGlobal>
@@ -99,7 +100,20 @@ struct TDeckPen {
     quint8 PenJoin = kJoinRound;
     QString PenPattern;   // the dash pattern of the custom style
     bool PenNull = false; // shapes without outline
+
+    // The pen of this state for an outline of that colour and width: the
+    // dash style (the custom one from dashes, lengths in pixels), end cap
+    // and join. The inside-frame style strokes solid; shapes move their
+    // outline inwards for it themselves.
+    QPen CreateEdgePen(TColor colour, int width, const std::vector<quint32>& dashes) const;
 };
+
+// The custom dash pattern as stroke and gap lengths in pixels, starting with
+// a stroke: each run of "O" (1 pixel each) and "D" (twice the width each)
+// one stroke, each run of "S" (twice the width each) one gap; a letter
+// after any other character is skipped with it. Leading "S" letters move to
+// the end. A pattern without a dot or dash draws as "OS".
+std::vector<quint32> DashArrayFromPattern(const QString& pattern, int width);
 
 // BRUSH. The picture is the deck's own; none while null.
 struct TDeckBrush {
@@ -181,7 +195,12 @@ struct TDeckColorRegisters {
     QString ColorRuleW;
     QString ColorRuleV;
     QString LastColor = QStringLiteral("#000000");
+    // Per register (Z, Y, X, W, V) and component (R, G, B, H, S, L): while
+    // set, the register's rule steps that component backwards; a bounce
+    // flips it.
+    std::array<std::array<bool, 6>, 5> ColorDirections{};
 
+    void ResetColorDirections() { ColorDirections = {}; }
     // The register of letter Z, Y, X, W or V; nullptr for any other.
     QString* Register(QChar letter);
     const QString* Register(QChar letter) const;

@@ -88,6 +88,9 @@ public:
     QString Value(const TDirectiveCall& call, int n);
     // The same without brace expansion.
     QString SequenceValue(const TDirectiveCall& call, int n);
+    // An arithmetic expression with the card's counters and the deck's
+    // special characters and generator.
+    double Evaluate(const QString& text);
     // The line's prefix for log messages: its source line number.
     QString Prefix(const TDirectiveCall& call) const;
     // Logs message with the line's prefix.
@@ -115,6 +118,7 @@ public:
     QL_CARD_SERVICE(PixelsToY)
     QL_CARD_SERVICE(ParseFontSize)
     QL_CARD_SERVICE(ParseColor)
+    QL_CARD_SERVICE(TransformColorValue)
     QL_CARD_SERVICE(SetColorRegister)
     QL_CARD_SERVICE(SetColorRegisterRule)
     QL_CARD_SERVICE(TraceColors)
@@ -122,9 +126,11 @@ public:
     QL_CARD_SERVICE(ExpandBraces)
     QL_CARD_SERVICE(ExpandTextBraces)
     QL_CARD_SERVICE(ResolveRange)
+    QL_CARD_SERVICE(FrameContext)
     QL_CARD_SERVICE(UsesBaseRange)
     QL_CARD_SERVICE(SetDrawRect)
     QL_CARD_SERVICE(AdvanceLastRect)
+    QL_CARD_SERVICE(AddUsedFile)
     QL_CARD_SERVICE(SetDrawRects)
     QL_CARD_SERVICE(UpdateLimitVars)
     QL_CARD_SERVICE(UpdateLimitLabels)

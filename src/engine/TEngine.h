@@ -20,6 +20,7 @@
 // validation/; the LINK and label passes call into src/labels.
 #pragma once
 
+#include "deck/DeckDrawingState.h"
 #include "deck/TDeckEnvironment.h"
 #include "engine/TBuildRequest.h"
 #include "engine/TWorkLine.h"
@@ -29,6 +30,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class TCardContext;
 class TCardSurface;
@@ -72,6 +75,10 @@ public:
     // Cleared by failing inline functions, frame and label definitions.
     bool Ok() const { return m_ok; }
     void SetOk(bool ok) { m_ok = ok; }
+    // The dash array of custom pens, in pixels: refilled from the EDGE
+    // pattern each time such a pen is made for an outline of that width.
+    void SetDashPattern(const QString& pattern, int width) { m_dashArray = DashArrayFromPattern(pattern, width); }
+    const std::vector<quint32>& DashArray() const { return m_dashArray; }
 
     // ---- The build (build/*.cpp) ----
 
@@ -215,5 +222,6 @@ private:
     bool m_interactive = true;
     QString m_currentLine;
     bool m_ok = true;
+    std::vector<quint32> m_dashArray;
     TBuildStats m_lastBuild;
 };

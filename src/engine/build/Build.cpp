@@ -330,15 +330,20 @@ void TEngine::DrawBorder(TBuildRun& run, int card)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    if (deck.PenNull) {
-        painter.setPen(Qt::NoPen);
-    } else {
-        const int thickness = deck.BorderThickness.isEmpty()
-            ? 1
-            : qMax(1, deck.ExprToPixelWidth(deck.BorderThickness, false, true));
+    // The border is stroked with the pen the card's EDGE lines left.
+    const int thickness = deck.BorderThickness.isEmpty()
+        ? 1
+        : qMax(1, deck.ExprToPixelWidth(deck.BorderThickness, false, true));
+    if (deck.IsPlainPen()) {
         QPen pen(ToQColor(deck.BorderColor), thickness);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
+    } else if (deck.PenNull) {
+        painter.setPen(Qt::NoPen);
+    } else {
+        if (deck.PenStyle == kPenCustom)
+            SetDashPattern(deck.PenPattern, thickness);
+        painter.setPen(deck.CreateEdgePen(deck.BorderColor, thickness, m_dashArray));
     }
     switch (deck.BorderType) {
     case kBorderRounded: {
