@@ -25,8 +25,7 @@ std::vector<TObjRect> FramesToBackgroundAreas(TShapeLine& line, const QString& r
                                context.Deck().GetSpecialChars(),
                                context.Script().SpecialCardNumber,
                                context.Script().SpecialFrameNumber,
-                               &run.LabelNames,
-                               &run.LabelValues,
+                               &run.Labels,
                                nullptr};
     const TColorParser parse = [&context](const QString& text) { return context.ParseColor(text); };
     std::vector<TObjRect> areas;
