@@ -113,10 +113,11 @@ TRect FigureBox(TShapeLine& line, int thicknessItem)
     return {x, y, x + w, y + h};
 }
 
-void DrawFigure(TShapeLine& line, const TRect& box, const TPolygonFigure& figure)
+// The brush's picture starts at corner (the box as given, before a zoom).
+void DrawFigure(TShapeLine& line, QPoint corner, const TPolygonFigure& figure)
 {
     TDeckRunLayer& run = line.Context().Run();
-    line.Draw(QPoint(box.Left, box.Top), [&](QPainter& painter) {
+    line.Draw(corner, [&](QPainter& painter) {
         TStrokePainter stroke(painter);
         DrawPolygonFigure(stroke, figure, run.SchemaTable, run.Random);
     });
@@ -136,6 +137,7 @@ bool CmdPolygon(TCardContext& context, const TDirectiveCall& call)
         return false;
     line.SetupPaint(7, 8, 9);
     TRect box = FigureBox(line, 9);
+    const QPoint corner(box.Left, box.Top);
     const int sides = std::max(1, WholeValue(line, line.Number(5), 1));
     const double angle = line.Evaluate(line.Number(6));
     int start = 1;
@@ -176,7 +178,7 @@ bool CmdPolygon(TCardContext& context, const TDirectiveCall& call)
         figure.Schema = line.Pick(17);
     if (line.Has(18))
         figure.Rules = line.Raw(18).trimmed();
-    DrawFigure(line, box, figure);
+    DrawFigure(line, corner, figure);
     FinishFigure(line, box);
     return true;
 }
@@ -197,7 +199,7 @@ bool CmdStar(TCardContext& context, const TDirectiveCall& call)
         figure.Schema = line.Pick(12);
     if (line.Count() >= 14)
         figure.Rules = line.Raw(13).trimmed();
-    DrawFigure(line, box, figure);
+    DrawFigure(line, QPoint(box.Left, box.Top), figure);
     FinishFigure(line, box);
     return true;
 }

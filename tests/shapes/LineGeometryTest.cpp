@@ -6,9 +6,13 @@
 #include "shapes/HexGridLayout.h"
 #include "shapes/PatternLine.h"
 #include "shapes/PolygonEngine.h"
+#include "shapes/StrokePainter.h"
 #include "toolkit/TRandom.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <utility>
@@ -96,6 +100,49 @@ TEST(PatternLine, PatternsWithoutLettersDrawThePlainLine)
     EXPECT_EQ(Walk(points, 10, ""), expected);
     EXPECT_EQ(Walk(points, 10, "  "), expected);
     EXPECT_TRUE(Walk(QPolygon({QPoint(5, 5)}), 10, "DS").empty());
+}
+
+TEST(PatternLine, ThinLinesLeaveTheirLastPixelOut)
+{
+    const struct {
+        QPoint A, B;
+        std::vector<QPoint> Pixels;
+    } cases[] = {
+        {{0, 0}, {4, 0}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+        {{4, 0}, {0, 0}, {{4, 0}, {3, 0}, {2, 0}, {1, 0}}},
+        {{0, 3}, {0, 0}, {{0, 3}, {0, 2}, {0, 1}}},
+        {{0, 0}, {4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}}},
+        {{2, 2}, {2, 2}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ThinLinePixels(c.A, c.B), c.Pixels) << c.A.x() << "," << c.A.y() << " " << c.B.x() << "," << c.B.y();
+}
+
+TEST(PatternLine, SplitLinesDrawEveryOtherPart)
+{
+    // Which of the 40 pixels of a horizontal line are drawn.
+    const auto drawn = [](bool odd, bool even, const QString& pattern) {
+        QImage image(50, 3, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::black, 1));
+            TStrokePainter stroke(painter);
+            DrawSplitLine(stroke, {0, 1}, {40, 1}, 1, pattern, 4, odd, even);
+        }
+        QString row;
+        for (int x = 0; x < 40; ++x)
+            row += qGray(image.pixel(x, 1)) < 128 ? QLatin1Char('#') : QLatin1Char('.');
+        return row;
+    };
+    const QString ten(10, QLatin1Char('#'));
+    const QString gap(10, QLatin1Char('.'));
+    EXPECT_EQ(drawn(false, true, ""), ten + gap + ten + gap);
+    EXPECT_EQ(drawn(true, false, ""), gap + ten + gap + ten);
+    EXPECT_EQ(drawn(true, true, ""), ten + ten + ten + ten);
+    EXPECT_EQ(drawn(false, false, ""), gap + gap + gap + gap);
+    // Each part starts its own pattern.
+    EXPECT_EQ(drawn(false, true, "DS"), "##..##..##" + gap + "##..##..##" + gap);
 }
 
 TEST(BezierCurve, FlatteningKeepsWholeChordsBelowTheTolerance)

@@ -209,6 +209,18 @@ TEST_F(LineBuild, PolygonsStarsAndTriangles)
         Check(c);
 }
 
+TEST_F(LineBuild, TriangleTakesTheCardsValueOfASequence)
+{
+    Build(QStringLiteral("CARDS=2\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n"
+                         "TRIANGLE=1-2,0.2|1.2,0.2,0.6,0.2,0.4,0.6,#000000,#0000FF"));
+    const QImage first = Card(1);
+    const QImage second = Card(2);
+    EXPECT_EQ(At(first, 20, 20), kBlack);
+    EXPECT_EQ(At(first, 40, 30), kBlue);
+    EXPECT_EQ(At(second, 120, 20), kBlack);
+    EXPECT_EQ(At(second, 20, 20), kWhite);
+}
+
 TEST_F(LineBuild, RoughSidesRepeatWithTheSeed)
 {
     const QString script = QStringLiteral("POLYGON=1,0.3,0.3,1.4,1.4,5,0,#000000,#00FF00,0,,,,,,,,z-M-1a0");
