@@ -62,6 +62,16 @@ Number StepValue(Number value, Number minimum, Number maximum, bool wrap, bool b
 
 QString TDeck::ResolveColorLetters(const QString& text)
 {
+    return ResolveLetters(text, true);
+}
+
+TColor TDeck::PeekColor(const QString& text)
+{
+    return text.size() < 7 ? 0 : HexToColor(ResolveLetters(text, false));
+}
+
+QString TDeck::ResolveLetters(const QString& text, bool stepRegisters)
+{
     if (text.size() < 7)
         return text;
     QString resolved = text;
@@ -85,7 +95,7 @@ QString TDeck::ResolveColorLetters(const QString& text)
     // Each register used steps once by its rule; the colour being resolved
     // keeps the value the register had before. Its rule is set aside while
     // its own text is parsed, so a register naming itself steps only once.
-    for (int r = 1; r <= kRegisterCount; ++r) {
+    for (int r = 1; r <= kRegisterCount && stepRegisters; ++r) {
         QString* rule = Rule(kRegisterLetters[r - 1]);
         if (!used[r] || rule->isEmpty())
             continue;

@@ -104,6 +104,9 @@ public:
     // text; the last colour is not changed by it. Texts of 6 characters or
     // fewer come back unchanged.
     QString ResolveColorLetters(const QString& text);
+    // The colour the text gives now, without stepping a register or changing
+    // the last colour (the log window's trace of the registers reads so).
+    TColor PeekColor(const QString& text);
     // Every "#" and the 6 characters after it resolved (LOG shows colours so).
     QString ExpandColorsInText(const QString& text);
     // Register or rule of letter Z, Y, X, W or V; other letters change nothing.
@@ -563,6 +566,9 @@ private:
 
     // Deletes the lines copy this deck wrote, if any.
     void DropLinesCopy();
+    // The letters of a colour text resolved; the registers used step by
+    // their rules when stepRegisters.
+    QString ResolveLetters(const QString& text, bool stepRegisters);
     // The main window's interface, for a deck shown in it; nullptr otherwise.
     TDeckView* View() const;
     void SetShowWindow(bool& field, TDeckWindow window, bool show);

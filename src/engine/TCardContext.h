@@ -126,6 +126,7 @@ public:
     QL_CARD_SERVICE(ExpandBraces)
     QL_CARD_SERVICE(ExpandTextBraces)
     QL_CARD_SERVICE(ResolveRange)
+    QL_CARD_SERVICE(FrameContext)
     QL_CARD_SERVICE(UsesBaseRange)
     QL_CARD_SERVICE(SetDrawRect)
     QL_CARD_SERVICE(AdvanceLastRect)

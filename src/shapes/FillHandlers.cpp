@@ -2,9 +2,9 @@
 // blends the colours of areas made of frames over a rectangle of the card;
 // FILL flood-fills from a point with a colour or a fill specification.
 #include "engine/THandlerTable.h"
-#include "frames/TFrameContext.h"
 #include "shapes/AreaBlend.h"
 #include "shapes/FloodFill.h"
+#include "shapes/FrameAreas.h"
 #include "shapes/ShapeLine.h"
 #include "shapes/ShapePaint.h"
 #include "toolkit/ColorTimeGeometry.h"
@@ -13,40 +13,6 @@
 #include "toolkit/TextOps.h"
 
 namespace {
-
-// The areas of the frames a reference names, each frame in pixels of the
-// card with its edges inclusive.
-std::vector<TObjRect> FramesToBackgroundAreas(TShapeLine& line, const QString& reference)
-{
-    TCardContext& context = line.Context();
-    TDeckRunLayer& run = context.Run();
-    const TFrameContext frames{run.Random,
-                               run.Counters,
-                               context.Deck().GetSpecialChars(),
-                               context.Script().SpecialCardNumber,
-                               context.Script().SpecialFrameNumber,
-                               &run.Labels,
-                               nullptr};
-    const TColorParser parse = [&context](const QString& text) { return context.ParseColor(text); };
-    std::vector<TObjRect> areas;
-    for (const QString& result : run.Frames.Evaluate(reference, true, frames)) {
-        TStringListD coords;
-        coords.SetCommaText(result.section(kFrameNameSeparator, 0, 0));
-        if (coords.Count() != 4)
-            continue;
-        const double x = context.ParseX(coords[0]);
-        const double y = context.ParseY(coords[1]);
-        const double w = context.ParseX(coords[2]);
-        const double h = context.ParseY(coords[3]);
-        const TRect frame{context.XToPixels(false, x), context.YToPixels(false, y), context.XToPixels(false, x + w) - 1,
-                          context.YToPixels(false, y + h) - 1};
-        // No frame definition of the language stores a special text, so each
-        // frame is one area reading its colours from the card.
-        const std::vector<TObjRect> more = BackgroundAreas(frame, QString(), parse);
-        areas.insert(areas.end(), more.begin(), more.end());
-    }
-    return areas;
-}
 
 // BACKGROUND = range, x, y, width, height, frames, flags, distance, red, green, blue.
 bool CmdBackground(TCardContext& context, const TDirectiveCall& call)
@@ -77,7 +43,7 @@ bool CmdBackground(TCardContext& context, const TDirectiveCall& call)
         if (line.Has(8 + i))
             *offsets[i] = RoundHalfEvenInt(context.ParseX(line.Colour(8 + i)));
     }
-    const std::vector<TObjRect> areas = FramesToBackgroundAreas(line, line.Pick(5).trimmed().toUpper());
+    const std::vector<TObjRect> areas = FramesToBackgroundAreas(context, line.Pick(5).trimmed().toUpper());
     const int grow = context.Run().Correction ? 1 : 0;
     BlendAreaColours(context.Surface(), TRect{x, y, x + w + grow, y + h + grow}, settings, areas);
     line.Record(TRect{x, y, x + w, y + h});

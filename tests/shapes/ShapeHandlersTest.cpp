@@ -4,6 +4,8 @@
 // CORRECTION, thin outlines); a probe away from curves and thick pens
 // where they are not.
 #include "engine/BuildSupport.h"
+#include "engine/TCardContext.h"
+#include "shapes/FrameAreas.h"
 
 #include <QColor>
 #include <QDir>
@@ -48,13 +50,23 @@ protected:
         for (const TProbe& p : c.Probes)
             EXPECT_EQ(Pixel(1, p.X, p.Y), p.Rgb) << c.Name << " at " << p.X << "," << p.Y;
     }
+    // A blue 4 x 4 picture with one yellow pixel, saved as tile.png in the deck's folder.
+    void SaveTile(int yellowX, int yellowY)
+    {
+        QImage tile(4, 4, QImage::Format_RGB32);
+        tile.fill(QColor(0, 0, 255));
+        tile.setPixel(yellowX, yellowY, qRgb(255, 255, 0));
+        ASSERT_TRUE(tile.save(folder.filePath(QStringLiteral("tile.png"))));
+    }
     // The distinct colours of a row or a column of card 1.
     std::set<unsigned> Colours(int x0, int y0, int x1, int y1) const
     {
+        // The card is fetched once: the store unpacks it on every fetch.
+        const QImage card = Card(1);
         std::set<unsigned> seen;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                seen.insert(Pixel(1, x, y));
+                seen.insert(card.pixel(x, y) & 0xFFFFFFu);
         return seen;
     }
 };
@@ -186,10 +198,7 @@ TEST_F(ShapeBuild, HatchBrushesFillWithLines)
 
 TEST_F(ShapeBuild, BrushPictureFillsWithItsOwnColours)
 {
-    QImage tile(4, 4, QImage::Format_RGB32);
-    tile.fill(QColor(0, 0, 255));
-    tile.setPixel(0, 0, qRgb(255, 255, 0));
-    ASSERT_TRUE(tile.save(folder.filePath(QStringLiteral("tile.png"))));
+    SaveTile(0, 0);
     Draw(QStringLiteral("BRUSH=1,CUSTOM,tile.png,0.04,0.04\nRECTANGLE=1,0.5,0.5,1,1,#FF0000,#00FF00"));
     EXPECT_EQ(Colours(60, 60, 140, 140), (std::set<unsigned>{kBlue, 0xFFFF00u}));
     EXPECT_EQ(Pixel(1, 64, 64), 0xFFFF00u); // the tile starts at the card's origin
@@ -310,6 +319,42 @@ TEST_F(ShapeBuild, BackgroundBlendsFromTheFramesBoundary)
     EXPECT_EQ(Pixel(1, 190, 190), kRed);
     EXPECT_EQ(Pixel(1, 100, 100), kGreen);
     EXPECT_TRUE(deck.DrawRect == (TRect{0, 0, 200, 200}));
+}
+
+TEST_F(ShapeBuild, VoronoiSeedsSitInTheMiddleOfTheirFrames)
+{
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n")));
+    deck.Frames.AddFrame(QStringLiteral("cell"), QStringLiteral("0.5"), QStringLiteral("0.25"), QStringLiteral("1"),
+                         QStringLiteral("0.5"), true, QString());
+    deck.Frames.AddFrame(QStringLiteral("cell"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.4"),
+                         QStringLiteral("0.2"), true, QString());
+    TCardSurface surface;
+    surface.Begin(200, 200);
+    TCardContext context(engine, deck, surface, 1);
+    const std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, QStringLiteral("CELL"));
+    ASSERT_EQ(seeds.size(), 2u);
+    EXPECT_DOUBLE_EQ(seeds[0].X, 100);
+    EXPECT_DOUBLE_EQ(seeds[0].Y, 50);
+    EXPECT_DOUBLE_EQ(seeds[1].X, 120);
+    EXPECT_DOUBLE_EQ(seeds[1].Y, 110);
+    EXPECT_DOUBLE_EQ(seeds[0].Weight, 1.0);
+    EXPECT_TRUE(FramesToVoronoiSeeds(context, QStringLiteral("NONE")).empty());
+}
+
+TEST_F(ShapeBuild, ColourRegisterStepsFromCardToCard)
+{
+    Draw(QStringLiteral("COLORS=1,#100000,,,,,+R16\nRECTANGLE=1-3,0,0,2,2,#ZZZZZZ"), 3);
+    EXPECT_EQ(Pixel(1, 100, 100), 0x100000u);
+    EXPECT_EQ(Pixel(2, 100, 100), 0x200000u);
+    EXPECT_EQ(Pixel(3, 100, 100), 0x300000u);
+}
+
+TEST_F(ShapeBuild, TransparentBrushPictureTakesTheKeyColourAway)
+{
+    SaveTile(3, 3);
+    // CHROMAKEY's default takes the top left colour as the key: it becomes white.
+    Draw(QStringLiteral("BRUSH=1,CUSTOM,tile.png,0.04,0.04,T\nRECTANGLE=1,0.5,0.5,1,1,#FF0000,#00FF00"));
+    EXPECT_EQ(Colours(60, 60, 140, 140), (std::set<unsigned>{kWhite, 0xFFFF00u}));
 }
 
 TEST_F(ShapeBuild, SameScriptSamePixels)
