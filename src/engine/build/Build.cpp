@@ -116,6 +116,14 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Lines.Count() - 1;
     PlanCopies(run);
 
+    // A child of a build over several processes (it has an instance id)
+    // builds its slice itself.
+    if (deck.ThreadCount > 1 && m_settings->InstanceId.isEmpty()) {
+        BuildMultiProcess(run);
+        deck.SetPreviewScroll(scroll.first, scroll.second);
+        FinishBuild(run);
+        return;
+    }
     const bool canvasWork = !deck.CanvasWorkRange.isEmpty();
     for (int i = 0; i <= cards && deck.Building; ++i) {
         for (int j = 0; j < 2 && deck.Building; ++j) {
