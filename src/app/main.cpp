@@ -1,6 +1,7 @@
 // Program entry: the GUI, and the batch tool when started with /HIDE.
 
 #include "app/TfrmMain.h"
+#include "engine/ChildRuns.h"
 #include "output/CoreInit.h"
 #include "platform/IniAccess.h"
 #include "run/CommandLine.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QuillorCoreInit();
+    SetProgramExecutable(QCoreApplication::applicationFilePath());
 
     if (hidden) {
         // A hidden program never stays open invisibly: it runs its command

@@ -3,7 +3,6 @@
 #include "platform/FileHelpers.h"
 #include "toolkit/TextOps.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutex>
 
@@ -32,9 +31,7 @@ QString& programOverride()
 QString ProgramExecutable()
 {
     QMutexLocker locker(&programLock());
-    if (!programOverride().isEmpty())
-        return programOverride();
-    return QCoreApplication::applicationFilePath();
+    return programOverride();
 }
 
 void SetProgramExecutable(const QString& program)

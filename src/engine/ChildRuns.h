@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-// The executable children run: this program, unless a test names another.
+// The executable children run: the program sets itself at start. Empty
+// until then, so that no other executable (a test program) ever starts
+// copies of itself.
 QString ProgramExecutable();
 void SetProgramExecutable(const QString& program);
 

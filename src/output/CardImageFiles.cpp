@@ -290,6 +290,12 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
             file = folder + base + options.Separator + number + extension;
         }
         const QImage picture = options.Type == TImageType::Png ? ApplyPngTransparency(card, transparency) : card;
+        // A label's name may hold folders inside the output folder.
+        if (labelFound && !MakeFolderPath(QFileInfo(file).absolutePath(), created)) {
+            log.Add(QStringLiteral("Unable to create <") + QFileInfo(file).absolutePath() + QLatin1Char('>'));
+            result.Failed << file;
+            continue;
+        }
         if (WriteCardImage(picture, file, options.Type, deck.Dpi)) {
             result.Written << file;
         } else {

@@ -128,7 +128,8 @@ bool SplitOverride(const QString& argument, TCommandOverride& result)
     if (equal < 0)
         return false;
     const QString name = argument.mid(1, equal - 1);
-    if (name.size() < 2)
+    // An empty name in its brackets names nothing.
+    if (name.size() < 3)
         return false;
     const bool label = name.front() == QLatin1Char('[') && name.back() == QLatin1Char(']');
     const bool section = name.front() == QLatin1Char('(') && name.back() == QLatin1Char(')');

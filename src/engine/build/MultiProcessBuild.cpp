@@ -27,6 +27,8 @@
 namespace {
 
 constexpr int kPollMs = 100;
+// A script cannot start more children than this.
+constexpr int kMostChildren = 64;
 
 struct TChild {
     int Slice = 0;       // from 1
@@ -42,7 +44,8 @@ bool Running(const TChild& child)
 
 bool Failed(const TChild& child)
 {
-    return child.Process->exitStatus() != QProcess::NormalExit || child.Process->exitCode() != 0;
+    return child.Process->error() == QProcess::FailedToStart || child.Process->exitStatus() != QProcess::NormalExit
+        || child.Process->exitCode() != 0;
 }
 
 // The last line the child wrote to standard error.
@@ -73,7 +76,7 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
     if (cards < 1)
         return;
     // Never more children than cards, so no card is built twice.
-    const QStringList slices = SplitRangeEvenly(cards, qMin(deck.ThreadCount, cards));
+    const QStringList slices = SplitRangeEvenly(cards, qMin(qMin(deck.ThreadCount, cards), kMostChildren));
 
     QTemporaryDir folder(TempFolder() + QStringLiteral("quillor-threads-XXXXXX"));
     const QString linesFile = folder.filePath(QStringLiteral("lines.qlr"));

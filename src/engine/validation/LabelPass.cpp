@@ -7,6 +7,7 @@
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
+#include "shell/TDMBase.h"
 #include "shell/TLog.h"
 #include "toolkit/Quoting.h"
 
@@ -38,9 +39,11 @@ bool TEngine::ValidateLabels(ValidationState& state, int step)
         const QString name = parts.Name.toUpper();
         if (parts.Equals > 0 && name.size() >= 2 && IsBracketed(name)) {
             const int at = deck.LabelNames.IndexOf(name);
-            if (at >= 0 && at < deck.LabelValues.Count())
-                deck.LabelValues.Put(at, parts.Value);
-            else {
+            // A label the command line gives keeps its value.
+            if (at >= 0 && at < deck.LabelValues.Count()) {
+                if (!Settings().LabelOverrideNames().contains(name))
+                    deck.LabelValues.Put(at, parts.Value);
+            } else {
                 deck.LabelNames.Add(name);
                 deck.LabelValues.Add(parts.Value);
             }

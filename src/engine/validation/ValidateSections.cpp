@@ -48,7 +48,8 @@ bool TEngine::ValidateSections(ValidationState& state)
         if (name.size() >= 2 && IsBracketed(name)) {
             const int at = labelNames.IndexOf(name);
             if (at >= 0 && at < labelValues.Count()) {
-                labelValues.Put(at, parts.Value);
+                if (!Settings().LabelOverrideNames().contains(name))
+                    labelValues.Put(at, parts.Value);
             } else {
                 labelNames.Add(name);
                 labelValues.Add(parts.Value);
