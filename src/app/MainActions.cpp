@@ -186,6 +186,8 @@ void TfrmMain::actRangeAllExecute()
     if (deck.CardCount == 0)
         return;
     m_userRange = false;
+    m_session->Deck().UserRangeStart = 0;
+    m_session->Deck().UserRangeEnd = 0;
     SetRangeBoxes(1, deck.CardCount);
 }
 

@@ -20,6 +20,7 @@ protected:
         request.FromMainWindow = true;
         request.StartText = m_window.StartText();
         request.EndText = m_window.EndText();
+        request.UserRange = m_window.UserRange();
         request.SingleCard = m_window.SingleCard();
         request.PartialLine = m_window.PartialOn() ? m_window.CaretLine() : 0;
         request.KeepCreatedImages = m_window.WindowSettings().KeepImageCreate;

@@ -194,8 +194,16 @@ void TfrmMain::CreateWidgets()
     setCentralWidget(splitter);
 
     // A typed range is the user's: the build then keeps to it.
-    connect(edStart, &QLineEdit::textEdited, this, [this] { m_userRange = true; });
-    connect(edEnd, &QLineEdit::textEdited, this, [this] { m_userRange = true; });
+    // A typed range is the user's: the validation keeps it and THREADS
+    // leaves the build in this process.
+    connect(edStart, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_userRange = true;
+        m_session->Deck().UserRangeStart = text.trimmed().toInt();
+    });
+    connect(edEnd, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_userRange = true;
+        m_session->Deck().UserRangeEnd = text.trimmed().toInt();
+    });
     timAutoBuild = new QTimer(this);
     timAutoBuild->setSingleShot(true);
     connect(timAutoBuild, &QTimer::timeout, this, &TfrmMain::timAutoBuildTimer);
@@ -396,12 +404,12 @@ void TfrmMain::SetEditorText(const QString& text)
 
 QString TfrmMain::StartText() const
 {
-    return m_userRange || m_singleCard ? edStart->text() : QString();
+    return edStart->text();
 }
 
 QString TfrmMain::EndText() const
 {
-    return m_userRange || m_singleCard ? edEnd->text() : QString();
+    return edEnd->text();
 }
 
 bool TfrmMain::PartialOn() const

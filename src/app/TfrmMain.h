@@ -60,6 +60,8 @@ public:
     QString StartText() const;
     QString EndText() const;
     bool SingleCard() const { return m_singleCard; }
+    // The user typed a range.
+    bool UserRange() const { return m_userRange; }
     bool PartialOn() const;
     int CaretLine() const;
 

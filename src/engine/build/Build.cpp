@@ -107,8 +107,7 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     }
     // A build over child processes covers the whole deck; a chosen range or
     // RENDER keeps it in this process.
-    const bool rangeChosen = request.FromMainWindow
-        && (!request.StartText.trimmed().isEmpty() || !request.EndText.trimmed().isEmpty());
+    const bool rangeChosen = request.FromMainWindow && request.UserRange;
     if (deck.ThreadCount != 1 && (rangeChosen || !deck.RenderRange.isEmpty() || deck.RenderEntries.Count() > 0))
         deck.ThreadCount = 1;
 
