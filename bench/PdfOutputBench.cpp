@@ -8,7 +8,6 @@
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -19,17 +18,6 @@ namespace {
 
 constexpr int kCards = 540;
 constexpr int kPages = 60;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "quillor_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
 
 // A card with a little of everything a real one has: a background, a
 // shape, a line of text.
@@ -49,7 +37,6 @@ QImage MakeCard(int num, int width, int height)
 TDeck& BenchDeck()
 {
     static TDeck* deck = [] {
-        EnsureApplication();
         static TDeck d;
         d.SetGuiAttached(false);
         d.CardCount = kCards;
