@@ -11,15 +11,11 @@ const QString kSpecial = QString(kCard) + kFrame + QChar(0xB5) + QChar(0xB6);
 struct Labels {
     Labels()
     {
-        for (int i = 0; i < 200; ++i) {
-            names.Add(QStringLiteral("[L%1]").arg(i));
-            values.Add(QStringLiteral("a|b|c|%1").arg(i));
-        }
-        names.Add(QStringLiteral("[COLOR]"));
-        values.Add(QStringLiteral("red|green|blue"));
+        for (int i = 0; i < 200; ++i)
+            labels.Set(QStringLiteral("[L%1]").arg(i), QStringLiteral("a|b|c|%1").arg(i));
+        labels.Set(QStringLiteral("[COLOR]"), QStringLiteral("red|green|blue"));
     }
-    TStringListD names;
-    TStringListD values;
+    TLabelList labels;
 };
 
 void run(benchmark::State& state, const QString& text)
@@ -30,8 +26,8 @@ void run(benchmark::State& state, const QString& text)
     int card = 1;
     for (auto _ : state) {
         counters.CardNumber = card;
-        benchmark::DoNotOptimize(ExpandBracesWith(text, kSpecial, kCard, kFrame, counters, random, &labels.names,
-                                                  &labels.values, true));
+        benchmark::DoNotOptimize(
+            ExpandBracesWith(text, kSpecial, kCard, kFrame, counters, random, &labels.labels, true));
         card = card % 54 + 1;
     }
 }

@@ -21,6 +21,17 @@ if(QUILLOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer: the tests that share caches, clones and generators
+# between threads run under it in CI (scripts/test.sh).
+option(QUILLOR_TSAN "Build with ThreadSanitizer" OFF)
+if(QUILLOR_TSAN)
+  if(QUILLOR_SANITIZE)
+    message(FATAL_ERROR "QUILLOR_TSAN and QUILLOR_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Fuzzing: every library gets libFuzzer's coverage hooks and the sanitizers;
 # the fuzz programs themselves link libFuzzer (fuzz/CMakeLists.txt).
 if(QUILLOR_FUZZ)

@@ -7,6 +7,7 @@
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
 #include "toolkit/BraceExpansion.h"
+#include "toolkit/LabelList.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/Expression.h"
 #include "toolkit/TStringListD.h"
@@ -301,8 +302,14 @@ void FuzzExpression(const std::uint8_t* data, std::size_t size)
 void FuzzBraces(const std::uint8_t* data, std::size_t size)
 {
     const QString text = InputText(data, size);
-    static const TStringListD names(QStringList{"[A]", "[B]", "[SELF]", "[RANGE]"});
-    static const TStringListD values(QStringList{"1|2|3", "x", "[SELF]", "1-3,7"});
+    static const TLabelList labels = [] {
+        TLabelList list;
+        list.Set(QStringLiteral("[A]"), QStringLiteral("1|2|3"));
+        list.Set(QStringLiteral("[B]"), QStringLiteral("x"));
+        list.Set(QStringLiteral("[SELF]"), QStringLiteral("[SELF]"));
+        list.Set(QStringLiteral("[RANGE]"), QStringLiteral("1-3,7"));
+        return list;
+    }();
     const QChar card(0xA7);
     const QChar frame(0xB0);
     const QString special = QString(card) + frame + QChar(0xB5) + QChar(0xB6);
@@ -312,7 +319,7 @@ void FuzzBraces(const std::uint8_t* data, std::size_t size)
         counters.CardNumber = 3;
         TRandom random(3);
         QString error;
-        expanded = ExpandBracesWith(text, special, card, frame, counters, random, &names, &values, decode, &error);
+        expanded = ExpandBracesWith(text, special, card, frame, counters, random, &labels, decode, &error);
         Check(expanded.size() <= text.size() + qsizetype(kMaxBraceGrowth) + 16, "brace expansion grew past its bound",
               text);
     }

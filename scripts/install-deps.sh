@@ -12,6 +12,10 @@ PACKAGES=(
   # editor, archives, pictures, PDF, codes
   libqscintilla2-qt6-dev libquazip1-qt6-dev libtiff-dev libgif-dev libpng-dev
   libjpeg-dev libqrencode-dev libqpdf-dev qpdf librsvg2-dev libfontconfig-dev
+  # the card store: its codec and the PostgreSQL driver of the database back end
+  libzstd-dev libqt6sql6-psql
+  # CMYK copies of PDF files and pictures of PDF pages
+  ghostscript
   # downloads (DOWNLOAD and linked on-line data)
   curl
   # tests and benchmarks
@@ -20,6 +24,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # rendering written PDF pages back to pictures in the output tests
   poppler-utils
+  # a PostgreSQL server the store tests start, and an independent TIFF reader
+  postgresql libtiff-tools
   # fonts the tests and example decks rely on
   fonts-dejavu-core fonts-liberation2
   # a comma-decimal locale for the locale-independence tests

@@ -13,7 +13,7 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 BUILD_DIR="${BUILD_DIR:-build}"
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLOR_TESTS=OFF
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
 if [ "$#" -gt 0 ]; then
   exec "$BUILD_DIR/src/quillor" "$@"
 fi

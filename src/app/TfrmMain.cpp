@@ -193,7 +193,6 @@ void TfrmMain::CreateWidgets()
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
 
-    // A typed range is the user's: the build then keeps to it.
     // A typed range is the user's: the validation keeps it and THREADS
     // leaves the build in this process.
     connect(edStart, &QLineEdit::textEdited, this, [this](const QString& text) {

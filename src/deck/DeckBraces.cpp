@@ -114,7 +114,7 @@ QString TDeck::ExpandBraces(const QString& text, bool decodeEscapes, QString* er
     if (!NeedsExpanding(text, decodeEscapes))
         return text;
     return ExpandBracesWith(text, GetSpecialChars(), SpecialCardNumber, SpecialFrameNumber, Counters, Random,
-                            &LabelNames, &LabelValues, decodeEscapes, error);
+                            &Labels, decodeEscapes, error);
 }
 
 QString TDeck::ExpandTextBraces(const QString& text, int cardNumber, int frameNumber, bool html, QString* error)
@@ -158,11 +158,11 @@ QString TDeck::ExpandTextBraces(const QString& text, int cardNumber, int frameNu
             QString index = inner.mid(mark + 1);
             if (index.isEmpty())
                 index = QString::number(cardNumber);
-            const int label = LabelNames.IndexOf(AddBrackets(name));
-            if (label < 0 || label >= LabelValues.Count() || !IsExpressionText(index, special)) {
+            const QString* value = Labels.Find(AddBrackets(name));
+            if (!value || !IsExpressionText(index, special)) {
                 result = name;
             } else {
-                const TStringListD items = SplitParams(LabelValues[label]);
+                const TStringListD items = SplitParams(*value);
                 const qint64 n = items.Count();
                 const qint64 i = n > 0 ? (RoundHalfEven(eval(index)) - 1) % n : -1;
                 if (i >= 0 && i < n)
@@ -283,13 +283,13 @@ std::pair<int, int> TDeck::ParseSizePair(const QString& text)
 
 QString TDeck::ReplaceFrameNameChar(const QString& text) const
 {
-    const int count = qMin(FrameMarkers.Count(), FrameFirstItems.Count());
-    for (int i = 0; i < count; ++i) {
-        const QString& marker = FrameMarkers[i];
-        if (marker.isEmpty() || !text.contains(marker))
+    const QString marker = FrameExpansion.MarkerIn(text);
+    if (marker.isEmpty())
+        return text;
+    for (const TFrameExpansionRow& row : FrameExpansion.Rows()) {
+        if (row.Marker != marker)
             continue;
-        const QString& companion = FrameFirstItems[i];
-        const QString name = companion.mid(companion.indexOf(QChar(0xA6)) + 1);
+        const QString name = row.FirstItem.mid(row.FirstItem.indexOf(kFrameNameSeparator) + 1);
         QString replaced = text;
         return replaced.replace(SpecialFrameName, name);
     }

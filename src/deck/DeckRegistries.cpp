@@ -28,27 +28,30 @@ TDeckCardRegistries::TDeckCardRegistries()
 
 void TDeck::ClearLabels()
 {
-    LabelNames.Clear();
-    LabelValues.Clear();
+    Labels.Clear();
 }
 
 void TDeck::AddLabelValue(const QString& name, const QString& value)
 {
-    const int i = LabelNames.IndexOf(name);
-    if (i < 0 || i >= LabelValues.Count()) {
-        LabelNames.Add(name);
-        LabelValues.Add(value);
+    const int i = Labels.IndexOf(name);
+    if (i < 0) {
+        Labels.Set(name, value);
         return;
     }
-    const QString& old = LabelValues[i];
-    LabelValues.Put(i, old.isEmpty() ? value : old + QLatin1Char('|') + value);
+    const QString& old = Labels.Value(i);
+    Labels.SetValue(i, old.isEmpty() ? value : old + QLatin1Char('|') + value);
+}
+
+void TDeck::SetLabelValue(const QString& name, const QString& value)
+{
+    Labels.Set(name, value);
 }
 
 int TDeck::MaxLabelItemsIn(const QString& text) const
 {
     int most = 0;
-    for (const auto& item : LabelValues) {
-        const QString& value = item.text;
+    for (const TLabel& label : Labels) {
+        const QString& value = label.Value;
         if (!value.isEmpty() && value != text && text.contains(value))
             most = qMax(most, CountItems(value));
     }
@@ -60,8 +63,8 @@ QString TDeck::MarkLabelValues(const QString& text) const
     const QString open(kSegmentStart);
     const QString close(kSegmentEnd);
     QString marked = text;
-    for (const auto& item : LabelValues) {
-        const QString& value = item.text;
+    for (const TLabel& label : Labels) {
+        const QString& value = label.Value;
         if (value.isEmpty() || value == text || !marked.contains(value))
             continue;
         marked.replace(value, open + value + close);
@@ -71,15 +74,49 @@ QString TDeck::MarkLabelValues(const QString& text) const
     return marked;
 }
 
+namespace {
+
+// A name in square brackets that starts at open ("["): its end ("]"), or
+// -1 when the bracket closes nowhere or another "[" comes first.
+qsizetype BracketedNameEnd(const QString& text, qsizetype open)
+{
+    for (qsizetype i = open + 1; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char(']'))
+            return i;
+        if (text[i] == QLatin1Char('['))
+            return -1;
+    }
+    return -1;
+}
+
+} // namespace
+
 QString TDeck::ReplaceLabelNames(const QString& text, QString* error) const
 {
+    // The labels are applied in their list order, each to the text the
+    // earlier ones left: the names found in the text are looked up (no walk
+    // over every label), the one earliest in the list is replaced
+    // everywhere, and the search starts again for the later ones.
     QString result = text;
-    const int count = qMin(LabelNames.Count(), LabelValues.Count());
-    for (int i = 0; i < count; ++i) {
-        const QString& name = LabelNames[i];
-        if (name.isEmpty() || !result.contains(name, Qt::CaseInsensitive))
-            continue;
-        result.replace(name, LabelValues[i], Qt::CaseInsensitive);
+    int after = -1;
+    for (;;) {
+        int next = -1;
+        QString name;
+        for (qsizetype open = result.indexOf(QLatin1Char('[')); open >= 0;
+             open = result.indexOf(QLatin1Char('['), open + 1)) {
+            const qsizetype close = BracketedNameEnd(result, open);
+            if (close < 0)
+                continue;
+            const int i = Labels.IndexOf(result.mid(open, close - open + 1));
+            if (i > after && (next < 0 || i < next)) {
+                next = i;
+                name = Labels.Name(i);
+            }
+        }
+        if (next < 0)
+            return result;
+        after = next;
+        result.replace(name, Labels.Value(next), Qt::CaseInsensitive);
         // Values that hold the names of later labels can double the text at
         // each label.
         if (result.size() > text.size() + kMaxBraceGrowth) {
@@ -88,7 +125,6 @@ QString TDeck::ReplaceLabelNames(const QString& text, QString* error) const
             return text;
         }
     }
-    return result;
 }
 
 // ---- Link field names and LINKMULTI columns ----
@@ -181,13 +217,9 @@ void TDeck::ClearIconDefinitions()
 void TDeck::ClearFrames()
 {
     Frames.Clear();
-    FrameMarkers.Clear();
-    FrameCoords.Clear();
-    FrameExpressions.Clear();
-    FrameNames.Clear();
-    FrameFirstItems.Clear();
+    FrameExpansion.Clear();
+    FrameDefinitionLines.clear();
     FrameTags.Clear();
-    FramePadCount = 2;
 }
 
 // ---- Backups of linked data files ----

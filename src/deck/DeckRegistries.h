@@ -6,8 +6,11 @@
 // Look-ups compare names without regard to case.
 #pragma once
 
+#include "frames/TFrameExpansion.h"
+#include "toolkit/LabelList.h"
 #include "toolkit/TStringListD.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -31,16 +34,13 @@ struct TDeckRegistries {
 
     TStringListD TodoList;
 
-    // The frame expansion table, one row per (marker, frame): the marker left
-    // in the line, the frame's x,y,w,h, the braced reference (upper-cased),
-    // the frame name and the first result with its name suffix ("...¦NAME").
-    TStringListD FrameMarkers;
-    TStringListD FrameCoords;
-    TStringListD FrameExpressions;
-    TStringListD FrameNames;
-    TStringListD FrameFirstItems;
-    TStringListD FrameTags;   // frame names with TObjString tags
-    int FramePadCount = 2;    // the marker counter
+    // The frame expansion table: the markers that frame references selecting
+    // several frames leave in lines, with one row per further frame.
+    TFrameExpansion FrameExpansion;
+    // The frame each frame definition line (source line and copy) made, so
+    // that the later label passes redefine it instead of adding it again.
+    QHash<QString, int> FrameDefinitionLines;
+    TStringListD FrameTags;   // frame names (upper-cased) with their tag texts as objects
 
     // Copies of linked data files the link editors change.
     TStringListD BackupFiles;
@@ -57,10 +57,9 @@ struct TDeckRegistries {
 };
 
 // The labels: the label pass defines them, and SET, LIMIT and TEXTLIMIT add
-// to them while the cards are built.
+// to them while the cards are built. Names with their square brackets.
 struct TDeckLabels {
-    TStringListD LabelNames;  // with their square brackets
-    TStringListD LabelValues; // the value of the label of the same index
+    TLabelList Labels;
 };
 
 // What the lines of one card define for the later lines: named layers and

@@ -312,46 +312,33 @@ void TDeck::RunBatchHooks(QChar letter, int card)
 
 bool TDeck::IsLabel(const QString& name) const
 {
-    return LabelNames.IndexOf(name) >= 0;
+    return Labels.Contains(name);
 }
 
 QString TDeck::GetLabelValue(const QString& name) const
 {
-    const int index = LabelNames.IndexOf(name);
-    return index >= 0 && index < LabelValues.Count() ? LabelValues[index] : QString();
+    return Labels.ValueOf(name);
 }
 
 void TDeck::AppendLabelValue(const QString& name, const QString& value)
 {
-    const int index = LabelNames.IndexOf(name);
-    if (index < 0 || index >= LabelValues.Count()) {
-        LabelNames.Add(name);
-        LabelValues.Add(value);
-        return;
-    }
-    LabelValues.Put(index, LabelValues[index] + QLatin1Char('|') + value);
+    Labels.Append(name, value);
 }
 
 void TDeck::ApplyRangeAuto(const QString& name)
 {
-    const int index = LabelNames.IndexOf(EnsureBracketed(name));
-    if (index < 0 || index >= LabelValues.Count())
+    const QString* labelValue = Labels.Find(EnsureBracketed(name));
+    if (!labelValue)
         return;
     // Each distinct item (upper-cased), in sorted order, with its positions.
     std::map<QString, QStringList> positions;
-    const TStringListD items = SplitParams(LabelValues[index]);
+    const TStringListD items = SplitParams(*labelValue);
     for (int i = 0; i < items.Count(); ++i)
         positions[items[i].toUpper()].append(QString::number(i + 1));
     const QString base = IsBracketed(name) ? Unbracket(name) : name;
     for (const auto& [item, places] : positions) {
         const QString label = AddBrackets(base + QLatin1Char('_') + item);
         const QString value = QuoteIfNeeded(places.join(QLatin1Char(',')));
-        const int existing = LabelNames.IndexOf(label);
-        if (existing >= 0 && existing < LabelValues.Count()) {
-            LabelValues.Put(existing, value);
-        } else {
-            LabelNames.Add(label);
-            LabelValues.Add(value);
-        }
+        Labels.Set(label, value);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "deck/TDeck.h"
 #include "toolkit/DirectiveLine.h"
+#include "toolkit/Formatting.h"
 #include "toolkit/TarCounters.h"
 
 bool FollowBlockLine(TDeck& deck, const QString& name, const QString& value)
@@ -34,7 +35,8 @@ QString CutInlineComment(const TDeck& deck, const QString& line)
         const QString mark = deck.GetDoubleCommentPrefix();
         const qsizetype cut = mark.isEmpty() ? -1 : line.indexOf(mark);
         if (cut >= 0)
-            return TrimBlanks(line.left(cut));
+            return TrimUnguarded(line.left(cut));
     }
-    return TrimBlanks(line);
+    // A sequence the label pass put at the end of a line keeps its end mark.
+    return TrimUnguarded(line);
 }

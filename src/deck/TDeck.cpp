@@ -41,7 +41,7 @@ template <> struct TGroupCopy<TDeckLinkOptions> : TCopyWhole<TDeckLinkOptions> {
 template <> struct TGroupCopy<TDeckRegistries> {
     static void Copy(TDeckRegistries& to, const TDeckRegistries& from)
     {
-        to.FramePadCount = from.FramePadCount;
+        to.FrameExpansion.SetMarkerCounter(from.FrameExpansion.MarkerCounter());
         to.SectionAutoCycle = from.SectionAutoCycle;
         to.SectionLoopRunning = from.SectionLoopRunning;
     }
@@ -181,6 +181,7 @@ void TDeck::SetCounterFlags(bool used)
 std::unique_ptr<TDeck> CloneDeck(const TDeck& source)
 {
     auto clone = std::make_unique<TDeck>(source.Environment());
+    clone->CardStore.KeepInMemory();
     clone->CopyLayersFrom(&source, false);
     clone->SetGuiAttached(false);
     return clone;

@@ -17,6 +17,7 @@
 
 #include "deck/DeckLayers.h"
 #include "deck/TDeckEnvironment.h"
+#include "frames/FrameReferences.h"
 #include "store/TDMData.h"
 #include "toolkit/ValueClasses.h"
 
@@ -373,14 +374,17 @@ public:
     // A new label takes the value; an existing one grows by "|" + value
     // (or takes the value when it is empty).
     void AddLabelValue(const QString& name, const QString& value);
+    // A new label, or the existing one's value replaced.
+    void SetLabelValue(const QString& name, const QString& value);
     // The most "|" items of a label value found inside text (a value equal
     // to the whole text does not count); 0 when none.
     int MaxLabelItemsIn(const QString& text) const;
+    int LabelItemsIn(const QString& text) const { return MaxLabelItemsIn(text); }
     // Every label value inside text enclosed in the segment marks #1 #2.
     QString MarkLabelValues(const QString& text) const;
-    // Every label name in text (any case) replaced by its value, label after
-    // label. A text that grows without end is given back unchanged, with a
-    // message in error.
+    // Every label name in square brackets in text (any case) replaced by its
+    // value, label after label in list order. A text that grows without end
+    // is given back unchanged, with a message in error.
     QString ReplaceLabelNames(const QString& text, QString* error = nullptr) const;
 
     void ClearLinkFieldNames() { LinkFieldNames.Clear(); }
@@ -415,7 +419,43 @@ public:
     void ClearIconDefinitions();
     // The frames, their expansion table and tags; the marker counter to 2.
     void ClearFrames();
+    void ResetFrames() { ClearFrames(); }
     void ClearSnaps() { Frames.ClearSnaps(); }
+
+    // ---- Frames (DeckFrames.cpp) ----
+    // The frame list and expansion table with this deck's special
+    // characters, labels, counters and generator.
+
+    // What a frame evaluation needs of the deck; error receives the first
+    // message of a brace expression that failed.
+    TFrameContext FrameContext(QString* error = nullptr);
+    void AddFrame(const QString& name, const QString& x, const QString& y, const QString& w, const QString& h,
+                  bool allowDuplicate, const QString& group);
+    void DeleteFrames(const QString& name) { Frames.DeleteFrames(name); }
+    void RenameFrames(const QString& oldName, const QString& newName) { Frames.RenameFrames(oldName, newName); }
+    QString GetFrameGroup(const QString& name) const { return Frames.GetFrameGroup(name); }
+    QString FindFrameByCoords(const QString& coords) const { return Frames.FindFrameByCoords(coords); }
+    QString FindFrameContainingCoords(const QString& text) const { return Frames.FindFrameContainingCoords(text); }
+    QStringList GetFrameNames() const { return Frames.GetNames(); }
+    QStringList GetFrameCoordList() const { return Frames.GetCoordList(); }
+    // The number of frames the pattern selects.
+    int CountFrameList(const QString& pattern);
+    // The x,y,w,h texts of the reference's frames.
+    QStringList EvalFrameRef(const QString& reference);
+    int CountFrameRef(const QString& reference);
+    // The n-th result of the reference, or the coordinates outside the card.
+    QString GetFrameCoords(int n, const QString& reference, bool wrap);
+    // One reference resolved with the deck's frame reference expression
+    // (FrameReferencePattern): coordinates, or a marker with expansion rows.
+    QString ResolveFrameRef(const QString& reference);
+    // Every frame reference of a line resolved; the message of the one that
+    // stopped the line.
+    TFrameLineResult ResolveFrameReferences(const QString& line);
+    QString MakeFrameMarker(const QString& text) { return FrameExpansion.MakeFrameMarker(text); }
+    // The tag of the frames of a name (stored upper-cased); a new tag
+    // replaces the old one.
+    void SetFrameTag(const QString& name, const QString& tag);
+    QString GetFrameTag(const QString& name) const;
 
     // Backups of linked data files, each under a name of its own in the
     // temporary folder. Nothing is recorded when the copy fails.

@@ -93,15 +93,29 @@ bool TCardContext::InRange(const TDirectiveCall& call)
     return call.Forced || CardInRange(ResolvedRange(call), m_card, m_deck.RangeLimit);
 }
 
+namespace {
+
+// BASERANGE for the line: on, off, or in the automatic mode on for lines
+// that call LABELRANGE.
+bool BaseRangeFor(const TDeck& deck, const TDirectiveCall& call)
+{
+    if (deck.BaseRangeMode == kBaseRangeOn)
+        return true;
+    if (deck.BaseRangeMode != kBaseRangeAuto)
+        return false;
+    return call.Line ? call.Line->HasLabelRange : deck.LineHasLabelRange(call.LineIndex);
+}
+
+} // namespace
+
 QString TCardContext::SequenceValue(const TDirectiveCall& call, int n)
 {
     if (call.ParamsPrepared && n >= 1 && n <= int(call.Line->Sequences.size())) {
         const QStringList& values = call.Line->Sequences[size_t(n - 1)];
         if (!values.isEmpty())
-            return ValueAtPosition(values,
-                                   SequencePosition(ResolvedRange(call), m_card, m_deck.UsesBaseRange(call.LineIndex)));
+            return ValueAtPosition(values, SequencePosition(ResolvedRange(call), m_card, BaseRangeFor(m_deck, call)));
     }
-    return PickSeqValue(ResolvedRange(call), Param(call, n), m_card, m_deck.UsesBaseRange(call.LineIndex));
+    return PickSeqValue(ResolvedRange(call), Param(call, n), m_card, BaseRangeFor(m_deck, call));
 }
 
 QString TCardContext::Value(const TDirectiveCall& call, int n)

@@ -135,6 +135,7 @@ public:
     QL_CARD_SERVICE(UpdateTextLimitLabels)
     QL_CARD_SERVICE(ParseAlphaSpec)
     QL_CARD_SERVICE(AddLabelValue)
+    QL_CARD_SERVICE(SetLabelValue)
     QL_CARD_SERVICE(SetChromaKeyColors)
     QL_CARD_SERVICE(SetIconCaseSensitive)
     QL_CARD_SERVICE(GetSourceLineNumber)

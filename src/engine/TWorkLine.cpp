@@ -5,6 +5,7 @@
 #include "toolkit/Catalogue.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
+#include "toolkit/TextOps.h"
 
 namespace {
 
@@ -49,11 +50,10 @@ TWorkLine PrepareWorkLine(TDeck& deck, const QString& text)
     line.HasFunction = !guarded && deck.ContainsFunction(line.Params, true);
     line.HasSemicolon = HasUnquotedSemicolon(line.Params);
     line.HasFrameName = text.contains(deck.SpecialFrameName);
-    for (int row = 0; row < deck.FrameMarkers.Count(); ++row) {
-        if (!deck.FrameMarkers[row].isEmpty() && text.contains(deck.FrameMarkers[row]))
-            line.FrameRows.push_back(row);
-    }
-    line.SplitReady = !line.HasFunction && !line.HasSemicolon && !line.HasFrameName && line.FrameRows.empty();
+    line.FrameMarker = deck.FrameExpansion.MarkerIn(text);
+    line.HasLabelRange = text.contains(QStringLiteral("LABELRANGE("), Qt::CaseInsensitive);
+    line.NumbersFromOne = CountOccurrences(QStringLiteral(" 000 "), text) == 2;
+    line.SplitReady = !line.HasFunction && !line.HasSemicolon && !line.HasFrameName && line.FrameMarker.isEmpty();
     if (line.SplitReady) {
         line.Split.SetCommaText(line.Params);
         line.Sequences.reserve(size_t(line.Split.Count()));

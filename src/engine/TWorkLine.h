@@ -22,7 +22,9 @@ struct TWorkLine {
     bool HasFunction = false;   // the parameters call an inline function
     bool HasSemicolon = false;  // ";" outside quotes: resolved per card
     bool HasFrameName = false;  // holds the frame-name character
-    std::vector<int> FrameRows; // rows of the frame expansion table whose marker it holds
+    QString FrameMarker;        // the frame expansion marker it holds; empty: none
+    bool HasLabelRange = false; // calls LABELRANGE (BASERANGE's automatic mode)
+    bool NumbersFromOne = false; // holds " 000 " twice: frame numbers count from 1
     // The parameters split at commas, when the text is the same for every card.
     bool SplitReady = false;
     TStringListD Split;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "toolkit/TRandom.h"
-#include "toolkit/TStringListD.h"
+#include "toolkit/LabelList.h"
 #include "toolkit/TarCounters.h"
 
 #include <QChar>
@@ -18,8 +18,7 @@ struct TFrameContext {
     QString SpecialChars;        // card number, frame number, frame name, new line
     QChar CardNumberChar;
     QChar FrameNumberChar;
-    const TStringListD* LabelNames = nullptr;  // upper case, in square brackets
-    const TStringListD* LabelValues = nullptr;
+    const TLabelList* Labels = nullptr; // names upper case, in square brackets
     // When given, the first message of a brace expression that failed.
     QString* Error = nullptr;
 };

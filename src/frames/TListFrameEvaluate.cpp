@@ -40,7 +40,7 @@ QString ExpandPatternBraces(const QString& pattern, const TFrameContext& context
                                   ? QStringLiteral("*")
                                   : ExpandBracesWith(group, context.SpecialChars, context.CardNumberChar,
                                                      context.FrameNumberChar, counters, context.Random,
-                                                     context.LabelNames, context.LabelValues, false,
+                                                     context.Labels, false,
                                                      context.Error);
         p.replace(start, length, value);
     }
@@ -54,7 +54,7 @@ int PickCount(const QString& prefix, const TFrameContext& context, TarCounters& 
         return 1;
     const QString value = ExpandBracesWith(QLatin1Char('{') + prefix + QLatin1Char('}'), context.SpecialChars,
                                            context.CardNumberChar, context.FrameNumberChar, counters,
-                                           context.Random, context.LabelNames, context.LabelValues, false,
+                                           context.Random, context.Labels, false,
                                            context.Error);
     bool ok = false;
     const int n = value.trimmed().toInt(&ok);

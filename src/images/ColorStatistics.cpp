@@ -1,7 +1,7 @@
 #include "images/ColorStatistics.h"
 
 #include "images/ArgbPixels.h"
-#include "images/LabColors.h"
+#include "platform/LabColors.h"
 #include "images/PixelMath.h"
 
 #include <algorithm>

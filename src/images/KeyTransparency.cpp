@@ -1,7 +1,7 @@
 #include "images/KeyTransparency.h"
 
 #include "images/ArgbPixels.h"
-#include "images/LabColors.h"
+#include "platform/LabColors.h"
 
 #include <algorithm>
 #include <numeric>

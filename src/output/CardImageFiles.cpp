@@ -2,7 +2,7 @@
 
 #include "deck/TDeck.h"
 #include "engine/ChildRuns.h"
-#include "images/LabColors.h"
+#include "platform/LabColors.h"
 #include "output/TPageReport.h"
 #include "platform/FileHelpers.h"
 #include "platform/GifFile.h"

@@ -2,13 +2,20 @@
 
 #include "platform/FileHelpers.h"
 #include "platform/OutsideProgram.h"
+#include "platform/PictureFiles.h"
+#include "platform/TempFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLockFile>
+#include <QMap>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include <filesystem>
+#include <mutex>
 
 namespace {
 
@@ -75,6 +82,114 @@ bool DownloadFile(const QString& url, const QString& file, QString* error)
         return Fail(error, QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
     part.setAutoRemove(false);
     return true;
+}
+
+namespace {
+
+constexpr char kRecordFile[] = ".quillor-downloads";
+// The host of the on-line sheets; a setting of the implementation.
+constexpr char kSheetExportAddress[] = "https://docs.google.com/feeds/download/spreadsheets/Export?key=";
+
+// The record of a folder's downloads: one "name<TAB>address" line each.
+QMap<QString, QString> ReadRecord(const QString& folder)
+{
+    QMap<QString, QString> record;
+    QFile file(folder + QLatin1String(kRecordFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return record;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab > 0)
+            record.insert(QString::fromUtf8(line.left(tab)), QString::fromUtf8(line.mid(tab + 1)).trimmed());
+    }
+    return record;
+}
+
+bool WriteRecord(const QString& folder, const QMap<QString, QString>& record)
+{
+    QByteArray text;
+    for (auto entry = record.cbegin(); entry != record.cend(); ++entry)
+        text += entry.key().toUtf8() + '\t' + entry.value().toUtf8() + '\n';
+    return WriteFileReplacing(folder + QLatin1String(kRecordFile), [&](QIODevice& device, QString*) {
+        return device.write(text) == text.size();
+    });
+}
+
+// The name, or the name with the extensions a download may have been
+// given, that exists in the folder; empty when none does.
+QString ExistingDownload(const QString& folder, const QString& name)
+{
+    if (QFileInfo(folder + name).isFile())
+        return name;
+    for (const char* extension : {".jpg", ".jpeg", ".png", ".gif", ".bmp", ".tif", ".tiff", ".webp"}) {
+        if (QFileInfo(folder + name + QLatin1String(extension)).isFile())
+            return name + QLatin1String(extension);
+    }
+    return QString();
+}
+
+QString WithHash(const QString& name, const QString& address)
+{
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) + QLatin1Char('_') + hash + name.mid(dot) : name + QLatin1Char('_') + hash;
+}
+
+} // namespace
+
+QString FetchImageUrl(const QString& address, const QString& folder, const std::function<void(const QString&)>& log)
+{
+    QString url = address;
+    url.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!IsHttpUrl(url))
+        return address;
+    QString name = SafeFileName(url.mid(url.lastIndexOf(QLatin1Char('/')) + 1), false);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("image");
+    const QString place = WithTrailingSlash(folder.isEmpty() ? TempFolder() : QDir::fromNativeSeparators(folder));
+    if (!QDir().mkpath(place)) {
+        log(QStringLiteral("Image not found <") + url + QLatin1Char('>'));
+        return QString();
+    }
+
+    // Builds running side by side (threads, processes) share the folder.
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> guard(lock);
+    QLockFile folderLock(place + QLatin1String(kRecordFile) + QStringLiteral(".lock"));
+    folderLock.tryLock(60 * 1000);
+
+    QMap<QString, QString> record = ReadRecord(place);
+    // A name taken by another address is this address's no longer.
+    const auto takenByOther = [&](const QString& candidate) {
+        const QString existing = ExistingDownload(place, candidate);
+        const QString key = existing.isEmpty() ? candidate : existing;
+        return record.contains(key) && record.value(key) != url;
+    };
+    if (takenByOther(name))
+        name = WithHash(name, url);
+    const QString existing = ExistingDownload(place, name);
+    if (!existing.isEmpty() && !takenByOther(name)) {
+        log(QStringLiteral("Using downloaded image <") + place + existing + QLatin1Char('>'));
+        return place + existing;
+    }
+
+    log(QStringLiteral("Downloading image <") + name + QStringLiteral(">..."));
+    if (!DownloadFile(url, place + name)) {
+        log(QStringLiteral("Image not found <") + url + QLatin1Char('>'));
+        return QString();
+    }
+    QString result = place + name;
+    if (QFileInfo(name).suffix().isEmpty())
+        result = FixImageExtension(result);
+    record.insert(QFileInfo(result).fileName(), url);
+    WriteRecord(place, record);
+    return result;
+}
+
+QString OnlineSheetExportUrl(const QString& sheetKey)
+{
+    return QString::fromLatin1(kSheetExportAddress) + QString::fromLatin1(QUrl::toPercentEncoding(sheetKey.trimmed()));
 }
 
 bool IsLoadablePicture(const QString& file)

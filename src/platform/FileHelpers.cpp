@@ -189,3 +189,18 @@ bool CreateCsvFile(const QString& fileName, const QString& fieldNames, QChar sep
     const QString line = names.join(separator) + QLatin1Char('\n');
     return WriteTextFile(fileName, line.repeated(11));
 }
+
+bool WriteFileReplacing(const QString& fileName, const std::function<bool(QIODevice&, QString*)>& write,
+                        QString* error)
+{
+    QString reason;
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly)) {
+        if (write(file, &reason) && file.commit())
+            return true;
+        file.cancelWriting();
+    }
+    if (error)
+        *error = reason.isEmpty() ? QStringLiteral("Unable to create <") + fileName + QLatin1Char('>') : reason;
+    return false;
+}

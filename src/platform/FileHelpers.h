@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 // The extension with its dot, in lower case; empty when the name has none.
 QString LowerFileExt(const QString& fileName);
 
@@ -31,6 +33,12 @@ bool CopyStream(QIODevice& from, QIODevice& to);
 // Copies the file, replacing the target; the target is replaced only once
 // the copy is complete. True on success.
 bool CopyFileOverwrite(const QString& source, const QString& target);
+
+// Writes a file through a temporary file that replaces it only once write
+// succeeded, so a failure leaves an existing file as it was. On failure
+// error is "Unable to create <file>" unless write set its own.
+bool WriteFileReplacing(const QString& fileName, const std::function<bool(QIODevice&, QString*)>& write,
+    QString* error = nullptr);
 
 // Deletes the ordinary files directly inside the folder, then the folder; a
 // folder that still holds hidden files or subfolders stays.

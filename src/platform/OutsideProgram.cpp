@@ -2,6 +2,7 @@
 
 #include "toolkit/NumberText.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -30,6 +31,10 @@ TProgramResult RunProgram(const TProgramRun& run)
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
     }
+    if (!run.OutputFile.isEmpty())
+        process.setStandardOutputFile(run.OutputFile, QIODevice::Truncate);
+    if (!run.ErrorFile.isEmpty())
+        process.setStandardErrorFile(run.ErrorFile, QIODevice::Truncate);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted()) {
@@ -76,4 +81,27 @@ QString FindOnPath(const QString& programName)
     if (programName.isEmpty())
         return QString();
     return QStandardPaths::findExecutable(programName);
+}
+
+QString FindTool(const QString& program, const QString& package, QString* error)
+{
+    const QFileInfo given(program);
+    if (program.contains(QLatin1Char('/')) && given.isFile() && given.isExecutable())
+        return given.absoluteFilePath();
+    const QString found = program.contains(QLatin1Char('/')) ? QString() : FindOnPath(program);
+    if (found.isEmpty() && error) {
+        *error = QStringLiteral("The program ") + quotedName(program) + QStringLiteral(" was not found (Debian package ")
+            + package + QLatin1Char(')');
+    }
+    return found;
+}
+
+QString ChromePath()
+{
+    for (const char* name : {"chromium", "chromium-browser", "google-chrome-stable", "google-chrome"}) {
+        const QString found = FindOnPath(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
 }

@@ -17,6 +17,10 @@ struct TProgramRun {
     int TimeLimitMs = DefaultTimeLimitMs;
     // Keep what the program writes; otherwise its output is discarded.
     bool CaptureOutput = false;
+    // Files that receive the program's output and errors instead (each
+    // replaced), as a command line's redirections would.
+    QString OutputFile;
+    QString ErrorFile;
 };
 
 struct TProgramResult {
@@ -45,3 +49,14 @@ int StartAndWait(const QString& program, const QStringList& arguments,
 // The full path of the first program of that name on the search path, or
 // an empty text.
 QString FindOnPath(const QString& programName);
+
+// The program named by a setting: a path as it is when it can be run, else
+// looked up on the search path. Empty, and error "The program <name> was
+// not found (Debian package <package>)", when it is missing: the program
+// never downloads a tool.
+QString FindTool(const QString& program, const QString& package, QString* error = nullptr);
+
+// The headless browser that renders HTML (the default of the setting
+// chrome_exe): Debian's chromium, else another Chromium or Chrome found on
+// the search path; empty when none is installed (Debian package chromium).
+QString ChromePath();

@@ -64,14 +64,16 @@ QString RealPath(const QString& path)
     return rest.isEmpty() ? real : QDir::cleanPath(real + QLatin1Char('/') + rest.join(QLatin1Char('/')));
 }
 
-bool InsideFolder(const QString& path, const QString& folder)
+bool InsideFolder(const QString& path, const QString& folder, bool folderItself)
 {
     if (folder.trimmed().isEmpty())
         return false;
-    const QString realFolder = QFileInfo(folder.trimmed()).canonicalFilePath();
+    const QString realFolder = RealPath(folder.trimmed());
     const QString realPath = RealPath(path);
     if (realFolder.isEmpty() || realPath.isEmpty())
         return false;
+    if (folderItself && realPath == realFolder)
+        return true;
     const QString prefix = realFolder.endsWith(QLatin1Char('/')) ? realFolder : realFolder + QLatin1Char('/');
     return realPath.startsWith(prefix) && realPath.size() > prefix.size();
 }
@@ -80,4 +82,17 @@ bool InsideAnyFolder(const QString& path, const QStringList& folders)
 {
     return std::any_of(folders.begin(), folders.end(),
                        [&](const QString& folder) { return InsideFolder(path, folder); });
+}
+
+bool NameStaysInside(const QString& name)
+{
+    QString text = name;
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (text.isEmpty() || QDir::isAbsolutePath(text) || text.startsWith(QLatin1Char('~')))
+        return false;
+    // A drive letter of another system is absolute too.
+    if (text.size() >= 2 && text[1] == QLatin1Char(':'))
+        return false;
+    const QStringList parts = text.split(QLatin1Char('/'));
+    return std::none_of(parts.begin(), parts.end(), [](const QString& part) { return part == QLatin1String(".."); });
 }

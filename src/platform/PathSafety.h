@@ -41,7 +41,14 @@ QString RealPath(const QString& path);
 // True when path (a file or folder, existing or not) lies inside folder or
 // one of its subfolders, both with links resolved; false when either is
 // empty or cannot be resolved. The folder itself is not inside.
-bool InsideFolder(const QString& path, const QString& folder);
+// With folderItself, the folder itself counts as inside too (a folder that
+// may be made there).
+bool InsideFolder(const QString& path, const QString& folder, bool folderItself = false);
 
 // InsideFolder for any of the folders; empty folder texts are skipped.
 bool InsideAnyFolder(const QString& path, const QStringList& folders);
+
+// A relative name without ".." parts and no drive letter: it stays inside
+// whatever folder it is taken against (links aside). Names from linked data
+// are checked with it before they become files.
+bool NameStaysInside(const QString& name);

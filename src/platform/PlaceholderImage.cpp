@@ -1,9 +1,14 @@
+#include "platform/PathSafety.h"
 #include "platform/PlaceholderImage.h"
 
+#include "platform/BmpFile.h"
 #include "platform/FileHelpers.h"
 #include "platform/GifFile.h"
+#include "platform/JpegFile.h"
+#include "platform/PngFile.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
@@ -11,57 +16,86 @@
 
 namespace {
 
-constexpr int placeholderSize = 300;
-constexpr int minimumTextLength = 500;
-// 96 dots per inch, in dots per metre.
-constexpr int screenDotsPerMeter = 3780;
+constexpr int kSize = 300;
+constexpr int kMinimumTextLength = 500;
+constexpr double kDpi = 96;
 
-QColor fromColorValue(quint32 value)
+QColor FromColorValue(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-QString repeatedName(const QString& fileName)
+QString RepeatedName(const QString& fileName)
 {
-    const QString name = QFileInfo(fileName).completeBaseName();
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix();
+    QString name = suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
     if (name.isEmpty())
         return QString();
     QString text = name;
-    while (text.size() < minimumTextLength)
+    while (text.size() < kMinimumTextLength)
         text += QLatin1Char(' ') + name;
     return text;
 }
 
+using TWriter = bool (*)(const QImage&, const QString&);
+
+bool WritePlaceholderBmp(const QImage& picture, const QString& file) { return WriteBmp(picture, file, kDpi); }
+bool WritePlaceholderGif(const QImage& picture, const QString& file) { return WriteGif(picture, file); }
+bool WritePlaceholderPng(const QImage& picture, const QString& file)
+{
+    TPngOptions options;
+    options.Dpi = kDpi;
+    return WritePng(picture, file, options);
+}
+bool WritePlaceholderJpeg(const QImage& picture, const QString& file)
+{
+    TJpegOptions options;
+    options.Dpi = kDpi;
+    options.Quality = 90;
+    return WriteJpeg(picture, file, options);
+}
+
+TWriter WriterFor(const QString& extension)
+{
+    static const struct {
+        const char* Extension;
+        TWriter Writer;
+    } writers[] = {{".bmp", WritePlaceholderBmp}, {".jpg", WritePlaceholderJpeg}, {".jpeg", WritePlaceholderJpeg},
+                   {".png", WritePlaceholderPng}, {".gif", WritePlaceholderGif}};
+    for (const auto& entry : writers) {
+        if (extension == QLatin1String(entry.Extension))
+            return entry.Writer;
+    }
+    return nullptr;
+}
+
 } // namespace
 
-bool CreatePlaceholderImage(const QString& fileName, bool withText, quint32 textColor, quint32 fillColor)
+bool CreatePlaceholderImage(const QString& fileName, bool withText, quint32 textColor, quint32 fillColor,
+                            const QString& allowedFolder)
 {
-    const QString ext = LowerFileExt(fileName);
-    const char* format = nullptr;
-    if (ext == QLatin1String(".bmp"))
-        format = "BMP";
-    else if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg"))
-        format = "JPG";
-    else if (ext == QLatin1String(".png"))
-        format = "PNG";
-    else if (ext != QLatin1String(".gif"))
+    const TWriter writer = WriterFor(LowerFileExt(fileName));
+    if (!writer)
         return false;
-    if (!QFileInfo(QFileInfo(fileName).absolutePath()).isDir())
-        return false;
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        if (allowedFolder.isEmpty() || !InsideFolder(folder, allowedFolder, true) || !QDir().mkpath(folder))
+            return false;
+    }
 
-    QImage image(placeholderSize, placeholderSize, QImage::Format_RGB888);
-    image.setDotsPerMeterX(screenDotsPerMeter);
-    image.setDotsPerMeterY(screenDotsPerMeter);
-    image.fill(fromColorValue(fillColor));
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    // Points become pixels at 96 per inch, the same on every screen.
+    image.setDotsPerMeterX(DotsPerMeter(kDpi));
+    image.setDotsPerMeterY(DotsPerMeter(kDpi));
+    image.fill(FromColorValue(fillColor));
     if (withText) {
         QPainter painter(&image);
         QFont font(QStringLiteral("Arial"));
         font.setPointSizeF(16);
         painter.setFont(font);
-        painter.setPen(fromColorValue(textColor));
-        painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, repeatedName(fileName));
+        painter.setPen(FromColorValue(textColor));
+        painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, RepeatedName(fileName));
     }
-    if (!format)
-        return WriteGif(image, fileName);
-    return image.save(fileName, format);
+    return writer(image, fileName);
 }

@@ -1,16 +1,22 @@
 // The card store's table file: a header naming the format and its fields,
-// then the records, each its number and its picture as PNG.
+// then the records in card order, each its number and its picture bytes as
+// the store keeps them.
 #include "store/TDMData.h"
 
-#include <QBuffer>
+#include "store/CardCodec.h"
+#include "store/TCardTable.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
 
+#include <map>
+
 namespace {
 
 const QByteArray kMagic("QUILLOR-CARD-TABLE");
-constexpr qint32 kVersion = 1;
+// Version 1 kept the pictures as PNG; they are still read.
+constexpr qint32 kVersion = 2;
 const QStringList kFields = {QStringLiteral("num:integer"), QStringLiteral("card:picture")};
 // Far more records than any deck has: a damaged count stops the reading.
 constexpr qint32 kMaxRecords = 10000000;
@@ -19,24 +25,18 @@ constexpr qint32 kMaxRecords = 10000000;
 
 bool TDMData::SaveTableToFile(const QString& fileName) const
 {
+    const TCardTable* table = Active();
+    if (!table)
+        return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << kVersion << kFields << qint32(m_cards.size());
-    for (const auto& [num, card] : m_cards) {
-        QByteArray picture;
-        if (!card.isNull()) {
-            QBuffer buffer(&picture);
-            buffer.open(QIODevice::WriteOnly);
-            if (!card.save(&buffer, "PNG")) {
-                file.cancelWriting();
-                return false;
-            }
-        }
-        out << qint32(num) << picture;
-    }
+    const std::vector<int> numbers = table->Numbers();
+    out << kMagic << kVersion << kFields << qint32(numbers.size());
+    for (const int num : numbers)
+        out << qint32(num) << table->Get(num);
     if (out.status() != QDataStream::Ok) {
         file.cancelWriting();
         return false;
@@ -59,21 +59,36 @@ bool TDMData::LoadTableFromFile(const QString& fileName)
     if (magic != kMagic)
         return false;
     in >> version >> fields >> count;
-    if (in.status() != QDataStream::Ok || version != kVersion || fields != kFields || count < 0
+    if (in.status() != QDataStream::Ok || version < 1 || version > kVersion || fields != kFields || count < 0
         || count > kMaxRecords)
         return false;
-    std::map<int, QImage> cards;
+    std::map<int, QByteArray> records;
     for (qint32 i = 0; i < count; ++i) {
         qint32 num = 0;
-        QByteArray picture;
-        in >> num >> picture;
+        QByteArray card;
+        in >> num >> card;
         if (in.status() != QDataStream::Ok)
             return false;
-        QImage card;
-        if (!picture.isEmpty() && !card.loadFromData(picture, "PNG"))
-            return false;
-        cards[num] = card;
+        // Pictures in another form (the PNG of older files) are checked
+        // and taken into the store's own.
+        if (!card.isEmpty() && !CardCodec::IsEncoded(card)) {
+            const QImage picture = CardCodec::Decode(card);
+            if (picture.isNull())
+                return false;
+            card = CardCodec::Encode(picture);
+        }
+        records[num] = card;
     }
-    m_cards = std::move(cards);
+
+    Clear();
+    TCardTable* table = Active();
+    if (!table)
+        return false;
+    for (const auto& [num, card] : records) {
+        if (!table->Put(num, card))
+            return false;
+    }
+    SetFiltered(false);
+    Changed();
     return true;
 }

@@ -1,43 +1,192 @@
-// The card store of a deck: the built cards as records (num, card picture),
-// kept in memory, with the card-range filter the preview and the report
-// apply. Each deck owns one; build threads fill their own deck's store.
+// The card store of a deck: the built cards as records (num, card picture)
+// in ascending card order, behind the card preview, the navigation and the
+// report. Each deck owns one; all calls come from the deck's thread.
+//
+// The back end follows the setting dbtype of section "main", read when the
+// store is made:
+//   0  an SQLite file of the store's own in the folder of the setting
+//      dbpath (default: the folder the program writes its files to),
+//   1  memory (the default), in two storage slots,
+//   2  the table "cards" of the database named by "dbconnection.txt"
+//      (see DbConnection.h), which serves one deck at a time.
+// The table is opened on first use. A database that cannot be reached,
+// or whose table another deck of the program uses, is reported once and the
+// store keeps its cards in memory instead, so no card is lost and no deck
+// empties another's table.
 #pragma once
 
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
 
-#include <map>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TCardTable;
 
 class TDMData {
 public:
+    enum TBackend { BackendEmbedded = 0, BackendMemory = 1, BackendDatabase = 2 };
+
+    TDMData();
+    // Empties the store and closes it, or, with Rebuild, closes it and
+    // deletes its file.
+    ~TDMData();
+    TDMData(const TDMData&) = delete;
+    TDMData& operator=(const TDMData&) = delete;
+
+    // ---- Back end ----
+
+    int Backend() const { return m_backend; }
+    // The store is made anew (not just emptied) by each full build.
+    bool Rebuild() const { return m_rebuild; }
+    // Folder of the SQLite file, with a trailing "/".
+    const QString& StorePath() const { return m_storePath; }
+    // Stores made since the program started, this one included.
+    int Instance() const { return m_instance; }
+    // The /ID= value of a child process, upper case; empty otherwise.
+    const QString& IdSuffix() const { return m_idSuffix; }
+    // "ffDeck" + Instance, with "_" + IdSuffix when there is one: keeps the
+    // files of several decks and processes apart in one folder.
+    QString TableName() const;
+    // The SQLite file of back end 0.
+    QString StoreFileName() const;
+
+    // Opens the table of the back end; true when it is open afterwards.
+    bool OpenStore();
+    void CloseStore();
+    // Back end 0: deletes the SQLite file.
+    void DeleteStoreFile();
+    bool StoreActive() const;
+    // A deck copy working beside its source (Build max) keeps its cards in
+    // memory rather than share its source's database table. Call before the
+    // store is used.
+    void KeepInMemory();
+
+    // The store at the start of a build: kept as it is when keepCards and
+    // the store is open, else made anew (Rebuild) or emptied; the filter
+    // off. At the end: the cards outside the filter range lose their
+    // picture (not in a light build), then the filter applies.
+    void StartBuild(bool keepCards);
+    void FinishBuild(bool lightBuild);
+
+    // ---- Cards ----
+
     // Stores the picture as record num, replacing a record of that number.
-    void StoreCard(int num, const QImage& card);
-    // The picture of record num; a null image when there is none.
+    // False when the back end could not write it.
+    bool StoreCard(int num, const QImage& card);
+    // A record without picture, unless one of that number exists.
+    bool AppendCard(int num);
+    // The record keeps its number, its picture is dropped.
+    bool ClearCardImage(int num);
+    // The picture of record num, whatever the filter; a null image when
+    // there is none.
     QImage Card(int num) const;
-    bool HasCard(int num) const { return m_cards.count(num) != 0; }
-    // Empties the store.
-    void Clear() { m_cards.clear(); }
-    // The number of records of the active card table.
-    qint64 CardCount() const { return qint64(m_cards.size()); }
+    bool HasCard(int num) const;
+    // Deletes every record of the active table.
+    void Clear();
+    // The records the filter lets through.
+    qint64 CardCount() const;
+
+    // ---- Filter ----
 
     // The card range that filters the records shown and output; empty: none.
-    void SetFilterRange(const QString& range) { m_filterRange = range; }
+    void SetFilterRange(const QString& range);
     const QString& FilterRange() const { return m_filterRange; }
+    void SetFiltered(bool filtered);
+    bool Filtered() const { return m_filtered; }
+    // Filtered exactly when the filter range is not empty.
+    void ApplyFilter() { SetFiltered(!m_filterRange.isEmpty()); }
 
-    // The table file: every record with its number and picture. Written
-    // through a temporary file, so a failed save leaves an existing file
-    // as it was. True on success.
+    // ---- Navigation over the records the filter lets through ----
+
+    bool Bof() const;
+    bool Eof() const;
+    bool IsFirstCard() const;
+    bool IsLastCard() const;
+    // Closed, or no record.
+    bool IsEmpty() const;
+    // With slot 2 selected, each move also moves slot 1's table (and the
+    // other way round).
+    void FirstCard();
+    void PriorCard();
+    void NextCard();
+    void LastCard();
+    // Moves to record num; false, and no move, when it is not there.
+    bool LocateCard(int num);
+    // num of the current record; 0 when there is none.
+    int CardNumber() const;
+    // num of the current record; 1 when there is none.
+    int CurrentCard() const;
+    // The picture of the current record.
+    QImage CurrentImage() const;
+    // CRC-32 of the current record's stored bytes: equal cards, equal sums.
+    quint32 CardChecksum() const;
+
+    // ---- Storage slots (memory back end) ----
+
+    // Slot 1 or 2; any other value is refused with a message.
+    void SelectStorage(int slot);
+    int StorageSlot() const { return m_slot; }
+
+    // ---- Files ----
+
+    // The table file: every record of the active table with its number
+    // and picture. Written through a temporary file, so a failed save
+    // leaves an existing file as it was. True on success.
     bool SaveTableToFile(const QString& fileName) const;
-    // Replaces the records by those of a table file; on failure (no such
-    // file, not a table file, a damaged one) the store stays as it was.
+    // Replaces the records of the active table by those of a table file and
+    // switches the filter off; on failure (no such file, not a table file,
+    // a damaged one) the store stays as it was.
     bool LoadTableFromFile(const QString& fileName);
 
-    // Free bytes on the disk that holds the store's folder (the temporary
-    // folder for the in-memory store); 0 when unknown.
+    // Free bytes on the disk of StorePath; 0 when unknown.
     qint64 FreeDiskSpace() const;
 
 private:
-    std::map<int, QImage> m_cards;
+    struct TCursor {
+        int Num = 0;      // the current record; 0 before the first move
+        bool Bof = true;
+        bool Eof = true;
+    };
+    struct TSlot {
+        std::unique_ptr<TCardTable> Table;
+        TCursor Cursor;
+    };
+
+    // The table of the selected slot, opened on first use.
+    TCardTable* Active() const;
+    TSlot& ActiveSlot() const { return m_slots[m_slot == 2 ? 1 : 0]; }
+    TSlot* OtherOpenSlot() const;
+    bool OpenSlot(TSlot& slot) const;
+    std::unique_ptr<TCardTable> MakeTable() const;
+    void FallBackToMemory(const QString& message) const;
+    void ReleaseClaim() const;
+
+    // The card numbers of a slot's table the filter lets through, ascending.
+    std::vector<int> ViewOf(const TSlot& slot) const;
+    // The same for the active slot, kept until the records change.
+    const std::vector<int>& View() const;
+    void Changed() { ++m_generation; }
+    // Applies a move to the active slot's cursor and, when it is open, to
+    // the other slot's.
+    void MoveBoth(const std::function<void(TCursor&, const std::vector<int>&)>& move);
+
+    mutable int m_backend = BackendMemory;
+    bool m_rebuild = true;
+    QString m_storePath;
+    int m_instance = 0;
+    QString m_idSuffix;
     QString m_filterRange;
+    bool m_filtered = false;
+    int m_slot = 1;
+
+    mutable TSlot m_slots[2];
+    mutable QString m_claimedTable;
+    mutable bool m_failureShown = false;
+
+    mutable std::vector<int> m_view;
+    mutable quint64 m_viewGeneration = ~quint64(0);
+    quint64 m_generation = 0;
 };

@@ -22,33 +22,14 @@ const QChar kCloseLabel(0xBB); // »
 // thousands of groups in a long text, little enough to end at once.
 constexpr qint64 kMaxBraceWork = qint64(1) << 28;
 
-bool hasLabels(const TStringListD* names, const TStringListD* values)
-{
-    return names && values;
-}
-
-// The first label called name, in any case. Labels are looked up for nearly
-// every card, so most names are passed over by their length alone.
-int labelIndex(const TStringListD& names, const QString& name)
-{
-    if (names.Sorted())
-        return names.IndexOf(name);
-    for (int i = 0; i < names.Count(); ++i) {
-        const QString& candidate = names[i];
-        if (candidate.size() == name.size() && candidate.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 // The whole value of the label written as name (any case, brackets added
 // when missing); false when there is no such label.
-bool findLabel(const TStringListD& names, const TStringListD& values, const QString& name, QString& value)
+bool findLabel(const TLabelList& labels, const QString& name, QString& value)
 {
-    const int i = labelIndex(names, AddBrackets(name.toUpper()));
-    if (i < 0)
+    const QString* found = labels.Find(AddBrackets(name.toUpper()));
+    if (!found)
         return false;
-    value = i < values.Count() ? values[i] : QString();
+    value = *found;
     return true;
 }
 
@@ -129,10 +110,9 @@ private:
 class BraceExpansion {
 public:
     BraceExpansion(const QString& special, QChar cardChar, QChar frameChar, TarCounters& counters, TRandom& random,
-                   const TStringListD* names, const TStringListD* values, QString* error)
+                   const TLabelList* labels, QString* error)
         : m_special(special), m_cardChar(cardChar), m_frameChar(frameChar), m_counters(counters), m_random(random),
-          m_names(hasLabels(names, values) ? names : nullptr), m_values(hasLabels(names, values) ? values : nullptr),
-          m_error(error)
+          m_labels(labels), m_error(error)
     {
     }
 
@@ -144,7 +124,7 @@ public:
             return failed(text);
         if (decode && t.contains(u'\\'))
             t = UnescapeCodes(t);
-        if (m_names && t.contains(kOpenLabel) && !expandLabelValues(t))
+        if (m_labels && t.contains(kOpenLabel) && !expandLabelValues(t))
             return failed(text);
         if (t.contains(kMissingDigit))
             t.replace(kMissingDigit, QLatin1Char(' '));
@@ -181,7 +161,7 @@ private:
         qsizetype open = 0, close = 0;
         while (pairs.Next(t, open, close)) {
             QString value;
-            findLabel(*m_names, *m_values, TrimBlanks(t.mid(open + 1, close - open - 1)), value);
+            findLabel(*m_labels, TrimBlanks(t.mid(open + 1, close - open - 1)), value);
             if (!spend(pairs.TakeScanned() + value.size()))
                 return false;
             t.replace(open, close - open + 1, value);
@@ -198,9 +178,9 @@ private:
         content.replace(m_cardChar, QString::number(m_counters.CardNumber));
         content.replace(m_frameChar, QString::number(m_counters.FrameNumber));
         if (content.contains(u'(') && content.contains(u')'))
-            content = m_names ? ReplaceLabelCounts(content.toUpper(), m_names, m_values, false) : content.toUpper();
+            content = m_labels ? ReplaceLabelCounts(content.toUpper(), m_labels, false) : content.toUpper();
 
-        if (m_names && content.contains(u'?'))
+        if (m_labels && content.contains(u'?'))
             return labelItem(content, prefix, tookPrefix);
         if (content.contains(u':'))
             return substring(content);
@@ -236,7 +216,7 @@ private:
         if (index.isEmpty())
             index = QString::number(m_counters.CardNumber);
         QString value;
-        if (!findLabel(*m_names, *m_values, name, value) || !isExpression(index))
+        if (!findLabel(*m_labels, name, value) || !isExpression(index))
             return name;
         const TStringListD items = SplitParams(value);
         const qint64 count = items.Count();
@@ -309,8 +289,7 @@ private:
     QChar m_frameChar;
     TarCounters& m_counters;
     TRandom& m_random;
-    const TStringListD* m_names;
-    const TStringListD* m_values;
+    const TLabelList* m_labels;
     QString* m_error;
     qint64 m_limit = 0;
     qint64 m_work = 0;
@@ -321,17 +300,16 @@ private:
 } // namespace
 
 QString ExpandBracesWith(const QString& text, const QString& specialChars, QChar cardChar, QChar frameChar,
-                         TarCounters& counters, TRandom& random, const TStringListD* labelNames,
-                         const TStringListD* labelValues, bool decode, QString* error)
+                         TarCounters& counters, TRandom& random, const TLabelList* labels, bool decode,
+                         QString* error)
 {
-    BraceExpansion expansion(specialChars, cardChar, frameChar, counters, random, labelNames, labelValues, error);
+    BraceExpansion expansion(specialChars, cardChar, frameChar, counters, random, labels, error);
     return expansion.Run(text, decode);
 }
 
-QString ReplaceLabelCounts(const QString& text, const TStringListD* labelNames, const TStringListD* labelValues,
-                           bool insideOnly)
+QString ReplaceLabelCounts(const QString& text, const TLabelList* labels, bool insideOnly)
 {
-    if (!hasLabels(labelNames, labelValues))
+    if (!labels)
         return QString();
     // Each "(" with the next ")" is a candidate name: one scan of the text
     // instead of one search per label.
@@ -344,10 +322,10 @@ QString ReplaceLabelCounts(const QString& text, const TStringListD* labelNames, 
             return result;
         from = open + 1;
         const QString name = QLatin1Char('[') + result.mid(open + 1, close - open - 1) + QLatin1Char(']');
-        const int i = labelIndex(*labelNames, name);
-        if (i < 0 || (insideOnly && !IsInsidePair(result, int(open + 1), int(close + 1), u'{', u'}')))
+        const QString* found = labels->Find(name);
+        if (!found || (insideOnly && !IsInsidePair(result, int(open + 1), int(close + 1), u'{', u'}')))
             continue;
-        const QString value = i < labelValues->Count() ? (*labelValues)[i] : QString();
+        const QString value = *found;
         if (IsBracketed(value))
             continue;
         result.replace(open, close - open + 1, QString::number(CountItems(value)));

@@ -12,6 +12,7 @@
 // value, and the empty mask places become blanks.
 #pragma once
 
+#include "toolkit/LabelList.h"
 #include "toolkit/TRandom.h"
 #include "toolkit/TStringListD.h"
 #include "toolkit/TarCounters.h"
@@ -26,9 +27,9 @@ inline constexpr int kMaxBracePasses = 10000;
 
 // The expansion for the card and frame of counters. specialChars are the
 // extra characters an expression may hold (the deck's special characters);
-// cardChar and frameChar stand for the card and frame number. labelNames
-// (upper case, in square brackets) and labelValues are parallel lists; when
-// either is null the label forms are skipped. Reading a counter or a die in
+// cardChar and frameChar stand for the card and frame number. labels are
+// the deck's (names upper case, in square brackets); without them the label
+// forms are skipped. Reading a counter or a die in
 // an expression advances it.
 //
 // A text that keeps growing (a label that refers to itself, a huge repeat)
@@ -36,15 +37,13 @@ inline constexpr int kMaxBracePasses = 10000;
 // when error is given, a message; a failing expression counts as 0 and its
 // message is passed on.
 QString ExpandBracesWith(const QString& text, const QString& specialChars, QChar cardChar, QChar frameChar,
-                         TarCounters& counters, TRandom& random, const TStringListD* labelNames,
-                         const TStringListD* labelValues, bool decode, QString* error = nullptr);
+                         TarCounters& counters, TRandom& random, const TLabelList* labels, bool decode,
+                         QString* error = nullptr);
 
 // Every "(NAME)" of a label [NAME] replaced by the number of its values
 // (unless its value is another label's name in brackets); with insideOnly
-// only inside braces. The text is expected upper-cased. Empty when either
-// list is null.
-QString ReplaceLabelCounts(const QString& text, const TStringListD* labelNames, const TStringListD* labelValues,
-                           bool insideOnly);
+// only inside braces. The text is expected upper-cased. Empty without labels.
+QString ReplaceLabelCounts(const QString& text, const TLabelList* labels, bool insideOnly);
 
 // x in the standard form laid over a digit mask: "0" takes a digit or
 // writes 0, "#" takes a digit or leaves an empty place (character #7), any

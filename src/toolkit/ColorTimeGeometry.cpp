@@ -72,6 +72,58 @@ QString BlendHexColors(const QString& hex1, const QString& hex2, double fraction
         + mix(ColorBlue(a), ColorBlue(b));
 }
 
+THsb RgbToHsb(TColor colour)
+{
+    const double r = ColorRed(colour) / 255.0;
+    const double g = ColorGreen(colour) / 255.0;
+    const double b = ColorBlue(colour) / 255.0;
+    const double high = std::max({r, g, b});
+    const double low = std::min({r, g, b});
+    const double span = high - low;
+    THsb hsb;
+    hsb.Brightness = high * 100;
+    hsb.Saturation = high > 0 ? span / high * 100 : 0;
+    if (span > 0) {
+        double hue = 0;
+        if (high == r)
+            hue = (g - b) / span;
+        else if (high == g)
+            hue = 2 + (b - r) / span;
+        else
+            hue = 4 + (r - g) / span;
+        hue *= 60;
+        hsb.Hue = hue < 0 ? hue + 360 : hue;
+    }
+    return hsb;
+}
+
+TColor HsbToRgb(double hue, double saturation, double brightness)
+{
+    if (!std::isfinite(hue) || !std::isfinite(saturation) || !std::isfinite(brightness))
+        return 0;
+    double h = std::fmod(hue, 360.0);
+    if (h < 0)
+        h += 360;
+    const double s = std::clamp(saturation, 0.0, 100.0) / 100;
+    const double v = std::clamp(brightness, 0.0, 100.0) / 100;
+    const double sector = h / 60;
+    const int i = std::min(5, int(sector));
+    const double f = sector - i;
+    const double p = v * (1 - s);
+    const double q = v * (1 - s * f);
+    const double t = v * (1 - s * (1 - f));
+    double r = v, g = t, b = p;
+    switch (i) {
+    case 1: r = q; g = v; b = p; break;
+    case 2: r = p; g = v; b = t; break;
+    case 3: r = p; g = q; b = v; break;
+    case 4: r = t; g = p; b = v; break;
+    case 5: r = v; g = p; b = q; break;
+    default: break;
+    }
+    return MakeColor(RoundHalfEvenInt(r * 255), RoundHalfEvenInt(g * 255), RoundHalfEvenInt(b * 255));
+}
+
 QChar RandomHexDigit(TRandom& rng)
 {
     return QLatin1Char("0123456789ABCDEF"[rng.Below(16)]);

@@ -28,6 +28,16 @@ TBgr ColorToBgr(TColor colour);
 // Per channel round(c1 + fraction * (c2 - c1)), kept within 0..255.
 QString BlendHexColors(const QString& hex1, const QString& hex2, double fraction);
 QChar RandomHexDigit(TRandom& rng);
+// Hue (0 to 360), saturation and brightness (0 to 100) of a colour.
+struct THsb {
+    double Hue = 0;
+    double Saturation = 0;
+    double Brightness = 0;
+};
+THsb RgbToHsb(TColor colour);
+// The colour of hue, saturation and brightness: the hue taken round the
+// circle, saturation and brightness kept within 0..100, channels rounded.
+TColor HsbToRgb(double hue, double saturation, double brightness);
 // Three distinct channels, each 2..255 and never one more than a multiple of
 // 8: a key colour unlikely to occur in a drawing.
 QString RandomKeyColor(TRandom& rng);

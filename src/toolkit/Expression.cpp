@@ -7,6 +7,7 @@
 #include "toolkit/ValueChecks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -331,9 +332,43 @@ QString ExpressionEvaluation::ApplyOperators(QString s)
     return s;
 }
 
+namespace {
+
+// A plain decimal number ("12", "-3.5", " 7 "): read directly, without the
+// locale and without the rewriting the evaluator does for everything else.
+bool TryPlainNumber(QStringView text, double& value)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 40)
+        return false;
+    char buffer[48];
+    int digits = 0;
+    bool point = false;
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && !point)
+            point = true;
+        else if (!(c == u'-' && i == 0))
+            return false;
+        buffer[n++] = char(c);
+    }
+    if (digits == 0)
+        return false;
+    const auto result = std::from_chars(buffer, buffer + n, value);
+    return result.ec == std::errc() && result.ptr == buffer + n;
+}
+
+} // namespace
+
 double EvalExpr(const QString& text, QChar cardChar, QChar frameChar, TarCounters& counters, TRandom& random,
                 QString* error)
 {
+    double plain = 0;
+    if (TryPlainNumber(text, plain))
+        return plain;
     ExpressionEvaluation e(counters, cardChar, frameChar, random);
     return ExpressionEvaluation::Guarded(error, text, 0.0, [&] { return e.Eval(text); });
 }
@@ -341,6 +376,9 @@ double EvalExpr(const QString& text, QChar cardChar, QChar frameChar, TarCounter
 double CalcExpression(const QString& text, QChar cardChar, QChar frameChar, TarCounters& counters,
                       TRandom& random, QString* error)
 {
+    double plain = 0;
+    if (TryPlainNumber(text, plain))
+        return plain;
     ExpressionEvaluation e(counters, cardChar, frameChar, random);
     return ExpressionEvaluation::Guarded(error, text, 0.0, [&] { return e.Calc(text); });
 }

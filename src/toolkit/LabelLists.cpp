@@ -216,14 +216,12 @@ QString SetFixedField(const QString& text, const QString& value, QChar padChar, 
     return result;
 }
 
-QString ReplaceByTable(const QString& text, const TStringListD& keys, const TStringListD& values)
+QString ReplaceByTable(const QString& text, const TLabelList& labels)
 {
     QString result = text;
-    for (int i = 0; i < keys.Count(); ++i) {
-        const QString& key = keys[i];
-        if (key.isEmpty())
-            continue;
-        result.replace(key, i < values.Count() ? values[i] : QString(), Qt::CaseInsensitive);
+    for (const TLabel& label : labels) {
+        if (!label.Name.isEmpty())
+            result.replace(label.Name, label.Value, Qt::CaseInsensitive);
     }
     return result;
 }

@@ -4,6 +4,7 @@
 // versions of a deck.
 #pragma once
 
+#include "toolkit/LabelList.h"
 #include "toolkit/TStringListD.h"
 
 #include <QChar>
@@ -52,9 +53,9 @@ QString SetFixedField(const QString& text, const QString& value, QChar padChar, 
 
 // Label definitions.
 
-// Every key (upper case, in list order) replaced in any case by the value at
-// its index, each on the result of the previous ones.
-QString ReplaceByTable(const QString& text, const TStringListD& keys, const TStringListD& values);
+// Every label name (in list order) replaced in any case by its value, each
+// on the result of the previous ones.
+QString ReplaceByTable(const QString& text, const TLabelList& labels);
 // Every line holding "=" keeps only the values whose 1-based positions lie
 // in range; other lines stay. An empty range keeps every value.
 QString FilterLabelValues(const QString& labels, const QString& range);

@@ -194,10 +194,10 @@ TEST_F(DeckBraces, SizePairs)
 
 TEST_F(DeckBraces, FrameNameCharacter)
 {
-    deck.FrameMarkers.Add(QStringLiteral("@@1"));
-    deck.FrameFirstItems.Add(QString::fromUtf8("1,2,3,4\u00A6BOX1"));
-    deck.FrameMarkers.Add(QStringLiteral("@@2"));
-    deck.FrameFirstItems.Add(QString::fromUtf8("x\u00A6HEX"));
+    deck.FrameExpansion.AddRow({QStringLiteral("@@1"), QStringLiteral("5,6,7,8"), QString(), QStringLiteral("BOX2"),
+                                QString::fromUtf8("1,2,3,4\u00A6BOX1")});
+    deck.FrameExpansion.AddRow({QStringLiteral("@@2"), QStringLiteral("5,6,7,8"), QString(), QStringLiteral("HEX2"),
+                                QString::fromUtf8("x\u00A6HEX")});
     EXPECT_EQ(deck.ReplaceFrameNameChar(QString::fromUtf8("TEXT=1,\u00B5,@@2")), QStringLiteral("TEXT=1,HEX,@@2"));
     EXPECT_EQ(deck.ReplaceFrameNameChar(QString::fromUtf8("\u00B5 \u00B5 @@1")), QStringLiteral("BOX1 BOX1 @@1"));
     EXPECT_EQ(deck.ReplaceFrameNameChar(QString::fromUtf8("\u00B5")), QString::fromUtf8("\u00B5"));

@@ -232,12 +232,12 @@ TEST(DeckMeasures, DrawnElementsFillTheLimitLabels)
     EXPECT_EQ(deck.DrawRect, (TRect{118, 236, 354, 531}));
     ASSERT_EQ(deck.ElementRects.size(), 2u);
     EXPECT_EQ(deck.ElementRects[1], (TRect{1, 2, 3, 4}));
-    const int left = deck.LabelNames.IndexOf(QStringLiteral("[LEFT]"));
+    const int left = deck.Labels.IndexOf(QStringLiteral("[LEFT]"));
     ASSERT_GE(left, 0);
-    EXPECT_EQ(deck.LabelValues[left], QStringLiteral("0|0.998589562764457"));
-    EXPECT_EQ(deck.LabelValues[deck.LabelNames.IndexOf(QStringLiteral("[right]"))],
+    EXPECT_EQ(deck.Labels.Value(left), QStringLiteral("0|0.998589562764457"));
+    EXPECT_EQ(deck.Labels.Value(deck.Labels.IndexOf(QStringLiteral("[right]"))),
               QStringLiteral("6|2.99576868829337"));
-    EXPECT_EQ(deck.LabelValues[deck.LabelNames.IndexOf(QStringLiteral("[bottom]"))],
+    EXPECT_EQ(deck.Labels.Value(deck.Labels.IndexOf(QStringLiteral("[bottom]"))),
               QStringLiteral("9|4.49576669802446"));
     deck.ClearElementRects();
     deck.ClearDrawRect();
@@ -250,7 +250,7 @@ TEST(DeckMeasures, WithoutAllFourLimitLabelsNoneIsFilled)
     TDeck deck;
     deck.LimitLabelLeft = QStringLiteral("left");
     deck.SetDrawRect(TRect{0, 0, 10, 10});
-    EXPECT_TRUE(deck.LabelNames.IsEmpty());
+    EXPECT_TRUE(deck.Labels.IsEmpty());
 }
 
 TEST(DeckMeasures, LimitVariablesInThousandths)
@@ -268,7 +268,7 @@ TEST(DeckMeasures, LimitVariablesInThousandths)
     EXPECT_EQ(deck.Counters.TextLimitBottom, 1998);
     deck.TextLimitLabelTop = QStringLiteral("tt");
     deck.UpdateTextLimitLabels();
-    EXPECT_EQ(deck.LabelValues[deck.LabelNames.IndexOf(QStringLiteral("[TT]"))], QStringLiteral("0.999059266227658"));
+    EXPECT_EQ(deck.Labels.Value(deck.Labels.IndexOf(QStringLiteral("[TT]"))), QStringLiteral("0.999059266227658"));
 }
 
 } // namespace

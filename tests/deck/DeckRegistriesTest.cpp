@@ -16,12 +16,11 @@ TEST(DeckLabels, AddLabelValueBuildsASequence)
     deck.AddLabelValue(QStringLiteral("[l]"), QStringLiteral("2"));
     deck.AddLabelValue(QStringLiteral("[E]"), QString());
     deck.AddLabelValue(QStringLiteral("[E]"), QStringLiteral("x"));
-    EXPECT_EQ(deck.LabelNames.Count(), 2);
-    EXPECT_EQ(deck.LabelValues[0], QStringLiteral("1|2"));
-    EXPECT_EQ(deck.LabelValues[1], QStringLiteral("x"));
+    EXPECT_EQ(deck.Labels.Count(), 2);
+    EXPECT_EQ(deck.Labels.Value(0), QStringLiteral("1|2"));
+    EXPECT_EQ(deck.Labels.Value(1), QStringLiteral("x"));
     deck.ClearLabels();
-    EXPECT_TRUE(deck.LabelNames.IsEmpty());
-    EXPECT_TRUE(deck.LabelValues.IsEmpty());
+    EXPECT_TRUE(deck.Labels.IsEmpty());
 }
 
 TDeck& WithLabels(TDeck& deck)
@@ -160,16 +159,15 @@ TEST(DeckRegistries, TodoLayersIconsAndFrames)
     deck.ClearSnaps();
     EXPECT_EQ(deck.Frames.Count(), 1);
     EXPECT_TRUE(deck.Frames.Snaps.IsEmpty());
-    deck.FrameMarkers.Add(QStringLiteral("m"));
-    deck.FrameFirstItems.Add(QStringLiteral("f"));
+    deck.FrameExpansion.AddRow({QStringLiteral("m"), QStringLiteral("1,1,1,1"), QString(), QStringLiteral("F"),
+                                QStringLiteral("f")});
     deck.FrameTags.AddObject(QStringLiteral("F"), TObjString(QStringLiteral("tag")));
-    deck.FramePadCount = 9;
+    deck.FrameExpansion.SetMarkerCounter(9);
     deck.ClearFrames();
     EXPECT_TRUE(deck.Frames.IsEmpty());
-    EXPECT_TRUE(deck.FrameMarkers.IsEmpty());
-    EXPECT_TRUE(deck.FrameFirstItems.IsEmpty());
+    EXPECT_TRUE(deck.FrameExpansion.IsEmpty());
     EXPECT_TRUE(deck.FrameTags.IsEmpty());
-    EXPECT_EQ(deck.FramePadCount, 2);
+    EXPECT_EQ(deck.FrameExpansion.MarkerCounter(), 2);
 }
 
 TEST(DeckLinkOptions, TheLinkPassResetAndTheValidationReset)

@@ -98,11 +98,11 @@ TEST(DeckLabels, RangeAutoMakesOneLabelPerItem)
     EXPECT_EQ(deck.GetLabelValue(QStringLiteral("[TEST_ONE]")), QStringLiteral("1"));
     EXPECT_EQ(deck.GetLabelValue(QStringLiteral("[TEST_TWO]")), QStringLiteral("\"2,3\""));
     EXPECT_EQ(deck.GetLabelValue(QStringLiteral("[TEST_THREE]")), QStringLiteral("4"));
-    EXPECT_EQ(deck.LabelNames.Count(), 4);
+    EXPECT_EQ(deck.Labels.Count(), 4);
 
-    const int before = deck.LabelNames.Count();
+    const int before = deck.Labels.Count();
     deck.ApplyRangeAuto(QStringLiteral("[missing]"));
-    EXPECT_EQ(deck.LabelNames.Count(), before);
+    EXPECT_EQ(deck.Labels.Count(), before);
 }
 
 TEST(DeckDisplayEntries, CompletedAtTheValidationsEnd)

@@ -68,11 +68,13 @@ TEST(DirectiveChecks, NoIdFallsToTheDefaultCheck)
 }
 
 // The one id outside the table: with "=" it passes like a label line,
-// without it is a syntax error.
+// without it is a syntax error, which the label pass finds first.
 TEST_F(CheckRun, RangeAutoIsDispatchedLikeALabelLine)
 {
+    EXPECT_EQ(Validate(QStringLiteral("[x]=a|b|a\nRANGEAUTO=[x]\n")), QStringList());
     EXPECT_EQ(Validate(QStringLiteral("[x]=a|b|a\nRANGEAUTO=[x]\nRANGEAUTO\n")),
-              (QStringList{"3: Incorrect directive syntax <RANGEAUTO> : "}));
+              (QStringList{"3: Incorrect directive syntax <RANGEAUTO=sequence> : RANGEAUTO",
+                           "Invalid labels, validation aborted"}));
 }
 
 TEST(DirectiveCheckTable, EachRowComesFromTheFamilyTheDirectiveTableNames)

@@ -90,12 +90,12 @@ TEST_F(PageDecorations, ACountOutsideTheCatalogueGivesTheSyntaxMessage)
 
 TEST_F(PageDecorations, LabelsGoToTheListOfTheirAlignmentWithThePageFontOfTheirLine)
 {
-    Validate(QStringLiteral("FOOTER=1-3,Page [page]\nHEADER=,Title,left\nPAGEFONT=Arial,14,bu,#0000FF\n"
+    Validate(QStringLiteral("FOOTER=1-3,Page {P}\nHEADER=,Title,left\nPAGEFONT=Arial,14,bu,#0000FF\n"
                             "HEADER=2,Second,RIGHT\nHEADER=3-,x,middle"));
     ASSERT_EQ(Footers(TLabelAlign::Center).size(), 1u);
     const TPageLabel& footer = Footers(TLabelAlign::Center)[0];
     EXPECT_EQ(footer.Range, "1-3");
-    EXPECT_EQ(footer.Text, "Page [page]");
+    EXPECT_EQ(footer.Text, "Page {P}");
     EXPECT_EQ(footer.FontName, "Arial");
     EXPECT_EQ(footer.FontSize, 10);
     EXPECT_EQ(footer.FontStyle, 0);

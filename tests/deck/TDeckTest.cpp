@@ -39,7 +39,7 @@ TEST(TDeck, NewDeckIsReadyForAScript)
     EXPECT_TRUE(deck.LinkTrim);
     EXPECT_TRUE(deck.LinkMultiCopy);
     EXPECT_EQ(deck.LinkEncode, QStringLiteral("\",;[]{}"));
-    EXPECT_EQ(deck.FramePadCount, 2);
+    EXPECT_EQ(deck.FrameExpansion.MarkerCounter(), 2);
     EXPECT_TRUE(deck.Lines.IsEmpty());
     EXPECT_EQ(deck.CardStore.CardCount(), 0);
 }
@@ -110,14 +110,14 @@ void FillSource(TDeck& deck)
     deck.SelectValues << QStringLiteral("x");
     deck.Lines.Add(QStringLiteral("CARDS=3"));
     deck.SourceLineNumbers.Add(QStringLiteral("1"));
-    deck.LabelNames.Add(QStringLiteral("[A]"));
-    deck.LabelValues.Add(QStringLiteral("1|2"));
+    deck.Labels.Set(QStringLiteral("[A]"), QStringLiteral("1|2"));
     deck.MacroNames.Add(QStringLiteral("M"));
     deck.TodoList.Add(QStringLiteral("TODO: art"));
     deck.MissingFonts.Add(QStringLiteral("Nofont"));
     deck.LinkMultiColumns.Add(QStringLiteral("COL"));
-    deck.FrameMarkers.Add(QStringLiteral("@1"));
-    deck.FramePadCount = 7;
+    deck.FrameExpansion.AddRow({QStringLiteral("@1"), QStringLiteral("1,1,1,1"), QString(), QStringLiteral("F"),
+                                QStringLiteral("f")});
+    deck.FrameExpansion.SetMarkerCounter(7);
     deck.SectionAutoCycle = true;
     deck.AddPageShape(QStringLiteral("s1"), TObjShape());
     deck.AddPageText(QStringLiteral("t1"), TObjText());
@@ -150,7 +150,7 @@ TEST(TDeckCopy, CloneTakesSettingsAndStateButNotTheRunsLists)
     EXPECT_EQ(clone->CardWidthPx, source.CardWidthPx);
     EXPECT_EQ(clone->IfStack, QStringLiteral("10"));
     EXPECT_EQ(clone->SelectStack, QStringLiteral("2"));
-    EXPECT_EQ(clone->FramePadCount, 7);
+    EXPECT_EQ(clone->FrameExpansion.MarkerCounter(), 7);
     EXPECT_TRUE(clone->SectionAutoCycle);
     EXPECT_EQ(clone->RenderEntries.Count(), 1);
     EXPECT_EQ(clone->Frames.Count(), 1);
@@ -171,13 +171,12 @@ TEST(TDeckCopy, CloneTakesSettingsAndStateButNotTheRunsLists)
     EXPECT_TRUE(clone->Lines.IsEmpty());
     EXPECT_TRUE(clone->SourceLineNumbers.IsEmpty());
     EXPECT_TRUE(clone->SelectValues.isEmpty());
-    EXPECT_TRUE(clone->LabelNames.IsEmpty());
-    EXPECT_TRUE(clone->LabelValues.IsEmpty());
+    EXPECT_TRUE(clone->Labels.IsEmpty());
     EXPECT_TRUE(clone->MacroNames.IsEmpty());
     EXPECT_TRUE(clone->TodoList.IsEmpty());
     EXPECT_TRUE(clone->MissingFonts.IsEmpty());
     EXPECT_TRUE(clone->LinkMultiColumns.IsEmpty());
-    EXPECT_TRUE(clone->FrameMarkers.IsEmpty());
+    EXPECT_TRUE(clone->FrameExpansion.IsEmpty());
     EXPECT_TRUE(clone->PageShapes.IsEmpty());
     EXPECT_TRUE(clone->PageTexts.IsEmpty());
     // Its card store is its own, and empty.
@@ -228,7 +227,7 @@ TEST(TDeckCopy, CopyFromNothingOrItselfChangesNothing)
     deck.CopyFrom(nullptr);
     deck.CopyFrom(&deck);
     EXPECT_EQ(deck.Lines.Count(), 1);
-    EXPECT_EQ(deck.LabelNames.Count(), 1);
+    EXPECT_EQ(deck.Labels.Count(), 1);
     EXPECT_EQ(deck.PageShapes.Count(), 1);
     EXPECT_EQ(deck.Frames.Count(), 1);
     EXPECT_EQ(deck.Dpi, 150);
@@ -258,7 +257,7 @@ TEST(TDeckCopy, CloneWorksOnItsOwnThreadWhileTheSourceChanges)
     std::thread worker([&clone] {
         for (int i = 0; i < 1000; ++i) {
             clone->Frames.Get(0)->Name = QStringLiteral("W%1").arg(i);
-            clone->LabelNames.Add(QStringLiteral("[L%1]").arg(i));
+            clone->Labels.Set(QStringLiteral("[L%1]").arg(i), QString());
             clone->Counters.IntCounters[0].Value = i;
         }
     });
@@ -269,7 +268,7 @@ TEST(TDeckCopy, CloneWorksOnItsOwnThreadWhileTheSourceChanges)
     worker.join();
     EXPECT_EQ(source.Frames.Get(0)->Name, QStringLiteral("S999"));
     EXPECT_EQ(clone->Frames.Get(0)->Name, QStringLiteral("W999"));
-    EXPECT_EQ(clone->LabelNames.Count(), 1000);
+    EXPECT_EQ(clone->Labels.Count(), 1000);
     EXPECT_EQ(clone->RenderEntries.Count(), 1);
 }
 

@@ -231,7 +231,7 @@ TEST_F(InputDialog, ConfirmedAnswersBecomeLabelsAndAreStored)
 {
     dialog->BuildAfter = true;
     Validate(QStringLiteral("INPUTTEXT=name,\"Your name\",Bob\nCARDS=1\n"));
-    EXPECT_EQ(deck.Lines[0], QStringLiteral("[name]=Bob!"));
+    EXPECT_EQ(deck.Lines[0], QStringLiteral("[NAME]=Bob!"));
     EXPECT_TRUE(settings.Module.BuildAfterValidate);
     // The next dialog starts from the stored answer.
     Validate(QStringLiteral("INPUTTEXT=name,\"Your name\",Bob\nCARDS=1\n"));

@@ -92,11 +92,10 @@ TEST_F(CardLevel, SeedRangeRepeatsTheCardsRandomNumbers)
 TEST_F(CardLevel, SetAddsOrReplacesALabel)
 {
     Run(QStringLiteral("SET=1,test,\"Two\"\n"));
-    const int index = deck.LabelNames.IndexOf(QStringLiteral("[TEST]"));
-    ASSERT_GE(index, 0);
-    EXPECT_EQ(deck.LabelValues[index], QStringLiteral("Two"));
+    ASSERT_TRUE(deck.IsLabel(QStringLiteral("[TEST]")));
+    EXPECT_EQ(deck.GetLabelValue(QStringLiteral("[TEST]")), QStringLiteral("Two"));
     Run(QStringLiteral("[test]=one\nSET=1,test,{1+1}\n"));
-    EXPECT_EQ(deck.LabelValues[deck.LabelNames.IndexOf(QStringLiteral("[TEST]"))], QStringLiteral("2"));
+    EXPECT_EQ(deck.GetLabelValue(QStringLiteral("[TEST]")), QStringLiteral("2"));
 }
 
 TEST_F(CardLevel, CountersUsedWithoutInitializationAreReported)

@@ -138,8 +138,7 @@ TEST(FrameSelect, TheDecksCountersDoNotMove)
 TEST(FrameSelect, BracesReadLabelsAndReportFailures)
 {
     FrameDeck deck = Tokens();
-    deck.LabelNames.Add(QStringLiteral("[N]"));
-    deck.LabelValues.Add(QStringLiteral("2|3"));
+    deck.Labels.Set(QStringLiteral("[N]"), QStringLiteral("2|3"));
     EXPECT_EQ(deck.SelectedNames(QStringLiteral("tok{N?2}")), QStringList({QStringLiteral("TOK3")}));
     EXPECT_EQ(deck.Error, QString());
     // A repeat too long to make.

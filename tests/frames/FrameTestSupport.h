@@ -16,8 +16,7 @@ struct FrameDeck {
     TListFrame Frames;
     TRandom Random{12345};
     TarCounters Counters = MakeEmptyCounters();
-    TStringListD LabelNames;
-    TStringListD LabelValues;
+    TLabelList Labels;
     QString Error;
 
     // The deck's special characters: card number, frame number, frame name, new line.
@@ -25,8 +24,7 @@ struct FrameDeck {
 
     TFrameContext Context()
     {
-        return TFrameContext{Random, Counters, kSpecialChars, QChar(0x00A7), QChar(0x00B0), &LabelNames,
-                             &LabelValues, &Error};
+        return TFrameContext{Random, Counters, kSpecialChars, QChar(0x00A7), QChar(0x00B0), &Labels, &Error};
     }
 
     void Define(const QString& name, const QString& x, const QString& y, const QString& w, const QString& h,

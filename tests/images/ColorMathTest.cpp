@@ -4,7 +4,7 @@
 
 #include "images/ColorMath.h"
 #include "images/ColorStatistics.h"
-#include "images/LabColors.h"
+#include "platform/LabColors.h"
 
 #include <gtest/gtest.h>
 

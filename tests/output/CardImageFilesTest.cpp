@@ -96,8 +96,7 @@ TEST_F(CardImages, ATargetFileGivesTheFolderAndTheStartOfTheNames)
 
 TEST_F(CardImages, ANameLabelNamesTheFilesAndStaysInTheFolder)
 {
-    deck.LabelNames.Add(QStringLiteral("[FILE]"));
-    deck.LabelValues.Add(QStringLiteral("alpha|beta|../escape|sub/ok"));
+    deck.SetLabelValue(QStringLiteral("[FILE]"), QStringLiteral("alpha|beta|../escape|sub/ok"));
     TCardImageOptions options;
     options.NameLabel = QStringLiteral("file");
     options.EndText = QStringLiteral("4");

@@ -33,22 +33,20 @@ struct Deck {
     }
     void AddLabel(const QString& name, const QString& value)
     {
-        names.Add(name);
-        values.Add(value);
+        labels.Set(name, value);
     }
     QString Expand(const QString& text, bool decode = false, QString* error = nullptr)
     {
-        return ExpandBracesWith(text, kSpecial, kCard, kFrame, counters, random, &names, &values, decode, error);
+        return ExpandBracesWith(text, kSpecial, kCard, kFrame, counters, random, &labels, decode, error);
     }
     QString ExpandWithoutLabels(const QString& text, bool decode = false)
     {
-        return ExpandBracesWith(text, kSpecial, kCard, kFrame, counters, random, nullptr, nullptr, decode);
+        return ExpandBracesWith(text, kSpecial, kCard, kFrame, counters, random, nullptr, decode);
     }
 
     TarCounters counters;
     TRandom random{1};
-    TStringListD names;
-    TStringListD values;
+    TLabelList labels;
 };
 
 struct Case {
@@ -191,13 +189,12 @@ TEST(BraceExpansion, WholeLabelValues)
 TEST(BraceExpansion, ReplaceLabelCounts)
 {
     Deck deck;
-    EXPECT_EQ(ReplaceLabelCounts("(COL)+(AB)", &deck.names, &deck.values, false), "3+2");
-    EXPECT_EQ(ReplaceLabelCounts("(COL) {(COL)}", &deck.names, &deck.values, true), "(COL) {3}");
-    EXPECT_EQ(ReplaceLabelCounts("((COL))", &deck.names, &deck.values, false), "(3)");
-    EXPECT_EQ(ReplaceLabelCounts("(REF)(X)(EMPTY)", &deck.names, &deck.values, false), "(REF)(X)1");
-    EXPECT_EQ(ReplaceLabelCounts("(COL", &deck.names, &deck.values, false), "(COL");
-    EXPECT_EQ(ReplaceLabelCounts("(COL)", nullptr, &deck.values, false), "");
-    EXPECT_EQ(ReplaceLabelCounts("(COL)", &deck.names, nullptr, false), "");
+    EXPECT_EQ(ReplaceLabelCounts("(COL)+(AB)", &deck.labels, false), "3+2");
+    EXPECT_EQ(ReplaceLabelCounts("(COL) {(COL)}", &deck.labels, true), "(COL) {3}");
+    EXPECT_EQ(ReplaceLabelCounts("((COL))", &deck.labels, false), "(3)");
+    EXPECT_EQ(ReplaceLabelCounts("(REF)(X)(EMPTY)", &deck.labels, false), "(REF)(X)1");
+    EXPECT_EQ(ReplaceLabelCounts("(COL", &deck.labels, false), "(COL");
+    EXPECT_EQ(ReplaceLabelCounts("(COL)", nullptr, false), "");
 }
 
 TEST(BraceExpansion, FormatFloatMask)

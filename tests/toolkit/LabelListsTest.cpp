@@ -159,14 +159,23 @@ TEST(LabelLists, SetFixedField)
     EXPECT_EQ(SetFixedField("ab", "X", u' ', 2000000000, 2000000000), "ab"); // no overflow
 }
 
+// Labels from names and values paired by position; a name without a value
+// has the empty value.
+TLabelList Labels(const QStringList& names, const QStringList& values)
+{
+    TLabelList labels;
+    for (int i = 0; i < names.size(); ++i)
+        labels.Set(names[i], values.value(i));
+    return labels;
+}
+
 TEST(LabelLists, ReplaceByTableAppliesKeysInOrder)
 {
-    const TStringListD keys = List({"[A]", "[B]", ""});
-    const TStringListD values = List({"[b]", "two", "zzz"});
-    EXPECT_EQ(ReplaceByTable("x[a]y[A]", keys, values), "xtwoytwo");
-    EXPECT_EQ(ReplaceByTable("[b] and [c]", keys, values), "two and [c]");
-    EXPECT_EQ(ReplaceByTable("[a]", keys, List({"1"})), "1");
-    EXPECT_EQ(ReplaceByTable("[b]", List({"[B]"}), List({})), "");
+    const TLabelList labels = Labels({"[A]", "[B]", ""}, {"[b]", "two", "zzz"});
+    EXPECT_EQ(ReplaceByTable("x[a]y[A]", labels), "xtwoytwo");
+    EXPECT_EQ(ReplaceByTable("[b] and [c]", labels), "two and [c]");
+    EXPECT_EQ(ReplaceByTable("[a]", Labels({"[A]", "[B]", ""}, {"1"})), "1");
+    EXPECT_EQ(ReplaceByTable("[b]", Labels({"[B]"}, {})), "");
 }
 
 TEST(LabelLists, FilterLabelValues)

@@ -46,34 +46,16 @@ bool IsConditionLine(int id)
 }
 
 // The frame copies of a line: one per row of the deck's frame expansion
-// table whose marker the line holds and whose condition (if any) matches
-// the row's frame name.
+// table for the line's marker whose condition (if any) names the row's
+// frame; the frame number rises with each condition worked out.
 QStringList FrameVariants(TDeck& deck, const TWorkLine& line, const QString& text)
 {
-    QStringList variants;
-    for (int row : line.FrameRows) {
-        const QString marker = deck.FrameMarkers[row];
-        const QString name = row < deck.FrameNames.Count() ? deck.FrameNames[row] : QString();
-        const QString condition = row < deck.FrameExpressions.Count() ? deck.FrameExpressions[row] : QString();
-        if (!condition.isEmpty()) {
-            const QString wanted = deck.ExpandBraces(condition, false);
-            const bool mask = wanted.contains(QLatin1Char('*')) || wanted.contains(QLatin1Char('?'));
-            const bool matches = mask
-                ? QRegularExpression(QRegularExpression::wildcardToRegularExpression(wanted),
-                                     QRegularExpression::CaseInsensitiveOption)
-                      .match(name)
-                      .hasMatch()
-                : wanted == name;
-            if (!matches)
-                continue;
-            ++deck.Counters.FrameNumber;
-        }
-        QString variant = text;
-        variant.replace(marker, row < deck.FrameCoords.Count() ? deck.FrameCoords[row] : QString());
-        variant.replace(deck.SpecialFrameName, name);
-        variants << variant;
-    }
-    return variants;
+    return deck.FrameExpansion.LineCopies(text, line.FrameMarker, deck.SpecialFrameName,
+                                          [&deck](const QString& condition) {
+                                              const QString expanded = deck.ExpandBraces(condition, false);
+                                              ++deck.Counters.FrameNumber;
+                                              return expanded;
+                                          });
 }
 
 // The element rectangle of the line tinted on the surface: each pixel 30 %
@@ -100,7 +82,7 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
     deck.LineDrawn = false;
 
     const QString& original = deck.Lines[index];
-    const QStringList variants = line.FrameRows.empty() ? QStringList() : FrameVariants(deck, line, original);
+    const QStringList variants = line.FrameMarker.isEmpty() ? QStringList() : FrameVariants(deck, line, original);
     int base = 2;
     int next = index + 1;
     for (int v = -1; v < int(variants.size()); ++v) {
@@ -112,7 +94,7 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             text = deck.ReplaceFrameNameChar(original);
         else
             text = original;
-        if (base == 2 && CountOccurrences(QStringLiteral(" 000 "), text) == 2)
+        if (base == 2 && (v == -1 ? line.NumbersFromOne : CountOccurrences(QStringLiteral(" 000 "), text) == 2))
             base = 1;
         deck.Counters.CardNumber = card == 0 ? loopIndex : card;
         const int frameNumber = v + base;
@@ -157,7 +139,8 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             const QString range = deck.ResolveRange(items.IsEmpty() ? QString() : items[0]);
             if (CardInRange(range, card, kOpenLimit)) {
                 QString resolved = items.IsEmpty() ? QString() : items[0];
-                const bool baseRange = deck.UsesBaseRange(index);
+                const bool baseRange = deck.BaseRangeMode == kBaseRangeOn
+                    || (deck.BaseRangeMode == kBaseRangeAuto && line.HasLabelRange);
                 for (int i = 1; i < items.Count(); ++i)
                     resolved += QLatin1Char(',')
                         + ReplaceOutsideQuotes(PickSeqValue(range, items[i], card, baseRange), u';', u',');

@@ -144,14 +144,7 @@ bool CmdSet(TCardContext& context, const TDirectiveCall& call)
         return false;
     const QString name = EnsureBracketed(context.Param(call, 2).toUpper());
     const QString value = context.ExpandBraces(context.Param(call, 3), false);
-    TDeckRunLayer& run = context.Run();
-    const int index = run.LabelNames.IndexOf(name);
-    if (index >= 0 && index < run.LabelValues.Count()) {
-        run.LabelValues.Put(index, value);
-    } else {
-        run.LabelNames.Add(name);
-        run.LabelValues.Add(value);
-    }
+    context.SetLabelValue(name, value);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/TEngine.h"
 #include "shell/TLog.h"
 #include "toolkit/DirectiveLine.h"
+#include "toolkit/Formatting.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/TextFile.h"
 
@@ -39,8 +40,9 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
 {
     TDeck& deck = state.Deck;
     m_log.SetStatus(QStringLiteral("Validating includes..."));
+    // A sequence the label pass put at a line's end keeps its end mark.
     for (int i = 0; i < deck.Lines.Count(); ++i)
-        deck.Lines.Put(i, TrimBlanks(deck.Lines[i]));
+        deck.Lines.Put(i, TrimUnguarded(deck.Lines[i]));
 
     // The files each working line came through, so that a file that
     // includes itself, directly or through others, is caught.

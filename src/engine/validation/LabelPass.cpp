@@ -1,84 +1,137 @@
-// The label definitions of the validation. Placeholder of the label
-// subsystem with the least the validation relies on: label lines
-// "[name]=value" define labels, references to them in the other lines are
-// replaced by their values, SAVE lines are noted, and IF, SELECT and FOR
-// blocks must balance. Sequences, frames, multi-line labels and label
-// functions come with the label issue, which replaces this file.
-#include "deck/LineParts.h"
+// The label pass, inline functions and frame definitions as TEngine sees
+// them: thin methods over the label subsystem (src/labels), which reaches
+// the engine back through TLabelPassEngine.
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
-#include "shell/TDMBase.h"
+#include "frames/FrameReferences.h"
+#include "labels/InlineFunctions.h"
+#include "labels/LabelPass.h"
 #include "shell/TLog.h"
-#include "toolkit/Quoting.h"
+#include "toolkit/Expression.h"
 
 namespace {
 
-struct TBlockPair {
-    const char* Open;
-    const char* Close;
-    int Count = 0;
+class TEngineLabelServices : public TLabelPassEngine {
+public:
+    explicit TEngineLabelServices(TEngine& engine) : m_engine(engine) {}
+
+    QString EvalFunctions(TLineContext& line, const QString& text) override
+    {
+        return m_engine.EvalFunctions(line, text);
+    }
+    QString EvalFrameFunctions(TLineContext& line, const QString& value, const QString& labelName) override
+    {
+        return m_engine.EvalFrameFunctions(line, value, labelName);
+    }
+    void DefineFrame(TLineContext& line, const QString& nameText, const QString& coords, bool allowDuplicate,
+                     const QString& group) override
+    {
+        m_engine.DefineFrame(line, nameText, coords, allowDuplicate, group);
+    }
+
+private:
+    TEngine& m_engine;
 };
+
+void Fail(TLineContext& line, const QString& message)
+{
+    line.Log.AddWithPrefix(message, line.LinePrefix);
+    line.Ok = false;
+}
 
 } // namespace
 
-bool TEngine::CheckMultiLine(ValidationState& /*state*/, int /*step*/)
+bool TEngine::CheckMultiLine(ValidationState& state, int step)
 {
-    return true;
+    return ::CheckMultiLine(state.Deck, m_log, step);
 }
 
 bool TEngine::ValidateLabels(ValidationState& state, int step)
 {
-    TDeck& deck = state.Deck;
-    deck.HasSaveDirective = false;
-    TBlockPair blocks[] = {{"IF", "ENDIF"}, {"SELECT", "ENDSELECT"}, {"FOR", "NEXT"}};
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString& line = deck.Lines[i];
-        if (deck.IsCommentLine(line))
-            continue;
-        const TLineParts parts = SplitLineParts(line);
-        const QString name = parts.Name.toUpper();
-        if (parts.Equals > 0 && name.size() >= 2 && IsBracketed(name)) {
-            const int at = deck.LabelNames.IndexOf(name);
-            // A label the command line gives keeps its value.
-            if (at >= 0 && at < deck.LabelValues.Count()) {
-                if (!Settings().LabelOverrideNames().contains(name))
-                    deck.LabelValues.Put(at, parts.Value);
-            } else {
-                deck.LabelNames.Add(name);
-                deck.LabelValues.Add(parts.Value);
-            }
-            continue;
-        }
-        if (name == QLatin1String("SAVE"))
-            deck.HasSaveDirective = true;
-        for (TBlockPair& block : blocks) {
-            if (name == QLatin1String(block.Open))
-                ++block.Count;
-            else if (name == QLatin1String(block.Close))
-                --block.Count;
-        }
-        if (HasBrackets(line)) {
-            QString error;
-            const QString replaced = deck.ReplaceLabelNames(line, &error);
-            if (error.isEmpty())
-                deck.Lines.Put(i, replaced);
-        }
-    }
-    bool ok = true;
-    for (const TBlockPair& block : blocks) {
-        if (block.Count == 0)
-            continue;
-        ok = false;
-        if (step == 1)
-            m_log.Add(block.Count > 0
-                          ? QStringLiteral("Error: %1 is lacking its closing %2").arg(block.Open, block.Close)
-                          : QStringLiteral("Error: %2 is lacking its opening %1").arg(block.Open, block.Close));
-    }
-    return ok;
+    TEngineLabelServices services(*this);
+    TLabelPass pass(state.Deck, m_log, services, step);
+    return pass.Run();
 }
 
-QString TEngine::EvalFunctions(TDeck& /*deck*/, const QString& text)
+// ---- Inline functions ----
+
+QString TEngine::EvalFunctions(TDeck& deck, const QString& text)
 {
-    // Placeholder of the inline-function dispatcher: no function is known yet.
-    return text;
+    bool ok = true;
+    return EvalFunctions(deck, text, text, ok);
+}
+
+QString TEngine::EvalFunctions(TDeck& deck, const QString& text, const QString& linePrefix, bool& ok)
+{
+    if (text.isEmpty())
+        return text;
+    TLineContext line{deck, m_log, linePrefix};
+    const QString result = EvalFunctions(line, text);
+    ok = ok && line.Ok;
+    return result;
+}
+
+QString TEngine::EvalFunctions(TLineContext& line, const QString& text)
+{
+    return ::EvalFunctions(line, text);
+}
+
+// ---- Frames ----
+
+void TEngine::DefineFrame(TLineContext& line, const QString& nameText, const QString& coords, bool allowDuplicate,
+                          const QString& group)
+{
+    const TFrameDefinition definition = ParseFrameDefinition(nameText, coords);
+    if (!definition.Valid) {
+        Fail(line, kFrameDefinitionSyntax);
+        return;
+    }
+    line.Deck.AddFrame(definition.Name, definition.X, definition.Y, definition.W, definition.H, allowDuplicate,
+                       group);
+    if (definition.HasTag)
+        line.Deck.SetFrameTag(definition.Name, definition.Tag);
+}
+
+QString TEngine::EvalFrameFunctions(TLineContext& /*line*/, const QString& value, const QString& /*labelName*/)
+{
+    // The FRAME... generators come with the frame functions; until then a
+    // value that calls one stays as written.
+    return value;
+}
+
+QString TEngine::TransformFrame(TLineContext& line, const QString& coords, const QString& xOffset,
+                                const QString& yOffset, const QString& flag, const QString& horizChange,
+                                const QString& vertChange, double angle)
+{
+    TDeck& deck = line.Deck;
+    TFrameMeasures measures;
+    measures.Evaluate = [&deck](const QString& text) {
+        return EvalExpr(text, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters, deck.Random);
+    };
+    measures.ParseX = [&deck](const QString& text) { return deck.ParseX(text); };
+    measures.ParseY = [&deck](const QString& text) { return deck.ParseY(text); };
+    QString error;
+    const QString result =
+        TransformFrameCoords(coords, xOffset, yOffset, flag, horizChange, vertChange, angle, measures, &error);
+    if (!error.isEmpty())
+        Fail(line, error);
+    return result;
+}
+
+void TEngine::DefineMazeCellFrame(TLineContext& line, const QStringList& walls, int columns, int /*rows*/,
+                                  int column, int row, const QString& nameText, bool allowDuplicate,
+                                  const QString& group)
+{
+    const QString coords = MazeCellCoords(walls, columns, column, row);
+    if (!coords.isEmpty())
+        DefineFrame(line, nameText, coords, allowDuplicate, group);
+}
+
+void TEngine::DefineMazeWallFrame(TLineContext& line, const QStringList& walls, int columns, int /*rows*/,
+                                  int column, int row, int side, const QString& nameText, bool allowDuplicate,
+                                  const QString& group)
+{
+    const QString coords = MazeWallCoords(walls, columns, column, row, side);
+    if (!coords.isEmpty())
+        DefineFrame(line, nameText, coords, allowDuplicate, group);
 }

@@ -38,11 +38,9 @@ bool TEngine::RunLabelPass(ValidationState& state, int step)
             const QString line = GuillemetsToBrackets(deck.Lines[i]);
             const QString prefix = deck.GetSourceLineNumber(i);
             m_log.AddWithPrefix(line, prefix);
-            const int patterns = qMin(deck.FrameMarkers.Count(), deck.FrameCoords.Count());
-            for (int p = 0; p < patterns; ++p) {
-                const QString& pattern = deck.FrameMarkers[p];
-                if (!pattern.isEmpty() && line.contains(pattern))
-                    m_log.AddWithPrefix(QString(line).replace(pattern, deck.FrameCoords[p]), prefix);
+            for (const TFrameExpansionRow& row : deck.FrameExpansion.Rows()) {
+                if (!row.Marker.isEmpty() && line.contains(row.Marker))
+                    m_log.AddWithPrefix(QString(line).replace(row.Marker, row.Coords), prefix);
             }
         }
     }

@@ -140,7 +140,8 @@ void TEngine::RunPasses(ValidationState& state)
     SaveStep(deck, 11);
     // A failing second LINK pass only stops the further label passes.
     state.PassResult = ValidateLinks(state, 1, false, state.LinkRowCounts[2]);
-    const int repetitions = Settings().Main.FrameInception - 1;
+    // FRAMEREC read by the first label pass may have changed the depth.
+    const int repetitions = deck.FrameInception - 1;
     for (int k = 1; k <= repetitions; ++k) {
         SaveStep(deck, 11 + k);
         if (state.PassResult)
@@ -269,10 +270,8 @@ void TEngine::ResetForValidation(ValidationState& state)
     deck.ClearLabels();
     const QStringList& names = Settings().LabelOverrideNames();
     const QStringList& values = Settings().LabelOverrideValues();
-    for (int i = 0; i < names.size() && i < values.size(); ++i) {
-        deck.LabelNames.Add(names[i]);
-        deck.LabelValues.Add(values[i]);
-    }
+    for (int i = 0; i < names.size() && i < values.size(); ++i)
+        deck.SetLabelValue(names[i], values[i]);
     deck.ClearMacros();
     deck.ClearFrames();
     deck.ClearVisualBlocks();

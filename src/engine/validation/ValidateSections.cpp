@@ -28,10 +28,13 @@ bool TEngine::ValidateSections(ValidationState& state)
     renderings.Clear();
 
     // Labels known so far: the command line's, then each label line met.
-    TStringListD labelNames(Settings().LabelOverrideNames());
-    TStringListD labelValues(Settings().LabelOverrideValues());
+    TLabelList labels;
+    const QStringList& overrideNames = Settings().LabelOverrideNames();
+    const QStringList& overrideValues = Settings().LabelOverrideValues();
+    for (int i = 0; i < overrideNames.size() && i < overrideValues.size(); ++i)
+        labels.Set(overrideNames[i], overrideValues[i]);
     auto substitute = [&](const QString& text) {
-        return HasSquareBracket(text) ? ReplaceByTable(text, labelNames, labelValues) : text;
+        return HasSquareBracket(text) ? ReplaceByTable(text, labels) : text;
     };
     m_log.SetStatus(QStringLiteral("Validating sections..."));
     QString sections;
@@ -45,16 +48,9 @@ bool TEngine::ValidateSections(ValidationState& state)
         const TLineParts parts = SplitLineParts(line);
         const QString name = parts.Name.toUpper();
 
-        if (name.size() >= 2 && IsBracketed(name)) {
-            const int at = labelNames.IndexOf(name);
-            if (at >= 0 && at < labelValues.Count()) {
-                if (!Settings().LabelOverrideNames().contains(name))
-                    labelValues.Put(at, parts.Value);
-            } else {
-                labelNames.Add(name);
-                labelValues.Add(parts.Value);
-            }
-        }
+        // A label the command line gives keeps its value.
+        if (name.size() >= 2 && IsBracketed(name) && !overrideNames.contains(name))
+            labels.Set(name, parts.Value);
         if (name != QLatin1String("SECTION") && name != QLatin1String("ENDSECTION")) {
             if (sections.contains(QLatin1Char('N')))
                 deck.Lines.Put(i, deck.GetCommentPrefix() + untrimmed);

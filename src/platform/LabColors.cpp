@@ -1,4 +1,4 @@
-#include "images/LabColors.h"
+#include "platform/LabColors.h"
 
 #include "toolkit/NumberText.h"
 

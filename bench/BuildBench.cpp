@@ -1,0 +1,119 @@
+// The build loop's own cost: a deck of lines whose handlers do next to
+// nothing, the pick of a card's value from long "|" sequences, and the
+// per-line work of a typical drawing line (range test, split, two sequence
+// picks, one expression, four measures).
+#include "deck/TDeck.h"
+#include "engine/TCardContext.h"
+#include "engine/TEngine.h"
+#include "shell/TDMBase.h"
+#include "shell/THeadlessHost.h"
+#include "shell/TLog.h"
+#include "toolkit/Expression.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A deck of tiny cards, so drawing costs nothing beside the loop.
+struct TBenchDeck {
+    THeadlessHost host{nullptr, false};
+    TDMBase settings;
+    TLog log;
+    TEngine engine{log, host, settings};
+    TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
+
+    explicit TBenchDeck(const QString& script)
+    {
+        deck.SetGuiAttached(false);
+        log.SetEnabled(false);
+        if (!engine.Validate(deck, script))
+            throw std::runtime_error("bench deck not valid");
+    }
+    void Build()
+    {
+        TBuildRequest request;
+        request.FromMainWindow = false;
+        request.First = 1;
+        request.Last = deck.CardCount;
+        engine.Build(deck, request);
+    }
+};
+
+QString DeckLines(int cards)
+{
+    return QStringLiteral("CARDS=%1\nCARDSIZE=0.1,0.1\nDPI=30\nBORDER=NONE\n").arg(cards);
+}
+
+// 540 cards of 30 lines whose handlers only test the range.
+void BM_BuildLoop(benchmark::State& state)
+{
+    const int cards = int(state.range(0));
+    QString script = DeckLines(cards);
+    for (int i = 0; i < 30; ++i)
+        script += QStringLiteral("STORE=1-%1,ON\n").arg(cards);
+    TBenchDeck bench(script);
+    for (auto _ : state)
+        bench.Build();
+    state.counters["per card"] = benchmark::Counter(double(cards), benchmark::Counter::kIsIterationInvariantRate
+                                                                       | benchmark::Counter::kInvert);
+    state.counters["per line"]
+        = benchmark::Counter(double(cards) * 30, benchmark::Counter::kIsIterationInvariantRate
+                                                     | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BuildLoop)->Arg(540)->Unit(benchmark::kMillisecond);
+
+// Every card picks its value of a sequence of `items` values; the cost per
+// card stays the same whatever the sequence's length or the card count.
+void BM_SequencePick(benchmark::State& state)
+{
+    const int cards = int(state.range(0));
+    const int items = int(state.range(1));
+    QStringList values;
+    for (int i = 0; i < items; ++i)
+        values << QString::number(i);
+    TBenchDeck bench(DeckLines(cards) + QStringLiteral("COUNTER=1-%1,A,%2\n").arg(cards).arg(values.join('|')));
+    for (auto _ : state)
+        bench.Build();
+    state.counters["per card"] = benchmark::Counter(double(cards), benchmark::Counter::kIsIterationInvariantRate
+                                                                       | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SequencePick)
+    ->Args({500, 1000})
+    ->Args({2000, 1000})
+    ->Args({500, 4000})
+    ->Args({2000, 4000})
+    ->Unit(benchmark::kMillisecond);
+
+// The per-line work of a typical drawing line, as a handler does it.
+void BM_TypicalLine(benchmark::State& state)
+{
+    TBenchDeck bench(DeckLines(100)
+                     + QStringLiteral("RECTANGLE=1-100,1|2|3,0.5|1.5,2,3,#FF0000\n"));
+    TDeck& deck = bench.deck;
+    const TWorkLine line = PrepareWorkLine(deck, deck.Lines[deck.Lines.Count() - 1]);
+    TCardSurface surface;
+    surface.Begin(4, 4);
+    int card = 0;
+    for (auto _ : state) {
+        card = card % 100 + 1;
+        TDirectiveCall call;
+        call.Id = line.Id;
+        call.Line = &line;
+        call.Params = line.Params;
+        call.ParamsPrepared = line.SplitReady;
+        call.LineIndex = deck.Lines.Count() - 1;
+        TCardContext context(bench.engine, deck, surface, card);
+        bool in = context.InRange(call);
+        const int x = context.ExprToPixelX(context.Value(call, 2), false);
+        const int y = context.ExprToPixelY(context.Value(call, 3), false);
+        const int w = context.ExprToPixelWidth(context.Value(call, 4), false);
+        const int h = context.ExprToPixelHeight(context.Value(call, 5), false);
+        const double e = EvalExpr(QStringLiteral("2*(3+4)"), deck.SpecialCardNumber, deck.SpecialFrameNumber,
+                                  deck.Counters, deck.Random);
+        benchmark::DoNotOptimize(in);
+        benchmark::DoNotOptimize(x + y + w + h + e);
+    }
+}
+BENCHMARK(BM_TypicalLine)->Unit(benchmark::kMicrosecond);
+
+} // namespace

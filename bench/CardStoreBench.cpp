@@ -1,0 +1,110 @@
+// The in-memory card store: the cost of storing and fetching a card of
+// 744 x 1039 pixels, and the memory 5,400 such cards take.
+#include "SampleCard.h"
+#include "store/CardCodec.h"
+#include "store/TDMData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 744;
+constexpr int kHeight = 1039;
+constexpr int kDeckSize = 5400;
+// Distinct cards drawn for the deck; drawing all 5,400 would take longer
+// than storing them.
+constexpr int kVariants = 54;
+
+const std::vector<QImage>& Cards(bool heavy = false)
+{
+    static const auto draw = [](bool heavyCards) {
+        std::vector<QImage> drawn;
+        for (int i = 0; i < kVariants; ++i)
+            drawn.push_back(SampleCard(kWidth, kHeight, i + 1, heavyCards));
+        return drawn;
+    };
+    static const std::vector<QImage> cards = draw(false);
+    static const std::vector<QImage> heavyCards = draw(true);
+    return heavy ? heavyCards : cards;
+}
+
+// CPU time of the whole process, helpers included, in milliseconds: cards
+// are packed and unpacked in bands on several processors.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double ResidentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / 1048576.0 : 0;
+}
+
+void BM_StoreCard(benchmark::State& state)
+{
+    TDMData store;
+    const std::vector<QImage>& cards = Cards();
+    int num = 0;
+    const double start = ProcessCpuMs();
+    for (auto _ : state) {
+        store.StoreCard(num % kDeckSize + 1, cards[size_t(num % kVariants)]);
+        ++num;
+    }
+    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+}
+BENCHMARK(BM_StoreCard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FetchCard(benchmark::State& state)
+{
+    TDMData store;
+    const std::vector<QImage>& cards = Cards();
+    for (int i = 0; i < kVariants; ++i)
+        store.StoreCard(i + 1, cards[size_t(i)]);
+    int num = 0;
+    const double start = ProcessCpuMs();
+    for (auto _ : state) {
+        const QImage card = store.Card(num % kVariants + 1);
+        benchmark::DoNotOptimize(card.constBits());
+        ++num;
+    }
+    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+}
+BENCHMARK(BM_FetchCard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole deck of 5,400 cards: the time per card and the memory it takes,
+// both as the packed size and as the process's resident memory.
+void BM_StoreDeckOf5400(benchmark::State& state)
+{
+    const std::vector<QImage>& cards = Cards(state.range(0) != 0);
+    double packed = 0;
+    for (const QImage& card : cards)
+        packed += double(CardCodec::Encode(card).size());
+    for (auto _ : state) {
+        const double before = ResidentMegabytes();
+        TDMData store;
+        const auto start = std::chrono::steady_clock::now();
+        for (int num = 1; num <= kDeckSize; ++num)
+            store.StoreCard(num, cards[size_t(num % kVariants)]);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        state.counters["ms_per_card"] = took.count() / kDeckSize;
+        state.counters["resident_MB"] = ResidentMegabytes() - before;
+    }
+    state.counters["packed_KB_per_card"] = packed / kVariants / 1024.0;
+    state.counters["packed_MB_deck"] = packed / kVariants * kDeckSize / 1048576.0;
+}
+// Argument 1: the heavy card.
+BENCHMARK(BM_StoreDeckOf5400)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "labels/InlineFunctions.h"
+
+#include "deck/TDeck.h"
+#include "shell/TLog.h"
+#include "toolkit/DirectiveLine.h"
+#include "toolkit/Quoting.h"
+
+namespace {
+
+TStringListD CommaList(const QString& text)
+{
+    TStringListD list;
+    list.SetCommaText(text);
+    return list;
+}
+
+void ExpandEach(TFunctionCall& call, bool decode, bool force)
+{
+    for (int i = 0; i < call.Args.Count(); ++i)
+        call.Args.Put(i, ExpandArgument(call.Deck(), call.Args[i], decode, force));
+}
+
+// The arguments split and expanded before the count check.
+void PrepareArguments(TFunctionCall& call)
+{
+    switch (call.Row.Expansion) {
+    case TArgExpansion::Whole0:
+        call.RawArgs.Clear();
+        call.RawArgs.Add(call.ArgText);
+        call.Args = call.RawArgs;
+        ExpandEach(call, false, false);
+        return;
+    case TArgExpansion::Trimmed0:
+        call.RawArgs = CommaList(call.ArgText.trimmed());
+        call.Args = call.RawArgs;
+        for (int i = 0; i < call.Args.Count(); ++i)
+            call.Args.Put(i, ExpandArgument(call.Deck(), call.Args[i], false).trimmed());
+        return;
+    default:
+        break;
+    }
+    call.RawArgs = CommaList(call.ArgText);
+    call.Args = call.RawArgs;
+    switch (call.Row.Expansion) {
+    case TArgExpansion::Each0: ExpandEach(call, false, false); break;
+    case TArgExpansion::Each1: ExpandEach(call, true, false); break;
+    case TArgExpansion::All1: ExpandEach(call, true, true); break;
+    default: break;
+    }
+}
+
+QString Quoted(const TFunctionCall& call, const QString& result)
+{
+    if (call.AsIs)
+        return result;
+    switch (call.Row.Quoting) {
+    case TResultQuoting::Quoted: return QuoteIfNeeded(result);
+    case TResultQuoting::Always: return AddQuotes(result);
+    case TResultQuoting::AsIs: break;
+    }
+    return result;
+}
+
+} // namespace
+
+QString ExpandArgument(TDeck& deck, const QString& text, bool decode, bool force)
+{
+    if (!force && !deck.CanExpandNow(text))
+        return text;
+    return deck.ExpandBraces(text, decode);
+}
+
+QString TFunctionCall::RunTogether() const
+{
+    QString joined;
+    for (const auto& item : Args)
+        joined += item.text;
+    return joined;
+}
+
+QString TFunctionCall::FailureResult() const
+{
+    switch (Row.Failure) {
+    case TFailureResult::Empty: return QString();
+    case TFailureResult::Commas: return QStringLiteral(",,,");
+    case TFailureResult::RunTogether: break;
+    }
+    return RunTogether();
+}
+
+QString TFunctionCall::Fail(const QString& message)
+{
+    Context.Log.AddWithPrefix(message, Context.LinePrefix);
+    Context.Ok = false;
+    return FailureResult();
+}
+
+QString TFunctionCall::SyntaxError()
+{
+    return Fail(FuncSyntaxMsg(Row.Syntax.toString()) + ArgText);
+}
+
+QString TFunctionCall::TooLong()
+{
+    return Fail(QStringLiteral("Function result too long: ") + Row.Name.toString() + QLatin1Char('(')
+                + ArgText.left(80) + QLatin1Char(')'));
+}
+
+QString CallFunction(TLineContext& context, const QString& text, const FunctionCall& call)
+{
+    const TFunctionRow& row = FunctionRowOf(call.function);
+    TFunctionCall fc{context, row, text.mid(call.open, call.close - call.open - 1), {}, {}, false};
+    PrepareArguments(fc);
+
+    QString result;
+    if (fc.Count() == 0 && row.HasNoArgsResult) {
+        result = row.NoArgsResult.toString();
+    } else if (row.Checked() && !row.Accepts(fc.Count())) {
+        result = fc.SyntaxError();
+    } else {
+        if (row.Expansion == TArgExpansion::AfterCheck)
+            ExpandEach(fc, false, false);
+        if (!row.Built())
+            result = fc.Fail(FunctionNotBuiltMessage(row.Name, fc.ArgText));
+        else
+            result = Quoted(fc, row.Handler(fc));
+    }
+    // The name is the matched entry, "(" included, before the parenthesis.
+    const qsizetype nameStart = call.open - row.Name.size() - 1;
+    return text.left(nameStart) + result + text.mid(call.close);
+}
+
+QString EvalFunctions(TLineContext& context, const QString& text)
+{
+    QString t = text;
+    for (int calls = 0;; ++calls) {
+        const FunctionCall call = FindFunctionCall(t);
+        if (!call.IsComplete())
+            return t;
+        if (calls >= kMaxFunctionCalls || t.size() > kMaxFunctionText) {
+            context.Log.AddWithPrefix(QStringLiteral("Inline functions do not end: ") + text.left(80),
+                                      context.LinePrefix);
+            context.Ok = false;
+            return t;
+        }
+        t = CallFunction(context, t, call);
+    }
+}

@@ -1,0 +1,108 @@
+// The label pass of the validation. It walks the working lines once per
+// step: applies the few directives later definitions depend on (SEED,
+// FRAMEREC, UNIT, CARDSIZE, CANVASSIZE, LABELMERGE, RANGEAUTO, ORIGIN),
+// counts the IF, SELECT and FOR blocks, defines labels (plain, generated,
+// conditional and looped) and frames, resolves label and frame references
+// in every line and writes each line back as NAME=value. Step 1 is silent;
+// step 2 reports, splits lines at "¶" and is repeated as often as the deck's
+// frame inception depth says.
+//
+// The pass reaches the engine only through TLabelPassEngine (inline and
+// frame functions, frame definitions), so it lives below the engine.
+#pragma once
+
+#include "labels/InlineFunctions.h"
+#include "shell/TLog.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class TDeck;
+
+// What the label pass asks of the engine; every call works on the line's
+// context (its deck, log, message prefix and ok flag).
+class TLabelPassEngine {
+public:
+    virtual ~TLabelPassEngine() = default;
+    virtual QString EvalFunctions(TLineContext& line, const QString& text) = 0;
+    // The FRAME... calls of a label's value replaced by their results.
+    virtual QString EvalFrameFunctions(TLineContext& line, const QString& value, const QString& labelName) = 0;
+    virtual void DefineFrame(TLineContext& line, const QString& nameText, const QString& coords, bool allowDuplicate,
+                             const QString& group) = 0;
+};
+
+// Lines starting with "{" joined with the lines after them up to one ending
+// with "}" (comment lines passed over); the joined lines are left empty so
+// that every line keeps its source line number. False, with "Multi-line
+// start without end" in step 2, when the script ends first.
+bool CheckMultiLine(TDeck& deck, TLog& log, int step);
+
+// Most repetitions of the reference resolution of one text, and of a label
+// loop; passing either is reported on the line.
+inline constexpr int kMaxReferenceRounds = 10000;
+inline constexpr int kMaxLabelLoop = 100000;
+// The most label passes FRAMEREC may ask for.
+inline constexpr int kMaxFrameInception = 100;
+
+class TLabelPass {
+public:
+    // step: 1 (silent) or 2 (reporting).
+    TLabelPass(TDeck& deck, TLog& log, TLabelPassEngine& engine, int step);
+
+    // The whole pass; false when an error cleared the ok flag.
+    bool Run();
+
+    // The parts, on the line being processed.
+    // Every [label] reference of the text replaced.
+    QString ResolveLabelRefs(const QString& text);
+    // Every <frame> reference of the text replaced.
+    QString ResolveFrameRefs(const QString& text);
+    // The definitions of one label line; a "%" in the name part makes them
+    // conditional or looped. Names without brackets make directive lines
+    // that replace working line lineIndex.
+    void DefineLabelLine(const QString& namePart, const QString& value, int lineIndex, bool expanded);
+    // One label defined (flags, suffix, generation, sorting, merging).
+    void DefineLabel(const QString& namePart, const QString& value, int lineIndex, bool expanded);
+    bool Ok() const { return m_ok; }
+
+private:
+    // Messages: Report only in step 2, ReportAlways in both; each clears ok.
+    void Report(const QString& message);
+    void ReportAlways(const QString& message);
+    TLineContext LineContext();
+    QString EvalFunctions(const QString& text);
+
+    QStringList FrameCopies(const QString& line);
+    QString ProcessLine(const QString& text, int lineIndex, int copyNumber, bool expanded, bool isLine);
+    void DefineFrameLine(const QString& namePart, const QString& value, int copyNumber);
+    void ApplyDirective(const QString& name, const QString& value, const QString& line);
+    void ApplySize(const QStringList& params, bool card);
+    void ApplyOrigin(const QStringList& params, const QString& line);
+    QString PrepareName(const QString& namePart, const QString& value, int copyNumber);
+    void RebuildLines();
+    void ReportOpenBlocks();
+
+    QStringList ConditionResults(const QString& condition);
+    QString SubstituteElements(const QString& element, qsizetype position);
+
+    TDeck& m_deck;
+    TLog& m_log;
+    TLog m_silentLog;
+    TLabelPassEngine& m_engine;
+    int m_step;
+    bool m_ok = true;
+    QString m_location;
+    QString m_namePart;
+    int m_ifDepth = 0;
+    int m_selectDepth = 0;
+    int m_forDepth = 0;
+    bool m_sticky = false;
+    // The lines that directive loops make, by the working line they replace.
+    QHash<int, QStringList> m_loopLines;
+    // The rows of the frame expansion table by marker.
+    QHash<QString, QList<int>> m_rowsByMarker;
+};

@@ -1,0 +1,326 @@
+// Label and frame references of the label pass. A reference [name] is
+// replaced by the label's value; a sequence goes into the line as a segment
+// between the marks #1 and #2, so that it stays one parameter and each card
+// takes its element. [name:from,count] cuts every element, [a|b] joins two
+// labels, [pre[name]post] makes names from every element and [[name]]
+// takes, for each element, the element of the label it names.
+#include "labels/LabelPass.h"
+
+#include "deck/TDeck.h"
+#include "labels/FunctionSupport.h"
+#include "shell/TDMBase.h"
+#include "toolkit/Expression.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+
+#include <vector>
+
+namespace {
+
+const QChar kOpenGuillemet(0x00AB);
+const QChar kCloseGuillemet(0x00BB);
+const QString kBar = QStringLiteral("|");
+
+struct BracketPair {
+    qsizetype Open = 0;  // index of "["
+    qsizetype Close = 0; // index of "]"
+    int Depth = 0;
+};
+
+// The pairs that hold no further pair, with the number of pairs around them.
+std::vector<BracketPair> InnermostPairs(const QString& text)
+{
+    struct Open {
+        qsizetype At;
+        bool HasChild;
+    };
+    std::vector<Open> stack;
+    std::vector<BracketPair> pairs;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'[') {
+            stack.push_back({i, false});
+        } else if (text[i] == u']' && !stack.empty()) {
+            const Open open = stack.back();
+            stack.pop_back();
+            if (!open.HasChild)
+                pairs.push_back({open.At, i, int(stack.size())});
+            if (!stack.empty())
+                stack.back().HasChild = true;
+        }
+    }
+    return pairs;
+}
+
+// "NAME:from,count" as its name and its substring part (empty when none).
+std::pair<QString, QString> SplitSubstringSuffix(const QString& item)
+{
+    const qsizetype colon = item.indexOf(u':');
+    return colon < 0 ? std::pair{item, QString()} : std::pair{item.left(colon), item.mid(colon + 1)};
+}
+
+// The element cut by "from,count": from 0 the whole element, a negative
+// from its last -from characters, one character without a count.
+QString ApplySubstring(TDeck& deck, const QString& element, const QString& spec)
+{
+    const auto number = [&](const QString& text) {
+        return RoundHalfEven(EvalExpr(text, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters,
+                                      deck.Random));
+    };
+    const qsizetype comma = spec.indexOf(u',');
+    const qint64 from = number(comma < 0 ? spec : spec.left(comma));
+    const bool hasCount = comma >= 0;
+    const qint64 count = hasCount ? number(spec.mid(comma + 1)) : 1;
+    const qint64 size = element.size();
+    if (from == 0)
+        return element;
+    if (hasCount && count <= 0)
+        return QString();
+    if (from < 0) {
+        const qint64 start = std::max<qint64>(0, size + from);
+        return element.mid(qsizetype(start), qsizetype(hasCount ? std::min(count, size) : size));
+    }
+    if (from > size)
+        return QString();
+    return element.mid(qsizetype(from - 1), qsizetype(std::min(count, size)));
+}
+
+// Every element of a value cut; an element that is itself a reference takes
+// the cut into its brackets for a later round.
+QString CutElements(TDeck& deck, const QString& value, const QString& spec)
+{
+    if (spec.isEmpty())
+        return value;
+    QStringList elements = Elements(value);
+    for (QString& element : elements)
+        element = IsBracketed(element) ? element.chopped(1) + u':' + spec + u']' : ApplySubstring(deck, element, spec);
+    return elements.join(kBar);
+}
+
+// A prefix or suffix of a composite name: what lies between the nearest
+// unclosed opener of before (or unopened closer of after) and the reference.
+// One holding "," but no ":" is none.
+bool FindPrefix(const QString& before, QChar open, QChar close, QString& prefix)
+{
+    const qsizetype at = before.lastIndexOf(open);
+    if (at < 0 || before.indexOf(close, at) >= 0)
+        return false;
+    prefix = before.mid(at + 1);
+    return !(prefix.contains(u',') && !prefix.contains(u':'));
+}
+
+bool FindSuffix(const QString& after, QChar open, QChar close, QString& suffix)
+{
+    const qsizetype at = after.indexOf(close);
+    const qsizetype opener = after.indexOf(open);
+    if (at < 0 || (opener >= 0 && opener < at))
+        return false;
+    suffix = after.left(at);
+    return !(suffix.contains(u',') && !suffix.contains(u':'));
+}
+
+} // namespace
+
+QString TLabelPass::SubstituteElements(const QString& element, qsizetype position)
+{
+    // Each [X] inside the element becomes X's element at this position; an
+    // undefined one is removed.
+    QString result = element;
+    for (qsizetype open = result.indexOf(u'['); open >= 0; open = result.indexOf(u'[', open)) {
+        const qsizetype close = result.indexOf(u']', open);
+        const qsizetype nested = result.indexOf(u'[', open + 1);
+        if (close < 0)
+            break;
+        if (nested >= 0 && nested < close) {
+            open = nested;
+            continue;
+        }
+        const auto [name, spec] = SplitSubstringSuffix(result.mid(open + 1, close - open - 1));
+        const QString* value = m_deck.Labels.Find(u'[' + name + u']');
+        const QString picked = value ? Cyclic(Elements(CutElements(m_deck, *value, spec)), position) : QString();
+        result.replace(open, close - open + 1, picked);
+        open += picked.size();
+    }
+    return result;
+}
+
+QString TLabelPass::ResolveLabelRefs(const QString& input)
+{
+    QString text = UpperInBrackets(input);
+    const qint64 limit = qint64(text.size()) + kMaxFunctionText;
+    for (int round = 0;; ++round) {
+        const std::vector<BracketPair> pairs = InnermostPairs(text);
+        if (pairs.empty())
+            return text;
+        if (round >= kMaxReferenceRounds || text.size() > limit) {
+            const qsizetype open = m_namePart.indexOf(u'[');
+            const qsizetype close = open < 0 ? -1 : m_namePart.indexOf(u']', open);
+            const QString name = close > open ? m_namePart.mid(open, close - open + 1)
+                                              : text.mid(pairs[0].Open, pairs[0].Close - pairs[0].Open + 1);
+            ReportAlways(QStringLiteral("Label definition is recursive: ") + name + u'=' + input.left(200));
+            return text;
+        }
+
+        // The deepest pair, and among those the first label with the most elements.
+        int depth = -1;
+        for (const BracketPair& p : pairs)
+            depth = std::max(depth, p.Depth);
+        const BracketPair* chosen = nullptr;
+        int most = 0;
+        for (const BracketPair& p : pairs) {
+            if (p.Depth != depth)
+                continue;
+            const QString inner = text.mid(p.Open + 1, p.Close - p.Open - 1);
+            const QString* value = m_deck.Labels.Find(u'[' + SplitSubstringSuffix(inner).first + u']');
+            const int elements = value ? CountItems(*value) : 1;
+            if (!chosen || elements > most) {
+                chosen = &p;
+                most = elements;
+            }
+        }
+        const QString inner = text.mid(chosen->Open + 1, chosen->Close - chosen->Open - 1);
+        QString before = text.left(chosen->Open);
+        QString after = text.mid(chosen->Close + 1);
+
+        // The pair's labels.
+        const QStringList items = Elements(inner);
+        const bool lastHasColon = items.last().contains(u':');
+        QStringList contributions;
+        for (const QString& item : items) {
+            const auto [name, spec] = SplitSubstringSuffix(item);
+            const QString bracketed = u'[' + name + u']';
+            if (const QString* value = m_deck.Labels.Find(bracketed)) {
+                contributions << CutElements(m_deck, *value, spec);
+            } else if (HasBraces(item) || lastHasColon || m_namePart.contains(u'%')) {
+                contributions << kOpenGuillemet + item + kCloseGuillemet; // left for later
+            } else if (m_step == 2 && m_deck.Settings().Main.UseLabelholders) {
+                contributions << name;
+                m_deck.AddLinkFieldName(name);
+                m_deck.AddTodoLine(QStringLiteral("Missing: ") + bracketed);
+            } else {
+                if (m_step == 2) {
+                    m_log.AddWithPrefix(QStringLiteral("Label unknown: <") + bracketed + u'>', m_location);
+                    m_deck.AddLinkFieldName(name);
+                }
+                m_ok = false;
+                return text;
+            }
+        }
+        QString list = contributions.join(kBar);
+
+        // Composite names: the text around the reference within brackets or braces.
+        bool substringSuffix = false;
+        bool braces = false;
+        if (list.contains(u'|')) {
+            QString prefix, suffix;
+            const bool bracketPrefix = FindPrefix(before, u'[', u']', prefix);
+            const bool bracePrefix = !bracketPrefix && FindPrefix(before, u'{', u'}', prefix);
+            QStringList elements = Elements(list);
+            if (bracketPrefix || bracePrefix) {
+                QStringList combined;
+                for (const QString& p : Elements(prefix))
+                    for (const QString& e : elements)
+                        combined << p + e;
+                elements = combined;
+                before.chop(prefix.size());
+                braces = bracePrefix;
+            }
+            const bool bracketSuffix = FindSuffix(after, u'[', u']', suffix);
+            const bool braceSuffix = !bracketSuffix && FindSuffix(after, u'{', u'}', suffix);
+            if (bracketSuffix || braceSuffix) {
+                QStringList combined;
+                for (const QString& e : elements)
+                    for (const QString& s : Elements(suffix)) {
+                        if (s.startsWith(u':')) {
+                            combined << ApplySubstring(m_deck, e, s.mid(1));
+                            substringSuffix = true;
+                        } else {
+                            combined << e + s;
+                        }
+                    }
+                elements = combined;
+                after.remove(0, suffix.size());
+                braces = braces || braceSuffix;
+            }
+            list = elements.join(kBar);
+        }
+        if (substringSuffix && before.endsWith(u'[') && after.startsWith(u']')) {
+            before.chop(1);
+            after.remove(0, 1);
+        }
+        if (braces) {
+            if (before.endsWith(u'{'))
+                before.chop(1);
+            if (after.startsWith(u'}'))
+                after.remove(0, 1);
+            QStringList elements = Elements(list);
+            for (qsizetype i = 0; i < elements.size(); ++i)
+                elements[i] = u'{' + SubstituteElements(elements[i], i) + u'}';
+            text = before + elements.join(kBar) + after;
+            continue;
+        }
+
+        // A reference inside a quoted text: the quoted text becomes a sequence.
+        if (list.contains(u'|') && before.startsWith(u'"') && after.endsWith(u'"') && before.count(u'"') == 1
+            && after.count(u'"') == 1) {
+            const QStringList elements = Elements(list);
+            if (!after.contains(u'|')) {
+                const QString head = before.mid(1);
+                const QString tail = after.chopped(1);
+                QStringList texts;
+                for (const QString& e : elements)
+                    texts << head + Unquote(e) + tail;
+                text = u'"' + texts.join(kBar) + u'"';
+            } else {
+                const QString reference = u'[' + inner + u']';
+                qsizetype next = 1;
+                for (qsizetype at = after.indexOf(reference); at >= 0; at = after.indexOf(reference, at)) {
+                    const QString& e = elements[next++ % elements.size()];
+                    after.replace(at, reference.size(), e);
+                    at += e.size();
+                }
+                text = before + elements[0] + after;
+            }
+            continue;
+        }
+
+        // [[name]]: the elements name labels; each takes its own position.
+        QStringList elements = Elements(list);
+        if (before.endsWith(u'[') && after.startsWith(u']')) {
+            before.chop(1);
+            after.remove(0, 1);
+            for (qsizetype i = 0; i < elements.size(); ++i)
+                elements[i] = SubstituteElements(u'[' + elements[i] + u']', i);
+            list = elements.join(kBar);
+        } else if (HasBrackets(list)) {
+            for (qsizetype i = 0; i < elements.size(); ++i)
+                elements[i] = SubstituteElements(elements[i], i);
+            list = elements.join(kBar);
+        }
+        if (before.endsWith(u'"') && after.startsWith(u'"') && IsQuoted(list))
+            list = Unquote(list);
+
+        // A sequence goes in as one parameter.
+        const qsizetype at = before.size();
+        if (list.contains(u'|') && !IsInsidePair(before + u'x' + after, int(at + 1), int(at + 1), u'[', u']')) {
+            QString segment;
+            if (before.count(u'"') % 2 == 1 && after.count(u'"') % 2 == 1)
+                segment = list;
+            else if (IsCoordSequence(list))
+                segment = QString(list).replace(u',', u';');
+            else
+                segment = QuoteIfNeeded(UnquoteSeqItems(list));
+            text = before + kSegmentStart + segment + kSegmentEnd + after;
+        } else {
+            text = before + list + after;
+        }
+    }
+}
+
+QString TLabelPass::ResolveFrameRefs(const QString& text)
+{
+    const TFrameLineResult result = m_deck.ResolveFrameReferences(text);
+    if (!result.Error.isEmpty())
+        ReportAlways(result.Error);
+    return result.Line;
+}

@@ -1,0 +1,560 @@
+#include "platform/PathSafety.h"
+#include "platform/CardImageSave.h"
+
+#include "platform/BmpFile.h"
+#include "platform/LabColors.h"
+#include "platform/FileHelpers.h"
+#include "platform/GifFile.h"
+#include "platform/Palette.h"
+#include "platform/TiffFile.h"
+#include "toolkit/NumberText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cctype>
+#include <climits>
+
+namespace {
+
+QRgb ColourOfHex(const QString& six)
+{
+    bool ok = false;
+    const uint value = six.toUInt(&ok, 16);
+    return ok ? QRgb(0xFF000000u | value) : QRgb(0xFF000000u);
+}
+
+bool IsHex(const QString& text)
+{
+    for (const QChar c : text) {
+        if (!std::isxdigit(c.toLatin1()))
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+// The size of a picture of a depth code, converted from 32-bit pixels.
+QImage ToDepth(const QImage& picture, int depthCode)
+{
+    switch (depthCode) {
+    case 0:
+        return ToPalette(picture, 4, false);
+    case 1:
+        return ToPalette(picture, 8, false);
+    case 2:
+        return picture.convertToFormat(QImage::Format_RGB16);
+    default:
+        return picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    }
+}
+
+int PngPaletteBits(int depthCode)
+{
+    static const int bits[4] = {2, 4, 8, 0};
+    return bits[qBound(0, depthCode, 3)];
+}
+
+TSaveResult Failed(TSaveResult result, const QString& error)
+{
+    result.Error = error;
+    return result;
+}
+
+bool WritePdf(const QImage& picture, const QString& fileName, double dpi)
+{
+    QFile::remove(fileName);
+    QPdfWriter writer(fileName);
+    writer.setResolution(RoundHalfEvenInt(dpi));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(QPageSize(QSizeF(picture.width() / dpi, picture.height() / dpi), QPageSize::Inch));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    painter.drawImage(QRect(0, 0, picture.width(), picture.height()), picture);
+    return painter.end() && QFileInfo(fileName).isFile();
+}
+
+} // namespace
+
+TSaveFlags ParseSaveFlags(const QString& text)
+{
+    const QString flags = text.toUpper();
+    TSaveFlags result;
+    result.AlternativeJpeg = flags.contains(QLatin1Char('A'));
+    result.Shrink = flags.contains(QLatin1Char('S'));
+    result.ShrinkKeep = flags.contains(QLatin1Char('K'));
+    result.DeleteAtEnd = flags.contains(QLatin1Char('F'));
+    result.Cmyk = flags.contains(QLatin1Char('C'));
+    if (flags.contains(QLatin1Char('R')))
+        result.Rotation = 90;
+    else if (flags.contains(QLatin1Char('T')))
+        result.Rotation = 180;
+    else if (flags.contains(QLatin1Char('L')))
+        result.Rotation = 270;
+    result.WidthMinimum = flags.contains(QLatin1Char('W'));
+    result.WidthMaximum = !result.WidthMinimum && flags.contains(QLatin1Char('E'));
+    result.HeightMinimum = flags.contains(QLatin1Char('B'));
+    result.HeightMaximum = !result.HeightMinimum && flags.contains(QLatin1Char('N'));
+    result.Proportions = flags.contains(QLatin1Char('P'));
+    return result;
+}
+
+int SaveDepthBits(int depthCode)
+{
+    static const int bits[4] = {4, 8, 16, 24};
+    return bits[qBound(0, depthCode, 3)];
+}
+
+int SaveDepthCode(int bits)
+{
+    switch (bits) {
+    case 4:
+        return 0;
+    case 8:
+        return 1;
+    case 16:
+        return 2;
+    case 24:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+int DepthCodeOf(const QImage& picture)
+{
+    if (picture.format() == QImage::Format_Indexed8)
+        return picture.colorCount() <= 16 ? 0 : 1;
+    if (picture.depth() == 16)
+        return 2;
+    return 3;
+}
+
+QSize FitSize(const QSize& source, const QSize& target)
+{
+    const double bw = source.width();
+    const double bh = source.height();
+    const double tw = target.width();
+    const double th = target.height();
+    if (bh <= 0 || th <= 0 || bw <= 0)
+        return QSize(0, 0);
+    int width = target.width();
+    int height = target.height();
+    // The spare side loses whole pixels on both sides, as the fitting of
+    // rectangles does it.
+    const auto shorten = [](double spare) {
+        const double e = spare * 0.5 + 1e-9;
+        const int first = int(e);
+        return first + int(2 * e - first);
+    };
+    if (tw / th > bw / bh)
+        width -= shorten(tw - bw * th / bh);
+    else
+        height -= shorten(th - bh * tw / bw);
+    return QSize(width, height);
+}
+
+TSaveGeometry ComputeSaveGeometry(const TSaveSizing& sizing)
+{
+    TSaveGeometry geometry;
+    geometry.Area = sizing.Area;
+    const TSaveFlags& flags = sizing.Flags;
+    double targetWidth = sizing.TargetWidth;
+    double targetHeight = sizing.TargetHeight;
+    bool resize = sizing.Oversample != 1;
+    const double ratio = targetHeight != 0 ? targetWidth / targetHeight : 0;
+    if (sizing.WidthPixels || sizing.HeightPixels) {
+        resize = true;
+        const double width = sizing.WidthPixels ? double(RoundHalfEven(*sizing.WidthPixels))
+                                                : double(RoundHalfEven(*sizing.HeightPixels * ratio));
+        const double height = sizing.HeightPixels ? double(RoundHalfEven(*sizing.HeightPixels))
+                                                  : (ratio != 0 ? double(RoundHalfEven(width / ratio)) : 0);
+        targetWidth = width;
+        targetHeight = height;
+    }
+    if (flags.Rotation != 0)
+        resize = true;
+
+    const int areaWidth = geometry.Area.width();
+    const int areaHeight = geometry.Area.height();
+    if (flags.ShrinkKeep) {
+        targetWidth = areaWidth;
+        targetHeight = areaHeight;
+    }
+    // W and B make the target at least the area's size, E and N at most;
+    // what is left to do marks the picture to be enlarged or reduced.
+    bool enlarge = false;
+    bool reduce = false;
+    const auto limit = [&](double& target, int area, bool minimum, bool maximum) {
+        if (minimum) {
+            if (target < area)
+                target = area;
+            else
+                enlarge = true;
+        } else if (maximum) {
+            if (area < target)
+                target = area;
+            else
+                reduce = true;
+        }
+    };
+    limit(targetWidth, areaWidth, flags.WidthMinimum, flags.WidthMaximum);
+    limit(targetHeight, areaHeight, flags.HeightMinimum, flags.HeightMaximum);
+    if (flags.Proportions && areaWidth > 0 && areaHeight > 0) {
+        if (reduce) {
+            const QSize fitted = FitSize(QSize(areaWidth, areaHeight),
+                                         QSize(RoundHalfEvenInt(targetWidth), RoundHalfEvenInt(targetHeight)));
+            targetWidth = fitted.width();
+            targetHeight = fitted.height();
+        } else if (enlarge) {
+            const double r = double(areaWidth) / areaHeight;
+            if (targetWidth < targetHeight)
+                targetWidth = double(RoundHalfEven(targetHeight * r));
+            else
+                targetHeight = double(RoundHalfEven(targetWidth / r));
+        }
+    }
+
+    geometry.TargetWidth = RoundHalfEvenInt(targetWidth);
+    geometry.TargetHeight = RoundHalfEvenInt(targetHeight);
+    geometry.Resize = resize;
+    geometry.Rotation = flags.Rotation;
+    const bool wholeArea = geometry.Area == QRect(QPoint(0, 0), sizing.Surface);
+    geometry.NewPicture = resize || QSize(geometry.TargetWidth, geometry.TargetHeight) != sizing.Surface
+        || sizing.DepthCode != sizing.SurfaceDepthCode || flags.ShrinkKeep || !wholeArea;
+    if (!geometry.NewPicture) {
+        geometry.DrawnSize = sizing.Surface;
+    } else if (resize) {
+        const double oversample = sizing.Oversample > 0 ? sizing.Oversample : 1;
+        geometry.DrawnSize = QSize(RoundHalfEvenInt(geometry.TargetWidth / oversample),
+                                   RoundHalfEvenInt(geometry.TargetHeight / oversample));
+    } else {
+        geometry.DrawnSize = QSize(geometry.TargetWidth, geometry.TargetHeight);
+    }
+    geometry.FinalSize = geometry.Rotation == 90 || geometry.Rotation == 270 ? geometry.DrawnSize.transposed()
+                                                                              : geometry.DrawnSize;
+    return geometry;
+}
+
+QRect FindContentRect(const QImage& picture, const QRect& area, int level)
+{
+    const QRect bounded = area & picture.rect();
+    if (bounded.isEmpty())
+        return QRect();
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb corner = pixels.pixel(bounded.topLeft());
+    const TLab cornerLab = CachedRgbToLab(qRed(corner), qGreen(corner), qBlue(corner));
+    // The distance of each colour once: cards have few colours.
+    QHash<QRgb, bool> differs;
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = -1;
+    int bottom = -1;
+    for (int y = bounded.top(); y <= bounded.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = bounded.left(); x <= bounded.right(); ++x) {
+            const QRgb colour = row[x] | 0xFF000000u;
+            if (colour == (corner | 0xFF000000u))
+                continue;
+            auto found = differs.constFind(colour);
+            if (found == differs.constEnd()) {
+                const TLab lab = CachedRgbToLab(qRed(colour), qGreen(colour), qBlue(colour));
+                found = differs.insert(colour, ColorTripleDistance(lab, cornerLab) > level);
+            }
+            if (!*found)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    if (right < 0)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QRgb PlainHexColour(const QString& hashAndSix)
+{
+    return ColourOfHex(hashAndSix.mid(1));
+}
+
+QList<TTransparencyItem> ParseTransparencyItems(const QString& text, const TColourParser& parser)
+{
+    QList<TTransparencyItem> items;
+    qsizetype at = 0;
+    const QString trimmed = text.trimmed();
+    while (at < trimmed.size() && trimmed[at] == QLatin1Char('#')) {
+        qsizetype end = trimmed.indexOf(QLatin1Char('#'), at + 1);
+        if (end < 0)
+            end = trimmed.size();
+        const QString body = trimmed.mid(at + 1, end - at - 1);
+        at = end;
+        TTransparencyItem item;
+        switch (body.size()) {
+        case 2:
+            if (!IsHex(body))
+                continue;
+            item.Global = true;
+            item.Alpha = body.toInt(nullptr, 16);
+            break;
+        case 6:
+            item.Colour = parser(QLatin1Char('#') + body);
+            break;
+        case 8:
+        case 11:
+        case 12:
+            if (!IsHex(body.left(2)))
+                continue;
+            item.Alpha = body.left(2).toInt(nullptr, 16);
+            item.Colour = parser(QLatin1Char('#') + body.mid(2, 6));
+            if (body.size() >= 11) {
+                bool ok = false;
+                item.Likeness = body.mid(8, 3).toInt(&ok);
+                if (!ok || (body.size() == 12 && body[11].toUpper() != QLatin1Char('G')))
+                    continue;
+                item.HasLikeness = true;
+                item.Graded = body.size() == 12;
+            }
+            break;
+        default:
+            continue;
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+void ApplyTransparency(QImage& picture, const QList<TTransparencyItem>& items)
+{
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    QList<TLab> labs;
+    for (const TTransparencyItem& item : items)
+        labs.append(CachedRgbToLab(qRed(item.Colour), qGreen(item.Colour), qBlue(item.Colour)));
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = row[x];
+            int alpha = qAlpha(pixel);
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const TTransparencyItem& item = items[i];
+                if (item.Global) {
+                    alpha = item.Alpha;
+                } else if (item.HasLikeness) {
+                    const int distance =
+                        ColorTripleDistance(CachedRgbToLab(qRed(pixel), qGreen(pixel), qBlue(pixel)), labs[i]);
+                    if (distance <= item.Likeness) {
+                        alpha = item.Graded && item.Likeness > 0
+                            ? RoundHalfEvenInt(double(distance) * (255 - item.Alpha) / item.Likeness) + item.Alpha
+                            : item.Alpha;
+                    }
+                } else if ((pixel & 0x00FFFFFFu) == (item.Colour & 0x00FFFFFFu)) {
+                    alpha = item.Alpha;
+                }
+            }
+            row[x] = (pixel & 0x00FFFFFFu) | (QRgb(qBound(0, alpha, 255)) << 24);
+        }
+    }
+}
+
+bool ApplyMask(QImage& picture, const QString& maskFile)
+{
+    // The colour type byte of the PNG header: 4 grey and alpha, 6 colour
+    // and alpha.
+    QFile file(maskFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(26);
+    file.close();
+    if (head.size() < 26 || !head.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)) || (head[25] != 4 && head[25] != 6))
+        return false;
+    const QImage mask = QImage(maskFile).convertToFormat(QImage::Format_ARGB32);
+    if (mask.isNull() || picture.isNull())
+        return false;
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
+        const int my = int(qint64(y) * mask.height() / height);
+        const auto* maskRow = reinterpret_cast<const QRgb*>(mask.constScanLine(my));
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int mx = int(qint64(x) * mask.width() / width);
+            row[x] = (row[x] & 0x00FFFFFFu) | (QRgb(qAlpha(maskRow[mx])) << 24);
+        }
+    }
+    return true;
+}
+
+QString DecodeHexEntities(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.mid(i, 3) == QLatin1String("&#x") && i + 7 < text.size() && text[i + 7] == QLatin1Char(';')
+            && IsHex(text.mid(i + 3, 4))) {
+            result += QChar(char16_t(text.mid(i + 3, 4).toUInt(nullptr, 16)));
+            i += 7;
+            continue;
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+TSaveType SaveTypeOfName(QString& fileName)
+{
+    static const struct {
+        const char* Extension;
+        TSaveType Type;
+    } types[] = {{".bmp", TSaveType::Bmp},  {".jpg", TSaveType::Jpeg}, {".jpeg", TSaveType::Jpeg},
+                 {".png", TSaveType::Png},  {".gif", TSaveType::Gif},  {".tif", TSaveType::Tiff},
+                 {".tiff", TSaveType::Tiff}, {".pdf", TSaveType::Pdf}};
+    const QString extension = LowerFileExt(fileName);
+    for (const auto& entry : types) {
+        if (extension == QLatin1String(entry.Extension))
+            return entry.Type;
+    }
+    fileName = fileName.left(fileName.size() - extension.size()) + QStringLiteral(".bmp");
+    return TSaveType::Bmp;
+}
+
+QImage SavePicture(const QImage& surface, const TSaveRequest& request, TSaveGeometry* geometryOut)
+{
+    TSaveSizing sizing;
+    static_cast<TSaveSize&>(sizing) = request;
+    sizing.Surface = surface.size();
+    sizing.SurfaceDepthCode = DepthCodeOf(surface);
+    if (request.WholeSurface) {
+        sizing.Area = surface.rect();
+        sizing.TargetWidth = surface.width();
+        sizing.TargetHeight = surface.height();
+    }
+    if (request.Flags.Shrink || request.Flags.ShrinkKeep) {
+        const QRect content = FindContentRect(surface, sizing.Area, request.ShrinkLevel);
+        if (content.width() > 0 && content.height() > 0)
+            sizing.Area = content;
+    }
+    const TSaveGeometry geometry = ComputeSaveGeometry(sizing);
+    if (geometryOut)
+        *geometryOut = geometry;
+    if (!geometry.NewPicture)
+        return surface;
+    if (geometry.DrawnSize.isEmpty())
+        return QImage();
+    const QImage area = surface.convertToFormat(QImage::Format_RGB32).copy(geometry.Area);
+    const Qt::TransformationMode mode =
+        geometry.Resize && request.SmoothScaling ? Qt::SmoothTransformation : Qt::FastTransformation;
+    QImage drawn = area.size() == geometry.DrawnSize
+        ? area
+        : area.scaled(geometry.DrawnSize, Qt::IgnoreAspectRatio, mode);
+    if (geometry.Rotation != 0)
+        drawn = drawn.transformed(QTransform().rotate(geometry.Rotation));
+    return ToDepth(drawn.convertToFormat(QImage::Format_RGB32), request.DepthCode);
+}
+
+TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
+{
+    TSaveResult result;
+    QString name = DecodeHexEntities(request.FileName.trimmed());
+    name = SafeOutputPath(SafeFileName(name, true));
+    const TSaveType type = SaveTypeOfName(name);
+    if (name.isEmpty() || QFileInfo(name).fileName().isEmpty())
+        return Failed(result, QStringLiteral("No file name"));
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20)
+            return Failed(result, QStringLiteral("A control character in the file name <") + name + QLatin1Char('>'));
+    }
+    const QString folder = request.OutputFolder.isEmpty() ? QDir::currentPath() : request.OutputFolder;
+    if (request.NameFromLinkedData && !NameStaysInside(name))
+        return Failed(result, QStringLiteral("File name outside the output folder <") + name + QLatin1Char('>'));
+    const QString file = QDir::isAbsolutePath(name) ? QDir::cleanPath(name) : FullPath(name, folder);
+    if (request.NameFromLinkedData && !InsideFolder(file, folder))
+        return Failed(result, QStringLiteral("File name outside the output folder <") + name + QLatin1Char('>'));
+    result.File = file;
+
+    TSaveGeometry geometry;
+    QImage picture = SavePicture(surface, request, &geometry);
+    if (geometry.TargetWidth == 0 || geometry.TargetHeight == 0 || picture.isNull())
+        return result;
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return Failed(result, QStringLiteral("Unable to create folder <") + QFileInfo(file).absolutePath()
+                                  + QLatin1Char('>'));
+    const int dpi = qMax(1, RoundHalfEvenInt(request.Dpi));
+    const bool transparency = !request.Transparency.isEmpty() || !request.MaskFile.isEmpty();
+
+    QString error;
+    bool written = false;
+    switch (type) {
+    case TSaveType::Bmp:
+        written = WriteBmp(picture, file, dpi);
+        if (!written && QFileInfo(file).isFile()) {
+            written = true;
+            result.Messages.append(QStringLiteral("Error writing to bitmap file. DPI not written."));
+        }
+        break;
+    case TSaveType::Png: {
+        QImage withAlpha = picture.convertToFormat(QImage::Format_ARGB32);
+        if (!request.MaskFile.isEmpty() && !ApplyMask(withAlpha, request.MaskFile))
+            result.Messages.append(QStringLiteral("Mask file does not contain transparency info."));
+        if (!request.Transparency.isEmpty())
+            ApplyTransparency(withAlpha, request.Transparency);
+        TPngOptions options;
+        options.PaletteBits = PngPaletteBits(request.DepthCode);
+        options.Alpha = true;
+        options.Dpi = dpi;
+        if (request.PngCompression) {
+            options.Level = request.PngLevel;
+            options.Filter = request.PngFilter;
+        }
+        written = WritePng(withAlpha, file, options, &error);
+        break;
+    }
+    case TSaveType::Gif: {
+        std::optional<QRgb> transparent;
+        if (transparency) {
+            transparent = qRgb(255, 255, 255);
+            for (const TTransparencyItem& item : request.Transparency) {
+                if (!item.Global) {
+                    transparent = item.Colour;
+                    break;
+                }
+            }
+        }
+        written = WriteGif(picture, file, transparent);
+        break;
+    }
+    case TSaveType::Tiff:
+        written = SaveTiff(picture, file, !request.Flags.Cmyk, dpi, &error);
+        break;
+    case TSaveType::Pdf:
+        written = WritePdf(picture, file, dpi);
+        break;
+    case TSaveType::Jpeg:
+        if (request.Flags.AlternativeJpeg) {
+            written = SaveJpegDpi(picture, file, dpi);
+        } else {
+            TJpegOptions options;
+            options.ColorSpace = request.CardCmyk ? TJpegColorSpace::Cmyk : request.JpegColorSpace;
+            options.Quality = request.JpegQuality;
+            options.Dpi = dpi;
+            if (!request.CmykProfile.isEmpty() && QFileInfo(request.CmykProfile).isFile()) {
+                QFile profile(request.CmykProfile);
+                if (profile.open(QIODevice::ReadOnly))
+                    options.IccProfile = profile.readAll();
+            }
+            written = WriteJpeg(picture, file, options, &error) && WriteJpegDpi(file, dpi, dpi);
+        }
+        break;
+    }
+    if (!written)
+        return Failed(result, error.isEmpty() ? QStringLiteral("Unable to create <") + file + QLatin1Char('>') : error);
+    result.Written = true;
+    result.ZipName = request.ZipName.trimmed();
+    result.DeleteAtEnd = request.Flags.DeleteAtEnd;
+    return result;
+}

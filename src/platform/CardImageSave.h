@@ -1,0 +1,182 @@
+// The core of the SAVE directive: an area of a card (or of the canvas, or a
+// page) written to a picture file with its size, depth, rotation,
+// transparency, mask and resolution. The directive's handler reads the
+// line for the card and fills a TSaveRequest; everything from there on is
+// here, in steps that can be tried one by one.
+#pragma once
+
+#include "platform/JpegFile.h"
+#include "platform/PngFile.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The letters of the flags parameter.
+struct TSaveFlags {
+    bool AlternativeJpeg = false; // A
+    bool Shrink = false;          // S: shrink to the content, save at the size asked
+    bool ShrinkKeep = false;      // K: shrink and save at the size found
+    bool DeleteAtEnd = false;     // F
+    bool Cmyk = false;            // C: TIFF in CMYK
+    int Rotation = 0;             // R 90, T 180, L 270: the first of them in that order
+    bool WidthMinimum = false;    // W (wins over E)
+    bool WidthMaximum = false;    // E
+    bool HeightMinimum = false;   // B (wins over N)
+    bool HeightMaximum = false;   // N
+    bool Proportions = false;     // P
+};
+
+// Reads the flags (any case; other letters are ignored).
+TSaveFlags ParseSaveFlags(const QString& flags);
+
+// Pixel depths of the depth codes 0..3: 4, 8, 16 and 24 bits.
+int SaveDepthBits(int depthCode);
+// The code of the 4, 8, 16 or 24 given as the bitplanes parameter; -1 for
+// any other value.
+int SaveDepthCode(int bits);
+// The code a picture's format stands for: 4, 8, 16 bits, else 24.
+int DepthCodeOf(const QImage& picture);
+
+// What a SAVE line asks for, in pixels of the (oversampled) surface.
+struct TSaveSize {
+    // The whole surface, or the area (left, top, right, bottom).
+    bool WholeSurface = true;
+    QRect Area;
+    // From the width and height parameters (the surface's size for the
+    // whole surface).
+    double TargetWidth = 0;
+    double TargetHeight = 0;
+    // The width and height pixels parameters, as evaluated; missing ones
+    // are computed from the other and the target's proportions.
+    std::optional<double> WidthPixels;
+    std::optional<double> HeightPixels;
+    int Oversample = 1;
+    int DepthCode = 3;
+    TSaveFlags Flags;
+};
+
+// The sizes for one surface; the area is the one after shrinking.
+struct TSaveSizing : TSaveSize {
+    QSize Surface;
+    int SurfaceDepthCode = 3;
+};
+
+struct TSaveGeometry {
+    QRect Area;
+    int TargetWidth = 0;
+    int TargetHeight = 0;
+    bool Resize = false;
+    // False: the surface itself is written, without a copy.
+    bool NewPicture = false;
+    // The picture drawn from the area, before it is turned.
+    QSize DrawnSize;
+    // The picture written (turned by 90 or 270: width and height swapped).
+    QSize FinalSize;
+    int Rotation = 0;
+};
+
+TSaveGeometry ComputeSaveGeometry(const TSaveSizing& sizing);
+
+// The largest size of the source's proportions that fits the target, as
+// the fitting of rectangles does it (the spare side shortened by whole
+// pixels, half on each side).
+QSize FitSize(const QSize& source, const QSize& target);
+
+// The bounding rectangle, within the area, of the pixels whose L*a*b*
+// distance to the area's top-left pixel exceeds the level; empty when
+// there is none.
+QRect FindContentRect(const QImage& picture, const QRect& area, int level);
+
+// One item of the transparency text: "#" + 2 hex digits (alpha for the
+// whole picture), "#" + 6 characters (a colour made transparent), "#" + 2 + 6
+// (a colour and its alpha), "#" + 2 + 6 + 3 digits, optionally "G" (a
+// colour, its alpha and a likeness).
+struct TTransparencyItem {
+    bool Global = false;
+    int Alpha = 0;
+    QRgb Colour = 0;
+    int Likeness = 0;
+    bool HasLikeness = false;
+    bool Graded = false;
+};
+
+// The colour of a six-character colour text ("#" + 6); the handler passes
+// the deck's colour parser, which knows the colour letters.
+using TColourParser = std::function<QRgb(const QString& hashAndSix)>;
+QRgb PlainHexColour(const QString& hashAndSix);
+
+// The items in order; reading stops at the first that does not begin with
+// "#", items of other lengths are left out.
+QList<TTransparencyItem> ParseTransparencyItems(const QString& text, const TColourParser& parser = PlainHexColour);
+
+// Sets each pixel's alpha: the global alpha first, then each colour item in
+// order, a later one overriding an earlier one (exact colour without
+// likeness; L*a*b* distance at most the likeness with it, graded with G).
+// The picture is made ARGB32.
+void ApplyTransparency(QImage& picture, const QList<TTransparencyItem>& items);
+
+// The alpha of a PNG mask (colour type 4 or 6), scaled to the picture
+// (nearest pixel), becomes the picture's alpha. False, and the picture
+// unchanged, when the mask has no alpha channel or cannot be read.
+bool ApplyMask(QImage& picture, const QString& maskFile);
+
+// "&#x" + four hex digits + ";" become their characters.
+QString DecodeHexEntities(const QString& text);
+
+enum class TSaveType { Bmp, Jpeg, Png, Gif, Tiff, Pdf };
+
+// The type by the name's ending; any other ending is written as BMP with
+// the extension changed to ".bmp" (in fileName).
+TSaveType SaveTypeOfName(QString& fileName);
+
+struct TSaveRequest : TSaveSize {
+    QString FileName;
+    int ShrinkLevel = 0;
+    // The transparency items and the mask (a .png that exists), as the
+    // handler found them; either switches transparency on.
+    QList<TTransparencyItem> Transparency;
+    QString MaskFile;
+    QString ZipName;
+    double Dpi = 300;
+    bool SmoothScaling = true;
+    // The folder a name without folder goes to: /OUTPUT=, else the deck's.
+    QString OutputFolder;
+    // The name holds parts from linked data: it must stay inside the
+    // output folder.
+    bool NameFromLinkedData = false;
+    // PNGCOMP
+    bool PngCompression = false;
+    int PngLevel = -1;
+    TPngFilter PngFilter = TPngFilter::Fast;
+    // JPEG: the card's CMYK flag, the colour space setting, the quality
+    // (the CMYK compression) and the profile file.
+    bool CardCmyk = false;
+    TJpegColorSpace JpegColorSpace = TJpegColorSpace::Auto;
+    int JpegQuality = 80;
+    QString CmykProfile;
+};
+
+struct TSaveResult {
+    bool Written = false;
+    QString File;
+    // Lines for the log (problems of this save); Error when nothing was
+    // written because of a failure.
+    QStringList Messages;
+    QString Error;
+    // For the deck: the file and archive to zip at the end of the build,
+    // and whether the file is deleted then (flag F).
+    QString ZipName;
+    bool DeleteAtEnd = false;
+};
+
+TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request);
+
+// The picture SAVE writes for a surface: the steps up to the file, without
+// writing it (transparency aside). For tests and for previews.
+QImage SavePicture(const QImage& surface, const TSaveRequest& request, TSaveGeometry* geometry = nullptr);

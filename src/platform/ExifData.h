@@ -1,0 +1,29 @@
+// The few EXIF facts the program reads and writes: the resolution and the
+// orientation in the first directory (IFD0) of the TIFF structure that a
+// JPEG file carries in its APP1 "Exif" segment, and that a TIFF file is.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The XResolution of IFD0 as a whole number; 0 when the file has no EXIF
+// data, no such tag, or a value that is not a whole number.
+int ReadExifXResolution(const QString& fileName);
+
+// Angle 0, 90, 180 or 270 and the mirrors of the Orientation tag:
+//   2: mirror horizontally  3: 180  4: mirror vertically
+//   5: 90 and mirror horizontally  6: 90  7: 270 and mirror horizontally
+//   8: 270; other values: none.
+// True when the file has readable EXIF data; without the tag the outputs
+// stay as they were.
+bool ReadExifOrientation(const QString& fileName, int& angle, bool& mirrorHorizontal, bool& mirrorVertical);
+
+// The TIFF structure of a JPEG's EXIF segment, or of a TIFF file; empty
+// when there is none.
+QByteArray ExifTiffBlock(const QByteArray& file);
+
+// Writes XResolution and YResolution (and the unit, inches) into a JPEG's
+// EXIF data, making the EXIF segment when the file has none. The file is
+// rewritten through a temporary file. False when it is no JPEG or cannot be
+// written.
+bool WriteExifDpi(const QString& fileName, int xDpi, int yDpi);

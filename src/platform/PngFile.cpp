@@ -1,0 +1,421 @@
+#include "platform/PngFile.h"
+
+#include "platform/FileHelpers.h"
+#include "platform/Palette.h"
+#include "platform/ParallelJobs.h"
+#include "toolkit/NumberText.h"
+
+#include <QFile>
+
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct TWriteState {
+    QIODevice* Device = nullptr;
+    bool Failed = false;
+};
+
+void WriteData(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* state = static_cast<TWriteState*>(png_get_io_ptr(png));
+    if (state->Device->write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length)) {
+        state->Failed = true;
+        png_error(png, "write failed");
+    }
+}
+
+void FlushData(png_structp) {}
+
+// libpng writes the chunks; only plain data lives between its error jump
+// and the jump's target.
+struct TPngJob {
+    png_structp Png = nullptr;
+    png_infop Info = nullptr;
+    int Width = 0;
+    int Height = 0;
+    int BitDepth = 8;
+    int ColorType = PNG_COLOR_TYPE_RGB;
+    int DotsPerMeter = 0;
+    const png_color* Palette = nullptr;
+    int PaletteSize = 0;
+    const png_byte* Transparency = nullptr;
+    int TransparencySize = 0;
+    // The compressed pixel data: one zlib stream.
+    const png_byte* Data = nullptr;
+    size_t DataSize = 0;
+    char Message[200] = {};
+};
+
+void RecordError(png_structp png, png_const_charp message)
+{
+    auto* job = static_cast<TPngJob*>(png_get_error_ptr(png));
+    std::strncpy(job->Message, message, sizeof job->Message - 1);
+    png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+bool RunJob(TPngJob& job)
+{
+    if (setjmp(png_jmpbuf(job.Png)))
+        return false;
+    png_set_IHDR(job.Png, job.Info, png_uint_32(job.Width), png_uint_32(job.Height), job.BitDepth, job.ColorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (job.Palette)
+        png_set_PLTE(job.Png, job.Info, job.Palette, job.PaletteSize);
+    if (job.Transparency)
+        png_set_tRNS(job.Png, job.Info, job.Transparency, job.TransparencySize, nullptr);
+    if (job.DotsPerMeter > 0)
+        png_set_pHYs(job.Png, job.Info, png_uint_32(job.DotsPerMeter), png_uint_32(job.DotsPerMeter),
+                     PNG_RESOLUTION_METER);
+    png_write_info(job.Png, job.Info);
+    // The pixel data was filtered and compressed beforehand, in parts on
+    // several processors; it goes into IDAT chunks of at most 1 MB.
+    constexpr size_t kChunk = 1 << 20;
+    for (size_t at = 0; at < job.DataSize; at += kChunk)
+        png_write_chunk(job.Png, reinterpret_cast<png_const_bytep>("IDAT"), job.Data + at,
+                        std::min(kChunk, job.DataSize - at));
+    png_write_chunk(job.Png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    return true;
+}
+
+// The rows of the picture as PNG stores them before filtering: RGB or RGBA
+// bytes, or palette indices packed to the bit depth.
+struct TRawRows {
+    const QImage* Pixels = nullptr;
+    int Channels = 3;     // 3 RGB, 4 RGBA, 0 palette indices
+    int BitDepth = 8;
+    size_t RowBytes = 0;  // without the filter byte
+    size_t PixelBytes = 1; // the filters' distance to the left
+
+    void Row(int y, png_byte* out) const
+    {
+        const uchar* in = Pixels->constScanLine(y);
+        const int width = Pixels->width();
+        if (Channels == 0) {
+            if (BitDepth == 8) {
+                std::memcpy(out, in, size_t(width));
+                return;
+            }
+            std::memset(out, 0, RowBytes);
+            const int perByte = 8 / BitDepth;
+            for (int x = 0; x < width; ++x)
+                out[x / perByte] |= png_byte(in[x] << ((perByte - 1 - x % perByte) * BitDepth));
+            return;
+        }
+        // Qt's 32-bit pixels lie in memory as blue, green, red, alpha.
+        for (int x = 0; x < width; ++x, in += 4, out += Channels) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            if (Channels == 4)
+                out[3] = in[3];
+        }
+    }
+};
+
+inline png_byte Paeth(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a);
+    const int pb = std::abs(p - b);
+    const int pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc)
+        return png_byte(a);
+    return png_byte(pb <= pc ? b : c);
+}
+
+// Writes the filter byte and the filtered row.
+void FilterRow(TPngFilter filter, const png_byte* row, const png_byte* up, size_t bytes, size_t left, png_byte* out)
+{
+    switch (filter) {
+    case TPngFilter::None:
+        out[0] = PNG_FILTER_VALUE_NONE;
+        std::memcpy(out + 1, row, bytes);
+        return;
+    case TPngFilter::Up:
+        out[0] = PNG_FILTER_VALUE_UP;
+        for (size_t i = 0; i < bytes; ++i)
+            out[1 + i] = png_byte(row[i] - (up ? up[i] : 0));
+        return;
+    case TPngFilter::Average:
+        out[0] = PNG_FILTER_VALUE_AVG;
+        for (size_t i = 0; i < bytes; ++i) {
+            const int a = i >= left ? row[i - left] : 0;
+            const int b = up ? up[i] : 0;
+            out[1 + i] = png_byte(row[i] - ((a + b) >> 1));
+        }
+        return;
+    case TPngFilter::Paeth:
+        out[0] = PNG_FILTER_VALUE_PAETH;
+        for (size_t i = 0; i < bytes; ++i) {
+            const int a = i >= left ? row[i - left] : 0;
+            const int b = up ? up[i] : 0;
+            const int c = up && i >= left ? up[i - left] : 0;
+            out[1 + i] = png_byte(row[i] - Paeth(a, b, c));
+        }
+        return;
+    default:
+        out[0] = PNG_FILTER_VALUE_SUB;
+        for (size_t i = 0; i < left && i < bytes; ++i)
+            out[1 + i] = row[i];
+        for (size_t i = left; i < bytes; ++i)
+            out[1 + i] = png_byte(row[i] - row[i - left]);
+        return;
+    }
+}
+
+// One part of the pixel data: its rows filtered and deflated on their own,
+// ending on a byte boundary, so that the parts joined make one stream.
+struct TBand {
+    int FirstRow = 0;
+    int EndRow = 0;
+    std::vector<png_byte> Packed;
+    uLong Adler = 1;
+    uLong Length = 0;
+    bool Ok = false;
+};
+
+// Working memory of a thread, kept from part to part and file to file: the
+// deflate state (its tables are megabytes in all) and the row buffers.
+struct TBandScratch {
+    z_stream Stream{};
+    bool StreamReady = false;
+    int Level = -1;
+    std::vector<png_byte> Raw;
+    std::vector<png_byte> Packed;
+    std::vector<png_byte> Current;
+    std::vector<png_byte> Previous;
+
+    ~TBandScratch()
+    {
+        if (StreamReady)
+            deflateEnd(&Stream);
+    }
+
+    z_stream* Deflater(int level)
+    {
+        if (StreamReady && level != Level) {
+            deflateEnd(&Stream);
+            StreamReady = false;
+        }
+        if (!StreamReady) {
+            Stream = z_stream{};
+            if (deflateInit2(&Stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+                return nullptr;
+            StreamReady = true;
+            Level = level;
+        } else if (deflateReset(&Stream) != Z_OK) {
+            return nullptr;
+        }
+        return &Stream;
+    }
+
+    static void Grow(std::vector<png_byte>& buffer, size_t size)
+    {
+        if (buffer.size() < size)
+            buffer.resize(size);
+    }
+};
+
+void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last, TBand& band)
+{
+    thread_local TBandScratch scratch;
+    const size_t line = rows.RowBytes + 1;
+    const size_t rawSize = line * size_t(band.EndRow - band.FirstRow);
+    TBandScratch::Grow(scratch.Raw, rawSize);
+    TBandScratch::Grow(scratch.Current, rows.RowBytes);
+    TBandScratch::Grow(scratch.Previous, rows.RowBytes);
+    png_byte* raw = scratch.Raw.data();
+    png_byte* current = scratch.Current.data();
+    png_byte* previous = scratch.Previous.data();
+    if (band.FirstRow > 0)
+        rows.Row(band.FirstRow - 1, previous);
+    for (int y = band.FirstRow; y < band.EndRow; ++y) {
+        rows.Row(y, current);
+        FilterRow(filter, current, y > 0 ? previous : nullptr, rows.RowBytes, rows.PixelBytes,
+                  raw + line * size_t(y - band.FirstRow));
+        std::swap(current, previous);
+    }
+    band.Adler = adler32(1, raw, uInt(rawSize));
+    band.Length = uLong(rawSize);
+
+    z_stream* stream = scratch.Deflater(level);
+    if (!stream)
+        return;
+    TBandScratch::Grow(scratch.Packed, deflateBound(stream, uLong(rawSize)) + 16);
+    stream->next_in = raw;
+    stream->avail_in = uInt(rawSize);
+    stream->next_out = scratch.Packed.data();
+    stream->avail_out = uInt(scratch.Packed.size());
+    const int result = deflate(stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+    band.Ok = last ? result == Z_STREAM_END : result == Z_OK && stream->avail_in == 0;
+    band.Packed.assign(scratch.Packed.data(), scratch.Packed.data() + stream->total_out);
+}
+
+// Rows a part takes: enough to keep the loss at the joins small.
+constexpr int kBandRows = 128;
+
+bool Fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+} // namespace
+
+int DotsPerMeter(double dpi)
+{
+    return RoundHalfEvenInt(dpi * 39.370079);
+}
+
+bool PngFilterByName(const QString& name, TPngFilter& filter)
+{
+    static const struct {
+        const char* Name;
+        TPngFilter Filter;
+    } names[] = {{"NONE", TPngFilter::None}, {"SUB", TPngFilter::Sub}, {"UP", TPngFilter::Up},
+                 {"AVERAGE", TPngFilter::Average}, {"PAETH", TPngFilter::Paeth}};
+    for (const auto& entry : names) {
+        if (name.trimmed().compare(QLatin1String(entry.Name), Qt::CaseInsensitive) == 0) {
+            filter = entry.Filter;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& options, QString* error)
+{
+    if (picture.isNull())
+        return Fail(error, QStringLiteral("No picture to write"));
+    const int bits = options.PaletteBits;
+    if (bits != 0 && bits != 1 && bits != 2 && bits != 4 && bits != 8)
+        return Fail(error, QStringLiteral("Invalid palette depth <") + QString::number(bits) + QLatin1Char('>'));
+    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        return Fail(error, QStringLiteral("Unsupported byte order"));
+
+    TPngJob job;
+    job.Width = picture.width();
+    job.Height = picture.height();
+    job.DotsPerMeter = options.Dpi > 0 ? DotsPerMeter(options.Dpi) : 0;
+    const int level = options.Level >= 0 && options.Level <= 9 ? options.Level : kPngFastLevel;
+
+    QImage pixels;
+    TRawRows rows;
+    std::vector<png_color> palette;
+    std::vector<png_byte> transparency;
+    if (bits == 0) {
+        pixels = picture.convertToFormat(options.Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        job.ColorType = options.Alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+        rows.Channels = options.Alpha ? 4 : 3;
+        rows.RowBytes = size_t(job.Width) * size_t(rows.Channels);
+        rows.PixelBytes = size_t(rows.Channels);
+    } else {
+        pixels = ToPalette(picture, bits, options.Alpha);
+        job.ColorType = PNG_COLOR_TYPE_PALETTE;
+        job.BitDepth = bits;
+        rows.Channels = 0;
+        rows.BitDepth = bits;
+        rows.RowBytes = (size_t(job.Width) * size_t(bits) + 7) / 8;
+        rows.PixelBytes = 1;
+        for (const QRgb colour : pixels.colorTable()) {
+            palette.push_back(png_color{png_byte(qRed(colour)), png_byte(qGreen(colour)), png_byte(qBlue(colour))});
+            transparency.push_back(png_byte(qAlpha(colour)));
+        }
+        job.Palette = palette.data();
+        job.PaletteSize = int(palette.size());
+        if (options.Alpha) {
+            job.Transparency = transparency.data();
+            job.TransparencySize = int(transparency.size());
+        }
+    }
+    rows.Pixels = &pixels;
+
+    // The parts are fixed by the rows alone, so the file is the same
+    // whatever the number of processors.
+    const int bandCount = (job.Height + kBandRows - 1) / kBandRows;
+    std::vector<TBand> bands(static_cast<size_t>(bandCount));
+    for (int i = 0; i < bandCount; ++i) {
+        bands[size_t(i)].FirstRow = i * kBandRows;
+        bands[size_t(i)].EndRow = std::min(job.Height, (i + 1) * kBandRows);
+    }
+    RunParts(bandCount, [&](int i) {
+        CompressBand(rows, options.Filter, level, i == bandCount - 1, bands[size_t(i)]);
+    });
+    // The zlib stream: header, the parts, the checksum of all raw bytes.
+    std::vector<png_byte> data;
+    const int levelFlag = level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
+    int header = 0x7800 | (levelFlag << 6);
+    header |= (31 - header % 31) % 31;
+    data.push_back(png_byte(header >> 8));
+    data.push_back(png_byte(header & 0xFF));
+    uLong adler = 1;
+    for (const TBand& band : bands) {
+        if (!band.Ok)
+            return Fail(error, QStringLiteral("Compression failed"));
+        data.insert(data.end(), band.Packed.begin(), band.Packed.end());
+        adler = adler32_combine(adler, band.Adler, z_off_t(band.Length));
+    }
+    for (int shift = 24; shift >= 0; shift -= 8)
+        data.push_back(png_byte(adler >> shift));
+    job.Data = data.data();
+    job.DataSize = data.size();
+
+    TWriteState state;
+    state.Device = &device;
+    job.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, RecordError, IgnoreWarning);
+    if (!job.Png)
+        return Fail(error, QStringLiteral("Out of memory"));
+    job.Info = png_create_info_struct(job.Png);
+    png_set_write_fn(job.Png, &state, WriteData, FlushData);
+    const bool written = job.Info && RunJob(job);
+    png_destroy_write_struct(&job.Png, job.Info ? &job.Info : nullptr);
+    if (!written)
+        return Fail(error, state.Failed ? QStringLiteral("Unable to write") : QString::fromLatin1(job.Message));
+    return true;
+}
+
+bool WritePng(const QImage& picture, const QString& fileName, const TPngOptions& options, QString* error)
+{
+    return WriteFileReplacing(
+        fileName, [&](QIODevice& device, QString* reason) { return WritePng(picture, device, options, reason); },
+        error);
+}
+
+int ReadPngDpi(const QString& fileName)
+{
+    // The chunks before the pixel data, read as they come.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    if (file.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return 0;
+    for (int chunk = 0; chunk < 1000; ++chunk) {
+        const QByteArray head = file.read(8);
+        if (head.size() != 8)
+            return 0;
+        const quint32 length = quint32(uchar(head[0])) << 24 | quint32(uchar(head[1])) << 16
+            | quint32(uchar(head[2])) << 8 | quint32(uchar(head[3]));
+        const QByteArray type = head.mid(4, 4);
+        if (type == "pHYs" && length == 9) {
+            const QByteArray data = file.read(4);
+            if (data.size() != 4)
+                return 0;
+            const quint32 x = quint32(uchar(data[0])) << 24 | quint32(uchar(data[1])) << 16
+                | quint32(uchar(data[2])) << 8 | quint32(uchar(data[3]));
+            return RoundHalfEvenInt(double(x) / 39.370079);
+        }
+        if (type == "IDAT" || type == "IEND" || !file.seek(file.pos() + qint64(length) + 4))
+            return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+// PNG files written through libpng: true colour with or without alpha, or a
+// palette of 1, 2, 4 or 8 bits with its transparency table; the resolution
+// in the pHYs chunk; the zlib level and the row filter as PNGCOMP asks.
+// The rows are filtered and deflated in parts of 128 rows on several
+// processors, the parts joined into one zlib stream; the parts depend on the
+// rows only, so the file is the same whatever the number of processors.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QIODevice;
+
+enum class TPngFilter { Fast, None, Sub, Up, Average, Paeth };
+
+struct TPngOptions {
+    // 0: true colour; 1, 2, 4 or 8: a palette of that many bits a pixel.
+    int PaletteBits = 0;
+    // True colour: RGBA; palette: a transparency table. Without it the
+    // picture is written opaque.
+    bool Alpha = false;
+    // zlib level 0..9; below 0 the fast default.
+    int Level = -1;
+    TPngFilter Filter = TPngFilter::Fast;
+    // Dots per inch written in the pHYs chunk; none when 0.
+    double Dpi = 0;
+};
+
+// The fast default (filter Fast, level below 0): zlib level 1 with the Sub
+// filter, which keeps the flat areas and gradients of a card small.
+inline constexpr int kPngFastLevel = 1;
+
+// The filter named by a PNGCOMP text (NONE, SUB, UP, AVERAGE, PAETH, in any
+// case); false for another text.
+bool PngFilterByName(const QString& name, TPngFilter& filter);
+
+// Writes the picture; the file is replaced only once it is complete. On
+// failure error tells why.
+bool WritePng(const QImage& picture, const QString& fileName, const TPngOptions& options, QString* error = nullptr);
+bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& options, QString* error = nullptr);
+
+// Pixels per metre for a resolution in dots per inch, rounded.
+int DotsPerMeter(double dpi);
+
+// The X pixels per unit of the pHYs chunk divided by 39.370079, rounded
+// (the unit is not looked at); 0 without the chunk or for no PNG.
+int ReadPngDpi(const QString& fileName);

@@ -1,0 +1,221 @@
+#include "platform/TiffFile.h"
+
+#include "platform/BitmapLimits.h"
+
+#include <QFile>
+
+#include <tiffio.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kStripBytes = 262144;
+
+bool Fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+QString CannotCreate(const QString& fileName)
+{
+    return QStringLiteral("Unable to create file '") + fileName + QLatin1Char('\'');
+}
+
+QString CannotWrite(const QString& fileName)
+{
+    return QStringLiteral("Failed to write '") + fileName + QLatin1Char('\'');
+}
+
+// libtiff's warnings and errors would go to standard error.
+void Silence()
+{
+    static const bool silenced = [] {
+        TIFFSetWarningHandler(nullptr);
+        TIFFSetErrorHandler(nullptr);
+        return true;
+    }();
+    (void)silenced;
+}
+
+TIFF* Open(const QString& fileName, const char* mode)
+{
+    Silence();
+    return TIFFOpen(QFile::encodeName(fileName).constData(), mode);
+}
+
+// Sets the tags of one page, in the order the file format lists them, and
+// writes its strips.
+bool WritePage(TIFF* tiff, const QImage& picture, bool rgb, double dpi, int page, int pages,
+               std::vector<uint8_t>& strip)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const int width = pixels.width();
+    const int height = pixels.height();
+    const int samples = rgb ? 3 : 4;
+    const int rowsPerStrip = TiffRowsPerStrip(width, height);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, rgb ? PHOTOMETRIC_RGB : PHOTOMETRIC_SEPARATED);
+    if (!rgb) {
+        TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+        TIFFSetField(tiff, TIFFTAG_NUMBEROFINKS, uint16_t(4));
+    }
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(rowsPerStrip));
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpi));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpi));
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    if (pages > 0) {
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tiff, TIFFTAG_PAGENUMBER, uint16_t(page), uint16_t(pages));
+    }
+    strip.resize(size_t(width) * size_t(rowsPerStrip) * size_t(samples));
+    for (int first = 0, index = 0; first < height; first += rowsPerStrip, ++index) {
+        const int rows = qMin(rowsPerStrip, height - first);
+        uint8_t* out = strip.data();
+        for (int y = first; y < first + rows; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const QRgb colour = in[x];
+                if (rgb) {
+                    *out++ = uint8_t(qRed(colour));
+                    *out++ = uint8_t(qGreen(colour));
+                    *out++ = uint8_t(qBlue(colour));
+                } else {
+                    const TCmyk cmyk = RgbToCmyk(qRed(colour), qGreen(colour), qBlue(colour));
+                    *out++ = uint8_t(cmyk.C);
+                    *out++ = uint8_t(cmyk.M);
+                    *out++ = uint8_t(cmyk.Y);
+                    *out++ = uint8_t(cmyk.K);
+                }
+            }
+        }
+        const tmsize_t bytes = tmsize_t(width) * rows * samples;
+        if (TIFFWriteEncodedStrip(tiff, uint32_t(index), strip.data(), bytes) != bytes)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TCmyk RgbToCmyk(int red, int green, int blue)
+{
+    TCmyk cmyk;
+    cmyk.K = qMin(255 - red, qMin(255 - green, 255 - blue));
+    cmyk.C = 255 - red - cmyk.K;
+    cmyk.M = 255 - green - cmyk.K;
+    cmyk.Y = 255 - blue - cmyk.K;
+    return cmyk;
+}
+
+int TiffRowsPerStrip(int width, int height)
+{
+    const qint64 rows = width > 0 ? kStripBytes / (qint64(width) * 3) : 1;
+    return int(qMax<qint64>(1, qMin<qint64>(rows, height)));
+}
+
+bool SaveTiff(const QImage& picture, const QString& fileName, bool rgb, double dpi, QString* error)
+{
+    if (picture.isNull())
+        return Fail(error, CannotWrite(fileName));
+    TIFF* tiff = Open(fileName, "w");
+    if (!tiff)
+        return Fail(error, CannotCreate(fileName));
+    std::vector<uint8_t> strip;
+    const bool written = WritePage(tiff, picture, rgb, dpi, 0, 0, strip);
+    TIFFClose(tiff);
+    if (!written) {
+        QFile::remove(fileName);
+        return Fail(error, CannotWrite(fileName));
+    }
+    return true;
+}
+
+struct TTiffPages::TState {
+    TIFF* Tiff = nullptr;
+    std::vector<uint8_t> Strip;
+};
+
+TTiffPages::TTiffPages(const QString& fileName, bool rgb, double dpi, int pageCount)
+    : m_state(std::make_unique<TState>()), m_fileName(fileName), m_rgb(rgb), m_dpi(dpi), m_pageCount(pageCount)
+{
+}
+
+TTiffPages::~TTiffPages()
+{
+    Close();
+}
+
+bool TTiffPages::AddPage(const QImage& picture, QString* error)
+{
+    if (m_failed)
+        return Fail(error, CannotWrite(m_fileName));
+    if (!m_state->Tiff) {
+        m_state->Tiff = Open(m_fileName, "w");
+        if (!m_state->Tiff) {
+            m_failed = true;
+            return Fail(error, CannotCreate(m_fileName));
+        }
+    }
+    ++m_page;
+    if (picture.isNull() || !WritePage(m_state->Tiff, picture, m_rgb, m_dpi, m_page, m_pageCount, m_state->Strip)
+        || !TIFFWriteDirectory(m_state->Tiff)) {
+        m_failed = true;
+        return Fail(error, CannotWrite(m_fileName));
+    }
+    return true;
+}
+
+bool TTiffPages::Close(QString* error)
+{
+    if (m_state->Tiff) {
+        TIFFClose(m_state->Tiff);
+        m_state->Tiff = nullptr;
+    }
+    return m_failed ? Fail(error, CannotWrite(m_fileName)) : true;
+}
+
+QImage LoadTiff(const QString& fileName, QString* error)
+{
+    TIFF* tiff = Open(fileName, "r");
+    if (!tiff) {
+        Fail(error, QStringLiteral("Unable to open file '") + fileName + QLatin1Char('\''));
+        return QImage();
+    }
+    uint32_t width = 0;
+    uint32_t height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    QImage picture;
+    if (width > 0 && height > 0 && !BitmapTooLarge(width, height))
+        picture = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+        TIFFClose(tiff);
+        Fail(error, QStringLiteral("Unable to create TBitmap buffer"));
+        return QImage();
+    }
+    // libtiff gives premultiplied R, G, B, A, top row first with
+    // ORIENTATION_TOPLEFT; it goes on past errors, as a viewer would.
+    std::vector<uint32_t> raster(size_t(width) * height);
+    const int read = TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0);
+    TIFFClose(tiff);
+    if (!read) {
+        Fail(error, QStringLiteral("Unable to open file '") + fileName + QLatin1Char('\''));
+        return QImage();
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(int(y)));
+        const uint32_t* in = raster.data() + size_t(y) * width;
+        for (uint32_t x = 0; x < width; ++x)
+            out[x] = qRgba(int(TIFFGetR(in[x])), int(TIFFGetG(in[x])), int(TIFFGetB(in[x])), int(TIFFGetA(in[x])));
+    }
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}

@@ -1,0 +1,181 @@
+// PNG files as the writer leaves them, chunk by chunk, and read back by
+// Qt's own PNG reader.
+#include "PictureTestSupport.h"
+
+#include "platform/PngFile.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Written(const QImage& picture, const TPngOptions& options)
+{
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    EXPECT_TRUE(WritePng(picture, buffer, options, &error)) << error.toStdString();
+    return file;
+}
+
+QImage ReadBack(const QByteArray& file)
+{
+    QImage picture;
+    picture.loadFromData(file, "PNG");
+    return picture;
+}
+
+TEST(PngFile, TheResolutionGoesIntoPhysInPixelsPerMetre)
+{
+    const struct {
+        double Dpi;
+        quint32 PerMetre;
+    } cases[] = {{300, 11811}, {96, 3780}, {72, 2835}, {2400, 94488}, {1, 39}};
+    for (const auto& c : cases) {
+        TPngOptions options;
+        options.Dpi = c.Dpi;
+        const QByteArray file = Written(ManyColours(5, 4, false), options);
+        const QByteArray phys = ChunkData(PngChunks(file), "pHYs");
+        ASSERT_EQ(phys.size(), 9) << c.Dpi;
+        EXPECT_EQ(BigEndian32(phys, 0), c.PerMetre) << c.Dpi;
+        EXPECT_EQ(BigEndian32(phys, 4), c.PerMetre) << c.Dpi;
+        EXPECT_EQ(phys[8], '\1') << c.Dpi; // metres
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("a.png"));
+        ASSERT_TRUE(WriteTestFile(name, file));
+        EXPECT_EQ(ReadPngDpi(name), qRound(c.PerMetre / 39.370079)) << c.Dpi;
+    }
+    EXPECT_TRUE(ChunkData(PngChunks(Written(ManyColours(5, 4, false), TPngOptions())), "pHYs").isEmpty());
+}
+
+TEST(PngFile, TrueColourWithAndWithoutAlpha)
+{
+    for (const bool alpha : {false, true}) {
+        const QImage picture = ManyColours(301, 300, alpha); // parts of 128 rows and a rest
+        TPngOptions options;
+        options.Alpha = alpha;
+        const QByteArray file = Written(picture, options);
+        const QList<TPngChunk> chunks = PngChunks(file);
+        ASSERT_FALSE(chunks.isEmpty());
+        for (const TPngChunk& chunk : chunks)
+            EXPECT_TRUE(chunk.CrcOk) << chunk.Type.constData();
+        EXPECT_EQ(chunks.front().Type, "IHDR");
+        EXPECT_EQ(chunks.back().Type, "IEND");
+        const QByteArray header = chunks.front().Data;
+        EXPECT_EQ(BigEndian32(header, 0), 301u);
+        EXPECT_EQ(BigEndian32(header, 4), 300u);
+        EXPECT_EQ(header[8], '\x08');
+        EXPECT_EQ(int(header[9]), alpha ? 6 : 2);
+        const QImage back = ReadBack(file).convertToFormat(picture.format());
+        EXPECT_EQ(back, picture) << alpha;
+    }
+}
+
+TEST(PngFile, PaletteDepthsKeepTheirColours)
+{
+    const QList<QRgb> colours = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(10, 200, 30), qRgb(255, 255, 255)};
+    for (const int bits : {1, 2, 4, 8}) {
+        const QImage picture = Stripes(colours.mid(0, bits == 1 ? 2 : 4), 37, 9);
+        TPngOptions options;
+        options.PaletteBits = bits;
+        const QByteArray file = Written(picture, options);
+        const QList<TPngChunk> chunks = PngChunks(file);
+        const QByteArray header = ChunkData(chunks, "IHDR");
+        EXPECT_EQ(int(header[8]), bits);
+        EXPECT_EQ(int(header[9]), 3) << bits;
+        EXPECT_EQ(ChunkData(chunks, "PLTE").size(), 3 * (bits == 1 ? 2 : 4)) << bits;
+        EXPECT_TRUE(ChunkData(chunks, "tRNS").isEmpty()) << bits;
+        // Rows of packed indices: filter byte and ceil(37 * bits / 8) bytes.
+        const QByteArray rows = Inflate(PngStream(chunks), 9 * (1 + (37 * bits + 7) / 8));
+        EXPECT_EQ(rows.size(), 9 * (1 + (37 * bits + 7) / 8)) << bits;
+        QImage back = ReadBack(file).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(back, picture) << bits;
+    }
+}
+
+TEST(PngFile, APaletteWithAlphaGetsATransparencyTable)
+{
+    const QList<QRgb> colours = {qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 0), qRgba(0, 255, 0, 64)};
+    TPngOptions options;
+    options.PaletteBits = 2;
+    options.Alpha = true;
+    const QByteArray file = Written(Stripes(colours, 6, 2), options);
+    EXPECT_EQ(ChunkData(PngChunks(file), "tRNS").size(), 3);
+    const QImage back = ReadBack(file).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(back.pixel(1, 0), qRgba(0, 0, 255, 0));
+    EXPECT_EQ(qAlpha(back.pixel(2, 1)), 64);
+    EXPECT_EQ(back.pixel(3, 1), qRgba(255, 0, 0, 255));
+}
+
+TEST(PngFile, TooManyColoursFallBackToTheFixedPalette)
+{
+    TPngOptions options;
+    options.PaletteBits = 4;
+    const QImage back = ReadBack(Written(ManyColours(40, 30, false), options));
+    const QList<QRgb> fixed = {qRgb(0, 0, 0),     qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+                               qRgb(0, 0, 128),   qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+                               qRgb(128, 128, 128), qRgb(255, 0, 0), qRgb(0, 255, 0),   qRgb(255, 255, 0),
+                               qRgb(0, 0, 255),   qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x)
+            ASSERT_TRUE(fixed.contains(back.pixel(x, y) | 0xFF000000u)) << x << "," << y;
+}
+
+TEST(PngFile, LevelAndFilterAreTheOnesAsked)
+{
+    const struct {
+        int Level;
+        TPngFilter Filter;
+        quint8 FilterByte;
+        quint8 HeaderByte; // the second byte of the zlib stream: the level class
+    } cases[] = {
+        {-1, TPngFilter::Fast, 1, 0x01},   {0, TPngFilter::None, 0, 0x01},  {1, TPngFilter::Sub, 1, 0x01},
+        {4, TPngFilter::Up, 2, 0x5E},      {6, TPngFilter::Average, 3, 0x9C}, {9, TPngFilter::Paeth, 4, 0xDA},
+    };
+    const QImage picture = ManyColours(33, 260, true);
+    for (const auto& c : cases) {
+        TPngOptions options;
+        options.Level = c.Level;
+        options.Filter = c.Filter;
+        options.Alpha = true;
+        const QByteArray file = Written(picture, options);
+        const QByteArray stream = PngStream(PngChunks(file));
+        ASSERT_GE(stream.size(), 2);
+        EXPECT_EQ(uchar(stream[0]), 0x78) << c.Level;
+        EXPECT_EQ(uchar(stream[1]), c.HeaderByte) << c.Level;
+        const qsizetype line = 1 + 33 * 4;
+        const QByteArray rows = Inflate(stream, 260 * line);
+        ASSERT_EQ(rows.size(), 260 * line) << c.Level;
+        for (int y = 0; y < 260; ++y)
+            ASSERT_EQ(uchar(rows[y * line]), c.FilterByte) << c.Level << " row " << y;
+        EXPECT_EQ(ReadBack(file).convertToFormat(QImage::Format_ARGB32), picture) << c.Level;
+    }
+}
+
+TEST(PngFile, FilterNamesAndFailures)
+{
+    TPngFilter filter = TPngFilter::Fast;
+    EXPECT_TRUE(PngFilterByName(QStringLiteral(" paeth "), filter));
+    EXPECT_EQ(filter, TPngFilter::Paeth);
+    EXPECT_TRUE(PngFilterByName(QStringLiteral("AVERAGE"), filter));
+    EXPECT_EQ(filter, TPngFilter::Average);
+    EXPECT_FALSE(PngFilterByName(QStringLiteral("ADAPTIVE"), filter));
+
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(WritePng(ManyColours(2, 2, false), dir.filePath(QStringLiteral("no/folder/a.png")), TPngOptions(),
+                          &error));
+    EXPECT_FALSE(error.isEmpty());
+    TPngOptions bad;
+    bad.PaletteBits = 3;
+    EXPECT_FALSE(WritePng(ManyColours(2, 2, false), dir.filePath(QStringLiteral("a.png")), bad, &error));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.png"))));
+    EXPECT_EQ(ReadPngDpi(dir.filePath(QStringLiteral("missing.png"))), 0);
+}
+
+} // namespace
