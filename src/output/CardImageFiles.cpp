@@ -138,6 +138,10 @@ bool WriteCardImage(const QImage& image, const QString& fileName, TImageType typ
     case TImageType::TiffRgb: written = WriteTiff(image, part, false, dpi); break;
     case TImageType::TiffCmyk: written = WriteTiff(image, part, true, dpi); break;
     }
+    // A temporary file is private to its owner; a card file is not.
+    if (written)
+        written = QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (written)
         written = std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
     if (!written)

@@ -66,6 +66,8 @@ TEST_F(CardImages, EachTypeCarriesTheCardsSizeAndResolution)
         EXPECT_LT(first.blue(), 15) << c.Name;
         const QColor second = QImage(Out(QString::fromLatin1(c.Name).replace(QLatin1String("01"), QLatin1String("02")))).pixelColor(40, 60);
         EXPECT_GT(second.blue(), 240) << c.Name;
+        // Written through a private temporary file, yet readable by others.
+        EXPECT_TRUE(QFileInfo(Out(QLatin1String(c.Name))).permissions().testFlag(QFileDevice::ReadOther)) << c.Name;
         QDir(Out()).removeRecursively();
     }
 }
