@@ -117,3 +117,40 @@ void BM_TypicalLine(benchmark::State& state)
 BENCHMARK(BM_TypicalLine)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// An IF condition of three comparisons per card: from its text, and
+// compiled once as the build does.
+const QString kCondition = QStringLiteral("(a|b|c=b) _AND_ _NOT_ (1|2|3>2) _OR_ (x=y)");
+
+void BM_IfConditionFromText(benchmark::State& state)
+{
+    TBenchDeck bench(DeckLines(3));
+    TarCounters counters = bench.deck.Counters;
+    int card = 0;
+    for (auto _ : state) {
+        counters.CardNumber = card++ % 3 + 1;
+        if (card % 1024 == 0)
+            bench.deck.IfTrace.Clear(); // a build's trace, not a million cards'
+        benchmark::DoNotOptimize(bench.deck.EvalCondition(kCondition, counters));
+    }
+}
+BENCHMARK(BM_IfConditionFromText)->Unit(benchmark::kMicrosecond);
+
+void BM_IfConditionCompiled(benchmark::State& state)
+{
+    TBenchDeck bench(DeckLines(3));
+    TarCounters counters = bench.deck.Counters;
+    const TConditionProgram program = TConditionProgram::Compile(kCondition);
+    int card = 0;
+    for (auto _ : state) {
+        counters.CardNumber = card++ % 3 + 1;
+        if (card % 1024 == 0)
+            bench.deck.IfTrace.Clear();
+        benchmark::DoNotOptimize(bench.deck.EvalCondition(program, counters));
+    }
+}
+BENCHMARK(BM_IfConditionCompiled)->Unit(benchmark::kMicrosecond);
+
+} // namespace

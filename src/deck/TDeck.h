@@ -357,6 +357,10 @@ public:
     bool EvalComparison(const QString& text, const TarCounters& counters);
     void BeginIf(const QString& condition, const TarCounters& counters);
     void ElseIf(const QString& condition, const TarCounters& counters);
+    // The same with a condition compiled once for the build.
+    bool EvalCondition(const TConditionProgram& condition, const TarCounters& counters);
+    void BeginIf(const TConditionProgram& condition, const TarCounters& counters);
+    void ElseIf(const TConditionProgram& condition, const TarCounters& counters);
     void ElseBranch();
     void EndIf();
     bool IfActive() const;

@@ -183,6 +183,19 @@ double ExpressionEvaluation::Calc(const QString& text)
         s.replace(m_frameChar, QString::number(m_counters.FrameNumber));
     s = UpperAscii(s);
 
+    // Most texts are plain arithmetic by now: no variable, no counter.
+    const bool letters = std::any_of(s.cbegin(), s.cend(), [](QChar ch) { return ch >= u'A' && ch <= u'Z'; });
+    if (letters) {
+        s = ApplyVariables(s);
+        s = ApplyCounters(s, text);
+    }
+    s = ApplyOperators(s);
+    double result = 0;
+    return TryDotStrToFloat(s, result) ? result : 0;
+}
+
+QString ExpressionEvaluation::ApplyVariables(QString s) const
+{
     const TarCounters& c = m_counters;
     const struct {
         const char* name;
@@ -198,11 +211,7 @@ double ExpressionEvaluation::Calc(const QString& text)
         if (s.contains(name))
             s.replace(name, ExpressionNumberText(v.value));
     }
-
-    s = ApplyCounters(s, text);
-    s = ApplyOperators(s);
-    double result = 0;
-    return TryDotStrToFloat(s, result) ? result : 0;
+    return s;
 }
 
 QString ExpressionEvaluation::ApplyCounters(QString s, const QString& given)

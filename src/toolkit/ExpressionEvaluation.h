@@ -47,6 +47,8 @@ private:
     static QString Abbreviated(const QString& text);
     void Spend(qint64 chars);
     double Operand(const QString& text);
+    // The variables TL, TR, ... IW, IH replaced by their values.
+    QString ApplyVariables(QString s) const;
     QString ApplyCounters(QString s, const QString& given);
     QString ApplyOperators(QString s);
 

@@ -1,5 +1,6 @@
 #include "toolkit/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,10 +38,17 @@ QString FloatToStr(double x)
     if (x == 0)
         return QStringLiteral("0");
 
-    // 15 significant digits as d.dddddddddddddde[+-]XX. Only the digits and the
-    // exponent are taken, so the C locale's decimal separator does not matter.
+    // Whole numbers below 10^15 have at most 15 digits: written as they are.
+    if (std::fabs(x) < 1e15 && x == std::trunc(x)) {
+        char whole[24];
+        const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<long long>(x)).ptr;
+        return QString::fromLatin1(whole, end - whole);
+    }
+
+    // 15 significant digits as d.dddddddddddddde[+-]XX, correctly rounded;
+    // to_chars never looks at the locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", x);
+    *std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14).ptr = '\0';
     const char* p = buf;
     const bool negative = (*p == '-');
     if (negative)
