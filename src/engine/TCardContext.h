@@ -96,6 +96,10 @@ public:
     // Logs message with the line's prefix.
     void Report(const TDirectiveCall& call, const QString& message);
 
+    // FOLDER: the deck's working folder, in front of the relative file names
+    // of the lines after it (for this and later cards).
+    void SetWorkingFolder(const QString& folder) { m_deck.Folder = folder; }
+
     // ---- Deck services ----
     QL_CARD_SERVICE(ParseX)
     QL_CARD_SERVICE(ParseY)
@@ -142,6 +146,7 @@ public:
     QL_CARD_SERVICE(SetChromaKeyColors)
     QL_CARD_SERVICE(SetIconCaseSensitive)
     QL_CARD_SERVICE(GetSourceLineNumber)
+    QL_CARD_SERVICE(SetCardTag)
 
 private:
     TDeck& deckForServices() { return m_deck; }

@@ -199,6 +199,9 @@ private:
     void DispatchVariant(TBuildRun& run, const TWorkLine& line, const QString& text, int index, int variant,
                          int card);
     int ProcessFor(TBuildRun& run, const QString& params, int index, int card);
+    // THREADS (build/MultiProcessBuild.cpp): the whole deck built by child
+    // processes of the program, their cards loaded into the store.
+    void BuildMultiProcess(TBuildRun& run);
     int ProcessNext(TBuildRun& run, int index);
     void FinishBuild(TBuildRun& run);
     void CopyPass(TBuildRun& run);

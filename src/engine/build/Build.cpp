@@ -108,8 +108,7 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     }
     // A build over child processes covers the whole deck; a chosen range or
     // RENDER keeps it in this process.
-    const bool rangeChosen = request.FromMainWindow
-        && (!request.StartText.trimmed().isEmpty() || !request.EndText.trimmed().isEmpty());
+    const bool rangeChosen = request.FromMainWindow && request.UserRange;
     if (deck.ThreadCount != 1 && (rangeChosen || !deck.RenderRange.isEmpty() || deck.RenderEntries.Count() > 0))
         deck.ThreadCount = 1;
 
@@ -117,6 +116,14 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Lines.Count() - 1;
     PlanCopies(run);
 
+    // A child of a build over several processes (it has an instance id)
+    // builds its slice itself.
+    if (deck.ThreadCount > 1 && m_settings->InstanceId.isEmpty()) {
+        BuildMultiProcess(run);
+        deck.SetPreviewScroll(scroll.first, scroll.second);
+        FinishBuild(run);
+        return;
+    }
     const bool canvasWork = !deck.CanvasWorkRange.isEmpty();
     for (int i = 0; i <= cards && deck.Building; ++i) {
         for (int j = 0; j < 2 && deck.Building; ++j) {
