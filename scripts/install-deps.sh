@@ -16,6 +16,8 @@ PACKAGES=(
   libzstd-dev libqt6sql6-psql
   # CMYK copies of PDF files and pictures of PDF pages
   ghostscript
+  # linked workbooks: .xlsx/.xlsm/.ods read (liborcus with ixion and boost headers), .xls read
+  liborcus-dev libixion-dev libboost-dev libfreexl-dev
   # downloads (DOWNLOAD and linked on-line data)
   curl
   # tests and benchmarks

@@ -35,5 +35,8 @@ void TDeck::ResetLinkSettings()
     LinkFillCount = defaults.LinkFillCount;
     LinkCsvEncoding = defaults.LinkCsvEncoding;
     LinkMultiColumns.Clear();
+    LinkMultiUsed = true;
+    LinkMulDis.clear();
+    ClearLinkFileDates();
     LabelMerge = false;
 }

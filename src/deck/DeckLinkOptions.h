@@ -4,7 +4,10 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <array>
 
 // LINKCSV encodings.
 enum TCsvEncoding : quint8 { kCsvAnsi, kCsvUtf7, kCsvUtf8, kCsvUtf16, kCsvUtf16BE };
@@ -29,6 +32,16 @@ struct TDeckLinkOptions {
     QString LinkEncodeCsv;     // reset by every validation
     quint8 LinkCsvEncoding = kCsvAnsi;
 
+    // The lists of the LINK switches: LINKMULDIS fields, LINKEXEC entries
+    // and the LINKCOLOR entries "LABEL,FIELD" of the modes F, B, N, S.
+    QStringList LinkMulDis;
+    QStringList LinkExec;
+    std::array<QStringList, 4> LinkColors;
+    bool LinkMultiUsed = true;   // some LINK used the LINKMULTI entries
+    // Where on-line sheets are downloaded from: the key is appended
+    // URL-encoded. Empty: the sheet service's export address.
+    QString SheetExportAddress;
+
     QString OutputFolder;      // "/OUTPUT=": where SAVE puts names without a folder
     int UserRangeStart = 0;    // the main window's Start and End boxes; 0: all
     int UserRangeEnd = 0;
@@ -40,6 +53,9 @@ struct TDeckLinkOptions {
         LinkAdo = false;
         LinkEncode = TDeckLinkOptions().LinkEncode;
         LinkEncodeCsv.clear();
+        LinkExec.clear();
+        for (QStringList& list : LinkColors)
+            list.clear();
     }
 };
 

@@ -55,6 +55,8 @@ public:
     virtual void HidePreviewRectangle(const TDeck* /*deck*/) {}
     // Saves the deck's linked-data editors that hold changes.
     virtual void SaveLinkEditors(const TDeck* /*deck*/) {}
+    // LINKAUTO: the timer that validates again when a linked file changes.
+    virtual void SetLinkTimer(bool /*on*/) {}
 
     // What the stand-in was given.
     Bookmark BookmarkAt(int n) const { return Valid(n) ? m_bookmarks[size_t(n)] : Bookmark{}; }

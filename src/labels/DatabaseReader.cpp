@@ -1,0 +1,201 @@
+// Database tables linked through a ".conn" file, read with Qt SQL. The file
+// holds a Qt SQL connection text: "driver=QSQLITE|QPSQL|QODBC" and the
+// connection's options, one "key=value" a line or separated by ";"
+// (database, host, port, user, password, options). The database is opened
+// read-only where the driver allows it; the sheet part names a table
+// (quoted as an identifier) or is a single SELECT statement. Connection
+// texts and passwords never reach a message.
+#include "labels/LinkReader.h"
+
+#include "toolkit/EscapeCodes.h"
+#include "toolkit/TextFile.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace {
+
+struct TConnection {
+    QString Driver;
+    QString Database;
+    QString Host;
+    int Port = -1;
+    QString User;
+    QString Password;
+    QString Options;
+};
+
+bool ParseConnection(const QString& text, TConnection& c, QString& error)
+{
+    QString joined = text;
+    joined.replace(QLatin1Char('\n'), QLatin1Char(';')).replace(QLatin1Char('\r'), QLatin1Char(';'));
+    QStringList options;
+    for (const QString& part : joined.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = part.left(eq).trimmed().toLower();
+        const QString value = part.mid(eq + 1).trimmed();
+        if (key == QLatin1String("driver"))
+            c.Driver = value.toUpper();
+        else if (key == QLatin1String("database") || key == QLatin1String("dbname"))
+            c.Database = value;
+        else if (key == QLatin1String("host") || key == QLatin1String("hostname"))
+            c.Host = value;
+        else if (key == QLatin1String("port"))
+            c.Port = value.toInt();
+        else if (key == QLatin1String("user") || key == QLatin1String("username"))
+            c.User = value;
+        else if (key == QLatin1String("password"))
+            c.Password = value;
+        else if (key == QLatin1String("provider")) {
+            error = QStringLiteral("ADO providers are not available here: the connection file needs "
+                                   "driver=QSQLITE, QPSQL or QODBC");
+            return false;
+        } else
+            options << part.trimmed();
+    }
+    c.Options = options.join(QLatin1Char(';'));
+    if (c.Driver != QLatin1String("QSQLITE") && c.Driver != QLatin1String("QPSQL") &&
+        c.Driver != QLatin1String("QODBC")) {
+        error = QStringLiteral("Unknown database driver <") + c.Driver +
+                QStringLiteral(">, only QSQLITE, QPSQL and QODBC are accepted");
+        return false;
+    }
+    return true;
+}
+
+// A single SELECT statement: begins with SELECT (or WITH) and holds no ";"
+// except one at the very end.
+bool IsSingleSelect(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.endsWith(QLatin1Char(';')))
+        t.chop(1);
+    const QString upper = t.toUpper();
+    return (upper.startsWith(QLatin1String("SELECT ")) || upper.startsWith(QLatin1String("WITH "))) &&
+           !t.contains(QLatin1Char(';'));
+}
+
+QString SafeFieldName(QString name)
+{
+    for (const QChar c : {u'"', u',', u';', u'[', u']', u'{', u'}'})
+        name.remove(c);
+    return name.replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+class TDatabaseLinkReader : public TLinkReader {
+public:
+    explicit TDatabaseLinkReader(const TLinkReadOptions& options) : m_options(options) {}
+
+    bool Read(const QString& file, const QString& sheet, TLinkTable& table, QString& error) override
+    {
+        table.Separator = QLatin1Char('\t');
+        QString text;
+        if (!ReadTextFile(file, text)) {
+            error = QStringLiteral("Unable to read <") + file + QLatin1Char('>');
+            return false;
+        }
+        TConnection c;
+        if (!ParseConnection(text, c, error))
+            return false;
+        const QString name = QStringLiteral("quillor_link_") + QUuid::createUuid().toString(QUuid::Id128);
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(c.Driver, name);
+            ok = Query(db, c, file, sheet, table, error);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ok;
+    }
+
+private:
+    bool Query(QSqlDatabase& db, const TConnection& c, const QString& file, const QString& sheet, TLinkTable& table,
+               QString& error)
+    {
+        db.setDatabaseName(c.Database);
+        db.setHostName(c.Host);
+        if (c.Port > 0)
+            db.setPort(c.Port);
+        db.setUserName(c.User);
+        db.setPassword(c.Password);
+        QString options = c.Options;
+        if (c.Driver == QLatin1String("QSQLITE"))
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
+        if (!db.open()) {
+            // The driver's text may quote the connection: it is not shown.
+            error = QStringLiteral("Unable to open the database of <") + file + QLatin1Char('>');
+            return false;
+        }
+        if (c.Driver == QLatin1String("QPSQL"))
+            QSqlQuery(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"), db);
+        const QStringList tables = db.tables(QSql::AllTables);
+        QString statement;
+        const QString wanted = sheet.trimmed();
+        QString found;
+        for (const QString& t : tables)
+            if (wanted.isEmpty() ? found.isEmpty() : t.compare(wanted, Qt::CaseInsensitive) == 0)
+                found = t;
+        if (!found.isEmpty()) {
+            statement = QStringLiteral("SELECT * FROM ") + db.driver()->escapeIdentifier(found, QSqlDriver::TableName);
+        } else if (!wanted.isEmpty() && IsSingleSelect(wanted)) {
+            statement = wanted;
+        } else if (!wanted.isEmpty()) {
+            error = QStringLiteral("Only a table name or a single SELECT statement is accepted: <") + wanted +
+                    QLatin1Char('>');
+            return false;
+        } else {
+            return true;
+        }
+        db.transaction();
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(statement)) {
+            error = QStringLiteral("Database query failed: ") + query.lastError().databaseText();
+            db.rollback();
+            return false;
+        }
+        const QSqlRecord record = query.record();
+        QStringList header;
+        for (int f = 0; f < record.count(); ++f)
+            header << SafeFieldName(record.fieldName(f));
+        table.Rows << header.join(QLatin1Char('\t'));
+        while (query.next()) {
+            QStringList cells;
+            for (int f = 0; f < record.count(); ++f) {
+                const QVariant v = query.value(f);
+                QString cell;
+                if (!v.isNull()) {
+                    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                        cell = NumberCellText(v.toDouble());
+                    else if (v.typeId() == QMetaType::Bool)
+                        cell = v.toBool() ? m_options.TrueWord : m_options.FalseWord;
+                    else
+                        cell = v.toString();
+                }
+                cells << CellToParam(cell, m_options.LineBreak, m_options.Encode, m_options.DecodeLt,
+                                     m_options.DecodeGt);
+            }
+            table.Rows << cells.join(QLatin1Char('\t'));
+        }
+        db.rollback();
+        return true;
+    }
+
+    TLinkReadOptions m_options;
+};
+
+} // namespace
+
+std::unique_ptr<TLinkReader> MakeDatabaseLinkReader(const TLinkReadOptions& options)
+{
+    return std::make_unique<TDatabaseLinkReader>(options);
+}

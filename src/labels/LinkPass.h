@@ -1,0 +1,94 @@
+// The LINK pass of the validation: LINK lines become label lines, one per
+// field, whose values are the field's cells joined by "|" (one per card).
+// It applies the LINK switches in script order, expands the LINK..ENDLINK,
+// SEQUENCE and IMAGEENC blocks, filters, sorts, shuffles and multiplies rows
+// and reports the number of cards the LINK lines made.
+//
+// The pass reaches the engine only through TLinkPassEngine, so it lives
+// below it; the readers of each kind of source are in LinkReader.h.
+#pragma once
+
+#include "labels/InlineFunctions.h"
+#include "labels/LinkReader.h"
+#include "toolkit/LabelList.h"
+
+#include <QString>
+#include <QStringList>
+
+class TDeck;
+class TLog;
+
+class TLinkPassEngine {
+public:
+    virtual ~TLinkPassEngine() = default;
+    virtual QString EvalFunctions(TLineContext& line, const QString& text) = 0;
+    // Errors on working line lineIndex: the fatal one ends the validation,
+    // the recoverable one turns the line into a comment.
+    virtual void Fatal(const QString& message, int lineIndex) = 0;
+    virtual void LineError(const QString& message, int lineIndex) = 0;
+    // A missing linked file the user is offered to create after the passes.
+    virtual void OfferCsvFile(const QString& file) = 0;
+    virtual void OfferWorkbook(const QString& file, const QString& sheet) = 0;
+    // One card is being built for a preview: nothing is offered.
+    virtual bool SingleCardBuild() const = 0;
+    // The main window's LINKAUTO timer.
+    virtual void SetLinkTimer(bool on) = 0;
+};
+
+// Most copies one linked row may make, and most cards one LINK may make.
+inline constexpr int kMaxLinkCopies = 100000;
+
+class TLinkPass {
+public:
+    // step 0 ("step 1") or 1 ("step 2"); reset: the first call of a
+    // validation. labels: the command-line label values, "[NAME]" first.
+    TLinkPass(TDeck& deck, TLog& log, TLinkPassEngine& engine, int step, bool reset, const TLabelList& labels);
+
+    // False only when a linked file is missing in step 2.
+    bool Run(int& rowCount);
+
+private:
+    struct TLinkFile;
+    struct TFields;
+
+    void HandleLine(int& i);
+    bool ApplySwitch(const QString& name, QString value, int i);
+    void HandleLink(int& i, const QString& value);
+    void HandleSequence(int& i, const QString& value);
+    void HandleImageEnc(int& i, const QString& value);
+    // The lines after line i up to one reading endWord; -1 when missing.
+    int BlockEnd(int i, const QString& endWord) const;
+
+    bool ResolveFile(TLinkFile& file);
+    int LinkTable(const TLinkFile& file, TLinkTable& table, const QStringList& fieldParams, int i, int firstCard,
+                  QStringList& labelLines);
+    void Keep(int i);
+    void KeepText(const QString& line, int i);
+    void SyntaxError(const QString& syntax, int i);
+    bool OnOff(const QString& directive, const QString& value, int i, bool& result);
+    TLineContext Context(int i);
+
+    TDeck& m_deck;
+    TLog& m_log;
+    TLinkPassEngine& m_engine;
+    int m_step;
+    bool m_reset;
+    bool m_result = true;
+    int m_rowCount = 0;
+
+    // Pass-local state.
+    TLabelList m_labels;
+    QList<QPair<QString, QString>> m_replacements;
+    std::array<QStringList, 3> m_split;
+    bool m_hasSplit = false;
+    QString m_sortField;
+    bool m_sortDescending = false;
+    bool m_sortNumeric = false;
+    bool m_merge = false;
+    bool m_cache = false;
+    bool m_deferred = false;
+    bool m_inMacro = false;
+
+    QStringList m_keptLines;
+    QStringList m_keptNumbers;
+};

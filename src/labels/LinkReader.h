@@ -1,0 +1,79 @@
+// The readers behind the LINK pass: one per kind of source (text and CSV
+// files, workbooks, old binary workbooks, databases), each turning a sheet
+// into text rows whose cells are joined by one separator, the first row
+// holding the column names.
+#pragma once
+
+#include "deck/DeckSettings.h"
+
+#include <QChar>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class TDeck;
+
+// What the deck's LINK switches say about reading a source.
+struct TLinkReadOptions {
+    QChar Separator = QLatin1Char(',');   // of text and CSV files
+    QString LineBreak = QStringLiteral("#LINE#BREAK#");
+    QString Tab;
+    QString TrueWord = QStringLiteral("True");
+    QString FalseWord = QStringLiteral("False");
+    bool Uni = true;
+    bool Font = false;
+    QString Encode = QStringLiteral("\",;[]{}"); // cell characters written as codes
+    QString EncodeCsv;                           // the same for text files
+    quint8 CsvEncoding = 0;                      // TCsvEncoding
+    THtmlTags Styles = DefaultHtmlTags();
+    QList<QPair<QString, QString>> Replacements; // LINKREP, in order
+    bool DecodeLt = true;
+    bool DecodeGt = true;
+
+    static TLinkReadOptions FromDeck(const TDeck& deck);
+};
+
+// The cell-property lists LINKCOLOR reads, one tab-joined row per sheet row:
+// font colour, background colour ("#RRGGBB"), font name, font size.
+enum TLinkColorMode { kColorFont, kColorBack, kColorName, kColorSize };
+
+struct TLinkTable {
+    QStringList Rows;
+    QChar Separator = QLatin1Char('\t');
+    std::array<QStringList, 4> Properties;
+};
+
+class TLinkReader {
+public:
+    virtual ~TLinkReader() = default;
+    // The rows of the sheet (a name, a query, or empty for the first);
+    // false with a message when the source cannot be read.
+    virtual bool Read(const QString& file, const QString& sheet, TLinkTable& table, QString& error) = 0;
+    // The sheet names of a workbook, in order; empty for other sources.
+    virtual QStringList SheetNames(const QString& /*file*/) { return {}; }
+};
+
+// The reader for a file by its extension: .xlsx .xlsm .ods workbooks,
+// .xls binary workbooks, .conn database links, anything else text.
+std::unique_ptr<TLinkReader> LinkReaderFor(const QString& file, const TLinkReadOptions& options);
+
+// Readers, for the factory and the tests.
+std::unique_ptr<TLinkReader> MakeTextLinkReader(const TLinkReadOptions& options);
+std::unique_ptr<TLinkReader> MakeWorkbookLinkReader(const TLinkReadOptions& options);
+std::unique_ptr<TLinkReader> MakeXlsLinkReader(const TLinkReadOptions& options);
+std::unique_ptr<TLinkReader> MakeDatabaseLinkReader(const TLinkReadOptions& options);
+
+// Text lines as rows: every LINKENCCSV character written as its code.
+void TextLinesToTable(const QStringList& lines, const TLinkReadOptions& options, TLinkTable& table);
+
+// A workbook or database cell made a parameter: tabs become the LINKTAB
+// text, the LINKREP pairs apply, line feeds become the LINKNEW text and the
+// escape set and LINKENCODE characters become codes.
+QString WorkbookCellText(QString text, const TLinkReadOptions& options);
+
+// A number cell as text: general form with "." whatever the locale.
+QString NumberCellText(double value);

@@ -1,0 +1,170 @@
+#include "labels/LinkRows.h"
+
+#include "labels/FunctionSupport.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/TRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+QStringList SplitLinkRow(const QString& row, QChar separator)
+{
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    bool startOfCell = true;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const QChar c = row[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < row.size() && row[i + 1] == u'"') {
+                cell += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+            continue;
+        }
+        if (c == separator) {
+            cells.append(cell);
+            cell.clear();
+            startOfCell = true;
+            continue;
+        }
+        if (c == u'"' && startOfCell) {
+            quoted = true;
+            startOfCell = false;
+            continue;
+        }
+        startOfCell = false;
+        cell += c;
+    }
+    cells.append(cell);
+    return cells;
+}
+
+namespace {
+
+enum class TCompare { Equal, Different, Greater, Less, GreaterEqual, LessEqual, Inside, Outside };
+
+struct TOperator {
+    const char16_t* Text;
+    TCompare Compare;
+};
+
+// Looked for in this order: the first found decides.
+constexpr TOperator kOperators[] = {
+    {u"<>", TCompare::Different}, {u">=", TCompare::GreaterEqual}, {u"<=", TCompare::LessEqual},
+    {u"==", TCompare::Equal},     {u"=", TCompare::Equal},         {u">", TCompare::Greater},
+    {u"<", TCompare::Less},       {u"@", TCompare::Inside},        {u"#", TCompare::Outside},
+};
+
+// -1, 0 or 1: integers as integers, numbers as numbers, else ordinal text.
+int CompareValues(const QString& a, const QString& b)
+{
+    int ia = 0;
+    int ib = 0;
+    if (ReadInt(a, ia) && ReadInt(b, ib))
+        return ia < ib ? -1 : (ia > ib ? 1 : 0);
+    double da = 0;
+    double db = 0;
+    if (ReadNumber(a, da) && ReadNumber(b, db))
+        return da < db ? -1 : (da > db ? 1 : 0);
+    const int c = a.compare(b, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+bool LinkFilterMatches(const QString& condition, const QStringList& header, const QStringList& cells)
+{
+    for (const TOperator& op : kOperators) {
+        const QString text = QString::fromUtf16(op.Text);
+        const qsizetype at = condition.indexOf(text);
+        if (at < 0)
+            continue;
+        const QString field = TrimUnguarded(condition.left(at));
+        const QString value = Unquote(condition.mid(at + text.size()).trimmed());
+        int column = -1;
+        for (int i = 0; i < header.size(); ++i)
+            if (header[i].trimmed().compare(field, Qt::CaseInsensitive) == 0)
+                column = i;
+        if (column < 0)
+            return false;
+        const QString cell = Unquote(column < cells.size() ? cells[column] : QString());
+        switch (op.Compare) {
+        case TCompare::Inside:
+            return value.contains(cell);
+        case TCompare::Outside:
+            return !value.contains(cell);
+        case TCompare::Equal:
+            return CompareValues(cell, value) == 0;
+        case TCompare::Different:
+            return CompareValues(cell, value) != 0;
+        case TCompare::Greater:
+            return CompareValues(cell, value) > 0;
+        case TCompare::Less:
+            return CompareValues(cell, value) < 0;
+        case TCompare::GreaterEqual:
+            return CompareValues(cell, value) >= 0;
+        case TCompare::LessEqual:
+            return CompareValues(cell, value) <= 0;
+        }
+    }
+    return false;
+}
+
+void SortLinkRows(QStringList& rows, QChar separator, int column, bool hasHeader, bool numeric, bool descending)
+{
+    const qsizetype first = hasHeader ? 1 : 0;
+    if (rows.size() - first < 2)
+        return;
+    struct TKeyed {
+        QString Key;
+        QString Row;
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(size_t(rows.size() - first));
+    for (qsizetype i = first; i < rows.size(); ++i) {
+        const QStringList cells = SplitLinkRow(rows[i], separator);
+        keyed.push_back({column < cells.size() ? cells[column] : cells.value(0), rows[i]});
+    }
+    if (numeric) {
+        // Numbers become their distance from the smallest, in thousandths,
+        // written to 15 digits: text order is then numeric order.
+        double smallest = std::numeric_limits<double>::max();
+        std::vector<int> isNumber(keyed.size());
+        std::vector<double> values(keyed.size());
+        for (size_t i = 0; i < keyed.size(); ++i) {
+            isNumber[i] = ReadNumber(keyed[i].Key, values[i]) ? 1 : 0;
+            if (isNumber[i])
+                smallest = std::min(smallest, values[i]);
+        }
+        for (size_t i = 0; i < keyed.size(); ++i) {
+            if (!isNumber[i])
+                continue;
+            const double distance = std::min((values[i] - smallest) * 1000.0, 9.0e14);
+            keyed[i].Key = QString::number(qint64(RoundHalfEven(distance))).rightJustified(15, QLatin1Char('0'));
+        }
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
+        return a.Key.compare(b.Key, Qt::CaseInsensitive) < 0;
+    });
+    if (descending)
+        std::reverse(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        rows[first + qsizetype(i)] = keyed[i].Row;
+}
+
+void ShuffleLinkRows(QStringList& rows, TRandom& random)
+{
+    for (qsizetype i = rows.size() - 1; i > 1; --i) {
+        const qsizetype j = 1 + random.Below(int(i));
+        rows.swapItemsAt(i, j);
+    }
+}

@@ -1,0 +1,27 @@
+// Operations on the rows of a linked sheet: splitting a row into cells,
+// the LINKFILTER conditions, LINKSORT and LINKRANDOM.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+class TRandom;
+
+// The cells of a row split at the separator; a cell in double quotes may
+// hold the separator and loses its quotes ("" inside stands for one quote).
+// Blanks are kept.
+QStringList SplitLinkRow(const QString& row, QChar separator);
+
+// One LINKFILTER condition "field op value" against a row, given the header
+// cells (field names) and the row's cells. A field that is no column fails.
+bool LinkFilterMatches(const QString& condition, const QStringList& header, const QStringList& cells);
+
+// The data rows (all rows after the first when hasHeader, else all) sorted
+// by the cell at column: numerically with numeric, in reverse with
+// descending; text keys compare ignoring case.
+void SortLinkRows(QStringList& rows, QChar separator, int column, bool hasHeader, bool numeric,
+                  bool descending);
+
+// The rows after the first put in random order.
+void ShuffleLinkRows(QStringList& rows, TRandom& random);

@@ -1,0 +1,182 @@
+#include "labels/XlsxWriter.h"
+
+#include "labels/FunctionSupport.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+namespace {
+
+QString ColumnName(int column)
+{
+    QString name;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        name.prepend(QChar(u'A' + (c - 1) % 26));
+    return name;
+}
+
+// Text cells refer to the workbook's shared strings (readers handle them
+// everywhere; inline strings they do not all read).
+QByteArray SheetXml(const TXlsxSheet& sheet, QStringList& strings, QHash<QString, int>& index)
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("worksheet"));
+    w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main"));
+    w.writeStartElement(QStringLiteral("sheetData"));
+    for (int r = 0; r < sheet.Rows.size(); ++r) {
+        w.writeStartElement(QStringLiteral("row"));
+        w.writeAttribute(QStringLiteral("r"), QString::number(r + 1));
+        for (int c = 0; c < sheet.Rows[r].size(); ++c) {
+            const TXlsxCell& cell = sheet.Rows[r][c];
+            w.writeStartElement(QStringLiteral("c"));
+            w.writeAttribute(QStringLiteral("r"), ColumnName(c) + QString::number(r + 1));
+            if (cell.Bold)
+                w.writeAttribute(QStringLiteral("s"), QStringLiteral("1"));
+            if (cell.Number) {
+                w.writeTextElement(QStringLiteral("v"), cell.Text);
+            } else {
+                auto found = index.constFind(cell.Text);
+                if (found == index.cend()) {
+                    found = index.insert(cell.Text, int(strings.size()));
+                    strings.append(cell.Text);
+                }
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+                w.writeTextElement(QStringLiteral("v"), QString::number(*found));
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndDocument();
+    return xml;
+}
+
+QByteArray SharedStringsXml(const QStringList& strings)
+{
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("sst"));
+    w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main"));
+    w.writeAttribute(QStringLiteral("count"), QString::number(strings.size()));
+    w.writeAttribute(QStringLiteral("uniqueCount"), QString::number(strings.size()));
+    for (const QString& text : strings) {
+        w.writeStartElement(QStringLiteral("si"));
+        w.writeStartElement(QStringLiteral("t"));
+        w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        w.writeCharacters(text);
+        w.writeEndElement();
+        w.writeEndElement();
+    }
+    w.writeEndDocument();
+    return xml;
+}
+
+QByteArray Escaped(const QString& text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+bool AddPart(QuaZip& zip, const QString& name, const QByteArray& bytes)
+{
+    QuaZipFile file(&zip);
+    if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
+        return false;
+    const bool ok = file.write(bytes) == bytes.size();
+    file.close();
+    return ok && file.getZipError() == 0;
+}
+
+} // namespace
+
+TXlsxCell XlsxCellOf(const QString& text)
+{
+    double value = 0;
+    const QString t = text.trimmed();
+    if (!t.isEmpty() && ReadNumber(t, value))
+        return {t, true, false};
+    return {text, false, false};
+}
+
+bool WriteXlsx(const QString& fileName, const QList<TXlsxSheet>& sheets)
+{
+    const QString temporary = fileName + QStringLiteral(".part");
+    bool ok = true;
+    {
+        QuaZip zip(temporary);
+        if (!zip.open(QuaZip::mdCreate))
+            return false;
+        QByteArray types =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+            "<Override PartName=\"/xl/workbook.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+            "<Override PartName=\"/xl/styles.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+            "<Override PartName=\"/xl/sharedStrings.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+        QByteArray book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
+        QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+        QStringList strings;
+        QHash<QString, int> index;
+        for (int i = 0; i < sheets.size(); ++i) {
+            const QByteArray n = QByteArray::number(i + 1);
+            types += "<Override PartName=\"/xl/worksheets/sheet" + n +
+                     ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+            book += "<sheet name=\"" + Escaped(sheets[i].Name) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+            rels += "<Relationship Id=\"rId" + n +
+                    "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                    "Target=\"worksheets/sheet" + n + ".xml\"/>";
+            ok = ok && AddPart(zip, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), SheetXml(sheets[i], strings, index));
+        }
+        types += "</Types>";
+        book += "</sheets></workbook>";
+        rels += "<Relationship Id=\"rIdS\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                "Target=\"styles.xml\"/>"
+                "<Relationship Id=\"rIdT\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+                "Target=\"sharedStrings.xml\"/></Relationships>";
+        const QByteArray styles =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+            "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+            "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+            "<borders count=\"1\"><border/></borders>"
+            "<cellStyleXfs count=\"1\"><xf fontId=\"0\"/></cellStyleXfs>"
+            "<cellXfs count=\"2\"><xf fontId=\"0\"/><xf fontId=\"1\" applyFont=\"1\"/></cellXfs>"
+            "</styleSheet>";
+        const QByteArray rootRels =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+            "Target=\"xl/workbook.xml\"/></Relationships>";
+        ok = ok && AddPart(zip, QStringLiteral("[Content_Types].xml"), types) &&
+             AddPart(zip, QStringLiteral("_rels/.rels"), rootRels) &&
+             AddPart(zip, QStringLiteral("xl/workbook.xml"), book) &&
+             AddPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), rels) &&
+             AddPart(zip, QStringLiteral("xl/styles.xml"), styles) &&
+             AddPart(zip, QStringLiteral("xl/sharedStrings.xml"), SharedStringsXml(strings));
+        zip.close();
+        ok = ok && zip.getZipError() == 0;
+    }
+    if (!ok) {
+        QFile::remove(temporary);
+        return false;
+    }
+    QFile::remove(fileName);
+    return QFile::rename(temporary, fileName);
+}
