@@ -135,6 +135,7 @@ void TDeck::ResetCardState()
 void TDeck::ResetDrawingState()
 {
     ClearSaveZips();
+    ClearGeneratedFiles();
     ChromaKeyMode = kKeyTopLeft;
     ResetPen();
     BrushMode = 0;

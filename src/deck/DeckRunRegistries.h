@@ -126,6 +126,7 @@ struct TDeckBuildRegistries {
     TStringListD PrecomputedSizes; // key with a TObjFloatDuo, kept in the ".precomp" file
     std::vector<TRangeSubEntry> RangeSubs;
     std::vector<TSaveZipEntry> SaveZips;
+    QStringList GeneratedFiles;  // files SAVE wrote that go at the build's end (flag F)
 
     TDeckBuildRegistries();
 
@@ -169,4 +170,8 @@ struct TDeckBuildRegistries {
     // SAVE into zip archives.
     void AddSaveZip(const QString& file, const QString& archive);
     void ClearSaveZips() { SaveZips.clear(); }
+
+    // Files deleted at the end of the build, each listed once.
+    void AddGeneratedFile(const QString& file);
+    void ClearGeneratedFiles() { GeneratedFiles.clear(); }
 };
