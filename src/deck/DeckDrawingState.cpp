@@ -136,6 +136,7 @@ void TDeck::ResetDrawingState()
 {
     ClearSaveZips();
     ClearGeneratedFiles();
+    CanvasFont = TCanvasFont();
     ChromaKeyMode = kKeyTopLeft;
     ResetPen();
     BrushMode = 0;

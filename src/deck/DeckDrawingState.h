@@ -48,8 +48,24 @@ struct TDeckFontStyle {
     int FontOutlineY = 0;
     int FontStepX = 3;
     int FontStepY = 3;
+    bool FontSmoothing = true;        // FONTALIAS: text drawn anti-aliased
     int HtmlMinFontSize = 2147483647; // the smallest HTMLFONT size of the card
     double HtmlBaseFontSize = 0;      // pixel size of the last HTML font style giving one
+};
+
+// The font of the card's canvas, which FONT, FONTRANGE and TEXTFONT set
+// and TEXT draws with. It is not reset per card: a card starts with the
+// font the last one left (a build starts from the default).
+struct TCanvasFont {
+    QString Name = QStringLiteral("Arial");
+    int Size = 8;                     // points of the canvas (already scaled to the card)
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+
+    void ClearStyle() { Bold = Italic = Underline = StrikeOut = false; }
+    friend bool operator==(const TCanvasFont&, const TCanvasFont&) = default;
 };
 
 // COLOR: the tint applied to drawn images and texts.
@@ -176,6 +192,7 @@ struct TDeckDrawingState : TDeckFontStyle, TDeckTint, TDeckBeziersPath, TDeckPen
                            TDeckImageFilter, TDeckLayerPlacement, TDeckCmyk, TDeckPngComp,
                            TDeckColorRegisters {
     TBezierPoints TextBezier{};
+    TCanvasFont CanvasFont;
 
     quint8 ChromaKeyMode = kKeyTopLeft;
     std::vector<TColor> ChromaKeyColors{kWhite};

@@ -124,6 +124,7 @@ public:
     QL_CARD_SERVICE(ResolveRange)
     QL_CARD_SERVICE(UsesBaseRange)
     QL_CARD_SERVICE(SetDrawRect)
+    QL_CARD_SERVICE(AdvanceLastRect)
     QL_CARD_SERVICE(SetDrawRects)
     QL_CARD_SERVICE(UpdateLimitVars)
     QL_CARD_SERVICE(UpdateLimitLabels)
