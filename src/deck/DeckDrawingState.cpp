@@ -138,6 +138,7 @@ void TDeck::ResetCardState()
 void TDeck::ResetDrawingState()
 {
     ClearSaveZips();
+    ClearGeneratedFiles();
     CanvasFont = TCanvasFont();
     ChromaKeyMode = kKeyTopLeft;
     ResetPen();

@@ -164,7 +164,7 @@ struct TDeckLayerPlacement {
 enum TLayerMode : int { kLayerOverCard = 2, kLayerOverCanvas = 3 };
 
 // CMYK (JPEG pictures of SAVE).
-enum TJpegColorSpace : quint8 {
+enum TJpegSpaceCode : quint8 {
     kJpegAuto, kJpegGray, kJpegRgb, kJpegCmyk, kJpegYcbcr, kJpegYcbcrk, kJpegYcck
 };
 struct TDeckCmyk {

@@ -137,6 +137,7 @@ struct TDeckBuildRegistries {
     std::vector<TRangeSubEntry> RangeSubs;
     std::vector<TSaveZipEntry> SaveZips;
     std::vector<TCopyArea> CopyAreas; // COPY's stored copies, in the order stored; kept until a validation
+    QStringList GeneratedFiles;  // files SAVE wrote that go at the build's end (flag F)
 
     TDeckBuildRegistries();
 
@@ -182,4 +183,7 @@ struct TDeckBuildRegistries {
     void ClearSaveZips() { SaveZips.clear(); }
 
     void ClearCopyAreas() { CopyAreas.clear(); }
+    // Files deleted at the end of the build, each listed once.
+    void AddGeneratedFile(const QString& file);
+    void ClearGeneratedFiles() { GeneratedFiles.clear(); }
 };

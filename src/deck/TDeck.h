@@ -204,6 +204,14 @@ public:
     // NAME_ITEM holding the item's positions.
     void ApplyRangeAuto(const QString& name);
 
+    // After the last card: every file SAVE lines asked to zip goes into its
+    // archive (one new archive per name, entries under the files' names);
+    // the archives that could not be written. The list is emptied.
+    QStringList ZipSavedFiles();
+    // Deletes the files listed for deletion at the build's end (SAVE's F
+    // flag); with clear the list is emptied.
+    void DeleteGeneratedFiles(bool clear);
+
     // ---- Drawing records and card geometry (DeckDrawingRecords.cpp) ----
 
     // An alpha parameter: a percentage, "@" and a gradient, "&" and its

@@ -28,6 +28,7 @@
 #include "shell/TDMBase.h"
 #include "toolkit/TarCounters.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,7 @@
 class TCardContext;
 class TCardSurface;
 class TDeck;
+struct TDisplayData;
 class THost;
 struct TBuildRun;
 struct TLineContext;
@@ -91,6 +93,23 @@ public:
     const TBuildStats& LastBuild() const { return m_lastBuild; }
     // "Warning: counter ..." for every counter used before it was set.
     void CounterWarnings(TDeck& deck);
+
+    // SAVE of parameters on a surface: the build's per-card lines, and the
+    // writers of whole pictures (DISPLAY sheets, the canvas, pages) with
+    // card 0, forced, line 0. False when the card lies outside the line's
+    // range; true otherwise, whether or not a file could be written.
+    bool CmdSave(const QImage& surface, TDeck& deck, const QString& parameters, int card, bool forced,
+                 int lineIndex);
+
+    // ---- DISPLAY sheets (build/DisplaySheets.cpp) ----
+
+    // The whole canvas in the deck's paper colour.
+    void ClearCanvasSheet(TDeck& deck, QImage& canvas);
+    // Writes one sheet from the canvas under the entry's name ("§" the sheet
+    // number, "#" the cards on it); nothing for an empty name or in a child
+    // process of a build over several processes.
+    void SaveDisplaySheet(TDeck& deck, const QImage& canvas, const QString& fileName, int cards, int sheet,
+                          const TDisplayData& entry, const QString& flags);
 
     // ---- The driver (Validate.cpp) ----
 
@@ -206,6 +225,7 @@ private:
     void FinishBuild(TBuildRun& run);
     void CopyPass(TBuildRun& run);
     void WriteDeferredOutputs(TBuildRun& run);
+    void WriteDisplaySheets(TBuildRun& run);
 
     void ResetForValidation(ValidationState& state);
     void RunPasses(ValidationState& state);
