@@ -2,12 +2,8 @@
 // nothing, the pick of a card's value from long "|" sequences, and the
 // per-line work of a typical drawing line (range test, split, two sequence
 // picks, one expression, four measures).
-#include "deck/TDeck.h"
+#include "BenchDeck.h"
 #include "engine/TCardContext.h"
-#include "engine/TEngine.h"
-#include "shell/TDMBase.h"
-#include "shell/THeadlessHost.h"
-#include "shell/TLog.h"
 #include "toolkit/Expression.h"
 
 #include <benchmark/benchmark.h>
@@ -15,30 +11,6 @@
 namespace {
 
 // A deck of tiny cards, so drawing costs nothing beside the loop.
-struct TBenchDeck {
-    THeadlessHost host{nullptr, false};
-    TDMBase settings;
-    TLog log;
-    TEngine engine{log, host, settings};
-    TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
-
-    explicit TBenchDeck(const QString& script)
-    {
-        deck.SetGuiAttached(false);
-        log.SetEnabled(false);
-        if (!engine.Validate(deck, script))
-            throw std::runtime_error("bench deck not valid");
-    }
-    void Build()
-    {
-        TBuildRequest request;
-        request.FromMainWindow = false;
-        request.First = 1;
-        request.Last = deck.CardCount;
-        engine.Build(deck, request);
-    }
-};
-
 QString DeckLines(int cards)
 {
     return QStringLiteral("CARDS=%1\nCARDSIZE=0.1,0.1\nDPI=30\nBORDER=NONE\n").arg(cards);
@@ -115,5 +87,42 @@ void BM_TypicalLine(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TypicalLine)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// An IF condition of three comparisons per card: from its text, and
+// compiled once as the build does.
+const QString kCondition = QStringLiteral("(a|b|c=b) _AND_ _NOT_ (1|2|3>2) _OR_ (x=y)");
+
+void BM_IfConditionFromText(benchmark::State& state)
+{
+    TBenchDeck bench(DeckLines(3));
+    TarCounters counters = bench.deck.Counters;
+    int card = 0;
+    for (auto _ : state) {
+        counters.CardNumber = card++ % 3 + 1;
+        if (card % 1024 == 0)
+            bench.deck.IfTrace.Clear(); // a build's trace, not a million cards'
+        benchmark::DoNotOptimize(bench.deck.EvalCondition(kCondition, counters));
+    }
+}
+BENCHMARK(BM_IfConditionFromText)->Unit(benchmark::kMicrosecond);
+
+void BM_IfConditionCompiled(benchmark::State& state)
+{
+    TBenchDeck bench(DeckLines(3));
+    TarCounters counters = bench.deck.Counters;
+    const TConditionProgram program = TConditionProgram::Compile(kCondition);
+    int card = 0;
+    for (auto _ : state) {
+        counters.CardNumber = card++ % 3 + 1;
+        if (card % 1024 == 0)
+            bench.deck.IfTrace.Clear();
+        benchmark::DoNotOptimize(bench.deck.EvalCondition(program, counters));
+    }
+}
+BENCHMARK(BM_IfConditionCompiled)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -14,3 +14,13 @@ JOBS="${JOBS:-$(nproc)}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLOR_SANITIZE=ON -DQUILLOR_TESTS=ON
 cmake --build "$BUILD_DIR" -j "$JOBS"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+
+# The tests that share clones, caches, generators and worker threads run
+# again under ThreadSanitizer, with the fuzz regressions.
+TSAN_DIR="${TSAN_DIR:-build-tsan}"
+TSAN_TESTS="test_platform test_images test_engine test_deck test_labels test_store test_fuzz"
+TSAN_FILTER="Thread|Clone|Parallel|SameTime|InBands|PngFile|LabCache|Processors|DeckCopies|TDeckCopy|Fuzz"
+cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLOR_TSAN=ON -DQUILLOR_TESTS=ON
+# shellcheck disable=SC2086 # one word per target
+cmake --build "$TSAN_DIR" -j "$JOBS" --target $TSAN_TESTS
+ctest --test-dir "$TSAN_DIR" --output-on-failure -j "$JOBS" -R "$TSAN_FILTER"

@@ -1,15 +1,468 @@
 #include "app/TfrmMain.h"
 
+#include "app/FormPlacementIO.h"
+#include "app/SidePanel.h"
+#include "app/TMainHost.h"
+#include "app/TMainSession.h"
 #include "app/TQtPagePrinter.h"
+#include "deck/TDeckView.h"
+#include "platform/AppPaths.h"
+#include "run/ScriptSession.h"
+#include "shell/THeadlessHost.h"
 #include "shell/THost.h"
+#include "shell/TLog.h"
 
-#include <memory>
+#include <Qsci/qsciscintilla.h>
 
-TfrmMain::TfrmMain(QWidget* parent)
-    : QMainWindow(parent)
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// What the deck of the window's tab changes in it.
+class TMainDeckView : public TDeckView {
+public:
+    explicit TMainDeckView(TfrmMain& window) : m_window(window) {}
+
+    void SetStatusPanel(const TDeck*, int panel, const QString& text) override
+    {
+        if (panel == 1)
+            m_window.statusBar()->showMessage(text);
+    }
+    void SetRangeStartBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(card, deck->RangeEnd); }
+    void SetRangeEndBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(deck->RangeStart, card); }
+    void UpdateDeckActions(const TDeck*) override { m_window.UpdateDeckActions(); }
+    void RefreshCardView(const TDeck*) override { m_window.ShowCard(1); }
+
+private:
+    TfrmMain& m_window;
+};
+
+struct TPanelButton {
+    int Row;
+    const char* Action;
+    int Layout;
+};
+
+// The side panel, row by row.
+const TPanelButton kPanelButtons[] = {
+    {1, "actNew", 3},          {1, "actNewWizard", 4},    {2, "actOpen", 3},         {2, "actOpenAll", 4},
+    {3, "actReopen", 0},       {4, "actNewLibrary", 0},   {5, "actSave", 3},         {5, "actSaveAs", 4},
+    {6, "actExit", 0},         {8, "actValidate", 0},     {8, "actValBuild", 0},     {9, "actBuild", 0},
+    {10, "actPrint", 0},       {11, "actSaveImg", 3},     {11, "actSaveImgMT", 4},   {12, "actCreatePDF", 3},
+    {12, "actConvertPDF", 4},  {13, "actCreateGIF", 1},   {13, "actCreateTIFF", 2},  {14, "actBuildMax", 0},
+    {15, "actPrintScript", 0}, {16, "actInsert", 0},      {17, "actLinks", 0},       {18, "actSearch", 3},
+    {18, "actReplace", 4},     {19, "actCommentAdd", 5},  {19, "actCommentToggle", 6}, {19, "actCommentRem", 7},
+    {20, "actAutoIndAdd", 1},  {20, "actAutoIndRem", 2},  {21, "actHelp", 3},        {21, "actModify", 4},
+    {22, "actSetup", 3},       {22, "actInfo", 4},
+};
+
+} // namespace
+
+TfrmMain::TfrmMain(bool hidden, QWidget* parent)
+    : QMainWindow(parent), m_hidden(hidden)
 {
-    setWindowTitle(QStringLiteral("Quillor"));
-    resize(1200, 800);
+    // The settings module first: everything after reads it.
+    m_settings.DataModuleCreate();
+    SetDMBase(&m_settings);
+    setWindowTitle(QStringLiteral("Quillor - Ver. 1.29.1"));
+    setMinimumSize(700, 600);
+    ReadMainWindowSettings(m_window);
+
+    CreateWidgets();
+    if (hidden) {
+        // Log lines and messages go to standard error as they happen.
+        m_host = std::make_unique<THeadlessHost>(stderr, false);
+    } else {
+        auto host = std::make_unique<TMainHost>(this, meLog, labLog, pbCard);
+        m_mainHost = host.get();
+        m_host = std::move(host);
+        m_host->InstallWindow<TDeckView>(std::make_unique<TMainDeckView>(*this));
+    }
+    SetCurrentHost(m_host.get());
     // The deck's pages go to Qt's printer system.
-    CurrentHost().InstallWindow<TPagePrinter>(std::make_unique<TQtPagePrinter>());
+    m_host->InstallWindow<TPagePrinter>(std::make_unique<TQtPagePrinter>());
+    m_session = std::make_unique<TMainSession>(*this, *m_host, m_settings);
+    CreateActions();
+
+    LoadFormPlacement(*this, QStringLiteral("form_main"), 1227, 731, true);
+    if (m_window.FontAutoload)
+        m_fonts.LoadAll(AppPaths::ProgramFolder(), m_session->Log());
+    UpdateDeckActions();
+
+    // The command line runs once the window exists; a hidden program runs
+    // it at once (main).
+    timStart = new QTimer(this);
+    timStart->setSingleShot(true);
+    timStart->setInterval(1000);
+    connect(timStart, &QTimer::timeout, this, [this] {
+        const TBatchOutcome outcome = ProcessCommandLine(QCoreApplication::arguments().mid(1));
+        if (outcome.Close)
+            close();
+    });
+    if (!hidden)
+        timStart->start();
+}
+
+TfrmMain::~TfrmMain()
+{
+    m_fonts.UnloadAll();
+    if (!m_settings.NoIniSave)
+        SaveFormPlacement(*this, QStringLiteral("form_main"));
+    m_window.AutoBuild = chkAutoBuild->isChecked();
+    WriteMainWindowSettings(m_window, !m_settings.NoIniSave);
+    // The log outlives the engine and the deck only as long as it is saved.
+    m_session->Log().SaveAtExit(m_settings);
+    m_session.reset();
+    SetCurrentHost(nullptr);
+    m_settings.DataModuleDestroy();
+    SetDMBase(nullptr);
+}
+
+TScriptSession& TfrmMain::Session()
+{
+    return *m_session;
+}
+
+void TfrmMain::CreateWidgets()
+{
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    pnLeft = new QWidget(splitter);
+    pnLeft->setMinimumWidth(110);
+    pnLeft->installEventFilter(this);
+
+    auto* center = new QSplitter(Qt::Vertical, splitter);
+    meEditBase = new QsciScintilla(center);
+    meEditBase->setUtf8(true);
+    meEditBase->setMarginLineNumbers(0, true);
+    meEditBase->setMarginWidth(0, QStringLiteral("00000"));
+    auto* logPanel = new QWidget(center);
+    auto* logLayout = new QVBoxLayout(logPanel);
+    logLayout->setContentsMargins(0, 0, 0, 0);
+    meLog = new QPlainTextEdit(logPanel);
+    meLog->setReadOnly(true);
+    labLog = new QLabel(logPanel);
+    logLayout->addWidget(meLog);
+    logLayout->addWidget(labLog);
+    center->setSizes({m_window.FontSize * 60, m_window.LogHeight});
+
+    auto* right = new QWidget(splitter);
+    right->setMinimumWidth(m_window.PanRightWidth);
+    auto* rightLayout = new QVBoxLayout(right);
+    dbiCard = new QLabel(right);
+    dbiCard->setAlignment(Qt::AlignCenter);
+    dbiCard->setMinimumSize(160, 220);
+    rightLayout->addWidget(dbiCard, 1);
+    auto* range = new QHBoxLayout();
+    edStart = new QLineEdit(right);
+    edStart->setToolTip(QStringLiteral("Double click to copy to End"));
+    edEnd = new QLineEdit(right);
+    edEnd->setToolTip(QStringLiteral("Double click to copy to Start"));
+    range->addWidget(new QLabel(QStringLiteral("Start"), right));
+    range->addWidget(edStart);
+    range->addWidget(new QLabel(QStringLiteral("End"), right));
+    range->addWidget(edEnd);
+    rightLayout->addLayout(range);
+    pbCard = new QProgressBar(right);
+    rightLayout->addWidget(pbCard);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), right);
+    btnCancel->hide();
+    rightLayout->addWidget(btnCancel);
+    chkAutoBuild = new QCheckBox(QStringLiteral("Auto build"), right);
+    chkAutoBuild->setToolTip(QStringLiteral("See in real time the changes in the source script"));
+    chkAutoBuild->setChecked(m_window.AutoBuild);
+    chkPartial = new QCheckBox(QStringLiteral("Partial"), right);
+    chkPartial->setToolTip(QStringLiteral("Render the card until the position of the caret in the editor"));
+    chkPartial->setChecked(m_window.Partial);
+    rightLayout->addWidget(chkAutoBuild);
+    rightLayout->addWidget(chkPartial);
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
+
+    // A typed range is the user's: the validation keeps it and THREADS
+    // leaves the build in this process.
+    connect(edStart, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_userRange = true;
+        m_session->Deck().UserRangeStart = text.trimmed().toInt();
+    });
+    connect(edEnd, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_userRange = true;
+        m_session->Deck().UserRangeEnd = text.trimmed().toInt();
+    });
+    timAutoBuild = new QTimer(this);
+    timAutoBuild->setSingleShot(true);
+    connect(timAutoBuild, &QTimer::timeout, this, &TfrmMain::timAutoBuildTimer);
+    connect(meEditBase, &QsciScintilla::textChanged, this, [this] {
+        if (m_loading)
+            return;
+        m_session->Deck().SetModified(true);
+        if (chkAutoBuild->isChecked() && !m_singleCard) {
+            timAutoBuild->stop();
+            timAutoBuild->setInterval(1000);
+            timAutoBuild->start();
+        }
+    });
+}
+
+QAction* TfrmMain::AddAction(const QString& name, const QString& caption, const QKeySequence& key,
+                             void (TfrmMain::*slot)())
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setShortcut(key);
+    addAction(action);
+    if (slot)
+        connect(action, &QAction::triggered, this, slot);
+    else
+        action->setEnabled(false); // filled by a later part of the window
+    return action;
+}
+
+QAction* TfrmMain::Action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void TfrmMain::CreateActions()
+{
+    using K = QKeySequence;
+    AddAction(QStringLiteral("actNew"), QStringLiteral("&New deck"), K(), &TfrmMain::actNewExecute);
+    AddAction(QStringLiteral("actNewWizard"), QStringLiteral("wiz"), K(), nullptr);
+    AddAction(QStringLiteral("actOpen"), QStringLiteral("&Open deck"), K(), &TfrmMain::actOpenExecute);
+    AddAction(QStringLiteral("actOpenAll"), QStringLiteral("all"), K(), nullptr);
+    AddAction(QStringLiteral("actReopen"), QStringLiteral("&Reopen deck >"), K(), nullptr);
+    AddAction(QStringLiteral("actNewLibrary"), QStringLiteral("Library"), K(), nullptr);
+    AddAction(QStringLiteral("actSave"), QStringLiteral("Save"), K(), &TfrmMain::actSaveExecute);
+    AddAction(QStringLiteral("actSaveAs"), QStringLiteral("as"), K(), &TfrmMain::actSaveAsExecute);
+    AddAction(QStringLiteral("actExit"), QStringLiteral("E&xit program"), K(Qt::ALT | Qt::Key_X),
+              &TfrmMain::actExitExecute);
+    AddAction(QStringLiteral("actValidate"), QStringLiteral("&Validate"), K(Qt::ALT | Qt::Key_V),
+              &TfrmMain::actValidateExecute);
+    AddAction(QStringLiteral("actValBuild"), QStringLiteral("Validate+B&uild"), K(), &TfrmMain::actValBuildExecute);
+    AddAction(QStringLiteral("actBuild"), QStringLiteral("&Build deck"), K(Qt::ALT | Qt::Key_B),
+              &TfrmMain::actBuildExecute);
+    AddAction(QStringLiteral("actBuildCard"), QStringLiteral("Build card"), K(Qt::CTRL | Qt::Key_B),
+              &TfrmMain::actBuildCardExecute);
+    AddAction(QStringLiteral("actBuildPreVisual"), QStringLiteral("Build pre visual"), K(),
+              &TfrmMain::actBuildPreVisualExecute);
+    AddAction(QStringLiteral("actBuildMax"), QStringLiteral("Build max"), K(), &TfrmMain::actBuildMaxExecute);
+    AddAction(QStringLiteral("actStop"), QStringLiteral("Cancel"), K(), &TfrmMain::actStopExecute);
+    AddAction(QStringLiteral("actRangeAll"), QStringLiteral("&All deck"), K(Qt::ALT | Qt::Key_A),
+              &TfrmMain::actRangeAllExecute);
+    AddAction(QStringLiteral("actPrint"), QStringLiteral("&Print deck"), K(Qt::ALT | Qt::Key_P),
+              &TfrmMain::actPrintExecute);
+    AddAction(QStringLiteral("actSaveImg"), QStringLiteral("&Save images"), K(Qt::ALT | Qt::Key_S),
+              &TfrmMain::actSaveImgExecute);
+    AddAction(QStringLiteral("actSaveImgMT"), QStringLiteral("MT"), K(), &TfrmMain::actSaveImgMtExecute)
+        ->setToolTip(QStringLiteral("Save images - multi threaded"));
+    AddAction(QStringLiteral("actCreatePDF"), QStringLiteral("PDF"), K(Qt::ALT | Qt::Key_C),
+              &TfrmMain::actCreatePdfExecute);
+    AddAction(QStringLiteral("actConvertPDF"), QStringLiteral("CP"), K(), nullptr)
+        ->setToolTip(QStringLiteral("Convert PDF to images"));
+    AddAction(QStringLiteral("actCreateGIF"), QStringLiteral("GIFa"), K(), &TfrmMain::actCreateGifExecute);
+    AddAction(QStringLiteral("actCreateTIFF"), QStringLiteral("TIFF"), K(), nullptr);
+    AddAction(QStringLiteral("actPrintScript"), QStringLiteral("Print script"), K(), nullptr);
+    AddAction(QStringLiteral("actInsert"), QStringLiteral("Insert >"), K(), nullptr);
+    AddAction(QStringLiteral("actLinks"), QStringLiteral("Linked data"), K(), nullptr);
+    AddAction(QStringLiteral("actSearch"), QStringLiteral("Find"), K(), nullptr);
+    AddAction(QStringLiteral("actReplace"), QStringLiteral("rpl"), K(), nullptr);
+    AddAction(QStringLiteral("actCommentAdd"), QStringLiteral("Add"), K(), nullptr);
+    AddAction(QStringLiteral("actCommentToggle"), QStringLiteral("Com"), K(), nullptr);
+    AddAction(QStringLiteral("actCommentRem"), QStringLiteral("Rem"), K(), nullptr);
+    AddAction(QStringLiteral("actAutoIndAdd"), QStringLiteral("Indent."), K(), nullptr);
+    AddAction(QStringLiteral("actAutoIndRem"), QStringLiteral("No ind."), K(), nullptr);
+    AddAction(QStringLiteral("actHelp"), QStringLiteral("Help (F1)"), K(), nullptr);
+    AddAction(QStringLiteral("actModify"), QStringLiteral("(F2)"), K(), nullptr);
+    AddAction(QStringLiteral("actSetup"), QStringLiteral("Config"), K(), nullptr);
+    AddAction(QStringLiteral("actInfo"), QStringLiteral("&Info"), K(Qt::ALT | Qt::Key_I), nullptr);
+    AddAction(QStringLiteral("actStoreSave"), QStringLiteral("Save store as..."), K(), &TfrmMain::actStoreSaveExecute);
+    AddAction(QStringLiteral("actStoreLoad"), QStringLiteral("Load..."), K(), &TfrmMain::actStoreLoadExecute);
+    AddAction(QStringLiteral("actBatchStd"), QStringLiteral("Batch"), K(), &TfrmMain::actBatchStdExecute);
+    AddAction(QStringLiteral("actBatchStdAsync"), QStringLiteral("Batch (async.)"), K(),
+              &TfrmMain::actBatchStdAsyncExecute);
+    AddAction(QStringLiteral("actBatchPDF"), QStringLiteral("Batch PDF"), K(), &TfrmMain::actBatchPdfExecute);
+    AddAction(QStringLiteral("actBatchPDFAsync"), QStringLiteral("Batch PDF (async.)"), K(),
+              &TfrmMain::actBatchPdfAsyncExecute);
+    QAction* autoBuild = AddAction(QStringLiteral("actAutoBuild"), QStringLiteral("Auto build"), K(Qt::Key_F5),
+                                   nullptr);
+    autoBuild->setEnabled(true);
+    connect(autoBuild, &QAction::triggered, chkAutoBuild, &QCheckBox::toggle);
+    QAction* partial = AddAction(QStringLiteral("actPartial"), QStringLiteral("Partial"), K(Qt::Key_F10), nullptr);
+    partial->setEnabled(true);
+    connect(partial, &QAction::triggered, chkPartial, &QCheckBox::toggle);
+    Action(QStringLiteral("actStop"))->setVisible(false);
+    connect(btnCancel, &QPushButton::clicked, Action(QStringLiteral("actStop")), &QAction::trigger);
+
+    for (const TPanelButton& entry : kPanelButtons) {
+        QAction* action = Action(QLatin1String(entry.Action));
+        auto* button = new QPushButton(action->text(), pnLeft);
+        button->setObjectName(QStringLiteral("btn") + QLatin1String(entry.Action).mid(3));
+        button->setEnabled(action->isEnabled());
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button, [button, action] {
+            button->setEnabled(action->isEnabled());
+            button->setVisible(action->isVisible());
+        });
+        m_sideButtons.push_back({button, entry.Row, entry.Layout});
+    }
+    // vbbuttons: Validate and Build deck, or Validate+Build.
+    const bool combined = m_window.VbButtons == 1;
+    Action(QStringLiteral("actValidate"))->setVisible(!combined);
+    Action(QStringLiteral("actBuild"))->setVisible(!combined);
+    Action(QStringLiteral("actValBuild"))->setVisible(combined);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    for (const char* name : {"actNew", "actOpen", "actSave", "actSaveAs", "actExit"})
+        file->addAction(Action(QLatin1String(name)));
+    QMenu* build = menuBar()->addMenu(QStringLiteral("&Build"));
+    for (const char* name : {"actValidate", "actValBuild", "actBuild", "actBuildCard", "actBuildPreVisual",
+                             "actBuildMax", "actStop", "actRangeAll", "actAutoBuild", "actPartial"})
+        build->addAction(Action(QLatin1String(name)));
+    QMenu* output = menuBar()->addMenu(QStringLiteral("&Output"));
+    for (const char* name : {"actPrint", "actCreatePDF", "actSaveImg", "actSaveImgMT", "actCreateGIF", "actCreateTIFF",
+                             "actConvertPDF", "actStoreSave", "actStoreLoad", "actBatchStd", "actBatchStdAsync",
+                             "actBatchPDF", "actBatchPDFAsync"})
+        output->addAction(Action(QLatin1String(name)));
+    LayoutSidePanel();
+}
+
+void TfrmMain::LayoutSidePanel()
+{
+    for (const TSideButton& entry : m_sideButtons)
+        entry.Button->setGeometry(SideButtonGeometry(entry.Row, entry.Layout, pnLeft->width(), pnLeft->height()));
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pnLeft && event->type() == QEvent::Resize)
+        LayoutSidePanel();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    LayoutSidePanel();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    const TDeck& deck = m_session->Deck();
+    if (!m_hidden && deck.Modified && !m_window.NewTabNewOpen) {
+        const auto answer = QMessageBox::question(this, QStringLiteral("Quillor"),
+                                                  QStringLiteral("Do you want to save changes?"),
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !m_session->SaveScript())) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+TBatchOutcome TfrmMain::ProcessCommandLine(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return {};
+    const TCommandLine line = ParseCommandLine(arguments);
+    dbiCard->clear();
+    const TBatchOutcome outcome = RunCommandLine(line, *m_session);
+    if (!outcome.Error.isEmpty() && !outcome.Close && !m_hidden)
+        m_session->Log().Add(outcome.Error);
+    UpdateDeckActions();
+    if (!outcome.Close)
+        ShowCard(1);
+    return outcome;
+}
+
+QString TfrmMain::EditorText() const
+{
+    return meEditBase->text();
+}
+
+void TfrmMain::SetEditorText(const QString& text)
+{
+    m_loading = true;
+    meEditBase->setText(text);
+    m_loading = false;
+}
+
+QString TfrmMain::StartText() const
+{
+    return edStart->text();
+}
+
+QString TfrmMain::EndText() const
+{
+    return edEnd->text();
+}
+
+bool TfrmMain::PartialOn() const
+{
+    return chkPartial->isChecked();
+}
+
+int TfrmMain::CaretLine() const
+{
+    int line = 0;
+    int index = 0;
+    meEditBase->getCursorPosition(&line, &index);
+    return line + 1;
+}
+
+void TfrmMain::SetRangeBoxes(int start, int end)
+{
+    edStart->setText(QString::number(start));
+    edEnd->setText(QString::number(end));
+}
+
+void TfrmMain::ShowCard(int card)
+{
+    const TDeck& deck = m_session->Deck();
+    QImage picture = deck.CardStore.Card(card);
+    for (int k = 1; picture.isNull() && k <= deck.CardCount; ++k)
+        picture = deck.CardStore.Card(card = k);
+    m_shownCard = picture.isNull() ? 1 : card;
+    if (picture.isNull()) {
+        dbiCard->clear();
+        return;
+    }
+    dbiCard->setPixmap(QPixmap::fromImage(picture).scaled(dbiCard->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TfrmMain::UpdateDeckActions()
+{
+    if (!m_session)
+        return;
+    const TDeck& deck = m_session->Deck();
+    Action(QStringLiteral("actSave"))->setEnabled(deck.SaveEnabled || deck.FileName.isEmpty());
+    Action(QStringLiteral("actBuild"))->setEnabled(deck.Validated);
+    for (const char* name : {"actPrint", "actStoreSave"})
+        Action(QLatin1String(name))->setEnabled(deck.Built);
+}
+
+void TfrmMain::SetBusy(bool busy, bool cancellable)
+{
+    pnLeft->setEnabled(!busy);
+    edStart->setEnabled(!busy);
+    edEnd->setEnabled(!busy);
+    if (!m_singleCard) {
+        btnCancel->setVisible(busy && cancellable);
+        Action(QStringLiteral("actStop"))->setVisible(busy && cancellable);
+    }
+    m_session->Deck().Building = cancellable;
 }

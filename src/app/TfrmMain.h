@@ -1,10 +1,141 @@
-// The main window: script tabs, editor, preview and log panel.
+// The main window: the script editor, the side panel of actions, the log
+// panel with its status line, the card range boxes, the card preview and
+// the progress bar. It owns the settings module (created first, freed
+// last), the script session with its log and engine, and the fonts of the
+// program folder. Hidden (/HIDE, or without a display), it is created the
+// same way but never shown, and its host writes to standard error.
 #pragma once
 
+#include "app/MainWindowSettings.h"
+#include "run/BatchRun.h"
+#include "run/ProgramFonts.h"
+#include "shell/TDMBase.h"
+
 #include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QWidget;
+class QsciScintilla;
+class THost;
+class TMainHost;
+class TMainSession;
+class TScriptSession;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    explicit TfrmMain(bool hidden, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The command line, once: the script opened, validated, built and its
+    // outputs written (batch mode); the window closes when that is done.
+    TBatchOutcome ProcessCommandLine(const QStringList& arguments);
+
+    TScriptSession& Session();
+    TDMBase& Settings() { return m_settings; }
+    const TMainWindowSettings& WindowSettings() const { return m_window; }
+    QAction* Action(const QString& name) const;
+
+    // The deck's state in the window's actions.
+    void UpdateDeckActions();
+    // Panels locked while a build or an output runs; the Cancel button shown
+    // when it can be cancelled.
+    void SetBusy(bool busy, bool cancellable);
+    void SetRangeBoxes(int start, int end);
+    // Shows the card (1 when the store has no such card).
+    void ShowCard(int card);
+
+    // Text and range of the editor, for the session.
+    QString EditorText() const;
+    void SetEditorText(const QString& text);
+    QString StartText() const;
+    QString EndText() const;
+    bool SingleCard() const { return m_singleCard; }
+    // The user typed a range.
+    bool UserRange() const { return m_userRange; }
+    bool PartialOn() const;
+    int CaretLine() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateWidgets();
+    void CreateActions();
+    void LayoutSidePanel();
+    void LoadFonts();
+    QAction* AddAction(const QString& name, const QString& caption, const QKeySequence& key, void (TfrmMain::*slot)());
+    bool StoreHasCards();
+
+    // Actions.
+    void actNewExecute();
+    void actOpenExecute();
+    void actSaveExecute();
+    void actSaveAsExecute();
+    void actExitExecute();
+    void actValidateExecute();
+    void actBuildExecute();
+    void actValBuildExecute();
+    void actBuildCardExecute();
+    void actBuildPreVisualExecute();
+    void actStopExecute();
+    void actBuildMaxExecute();
+    void actRangeAllExecute();
+    void actPrintExecute();
+    void actCreatePdfExecute();
+    void actSaveImgExecute();
+    void actSaveImgMtExecute();
+    void actCreateGifExecute();
+    void actBatchStdExecute();
+    void actBatchStdAsyncExecute();
+    void actBatchPdfExecute();
+    void actBatchPdfAsyncExecute();
+    void actStoreSaveExecute();
+    void actStoreLoadExecute();
+    void CreateBatchFile(bool pdf, bool asynchronous);
+    void timAutoBuildTimer();
+
+    TDMBase m_settings;
+    TMainWindowSettings m_window;
+    bool m_hidden = false;
+    std::unique_ptr<THost> m_host;
+    TMainHost* m_mainHost = nullptr;
+    std::unique_ptr<TMainSession> m_session;
+    TProgramFonts m_fonts;
+    bool m_singleCard = false;
+    bool m_printAfterBuild = false;
+    bool m_userRange = false;
+    bool m_loading = false;
+    int m_shownCard = 1;
+
+    QWidget* pnLeft = nullptr;
+    QsciScintilla* meEditBase = nullptr;
+    QPlainTextEdit* meLog = nullptr;
+    QLabel* labLog = nullptr;
+    QLabel* dbiCard = nullptr;
+    QLineEdit* edStart = nullptr;
+    QLineEdit* edEnd = nullptr;
+    QProgressBar* pbCard = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QCheckBox* chkAutoBuild = nullptr;
+    QCheckBox* chkPartial = nullptr;
+    QTimer* timStart = nullptr;
+    QTimer* timAutoBuild = nullptr;
+    struct TSideButton {
+        QPushButton* Button;
+        int Row;
+        int Layout;
+    };
+    std::vector<TSideButton> m_sideButtons;
 };

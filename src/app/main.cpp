@@ -1,10 +1,16 @@
 // Program entry: the GUI, and the batch tool when started with /HIDE.
 
-#include "app/CommandLine.h"
 #include "app/TfrmMain.h"
+#include "engine/ChildRuns.h"
 #include "output/CoreInit.h"
+#include "platform/IniAccess.h"
+#include "run/CommandLine.h"
+#include "run/SingleInstance.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
 
 namespace {
 
@@ -14,6 +20,14 @@ QStringList argumentsOf(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return args;
+}
+
+bool hasHideSwitch(const QStringList& args)
+{
+    for (const QString& arg : args)
+        if (IsHideSwitch(arg))
+            return true;
+    return false;
 }
 
 bool displayAvailable()
@@ -28,19 +42,42 @@ bool displayAvailable()
 
 int main(int argc, char** argv)
 {
-    const bool hidden = CommandLine::HasHideSwitch(argumentsOf(argc, argv)) || !displayAvailable();
+    const QStringList arguments = argumentsOf(argc, argv);
+    const bool hidden = hasHideSwitch(arguments) || !displayAvailable();
     if (hidden)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    QuillorCoreInit();
     QApplication::setApplicationName(QStringLiteral("Quillor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillor"));
 
-    TfrmMain mainWindow;
-    // A hidden program never stays open invisibly: it runs its batch work and ends.
-    if (hidden)
-        return 0;
+    TSingleInstance instance;
+    if (IniReadBool(QStringLiteral("main"), QStringLiteral("just_one"), false) && !instance.Acquire()) {
+        const QString message = QStringLiteral("An instance of Quillor is already running.");
+        if (hidden)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        else
+            QMessageBox::information(nullptr, QStringLiteral("Quillor"), message);
+        return 1;
+    }
+    QuillorCoreInit();
+    SetProgramExecutable(QCoreApplication::applicationFilePath());
+
+    if (hidden) {
+        // A hidden program never stays open invisibly: it runs its command
+        // line and ends, with status 1 when that did not succeed.
+        int status = 0;
+        {
+            TfrmMain mainWindow(true);
+            const TBatchOutcome outcome = mainWindow.ProcessCommandLine(arguments);
+            if (outcome.ExitStatus != 0) {
+                std::fprintf(stderr, "%s\n", qPrintable(outcome.Error));
+                status = outcome.ExitStatus;
+            }
+        }
+        return status;
+    }
+    TfrmMain mainWindow(false);
     mainWindow.show();
     return app.exec();
 }

@@ -61,6 +61,8 @@ void TDeckDrawingState::AddGradientBand(const QString& key, QPoint point, double
 void TDeckDrawingState::ResetCardStyles()
 {
     ChromaKeyMode = kKeyTopLeft;
+    ChromaKeyColors.assign(1, kWhite);
+    ChromaKeyLevels.assign(1, 0);
     ResetFontStyle();
     static_cast<TDeckTint&>(*this) = TDeckTint();
     static_cast<TDeckBeziersPath&>(*this) = TDeckBeziersPath();
@@ -129,12 +131,15 @@ void TDeck::ResetCardState()
     TextLimitLabelBottom.clear();
     SetIconCaseSensitive(false);
     ElementRects.clear();
+    OutlineSegments.clear();
     ResetLastRect();
 }
 
 void TDeck::ResetDrawingState()
 {
     ClearSaveZips();
+    ClearGeneratedFiles();
+    CanvasFont = TCanvasFont();
     ChromaKeyMode = kKeyTopLeft;
     ResetPen();
     BrushMode = 0;
@@ -182,6 +187,7 @@ void TDeck::ResetValidationState()
     ClearHtmlFitSizes();
     ClearCardRows();
     ClearFlipPairs();
+    ClearCopyAreas();
     SelectedTag = 0;
     ResetOutputs();
     Report.ClearDecorations();

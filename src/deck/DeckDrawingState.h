@@ -12,6 +12,7 @@
 #include "toolkit/TStringListD.h"
 
 #include <QImage>
+#include <QPen>
 #include <QPoint>
 #include <QString>
 #include <QtGlobal>
@@ -48,8 +49,24 @@ struct TDeckFontStyle {
     int FontOutlineY = 0;
     int FontStepX = 3;
     int FontStepY = 3;
+    bool FontSmoothing = true;        // FONTALIAS: text drawn anti-aliased
     int HtmlMinFontSize = 2147483647; // the smallest HTMLFONT size of the card
     double HtmlBaseFontSize = 0;      // pixel size of the last HTML font style giving one
+};
+
+// The font of the card's canvas, which FONT, FONTRANGE and TEXTFONT set
+// and TEXT draws with. It is not reset per card: a card starts with the
+// font the last one left (a build starts from the default).
+struct TCanvasFont {
+    QString Name = QStringLiteral("Arial");
+    int Size = 8;                     // points of the canvas (already scaled to the card)
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+
+    void ClearStyle() { Bold = Italic = Underline = StrikeOut = false; }
+    friend bool operator==(const TCanvasFont&, const TCanvasFont&) = default;
 };
 
 // COLOR: the tint applied to drawn images and texts.
@@ -83,7 +100,20 @@ struct TDeckPen {
     quint8 PenJoin = kJoinRound;
     QString PenPattern;   // the dash pattern of the custom style
     bool PenNull = false; // shapes without outline
+
+    // The pen of this state for an outline of that colour and width: the
+    // dash style (the custom one from dashes, lengths in pixels), end cap
+    // and join. The inside-frame style strokes solid; shapes move their
+    // outline inwards for it themselves.
+    QPen CreateEdgePen(TColor colour, int width, const std::vector<quint32>& dashes) const;
 };
+
+// The custom dash pattern as stroke and gap lengths in pixels, starting with
+// a stroke: each run of "O" (1 pixel each) and "D" (twice the width each)
+// one stroke, each run of "S" (twice the width each) one gap; a letter
+// after any other character is skipped with it. Leading "S" letters move to
+// the end. A pattern without a dot or dash draws as "OS".
+std::vector<quint32> DashArrayFromPattern(const QString& pattern, int width);
 
 // BRUSH. The picture is the deck's own; none while null.
 struct TDeckBrush {
@@ -134,7 +164,7 @@ struct TDeckLayerPlacement {
 enum TLayerMode : int { kLayerOverCard = 2, kLayerOverCanvas = 3 };
 
 // CMYK (JPEG pictures of SAVE).
-enum TJpegColorSpace : quint8 {
+enum TJpegSpaceCode : quint8 {
     kJpegAuto, kJpegGray, kJpegRgb, kJpegCmyk, kJpegYcbcr, kJpegYcbcrk, kJpegYcck
 };
 struct TDeckCmyk {
@@ -165,7 +195,12 @@ struct TDeckColorRegisters {
     QString ColorRuleW;
     QString ColorRuleV;
     QString LastColor = QStringLiteral("#000000");
+    // Per register (Z, Y, X, W, V) and component (R, G, B, H, S, L): while
+    // set, the register's rule steps that component backwards; a bounce
+    // flips it.
+    std::array<std::array<bool, 6>, 5> ColorDirections{};
 
+    void ResetColorDirections() { ColorDirections = {}; }
     // The register of letter Z, Y, X, W or V; nullptr for any other.
     QString* Register(QChar letter);
     const QString* Register(QChar letter) const;
@@ -176,6 +211,7 @@ struct TDeckDrawingState : TDeckFontStyle, TDeckTint, TDeckBeziersPath, TDeckPen
                            TDeckImageFilter, TDeckLayerPlacement, TDeckCmyk, TDeckPngComp,
                            TDeckColorRegisters {
     TBezierPoints TextBezier{};
+    TCanvasFont CanvasFont;
 
     quint8 ChromaKeyMode = kKeyTopLeft;
     std::vector<TColor> ChromaKeyColors{kWhite};

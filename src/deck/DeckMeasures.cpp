@@ -5,6 +5,8 @@
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 
+#include <algorithm>
+
 namespace {
 
 // The characters of a percent term's operand: digits, the point, the
@@ -336,4 +338,91 @@ void TDeck::AppendEdgeLabels(const TRect& rect, const QString& left, const QStri
     append(right, PixelsToX(rect.Right));
     append(top, PixelsToY(rect.Top));
     append(bottom, PixelsToY(rect.Bottom));
+}
+
+void TDeck::AddOutlineSegment(const TRect& segment)
+{
+    if (std::find(OutlineSegments.begin(), OutlineSegments.end(), segment) == OutlineSegments.end())
+        OutlineSegments.push_back(segment);
+}
+
+namespace {
+
+// One segment against the rectangle along its own axis: the segment runs
+// from low to high at position at; the rectangle spans from..to across it
+// and lies between its own low and high along it. Returns whether the
+// segment goes; split receives the piece beyond the rectangle when the
+// rectangle cuts the segment in two.
+bool CutSegment(int& low, int& high, int rectLow, int rectHigh, bool& split)
+{
+    split = false;
+    if (low < rectLow && rectHigh < high) {
+        split = true;
+        return false;
+    }
+    if (rectLow < low && high < rectHigh)
+        return true;
+    if (low < rectLow && rectLow < high)
+        high = rectLow;
+    else if (low < rectHigh && rectHigh < high)
+        low = rectHigh;
+    else if (low == rectLow && high == rectHigh)
+        return true;
+    return false;
+}
+
+} // namespace
+
+void TDeck::MergeOutlineRect(const TRect& rect)
+{
+    const size_t count = OutlineSegments.size();
+    std::vector<bool> gone(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        TRect& s = OutlineSegments[i];
+        bool split = false;
+        if (s.Top != s.Bottom) {
+            if (rect.Left > s.Left || s.Left > rect.Right)
+                continue;
+            const int end = s.Bottom;
+            gone[i] = CutSegment(s.Top, s.Bottom, rect.Top, rect.Bottom, split);
+            if (split) {
+                const TRect piece{s.Left, rect.Bottom, s.Left, end};
+                s.Bottom = rect.Top;
+                AddOutlineSegment(piece);
+            }
+        } else {
+            if (rect.Top > s.Top || s.Top > rect.Bottom)
+                continue;
+            const int end = s.Right;
+            gone[i] = CutSegment(s.Left, s.Right, rect.Left, rect.Right, split);
+            if (split) {
+                const TRect piece{rect.Right, s.Top, end, s.Top};
+                s.Right = rect.Left;
+                AddOutlineSegment(piece);
+            }
+        }
+    }
+    std::vector<TRect> kept;
+    kept.reserve(OutlineSegments.size());
+    for (size_t i = 0; i < OutlineSegments.size(); ++i) {
+        if (i >= count || !gone[i])
+            kept.push_back(OutlineSegments[i]);
+    }
+    OutlineSegments = std::move(kept);
+    AddOutlineSegment({rect.Left, rect.Top, rect.Right, rect.Top});
+    AddOutlineSegment({rect.Right, rect.Top, rect.Right, rect.Bottom});
+    AddOutlineSegment({rect.Left, rect.Bottom, rect.Right, rect.Bottom});
+    AddOutlineSegment({rect.Left, rect.Top, rect.Left, rect.Bottom});
+}
+
+QPoint TDeck::ParsePoint(const QString& range, const QString& x, const QString& y, bool baseRange, int card)
+{
+    const auto value = [&](const QString& item) {
+        const QString text = IsBraced(item) ? ExpandBraces(item, false) : item;
+        return PickSeqValue(range, text, card, baseRange);
+    };
+    const bool canvas = card == 0;
+    const int px = XToPixels(canvas, ParseX(value(x)));
+    const int py = YToPixels(canvas, ParseY(value(y)));
+    return QPoint(px, py);
 }

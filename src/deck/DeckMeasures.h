@@ -26,6 +26,8 @@ struct TDeckMeasures {
     int TargetBitmap = 0;
     // The rectangles drawn on the card (CONTOUR outlines them).
     std::vector<TRect> ElementRects;
+    // Their outline (CONTOUR): horizontal and vertical segments, no two equal.
+    std::vector<TRect> OutlineSegments;
 
     QString LimitLabelLeft;     // labels LIMIT fills with each element's edges
     QString LimitLabelRight;

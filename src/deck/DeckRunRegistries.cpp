@@ -2,6 +2,7 @@
 
 #include "platform/OutsideProgram.h"
 #include "platform/PathSafety.h"
+#include "platform/ZipHelpers.h"
 #include "deck/TDeck.h"
 #include "shell/TDMBase.h"
 #include "toolkit/Quoting.h"
@@ -285,6 +286,47 @@ int TDeckBuildRegistries::NextRangeSubStart(const QString& name, int count)
 void TDeckBuildRegistries::AddSaveZip(const QString& file, const QString& archive)
 {
     SaveZips.push_back({file, archive});
+}
+
+void TDeckBuildRegistries::AddGeneratedFile(const QString& file)
+{
+    if (!GeneratedFiles.contains(file))
+        GeneratedFiles.append(file);
+}
+
+// ---- The deck's files of SAVE lines ----
+
+QStringList TDeck::ZipSavedFiles()
+{
+    // Archives in the order their first file came; a file saved again under
+    // the same name (one card after another) is one entry.
+    QStringList archives;
+    std::map<QString, QStringList> files;
+    for (const TSaveZipEntry& entry : SaveZips) {
+        QStringList& list = files[entry.Archive];
+        if (list.isEmpty())
+            archives.append(entry.Archive);
+        if (!list.contains(entry.File))
+            list.append(entry.File);
+    }
+    QStringList failed;
+    for (const QString& archive : archives) {
+        if (!ZipFiles(files[archive], archive))
+            failed.append(archive);
+    }
+    ClearSaveZips();
+    return failed;
+}
+
+void TDeck::DeleteGeneratedFiles(bool clear)
+{
+    for (const QString& file : GeneratedFiles) {
+        // A name the system would cut is never deleted.
+        if (!HasControlCharacter(file) && QFileInfo(file).isFile())
+            QFile::remove(file);
+    }
+    if (clear)
+        ClearGeneratedFiles();
 }
 
 

@@ -8,10 +8,12 @@
 // several values are records, so their parts never get out of step.
 #pragma once
 
+#include "toolkit/TRect.h"
 #include "toolkit/TStringListD.h"
 #include "toolkit/ValueClasses.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +54,14 @@ struct TPdfMergeEntry {
 struct TRangeSubEntry {
     QString Name; // upper-cased
     QString End;  // the last card handed out
+};
+
+// A rectangle COPY keeps for other cards: the cards (a resolved range), the
+// picture at the size of its destination rectangle, and that rectangle.
+struct TCopyArea {
+    QString Cards;
+    QImage Bitmap;
+    TRect Dest;
 };
 
 struct TSaveZipEntry {
@@ -126,6 +136,8 @@ struct TDeckBuildRegistries {
     TStringListD PrecomputedSizes; // key with a TObjFloatDuo, kept in the ".precomp" file
     std::vector<TRangeSubEntry> RangeSubs;
     std::vector<TSaveZipEntry> SaveZips;
+    std::vector<TCopyArea> CopyAreas; // COPY's stored copies, in the order stored; kept until a validation
+    QStringList GeneratedFiles;  // files SAVE wrote that go at the build's end (flag F)
 
     TDeckBuildRegistries();
 
@@ -169,4 +181,9 @@ struct TDeckBuildRegistries {
     // SAVE into zip archives.
     void AddSaveZip(const QString& file, const QString& archive);
     void ClearSaveZips() { SaveZips.clear(); }
+
+    void ClearCopyAreas() { CopyAreas.clear(); }
+    // Files deleted at the end of the build, each listed once.
+    void AddGeneratedFile(const QString& file);
+    void ClearGeneratedFiles() { GeneratedFiles.clear(); }
 };

@@ -235,7 +235,7 @@ void TDeck::TraceColors(int card)
     for (const char letter : {'Z', 'Y', 'X', 'W', 'V'}) {
         const QString name = QLatin1Char('#') + QString(6, QLatin1Char(letter));
         entry += QString::number(card) + QStringLiteral(") ") + name + QStringLiteral(" = ")
-            + ColorToHex(ParseColor(name)) + kCrLf;
+            + ColorToHex(PeekColor(name)) + kCrLf;
     }
     AddColorsTrace(entry);
 }

@@ -103,6 +103,7 @@ template <> struct TGroupCopy<TDeckBuildRegistries> {
         to = from;
         to.CreatedImages.Clear();
         to.ClearPdfMerges();
+        to.ClearGeneratedFiles();
     }
 };
 template <> struct TGroupCopy<TDeckLoops> : TCopyWhole<TDeckLoops> {};

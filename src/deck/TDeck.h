@@ -98,11 +98,46 @@ public:
     // "#RRGGBB", where a letter may stand for a digit: L of the last colour,
     // I its inverse, Z Y X W V of a colour register, H a random digit. A
     // text shorter than 7 characters is black. The resolved text becomes
-    // the last colour.
+    // the last colour. Each register the text used steps once by its rule.
     TColor ParseColor(const QString& text);
+    // The letters resolved as ParseColor resolves them (registers step), as
+    // text; the last colour is not changed by it. Texts of 6 characters or
+    // fewer come back unchanged.
+    QString ResolveColorLetters(const QString& text);
+    // The colour the text gives now, without stepping a register or changing
+    // the last colour (the log window's trace of the registers reads so).
+    TColor PeekColor(const QString& text);
+    // Every "#" and the 6 characters after it resolved (LOG shows colours so).
+    QString ExpandColorsInText(const QString& text);
     // Register or rule of letter Z, Y, X, W or V; other letters change nothing.
     void SetColorRegister(QChar letter, const QString& text);
     void SetColorRegisterRule(QChar letter, const QString& text);
+    // The steps of a rule ("+R16&<200>20-H5$") applied to the colour for
+    // register 1 (Z) .. 5 (V), whose direction bits a bounce flips.
+    TColor ApplyColorRule(TColor colour, const QString& rule, int registerIndex);
+    // The value brought into minimum..maximum: wrapping by the span, bouncing
+    // off the limits (flipping the direction bit of register and component
+    // 1..6), or clamped. A span that is not positive clamps.
+    int StepColorValue(int value, int minimum, int maximum, bool wrap, bool bounce, int component,
+                       int registerIndex);
+    double StepColorValueF(double value, double minimum, double maximum, bool wrap, bool bounce, int component,
+                           int registerIndex);
+    // "#RRGGBB" of the colour text with saturation and brightness moved by
+    // points (Shift) or by percent of themselves (Scale), or set where not -1
+    // (Set); hue turned likewise, kept within 0..360.
+    QString ShiftColorHSB(const QString& text, double saturation, double brightness, double hue);
+    QString ScaleColorHSB(const QString& text, double saturation, double brightness, double hue);
+    QString SetColorHSB(const QString& text, double saturation, double brightness, double hue);
+    // base ">" high "<" low "$" component and threshold: high when the
+    // component of base (R, G, B, H, S in percent; L or any other letter the
+    // brightness) reaches the threshold (default 50), else low.
+    QString ChooseColorByComponent(const QString& text);
+    // The channel averages of two colour texts, halves to even.
+    QString MixColors(const QString& first, const QString& second);
+    // A COLORS value for its register: the choice by a component (">" or
+    // "<"), then the change of saturation, brightness and hue ("++"/"--"
+    // shift, "+"/"-" scale, "=" set).
+    QString TransformColorValue(const QString& value);
 
     // ---- Traces, used files and placeholders (DeckTraces.cpp) ----
 
@@ -168,6 +203,14 @@ public:
     // RANGEAUTO: for every distinct item of the label's sequence a label
     // NAME_ITEM holding the item's positions.
     void ApplyRangeAuto(const QString& name);
+
+    // After the last card: every file SAVE lines asked to zip goes into its
+    // archive (one new archive per name, entries under the files' names);
+    // the archives that could not be written. The list is emptied.
+    QStringList ZipSavedFiles();
+    // Deletes the files listed for deletion at the build's end (SAVE's F
+    // flag); with clear the list is emptied.
+    void DeleteGeneratedFiles(bool clear);
 
     // ---- Drawing records and card geometry (DeckDrawingRecords.cpp) ----
 
@@ -339,6 +382,16 @@ public:
     void SetDrawRects(const TRect& box, const TRect& element);
     void ClearDrawRect() { DrawRect = TRect(); }
     void ClearElementRects() { ElementRects.clear(); }
+    // The outline of the union of rectangles as horizontal and vertical
+    // segments: the parts of the known segments inside the rectangle go, the
+    // rectangle's four sides come (CONTOUR adds each element so).
+    void MergeOutlineRect(const TRect& rect);
+    // Appended unless the same segment is already listed.
+    void AddOutlineSegment(const TRect& segment);
+    // A point of two position items for the card, in pixels: an item wholly
+    // in braces expanded, the card's sequence value picked; the last
+    // element's rectangle is left alone.
+    QPoint ParsePoint(const QString& range, const QString& x, const QString& y, bool baseRange, int card);
     // The edges of DrawRect (TextRect) in thousandths of the script unit
     // into the expression variables PL.. (TL..), and appended to the LIMIT
     // (TEXTLIMIT) labels.
@@ -357,6 +410,10 @@ public:
     bool EvalComparison(const QString& text, const TarCounters& counters);
     void BeginIf(const QString& condition, const TarCounters& counters);
     void ElseIf(const QString& condition, const TarCounters& counters);
+    // The same with a condition compiled once for the build.
+    bool EvalCondition(const TConditionProgram& condition, const TarCounters& counters);
+    void BeginIf(const TConditionProgram& condition, const TarCounters& counters);
+    void ElseIf(const TConditionProgram& condition, const TarCounters& counters);
     void ElseBranch();
     void EndIf();
     bool IfActive() const;
@@ -521,6 +578,9 @@ private:
 
     // Deletes the lines copy this deck wrote, if any.
     void DropLinesCopy();
+    // The letters of a colour text resolved; the registers used step by
+    // their rules when stepRegisters.
+    QString ResolveLetters(const QString& text, bool stepRegisters);
     // The main window's interface, for a deck shown in it; nullptr otherwise.
     TDeckView* View() const;
     void SetShowWindow(bool& field, TDeckWindow window, bool show);

@@ -1,4 +1,5 @@
-// What the build asks of the layers above the engine: the page layout of
+// What the build asks of the layers above the engine: word of its start and
+// end (the shared picture cache follows the builds), the page layout of
 // the deck's report before the cards, and the deferred outputs after them
 // (page images, PDF files, the animated GIF, PDF merges and form fields).
 // The output layer installs its functions at start; a hook left empty does
@@ -11,6 +12,10 @@ class TDeck;
 class TEngine;
 
 struct TBuildHooks {
+    // The build starts (before the deck's size is shown): the text to show
+    // after the size, empty for none. It ends: after everything else.
+    QString (*BuildStarted)(TEngine& engine, TDeck& deck) = nullptr;
+    void (*BuildEnded)(TEngine& engine, TDeck& deck) = nullptr;
     // The paper and page layout of the deck (before the pre-pass).
     void (*SetupPages)(TEngine& engine, TDeck& deck) = nullptr;
     // SAVEPAGES.

@@ -12,6 +12,9 @@ struct TBuildRequest {
     bool FromMainWindow = true;
     QString StartText;
     QString EndText;
+    // The user typed into the Start or End box: THREADS then keeps the
+    // build in this process.
+    bool UserRange = false;
     int First = 1;
     int Last = 1;
     // "Build card": the card store is kept and its records reused.

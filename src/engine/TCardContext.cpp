@@ -5,6 +5,7 @@
 #include "engine/TWorkLine.h"
 #include "shell/TLog.h"
 #include "toolkit/CardRange.h"
+#include "toolkit/Expression.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 
@@ -132,4 +133,9 @@ QString TCardContext::Prefix(const TDirectiveCall& call) const
 void TCardContext::Report(const TDirectiveCall& call, const QString& message)
 {
     m_engine.Log().AddWithPrefix(message, Prefix(call));
+}
+
+double TCardContext::Evaluate(const QString& text)
+{
+    return EvalExpr(text, m_deck.SpecialCardNumber, m_deck.SpecialFrameNumber, m_deck.Counters, m_deck.Random);
 }

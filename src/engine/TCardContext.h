@@ -88,10 +88,17 @@ public:
     QString Value(const TDirectiveCall& call, int n);
     // The same without brace expansion.
     QString SequenceValue(const TDirectiveCall& call, int n);
+    // An arithmetic expression with the card's counters and the deck's
+    // special characters and generator.
+    double Evaluate(const QString& text);
     // The line's prefix for log messages: its source line number.
     QString Prefix(const TDirectiveCall& call) const;
     // Logs message with the line's prefix.
     void Report(const TDirectiveCall& call, const QString& message);
+
+    // FOLDER: the deck's working folder, in front of the relative file names
+    // of the lines after it (for this and later cards).
+    void SetWorkingFolder(const QString& folder) { m_deck.Folder = folder; }
 
     // ---- Deck services ----
     QL_CARD_SERVICE(ParseX)
@@ -115,6 +122,7 @@ public:
     QL_CARD_SERVICE(PixelsToY)
     QL_CARD_SERVICE(ParseFontSize)
     QL_CARD_SERVICE(ParseColor)
+    QL_CARD_SERVICE(TransformColorValue)
     QL_CARD_SERVICE(SetColorRegister)
     QL_CARD_SERVICE(SetColorRegisterRule)
     QL_CARD_SERVICE(TraceColors)
@@ -122,8 +130,11 @@ public:
     QL_CARD_SERVICE(ExpandBraces)
     QL_CARD_SERVICE(ExpandTextBraces)
     QL_CARD_SERVICE(ResolveRange)
+    QL_CARD_SERVICE(FrameContext)
     QL_CARD_SERVICE(UsesBaseRange)
     QL_CARD_SERVICE(SetDrawRect)
+    QL_CARD_SERVICE(AdvanceLastRect)
+    QL_CARD_SERVICE(AddUsedFile)
     QL_CARD_SERVICE(SetDrawRects)
     QL_CARD_SERVICE(UpdateLimitVars)
     QL_CARD_SERVICE(UpdateLimitLabels)
@@ -135,6 +146,7 @@ public:
     QL_CARD_SERVICE(SetChromaKeyColors)
     QL_CARD_SERVICE(SetIconCaseSensitive)
     QL_CARD_SERVICE(GetSourceLineNumber)
+    QL_CARD_SERVICE(SetCardTag)
 
 private:
     TDeck& deckForServices() { return m_deck; }

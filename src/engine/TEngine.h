@@ -20,6 +20,7 @@
 // validation/; the LINK and label passes call into src/labels.
 #pragma once
 
+#include "deck/DeckDrawingState.h"
 #include "deck/TDeckEnvironment.h"
 #include "engine/TBuildRequest.h"
 #include "engine/TWorkLine.h"
@@ -27,12 +28,16 @@
 #include "shell/TDMBase.h"
 #include "toolkit/TarCounters.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class TCardContext;
 class TCardSurface;
 class TDeck;
+struct TDisplayData;
 class THost;
 struct TBuildRun;
 struct TLineContext;
@@ -72,6 +77,10 @@ public:
     // Cleared by failing inline functions, frame and label definitions.
     bool Ok() const { return m_ok; }
     void SetOk(bool ok) { m_ok = ok; }
+    // The dash array of custom pens, in pixels: refilled from the EDGE
+    // pattern each time such a pen is made for an outline of that width.
+    void SetDashPattern(const QString& pattern, int width) { m_dashArray = DashArrayFromPattern(pattern, width); }
+    const std::vector<quint32>& DashArray() const { return m_dashArray; }
 
     // ---- The build (build/*.cpp) ----
 
@@ -84,6 +93,23 @@ public:
     const TBuildStats& LastBuild() const { return m_lastBuild; }
     // "Warning: counter ..." for every counter used before it was set.
     void CounterWarnings(TDeck& deck);
+
+    // SAVE of parameters on a surface: the build's per-card lines, and the
+    // writers of whole pictures (DISPLAY sheets, the canvas, pages) with
+    // card 0, forced, line 0. False when the card lies outside the line's
+    // range; true otherwise, whether or not a file could be written.
+    bool CmdSave(const QImage& surface, TDeck& deck, const QString& parameters, int card, bool forced,
+                 int lineIndex);
+
+    // ---- DISPLAY sheets (build/DisplaySheets.cpp) ----
+
+    // The whole canvas in the deck's paper colour.
+    void ClearCanvasSheet(TDeck& deck, QImage& canvas);
+    // Writes one sheet from the canvas under the entry's name ("§" the sheet
+    // number, "#" the cards on it); nothing for an empty name or in a child
+    // process of a build over several processes.
+    void SaveDisplaySheet(TDeck& deck, const QImage& canvas, const QString& fileName, int cards, int sheet,
+                          const TDisplayData& entry, const QString& flags);
 
     // ---- The driver (Validate.cpp) ----
 
@@ -192,10 +218,14 @@ private:
     void DispatchVariant(TBuildRun& run, const TWorkLine& line, const QString& text, int index, int variant,
                          int card);
     int ProcessFor(TBuildRun& run, const QString& params, int index, int card);
+    // THREADS (build/MultiProcessBuild.cpp): the whole deck built by child
+    // processes of the program, their cards loaded into the store.
+    void BuildMultiProcess(TBuildRun& run);
     int ProcessNext(TBuildRun& run, int index);
     void FinishBuild(TBuildRun& run);
     void CopyPass(TBuildRun& run);
     void WriteDeferredOutputs(TBuildRun& run);
+    void WriteDisplaySheets(TBuildRun& run);
 
     void ResetForValidation(ValidationState& state);
     void RunPasses(ValidationState& state);
@@ -215,5 +245,6 @@ private:
     bool m_interactive = true;
     QString m_currentLine;
     bool m_ok = true;
+    std::vector<quint32> m_dashArray;
     TBuildStats m_lastBuild;
 };

@@ -3,6 +3,7 @@
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
 #include "toolkit/Catalogue.h"
+#include "toolkit/CommandIds.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/TextOps.h"
@@ -62,6 +63,9 @@ TWorkLine PrepareWorkLine(TDeck& deck, const QString& text)
         line.Range = line.Split.IsEmpty() ? QString() : line.Split[0];
         line.RangeNeedsResolving = !SameForEveryCard(line.Range);
     }
+    if ((line.Id == Cmd::IF || line.Id == Cmd::ELSEIF) && !line.HasFunction && !line.HasFrameName
+        && line.FrameMarker.isEmpty())
+        line.Condition = TConditionProgram::Compile(line.Params);
     return line;
 }
 

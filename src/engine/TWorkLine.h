@@ -5,11 +5,13 @@
 // among them keeps its values, so a pick for a card is one index.
 #pragma once
 
+#include "deck/DeckConditions.h"
 #include "toolkit/TStringListD.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class TDeck;
@@ -35,6 +37,9 @@ struct TWorkLine {
     // holds no braces; RangeNeedsResolving otherwise.
     QString Range;
     bool RangeNeedsResolving = true;
+    // IF and ELSEIF: the condition worked out once, when its text is the
+    // same for every card.
+    std::optional<TConditionProgram> Condition;
 };
 
 // Every working line of the deck, prepared.

@@ -1,21 +1,32 @@
 #include "images/DeckPictureOptions.h"
 
 #include "deck/TDeck.h"
+#include "engine/TCardContext.h"
+
+TPictureOptions PictureOptionsOf(TDeckRunLayer& run, double oversample)
+{
+    TPictureOptions options;
+    options.Filter = run.ImageResampler;
+    options.Blend = run.ImageBlendMode;
+    options.MaskFile = run.ImageFilterMask;
+    options.Tint = run.ColorTint;
+    options.BriConSat = run.ColorBriConSat;
+    options.KeyMode = run.ChromaKeyMode;
+    options.KeyColors = run.ChromaKeyColors;
+    options.KeyTolerances = run.ChromaKeyLevels;
+    options.UsePlace = run.HasTransform();
+    options.Place = run.GetTransform();
+    options.TileScale = oversample;
+    options.Random = &run.Random;
+    return options;
+}
 
 TPictureOptions PictureOptionsOf(TDeck& deck)
 {
-    TPictureOptions options;
-    options.Filter = deck.ImageResampler;
-    options.Blend = deck.ImageBlendMode;
-    options.MaskFile = deck.ImageFilterMask;
-    options.Tint = deck.ColorTint;
-    options.BriConSat = deck.ColorBriConSat;
-    options.KeyMode = deck.ChromaKeyMode;
-    options.KeyColors = deck.ChromaKeyColors;
-    options.KeyTolerances = deck.ChromaKeyLevels;
-    options.UsePlace = deck.HasTransform();
-    options.Place = deck.GetTransform();
-    options.TileScale = deck.Oversample;
-    options.Random = &deck.Random;
-    return options;
+    return PictureOptionsOf(deck, deck.Oversample);
+}
+
+TPictureOptions PictureOptionsOf(TCardContext& context)
+{
+    return PictureOptionsOf(context.Run(), context.Script().Oversample);
 }

@@ -382,3 +382,25 @@ QString DrawImage32(QImage& canvas, const QImage& source, const TImageDraw& draw
 {
     return Compose(canvas, source, draw, options, true);
 }
+
+bool StretchesPlainly(const QImage& source, const TImageDraw& draw, const TPictureOptions& options)
+{
+    const TRect& a = draw.SrcRect;
+    return !draw.Tile && !NeedsPipeline(draw, options, draw.Draw.Distance != kNoGradient)
+        && (source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32)
+        && QRect(0, 0, source.width(), source.height()).contains(QRect(a.Left, a.Top, a.Width(), a.Height()));
+}
+
+QImage StretchedArea(const QImage& source, const TRect& area, int width, int height, int filter, bool keepAlpha)
+{
+    if (width <= 0 || height <= 0 || BitmapTooLarge(width, height))
+        return QImage();
+    QImage stretched(width, height, keepAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (stretched.isNull())
+        return stretched;
+    TStretchRows rows(source, QRect(area.Left, area.Top, area.Width(), area.Height()), !keepAlpha, width, height,
+                      filter, stretched.rect());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(stretched.scanLine(y), rows.Row(y), size_t(width) * sizeof(quint32));
+    return stretched;
+}

@@ -26,3 +26,15 @@ inline QString DrawImage(QImage& canvas, const QImage& source, const TImageDraw&
     return DrawImageEx(canvas, source, draw, options);
 }
 QString DrawImage32(QImage& canvas, const QImage& source, const TImageDraw& draw, const TPictureOptions& options);
+
+// Whether the request draws the source's area stretched onto the
+// destination and combined with the canvas, nothing changing the source's
+// pixels before the stretch (no mirror, skew, corner transform, keying,
+// gradient, mask or COLOR, no tiles). A caller that draws the same picture
+// at the same size again and again may then stretch it once
+// (StretchedArea) and draw the stretched picture at its own size: the
+// pixels are the same.
+bool StretchesPlainly(const QImage& source, const TImageDraw& draw, const TPictureOptions& options);
+// The area stretched to width x height with the filter, as DrawImageEx
+// (keepAlpha false: Format_RGB32) or DrawImage32 (Format_ARGB32) stretch it.
+QImage StretchedArea(const QImage& source, const TRect& area, int width, int height, int filter, bool keepAlpha);

@@ -7,6 +7,7 @@
 #include "deck/TDeck.h"
 #include "labels/FunctionSupport.h"
 #include "labels/LabelGenerator.h"
+#include "shell/TDMBase.h"
 #include "shell/THost.h"
 #include "toolkit/DirectiveLine.h"
 #include "toolkit/Quoting.h"
@@ -100,6 +101,10 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
     const TLabelSuffix suffix = parts.Bracketed ? ParseLabelSuffix(parts.Suffix) : TLabelSuffix{};
     const TLabelFlags flags = parts.Bracketed ? ParseLabelFlags(parts.Flags) : TLabelFlags{};
     const QString& name = parts.Name;
+    // A label the command line gives keeps its value.
+    if (parts.Bracketed && m_deck.Labels.Contains(name)
+        && m_deck.Settings().LabelOverrideNames().contains(name, Qt::CaseInsensitive))
+        return;
     QString value;
 
     if (!flags.KindValid) {

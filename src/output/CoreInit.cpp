@@ -1,8 +1,12 @@
 #include "output/CoreInit.h"
 
+#include "deck/TDeck.h"
 #include "engine/TBuildHooks.h"
 #include "engine/TEngine.h"
+#include "shell/TDMBase.h"
 #include "engine/THandlerTable.h"
+#include "images/PictureCache.h"
+#include "output/AnimatedGif.h"
 #include "output/DeckPdfOutput.h"
 #include "output/PageBitmaps.h"
 #include "output/PdfFormFields.h"
@@ -19,8 +23,15 @@ void QuillorCoreInit()
     std::call_once(once, [] {
         InstallHandlerRegistrar(&RegisterRendererHandlerFamilies);
         TBuildHooks hooks;
+        hooks.BuildStarted = [](TEngine& engine, TDeck&) { return PictureCacheBuildStarted(engine.Settings().Main); };
+        hooks.BuildEnded = [](TEngine& engine, TDeck&) { PictureCacheBuildEnded(engine.Settings().Main); };
         hooks.SaveCardImages = [](TEngine& engine, TDeck& deck) { SaveCardImages(deck, engine.Log()); };
         hooks.SavePdfs = [](TEngine& engine, TDeck& deck) { SaveDeckPdfs(deck, engine.Log()); };
+        hooks.SaveAnimatedGif = [](TEngine&, TDeck& deck, const QString& file) {
+            return SaveAnimatedGif(deck, file,
+                                   {deck.AnimatedGifDelay, deck.AnimatedGifTransparent, deck.AnimatedGifTransparentColor,
+                                    deck.AnimatedGifOnePalette, deck.AnimatedGifPacked});
+        };
         hooks.MergePdfs = [](TEngine&, TDeck& deck) { MergePdfs(deck); };
         hooks.WritePdfFormFields = [](TEngine&, TDeck& deck) { WritePdfFormFields(deck); };
         InstallBuildHooks(hooks);

@@ -1,27 +1,69 @@
 #include "platform/ParallelJobs.h"
 
-#include <QThread>
-#include <QThreadPool>
-
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
-// Helpers of their own, so that work running in Qt's global pool can use
-// them without waiting for itself.
-QThreadPool& Helpers()
-{
-    static QThreadPool* pool = [] {
-        auto* helpers = new QThreadPool;
-        helpers->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
-        helpers->setExpiryTimeout(30000);
-        return helpers;
-    }();
-    return *pool;
-}
+// Helper threads of our own, made on first need and kept: work that runs in
+// another pool can use them without waiting for itself, and every hand-over
+// goes through std::mutex, which the thread checker sees.
+class THelpers {
+public:
+    static THelpers& Instance()
+    {
+        // Never destroyed: helpers may still wait on it while the program ends.
+        static THelpers* helpers = new THelpers;
+        return *helpers;
+    }
+
+    int MaxThreads() const { return m_maxThreads; }
+
+    void Start(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_jobs.push_back(std::move(job));
+            if (m_idle == 0 && int(m_threadCount) < m_maxThreads) {
+                ++m_threadCount;
+                std::thread([this] { Loop(); }).detach();
+            }
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    THelpers() : m_maxThreads(std::max(1, int(std::thread::hardware_concurrency()) - 1)) {}
+
+    void Loop()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> guard(m_lock);
+                ++m_idle;
+                m_wake.wait(guard, [this] { return !m_jobs.empty(); });
+                --m_idle;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    const int m_maxThreads;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    int m_idle = 0;
+    int m_threadCount = 0;
+};
 
 struct TShared {
     std::function<void(int)> Part;
@@ -56,10 +98,10 @@ void RunParts(int count, const std::function<void(int part)>& part)
     auto shared = std::make_shared<TShared>();
     shared->Part = part;
     shared->Count = count;
-    QThreadPool& helpers = Helpers();
-    const int wanted = qMin(count - 1, helpers.maxThreadCount());
+    THelpers& helpers = THelpers::Instance();
+    const int wanted = std::min(count - 1, helpers.MaxThreads());
     for (int i = 0; i < wanted; ++i)
-        helpers.start([shared] { shared->Work(); });
+        helpers.Start([shared] { shared->Work(); });
     shared->Work();
     std::unique_lock<std::mutex> guard(shared->Lock);
     shared->AllDone.wait(guard, [&] { return shared->Done == shared->Count; });

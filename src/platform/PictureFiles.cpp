@@ -7,6 +7,7 @@
 #include "platform/PngFile.h"
 #include "platform/TempFiles.h"
 #include "platform/TiffFile.h"
+#include "toolkit/NumberText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,19 +138,23 @@ QSize GetImageFileSize(const QString& fileName)
     return picture.isNull() ? QSize(0, 0) : picture.size();
 }
 
-int ReadImageDpi(const QString& fileName)
+int ReadImageDpi(const QString& fileName, const QString& type)
 {
     if (!QFileInfo(fileName).isFile())
         return 0;
-    const QString extension = LowerFileExt(fileName);
+    const QString extension = type.isEmpty() ? LowerFileExt(fileName) : type;
     int dpi = 0;
     if (extension == QLatin1String(".bmp")) {
         dpi = ReadBmpDpi(fileName);
     } else if (extension == QLatin1String(".png")) {
         dpi = ReadPngDpi(fileName);
     } else if (extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg")) {
+        // Unit 0 gives only the pixels' aspect ratio, no resolution.
+        int density = 0;
         int y = 0;
-        ReadJfifDensity(fileName, dpi, y);
+        int unit = 0;
+        if (ReadJfifDensity(fileName, density, y, &unit))
+            dpi = unit == 1 ? density : unit == 2 ? RoundHalfEvenInt(density * 2.54) : 0;
     }
     return dpi != 0 ? dpi : ReadExifXResolution(fileName);
 }

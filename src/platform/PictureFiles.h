@@ -47,9 +47,11 @@ bool IsValidTiff(const QString& fileName);
 QSize GetImageFileSize(const QString& fileName);
 
 // The horizontal resolution by extension (BMP field, PNG pHYs, JPEG JFIF
-// density), else the EXIF XResolution; 0 when unknown or the file is
-// missing.
-int ReadImageDpi(const QString& fileName);
+// density in dots per inch or per centimetre), else the EXIF XResolution;
+// 0 when unknown or the file is missing. type is the extension the file is
+// read as (a file whose first bytes show another type than its name);
+// empty: its own.
+int ReadImageDpi(const QString& fileName, const QString& type = QString());
 
 // A copy in the temporary folder named prefix + the file's name; an
 // existing copy of the same size is kept. Returns the copy's path.

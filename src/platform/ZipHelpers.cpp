@@ -15,23 +15,30 @@
 
 namespace {
 
-bool writeArchive(const QString& fileName, const QString& archive)
+// Every file as an entry under its name without folder.
+bool writeArchive(const QStringList& fileNames, const QString& archive)
 {
-    QFile in(fileName);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
     QuaZip zip(archive);
     if (!zip.open(QuaZip::mdCreate))
         return false;
-    bool ok = false;
-    {
+    bool ok = true;
+    for (const QString& fileName : fileNames) {
+        QFile in(fileName);
+        if (!in.open(QIODevice::ReadOnly)) {
+            ok = false;
+            break;
+        }
         QuaZipFile out(&zip);
         const QuaZipNewInfo info(QFileInfo(fileName).fileName(), fileName);
-        if (out.open(QIODevice::WriteOnly, info)) {
-            ok = CopyStream(in, out);
-            out.close();
-            ok = ok && out.getZipError() == ZIP_OK;
+        if (!out.open(QIODevice::WriteOnly, info)) {
+            ok = false;
+            break;
         }
+        ok = CopyStream(in, out);
+        out.close();
+        ok = ok && out.getZipError() == ZIP_OK;
+        if (!ok)
+            break;
     }
     zip.close();
     return ok && zip.getZipError() == ZIP_OK;
@@ -41,10 +48,19 @@ bool writeArchive(const QString& fileName, const QString& archive)
 
 bool ZipSingleFile(const QString& fileName, const QString& archive)
 {
-    if (!QFileInfo(fileName).isFile())
+    return ZipFiles({fileName}, archive);
+}
+
+bool ZipFiles(const QStringList& fileNames, const QString& archive)
+{
+    if (fileNames.isEmpty())
         return false;
+    for (const QString& fileName : fileNames) {
+        if (!QFileInfo(fileName).isFile())
+            return false;
+    }
     const QString partial = archive + QStringLiteral(".part");
-    if (!writeArchive(fileName, partial)) {
+    if (!writeArchive(fileNames, partial)) {
         QFile::remove(partial);
         return false;
     }

@@ -70,6 +70,7 @@ const TSettingRow settingRows[] = {
     {"validate_if", &TMainSettings::ValidateIf},
     {"area_card_old", &TMainSettings::AreaCardOld},
     {"icon_rounding_old", &TMainSettings::IconRoundingOld},
+    {"cache_img_mb", &TMainSettings::CacheImgMb, 0, 1048576},
 };
 
 const TSettingRow mainWindowRows[] = {

@@ -51,6 +51,7 @@ struct TMainSettings {
     bool ValidateIf = true;         // validate_if
     bool AreaCardOld = true;        // area_card_old
     bool IconRoundingOld = true;    // icon_rounding_old
+    int CacheImgMb = 1024;          // cache_img_mb: MBytes the decoded pictures of the builds may hold
 
     // A setting of the main window that the build reads; kept here until the
     // main window exists, and written back only without /NOINISAVE.

@@ -90,6 +90,18 @@ int CountChar(const QString& text, QChar ch)
     return int(text.count(ch));
 }
 
+int IndexOfWord(const QString& value, std::initializer_list<const char*> words)
+{
+    const QString upper = value.trimmed().toUpper();
+    int i = 0;
+    for (const char* word : words) {
+        if (upper == QLatin1String(word))
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
 bool HasManyHashes(const QString& text)
 {
     return CountChar(text, QLatin1Char('#')) > 1;

@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 // Text.
@@ -32,6 +33,8 @@ QString LineBreaksToHtml(const QString& text);
 QString KeepChars(const QString& text, const QString& set);
 QString DropChars(const QString& text, const QString& set);
 int CountChar(const QString& text, QChar ch);
+// The index of the trimmed, upper-cased value among the words; -1 for none.
+int IndexOfWord(const QString& value, std::initializer_list<const char*> words);
 // More than one "#": a colour gradient rather than one colour.
 bool HasManyHashes(const QString& text);
 // Non-overlapping occurrences, by the length the text loses when all are

@@ -132,6 +132,53 @@ TEST(DeckConditions, RandomTokenChainsAlwaysEnd)
     }
 }
 
+// A condition compiled once gives what its text gives, card after card.
+void ExpectCompiledAgrees(TDeck& deck, const QString& condition)
+{
+    const TConditionProgram program = TConditionProgram::Compile(condition);
+    for (int card = 1; card <= 3; ++card) {
+        TarCounters counters = MakeEmptyCounters();
+        counters.CardNumber = card;
+        EXPECT_EQ(deck.EvalCondition(program, counters), deck.EvalCondition(condition, counters))
+            << condition.toStdString() << " card " << card;
+    }
+}
+
+TEST(DeckConditions, CompiledConditionsAgreeWithTheirText)
+{
+    TDeck deck;
+    deck.CardCount = 3;
+    for (const ConditionCase& c : kConditions)
+        ExpectCompiledAgrees(deck, QString::fromUtf8(c.condition));
+    for (const char* text : {"a|b|c=b", "(a|b|c=b) _OR_ (x|y|z=z)", "_NOT_ (1|2|3>1) _AND_ (1=1)",
+                             "((1|2|3=2) _AND_ _NOT_ (4=5)) _OR_ _FALSE_"})
+        ExpectCompiledAgrees(deck, QString::fromUtf8(text));
+
+    const QStringList tokens = {"(", ")", "_NOT_", "_AND_", "_OR_", "_TRUE_", "_FALSE_", "1=1", "a<b",
+                                "\"", " ", "{", "}", "a|b|c=b", "x", "1|2|3>1"};
+    QRandomGenerator random(11);
+    for (int i = 0; i < 3000; ++i) {
+        QString condition;
+        const int length = random.bounded(1, 20);
+        for (int k = 0; k < length; ++k)
+            condition += tokens[random.bounded(tokens.size())];
+        ExpectCompiledAgrees(deck, condition);
+    }
+}
+
+TEST(DeckConditions, CompiledConditionsKeepTheirComparisonsInOrder)
+{
+    const TConditionProgram program = TConditionProgram::Compile(QStringLiteral("(1=1) _AND_ _NOT_ (2=3) _OR_ (a<b)"));
+    ASSERT_TRUE(program.IsCompiled());
+    EXPECT_EQ(program.Comparisons(), QStringList({"1=1", "2=3", "a<b"}));
+    EXPECT_TRUE(program.Combine({1, 0, 0}));
+    EXPECT_FALSE(program.Combine({0, 0, 0}));
+    EXPECT_TRUE(program.Combine({0, 1, 1}));
+    // A group in braces is worked out per card; the text form stays.
+    EXPECT_FALSE(TConditionProgram::Compile(QStringLiteral("{1+1}")).IsCompiled());
+    EXPECT_TRUE(TConditionProgram::Compile(QStringLiteral("{1+1}=2")).IsCompiled());
+}
+
 TEST(DeckConditions, IfStates)
 {
     TDeck deck;

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <set>
 #include <thread>
 
 namespace {
@@ -48,6 +49,27 @@ TEST_F(DeckBuild, TheBackgroundIsThePaperColourAndTheBorderFollowsBorder)
     EXPECT_EQ(Pixel(1, 99, 50), 0xFF0000u);
     EXPECT_EQ(Pixel(1, 50, 99), 0xFF0000u);
     EXPECT_EQ(Pixel(1, 1, 1), 0x00FF00u);
+}
+
+TEST_F(DeckBuild, TheBorderIsStrokedWithTheCardsEdgePen)
+{
+    const QString deckLines = QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=254\nPAGE=21,29.7,PORTRAIT,HV,#00FF00\n"
+                                             "BORDER=RECTANGLE,#FF0000\n");
+    Build(deckLines + QStringLiteral("EDGE=1,NULL\n"));
+    EXPECT_EQ(Pixel(1, 0, 0), 0x00FF00u);
+    EXPECT_EQ(Pixel(1, 50, 99), 0x00FF00u);
+
+    Build(deckLines + QStringLiteral("EDGE=1,DASH\n"));
+    std::set<unsigned> top;
+    for (int x = 0; x < 100; ++x)
+        top.insert(Pixel(1, x, 0));
+    EXPECT_EQ(top, (std::set<unsigned>{0xFF0000u, 0x00FF00u}));
+
+    Build(deckLines + QStringLiteral("EDGE=1,CUSTOM,OSS\n"));
+    top.clear();
+    for (int x = 0; x < 100; ++x)
+        top.insert(Pixel(1, x, 0));
+    EXPECT_EQ(top, (std::set<unsigned>{0xFF0000u, 0x00FF00u}));
 }
 
 TEST_F(DeckBuild, ThePaperColourOfEachPageFromASequence)

@@ -661,3 +661,70 @@ TEST(Compositor, SamePixelsOnParallelThreads)
 }
 
 } // namespace
+
+namespace {
+
+// A picture stretched once and then laid at its size gives the pixels of
+// the stretch the compositor makes itself, for every filter, level, blend
+// and both kinds of source; requests that change the source before the
+// stretch are told apart.
+TEST(StretchOnce, TheStretchedPictureDrawsTheSamePixels)
+{
+    QImage source(37, 23, QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgba(x * 7 % 256, y * 11 % 256, (x * y) % 256, (x * 13 + y * 5) % 256));
+    QImage card(90, 70, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = 0; x < card.width(); ++x)
+            card.setPixel(x, y, qRgb(255 - x, y * 3, 128));
+    const TRect from{3, 2, 33, 21};
+    const TRect to{5, 6, 85, 60};
+    for (int filter = 0; filter <= kFilterMitchell; ++filter) {
+        for (int blend : {0, 1, 7}) {
+            for (int level : {255, 100}) {
+                for (bool keepAlpha : {false, true}) {
+                    TImageDraw draw;
+                    draw.SrcRect = from;
+                    draw.DestRect = to;
+                    draw.Draw.StartAlpha = level;
+                    TPictureOptions options;
+                    options.Filter = quint8(filter);
+                    options.Blend = quint8(blend);
+                    ASSERT_TRUE(StretchesPlainly(source, draw, options));
+                    QImage direct = card.copy();
+                    QImage once = card.copy();
+                    const auto drawOn = [&](QImage& canvas, const QImage& picture, const TImageDraw& d) {
+                        return keepAlpha ? DrawImage32(canvas, picture, d, options) : DrawImageEx(canvas, picture, d, options);
+                    };
+                    ASSERT_TRUE(drawOn(direct, source, draw).isEmpty());
+                    TImageDraw laid = draw;
+                    laid.SrcRect = TRect{0, 0, to.Width(), to.Height()};
+                    ASSERT_TRUE(drawOn(once, StretchedArea(source, from, to.Width(), to.Height(), filter, keepAlpha), laid)
+                                    .isEmpty());
+                    ASSERT_EQ(direct, once) << filter << " " << blend << " " << level << " " << keepAlpha;
+                }
+            }
+        }
+    }
+    TImageDraw draw;
+    draw.SrcRect = from;
+    draw.DestRect = to;
+    TPictureOptions options;
+    draw.FlipH = true;
+    EXPECT_FALSE(StretchesPlainly(source, draw, options));
+    draw.FlipH = false;
+    draw.Transparent = true;
+    EXPECT_FALSE(StretchesPlainly(source, draw, options));
+    draw.Transparent = false;
+    draw.Tile = true;
+    EXPECT_FALSE(StretchesPlainly(source, draw, options));
+    draw.Tile = false;
+    options.MaskFile = QStringLiteral("mask.png");
+    EXPECT_FALSE(StretchesPlainly(source, draw, options));
+    options.MaskFile.clear();
+    draw.SrcRect = TRect{0, 0, 40, 23};
+    EXPECT_FALSE(StretchesPlainly(source, draw, options));
+}
+
+} // namespace

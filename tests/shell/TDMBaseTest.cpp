@@ -177,7 +177,7 @@ TEST_F(TDMBaseTest, KeysAreWrittenInTheOrderOfTheTableAsOneAndZero)
 {
     ASSERT_TRUE(created().DataModuleDestroy());
     const QStringList keys = TIniFile(settingsPath()).ReadSection("main");
-    ASSERT_EQ(keys.size(), 46);
+    ASSERT_EQ(keys.size(), 47);
     EXPECT_EQ(keys.first(), QStringLiteral("def_rem"));
     EXPECT_EQ(keys.at(21), QStringLiteral("html_engine"));
     EXPECT_EQ(keys.at(44), QStringLiteral("icon_rounding_old"));

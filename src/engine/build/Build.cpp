@@ -80,7 +80,8 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     deck.CardStore.SetFilterRange(QString());
     deck.RangeLimit = deck.SavedRangeLimit;
     m_log.AddSeparator();
-    deck.SetStatusText(deck.DeckSizeText());
+    const QString started = BuildHooks().BuildStarted ? BuildHooks().BuildStarted(*this, deck) : QString();
+    deck.SetStatusText(deck.DeckSizeText() + started);
 
     m_log.Add(QStringLiteral("Building deck..."));
     deck.ComputePixelSizes();
@@ -107,8 +108,7 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     }
     // A build over child processes covers the whole deck; a chosen range or
     // RENDER keeps it in this process.
-    const bool rangeChosen = request.FromMainWindow
-        && (!request.StartText.trimmed().isEmpty() || !request.EndText.trimmed().isEmpty());
+    const bool rangeChosen = request.FromMainWindow && request.UserRange;
     if (deck.ThreadCount != 1 && (rangeChosen || !deck.RenderRange.isEmpty() || deck.RenderEntries.Count() > 0))
         deck.ThreadCount = 1;
 
@@ -116,6 +116,14 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Lines.Count() - 1;
     PlanCopies(run);
 
+    // A child of a build over several processes (it has an instance id)
+    // builds its slice itself.
+    if (deck.ThreadCount > 1 && m_settings->InstanceId.isEmpty()) {
+        BuildMultiProcess(run);
+        deck.SetPreviewScroll(scroll.first, scroll.second);
+        FinishBuild(run);
+        return;
+    }
     const bool canvasWork = !deck.CanvasWorkRange.isEmpty();
     for (int i = 0; i <= cards && deck.Building; ++i) {
         for (int j = 0; j < 2 && deck.Building; ++j) {
@@ -329,15 +337,20 @@ void TEngine::DrawBorder(TBuildRun& run, int card)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    if (deck.PenNull) {
-        painter.setPen(Qt::NoPen);
-    } else {
-        const int thickness = deck.BorderThickness.isEmpty()
-            ? 1
-            : qMax(1, deck.ExprToPixelWidth(deck.BorderThickness, false, true));
+    // The border is stroked with the pen the card's EDGE lines left.
+    const int thickness = deck.BorderThickness.isEmpty()
+        ? 1
+        : qMax(1, deck.ExprToPixelWidth(deck.BorderThickness, false, true));
+    if (deck.IsPlainPen()) {
         QPen pen(ToQColor(deck.BorderColor), thickness);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
+    } else if (deck.PenNull) {
+        painter.setPen(Qt::NoPen);
+    } else {
+        if (deck.PenStyle == kPenCustom)
+            SetDashPattern(deck.PenPattern, thickness);
+        painter.setPen(deck.CreateEdgePen(deck.BorderColor, thickness, m_dashArray));
     }
     switch (deck.BorderType) {
     case kBorderRounded: {

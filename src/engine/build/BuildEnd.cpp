@@ -1,4 +1,5 @@
-// Storing each card, and the build's end: the copy pass, the store saves,
+// Storing each card, and the build's end: the copy pass, the DISPLAY
+// sheets, the store saves, the SAVE archives and deleted files,
 // the filter, the build's time and the time of each directive, the
 // deferred outputs in their order, counter warnings and the unlock.
 #include "engine/TEngine.h"
@@ -109,11 +110,15 @@ void TEngine::FinishBuild(TBuildRun& run)
     TDeck& deck = run.Deck;
     if (run.CopyPassNeeded && deck.Building)
         CopyPass(run);
+    WriteDisplaySheets(run);
     for (int i = 0; i < deck.StoreSaveCount(); ++i) {
         const QString file = ResolveScriptPath(deck.Folder, deck.GetStoreSave(i));
         if (!deck.SaveStore(file, true))
             m_log.Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
     }
+    for (const QString& archive : deck.ZipSavedFiles())
+        m_log.Add(QStringLiteral("Unable to create <") + archive + QLatin1Char('>'));
+    deck.DeleteGeneratedFiles(true);
     if (deck.GuiAttached)
         deck.SetValidatedBuilt(true, true);
 
@@ -154,6 +159,8 @@ void TEngine::FinishBuild(TBuildRun& run)
     if (m_settings->Main.StoreAdjust)
         deck.SavePrecomputedSizes();
     m_lastBuild = run.Stats;
+    if (BuildHooks().BuildEnded)
+        BuildHooks().BuildEnded(*this, deck);
 }
 
 void TEngine::WriteDeferredOutputs(TBuildRun& run)

@@ -112,9 +112,19 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             if (functions)
                 params = EvalFunctions(deck, params);
             switch (id) {
-            case Cmd::IF: deck.BeginIf(params, deck.Counters); break;
+            case Cmd::IF:
+                if (prepared && line.Condition)
+                    deck.BeginIf(*line.Condition, deck.Counters);
+                else
+                    deck.BeginIf(params, deck.Counters);
+                break;
             case Cmd::ELSE: deck.ElseBranch(); break;
-            case Cmd::ELSEIF: deck.ElseIf(params, deck.Counters); break;
+            case Cmd::ELSEIF:
+                if (prepared && line.Condition)
+                    deck.ElseIf(*line.Condition, deck.Counters);
+                else
+                    deck.ElseIf(params, deck.Counters);
+                break;
             case Cmd::ENDIF: deck.EndIf(); break;
             case Cmd::SELECT: deck.BeginSelect(params); break;
             case Cmd::CASE: deck.CaseBranch(params, deck.Counters); break;

@@ -11,6 +11,7 @@
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/Quoting.h"
+#include "toolkit/TextOps.h"
 
 #include <QColorSpace>
 #include <QFileInfo>
@@ -26,25 +27,6 @@ bool IsOn(const QString& value)
 bool IsOff(const QString& value)
 {
     return value.trimmed().toUpper() == QLatin1String("OFF");
-}
-
-// The index of word (upper-cased) among words; -1 for none.
-int WordIndex(const QString& value, std::initializer_list<const char*> words)
-{
-    const QString upper = value.trimmed().toUpper();
-    int i = 0;
-    for (const char* word : words) {
-        if (upper == QLatin1String(word))
-            return i;
-        ++i;
-    }
-    return -1;
-}
-
-double Evaluate(TCardContext& context, const QString& text)
-{
-    return EvalExpr(text, context.Script().SpecialCardNumber, context.Script().SpecialFrameNumber,
-                    context.Run().Counters, context.Run().Random);
 }
 
 bool CmdBaseRange(TCardContext& context, const TDirectiveCall& call)
@@ -98,7 +80,7 @@ bool CmdCmyk(TCardContext& context, const TDirectiveCall& call)
             run.CmykProfile = JpegProfile(ResolveScriptPath(context.Script().Folder, file));
     }
     if (context.ParamCount(call) >= 4) {
-        const int space = WordIndex(context.Param(call, 4), {"AUTO", "GRAY", "RGB", "CMYK", "YCBCR", "YCBCRK", "YCCK"});
+        const int space = IndexOfWord(context.Param(call, 4), {"AUTO", "GRAY", "RGB", "CMYK", "YCBCR", "YCBCRK", "YCCK"});
         if (space >= 0)
             run.JpegColorSpace = quint8(space);
     }
@@ -129,7 +111,7 @@ bool CmdColors(TCardContext& context, const TDirectiveCall& call)
         QString value = context.Value(call, 2 + i);
         if (value.contains(QChar(0x00E7)))
             value = context.ReadColorSpec(context.Surface(), value);
-        context.SetColorRegister(kRegisters[i], value);
+        context.SetColorRegister(kRegisters[i], context.TransformColorValue(value));
     }
     for (int i = 0; i < 5; ++i) {
         if (context.ParamCount(call) < 7 + i || context.Param(call, 7 + i).isEmpty())
@@ -222,9 +204,9 @@ bool CmdOrigin(TCardContext& context, const TDirectiveCall& call)
     }
     const int unit = context.Script().Unit;
     if (context.ParamCount(call) >= 6)
-        run.OriginWidth = UnitToCm(unit, Evaluate(context, context.ExpandBraces(context.Param(call, 6), false)));
+        run.OriginWidth = UnitToCm(unit, context.Evaluate(context.ExpandBraces(context.Param(call, 6), false)));
     if (context.ParamCount(call) >= 7)
-        run.OriginHeight = UnitToCm(unit, Evaluate(context, context.ExpandBraces(context.Param(call, 7), false)));
+        run.OriginHeight = UnitToCm(unit, context.Evaluate(context.ExpandBraces(context.Param(call, 7), false)));
     return true;
 }
 
@@ -239,7 +221,7 @@ bool CmdPngComp(TCardContext& context, const TDirectiveCall& call)
     run.PngCompEnabled = true;
     run.PngCompLevel = level < 0 || level > 9 ? 6 : level;
     if (context.ParamCount(call) >= 3) {
-        const int filter = WordIndex(context.Param(call, 3), {"NONE", "SUB", "UP", "AVERAGE", "PAETH"});
+        const int filter = IndexOfWord(context.Param(call, 3), {"NONE", "SUB", "UP", "AVERAGE", "PAETH"});
         if (filter >= 0)
             run.PngFilter = quint8(filter);
     }
@@ -249,7 +231,7 @@ bool CmdPngComp(TCardContext& context, const TDirectiveCall& call)
 bool CmdRange(TCardContext& context, const TDirectiveCall& call)
 {
     // RANGE has no range of its own: its one parameter is the offset.
-    context.Run().RangeOffset = RoundHalfEvenInt(Evaluate(context, context.Param(call, 1)));
+    context.Run().RangeOffset = RoundHalfEvenInt(context.Evaluate(context.Param(call, 1)));
     return true;
 }
 

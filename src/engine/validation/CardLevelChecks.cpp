@@ -70,7 +70,9 @@ void CheckQuillor(TLineCheck& check)
     const QString script = check.Param(P0);
     if (!IsBraced(script)) {
         const QString cleaned = SafePath(QString(script).remove(QLatin1Char('*')));
-        SetParam(check, P0, cleaned);
+        // A leading "*" stays: the build reads it as "do not wait".
+        const bool noWait = script.trimmed().startsWith(QLatin1Char('*'));
+        SetParam(check, P0, noWait ? QLatin1Char('*') + cleaned : cleaned);
         if (!DeckFileExists(check.Deck, cleaned))
             check.ErrorComment(QStringLiteral("Quillor script not found: ") + cleaned);
     }

@@ -48,7 +48,8 @@ bool TEngine::ValidateSections(ValidationState& state)
         const TLineParts parts = SplitLineParts(line);
         const QString name = parts.Name.toUpper();
 
-        if (name.size() >= 2 && IsBracketed(name))
+        // A label the command line gives keeps its value.
+        if (name.size() >= 2 && IsBracketed(name) && !overrideNames.contains(name))
             labels.Set(name, parts.Value);
         if (name != QLatin1String("SECTION") && name != QLatin1String("ENDSECTION")) {
             if (sections.contains(QLatin1Char('N')))

@@ -1,0 +1,364 @@
+// The main window's actions: opening and saving the script, Validate and
+// Build with their variants, Build max, and the outputs of the built deck.
+// The work itself is the core's; these are its entry points.
+#include "app/TfrmMain.h"
+
+#include "app/TMainHost.h"
+#include "app/TMainSession.h"
+#include "deck/TDeck.h"
+#include "engine/ChildRuns.h"
+#include "output/AnimatedGif.h"
+#include "output/BatchFiles.h"
+#include "output/CardImageFiles.h"
+#include "output/DeckPdfOutput.h"
+#include "output/PagePrinter.h"
+#include "output/PdfExport.h"
+#include "output/TPageReport.h"
+#include "platform/IniAccess.h"
+#include "run/BuildMax.h"
+#include "run/ImageProcesses.h"
+#include "run/ScriptSession.h"
+#include "shell/TLog.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+
+// The script's name with another extension; empty without a script name.
+namespace {
+
+QString ProposedFile(const QString& script, const QString& extension)
+{
+    return script.isEmpty() ? QString()
+                            : QFileInfo(script).path() + QLatin1Char('/') + QFileInfo(script).completeBaseName() + extension;
+}
+
+} // namespace
+
+bool TfrmMain::StoreHasCards()
+{
+    if (!TPageReport::StoredCards(m_session->Deck()).empty())
+        return true;
+    QMessageBox::information(this, QStringLiteral("Quillor"), QStringLiteral("No cards were created with this script."));
+    return false;
+}
+
+void TfrmMain::actNewExecute()
+{
+    TDeck& deck = m_session->Deck();
+    if (deck.Modified && QMessageBox::question(this, QStringLiteral("Quillor"), QStringLiteral("Do you want to save changes?"))
+                             == QMessageBox::Yes
+        && !m_session->SaveScript())
+        return;
+    deck.CardStore.Clear();
+    deck.SetFileName(QString());
+    SetEditorText(QString());
+    deck.SetModified(false);
+    deck.SetValidatedBuilt(false, false);
+    ShowCard(1);
+}
+
+void TfrmMain::actOpenExecute()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open deck"), QString(),
+                                                      QStringLiteral("Deck files (*.qlr *.txt);;All files (*)"));
+    if (file.isEmpty())
+        return;
+    m_userRange = false;
+    m_session->LoadScript(file);
+    ShowCard(1);
+}
+
+void TfrmMain::actSaveExecute()
+{
+    if (m_session->Deck().FileName.isEmpty()) {
+        actSaveAsExecute();
+        return;
+    }
+    m_session->SaveScript();
+}
+
+void TfrmMain::actSaveAsExecute()
+{
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save deck"), m_session->Deck().FileName,
+                                                      QStringLiteral("Deck files (*.qlr *.txt);;All files (*)"));
+    if (file.isEmpty())
+        return;
+    const QString previous = m_session->Deck().FileName;
+    m_session->Deck().SetFileName(file);
+    if (!m_session->SaveScript())
+        m_session->Deck().SetFileName(previous);
+}
+
+void TfrmMain::actExitExecute()
+{
+    close();
+}
+
+void TfrmMain::actValidateExecute()
+{
+    m_session->Validate();
+    UpdateDeckActions();
+    if (m_settings.BuildAfterValidate)
+        actBuildExecute();
+}
+
+void TfrmMain::actBuildExecute()
+{
+    const int shown = m_shownCard;
+    SetBusy(true, true);
+    m_session->BuildDeck();
+    SetBusy(false, false);
+    ShowCard(shown);
+    UpdateDeckActions();
+    if (m_printAfterBuild) {
+        m_printAfterBuild = false;
+        actPrintExecute();
+    }
+    if (m_window.BeepBuild)
+        QApplication::beep();
+}
+
+void TfrmMain::actValBuildExecute()
+{
+    if (Action(QStringLiteral("actValidate"))->isEnabled())
+        actValidateExecute();
+    QApplication::processEvents();
+    if (m_session->Deck().Validated)
+        actBuildExecute();
+}
+
+void TfrmMain::actBuildCardExecute()
+{
+    m_singleCard = true;
+    if (m_mainHost)
+        m_mainHost->SetSingleCardMode(true);
+    const int card = m_shownCard;
+    TEngine& engine = m_session->Engine();
+    engine.SetInteractive(false);
+    const bool noShowScript = m_settings.Main.NoShowScript;
+    m_settings.Main.NoShowScript = true;
+    actValidateExecute();
+    if (m_session->Deck().Validated) {
+        SetRangeBoxes(card, card);
+        actBuildExecute();
+    }
+    m_settings.Main.NoShowScript = noShowScript;
+    engine.SetInteractive(true);
+    if (m_mainHost)
+        m_mainHost->SetSingleCardMode(false);
+    m_singleCard = false;
+}
+
+void TfrmMain::actBuildPreVisualExecute()
+{
+    TDeck& deck = m_session->Deck();
+    TEngine& engine = m_session->Engine();
+    const bool interactive = engine.Interactive();
+    const bool noShowScript = m_settings.Main.NoShowScript;
+    const bool store = deck.StoreEnabled;
+    engine.SetInteractive(false);
+    m_settings.Main.NoShowScript = true;
+    deck.StoreEnabled = false;
+    actBuildExecute();
+    deck.StoreEnabled = store;
+    m_settings.Main.NoShowScript = noShowScript;
+    engine.SetInteractive(interactive);
+}
+
+void TfrmMain::actStopExecute()
+{
+    m_session->Deck().Building = false;
+}
+
+void TfrmMain::actRangeAllExecute()
+{
+    const TDeck& deck = m_session->Deck();
+    if (deck.CardCount == 0)
+        return;
+    m_userRange = false;
+    m_session->Deck().UserRangeStart = 0;
+    m_session->Deck().UserRangeEnd = 0;
+    SetRangeBoxes(1, deck.CardCount);
+}
+
+void TfrmMain::actBuildMaxExecute()
+{
+    QAction* action = Action(QStringLiteral("actBuildMax"));
+    action->setEnabled(false);
+    const TBuildMaxResult result = BuildMax(*m_session);
+    action->setEnabled(true);
+    UpdateDeckActions();
+    if (result.Valid)
+        m_session->Host().ShowMessage(result.Message);
+}
+
+void TfrmMain::timAutoBuildTimer()
+{
+    timAutoBuild->stop();
+    actBuildCardExecute();
+    meEditBase->setFocus();
+}
+
+void TfrmMain::actPrintExecute()
+{
+    if (!StoreHasCards())
+        return;
+    const TPageReport report(m_session->Deck());
+    PreviewOnScreen(report);
+}
+
+void TfrmMain::actCreatePdfExecute()
+{
+    if (!StoreHasCards())
+        return;
+    TDeck& deck = m_session->Deck();
+    const QString proposed = ProposedFile(deck.FileName, QStringLiteral(".pdf"));
+    SetBusy(true, false);
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), proposed,
+                                                      QStringLiteral("PDF files (*.pdf)"));
+    if (!file.isEmpty()) {
+        TPdfOptions options = MainWindowPdfOptions(deck);
+        const TPageReport report(deck);
+        ExportPdf(report, QFileInfo(file).path() + QLatin1Char('/') + QFileInfo(file).completeBaseName()
+                              + QStringLiteral(".pdf"), options);
+    }
+    SetBusy(false, false);
+}
+
+void TfrmMain::actSaveImgExecute()
+{
+    if (!StoreHasCards())
+        return;
+    TDeck& deck = m_session->Deck();
+    static const char* const formats[] = {"BMP", "JPG", "PNG", "GIF", "TIFF", "TIFF CMYK"};
+    QStringList items;
+    for (const char* format : formats)
+        items << QLatin1String(format);
+    SetBusy(true, false);
+    bool ok = false;
+    const int chosen = IniReadInt(QStringLiteral("main"), QStringLiteral("output_images"), 0);
+    const QString format = QInputDialog::getItem(this, QStringLiteral("Save images"), QStringLiteral("Format"), items,
+                                                 qBound(0, chosen, 5), false, &ok);
+    const QString folder = ok ? QFileDialog::getExistingDirectory(this, QStringLiteral("Save images"),
+                                                                  QFileInfo(deck.FileName).path())
+                              : QString();
+    if (!folder.isEmpty()) {
+        const int type = int(items.indexOf(format));
+        IniWriteInt(QStringLiteral("main"), QStringLiteral("output_images"), type);
+        TCardImageOptions options;
+        options.Target = folder;
+        options.Type = TImageType(type);
+        options.StartText = edStart->text();
+        options.EndText = edEnd->text();
+        SaveCardImageFiles(deck, m_session->Log(), options);
+    }
+    SetBusy(false, false);
+    ShowCard(m_shownCard);
+}
+
+void TfrmMain::actSaveImgMtExecute()
+{
+    if (!StoreHasCards())
+        return;
+    TDeck& deck = m_session->Deck();
+    if (deck.FileName.isEmpty())
+        return;
+    bool ok = false;
+    const int threads = QInputDialog::getInt(this, QStringLiteral("Save images - multi threaded"),
+                                             QStringLiteral("Processes"), 4, 1, 16, 1, &ok);
+    const QString folder = ok ? QFileDialog::getExistingDirectory(this, QStringLiteral("Save images"),
+                                                                  QFileInfo(deck.FileName).path())
+                              : QString();
+    if (folder.isEmpty())
+        return;
+    TImageProcesses request;
+    request.Script = deck.FileName;
+    request.Format = IniReadInt(QStringLiteral("main"), QStringLiteral("output_images"), 2);
+    request.Threads = threads;
+    request.CardCount = deck.CardCount;
+    request.Path = folder;
+    // Started half a second apart; nobody waits for them.
+    const std::vector<QStringList> runs = ImageProcessArguments(request);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const QStringList arguments = runs[i];
+        QTimer::singleShot(int(500 * (i + 1)), this, [arguments, folder] {
+            StartImageProcess(arguments, folder);
+        });
+    }
+}
+
+void TfrmMain::actCreateGifExecute()
+{
+    if (!StoreHasCards())
+        return;
+    TDeck& deck = m_session->Deck();
+    const QString proposed = ProposedFile(deck.FileName, QStringLiteral(".gif"));
+    SetBusy(true, false);
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("GIFa"), proposed,
+                                                      QStringLiteral("GIF files (*.gif)"));
+    if (!file.isEmpty()) {
+        if (!SaveAnimatedGif(deck, file, StoredAnimatedGifOptions()))
+            m_session->Log().Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
+    }
+    SetBusy(false, false);
+}
+
+void TfrmMain::CreateBatchFile(bool pdf, bool asynchronous)
+{
+    const QString script = m_session->Deck().FileName;
+    if (script.isEmpty())
+        return;
+    const QString file = WriteBatchFile(ProgramExecutable(), {script}, pdf, asynchronous);
+    if (!file.isEmpty())
+        m_session->Host().ShowMessage(QStringLiteral("Batch created: ") + file);
+}
+
+void TfrmMain::actBatchStdExecute()
+{
+    CreateBatchFile(false, false);
+}
+
+void TfrmMain::actBatchStdAsyncExecute()
+{
+    CreateBatchFile(false, true);
+}
+
+void TfrmMain::actBatchPdfExecute()
+{
+    CreateBatchFile(true, false);
+}
+
+void TfrmMain::actBatchPdfAsyncExecute()
+{
+    CreateBatchFile(true, true);
+}
+
+void TfrmMain::actStoreSaveExecute()
+{
+    TDeck& deck = m_session->Deck();
+    const QString proposed = ProposedFile(deck.FileName, QStringLiteral(".qls"));
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save store as..."), proposed,
+                                                      QStringLiteral("Card stores (*.qls)"));
+    if (!file.isEmpty() && !deck.SaveStore(file, true))
+        m_session->Log().Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
+}
+
+void TfrmMain::actStoreLoadExecute()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Load..."), QString(),
+                                                      QStringLiteral("Card stores (*.qls)"));
+    QString error;
+    if (!file.isEmpty() && !m_session->Deck().LoadStore(file, &error))
+        m_session->Log().Add(error.isEmpty() ? QStringLiteral("Unable to load <") + file + QLatin1Char('>') : error);
+    ShowCard(1);
+}

@@ -1,0 +1,84 @@
+#include "engine/ChildRuns.h"
+
+#include "platform/FileHelpers.h"
+#include "toolkit/TextOps.h"
+
+#include <QFileInfo>
+#include <QMutex>
+
+namespace {
+
+const QString kLinesVariable = QStringLiteral("QUILLOR_CHILD_LINES");
+const QString kCardsVariable = QStringLiteral("QUILLOR_CHILD_CARDS");
+const QString kChainVariable = QStringLiteral("QUILLOR_CHAIN");
+// A file name never holds a line break, so it separates the chain's entries.
+const QChar kChainSeparator = QLatin1Char('\n');
+
+QMutex& programLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QString& programOverride()
+{
+    static QString program;
+    return program;
+}
+
+} // namespace
+
+QString ProgramExecutable()
+{
+    QMutexLocker locker(&programLock());
+    return programOverride();
+}
+
+void SetProgramExecutable(const QString& program)
+{
+    QMutexLocker locker(&programLock());
+    programOverride() = program;
+}
+
+TChildOrders ChildOrders()
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    return {environment.value(kLinesVariable), environment.value(kCardsVariable)};
+}
+
+void SetChildOrders(QProcessEnvironment& environment, const TChildOrders& orders)
+{
+    environment.insert(kLinesVariable, orders.LinesFile);
+    environment.insert(kCardsVariable, orders.CardFolder);
+}
+
+QStringList QuillorChain()
+{
+    return QProcessEnvironment::systemEnvironment().value(kChainVariable).split(kChainSeparator, Qt::SkipEmptyParts);
+}
+
+void SetQuillorChain(QProcessEnvironment& environment, const QStringList& chain)
+{
+    environment.insert(kChainVariable, chain.join(kChainSeparator));
+    // A second instance is no child of a build over several processes.
+    environment.remove(kLinesVariable);
+    environment.remove(kCardsVariable);
+}
+
+QString ComparablePath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString real = info.canonicalFilePath();
+    return real.isEmpty() ? info.absoluteFilePath() : real;
+}
+
+QString PaddedCardNumber(int card, int cardCount)
+{
+    return PadLeft(QString::number(card), int(QString::number(qMax(cardCount, 0)).size()), QLatin1Char('0'));
+}
+
+QString ChildCardFile(const QString& folder, const QString& script, int card, int cardCount)
+{
+    return WithTrailingSlash(folder) + QFileInfo(script).completeBaseName() + QLatin1Char('_')
+        + PaddedCardNumber(card, cardCount) + QStringLiteral(".bmp");
+}

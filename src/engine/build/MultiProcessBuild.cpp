@@ -1,0 +1,172 @@
+// THREADS: the whole deck built by child processes of the program, one per
+// slice of the cards. The children validate the deck's working lines (so
+// labels drawn at random are the same in every slice), build their slice
+// and write its cards as numbered bitmap files into a folder of this run
+// alone; the parent watches them, ends the wait at the first child that
+// fails or at Cancel (ending the other children), and loads the cards.
+#include "engine/TEngine.h"
+
+#include "deck/TDeck.h"
+#include "engine/ChildRuns.h"
+#include "engine/build/TBuildRun.h"
+#include "platform/FileHelpers.h"
+#include "platform/TempFiles.h"
+#include "shell/THost.h"
+#include "shell/TLog.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/TextFile.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kPollMs = 100;
+// A script cannot start more children than this.
+constexpr int kMostChildren = 64;
+
+struct TChild {
+    int Slice = 0;       // from 1
+    QString Range;
+    QString ErrorFile;   // what the child wrote to standard error
+    std::unique_ptr<QProcess> Process;
+};
+
+bool Running(const TChild& child)
+{
+    return child.Process->state() != QProcess::NotRunning;
+}
+
+bool Failed(const TChild& child)
+{
+    return child.Process->error() == QProcess::FailedToStart || child.Process->exitStatus() != QProcess::NormalExit
+        || child.Process->exitCode() != 0;
+}
+
+// The last line the child wrote to standard error.
+QString LastErrorLine(const TChild& child)
+{
+    QString text;
+    ReadTextFile(child.ErrorFile, text);
+    const QStringList lines = text.trimmed().split(QLatin1Char('\n'));
+    return lines.isEmpty() ? QString() : lines.last().trimmed();
+}
+
+void EndAll(std::vector<TChild>& children)
+{
+    for (TChild& child : children) {
+        if (Running(child)) {
+            child.Process->kill();
+            child.Process->waitForFinished();
+        }
+    }
+}
+
+} // namespace
+
+void TEngine::BuildMultiProcess(TBuildRun& run)
+{
+    TDeck& deck = run.Deck;
+    const int cards = deck.CardCount;
+    if (cards < 1)
+        return;
+    // Never more children than cards, so no card is built twice.
+    const QStringList slices = SplitRangeEvenly(cards, qMin(qMin(deck.ThreadCount, cards), kMostChildren));
+
+    QTemporaryDir folder(TempFolder() + QStringLiteral("quillor-threads-XXXXXX"));
+    const QString linesFile = folder.filePath(QStringLiteral("lines.qlr"));
+    if (!folder.isValid() || !WriteTextFile(linesFile, deck.Lines.Text())) {
+        m_log.Add(QStringLiteral("Unable to create the files of the child processes in <") + TempFolder()
+                  + QLatin1Char('>'));
+        deck.Building = false;
+        return;
+    }
+    const QString cardFolder = WithTrailingSlash(folder.path());
+    // The children take the script's name, so that their card files and
+    // relative names are those of this deck; an unsaved script goes by the
+    // lines file.
+    const QString script = QFileInfo(deck.FileName).isFile() ? FullPath(deck.FileName) : linesFile;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    SetChildOrders(environment, {linesFile, cardFolder});
+
+    m_log.Add(QStringLiteral("Building with ") + QString::number(slices.size()) + QStringLiteral(" processes..."));
+    std::vector<TChild> children;
+    for (int s = int(slices.size()) - 1; s >= 0; --s) {
+        TChild child;
+        child.Slice = s + 1;
+        child.Range = slices[s];
+        child.ErrorFile = folder.filePath(QStringLiteral("child%1.err").arg(child.Slice));
+        QStringList arguments{script,
+                              QStringLiteral("/HIDE"),
+                              QStringLiteral("/CREATEBMP"),
+                              QStringLiteral("/ID=") + QString::number(child.Slice),
+                              QStringLiteral("/RANGE=") + child.Range,
+                              QStringLiteral("/DPI=") + QString::number(deck.Dpi),
+                              QStringLiteral("/OVERSAMPLE=") + FloatToStr(deck.Oversample)};
+        if (!deck.OutputFolder.isEmpty())
+            arguments << QStringLiteral("/OUTPUT=") + WithTrailingSlash(deck.OutputFolder);
+        child.Process = std::make_unique<QProcess>();
+        child.Process->setProgram(ProgramExecutable());
+        child.Process->setArguments(arguments);
+        child.Process->setProcessEnvironment(environment);
+        child.Process->setWorkingDirectory(QFileInfo(script).absolutePath());
+        child.Process->setStandardOutputFile(QProcess::nullDevice());
+        child.Process->setStandardErrorFile(child.ErrorFile);
+        child.Process->start();
+        children.push_back(std::move(child));
+    }
+
+    // The wait: until every child has ended, the first failure or Cancel.
+    int finished = 0;
+    bool failed = false;
+    while (deck.Building && !failed && finished < int(children.size())) {
+        bool waited = false;
+        finished = 0;
+        for (TChild& child : children) {
+            if (Running(child))
+                child.Process->waitForFinished(waited ? 0 : kPollMs);
+            if (Running(child)) {
+                waited = true;
+                continue;
+            }
+            ++finished;
+            if (Failed(child)) {
+                const QString reason = child.Process->error() == QProcess::FailedToStart
+                    ? QStringLiteral("could not be started")
+                    : QStringLiteral("failed: ") + LastErrorLine(child);
+                m_log.Add(QStringLiteral("Child process ") + QString::number(child.Slice) + QStringLiteral(" (cards ")
+                          + child.Range + QStringLiteral(") ") + reason);
+                failed = true;
+                break;
+            }
+        }
+        if (deck.GuiAttached)
+            m_host.ProcessEvents();
+        if (m_interactive && deck.GuiAttached)
+            m_host.ShowProgress(finished, int(children.size()));
+    }
+    EndAll(children);
+    if (failed)
+        deck.Building = false;
+
+    for (int k = 1; k <= cards && deck.Building; ++k) {
+        const QString file = ChildCardFile(cardFolder, script, k, cards);
+        QImage card(file, "BMP");
+        if (card.isNull()) {
+            m_log.Add(QStringLiteral("Card file missing <") + file + QLatin1Char('>'));
+            deck.Building = false;
+            break;
+        }
+        if (card.format() != QImage::Format_Indexed8 && card.format() != QImage::Format_RGB16)
+            card = card.convertToFormat(QImage::Format_RGB32);
+        deck.CardStore.StoreCard(k, card);
+        ++run.Stats.BuiltCards;
+        if (deck.GuiAttached)
+            m_host.ProcessEvents();
+    }
+}

@@ -1,0 +1,301 @@
+// FOLDER, LOG, TAG and QUILLOR: card-level directives that reach outside the
+// card. FOLDER moves the deck's working folder, LOG appends a line to a file
+// (or to the log) or deletes the file, TAG gives the card a named number,
+// and QUILLOR runs another script in a second instance of the program.
+#include "deck/TDeck.h"
+#include "engine/ChildRuns.h"
+#include "engine/TCardContext.h"
+#include "engine/THandlerTable.h"
+#include "platform/FileHelpers.h"
+#include "platform/PathSafety.h"
+#include "shell/THost.h"
+#include "shell/TLog.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TextFile.h"
+#include "toolkit/TextOps.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+// A QUILLOR instance that is waited for may run this long.
+constexpr int kQuillorTimeLimitMs = 60 * 60 * 1000;
+constexpr int kQuillorPollMs = 100;
+
+QString ScriptFolder(const TCardContext& context)
+{
+    const QString script = NormalizeSeparators(context.Deck().FileName);
+    return script.isEmpty() ? context.Script().Folder : WithTrailingSlash(QFileInfo(script).absolutePath());
+}
+
+// The line's range holds the card; LOG and TAG have no forced mode.
+bool CardInLineRange(TCardContext& context, const TDirectiveCall& call)
+{
+    return CardInRange(context.ResolvedRange(call), context.Card(), context.Run().RangeLimit);
+}
+
+// A parameter for the card: its sequence value, braces expanded, and the
+// sequence value again of what the braces gave.
+QString ValueForCard(TCardContext& context, const TDirectiveCall& call, int n)
+{
+    const QString value = context.Value(call, n);
+    if (!value.contains(QLatin1Char('|')))
+        return value;
+    return PickSeqValue(context.ResolvedRange(call), value, context.Card(), context.UsesBaseRange(call.LineIndex));
+}
+
+// The colour text with its letters resolved as the colour parser resolves
+// them (L and I of the last colour, Z Y X W V of the registers, H a random
+// digit), kept as text; the last colour stays as it is.
+QString ResolveColorLetters(TCardContext& context, const QString& text)
+{
+    TDeckRunLayer& run = context.Run();
+    const QString* registers[] = {&run.ColorRegisterZ, &run.ColorRegisterY, &run.ColorRegisterX,
+                                  &run.ColorRegisterW, &run.ColorRegisterV};
+    static const QString letters = QStringLiteral("ZYXWV");
+    QString resolved = text;
+    for (int i = 1; i <= 6 && i < text.size(); ++i) {
+        const QChar letter = text[i];
+        QChar digit = letter;
+        const qsizetype reg = letters.indexOf(letter);
+        if (letter == QLatin1Char('L') || letter == QLatin1Char('I')) {
+            if (run.LastColor.size() > i)
+                digit = letter == QLatin1Char('L') ? run.LastColor[i] : InvertHexDigit(run.LastColor[i]);
+        } else if (reg >= 0 && registers[reg]->size() > i) {
+            digit = (*registers[reg])[i];
+        }
+        if (digit == QLatin1Char('H'))
+            digit = RandomHexDigit(run.Random);
+        resolved[i] = digit;
+    }
+    return resolved;
+}
+
+// Every "#" and the six characters after it, their colour letters resolved.
+QString ExpandColorsInText(TCardContext& context, const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] != QLatin1Char('#') || i + 7 > text.size()) {
+            result += text[i++];
+            continue;
+        }
+        result += ResolveColorLetters(context, text.mid(i, 7));
+        i += 7;
+    }
+    return result;
+}
+
+bool CmdFolder(TCardContext& context, const TDirectiveCall& call)
+{
+    QString folder = NormalizeSeparators(Unquote(context.Param(call, 1).trimmed()));
+    if (folder.isEmpty())
+        return true;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    // Relative names are taken from the script's folder; the process's
+    // current directory is never changed.
+    const QFileInfo resolved(ResolveScriptPath(ScriptFolder(context), folder));
+    if (resolved.isDir())
+        context.SetWorkingFolder(WithTrailingSlash(QDir::cleanPath(resolved.absoluteFilePath())));
+    return true;
+}
+
+// The deck's folders a LOG file may lie in: names from labels and linked
+// data cannot reach out of them.
+QStringList LogFolders(const TCardContext& context)
+{
+    const TDeckScriptLayer& script = context.Script();
+    return {ScriptFolder(context), script.Folder, script.ZipFolder, script.OutputFolder};
+}
+
+bool CmdLog(TCardContext& context, const TDirectiveCall& call)
+{
+    if (context.Host().SingleCardMode() || !CardInLineRange(context, call))
+        return true;
+    const QString name = SafeOutputPath(Unquote(ValueForCard(context, call, 2)).trimmed());
+    const QString refusal = RefusedFileNameMessage(name);
+    if (!refusal.isEmpty()) {
+        context.Report(call, refusal);
+        return true;
+    }
+    // A name without folder goes to the deck's working folder.
+    const QString file = name.isEmpty() ? QString() : FullPath(name, context.Script().Folder);
+    if (!file.isEmpty() && !InsideAnyFolder(file, LogFolders(context))) {
+        context.Report(call, QStringLiteral("LOG file outside the deck's folders <") + name + QLatin1Char('>'));
+        return true;
+    }
+    if (context.ParamCount(call) == 2) {
+        if (!file.isEmpty() && QFileInfo::exists(file))
+            QFile::remove(file);
+        return true;
+    }
+    QString text = ExpandColorsInText(context, ValueForCard(context, call, 3));
+    text = Unquote(text);
+    if (text.compare(QLatin1String("Quillor.log"), Qt::CaseInsensitive) == 0)
+        text = context.Log().GetText();
+    if (file.isEmpty()) {
+        context.Log().AddWithPrefix(text, QString());
+        return true;
+    }
+    // The file's lines with the text as a new last line; a file that exists
+    // but cannot be read is not replaced.
+    QString contents;
+    const bool readable = !QFileInfo::exists(file) || ReadTextFile(file, contents);
+    if (!contents.isEmpty() && !contents.endsWith(QLatin1Char('\n')))
+        contents += QLatin1Char('\n');
+    contents += text + QLatin1Char('\n');
+    QStringList created;
+    if (!readable || !MakeFolderPath(QFileInfo(file).absolutePath(), created) || !WriteTextFile(file, contents)) {
+        // The build ends here, as a failed write of the system would end it.
+        context.Report(call, QStringLiteral("Unable to write the LOG file <") + file + QLatin1Char('>'));
+        context.Run().Building = false;
+    }
+    return true;
+}
+
+bool CmdTag(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!CardInLineRange(context, call))
+        return false;
+    const QString name = Unquote(context.Value(call, 2)).trimmed();
+    double value = 0;
+    if (context.ParamCount(call) >= 3 && !TryDotStrToFloat(Unquote(ValueForCard(context, call, 3)).trimmed(), value))
+        value = 0;
+    context.SetCardTag(context.Card(), name, value);
+    return true;
+}
+
+QString QuillorOutputSwitch(const QString& output)
+{
+    static const std::pair<const char*, const char*> switches[] = {
+        {"BMP", "/CREATEBMP"}, {"JPG", "/CREATEJPG"}, {"PNG", "/CREATEPNG"}, {"GIF", "/CREATEGIF"},
+        {"GIFA", "/CREATEGIFA"}, {"TIF", "/CREATETIF"}, {"PDF", "/CREATEPDF"},
+    };
+    const QString key = output.trimmed().toUpper();
+    for (const auto& [name, flag] : switches) {
+        if (key == QLatin1String(name))
+            return QLatin1String(flag);
+    }
+    return QStringLiteral("/EXEC");
+}
+
+// "/[name]=value" or "/(name)=value" for every "|" item holding "=".
+void AddOverrides(TCardContext& context, const QString& items, QChar open, QChar close, QStringList& arguments)
+{
+    for (const QString& raw : items.split(QLatin1Char('|'))) {
+        const QString item = context.ExpandBraces(raw, false);
+        const qsizetype equal = item.indexOf(QLatin1Char('='));
+        if (equal < 0)
+            continue;
+        arguments << QLatin1Char('/') + open + item.left(equal) + close + QLatin1Char('=') + item.mid(equal + 1);
+    }
+}
+
+bool CmdQuillor(TCardContext& context, const TDirectiveCall& call)
+{
+    const int count = context.ParamCount(call);
+    const QString runRange = count >= 9 ? context.ResolveRange(context.Param(call, 9)) : QStringLiteral("0");
+    if (!CardInRange(runRange, context.Card(), context.Run().RangeLimit))
+        return true;
+
+    QString source = NormalizeSeparators(Unquote(context.ExpandBraces(Unquote(context.Param(call, 1)), false)).trimmed());
+    const bool wait = !source.startsWith(QLatin1Char('*'));
+    if (!wait)
+        source = source.mid(1).trimmed();
+    const QString current = context.Deck().FileName;
+    if (source.isEmpty() || QFileInfo(source).fileName() == QFileInfo(current).fileName())
+        return true;
+
+    // The second instance takes its script as a path that no switch can be
+    // mistaken for, and never one of the scripts it runs inside.
+    const QString script = FullPath(source, ScriptFolder(context));
+    QStringList chain = QuillorChain();
+    if (!current.isEmpty())
+        chain << ComparablePath(current);
+    if (chain.contains(ComparablePath(script))) {
+        context.Report(call, QStringLiteral("QUILLOR: the script <") + script
+                                 + QStringLiteral("> already runs in this chain of scripts"));
+        return true;
+    }
+    if (chain.size() >= QuillorChainLimit) {
+        context.Report(call, QStringLiteral("QUILLOR: more than ") + QString::number(QuillorChainLimit)
+                                 + QStringLiteral(" scripts in a chain <") + script + QLatin1Char('>'));
+        return true;
+    }
+    chain << ComparablePath(script);
+
+    QStringList arguments{script};
+    arguments << (count >= 2 ? QuillorOutputSwitch(Unquote(context.Param(call, 2))) : QStringLiteral("/EXEC"));
+    if (count >= 3)
+        arguments << QStringLiteral("/OUTPUT=") + Unquote(context.ExpandBraces(Unquote(context.Param(call, 3)), false));
+    if (count >= 4 && !context.Param(call, 4).trimmed().isEmpty())
+        arguments << QStringLiteral("/DPI=") + context.ExpandBraces(Unquote(context.Param(call, 4)), false);
+    if (count >= 5 && !context.Param(call, 5).trimmed().isEmpty())
+        arguments << QStringLiteral("/OVERSAMPLE=") + context.ExpandBraces(Unquote(context.Param(call, 5)), false);
+    if (count >= 6)
+        arguments << QStringLiteral("/RANGE=") + context.ExpandBraces(Unquote(context.Param(call, 6)), false);
+    if (count >= 7)
+        AddOverrides(context, Unquote(context.Param(call, 7)), QLatin1Char('['), QLatin1Char(']'), arguments);
+    if (count >= 8)
+        AddOverrides(context, Unquote(context.Param(call, 8)), QLatin1Char('('), QLatin1Char(')'), arguments);
+    arguments << QStringLiteral("/HIDE") << QStringLiteral("/NOPDFDIAG") << QStringLiteral("/NOINISAVE");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    SetQuillorChain(environment, chain);
+    QProcess process;
+    process.setProgram(ProgramExecutable());
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    // Relative output paths are taken from the script's folder.
+    process.setWorkingDirectory(ScriptFolder(context));
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!wait) {
+        if (!process.startDetached())
+            context.Report(call, QStringLiteral("QUILLOR: unable to start <") + process.program() + QLatin1Char('>'));
+        return true;
+    }
+    process.start();
+    if (!process.waitForStarted()) {
+        context.Report(call, QStringLiteral("QUILLOR: unable to start <") + process.program() + QLatin1Char('>'));
+        return true;
+    }
+    // Cancel ends the wait and the second instance with it.
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.waitForFinished(kQuillorPollMs)) {
+        if (context.Deck().GuiAttached)
+            context.Host().ProcessEvents();
+        if (!context.Run().Building || clock.elapsed() > kQuillorTimeLimitMs) {
+            process.kill();
+            process.waitForFinished();
+            context.Report(call, QStringLiteral("QUILLOR: <") + script + QStringLiteral("> stopped"));
+            return true;
+        }
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        context.Report(call, QStringLiteral("QUILLOR: <") + script + QStringLiteral("> ended with status ")
+                                 + QString::number(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1));
+    return true;
+}
+
+} // namespace
+
+void RegisterProgramHandlers(THandlerTable& table)
+{
+    table.Set(Cmd::FOLDER, CmdFolder);
+    table.Set(Cmd::LOG, CmdLog);
+    table.Set(Cmd::TAG, CmdTag);
+    table.Set(Cmd::QUILLOR, CmdQuillor);
+}

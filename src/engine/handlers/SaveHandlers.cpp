@@ -1,0 +1,207 @@
+// SAVE: an area of the card being built (or of the canvas) written to a
+// picture file. The line is read here for the card; sizing, depth,
+// transparency and the writers are the picture-saving core's.
+#include "deck/TDeck.h"
+#include "engine/TCardContext.h"
+#include "engine/TEngine.h"
+#include "engine/THandlerTable.h"
+#include "engine/handlers/SaveHandlers.h"
+#include "platform/CardImageSave.h"
+#include "platform/FileHelpers.h"
+#include "platform/PathSafety.h"
+#include "shell/THost.h"
+#include "toolkit/Color.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/Expression.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Parameters of the line, 1-based.
+enum : int {
+    kName = 2,
+    kX = 3,
+    kY = 4,
+    kWidth = 5,
+    kHeight = 6,
+    kTransparency = 7,
+    kZip = 8,
+    kMask = 9,
+    kWidthPixels = 10,
+    kHeightPixels = 11,
+    kBitplanes = 12,
+    kFlags = 13,
+    kLevel = 14,
+};
+
+QString Plain(const QString& text)
+{
+    return UnquoteAny(text.trimmed()).trimmed();
+}
+
+// A pixel count written as an expression; nothing when the parameter is empty.
+std::optional<double> PixelCount(TCardContext& context, const QString& text)
+{
+    const QString value = Plain(text);
+    if (value.isEmpty())
+        return std::nullopt;
+    return double(RoundHalfEven(EvalExpr(value, context.Script().SpecialCardNumber,
+                                         context.Script().SpecialFrameNumber, context.Run().Counters,
+                                         context.Run().Random)));
+}
+
+TPngFilter PngFilterOf(quint8 code)
+{
+    static const TPngFilter filters[] = {TPngFilter::None, TPngFilter::Sub, TPngFilter::Up, TPngFilter::Average,
+                                         TPngFilter::Paeth};
+    return code < 5 ? filters[code] : TPngFilter::Sub;
+}
+
+// The archive a zip name stands for, beside the saved files; empty when the
+// name is unusable (or would leave the output folder where names must stay
+// inside it).
+QString ZipArchivePath(const QString& zipName, const QString& folder, bool mustStayInside)
+{
+    const QString name = SafeOutputPath(SafeFileName(zipName, true));
+    if (name.isEmpty() || HasControlCharacter(name))
+        return QString();
+    if (mustStayInside && !NameStaysInside(name))
+        return QString();
+    const QString base = folder.isEmpty() ? QDir::currentPath() : folder;
+    const QString path = QDir::isAbsolutePath(name) ? QDir::cleanPath(name) : FullPath(name, base);
+    if (mustStayInside && !InsideFolder(path, base))
+        return QString();
+    return path;
+}
+
+bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    const TDeckScriptLayer& script = context.Script();
+    TDeckRunLayer& run = context.Run();
+    const bool canvas = context.IsCanvas();
+    const int count = context.ParamCount(call);
+
+    TSaveRequest request;
+    request.FileName = context.Value(call, kName);
+    request.Oversample = qMax(1, RoundHalfEvenInt(script.Oversample));
+    if (count >= kHeight) {
+        request.WholeSurface = false;
+        const QString width = context.Value(call, kWidth);
+        const QString height = context.Value(call, kHeight);
+        const double x = context.ParseX(context.Value(call, kX));
+        const double y = context.ParseY(context.Value(call, kY));
+        request.TargetWidth = context.ExprToPixelWidth(width, canvas);
+        request.TargetHeight = context.ExprToPixelHeight(height, canvas);
+        const int left = context.XToPixels(canvas, x);
+        const int top = context.YToPixels(canvas, y);
+        const int right = context.XToPixels(canvas, x + context.ParseX(width));
+        const int bottom = context.YToPixels(canvas, y + context.ParseY(height));
+        request.Area = QRect(left, top, qMax(0, right - left), qMax(0, bottom - top));
+    }
+    request.WidthPixels = PixelCount(context, context.Param(call, kWidthPixels));
+    request.HeightPixels = PixelCount(context, context.Param(call, kHeightPixels));
+
+    request.DepthCode = canvas ? 3 : run.Depth;
+    int bits = 0;
+    if (TryStrToInt(Plain(context.Param(call, kBitplanes)), bits) && SaveDepthCode(bits) >= 0)
+        request.DepthCode = SaveDepthCode(bits);
+
+    const QString flags =
+        run.ApplyDefaultFlags(Plain(context.SequenceValue(call, kFlags)).toUpper(), QStringLiteral("SAVE"));
+    request.Flags = ParseSaveFlags(flags);
+    if (request.Flags.Shrink || request.Flags.ShrinkKeep) {
+        int level = 0;
+        request.ShrinkLevel = TryStrToInt(Plain(context.Value(call, kLevel)), level) ? level : 0;
+    }
+
+    const QString transparency = Plain(context.Param(call, kTransparency));
+    if (!transparency.isEmpty()) {
+        request.Transparency = ParseTransparencyItems(transparency, [&context](const QString& text) {
+            const TColor colour = context.ParseColor(text);
+            return qRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
+        });
+    }
+    const QString mask = SafePath(Plain(context.Value(call, kMask)));
+    if (!mask.isEmpty()) {
+        const QString maskFile = ResolveScriptPath(script.Folder, mask);
+        if (LowerFileExt(maskFile) == QLatin1String(".png") && QFileInfo(maskFile).isFile())
+            request.MaskFile = maskFile;
+    }
+
+    request.Dpi = script.Dpi;
+    request.OutputFolder = SaveOutputFolder(script);
+    // Names built from linked data cannot leave the output folder.
+    request.NameFromLinkedData = script.LinkedRowCount > 0;
+    request.PngCompression = run.PngCompEnabled;
+    request.PngLevel = run.PngCompLevel;
+    request.PngFilter = PngFilterOf(run.PngFilter);
+    request.CardCmyk = run.Cmyk;
+    request.JpegColorSpace = TJpegColorSpace(qMin<int>(run.JpegColorSpace, int(TJpegColorSpace::Ycck)));
+    request.JpegQuality = run.CmykCompression;
+    if (!run.CmykProfile.isEmpty())
+        request.CmykProfile = ResolveScriptPath(script.Folder, run.CmykProfile);
+    const QString zipName = Plain(context.Param(call, kZip));
+    request.ZipName = zipName;
+
+    const TSaveResult result = SaveCardImage(context.Surface(), request);
+    for (const QString& message : result.Messages) {
+        // The resolution warning is left out of single-card builds.
+        if (message.startsWith(QLatin1String("Error writing to bitmap file")) && context.Host().SingleCardMode())
+            continue;
+        context.Report(call, message);
+    }
+    if (!result.Error.isEmpty())
+        context.Report(call, result.Error);
+    if (result.Written) {
+        if (!zipName.isEmpty()) {
+            const QString archive = ZipArchivePath(zipName, request.OutputFolder, request.NameFromLinkedData);
+            if (archive.isEmpty())
+                context.Report(call, QStringLiteral("Invalid zip file <") + zipName + QLatin1Char('>'));
+            else
+                run.AddSaveZip(result.File, archive);
+        }
+        if (result.DeleteAtEnd)
+            run.AddGeneratedFile(result.File);
+    }
+    return true;
+}
+
+} // namespace
+
+QString SaveOutputFolder(const TDeckScriptLayer& script)
+{
+    if (script.OutputFolder.trimmed().isEmpty())
+        return script.Folder;
+    const QString folder = NormalizeSeparators(script.OutputFolder.trimmed());
+    return QDir::isAbsolutePath(folder) || script.Folder.isEmpty() ? QDir::cleanPath(folder)
+                                                                   : FullPath(folder, script.Folder);
+}
+
+bool TEngine::CmdSave(const QImage& surface, TDeck& deck, const QString& parameters, int card, bool forced,
+                      int lineIndex)
+{
+    TCardSurface target;
+    target.Image() = surface;
+    TDirectiveCall call;
+    call.Id = Cmd::SAVE;
+    call.Name = QStringLiteral("SAVE");
+    call.Params = parameters;
+    call.LineIndex = lineIndex;
+    call.Forced = forced;
+    TCardContext context(*this, deck, target, card);
+    return SaveHandler(context, call);
+}
+
+void RegisterSaveHandlers(THandlerTable& table)
+{
+    table.Set(Cmd::SAVE, SaveHandler);
+}

@@ -1,0 +1,10 @@
+// What SAVE and the writers that go through it share.
+#pragma once
+
+#include <QString>
+
+struct TDeckScriptLayer;
+
+// The folder names without a folder are saved in: /OUTPUT= (relative to the
+// deck's folder), else the deck's folder.
+QString SaveOutputFolder(const TDeckScriptLayer& script);

@@ -1,0 +1,395 @@
+#include "images/ImageDirective.h"
+
+#include "deck/THintView.h"
+#include "engine/TCardContext.h"
+#include "images/ArgbPixels.h"
+#include "images/BitmapHelpers.h"
+#include "images/BitmapRotation.h"
+#include "images/ColorStatistics.h"
+#include "images/DeckPictureOptions.h"
+#include "images/ImageCompositor.h"
+#include "images/ImageFitting.h"
+#include "images/KeyTransparency.h"
+#include "images/PictureDecoders.h"
+#include "images/PictureLookup.h"
+#include "images/PlacedPictures.h"
+#include "images/RotatedRects.h"
+#include "platform/BitmapLimits.h"
+#include "platform/Downloads.h"
+#include "platform/PathSafety.h"
+#include "platform/PictureFiles.h"
+#include "shell/TDMBase.h"
+#include "shell/THost.h"
+#include "toolkit/EscapeCodes.h"
+#include "toolkit/Expression.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/TextOps.h"
+
+namespace {
+
+// The hint shown when a line asks for the key colour and the PNG alpha at once.
+constexpr int kHintTransparentAndAlpha = 18;
+// The resolution a placed picture has when its file gives none.
+constexpr int kPlacedDefaultDpi = 300;
+
+// What a line gives for the card, read in the order the parameters come.
+struct TImageLine {
+    QString Name;
+    TRect Rect;          // the parameter rectangle
+    int Width = 0;       // its size, read as a size (the placement's canvas)
+    int Height = 0;
+    QString FlagText;
+    TImageFlags Flags;
+    TImageCrop Crop;
+    int TextureWidth = 0;
+    int TextureHeight = 0;
+    double SkewX = 0;
+    double SkewY = 0;
+    bool ImgSizeRead = false;
+    int ImgWidth = 0;
+    int ImgHeight = 0;
+    double LocX = -1;
+    double LocY = -1;
+    double CopyX = -1;
+    double CopyY = -1;
+};
+
+double RealOr(const QString& text, double fallback)
+{
+    double value = 0;
+    return TryDotStrToFloat(text, value) ? value : fallback;
+}
+
+TImageLine ReadLine(TCardContext& c, const TDirectiveCall& call)
+{
+    const bool canvas = c.IsCanvas();
+    const int count = c.ParamCount(call);
+    TImageLine line;
+    line.Name = CleanPictureName(c, call, c.Value(call, 2));
+    if (count >= 8) {
+        line.FlagText = c.Run().ApplyDefaultFlags(c.Value(call, 8).toUpper(), QStringLiteral("IMAGE"));
+        line.Flags = TImageFlags::Of(line.FlagText);
+    }
+    const double x = c.ParseX(c.Value(call, 3));
+    const double y = c.ParseY(c.Value(call, 4));
+    const double w = c.ParseX(c.Value(call, 5));
+    const double h = c.ParseY(c.Value(call, 6));
+    line.Rect = TRect{c.XToPixels(canvas, x), c.YToPixels(canvas, y), c.XToPixels(canvas, x + w),
+                      c.YToPixels(canvas, y + h)};
+    if (line.Rect.Right == line.Rect.Left)
+        line.Rect.Right = line.Rect.Left + 1;
+    if (line.Rect.Bottom == line.Rect.Top)
+        line.Rect.Bottom = line.Rect.Top + 1;
+    line.Width = c.SizeXToPixels(canvas, w);
+    line.Height = c.SizeYToPixels(canvas, h);
+    const bool crop = line.Flags.CropPart;
+    if (count >= 11) {
+        if (crop) {
+            line.Crop.X = RealOr(c.Value(call, 10), 0);
+            line.Crop.Y = RealOr(c.Value(call, 11), 0);
+        } else {
+            line.TextureWidth = c.ExprToPixelX(c.Value(call, 10), canvas);
+            line.TextureHeight = c.ExprToPixelY(c.Value(call, 11), canvas);
+        }
+    }
+    if (count >= 13) {
+        if (crop) {
+            line.Crop.Width = RealOr(c.Value(call, 12), 100);
+            line.Crop.Height = RealOr(c.Value(call, 13), 100);
+        } else {
+            line.SkewX = c.ParseX(c.Value(call, 12));
+            line.SkewY = c.ParseY(c.Value(call, 13));
+        }
+    }
+    if (count >= 15) {
+        line.ImgSizeRead = true;
+        line.ImgWidth = c.SizeXToPixels(canvas, c.ParseX(c.Value(call, 14)));
+        line.ImgHeight = c.SizeYToPixels(canvas, c.ParseY(c.Value(call, 15)));
+    }
+    if (count >= 17) {
+        line.LocX = RealOr(c.Value(call, 16), -1);
+        line.LocY = RealOr(c.Value(call, 17), -1);
+    }
+    if (count >= 19) {
+        line.CopyX = RealOr(c.Value(call, 18), -1);
+        line.CopyY = RealOr(c.Value(call, 19), -1);
+    }
+    return line;
+}
+
+double Evaluate(TCardContext& c, const QString& text)
+{
+    return EvalExpr(text, c.Script().SpecialCardNumber, c.Script().SpecialFrameNumber, c.Run().Counters,
+                    c.Run().Random);
+}
+
+// The picture laid out in the line's rectangle, as a picture of its own
+// that behaves like a PNG file (a BMP source: like a BMP file).
+TDecodedPicture Placed(const TDecodedPicture& source, const TPlacement& placement)
+{
+    TDecodedPicture placed;
+    const bool png = source.DecodedAs == QLatin1String(".png");
+    const bool bmp = source.DecodedAs == QLatin1String(".bmp");
+    placed.Pixels = PlacePicture(png ? source.Pixels : source.Opaque(), placement);
+    if (placed.Pixels.isNull()) {
+        placed.Failure = TPictureFailure::Unreadable;
+        return placed;
+    }
+    placed.Flat = WithoutAlpha(placed.Pixels);
+    placed.Extension = bmp ? QStringLiteral(".bmp") : QStringLiteral(".png");
+    placed.DecodedAs = placed.Extension;
+    placed.AlphaUsed = !bmp;
+    placed.Dpi = source.Dpi > 0 ? source.Dpi : kPlacedDefaultDpi;
+    return placed;
+}
+
+QString PlacementKey(const QString& file, int colorSpace, const TPlacement& p)
+{
+    QString key = TPictureCache::FileKey(file, colorSpace);
+    for (double value : {double(p.Width), double(p.Height), double(p.ImgWidth), double(p.ImgHeight), p.LocX, p.CopyX,
+                         p.LocY, p.CopyY, double(p.Filter), double(p.Crop), p.CropLeft, p.CropTop, p.CropRight,
+                         p.CropBottom})
+        key += QLatin1Char('|') + QString::number(value, 'g', 17);
+    return key;
+}
+
+// The picture turned about its centre: the 32-bit copy grows to the turned
+// box and is transparent around it; the 24-bit copy is laid on the colour
+// the keying would take from it.
+QImage Turned(const QImage& picture, bool withAlpha, double angle, const TDeckRunLayer& run, bool fast)
+{
+    QImage turned;
+    if (withAlpha) {
+        RotateBitmap32Copy(picture, turned, angle);
+        return turned;
+    }
+    const TRect box = RotatedRectBounds(TRect{0, 0, picture.width(), picture.height()}, angle);
+    if (BitmapTooLarge(box.Width(), box.Height()))
+        return QImage();
+    turned = QImage(qMax(box.Width(), 1), qMax(box.Height(), 1), QImage::Format_RGB32);
+    if (turned.isNull())
+        return turned;
+    const TColor key = KeyColorOfBitmap(picture, run.ChromaKeyMode, run.ChromaKeyColors);
+    turned.fill(MakePixel(255, ColorRed(key), ColorGreen(key), ColorBlue(key)));
+    RotateBitmap(picture, turned, false, fast, angle);
+    return turned;
+}
+
+// A picture drawn as it was decoded, stretched to a size that lies on the
+// card: stretched once and kept, since the lines of a deck draw the same
+// picture at the same size on card after card; the draw then lays the
+// stretched picture as it is (the same pixels).
+void StretchOnce(TPictureCache& cache, const TDecodedPicture& picture, bool withAlpha, const QImage& card,
+                 const TPictureOptions& options, QImage& source, TImageDraw& draw)
+{
+    const TRect& from = draw.SrcRect;
+    const TRect& to = draw.DestRect;
+    if ((from.Width() == to.Width() && from.Height() == to.Height()) || to.Left < 0 || to.Top < 0
+        || to.Right > card.width() || to.Bottom > card.height() || !StretchesPlainly(source, draw, options))
+        return;
+    const QString key = QStringLiteral("stretch|%1|%2|%3,%4,%5,%6|%7x%8|%9")
+                            .arg(picture.Serial)
+                            .arg(int(withAlpha))
+                            .arg(from.Left)
+                            .arg(from.Top)
+                            .arg(from.Right)
+                            .arg(from.Bottom)
+                            .arg(to.Width())
+                            .arg(to.Height())
+                            .arg(options.Filter);
+    const QImage& pixels = source;
+    const TPictureHandle stretched = cache.Derived(key, [&] {
+        TDecodedPicture made;
+        made.Pixels = StretchedArea(pixels, from, to.Width(), to.Height(), options.Filter, withAlpha);
+        if (made.Pixels.isNull())
+            made.Failure = TPictureFailure::Unreadable;
+        return made;
+    });
+    if (!stretched->Loaded())
+        return;
+    source = stretched->Pixels;
+    draw.SrcRect = TRect{0, 0, to.Width(), to.Height()};
+}
+
+} // namespace
+
+QString CleanPictureName(TCardContext& context, const TDirectiveCall& call, const QString& value)
+{
+    QString name = value;
+    if (name.contains(QLatin1Char('\\')))
+        name = UnescapeCodes(name);
+    name = StripHtmlTags(Unquote(name.trimmed()).trimmed());
+    name = FetchImageUrl(name, context.Script().Folder,
+                         [&](const QString& message) { context.Report(call, message); });
+    return SafePath(name);
+}
+
+QString PictureFailureMessage(const TDecodedPicture& picture, const QString& file)
+{
+    switch (picture.Failure) {
+    case TPictureFailure::None: return QString();
+    case TPictureFailure::NotLoaded: return QStringLiteral("Image not loaded <") + file + QLatin1Char('>');
+    case TPictureFailure::TooLarge:
+        return QStringLiteral("Image too large <") + file + QStringLiteral("> ")
+            + QString::number(picture.RefusedSize.width()) + QStringLiteral(" x ")
+            + QString::number(picture.RefusedSize.height())
+            + QStringLiteral(" pixels, more than the program can hold");
+    case TPictureFailure::Unreadable: break;
+    }
+    return QStringLiteral("Image corrupted <") + file + QLatin1Char('>');
+}
+
+bool CmdImage(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    TDeckRunLayer& run = context.Run();
+    run.DrawnFlag = true;
+    TImageLine line = ReadLine(context, call);
+    TImageFlags& flags = line.Flags;
+    const auto notDrawn = [&] {
+        context.SetDrawRect(line.Rect);
+        return true;
+    };
+
+    const QString refusal = RefusedFileNameMessage(line.Name);
+    if (!refusal.isEmpty()) {
+        context.Report(call, refusal);
+        return notDrawn();
+    }
+    const QString file = FindPictureFile(line.Name, context.Script().Folder, context.Script().ZipFolder);
+    if (file.isEmpty()) {
+        const QString bare = BareFileName(line.Name);
+        if (!bare.isEmpty())
+            context.Report(call, QStringLiteral("Missing image file <") + bare + QLatin1Char('>'));
+        return notDrawn();
+    }
+
+    TPictureCache& cache = TPictureCache::Shared();
+    const int colorSpace = flags.AltJpeg ? kAlternateJpegDecoder : run.JpegColorSpace;
+    TPictureHandle picture = cache.Picture(file, colorSpace);
+    if (!picture->RealType.isEmpty() && !ImageExtMatches(picture->Extension, picture->RealType))
+        context.Report(call, QStringLiteral("Warning: image <") + file + QStringLiteral("> is actually in ")
+                                 + picture->RealType + QStringLiteral(" format"));
+    const QString failure = PictureFailureMessage(*picture, file);
+    if (!failure.isEmpty()) {
+        context.Report(call, failure);
+        return notDrawn();
+    }
+
+    if (line.ImgSizeRead && context.ParamCount(call) < 17) {
+        int n = line.ImgWidth;
+        int m = line.ImgHeight;
+        if (flags.Proportional) {
+            const TRect fitted = FitRotatedRect(TRect{0, 0, n, m},
+                                                TRect{0, 0, picture->Pixels.width(), picture->Pixels.height()}, 0);
+            n = fitted.Width();
+            m = fitted.Height();
+            line.ImgWidth = n;
+            line.ImgHeight = m;
+        }
+        PlacementCentre(flags, n, m, line.Width, line.Height, line.LocX, line.LocY);
+    }
+    const bool placed = line.LocX != -1 || line.LocY != -1;
+    if (placed) {
+        TPlacement placement;
+        placement.Width = line.Width;
+        placement.Height = line.Height;
+        placement.ImgWidth = line.ImgWidth;
+        placement.ImgHeight = line.ImgHeight;
+        placement.LocX = line.LocX;
+        placement.LocY = line.LocY;
+        placement.CopyX = line.CopyX;
+        placement.CopyY = line.CopyY;
+        placement.Filter = run.ImageResampler;
+        placement.Crop = flags.CropPart;
+        placement.CropLeft = line.Crop.X;
+        placement.CropTop = line.Crop.Y;
+        placement.CropRight = line.Crop.X + line.Crop.Width;
+        placement.CropBottom = line.Crop.Y + line.Crop.Height;
+        const TPictureHandle source = picture;
+        picture = cache.Derived(PlacementKey(file, colorSpace, placement),
+                                [&] { return Placed(*source, placement); });
+        flags.CropPart = false;
+        if (!picture->Loaded()) {
+            context.Report(call, PictureFailureMessage(*picture, file));
+            return notDrawn();
+        }
+    }
+    run.AddUsedFile(file, QStringLiteral("IMAGE"), context.Card());
+
+    double angle = context.ParamCount(call) >= 7 ? Evaluate(context, context.Value(call, 7).toUpper()) : 0;
+    if (flags.Exif && !placed && picture->HasOrientation) {
+        angle += picture->Orientation.Angle;
+        flags.MirrorH ^= picture->Orientation.MirrorH;
+        flags.MirrorV ^= picture->Orientation.MirrorV;
+    }
+    if (flags.Transparent && flags.PngAlpha) {
+        THintView& hints = context.Host().Window<THintView>();
+        if (hints.HintWanted(kHintTransparentAndAlpha))
+            hints.ShowHintPanel(kHintTransparentAndAlpha);
+    }
+
+    const bool usePngAlpha =
+        flags.PngAlpha || (context.Settings().Main.FlagNPng && picture->DecodedAs == QLatin1String(".png"));
+    const bool withAlpha = (picture->AlphaUsed || picture->Palettized) && usePngAlpha;
+    QImage source = withAlpha ? picture->Pixels : picture->Opaque();
+    const int dw = source.width();
+    const int dh = source.height();
+    if (angle != 0) {
+        source = Turned(source, withAlpha, angle, run, context.Settings().Main.FastRotate);
+        if (source.isNull()) {
+            context.Report(call, QStringLiteral("Image too large <") + file + QLatin1Char('>'));
+            return notDrawn();
+        }
+    }
+    if (!withAlpha) {
+        for (int pass = 0; pass < flags.Smooth; ++pass)
+            SmoothBitmap(source);
+    }
+    if (flags.Grey) {
+        if (withAlpha)
+            GrayscaleBitmap32(source);
+        else
+            GrayscaleBitmap(source);
+    }
+
+    TImageDraw draw;
+    const QString alpha = context.ParamCount(call) >= 9 ? context.Value(call, 9).toUpper() : QString();
+    if (alpha.trimmed().isEmpty())
+        InitDrawParams(draw.Draw);
+    else
+        context.ParseAlphaSpec(alpha, draw.Draw);
+
+    TImageFit fit;
+    fit.Dest = line.Rect;
+    fit.Src = TRect{0, 0, source.width(), source.height()};
+    if (flags.Grow && angle != 0)
+        fit.Dest = GrowForTurn(fit.Dest, dw, dh, angle);
+    const int deckDpi = context.Script().Dpi;
+    FitImage(fit, flags, dw, dh, angle, picture->Dpi, deckDpi,
+             RoundHalfEvenInt(deckDpi * context.Script().Oversample), line.Crop);
+
+    draw.SrcRect = fit.Src;
+    draw.DestRect = fit.Dest;
+    draw.Transparent = flags.Transparent;
+    draw.Tile = flags.Texture;
+    draw.TileWidth = line.TextureWidth;
+    draw.TileHeight = line.TextureHeight;
+    draw.FlipH = flags.MirrorH;
+    draw.FlipV = flags.MirrorV;
+    draw.SkewX = line.SkewX;
+    draw.SkewY = line.SkewY;
+    const TPictureOptions options = PictureOptionsOf(context);
+    const bool asDecoded = angle == 0 && (withAlpha || flags.Smooth == 0) && !flags.Grey;
+    if (asDecoded)
+        StretchOnce(cache, *picture, withAlpha, context.Surface(), options, source, draw);
+    const QString error = withAlpha ? DrawImage32(context.Surface(), source, draw, options)
+                                    : DrawImage(context.Surface(), source, draw, options);
+    if (!error.isEmpty())
+        context.Report(call, error);
+    context.SetDrawRects(fit.Dest, line.Rect);
+    return true;
+}

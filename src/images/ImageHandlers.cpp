@@ -1,0 +1,131 @@
+// The picture directives: IMAGE draws a picture file; IMAGEFILTER sets the
+// resampling filter, blend mode and mask of the pictures drawn after it on
+// the card; IMAGESIZE reads a picture file's size into IW and IH;
+// IMAGELIMIT finds the bounds of what differs from a colour in an area of
+// the card and keeps them in PL, PR, PT and PB.
+#include "engine/TCardContext.h"
+#include "engine/THandlerTable.h"
+#include "images/ColorStatistics.h"
+#include "images/HandlerWords.h"
+#include "images/ImageDirective.h"
+#include "images/PictureDecoding.h"
+#include "images/PictureLookup.h"
+#include "platform/PathSafety.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/TextFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool CmdImageFilter(TCardContext& context, const TDirectiveCall& call)
+{
+    TDeckRunLayer& run = context.Run();
+    const int filter =
+        WordIndex(context.Param(call, 1), {"NEAREST", "DRAFT", "LINEAR", "COSINE", "SPLINE", "LANCZOS", "MITCHELL"});
+    if (filter >= 0)
+        run.ImageResampler = quint8(filter);
+    if (context.ParamCount(call) >= 2) {
+        const int blend = WordIndex(context.Param(call, 2),
+                                    {"SOLID", "ADD", "SUB", "MOD", "DIV", "DARKEN", "LIGHTEN", "SCREEN", "DODGE", "BURN",
+                                     "DIFFERENCE", "EXCLUSION", "AVERAGE", "SCALE", "BLENDADD", "BLENDMOD"});
+        if (blend >= 0)
+            run.ImageBlendMode = quint8(blend);
+    }
+    if (context.ParamCount(call) >= 3) {
+        QString name = context.Param(call, 3);
+        if (name.trimmed().isEmpty()) {
+            run.ImageFilterMask.clear();
+            return true;
+        }
+        if (name.contains(QLatin1Char('{')))
+            name = context.ExpandBraces(name, false);
+        name = SafePath(name);
+        const QString refusal = RefusedFileNameMessage(name);
+        if (!refusal.isEmpty()) {
+            context.Report(call, refusal);
+            return true;
+        }
+        const QString path = ResolveScriptPath(context.Script().Folder, name);
+        if (QFileInfo(path).isFile() && path.toLower().endsWith(QLatin1String(".png")))
+            run.ImageFilterMask = path;
+    }
+    return true;
+}
+
+bool CmdImageSize(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    QString name = context.SequenceValue(call, 2);
+    if (name.contains(QLatin1Char('{')))
+        name = context.ExpandBraces(name, false);
+    name = SafePath(name);
+    const QString refusal = RefusedFileNameMessage(name);
+    if (!refusal.isEmpty()) {
+        context.Report(call, refusal);
+        return true;
+    }
+    const QString file = FindPictureFile(name, context.Script().Folder, context.Script().ZipFolder);
+    if (file.isEmpty()) {
+        const QString bare = BareFileName(name);
+        if (!bare.isEmpty())
+            context.Report(call, QStringLiteral("Missing image file <") + bare + QLatin1Char('>'));
+        return true;
+    }
+    const QSize size = PictureFileSize(file);
+    if (!size.isValid()) {
+        context.Report(call, QStringLiteral("Image corrupted <") + file + QLatin1Char('>'));
+        return true;
+    }
+    context.Run().AddUsedFile(file, QStringLiteral("IMAGESIZE"), context.Card());
+    context.Run().Counters.ImageWidth = size.width();
+    context.Run().Counters.ImageHeight = size.height();
+    return true;
+}
+
+bool CmdImageLimit(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    TDeckRunLayer& run = context.Run();
+    run.DrawnFlag = true;
+    const QString colour = context.Value(call, 6);
+    if (colour.isEmpty())
+        return true;
+    int threshold = 0;
+    if (!TryStrToInt(context.Value(call, 7).trimmed(), threshold))
+        threshold = 0;
+    const bool canvas = context.IsCanvas();
+    const double x = context.ParseX(context.Value(call, 2));
+    const double y = context.ParseY(context.Value(call, 3));
+    const double w = context.ParseX(context.Value(call, 4));
+    const double h = context.ParseY(context.Value(call, 5));
+    int right = context.XToPixels(canvas, w + x);
+    int bottom = context.YToPixels(canvas, h + y);
+    if (run.Correction) {
+        ++right;
+        ++bottom;
+    }
+    const TRect box = ContentBoundsLab(context.Surface(), context.XToPixels(canvas, x), context.YToPixels(canvas, y),
+                                       right, bottom, threshold, context.ParseColor(colour));
+    // Kept in thousandths of the script unit.
+    run.Counters.LimitLeft = RoundHalfEvenInt(context.PixelsToX(box.Left) * 1000);
+    run.Counters.LimitRight = RoundHalfEvenInt(context.PixelsToX(box.Right) * 1000);
+    run.Counters.LimitTop = RoundHalfEvenInt(context.PixelsToY(box.Top) * 1000);
+    run.Counters.LimitBottom = RoundHalfEvenInt(context.PixelsToY(box.Bottom) * 1000);
+    return true;
+}
+
+} // namespace
+
+void RegisterImageHandlers(THandlerTable& table)
+{
+    table.Set(Cmd::IMAGE, CmdImage);
+    table.Set(Cmd::IMAGEFILTER, CmdImageFilter);
+    table.Set(Cmd::IMAGESIZE, CmdImageSize);
+    table.Set(Cmd::IMAGELIMIT, CmdImageLimit);
+}

@@ -1,0 +1,146 @@
+// SVG pictures through librsvg and PDF pages through Qt PDF.
+//
+// GLib's headers name struct members "signals"; Qt's keyword macro of that
+// name must not reach them.
+#undef signals
+#include <librsvg/rsvg.h>
+
+#include "images/ArgbPixels.h"
+#include "images/PictureDecoders.h"
+#include "toolkit/NumberText.h"
+
+#include <QPdfDocument>
+#include <QSizeF>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kSvgPixelsPerInch = 96;
+
+struct TUnref {
+    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+};
+using THandle = std::unique_ptr<RsvgHandle, TUnref>;
+
+// A handle of the data alone: no base file, so the SVG reaches no other file.
+THandle OpenSvg(const QByteArray& bytes)
+{
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.constData()),
+                                                   gsize(bytes.size()), &error);
+    if (error)
+        g_error_free(error);
+    if (handle)
+        rsvg_handle_set_dpi(handle, kSvgPixelsPerInch);
+    return THandle(handle);
+}
+
+// Width and height in pixels: the document's own, or its view box when it
+// gives none.
+QSize SvgSize(RsvgHandle* handle)
+{
+    gdouble width = 0;
+    gdouble height = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
+        gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+        RsvgLength w, h;
+        RsvgRectangle box;
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &box);
+        if (!hasViewBox)
+            return QSize();
+        width = box.width;
+        height = box.height;
+    }
+    if (!std::isfinite(width) || !std::isfinite(height) || width < 0.5 || height < 0.5 || width > 1e9
+        || height > 1e9)
+        return QSize();
+    return QSize(int(std::ceil(width - 1e-6)), int(std::ceil(height - 1e-6)));
+}
+
+// A premultiplied ARGB32 picture (Qt's and Cairo's layouts agree) to
+// straight ARGB32.
+QImage Straight(QImage premultiplied)
+{
+    return premultiplied.convertToFormat(QImage::Format_ARGB32);
+}
+
+QSize PdfPageSize(const QPdfDocument& document)
+{
+    if (document.pageCount() < 1)
+        return QSize();
+    const QSizeF points = document.pagePointSize(0);
+    const double scale = kPdfPictureDpi / 72.0;
+    return QSize(qMax(1, RoundHalfEvenInt(points.width() * scale)), qMax(1, RoundHalfEvenInt(points.height() * scale)));
+}
+
+} // namespace
+
+QSize SvgPictureSize(const QByteArray& bytes)
+{
+    const THandle handle = OpenSvg(bytes);
+    return handle ? SvgSize(handle.get()) : QSize();
+}
+
+void DecodeSvg(const QByteArray& bytes, TDecodedPicture& picture)
+{
+    const THandle handle = OpenSvg(bytes);
+    const QSize size = handle ? SvgSize(handle.get()) : QSize();
+    if (!size.isValid()) {
+        picture.Failure = TPictureFailure::Unreadable;
+        return;
+    }
+    if (RefuseTooLarge(size, picture))
+        return;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        picture.Failure = TPictureFailure::Unreadable;
+        return;
+    }
+    image.fill(0);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
+                                                                   image.height(), int(image.bytesPerLine()));
+    cairo_t* cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, double(size.width()), double(size.height())};
+    GError* error = nullptr;
+    const bool drawn = rsvg_handle_render_document(handle.get(), cr, &viewport, &error);
+    if (error)
+        g_error_free(error);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    if (!drawn) {
+        picture.Failure = TPictureFailure::Unreadable;
+        return;
+    }
+    picture.Pixels = Straight(image);
+    picture.AlphaUsed = true;
+}
+
+QSize PdfPictureSize(const QString& fileName)
+{
+    QPdfDocument document;
+    if (document.load(fileName) != QPdfDocument::Error::None)
+        return QSize();
+    return PdfPageSize(document);
+}
+
+void DecodePdfPage(const QString& fileName, TDecodedPicture& picture)
+{
+    QPdfDocument document;
+    const QSize size = document.load(fileName) == QPdfDocument::Error::None ? PdfPageSize(document) : QSize();
+    if (!size.isValid()) {
+        picture.Failure = TPictureFailure::Unreadable;
+        return;
+    }
+    if (RefuseTooLarge(size, picture))
+        return;
+    const QImage page = document.render(0, size);
+    if (page.isNull()) {
+        picture.Failure = TPictureFailure::Unreadable;
+        return;
+    }
+    picture.Pixels = FlattenOnWhite(page);
+    picture.Dpi = kPdfPictureDpi;
+}

@@ -1,0 +1,312 @@
+#include "output/CardImageFiles.h"
+
+#include "deck/TDeck.h"
+#include "engine/ChildRuns.h"
+#include "platform/LabColors.h"
+#include "output/TPageReport.h"
+#include "platform/FileHelpers.h"
+#include "platform/GifFile.h"
+#include "platform/PathSafety.h"
+#include "shell/THost.h"
+#include "shell/TLog.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TextFile.h"
+#include "toolkit/TextOps.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QTemporaryFile>
+
+#include <tiffio.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr double kInchesPerMetre = 39.370079;
+
+// Interim TIFF writer (libtiff): one page, RGB or CMYK without a colour
+// profile, strips of about 64 KiB, the resolution in dots per inch.
+bool WriteTiff(const QImage& image, const QString& fileName, bool cmyk, int dpi)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    TIFF* tiff = TIFFOpen(QFile::encodeName(fileName).constData(), "w");
+    if (!tiff)
+        return false;
+    const int width = rgb.width();
+    const int height = rgb.height();
+    const int samples = cmyk ? 4 : 3;
+    const int rowsPerStrip = qMax(1, 65536 / qMax(1, width * 3));
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_NONE));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(cmyk ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB));
+    if (cmyk) {
+        TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
+        TIFFSetField(tiff, TIFFTAG_NUMBEROFINKS, uint16_t(4));
+    }
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(samples));
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(rowsPerStrip));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpi));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpi));
+    std::vector<uint8_t> row(size_t(width) * size_t(samples));
+    bool written = true;
+    for (int y = 0; y < height && written; ++y) {
+        const QRgb* pixels = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int r = qRed(pixels[x]);
+            const int g = qGreen(pixels[x]);
+            const int b = qBlue(pixels[x]);
+            uint8_t* out = row.data() + size_t(x) * size_t(samples);
+            if (cmyk) {
+                const int k = qMin(255 - r, qMin(255 - g, 255 - b));
+                out[0] = uint8_t(255 - r - k);
+                out[1] = uint8_t(255 - g - k);
+                out[2] = uint8_t(255 - b - k);
+                out[3] = uint8_t(k);
+            } else {
+                out[0] = uint8_t(r);
+                out[1] = uint8_t(g);
+                out[2] = uint8_t(b);
+            }
+        }
+        written = TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) >= 0;
+    }
+    TIFFClose(tiff);
+    return written;
+}
+
+bool WriteWithQt(const QImage& image, const QString& fileName, const char* format, int dpi)
+{
+    QImage stamped = image;
+    const int dotsPerMetre = RoundHalfEvenInt(dpi * kInchesPerMetre);
+    stamped.setDotsPerMeterX(dotsPerMetre);
+    stamped.setDotsPerMeterY(dotsPerMetre);
+    QImageWriter writer(fileName, format);
+    return writer.write(stamped);
+}
+
+// The digits of a hexadecimal text, or fallback when it is none.
+int HexValue(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 16);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+QString ImageTypeExtension(TImageType type)
+{
+    switch (type) {
+    case TImageType::Bmp: return QStringLiteral(".bmp");
+    case TImageType::Jpg: return QStringLiteral(".jpg");
+    case TImageType::Png: return QStringLiteral(".png");
+    case TImageType::Gif: return QStringLiteral(".gif");
+    case TImageType::TiffRgb:
+    case TImageType::TiffCmyk: return QStringLiteral(".tiff");
+    }
+    return QStringLiteral(".bmp");
+}
+
+bool WriteCardImage(const QImage& image, const QString& fileName, TImageType type, int dpi)
+{
+    if (image.isNull())
+        return false;
+    // Written beside the target under a name of its own, then renamed over
+    // it: a reader (a parent waiting for card files) never sees half a file.
+    const QFileInfo target(fileName);
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                             + QStringLiteral("-XXXXXX"));
+    if (!temporary.open())
+        return false;
+    const QString part = temporary.fileName();
+    temporary.close();
+    bool written = false;
+    switch (type) {
+    case TImageType::Bmp: written = WriteWithQt(image, part, "bmp", dpi); break;
+    case TImageType::Jpg: written = WriteWithQt(image, part, "jpeg", dpi); break;
+    case TImageType::Png: written = WriteWithQt(image, part, "png", dpi); break;
+    case TImageType::Gif: written = WriteGif(image, part); break;
+    case TImageType::TiffRgb: written = WriteTiff(image, part, false, dpi); break;
+    case TImageType::TiffCmyk: written = WriteTiff(image, part, true, dpi); break;
+    }
+    // A temporary file is private to its owner; a card file is not.
+    if (written)
+        written = QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (written)
+        written = std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+    if (!written)
+        QFile::remove(part);
+    else
+        temporary.setAutoRemove(false);
+    return written;
+}
+
+std::vector<TPngTransparencyEntry> ParsePngTransparency(TDeck& deck, const QString& specification)
+{
+    std::vector<TPngTransparencyEntry> entries;
+    qsizetype at = 0;
+    while (at < specification.size() && specification[at] == QLatin1Char('#')) {
+        qsizetype next = specification.indexOf(QLatin1Char('#'), at + 1);
+        if (next < 0)
+            next = specification.size();
+        const QString entry = specification.mid(at + 1, next - at - 1);
+        at = next;
+        TPngTransparencyEntry parsed;
+        switch (entry.size()) {
+        case 6:
+            parsed.Color = deck.ParseColor(QLatin1Char('#') + entry);
+            break;
+        case 8:
+        case 11:
+        case 12:
+            parsed.Color = deck.ParseColor(QLatin1Char('#') + entry.mid(2, 6));
+            parsed.Alpha = HexValue(entry.left(2), 0);
+            if (entry.size() >= 11) {
+                int tolerance = 0;
+                parsed.Tolerance = TryStrToInt(entry.mid(8, 3), tolerance) ? tolerance : 0;
+                parsed.Gradual = entry.size() == 12 && entry[11] == QLatin1Char('G');
+            }
+            break;
+        default:
+            continue;
+        }
+        entries.push_back(parsed);
+    }
+    return entries;
+}
+
+QImage ApplyPngTransparency(const QImage& picture, const std::vector<TPngTransparencyEntry>& entries)
+{
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    if (entries.empty())
+        return image;
+    std::vector<TLab> labs;
+    for (const TPngTransparencyEntry& entry : entries)
+        labs.push_back(CachedRgbToLab(quint8(ColorRed(entry.Color)), quint8(ColorGreen(entry.Color)),
+                                      quint8(ColorBlue(entry.Color))));
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = pixels[x];
+            int alpha = qAlpha(pixel);
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const TPngTransparencyEntry& entry = entries[i];
+                if (entry.Tolerance <= 0) {
+                    if (qRed(pixel) == ColorRed(entry.Color) && qGreen(pixel) == ColorGreen(entry.Color)
+                        && qBlue(pixel) == ColorBlue(entry.Color))
+                        alpha = entry.Alpha;
+                    continue;
+                }
+                const TLab lab = CachedRgbToLab(quint8(qRed(pixel)), quint8(qGreen(pixel)), quint8(qBlue(pixel)));
+                const int distance = ColorTripleDistance(lab, labs[i]);
+                if (distance > entry.Tolerance)
+                    continue;
+                alpha = entry.Gradual
+                    ? qBound(0, RoundHalfEvenInt(double(distance) * (255 - entry.Alpha) / entry.Tolerance) + entry.Alpha, 255)
+                    : entry.Alpha;
+            }
+            pixels[x] = qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel), alpha);
+        }
+    }
+    return image;
+}
+
+TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOptions& options)
+{
+    log.AddSeparator();
+    log.Add(QStringLiteral("Saving images..."));
+    const int cards = deck.CardCount;
+    int start = 1;
+    int end = cards;
+    if (!TryStrToInt(options.StartText.trimmed(), start))
+        start = 1;
+    if (!TryStrToInt(options.EndText.trimmed(), end))
+        end = cards;
+    deck.SetRangeStart(qBound(1, start, qMax(cards, 1)));
+    deck.SetRangeEnd(qBound(1, end, qMax(cards, 1)));
+
+    QString labelValue;
+    bool labelFound = false;
+    if (!options.NameLabel.trimmed().isEmpty()) {
+        const QString label = AddBrackets(options.NameLabel.trimmed().toUpper());
+        labelFound = deck.IsLabel(label);
+        if (labelFound)
+            labelValue = deck.GetLabelValue(label);
+    }
+    const QString scriptBase = QFileInfo(deck.FileName).completeBaseName();
+    QString folder;
+    QString base;
+    if (!options.OutputFolder.isEmpty() || QFileInfo(options.Target).isDir()) {
+        folder = options.OutputFolder.isEmpty() ? options.Target : options.OutputFolder;
+        base = labelFound ? QString() : scriptBase;
+    } else {
+        const QFileInfo target(options.Target);
+        folder = target.path();
+        base = labelFound ? QString() : target.completeBaseName();
+    }
+    folder = WithTrailingSlash(FullPath(folder));
+    QStringList created;
+    TCardImageResult result;
+    if (!MakeFolderPath(folder, created)) {
+        log.Add(QStringLiteral("Unable to create <") + folder + QLatin1Char('>'));
+        result.Failed << folder;
+        return result;
+    }
+
+    const std::vector<TPngTransparencyEntry> transparency = options.Type == TImageType::Png
+        ? ParsePngTransparency(deck, options.PngTransparency)
+        : std::vector<TPngTransparencyEntry>();
+    const QString extension = ImageTypeExtension(options.Type);
+    int counter = 0;
+    for (const int num : TPageReport::StoredCards(deck)) {
+        if (deck.GuiAttached)
+            deck.Host().ProcessEvents();
+        if (num < deck.RangeStart || num > deck.RangeEnd)
+            continue;
+        const QImage card = deck.CardStore.Card(num);
+        if (card.isNull())
+            continue;
+        counter = options.NumberByCount ? counter + 1 : num;
+        const QString number = options.PadNumbers ? PaddedCardNumber(counter, cards) : QString::number(counter);
+        QString file;
+        if (labelFound) {
+            // Names from labels and linked data stay inside the folder.
+            const QString name = NormalizeSeparators(PickSeqValue(QString(), labelValue, counter, true)) + extension;
+            file = FullPath(name, folder);
+            const QString refusal = RefusedFileNameMessage(name);
+            if (!refusal.isEmpty() || !InsideFolder(file, folder)) {
+                log.Add(refusal.isEmpty() ? QStringLiteral("File name outside the output folder <") + name + QLatin1Char('>')
+                                          : refusal);
+                result.Failed << name;
+                continue;
+            }
+        } else {
+            file = folder + base + options.Separator + number + extension;
+        }
+        const QImage picture = options.Type == TImageType::Png ? ApplyPngTransparency(card, transparency) : card;
+        // A label's name may hold folders inside the output folder.
+        if (labelFound && !MakeFolderPath(QFileInfo(file).absolutePath(), created)) {
+            log.Add(QStringLiteral("Unable to create <") + QFileInfo(file).absolutePath() + QLatin1Char('>'));
+            result.Failed << file;
+            continue;
+        }
+        if (WriteCardImage(picture, file, options.Type, deck.Dpi)) {
+            result.Written << file;
+        } else {
+            log.Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
+            result.Failed << file;
+        }
+    }
+    log.Add(QStringLiteral("Saving done"));
+    return result;
+}

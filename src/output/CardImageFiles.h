@@ -1,0 +1,71 @@
+// The deck's cards as picture files, one per card: the output of "Save
+// images" and of the command line's image switches, and the card files of
+// the children of a build over several processes.
+#pragma once
+
+#include "toolkit/Color.h"
+
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+class TDeck;
+class TLog;
+
+// The picture types by their codes: the command line, the image dialogs
+// and the writer share them.
+enum class TImageType { Bmp = 0, Jpg = 1, Png = 2, Gif = 3, TiffRgb = 4, TiffCmyk = 5 };
+
+// ".bmp", ".jpg", ".png", ".gif", ".tiff".
+QString ImageTypeExtension(TImageType type);
+
+// Writes one picture file with the resolution stamped in it (GIF has
+// none). An existing file is replaced only by a complete new one. True on
+// success.
+bool WriteCardImage(const QImage& image, const QString& fileName, TImageType type, int dpi);
+
+// One entry of a PNG transparency specification.
+struct TPngTransparencyEntry {
+    TColor Color = 0;
+    int Alpha = 0;
+    int Tolerance = 0;    // 0: the exact colour only; otherwise a L*a*b* distance
+    bool Gradual = false; // the alpha grows with the distance
+};
+
+// "#RRGGBB", "#AARRGGBB", "#AARRGGBBTTT" or "#AARRGGBBTTTG" entries one
+// after the other; parsing stops at a text that does not begin with "#",
+// and an entry of another length is skipped. Colours go through the deck's
+// colour parser.
+std::vector<TPngTransparencyEntry> ParsePngTransparency(TDeck& deck, const QString& specification);
+// The picture with an alpha channel, every pixel compared with every entry
+// in order (a later entry overriding an earlier one).
+QImage ApplyPngTransparency(const QImage& picture, const std::vector<TPngTransparencyEntry>& entries);
+
+struct TCardImageOptions {
+    // A folder, or a file whose name without extension starts the names;
+    // unused when an output folder is given.
+    QString Target;
+    QString OutputFolder;
+    TImageType Type = TImageType::Png;
+    QString PngTransparency;
+    // A label whose per-card value names the files (no separator, no number).
+    QString NameLabel;
+    bool PadNumbers = true;
+    // Numbered by position among the cards written, not by card number.
+    bool NumberByCount = false;
+    QString Separator = QStringLiteral("_");
+    // The range as the main window's Start and End boxes give it: a text
+    // that is no integer means 1 and the card count.
+    QString StartText;
+    QString EndText;
+};
+
+struct TCardImageResult {
+    QStringList Written; // in order
+    QStringList Failed;  // files (or names) that could not be written
+};
+
+// Writes every stored card of the range: "Saving images..." before and
+// "Saving done" after; a file that cannot be written is logged.
+TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOptions& options);

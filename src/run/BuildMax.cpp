@@ -1,0 +1,119 @@
+#include "run/BuildMax.h"
+
+#include "deck/TDeck.h"
+#include "engine/TEngine.h"
+#include "platform/SystemHelpers.h"
+#include "run/ScriptSession.h"
+#include "shell/TDMBase.h"
+#include "shell/THeadlessHost.h"
+#include "shell/TLog.h"
+#include "toolkit/ColorTimeGeometry.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// One worker: its own settings, silent host, disabled log, engine and deck
+// copy, all freed together.
+class TThreadEngine {
+public:
+    TThreadEngine(const TDeck& source, const QString& text, const TDMBase& settings, int first, int last)
+        : m_settings(settings), m_host(nullptr, false), m_engine(m_log, m_host, m_settings), m_deck(CloneDeck(source)),
+          m_text(text), m_first(first), m_last(last)
+    {
+        m_log.SetEnabled(false);
+        m_engine.SetInteractive(false);
+    }
+    ~TThreadEngine() { Wait(); }
+    TThreadEngine(const TThreadEngine&) = delete;
+    TThreadEngine& operator=(const TThreadEngine&) = delete;
+
+    void Start()
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    void Wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    const TDeck& Deck() const { return *m_deck; }
+    bool Completed() const { return m_completed; }
+
+private:
+    void Run()
+    {
+        try {
+            if (!m_engine.Validate(*m_deck, m_text))
+                return;
+            // A worker builds its slice itself, never through child processes.
+            m_deck->ThreadCount = 1;
+            TBuildRequest request;
+            request.FromMainWindow = false;
+            request.First = m_first;
+            request.Last = m_last;
+            m_engine.Build(*m_deck, request);
+            m_completed = m_engine.LastBuild().Completed;
+        } catch (...) {
+            m_completed = false;
+        }
+    }
+
+    TDMBase m_settings;
+    THeadlessHost m_host;
+    TLog m_log;
+    TEngine m_engine;
+    std::unique_ptr<TDeck> m_deck;
+    QString m_text;
+    int m_first;
+    int m_last;
+    bool m_completed = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& options)
+{
+    TBuildMaxResult result;
+    result.Valid = session.Validate();
+    if (!result.Valid)
+        return result;
+    QElapsedTimer clock;
+    clock.start();
+    const int n = options.Threads > 0 ? options.Threads : qMax(1, ProcessorCount());
+    const int cards = session.Deck().CardCount;
+    const QString text = session.ScriptText();
+    result.Threads = n;
+    result.Completed = true;
+    {
+        std::vector<std::unique_ptr<TThreadEngine>> workers;
+        int built = 0;
+        for (int i = 1; i <= n; ++i) {
+            const TSlice slice = SliceRange(cards, i, n);
+            if (slice.First < 1 || slice.First > slice.Last || slice.First <= built)
+                continue;
+            built = slice.Last;
+            workers.push_back(std::make_unique<TThreadEngine>(session.Deck(), text, session.Settings(), slice.First,
+                                                              slice.Last));
+        }
+        result.Workers = int(workers.size());
+        for (auto& worker : workers)
+            worker->Start();
+        for (auto& worker : workers) {
+            worker->Wait();
+            result.Completed = result.Completed && worker->Completed();
+            if (options.Inspect)
+                options.Inspect(worker->Deck());
+            worker.reset();
+        }
+    }
+    result.ElapsedMs = clock.elapsed();
+    result.Message = ElapsedText(double(result.ElapsedMs) / 86400000.0) + QStringLiteral(" Threads: ")
+        + QString::number(n);
+    return result;
+}

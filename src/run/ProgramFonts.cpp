@@ -1,0 +1,71 @@
+#include "run/ProgramFonts.h"
+
+#include "platform/FontResolver.h"
+#include "shell/TLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+
+void LoadFolderFonts(const QString& folder, QStringList& list, bool recursive)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return;
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (entry.isDir()) {
+            if (recursive)
+                LoadFolderFonts(entry.absoluteFilePath(), list, true);
+            continue;
+        }
+        const QString suffix = entry.suffix().toLower();
+        if (suffix != QLatin1String("ttf") && suffix != QLatin1String("otf"))
+            continue;
+        const QString name = entry.fileName().toLower();
+        bool known = false;
+        for (const QString& path : list)
+            known = known || QFileInfo(path).fileName().toLower() == name;
+        if (!known)
+            list << entry.absoluteFilePath();
+    }
+}
+
+void TProgramFonts::LoadAll(const QString& programFolder, TLog& log)
+{
+    QStringList files;
+    LoadFolderFonts(QDir(programFolder).filePath(QStringLiteral("fonts")), files, false);
+    LoadFolderFonts(programFolder, files, false);
+    if (files.isEmpty())
+        return;
+    for (const QString& file : files) {
+        const QString name = QFileInfo(file).fileName();
+        const int id = QFontDatabase::addApplicationFont(file);
+        if (id < 0) {
+            log.Add(QStringLiteral("ERROR: font not loaded <") + name + QLatin1Char('>'));
+            continue;
+        }
+        m_files << file;
+        m_ids.insert(file, id);
+        log.Add(QStringLiteral("Font loaded <") + name + QLatin1Char('>'));
+        const QString stem = QFileInfo(file).completeBaseName();
+        if (stem.left(14).toLower() == QLatin1String("game-icons-net")) {
+            m_gameIconsAlias = stem;
+            m_gameIconsFile = file;
+            log.Add(QStringLiteral("Font alias added <game-icons-net>"));
+        }
+    }
+    FontResolver::Instance().ClearCache();
+}
+
+void TProgramFonts::UnloadAll()
+{
+    if (m_files.isEmpty())
+        return;
+    for (qsizetype i = m_files.size() - 1; i >= 0; --i)
+        QFontDatabase::removeApplicationFont(m_ids.value(m_files[i], -1));
+    m_files.clear();
+    m_ids.clear();
+    m_gameIconsAlias.clear();
+    m_gameIconsFile.clear();
+    FontResolver::Instance().ClearCache();
+}

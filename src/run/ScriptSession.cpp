@@ -1,0 +1,81 @@
+#include "run/ScriptSession.h"
+
+#include "deck/TDeckEnvironment.h"
+#include "shell/TDMBase.h"
+#include "shell/THost.h"
+#include "platform/FileHelpers.h"
+#include "toolkit/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TScriptSession::TScriptSession(THost& host, TDMBase& settings)
+    : m_host(host),
+      m_settings(settings),
+      m_engine(m_log, host, settings),
+      m_deck(TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)})
+{
+    m_log.SetLines(&host);
+    m_log.SetStatusLabel(&host);
+}
+
+TScriptSession::~TScriptSession() = default;
+
+bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
+{
+    m_deck.CardStore.Clear();
+    m_deck.SetFileName(file);
+    m_deck.Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
+    m_log.AddSeparator();
+    m_log.Add(QStringLiteral("Loading <") + file + QStringLiteral(">..."));
+    QString text;
+    const bool read = ReadTextFile(textFile.isEmpty() ? file : textFile, text);
+    if (!read)
+        m_log.Add(QStringLiteral("I can't load the deck file <") + file + QLatin1Char('>'));
+    ShowScriptText(text);
+    m_deck.SetModified(false);
+    m_deck.SetValidatedBuilt(false, false);
+    return read;
+}
+
+void TScriptSession::EditScript(const QString& text)
+{
+    m_text = text;
+    m_deck.SetModified(true);
+}
+
+bool TScriptSession::Validate()
+{
+    return m_engine.Validate(m_deck, ScriptText());
+}
+
+void TScriptSession::BuildDeck()
+{
+    // A script is rewritten only when its text was changed, so a batch run
+    // never writes an unchanged script and works from a read-only folder.
+    if (m_settings.Main.AutoSave && m_deck.Modified && !SaveScript())
+        return;
+    m_engine.Build(m_deck, BuildRequest());
+}
+
+bool TScriptSession::SaveScript()
+{
+    if (m_deck.FileName.isEmpty())
+        return false;
+    const QString text = ScriptText();
+    if (!WriteTextFile(m_deck.FileName, text)) {
+        m_log.Add(QStringLiteral("Unable to save <") + m_deck.FileName + QLatin1Char('>'));
+        return false;
+    }
+    m_deck.SetModified(false);
+    return true;
+}
+
+TBuildRequest TScriptSession::BuildRequest() const
+{
+    TBuildRequest request;
+    request.FromMainWindow = false;
+    request.First = 1;
+    request.Last = qMax(m_deck.CardCount, 1);
+    return request;
+}

@@ -1,0 +1,186 @@
+// GRID draws a rectangle cut into equal cells; HEXGRID fills a rectangle
+// with flat-topped hexagons in columns, with dots and labels that number
+// or letter them for board maps.
+#include "engine/THandlerTable.h"
+#include "shapes/HexGridLayout.h"
+#include "shapes/LineArrows.h"
+#include "shapes/PatternLine.h"
+#include "shapes/PolygonEngine.h"
+#include "shapes/FillSpec.h"
+#include "shapes/ShapeGeometry.h"
+#include "shapes/ShapeLine.h"
+#include "shapes/ShapePaint.h"
+#include "shapes/StrokePainter.h"
+#include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/TextOps.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Cells of a grid at most: far beyond the pixels of any card.
+constexpr qint64 kMaxCells = 100000;
+
+int CellCount(TShapeLine& line, int item)
+{
+    const double value = line.Evaluate(line.Position(item));
+    if (!std::isfinite(value))
+        return 0;
+    return int(std::clamp(RoundHalfEven(value), qint64(0), kMaxCells));
+}
+
+bool CmdGrid(TCardContext& context, const TDirectiveCall& call)
+{
+    TShapeLine line(context, call);
+    if (!line.Begin())
+        return false;
+    line.SetupPaint(5, -1, 6);
+    const QString pattern = line.Count() == 10 ? ReadPattern(line, 9) : QString();
+    line.ExpandPositions(1, 4);
+    line.ExpandPositions(7, 8);
+    const bool canvas = line.Canvas();
+    const double xu = context.ParseX(line.Position(1));
+    const double yu = context.ParseY(line.Position(2));
+    const double wu = context.ParseX(line.Position(3));
+    const double hu = context.ParseY(line.Position(4));
+    const int x = context.XToPixels(canvas, xu);
+    const int y = context.YToPixels(canvas, yu);
+    const int r = context.XToPixels(canvas, xu + wu);
+    const int b = context.YToPixels(canvas, yu + hu);
+    const int columns = CellCount(line, 7);
+    const int rows = CellCount(line, 8);
+    const int t = line.Thickness();
+    line.Draw(QPoint(x, y), [&](QPainter& painter) {
+        TStrokePainter stroke(painter);
+        DrawPatternLine(stroke, {x, y}, {r - 1, y}, t, pattern);
+        DrawPatternLine(stroke, {x, y}, {x, b - 1}, t, pattern);
+        DrawPatternLine(stroke, {r - 1, y}, {r - 1, b - 1}, t, pattern);
+        DrawPatternLine(stroke, {x, b - 1}, {r - 1, b - 1}, t, pattern);
+        for (int k = 1; k < columns; ++k) {
+            const int xk = context.XToPixels(canvas, xu + wu / columns * k);
+            DrawPatternLine(stroke, {xk, y}, {xk, b - 2}, t, pattern);
+        }
+        for (int k = 1; k < rows; ++k) {
+            const int yk = context.YToPixels(canvas, yu + hu / rows * k);
+            DrawPatternLine(stroke, {x, yk}, {r - 2, yk}, t, pattern);
+        }
+    });
+    if (line.NeedsRepaint())
+        line.RepaintFills(line.FillArea(x, y, 3, 4));
+    line.Record({x, y, r - 1, b - 1});
+    return true;
+}
+
+bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
+{
+    TShapeLine line(context, call);
+    if (!line.Begin())
+        return false;
+    const QString flags = context.Run().ApplyDefaultFlags(line.Pick(6).toUpper(), QStringLiteral("HEXGRID"));
+    const bool drawHexagons = !flags.contains(QLatin1Char('X'));
+    const bool dots = flags.contains(QLatin1Char('D'));
+    THexLabelStyle labels = HexLabelStyle(flags);
+    line.SetupPaint(7, -1, 9);
+
+    // The inside: hollow without the item or with EMPTY.
+    TDeckRunLayer& run = context.Run();
+    QBrush inside(Qt::NoBrush);
+    QString insideSpec;
+    QString insideKey;
+    if (line.Has(8)) {
+        QString colour = line.Colour(8);
+        if (colour.isEmpty())
+            colour = QStringLiteral("EMPTY");
+        if (colour.toUpper() != QLatin1String("EMPTY")) {
+            insideKey = colour;
+            if (HasManyHashes(colour)) {
+                insideSpec = colour;
+                insideKey = GradientMarkColor(2);
+            }
+            inside = ShapeBrush(context.ParseColor(insideKey), run);
+        }
+    }
+
+    line.ExpandPositions(1, 5);
+    const TRect box = line.PixelBox(1);
+    const int x0 = box.Left;
+    const int y0 = box.Top;
+    const int width = box.Width();
+    const int height = box.Height();
+    const int lastX = run.LastX;
+    const double s = context.ExprToPixelX(line.Position(5), line.Canvas());
+    run.LastX = lastX;
+    if (!(s > 0)) {
+        context.Report(call, QStringLiteral("Invalid hexagon side <%1>").arg(line.Position(5)));
+        return false;
+    }
+
+    // One digit per place of the largest column, row and sequence number:
+    // from the box measured in hexagon widths, or the real counts when
+    // they have more digits.
+    int columns = 0;
+    int rows = 0;
+    qint64 count = 0;
+    WalkHexagons(x0, y0, width, height, s, [&](double, double, int seq, int col, int row) {
+        columns = std::max(columns, col);
+        rows = std::max(rows, row);
+        count = seq;
+    });
+    const qint64 boxColumns = qint64(width / (2 * s) + 1);
+    const qint64 boxRows = qint64(height / (2 * s) + 1);
+    labels.MaskRC = ZeroMask(std::max<qint64>(boxColumns, columns), std::max<qint64>(boxRows, rows));
+    labels.MaskP = ZeroMask(std::max(boxColumns * boxRows, count));
+
+    const int side = RoundHalfEvenInt(2 * s);
+    const QBrush dotBrush = ShapeBrush(context.ParseColor(line.Outline().KeyColor), run);
+    line.Draw(QPoint(x0, y0), [&](QPainter& painter) {
+        painter.setBrush(inside);
+        TStrokePainter stroke(painter);
+        WalkHexagons(x0, y0, width, height, s, [&](double cx, double top, int seq, int col, int row) {
+            const int left = RoundHalfEvenInt(cx);
+            const int upper = RoundHalfEvenInt(top);
+            if (drawHexagons)
+                DrawPolygonFigure(stroke, PolygonInBox(left, upper, side, side, 6, 90), run.SchemaTable, run.Random);
+            if (dots) {
+                painter.save();
+                painter.setBrush(dotBrush);
+                QPainterPath dot;
+                const int cxp = left + side / 2;
+                const int cyp = upper + side / 2;
+                dot.addEllipse(QRectF(cxp - 1 + 0.5, cyp - 1 + 0.5, 1, 1));
+                DrawCentredPath(painter, dot);
+                painter.restore();
+            }
+            const QString text = HexLabelText(labels, seq, col, row);
+            if (!text.isEmpty()) {
+                const QRect rect(QPoint(RoundHalfEvenInt(cx + s / 2), RoundHalfEvenInt(top + s)),
+                                 QPoint(RoundHalfEvenInt(cx + 1.5 * s) - 1, RoundHalfEvenInt(top + 2 * s) - 1));
+                DrawGridLabel(context, painter, text, rect, run.FontAngle);
+            }
+        });
+    });
+
+    const TRect area = line.FillArea(TRect{x0, y0, x0 + width, y0 + height});
+    if (line.NeedsRepaint())
+        line.RepaintFills(area);
+    if (!insideSpec.isEmpty())
+        PaintFillSpec(context.Surface(), area, insideSpec, run, HexToColor(insideKey), true, line.Reader(), run.Random);
+    line.Record({x0, y0, x0 + width, y0 + height});
+    context.AdvanceLastRect();
+    return true;
+}
+
+} // namespace
+
+void RegisterGridHandlers(THandlerTable& table)
+{
+    table.Set(Cmd::GRID, CmdGrid);
+    table.Set(Cmd::HEXGRID, CmdHexGrid);
+}

@@ -1,0 +1,88 @@
+#include "shapes/LineArrows.h"
+
+#include "shapes/PatternLine.h"
+#include "shapes/ShapeGeometry.h"
+#include "shapes/StrokePainter.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+
+#include <algorithm>
+#include <cmath>
+
+QString ReadPattern(TShapeLine& line, int item)
+{
+    if (!line.Has(item))
+        return QString();
+    QString pattern = line.Pick(item).toUpper();
+    if (IsBraced(pattern))
+        pattern = line.Context().ExpandBraces(pattern, false).toUpper();
+    return pattern;
+}
+
+namespace {
+
+int ReadLength(TShapeLine& line, int item)
+{
+    if (!line.Has(item))
+        return 0;
+    const QString value = line.Number(item);
+    if (value.trimmed().isEmpty())
+        return 0;
+    return line.Context().ExprToPixelX(value, line.Canvas());
+}
+
+void ReadAngle(TShapeLine& line, int item, TArrow& arrow)
+{
+    if (!line.Has(item))
+        return;
+    const QString value = line.Number(item);
+    if (value.trimmed().isEmpty())
+        return;
+    const double angle = line.Evaluate(value);
+    const int rounded = std::isfinite(angle) ? RoundHalfEvenInt(angle) : 45;
+    arrow.Closed = rounded < 0;
+    arrow.Angle = std::abs(rounded);
+}
+
+} // namespace
+
+void ReadArrowLengths(TShapeLine& line, int endItem, int startItem, TLineArrows& arrows)
+{
+    arrows.End.Length = ReadLength(line, endItem);
+    arrows.Start.Length = ReadLength(line, startItem);
+}
+
+void ReadArrowAngles(TShapeLine& line, int endItem, int startItem, TLineArrows& arrows)
+{
+    ReadAngle(line, endItem, arrows.End);
+    ReadAngle(line, startItem, arrows.Start);
+}
+
+int ReadPatternScale(TShapeLine& line, int item)
+{
+    if (!line.Has(item))
+        return line.Thickness();
+    const QString value = line.Number(item);
+    if (value.trimmed().isEmpty())
+        return line.Thickness();
+    return std::max(1, line.Context().ExprToPixelWidth(value, line.Canvas()));
+}
+
+void DrawArrowHead(TStrokePainter& stroke, QPoint from, QPoint tip, const TArrow& arrow, int scale,
+                   const QString& pattern)
+{
+    if (arrow.Length < 1 || from == tip)
+        return;
+    const std::array<QPoint, 2> ends = ArrowHead(from, tip, arrow.Length, arrow.Angle);
+    DrawPatternLine(stroke, tip, ends[0], scale, pattern);
+    DrawPatternLine(stroke, tip, ends[1], scale, pattern);
+    if (arrow.Closed)
+        DrawPatternLine(stroke, ends[0], ends[1], scale, pattern);
+}
+
+TRect LineFillArea(const TRect& bounds, int thickness)
+{
+    const int left = bounds.Left - thickness / 2;
+    const int top = bounds.Top - thickness / 2;
+    return {left, top, left + bounds.Right - bounds.Left + thickness, top + bounds.Bottom - bounds.Top + thickness};
+}

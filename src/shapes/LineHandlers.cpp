@@ -1,0 +1,135 @@
+// LINE and LINERECT: straight lines between two points, or any of the
+// sides, middle lines and diagonals of a rectangle, cut by an O/D/S
+// pattern and with open or closed arrow heads at either end.
+#include "engine/THandlerTable.h"
+#include "shapes/LineArrows.h"
+#include "shapes/PatternLine.h"
+#include "shapes/ShapeLine.h"
+#include "shapes/StrokePainter.h"
+#include "toolkit/CommandIds.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// Items of LINE.
+enum { kX1 = 1, kY2 = 4, kColour = 5, kThickness = 6, kPattern = 7, kEndArrow = 8, kStartArrow = 9,
+       kEndAngle = 10, kStartAngle = 11, kScale = 12 };
+
+// The line from a to b with its pattern, then the arrow at b and the one at a.
+void DrawArrowedLine(TStrokePainter& stroke, QPoint a, QPoint b, const TLineArrows& arrows, int scale,
+                     const QString& pattern)
+{
+    DrawPatternLine(stroke, a, b, scale, pattern);
+    DrawArrowHead(stroke, a, b, arrows.End, scale, pattern);
+    DrawArrowHead(stroke, b, a, arrows.Start, scale, pattern);
+}
+
+bool CmdLine(TCardContext& context, const TDirectiveCall& call)
+{
+    TShapeLine line(context, call);
+    if (!line.Begin())
+        return false;
+    line.SetupPaint(kColour, -1, kThickness);
+    const QString pattern = ReadPattern(line, kPattern);
+    TLineArrows arrows;
+    ReadArrowLengths(line, kEndArrow, kStartArrow, arrows);
+    ReadArrowAngles(line, kEndAngle, kStartAngle, arrows);
+    const int scale = ReadPatternScale(line, kScale);
+
+    line.ExpandPositions(kX1, kY2);
+    const bool canvas = line.Canvas();
+    const int x1 = context.ExprToPixelX(line.Position(1), canvas);
+    const int y1 = context.ExprToPixelY(line.Position(2), canvas);
+    const int x2 = context.ExprToPixelX(line.Position(3), canvas);
+    const int y2 = context.ExprToPixelY(line.Position(4), canvas);
+    const QPoint a(x1, y1);
+    const QPoint b(x2, y2);
+    line.Draw(a, [&](QPainter& painter) {
+        TStrokePainter stroke(painter);
+        DrawArrowedLine(stroke, a, b, arrows, scale, pattern);
+    });
+    const TRect bounds = PointBounds(QPolygon({a, b}));
+    if (line.NeedsRepaint())
+        line.RepaintFills(LineFillArea(bounds, line.Thickness()));
+    line.Record(bounds);
+    return true;
+}
+
+// The eight lines of LINERECT by their flag letter, in drawing order: from
+// and to as corners or middles of the rectangle (0 left/top, 1 middle,
+// 2 right/bottom), and whether the arrows follow the rectangle clockwise
+// against the line's own direction (bottom and left sides).
+struct TRectLine {
+    char Flag;
+    int FromX, FromY, ToX, ToY;
+    bool Reversed;
+};
+constexpr TRectLine kRectLines[] = {
+    {'T', 0, 0, 2, 0, false}, {'R', 2, 0, 2, 2, false}, {'B', 0, 2, 2, 2, true}, {'L', 0, 0, 0, 2, true},
+    {'H', 0, 1, 2, 1, false}, {'V', 1, 0, 1, 2, true},  {'D', 0, 0, 2, 2, false}, {'G', 0, 2, 2, 0, false},
+};
+
+bool CmdLineRect(TCardContext& context, const TDirectiveCall& call)
+{
+    TShapeLine line(context, call);
+    if (!line.Begin())
+        return false;
+    line.SetupPaint(5, -1, 6);
+    const QString pattern = ReadPattern(line, 7);
+    TLineArrows arrows;
+    ReadArrowLengths(line, 8, 9, arrows);
+    QString flags = context.Run().ApplyDefaultFlags(line.Pick(10).toUpper(), QStringLiteral("LINERECT"));
+    if (flags.trimmed().isEmpty())
+        flags = QStringLiteral("D");
+    ReadArrowAngles(line, 11, 12, arrows);
+    const int scale = ReadPatternScale(line, 13);
+
+    line.ExpandPositions(1, 4);
+    const bool canvas = line.Canvas();
+    const int x = context.ExprToPixelX(line.Position(1), canvas);
+    const int y = context.ExprToPixelY(line.Position(2), canvas);
+    int width = context.ExprToPixelWidth(line.Position(3), canvas);
+    int height = context.ExprToPixelHeight(line.Position(4), canvas);
+    const int xs[] = {x, x + width / 2, x + width};
+    const int ys[] = {y, y + height / 2, y + height};
+    line.Draw(QPoint(x, y), [&](QPainter& painter) {
+        TStrokePainter stroke(painter);
+        for (const TRectLine& l : kRectLines) {
+            if (!flags.contains(QLatin1Char(l.Flag)))
+                continue;
+            const QPoint from(xs[l.FromX], ys[l.FromY]);
+            const QPoint to(xs[l.ToX], ys[l.ToY]);
+            DrawPatternLine(stroke, from, to, scale, pattern);
+            const QPoint endAt = l.Reversed ? from : to;
+            const QPoint startAt = l.Reversed ? to : from;
+            DrawArrowHead(stroke, startAt, endAt, arrows.End, scale, pattern);
+            DrawArrowHead(stroke, endAt, startAt, arrows.Start, scale, pattern);
+        }
+    });
+    int left = x;
+    int top = y;
+    if (width < 0) {
+        left += width;
+        width = -width;
+    }
+    if (height < 0) {
+        top += height;
+        height = -height;
+    }
+    const TRect bounds{left, top, left + width, top + height};
+    if (line.NeedsRepaint())
+        line.RepaintFills(LineFillArea(bounds, line.Thickness()));
+    line.Record(bounds);
+    return true;
+}
+
+} // namespace
+
+void RegisterLineHandlers(THandlerTable& table)
+{
+    table.Set(Cmd::LINE, CmdLine);
+    table.Set(Cmd::LINERECT, CmdLineRect);
+}

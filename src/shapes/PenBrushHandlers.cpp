@@ -1,0 +1,213 @@
+// EDGE, BRUSH and GRADIENTS: how the outlines, insides and fill
+// specifications of the following shapes of the card are painted. They
+// draw nothing.
+#include "deck/TDeck.h"
+#include "engine/TCardContext.h"
+#include "engine/THandlerTable.h"
+#include "shapes/ShapePaint.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/TextFile.h"
+#include "toolkit/TextOps.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// EDGE = range, type, pattern, tip, join.
+bool CmdEdge(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    TDeckRunLayer& run = context.Run();
+    const QString type = context.SequenceValue(call, 2).toUpper();
+    static constexpr std::pair<const char*, quint8> kStyles[] = {
+        {"SOLID", kPenSolid},           {"DASH", kPenDash},     {"DOT", kPenDot}, {"DASHDOT", kPenDashDot},
+        {"DASHDOTDOT", kPenDashDotDot}, {"INSIDE", kPenInsideFrame}};
+    for (const auto& [word, style] : kStyles) {
+        if (type == QLatin1String(word)) {
+            run.PenStyle = style;
+            run.PenPattern.clear();
+            run.PenNull = false;
+        }
+    }
+    if (type == QLatin1String("NULL")) {
+        run.PenStyle = kPenCustom;
+        run.PenPattern.clear();
+        run.PenNull = true;
+    } else if (type == QLatin1String("CUSTOM")) {
+        run.PenStyle = kPenCustom;
+        run.PenPattern = context.SequenceValue(call, 3).toUpper();
+        run.PenNull = false;
+    }
+    if (context.ParamCount(call) > 3) {
+        const int cap = IndexOfWord(context.SequenceValue(call, 4), {"ROUND", "SQUARE", "FLAT"});
+        if (cap >= 0)
+            run.PenEndCap = quint8(cap);
+    }
+    if (context.ParamCount(call) > 4) {
+        const int join = IndexOfWord(context.SequenceValue(call, 5), {"ROUND", "BEVEL", "MITER"});
+        if (join >= 0)
+            run.PenJoin = quint8(join);
+    }
+    return true;
+}
+
+// The brush picture of BRUSH CUSTOM: the file as given when it is absolute,
+// then its name in the folder of an unpacked project, then in the script's
+// folder. Missing or unreadable files are reported and leave no picture.
+void LoadBrushImage(TCardContext& context, const TDirectiveCall& call, const QString& file, int width, int height)
+{
+    TDeckRunLayer& run = context.Run();
+    const QString name = QFileInfo(file).fileName();
+    const QString places[] = {
+        QFileInfo(file).isAbsolute() ? file : QString(),
+        context.Script().ZipFolder.isEmpty() || name.isEmpty() ? QString()
+                                                               : ResolveScriptPath(context.Script().ZipFolder, name),
+        ResolveScriptPath(context.Script().Folder, file)};
+    for (int i = 0; i < 3; ++i) {
+        if (places[i].isEmpty() || !QFileInfo(places[i]).isFile())
+            continue;
+        run.BrushImage = MakeBrushImage(places[i], width, kWhite, run.BrushProportional, run.BrushTransparent, height,
+                                        run);
+        if (run.BrushImage.isNull()) {
+            context.Report(call, QStringLiteral("Image corrupted <") + (i == 0 ? places[i] : name)
+                                     + QLatin1Char('>'));
+            return;
+        }
+        context.AddUsedFile(places[i], QStringLiteral("BRUSH"), context.Card());
+        return;
+    }
+    if (!file.isEmpty())
+        context.Report(call, QStringLiteral("Missing image file <") + file + QLatin1Char('>'));
+}
+
+// BRUSH = range, type, image file, width, height, flags.
+bool CmdBrush(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    TDeckRunLayer& run = context.Run();
+    const QString type = context.SequenceValue(call, 2).toUpper();
+    static constexpr std::pair<const char*, quint8> kStyles[] = {{"SOLID", 0},    {"DIAGLEFT", 5},   {"DIAGRIGHT", 4},
+                                                                 {"SQUARE", 6},   {"CROSS", 7},      {"HORIZONTAL", 2},
+                                                                 {"VERTICAL", 3}};
+    for (const auto& [word, style] : kStyles) {
+        if (type == QLatin1String(word)) {
+            run.BrushMode = style;
+            run.BrushImage = QImage();
+        }
+    }
+    if (type != QLatin1String("CUSTOM"))
+        return true;
+    run.BrushMode = 0;
+    QString file = context.SequenceValue(call, 3);
+    if (file.contains(QLatin1Char('{')))
+        file = context.ExpandBraces(file, false);
+    file = Unquote(file.trimmed()).trimmed();
+    const int width = context.ExprToPixelWidth(context.SequenceValue(call, 4), context.IsCanvas());
+    const int height = context.ParamCount(call) < 5 ? 0
+                                                    : context.ExprToPixelHeight(context.SequenceValue(call, 5),
+                                                                                context.IsCanvas());
+    run.BrushImage = QImage();
+    run.BrushRelative = false;
+    run.BrushTransparent = false;
+    run.BrushProportional = false;
+    if (context.ParamCount(call) > 5) {
+        const QString flags = run.ApplyDefaultFlags(context.SequenceValue(call, 6).toUpper(), QStringLiteral("BRUSH"));
+        run.BrushRelative = !flags.contains(QLatin1Char('A')) && flags.contains(QLatin1Char('R'));
+        run.BrushTransparent = flags.contains(QLatin1Char('T'));
+        run.BrushProportional = flags.contains(QLatin1Char('P'));
+    }
+    LoadBrushImage(context, call, NormalizeSeparators(file), width, height);
+    return true;
+}
+
+// The bands of a GRADIENTS colours item: parts of a colour text, "@" and a
+// whole-number angle (a part starting with "@" keeps the colour before);
+// a text without "@" is one band at angle 0.
+void AddBands(TDeckRunLayer& run, const QString& text, QPoint point, double compression, double rotation)
+{
+    if (!text.contains(QLatin1Char('@'))) {
+        run.AddGradientBand(text, point, 0, compression, rotation);
+        return;
+    }
+    QString colour;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('@')); at >= 0; at = text.indexOf(QLatin1Char('@'), from)) {
+        if (at > from)
+            colour = text.mid(from, at - from);
+        qsizetype end = at + 1;
+        while (end < text.size() && text[end] != QLatin1Char('@') && text[end] != QLatin1Char('#'))
+            ++end;
+        int angle = 0;
+        if (TryStrToInt(text.mid(at + 1, end - at - 1), angle))
+            run.AddGradientBand(colour, point, angle, compression, rotation);
+        from = end;
+    }
+}
+
+// GRADIENTS = range, compression, rotation, flags, x, y, colours, factor,
+// twist, scatter, gradient map.
+bool CmdGradients(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    TDeckRunLayer& run = context.Run();
+    const int count = context.ParamCount(call);
+    const double compression = context.Evaluate(context.Value(call, 2));
+    run.GradientCompression = compression;
+    double rotation = 0;
+    if (count >= 3) {
+        rotation = context.Evaluate(context.Value(call, 3));
+        run.GradientRotation = rotation;
+    }
+    quint8 type = 0;
+    if (count > 3) {
+        const QString flags = run.ApplyDefaultFlags(context.SequenceValue(call, 4).toUpper(),
+                                                    QStringLiteral("GRADIENTS"));
+        static constexpr char kTypes[] = {'N', 'F', 'M', 'A', 'P'};
+        for (quint8 i = 0; i < 5; ++i) {
+            if (flags.contains(QLatin1Char(kTypes[i])))
+                type = i;
+        }
+        if (flags.contains(QLatin1Char('D')))
+            run.ClearGradientBands();
+    }
+    run.GradientType = type;
+    QPoint point;
+    if (count >= 6) {
+        const bool canvas = context.IsCanvas();
+        point = QPoint(context.ExprToPixelX(context.Value(call, 5), canvas),
+                       context.ExprToPixelY(context.Value(call, 6), canvas));
+        run.GradientCenter = point;
+        const int width = canvas ? context.Deck().OversampledCanvasWidth() : context.Deck().OversampledCardWidth();
+        const int height = canvas ? context.Deck().OversampledCanvasHeight() : context.Deck().OversampledCardHeight();
+        run.GradientCenterX = width > 0 ? double(point.x()) / width : 0.5;
+        run.GradientCenterY = height > 0 ? double(point.y()) / height : 0.5;
+    }
+    if (count > 6) {
+        const QString colours = context.Value(call, 7);
+        if (!colours.isEmpty())
+            AddBands(run, colours, point, compression, rotation);
+    }
+    if (count > 7)
+        run.GradientFactor = context.Evaluate(context.Value(call, 8));
+    if (count > 8)
+        run.GradientTwist = context.Evaluate(context.Value(call, 9));
+    if (count > 9)
+        run.GradientScatter = context.Evaluate(context.Value(call, 10));
+    if (count > 10)
+        run.GradientMap = context.Value(call, 11);
+    return true;
+}
+
+} // namespace
+
+void RegisterPenBrushHandlers(THandlerTable& table)
+{
+    table.Set(Cmd::EDGE, CmdEdge);
+    table.Set(Cmd::BRUSH, CmdBrush);
+    table.Set(Cmd::GRADIENTS, CmdGradients);
+}

@@ -1,0 +1,265 @@
+#include "shapes/ShapeLine.h"
+
+#include "engine/TEngine.h"
+#include "shapes/ShapeGeometry.h"
+#include "shapes/ShapePaint.h"
+#include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TextOps.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+TShapeLine::TShapeLine(TCardContext& context, const TDirectiveCall& call) : m_context(context), m_call(call)
+{
+}
+
+bool TShapeLine::InRange()
+{
+    m_range = m_context.ResolvedRange(m_call);
+    m_baseRange = m_context.Deck().UsesBaseRange(m_call.LineIndex);
+    return m_context.InRange(m_call);
+}
+
+void TShapeLine::MarkDrawn()
+{
+    m_context.Run().DrawnFlag = true;
+}
+
+bool TShapeLine::Begin()
+{
+    if (!InRange())
+        return false;
+    MarkDrawn();
+    return true;
+}
+
+QString TShapeLine::Number(int item)
+{
+    const QString raw = Raw(item);
+    if (!IsBraced(raw))
+        return Pick(item);
+    return PickSeqValue(m_range, m_context.ExpandBraces(raw, false), m_context.Card(), m_baseRange);
+}
+
+void TShapeLine::ExpandPositions(int first, int last)
+{
+    for (int item = first; item <= last && Has(item); ++item) {
+        const QString raw = Raw(item);
+        if (!HasBraces(raw) || Expanded(item))
+            continue;
+        if (m_expanded.size() <= size_t(item))
+            m_expanded.resize(size_t(item) + 1);
+        m_expanded[size_t(item)] = m_context.ExpandBraces(raw, false);
+    }
+}
+
+std::optional<QString> TShapeLine::Expanded(int item) const
+{
+    return size_t(item) < m_expanded.size() ? m_expanded[size_t(item)] : std::nullopt;
+}
+
+QString TShapeLine::Position(int item)
+{
+    if (const std::optional<QString> expanded = Expanded(item))
+        return PickSeqValue(m_range, *expanded, m_context.Card(), m_baseRange);
+    return Pick(item);
+}
+
+QString TShapeLine::PositionText(int item) const
+{
+    return Expanded(item).value_or(Raw(item));
+}
+
+// ---- Colours, pen and brush ----
+
+void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
+{
+    QString outline = Colour(outlineItem);
+    if (outline.isEmpty())
+        outline = QStringLiteral("#000000");
+    m_thickness = 1;
+    if (thicknessItem >= 0 && Has(thicknessItem))
+        m_thickness = std::max(1, m_context.ExprToPixelWidth(Number(thicknessItem), Canvas(), true));
+
+    TFill& edge = m_fills[0];
+    edge.Used = true;
+    if (HasManyHashes(outline)) {
+        edge.Gradient = true;
+        edge.FillSpec = outline;
+        edge.KeyColor = GradientKeyColor(QString(), QString(), Reader(), m_context.Run().Random);
+    } else {
+        edge.KeyColor = outline;
+    }
+    const TColor penColour = m_context.ParseColor(edge.KeyColor);
+
+    const TDeckRunLayer& run = m_context.Run();
+    if (run.IsPlainPen()) {
+        m_pen = QPen(ToQColor(penColour), m_thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    } else if (run.PenNull) {
+        m_pen.reset();
+    } else {
+        if (run.PenStyle == kPenCustom)
+            m_context.Engine().SetDashPattern(run.PenPattern, m_thickness);
+        m_pen = run.CreateEdgePen(penColour, m_thickness, m_context.Engine().DashArray());
+    }
+
+    if (insideItem < 0 || !Has(insideItem)) {
+        m_brush = ShapeBrush(penColour, run);
+        return;
+    }
+    QString inside = Colour(insideItem);
+    if (inside.isEmpty())
+        inside = QStringLiteral("EMPTY");
+    if (inside.toUpper() == QLatin1String("EMPTY")) {
+        m_brush = QBrush(Qt::NoBrush);
+        return;
+    }
+    TFill& fill = m_fills[1];
+    fill.Used = true;
+    if (HasManyHashes(inside)) {
+        fill.Gradient = true;
+        fill.FillSpec = inside;
+        fill.KeyColor = GradientKeyColor(inside, edge.KeyColor, Reader(), m_context.Run().Random);
+    } else {
+        fill.KeyColor = inside;
+    }
+    m_brush = ShapeBrush(m_context.ParseColor(fill.KeyColor), run);
+}
+
+bool TShapeLine::InsideFrame() const
+{
+    return m_pen.has_value() && m_context.Run().PenStyle == kPenInsideFrame;
+}
+
+// ---- The box ----
+
+TRect TShapeLine::CornerSizeBox(int xItem)
+{
+    ExpandPositions(xItem, xItem + 3);
+    TDeckRunLayer& run = m_context.Run();
+    const bool canvas = Canvas();
+    TRect box;
+    double xu = 0;
+    double yu = 0;
+    const QString x = Position(xItem);
+    if (!x.isEmpty()) {
+        xu = m_context.ParseX(x);
+        box.Left = run.LastX = m_context.XToPixels(canvas, xu);
+    } else {
+        box.Left = run.LastX;
+        xu = m_context.PixelsToX(run.LastX);
+    }
+    const QString y = Position(xItem + 1);
+    if (!y.isEmpty()) {
+        yu = m_context.ParseY(y);
+        box.Top = run.LastY = m_context.YToPixels(canvas, yu);
+    } else {
+        box.Top = run.LastY;
+        yu = m_context.PixelsToY(run.LastY);
+    }
+    const QString w = Position(xItem + 2);
+    if (!w.isEmpty()) {
+        const double wu = m_context.ParseX(w);
+        box.Right = m_context.XToPixels(canvas, xu + wu);
+        run.LastWidth = m_context.SizeXToPixels(canvas, wu);
+    } else {
+        box.Right = box.Left + run.LastWidth;
+    }
+    const QString h = Position(xItem + 3);
+    if (!h.isEmpty()) {
+        const double hu = m_context.ParseY(h);
+        box.Bottom = m_context.YToPixels(canvas, yu + hu);
+        run.LastHeight = m_context.SizeYToPixels(canvas, hu);
+    } else {
+        box.Bottom = box.Top + run.LastHeight;
+    }
+    return box;
+}
+
+TRect TShapeLine::PixelBox(int xItem)
+{
+    ExpandPositions(xItem, xItem + 3);
+    const int card = m_context.Card();
+    const int x = m_context.CardExprToPixelX(m_range, PositionText(xItem), card, m_baseRange);
+    const int y = m_context.CardExprToPixelY(m_range, PositionText(xItem + 1), card, m_baseRange);
+    const int w = m_context.CardExprToPixelWidth(m_range, PositionText(xItem + 2), card, m_baseRange);
+    const int h = m_context.CardExprToPixelHeight(m_range, PositionText(xItem + 3), card, m_baseRange);
+    return {x, y, x + w, y + h};
+}
+
+TRect TShapeLine::Corrected(const TRect& box) const
+{
+    const int grow = m_context.Run().Correction ? 1 : 0;
+    return {std::min(box.Left, box.Right), std::min(box.Top, box.Bottom), std::max(box.Left, box.Right) + grow,
+            std::max(box.Top, box.Bottom) + grow};
+}
+
+QRectF TShapeLine::ShapeRect(const TRect& box) const
+{
+    const double w = box.Width();
+    const double h = box.Height();
+    if (!m_pen)
+        return QRectF(box.Left, box.Top, w, h);
+    if (InsideFrame()) {
+        const double pen = m_thickness;
+        return QRectF(box.Left + pen / 2, box.Top + pen / 2, std::max(w - pen, 0.0), std::max(h - pen, 0.0));
+    }
+    return QRectF(box.Left + 0.5, box.Top + 0.5, std::max(w - 1, 0.0), std::max(h - 1, 0.0));
+}
+
+// ---- Drawing ----
+
+void TShapeLine::Draw(QPoint corner, const std::function<void(QPainter&)>& draw)
+{
+    QPainter& painter = m_context.Painter();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(m_pen ? *m_pen : QPen(Qt::NoPen));
+    painter.setBrush(m_brush);
+    const TDeckRunLayer& run = m_context.Run();
+    painter.setBrushOrigin(!run.BrushImage.isNull() && run.BrushRelative ? corner : QPoint(0, 0));
+    draw(painter);
+    painter.restore();
+}
+
+void TShapeLine::DrawPath(QPoint corner, const QPainterPath& path)
+{
+    Draw(corner, [&path](QPainter& painter) { DrawCentredPath(painter, path); });
+}
+
+TRect TShapeLine::FillArea(int x, int y, int widthItem, int heightItem)
+{
+    const int w = m_context.ExprToPixelWidth(Position(widthItem), Canvas(), false);
+    const int h = m_context.ExprToPixelHeight(Position(heightItem), Canvas());
+    const int t = m_thickness;
+    return {x - t, y - t, x - t + w + 2 * t + 1, y - t + h + 2 * t + 1};
+}
+
+TRect TShapeLine::FillArea(const TRect& box) const
+{
+    const int t = m_thickness;
+    return {box.Left - t, box.Top - t, box.Right + t + 1, box.Bottom + t + 1};
+}
+
+void TShapeLine::RepaintFills(const TRect& area)
+{
+    for (const TFill& fill : m_fills) {
+        if (fill.Used && fill.Gradient)
+            PaintFillSpec(m_context.Surface(), area, fill.FillSpec, m_context.Run(), HexToColor(fill.KeyColor), true,
+                          Reader(), m_context.Run().Random);
+    }
+}
+
+TFillReader TShapeLine::Reader()
+{
+    return {[this](const QString& text) { return m_context.ParseColor(text); },
+            [this](const QString& text) { return Evaluate(text); }};
+}
+
+double TShapeLine::Evaluate(const QString& text)
+{
+    return m_context.Evaluate(text);
+}

@@ -1,0 +1,117 @@
+#include "text/TextDrawing.h"
+
+#include "text/RotatedText.h"
+#include "toolkit/NumberText.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// The inset of the ellipse and the letter angle of one drawing.
+struct TPathSettings {
+    double Outline = 0;
+    int Offset = 25;
+    double LetterAngle = 0;
+};
+
+// What the plain drawing passes: no stroke, the default inset, no letter angle.
+constexpr TPathSettings kPlainPath{};
+
+TPathSettings StrokedPath(const TTextJob& job)
+{
+    return {double(job.OutlineWidth), job.OffsetGiven ? job.CircleOffset : 25,
+            job.LetterAngleGiven ? job.LetterAngle : 0};
+}
+
+double DrawOnPath(const TTextCanvas& canvas, const TTextJob& job, const TTextLook& look, const TRect& rect,
+                  const TPathSettings& settings)
+{
+    TPathPen pen;
+    pen.Painter = canvas.Painter;
+    pen.Metrics = canvas.Metrics;
+    pen.Color = canvas.Color;
+    pen.Fill = canvas.Fill;
+    pen.Wide = job.Wide;
+    if (look.Circular || look.Reversed)
+        return DrawTextOnEllipse(pen, job.Drawn, rect, look.Circular, job.DefaultSpacing, job.Arc, settings.Offset,
+                                 settings.Outline, settings.LetterAngle, job.CharSpace, job.PathAlign);
+    return DrawTextOnBezier(pen, job.Drawn, look.BezierPoints, job.DefaultSpacing, settings.Outline,
+                            settings.LetterAngle, job.CharSpace, job.PathAlign);
+}
+
+// Text in lines, painted or through the BRUSH picture.
+void DrawLines(const TTextCanvas& canvas, const TTextJob& job, const TTextLook& look, const TRect& rect)
+{
+    QPainter& painter = *canvas.Painter;
+    if (look.Brush != nullptr && !look.Brush->isNull()) {
+        TileClipPath(painter, RotatedTextPath(*canvas.Metrics, job.Drawn, rect, look.FontAngle, job.Format),
+                     *look.Brush, rect);
+        return;
+    }
+    painter.save();
+    painter.setPen(canvas.Color);
+    DrawRotatedText(painter, *canvas.Metrics, job.Drawn, rect, look.FontAngle, job.Format);
+    painter.restore();
+}
+
+double DrawOnce(const TTextCanvas& canvas, const TTextJob& job, const TTextLook& look, const TRect& rect)
+{
+    if (look.OnPath())
+        return DrawOnPath(canvas, job, look, rect, kPlainPath);
+    DrawLines(canvas, job, look, rect);
+    return 0;
+}
+
+} // namespace
+
+double DrawTextInCanvas(const TTextCanvas& canvas, const TTextJob& job, const TTextLook& look, const TRect& rect)
+{
+    if (canvas.Painter == nullptr || canvas.Metrics == nullptr)
+        return 0;
+    if (look.OutlineX != 0 || look.OutlineY != 0) {
+        // The text repeated over the outline's range thickens it.
+        const int sx = std::max(look.StepX, 2);
+        const int sy = std::max(look.StepY, 2);
+        double result = 0;
+        for (int i = 0; i < sx; ++i) {
+            const int dx = RoundHalfEvenInt(double(i) * 2 * look.OutlineX / (sx - 1)) - look.OutlineX;
+            for (int j = 0; j < sy; ++j) {
+                const int dy = RoundHalfEvenInt(double(j) * 2 * look.OutlineY / (sy - 1)) - look.OutlineY;
+                const TRect moved{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
+                result = DrawOnce(canvas, job, look, moved);
+            }
+        }
+        return result;
+    }
+    if (!job.OutlineGiven)
+        return DrawOnce(canvas, job, look, rect);
+    if (look.OnPath())
+        return DrawOnPath(canvas, job, look, rect, StrokedPath(job));
+    QPainter& painter = *canvas.Painter;
+    painter.save();
+    painter.setPen(QPen(canvas.Color, job.OutlineWidth));
+    painter.setBrush(canvas.Fill);
+    painter.drawPath(RotatedTextPath(*canvas.Metrics, job.Drawn, rect, look.FontAngle, job.Format));
+    painter.restore();
+    return 0;
+}
+
+std::vector<QPoint> TextPathPoints(const TTextJob& job, const TTextLook& look, const TRect& rect)
+{
+    if (look.Circular || look.Reversed) {
+        const int offset = look.OutlineX == 0 && look.OutlineY == 0 && job.OutlineGiven
+            ? StrokedPath(job).Offset
+            : kPlainPath.Offset;
+        return EllipsePathPoints(rect, look.Circular, job.Arc, offset);
+    }
+    return {look.BezierPoints.begin(), look.BezierPoints.end()};
+}
+
+TPathMeasure MeasurePathText(const TTextMetrics& metrics, const TTextJob& job, const TTextLook& look,
+                             const std::vector<QPoint>& path)
+{
+    const bool closed = (look.Circular || look.Reversed) && (job.Arc == kArcWhole || job.Arc == kArcThreeQuarters);
+    return MeasureTextOnPath(metrics, path, job.Drawn, closed, job.DefaultSpacing, job.CharSpace, job.Wide);
+}

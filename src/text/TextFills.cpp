@@ -1,0 +1,36 @@
+#include "text/TextFills.h"
+
+#include "toolkit/ColorTimeGeometry.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<TFillSpecPainter> installed{nullptr};
+
+void FirstColourFill(TDeckRunLayer&, QImage& picture, const TRect& area, const QString& fill, TColor key)
+{
+    const QRect inside = QRect(area.Left, area.Top, area.Width(), area.Height()) & picture.rect();
+    if (inside.isEmpty())
+        return;
+    const QRgb keyPixel = qRgb(ColorRed(key), ColorGreen(key), ColorBlue(key));
+    const TColor colour = HexToColor(fill.left(7));
+    const QRgb colourPixel = qRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if ((picture.pixel(x, y) | 0xFF000000u) == keyPixel)
+                picture.setPixel(x, y, colourPixel);
+}
+
+} // namespace
+
+void InstallFillSpecPainter(TFillSpecPainter painter)
+{
+    installed.store(painter);
+}
+
+void PaintFillSpec(TDeckRunLayer& run, QImage& picture, const TRect& area, const QString& fill, TColor key)
+{
+    const TFillSpecPainter painter = installed.load();
+    (painter ? painter : FirstColourFill)(run, picture, area, fill, key);
+}

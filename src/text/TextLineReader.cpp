@@ -1,0 +1,299 @@
+#include "text/TextLineReader.h"
+
+#include "engine/TCardContext.h"
+#include "text/CssFunctions.h"
+#include "text/FontLetters.h"
+#include "text/WideText.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/Expression.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TextOps.h"
+
+#include <cmath>
+
+namespace {
+
+struct THorizontalWord {
+    const char* Word;
+    TTextFormat Format;
+    int Code;
+    int PathAlign; // -1: the default
+};
+
+constexpr THorizontalWord kHorizontal[] = {
+    {"LEFT", TextFormat::Left, kAlignLeft, kPathFromStart},
+    {"CENTER", TextFormat::Center, kAlignCenter, -1},
+    {"RIGHT", TextFormat::Right, kAlignRight, kPathReversed},
+};
+
+struct TVerticalWord {
+    const char* Word;
+    TTextFormat Format;
+    int Code;
+    TWrapShift Shift;
+    bool SquareBlock;
+};
+
+constexpr TVerticalWord kVertical[] = {
+    {"TOP", TextFormat::SingleLine, kAlignTop, TWrapShift::None, false},
+    {"CENTER", TextFormat::SingleLine | TextFormat::VCenter, kAlignMiddle, TWrapShift::None, false},
+    {"BOTTOM", TextFormat::SingleLine | TextFormat::Bottom, kAlignBottom, TWrapShift::None, false},
+    {"WORDWRAP", TextFormat::WordBreak, kAlignTop, TWrapShift::None, false},
+    {"WWTOP", TextFormat::WordBreak, kAlignTop, TWrapShift::None, false},
+    {"WWCENTER", TextFormat::WordBreak, kAlignTop, TWrapShift::Centre, false},
+    {"WWBOTTOM", TextFormat::WordBreak, kAlignTop, TWrapShift::Bottom, false},
+    {"CHARWRAP", TextFormat::VCenter, kAlignMiddle, TWrapShift::None, true},
+};
+
+bool Present(TCardContext& context, const TDirectiveCall& call, int n)
+{
+    return context.ParamCount(call) >= n;
+}
+
+bool Given(TCardContext& context, const TDirectiveCall& call, int n)
+{
+    return Present(context, call, n) && !context.Param(call, n).isEmpty();
+}
+
+bool BaseRange(TCardContext& context, const TDirectiveCall& call)
+{
+    return context.UsesBaseRange(call.LineIndex);
+}
+
+QString PickForCard(TCardContext& context, const TDirectiveCall& call, const QString& text)
+{
+    return PickSeqValue(context.ResolvedRange(call), text, context.Card(), BaseRange(context, call));
+}
+
+QString ExpandedIfBraced(TCardContext& context, const QString& text)
+{
+    return IsBraced(text) ? context.ExpandBraces(text, false) : text;
+}
+
+void ReadText(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
+{
+    static const QString kLineBreak = QStringLiteral("#LINE#BREAK#");
+    QString text = context.ExpandBraces(context.SequenceValue(call, 2), true);
+    if (text.contains(QLatin1Char('\\')))
+        text = context.ExpandBraces(text, true);
+    if (text.contains(kLineBreak)) {
+        text.replace(kLineBreak, QStringLiteral("\\13\\"));
+        text = context.ExpandBraces(text, true);
+    }
+    text = PickForCard(context, call, text);
+    job.Wide = WideText::HasHexEntities(text);
+    job.Text = HtmlEntitiesToText(text);
+    if (context.Run().FontVertical)
+        job.Text = VerticalText(job.Text, false);
+    job.Drawn = job.Wide ? WideText::DecodeHexEntities(text) : job.Text;
+}
+
+void ReadBox(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
+{
+    TDeckRunLayer& run = context.Run();
+    int x = run.LastX, y = run.LastY, w = run.LastWidth, h = run.LastHeight;
+    if (context.ParamCount(call) >= 6) {
+        const QString range = context.ResolvedRange(call);
+        const bool base = BaseRange(context, call);
+        const auto part = [&](int n) {
+            const QString text = context.Param(call, n);
+            return HasBraces(text) ? context.ExpandBraces(text, false) : text;
+        };
+        x = context.CardExprToPixelX(range, part(3), context.Card(), base);
+        y = context.CardExprToPixelY(range, part(4), context.Card(), base);
+        w = context.CardExprToPixelWidth(range, part(5), context.Card(), base);
+        h = context.CardExprToPixelHeight(range, part(6), context.Card(), base);
+    }
+    job.MirrorX = w < 0;
+    job.MirrorY = h < 0;
+    w = std::abs(w);
+    h = std::abs(h);
+    job.Box = TRect{x, y, x + w, y + h};
+}
+
+void ReadAlignment(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
+{
+    const QString horizontal = Present(context, call, 7) ? context.SequenceValue(call, 7).toUpper()
+                                                         : QStringLiteral("CENTER");
+    const QString vertical = Present(context, call, 8) ? context.SequenceValue(call, 8).toUpper()
+                                                       : QStringLiteral("CENTER");
+    job.Format = context.Run().FontNoClip ? TextFormat::NoClip : 0;
+    job.PathAlign = kPathCentred;
+    job.HCode = kAlignLeft;
+    for (const THorizontalWord& word : kHorizontal) {
+        if (horizontal != QLatin1String(word.Word))
+            continue;
+        job.Format |= word.Format;
+        job.HCode = word.Code;
+        if (word.PathAlign >= 0)
+            job.PathAlign = word.PathAlign;
+    }
+    job.VCode = kAlignTop;
+    for (const TVerticalWord& word : kVertical) {
+        if (vertical != QLatin1String(word.Word))
+            continue;
+        job.Format |= word.Format;
+        job.VCode = word.Code;
+        job.Shift = word.Shift;
+        if (word.SquareBlock)
+            job.Text = SquareWrapText(job.Text, job.Box.Width() > job.Box.Height(), false);
+    }
+    if (job.Text.contains(QLatin1Char('\r')) || job.Text.contains(QLatin1Char('\n'))) {
+        job.Format &= ~TextFormat::SingleLine;
+        job.Format |= TextFormat::WordBreak;
+    }
+    job.Format |= TextFormat::NoPrefix;
+    if (!job.Wide)
+        job.Drawn = job.Text;
+}
+
+void ReadAngle(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
+{
+    const TDeckRunLayer& run = context.Run();
+    const int w = job.Box.Width(), h = job.Box.Height();
+    if (Given(context, call, 9)) {
+        QString text = context.SequenceValue(call, 9).toUpper();
+        if (text.contains(QLatin1Char('{')))
+            text = context.ExpandBraces(text, false);
+        double angle = EvaluateFor(context, text);
+        if (!std::isfinite(angle))
+            angle = 0;
+        if (angle < 0) {
+            angle = std::fmod(angle, 360.0);
+            if (angle < 0)
+                angle += 360;
+        }
+        job.Angle = angle;
+    } else if (run.FontDiag1) {
+        job.Angle = SlopeAngle(w, h, true);
+    } else if (run.FontDiag2) {
+        job.Angle = SlopeAngle(w, h, false);
+    }
+}
+
+void ReadAlpha(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
+{
+    InitDrawParams(job.Draw);
+    if (!Given(context, call, 10))
+        return;
+    QString text = context.Param(call, 10);
+    if (text.contains(QLatin1Char('{')))
+        text = context.ExpandBraces(text, false);
+    context.ParseAlphaSpec(text, job.Draw);
+}
+
+// The outline width and the ellipse's inset and letter angle from
+// parameter first on; TEXTFONT counts the latter two as given when present.
+void ReadPathValues(TCardContext& context, const TDirectiveCall& call, TTextJob& job, int first, bool presentIsGiven)
+{
+    if (!Given(context, call, first))
+        return;
+    job.OutlineGiven = true;
+    job.OutlineWidth = context.ExprToPixelWidth(context.SequenceValue(call, first), context.IsCanvas());
+    const auto given = [&](int n) { return presentIsGiven ? Present(context, call, n) : Given(context, call, n); };
+    if (given(first + 1)) {
+        job.OffsetGiven = true;
+        job.CircleOffset = RoundHalfEvenInt(EvaluateFor(context, context.Param(call, first + 1)));
+    }
+    if ((presentIsGiven || job.OffsetGiven) && given(first + 2)) {
+        job.LetterAngleGiven = true;
+        job.LetterAngle = EvaluateFor(context, context.Param(call, first + 2));
+    }
+}
+
+double ReadFactor(TCardContext& context, const TDirectiveCall& call, int n, bool wholeBraced)
+{
+    if (!Present(context, call, n))
+        return 100;
+    QString text = context.Param(call, n);
+    if (wholeBraced ? IsBraced(text) : HasBraces(text))
+        text = context.ExpandBraces(text, false);
+    return EvaluateFor(context, PickForCard(context, call, text));
+}
+
+// TEXTFONT's style letters, read first: they decide the text's vertical
+// form and diagonal angle too.
+void ReadTextFontLetters(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
+{
+    job.Arc = kArcWhole;
+    if (!Present(context, call, 13))
+        return;
+    TDeckRunLayer& run = context.Run();
+    QString letters = ExpandedIfBraced(context, context.Param(call, 13)).toUpper();
+    letters = run.ApplyDefaultFlags(PickForCard(context, call, letters), QStringLiteral("TEXTFONT"));
+    ApplyFontLetters(letters, TLetterSet::TextFont, run.CanvasFont, run);
+    job.Arc = ArcOfLetters(letters);
+}
+
+void ReadTextFontFont(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
+{
+    TDeckRunLayer& run = context.Run();
+    const int count = context.ParamCount(call);
+    if (count >= 11)
+        run.CanvasFont.Name = context.Script().MapFontName(ExpandedIfBraced(context, context.Param(call, 11)));
+    if (count >= 12)
+        run.CanvasFont.Size = RoundHalfEvenInt(context.ParseFontSize(ExpandedIfBraced(context, context.Param(call, 12))));
+    if (count > 13) {
+        const QString text = context.Param(call, 14);
+        run.FontColor = text.isEmpty() ? QStringLiteral("#000000") : DeckColourValue(context, text);
+    }
+    if (count > 14) {
+        const QString text = context.Param(call, 15);
+        run.FontBackColor = text.isEmpty() ? QStringLiteral("#FFFFFF") : DeckColourValue(context, text);
+    } else if (call.LineIndex == 0) {
+        run.FontBackColor = QStringLiteral("#FFFFFF");
+    }
+    if (run.FontHollow)
+        run.FontTransparent = false;
+    ReadPathValues(context, call, job, 16, true);
+    job.DefaultSpacing = !Present(context, call, 19);
+    job.CharSpace = job.DefaultSpacing
+        ? 0
+        : context.ExprToPixelWidth(context.SequenceValue(call, 19), context.IsCanvas());
+    job.WidthFactor = ReadFactor(context, call, 20, true);
+    job.HeightFactor = ReadFactor(context, call, 21, true);
+}
+
+} // namespace
+
+double EvaluateFor(TCardContext& context, const QString& text)
+{
+    return EvalExpr(text, context.Script().SpecialCardNumber, context.Script().SpecialFrameNumber,
+                    context.Run().Counters, context.Run().Random);
+}
+
+QString DeckColourValue(TCardContext& context, const QString& text)
+{
+    const QString value = PickSeqValue(RangeText(1, context.Script().CardCount), text, context.Card(), false);
+    return HasBraces(value) ? context.ExpandBraces(value, false) : value;
+}
+
+TTextJob ReadTextLine(TCardContext& context, const TDirectiveCall& call, bool textFont)
+{
+    TTextJob job;
+    job.TextFont = textFont;
+    if (textFont)
+        ReadTextFontLetters(context, call, job);
+    ReadText(context, call, job);
+    ReadBox(context, call, job);
+    if (textFont)
+        context.Run().ElementRects.push_back(job.Box);
+    ReadAlignment(context, call, job);
+    ReadAngle(context, call, job);
+    ReadAlpha(context, call, job);
+    if (textFont) {
+        ReadTextFontFont(context, call, job);
+    } else {
+        const TDeckRunLayer& run = context.Run();
+        job.Arc = run.FontCircleArc;
+        job.DefaultSpacing = run.FontDefaultSpacing;
+        job.CharSpace = run.FontCharSpace;
+        ReadPathValues(context, call, job, 11, false);
+        job.WidthFactor = ReadFactor(context, call, 14, false);
+        job.HeightFactor = ReadFactor(context, call, 15, false);
+    }
+    return job;
+}

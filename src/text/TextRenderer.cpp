@@ -1,0 +1,390 @@
+#include "text/TextRenderer.h"
+
+#include "engine/TCardContext.h"
+#include "images/BitmapHelpers.h"
+#include "images/BitmapRotation.h"
+#include "images/ImageCompositor.h"
+#include "images/ImageGeometry.h"
+#include "images/KeyTransparency.h"
+#include "images/RotatedRects.h"
+#include "platform/BitmapLimits.h"
+#include "shell/TDMBase.h"
+#include "text/CanvasFont.h"
+#include "text/RotatedText.h"
+#include "text/TextDrawing.h"
+#include "text/TextFills.h"
+#include "text/TextFitting.h"
+#include "text/TextMeasure.h"
+#include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/TextOps.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr TColor kWhiteKey = 0xFFFFFF;
+constexpr TColor kPlateGrey = 0xC0C0C0;
+
+// The two colours of the text: plain colours, or the key colours painted
+// first where a fill of several colours is repainted afterwards.
+struct TTextColours {
+    QString TextSpec;
+    QString BackSpec;
+    bool TextFill = false;
+    bool BackFill = false;
+    TColor Text = 0;
+    TColor Back = kWhiteKey;
+};
+
+TTextColours ReadColours(TCardContext& context)
+{
+    TTextColours colours;
+    const TDeckRunLayer& run = context.Run();
+    colours.TextSpec = run.FontColor;
+    colours.BackSpec = run.FontBackColor;
+    colours.TextFill = HasManyHashes(colours.TextSpec);
+    colours.BackFill = HasManyHashes(colours.BackSpec);
+    colours.Text = context.ParseColor(colours.TextFill ? GradientMarkColor(1) : colours.TextSpec);
+    colours.Back = context.ParseColor(colours.BackFill ? GradientMarkColor(2) : colours.BackSpec);
+    return colours;
+}
+
+TTextLook LookOf(const TDeckRunLayer& run)
+{
+    TTextLook look;
+    look.Circular = run.FontCircular;
+    look.Reversed = run.FontCircularReverse;
+    look.Bezier = run.FontBezier;
+    look.OutlineX = run.FontOutlineX;
+    look.OutlineY = run.FontOutlineY;
+    look.StepX = run.FontStepX;
+    look.StepY = run.FontStepY;
+    look.FontAngle = run.FontAngle;
+    look.BezierPoints = run.TextBezier;
+    look.Brush = run.BrushImage.isNull() ? nullptr : &run.BrushImage;
+    return look;
+}
+
+TRect Measure(const TTextMetrics& metrics, const TTextJob& job, const TRect& box, bool grow)
+{
+    return job.Wide ? MeasureTextRectW(metrics, job.Drawn, box, job.HCode, job.VCode, job.Format, grow)
+                    : MeasureTextRect(metrics, job.Drawn, box, job.HCode, job.VCode, job.Format, grow);
+}
+
+// How far wrapped text moves down in its box.
+int WrapShift(const TTextJob& job, const TRect& laid, const TRect& box)
+{
+    switch (job.Shift) {
+    case TWrapShift::Centre: return (box.Height() - laid.Height()) / 2;
+    case TWrapShift::Bottom: return box.Bottom - laid.Bottom;
+    default: return 0;
+    }
+}
+
+TRect Moved(const TRect& r, int dx, int dy)
+{
+    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+TRect Intersected(const TRect& a, const TRect& b)
+{
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
+}
+
+// The rectangle of that size centred in a picture of size w x h.
+TRect Centred(int w, int h, int width, int height)
+{
+    return {w / 2 - width / 2, h / 2 - height / 2, w / 2 + width / 2, h / 2 + height / 2};
+}
+
+TColor PixelColour(const QImage& picture, int x, int y)
+{
+    const QRgb rgb = picture.pixel(x, y);
+    return MakeColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+TPictureOptions TextPictureOptions(TCardContext& context)
+{
+    TDeckRunLayer& run = context.Run();
+    TPictureOptions options;
+    options.Filter = run.ImageResampler;
+    options.Blend = run.ImageBlendMode;
+    options.MaskFile = run.ImageFilterMask;
+    options.Tint = run.ColorTint;
+    options.BriConSat = run.ColorBriConSat;
+    options.TileScale = 1.0;
+    options.Random = &run.Random;
+    return options;
+}
+
+QPoint CentreOf(const TRect& r)
+{
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// The fit of a text in lines at a size: the share of the available room
+// it has on its tighter side.
+double LinesFit(const TTextJob& job, const TCanvasFont& font, bool smoothing, const TRect& available, int size)
+{
+    const TTextMetrics metrics(CanvasQFont(font, size, smoothing));
+    const TRect measured = Measure(metrics, job, available, true);
+    const double wide = measured.Width() > 0 ? double(available.Width()) / measured.Width()
+                                             : std::numeric_limits<double>::infinity();
+    const double high = measured.Height() > 0 ? double(available.Height()) / measured.Height()
+                                              : std::numeric_limits<double>::infinity();
+    const double share = std::min(wide, high);
+    return RectFitsIn(measured, available) ? std::max(share, 1.0) : std::min(share, 0.999);
+}
+
+// The fit of a text along its path at a size.
+double PathFit(const TTextJob& job, const TTextLook& look, const TCanvasFont& font, bool smoothing,
+               const std::vector<QPoint>& path, int size)
+{
+    const TTextMetrics metrics(CanvasQFont(font, size, smoothing));
+    const TPathMeasure measure = MeasurePathText(metrics, job, look, path);
+    const double share = measure.Total > 0 ? measure.Length / measure.Total : std::numeric_limits<double>::infinity();
+    return measure.Result >= 0 ? std::max(share, 1.0) : std::min(share, 0.999);
+}
+
+} // namespace
+
+bool NeedsOffscreen(const TTextJob& job, const TDeckFontStyle& style)
+{
+    return job.Angle != 0 || job.Draw.StartAlpha != 255 || job.Draw.Distance != 9999 || job.MirrorX || job.MirrorY
+        || style.FontFitSize || style.FontHollow || style.FontAdjustGradient || job.WidthFactor != 100
+        || job.HeightFactor != 100 || (!job.TextFont && (style.FontAutoShrink || style.FontAutoStretch));
+}
+
+TTextResult DrawTextDirect(TCardContext& context, const TTextJob& job)
+{
+    TDeckRunLayer& run = context.Run();
+    const TTextColours colours = ReadColours(context);
+    const TTextLook look = LookOf(run);
+    const TTextMetrics metrics(CanvasQFont(run.CanvasFont, run.FontSmoothing));
+    QPainter& painter = context.Painter();
+    const TRect& box = job.Box;
+    TTextResult result;
+    result.LayoutWidth = box.Width();
+    result.LayoutHeight = box.Height();
+    if (!run.FontTransparent)
+        painter.fillRect(QRect(box.Left, box.Top, box.Width(), box.Height()), ToQColor(colours.Back));
+    TRect laid = look.OnPath()   ? box
+        : job.Drawn.isEmpty() ? TRect{box.Left, box.Top, box.Left, box.Top}
+                              : Measure(metrics, job, box, false);
+    laid = Moved(laid, 0, WrapShift(job, laid, box));
+    if (box.Width() != 0 && box.Height() != 0) {
+        TTextCanvas canvas;
+        canvas.Painter = &painter;
+        canvas.Metrics = &metrics;
+        canvas.Color = ToQColor(colours.Text);
+        DrawTextInCanvas(canvas, job, look, Intersected(laid, box));
+    }
+    const TRect area{box.Left, box.Top, box.Right, box.Bottom};
+    if (colours.TextFill)
+        PaintFillSpec(run, context.Surface(), area, colours.TextSpec, colours.Text);
+    if (colours.BackFill)
+        PaintFillSpec(run, context.Surface(), area, colours.BackSpec, colours.Back);
+    result.TextRect = laid;
+    return result;
+}
+
+TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
+{
+    TDeckRunLayer& run = context.Run();
+    const TTextColours colours = ReadColours(context);
+    const TTextLook look = LookOf(run);
+    const TCanvasFont& font = run.CanvasFont;
+    const bool smoothing = run.FontSmoothing;
+    const TTextMetrics canvasMetrics(CanvasQFont(font, smoothing));
+    const TRect& box = job.Box;
+    const int w = box.Width();
+    const int h = box.Height();
+    const bool sideways = IsSidewaysAngle(job.Angle);
+    TTextResult result;
+
+    // Squeezed or stretched to the box: the factors from one measure.
+    double wf = job.WidthFactor;
+    double hf = job.HeightFactor;
+    if (!job.TextFont && (run.FontAutoShrink || run.FontAutoStretch)) {
+        const TRect available = sideways ? TRect{0, 0, h - 1, w - 1} : TRect{0, 0, w - 1, h - 1};
+        const TRect measured = Measure(canvasMetrics, job, available, true);
+        const double aw = available.Width(), ah = available.Height();
+        const double mw = measured.Width(), mh = measured.Height();
+        if (run.FontAutoShrink) {
+            if (aw < mw && mw > 0)
+                wf = aw / mw * 100;
+            if (ah < mh && mh > 0)
+                hf = ah / mh * 100;
+        }
+        if (run.FontAutoStretch) {
+            if (mw < aw && mw > 0)
+                wf = aw / mw * 100;
+            if (mh < ah && mh > 0)
+                hf = ah / mh * 100;
+        }
+    }
+    result.WidthFactor = wf;
+    result.HeightFactor = hf;
+    const int lw = wf != 0 && wf != 100 ? RoundHalfEvenInt(w / std::max(wf, 10.0) * 100) : w;
+    const int lh = hf != 0 && hf != 100 ? RoundHalfEvenInt(h / std::max(hf, 10.0) * 100) : h;
+    result.LayoutWidth = lw;
+    result.LayoutHeight = lh;
+
+    // The work picture A (the text unturned) and the result B.
+    const bool plate = run.FontPlate;
+    const int side = std::max(lw, lh);
+    const int boxW = plate || !sideways ? lw : lh;
+    const int boxH = plate || !sideways ? lh : lw;
+    const TRect plateBounds = RotatedRectBounds(TRect{0, 0, boxW, boxH}, job.Angle);
+    const int aw = plate ? boxW : side;
+    const int ah = plate ? boxH : side;
+    const int bw = plate ? plateBounds.Width() : side;
+    const int bh = plate ? plateBounds.Height() : side;
+    const TRect layoutRect = plate ? TRect{0, 0, lw, lh} : Centred(side, side, boxW, boxH);
+    const bool drawn = w != 0 && h != 0;
+    if (drawn && (BitmapTooLarge(aw, ah) || BitmapTooLarge(bw, bh))) {
+        result.Error = QStringLiteral("Text box too large <%1 x %2>").arg(side).arg(side);
+        result.TextRect = box;
+        return result;
+    }
+
+    // The size: measured first, drawn once.
+    int size = font.Size;
+    const std::vector<QPoint> path = look.OnPath() ? TextPathPoints(job, look, layoutRect) : std::vector<QPoint>();
+    if (run.FontFitSize) {
+        int fitted = size;
+        if (drawn) {
+            const TRect available = sideways ? TRect{0, 0, h - 1, w - 1} : TRect{0, 0, w - 1, h - 1};
+            fitted = FitFontSize(size, [&](int trial) {
+                return look.OnPath() ? PathFit(job, look, font, smoothing, path, trial)
+                                     : LinesFit(job, font, smoothing, available, trial);
+            });
+        }
+        run.Counters.TextFit = context.Deck().ScaleToScreenPpi(fitted);
+        run.Counters.TextOther = context.Deck().ScaleToScreenPpi(size);
+        if (fitted < 1 && size >= 1)
+            fitted = 1; // nothing fits: the smallest size is what shows
+        size = fitted;
+    }
+    const TTextMetrics metrics(CanvasQFont(font, size, smoothing));
+
+    const TColor textColour = colours.Text;
+    TColor hollow = run.FontHollow ? textColour : kWhiteKey;
+    const TColor background = run.FontTransparent
+        ? SampleAnchorColor(context.Surface(), box.Left, box.Top, w, h, textColour, run.ChromaKeyMode,
+                            run.ChromaKeyColors)
+        : colours.Back;
+    TRect textRect = look.OnPath() ? layoutRect : Measure(metrics, job, layoutRect, false);
+    const int shift = look.OnPath() ? 0 : WrapShift(job, textRect, layoutRect);
+    textRect = Moved(textRect, 0, shift);
+
+    // Unturned, A is only needed where it is laid onto the card.
+    // Text along the Bezier curve is drawn where the curve lies on the card.
+    const bool onCurve = look.Bezier && !look.Circular && !look.Reversed;
+    const bool windowed = job.Angle == 0 && !plate && !onCurve && !run.FontNoClip && !run.FontAdjustGradient;
+    const TRect source = onCurve && !plate ? TRect{0, 0, lw, lh} : Centred(bw, bh, lw, lh);
+    QImage b;
+    TRect sourceInB = source;
+    if (drawn) {
+        const TRect window = windowed ? source : TRect{0, 0, aw, ah};
+        QImage a(std::max(window.Width(), 0), std::max(window.Height(), 0), QImage::Format_RGB32);
+        a.fill(ToQColor(background));
+        {
+            QPainter painter(&a);
+            painter.translate(-window.Left, -window.Top);
+            TTextCanvas canvas;
+            canvas.Painter = &painter;
+            canvas.Metrics = &metrics;
+            canvas.Color = ToQColor(textColour);
+            canvas.Fill = QBrush(ToQColor(background));
+            DrawTextInCanvas(canvas, job, look, textRect);
+        }
+        if (windowed) {
+            b = a;
+            sourceInB = TRect{0, 0, a.width(), a.height()};
+        } else {
+            b = QImage(bw, bh, QImage::Format_RGB32);
+            b.fill(Qt::white);
+            if (plate) {
+                if (textColour == kWhiteKey)
+                    hollow = kPlateGrey;
+                if (run.FontHollow || hollow == kPlateGrey)
+                    b.fill(ToQColor(hollow));
+                if (run.FontTransparent)
+                    b.fill(ToQColor(background));
+            } else {
+                b.fill(ToQColor(background));
+            }
+            RotateBitmap(a, b, true, context.Settings().Main.FastRotate, job.Angle);
+        }
+        if (colours.TextFill) {
+            if (run.FontNoAliasing)
+                RecolorNonKeyPixels(b, 0, 0, b.width(), b.height(), PixelColour(b, 0, 0), textColour);
+            TRect area = sourceInB;
+            if (run.FontAdjustGradient) {
+                const TRect bounds = context.Deck().FindColorBounds(b, textColour);
+                area = TRect{bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1};
+            }
+            if (area.Width() > 0 && area.Height() > 0)
+                PaintFillSpec(run, b, area, colours.TextSpec, textColour);
+        }
+        if (colours.BackFill)
+            PaintFillSpec(run, b, sourceInB, colours.BackSpec, colours.Back);
+
+        // Onto the card through the compositor.
+        TImageDraw draw;
+        draw.Draw = job.Draw;
+        draw.FlipH = job.MirrorX;
+        draw.FlipV = job.MirrorY;
+        TPictureOptions options = TextPictureOptions(context);
+        TColor key = kWhiteKey;
+        if (plate) {
+            key = run.FontTransparent ? PixelColour(b, 0, 0) : hollow;
+            draw.SrcRect = TRect{0, 0, b.width(), b.height()};
+            draw.DestRect = RotatedRectBounds(box, job.Angle);
+            draw.Transparent = true;
+            options.KeyMode = kKeyModeList;
+        } else if (run.FontHollow) {
+            key = hollow;
+            draw.SrcRect = sourceInB;
+            draw.DestRect = box;
+            draw.Transparent = true;
+            options.KeyMode = kKeyModeList;
+        } else {
+            draw.SrcRect = sourceInB;
+            draw.DestRect = box;
+            draw.Transparent = run.FontTransparent;
+            options.KeyMode = kKeyModeTopLeft;
+        }
+        if (run.TextKeyColors.empty())
+            run.TextKeyColors.push_back(key);
+        run.TextKeyColors.front() = key;
+        if (run.TextKeyLevels.empty())
+            run.TextKeyLevels.push_back(0);
+        options.KeyColors = run.TextKeyColors;
+        options.KeyTolerances = run.TextKeyLevels;
+        result.Error = DrawImageEx(context.Surface(), b, draw, options);
+    }
+
+    // Where the text went, measured at the canvas font's own size.
+    const TRect reference = job.Angle == 0 ? box : RotatedRectBounds(box, -job.Angle);
+    TRect where = look.OnPath() ? reference
+        : job.Drawn.isEmpty()   ? TRect{box.Left, box.Top, box.Left, box.Top}
+                                : Measure(canvasMetrics, job, reference, false);
+    where = Moved(where, 0, shift);
+    if (job.Angle != 0) {
+        const TRect bounds = RotatedRectBounds(where, job.Angle);
+        const QPoint centre = CentreOf(bounds);
+        const QPoint turned = CentreOf(reference)
+            + RotatePoint(centre - CentreOf(reference), -DegreesToRadians(job.Angle));
+        where = Moved(bounds, turned.x() - centre.x(), turned.y() - centre.y());
+    }
+    result.TextRect = where;
+    return result;
+}

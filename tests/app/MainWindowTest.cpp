@@ -1,0 +1,149 @@
+// The main window: its side panel, its settings, and its actions driving the
+// script session, hidden and shown.
+#include "app/MainWindowSettings.h"
+#include "app/SidePanel.h"
+#include "app/TfrmMain.h"
+#include "deck/TDeck.h"
+#include "platform/IniAccess.h"
+#include "run/ScriptSession.h"
+#include "support/ProgramFolderScope.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SidePanel, ButtonsByRowAndLayout)
+{
+    // A panel 121 wide (w = 120) and 660 high: rows of 30 with margins of 4.
+    const struct {
+        int Row;
+        int Layout;
+        QRect Geometry;
+    } cases[] = {
+        {1, 0, {0, 4, 120, 22}},   {1, 3, {0, 4, 84, 22}},    {1, 4, {84, 4, 36, 22}},
+        {8, 1, {0, 214, 60, 22}},  {8, 2, {60, 214, 60, 22}}, {19, 5, {0, 544, 39, 22}},
+        {19, 6, {39, 544, 40, 22}}, {19, 7, {80, 544, 39, 22}}, {22, 0, {0, 634, 120, 22}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SideButtonGeometry(c.Row, c.Layout, 121, 660), c.Geometry) << c.Row << "/" << c.Layout;
+    // Row 22 takes what is left below the rows.
+    EXPECT_EQ(SideButtonGeometry(22, 0, 121, 670).height(), 670 - 21 * 30 - 2 * 4);
+}
+
+TEST(MainWindowSettings, SameTextAndBackgroundColourStartsBlackOnWhite)
+{
+    ProgramFolderScope folder;
+    IniWriteInt(QStringLiteral("main"), QStringLiteral("color_front"), 255);
+    IniWriteInt(QStringLiteral("main"), QStringLiteral("color_back"), 255);
+    IniWriteStr(QStringLiteral("main"), QStringLiteral("chrome_cmd"), QStringLiteral("\\\"x\\\" y"));
+    TMainWindowSettings settings;
+    ReadMainWindowSettings(settings);
+    EXPECT_EQ(settings.Colors[0], 0);
+    EXPECT_EQ(settings.Colors[1], 16777215);
+    EXPECT_EQ(settings.ChromeCmd, QStringLiteral("\"x\" y"));
+    EXPECT_TRUE(settings.GscriptCmd.startsWith(QStringLiteral("\"#GSCRIPT#\" -dSAFER")));
+}
+
+TEST(MainWindowSettings, NoIniSaveKeepsAllButThePanelWidths)
+{
+    ProgramFolderScope folder;
+    TMainWindowSettings settings;
+    settings.LogHeight = 200;
+    settings.PanelTagWidth = 140;
+    settings.TestLink = true;
+    ASSERT_TRUE(WriteMainWindowSettings(settings, false));
+    EXPECT_EQ(IniReadInt(QStringLiteral("main"), QStringLiteral("log_height"), -1), -1);
+    EXPECT_EQ(IniReadInt(QStringLiteral("main"), QStringLiteral("panel_tag_width"), -1), 140);
+    ASSERT_TRUE(WriteMainWindowSettings(settings, true));
+    EXPECT_EQ(IniReadInt(QStringLiteral("main"), QStringLiteral("log_height"), -1), 200);
+    // testlink only with save_link_states; vbbuttons never.
+    EXPECT_EQ(IniReadStr(QStringLiteral("main"), QStringLiteral("testlink"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(IniReadStr(QStringLiteral("main"), QStringLiteral("vbbuttons"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_TRUE(IniReadStr(QStringLiteral("main"), QStringLiteral("gscript_cmd"), QString()).contains(QStringLiteral("\\\"")));
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    QString Script(const QByteArray& text)
+    {
+        const QString path = scripts.filePath(QStringLiteral("deck.qlr"));
+        EXPECT_TRUE(WriteTestFile(path, text));
+        return path;
+    }
+    ProgramFolderScope program;
+    QTemporaryDir scripts;
+};
+
+TEST_F(MainWindow, ActionsAndKeysOfTheWindow)
+{
+    TfrmMain window(true);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        const char* Key;
+    } cases[] = {{"actValidate", "&Validate", "Alt+V"}, {"actBuild", "&Build deck", "Alt+B"},
+                 {"actBuildCard", "Build card", "Ctrl+B"}, {"actExit", "E&xit program", "Alt+X"},
+                 {"actPrint", "&Print deck", "Alt+P"}, {"actSaveImg", "&Save images", "Alt+S"},
+                 {"actCreatePDF", "PDF", "Alt+C"}, {"actBuildMax", "Build max", ""},
+                 {"actRangeAll", "&All deck", "Alt+A"}, {"actAutoBuild", "Auto build", "F5"}};
+    for (const auto& c : cases) {
+        QAction* action = window.Action(QLatin1String(c.Name));
+        ASSERT_NE(action, nullptr) << c.Name;
+        EXPECT_EQ(action->text(), QLatin1String(c.Caption));
+        EXPECT_EQ(action->shortcut().toString(), QLatin1String(c.Key)) << c.Name;
+    }
+    // Build deck waits for a valid deck.
+    EXPECT_FALSE(window.Action(QStringLiteral("actBuild"))->isEnabled());
+}
+
+TEST_F(MainWindow, ValidateEnablesBuildAndBuildFillsTheStore)
+{
+    TfrmMain window(false);
+    window.SetEditorText(QStringLiteral("CARDS=4\nCARDSIZE=2,3\nDPI=30\n"));
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    EXPECT_TRUE(window.Action(QStringLiteral("actBuild"))->isEnabled());
+    window.Action(QStringLiteral("actBuild"))->trigger();
+    const TDeck& deck = window.Session().Deck();
+    EXPECT_TRUE(deck.BuildComplete);
+    EXPECT_EQ(window.Session().Engine().LastBuild().BuiltCards, 4);
+    EXPECT_TRUE(window.Action(QStringLiteral("actPrint"))->isEnabled());
+    // Build card builds the card shown, and only it.
+    window.Action(QStringLiteral("actBuildCard"))->trigger();
+    EXPECT_EQ(window.Session().Engine().LastBuild().BuiltCards, 1);
+    EXPECT_EQ(window.StartText(), QStringLiteral("1"));
+}
+
+TEST_F(MainWindow, HiddenCommandLineWritesTheCardsAndNoWindowKeys)
+{
+    const QString script = Script("CARDS=2\nCARDSIZE=2,3\nDPI=30\n");
+    {
+        TfrmMain window(true);
+        const TBatchOutcome outcome = window.ProcessCommandLine({script, "/CREATEPNG", "/NOINISAVE", "/HIDE"});
+        EXPECT_EQ(outcome.ExitStatus, 0);
+        EXPECT_TRUE(outcome.Close);
+    }
+    EXPECT_TRUE(QFileInfo::exists(scripts.filePath(QStringLiteral("deck_2.png"))));
+    // The settings module writes its keys; the window only its panel widths.
+    EXPECT_EQ(IniReadInt(QStringLiteral("main"), QStringLiteral("panel_custom_width"), -1), 100);
+    EXPECT_EQ(IniReadInt(QStringLiteral("main"), QStringLiteral("log_height"), -1), -1);
+    EXPECT_NE(IniReadStr(QStringLiteral("main"), QStringLiteral("writelog"), QStringLiteral("none")), QStringLiteral("none"));
+}
+
+TEST_F(MainWindow, TheLogFileIsWrittenAtExitWithTheInstanceId)
+{
+    IniWriteBool(QStringLiteral("main"), QStringLiteral("writelog"), true);
+    const QString script = Script("CARDS=1\nCARDSIZE=2,3\nDPI=30\n");
+    {
+        TfrmMain window(true);
+        window.ProcessCommandLine({script, "/EXEC", "/ID=7", "/HIDE"});
+    }
+    const QByteArray log = ReadTestFile(program.FilePath(QStringLiteral("7Quillor.log")));
+    EXPECT_TRUE(log.contains("Deck built (")) << log.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// The program run as a user runs it: `quillor deck.qlr /CREATEPNG /HIDE` and
+// the other switches, the exit status and its message, overrides, THREADS
+// and QUILLOR, and that no run leaves a process behind.
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    QString Errors;
+};
+
+// Three cards of 20 x 28 cm at 10 DPI, one a page: red, green, blue.
+const char* const kDeck = "CARDS=3\nCARDSIZE=20,28\nDPI=10\nBORDER=NONE\n"
+                          "PAGE=21,29.7,PORTRAIT,HV,#FF0000|#00FF00|#0000FF\n";
+
+class ProgramRun : public ::testing::Test {
+protected:
+    ProgramRun() { QDir(folder.path()).mkpath(QStringLiteral("tmp")); }
+
+    ~ProgramRun() override
+    {
+        // No run leaves a process behind.
+        EXPECT_TRUE(ProcessesInFolder().isEmpty()) << ProcessesInFolder().join(QLatin1Char('\n')).toStdString();
+    }
+
+    QString Path(const QString& name) const { return folder.filePath(name); }
+    QString Script(const QString& name, const QByteArray& text) const
+    {
+        EXPECT_TRUE(WriteTestFile(Path(name), text));
+        return Path(name);
+    }
+
+    // Runs the program in the folder, its temporary folder inside it.
+    TRun Quillor(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), Path(QStringLiteral("tmp")));
+        environment.remove(QStringLiteral("QUILLOR_CHAIN"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        process.start(QStringLiteral(QUILLOR_EXE), arguments);
+        TRun run;
+        if (!process.waitForFinished(300000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "quillor did not end: " << arguments.join(' ').toStdString();
+            return run;
+        }
+        run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.Errors = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    // Running processes whose command line names this test's folder.
+    QStringList ProcessesInFolder() const
+    {
+        QStringList found;
+        const QByteArray marker = folder.path().toUtf8();
+        QDirIterator proc(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+        while (proc.hasNext()) {
+            const QString dir = proc.next();
+            bool number = false;
+            QFileInfo(dir).fileName().toInt(&number);
+            if (!number)
+                continue;
+            QByteArray line = ReadTestFile(dir + QStringLiteral("/cmdline"));
+            const QByteArray status = ReadTestFile(dir + QStringLiteral("/stat"));
+            if (line.contains(marker) && !status.contains(") Z "))
+                found << QString::fromUtf8(line.replace('\0', ' '));
+        }
+        return found;
+    }
+
+    QStringList Files(const QString& sub) const { return QDir(Path(sub)).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ProgramRun, EveryCreateSwitchWritesItsFiles)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const struct {
+        const char* Switch;
+        QStringList Files;
+        bool Picture;
+        bool Resolution;
+    } cases[] = {
+        {"/CREATEPNG", {"deck_1.png", "deck_2.png", "deck_3.png"}, true, true},
+        {"/CREATEBMP", {"deck_1.bmp", "deck_2.bmp", "deck_3.bmp"}, true, true},
+        {"/CREATEJPG", {"deck_1.jpg", "deck_2.jpg", "deck_3.jpg"}, true, true},
+        {"/CREATEGIF", {"deck_1.gif", "deck_2.gif", "deck_3.gif"}, true, false},
+        {"/CREATETIF", {"deck_1.tiff", "deck_2.tiff", "deck_3.tiff"}, true, true},
+        {"/CREATETIFCMYK", {"deck_1.tiff", "deck_2.tiff", "deck_3.tiff"}, true, true},
+        {"/CREATEPDF", {"deck.pdf"}, false, false},
+        {"/CREATEPDFA", {"deck.pdf"}, false, false},
+    };
+    for (const auto& c : cases) {
+        const QString out = QStringLiteral("out") + QString::fromLatin1(c.Switch).mid(1).toLower();
+        const TRun run = Quillor({script, QLatin1String(c.Switch), "/OUTPUT=" + Path(out) + "/", "/HIDE"});
+        ASSERT_EQ(run.Status, 0) << c.Switch << ": " << run.Errors.toStdString();
+        EXPECT_EQ(Files(out), c.Files) << c.Switch;
+        if (!c.Picture) {
+            const QByteArray pdf = ReadTestFile(Path(out) + QStringLiteral("/deck.pdf"));
+            EXPECT_TRUE(pdf.startsWith("%PDF-")) << c.Switch;
+            EXPECT_EQ(pdf.contains("pdfaid"), QLatin1String(c.Switch) == QLatin1String("/CREATEPDFA")) << c.Switch;
+            continue;
+        }
+        const QRgb colours[] = {0xFF0000u, 0x00FF00u, 0x0000FFu};
+        for (int k = 0; k < 3; ++k) {
+            const QImage card(Path(out) + QLatin1Char('/') + c.Files[k]);
+            ASSERT_FALSE(card.isNull()) << c.Switch;
+            EXPECT_EQ(card.size(), QSize(79, 110)) << c.Switch;
+            if (c.Resolution) {
+                EXPECT_NEAR(card.dotsPerMeterX(), 394, 1) << c.Switch;
+            }
+            const QColor pixel = card.pixelColor(40, 50);
+            const QColor expected = QColor::fromRgb(colours[k]);
+            EXPECT_NEAR(pixel.red(), expected.red(), 8) << c.Switch << " card " << k + 1;
+            EXPECT_NEAR(pixel.green(), expected.green(), 8) << c.Switch << " card " << k + 1;
+            EXPECT_NEAR(pixel.blue(), expected.blue(), 8) << c.Switch << " card " << k + 1;
+        }
+    }
+}
+
+TEST_F(ProgramRun, TheAnimatedGifHoldsEveryCard)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const TRun run = Quillor({script, "/CREATEGIFA", "/HIDE"});
+    ASSERT_EQ(run.Status, 0) << run.Errors.toStdString();
+    QImageReader reader(Path(QStringLiteral("deck.gif")));
+    EXPECT_EQ(reader.imageCount(), 3);
+    EXPECT_EQ(reader.read().size(), QSize(79, 110));
+}
+
+TEST_F(ProgramRun, AMissingOrInvalidScriptEndsWithStatusOneAndAMessage)
+{
+    const QString invalid = Script(QStringLiteral("bad.qlr"), "CARDS=2\nIF=1=1\n");
+    const QString valid = Script(QStringLiteral("deck.qlr"), kDeck);
+    const struct {
+        QStringList Arguments;
+        int Status;
+        const char* Message;
+    } cases[] = {
+        {{"/HIDE"}, 1, "No script"},
+        {{Path("missing.qlr"), "/CREATEPNG", "/HIDE"}, 1, "No script"},
+        {{invalid, "/CREATEPNG", "-hide"}, 1, "Deck not valid"},
+        {{valid, "/CREATEPNG", "/HIDE"}, 0, ""},
+        {{valid, "/HIDE"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const TRun run = Quillor(c.Arguments);
+        EXPECT_EQ(run.Status, c.Status) << c.Arguments.join(' ').toStdString() << ": " << run.Errors.toStdString();
+        EXPECT_TRUE(run.Errors.contains(QLatin1String(c.Message))) << run.Errors.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("bad_1.png"))));
+}
+
+TEST_F(ProgramRun, LogLinesGoToStandardError)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), QByteArray(kDeck) + "LOG=1-3,\"\",\"card {§}\"\n");
+    const TRun run = Quillor({script, "/EXEC", "/HIDE"});
+    ASSERT_EQ(run.Status, 0);
+    for (const char* line : {"Building deck...", "card 1", "card 3", "Deck built ("})
+        EXPECT_TRUE(run.Errors.contains(QLatin1String(line))) << line;
+}
+
+TEST_F(ProgramRun, OverridesOfLabelsAndSectionsChangeTheCards)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), "[BG]=#FF0000\nCARDS=1\nCARDSIZE=2,3\nDPI=30\n"
+                                                               "PAGE=21,29.7,PORTRAIT,HV,[BG]\nBORDER=RECTANGLE,#000000\n"
+                                                               "SECTION=PLAIN,ON\nBORDER=NONE\nENDSECTION\n");
+    ASSERT_EQ(Quillor({script, "/CREATEPNG", "/OUTPUT=" + Path("plain/"), "/HIDE"}).Status, 0);
+    ASSERT_EQ(Quillor({script, "/[BG]=#00FF00", "/(PLAIN)=OFF", "/CREATEPNG", "/OUTPUT=" + Path("changed/"), "/HIDE"})
+                  .Status,
+              0);
+    const QImage plain(Path(QStringLiteral("plain/deck_1.png")));
+    const QImage changed(Path(QStringLiteral("changed/deck_1.png")));
+    EXPECT_EQ(plain.pixel(10, 10) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(plain.pixel(0, 0) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(changed.pixel(10, 10) & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(changed.pixel(0, 0) & 0xFFFFFFu, 0x000000u);
+}
+
+TEST_F(ProgramRun, ThreadsBuildTheSamePixelsInChildProcesses)
+{
+    const QByteArray deck = "CARDS=10\nCARDSIZE=2,3\nDPI=60\nOVERSAMPLE=2\n"
+                            "PAGE=4,6,PORTRAIT,HV,#FF0000|#00FF00|#0000FF|#FFFF00|#00FFFF\n"
+                            "BORDER=ROUNDED,#102030,0.1\n";
+    const QString single = Script(QStringLiteral("one.qlr"), deck + "THREADS=1\n");
+    const QString split = Script(QStringLiteral("three.qlr"), deck + "THREADS=3\n");
+    const TRun first = Quillor({single, "/CREATEPNG", "/OUTPUT=" + Path("one/"), "/HIDE"});
+    const TRun second = Quillor({split, "/CREATEPNG", "/OUTPUT=" + Path("three/"), "/HIDE"});
+    ASSERT_EQ(first.Status, 0) << first.Errors.toStdString();
+    ASSERT_EQ(second.Status, 0) << second.Errors.toStdString();
+    EXPECT_TRUE(second.Errors.contains(QStringLiteral("Building with 3 processes...")));
+    ASSERT_EQ(Files(QStringLiteral("three")).size(), 10);
+    for (int k = 1; k <= 10; ++k) {
+        const QString number = QStringLiteral("_%1.png").arg(k, 2, 10, QLatin1Char('0'));
+        const QImage a(Path(QStringLiteral("one/one") + number));
+        const QImage b(Path(QStringLiteral("three/three") + number));
+        ASSERT_FALSE(a.isNull());
+        EXPECT_EQ(a, b) << k;
+    }
+    // The run's folder with the working lines and the card files is gone.
+    EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).entryList({QStringLiteral("quillor-*")}, QDir::AllEntries).isEmpty());
+}
+
+TEST_F(ProgramRun, QuillorRunsAnotherScriptAndStopsACycle)
+{
+    Script(QStringLiteral("b.qlr"), QByteArray(kDeck) + "QUILLOR=\"a.qlr\",PNG,\"from-b\"\n");
+    const QString a = Script(QStringLiteral("a.qlr"), QByteArray(kDeck) + "QUILLOR=\"b.qlr\",PNG,\"from-a\"\n");
+    const TRun run = Quillor({a, "/EXEC", "/HIDE"});
+    ASSERT_EQ(run.Status, 0) << run.Errors.toStdString();
+    // a started b, which wrote its cards; b's QUILLOR back to a was refused.
+    EXPECT_EQ(Files(QStringLiteral("from-a")), QStringList({"b_1.png", "b_2.png", "b_3.png"}));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("from-b"))));
+}
+
+TEST_F(ProgramRun, ALogThatCannotBeWrittenEndsWithStatusOne)
+{
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("blocked")), "a file\n"));
+    const QString script = Script(QStringLiteral("deck.qlr"), QByteArray(kDeck) + "LOG=1-3,\"blocked/log.txt\",\"x\"\n");
+    const TRun run = Quillor({script, "/CREATEPNG", "/HIDE"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("6: Unable to write the LOG file"))) << run.Errors.toStdString();
+    EXPECT_TRUE(Files(QString()).filter(QStringLiteral(".png")).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// THREADS: what the parent does when its children fail. The whole road with
+// the real program is in the program's own tests (tests/e2e).
+#include "engine/BuildSupport.h"
+
+#include "engine/ChildRuns.h"
+
+#include <QDir>
+
+namespace {
+
+class MultiProcess : public BuildRun {
+protected:
+    ~MultiProcess() override { SetProgramExecutable(QString()); }
+    QStringList Run(const QString& program)
+    {
+        SetProgramExecutable(program);
+        return Build(QStringLiteral("CARDS=5\nCARDSIZE=1,1\nDPI=30\nTHREADS=2\n"));
+    }
+    int RunFolders() const
+    {
+        return int(QDir(QDir::tempPath()).entryList({QStringLiteral("quillor-threads-*")}, QDir::Dirs).size());
+    }
+};
+
+TEST_F(MultiProcess, AChildThatFailsEndsTheBuildWithAMessage)
+{
+    const int before = RunFolders();
+    const struct {
+        const char* Program;
+        const char* Message;
+    } cases[] = {
+        {"", "could not be started"},
+        {"/nonexistent/quillor", "could not be started"},
+        {"/bin/false", "failed"},
+        // A child that ends well without its cards.
+        {"/bin/true", "Card file missing"},
+    };
+    for (const auto& c : cases) {
+        const QStringList lines = Run(QLatin1String(c.Program));
+        EXPECT_FALSE(engine.LastBuild().Completed) << c.Program;
+        EXPECT_FALSE(deck.BuildComplete) << c.Program;
+        EXPECT_EQ(lines.filter(QLatin1String(c.Message)).size(), 1) << c.Program << ": "
+                                                                     << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Building with 2 processes..."))) << c.Program;
+    }
+    // The run's folder with the lines and card files is gone.
+    EXPECT_EQ(RunFolders(), before);
+}
+
+TEST_F(MultiProcess, OneThreadOrFewerBuildsInThisProcess)
+{
+    for (const char* threads : {"1", "0", "-2"}) {
+        SetProgramExecutable(QStringLiteral("/bin/false"));
+        const QStringList lines = Build(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=30\nTHREADS=%1\n").arg(QLatin1String(threads)));
+        EXPECT_TRUE(engine.LastBuild().Completed) << threads;
+        EXPECT_EQ(engine.LastBuild().BuiltCards, 3) << threads;
+    }
+}
+
+} // namespace

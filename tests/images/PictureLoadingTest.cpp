@@ -1,0 +1,265 @@
+// Picture files to pictures: every format the loader reads, the real type
+// from the first bytes, the bitmap limit read from the header, resolutions
+// and EXIF orientation, JPEG data in a forced colour space.
+#include "ImageTestSupport.h"
+#include "PictureFiles.h"
+
+#include "images/PictureDecoding.h"
+#include "platform/PictureFiles.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class PictureLoading : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+// The colour at the point is within tolerance of the expected one in each channel.
+::testing::AssertionResult Near(const QImage& picture, int x, int y, QRgb expected, int tolerance)
+{
+    const QRgb p = picture.pixel(x, y);
+    if (std::abs(qRed(p) - qRed(expected)) <= tolerance && std::abs(qGreen(p) - qGreen(expected)) <= tolerance
+        && std::abs(qBlue(p) - qBlue(expected)) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << QString::number(p, 16).toStdString() << " at " << x << "," << y;
+}
+
+struct TRasterCase {
+    const char* File;
+    const char* Format;
+    int Tolerance; // lossy formats
+};
+
+TEST_F(PictureLoading, EveryRasterFormatLoadsWithItsColours)
+{
+    const TRasterCase cases[] = {
+        {"q.bmp", "bmp", 0}, {"q.png", "png", 0},   {"q.gif", "gif", 0},
+        {"q.tif", "tiff", 0}, {"q.tiff", "tiff", 0}, {"q.webp", "webp", 0},
+        {"q.jpg", "jpeg", 12}, {"q.jpeg", "jpeg", 12},
+    };
+    const QImage quarters = QuarterPicture(40, 30);
+    for (const TRasterCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        ASSERT_TRUE(WritePictureFile(Path(QLatin1String(c.File)), quarters, c.Format));
+        const TDecodedPicture picture = DecodePictureFile(Path(QLatin1String(c.File)));
+        ASSERT_TRUE(picture.Loaded());
+        ASSERT_EQ(picture.Pixels.size(), QSize(40, 30));
+        EXPECT_TRUE(Near(picture.Pixels, 5, 5, qRgb(255, 0, 0), c.Tolerance));
+        EXPECT_TRUE(Near(picture.Pixels, 35, 5, qRgb(0, 255, 0), c.Tolerance));
+        EXPECT_TRUE(Near(picture.Pixels, 5, 25, qRgb(0, 0, 255), c.Tolerance));
+        EXPECT_TRUE(Near(picture.Pixels, 35, 25, qRgb(255, 255, 0), c.Tolerance));
+        EXPECT_FALSE(picture.AlphaUsed);
+        EXPECT_TRUE(picture.Extension == picture.DecodedAs);
+    }
+}
+
+TEST_F(PictureLoading, PngTransparencyIsKeptAndItsColoursShowWithoutIt)
+{
+    QImage picture(4, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    picture.setPixel(1, 0, qRgba(0, 0, 255, 0));
+    picture.setPixel(2, 0, qRgba(0, 255, 0, 128));
+    picture.setPixel(3, 0, qRgba(10, 20, 30, 255));
+    ASSERT_TRUE(WritePictureFile(Path("a.png"), picture, "png"));
+    const TDecodedPicture png = DecodePictureFile(Path("a.png"));
+    ASSERT_TRUE(png.Loaded());
+    EXPECT_TRUE(png.AlphaUsed);
+    EXPECT_FALSE(png.Palettized);
+    EXPECT_EQ(AlphaRow(png.Pixels), (std::vector<int>{255, 0, 128, 255}));
+    // Without alpha a PNG shows the colours it stores.
+    EXPECT_EQ(png.Opaque().pixel(1, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(png.Opaque().pixel(2, 0), qRgb(0, 255, 0));
+}
+
+TEST_F(PictureLoading, SvgIsDrawnAtItsSizeWithItsTransparency)
+{
+    ASSERT_TRUE(WriteSvgFile(Path("s.svg"), 20, 10));
+    const TDecodedPicture svg = DecodePictureFile(Path("s.svg"));
+    ASSERT_TRUE(svg.Loaded());
+    ASSERT_EQ(svg.Pixels.size(), QSize(20, 10));
+    EXPECT_EQ(svg.Pixels.pixel(2, 5), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(qAlpha(svg.Pixels.pixel(17, 5)), 0);
+    EXPECT_TRUE(svg.AlphaUsed);
+    // Drawn without alpha, the transparent half is white.
+    EXPECT_EQ(svg.Opaque().pixel(17, 5) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(PictureFileSize(Path("s.svg")), QSize(20, 10));
+}
+
+TEST_F(PictureLoading, PdfFirstPageIsDrawnOnWhiteAtItsResolution)
+{
+    ASSERT_TRUE(WritePdfFile(Path("p.pdf"), 72, 36));
+    const TDecodedPicture pdf = DecodePictureFile(Path("p.pdf"));
+    ASSERT_TRUE(pdf.Loaded());
+    ASSERT_EQ(pdf.Pixels.size(), QSize(kPdfPictureDpi, kPdfPictureDpi / 2));
+    EXPECT_EQ(pdf.Dpi, kPdfPictureDpi);
+    EXPECT_TRUE(Near(pdf.Pixels, 50, 75, qRgb(0, 0, 255), 2));
+    EXPECT_TRUE(Near(pdf.Pixels, 250, 75, qRgb(255, 255, 255), 0));
+    EXPECT_EQ(PictureFileSize(Path("p.pdf")), pdf.Pixels.size());
+}
+
+TEST_F(PictureLoading, TheFirstBytesTellTheRealType)
+{
+    QImage picture(2, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    picture.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    ASSERT_TRUE(WritePictureFile(Path("png.jpg"), picture, "png"));
+    const TDecodedPicture wrong = DecodePictureFile(Path("png.jpg"));
+    ASSERT_TRUE(wrong.Loaded());
+    EXPECT_EQ(wrong.Extension, QStringLiteral(".jpg"));
+    EXPECT_EQ(wrong.RealType, QStringLiteral(".png"));
+    EXPECT_EQ(wrong.DecodedAs, QStringLiteral(".png"));
+    EXPECT_TRUE(wrong.AlphaUsed);
+
+    const struct {
+        QByteArray Head;
+        const char* Type;
+    } signatures[] = {
+        {QByteArray("II*\0", 4), ".tif"},          {QByteArray("MM\0*", 4), ".tif"},
+        {QByteArray("RIFF\0\0\0\0WEBPVP8 ", 16), ".webp"}, {QByteArray("RIFF\0\0\0\0AVI ", 12), ""},
+        {QByteArray("BM"), ".bmp"},                {QByteArray("\x89PNG\r\n\x1A\n", 8), ".png"},
+        {QByteArray("\xFF\xD8\xFF\xE0", 4), ".jpg"}, {QByteArray("GIF89a"), ".gif"},
+        {QByteArray("<svg"), ""},                  {QByteArray(), ""},
+    };
+    for (const auto& s : signatures)
+        EXPECT_EQ(ImageTypeOfBytes(s.Head), QLatin1String(s.Type)) << s.Type;
+    EXPECT_TRUE(ImageExtMatches(QStringLiteral(".jpeg"), QStringLiteral(".jpg")));
+    EXPECT_TRUE(ImageExtMatches(QStringLiteral(".tiff"), QStringLiteral(".tif")));
+    EXPECT_FALSE(ImageExtMatches(QStringLiteral(".jpg"), QStringLiteral(".jpeg")));
+    EXPECT_FALSE(ImageExtMatches(QStringLiteral(".png"), QStringLiteral(".gif")));
+}
+
+TEST_F(PictureLoading, FailuresAreToldApart)
+{
+    ASSERT_TRUE(WriteTestFile(Path("broken.png"), QByteArray("\x89PNG\r\n\x1A\nrubbish", 15)));
+    ASSERT_TRUE(WriteTestFile(Path("broken.webp"), QByteArray("RIFF\0\0\0\0WEBPVP8 rubbish", 23)));
+    ASSERT_TRUE(WriteTestFile(Path("text.gif"), QByteArray("not a picture")));
+    EXPECT_EQ(DecodePictureFile(Path("broken.png")).Failure, TPictureFailure::Unreadable);
+    EXPECT_EQ(DecodePictureFile(Path("broken.webp")).Failure, TPictureFailure::NotLoaded);
+    EXPECT_EQ(DecodePictureFile(Path("text.gif")).Failure, TPictureFailure::Unreadable);
+    EXPECT_EQ(DecodePictureFile(Path("missing.png")).Failure, TPictureFailure::Unreadable);
+    EXPECT_TRUE(DecodePictureFile(Path("broken.png")).Pixels.isNull());
+}
+
+TEST_F(PictureLoading, APictureBeyondTheBitmapLimitIsRefusedFromItsHeader)
+{
+    // Headers alone: no picture data follows, so a decoder that got this
+    // far would fail rather than refuse.
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(70000, ihdr.data());
+    qToBigEndian<quint32>(10, ihdr.data() + 4);
+    ihdr[8] = 8;
+    ihdr[9] = 2;
+    ASSERT_TRUE(WriteTestFile(Path("wide.png"), QByteArray("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", ihdr)));
+    QByteArray bmp(54, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(54, bmp.data() + 10);
+    qToLittleEndian<quint32>(40, bmp.data() + 14);
+    qToLittleEndian<qint32>(20000, bmp.data() + 18);
+    qToLittleEndian<qint32>(20000, bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);
+    qToLittleEndian<quint16>(24, bmp.data() + 28);
+    ASSERT_TRUE(WriteTestFile(Path("huge.bmp"), bmp));
+    ASSERT_TRUE(WriteSvgFile(Path("huge.svg"), 70000, 10));
+
+    const struct {
+        const char* File;
+        QSize Size;
+    } cases[] = {{"wide.png", {70000, 10}}, {"huge.bmp", {20000, 20000}}, {"huge.svg", {70000, 10}}};
+    for (const auto& c : cases) {
+        const TDecodedPicture picture = DecodePictureFile(Path(QLatin1String(c.File)));
+        EXPECT_EQ(picture.Failure, TPictureFailure::TooLarge) << c.File;
+        EXPECT_EQ(picture.RefusedSize, c.Size) << c.File;
+    }
+}
+
+TEST_F(PictureLoading, ResolutionsFromHeadersAndExif)
+{
+    QImage picture = QuarterPicture(8, 8);
+    picture.setDotsPerMeterX(11811); // 300 dpi
+    picture.setDotsPerMeterY(11811);
+    ASSERT_TRUE(WritePictureFile(Path("r.png"), picture, "png"));
+    ASSERT_TRUE(WritePictureFile(Path("r.bmp"), picture, "bmp"));
+    ASSERT_TRUE(WritePictureFile(Path("r.jpg"), picture, "jpeg"));
+    // A JFIF segment without units gives no resolution: EXIF's is taken.
+    QByteArray exif = JpegWithExif(QuarterPicture(8, 8), 1, 150);
+    const qsizetype jfif = exif.indexOf(QByteArray("JFIF\0", 5));
+    ASSERT_GT(jfif, 0);
+    exif[jfif + 7] = 0;
+    ASSERT_TRUE(WriteTestFile(Path("exif.jpg"), exif));
+    // Unit 2 counts dots per centimetre: 118 of them are 300 per inch.
+    QByteArray perCm = ReadTestFile(Path("r.jpg"));
+    const qsizetype cm = perCm.indexOf(QByteArray("JFIF\0", 5));
+    ASSERT_GT(cm, 0);
+    perCm[cm + 7] = 2;
+    qToBigEndian<quint16>(118, perCm.data() + cm + 8);
+    ASSERT_TRUE(WriteTestFile(Path("cm.jpg"), perCm));
+    ASSERT_TRUE(WriteTestFile(Path("none.png"), MakePng(1, 1, 8, 2, {Bytes({1, 2, 3})})));
+
+    const struct {
+        const char* File;
+        int Dpi;
+    } cases[] = {{"r.png", 300}, {"r.bmp", 300}, {"r.jpg", 300}, {"exif.jpg", 150}, {"cm.jpg", 300}, {"none.png", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodePictureFile(Path(QLatin1String(c.File))).Dpi, c.Dpi) << c.File;
+}
+
+TEST_F(PictureLoading, ExifOrientationTurnsAndMirrors)
+{
+    const struct {
+        int Tag;
+        TExifOrientation Expected;
+    } cases[] = {
+        {1, {0, false, false}},  {2, {0, true, false}},  {3, {180, false, false}}, {4, {0, false, true}},
+        {5, {90, true, false}},  {6, {90, false, false}}, {7, {270, true, false}}, {8, {270, false, false}},
+        {9, {0, false, false}},
+    };
+    for (const auto& c : cases) {
+        const QString file = Path(QStringLiteral("o%1.jpg").arg(c.Tag));
+        ASSERT_TRUE(WriteTestFile(file, JpegWithExif(QuarterPicture(8, 8), c.Tag)));
+        const TDecodedPicture picture = DecodePictureFile(file);
+        ASSERT_TRUE(picture.Loaded());
+        EXPECT_TRUE(picture.HasOrientation);
+        EXPECT_EQ(picture.Orientation.Angle, c.Expected.Angle) << c.Tag;
+        EXPECT_EQ(picture.Orientation.MirrorH, c.Expected.MirrorH) << c.Tag;
+        EXPECT_EQ(picture.Orientation.MirrorV, c.Expected.MirrorV) << c.Tag;
+        // The pixels are never turned by the loader itself.
+        EXPECT_TRUE(Near(picture.Pixels, 1, 1, qRgb(255, 0, 0), 12)) << c.Tag;
+    }
+    ASSERT_TRUE(WritePictureFile(Path("plain.jpg"), QuarterPicture(8, 8), "jpeg"));
+    EXPECT_FALSE(DecodePictureFile(Path("plain.jpg")).HasOrientation);
+}
+
+TEST_F(PictureLoading, JpegDataReadInAForcedColourSpace)
+{
+    ASSERT_TRUE(WritePictureFile(Path("c.jpg"), QuarterPicture(16, 16), "jpeg"));
+    QImage grey(16, 16, QImage::Format_Grayscale8);
+    grey.fill(200);
+    ASSERT_TRUE(WritePictureFile(Path("g.jpg"), grey, "jpeg"));
+    // Stored as YCbCr: read so, it keeps its colours; read as RGB, the
+    // luma and chroma planes show as colours.
+    const TDecodedPicture asStored = DecodePictureFile(Path("c.jpg"), 4);
+    ASSERT_TRUE(asStored.Loaded());
+    EXPECT_TRUE(Near(asStored.Pixels, 2, 2, qRgb(255, 0, 0), 12));
+    const TDecodedPicture asRgb = DecodePictureFile(Path("c.jpg"), 2);
+    ASSERT_TRUE(asRgb.Loaded());
+    EXPECT_FALSE(Near(asRgb.Pixels, 2, 2, qRgb(255, 0, 0), 40));
+    // A space of another number of components cannot be read.
+    EXPECT_EQ(DecodePictureFile(Path("c.jpg"), 1).Failure, TPictureFailure::Unreadable);
+    EXPECT_EQ(DecodePictureFile(Path("g.jpg"), 3).Failure, TPictureFailure::Unreadable);
+    const TDecodedPicture greyRead = DecodePictureFile(Path("g.jpg"), 1);
+    ASSERT_TRUE(greyRead.Loaded());
+    EXPECT_TRUE(Near(greyRead.Pixels, 3, 3, qRgb(200, 200, 200), 2));
+}
+
+} // namespace

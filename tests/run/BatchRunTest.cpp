@@ -1,0 +1,154 @@
+// Batch mode through the script session: exit status and its message, the
+// outputs in the order of their switches, range, resolution and overrides.
+#include "run/BatchRun.h"
+#include "run/RunSupport.h"
+
+#include "deck/TDeck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <filesystem>
+
+namespace {
+
+// Three cards of 20 x 28 cm at 10 DPI, one a page: red, green, blue pages.
+const QString kDeck = QStringLiteral("CARDS=3\nCARDSIZE=20,28\nDPI=10\nBORDER=NONE\n"
+                                     "PAGE=21,29.7,PORTRAIT,HV,#FF0000|#00FF00|#0000FF\n");
+
+class BatchRun : public SessionTest {
+protected:
+    TBatchOutcome Run(const QStringList& arguments) { return RunCommandLine(ParseCommandLine(arguments), session); }
+    QStringList Files(const QString& sub = QString()) const
+    {
+        return QDir(Path(sub)).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(BatchRun, StatusAndMessageOfEachOutcome)
+{
+    const QString valid = Script(QStringLiteral("deck.qlr"), kDeck);
+    const QString invalid = Script(QStringLiteral("bad.qlr"), QStringLiteral("CARDS=3\nIF=1=1\n"));
+    const struct {
+        QStringList Arguments;
+        int Status;
+        bool Close;
+        const char* Error;
+    } cases[] = {
+        {{Path("missing.qlr"), "/CREATEPNG"}, 1, false, "No script"},
+        {{"/CREATEPNG"}, 1, false, "No script"},
+        {{invalid, "/CREATEPNG"}, 1, false, "Deck not valid"},
+        {{valid}, 0, false, ""},
+        {{valid, "/EXEC"}, 0, true, ""},
+        {{valid, "/LIST"}, 1, true, "Script lists"},
+        {{valid, "/CREATEPNG", "/SAVECANVAS"}, 1, true, "canvas"},
+    };
+    for (const auto& c : cases) {
+        const TBatchOutcome outcome = Run(c.Arguments);
+        EXPECT_EQ(outcome.ExitStatus, c.Status) << c.Arguments.join(' ').toStdString();
+        EXPECT_EQ(outcome.Close, c.Close) << c.Arguments.join(' ').toStdString();
+        EXPECT_TRUE(outcome.Error.contains(QLatin1String(c.Error))) << outcome.Error.toStdString();
+    }
+}
+
+TEST_F(BatchRun, OutputsRunInTheOrderOfTheirSwitches)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    for (const bool pdfFirst : {true, false}) {
+        const QStringList switches = pdfFirst ? QStringList{"/CREATEPDF", "/CREATEPNG"} : QStringList{"/CREATEPNG", "/CREATEPDF"};
+        ASSERT_EQ(Run(QStringList{script} + switches).ExitStatus, 0);
+        const auto pdf = std::filesystem::last_write_time(Path("deck.pdf").toStdString());
+        const auto png = std::filesystem::last_write_time(Path("deck_1.png").toStdString());
+        EXPECT_EQ(pdfFirst, pdf < png);
+    }
+    EXPECT_EQ(Files(), QStringList({"deck.pdf", "deck.qlr", "deck_1.png", "deck_2.png", "deck_3.png"}));
+}
+
+TEST_F(BatchRun, RangeBuildsAndSavesOnlyItsCards)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    ASSERT_EQ(Run({script, "/RANGE=2-3", "/CREATEBMP", "/OUTPUT=" + Path("out/")}).ExitStatus, 0);
+    EXPECT_EQ(Files("out"), QStringList({"deck_2.bmp", "deck_3.bmp"}));
+    EXPECT_EQ(session.Engine().LastBuild().BuiltCards, 2);
+}
+
+TEST_F(BatchRun, DpiAndOversampleChangeTheCardsAfterValidation)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    ASSERT_EQ(Run({script, "/DPI=20", "/OVERSAMPLE=2", "/CREATEPNG"}).ExitStatus, 0);
+    const QImage card(Path("deck_1.png"));
+    EXPECT_EQ(card.size(), QSize(157, 220));
+    EXPECT_NEAR(card.dotsPerMeterX(), 787, 1);
+}
+
+TEST_F(BatchRun, OutputFileNamesThePdf)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    ASSERT_EQ(Run({script, "/CREATEPDF", "/OUTPUT=" + Path("pdf/cards.pdf")}).ExitStatus, 0);
+    EXPECT_EQ(Files("pdf"), QStringList({"cards.pdf"}));
+    ASSERT_EQ(Run({script, "/CREATEPDFA", "/OUTPUT=" + Path("pdfa/")}).ExitStatus, 0);
+    EXPECT_EQ(Files("pdfa"), QStringList({"deck.pdf"}));
+    EXPECT_TRUE(ReadTestFile(Path("pdfa/deck.pdf")).contains("pdfaid"));
+}
+
+TEST_F(BatchRun, LabelAndSectionOverridesChangeTheCards)
+{
+    // Red pages and no border, unless the command line says otherwise.
+    const QString script = Script(QStringLiteral("deck.qlr"),
+                                  QStringLiteral("[BG]=#FF0000\nCARDS=1\nCARDSIZE=2,3\nDPI=30\n"
+                                                 "PAGE=21,29.7,PORTRAIT,HV,[BG]\nBORDER=RECTANGLE,#000000\n"
+                                                 "SECTION=PLAIN,ON\nBORDER=NONE\nENDSECTION\n"));
+    ASSERT_EQ(Run({script, "/CREATEPNG", "/OUTPUT=" + Path("plain/")}).ExitStatus, 0);
+    const QImage plain(Path("plain/deck_1.png"));
+    EXPECT_EQ(plain.pixel(10, 10) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(plain.pixel(0, 0) & 0xFFFFFFu, 0xFF0000u);
+
+    TDMBase fresh;
+    TScriptSession other(host, fresh);
+    ASSERT_EQ(RunCommandLine(ParseCommandLine({script, "/[bg]=#00FF00", "/(plain)=OFF", "/CREATEPNG",
+                                               "/OUTPUT=" + Path("changed/")}),
+                             other)
+                  .ExitStatus,
+              0);
+    const QImage changed(Path("changed/deck_1.png"));
+    EXPECT_EQ(changed.pixel(10, 10) & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(changed.pixel(0, 0) & 0xFFFFFFu, 0x000000u);
+}
+
+TEST_F(BatchRun, AnUnchangedScriptIsNeverWritten)
+{
+    settings.Main.AutoSave = true;
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::ReadGroup);
+    const QDateTime written = QFileInfo(script).lastModified();
+    ASSERT_EQ(Run({script, "/EXEC"}).ExitStatus, 0);
+    EXPECT_EQ(QFileInfo(script).lastModified(), written);
+    // An edit is saved before the build.
+    session.EditScript(kDeck + QStringLiteral("; edited\n"));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner);
+    session.Validate();
+    session.BuildDeck();
+    EXPECT_TRUE(ReadTestFile(script).contains("; edited"));
+    EXPECT_FALSE(session.Deck().Modified);
+}
+
+TEST_F(BatchRun, TheAnimatedGifGoesBesideTheScript)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    ASSERT_EQ(Run({script, "/CREATEGIFA", "/OUTPUT=" + Path("elsewhere/")}).ExitStatus, 0);
+    EXPECT_TRUE(QFileInfo::exists(Path("deck.gif")));
+}
+
+TEST_F(BatchRun, AFailedOutputEndsWithStatusOne)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    ASSERT_TRUE(WriteTestFile(Path("blocker"), "a file\n"));
+    const TBatchOutcome outcome = Run({script, "/CREATEPNG", "/OUTPUT=" + Path("blocker/inside/")});
+    EXPECT_EQ(outcome.ExitStatus, 1);
+    EXPECT_TRUE(outcome.Close);
+    EXPECT_TRUE(outcome.Error.contains(QStringLiteral("Unable to create"))) << outcome.Error.toStdString();
+}
+
+} // namespace

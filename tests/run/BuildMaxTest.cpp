@@ -1,0 +1,110 @@
+// Build max: the slices of the workers and the pixels they build, the
+// same as those of one build.
+#include "run/BuildMax.h"
+#include "run/RunSupport.h"
+
+#include "deck/TDeck.h"
+#include "engine/TEngine.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+// Cards that differ from each other: page colours, a border and a counter
+// that every card steps.
+const QString kDeck = QStringLiteral("CARDS=%1\nCARDSIZE=2,3\nDPI=60\nOVERSAMPLE=2\n"
+                                     "PAGE=4,6,PORTRAIT,HV,#FF0000|#00FF00|#0000FF|#FFFF00|#00FFFF\n"
+                                     "BORDER=ROUNDED,#102030,0.1\nCOUNTER=1-%1,A,{§*3}\n");
+
+class BuildMaxTest : public SessionTest {
+protected:
+    void Load(int cards, const QString& more = QString())
+    {
+        session.LoadScript(Script(QStringLiteral("deck.qlr"), kDeck.arg(cards) + more));
+    }
+    // The workers' cards, by number; each card counted.
+    std::map<int, QImage> RunWorkers(int threads, std::map<int, int>& built)
+    {
+        std::map<int, QImage> cards;
+        TBuildMaxOptions options;
+        options.Threads = threads;
+        options.Inspect = [&](const TDeck& copy) {
+            for (int k = 1; k <= copy.CardCount; ++k) {
+                const QImage card = copy.CardStore.Card(k);
+                if (card.isNull())
+                    continue;
+                cards[k] = card;
+                ++built[k];
+            }
+        };
+        const TBuildMaxResult result = BuildMax(session, options);
+        EXPECT_TRUE(result.Valid);
+        EXPECT_TRUE(result.Completed);
+        EXPECT_EQ(result.Threads, threads);
+        EXPECT_TRUE(result.Message.endsWith(QStringLiteral(" Threads: %1").arg(threads))) << result.Message.toStdString();
+        return cards;
+    }
+};
+
+TEST_F(BuildMaxTest, WorkersBuildTheSamePixelsAsOneBuild)
+{
+    Load(10);
+    std::map<int, int> built;
+    const std::map<int, QImage> cards = RunWorkers(4, built);
+    // The session's own store is untouched by Build max.
+    EXPECT_EQ(session.Deck().CardStore.CardCount(), 0);
+    session.BuildDeck();
+    ASSERT_TRUE(session.Deck().BuildComplete);
+    ASSERT_EQ(cards.size(), 10u);
+    for (const auto& [num, card] : cards) {
+        EXPECT_EQ(built[num], 1) << num;
+        EXPECT_EQ(card, session.Deck().CardStore.Card(num)) << num;
+    }
+}
+
+TEST_F(BuildMaxTest, MoreWorkersThanCardsBuildNoCardTwice)
+{
+    const struct {
+        int Cards;
+        int Threads;
+        int Workers;
+    } cases[] = {{2, 4, 2}, {1, 8, 1}, {10, 4, 4}, {5, 5, 5}, {3, 16, 3}};
+    for (const auto& c : cases) {
+        Load(c.Cards);
+        std::map<int, int> built;
+        TBuildMaxOptions options;
+        options.Threads = c.Threads;
+        options.Inspect = [&](const TDeck& copy) {
+            for (int k = 1; k <= copy.CardCount; ++k)
+                built[k] += copy.CardStore.Card(k).isNull() ? 0 : 1;
+        };
+        const TBuildMaxResult result = BuildMax(session, options);
+        EXPECT_EQ(result.Workers, c.Workers) << c.Cards << " on " << c.Threads;
+        for (int k = 1; k <= c.Cards; ++k)
+            EXPECT_EQ(built[k], 1) << k << " of " << c.Cards << " on " << c.Threads;
+    }
+}
+
+TEST_F(BuildMaxTest, WorkersBuildTheirSliceThemselvesWhateverThreadsSays)
+{
+    // No program is there to start: a worker that split its build over
+    // processes would not complete.
+    Load(6, QStringLiteral("THREADS=3\n"));
+    std::map<int, int> built;
+    const std::map<int, QImage> cards = RunWorkers(2, built);
+    EXPECT_EQ(cards.size(), 6u);
+}
+
+TEST_F(BuildMaxTest, AnInvalidDeckBuildsNothing)
+{
+    session.LoadScript(Script(QStringLiteral("bad.qlr"), QStringLiteral("CARDS=2\nIF=1=1\n")));
+    int workers = 0;
+    TBuildMaxOptions options;
+    options.Inspect = [&](const TDeck&) { ++workers; };
+    const TBuildMaxResult result = BuildMax(session, options);
+    EXPECT_FALSE(result.Valid);
+    EXPECT_EQ(workers, 0);
+}
+
+} // namespace
