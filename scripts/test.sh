@@ -23,4 +23,7 @@ TSAN_FILTER="Thread|Clone|Parallel|SameTime|InBands|PngFile|LabCache|Processors|
 cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLOR_TSAN=ON -DQUILLOR_TESTS=ON
 # shellcheck disable=SC2086 # one word per target
 cmake --build "$TSAN_DIR" -j "$JOBS" --target $TSAN_TESTS
-ctest --test-dir "$TSAN_DIR" --output-on-failure -j "$JOBS" -R "$TSAN_FILTER"
+# Two tests whose threads are Qt's own (QThread and its wait conditions,
+# which the checker cannot see into) stay with the first stage.
+TSAN_EXCLUDE="FontResolver.ThreadsShareTheResolver|PictureCacheTest.ThreadsAskingAtOnceShareOneDecode"
+ctest --test-dir "$TSAN_DIR" --output-on-failure -j "$JOBS" -R "$TSAN_FILTER" -E "$TSAN_EXCLUDE"

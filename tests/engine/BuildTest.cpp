@@ -212,8 +212,11 @@ TEST_F(DeckBuild, BuildThreadsWorkOnTheirOwnClones)
     for (int i = 0; i < 3; ++i) {
         logs[size_t(i)] = std::make_unique<TLog>();
         threads.emplace_back([&, i] {
+            // Each worker has its own settings, as Build max gives them: the
+            // engine keeps its run flags there.
             THeadlessHost quiet(nullptr);
-            TEngine worker(*logs[size_t(i)], quiet, settings);
+            TDMBase own = settings;
+            TEngine worker(*logs[size_t(i)], quiet, own);
             worker.SetInteractive(false);
             worker.Validate(*clones[size_t(i)], QStringLiteral("CARDS=6\nCARDSIZE=1,1\nDPI=60\nCOUNTER=1-6,A,{§*2}\n"));
             TBuildRequest slice = WholeDeck();
