@@ -151,15 +151,15 @@ bool WriteCardImage(const QImage& image, const QString& fileName, TImageType typ
     return written;
 }
 
-std::vector<TPngTransparencyEntry> ParsePngTransparency(TDeck& deck, const QString& specification)
+std::vector<TPngTransparencyEntry> ParsePngTransparency(TDeck& deck, const QString& description)
 {
     std::vector<TPngTransparencyEntry> entries;
     qsizetype at = 0;
-    while (at < specification.size() && specification[at] == QLatin1Char('#')) {
-        qsizetype next = specification.indexOf(QLatin1Char('#'), at + 1);
+    while (at < description.size() && description[at] == QLatin1Char('#')) {
+        qsizetype next = description.indexOf(QLatin1Char('#'), at + 1);
         if (next < 0)
-            next = specification.size();
-        const QString entry = specification.mid(at + 1, next - at - 1);
+            next = description.size();
+        const QString entry = description.mid(at + 1, next - at - 1);
         at = next;
         TPngTransparencyEntry parsed;
         switch (entry.size()) {

@@ -25,7 +25,7 @@ QString ImageTypeExtension(TImageType type);
 // success.
 bool WriteCardImage(const QImage& image, const QString& fileName, TImageType type, int dpi);
 
-// One entry of a PNG transparency specification.
+// One entry of a PNG transparency description.
 struct TPngTransparencyEntry {
     TColor Color = 0;
     int Alpha = 0;
@@ -37,7 +37,7 @@ struct TPngTransparencyEntry {
 // after the other; parsing stops at a text that does not begin with "#",
 // and an entry of another length is skipped. Colours go through the deck's
 // colour parser.
-std::vector<TPngTransparencyEntry> ParsePngTransparency(TDeck& deck, const QString& specification);
+std::vector<TPngTransparencyEntry> ParsePngTransparency(TDeck& deck, const QString& description);
 // The picture with an alpha channel, every pixel compared with every entry
 // in order (a later entry overriding an earlier one).
 QImage ApplyPngTransparency(const QImage& picture, const std::vector<TPngTransparencyEntry>& entries);

@@ -23,7 +23,7 @@ QPoint ReadPoint(TShapeLine& line, int xItem)
     return {x, y};
 }
 
-// The common end of both: the fill specification repainted over the
+// The common end of both: the fill description repainted over the
 // control points' box, the element recorded.
 void Finish(TShapeLine& line, const TRect& bounds)
 {

@@ -1,6 +1,6 @@
 // BACKGROUND and FILL: shapes that fill rather than outline. BACKGROUND
 // blends the colours of areas made of frames over a rectangle of the card;
-// FILL flood-fills from a point with a colour or a fill specification.
+// FILL flood-fills from a point with a colour or a fill description.
 #include "engine/THandlerTable.h"
 #include "shapes/AreaBlend.h"
 #include "shapes/FloodFill.h"
@@ -77,7 +77,7 @@ bool CmdFill(TCardContext& context, const TDirectiveCall& call)
     FloodFill(context.Surface(), start, context.ParseColor(limit), mode, brush, origin);
     if (gradient) {
         const TRect bounds = context.Deck().FindColorBounds(context.Surface(), keyColour);
-        PaintFillSpec(context.Surface(), TRect{bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1}, fill,
+        PaintFillStyle(context.Surface(), TRect{bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1}, fill,
                       run, keyColour, true, line.Reader(), run.Random);
     }
     return true;

@@ -1,4 +1,4 @@
-// The painters of fill specifications: random colours (with spread, stripes
+// The painters of fill descriptions: random colours (with spread, stripes
 // and smoothing), value noise, linear gradients along one or more axes and
 // the shaped gradients (radial, ellipse, square, rhombus, conic, star). Each
 // repaints an area of a card surface: only the pixels of the key colour

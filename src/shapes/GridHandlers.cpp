@@ -6,7 +6,7 @@
 #include "shapes/LineArrows.h"
 #include "shapes/PatternLine.h"
 #include "shapes/PolygonEngine.h"
-#include "shapes/FillSpec.h"
+#include "shapes/FillStyle.h"
 #include "shapes/ShapeGeometry.h"
 #include "shapes/ShapeLine.h"
 #include "shapes/ShapePaint.h"
@@ -171,7 +171,7 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
     if (line.NeedsRepaint())
         line.RepaintFills(area);
     if (!insideSpec.isEmpty())
-        PaintFillSpec(context.Surface(), area, insideSpec, run, HexToColor(insideKey), true, line.Reader(), run.Random);
+        PaintFillStyle(context.Surface(), area, insideSpec, run, HexToColor(insideKey), true, line.Reader(), run.Random);
     line.Record({x0, y0, x0 + width, y0 + height});
     context.AdvanceLastRect();
     return true;

@@ -39,6 +39,6 @@ int ReadPatternScale(TShapeLine& line, int item);
 void DrawArrowHead(TStrokePainter& stroke, QPoint from, QPoint tip, const TArrow& arrow, int scale,
                    const QString& pattern);
 
-// The area a line-like element repaints its fill specification in: the
+// The area a line-like element repaints its fill description in: the
 // bounding box grown by half the thickness on each side.
 TRect LineFillArea(const TRect& bounds, int thickness);

@@ -1,5 +1,5 @@
 // EDGE, BRUSH and GRADIENTS: how the outlines, insides and fill
-// specifications of the following shapes of the card are painted. They
+// descriptions of the following shapes of the card are painted. They
 // draw nothing.
 #include "deck/TDeck.h"
 #include "engine/TCardContext.h"

@@ -43,7 +43,7 @@ std::optional<double> FixedReal(TShapeLine& line, int item)
 }
 
 // A triangle's or POLY's points drawn as a closed, filled polygon; the
-// fill specifications repainted over their bounds; the element recorded.
+// fill descriptions repainted over their bounds; the element recorded.
 void DrawPointPolygon(TShapeLine& line, const QPolygon& points)
 {
     line.Draw(points[0], [&points](QPainter& painter) { TStrokePainter(painter).Polygon(points); });

@@ -88,7 +88,7 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
     edge.Used = true;
     if (HasManyHashes(outline)) {
         edge.Gradient = true;
-        edge.FillSpec = outline;
+        edge.FillStyle = outline;
         edge.KeyColor = GradientKeyColor(QString(), QString(), Reader(), m_context.Run().Random);
     } else {
         edge.KeyColor = outline;
@@ -121,7 +121,7 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
     fill.Used = true;
     if (HasManyHashes(inside)) {
         fill.Gradient = true;
-        fill.FillSpec = inside;
+        fill.FillStyle = inside;
         fill.KeyColor = GradientKeyColor(inside, edge.KeyColor, Reader(), m_context.Run().Random);
     } else {
         fill.KeyColor = inside;
@@ -248,7 +248,7 @@ void TShapeLine::RepaintFills(const TRect& area)
 {
     for (const TFill& fill : m_fills) {
         if (fill.Used && fill.Gradient)
-            PaintFillSpec(m_context.Surface(), area, fill.FillSpec, m_context.Run(), HexToColor(fill.KeyColor), true,
+            PaintFillStyle(m_context.Surface(), area, fill.FillStyle, m_context.Run(), HexToColor(fill.KeyColor), true,
                           Reader(), m_context.Run().Random);
     }
 }

@@ -3,7 +3,7 @@
 // the outline colour, thickness and inside colour with their key colours;
 // the pen (EDGE) and brush (BRUSH); the box in pixels with the memory of the
 // last element; drawing aliased with that pen and brush; the repaint of fill
-// specifications; the recorded element rectangle. The order decides which
+// descriptions; the recorded element rectangle. The order decides which
 // sequence values, random numbers and counters a line uses up, so handlers
 // call the steps in the order they are declared here.
 //
@@ -12,7 +12,7 @@
 #pragma once
 
 #include "engine/TCardContext.h"
-#include "shapes/FillSpec.h"
+#include "shapes/FillStyle.h"
 #include "toolkit/TRect.h"
 
 #include <QBrush>
@@ -25,9 +25,9 @@
 // The paint of one part of a shape (the outline or the inside).
 struct TFill {
     bool Used = false;      // painted at all (false for an EMPTY inside)
-    bool Gradient = false;  // the colour is a fill specification, painted afterwards
+    bool Gradient = false;  // the colour is a fill description, painted afterwards
     QString KeyColor;       // the plain colour text the part is drawn in
-    QString FillSpec;       // the whole colour text when Gradient
+    QString FillStyle;       // the whole colour text when Gradient
 };
 
 class TShapeLine {
@@ -100,19 +100,19 @@ public:
     // restored afterwards.
     void Draw(QPoint corner, const std::function<void(QPainter&)>& draw);
     void DrawPath(QPoint corner, const QPainterPath& path);
-    // The area the fill specifications are repainted in: the box at (x, y)
+    // The area the fill descriptions are repainted in: the box at (x, y)
     // of the width and height items (converted again and remembered), grown
     // by the thickness on every side.
     TRect FillArea(int x, int y, int widthItem, int heightItem);
     TRect FillArea(const TRect& box) const;
-    // Each part that is a fill specification (outline first) repainted over
+    // Each part that is a fill description (outline first) repainted over
     // the area, only where it has its key colour.
     bool NeedsRepaint() const { return m_fills[0].Gradient || m_fills[1].Gradient; }
     void RepaintFills(const TRect& area);
     // The element rectangle, for LIMIT, labels and CONTOUR.
     void Record(const TRect& element) { m_context.SetDrawRect(element); }
 
-    // How fill specifications read colours and numbers on this card.
+    // How fill descriptions read colours and numbers on this card.
     TFillReader Reader();
     double Evaluate(const QString& text);
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::atomic<TFillSpecPainter> installed{nullptr};
+std::atomic<TFillStylePainter> installed{nullptr};
 
 void FirstColourFill(TDeckRunLayer&, QImage& picture, const TRect& area, const QString& fill, TColor key)
 {
@@ -24,13 +24,13 @@ void FirstColourFill(TDeckRunLayer&, QImage& picture, const TRect& area, const Q
 
 } // namespace
 
-void InstallFillSpecPainter(TFillSpecPainter painter)
+void InstallFillStylePainter(TFillStylePainter painter)
 {
     installed.store(painter);
 }
 
-void PaintFillSpec(TDeckRunLayer& run, QImage& picture, const TRect& area, const QString& fill, TColor key)
+void PaintFillStyle(TDeckRunLayer& run, QImage& picture, const TRect& area, const QString& fill, TColor key)
 {
-    const TFillSpecPainter painter = installed.load();
+    const TFillStylePainter painter = installed.load();
     (painter ? painter : FirstColourFill)(run, picture, area, fill, key);
 }

@@ -16,9 +16,9 @@ struct TDeckRunLayer;
 // Repaints the pixels of the key colour inside the area (left, top, width,
 // height) with the fill the text describes, read with the deck's GRADIENTS
 // settings.
-using TFillSpecPainter = void (*)(TDeckRunLayer& run, QImage& picture, const TRect& area, const QString& fill,
+using TFillStylePainter = void (*)(TDeckRunLayer& run, QImage& picture, const TRect& area, const QString& fill,
                                   TColor key);
 
 // Installed once at start, before any build.
-void InstallFillSpecPainter(TFillSpecPainter painter);
-void PaintFillSpec(TDeckRunLayer& run, QImage& picture, const TRect& area, const QString& fill, TColor key);
+void InstallFillStylePainter(TFillStylePainter painter);
+void PaintFillStyle(TDeckRunLayer& run, QImage& picture, const TRect& area, const QString& fill, TColor key);

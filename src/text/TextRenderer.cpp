@@ -187,9 +187,9 @@ TTextResult DrawTextDirect(TCardContext& context, const TTextJob& job)
     }
     const TRect area{box.Left, box.Top, box.Right, box.Bottom};
     if (colours.TextFill)
-        PaintFillSpec(run, context.Surface(), area, colours.TextSpec, colours.Text);
+        PaintFillStyle(run, context.Surface(), area, colours.TextSpec, colours.Text);
     if (colours.BackFill)
-        PaintFillSpec(run, context.Surface(), area, colours.BackSpec, colours.Back);
+        PaintFillStyle(run, context.Surface(), area, colours.BackSpec, colours.Back);
     result.TextRect = laid;
     return result;
 }
@@ -332,10 +332,10 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
                 area = TRect{bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1};
             }
             if (area.Width() > 0 && area.Height() > 0)
-                PaintFillSpec(run, b, area, colours.TextSpec, textColour);
+                PaintFillStyle(run, b, area, colours.TextSpec, textColour);
         }
         if (colours.BackFill)
-            PaintFillSpec(run, b, sourceInB, colours.BackSpec, colours.Back);
+            PaintFillStyle(run, b, sourceInB, colours.BackSpec, colours.Back);
 
         // Onto the card through the compositor.
         TImageDraw draw;

@@ -45,7 +45,7 @@ bool IsColorSeqText(const QString& text);
 bool IsColorSpecText(const QString& text);
 bool IsColorSpecSeqText(const QString& text);
 bool IsColorRuleText(const QString& text);
-// Colour specifications where EMPTY (any case) stands for no colour.
+// Colour descriptions where EMPTY (any case) stands for no colour.
 bool IsColorOrEmptyText(const QString& text);
 // "&" and colour-register characters, case-sensitive.
 bool IsColorRefText(const QString& text);

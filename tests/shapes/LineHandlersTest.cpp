@@ -281,7 +281,7 @@ TEST_F(LineBuild, HexGridWithoutASideDrawsNothing)
     EXPECT_EQ(Pixel(1, 25, 22), kWhite);
 }
 
-TEST_F(LineBuild, FillSpecificationsPaintLinesAfterwards)
+TEST_F(LineBuild, FillStylesPaintLinesAfterwards)
 {
     Draw(QStringLiteral("LINE=1,0,1,2,1,#FF0000#0000FF@0,0.1"));
     const QColor left = QColor::fromRgb(Pixel(1, 3, 100));

@@ -227,7 +227,7 @@ TEST_F(ShapeBuild, MissingBrushPictureIsReportedAndFillsPlain)
     EXPECT_EQ(Pixel(1, 100, 100), kGreen);
 }
 
-TEST_F(ShapeBuild, FillSpecificationsRepaintOnlyTheirPart)
+TEST_F(ShapeBuild, FillStylesRepaintOnlyTheirPart)
 {
     // Inside: a horizontal gradient, the last colour at the left; the black
     // outline stays.
@@ -240,7 +240,7 @@ TEST_F(ShapeBuild, FillSpecificationsRepaintOnlyTheirPart)
     EXPECT_GT(right.red(), 220);
     EXPECT_EQ(Pixel(1, 40, 100), kWhite);
 
-    // Outline and inside both specifications: neither touches the other.
+    // Outline and inside both descriptions: neither touches the other.
     Draw(QStringLiteral("RECTANGLE=1,0.5,0.5,1,1,#FFFF00#FFFF00,#00FF00#00FF00,0.03"));
     EXPECT_EQ(Pixel(1, 50, 100), 0xFFFF00u);
     EXPECT_EQ(Pixel(1, 100, 100), kGreen);
@@ -298,7 +298,7 @@ TEST_F(ShapeBuild, FillFloodsUpToTheBorderOrOverTheSurface)
     Draw(circle + QStringLiteral("FILL=1,0.5,1,#FF0000,#000000"));
     EXPECT_EQ(Pixel(1, 100, 100), kWhite);
 
-    // A fill specification repaints the flooded pixels.
+    // A fill description repaints the flooded pixels.
     Draw(circle + QStringLiteral("FILL=1,1,1,#FF0000#0000FF@0,#000000"));
     EXPECT_GT(QColor::fromRgb(Card(1).pixel(60, 100)).blue(), 200);
     EXPECT_GT(QColor::fromRgb(Card(1).pixel(140, 100)).red(), 200);

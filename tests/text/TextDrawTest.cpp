@@ -331,7 +331,7 @@ TEST_F(TextDraw, GradientColoursAreRepaintedOverTheLettersOrTheBox)
     static std::vector<QString> fills;
     areas.clear();
     fills.clear();
-    InstallFillSpecPainter([](TDeckRunLayer&, QImage&, const TRect& area, const QString& fill, TColor) {
+    InstallFillStylePainter([](TDeckRunLayer&, QImage&, const TRect& area, const QString& fill, TColor) {
         areas.push_back(area);
         fills.push_back(fill);
     });
@@ -339,7 +339,7 @@ TEST_F(TextDraw, GradientColoursAreRepaintedOverTheLettersOrTheBox)
     Run(Cmd::TEXT, QStringLiteral("1,\"Fill\",0,0,6,3"));
     Run(Cmd::FONT, QStringLiteral("Arial,30,A,#FF0000#0000FF,#00FF00#FFFF00"));
     Run(Cmd::TEXT, QStringLiteral("1,\"Fill\",0,0,6,3"));
-    InstallFillSpecPainter(nullptr);
+    InstallFillStylePainter(nullptr);
     ASSERT_EQ(areas.size(), 3u);
     EXPECT_EQ(areas[0], (TRect{0, 0, 236, 118}));
     EXPECT_EQ(fills[0], QStringLiteral("#FF0000#0000FF"));

@@ -1,6 +1,6 @@
-// Fill specifications: a colour text with more than one "#", such as
+// Fill descriptions: a colour text with more than one "#", such as
 // "#FF0000#0000FF@90". A shape part with one is drawn in a plain key colour
-// first; PaintFillSpec then repaints the key-colour pixels of the part's
+// first; PaintFillStyle then repaints the key-colour pixels of the part's
 // area with the fill: linear gradients along axes, shaped gradients, random
 // colours (with spread, stripes and smoothing) or noise.
 #pragma once
@@ -17,7 +17,7 @@
 
 class TRandom;
 
-// How a fill specification reads its colours and numbers: the deck's colour
+// How a fill description reads its colours and numbers: the deck's colour
 // parser (register letters, random digits) and expression evaluator.
 struct TFillReader {
     std::function<TColor(const QString&)> ParseColor;
@@ -26,8 +26,8 @@ struct TFillReader {
 
 enum class TFillKind { Random, Noise, Gradient };
 
-// A fill specification as read.
-struct TFillSpec {
+// A fill description as read.
+struct TFillStyle {
     std::vector<TColor> Palette; // in the order written; at least two
     TFillKind Kind = TFillKind::Random;
     int StripeLevel = 0;         // the number of "ç"
@@ -37,15 +37,15 @@ struct TFillSpec {
     int NoiseLevel = 0;          // after "&": octaves
     std::vector<double> Angles;  // after each "@"
 };
-TFillSpec ReadFillSpec(const QString& text, const TFillReader& reader);
+TFillStyle ReadFillStyle(const QString& text, const TFillReader& reader);
 
 // The key colour a shape part is drawn in when its colour is a fill
-// specification: a random key colour without a fill text (the outline);
+// description: a random key colour without a fill text (the outline);
 // else the fill's first colour one step off, away from the outline's key.
 QString GradientKeyColor(const QString& fill, const QString& outlineKey, const TFillReader& reader, TRandom& random);
 
 // Repaints the area (right and bottom exclusive) of the image: the pixels
 // of the key colour with keyOnly, all pixels without; with the GRADIENTS
 // settings and bands.
-void PaintFillSpec(QImage& image, const TRect& area, const QString& spec, const TDeckGradients& gradients,
+void PaintFillStyle(QImage& image, const TRect& area, const QString& spec, const TDeckGradients& gradients,
                    TColor key, bool keyOnly, const TFillReader& reader, TRandom& random);

@@ -1,7 +1,7 @@
-// Fill specifications: how the text is read, which key colour a part is
+// Fill descriptions: how the text is read, which key colour a part is
 // drawn in, and what each painter puts where on small images.
 #include "shapes/FillPainters.h"
-#include "shapes/FillSpec.h"
+#include "shapes/FillStyle.h"
 
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/TRandom.h"
@@ -48,7 +48,7 @@ bool Near(const QImage& image, int x, int y, unsigned rgb, int tolerance = 3)
 constexpr TColor kRed = 0x0000FF;  // colour values hold red in the low byte
 constexpr TColor kBlue = 0xFF0000;
 
-TEST(FillSpec, ReadsTheKindAndItsNumbers)
+TEST(FillStyle, ReadsTheKindAndItsNumbers)
 {
     struct Case {
         const char* text;
@@ -71,7 +71,7 @@ TEST(FillSpec, ReadsTheKindAndItsNumbers)
         {"#FF0000@0", TFillKind::Gradient, 2, 0, 1, 0, 0, false, {0}},
     };
     for (const Case& c : cases) {
-        const TFillSpec spec = ReadFillSpec(QString::fromUtf8(c.text), PlainReader());
+        const TFillStyle spec = ReadFillStyle(QString::fromUtf8(c.text), PlainReader());
         EXPECT_EQ(spec.Kind, c.kind) << c.text;
         EXPECT_EQ(spec.Palette.size(), c.colours) << c.text;
         EXPECT_EQ(spec.StripeLevel, c.stripes) << c.text;
@@ -81,11 +81,11 @@ TEST(FillSpec, ReadsTheKindAndItsNumbers)
         EXPECT_EQ(spec.PaletteOnly, c.paletteOnly) << c.text;
         EXPECT_EQ(spec.Angles, c.angles) << c.text;
     }
-    const TFillSpec spec = ReadFillSpec(QStringLiteral("#FF0000#0000FF@0"), PlainReader());
+    const TFillStyle spec = ReadFillStyle(QStringLiteral("#FF0000#0000FF@0"), PlainReader());
     EXPECT_EQ(spec.Palette, (std::vector<TColor>{kRed, kBlue}));
 }
 
-TEST(FillSpec, KeyColoursStepAwayFromTheOutline)
+TEST(FillStyle, KeyColoursStepAwayFromTheOutline)
 {
     TRandom random(3);
     const TFillReader reader = PlainReader();
@@ -108,12 +108,12 @@ TEST(FillSpec, KeyColoursStepAwayFromTheOutline)
     }
 }
 
-TEST(FillSpec, LinearGradientRunsAcrossTheWidthOrTheHeight)
+TEST(FillStyle, LinearGradientRunsAcrossTheWidthOrTheHeight)
 {
     TRandom random(1);
     const TDeckGradients gradients;
     QImage horizontal = Card(100, 20, 0xFF102030u);
-    PaintFillSpec(horizontal, TRect{0, 0, 100, 20}, QStringLiteral("#FF0000#0000FF@0"), gradients, 0x302010, true,
+    PaintFillStyle(horizontal, TRect{0, 0, 100, 20}, QStringLiteral("#FF0000#0000FF@0"), gradients, 0x302010, true,
                   PlainReader(), random);
     // The first colour at the right end, the last at the left.
     EXPECT_TRUE(Near(horizontal, 99, 10, 0xFF0000u));
@@ -125,19 +125,19 @@ TEST(FillSpec, LinearGradientRunsAcrossTheWidthOrTheHeight)
     EXPECT_EQ(horizontal.pixel(30, 0), horizontal.pixel(30, 19));
 
     QImage vertical = Card(20, 100, 0xFF102030u);
-    PaintFillSpec(vertical, TRect{0, 0, 20, 100}, QStringLiteral("#FF0000#0000FF@90"), gradients, 0x302010, true,
+    PaintFillStyle(vertical, TRect{0, 0, 20, 100}, QStringLiteral("#FF0000#0000FF@90"), gradients, 0x302010, true,
                   PlainReader(), random);
     EXPECT_EQ(vertical.pixel(0, 40), vertical.pixel(19, 40));
     EXPECT_NE(vertical.pixel(10, 0), vertical.pixel(10, 99));
 }
 
-TEST(FillSpec, CompressionShortensTheAxis)
+TEST(FillStyle, CompressionShortensTheAxis)
 {
     TRandom random(1);
     TDeckGradients gradients;
     gradients.GradientCompression = 2;
     QImage image = Card(100, 10, 0xFF102030u);
-    PaintFillSpec(image, TRect{0, 0, 100, 10}, QStringLiteral("#FF0000#0000FF@0"), gradients, 0x302010, true,
+    PaintFillStyle(image, TRect{0, 0, 100, 10}, QStringLiteral("#FF0000#0000FF@0"), gradients, 0x302010, true,
                   PlainReader(), random);
     // Half the axis: the end colours reach a quarter of the width from the middle.
     EXPECT_EQ(Rgb(image, 80, 5), 0xFF0000u);
@@ -146,21 +146,21 @@ TEST(FillSpec, CompressionShortensTheAxis)
     EXPECT_FALSE(Near(image, 60, 5, 0x0000FFu, 40));
 }
 
-TEST(FillSpec, OnlyKeyPixelsAreRepainted)
+TEST(FillStyle, OnlyKeyPixelsAreRepainted)
 {
     TRandom random(1);
     QImage image = Card(20, 20, 0xFFFFFFFFu);
     for (int y = 5; y < 15; ++y)
         for (int x = 5; x < 15; ++x)
             image.setPixel(x, y, 0xFF302010u);
-    PaintFillSpec(image, TRect{0, 0, 20, 20}, QStringLiteral("#FF0000#0000FF@0"), TDeckGradients(), 0x102030, true,
+    PaintFillStyle(image, TRect{0, 0, 20, 20}, QStringLiteral("#FF0000#0000FF@0"), TDeckGradients(), 0x102030, true,
                   PlainReader(), random);
     EXPECT_EQ(Rgb(image, 2, 2), 0xFFFFFFu);
     EXPECT_EQ(Rgb(image, 17, 10), 0xFFFFFFu);
     EXPECT_NE(Rgb(image, 10, 10), 0x302010u);
 }
 
-TEST(FillSpec, ShapedGradientsTable)
+TEST(FillStyle, ShapedGradientsTable)
 {
     // Radial: black at the centre to white at the corners; conic and star
     // vary with the direction; square and rhombus by their own distance.
@@ -180,26 +180,26 @@ TEST(FillSpec, ShapedGradientsTable)
     for (const Case& c : cases) {
         TRandom random(1);
         QImage image = Card(40, 40, 0xFF102030u);
-        PaintFillSpec(image, TRect{0, 0, 40, 40}, QString::fromLatin1(c.spec), TDeckGradients(), 0x302010, true,
+        PaintFillStyle(image, TRect{0, 0, 40, 40}, QString::fromLatin1(c.spec), TDeckGradients(), 0x302010, true,
                       PlainReader(), random);
         EXPECT_NE(image.pixel(c.a), image.pixel(c.b)) << c.spec;
         EXPECT_EQ(image.pixel(c.c), image.pixel(c.d)) << c.spec;
     }
     TRandom random(1);
     QImage radial = Card(41, 41, 0xFF102030u);
-    PaintFillSpec(radial, TRect{0, 0, 41, 41}, QStringLiteral("#000000#FFFFFF@360"), TDeckGradients(), 0x302010, true,
+    PaintFillStyle(radial, TRect{0, 0, 41, 41}, QStringLiteral("#000000#FFFFFF@360"), TDeckGradients(), 0x302010, true,
                   PlainReader(), random);
     EXPECT_LT(Rgb(radial, 20, 20) & 0xFF, 8u);
     EXPECT_GT(Rgb(radial, 0, 0) & 0xFF, 245u);
 }
 
-TEST(FillSpec, BandsMakeSeveralAxesFromTheCentre)
+TEST(FillStyle, BandsMakeSeveralAxesFromTheCentre)
 {
     TRandom random(1);
     TDeckGradients gradients;
     gradients.GradientBands.AddObject(QStringLiteral("#00FF00#FFFF00"), TObjBand(QPoint(0, 0), 90, 1, 0));
     QImage image = Card(40, 40, 0xFF102030u);
-    PaintFillSpec(image, TRect{0, 0, 40, 40}, QStringLiteral("#FF0000#0000FF@0"), gradients, 0x302010, true,
+    PaintFillStyle(image, TRect{0, 0, 40, 40}, QStringLiteral("#FF0000#0000FF@0"), gradients, 0x302010, true,
                   PlainReader(), random);
     // The centre takes the first colour of its axes; the right end the
     // last colour of the first axis, the bottom end that of the band.
@@ -208,11 +208,11 @@ TEST(FillSpec, BandsMakeSeveralAxesFromTheCentre)
     EXPECT_EQ(Rgb(image, 20, 20), 0xFF0000u);
 }
 
-TEST(FillSpec, RandomColoursComeFromThePalette)
+TEST(FillStyle, RandomColoursComeFromThePalette)
 {
     TRandom random(5);
     QImage image = Card(30, 30, 0xFF102030u);
-    PaintFillSpec(image, TRect{0, 0, 30, 30}, QStringLiteral("#FF0000#0000FF$0"), TDeckGradients(), 0x302010, true,
+    PaintFillStyle(image, TRect{0, 0, 30, 30}, QStringLiteral("#FF0000#0000FF$0"), TDeckGradients(), 0x302010, true,
                   PlainReader(), random);
     std::set<unsigned> seen;
     for (int y = 0; y < 30; ++y)
@@ -221,11 +221,11 @@ TEST(FillSpec, RandomColoursComeFromThePalette)
     EXPECT_EQ(seen, (std::set<unsigned>{0xFF0000u, 0x0000FFu}));
 }
 
-TEST(FillSpec, StripesContinueTheLeftNeighbour)
+TEST(FillStyle, StripesContinueTheLeftNeighbour)
 {
     TRandom random(5);
     QImage image = Card(60, 10, 0xFF102030u);
-    PaintFillSpec(image, TRect{0, 0, 60, 10}, QString::fromUtf8("#FF0000#0000FFççççç!$0"), TDeckGradients(), 0x302010,
+    PaintFillStyle(image, TRect{0, 0, 60, 10}, QString::fromUtf8("#FF0000#0000FFççççç!$0"), TDeckGradients(), 0x302010,
                   true, PlainReader(), random);
     int changes = 0;
     for (int y = 0; y < 10; ++y)
@@ -235,11 +235,11 @@ TEST(FillSpec, StripesContinueTheLeftNeighbour)
     EXPECT_LT(changes, 60);
 }
 
-TEST(FillSpec, NoiseOfBlackAndWhiteIsGrey)
+TEST(FillStyle, NoiseOfBlackAndWhiteIsGrey)
 {
     TRandom random(2);
     QImage image = Card(32, 32, 0xFF102030u);
-    PaintFillSpec(image, TRect{0, 0, 32, 32}, QStringLiteral("#000000#FFFFFF&3$0"), TDeckGradients(), 0x302010, true,
+    PaintFillStyle(image, TRect{0, 0, 32, 32}, QStringLiteral("#000000#FFFFFF&3$0"), TDeckGradients(), 0x302010, true,
                   PlainReader(), random);
     std::set<unsigned> levels;
     for (int y = 0; y < 32; ++y) {
@@ -252,12 +252,12 @@ TEST(FillSpec, NoiseOfBlackAndWhiteIsGrey)
     EXPECT_GT(levels.size(), 20u);
 }
 
-TEST(FillSpec, SameSeedSamePixels)
+TEST(FillStyle, SameSeedSamePixels)
 {
     const auto paint = [](const char* spec) {
         TRandom random(9);
         QImage image = Card(24, 24, 0xFF102030u);
-        PaintFillSpec(image, TRect{0, 0, 24, 24}, QString::fromUtf8(spec), TDeckGradients(), 0x302010, true,
+        PaintFillStyle(image, TRect{0, 0, 24, 24}, QString::fromUtf8(spec), TDeckGradients(), 0x302010, true,
                       PlainReader(), random);
         return image;
     };
@@ -265,26 +265,26 @@ TEST(FillSpec, SameSeedSamePixels)
         EXPECT_EQ(paint(spec), paint(spec)) << spec;
 }
 
-TEST(FillSpec, GradientMapMakesTransitionsSharp)
+TEST(FillStyle, GradientMapMakesTransitionsSharp)
 {
     TRandom random(1);
     TDeckGradients gradients;
     gradients.GradientMap = QStringLiteral("0");
     QImage image = Card(100, 4, 0xFF102030u);
-    PaintFillSpec(image, TRect{0, 0, 100, 4}, QStringLiteral("#FF0000#0000FF@0"), gradients, 0x302010, true,
+    PaintFillStyle(image, TRect{0, 0, 100, 4}, QStringLiteral("#FF0000#0000FF@0"), gradients, 0x302010, true,
                   PlainReader(), random);
     for (int x = 0; x < 100; ++x)
         EXPECT_TRUE(Rgb(image, x, 1) == 0xFF0000u || Rgb(image, x, 1) == 0x0000FFu) << x;
 }
 
-TEST(FillSpec, HugeCountsAreBounded)
+TEST(FillStyle, HugeCountsAreBounded)
 {
     // Smoothing, octaves and stripes far beyond use end quickly.
     TRandom random(1);
     QImage image = Card(16, 16, 0xFF102030u);
-    PaintFillSpec(image, TRect{-1000000, -1000000, 2000000, 2000000}, QStringLiteral("#000000#FFFFFF&999$99999"),
+    PaintFillStyle(image, TRect{-1000000, -1000000, 2000000, 2000000}, QStringLiteral("#000000#FFFFFF&999$99999"),
                   TDeckGradients(), 0x302010, true, PlainReader(), random);
-    PaintFillSpec(image, TRect{0, 0, 16, 16}, QStringLiteral("#000000#FFFFFF%50$1000000"), TDeckGradients(), 0x302010,
+    PaintFillStyle(image, TRect{0, 0, 16, 16}, QStringLiteral("#000000#FFFFFF%50$1000000"), TDeckGradients(), 0x302010,
                   false, PlainReader(), random);
     SUCCEED();
 }

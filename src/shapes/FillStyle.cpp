@@ -1,4 +1,4 @@
-#include "shapes/FillSpec.h"
+#include "shapes/FillStyle.h"
 
 #include "images/ImageGeometry.h"
 #include "shapes/FillPainters.h"
@@ -55,9 +55,9 @@ std::vector<TColor> ReadColourRun(const QString& text, const TFillReader& reader
 
 } // namespace
 
-TFillSpec ReadFillSpec(const QString& text, const TFillReader& reader)
+TFillStyle ReadFillStyle(const QString& text, const TFillReader& reader)
 {
-    TFillSpec spec;
+    TFillStyle spec;
     QString t = text;
     spec.StripeLevel = int(t.count(kStripeMark));
     t.remove(kStripeMark);
@@ -151,7 +151,7 @@ private:
     TRect m_area;
 };
 
-std::vector<TGradientAxis> LinearAxes(const TRect& area, const TFillSpec& spec, const TDeckGradients& gradients,
+std::vector<TGradientAxis> LinearAxes(const TRect& area, const TFillStyle& spec, const TDeckGradients& gradients,
                                       const QString& map, const TFillReader& reader)
 {
     const TAxisLayout layout(area);
@@ -196,10 +196,10 @@ TAxisBlend BlendOfType(int type)
 
 } // namespace
 
-void PaintFillSpec(QImage& image, const TRect& area, const QString& spec, const TDeckGradients& gradients,
+void PaintFillStyle(QImage& image, const TRect& area, const QString& spec, const TDeckGradients& gradients,
                    TColor key, bool keyOnly, const TFillReader& reader, TRandom& random)
 {
-    const TFillSpec fill = ReadFillSpec(spec, reader);
+    const TFillStyle fill = ReadFillStyle(spec, reader);
     TFillTarget target(image, area, key, keyOnly);
     if (target.Empty())
         return;
