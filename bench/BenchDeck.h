@@ -10,17 +10,22 @@
 
 #include <stdexcept>
 
-struct TBenchDeck {
+// An engine with a silent host and log and its own settings.
+struct TQuietEngine {
     THeadlessHost host{nullptr, false};
     TDMBase settings;
     TLog log;
     TEngine engine{log, host, settings};
+
+    TQuietEngine() { log.SetEnabled(false); }
+};
+
+struct TBenchDeck : TQuietEngine {
     TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
 
     explicit TBenchDeck(const QString& script)
     {
         deck.SetGuiAttached(false);
-        log.SetEnabled(false);
         if (!engine.Validate(deck, script))
             throw std::runtime_error("bench deck not valid");
     }

@@ -2,6 +2,7 @@
 // use many labels (the work should grow linearly with them), and what a
 // card's lines cost once labels are in place: brace expansion of label
 // items, sequence picks and inline functions.
+#include "BenchDeck.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
 #include "shell/TDMBase.h"
@@ -29,11 +30,8 @@ void BM_ValidateLabels(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const QString script = LabelScript(n);
-    TDMBase settings;
-    THeadlessHost host(nullptr, false);
-    TLog log;
-    log.SetEnabled(false);
-    TEngine engine(log, host, settings);
+    TQuietEngine quiet;
+    TEngine& engine = quiet.engine;
     for (auto _ : state) {
         TDeck deck;
         engine.Validate(deck, script);

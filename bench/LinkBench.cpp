@@ -1,6 +1,7 @@
 // The LINK pass: validating a script that links a CSV file of 12 columns
 // and a workbook of 4 columns, at 1,000 / 10,000 / 100,000 rows (the work should grow
 // linearly with the rows).
+#include "BenchDeck.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
 #include "shell/TDMBase.h"
@@ -49,11 +50,8 @@ void Validate(benchmark::State& state, const QString& fileName, void (*write)(co
 {
     QTemporaryDir dir;
     write(dir.filePath(fileName), int(state.range(0)));
-    TDMBase settings;
-    THeadlessHost host(nullptr, false);
-    TLog log;
-    log.SetEnabled(false);
-    TEngine engine(log, host, settings);
+    TQuietEngine quiet;
+    TEngine& engine = quiet.engine;
     for (auto _ : state) {
         TDeck deck;
         deck.Folder = dir.path() + QLatin1Char('/');
