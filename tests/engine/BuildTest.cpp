@@ -30,7 +30,13 @@ TEST_F(DeckBuild, ThreeCardsAreStoredAtTheDecksPixelSize)
     EXPECT_TRUE(deck.BuildComplete);
     EXPECT_FALSE(deck.Building);
 
-    ASSERT_EQ(lines.size(), 3);
+    // A slow machine may add directive times (from 1 ms) after the last line.
+    ASSERT_GE(lines.size(), 3);
+    for (qsizetype i = 3; i < lines.size(); ++i)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S+ ") + kElapsed + QStringLiteral(" \\(\\d+%\\)$"))
+                        .match(lines[i])
+                        .hasMatch())
+            << lines[i].toStdString();
     EXPECT_EQ(lines[0], QString(50, QLatin1Char('-')));
     EXPECT_EQ(lines[1], QStringLiteral("Building deck..."));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Deck built \\(") + kElapsed + QStringLiteral("\\)$"))
