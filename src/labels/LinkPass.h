@@ -33,6 +33,10 @@ public:
     virtual bool SingleCardBuild() const = 0;
     // The main window's LINKAUTO timer.
     virtual void SetLinkTimer(bool on) = 0;
+    // The run's identifier (/ID=), only letters, digits, "_" and "-".
+    virtual QString RunIdentifier() const { return {}; }
+    // A kept download the main window deletes when the program ends.
+    virtual void DeleteAtExit(const QString& /*file*/) {}
 };
 
 // Most copies one linked row may make, and most cards one LINK may make.

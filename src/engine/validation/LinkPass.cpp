@@ -45,6 +45,18 @@ public:
             m_engine.Host().Window<TValidationView>().SetLinkTimer(on);
     }
 
+    QString RunIdentifier() const override
+    {
+        QString id = m_engine.Settings().InstanceId;
+        id.removeIf([](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'-'; });
+        return id;
+    }
+    void DeleteAtExit(const QString& file) override
+    {
+        if (m_state.Deck.GuiAttached)
+            m_engine.Host().Window<TValidationView>().DeleteAtExit(file);
+    }
+
 private:
     TEngine& m_engine;
     ValidationState& m_state;
