@@ -446,6 +446,8 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
             }
             if (!file.Temporary) // a download is gone once read
                 m_deck.RememberLinkFileDate(file.Path);
+            if (!IsSpreadsheetFile(file.Path) && !IsConnFile(file.Path))
+                m_engine.ShowHint(6);
             QString error;
             std::unique_ptr<TLinkReader> reader = LinkReaderFor(file.Path, options);
             if (!reader->Read(file.Path, file.Sheet, table, error)) {
@@ -615,7 +617,9 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             cardProps[m].append(props[m].value(order.value(0)));
     int counter = 0;
     const bool cardRows = m_deck.LinkMultiCopy && !m_deck.SaveOrMergeFound;
-    const int lastRow = int(rows.size()) - 1;
+    const bool showNames = m_engine.LinkShowsNames();
+    const int lastRow = showNames || m_engine.LinkFirstRowOnly() ? qMin(firstData, int(rows.size()) - 1)
+                                                                 : int(rows.size()) - 1;
     for (int r = firstData; r <= lastRow; ++r) {
         const QString& row = rows[r];
         const QString lead = row.startsWith(u'"') ? row.mid(1) : row;
@@ -742,6 +746,12 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
         return 0;
     for (int f = 0; f < names.size(); ++f) {
         const QString joined = TrailingBlanksToCodes(texts[size_t(f)].mid(1));
+        if (names[f].contains(QLatin1String("&#")))
+            m_engine.ShowHint(16);
+        if (showNames) {
+            labelLines.append(QLatin1Char('[') + labelNames[f] + QStringLiteral("]=") + QuoteLinkValue(labelNames[f]));
+            continue;
+        }
         labelLines.append(QLatin1Char('[') + labelNames[f] + QStringLiteral("]=") + QuoteLinkValue(joined));
         for (int mode = 0; mode < 4; ++mode) {
             const QStringList& entries = m_deck.LinkColors[size_t(mode)];
@@ -755,6 +765,8 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
                               ColumnValues(TStringListD(cardProps[size_t(mode)]), columns[f], -1, QLatin1Char('\t')));
         }
     }
+    if (showNames)
+        return counter;
     // LINKEXEC: lines per card after the label lines.
     for (const QString& entry : m_deck.LinkExec) {
         int field = -1;

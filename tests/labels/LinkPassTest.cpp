@@ -1,6 +1,7 @@
 #include "labels/LabelTestSupport.h"
 #include "labels/LinkRows.h"
 
+#include "deck/THintView.h"
 #include "deck/TValidationView.h"
 #include "support/TestSupport.h"
 
@@ -270,7 +271,11 @@ TEST(LinkPass, RowsSplitAtTheSeparatorOutsideQuotes)
 class RecordingValidationView : public TValidationView {
 public:
     void SetLinkTimer(bool on) override { Timer.append(on); }
+    bool LinkFirstRowOnly() const override { return First; }
+    bool LinkShowsNames() const override { return Names; }
     QList<bool> Timer;
+    bool First = false;
+    bool Names = false;
 };
 
 TEST(LinkPass, LinkedFilesAreWatchedForChanges)
@@ -323,6 +328,63 @@ TEST(LinkPass, LinkAutoSwitchesTheWindowsTimer)
     run.Deck.SetGuiAttached(false);
     run.Run(QStringLiteral("LINKAUTO = ON\nLINK = a.csv"));
     EXPECT_TRUE(timer.Timer.isEmpty());
+}
+
+TEST(LinkPass, WindowBoxesReadTheFirstRowOrShowTheNames)
+{
+    struct {
+        bool first;
+        bool names;
+        bool attached;
+        const char16_t* name;  // [name]
+        const char16_t* count; // [count]
+        int cards;
+    } cases[] = {
+        {false, false, true, u"Alpha|Beta|Gamma", u"1|2|3", 3},
+        {true, false, true, u"Alpha", u"1", 1},
+        {false, true, true, u"name", u"count", 1},
+        {true, true, true, u"name", u"count", 1},
+        // A deck outside the main window ignores its boxes.
+        {true, true, false, u"Alpha|Beta|Gamma", u"1|2|3", 3},
+    };
+    for (const auto& c : cases) {
+        LinkRun run;
+        auto view = std::make_unique<RecordingValidationView>();
+        view->First = c.first;
+        view->Names = c.names;
+        run.Host.InstallWindow<TValidationView>(std::move(view));
+        run.Deck.SetGuiAttached(c.attached);
+        run.File(QStringLiteral("data.csv"), kData);
+        run.Run(QStringLiteral("LINK = data.csv"));
+        EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString::fromUtf16(c.name)) << c.first << c.names;
+        EXPECT_EQ(run.Label(QStringLiteral("[count]")), QString::fromUtf16(c.count)) << c.first << c.names;
+        EXPECT_EQ(run.Deck.LinkedRowCount, c.cards) << c.first << c.names;
+    }
+}
+
+TEST(LinkPass, HintsOfTheLinkPass)
+{
+    struct {
+        const char* data;
+        const char16_t* script;
+        int hint;
+    } cases[] = {
+        {"n\na\n", u"LINK = data.csv", 6},
+        {"n\na\n", u"LINKMULTI = 2\nLINK = data.csv", 11},
+        {"caf&#233;\na\n", u"LINK = data.csv", 16},
+    };
+    for (const auto& c : cases) {
+        LinkRun run;
+        run.Host.Window<THintView>().SetHintsEnabled(true);
+        run.File(QStringLiteral("data.csv"), c.data);
+        run.Run(QString::fromUtf16(c.script));
+        EXPECT_TRUE(run.Host.Window<THintView>().ShownHints().contains(c.hint))
+            << QString::fromUtf16(c.script).toStdString();
+    }
+    LinkRun quiet;
+    quiet.File(QStringLiteral("data.csv"), "n\na\n");
+    quiet.Run(QStringLiteral("LINK = data.csv"));
+    EXPECT_TRUE(quiet.Host.Window<THintView>().ShownHints().isEmpty());
 }
 
 } // namespace
