@@ -483,17 +483,19 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     // The LINKCOLOR cell lists, one row per row, go with the rows: folded,
     // sorted, shuffled, filtered and copied the same way.
     std::array<QStringList, 4>& props = table.Properties;
-    const bool hasProps = std::all_of(props.begin(), props.end(), [&rows](const QStringList& list) {
+    const bool wanted = std::any_of(m_deck.LinkColors.begin(), m_deck.LinkColors.end(),
+                                    [](const QStringList& entries) { return !entries.isEmpty(); });
+    const bool hasProps = wanted && std::all_of(props.begin(), props.end(), [&rows](const QStringList& list) {
         return !list.isEmpty() && list.size() == rows.size();
     });
     if (m_deck.LinkFill && sep == u'\t') {
         TStringListD list(rows);
         ReflowTabRows(list, m_deck.LinkFillCount);
         rows = list.ToStringList();
-        for (QStringList& list : props) {
-            TStringListD folded(list);
+        for (size_t m = 0; hasProps && m < props.size(); ++m) {
+            TStringListD folded(props[m]);
             ReflowTabRows(folded, m_deck.LinkFillCount);
-            list = folded.ToStringList();
+            props[m] = folded.ToStringList();
         }
     }
     if (m_deck.LinkTrim) {
