@@ -209,6 +209,39 @@ void TfrmMain::timAutoBuildTimer()
     meEditBase->setFocus();
 }
 
+void TfrmMain::SetLinkTimer(bool on)
+{
+    m_linkAuto = on;
+    if (on)
+        timLinkAuto->start();
+    else
+        timLinkAuto->stop();
+}
+
+void TfrmMain::DeleteAtExit(const QString& file)
+{
+    if (!m_deleteAtExit.contains(file))
+        m_deleteAtExit.append(file);
+}
+
+void TfrmMain::timLinkAutoTimer()
+{
+    timLinkAuto->stop();
+    TDeck& deck = m_session->Deck();
+    if (!deck.Building && deck.LinkFilesChanged()) {
+        if (Action(QStringLiteral("actValidate"))->isEnabled())
+            actValidateExecute();
+        QApplication::processEvents();
+        if (Action(QStringLiteral("actBuild"))->isEnabled())
+            actBuildExecute();
+    }
+    QApplication::processEvents();
+    // The validation switched the timer off unless the script still says
+    // LINKAUTO = ON.
+    if (m_linkAuto)
+        timLinkAuto->start();
+}
+
 void TfrmMain::actPrintExecute()
 {
     if (!StoreHasCards())

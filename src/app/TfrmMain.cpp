@@ -6,6 +6,7 @@
 #include "app/TMainSession.h"
 #include "app/TQtPagePrinter.h"
 #include "deck/TDeckView.h"
+#include "deck/TValidationView.h"
 #include "platform/AppPaths.h"
 #include "run/ScriptSession.h"
 #include "shell/THeadlessHost.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +49,19 @@ public:
     void SetRangeEndBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(deck->RangeStart, card); }
     void UpdateDeckActions(const TDeck*) override { m_window.UpdateDeckActions(); }
     void RefreshCardView(const TDeck*) override { m_window.ShowCard(1); }
+
+private:
+    TfrmMain& m_window;
+};
+
+// What a validation asks of the window beyond the headless stand-in: the
+// link timer and the kept on-line sheets.
+class TMainValidationView : public TValidationView {
+public:
+    explicit TMainValidationView(TfrmMain& window) : m_window(window) {}
+
+    void SetLinkTimer(bool on) override { m_window.SetLinkTimer(on); }
+    void DeleteAtExit(const QString& file) override { m_window.DeleteAtExit(file); }
 
 private:
     TfrmMain& m_window;
@@ -92,6 +107,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
         m_mainHost = host.get();
         m_host = std::move(host);
         m_host->InstallWindow<TDeckView>(std::make_unique<TMainDeckView>(*this));
+        m_host->InstallWindow<TValidationView>(std::make_unique<TMainValidationView>(*this));
     }
     SetCurrentHost(m_host.get());
     // The deck's pages go to Qt's printer system.
@@ -128,6 +144,8 @@ TfrmMain::~TfrmMain()
     // The log outlives the engine and the deck only as long as it is saved.
     m_session->Log().SaveAtExit(m_settings);
     m_session.reset();
+    for (const QString& file : m_deleteAtExit)
+        QFile::remove(file);
     SetCurrentHost(nullptr);
     m_settings.DataModuleDestroy();
     SetDMBase(nullptr);
@@ -203,6 +221,9 @@ void TfrmMain::CreateWidgets()
         m_userRange = true;
         m_session->Deck().UserRangeEnd = text.trimmed().toInt();
     });
+    timLinkAuto = new QTimer(this);
+    timLinkAuto->setInterval(1000);
+    connect(timLinkAuto, &QTimer::timeout, this, &TfrmMain::timLinkAutoTimer);
     timAutoBuild = new QTimer(this);
     timAutoBuild->setSingleShot(true);
     connect(timAutoBuild, &QTimer::timeout, this, &TfrmMain::timAutoBuildTimer);

@@ -65,6 +65,12 @@ public:
     bool PartialOn() const;
     int CaretLine() const;
 
+    // LINKAUTO: while on, the link timer validates and builds again when a
+    // linked file changes.
+    void SetLinkTimer(bool on);
+    // Files removed when the window closes (kept on-line sheets).
+    void DeleteAtExit(const QString& file);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -105,6 +111,7 @@ private:
     void actStoreLoadExecute();
     void CreateBatchFile(bool pdf, bool asynchronous);
     void timAutoBuildTimer();
+    void timLinkAutoTimer();
 
     TDMBase m_settings;
     TMainWindowSettings m_window;
@@ -118,6 +125,8 @@ private:
     bool m_userRange = false;
     bool m_loading = false;
     int m_shownCard = 1;
+    bool m_linkAuto = false;
+    QStringList m_deleteAtExit;
 
     QWidget* pnLeft = nullptr;
     QsciScintilla* meEditBase = nullptr;
@@ -132,6 +141,7 @@ private:
     QCheckBox* chkPartial = nullptr;
     QTimer* timStart = nullptr;
     QTimer* timAutoBuild = nullptr;
+    QTimer* timLinkAuto = nullptr;
     struct TSideButton {
         QPushButton* Button;
         int Row;

@@ -59,6 +59,12 @@ public:
     virtual void SaveLinkEditors(const TDeck* /*deck*/) {}
     // LINKAUTO: the timer that validates again when a linked file changes.
     virtual void SetLinkTimer(bool /*on*/) {}
+    // A file (a kept on-line sheet) the main window deletes when it closes.
+    virtual void DeleteAtExit(const QString& /*file*/) {}
+    // The "Link first" and "Link dis." boxes: LINK reads only the first data
+    // row; with "Link dis." the labels show the field names.
+    virtual bool LinkFirstRowOnly() const { return false; }
+    virtual bool LinkShowsNames() const { return false; }
 
     // What the stand-in was given.
     Bookmark BookmarkAt(int n) const { return Valid(n) ? m_bookmarks[size_t(n)] : Bookmark{}; }

@@ -41,6 +41,26 @@ QStringList CommaParams(const QString& value)
     return params;
 }
 
+// The elements of a field's text, each preceded by "|".
+QStringList FieldElements(const QString& text)
+{
+    return text.isEmpty() ? QStringList() : text.mid(1).split(u'|');
+}
+
+bool IsRtfCell(const QString& cell)
+{
+    return cell.contains(QLatin1String("{\\rtf1"), Qt::CaseInsensitive);
+}
+
+// Double quote, comma and semicolon written as codes; most cells hold none.
+QString CellWithCodes(const QString& cell)
+{
+    for (const char16_t c : EscapeSet)
+        if (cell.contains(QChar(c)))
+            return EscapeCodes(cell, QString(), true, false);
+    return cell;
+}
+
 bool IsSheetKey(const QString& name)
 {
     static const QRegularExpression key(QStringLiteral("^[A-Za-z0-9_-]+$"));
@@ -318,16 +338,19 @@ bool TLinkPass::ResolveFile(TLinkFile& file)
     const QString address = m_deck.SheetExportAddress.isEmpty()
                                 ? OnlineSheetExportUrl(name)
                                 : m_deck.SheetExportAddress + QString::fromLatin1(QUrl::toPercentEncoding(name));
+    // The run's identifier keeps the files of parallel runs apart.
+    const QString run = m_engine.RunIdentifier();
     QString target;
     if (m_cache && !m_deck.Folder.isEmpty()) {
-        target = WithTrailingSlash(m_deck.Folder) + name + QStringLiteral(".xlsx");
+        target = WithTrailingSlash(m_deck.Folder) + name + run + QStringLiteral(".xlsx");
         if (QFileInfo(target).isFile()) {
+            m_engine.DeleteAtExit(target);
             file.Path = target;
             file.Exists = true;
             return true;
         }
     } else {
-        target = RandomTempPath(QStringLiteral("temp"), QStringLiteral(".xlsx"), QStringLiteral("_"));
+        target = RandomTempPath(QStringLiteral("temp"), QStringLiteral(".xlsx"), run);
         file.Temporary = true;
     }
     QString error;
@@ -421,7 +444,10 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
                 if (pair.first == QLatin1String(">") && pair.second == QLatin1String("&gt;"))
                     options.DecodeGt = false;
             }
-            m_deck.RememberLinkFileDate(file.Path);
+            if (!file.Temporary) // a download is gone once read
+                m_deck.RememberLinkFileDate(file.Path);
+            if (!IsSpreadsheetFile(file.Path) && !IsConnFile(file.Path))
+                m_engine.ShowHint(6);
             QString error;
             std::unique_ptr<TLinkReader> reader = LinkReaderFor(file.Path, options);
             if (!reader->Read(file.Path, file.Sheet, table, error)) {
@@ -454,10 +480,23 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
 {
     QStringList& rows = table.Rows;
     const QChar sep = table.Separator;
+    // The LINKCOLOR cell lists, one row per row, go with the rows: folded,
+    // sorted, shuffled, filtered and copied the same way.
+    std::array<QStringList, 4>& props = table.Properties;
+    const bool wanted = std::any_of(m_deck.LinkColors.begin(), m_deck.LinkColors.end(),
+                                    [](const QStringList& entries) { return !entries.isEmpty(); });
+    const bool hasProps = wanted && std::all_of(props.begin(), props.end(), [&rows](const QStringList& list) {
+        return !list.isEmpty() && list.size() == rows.size();
+    });
     if (m_deck.LinkFill && sep == u'\t') {
         TStringListD list(rows);
         ReflowTabRows(list, m_deck.LinkFillCount);
         rows = list.ToStringList();
+        for (size_t m = 0; hasProps && m < props.size(); ++m) {
+            TStringListD folded(props[m]);
+            ReflowTabRows(folded, m_deck.LinkFillCount);
+            props[m] = folded.ToStringList();
+        }
     }
     if (m_deck.LinkTrim) {
         while (!rows.isEmpty()) {
@@ -467,9 +506,13 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             rows.removeLast();
         }
     }
-    const int trimBound = int(rows.size());
+    QList<int> order; // the row of the cell lists for each row
+    if (hasProps)
+        for (int r = 0; r < rows.size(); ++r)
+            order.append(r);
+    QList<int>* moved = hasProps ? &order : nullptr;
     if (m_deck.LinkRandom)
-        ShuffleLinkRows(rows, m_deck.Random);
+        ShuffleLinkRows(rows, m_deck.Random, moved);
     if (rows.isEmpty())
         return 0;
 
@@ -527,7 +570,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             m_log.AddWithPrefix(QStringLiteral("LINKSORT field not found: ") + m_sortField,
                                 m_deck.GetSourceLineNumber(i));
         else
-            SortLinkRows(rows, sep, column, hasHeader, m_sortNumeric, m_sortDescending);
+            SortLinkRows(rows, sep, column, hasHeader, m_sortNumeric, m_sortDescending, moved);
     }
 
     // The LINKMULTI entries up to the first that names a field.
@@ -567,10 +610,18 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     for (const QString& name : names)
         mulDis.append(m_deck.LinkMulDis.contains(name, Qt::CaseInsensitive));
 
-    std::vector<QStringList> elements(size_t(names.size()));
+    // One text per field: its elements, each preceded by "|".
+    std::vector<QString> texts(size_t(names.size()));
+    // The cell lists of the cards, after the first row's.
+    std::array<QStringList, 4> cardProps;
+    if (hasProps)
+        for (size_t m = 0; m < 4; ++m)
+            cardProps[m].append(props[m].value(order.value(0)));
     int counter = 0;
     const bool cardRows = m_deck.LinkMultiCopy && !m_deck.SaveOrMergeFound;
-    const int lastRow = int(rows.size()) - 1;
+    const bool showNames = m_engine.LinkShowsNames();
+    const int lastRow = showNames || m_engine.LinkFirstRowOnly() ? qMin(firstData, int(rows.size()) - 1)
+                                                                 : int(rows.size()) - 1;
     for (int r = firstData; r <= lastRow; ++r) {
         const QString& row = rows[r];
         const QString lead = row.startsWith(u'"') ? row.mid(1) : row;
@@ -641,26 +692,27 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
         QStringList cellTexts(names.size());
         for (int f = 0; f < names.size(); ++f) {
             const QString cell = columns[f] >= 0 && columns[f] < cells.size() ? cells[columns[f]] : QString();
-            cellTexts[f] = cell.toUpper().contains(QLatin1String("{\\RTF1")) ? cell
-                                                                          : EscapeCodes(cell, QString(), true, false);
+            cellTexts[f] = IsRtfCell(cell) ? cell : CellWithCodes(cell);
         }
+        // Each copy shows its own segment of the field cut into segments.
+        const QStringList segments = segmented >= 0 ? cellTexts[segmented].split(u'|') : QStringList();
         const int firstCopy = firstCard + counter;
         for (int c = 0; c < copies; ++c) {
             for (int f = 0; f < names.size(); ++f) {
+                QString& text = texts[size_t(f)];
                 if (mulDis[f]) {
                     if (c == 0)
-                        elements[size_t(f)].append(ExpandCopyMarks(cellTexts[f], copies).split(u'|'));
+                        text += QLatin1Char('|') + ExpandCopyMarks(cellTexts[f], copies);
                     continue;
                 }
-                if (f == segmented) {
-                    // Each copy shows its own segment.
-                    elements[size_t(f)].append(Cyclic(cellTexts[f].split(u'|'), c));
-                    continue;
-                }
-                elements[size_t(f)].append(cellTexts[f]);
+                text += QLatin1Char('|');
+                text += f == segmented ? Cyclic(segments, c) : cellTexts[f];
             }
             if (cardRows)
                 m_deck.CardRows.append(c == 0 ? QStringLiteral("-1") : QString::number(firstCopy));
+            if (hasProps)
+                for (size_t m = 0; m < 4; ++m)
+                    cardProps[m].append(props[m].value(order.value(r)));
             ++counter;
         }
     }
@@ -673,11 +725,11 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
                     list = l;
             if (list < 0)
                 continue;
-            QStringList doubled;
-            for (const QString& e : elements[size_t(f)]) {
-                doubled << (list == 2 ? QString() : e) << (list == 0 ? e : (list == 1 ? QString() : e));
-            }
-            elements[size_t(f)] = doubled;
+            QString doubled;
+            for (const QString& e : FieldElements(texts[size_t(f)]))
+                doubled += QLatin1Char('|') + (list == 2 ? QString() : e) + QLatin1Char('|') +
+                           (list == 0 ? e : (list == 1 ? QString() : e));
+            texts[size_t(f)] = doubled;
         }
         counter *= 2;
     }
@@ -695,7 +747,13 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     if (counter == 0)
         return 0;
     for (int f = 0; f < names.size(); ++f) {
-        const QString joined = TrailingBlanksToCodes(elements[size_t(f)].join(u'|'));
+        const QString joined = TrailingBlanksToCodes(texts[size_t(f)].mid(1));
+        if (names[f].contains(QLatin1String("&#")))
+            m_engine.ShowHint(16);
+        if (showNames) {
+            labelLines.append(QLatin1Char('[') + labelNames[f] + QStringLiteral("]=") + QuoteLinkValue(labelNames[f]));
+            continue;
+        }
         labelLines.append(QLatin1Char('[') + labelNames[f] + QStringLiteral("]=") + QuoteLinkValue(joined));
         for (int mode = 0; mode < 4; ++mode) {
             const QStringList& entries = m_deck.LinkColors[size_t(mode)];
@@ -703,13 +761,14 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             for (int e = 0; e < entries.size(); ++e)
                 if (entries[e].section(u',', 1).compare(names[f].toUpper()) == 0)
                     found = e;
-            if (found < 0 || columns[f] < 0 || table.Properties[size_t(mode)].isEmpty())
+            if (found < 0 || columns[f] < 0 || !hasProps)
                 continue;
-            const TStringListD props(table.Properties[size_t(mode)]);
             labelLines.append(QLatin1Char('[') + entries[found].section(u',', 0, 0) + QStringLiteral("]=") +
-                              ColumnValues(props, columns[f], trimBound, QLatin1Char('\t')));
+                              ColumnValues(TStringListD(cardProps[size_t(mode)]), columns[f], -1, QLatin1Char('\t')));
         }
     }
+    if (showNames)
+        return counter;
     // LINKEXEC: lines per card after the label lines.
     for (const QString& entry : m_deck.LinkExec) {
         int field = -1;
@@ -717,7 +776,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             if (names[f].compare(entry.trimmed(), Qt::CaseInsensitive) == 0)
                 field = f;
         if (field >= 0) {
-            const QStringList& values = elements[size_t(field)];
+            const QStringList values = FieldElements(texts[size_t(field)]);
             for (int k = 0; k < values.size(); ++k) {
                 if (values[k].isEmpty())
                     continue;
@@ -736,20 +795,23 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             continue;
         int most = 0;
         QList<int> fieldOf;
+        std::vector<QStringList> fieldElements(size_t(templ.size()));
         for (int p = 1; p < templ.size(); ++p) {
             int fi = -1;
             for (int f = 0; f < names.size(); ++f)
                 if (names[f].compare(templ[p], Qt::CaseInsensitive) == 0)
                     fi = f;
             fieldOf.append(fi);
-            if (fi >= 0)
-                most = qMax(most, int(elements[size_t(fi)].size()));
+            if (fi >= 0) {
+                fieldElements[size_t(p)] = FieldElements(texts[size_t(fi)]);
+                most = qMax(most, int(fieldElements[size_t(p)].size()));
+            }
         }
         for (int card = 1; card <= most; ++card) {
             QStringList out;
             for (int p = 1; p < templ.size(); ++p) {
                 const int fi = fieldOf[p - 1];
-                out << (fi >= 0 ? Cyclic(elements[size_t(fi)], card - 1)
+                out << (fi >= 0 ? Cyclic(fieldElements[size_t(p)], card - 1)
                                 : QString(templ[p]).replace(m_deck.SpecialCardNumber, QString::number(firstCard + card)));
             }
             labelLines.append(templ[0] + QLatin1Char('=') + out.join(u','));

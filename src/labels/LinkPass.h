@@ -33,6 +33,16 @@ public:
     virtual bool SingleCardBuild() const = 0;
     // The main window's LINKAUTO timer.
     virtual void SetLinkTimer(bool on) = 0;
+    // The run's identifier (/ID=), only letters, digits, "_" and "-".
+    virtual QString RunIdentifier() const { return {}; }
+    // A kept download the main window deletes when the program ends.
+    virtual void DeleteAtExit(const QString& /*file*/) {}
+    // The main window's hint n, when hints are wanted.
+    virtual void ShowHint(int /*n*/) {}
+    // The main window's "Link first" box: only the first data row is read;
+    // its "Link dis." box: the same, and each field's label shows its name.
+    virtual bool LinkFirstRowOnly() const { return false; }
+    virtual bool LinkShowsNames() const { return false; }
 };
 
 // Most copies one linked row may make, and most cards one LINK may make.

@@ -61,6 +61,11 @@ public:
 // .xls binary workbooks, .conn database links, anything else text.
 std::unique_ptr<TLinkReader> LinkReaderFor(const QString& file, const TLinkReadOptions& options);
 
+// The column names of a linked source, read as the LINK pass would read it
+// with the deck's link settings, added to names unless there already (any
+// case). Nothing for a missing or unreadable file.
+void ReadLinkFieldNames(const TDeck& deck, const QString& file, const QString& sheet, QStringList& names);
+
 // Readers, for the factory and the tests.
 std::unique_ptr<TLinkReader> MakeTextLinkReader(const TLinkReadOptions& options);
 std::unique_ptr<TLinkReader> MakeWorkbookLinkReader(const TLinkReadOptions& options);

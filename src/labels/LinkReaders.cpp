@@ -3,6 +3,7 @@
 #include "labels/LinkReader.h"
 
 #include "deck/TDeck.h"
+#include "labels/LinkRows.h"
 #include "platform/FileHelpers.h"
 #include "platform/PictureFiles.h"
 #include "toolkit/EscapeCodes.h"
@@ -10,6 +11,7 @@
 #include "toolkit/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 TLinkReadOptions TLinkReadOptions::FromDeck(const TDeck& deck)
@@ -205,4 +207,18 @@ std::unique_ptr<TLinkReader> LinkReaderFor(const QString& file, const TLinkReadO
     if (IsExcelFile(file))
         return MakeXlsLinkReader(options);
     return MakeTextLinkReader(options);
+}
+
+void ReadLinkFieldNames(const TDeck& deck, const QString& file, const QString& sheet, QStringList& names)
+{
+    if (!QFileInfo(file).isFile())
+        return;
+    const TLinkReadOptions options = TLinkReadOptions::FromDeck(deck);
+    TLinkTable table;
+    QString error;
+    if (!LinkReaderFor(file, options)->Read(file, sheet, table, error) || table.Rows.isEmpty())
+        return;
+    for (const QString& cell : SplitLinkRow(table.Rows[0], table.Separator))
+        if (!names.contains(cell.trimmed(), Qt::CaseInsensitive))
+            names.append(cell.trimmed());
 }

@@ -14,38 +14,35 @@
 QStringList SplitLinkRow(const QString& row, QChar separator)
 {
     QStringList cells;
-    QString cell;
-    bool quoted = false;
-    bool startOfCell = true;
-    for (qsizetype i = 0; i < row.size(); ++i) {
-        const QChar c = row[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < row.size() && row[i + 1] == u'"') {
-                cell += c;
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                cell += c;
+    cells.reserve(row.count(separator) + 1);
+    const qsizetype size = row.size();
+    qsizetype i = 0;
+    for (;;) {
+        QString cell;
+        if (separator != u'"' && i < size && row[i] == u'"') {
+            // Quoted: the separator belongs to the cell, "" is one quote.
+            for (++i; i < size; ++i) {
+                if (row[i] != u'"') {
+                    cell += row[i];
+                } else if (i + 1 < size && row[i + 1] == u'"') {
+                    cell += u'"';
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
             }
-            continue;
         }
-        if (c == separator) {
-            cells.append(cell);
-            cell.clear();
-            startOfCell = true;
-            continue;
-        }
-        if (c == u'"' && startOfCell) {
-            quoted = true;
-            startOfCell = false;
-            continue;
-        }
-        startOfCell = false;
-        cell += c;
+        // The rest of the cell, quotes included, up to the separator.
+        qsizetype end = row.indexOf(separator, i);
+        if (end < 0)
+            end = size;
+        cell += QStringView(row).mid(i, end - i);
+        cells.append(cell);
+        if (end >= size)
+            return cells;
+        i = end + 1;
     }
-    cells.append(cell);
-    return cells;
 }
 
 namespace {
@@ -119,7 +116,8 @@ bool LinkFilterMatches(const QString& condition, const QStringList& header, cons
     return false;
 }
 
-void SortLinkRows(QStringList& rows, QChar separator, int column, bool hasHeader, bool numeric, bool descending)
+void SortLinkRows(QStringList& rows, QChar separator, int column, bool hasHeader, bool numeric, bool descending,
+                  QList<int>* order)
 {
     const qsizetype first = hasHeader ? 1 : 0;
     if (rows.size() - first < 2)
@@ -127,12 +125,13 @@ void SortLinkRows(QStringList& rows, QChar separator, int column, bool hasHeader
     struct TKeyed {
         QString Key;
         QString Row;
+        int Index;
     };
     std::vector<TKeyed> keyed;
     keyed.reserve(size_t(rows.size() - first));
     for (qsizetype i = first; i < rows.size(); ++i) {
         const QStringList cells = SplitLinkRow(rows[i], separator);
-        keyed.push_back({column < cells.size() ? cells[column] : cells.value(0), rows[i]});
+        keyed.push_back({column < cells.size() ? cells[column] : cells.value(0), rows[i], int(i)});
     }
     if (numeric) {
         // Numbers become their distance from the smallest, in thousandths,
@@ -157,14 +156,20 @@ void SortLinkRows(QStringList& rows, QChar separator, int column, bool hasHeader
     });
     if (descending)
         std::reverse(keyed.begin(), keyed.end());
-    for (size_t i = 0; i < keyed.size(); ++i)
+    const QList<int> before = order ? *order : QList<int>();
+    for (size_t i = 0; i < keyed.size(); ++i) {
         rows[first + qsizetype(i)] = keyed[i].Row;
+        if (order)
+            (*order)[first + qsizetype(i)] = before[keyed[i].Index];
+    }
 }
 
-void ShuffleLinkRows(QStringList& rows, TRandom& random)
+void ShuffleLinkRows(QStringList& rows, TRandom& random, QList<int>* order)
 {
     for (qsizetype i = rows.size() - 1; i > 1; --i) {
         const qsizetype j = 1 + random.Below(int(i));
         rows.swapItemsAt(i, j);
+        if (order)
+            order->swapItemsAt(i, j);
     }
 }

@@ -19,9 +19,10 @@ bool LinkFilterMatches(const QString& condition, const QStringList& header, cons
 
 // The data rows (all rows after the first when hasHeader, else all) sorted
 // by the cell at column: numerically with numeric, in reverse with
-// descending; text keys compare ignoring case.
+// descending; text keys compare ignoring case. order, as long as rows, is
+// moved the same way.
 void SortLinkRows(QStringList& rows, QChar separator, int column, bool hasHeader, bool numeric,
-                  bool descending);
+                  bool descending, QList<int>* order = nullptr);
 
-// The rows after the first put in random order.
-void ShuffleLinkRows(QStringList& rows, TRandom& random);
+// The rows after the first put in random order; order moved the same way.
+void ShuffleLinkRows(QStringList& rows, TRandom& random, QList<int>* order = nullptr);

@@ -123,6 +123,7 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
         } else {
             m_deck.AddLinkMultiColumn(Unquote(value.trimmed()));
             m_deck.LinkMultiUsed = false;
+            m_engine.ShowHint(11);
         }
     } else if (name == QLatin1String("LINKMULDIS")) {
         if (count == 0)

@@ -3,6 +3,8 @@
 // parameters; with LINKUNI text cells from the second row on carry their
 // styles as tags and characters from 128 up as "&#x..;" codes.
 #include "labels/LinkReader.h"
+#include "labels/WorkbookFiles.h"
+#include "labels/XlsxWriter.h"
 
 #include "platform/PictureFiles.h"
 #include "toolkit/LabelLists.h"
@@ -112,7 +114,6 @@ public:
         return names;
     }
 
-private:
     static bool Load(const QString& file, ss::document& doc, QString& error)
     {
         try {
@@ -133,6 +134,7 @@ private:
         }
     }
 
+private:
     QString CellText(const ss::document& doc, const ss::sheet& sheet, const ixion::model_context& cxt,
                      const ixion::abs_address_t& address, const ss::font_t* font, bool styled) const
     {
@@ -317,4 +319,50 @@ std::unique_ptr<TLinkReader> MakeWorkbookLinkReader(const TLinkReadOptions& opti
 std::unique_ptr<TLinkReader> MakeXlsLinkReader(const TLinkReadOptions& options)
 {
     return std::make_unique<TXlsLinkReader>(options);
+}
+
+bool ReadWorkbookSheets(const QString& fileName, QList<TXlsxSheet>& sheets, QString& error)
+{
+    sheets.clear();
+    ss::document doc{ss::range_size_t{1048576, 16384}};
+    if (!TWorkbookLinkReader::Load(fileName, doc, error))
+        return false;
+    const ixion::model_context& cxt = doc.get_model_context();
+    for (size_t i = 0; i < doc.get_sheet_count(); ++i) {
+        TXlsxSheet out{FromUtf8(doc.get_sheet_name(ss::sheet_t(i))), {}};
+        const ixion::abs_range_t range = doc.get_sheet(ss::sheet_t(i))->get_data_range();
+        for (ss::row_t row = 0; range.valid() && row <= range.last.row; ++row) {
+            QList<TXlsxCell> cells;
+            for (ss::col_t col = 0; col <= range.last.column; ++col) {
+                const ixion::abs_address_t address(ss::sheet_t(i), row, col);
+                TXlsxCell cell;
+                switch (cxt.get_celltype(address)) {
+                case ixion::celltype_t::numeric:
+                    cell = {NumberCellText(cxt.get_numeric_value(address)), true, false};
+                    break;
+                case ixion::celltype_t::boolean:
+                    cell.Text = cxt.get_boolean_value(address) ? QStringLiteral("1") : QStringLiteral("0");
+                    cell.Boolean = true;
+                    break;
+                case ixion::celltype_t::string:
+                    cell.Text = FromUtf8(cxt.get_string_value(address));
+                    break;
+                case ixion::celltype_t::formula: {
+                    const ixion::formula_result result = cxt.get_formula_result(address);
+                    if (result.get_type() == ixion::formula_result::result_type::value)
+                        cell = {NumberCellText(result.get_value()), true, false};
+                    else if (result.get_type() == ixion::formula_result::result_type::string)
+                        cell.Text = QString::fromStdString(result.get_string());
+                    break;
+                }
+                default:
+                    break;
+                }
+                cells.append(cell);
+            }
+            out.Rows.append(cells);
+        }
+        sheets.append(out);
+    }
+    return true;
 }

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QHash>
+#include <QLocale>
+#include <QPair>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <quazip/quazip.h>
@@ -19,9 +21,62 @@ QString ColumnName(int column)
     return name;
 }
 
+// The cell formats: 0 plain, 1 bold, then one per (bold, decimals) pair
+// that a number cell with decimals needs; their number formats are 164 +
+// decimals - 1 ("0.0", "0.00", ...).
+struct TCellFormats {
+    QList<QPair<bool, int>> Extra;
+
+    int IndexOf(const TXlsxCell& cell)
+    {
+        const int decimals = cell.Number ? qBound(0, cell.Decimals, 30) : 0;
+        if (decimals == 0)
+            return cell.Bold ? 1 : 0;
+        const QPair<bool, int> key{cell.Bold, decimals};
+        qsizetype at = Extra.indexOf(key);
+        if (at < 0) {
+            at = Extra.size();
+            Extra.append(key);
+        }
+        return 2 + int(at);
+    }
+
+    QByteArray StylesXml() const
+    {
+        QList<int> used;
+        for (const auto& extra : Extra)
+            if (!used.contains(extra.second))
+                used.append(extra.second);
+        QByteArray formats;
+        if (!used.isEmpty()) {
+            formats = "<numFmts count=\"" + QByteArray::number(used.size()) + "\">";
+            for (const int d : used)
+                formats += "<numFmt numFmtId=\"" + QByteArray::number(163 + d) + "\" formatCode=\"0." +
+                           QByteArray(d, '0') + "\"/>";
+            formats += "</numFmts>";
+        }
+        QByteArray xfs = "<cellXfs count=\"" + QByteArray::number(2 + Extra.size()) +
+                         "\"><xf fontId=\"0\"/><xf fontId=\"1\" applyFont=\"1\"/>";
+        for (const auto& extra : Extra)
+            xfs += "<xf numFmtId=\"" + QByteArray::number(163 + extra.second) + "\" fontId=\"" +
+                   QByteArray(extra.first ? "1" : "0") + "\" applyNumberFormat=\"1\"/>";
+        xfs += "</cellXfs>";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+               "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+               formats +
+               "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+               "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+               "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+               "<borders count=\"1\"><border/></borders>"
+               "<cellStyleXfs count=\"1\"><xf fontId=\"0\"/></cellStyleXfs>" +
+               xfs + "</styleSheet>";
+    }
+};
+
 // Text cells refer to the workbook's shared strings (readers handle them
-// everywhere; inline strings they do not all read).
-QByteArray SheetXml(const TXlsxSheet& sheet, QStringList& strings, QHash<QString, int>& index)
+// everywhere; inline strings they do not all read). Empty text cells are
+// left out.
+QByteArray SheetXml(const TXlsxSheet& sheet, QStringList& strings, QHash<QString, int>& index, TCellFormats& formats)
 {
     QByteArray xml;
     QXmlStreamWriter w(&xml);
@@ -34,11 +89,16 @@ QByteArray SheetXml(const TXlsxSheet& sheet, QStringList& strings, QHash<QString
         w.writeAttribute(QStringLiteral("r"), QString::number(r + 1));
         for (int c = 0; c < sheet.Rows[r].size(); ++c) {
             const TXlsxCell& cell = sheet.Rows[r][c];
+            if (!cell.Number && !cell.Boolean && cell.Text.isEmpty())
+                continue;
             w.writeStartElement(QStringLiteral("c"));
             w.writeAttribute(QStringLiteral("r"), ColumnName(c) + QString::number(r + 1));
-            if (cell.Bold)
-                w.writeAttribute(QStringLiteral("s"), QStringLiteral("1"));
-            if (cell.Number) {
+            if (const int format = formats.IndexOf(cell))
+                w.writeAttribute(QStringLiteral("s"), QString::number(format));
+            if (cell.Boolean) {
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+                w.writeTextElement(QStringLiteral("v"), cell.Text);
+            } else if (cell.Number) {
                 w.writeTextElement(QStringLiteral("v"), cell.Text);
             } else {
                 auto found = index.constFind(cell.Text);
@@ -99,9 +159,13 @@ TXlsxCell XlsxCellOf(const QString& text)
 {
     double value = 0;
     const QString t = text.trimmed();
-    if (!t.isEmpty() && ReadNumber(t, value))
-        return {t, true, false};
-    return {text, false, false};
+    if (t.isEmpty() || !ReadNumber(t, value))
+        return {text, false, false};
+    TXlsxCell cell{QString::number(value, 'g', QLocale::FloatingPointShortest), true, false};
+    const qsizetype point = t.indexOf(u'.');
+    if (point >= 0 && !t.contains(u'e', Qt::CaseInsensitive))
+        cell.Decimals = int(t.size() - point - 1);
+    return cell;
 }
 
 bool WriteXlsx(const QString& fileName, const QList<TXlsxSheet>& sheets)
@@ -130,6 +194,7 @@ bool WriteXlsx(const QString& fileName, const QList<TXlsxSheet>& sheets)
                           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
         QStringList strings;
         QHash<QString, int> index;
+        TCellFormats formats;
         for (int i = 0; i < sheets.size(); ++i) {
             const QByteArray n = QByteArray::number(i + 1);
             types += "<Override PartName=\"/xl/worksheets/sheet" + n +
@@ -138,7 +203,7 @@ bool WriteXlsx(const QString& fileName, const QList<TXlsxSheet>& sheets)
             rels += "<Relationship Id=\"rId" + n +
                     "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
                     "Target=\"worksheets/sheet" + n + ".xml\"/>";
-            ok = ok && AddPart(zip, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), SheetXml(sheets[i], strings, index));
+            ok = ok && AddPart(zip, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), SheetXml(sheets[i], strings, index, formats));
         }
         types += "</Types>";
         book += "</sheets></workbook>";
@@ -148,16 +213,7 @@ bool WriteXlsx(const QString& fileName, const QList<TXlsxSheet>& sheets)
                 "<Relationship Id=\"rIdT\" "
                 "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
                 "Target=\"sharedStrings.xml\"/></Relationships>";
-        const QByteArray styles =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-            "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-            "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
-            "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
-            "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
-            "<borders count=\"1\"><border/></borders>"
-            "<cellStyleXfs count=\"1\"><xf fontId=\"0\"/></cellStyleXfs>"
-            "<cellXfs count=\"2\"><xf fontId=\"0\"/><xf fontId=\"1\" applyFont=\"1\"/></cellXfs>"
-            "</styleSheet>";
+        const QByteArray styles = formats.StylesXml();
         const QByteArray rootRels =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"

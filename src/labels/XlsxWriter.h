@@ -12,6 +12,8 @@ struct TXlsxCell {
     QString Text;
     bool Number = false; // Text holds a number with "."
     bool Bold = false;
+    int Decimals = 0;    // of a number cell: shown with this many decimals
+    bool Boolean = false; // Text is "1" or "0"
 };
 
 struct TXlsxSheet {
@@ -23,5 +25,6 @@ struct TXlsxSheet {
 // once the new one is complete.
 bool WriteXlsx(const QString& fileName, const QList<TXlsxSheet>& sheets);
 
-// A cell that reads as a number (with ".") becomes a number cell.
+// A cell that reads as a number (with ".") becomes a number cell shown
+// with as many decimals as the text has; any other a text cell.
 TXlsxCell XlsxCellOf(const QString& text);

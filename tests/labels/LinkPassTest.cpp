@@ -1,7 +1,11 @@
 #include "labels/LabelTestSupport.h"
+#include "labels/LinkRows.h"
 
+#include "deck/THintView.h"
+#include "deck/TValidationView.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -232,6 +236,155 @@ TEST(LinkPass, DeclaredEncodingsReadLikeASpreadsheet)
         EXPECT_EQ(run.Label(QStringLiteral("[n]")), QStringLiteral("caf\u00e9\\44\\ x"))
             << QString::fromUtf16(c.encoding).toStdString() << run.Messages().toStdString();
     }
+}
+
+TEST(LinkPass, RowsSplitAtTheSeparatorOutsideQuotes)
+{
+    struct {
+        const char16_t* row;
+        QChar separator;
+        QStringList cells;
+    } cases[] = {
+        {u"a,b,c", u',', {"a", "b", "c"}},
+        {u"", u',', {""}},
+        {u"a,", u',', {"a", ""}},
+        {u",,", u',', {"", "", ""}},
+        {u" a , b ", u',', {" a ", " b "}},
+        {u"\"a,b\",c", u',', {"a,b", "c"}},
+        {u"\"say \"\"hi\"\"\",x", u',', {"say \"hi\"", "x"}},
+        // A quote inside a cell is text; after a quoted part the rest stays.
+        {u"a\"b,c", u',', {"a\"b", "c"}},
+        {u"\"a\"b,c", u',', {"ab", "c"}},
+        // An unclosed quote takes the rest of the row.
+        {u"\"a,b", u',', {"a,b"}},
+        {u"a\tb\t\"c\td\"", u'\t', {"a", "b", "c\td"}},
+        // With the quote as separator nothing is quoted.
+        {u"a\"b", u'"', {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        const QString row = QString::fromUtf16(c.row);
+        EXPECT_EQ(SplitLinkRow(row, c.separator), c.cells) << row.toStdString();
+    }
+}
+
+// The window side of a validation that records the link timer's state.
+class RecordingValidationView : public TValidationView {
+public:
+    void SetLinkTimer(bool on) override { Timer.append(on); }
+    bool LinkFirstRowOnly() const override { return First; }
+    bool LinkShowsNames() const override { return Names; }
+    QList<bool> Timer;
+    bool First = false;
+    bool Names = false;
+};
+
+TEST(LinkPass, LinkedFilesAreWatchedForChanges)
+{
+    LinkRun run;
+    run.File(QStringLiteral("a.csv"), "n\na\n");
+    run.File(QStringLiteral("b.csv"), "n\nb\n");
+    run.Run(QStringLiteral("LINK = a.csv|b.csv\nLINK\nm\nx\nENDLINK"));
+    ASSERT_TRUE(run.Deck.Validated) << run.Messages().toStdString();
+    // The two files are remembered, the lines below the LINK are not a file.
+    EXPECT_EQ(run.Deck.LinkFileDates.Count(), 2);
+    EXPECT_FALSE(run.Deck.LinkFilesChanged());
+
+    // A later date on either file is a change, until the next validation.
+    for (const char* name : {"a.csv", "b.csv"}) {
+        QFile file(run.Dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        file.close();
+        EXPECT_TRUE(run.Deck.LinkFilesChanged()) << name;
+        run.Run(QStringLiteral("LINK = a.csv|b.csv"));
+        EXPECT_FALSE(run.Deck.LinkFilesChanged()) << name;
+    }
+
+    // A script that links nothing any more watches nothing.
+    run.Run(QStringLiteral("CARDS = 1"));
+    EXPECT_EQ(run.Deck.LinkFileDates.Count(), 0);
+}
+
+TEST(LinkPass, LinkAutoSwitchesTheWindowsTimer)
+{
+    LinkRun run;
+    auto view = std::make_unique<RecordingValidationView>();
+    RecordingValidationView& timer = *view;
+    run.Host.InstallWindow<TValidationView>(std::move(view));
+    run.File(QStringLiteral("a.csv"), "n\na\n");
+
+    // Every validation switches it off first; LINKAUTO = ON on again.
+    run.Run(QStringLiteral("LINKAUTO = ON\nLINK = a.csv"));
+    EXPECT_EQ(timer.Timer, (QList<bool>{false, true}));
+    timer.Timer.clear();
+    run.Run(QStringLiteral("LINK = a.csv"));
+    EXPECT_EQ(timer.Timer, (QList<bool>{false}));
+    timer.Timer.clear();
+    run.Run(QStringLiteral("LINKAUTO = ON\nLINKAUTO = off\nLINK = a.csv"));
+    EXPECT_EQ(timer.Timer, (QList<bool>{false, true, false}));
+
+    // A deck outside the main window leaves the timer alone.
+    timer.Timer.clear();
+    run.Deck.SetGuiAttached(false);
+    run.Run(QStringLiteral("LINKAUTO = ON\nLINK = a.csv"));
+    EXPECT_TRUE(timer.Timer.isEmpty());
+}
+
+TEST(LinkPass, WindowBoxesReadTheFirstRowOrShowTheNames)
+{
+    struct {
+        bool first;
+        bool names;
+        bool attached;
+        const char16_t* name;  // [name]
+        const char16_t* count; // [count]
+        int cards;
+    } cases[] = {
+        {false, false, true, u"Alpha|Beta|Gamma", u"1|2|3", 3},
+        {true, false, true, u"Alpha", u"1", 1},
+        {false, true, true, u"name", u"count", 1},
+        {true, true, true, u"name", u"count", 1},
+        // A deck outside the main window ignores its boxes.
+        {true, true, false, u"Alpha|Beta|Gamma", u"1|2|3", 3},
+    };
+    for (const auto& c : cases) {
+        LinkRun run;
+        auto view = std::make_unique<RecordingValidationView>();
+        view->First = c.first;
+        view->Names = c.names;
+        run.Host.InstallWindow<TValidationView>(std::move(view));
+        run.Deck.SetGuiAttached(c.attached);
+        run.File(QStringLiteral("data.csv"), kData);
+        run.Run(QStringLiteral("LINK = data.csv"));
+        EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString::fromUtf16(c.name)) << c.first << c.names;
+        EXPECT_EQ(run.Label(QStringLiteral("[count]")), QString::fromUtf16(c.count)) << c.first << c.names;
+        EXPECT_EQ(run.Deck.LinkedRowCount, c.cards) << c.first << c.names;
+    }
+}
+
+TEST(LinkPass, HintsOfTheLinkPass)
+{
+    struct {
+        const char* data;
+        const char16_t* script;
+        int hint;
+    } cases[] = {
+        {"n\na\n", u"LINK = data.csv", 6},
+        {"n\na\n", u"LINKMULTI = 2\nLINK = data.csv", 11},
+        {"caf&#233;\na\n", u"LINK = data.csv", 16},
+    };
+    for (const auto& c : cases) {
+        LinkRun run;
+        run.Host.Window<THintView>().SetHintsEnabled(true);
+        run.File(QStringLiteral("data.csv"), c.data);
+        run.Run(QString::fromUtf16(c.script));
+        EXPECT_TRUE(run.Host.Window<THintView>().ShownHints().contains(c.hint))
+            << QString::fromUtf16(c.script).toStdString();
+    }
+    LinkRun quiet;
+    quiet.File(QStringLiteral("data.csv"), "n\na\n");
+    quiet.Run(QStringLiteral("LINK = data.csv"));
+    EXPECT_TRUE(quiet.Host.Window<THintView>().ShownHints().isEmpty());
 }
 
 } // namespace

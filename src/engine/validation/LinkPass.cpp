@@ -3,6 +3,7 @@
 // back through TLinkPassEngine.
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
+#include "deck/THintView.h"
 #include "deck/TValidationView.h"
 #include "engine/TEngine.h"
 #include "labels/LinkPass.h"
@@ -43,6 +44,35 @@ public:
     {
         if (m_state.Deck.GuiAttached)
             m_engine.Host().Window<TValidationView>().SetLinkTimer(on);
+    }
+
+    QString RunIdentifier() const override
+    {
+        QString id = m_engine.Settings().InstanceId;
+        id.removeIf([](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'-'; });
+        return id;
+    }
+    void DeleteAtExit(const QString& file) override
+    {
+        if (m_state.Deck.GuiAttached)
+            m_engine.Host().Window<TValidationView>().DeleteAtExit(file);
+    }
+
+    void ShowHint(int n) override
+    {
+        if (!m_state.Deck.GuiAttached)
+            return;
+        THintView& hints = m_engine.Host().Window<THintView>();
+        if (hints.HintWanted(n))
+            hints.ShowHintPanel(n);
+    }
+    bool LinkFirstRowOnly() const override
+    {
+        return m_state.Deck.GuiAttached && m_engine.Host().Window<TValidationView>().LinkFirstRowOnly();
+    }
+    bool LinkShowsNames() const override
+    {
+        return m_state.Deck.GuiAttached && m_engine.Host().Window<TValidationView>().LinkShowsNames();
     }
 
 private:
