@@ -2,6 +2,7 @@
 
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
+#include "platform/ParallelJobs.h"
 #include "platform/SystemHelpers.h"
 #include "run/ScriptSession.h"
 #include "shell/TDMBase.h"
@@ -10,12 +11,28 @@
 #include "toolkit/ColorTimeGeometry.h"
 
 #include <QElapsedTimer>
+#include <QThreadPool>
 
+#include <condition_variable>
 #include <memory>
-#include <thread>
+#include <mutex>
 #include <vector>
 
+#include <sched.h>
+
 namespace {
+
+// Lifts a processor-affinity restriction of the calling thread: the workers
+// are meant to spread over every processor of the machine.
+void UseAllProcessors()
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    const int processors = ProcessorCount();
+    for (int cpu = 0; cpu < processors && cpu < CPU_SETSIZE; ++cpu)
+        CPU_SET(cpu, &all);
+    sched_setaffinity(0, sizeof(all), &all);
+}
 
 // One worker: its own settings, silent host, disabled log, engine and deck
 // copy, all freed together.
@@ -32,14 +49,28 @@ public:
     TThreadEngine(const TThreadEngine&) = delete;
     TThreadEngine& operator=(const TThreadEngine&) = delete;
 
+    // The worker runs on a thread of Qt's shared pool, reserved for it: the
+    // picture scaling and conversions that Qt spreads over that pool then
+    // run on the worker's own thread instead of queueing behind the other
+    // workers' pieces. The hand-over goes through a std::mutex of our own.
     void Start()
     {
-        m_thread = std::thread([this] { Run(); });
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        pool.reserveThread();
+        pool.startOnReservedThread([this] {
+            Run();
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_done = true;
+            m_ended.notify_all();
+        });
+        m_started = true;
     }
     void Wait()
     {
-        if (m_thread.joinable())
-            m_thread.join();
+        if (!m_started)
+            return;
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_ended.wait(guard, [this] { return m_done; });
     }
     const TDeck& Deck() const { return *m_deck; }
     bool Completed() const { return m_completed; }
@@ -47,6 +78,9 @@ public:
 private:
     void Run()
     {
+        UseAllProcessors();
+        // Every processor already has a worker.
+        const TSerialParts serial;
         try {
             if (!m_engine.Validate(*m_deck, m_text))
                 return;
@@ -72,7 +106,10 @@ private:
     int m_first;
     int m_last;
     bool m_completed = false;
-    std::thread m_thread;
+    bool m_started = false;
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    bool m_done = false;
 };
 
 } // namespace
@@ -102,6 +139,7 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
                                                               slice.Last));
         }
         result.Workers = int(workers.size());
+        UseAllProcessors();
         for (auto& worker : workers)
             worker->Start();
         for (auto& worker : workers) {
