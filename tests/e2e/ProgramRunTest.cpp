@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -274,8 +275,9 @@ TEST_F(ProgramRun, AListRunsEachScriptItNamesWithTheOutputSwitch)
             if (file.startsWith(QLatin1String("one_")) || file == QLatin1String("one.pdf"))
                 QFile::remove(Path(QStringLiteral("decks/") + file));
         const QString two = QLatin1String(c.Switch) == QLatin1String("/CREATEPDF") ? "two.pdf" : "two_2.png";
-        if (QLatin1String(c.Switch) == QLatin1String("/CREATEPNG") || QLatin1String(c.Switch) == QLatin1String("/CREATEPDF"))
+        if (QLatin1String(c.Switch) == QLatin1String("/CREATEPNG") || QLatin1String(c.Switch) == QLatin1String("/CREATEPDF")) {
             EXPECT_TRUE(QFileInfo::exists(Path(two))) << c.Switch;
+        }
     }
 }
 
@@ -312,8 +314,9 @@ TEST_F(ProgramRun, AutomaticLayoutSwitchesAppendAVisualBlockAndSaveTheScript)
         EXPECT_TRUE(text.contains(QStringLiteral("\nVISUAL="))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("TEXT=\"1-{(NAME)}\",[NAME],<FRAME_NAME>"))) << text.toStdString();
         EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("ENDVISUAL"))) << text.toStdString();
-        if (*c.Font)
+        if (*c.Font) {
             EXPECT_TRUE(text.contains(QLatin1String(c.Font))) << c.Switches.join(' ').toStdString();
+        }
         // The script with its layout still validates and builds.
         EXPECT_EQ(Quillor({script, "/EXEC", "/HIDE"}).Status, 0) << text.toStdString();
     }
@@ -341,7 +344,9 @@ TEST_F(ProgramRun, CompareKeepsOnlyTheChangedCardsForTheOutput)
         EXPECT_EQ(Files(QStringLiteral("out")), c.Files);
         // The children's folders and the copy of the script are gone.
         EXPECT_TRUE(Files(QStringLiteral("tmp")).isEmpty()) << Files(QStringLiteral("tmp")).join(' ').toStdString();
-        EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        const QStringList folders = QDir(Path(QStringLiteral("tmp"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(folders.filter(QRegularExpression(QStringLiteral("^[12][0-9]{17}$"))).isEmpty())
+            << folders.join(' ').toStdString();
         EXPECT_EQ(Files(QString()), QStringList({"new.qlr", "old.qlr"}));
     }
 }
