@@ -85,27 +85,14 @@ struct TShared {
     }
 };
 
-thread_local int t_serialDepth = 0;
-
 } // namespace
-
-TSerialParts::TSerialParts()
-{
-    ++t_serialDepth;
-}
-
-TSerialParts::~TSerialParts()
-{
-    --t_serialDepth;
-}
 
 void RunParts(int count, const std::function<void(int part)>& part)
 {
     if (count <= 0)
         return;
-    if (count == 1 || t_serialDepth > 0) {
-        for (int i = 0; i < count; ++i)
-            part(i);
+    if (count == 1) {
+        part(0);
         return;
     }
     auto shared = std::make_shared<TShared>();

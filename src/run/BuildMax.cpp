@@ -2,7 +2,6 @@
 
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
-#include "platform/ParallelJobs.h"
 #include "platform/SystemHelpers.h"
 #include "run/ScriptSession.h"
 #include "shell/TDMBase.h"
@@ -11,25 +10,24 @@
 #include "toolkit/ColorTimeGeometry.h"
 
 #include <QElapsedTimer>
-#include <QThreadPool>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <sched.h>
+#include <unistd.h>
 
 namespace {
 
-// Lifts a processor-affinity restriction of the calling thread: the workers
-// are meant to spread over every processor of the machine.
+// Lifts a processor-affinity restriction of the calling thread; the worker
+// threads it starts inherit it.
 void UseAllProcessors()
 {
     cpu_set_t all;
     CPU_ZERO(&all);
-    const int processors = ProcessorCount();
-    for (int cpu = 0; cpu < processors && cpu < CPU_SETSIZE; ++cpu)
+    const long processors = sysconf(_SC_NPROCESSORS_CONF);
+    for (long cpu = 0; cpu < processors && cpu < CPU_SETSIZE; ++cpu)
         CPU_SET(cpu, &all);
     sched_setaffinity(0, sizeof(all), &all);
 }
@@ -49,28 +47,14 @@ public:
     TThreadEngine(const TThreadEngine&) = delete;
     TThreadEngine& operator=(const TThreadEngine&) = delete;
 
-    // The worker runs on a thread of Qt's shared pool, reserved for it: the
-    // picture scaling and conversions that Qt spreads over that pool then
-    // run on the worker's own thread instead of queueing behind the other
-    // workers' pieces. The hand-over goes through a std::mutex of our own.
     void Start()
     {
-        QThreadPool& pool = *QThreadPool::globalInstance();
-        pool.reserveThread();
-        pool.startOnReservedThread([this] {
-            Run();
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_done = true;
-            m_ended.notify_all();
-        });
-        m_started = true;
+        m_thread = std::thread([this] { Run(); });
     }
     void Wait()
     {
-        if (!m_started)
-            return;
-        std::unique_lock<std::mutex> guard(m_lock);
-        m_ended.wait(guard, [this] { return m_done; });
+        if (m_thread.joinable())
+            m_thread.join();
     }
     const TDeck& Deck() const { return *m_deck; }
     bool Completed() const { return m_completed; }
@@ -78,9 +62,6 @@ public:
 private:
     void Run()
     {
-        UseAllProcessors();
-        // Every processor already has a worker.
-        const TSerialParts serial;
         try {
             if (!m_engine.Validate(*m_deck, m_text))
                 return;
@@ -106,10 +87,7 @@ private:
     int m_first;
     int m_last;
     bool m_completed = false;
-    bool m_started = false;
-    std::mutex m_lock;
-    std::condition_variable m_ended;
-    bool m_done = false;
+    std::thread m_thread;
 };
 
 } // namespace
