@@ -15,11 +15,13 @@
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
 #include "platform/IniAccess.h"
+#include "store/StoreTiffPages.h"
 #include "run/BuildMax.h"
 #include "run/ImageProcesses.h"
 #include "run/ScriptSession.h"
 #include "shell/TLog.h"
 
+#include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QTimer>
 
 
@@ -393,5 +396,49 @@ void TfrmMain::actStoreLoadExecute()
     QString error;
     if (!file.isEmpty() && !m_session->Deck().LoadStore(file, &error))
         m_session->Log().Add(error.isEmpty() ? QStringLiteral("Unable to load <") + file + QLatin1Char('>') : error);
+    ShowCard(1);
+}
+
+void TfrmMain::actCreateTiffExecute()
+{
+    if (!StoreHasCards())
+        return;
+    TDeck& deck = m_session->Deck();
+    const QString rgb = QStringLiteral("TIFF RGB (*.tiff *.tif)");
+    const QString cmyk = QStringLiteral("TIFF CMYK (*.tiff *.tif)");
+    QString chosen = rgb;
+    SetBusy(true, false);
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("TIFF"),
+                                                      ProposedFile(deck.FileName, QStringLiteral(".tiff")),
+                                                      rgb + QStringLiteral(";;") + cmyk, &chosen);
+    if (!file.isEmpty()) {
+        QString error;
+        if (!SaveTiffPages(deck.CardStore, file, chosen != cmyk, deck.Dpi, 1, deck.CardCount, &error))
+            m_session->Log().Add(error);
+    }
+    SetBusy(false, false);
+}
+
+void TfrmMain::actPrintScriptExecute()
+{
+    QsciPrinter printer;
+    printer.setDocName(QFileInfo(m_session->Deck().FileName).fileName());
+    printer.setPageMargins(QMarginsF(25, 25, 15, 25), QPageLayout::Millimeter);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        printer.printRange(meEditBase);
+}
+
+void TfrmMain::SelectStorage(int slot)
+{
+    TDMData& store = m_session->Deck().CardStore;
+    const QString number = QString::number(slot);
+    if (store.StorageSlot() == slot) {
+        m_session->Log().Add(QStringLiteral("Storage n\u00B0 ") + number + QStringLiteral(" already selected."));
+        return;
+    }
+    store.SelectStorage(slot);
+    m_session->Log().Add(QStringLiteral("Selected storage n\u00B0 ") + number + QLatin1Char('.'));
+    QApplication::beep();
     ShowCard(1);
 }

@@ -295,8 +295,12 @@ void TfrmMain::CreateActions()
     AddAction(QStringLiteral("actConvertPDF"), QStringLiteral("CP"), K(), nullptr)
         ->setToolTip(QStringLiteral("Convert PDF to images"));
     AddAction(QStringLiteral("actCreateGIF"), QStringLiteral("GIFa"), K(), &TfrmMain::actCreateGifExecute);
-    AddAction(QStringLiteral("actCreateTIFF"), QStringLiteral("TIFF"), K(), nullptr);
-    AddAction(QStringLiteral("actPrintScript"), QStringLiteral("Print script"), K(), nullptr);
+    AddAction(QStringLiteral("actCreateTIFF"), QStringLiteral("TIFF"), K(), &TfrmMain::actCreateTiffExecute);
+    AddAction(QStringLiteral("actPrintScript"), QStringLiteral("Print script"), K(), &TfrmMain::actPrintScriptExecute);
+    AddAction(QStringLiteral("actSelectStorage1"), QStringLiteral("Select storage 1"), K(Qt::ALT | Qt::Key_1),
+              &TfrmMain::actSelectStorage1Execute);
+    AddAction(QStringLiteral("actSelectStorage2"), QStringLiteral("Select storage 2"), K(Qt::ALT | Qt::Key_2),
+              &TfrmMain::actSelectStorage2Execute);
     AddAction(QStringLiteral("actInsert"), QStringLiteral("Insert >"), K(), nullptr);
     AddAction(QStringLiteral("actLinks"), QStringLiteral("Linked data"), K(), nullptr);
     AddAction(QStringLiteral("actSearch"), QStringLiteral("Find"), K(), nullptr);

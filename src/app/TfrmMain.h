@@ -44,6 +44,9 @@ public:
     TDMBase& Settings() { return m_settings; }
     const TMainWindowSettings& WindowSettings() const { return m_window; }
     QAction* Action(const QString& name) const;
+    // The card store's slot 1 or 2 (Alt+1, Alt+2); the slot already
+    // selected is only reported.
+    void SelectStorage(int slot);
 
     // The deck's state in the window's actions.
     void UpdateDeckActions();
@@ -109,6 +112,10 @@ private:
     void actBatchPdfAsyncExecute();
     void actStoreSaveExecute();
     void actStoreLoadExecute();
+    void actCreateTiffExecute();
+    void actPrintScriptExecute();
+    void actSelectStorage1Execute() { SelectStorage(1); }
+    void actSelectStorage2Execute() { SelectStorage(2); }
     void CreateBatchFile(bool pdf, bool asynchronous);
     void timAutoBuildTimer();
     void timLinkAutoTimer();

@@ -3,6 +3,7 @@
 // build reads no window.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 struct TBuildRequest {
@@ -39,4 +40,6 @@ struct TBuildStats {
     int LinesDispatched = 0;  // lines handed to a handler
     int LinesWithoutHandler = 0; // directive lines whose id has no handler yet
     bool Completed = false;   // ran to its end (not cancelled)
+    // The canvas (card 0) as drawn, oversampled; null when it was not drawn.
+    QImage Canvas;
 };

@@ -225,6 +225,9 @@ private:
     void FinishBuild(TBuildRun& run);
     void CopyPass(TBuildRun& run);
     void WriteDeferredOutputs(TBuildRun& run);
+    // PRINT=COMPARE with a COMPARE script: only the changed cards stay in
+    // the store's filter.
+    void ApplyCompare(TDeck& deck);
     void WriteDisplaySheets(TBuildRun& run);
 
     void ResetForValidation(ValidationState& state);
@@ -247,4 +250,6 @@ private:
     bool m_ok = true;
     std::vector<quint32> m_dashArray;
     TBuildStats m_lastBuild;
+    // The script text the last validation read: COMPARE renders it.
+    QString m_validatedText;
 };

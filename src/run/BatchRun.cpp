@@ -9,10 +9,14 @@
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
 #include "platform/FileHelpers.h"
+#include "run/AutoLayout.h"
+#include "run/ScriptList.h"
 #include "run/ScriptSession.h"
+#include "platform/IniAccess.h"
 #include "shell/TDMBase.h"
 #include "shell/TLog.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace {
@@ -42,11 +46,7 @@ bool SaveImages(TImageType type, const TCommandLine& line, TScriptSession& sessi
     options.Target = options.OutputFolder;
     options.NameLabel = line.NameLabel;
     options.PngTransparency = line.PngTransparency;
-    const TCardImageResult result = SaveCardImageFiles(session.Deck(), session.Log(), options);
-    if (result.Failed.isEmpty())
-        return true;
-    error = QStringLiteral("Unable to create <") + result.Failed.first() + QLatin1Char('>');
-    return false;
+    return WriteCardImages(session, options, error);
 }
 
 bool SavePdf(bool pdfA, const TCommandLine& line, TScriptSession& session, QString& error)
@@ -57,16 +57,7 @@ bool SavePdf(bool pdfA, const TCommandLine& line, TScriptSession& session, QStri
         return false;
     }
     const QString name = line.OutputFileName.isEmpty() ? ScriptBase(line) : QFileInfo(line.OutputFileName).completeBaseName();
-    const QString file = line.OutputFolder + name + QStringLiteral(".pdf");
-    TPdfOptions options = MainWindowPdfOptions(session.Deck());
-    options.Title = ScriptBase(line);
-    options.PdfA = pdfA;
-    options.OpenAfter = false;
-    const TPageReport report(session.Deck());
-    if (ExportPdf(report, file, options))
-        return true;
-    error = QStringLiteral("Unable to create <") + file + QLatin1Char('>');
-    return false;
+    return WriteDeckPdf(session, line.OutputFolder + name + QStringLiteral(".pdf"), ScriptBase(line), pdfA, error);
 }
 
 bool SaveGifAnimation(const TCommandLine& line, TScriptSession& session, QString& error)
@@ -80,7 +71,98 @@ bool SaveGifAnimation(const TCommandLine& line, TScriptSession& session, QString
     return false;
 }
 
+// The canvas as SAVE writes card 0: beside the script, its name followed by
+// "_0.png".
+bool SaveCanvas(const TCommandLine& line, TScriptSession& session, QString& error)
+{
+    const QImage canvas = session.Engine().LastBuild().Canvas;
+    const QFileInfo script(line.ScriptFile);
+    const QString file = script.absolutePath() + QLatin1Char('/') + script.completeBaseName() + QStringLiteral("_0.png");
+    if (!canvas.isNull()) {
+        // SAVE logs its own failures; an older file left in place is no success.
+        const QDateTime before = QFileInfo(file).lastModified();
+        session.Engine().CmdSave(canvas, session.Deck(), QStringLiteral("0,") + file, 0, true, 0);
+        const QFileInfo written(file);
+        if (written.isFile() && (!before.isValid() || written.lastModified() != before))
+            return true;
+    }
+    error = QStringLiteral("Unable to create <") + file + QLatin1Char('>');
+    return false;
+}
+
+// /LIST: the script is a list of scripts, each written to the output of the
+// last output switch; the window closes after the list ran.
+TBatchOutcome RunScriptList(const TCommandLine& line, TScriptSession& session)
+{
+    // The numbering that the script list window keeps: 1 numbers the files
+    // by their position among the cards written.
+    const bool byCount = IniReadInt(QStringLiteral("main"), QStringLiteral("output_scriptcount"), 0) == 1;
+    const TScriptListRun run = RunListFile(line.ScriptFile, ListOutputOfCode(line.ListFormat), session, byCount);
+    if (run.Stopped)
+        return Failed(QStringLiteral("The build did not complete: ") + session.Deck().FileName, true);
+    if (!run.Failed.isEmpty())
+        return Failed(run.Failed.first(), true);
+    TBatchOutcome outcome;
+    outcome.Close = true;
+    return outcome;
+}
+
+// /AUTOMONO, /AUTOCOLOR, /AUTOINV (the first of them given, in that order):
+// the automatic layout appended to the script, which is validated again and
+// saved; the window closes.
+TBatchOutcome AppendAutoLayout(const TCommandLine& line, TScriptSession& session)
+{
+    TAutoLayoutOptions options;
+    options.Color = !line.AutoMono && line.AutoColor;
+    options.Inverted = !line.AutoMono && !line.AutoColor;
+    options.VisualOptions = TDMBase::VisualOptionsText();
+    // The layout is made of the labels the validation finds.
+    session.Validate();
+    QString text = session.ScriptText();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    text += BuildAutoLayout(session.Deck(), options).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    session.EditScript(text);
+    session.Validate();
+    if (!session.SaveScript())
+        return Failed(QStringLiteral("Unable to save <") + line.ScriptFile + QLatin1Char('>'), true);
+    TBatchOutcome outcome;
+    outcome.Close = true;
+    return outcome;
+}
+
 } // namespace
+
+bool WriteCardImages(TScriptSession& session, const TCardImageOptions& options, QString& error)
+{
+    const TCardImageResult result = SaveCardImageFiles(session.Deck(), session.Log(), options);
+    if (result.Failed.isEmpty())
+        return true;
+    error = QStringLiteral("Unable to create <") + result.Failed.first() + QLatin1Char('>');
+    return false;
+}
+
+bool WriteDeckPdf(TScriptSession& session, const QString& file, const QString& title, bool pdfA, QString& error)
+{
+    TPdfOptions options = MainWindowPdfOptions(session.Deck());
+    options.Title = title;
+    options.PdfA = pdfA;
+    options.OpenAfter = false;
+    const TPageReport report(session.Deck());
+    if (ExportPdf(report, file, options))
+        return true;
+    error = QStringLiteral("Unable to create <") + file + QLatin1Char('>');
+    return false;
+}
+
+bool PrintDeck(TScriptSession& session, QString& error)
+{
+    const TPageReport report(session.Deck());
+    if (PrintOnPrinter(report))
+        return true;
+    error = QStringLiteral("The deck was not printed");
+    return false;
+}
 
 bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSession& session, QString& error)
 {
@@ -88,13 +170,7 @@ bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSes
     case TCommandAction::None:
     case TCommandAction::Exec:
         return true;
-    case TCommandAction::Print: {
-        const TPageReport report(session.Deck());
-        if (PrintOnPrinter(report))
-            return true;
-        error = QStringLiteral("The deck was not printed");
-        return false;
-    }
+    case TCommandAction::Print: return PrintDeck(session, error);
     case TCommandAction::CreateBmp: return SaveImages(TImageType::Bmp, line, session, error);
     case TCommandAction::CreateJpg: return SaveImages(TImageType::Jpg, line, session, error);
     case TCommandAction::CreatePng: return SaveImages(TImageType::Png, line, session, error);
@@ -104,9 +180,7 @@ bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSes
     case TCommandAction::CreatePdf: return SavePdf(false, line, session, error);
     case TCommandAction::CreatePdfA: return SavePdf(true, line, session, error);
     case TCommandAction::CreateGifA: return SaveGifAnimation(line, session, error);
-    case TCommandAction::Canvas:
-        error = QStringLiteral("Saving the canvas is not available yet");
-        return false;
+    case TCommandAction::Canvas: return SaveCanvas(line, session, error);
     case TCommandAction::ExportTts:
         error = QStringLiteral("The Tabletop Simulator export is not available yet");
         return false;
@@ -127,12 +201,12 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
         line.OutputFolder = WithTrailingSlash(QFileInfo(line.ScriptFile).absolutePath());
 
     if (line.List)
-        return Failed(QStringLiteral("Script lists are not available yet"), true);
+        return RunScriptList(line, session);
     const TChildOrders orders = session.Settings().InstanceId.isEmpty() ? TChildOrders() : ChildOrders();
     if (!session.LoadScript(line.ScriptFile, orders.LinesFile))
         return Failed(QStringLiteral("I can't load the deck file <") + line.ScriptFile + QLatin1Char('>'), false);
     if (line.AutoMono || line.AutoColor || line.AutoInv)
-        return Failed(QStringLiteral("The automatic layout is not available yet"), true);
+        return AppendAutoLayout(line, session);
     if (!line.Batch)
         return {};
 

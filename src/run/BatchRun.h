@@ -7,6 +7,7 @@
 #include <QString>
 
 class TScriptSession;
+struct TCardImageOptions;
 
 struct TBatchOutcome {
     // The work of the command line is done: the main window closes (and a
@@ -27,3 +28,9 @@ TBatchOutcome RunCommandLine(const TCommandLine& line, TScriptSession& session);
 // One queued action on the built deck of the session; false, with the
 // reason in error, when its output could not be written.
 bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSession& session, QString& error);
+
+// The outputs that batch mode and script lists share; false, with the
+// reason in error, when nothing could be written.
+bool WriteCardImages(TScriptSession& session, const TCardImageOptions& options, QString& error);
+bool WriteDeckPdf(TScriptSession& session, const QString& file, const QString& title, bool pdfA, QString& error);
+bool PrintDeck(TScriptSession& session, QString& error);

@@ -15,7 +15,22 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+#include <unistd.h>
+
 namespace {
+
+// Lifts a processor-affinity restriction of the calling thread; the worker
+// threads it starts inherit it.
+void UseAllProcessors()
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    const long processors = sysconf(_SC_NPROCESSORS_CONF);
+    for (long cpu = 0; cpu < processors && cpu < CPU_SETSIZE; ++cpu)
+        CPU_SET(cpu, &all);
+    sched_setaffinity(0, sizeof(all), &all);
+}
 
 // One worker: its own settings, silent host, disabled log, engine and deck
 // copy, all freed together.
@@ -102,6 +117,7 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
                                                               slice.Last));
         }
         result.Workers = int(workers.size());
+        UseAllProcessors();
         for (auto& worker : workers)
             worker->Start();
         for (auto& worker : workers) {

@@ -40,7 +40,7 @@ bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
 
 void TScriptSession::EditScript(const QString& text)
 {
-    m_text = text;
+    ShowScriptText(text);
     m_deck.SetModified(true);
 }
 

@@ -45,6 +45,10 @@ public:
     static bool UseTemp();
     static bool DpiLow();
     static int DefaultHtmlEngine();
+    // The visual editor's options as the VISUAL line carries them (section
+    // "form_vis"): the letters H V G P S X Y of the switches that are on,
+    // ", ", the horizontal and ", ", the vertical grid step.
+    static QString VisualOptionsText();
 
     // The directive id 1..192 of a name, 0 when it is none.
     int CommandId(const QString& name) const;

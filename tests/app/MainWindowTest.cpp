@@ -90,7 +90,10 @@ TEST_F(MainWindow, ActionsAndKeysOfTheWindow)
                  {"actBuildCard", "Build card", "Ctrl+B"}, {"actExit", "E&xit program", "Alt+X"},
                  {"actPrint", "&Print deck", "Alt+P"}, {"actSaveImg", "&Save images", "Alt+S"},
                  {"actCreatePDF", "PDF", "Alt+C"}, {"actBuildMax", "Build max", ""},
-                 {"actRangeAll", "&All deck", "Alt+A"}, {"actAutoBuild", "Auto build", "F5"}};
+                 {"actRangeAll", "&All deck", "Alt+A"}, {"actAutoBuild", "Auto build", "F5"},
+                 {"actCreateTIFF", "TIFF", ""}, {"actPrintScript", "Print script", ""},
+                 {"actSelectStorage1", "Select storage 1", "Alt+1"},
+                 {"actSelectStorage2", "Select storage 2", "Alt+2"}};
     for (const auto& c : cases) {
         QAction* action = window.Action(QLatin1String(c.Name));
         ASSERT_NE(action, nullptr) << c.Name;
@@ -144,6 +147,31 @@ TEST_F(MainWindow, TheLogFileIsWrittenAtExitWithTheInstanceId)
     }
     const QByteArray log = ReadTestFile(program.FilePath(QStringLiteral("7Quillor.log")));
     EXPECT_TRUE(log.contains("Deck built (")) << log.toStdString();
+}
+
+TEST_F(MainWindow, StorageSlotsKeepTheirOwnCards)
+{
+    TfrmMain window(true);
+    TScriptSession& session = window.Session();
+    const auto lastLine = [&] { return session.Log().History().value(session.Log().History().size() - 1); };
+    window.SetEditorText(QStringLiteral("CARDS=3\nCARDSIZE=2,3\nDPI=30\n"));
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    window.Action(QStringLiteral("actBuild"))->trigger();
+    ASSERT_EQ(session.Deck().CardStore.CardCount(), 3);
+
+    window.Action(QStringLiteral("actSelectStorage1"))->trigger();
+    EXPECT_EQ(lastLine(), QStringLiteral("Storage n\u00B0 1 already selected."));
+    window.Action(QStringLiteral("actSelectStorage2"))->trigger();
+    EXPECT_EQ(lastLine(), QStringLiteral("Selected storage n\u00B0 2."));
+    EXPECT_EQ(session.Deck().CardStore.StorageSlot(), 2);
+    // The second slot holds the cards of its own builds only.
+    window.SetEditorText(QStringLiteral("CARDS=1\nCARDSIZE=2,3\nDPI=30\n"));
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    window.Action(QStringLiteral("actBuild"))->trigger();
+    EXPECT_EQ(session.Deck().CardStore.CardCount(), 1);
+    window.Action(QStringLiteral("actSelectStorage1"))->trigger();
+    EXPECT_EQ(lastLine(), QStringLiteral("Selected storage n\u00B0 1."));
+    EXPECT_EQ(session.Deck().CardStore.CardCount(), 3);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -236,6 +237,118 @@ TEST_F(ProgramRun, ALogThatCannotBeWrittenEndsWithStatusOne)
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(run.Errors.contains(QStringLiteral("6: Unable to write the LOG file"))) << run.Errors.toStdString();
     EXPECT_TRUE(Files(QString()).filter(QStringLiteral(".png")).isEmpty());
+}
+
+TEST_F(ProgramRun, SaveCanvasWritesTheCanvasBesideTheScript)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const TRun run = Quillor({script, "/SAVECANVAS", "/HIDE"});
+    ASSERT_EQ(run.Status, 0) << run.Errors.toStdString();
+    const QImage canvas(Path(QStringLiteral("deck_0.png")));
+    EXPECT_FALSE(canvas.isNull());
+    // Only the canvas: no card files.
+    EXPECT_EQ(Files(QString()).filter(QStringLiteral(".png")), QStringList({"deck_0.png"}));
+}
+
+TEST_F(ProgramRun, AListRunsEachScriptItNamesWithTheOutputSwitch)
+{
+    QDir(folder.path()).mkpath(QStringLiteral("decks"));
+    Script(QStringLiteral("decks/one.qlr"), kDeck);
+    Script(QStringLiteral("two.qlr"), kDeck);
+    const QString list = Script(QStringLiteral("decks/list.txt"), "missing.qlr\none.qlr\n../two.qlr\n");
+    const struct {
+        const char* Switch;
+        QStringList InDecks;
+    } cases[] = {
+        {"/CREATEPNG", {"list.txt", "one.qlr", "one_1.png", "one_2.png", "one_3.png"}},
+        // One GIF a card, not an animated GIF.
+        {"/CREATEGIFA", {"list.txt", "one.qlr", "one_1.gif", "one_2.gif", "one_3.gif"}},
+        {"/CREATEPDF", {"list.txt", "one.pdf", "one.qlr"}},
+        {"/EXEC", {"list.txt", "one.qlr"}},
+    };
+    for (const auto& c : cases) {
+        const TRun run = Quillor({list, "/LIST", QLatin1String(c.Switch), "/HIDE"});
+        ASSERT_EQ(run.Status, 0) << c.Switch << ": " << run.Errors.toStdString();
+        EXPECT_TRUE(run.Errors.contains(QStringLiteral("List completed ("))) << run.Errors.toStdString();
+        EXPECT_EQ(Files(QStringLiteral("decks")), c.InDecks) << c.Switch;
+        for (const QString& file : Files(QStringLiteral("decks")))
+            if (file.startsWith(QLatin1String("one_")) || file == QLatin1String("one.pdf"))
+                QFile::remove(Path(QStringLiteral("decks/") + file));
+        const QString two = QLatin1String(c.Switch) == QLatin1String("/CREATEPDF") ? "two.pdf" : "two_2.png";
+        if (QLatin1String(c.Switch) == QLatin1String("/CREATEPNG") || QLatin1String(c.Switch) == QLatin1String("/CREATEPDF")) {
+            EXPECT_TRUE(QFileInfo::exists(Path(two))) << c.Switch;
+        }
+    }
+}
+
+TEST_F(ProgramRun, AListStopsAtAScriptThatDoesNotBuild)
+{
+    Script(QStringLiteral("bad.qlr"), "CARDS=2\nIF=1=1\n");
+    Script(QStringLiteral("late.qlr"), kDeck);
+    const QString list = Script(QStringLiteral("list.txt"), "bad.qlr\nlate.qlr\n");
+    const TRun run = Quillor({list, "/LIST", "/CREATEPNG", "/HIDE"});
+    EXPECT_EQ(run.Status, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("List completed ("))) << run.Errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("late_1.png"))));
+}
+
+TEST_F(ProgramRun, AutomaticLayoutSwitchesAppendAVisualBlockAndSaveTheScript)
+{
+    const QByteArray deck = "CARDS=2\nCARDSIZE=2,3\nDPI=20\n[NAME]=Anna|Bob\n[CITY]=Oslo|Rome\n";
+    const struct {
+        QStringList Switches;
+        const char* Font; // empty: any colours
+    } cases[] = {
+        {{"/AUTOMONO"}, "FONT=Arial,24,F,#000000,#FFFFFF"},
+        {{"/AUTOINV"}, "FONT=Arial,24,F,#FFFFFF,#000000"},
+        {{"/AUTOCOLOR"}, ""},
+        // Only the first of them counts, tested in the order MONO, COLOR, INV.
+        {{"/AUTOINV", "/AUTOMONOX"}, "FONT=Arial,24,F,#000000,#FFFFFF"},
+    };
+    for (const auto& c : cases) {
+        const QString script = Script(QStringLiteral("layout.qlr"), deck);
+        const TRun run = Quillor(QStringList{script} + c.Switches + QStringList{"/HIDE"});
+        ASSERT_EQ(run.Status, 0) << c.Switches.join(' ').toStdString() << ": " << run.Errors.toStdString();
+        const QString text = QString::fromUtf8(ReadTestFile(script));
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(deck))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\nVISUAL="))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("TEXT=\"1-{(NAME)}\",[NAME],<FRAME_NAME>"))) << text.toStdString();
+        EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("ENDVISUAL"))) << text.toStdString();
+        if (*c.Font) {
+            EXPECT_TRUE(text.contains(QLatin1String(c.Font))) << c.Switches.join(' ').toStdString();
+        }
+        // The script with its layout still validates and builds.
+        EXPECT_EQ(Quillor({script, "/EXEC", "/HIDE"}).Status, 0) << text.toStdString();
+    }
+}
+
+TEST_F(ProgramRun, CompareKeepsOnlyTheChangedCardsForTheOutput)
+{
+    Script(QStringLiteral("old.qlr"), kDeck);
+    const QByteArray changed = QByteArray(kDeck).replace("#00FF00", "#FFFF00");
+    const struct {
+        QByteArray Script;
+        QStringList Files;
+        const char* Log;
+    } cases[] = {
+        {changed + "COMPARE=old.qlr\nPRINT=COMPARE\n", {"new_2.png"}, "COMPARE: printing range 2"},
+        {QByteArray(kDeck) + "COMPARE=old.qlr\nPRINT=COMPARE\n", {"new_1.png", "new_2.png", "new_3.png"},
+         "COMPARE: no difference, printing full deck"},
+    };
+    for (const auto& c : cases) {
+        const QString script = Script(QStringLiteral("new.qlr"), c.Script);
+        QDir(Path(QStringLiteral("out"))).removeRecursively();
+        const TRun run = Quillor({script, "/CREATEPNG", "/OUTPUT=" + Path("out/"), "/HIDE"});
+        ASSERT_EQ(run.Status, 0) << run.Errors.toStdString();
+        EXPECT_TRUE(run.Errors.contains(QLatin1String(c.Log))) << run.Errors.toStdString();
+        EXPECT_EQ(Files(QStringLiteral("out")), c.Files);
+        // The children's folders and the copy of the script are gone.
+        EXPECT_TRUE(Files(QStringLiteral("tmp")).isEmpty()) << Files(QStringLiteral("tmp")).join(' ').toStdString();
+        const QStringList folders = QDir(Path(QStringLiteral("tmp"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(folders.filter(QRegularExpression(QStringLiteral("^[12][0-9]{17}$"))).isEmpty())
+            << folders.join(' ').toStdString();
+        EXPECT_EQ(Files(QString()), QStringList({"new.qlr", "old.qlr"}));
+    }
 }
 
 } // namespace

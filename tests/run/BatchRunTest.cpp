@@ -31,6 +31,8 @@ TEST_F(BatchRun, StatusAndMessageOfEachOutcome)
 {
     const QString valid = Script(QStringLiteral("deck.qlr"), kDeck);
     const QString invalid = Script(QStringLiteral("bad.qlr"), QStringLiteral("CARDS=3\nIF=1=1\n"));
+    const QString goodList = Script(QStringLiteral("good.txt"), QStringLiteral("deck.qlr\n"));
+    const QString badList = Script(QStringLiteral("bad.txt"), QStringLiteral("bad.qlr\ndeck.qlr\n"));
     const struct {
         QStringList Arguments;
         int Status;
@@ -42,8 +44,9 @@ TEST_F(BatchRun, StatusAndMessageOfEachOutcome)
         {{invalid, "/CREATEPNG"}, 1, false, "Deck not valid"},
         {{valid}, 0, false, ""},
         {{valid, "/EXEC"}, 0, true, ""},
-        {{valid, "/LIST"}, 1, true, "Script lists"},
-        {{valid, "/CREATEPNG", "/SAVECANVAS"}, 1, true, "canvas"},
+        {{goodList, "/LIST"}, 0, true, ""},
+        {{badList, "/LIST", "/CREATEPNG"}, 1, true, "The build did not complete"},
+        {{valid, "/CREATEPNG", "/SAVECANVAS"}, 0, true, ""},
     };
     for (const auto& c : cases) {
         const TBatchOutcome outcome = Run(c.Arguments);

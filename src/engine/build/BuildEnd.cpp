@@ -5,6 +5,7 @@
 #include "engine/TEngine.h"
 
 #include "deck/TDeck.h"
+#include "engine/ChangedCards.h"
 #include "engine/TBuildHooks.h"
 #include "engine/build/TBuildRun.h"
 #include "platform/FileHelpers.h"
@@ -123,6 +124,7 @@ void TEngine::FinishBuild(TBuildRun& run)
         deck.SetValidatedBuilt(true, true);
 
     if (deck.Building) {
+        ApplyCompare(deck);
         if (!m_settings->Main.LightBuild && !deck.CardStore.FilterRange().isEmpty()) {
             for (int card = 1; card <= deck.CardCount; ++card) {
                 if (deck.CardStore.HasCard(card) && !CardInRange(deck.CardStore.FilterRange(), card, deck.RangeLimit))
@@ -143,6 +145,7 @@ void TEngine::FinishBuild(TBuildRun& run)
         }
         deck.BuildComplete = true;
         run.Stats.Completed = true;
+        run.Stats.Canvas = run.CanvasSurface.Image();
         WriteDeferredOutputs(run);
     } else {
         m_log.Add(QStringLiteral("Deck interrupted (")
@@ -161,6 +164,20 @@ void TEngine::FinishBuild(TBuildRun& run)
     m_lastBuild = run.Stats;
     if (BuildHooks().BuildEnded)
         BuildHooks().BuildEnded(*this, deck);
+}
+
+void TEngine::ApplyCompare(TDeck& deck)
+{
+    // A child of the comparison (it has an /ID=) compares nothing, and a
+    // Build max worker's store is dropped anyway.
+    if (!m_settings->InstanceId.isEmpty() || !deck.PrintCompare || deck.CompareScript.isEmpty() || !m_interactive)
+        return;
+    const QString range = ChangedCards(deck.CompareScript, m_validatedText, deck.Folder, deck.FileName);
+    if (range.isEmpty())
+        m_log.Add(QStringLiteral("COMPARE: no difference, printing full deck"));
+    else
+        m_log.Add(QStringLiteral("COMPARE: printing range ") + range);
+    deck.CardStore.SetFilterRange(range);
 }
 
 void TEngine::WriteDeferredOutputs(TBuildRun& run)

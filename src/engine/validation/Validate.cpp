@@ -74,6 +74,7 @@ bool TEngine::Validate(TDeck& deck, const QString& scriptText)
     // resolved against Folder explicitly.
     const bool showCanvas = deck.ShowCanvas;
     deck.Lines.SetText(scriptText);
+    m_validatedText = scriptText;
     deck.SourceLineNumbers.Clear();
     m_log.Clear();
     state.ErrorLine = -1;

@@ -1,0 +1,218 @@
+#include "run/AutoLayout.h"
+
+#include "deck/TDeck.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TStringListD.h"
+#include "toolkit/TextFile.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Texts of 17 characters and more take a whole row, two rows high.
+constexpr int kLongText = 17;
+constexpr int kRowWidth = 3;
+
+struct TAutoData {
+    QString Name;
+    QString Frame;
+    QString InnerFrame;
+    QString CaptionFrame;
+    int Row = 1;
+    int Column = 0;
+    int RowWidth = 1;
+    bool Used = false;  // produces lines
+    bool Placed = false; // takes a slot (also REM_ labels)
+    bool Picture = false;
+    bool Wide = false;
+    bool Labelled = false;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+QString Percent(int value)
+{
+    return QString::number(value) + QLatin1Char('%');
+}
+
+QString FrameLine(const QString& frame, int x, int y, int width, int height)
+{
+    return frame + QLatin1Char('=') + Percent(x) + QLatin1Char(',') + Percent(y) + QLatin1Char(',') + Percent(width)
+        + QLatin1Char(',') + Percent(height);
+}
+
+// HSB brightness, 0 to 100: the largest of the three colours.
+int Brightness(const QString& color)
+{
+    const uint rgb = color.mid(1).toUInt(nullptr, 16);
+    const int top = std::max({int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF});
+    return top * 100 / 255;
+}
+
+QString RandomColor(const std::function<int(int)>& draw)
+{
+    static const QString digits = QStringLiteral("1234567890ABCDEF");
+    QString color = QStringLiteral("#");
+    for (int i = 0; i < 6; ++i)
+        color += digits[draw(int(digits.size()))];
+    return color;
+}
+
+bool ValueIsFile(const TDeck& deck, const QString& value)
+{
+    const QString plain = Unquote(value.trimmed());
+    return !plain.isEmpty() && QFileInfo(ResolveScriptPath(deck.Folder, plain)).isFile();
+}
+
+QString Bare(const QString& name)
+{
+    return name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')) ? name.mid(1, name.size() - 2) : name;
+}
+
+} // namespace
+
+QStringList BuildAutoLayout(const TDeck& deck, const TAutoLayoutOptions& options)
+{
+    const std::function<int(int)> draw = options.Draw ? options.Draw : [](int bound) {
+        return int(QRandomGenerator::global()->bounded(bound));
+    };
+    QString background = QStringLiteral("#FFFFFF");
+    QString text = QStringLiteral("#000000");
+    if (options.Color) {
+        do {
+            background = RandomColor(draw);
+            text = RandomColor(draw);
+        } while (std::abs(Brightness(background) - Brightness(text)) <= 50);
+    } else if (options.Inverted) {
+        std::swap(background, text);
+    }
+
+    const TLabelList& labels = deck.Labels;
+    std::vector<int> order(size_t(labels.Count()));
+    for (int i = 0; i < labels.Count(); ++i)
+        order[size_t(i)] = i;
+    if (options.Random) {
+        // Each place drawn from the labels not yet placed.
+        for (int i = 0; i < int(order.size()); ++i)
+            std::swap(order[size_t(i)], order[size_t(i + draw(int(order.size()) - i))]);
+    }
+
+    std::vector<TAutoData> records;
+    int row = 1;
+    int column = 0;
+    for (const int index : order) {
+        TAutoData data;
+        data.Name = Bare(labels.Name(index));
+        const QString upper = data.Name.toUpper();
+        // The copy-count column of LINKMULTI is no field of the card.
+        if (deck.IndexOfLinkMultiColumn(upper) >= 0 || deck.IndexOfLinkMultiColumn(labels.Name(index)) >= 0) {
+            records.push_back(data);
+            continue;
+        }
+        QString frameName = data.Name;
+        frameName.replace(QLatin1Char(' '), QLatin1Char('_'));
+        data.Frame = QStringLiteral("<FRAME_") + frameName + QLatin1Char('>');
+        data.InnerFrame = QStringLiteral("<FRAME_") + frameName + QStringLiteral("_2>");
+        data.CaptionFrame = QStringLiteral("<FRAME_") + frameName + QStringLiteral("_L>");
+        data.Labelled = upper.startsWith(QLatin1String("LAB_"));
+        data.Used = !upper.startsWith(QLatin1String("REM_"));
+        data.Placed = true;
+        int longest = 0;
+        const TStringListD values = SplitParams(labels.Value(index));
+        for (int v = 0; v < values.Count(); ++v) {
+            if (ValueIsFile(deck, values[v]))
+                data.Picture = true;
+            else
+                longest = std::max(longest, int(values[v].size()));
+        }
+        data.Wide = data.Picture || longest >= kLongText;
+        if (data.Wide) {
+            if (column != 0)
+                ++row;
+            data.Row = row;
+            data.Column = 0;
+            row += 2;
+            column = 0;
+        } else {
+            if (column >= kRowWidth) {
+                ++row;
+                column = 0;
+            }
+            data.Row = row;
+            data.Column = column++;
+        }
+        records.push_back(data);
+    }
+    // Everything fitted in the first row: one record a row instead.
+    if (row == 1) {
+        int next = 0;
+        for (TAutoData& data : records) {
+            if (!data.Used)
+                continue;
+            data.Row = ++next;
+            data.Column = 0;
+        }
+        row = std::max(next, 1);
+        column = 1;
+    }
+    const int rows = std::max(1, column == 0 ? row - 1 : row);
+    for (TAutoData& data : records) {
+        if (!data.Placed)
+            continue;
+        data.RowWidth = int(std::count_if(records.begin(), records.end(), [&](const TAutoData& other) {
+            return other.Placed && other.Row == data.Row;
+        }));
+        data.X = 100 / data.RowWidth * data.Column;
+        data.Y = 100 / rows * (data.Row - 1);
+        data.Width = 100 / data.RowWidth;
+        data.Height = data.Row == rows ? 100 - data.Y : (data.Wide ? 2 * (100 / rows) : 100 / rows);
+    }
+
+    QStringList lines{QStringLiteral("VISUAL=") + options.VisualOptions};
+    for (const TAutoData& data : records) {
+        if (!data.Used)
+            continue;
+        if (data.Labelled) {
+            const int top = data.Height * 2 / 3;
+            lines << FrameLine(data.Frame, data.X, data.Y, data.Width, top)
+                  << FrameLine(data.CaptionFrame, data.X, top + data.Y, data.Width, data.Height - top);
+        } else {
+            lines << FrameLine(data.Frame, data.X, data.Y, data.Width, data.Height);
+            if (data.Wide && !data.Picture)
+                lines << FrameLine(data.InnerFrame, data.X + 2, data.Y + 2, data.Width - 4, data.Height - 4);
+        }
+    }
+    const QString comment = deck.GetCommentPrefix();
+    for (const TAutoData& data : records) {
+        if (!data.Used)
+            continue;
+        const QString range = QStringLiteral("\"1-{(") + data.Name + QStringLiteral(")}\"");
+        const QString field = QLatin1Char('[') + data.Name + QLatin1Char(']');
+        const QString caption = comment + QStringLiteral("Field: ") + data.Name;
+        if (data.Picture) {
+            lines << QStringLiteral("RECTANGLE=") + range + QLatin1Char(',') + data.Frame + QLatin1Char(',') + background
+                  << caption
+                  << QStringLiteral("IMAGE=") + range + QLatin1Char(',') + field + QLatin1Char(',') + data.Frame
+                    + QStringLiteral(",0,P");
+        } else if (data.Labelled) {
+            lines << QStringLiteral("FONT=Arial,12,F,") + text + QLatin1Char(',') + background << caption
+                  << QStringLiteral("TEXT=") + range + QLatin1Char(',') + field + QLatin1Char(',') + data.Frame
+                  << QStringLiteral("FONT=Arial,12,F,") + background + QLatin1Char(',') + text
+                  << QStringLiteral("TEXT=,\"") + data.Name.mid(4) + QStringLiteral("\",") + data.CaptionFrame;
+        } else if (data.Wide) {
+            lines << QStringLiteral("RECTANGLE=") + range + QLatin1Char(',') + data.Frame + QLatin1Char(',') + background
+                  << QStringLiteral("FONT=Arial,12,F,") + text + QLatin1Char(',') + background << caption
+                  << QStringLiteral("TEXT=") + range + QLatin1Char(',') + field + QLatin1Char(',') + data.InnerFrame
+                    + QStringLiteral(",LEFT,WWTOP");
+        } else {
+            lines << QStringLiteral("FONT=Arial,24,F,") + text + QLatin1Char(',') + background << caption
+                  << QStringLiteral("TEXT=") + range + QLatin1Char(',') + field + QLatin1Char(',') + data.Frame;
+        }
+    }
+    lines << QStringLiteral("ENDVISUAL");
+    return lines;
+}
