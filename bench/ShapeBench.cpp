@@ -90,9 +90,12 @@ void DrawShapes(QImage& card)
         const QRectF box(Box(i).adjusted(0, 0, 1, 1));
         painter.setPen(QPen(Colour(s.Outline), 2));
         if (s.Kind == kLinear) {
+            // The engine's axis: half the width long, half the height for
+            // angles from 45 to 134 degrees, through the centre.
             const double a = s.Angle * M_PI / 180;
             const QPointF c = box.center();
-            const QPointF half(std::cos(a) * box.width() / 2, -std::sin(a) * box.height() / 2);
+            const double length = (s.Angle >= 45 && s.Angle < 135 ? box.height() : box.width()) / 2;
+            const QPointF half(std::cos(a) * length, -std::sin(a) * length);
             QLinearGradient gradient(c + half, c - half);
             gradient.setColorAt(0, Colour(s.Inside));
             gradient.setColorAt(1, Colour(s.EndColour));

@@ -3,35 +3,22 @@
 #include "images/ArgbPixels.h"
 #include "images/BitmapHelpers.h"
 #include "images/ImageGeometry.h"
+#include "shapes/GradientRows.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TRandom.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_set>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-quint32 OpaquePixel(TColor colour)
-{
-    return MakePixel(255, ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
-}
-
 TColor PixelColour(quint32 pixel)
 {
     return MakeColor(PixelRed(pixel), PixelGreen(pixel), PixelBlue(pixel));
-}
-
-// A channel value (well within +-2^51) rounded half to even, as RoundHalfEven
-// does, without a library call: adding and taking away 1.5 * 2^52 leaves
-// the nearest integer in the default rounding mode (the build keeps strict
-// floating point). Gradients round three channels per pixel.
-inline int RoundChannel(double x)
-{
-    constexpr double kShift = 6755399441055744.0;
-    return int((x + kShift) - kShift);
 }
 
 // Per channel round(a + (b - a) * fraction).
@@ -63,20 +50,23 @@ double PositiveMod(double x, double m)
 // ---- The target ----
 
 TFillTarget::TFillTarget(QImage& image, const TRect& area, TColor key, bool keyOnly)
-    : m_image(image), m_area(area), m_key(key), m_keyOnly(keyOnly)
+    : m_image(image), m_area(area), m_key(key), m_keyPixel(OpaquePixel(key)), m_keyOnly(keyOnly)
 {
     const bool usable = !image.isNull() && IsPixelFormat(image.format());
     m_clip = {std::max(area.Left, 0), std::max(area.Top, 0), usable ? std::min(area.Right, image.width()) : 0,
               usable ? std::min(area.Bottom, image.height()) : 0};
-    if (Empty() || !keyOnly)
+}
+
+void TFillTarget::KeepKeyMask()
+{
+    if (Empty() || !m_keyOnly)
         return;
-    const quint32 wanted = OpaquePixel(key);
     m_keyMask.resize(size_t(m_clip.Width()) * size_t(m_clip.Height()));
     size_t i = 0;
     for (int y = m_clip.Top; y < m_clip.Bottom; ++y) {
         const auto* row = reinterpret_cast<const quint32*>(std::as_const(m_image).constScanLine(y));
         for (int x = m_clip.Left; x < m_clip.Right; ++x)
-            m_keyMask[i++] = row[x] == wanted;
+            m_keyMask[i++] = row[x] == m_keyPixel;
     }
 }
 
@@ -84,11 +74,6 @@ TColor TFillTarget::Pixel(int x, int y) const
 {
     const TSurfaceFormat format(m_image.format());
     return PixelColour(format.Colour(reinterpret_cast<const quint32*>(std::as_const(m_image).constScanLine(y))[x]));
-}
-
-void TFillTarget::SetPixel(int x, int y, TColor colour)
-{
-    reinterpret_cast<quint32*>(m_image.scanLine(y))[x] = OpaquePixel(colour);
 }
 
 void TFillTarget::Smooth(int count)
@@ -103,41 +88,16 @@ void TFillTarget::Smooth(int count)
     }
     // The pixels that had the key colour, as the keyed smoothing reads them.
     QImage reference(m_image.size(), QImage::Format_RGB32);
-    reference.fill(OpaquePixel(m_key) ^ 0x00FFFFFFu);
+    reference.fill(m_keyPixel ^ 0x00FFFFFFu);
+    size_t i = 0;
     for (int y = m_clip.Top; y < m_clip.Bottom; ++y) {
-        for (int x = m_clip.Left; x < m_clip.Right; ++x) {
-            if (Wanted(x, y))
-                reference.setPixel(x, y, OpaquePixel(m_key));
+        for (int x = m_clip.Left; x < m_clip.Right; ++x, ++i) {
+            if (i < m_keyMask.size() && m_keyMask[i])
+                reference.setPixel(x, y, m_keyPixel);
         }
     }
     for (int i = 0; i < count; ++i)
         SmoothAreaKeyed(m_image, reference, m_clip.Left, m_clip.Top, m_clip.Right - 1, m_clip.Bottom - 1, m_key);
-}
-
-// ---- Gradient stops ----
-
-TColor TGradientStops::At(double v, TRandom& random) const
-{
-    if (Colours.empty())
-        return 0;
-    if (Colours.size() == 1)
-        return Colours.front();
-    const int n = int(Colours.size()) - 1;
-    const double scaled = std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 255.0) * n;
-    const int j = std::min(int(scaled / 256), n - 1);
-    const double r = scaled - 256.0 * j;
-    int level = -1;
-    if (!Map.isEmpty()) {
-        const QChar c = Map[j % Map.size()];
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            level = (c.unicode() - '0') * 10;
-        else if (c >= QLatin1Char('A') && c <= QLatin1Char('K'))
-            level = 100 + (c.unicode() - 'A') * 10;
-    }
-    if (level < 0)
-        return Between(Colours[size_t(j)], Colours[size_t(j + 1)], r / 256);
-    const double threshold = (random.Real() * level - level / 2.0) * 2.56 + 128;
-    return threshold > r ? Colours[size_t(j)] : Colours[size_t(j + 1)];
 }
 
 // ---- Random colours ----
@@ -165,14 +125,15 @@ void RandomColourFill(TFillTarget& target, const std::vector<TColor>& palette, i
         known.insert(made);
         return made;
     };
-    target.ForEach([&](int x, int y) {
+    target.KeepKeyMask();
+    target.Paint([&](int x, int y) {
         TColor colour = spread > 0 && pairs > 0 ? spreadColour() : palette[size_t(random.Below(int(palette.size())))];
         if (stripeLevel > 0 && x > 0 && random.Below(5 * stripeLevel) != 0) {
             const TColor left = target.Pixel(x - 1, y);
             if (!paletteOnly || known.count(left) > 0)
                 colour = left;
         }
-        target.SetPixel(x, y, colour);
+        return colour;
     });
     target.Smooth(smoothing);
 }
@@ -222,7 +183,8 @@ void NoiseFill(TFillTarget& target, const std::vector<TColor>& palette, double c
     const bool greys = palette.size() == 2
         && ((palette[0] == 0 && palette[1] == 0xFFFFFF) || (palette[0] == 0xFFFFFF && palette[1] == 0));
     const int n = int(palette.size()) - 1;
-    target.ForEach([&](int x, int y) {
+    target.KeepKeyMask();
+    target.Paint([&](int x, int y) {
         double v = 0;
         for (int i = 0; i < octaves; ++i)
             v += smooth(x - clip.Left, y - clip.Top, 1 << i) * weights[size_t(i)];
@@ -236,24 +198,41 @@ void NoiseFill(TFillTarget& target, const std::vector<TColor>& palette, double c
             const int j = std::min(int(scaled), n - 1);
             colour = Between(palette[size_t(j)], palette[size_t(j + 1)], scaled - j);
         }
-        target.SetPixel(x, y, colour);
+        return colour;
     });
     target.Smooth(smoothing);
 }
 
 // ---- Shaped gradients ----
 
+namespace {
+
+// Paints the stops' colour at value(x, y) into every wanted pixel.
+template <class Value>
+void PaintValues(TFillTarget& target, const TStopTable& stops, TRandom& random, Value value)
+{
+    target.Paint([&](int x, int y) {
+        const double v = value(x, y);
+        return stops.At(v, random);
+    });
+}
+
+} // namespace
+
 void SpecialGradientFill(TFillTarget& target, const TGradientStops& stops, const TShapedGradient& shape,
                          TRandom& random)
 {
     if (target.Empty() || stops.Colours.empty())
         return;
+    const TStopTable table(stops);
     const TRect& area = target.Area();
     const double width = area.Width();
     const double height = area.Height();
     const QPointF centre = shape.UseCentre ? shape.Centre
                                            : QPointF(area.Left + width / 2, area.Top + height / 2);
-    const double reach = std::hypot(centre.x() - area.Left, centre.y() - area.Top);
+    const double cx = centre.x();
+    const double cy = centre.y();
+    const double reach = std::hypot(cx - area.Left, cy - area.Top);
     const double e = 255 / (reach > 0 ? reach : 1) * shape.Compression;
     double bx = 1;
     double by = 1;
@@ -263,54 +242,77 @@ void SpecialGradientFill(TFillTarget& target, const TGradientStops& stops, const
         by = height > 0 ? width / height : 1;
     const int points = std::max(shape.Points, 1);
     const double sector = 360.0 / points;
-
-    target.ForEach([&](int x, int y) {
-        double dx = x - centre.x();
-        double dy = y - centre.y();
+    const bool scattered = shape.Scatter != 0;
+    // The pixel's angle: the rotation, scattered by a draw per pixel.
+    const auto angleAt = [&]() {
         double angle = shape.Rotation;
-        if (shape.Scatter != 0)
+        if (scattered)
             angle += random.Real() * 2 * shape.Scatter - shape.Scatter;
-        if (shape.Kind >= 1 && shape.Kind <= 3 && angle != 0) {
-            const QPointF turned = RotatePointF(QPointF(dx, dy), angle * kPi / 180);
-            dx = turned.x();
-            dy = turned.y();
+        return angle;
+    };
+
+    switch (shape.Kind) {
+    case 0:
+        if (!scattered && table.Smooth()) {
+            const TRadialValue radial{cx, cy, e};
+            if (!PaintRadialByDistance(target, table, radial))
+                PaintRowsOfValues(target, table, radial);
+            return;
         }
-        double v = 0;
-        switch (shape.Kind) {
-        case 0: v = std::sqrt(dx * dx + dy * dy) * e; break;
-        case 1: v = std::sqrt(dx * bx * dx * bx + dy * by * dy * by) * e; break;
-        case 2: v = std::max(std::abs(dx) * bx, std::abs(dy) * by) * e; break;
-        case 3: v = (std::abs(dx) * bx + std::abs(dy) * by) * e; break;
-        case 4: v = PositiveMod(Direction(dx, dy) + angle, 360) * 256 / 360; break;
-        default: {
+        PaintValues(target, table, random, [&](int x, int y) {
+            const double dx = x - cx;
+            const double dy = y - cy;
+            if (scattered)
+                angleAt();
+            return std::sqrt(dx * dx + dy * dy) * e;
+        });
+        return;
+    case 1:
+    case 2:
+    case 3: {
+        const int kind = shape.Kind;
+        PaintValues(target, table, random, [&](int x, int y) {
+            double dx = x - cx;
+            double dy = y - cy;
+            const double angle = angleAt();
+            if (angle != 0) {
+                const QPointF turned = RotatePointF(QPointF(dx, dy), angle * kPi / 180);
+                dx = turned.x();
+                dy = turned.y();
+            }
+            if (kind == 1)
+                return std::sqrt(dx * bx * dx * bx + dy * by * dy * by) * e;
+            if (kind == 2)
+                return std::max(std::abs(dx) * bx, std::abs(dy) * by) * e;
+            return (std::abs(dx) * bx + std::abs(dy) * by) * e;
+        });
+        return;
+    }
+    case 4:
+        PaintValues(target, table, random, [&](int x, int y) {
+            const double angle = angleAt();
+            return PositiveMod(Direction(x - cx, y - cy) + angle, 360) * 256 / 360;
+        });
+        return;
+    default:
+        PaintValues(target, table, random, [&](int x, int y) {
+            const double dx = x - cx;
+            const double dy = y - cy;
+            const double angle = angleAt();
             const double d = std::sqrt(dx * dx + dy * dy) * e;
             const double a = Direction(dx, dy) + angle + d * shape.Twist;
             const double m = PositiveMod(a, sector);
-            v = (std::abs(sector / 2 - m) * shape.Factor / (sector / 2) + 1) * d;
-            break;
-        }
-        }
-        target.SetPixel(x, y, stops.At(v, random));
-    });
+            return (std::abs(sector / 2 - m) * shape.Factor / (sector / 2) + 1) * d;
+        });
+        return;
+    }
 }
 
 // ---- Axis gradients ----
 
 namespace {
 
-// The value 0..255 of the pixel along the axis, by its projection.
-double AxisValue(const TGradientAxis& axis, double x, double y)
-{
-    const double ax = axis.To.x() - axis.From.x();
-    const double ay = axis.To.y() - axis.From.y();
-    const double length = ax * ax + ay * ay;
-    if (length == 0)
-        return 0;
-    const double t = ((x - axis.From.x()) * ax + (y - axis.From.y()) * ay) / length;
-    return std::clamp(t, 0.0, 1.0) * 255;
-}
-
-TColor Mean(const std::vector<TColor>& colours, const std::vector<double>& weights)
+TColor Mean(std::span<const TColor> colours, std::span<const double> weights)
 {
     double sum[3] = {0, 0, 0};
     double total = 0;
@@ -332,9 +334,19 @@ void AxisGradientFill(TFillTarget& target, const std::vector<TGradientAxis>& axe
 {
     if (target.Empty() || axes.empty())
         return;
+    std::vector<TAxisLine> lines;
+    std::vector<TStopTable> tables;
+    for (const TGradientAxis& axis : axes) {
+        lines.emplace_back(axis);
+        tables.emplace_back(axis.Stops);
+    }
     if (axes.size() == 1) {
-        const TGradientAxis& axis = axes.front();
-        target.ForEach([&](int x, int y) { target.SetPixel(x, y, axis.Stops.At(AxisValue(axis, x, y), random)); });
+        if (tables.front().Smooth()) {
+            if (!PaintAxisByProjection(target, tables.front(), lines.front()))
+                PaintRowsOfValues(target, tables.front(), lines.front());
+            return;
+        }
+        PaintValues(target, tables.front(), random, [&](int x, int y) { return lines.front().Value(x, y); });
         return;
     }
     // The axes by their direction from the common centre.
@@ -348,36 +360,34 @@ void AxisGradientFill(TFillTarget& target, const std::vector<TGradientAxis>& axe
     const QPointF centre = axes.front().From;
     std::vector<TColor> colours(axes.size());
     std::vector<double> weights(axes.size(), 1.0);
+    static constexpr double kEqual[2] = {1.0, 1.0};
 
-    target.ForEach([&](int x, int y) {
+    target.Paint([&](int x, int y) {
         for (size_t i = 0; i < axes.size(); ++i)
-            colours[i] = axes[i].Stops.At(AxisValue(axes[i], x, y), random);
-        TColor colour = 0;
+            colours[i] = tables[i].At(lines[i].Value(x, y), random);
         if (blend == kAxisAll || blend == kAxisWeighted) {
             if (blend == kAxisWeighted) {
                 for (size_t i = 0; i < axes.size(); ++i)
                     weights[i] = 1 / (1 + std::hypot(x - axes[i].Origin.x(), y - axes[i].Origin.y()));
             }
-            colour = Mean(colours, weights);
-        } else {
-            // The axes on either side of the pixel's direction.
-            const double direction = Direction(x - centre.x(), y - centre.y());
-            size_t after = 0;
-            while (after < order.size() && directions[order[after]] < direction)
-                ++after;
-            const size_t upper = order[after % order.size()];
-            const size_t lower = order[(after + order.size() - 1) % order.size()];
-            const double toLower = PositiveMod(direction - directions[lower], 360);
-            const double toUpper = PositiveMod(directions[upper] - direction, 360);
-            const size_t nearer = toLower <= toUpper ? lower : upper;
-            const size_t farther = nearer == lower ? upper : lower;
-            if (blend == kAxisNearer)
-                colour = colours[nearer];
-            else if (blend == kAxisFarther)
-                colour = colours[farther];
-            else
-                colour = Mean({colours[lower], colours[upper]}, {1.0, 1.0});
+            return Mean(colours, weights);
         }
-        target.SetPixel(x, y, colour);
+        // The axes on either side of the pixel's direction.
+        const double direction = Direction(x - centre.x(), y - centre.y());
+        size_t after = 0;
+        while (after < order.size() && directions[order[after]] < direction)
+            ++after;
+        const size_t upper = order[after % order.size()];
+        const size_t lower = order[(after + order.size() - 1) % order.size()];
+        const double toLower = PositiveMod(direction - directions[lower], 360);
+        const double toUpper = PositiveMod(directions[upper] - direction, 360);
+        const size_t nearer = toLower <= toUpper ? lower : upper;
+        const size_t farther = nearer == lower ? upper : lower;
+        if (blend == kAxisNearer)
+            return colours[nearer];
+        if (blend == kAxisFarther)
+            return colours[farther];
+        const TColor pair[2] = {colours[lower], colours[upper]};
+        return Mean(pair, kEqual);
     });
 }

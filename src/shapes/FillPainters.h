@@ -5,6 +5,7 @@
 // with keyOnly, every pixel without. Painted pixels are opaque.
 #pragma once
 
+#include "images/ArgbPixels.h"
 #include "toolkit/Color.h"
 #include "toolkit/TRect.h"
 
@@ -12,6 +13,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 class TRandom;
@@ -33,45 +35,75 @@ public:
     const TRect& Area() const { return m_area; }
     const TRect& Clip() const { return m_clip; }
     bool Empty() const { return m_clip.Right <= m_clip.Left || m_clip.Bottom <= m_clip.Top; }
-    // Whether the pixel (inside Clip) is repainted.
-    bool Wanted(int x, int y) const
-    {
-        return !m_keyOnly || m_keyMask[size_t(y - m_clip.Top) * size_t(m_clip.Width()) + size_t(x - m_clip.Left)];
-    }
     TColor Pixel(int x, int y) const;
-    void SetPixel(int x, int y, TColor colour);
-    // Every wanted pixel, row by row from the top left: paint(x, y).
-    template <class Paint>
-    void ForEach(Paint paint)
+    // Every wanted pixel, row by row from the top left, takes colour(x, y)
+    // (a TColor) before the next one is asked for. A pixel is wanted when it
+    // has the key colour up to its own turn: painting one pixel never
+    // changes whether another is wanted.
+    template <class Colour>
+    void Paint(Colour colour)
     {
         for (int y = m_clip.Top; y < m_clip.Bottom; ++y) {
+            auto* row = reinterpret_cast<quint32*>(m_image.scanLine(y));
             for (int x = m_clip.Left; x < m_clip.Right; ++x) {
-                if (Wanted(x, y))
-                    paint(x, y);
+                if (!m_keyOnly || row[x] == m_keyPixel)
+                    row[x] = OpaquePixel(colour(x, y));
             }
         }
     }
+    // The same for painters that draw no random numbers per pixel, a row at
+    // a time: fill(y, pixels) writes the opaque pixels of the clip's columns
+    // of row y, and the wanted ones are copied into the image.
+    template <class Fill>
+    void PaintRows(Fill fill)
+    {
+        std::vector<quint32> pixels(size_t(m_clip.Width()));
+        for (int y = m_clip.Top; y < m_clip.Bottom; ++y) {
+            fill(y, pixels.data());
+            quint32* row = reinterpret_cast<quint32*>(m_image.scanLine(y)) + m_clip.Left;
+            const quint32 key = m_keyPixel;
+            if (!m_keyOnly) {
+                std::copy(pixels.begin(), pixels.end(), row);
+                continue;
+            }
+            // Written every time, so that the loop runs several pixels at once.
+            for (size_t i = 0; i < pixels.size(); ++i)
+                row[i] = row[i] == key ? pixels[i] : row[i];
+        }
+    }
+    // Notes which pixels have the key colour now; a painter that smooths
+    // calls it before painting.
+    void KeepKeyMask();
     // Count passes of four-neighbour averaging over the area: every pixel
-    // with keyOnly only the pixels that had the key colour before painting.
+    // without keyOnly, with it only the pixels KeepKeyMask found in the key
+    // colour.
     void Smooth(int count);
+
+    static quint32 OpaquePixel(TColor colour)
+    {
+        return MakePixel(255, ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
+    }
 
 private:
     QImage& m_image;
     TRect m_area;
     TRect m_clip;
     TColor m_key;
+    quint32 m_keyPixel;
     bool m_keyOnly;
-    std::vector<bool> m_keyMask;
+    std::vector<quint8> m_keyMask; // by KeepKeyMask, row by row over the clip
 };
 
 // The colours of one gradient and how it passes from one to the next: the
 // map has a character per segment (cyclically): "0" to "9" and "A" to "K"
 // a noisy transition of 0 % to 200 %, any other character a smooth one.
+// The painters read the colour at a value v in 0..255 (clamped): segment j
+// of n covers 256 / n, its colours mixed by the place r in it (0..256):
+// smoothly per channel round(a + (b - a) * r / 256), noisily a or b as a
+// random threshold about 128 falls.
 struct TGradientStops {
     std::vector<TColor> Colours; // at least two
     QString Map;
-    // The colour at v in 0..255 (clamped), drawing from random for noisy segments.
-    TColor At(double v, TRandom& random) const;
 };
 
 // Each wanted pixel a colour of the palette at random; with spread a
