@@ -243,8 +243,9 @@ TEST_F(EncodedPicture, BadBlocksStopTheValidationNamingTheLineAndTheName)
         EXPECT_FALSE(Validate(kCard + c.Block + QStringLiteral("IMAGE=1,bad.png,0,0,0.2,0.2\n")))
             << c.Message.toStdString();
         EXPECT_TRUE(log.History().contains(c.Message)) << c.Message.toStdString() << "\n" << Log().toStdString();
-        if (c.Outside)
+        if (c.Outside) {
             EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder.path()).dir().filePath(QLatin1String(c.Outside))));
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("abs.png"))));
     EXPECT_FALSE(QFileInfo::exists(File("bad.png")));
