@@ -1,6 +1,8 @@
 // Pictures written into scripts as base64 text: a file as lines of 100
-// base64 characters and back, and the IMAGEENC ... ENDIMAGEENC blocks that
-// the validation decodes into files before the build.
+// base64 characters and back, and the IMAGEENC ... ENDIMAGEENC block the
+// insert action writes. The validation's LINK pass decodes such a block
+// into the file it names, inside the deck's folder; the picture directives
+// then find that file like any other and the picture cache decodes it once.
 #pragma once
 
 #include <QString>
@@ -17,17 +19,3 @@ bool DecodeBase64LinesToFile(const QString& fileName, const QStringList& lines);
 // The lines of an encoded picture as the insert action writes them:
 // "IMAGEENC=" and the bare file name, the base64 lines, "ENDIMAGEENC".
 QStringList ImageEncBlockLines(const QString& fileName);
-
-// One IMAGEENC block of the working lines.
-struct TImageEncBlock {
-    int EndLine = -1;  // index of its ENDIMAGEENC line; -1 when there is none
-    QString File;      // the file written
-    QString Error;     // empty when the block was decoded
-};
-
-// Decodes the block whose IMAGEENC line is lines[start], with the file
-// name its parameter gives, into a file inside folder. The block ends at
-// the first later line that reads ENDIMAGEENC (trimmed, any case). The name
-// may not leave the folder (no absolute path, no ".."; "\" counts as "/").
-TImageEncBlock DecodeImageEncBlock(const QStringList& lines, int start, const QString& fileName,
-                                   const QString& folder);

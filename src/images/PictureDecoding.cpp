@@ -64,9 +64,11 @@ bool HasTransparency(const QImage& picture)
     return false;
 }
 
+// The size of a PNG's header chunk; none for data that is no PNG, whose
+// bytes at those places would give a size that means nothing.
 QSize PngHeaderSize(const QByteArray& bytes)
 {
-    if (bytes.size() < 24)
+    if (bytes.size() < 24 || !bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.mid(12, 4) != "IHDR")
         return QSize();
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     return QSize(int(qMin<quint32>(qFromBigEndian<quint32>(p + 16), 0x7FFFFFFF)),

@@ -67,6 +67,29 @@ bool IsSheetKey(const QString& name)
     return key.match(name).hasMatch();
 }
 
+// The file an IMAGEENC block writes: inside the deck's folder (the current
+// folder for a deck without one), never outside it; empty otherwise.
+QString EncodedFileTarget(const QString& written, const QString& folder)
+{
+    const QString base = folder.isEmpty() ? QDir::currentPath() : folder;
+    if (!NameStaysInside(written))
+        return {};
+    const QString file = FullPath(NormalizeSeparators(written), base);
+    return InsideFolder(file, base) ? file : QString();
+}
+
+// A file that already holds the bytes is left alone: it keeps its date, so
+// the picture decoded from it stays cached, and a build thread reading it
+// while another validates never finds it missing. Otherwise it is replaced
+// in one step.
+bool WriteFileHolding(const QString& file, const QByteArray& bytes)
+{
+    const QFileInfo info(file);
+    if (info.isFile() && info.size() == bytes.size() && ReadFileBytes(file) == bytes)
+        return true;
+    return WriteFileReplacing(file, [&bytes](QIODevice& out, QString*) { return out.write(bytes) == bytes.size(); });
+}
+
 } // namespace
 
 struct TLinkPass::TLinkFile {
@@ -275,7 +298,12 @@ void TLinkPass::HandleImageEnc(int& i, const QString& value)
         i = end;
         return;
     }
-    const QString file = FullPath(NormalizeSeparators(written), m_deck.Folder);
+    const QString file = EncodedFileTarget(written, m_deck.Folder);
+    if (file.isEmpty()) {
+        m_engine.Fatal(QStringLiteral("Invalid IMAGEENC file name <") + written + QLatin1Char('>'), i);
+        i = end;
+        return;
+    }
     QByteArray base64;
     for (int j = i + 1; j < end; ++j)
         base64 += m_deck.Lines[j].trimmed().toLatin1();
@@ -285,9 +313,7 @@ void TLinkPass::HandleImageEnc(int& i, const QString& value)
         i = end;
         return;
     }
-    QFile::remove(file);
-    const QByteArray bytes = *decoded;
-    if (!WriteFileReplacing(file, [&bytes](QIODevice& out, QString*) { return out.write(bytes) == bytes.size(); }))
+    if (!WriteFileHolding(file, *decoded))
         m_engine.Fatal(QStringLiteral("Unable to create <") + file + QLatin1Char('>'), i);
     else
         m_deck.AddUsedFile(file, QStringLiteral("IMAGEENC"), m_deck.GetSourceLineNumber(i).toInt());

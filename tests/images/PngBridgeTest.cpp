@@ -177,47 +177,4 @@ TEST(EncodedImages, LinesOfAHundredCharacters)
     EXPECT_TRUE(EncodeFileBase64Lines(dir.filePath(QStringLiteral("missing"))).isEmpty());
 }
 
-TEST(EncodedImages, BlocksDecodeIntoTheFolder)
-{
-    QTemporaryDir dir;
-    const QString picture = dir.filePath(QStringLiteral("card.png"));
-    const QByteArray png = Bitmap32ToPngObject(RowPicture({0xFF010203, 0x80FFFFFF}), false, true, 0, 9, 0);
-    ASSERT_TRUE(WriteTestFile(picture, png));
-    QStringList script{QStringLiteral("CARDS=2")};
-    QStringList block = ImageEncBlockLines(picture);
-    EXPECT_EQ(block.first(), QStringLiteral("IMAGEENC=card.png"));
-    EXPECT_EQ(block.last(), QStringLiteral("ENDIMAGEENC"));
-    block.last() = QStringLiteral("  endImageEnc ");
-    script += block;
-    script.append(QStringLiteral("IMAGE=,card.png,0,0,1,1"));
-
-    QDir(dir.path()).mkdir(QStringLiteral("deck"));
-    const QString folder = dir.filePath(QStringLiteral("deck"));
-    const TImageEncBlock decoded = DecodeImageEncBlock(script, 1, QStringLiteral("card.png"), folder);
-    EXPECT_TRUE(decoded.Error.isEmpty()) << decoded.Error.toStdString();
-    EXPECT_EQ(decoded.EndLine, script.size() - 2);
-    EXPECT_EQ(decoded.File, QDir(folder).filePath(QStringLiteral("card.png")));
-    EXPECT_EQ(ReadTestFile(decoded.File), png);
-}
-
-TEST(EncodedImages, BlockErrors)
-{
-    QTemporaryDir dir;
-    const QStringList open{QStringLiteral("IMAGEENC=a.png"), QStringLiteral("AAAA")};
-    EXPECT_EQ(DecodeImageEncBlock(open, 0, QStringLiteral("a.png"), dir.path()).Error,
-              QStringLiteral("IMAGEENC closing keyword <ENDIMAGEENC> not found"));
-    const QStringList closed{QStringLiteral("IMAGEENC=x"), QStringLiteral("AAAA"), QStringLiteral("ENDIMAGEENC")};
-    // Names that would leave the deck's folder are refused.
-    for (const QString& name : {QStringLiteral("../evil.png"), QStringLiteral("/tmp/evil.png"),
-                                QStringLiteral("..\\evil.png"), QStringLiteral("sub/../../evil.png"), QString()}) {
-        const TImageEncBlock block = DecodeImageEncBlock(closed, 0, name, dir.path());
-        EXPECT_EQ(block.EndLine, 2);
-        EXPECT_TRUE(block.Error.startsWith(QStringLiteral("Invalid IMAGEENC file name"))) << name.toStdString();
-    }
-    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("../evil.png"))));
-    // A name in a subfolder that does not exist cannot be written.
-    const TImageEncBlock missing = DecodeImageEncBlock(closed, 0, QStringLiteral("no/such/x.png"), dir.path());
-    EXPECT_TRUE(missing.Error.startsWith(QStringLiteral("Unable to create"))) << missing.Error.toStdString();
-}
-
 } // namespace
