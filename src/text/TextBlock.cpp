@@ -93,7 +93,41 @@ void WrapParagraph(const TTextMetrics& metrics, const QString& paragraph, int wi
     finishLine();
 }
 
+// Glyphs up to this height are cut correctly by Qt's glyph cache.
+constexpr int kWholeGlyphPixels = 64;
+
+// Whether the run's box (with room for glyphs that reach past their
+// advance) lies inside the painter's clip and its picture.
+bool RunInside(const QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline, double advance)
+{
+    const double room = metrics.Height() / 2.0;
+    const QRectF run(baseline.x() - room, baseline.y() - metrics.Ascent() - room, advance + 2 * room,
+                     metrics.Height() + 2 * room);
+    const QTransform& toDevice = painter.deviceTransform();
+    QRectF inside(0, 0, painter.device()->width(), painter.device()->height());
+    if (painter.hasClipping())
+        inside &= toDevice.mapRect(painter.clipBoundingRect());
+    return inside.contains(toDevice.mapRect(run));
+}
+
 } // namespace
+
+void PaintTextRun(QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline, const QString& text,
+                  double advance)
+{
+    const QFont& font = metrics.Font();
+    if (font.pixelSize() <= kWholeGlyphPixels || RunInside(painter, metrics, baseline, advance)) {
+        painter.setFont(font);
+        painter.drawText(baseline, text);
+        return;
+    }
+    QPainterPath outlines;
+    outlines.addText(baseline, font, text);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, !(font.styleStrategy() & QFont::NoAntialias));
+    painter.fillPath(outlines, painter.pen().color());
+    painter.restore();
+}
 
 std::vector<TTextLine> BreakTextLines(const TTextMetrics& metrics, const QString& text, int width,
                                       TTextFormat format)
@@ -137,7 +171,7 @@ TTextBlock LayOutTextBlock(const TTextMetrics& metrics, const QString& text, con
         else if (format & TextFormat::Right)
             x = rect.Right - line.Width;
         if (!line.Text.isEmpty())
-            block.Lines.push_back({line.Text, QPointF(x, y + metrics.Ascent())});
+            block.Lines.push_back({line.Text, QPointF(x, y + metrics.Ascent()), line.Width});
         y += height;
     }
     return block;
@@ -162,7 +196,7 @@ void PaintTextBlock(QPainter& painter, const TTextMetrics& metrics, const TTextB
         painter.setClipRect(QRect(block.Rect.Left, block.Rect.Top, block.Rect.Width(), block.Rect.Height()),
                             Qt::IntersectClip);
     for (const TPlacedLine& line : block.Lines)
-        painter.drawText(line.Baseline, line.Text);
+        PaintTextRun(painter, metrics, line.Baseline, line.Text, line.Width);
     painter.restore();
 }
 

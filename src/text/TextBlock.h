@@ -27,6 +27,7 @@ struct TTextLine {
 struct TPlacedLine {
     QString Text;
     QPointF Baseline; // the start of the line on its baseline
+    int Width = 0;
 };
 
 struct TTextBlock {
@@ -43,6 +44,12 @@ TTextBlock LayOutTextBlock(const TTextMetrics& metrics, const QString& text, con
 // What the calculate-rectangle flag gives: the rectangle's left and top
 // kept, its right at the widest line, its bottom below the last line.
 TRect CalcTextRect(const TTextMetrics& metrics, const QString& text, const TRect& rect, TTextFormat format);
+// One run of text on its baseline with the painter's pen as its colour.
+// Qt draws glyphs above 64 pixels from its glyph cache, and drops such a
+// glyph whole where the clip or the picture's edge cuts it: a run that is
+// not wholly inside both is filled as outlines instead.
+void PaintTextRun(QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline, const QString& text,
+                  double advance);
 // With the painter's pen as the text colour; the painter's state is kept.
 void PaintTextBlock(QPainter& painter, const TTextMetrics& metrics, const TTextBlock& block);
 // The letters' outlines, without clipping.
