@@ -95,37 +95,56 @@ void WrapParagraph(const TTextMetrics& metrics, const QString& paragraph, int wi
 
 // Glyphs up to this height are cut correctly by Qt's glyph cache.
 constexpr int kWholeGlyphPixels = 64;
+// Room about the ink for the cache's own padding of a glyph.
+constexpr double kGlyphPadding = 4;
 
-// Whether the run's box (with room for glyphs that reach past their
-// advance) lies inside the painter's clip and its picture.
-bool RunInside(const QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline, double advance)
+enum class TRunPlace { Inside, InsideWithoutClip, Cut };
+
+// Where the run's ink lies: inside the clip with room for the glyph
+// cache's padding, inside a rectangular clip only without that room (then
+// drawing it without the clip changes nothing), or cut by the clip or the
+// picture's edge.
+TRunPlace PlaceOfRun(const QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline,
+                     const QString& text)
 {
-    const double room = metrics.Height() / 2.0;
-    const QRectF run(baseline.x() - room, baseline.y() - metrics.Ascent() - room, advance + 2 * room,
-                     metrics.Height() + 2 * room);
     const QTransform& toDevice = painter.deviceTransform();
-    QRectF inside(0, 0, painter.device()->width(), painter.device()->height());
-    if (painter.hasClipping())
-        inside &= toDevice.mapRect(painter.clipBoundingRect());
-    return inside.contains(toDevice.mapRect(run));
+    const QRectF ink = toDevice.mapRect(metrics.InkBounds(text).translated(baseline));
+    const QRectF padded = ink.adjusted(-kGlyphPadding, -kGlyphPadding, kGlyphPadding, kGlyphPadding);
+    const QRectF picture(0, 0, painter.device()->width(), painter.device()->height());
+    if (!picture.contains(padded))
+        return TRunPlace::Cut;
+    if (!painter.hasClipping())
+        return TRunPlace::Inside;
+    const QRectF clip = toDevice.mapRect(painter.clipBoundingRect());
+    if (clip.contains(padded))
+        return TRunPlace::Inside;
+    const bool rectangular = toDevice.type() <= QTransform::TxScale && painter.clipRegion().rectCount() == 1;
+    return rectangular && clip.contains(ink) ? TRunPlace::InsideWithoutClip : TRunPlace::Cut;
 }
 
 } // namespace
 
-void PaintTextRun(QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline, const QString& text,
-                  double advance)
+void PaintTextRun(QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline, const QString& text)
 {
     const QFont& font = metrics.Font();
-    if (font.pixelSize() <= kWholeGlyphPixels || RunInside(painter, metrics, baseline, advance)) {
+    const TRunPlace place
+        = font.pixelSize() <= kWholeGlyphPixels ? TRunPlace::Inside : PlaceOfRun(painter, metrics, baseline, text);
+    if (place == TRunPlace::Inside) {
         painter.setFont(font);
         painter.drawText(baseline, text);
         return;
     }
-    QPainterPath outlines;
-    outlines.addText(baseline, font, text);
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, !(font.styleStrategy() & QFont::NoAntialias));
-    painter.fillPath(outlines, painter.pen().color());
+    if (place == TRunPlace::InsideWithoutClip) {
+        painter.setClipping(false);
+        painter.setFont(font);
+        painter.drawText(baseline, text);
+    } else {
+        QPainterPath outlines;
+        outlines.addText(baseline, font, text);
+        painter.setRenderHint(QPainter::Antialiasing, !(font.styleStrategy() & QFont::NoAntialias));
+        painter.fillPath(outlines, painter.pen().color());
+    }
     painter.restore();
 }
 
@@ -171,7 +190,7 @@ TTextBlock LayOutTextBlock(const TTextMetrics& metrics, const QString& text, con
         else if (format & TextFormat::Right)
             x = rect.Right - line.Width;
         if (!line.Text.isEmpty())
-            block.Lines.push_back({line.Text, QPointF(x, y + metrics.Ascent()), line.Width});
+            block.Lines.push_back({line.Text, QPointF(x, y + metrics.Ascent())});
         y += height;
     }
     return block;
@@ -196,7 +215,7 @@ void PaintTextBlock(QPainter& painter, const TTextMetrics& metrics, const TTextB
         painter.setClipRect(QRect(block.Rect.Left, block.Rect.Top, block.Rect.Width(), block.Rect.Height()),
                             Qt::IntersectClip);
     for (const TPlacedLine& line : block.Lines)
-        PaintTextRun(painter, metrics, line.Baseline, line.Text, line.Width);
+        PaintTextRun(painter, metrics, line.Baseline, line.Text);
     painter.restore();
 }
 

@@ -27,7 +27,6 @@ struct TTextLine {
 struct TPlacedLine {
     QString Text;
     QPointF Baseline; // the start of the line on its baseline
-    int Width = 0;
 };
 
 struct TTextBlock {
@@ -46,10 +45,11 @@ TTextBlock LayOutTextBlock(const TTextMetrics& metrics, const QString& text, con
 TRect CalcTextRect(const TTextMetrics& metrics, const QString& text, const TRect& rect, TTextFormat format);
 // One run of text on its baseline with the painter's pen as its colour.
 // Qt draws glyphs above 64 pixels from its glyph cache, and drops such a
-// glyph whole where the clip or the picture's edge cuts it: a run that is
-// not wholly inside both is filled as outlines instead.
-void PaintTextRun(QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline, const QString& text,
-                  double advance);
+// glyph whole where the clip or the picture's edge cuts it (with the
+// cache's padding about the ink): a run whose ink lies inside a
+// rectangular clip is drawn without it, one that is cut is filled as
+// outlines.
+void PaintTextRun(QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline, const QString& text);
 // With the painter's pen as the text colour; the painter's state is kept.
 void PaintTextBlock(QPainter& painter, const TTextMetrics& metrics, const TTextBlock& block);
 // The letters' outlines, without clipping.

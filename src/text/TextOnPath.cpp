@@ -351,7 +351,7 @@ void DrawRotatedChar(const TPathPen& pen, QPoint p, char32_t code, double theta,
         painter.drawPath(path);
     } else {
         painter.setPen(pen.Color);
-        PaintTextRun(painter, metrics, QPointF(0, metrics.Ascent()), character, metrics.CharWidth(code));
+        PaintTextRun(painter, metrics, QPointF(0, metrics.Ascent()), character);
     }
     painter.restore();
 }

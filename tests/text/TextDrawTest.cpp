@@ -5,9 +5,13 @@
 #include "TextTestSupport.h"
 
 #include "text/CanvasFont.h"
+#include "text/TextBlock.h"
 #include "text/TextFills.h"
 #include "text/TextMeasure.h"
 #include "toolkit/NumberText.h"
+
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -464,6 +468,39 @@ TEST_F(TextDraw, LargeLettersCutByTheBoxOrTheCardKeepWhatShows)
         const TRect ink = InkBounds(Card());
         EXPECT_GT(ink.Width(), 3);
         EXPECT_GT(ink.Height(), 1);
+    }
+}
+
+TEST_F(TextDraw, LargeLettersInsideTheirBoxAreAllDrawn)
+{
+    // Letters of 83 pixels, upright and slanted (reaching past their
+    // advance), laid tight against the text's own rectangle: the ink on the
+    // card is about what their outlines cover, no letter is lost.
+    for (const char* style : {"T", "IT"}) {
+        SCOPED_TRACE(style);
+        Clear();
+        Run(Cmd::FONT, QStringLiteral("Times New Roman,60,%1,#000000").arg(QLatin1String(style)));
+        Run(Cmd::TEXT, QStringLiteral("1,\"Wolf fjord\",0,0,6,3,left,wordwrap"));
+        const QImage card = Card();
+        const TTextMetrics metrics(CanvasQFont(deck.CanvasFont, true));
+        QImage outlines(card.size(), QImage::Format_RGB32);
+        outlines.fill(Qt::white);
+        {
+            QPainter painter(&outlines);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            AddTextBlockToPath(path, metrics, LayOutTextBlock(metrics, QStringLiteral("Wolf fjord"), TRect{0, 0, 236, 118},
+                                                              TextFormat::WordBreak));
+            painter.fillPath(path, Qt::black);
+        }
+        const auto dark = [](const QImage& picture) {
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    count += qGray(picture.pixel(x, y)) < 128;
+            return count;
+        };
+        EXPECT_GT(dark(card), dark(outlines) * 85 / 100);
     }
 }
 
