@@ -98,18 +98,23 @@ constexpr int kWholeGlyphPixels = 64;
 // Room about the ink for the cache's own padding of a glyph.
 constexpr double kGlyphPadding = 4;
 
-enum class TRunPlace { Inside, InsideWithoutClip, Cut };
+enum class TRunPlace { Inside, InsideWithoutClip, Cut, Outside };
 
 // Where the run's ink lies: inside the clip with room for the glyph
 // cache's padding, inside a rectangular clip only without that room (then
-// drawing it without the clip changes nothing), or cut by the clip or the
-// picture's edge.
+// drawing it without the clip changes nothing), cut by the clip or the
+// picture's edge, or wholly outside what shows.
 TRunPlace PlaceOfRun(const QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline,
                      const QString& text)
 {
     const QTransform& toDevice = painter.deviceTransform();
     const QRectF ink = toDevice.mapRect(metrics.InkBounds(text).translated(baseline));
     const QRectF padded = ink.adjusted(-kGlyphPadding, -kGlyphPadding, kGlyphPadding, kGlyphPadding);
+    QRectF visible(0, 0, painter.device()->width(), painter.device()->height());
+    if (painter.hasClipping())
+        visible &= toDevice.mapRect(painter.clipBoundingRect());
+    if (!visible.intersects(padded))
+        return TRunPlace::Outside;
     const QRectF picture(0, 0, painter.device()->width(), painter.device()->height());
     if (!picture.contains(padded))
         return TRunPlace::Cut;
@@ -129,6 +134,8 @@ void PaintTextRun(QPainter& painter, const TTextMetrics& metrics, const QPointF&
     const QFont& font = metrics.Font();
     const TRunPlace place
         = font.pixelSize() <= kWholeGlyphPixels ? TRunPlace::Inside : PlaceOfRun(painter, metrics, baseline, text);
+    if (place == TRunPlace::Outside)
+        return;
     if (place == TRunPlace::Inside) {
         painter.setFont(font);
         painter.drawText(baseline, text);
