@@ -9,6 +9,7 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuillorCoreEnvironment();
     QGuiApplication application(argc, argv);
     QuillorCoreInit();
     benchmark::Initialize(&argc, argv);

@@ -46,6 +46,7 @@ int main(int argc, char** argv)
     const bool hidden = hasHideSwitch(arguments) || !displayAvailable();
     if (hidden)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuillorCoreEnvironment();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillor"));

@@ -12,10 +12,17 @@
 #include "output/PdfFormFields.h"
 #include "output/PdfMerge.h"
 
+#include <QtGlobal>
+
 #include <mutex>
 
 // Generated from the *Handlers.cpp files of images, text, shapes and output.
 void RegisterRendererHandlerFamilies(THandlerTable& table);
+
+void QuillorCoreEnvironment()
+{
+    qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
+}
 
 void QuillorCoreInit()
 {

@@ -140,6 +140,7 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
 
     const int side = RoundHalfEvenInt(2 * s);
     const QBrush dotBrush = ShapeBrush(context.ParseColor(line.Outline().KeyColor), run);
+    const TGridLabels labelPen(context);
     line.Draw(QPoint(x0, y0), [&](QPainter& painter) {
         painter.setBrush(inside);
         TStrokePainter stroke(painter);
@@ -160,9 +161,10 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
             }
             const QString text = HexLabelText(labels, seq, col, row);
             if (!text.isEmpty()) {
-                const QRect rect(QPoint(RoundHalfEvenInt(cx + s / 2), RoundHalfEvenInt(top + s)),
-                                 QPoint(RoundHalfEvenInt(cx + 1.5 * s) - 1, RoundHalfEvenInt(top + 2 * s) - 1));
-                DrawGridLabel(context, painter, text, rect, run.FontAngle);
+                // One side wide, from the hexagon's middle to its bottom.
+                const TRect rect{RoundHalfEvenInt(cx + s / 2), RoundHalfEvenInt(top + s),
+                                 RoundHalfEvenInt(cx + 1.5 * s), RoundHalfEvenInt(top + 2 * s)};
+                labelPen.Draw(painter, text, rect, run.FontAngle);
             }
         });
     });

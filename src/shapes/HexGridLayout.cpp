@@ -1,11 +1,12 @@
 #include "shapes/HexGridLayout.h"
 
 #include "engine/TCardContext.h"
+#include "text/CanvasFont.h"
+#include "text/RotatedText.h"
 #include "toolkit/BraceExpansion.h"
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/TextOps.h"
 
-#include <QFont>
 #include <QPainter>
 
 #include <cmath>
@@ -75,21 +76,30 @@ QString HexLabelText(const THexLabelStyle& style, int seq, int col, int row)
     return parts.join(QLatin1Char('\n'));
 }
 
-void DrawGridLabel(TCardContext& context, QPainter& painter, const QString& text, const QRect& rect, double degrees)
+namespace {
+
+QFont CanvasFontOf(TCardContext& context)
+{
+    const TDeckRunLayer& run = context.Run();
+    return CanvasQFont(run.CanvasFont, run.FontSmoothing);
+}
+
+} // namespace
+
+TGridLabels::TGridLabels(TCardContext& context) : m_metrics(CanvasFontOf(context))
+{
+    const QString colour = context.Run().FontColor;
+    m_colour = ToQColor(context.ParseColor(HasManyHashes(colour) ? colour.left(colour.indexOf(u'#', 1)) : colour));
+}
+
+void TGridLabels::Draw(QPainter& painter, const QString& text, const TRect& rect, double degrees) const
 {
     if (text.isEmpty())
         return;
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(1, int(context.ParseFontSize(QStringLiteral("10")))));
+    const TTextFormat lines = text.contains(u'\n') ? TextFormat::WordBreak : TextFormat::SingleLine;
     painter.save();
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(font);
-    painter.setPen(ToQColor(HexToColor(context.Run().FontColor)));
-    const QPointF centre = QRectF(rect).center();
-    painter.translate(centre);
-    painter.rotate(-degrees);
-    const QRectF local(QRectF(rect).translated(-centre));
-    const int flags = Qt::AlignCenter | (text.contains(QLatin1Char('\n')) ? Qt::TextWordWrap : Qt::TextSingleLine);
-    painter.drawText(local, flags | Qt::TextDontClip, text);
+    painter.setPen(m_colour);
+    DrawRotatedText(painter, m_metrics, text, rect, degrees,
+                    TextFormat::Center | TextFormat::VCenter | TextFormat::NoPrefix | lines);
     painter.restore();
 }

@@ -1,10 +1,12 @@
 // The layout of HEXGRID: where its hexagons stand, and the labels it
-// writes into them (the text from the flag letters, and a small drawing of
-// it that stands in for the text directives' rotated text until those land
-// here).
+// writes into them (the text from the flag letters, drawn as the text
+// directives draw turned text, with the canvas font).
 #pragma once
 
-#include <QRect>
+#include "text/TextMetrics.h"
+#include "toolkit/TRect.h"
+
+#include <QColor>
 #include <QString>
 
 #include <functional>
@@ -38,7 +40,17 @@ QString ZeroMask(qint64 a, qint64 b = 0);
 // The label of hexagon seq at column col, row row: one line per part.
 QString HexLabelText(const THexLabelStyle& style, int seq, int col, int row);
 
-// Draws the text centred in the rectangle with the card's text colour and
-// a default face (lines separated by "\n"), turned by degrees about the
-// rectangle's centre.
-void DrawGridLabel(TCardContext& context, QPainter& painter, const QString& text, const QRect& rect, double degrees);
+// The labels of one HEXGRID line: the card's canvas font and text colour
+// (the first colour of a fill style), read once for all its hexagons.
+class TGridLabels {
+public:
+    explicit TGridLabels(TCardContext& context);
+    // The text centred in the rectangle (lines separated by "\n", broken
+    // between words where too wide), turned by degrees about the
+    // rectangle's centre, clipped to it when unturned.
+    void Draw(QPainter& painter, const QString& text, const TRect& rect, double degrees) const;
+
+private:
+    TTextMetrics m_metrics;
+    QColor m_colour;
+};

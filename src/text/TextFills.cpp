@@ -8,7 +8,7 @@ namespace {
 
 std::atomic<TFillStylePainter> installed{nullptr};
 
-void FirstColourFill(TDeckRunLayer&, QImage& picture, const TRect& area, const QString& fill, TColor key)
+void FirstColourFill(TCardContext&, QImage& picture, const TRect& area, const QString& fill, TColor key)
 {
     const QRect inside = QRect(area.Left, area.Top, area.Width(), area.Height()) & picture.rect();
     if (inside.isEmpty())
@@ -24,13 +24,13 @@ void FirstColourFill(TDeckRunLayer&, QImage& picture, const TRect& area, const Q
 
 } // namespace
 
-void InstallFillStylePainter(TFillStylePainter painter)
+TFillStylePainter InstallFillStylePainter(TFillStylePainter painter)
 {
-    installed.store(painter);
+    return installed.exchange(painter);
 }
 
-void PaintFillStyle(TDeckRunLayer& run, QImage& picture, const TRect& area, const QString& fill, TColor key)
+void PaintFillStyle(TCardContext& context, QImage& picture, const TRect& area, const QString& fill, TColor key)
 {
     const TFillStylePainter painter = installed.load();
-    (painter ? painter : FirstColourFill)(run, picture, area, fill, key);
+    (painter ? painter : FirstColourFill)(context, picture, area, fill, key);
 }

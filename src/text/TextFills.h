@@ -11,14 +11,15 @@
 #include <QImage>
 #include <QString>
 
-struct TDeckRunLayer;
+class TCardContext;
 
-// Repaints the pixels of the key colour inside the area (left, top, width,
-// height) with the fill the text describes, read with the deck's GRADIENTS
-// settings.
-using TFillStylePainter = void (*)(TDeckRunLayer& run, QImage& picture, const TRect& area, const QString& fill,
+// Repaints the pixels of the key colour inside the area (right and bottom
+// exclusive) with the fill the text describes, its colours and numbers read
+// for the card, with the deck's GRADIENTS settings.
+using TFillStylePainter = void (*)(TCardContext& context, QImage& picture, const TRect& area, const QString& fill,
                                   TColor key);
 
-// Installed once at start, before any build.
-void InstallFillStylePainter(TFillStylePainter painter);
-void PaintFillStyle(TDeckRunLayer& run, QImage& picture, const TRect& area, const QString& fill, TColor key);
+// Installed once at start, before any build; gives back the painter it
+// replaces (null: the first colour's).
+TFillStylePainter InstallFillStylePainter(TFillStylePainter painter);
+void PaintFillStyle(TCardContext& context, QImage& picture, const TRect& area, const QString& fill, TColor key);

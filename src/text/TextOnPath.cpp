@@ -1,5 +1,7 @@
 #include "text/TextOnPath.h"
 
+#include "text/TextBlock.h"
+
 #include "toolkit/NumberText.h"
 
 #include <QPainter>
@@ -348,9 +350,8 @@ void DrawRotatedChar(const TPathPen& pen, QPoint p, char32_t code, double theta,
         painter.setBrush(pen.Fill);
         painter.drawPath(path);
     } else {
-        painter.setFont(metrics.Font());
         painter.setPen(pen.Color);
-        painter.drawText(QPointF(0, metrics.Ascent()), character);
+        PaintTextRun(painter, metrics, QPointF(0, metrics.Ascent()), character);
     }
     painter.restore();
 }

@@ -1,6 +1,7 @@
 #include "text/TextRenderer.h"
 
 #include "engine/TCardContext.h"
+#include "images/AlphaGradients.h"
 #include "images/BitmapHelpers.h"
 #include "images/BitmapRotation.h"
 #include "images/ImageCompositor.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -128,11 +130,29 @@ QPoint CentreOf(const TRect& r)
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
+// The measures of the canvas font at the sizes a text tries, each made
+// once: fitting measures the start size and the size it settles on again.
+class TSizedMetrics {
+public:
+    TSizedMetrics(const TCanvasFont& font, bool smoothing) : m_font(font), m_smoothing(smoothing) {}
+    const TTextMetrics& At(int size)
+    {
+        auto found = m_sizes.find(size);
+        if (found == m_sizes.end())
+            found = m_sizes.emplace(size, TTextMetrics(CanvasQFont(m_font, size, m_smoothing))).first;
+        return found->second;
+    }
+
+private:
+    const TCanvasFont& m_font;
+    bool m_smoothing;
+    std::map<int, TTextMetrics> m_sizes;
+};
+
 // The fit of a text in lines at a size: the share of the available room
 // it has on its tighter side.
-double LinesFit(const TTextJob& job, const TCanvasFont& font, bool smoothing, const TRect& available, int size)
+double LinesFit(const TTextJob& job, const TTextMetrics& metrics, const TRect& available)
 {
-    const TTextMetrics metrics(CanvasQFont(font, size, smoothing));
     const TRect measured = Measure(metrics, job, available, true);
     const double wide = measured.Width() > 0 ? double(available.Width()) / measured.Width()
                                              : std::numeric_limits<double>::infinity();
@@ -143,13 +163,33 @@ double LinesFit(const TTextJob& job, const TCanvasFont& font, bool smoothing, co
 }
 
 // The fit of a text along its path at a size.
-double PathFit(const TTextJob& job, const TTextLook& look, const TCanvasFont& font, bool smoothing,
-               const std::vector<QPoint>& path, int size)
+double PathFit(const TTextJob& job, const TTextLook& look, const TTextMetrics& metrics,
+               const std::vector<QPoint>& path)
 {
-    const TTextMetrics metrics(CanvasQFont(font, size, smoothing));
     const TPathMeasure measure = MeasurePathText(metrics, job, look, path);
     const double share = measure.Total > 0 ? measure.Length / measure.Total : std::numeric_limits<double>::infinity();
     return measure.Result >= 0 ? std::max(share, 1.0) : std::min(share, 0.999);
+}
+
+// The colour the compositor keys out of text pictures, in the deck's list.
+void SetTextKey(TDeckRunLayer& run, TColor key)
+{
+    if (run.TextKeyColors.empty())
+        run.TextKeyColors.push_back(key);
+    run.TextKeyColors.front() = key;
+    if (run.TextKeyLevels.empty())
+        run.TextKeyLevels.push_back(0);
+}
+
+// Whether the off-screen picture, unturned and unstretched, would reach
+// the card as it is: opaque, unmirrored, not hollow, without fills to paint
+// in it, and with no blend, mask or COLOR change on the way.
+bool PlainOnCard(const TTextJob& job, const TDeckRunLayer& run, const TTextColours& colours,
+                 const TPictureOptions& options)
+{
+    return !job.MirrorX && !job.MirrorY && job.Draw.StartAlpha == 255 && job.Draw.Distance == kNoGradient
+        && !run.FontHollow && !run.FontPlate && !colours.TextFill && !colours.BackFill && options.Blend == 0
+        && options.MaskFile.isEmpty() && options.Tint.isEmpty() && options.BriConSat.isEmpty();
 }
 
 } // namespace
@@ -187,9 +227,9 @@ TTextResult DrawTextDirect(TCardContext& context, const TTextJob& job)
     }
     const TRect area{box.Left, box.Top, box.Right, box.Bottom};
     if (colours.TextFill)
-        PaintFillStyle(run, context.Surface(), area, colours.TextSpec, colours.Text);
+        PaintFillStyle(context, context.Surface(), area, colours.TextSpec, colours.Text);
     if (colours.BackFill)
-        PaintFillStyle(run, context.Surface(), area, colours.BackSpec, colours.Back);
+        PaintFillStyle(context, context.Surface(), area, colours.BackSpec, colours.Back);
     result.TextRect = laid;
     return result;
 }
@@ -201,7 +241,8 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
     const TTextLook look = LookOf(run);
     const TCanvasFont& font = run.CanvasFont;
     const bool smoothing = run.FontSmoothing;
-    const TTextMetrics canvasMetrics(CanvasQFont(font, smoothing));
+    TSizedMetrics sized(font, smoothing);
+    const TTextMetrics& canvasMetrics = sized.At(font.Size);
     const TRect& box = job.Box;
     const int w = box.Width();
     const int h = box.Height();
@@ -262,8 +303,8 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
         if (drawn) {
             const TRect available = sideways ? TRect{0, 0, h - 1, w - 1} : TRect{0, 0, w - 1, h - 1};
             fitted = FitFontSize(size, [&](int trial) {
-                return look.OnPath() ? PathFit(job, look, font, smoothing, path, trial)
-                                     : LinesFit(job, font, smoothing, available, trial);
+                return look.OnPath() ? PathFit(job, look, sized.At(trial), path)
+                                     : LinesFit(job, sized.At(trial), available);
             });
         }
         run.Counters.TextFit = context.Deck().ScaleToScreenPpi(fitted);
@@ -272,7 +313,7 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
             fitted = 1; // nothing fits: the smallest size is what shows
         size = fitted;
     }
-    const TTextMetrics metrics(CanvasQFont(font, size, smoothing));
+    const TTextMetrics& metrics = sized.At(size);
 
     const TColor textColour = colours.Text;
     TColor hollow = run.FontHollow ? textColour : kWhiteKey;
@@ -291,7 +332,25 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
     const TRect source = onCurve && !plate ? TRect{0, 0, lw, lh} : Centred(bw, bh, lw, lh);
     QImage b;
     TRect sourceInB = source;
-    if (drawn) {
+    TPictureOptions options = TextPictureOptions(context);
+    if (drawn && PlainOnCard(job, run, colours, options) && windowed && lw == w && lh == h) {
+        // The compositor would copy the picture unchanged, or key out only
+        // the background it was filled with: the card itself is the canvas.
+        QPainter& painter = context.Painter();
+        painter.save();
+        painter.setClipRect(QRect(box.Left, box.Top, w, h), Qt::IntersectClip);
+        if (!run.FontTransparent)
+            painter.fillRect(QRect(box.Left, box.Top, w, h), ToQColor(background));
+        painter.translate(box.Left - source.Left, box.Top - source.Top);
+        TTextCanvas canvas;
+        canvas.Painter = &painter;
+        canvas.Metrics = &metrics;
+        canvas.Color = ToQColor(textColour);
+        canvas.Fill = run.FontTransparent ? QBrush(Qt::NoBrush) : QBrush(ToQColor(background));
+        DrawTextInCanvas(canvas, job, look, textRect);
+        painter.restore();
+        SetTextKey(run, kWhiteKey);
+    } else if (drawn) {
         const TRect window = windowed ? source : TRect{0, 0, aw, ah};
         QImage a(std::max(window.Width(), 0), std::max(window.Height(), 0), QImage::Format_RGB32);
         a.fill(ToQColor(background));
@@ -332,17 +391,16 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
                 area = TRect{bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1};
             }
             if (area.Width() > 0 && area.Height() > 0)
-                PaintFillStyle(run, b, area, colours.TextSpec, textColour);
+                PaintFillStyle(context, b, area, colours.TextSpec, textColour);
         }
         if (colours.BackFill)
-            PaintFillStyle(run, b, sourceInB, colours.BackSpec, colours.Back);
+            PaintFillStyle(context, b, sourceInB, colours.BackSpec, colours.Back);
 
         // Onto the card through the compositor.
         TImageDraw draw;
         draw.Draw = job.Draw;
         draw.FlipH = job.MirrorX;
         draw.FlipV = job.MirrorY;
-        TPictureOptions options = TextPictureOptions(context);
         TColor key = kWhiteKey;
         if (plate) {
             key = run.FontTransparent ? PixelColour(b, 0, 0) : hollow;
@@ -362,11 +420,7 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
             draw.Transparent = run.FontTransparent;
             options.KeyMode = kKeyModeTopLeft;
         }
-        if (run.TextKeyColors.empty())
-            run.TextKeyColors.push_back(key);
-        run.TextKeyColors.front() = key;
-        if (run.TextKeyLevels.empty())
-            run.TextKeyLevels.push_back(0);
+        SetTextKey(run, key);
         options.KeyColors = run.TextKeyColors;
         options.KeyTolerances = run.TextKeyLevels;
         result.Error = DrawImageEx(context.Surface(), b, draw, options);

@@ -4,8 +4,12 @@
 // exact: they run from their first pixel up to, not including, their last.
 // Curves and thick pens are probed with a small neighbourhood.
 #include "engine/BuildSupport.h"
+#include "shapes/HexGridLayout.h"
+#include "toolkit/NumberText.h"
 
 #include <QImage>
+
+#include <algorithm>
 
 namespace {
 
@@ -271,6 +275,45 @@ TEST_F(LineBuild, HexGridLabelsWriteIntoTheLowerHalf)
     const QImage card = Card(1);
     EXPECT_GT(Dark(card, 14, 24, 36, 45), 5);
     EXPECT_EQ(Dark(card, 14, 4, 36, 19), 0);
+}
+
+TEST_F(LineBuild, HexGridLabelsTakeTheCanvasFontAndKeepToTheirRectangles)
+{
+    // White hexagons on the white card: the dark pixels are the labels'.
+    // Each label is clipped to its rectangle (one side wide, from the
+    // hexagon's middle down to its bottom), so a large font never reaches
+    // the next row; a small one leaves lower ink.
+    const double side = 50;
+    std::vector<QRect> rects;
+    WalkHexagons(0, 0, 200, 200, side, [&rects, side](double x, double top, int, int, int) {
+        rects.emplace_back(QPoint(RoundHalfEvenInt(x + side / 2), RoundHalfEvenInt(top + side)),
+                           QPoint(RoundHalfEvenInt(x + 1.5 * side) - 1, RoundHalfEvenInt(top + 2 * side) - 1));
+    });
+    int inkHeight[2] = {0, 0};
+    const int sizes[2] = {4, 20};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(sizes[i]);
+        Draw(QStringLiteral("FONT=Arial,%1,,#000000\nHEXGRID=1,0,0,2,2,0.5,NL,#FFFFFF\n").arg(sizes[i]));
+        const QImage card = Card(1);
+        int outside = 0, top = card.height(), bottom = -1;
+        for (int y = 0; y < card.height(); ++y)
+            for (int x = 0; x < card.width(); ++x) {
+                if (qGray(card.pixel(x, y)) >= 128)
+                    continue;
+                outside += std::none_of(rects.begin(), rects.end(), [x, y](const QRect& r) { return r.contains(x, y); });
+                if (QRect(rects.front()).contains(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        EXPECT_EQ(outside, 0);
+        inkHeight[i] = bottom - top + 1;
+        EXPECT_GT(inkHeight[i], 3);
+    }
+    // Two lines ("1" above "A") of 4 points fit the rectangle; the first
+    // line of 20 points is cut at its bottom.
+    EXPECT_LT(inkHeight[0], 35);
+    EXPECT_GT(inkHeight[1], inkHeight[0]);
 }
 
 TEST_F(LineBuild, HexGridWithoutASideDrawsNothing)

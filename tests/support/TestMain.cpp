@@ -18,6 +18,9 @@ using TestApplication = QGuiApplication;
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef QUILLOR_TEST_CORE
+    QuillorCoreEnvironment();
+#endif
     TestApplication app(argc, argv);
 #ifdef QUILLOR_TEST_CORE
     QuillorCoreInit();

@@ -5,10 +5,15 @@
 #include "TextTestSupport.h"
 
 #include "text/CanvasFont.h"
+#include "text/TextBlock.h"
 #include "text/TextFills.h"
 #include "text/TextMeasure.h"
 #include "toolkit/NumberText.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -331,15 +336,17 @@ TEST_F(TextDraw, GradientColoursAreRepaintedOverTheLettersOrTheBox)
     static std::vector<QString> fills;
     areas.clear();
     fills.clear();
-    InstallFillStylePainter([](TDeckRunLayer&, QImage&, const TRect& area, const QString& fill, TColor) {
-        areas.push_back(area);
-        fills.push_back(fill);
-    });
+    DirectiveHandlers(); // the shape layer's painter is installed with the table
+    const TFillStylePainter real
+        = InstallFillStylePainter([](TCardContext&, QImage&, const TRect& area, const QString& fill, TColor) {
+              areas.push_back(area);
+              fills.push_back(fill);
+          });
     Run(Cmd::FONT, QStringLiteral("Arial,30,,#FF0000#0000FF,#FFFFFF"));
     Run(Cmd::TEXT, QStringLiteral("1,\"Fill\",0,0,6,3"));
     Run(Cmd::FONT, QStringLiteral("Arial,30,A,#FF0000#0000FF,#00FF00#FFFF00"));
     Run(Cmd::TEXT, QStringLiteral("1,\"Fill\",0,0,6,3"));
-    InstallFillStylePainter(nullptr);
+    InstallFillStylePainter(real);
     ASSERT_EQ(areas.size(), 3u);
     EXPECT_EQ(areas[0], (TRect{0, 0, 236, 118}));
     EXPECT_EQ(fills[0], QStringLiteral("#FF0000#0000FF"));
@@ -347,6 +354,154 @@ TEST_F(TextDraw, GradientColoursAreRepaintedOverTheLettersOrTheBox)
     EXPECT_LT(areas[1].Width(), 200);
     EXPECT_GT(areas[1].Width(), 20);
     EXPECT_EQ(fills[2], QStringLiteral("#00FF00#FFFF00"));
+}
+
+// The colours of the ink (pixels far from white) at its left and right
+// ends, averaged down the first and the last column that has ink.
+struct TInkEnds {
+    QColor Left;
+    QColor Right;
+};
+
+TInkEnds InkEnds(const QImage& card)
+{
+    const TRect ink = InkBounds(card, 3 * 160);
+    const auto column = [&card, &ink](int x) {
+        int r = 0, g = 0, b = 0, n = 0;
+        for (int y = ink.Top; y < ink.Bottom; ++y) {
+            const QRgb p = card.pixel(x, y);
+            if (qRed(p) + qGreen(p) + qBlue(p) >= 3 * 160)
+                continue;
+            r += qRed(p), g += qGreen(p), b += qBlue(p), ++n;
+        }
+        return n == 0 ? QColor() : QColor(r / n, g / n, b / n);
+    };
+    if (ink.Width() <= 0)
+        return {};
+    return {column(ink.Left), column(ink.Right - 1)};
+}
+
+TEST_F(TextDraw, FillStyleColoursPaintTheLettersWithTheFill)
+{
+    // A red-to-blue gradient from left to right: over the whole box, or
+    // with A over the letters alone (then a short word centred in a wide
+    // box runs from pure red to pure blue).
+    struct TCase {
+        const char* Name;
+        const char* Font;
+        const char* Text;
+        bool EndsPure; // the ink's ends are the gradient's own colours
+    } const cases[] = {
+        {"on the card, a wide word", "Arial,40,B,#FF0000#0000FF@0,#FFFFFF", "HHHHH", false},
+        {"on the card, a short word", "Arial,40,B,#FF0000#0000FF@0,#FFFFFF", "HH", false},
+        {"letter-fitted, a short word", "Arial,40,AB,#FF0000#0000FF@0,#FFFFFF", "HH", true},
+        {"letter-fitted and turned", "Arial,40,AB,#FF0000#0000FF@0,#FFFFFF", "HH", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Clear();
+        Run(Cmd::FONT, QString::fromLatin1(c.Font));
+        const bool turned = QByteArray(c.Name).contains("turned");
+        Run(Cmd::TEXT, QStringLiteral("1,\"%1\",0,0,6,3,center,center,%2").arg(QLatin1String(c.Text)).arg(turned ? 180 : 0));
+        const QImage card = Card();
+        Save(card, QStringLiteral("fill-%1").arg(&c - cases));
+        // Not one pixel of the key colour is left.
+        EXPECT_EQ(CountPixels(card, qRgb(0xFF, 0xFF, 0xFE)), 0);
+        const TInkEnds ends = InkEnds(card);
+        ASSERT_TRUE(ends.Left.isValid() && ends.Right.isValid());
+        // The ends lie towards opposite colours of the gradient.
+        const int leftLean = ends.Left.red() - ends.Left.blue();
+        const int rightLean = ends.Right.red() - ends.Right.blue();
+        EXPECT_GT(std::abs(leftLean - rightLean), 80);
+        EXPECT_LT(leftLean * rightLean, 0);
+        EXPECT_LT(ends.Left.green() + ends.Right.green(), 40);
+        if (c.EndsPure) {
+            EXPECT_GT(std::max(ends.Left.red(), ends.Left.blue()), 215);
+            EXPECT_GT(std::max(ends.Right.red(), ends.Right.blue()), 215);
+            EXPECT_LT(std::min(ends.Left.red(), ends.Left.blue()), 40);
+        } else if (QByteArray(c.Text) == "HH") {
+            // The middle of a gradient that spans the box.
+            EXPECT_GT(std::min(ends.Left.red(), ends.Left.blue()), 60);
+            EXPECT_GT(std::min(ends.Right.red(), ends.Right.blue()), 60);
+        }
+    }
+}
+
+TEST_F(TextDraw, FillStyleBackgroundPaintsTheBoxAroundTheLetters)
+{
+    Run(Cmd::FONT, QStringLiteral("Arial,30,,#000000,#00FF00#0000FF@0"));
+    Run(Cmd::TEXT, QStringLiteral("1,\"Box\",0,0,6,3"));
+    const QImage card = Card();
+    // One side of the box green, the other blue.
+    const QColor left = card.pixelColor(2, 2);
+    const QColor right = card.pixelColor(233, 115);
+    EXPECT_LT(left.red() + right.red(), 20);
+    EXPECT_GT(std::abs(left.green() - right.green()), 200);
+    EXPECT_GT(std::abs(left.blue() - right.blue()), 200);
+    EXPECT_EQ(CountPixels(card, qRgb(0xFF, 0xFF, 0xFD)), 0);
+    // The letters keep their own colour.
+    EXPECT_GT(CountPixels(card, qRgb(0, 0, 0)), 50);
+}
+
+TEST_F(TextDraw, LargeLettersCutByTheBoxOrTheCardKeepWhatShows)
+{
+    // A "1" taller than its box shows its top inside the box; one that runs
+    // past the card's bottom edge shows what lies on the card. Letters of
+    // any height, small ones drawn from the glyph cache and large ones alike.
+    struct TCase {
+        int Size;
+        const char* Font;
+        const char* Line;
+    } const cases[] = {
+        {40, "T", "1,\"1#LINE#BREAK#A\",1,0.5,1,0.5,center,wordwrap"},
+        {50, "T", "1,\"1#LINE#BREAK#A\",1,0.5,1,0.5,center,wordwrap"},
+        {60, "T", "1,\"1#LINE#BREAK#A\",1,0.5,1,0.5,center,wordwrap"},
+        {40, "NT", "1,\"1\",1,2.3,1,0.5,center,top"},
+        {60, "NT", "1,\"1\",1,2.3,1,0.5,center,top"},
+        {80, "NT", "1,\"1\",1,2.3,1,0.5,center,top"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Line) + " at " + std::to_string(c.Size));
+        Clear();
+        Run(Cmd::FONT, QStringLiteral("Arial,%1,%2,#000000").arg(c.Size).arg(QLatin1String(c.Font)));
+        Run(Cmd::TEXT, QString::fromLatin1(c.Line));
+        const TRect ink = InkBounds(Card());
+        EXPECT_GT(ink.Width(), 3);
+        EXPECT_GT(ink.Height(), 1);
+    }
+}
+
+TEST_F(TextDraw, LargeLettersInsideTheirBoxAreAllDrawn)
+{
+    // Letters of 83 pixels, upright and slanted (reaching past their
+    // advance), laid tight against the text's own rectangle: the ink on the
+    // card is about what their outlines cover, no letter is lost.
+    for (const char* style : {"T", "IT"}) {
+        SCOPED_TRACE(style);
+        Clear();
+        Run(Cmd::FONT, QStringLiteral("Times New Roman,60,%1,#000000").arg(QLatin1String(style)));
+        Run(Cmd::TEXT, QStringLiteral("1,\"Wolf fjord\",0,0,6,3,left,wordwrap"));
+        const QImage card = Card();
+        const TTextMetrics metrics(CanvasQFont(deck.CanvasFont, true));
+        QImage outlines(card.size(), QImage::Format_RGB32);
+        outlines.fill(Qt::white);
+        {
+            QPainter painter(&outlines);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            AddTextBlockToPath(path, metrics, LayOutTextBlock(metrics, QStringLiteral("Wolf fjord"), TRect{0, 0, 236, 118},
+                                                              TextFormat::WordBreak));
+            painter.fillPath(path, Qt::black);
+        }
+        const auto dark = [](const QImage& picture) {
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    count += qGray(picture.pixel(x, y)) < 128;
+            return count;
+        };
+        EXPECT_GT(dark(card), dark(outlines) * 85 / 100);
+    }
 }
 
 TEST_F(TextDraw, UnicodeEntityIsDrawnAsItsCharacter)
