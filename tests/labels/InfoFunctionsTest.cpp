@@ -48,6 +48,7 @@ protected:
     }
     void Pdf(const QString& name, int pages)
     {
+        QDir().mkpath(QFileInfo(Path(name)).absolutePath());
         QPdfWriter writer(Path(name));
         QPainter painter(&writer);
         for (int p = 0; p < pages; ++p) {
@@ -94,7 +95,7 @@ TEST_F(FileFunctions, InfoGivesTheDeckFactsFlagByFlag)
     bench.Deck.Unit = 2;
     ExpectTable({{u"INFO(W/U)", u"2.48031496062992/inch"}});
     bench.Deck.Unit = 0;
-    ExpectTable({{u"INFO(WxH U)", u"\"6.3x8.8 cm\""}});
+    ExpectTable({{u"INFO(W*H U)", u"\"6.3*8.8 cm\""}});
     bench.Deck.Unit = 9;
     ExpectTable({{u"INFO(U)", u"unknown"}});
     bench.Deck.Counters.CardNumber = 12;

@@ -1,9 +1,11 @@
 // SAVELABEL writes labels as the columns of text files and workbooks, only
 // inside the deck's folders; what it wrote is read back.
 #include "labels/FunctionTestSupport.h"
+#include "labels/LabelTestSupport.h"
 #include "labels/LinkReader.h"
 
 #include "support/TestSupport.h"
+#include "toolkit/Quoting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,8 +59,9 @@ TEST_F(SaveLabel, ColumnsWrapAsTheOptionsSay)
     };
     for (const SaveCase& c : cases) {
         const QString call = QString::fromUtf16(c.call);
-        // The result is the first argument as written.
-        const QString first = call.mid(10, call.indexOf(u',') - 10);
+        // The result is the first argument as written (the split of the
+        // arguments takes the quotes off).
+        const QString first = Unquote(call.mid(10, call.indexOf(u',') - 10));
         EXPECT_EQ(bench.Eval(call), first) << call.toStdString();
         EXPECT_EQ(Written(QString::fromLatin1(c.file)), QString::fromUtf16(c.text)) << call.toStdString();
         EXPECT_TRUE(bench.Messages().isEmpty()) << call.toStdString();
@@ -156,6 +159,21 @@ TEST_F(SaveLabel, RefusalsAndFailuresSaySo)
 
     EXPECT_EQ(bench.Eval(QStringLiteral("SAVELABEL(only.txt)")), QString());
     EXPECT_TRUE(bench.Messages().last().endsWith(QStringLiteral("> : only.txt")));
+}
+
+TEST(SaveLabelInAScript, ALabelDefinitionWritesTheFileAndTakesItsName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = QStringLiteral("[a] = 1|2|3\n[b] = x|y\n[s] = SAVELABEL(out*.txt, a, b)\n");
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("deck.qlr")), script.toUtf8()));
+    ScriptRun run;
+    run.Deck.SetFileName(dir.filePath(QStringLiteral("deck.qlr")));
+    run.Deck.Folder = dir.path() + QLatin1Char('/');
+    run.Validate(script);
+    EXPECT_EQ(run.Label(QStringLiteral("[S]")), QStringLiteral("out*.txt"));
+    EXPECT_EQ(QString::fromUtf8(ReadTestFile(dir.filePath(QStringLiteral("out.txt")))),
+              QStringLiteral("a,b\n1,x\n2,y\n3,b\n"));
 }
 
 } // namespace
