@@ -28,3 +28,17 @@ QString RoundFunction(TFunctionCall& call);
 QString ColHsbFunction(TFunctionCall& call);
 QString ColRgbFunction(TFunctionCall& call);
 QString GradientSeqFunction(TFunctionCall& call);
+
+// File and information functions (InfoFunctions.cpp, FileFunctions.cpp).
+QString DirFilesFunction(TFunctionCall& call);
+QString EnvironmentFunction(TFunctionCall& call);
+QString FileReadFunction(TFunctionCall& call);
+QString FontNameFunction(TFunctionCall& call);
+QString InfoFunction(TFunctionCall& call);
+QString InfoFieldsFunction(TFunctionCall& call);
+QString InfoFileFunction(TFunctionCall& call);
+QString InfoSheetsFunction(TFunctionCall& call);
+QString PdfPagesFunction(TFunctionCall& call);
+
+// Functions that write files (SaveLabelFunction.cpp).
+QString SaveLabelFunction(TFunctionCall& call);

@@ -368,7 +368,7 @@ TEST(FunctionTable, EveryRowInTheOrderOfTheCatalogue)
         EXPECT_EQ(FunctionNumberOf(row.Name.toString().toLower()), n);
         built += row.Built();
     }
-    EXPECT_EQ(built, 18); // the text, number and colour functions
+    EXPECT_EQ(built, 28); // the text, number, colour, file and information functions and SAVELABEL
     EXPECT_FALSE(FunctionRowOf(0).Built());
     EXPECT_FALSE(FunctionRowOf(66).Built());
 }

@@ -1,0 +1,45 @@
+#include "labels/ScriptFiles.h"
+
+#include "deck/TDeck.h"
+#include "platform/FileHelpers.h"
+#include "toolkit/TextFile.h"
+
+#include <QFileInfo>
+
+QString ScriptFolderOf(const TDeck& deck)
+{
+    const QString script = NormalizeSeparators(deck.FileName);
+    return script.isEmpty() ? deck.Folder : WithTrailingSlash(QFileInfo(script).absolutePath());
+}
+
+QString ScriptPath(const TDeck& deck, const QString& name)
+{
+    return name.isEmpty() ? QString() : ResolveScriptPath(deck.Folder, name);
+}
+
+QString FindScriptFile(const TDeck& deck, const QString& name)
+{
+    if (name.isEmpty())
+        return QString();
+    const QString given = ScriptPath(deck, name);
+    if (QFileInfo(given).isFile())
+        return given;
+    const QString fileName = QFileInfo(NormalizeSeparators(name)).fileName();
+    for (const QString& folder : {deck.ZipFolder, ScriptFolderOf(deck)}) {
+        if (folder.isEmpty() || fileName.isEmpty())
+            continue;
+        const QString candidate = ResolveScriptPath(folder, fileName);
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
+}
+
+QStringList WritableDeckFolders(const TDeck& deck)
+{
+    QStringList folders;
+    for (const QString& folder : {ScriptFolderOf(deck), deck.Folder, deck.ZipFolder, deck.OutputFolder})
+        if (!folder.isEmpty())
+            folders << folder;
+    return folders;
+}

@@ -1,0 +1,23 @@
+// Where the file and information functions find the files a script names:
+// relative names are taken from the deck's working folder, never from the
+// process's current folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TDeck;
+
+// The folder of the script file; the working folder for a script not saved yet.
+QString ScriptFolderOf(const TDeck& deck);
+
+// The name ("\" read as "/") resolved against the working folder, existing or not.
+QString ScriptPath(const TDeck& deck, const QString& name);
+
+// The file as given, then under its file name in the folder of an unpacked
+// project, then in the script's folder; empty when none of them exists.
+QString FindScriptFile(const TDeck& deck, const QString& name);
+
+// The folders a function may write into: the script's, the working folder,
+// the unpacked project's and the output folder (empty ones left out).
+QStringList WritableDeckFolders(const TDeck& deck);
