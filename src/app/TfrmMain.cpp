@@ -7,6 +7,7 @@
 #include "app/TQtPagePrinter.h"
 #include "deck/TDeckView.h"
 #include "deck/TValidationView.h"
+#include "labels/TSessionInfoView.h"
 #include "platform/AppPaths.h"
 #include "run/ScriptSession.h"
 #include "shell/THeadlessHost.h"
@@ -112,6 +113,8 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
     SetCurrentHost(m_host.get());
     // The deck's pages go to Qt's printer system.
     m_host->InstallWindow<TPagePrinter>(std::make_unique<TQtPagePrinter>());
+    // The all-time build count lives in the settings between sessions.
+    m_host->Window<TSessionInfoView>().SetBuildCounts(0, m_window.RunGlobal);
     m_session = std::make_unique<TMainSession>(*this, *m_host, m_settings);
     CreateActions();
 
@@ -140,6 +143,7 @@ TfrmMain::~TfrmMain()
     if (!m_settings.NoIniSave)
         SaveFormPlacement(*this, QStringLiteral("form_main"));
     m_window.AutoBuild = chkAutoBuild->isChecked();
+    m_window.RunGlobal = m_host->Window<TSessionInfoView>().AllTimeBuilds();
     WriteMainWindowSettings(m_window, !m_settings.NoIniSave);
     // The log outlives the engine and the deck only as long as it is saved.
     m_session->Log().SaveAtExit(m_settings);

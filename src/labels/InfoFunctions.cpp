@@ -8,7 +8,6 @@
 #include "labels/InlineFunctions.h"
 #include "labels/InstalledFonts.h"
 #include "labels/LinkReader.h"
-#include "labels/LinkRows.h"
 #include "labels/PdfPages.h"
 #include "labels/ScriptFiles.h"
 #include "labels/TSessionInfoView.h"
@@ -21,7 +20,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 
@@ -86,9 +84,8 @@ QString FileArgument(const QString& text)
     return SafePath(text);
 }
 
-// The field names (first row) of one source: a file, or a file, "!" and a
-// sheet; nothing for a source that is missing or cannot be read.
-QStringList SourceFieldNames(TDeck& deck, const QString& source)
+// A source is a file, or a file, "!" and a sheet.
+void AddSourceFieldNames(TDeck& deck, const QString& source, QStringList& names)
 {
     QString name = source.trimmed();
     QString sheet;
@@ -98,17 +95,8 @@ QStringList SourceFieldNames(TDeck& deck, const QString& source)
         name = name.left(bang);
     }
     const QString path = FindScriptFile(deck, FileArgument(name));
-    if (path.isEmpty())
-        return {};
-    const TLinkReadOptions options = TLinkReadOptions::FromDeck(deck);
-    TLinkTable table;
-    QString error;
-    if (!LinkReaderFor(path, options)->Read(path, sheet, table, error) || table.Rows.isEmpty())
-        return {};
-    QStringList names;
-    for (const QString& cell : SplitLinkRow(table.Rows[0], table.Separator))
-        names << cell.trimmed();
-    return names;
+    if (!path.isEmpty())
+        ReadLinkFieldNames(deck, path, sheet, names);
 }
 
 } // namespace
@@ -118,8 +106,9 @@ QString InfoFunction(TFunctionCall& call)
     const QString flags = call.Arg(0).toUpper();
     QString result;
     for (const QChar flag : flags) {
-        // Z, the generator's seed, is not kept by the generator: it adds nothing.
-        if (flag != u'Z' && !AppendClockFlag(flag, result) && !AppendDeckFlag(call.Deck(), flag, result))
+        if (flag == u'Z')
+            result += QString::number(call.Deck().Random.CurrentSeed());
+        else if (!AppendClockFlag(flag, result) && !AppendDeckFlag(call.Deck(), flag, result))
             result += flag;
     }
     return result;
@@ -186,18 +175,9 @@ QString InfoSheetsFunction(TFunctionCall& call)
 QString InfoFieldsFunction(TFunctionCall& call)
 {
     QStringList names;
-    QSet<QString> seen;
-    for (int i = 0; i < call.Count(); ++i) {
-        for (const QString& source : Elements(call.Arg(i))) {
-            for (const QString& name : SourceFieldNames(call.Deck(), source)) {
-                const QString key = name.toCaseFolded();
-                if (!seen.contains(key)) {
-                    seen.insert(key);
-                    names << name;
-                }
-            }
-        }
-    }
+    for (int i = 0; i < call.Count(); ++i)
+        for (const QString& source : Elements(call.Arg(i)))
+            AddSourceFieldNames(call.Deck(), source, names);
     return names.join(kBar);
 }
 

@@ -8,9 +8,15 @@
 
 class TRandom {
 public:
-    explicit TRandom(quint32 seed = 0) : m_engine(seed) {}
+    explicit TRandom(quint32 seed = 0) : m_engine(seed), m_seed(seed) {}
 
-    void Seed(quint32 seed) { m_engine.seed(seed); }
+    void Seed(quint32 seed)
+    {
+        m_engine.seed(seed);
+        m_seed = seed;
+    }
+    // The seed the generator was last started from.
+    quint32 CurrentSeed() const { return m_seed; }
     // The next 32 random bits.
     quint32 Next() { return quint32(m_engine()); }
     // Uniform in 0 .. n - 1; 0 when n is below 1.
@@ -22,4 +28,5 @@ public:
 
 private:
     std::mt19937 m_engine;
+    quint32 m_seed;
 };

@@ -3,6 +3,7 @@
 #include "engine/BuildSupport.h"
 
 #include "engine/THandlerTable.h"
+#include "labels/TSessionInfoView.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/DirectiveInfo.h"
 
@@ -43,6 +44,19 @@ TEST_F(DeckBuild, ThreeCardsAreStoredAtTheDecksPixelSize)
                     .match(lines[2])
                     .hasMatch())
         << lines[2].toStdString();
+}
+
+TEST_F(DeckBuild, ABuildShownInTheMainWindowRaisesBothBuildCounts)
+{
+    TSessionInfoView& counts = deck.Host().Window<TSessionInfoView>();
+    counts.SetBuildCounts(0, 41);
+    Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=100\n"));
+    EXPECT_EQ(counts.SessionBuilds(), 0) << "a deck outside the main window counts nothing";
+    deck.SetGuiAttached(true);
+    Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=100\n"));
+    Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=100\n"));
+    EXPECT_EQ(counts.SessionBuilds(), 2);
+    EXPECT_EQ(counts.AllTimeBuilds(), 43);
 }
 
 TEST_F(DeckBuild, TheBackgroundIsThePaperColourAndTheBorderFollowsBorder)

@@ -100,6 +100,9 @@ TEST_F(FileFunctions, InfoGivesTheDeckFactsFlagByFlag)
     ExpectTable({{u"INFO(U)", u"unknown"}});
     bench.Deck.Counters.CardNumber = 12;
     ExpectTable({{u"INFO(C)", u"12"}});
+    bench.Deck.Random.Seed(4242);
+    bench.Deck.Random.Next();
+    ExpectTable({{u"INFO(Z)", u"4242"}});
 }
 
 TEST_F(FileFunctions, InfoReadsTheClockForDateAndTime)

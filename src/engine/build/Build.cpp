@@ -5,6 +5,7 @@
 #include "deck/TDeck.h"
 #include "engine/TBuildHooks.h"
 #include "engine/build/TBuildRun.h"
+#include "labels/TSessionInfoView.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
 #include "toolkit/CardRange.h"
@@ -84,6 +85,10 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     deck.SetStatusText(deck.DeckSizeText() + started);
 
     m_log.Add(QStringLiteral("Building deck..."));
+    if (deck.GuiAttached) {
+        TSessionInfoView& counts = deck.Host().Window<TSessionInfoView>();
+        counts.SetBuildCounts(counts.SessionBuilds() + 1, counts.AllTimeBuilds() + 1);
+    }
     deck.ComputePixelSizes();
     if (BuildHooks().SetupPages)
         BuildHooks().SetupPages(*this, deck);
