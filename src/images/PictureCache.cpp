@@ -4,13 +4,15 @@
 #include "toolkit/NumberText.h"
 #include "toolkit/TextOps.h"
 
-#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
 #include <future>
 #include <mutex>
 #include <unordered_map>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,9 +30,15 @@ struct TEntry {
 // The serial numbers of the pictures of every cache of the process.
 std::atomic<quint64> g_serial{0};
 
+// The modification time straight from the file system, in nanoseconds: no
+// local-time conversion, which would go through the C library's time-zone
+// state that build threads share.
 qint64 TimeOf(const QFileInfo& info)
 {
-    return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+    struct stat status {};
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
+        return -1;
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
 } // namespace
