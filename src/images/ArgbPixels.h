@@ -33,6 +33,21 @@ inline QImage ToStraightArgb(const QImage& picture)
     return picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
 }
 
+// The picture's colours with every alpha 255, as Format_RGB32.
+inline QImage WithoutAlpha(const QImage& picture)
+{
+    if (picture.format() == QImage::Format_RGB32 || picture.isNull())
+        return picture;
+    QImage out = ToStraightArgb(picture);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            row[x] |= kOpaque;
+    }
+    out.reinterpretAsFormat(QImage::Format_RGB32);
+    return out;
+}
+
 // Reading and writing the pixels of one surface row, whatever its format;
 // the surface keeps its own alpha when its colour is written.
 class TSurfaceFormat {

@@ -13,28 +13,13 @@
 
 namespace {
 
-// The picture's colours, its alpha dropped (as a 24-bit copy keeps them).
-QImage AsRgb32(const QImage& picture)
-{
-    if (picture.format() == QImage::Format_RGB32 || picture.isNull())
-        return picture;
-    QImage out = ToStraightArgb(picture);
-    for (int y = 0; y < out.height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            row[x] |= kOpaque;
-    }
-    out.reinterpretAsFormat(QImage::Format_RGB32);
-    return out;
-}
-
 // The picture stretched to a size by nearest pixels (the plain bitmap copy).
 QImage Stretched(const QImage& picture, int width, int height)
 {
     QImage out(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
     if (out.isNull())
         return out;
-    const QImage source = AsRgb32(picture);
+    const QImage source = WithoutAlpha(picture);
     if (source.isNull()) {
         out.fill(kOpaque);
         return out;
@@ -102,7 +87,7 @@ void RotateQuarterTurns(const QImage& src, QImage& dst, int angle, bool fast)
         break;
     case 1:
     case 3: {
-        const QImage scratch = fast ? AsRgb32(src) : Stretched(src, dh, dw);
+        const QImage scratch = fast ? WithoutAlpha(src) : Stretched(src, dh, dw);
         const int sw = scratch.width();
         const int sh = scratch.height();
         if (q == 1)
@@ -123,7 +108,7 @@ void RotateBitmapAngle(const QImage& src, QImage& dst, bool backgroundFromDst, b
 {
     const TColor background = TopLeftColour(backgroundFromDst ? dst : src);
     if (dst.size() == src.size()) {
-        dst = AsRgb32(src);
+        dst = WithoutAlpha(src);
         RotateGdiPlus(dst, background, border, angle);
         return;
     }
@@ -134,10 +119,10 @@ void RotateBitmapAngle(const QImage& src, QImage& dst, bool backgroundFromDst, b
     square.fill(ToQColor(background));
     {
         QPainter painter(&square);
-        painter.drawImage(QPoint((c - src.width()) / 2, (c - src.height()) / 2), AsRgb32(src));
+        painter.drawImage(QPoint((c - src.width()) / 2, (c - src.height()) / 2), WithoutAlpha(src));
     }
     RotateGdiPlus(square, background, border, angle);
-    QImage out = AsRgb32(dst);
+    QImage out = WithoutAlpha(dst);
     {
         QPainter painter(&out);
         painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -9,7 +9,7 @@
 #include "engine/THandlerTable.h"
 #include "images/BitmapRotation.h"
 #include "images/CardCopies.h"
-#include "images/HandlerWords.h"
+#include "toolkit/TextOps.h"
 #include "shell/TDMBase.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/CommandIds.h"
@@ -105,7 +105,7 @@ bool CmdChromaKey(TCardContext& context, const TDirectiveCall& call)
     QString key = context.Param(call, 1).trimmed().toUpper();
     if (key.isEmpty())
         key = QStringLiteral("TOPLEFT");
-    const int mode = WordIndex(key, {"TOPLEFT", "TOPRIGHT", "BOTTOMLEFT", "BOTTOMRIGHT", "CENTER", "NULL"});
+    const int mode = IndexOfWord(key, {"TOPLEFT", "TOPRIGHT", "BOTTOMLEFT", "BOTTOMRIGHT", "CENTER", "NULL"});
     if (mode >= 0) {
         run.ChromaKeyMode = quint8(mode + 1);
     } else {

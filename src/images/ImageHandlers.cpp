@@ -6,7 +6,7 @@
 #include "engine/TCardContext.h"
 #include "engine/THandlerTable.h"
 #include "images/ColorStatistics.h"
-#include "images/HandlerWords.h"
+#include "toolkit/TextOps.h"
 #include "images/ImageDirective.h"
 #include "images/PictureDecoding.h"
 #include "images/PictureLookup.h"
@@ -21,15 +21,29 @@
 
 namespace {
 
+// A file name from a line: braces expanded, made safe; false (reported) for
+// a name no file can have.
+bool ScriptFileName(TCardContext& context, const TDirectiveCall& call, QString& name)
+{
+    if (name.contains(QLatin1Char('{')))
+        name = context.ExpandBraces(name, false);
+    name = SafePath(name);
+    const QString refusal = RefusedFileNameMessage(name);
+    if (refusal.isEmpty())
+        return true;
+    context.Report(call, refusal);
+    return false;
+}
+
 bool CmdImageFilter(TCardContext& context, const TDirectiveCall& call)
 {
     TDeckRunLayer& run = context.Run();
     const int filter =
-        WordIndex(context.Param(call, 1), {"NEAREST", "DRAFT", "LINEAR", "COSINE", "SPLINE", "LANCZOS", "MITCHELL"});
+        IndexOfWord(context.Param(call, 1), {"NEAREST", "DRAFT", "LINEAR", "COSINE", "SPLINE", "LANCZOS", "MITCHELL"});
     if (filter >= 0)
         run.ImageResampler = quint8(filter);
     if (context.ParamCount(call) >= 2) {
-        const int blend = WordIndex(context.Param(call, 2),
+        const int blend = IndexOfWord(context.Param(call, 2),
                                     {"SOLID", "ADD", "SUB", "MOD", "DIV", "DARKEN", "LIGHTEN", "SCREEN", "DODGE", "BURN",
                                      "DIFFERENCE", "EXCLUSION", "AVERAGE", "SCALE", "BLENDADD", "BLENDMOD"});
         if (blend >= 0)
@@ -41,14 +55,8 @@ bool CmdImageFilter(TCardContext& context, const TDirectiveCall& call)
             run.ImageFilterMask.clear();
             return true;
         }
-        if (name.contains(QLatin1Char('{')))
-            name = context.ExpandBraces(name, false);
-        name = SafePath(name);
-        const QString refusal = RefusedFileNameMessage(name);
-        if (!refusal.isEmpty()) {
-            context.Report(call, refusal);
+        if (!ScriptFileName(context, call, name))
             return true;
-        }
         const QString path = ResolveScriptPath(context.Script().Folder, name);
         if (QFileInfo(path).isFile() && path.toLower().endsWith(QLatin1String(".png")))
             run.ImageFilterMask = path;
@@ -61,14 +69,8 @@ bool CmdImageSize(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     QString name = context.SequenceValue(call, 2);
-    if (name.contains(QLatin1Char('{')))
-        name = context.ExpandBraces(name, false);
-    name = SafePath(name);
-    const QString refusal = RefusedFileNameMessage(name);
-    if (!refusal.isEmpty()) {
-        context.Report(call, refusal);
+    if (!ScriptFileName(context, call, name))
         return true;
-    }
     const QString file = FindPictureFile(name, context.Script().Folder, context.Script().ZipFolder);
     if (file.isEmpty()) {
         const QString bare = BareFileName(name);

@@ -20,8 +20,6 @@ QSize PdfPictureSize(const QString& fileName);
 
 // The picture over white, as Format_RGB32.
 QImage FlattenOnWhite(const QImage& picture);
-// The picture's colours with every alpha 255, as Format_RGB32.
-QImage WithoutAlpha(const QImage& picture);
 
 // Marks the picture TooLarge when the size is beyond the bitmap limit.
 bool RefuseTooLarge(QSize size, TDecodedPicture& picture);

@@ -153,18 +153,6 @@ QImage FlattenOnWhite(const QImage& picture)
     return flat;
 }
 
-QImage WithoutAlpha(const QImage& picture)
-{
-    QImage out = ToStraightArgb(picture).copy();
-    for (int y = 0; y < out.height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            row[x] |= kOpaque;
-    }
-    out.reinterpretAsFormat(QImage::Format_RGB32);
-    return out;
-}
-
 bool RefuseTooLarge(QSize size, TDecodedPicture& picture)
 {
     if (!size.isValid() || !BitmapTooLarge(size.width(), size.height()))

@@ -31,16 +31,6 @@ QString Unquoted(const QString& text)
     return Unquote(text.trimmed());
 }
 
-QStringList CommaParams(const QString& value)
-{
-    if (value.trimmed().isEmpty())
-        return {};
-    QStringList params = SplitOutsideQuotes(value, u",");
-    for (QString& p : params)
-        p = p.trimmed();
-    return params;
-}
-
 // The elements of a field's text, each preceded by "|".
 QStringList FieldElements(const QString& text)
 {
@@ -91,6 +81,16 @@ bool WriteFileHolding(const QString& file, const QByteArray& bytes)
 }
 
 } // namespace
+
+QStringList LinkLineParams(const QString& value)
+{
+    if (value.trimmed().isEmpty())
+        return {};
+    QStringList params = SplitOutsideQuotes(value, u",");
+    for (QString& p : params)
+        p = p.trimmed();
+    return params;
+}
 
 struct TLinkPass::TLinkFile {
     QString Written; // as the LINK line names it
@@ -225,7 +225,7 @@ int TLinkPass::BlockEnd(int i, const QString& endWord) const
 
 void TLinkPass::HandleSequence(int& i, const QString& value)
 {
-    const QStringList params = CommaParams(value);
+    const QStringList params = LinkLineParams(value);
     const int end = BlockEnd(i, QStringLiteral("ENDSEQUENCE"));
     if (params.size() > 1) {
         SyntaxError(QStringLiteral("SEQUENCE = {name}"), i);
@@ -280,7 +280,7 @@ void TLinkPass::HandleSequence(int& i, const QString& value)
 
 void TLinkPass::HandleImageEnc(int& i, const QString& value)
 {
-    const QStringList params = CommaParams(value);
+    const QStringList params = LinkLineParams(value);
     const int end = BlockEnd(i, QStringLiteral("ENDIMAGEENC"));
     if (params.size() != 1 || params[0].isEmpty()) {
         SyntaxError(QStringLiteral("IMAGEENC = file"), i);
@@ -401,7 +401,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
         TLineContext context = Context(i);
         value = m_engine.EvalFunctions(context, value);
     }
-    const QStringList params = CommaParams(value);
+    const QStringList params = LinkLineParams(value);
     std::vector<TLinkFile> files;
     if (params.isEmpty()) {
         const int end = BlockEnd(i, QStringLiteral("ENDLINK"));
@@ -808,7 +808,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
                     continue;
                 const QString line = m_deck.ExpandBraces(UnescapeSetCodes(values[k], QString(), true, false), false);
                 const TLineParts parts = SplitLineParts(line);
-                QStringList p = CommaParams(parts.Value);
+                QStringList p = LinkLineParams(parts.Value);
                 if (p.isEmpty())
                     p << QString();
                 p[0] = QString::number(firstCard + k + 1);
@@ -816,7 +816,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             }
             continue;
         }
-        const QStringList templ = CommaParams(entry);
+        const QStringList templ = LinkLineParams(entry);
         if (templ.size() < 2)
             continue;
         int most = 0;

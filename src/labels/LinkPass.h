@@ -15,6 +15,10 @@
 #include <QString>
 #include <QStringList>
 
+// The parameters of a LINK line split at commas outside quotes, trimmed;
+// none for an empty value.
+QStringList LinkLineParams(const QString& value);
+
 class TDeck;
 class TLog;
 

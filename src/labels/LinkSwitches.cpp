@@ -50,16 +50,6 @@ constexpr TSwitchRow kSwitches[] = {
     {"LINKPOST", "LINKPOST = ON|OFF", false, true},
 };
 
-QStringList Params(const QString& value)
-{
-    if (value.trimmed().isEmpty())
-        return {};
-    QStringList params = SplitOutsideQuotes(value, u",");
-    for (QString& p : params)
-        p = p.trimmed();
-    return params;
-}
-
 // The character, or the one its escape "\n\" stands for.
 QChar SeparatorOf(const QString& value)
 {
@@ -88,7 +78,7 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
     }
     if (row->ReplaceLabels && HasSquareBracket(value))
         value = ReplaceByTable(value, m_labels);
-    const QStringList params = Params(value);
+    const QStringList params = LinkLineParams(value);
     const int count = int(params.size());
     const QString first = count > 0 ? Unquote(params[0]) : QString();
     bool on = false;
