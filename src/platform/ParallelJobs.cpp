@@ -85,14 +85,27 @@ struct TShared {
     }
 };
 
+thread_local bool t_serial = false;
+
 } // namespace
+
+TSerialParts::TSerialParts() : m_before(t_serial)
+{
+    t_serial = true;
+}
+
+TSerialParts::~TSerialParts()
+{
+    t_serial = m_before;
+}
 
 void RunParts(int count, const std::function<void(int part)>& part)
 {
     if (count <= 0)
         return;
-    if (count == 1) {
-        part(0);
+    if (count == 1 || t_serial) {
+        for (int i = 0; i < count; ++i)
+            part(i);
         return;
     }
     auto shared = std::make_shared<TShared>();

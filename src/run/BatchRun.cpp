@@ -9,6 +9,7 @@
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
 #include "platform/FileHelpers.h"
+#include "platform/ParallelJobs.h"
 #include "run/AutoLayout.h"
 #include "run/ScriptList.h"
 #include "run/ScriptSession.h"
@@ -18,6 +19,8 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -192,6 +195,11 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
 {
     TCommandLine line = given;
     ApplyCommandLineSettings(line, session.Settings());
+    // A child of a build over several processes shares the processors with
+    // its brothers: its cards' parts run on its own thread.
+    std::optional<TSerialParts> serial;
+    if (!session.Settings().InstanceId.isEmpty())
+        serial.emplace();
     TDeck& deck = session.Deck();
     if (line.OutputGiven)
         deck.OutputFolder = line.OutputFolder;

@@ -2,6 +2,7 @@
 
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
+#include "platform/ParallelJobs.h"
 #include "platform/SystemHelpers.h"
 #include "run/ScriptSession.h"
 #include "shell/TDMBase.h"
@@ -62,6 +63,8 @@ public:
 private:
     void Run()
     {
+        // Every processor already has a worker: a card's parts run here.
+        const TSerialParts serial;
         try {
             if (!m_engine.Validate(*m_deck, m_text))
                 return;

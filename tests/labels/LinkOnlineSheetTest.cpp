@@ -45,11 +45,28 @@ QStringList TemporaryDownloads()
     return QDir(QDir::tempPath()).entryList({QStringLiteral("temp_*.xlsx")}, QDir::Files);
 }
 
+// Points the temporary folder at a folder of this test's own while it lives,
+// so downloads of tests running beside it in other processes are not counted.
+struct PrivateTempFolder {
+    QTemporaryDir Dir;
+    QByteArray Before = qgetenv("TMPDIR");
+    PrivateTempFolder() { qputenv("TMPDIR", Dir.path().toLocal8Bit()); }
+    ~PrivateTempFolder()
+    {
+        if (Before.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", Before);
+    }
+};
+
 TEST(LinkOnlineSheets, DownloadedSheetIsLinkedLikeAWorkbook)
 {
     LocalHttpServer server;
     ASSERT_TRUE(server.Running());
     server.Set(QStringLiteral("/export?key=abc_123-X"), {200, SheetWorkbook("Orc"), {}});
+    const PrivateTempFolder temp;
+    ASSERT_EQ(QDir::tempPath(), QDir(temp.Dir.path()).canonicalPath());
     const QStringList before = TemporaryDownloads();
     struct {
         const char16_t* script;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -23,6 +27,44 @@ TEST(ParallelJobs, PartsMayRunPartsThemselves)
     for (int round = 0; round < 20; ++round)
         RunParts(8, [&](int) { RunParts(8, [&](int inner) { total += inner; }); });
     EXPECT_EQ(total.load(), 20 * 8 * 28);
+}
+
+TEST(ParallelJobs, ASerialScopeRunsThePartsInOrderOnItsThread)
+{
+    const auto threadsAndOrder = [] {
+        std::vector<int> order;
+        std::atomic<bool> elsewhere{false};
+        const std::thread::id caller = std::this_thread::get_id();
+        std::mutex lock;
+        RunParts(64, [&](int part) {
+            if (std::this_thread::get_id() != caller)
+                elsewhere = true;
+            // Long enough that a free helper takes some of the parts.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::lock_guard<std::mutex> guard(lock);
+            order.push_back(part);
+        });
+        return std::make_pair(elsewhere.load(), std::is_sorted(order.begin(), order.end()) && order.size() == 64);
+    };
+    {
+        const TSerialParts serial;
+        {
+            const TSerialParts inner;
+        }
+        // The inner scope's end leaves the outer one in force.
+        const auto [elsewhere, inOrder] = threadsAndOrder();
+        EXPECT_FALSE(elsewhere);
+        EXPECT_TRUE(inOrder);
+    }
+    // Other threads keep their helpers while one thread is serial.
+    const TSerialParts serial;
+    bool otherElsewhere = false;
+    std::thread([&] {
+        for (int round = 0; round < 20 && !otherElsewhere; ++round)
+            otherElsewhere = threadsAndOrder().first;
+    }).join();
+    if (std::thread::hardware_concurrency() > 1)
+        EXPECT_TRUE(otherElsewhere);
 }
 
 } // namespace
