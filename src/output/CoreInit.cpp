@@ -21,7 +21,7 @@ void RegisterRendererHandlerFamilies(THandlerTable& table);
 
 void QuillorCoreEnvironment()
 {
-    qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
+    qputenv("QT_MAX_CACHED_GLYPH_SIZE", "64");
 }
 
 void QuillorCoreInit()

@@ -4,10 +4,11 @@
 #pragma once
 
 // The process environment every card's pixels depend on, the same in the
-// program, the batch runs, the tests and the benchmarks: glyphs up to 256
-// pixels high are drawn from Qt's glyph cache (beyond 64 Qt fills each
-// glyph's outline anew, and the two disagree at the edges). Called before
-// the application object is made, since Qt reads it once.
+// program, the batch runs, the tests and the benchmarks, whatever the
+// user's own: glyphs up to 64 pixels high come from Qt's glyph cache,
+// larger ones are filled as outlines (this Qt draws nothing for cached
+// glyphs above 64 pixels). Called before the application object is made,
+// since Qt reads it once.
 void QuillorCoreEnvironment();
 
 void QuillorCoreInit();

@@ -1,5 +1,7 @@
 #include "platform/FontResolver.h"
 
+#include <atomic>
+
 #include "toolkit/Sequence.h"
 
 #include <fontconfig/fontconfig.h>
@@ -41,10 +43,22 @@ FontResolver::TResolution FontResolver::Resolve(const QString& family)
     return answer;
 }
 
+namespace {
+
+std::atomic<int> g_generation{0};
+
+} // namespace
+
 void FontResolver::ClearCache()
 {
     QMutexLocker lock(&m_mutex);
     m_cache.clear();
+    ++g_generation;
+}
+
+int FontResolver::Generation()
+{
+    return g_generation.load(std::memory_order_acquire);
 }
 
 FontResolver::TResolution FontResolver::Ask(const QString& family)

@@ -27,6 +27,9 @@ public:
     // Forgets the answers, after the program added or removed fonts (the
     // fonts it adds join fontconfig's application fonts).
     void ClearCache();
+    // Counts the ClearCache calls, so that caches of measures made with the
+    // fonts of the time can tell they are out of date.
+    static int Generation();
 
 private:
     FontResolver() = default;

@@ -1,5 +1,6 @@
 #include "text/TextBlock.h"
 
+#include "text/LargeGlyphs.h"
 #include "toolkit/NumberText.h"
 
 #include <QPainter>
@@ -93,66 +94,14 @@ void WrapParagraph(const TTextMetrics& metrics, const QString& paragraph, int wi
     finishLine();
 }
 
-// Glyphs up to this height are cut correctly by Qt's glyph cache.
-constexpr int kWholeGlyphPixels = 64;
-// Room about the ink for the cache's own padding of a glyph.
-constexpr double kGlyphPadding = 4;
-
-enum class TRunPlace { Inside, InsideWithoutClip, Cut, Outside };
-
-// Where the run's ink lies: inside the clip with room for the glyph
-// cache's padding, inside a rectangular clip only without that room (then
-// drawing it without the clip changes nothing), cut by the clip or the
-// picture's edge, or wholly outside what shows.
-TRunPlace PlaceOfRun(const QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline,
-                     const QString& text)
-{
-    const QTransform& toDevice = painter.deviceTransform();
-    const QRectF ink = toDevice.mapRect(metrics.InkBounds(text).translated(baseline));
-    const QRectF padded = ink.adjusted(-kGlyphPadding, -kGlyphPadding, kGlyphPadding, kGlyphPadding);
-    QRectF visible(0, 0, painter.device()->width(), painter.device()->height());
-    if (painter.hasClipping())
-        visible &= toDevice.mapRect(painter.clipBoundingRect());
-    if (!visible.intersects(padded))
-        return TRunPlace::Outside;
-    const QRectF picture(0, 0, painter.device()->width(), painter.device()->height());
-    if (!picture.contains(padded))
-        return TRunPlace::Cut;
-    if (!painter.hasClipping())
-        return TRunPlace::Inside;
-    const QRectF clip = toDevice.mapRect(painter.clipBoundingRect());
-    if (clip.contains(padded))
-        return TRunPlace::Inside;
-    const bool rectangular = toDevice.type() <= QTransform::TxScale && painter.clipRegion().rectCount() == 1;
-    return rectangular && clip.contains(ink) ? TRunPlace::InsideWithoutClip : TRunPlace::Cut;
-}
-
 } // namespace
 
 void PaintTextRun(QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline, const QString& text)
 {
-    const QFont& font = metrics.Font();
-    const TRunPlace place
-        = font.pixelSize() <= kWholeGlyphPixels ? TRunPlace::Inside : PlaceOfRun(painter, metrics, baseline, text);
-    if (place == TRunPlace::Outside)
+    if (metrics.Font().pixelSize() > kQtCachedGlyphPixels && DrawLargeGlyphRun(painter, metrics.Font(), baseline, text))
         return;
-    if (place == TRunPlace::Inside) {
-        painter.setFont(font);
-        painter.drawText(baseline, text);
-        return;
-    }
-    painter.save();
-    if (place == TRunPlace::InsideWithoutClip) {
-        painter.setClipping(false);
-        painter.setFont(font);
-        painter.drawText(baseline, text);
-    } else {
-        QPainterPath outlines;
-        outlines.addText(baseline, font, text);
-        painter.setRenderHint(QPainter::Antialiasing, !(font.styleStrategy() & QFont::NoAntialias));
-        painter.fillPath(outlines, painter.pen().color());
-    }
-    painter.restore();
+    painter.setFont(metrics.Font());
+    painter.drawText(baseline, text);
 }
 
 std::vector<TTextLine> BreakTextLines(const TTextMetrics& metrics, const QString& text, int width,

@@ -44,11 +44,6 @@ TTextBlock LayOutTextBlock(const TTextMetrics& metrics, const QString& text, con
 // kept, its right at the widest line, its bottom below the last line.
 TRect CalcTextRect(const TTextMetrics& metrics, const QString& text, const TRect& rect, TTextFormat format);
 // One run of text on its baseline with the painter's pen as its colour.
-// Qt draws glyphs above 64 pixels from its glyph cache, and drops such a
-// glyph whole where the clip or the picture's edge cuts it (with the
-// cache's padding about the ink): a run whose ink lies inside a
-// rectangular clip is drawn without it, one that is cut is filled as
-// outlines.
 void PaintTextRun(QPainter& painter, const TTextMetrics& metrics, const QPointF& baseline, const QString& text);
 // With the painter's pen as the text colour; the painter's state is kept.
 void PaintTextBlock(QPainter& painter, const TTextMetrics& metrics, const TTextBlock& block);

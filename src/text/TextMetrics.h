@@ -9,6 +9,10 @@
 #include <QFontMetricsF>
 #include <QString>
 
+#include <memory>
+#include <thread>
+#include <unordered_map>
+
 class TTextMetrics {
 public:
     explicit TTextMetrics(const QFont& font);
@@ -17,7 +21,7 @@ public:
     int Height() const { return m_height; }
     int Ascent() const { return m_ascent; }
     // The advance of the text, unrounded.
-    double Advance(const QString& text) const { return m_float.horizontalAdvance(text); }
+    double Advance(const QString& text) const;
     // The advance rounded to whole pixels.
     int Width(const QString& text) const;
     int SpaceWidth() const { return m_space; }
@@ -30,8 +34,13 @@ public:
     int LeftBearing(char32_t code) const;
     int RightBearing(char32_t code) const;
 
+    // The advances this thread measured in the same font, by text.
+    using TAdvances = std::unordered_map<QString, double>;
+
 private:
     QFont m_font;
+    std::shared_ptr<TAdvances> m_advances;
+    std::thread::id m_thread;
     QFontMetricsF m_float;
     QFontMetrics m_int;
     int m_height = 0;

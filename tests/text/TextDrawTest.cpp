@@ -504,6 +504,29 @@ TEST_F(TextDraw, LargeLettersInsideTheirBoxAreAllDrawn)
     }
 }
 
+TEST_F(TextDraw, EveryLineOfLargeLettersIsDrawn)
+{
+    // Letters of 83 pixels in three lines well inside their box, the
+    // middle one far from every edge: three bands of ink, one per line.
+    // The card is made tall enough for them.
+    surface.Begin(236, 420);
+    Clear();
+    Run(Cmd::FONT, QStringLiteral("Arial,60,T,#000000"));
+    Run(Cmd::TEXT, QStringLiteral("1,\"Ox Ox Ox\",0.5,0.5,5,10,center,wordwrap"));
+    const QImage card = Card();
+    Save(card, QStringLiteral("large_lines"));
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < card.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < card.width() && !ink; ++x)
+            ink = qGray(card.pixel(x, y)) < 128;
+        bands += ink && !inBand;
+        inBand = ink;
+    }
+    EXPECT_EQ(bands, 3);
+}
+
 TEST_F(TextDraw, UnicodeEntityIsDrawnAsItsCharacter)
 {
     Run(Cmd::FONT, QStringLiteral("DejaVu Sans,40,T"));

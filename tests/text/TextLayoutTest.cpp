@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,6 +25,38 @@ TTextMetrics MetricsOf(const char* family, int size = 12)
 }
 
 const QString kFox = QStringLiteral("The quick brown fox jumps over the lazy dog");
+
+TEST(TextLayout, AdvancesAreThoseOfTheirOwnFontWhateverWasMeasuredBefore)
+{
+    // The same words through fonts that differ in one property each, twice
+    // over (the second time from what was kept), on this thread and on
+    // another that uses metrics made here.
+    std::vector<QFont> fonts;
+    for (const char* family : {"DejaVu Sans", "Liberation Serif"})
+        for (int size : {12, 30}) {
+            TCanvasFont font;
+            font.Name = QString::fromLatin1(family);
+            font.Size = size;
+            fonts.push_back(CanvasQFont(font, true));
+            font.Bold = true;
+            fonts.push_back(CanvasQFont(font, true));
+            font.Italic = true;
+            fonts.push_back(CanvasQFont(font, false));
+        }
+    const QStringList words{QStringLiteral("Wolf"), QStringLiteral(" "), kFox, QStringLiteral("fjord")};
+    for (int round = 0; round < 2; ++round)
+        for (const QFont& font : fonts) {
+            const TTextMetrics metrics(font);
+            const QFontMetricsF direct(font);
+            for (const QString& word : words)
+                EXPECT_EQ(metrics.Advance(word), direct.horizontalAdvance(word))
+                    << font.toString().toStdString() << " " << word.toStdString();
+        }
+    const TTextMetrics here(fonts.front());
+    double there = 0;
+    std::thread([&] { there = here.Advance(kFox); }).join();
+    EXPECT_EQ(there, QFontMetricsF(fonts.front()).horizontalAdvance(kFox));
+}
 
 TEST(TextLayout, FontsResolveToTheirStandIns)
 {

@@ -1,0 +1,201 @@
+#include "text/LargeGlyphs.h"
+
+#include "platform/FontResolver.h"
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+// A glyph's coverage, 0 to 255 a pixel, and where its top-left pixel lies
+// from the pixel of the glyph's origin.
+struct TGlyphMask {
+    QImage Coverage;
+    QPoint Offset;
+};
+
+// Each thread keeps its own masks, bounded, and starts afresh when the
+// program's fonts change.
+constexpr size_t kMaxGlyphs = 4096;
+
+struct TGlyphCache {
+    int Generation = -1;
+    size_t Count = 0;
+    // By font, then by glyph index and quarters of a pixel across and down.
+    std::unordered_map<QString, std::unordered_map<quint64, TGlyphMask>> Fonts;
+};
+
+TGlyphCache& ThreadCache()
+{
+    thread_local TGlyphCache cache;
+    const int generation = FontResolver::Generation();
+    if (cache.Generation != generation || cache.Count >= kMaxGlyphs) {
+        cache.Fonts.clear();
+        cache.Count = 0;
+        cache.Generation = generation;
+    }
+    return cache;
+}
+
+QString FontKey(const QRawFont& font, bool antialias)
+{
+    return font.familyName() + QLatin1Char('|') + font.styleName() + QLatin1Char('|')
+        + QString::number(font.pixelSize(), 'g', 17) + QLatin1Char('|') + QString::number(font.weight())
+        + QLatin1Char('|') + QString::number(int(font.style())) + QLatin1Char('|')
+        + QString::number(int(font.hintingPreference())) + (antialias ? u'a' : u'-');
+}
+
+// Where a glyph falls: the whole pixel and the quarters of a pixel beyond
+// it, on one axis.
+struct TAxisPlace {
+    int Pixel;
+    int Quarter;
+};
+
+TAxisPlace PlaceOn(double at)
+{
+    int pixel = int(std::floor(at));
+    int quarter = int(std::lround((at - pixel) * 4));
+    if (quarter == 4) {
+        ++pixel;
+        quarter = 0;
+    }
+    return {pixel, quarter};
+}
+
+TGlyphMask RenderGlyph(const QRawFont& font, quint32 glyph, int quarterX, int quarterY, bool antialias)
+{
+    QPainterPath path = font.pathForGlyph(glyph);
+    TGlyphMask mask;
+    if (path.isEmpty())
+        return mask;
+    path.translate(quarterX / 4.0, quarterY / 4.0);
+    const QRect area = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    mask.Offset = area.topLeft();
+    mask.Coverage = QImage(area.size(), QImage::Format_Alpha8);
+    mask.Coverage.fill(0);
+    QPainter painter(&mask.Coverage);
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
+    painter.translate(-area.left(), -area.top());
+    painter.fillPath(path, Qt::black);
+    return mask;
+}
+
+// x times a / 255 on each byte, as Qt's raster engine rounds it.
+inline quint32 ByteMul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// The mask at (x, y) in the premultiplied colour over the picture, inside
+// the clip.
+void Blend(QImage& picture, const TGlyphMask& mask, int x, int y, quint32 colour, const QRect& clip, bool opaque)
+{
+    const QRect target = QRect(QPoint(x, y), mask.Coverage.size()) & clip;
+    if (target.isEmpty())
+        return;
+    for (int row = target.top(); row <= target.bottom(); ++row) {
+        const uchar* cover = mask.Coverage.constScanLine(row - y) + (target.left() - x);
+        // The painter draws into these very pixels while it is active; so do
+        // we, without a detach that would take them from it.
+        auto* out = reinterpret_cast<quint32*>(const_cast<uchar*>(picture.constScanLine(row))) + target.left();
+        for (int i = 0; i < target.width(); ++i) {
+            const quint32 a = cover[i];
+            if (a == 0)
+                continue;
+            const quint32 source = a == 255 ? colour : ByteMul(colour, a);
+            quint32 result = source + ByteMul(out[i], 255 - qAlpha(source));
+            if (opaque)
+                result |= 0xff000000u;
+            out[i] = result;
+        }
+    }
+}
+
+} // namespace
+
+bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& baseline, const QString& text)
+{
+    if (font.underline() || font.strikeOut() || font.overline())
+        return false;
+    const QTransform& toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter.opacity() != 1.0 || painter.pen().style() == Qt::NoPen
+        || painter.pen().brush().style() != Qt::SolidPattern || painter.device() == nullptr
+        || painter.device()->devType() != QInternal::Image)
+        return false;
+    QImage& picture = *static_cast<QImage*>(painter.device());
+    const bool opaque = picture.format() == QImage::Format_RGB32;
+    if (!opaque && picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    QRect clip = picture.rect();
+    if (painter.hasClipping()) {
+        const QRegion region = toDevice.map(painter.clipRegion());
+        if (region.rectCount() > 1)
+            return false;
+        clip &= region.boundingRect();
+    }
+
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e9);
+    layout.endLayout();
+    if (!line.isValid())
+        return true;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    // A face that lacks the asked weight or slant is made up by the font
+    // engine, which its outlines alone do not show.
+    for (const QGlyphRun& run : runs) {
+        const QRawFont raw = run.rawFont();
+        if ((font.weight() >= QFont::DemiBold && raw.weight() < QFont::DemiBold)
+            || (font.style() != QFont::StyleNormal && raw.style() == QFont::StyleNormal))
+            return false;
+    }
+    const QColor pen = painter.pen().color();
+    if (pen.alpha() == 0 || clip.isEmpty())
+        return true;
+    const quint32 colour = qPremultiply(pen.rgba());
+    const bool antialias
+        = painter.testRenderHint(QPainter::TextAntialiasing) && !(font.styleStrategy() & QFont::NoAntialias);
+    const QPointF origin = toDevice.map(baseline) - QPointF(0, line.ascent());
+    TGlyphCache& cache = ThreadCache();
+    for (const QGlyphRun& run : runs) {
+        const QRawFont raw = run.rawFont();
+        auto& masks = cache.Fonts[FontKey(raw, antialias)];
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const TAxisPlace x = PlaceOn(origin.x() + positions[i].x());
+            const TAxisPlace y = PlaceOn(origin.y() + positions[i].y());
+            const quint64 key = (quint64(glyphs[i]) << 4) | quint64(x.Quarter << 2) | quint64(y.Quarter);
+            auto found = masks.find(key);
+            if (found == masks.end()) {
+                found = masks.emplace(key, RenderGlyph(raw, glyphs[i], x.Quarter, y.Quarter, antialias)).first;
+                ++cache.Count;
+            }
+            const TGlyphMask& mask = found->second;
+            if (!mask.Coverage.isNull())
+                Blend(picture, mask, x.Pixel + mask.Offset.x(), y.Pixel + mask.Offset.y(), colour, clip, opaque);
+        }
+    }
+    return true;
+}

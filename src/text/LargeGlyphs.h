@@ -1,0 +1,22 @@
+// Letters larger than Qt's glyph cache takes (64 pixels), drawn from a cache
+// of their own: each glyph's outline is filled once per font and quarter
+// pixel, then laid on in the pen's colour. Qt would fill every glyph's
+// outline anew for every run, which costs milliseconds a line at print
+// resolutions.
+#pragma once
+
+#include <QPointF>
+#include <QString>
+
+class QFont;
+class QPainter;
+
+// Glyphs above this many pixels go through DrawLargeGlyphRun.
+constexpr int kQtCachedGlyphPixels = 64;
+
+// Draws the run on its baseline as QPainter::drawText would. False, with
+// nothing drawn, where the painter asks for more than a moved, unturned
+// painter with a solid pen painting over a 32-bit picture inside a
+// rectangular clip, or the font is underlined or struck out; the caller
+// then lets Qt draw the run.
+bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& baseline, const QString& text);
