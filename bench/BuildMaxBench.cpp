@@ -22,13 +22,25 @@ const char* const kScript = "CARDS=540\nCARDSIZE=6.3,8.8\nDPI=100\nOVERSAMPLE=3\
                             "BORDER=ROUNDED,#203040,0.15\n"
                             "COUNTER=1-540,A,{§*7}\nCOLORS=1-540,#A0B0C0,#102030\n";
 
-void BuildMaxRun(benchmark::State& state, int threads)
+// The same number of poker cards at 300 DPI, each with four lines of text
+// and a counter: more drawing per byte of card, so less bound by the
+// memory that all processors share.
+const char* const kTextScript = "CARDS=540\nCARDSIZE=6.3,8.8\nDPI=300\n"
+                                "FONT=Arial,14,B,#202020\n"
+                                "TEXT=1-540,\"Werewolf of the Northern Woods\",0.3,0.3,5.7,1,center,center\n"
+                                "FONT=Times New Roman,11,T,#000000\n"
+                                "TEXT=1-540,\"When this card is played, every other player draws two cards and "
+                                "discards one of their choice; then the night falls again.\",0.5,2.6,5.3,3,left,wordwrap\n"
+                                "FONT=Arial,12,T,#FFFFFF\nTEXT=1-540,\"Rare\",4.4,6,1.6,0.7,center,center,30\n"
+                                "FONT=DejaVu Sans,9,T,#404040\nTEXT=1-540,\"{§}/540\",4.5,8.2,1.5,0.4,right,bottom\n";
+
+void BuildMaxRun(benchmark::State& state, int threads, const char* deck = kScript)
 {
     QTemporaryDir folder;
     const QString script = folder.filePath(QStringLiteral("bench.qlr"));
     QFile file(script);
     file.open(QIODevice::WriteOnly);
-    file.write(kScript);
+    file.write(deck);
     file.close();
     THeadlessHost host(nullptr, false);
     TDMBase settings;
@@ -59,5 +71,17 @@ void BM_BuildMaxAllCores(benchmark::State& state)
     BuildMaxRun(state, ProcessorCount());
 }
 BENCHMARK(BM_BuildMaxAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
+void BM_BuildMaxTextOneThread(benchmark::State& state)
+{
+    BuildMaxRun(state, 1, kTextScript);
+}
+BENCHMARK(BM_BuildMaxTextOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
+void BM_BuildMaxTextAllCores(benchmark::State& state)
+{
+    BuildMaxRun(state, ProcessorCount(), kTextScript);
+}
+BENCHMARK(BM_BuildMaxTextAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
 } // namespace

@@ -16,12 +16,19 @@
 
 #include <mutex>
 
+#include <malloc.h>
+
 // Generated from the *Handlers.cpp files of images, text, shapes and output.
 void RegisterRendererHandlerFamilies(THandlerTable& table);
 
 void QuillorCoreEnvironment()
 {
     qputenv("QT_MAX_CACHED_GLYPH_SIZE", "64");
+    // Card-sized pictures are made and freed for every card and every text
+    // or picture line: kept in the heap rather than mapped and unmapped
+    // each time, they cost no page faults after the first card.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }
 
 void QuillorCoreInit()

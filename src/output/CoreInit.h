@@ -6,9 +6,10 @@
 // The process environment every card's pixels depend on, the same in the
 // program, the batch runs, the tests and the benchmarks, whatever the
 // user's own: glyphs up to 64 pixels high come from Qt's glyph cache,
-// larger ones are filled as outlines (this Qt draws nothing for cached
-// glyphs above 64 pixels). Called before the application object is made,
-// since Qt reads it once.
+// larger ones from the text layer's own (this Qt draws nothing for cached
+// glyphs above 64 pixels). Also keeps freed pictures in the heap for the
+// next card. Called before the application object is made, since Qt reads
+// it once.
 void QuillorCoreEnvironment();
 
 void QuillorCoreInit();

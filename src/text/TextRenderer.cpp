@@ -99,10 +99,14 @@ TRect Intersected(const TRect& a, const TRect& b)
             std::min(a.Bottom, b.Bottom)};
 }
 
-// The rectangle of that size centred in a picture of size w x h.
+// The rectangle of that size centred in a picture of size w x h. It keeps
+// its size when that is odd: one pixel less would squeeze the text picture
+// into the box through a resampling filter.
 TRect Centred(int w, int h, int width, int height)
 {
-    return {w / 2 - width / 2, h / 2 - height / 2, w / 2 + width / 2, h / 2 + height / 2};
+    const int left = w / 2 - width / 2;
+    const int top = h / 2 - height / 2;
+    return {left, top, left + width, top + height};
 }
 
 TColor PixelColour(const QImage& picture, int x, int y)

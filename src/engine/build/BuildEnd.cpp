@@ -9,6 +9,7 @@
 #include "engine/TBuildHooks.h"
 #include "engine/build/TBuildRun.h"
 #include "platform/FileHelpers.h"
+#include "platform/CardPixels.h"
 #include "toolkit/TextFile.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
@@ -44,7 +45,7 @@ QImage ToDepth(const QImage& image, int depth)
     case 0: return image.convertToFormat(QImage::Format_Indexed8, SixteenColours(), exact);
     case 1: return image.convertToFormat(QImage::Format_Indexed8, exact);
     case 2: return image.convertToFormat(QImage::Format_RGB16, exact);
-    default: return image.convertToFormat(QImage::Format_RGB32);
+    default: return OpaqueRgb32(image);
     }
 }
 
@@ -59,7 +60,10 @@ void TEngine::StoreCard(TBuildRun& run, int card)
         return;
     const QImage& drawn = surface.Image();
     QImage stored;
-    if (deck.Oversample != 1) {
+    const int factor = RoundHalfEvenInt(deck.Oversample);
+    if (deck.Oversample == factor && ReducesByWhole(drawn, factor)) {
+        stored = ReduceByWhole(drawn, factor);
+    } else if (deck.Oversample != 1) {
         const int width = qMax(1, RoundHalfEvenInt(drawn.width() / deck.Oversample));
         const int height = qMax(1, RoundHalfEvenInt(drawn.height() / deck.Oversample));
         stored = drawn.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -1,0 +1,89 @@
+#include "platform/CardPixels.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Sums of up to 16 x 16 channel values fit a 16-bit lane.
+constexpr int kMaxFactor = 16;
+
+// The pixel's four channels in the four 16-bit lanes of a word, so that one
+// addition sums all four.
+inline quint64 Lanes(quint32 p)
+{
+    return quint64(p & 0x00ff00ffu) | (quint64(p & 0xff00ff00u) << 24);
+}
+
+} // namespace
+
+bool ReducesByWhole(const QImage& picture, int factor)
+{
+    return factor >= 2 && factor <= kMaxFactor && !picture.isNull() && picture.width() % factor == 0
+        && picture.height() % factor == 0;
+}
+
+QImage ReduceByWhole(const QImage& picture, int factor)
+{
+    if (!ReducesByWhole(picture, factor))
+        return picture;
+    const bool usable
+        = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied;
+    // Means of premultiplied pixels weigh each colour by how much of it shows.
+    const QImage source = usable ? picture : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int sourceWidth = source.width();
+    const int width = sourceWidth / factor;
+    const int height = source.height() / factor;
+    QImage out(width, height, source.format());
+    if (out.isNull())
+        return out;
+    const quint32 count = quint32(factor) * quint32(factor);
+    const quint32 half = count / 2;
+    // (sum + half) / count as a multiplication: exact for sums this small,
+    // and far cheaper than four divisions a pixel.
+    const quint64 reciprocal = ((quint64(1) << 32) + count - 1) / count;
+    const auto mean = [half, reciprocal](quint64 sum) {
+        return quint32((quint64(quint32(sum & 0xffff) + half) * reciprocal) >> 32);
+    };
+    // The column sums of the factor rows behind one output row.
+    std::vector<quint64> columns(static_cast<size_t>(sourceWidth), 0);
+    for (int y = 0; y < height; ++y) {
+        std::fill(columns.begin(), columns.end(), quint64(0));
+        for (int r = 0; r < factor; ++r) {
+            const auto* row = reinterpret_cast<const quint32*>(source.constScanLine(y * factor + r));
+            for (int x = 0; x < sourceWidth; ++x)
+                columns[size_t(x)] += Lanes(row[x]);
+        }
+        auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
+        const quint64* column = columns.data();
+        for (int x = 0; x < width; ++x) {
+            quint64 sum = 0;
+            for (int k = 0; k < factor; ++k)
+                sum += *column++;
+            // Lanes: blue, red, green, alpha from the lowest.
+            line[x] = mean(sum >> 48) << 24 | mean(sum >> 16) << 16 | mean(sum >> 32) << 8 | mean(sum);
+        }
+    }
+    return out;
+}
+
+QImage OpaqueRgb32(const QImage& picture)
+{
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_ARGB32)
+        return picture.convertToFormat(QImage::Format_RGB32);
+    const bool premultiplied = picture.format() == QImage::Format_ARGB32_Premultiplied;
+    QImage out(picture.size(), QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const quint32*>(picture.constScanLine(y));
+        auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint32 p = in[x];
+            line[x] = 0xff000000u | (premultiplied && qAlpha(p) != 255 ? qUnpremultiply(p) : p);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,23 @@
+// The pixel steps from a drawn card to the stored one, each in one pass on
+// the calling thread: Qt spreads such steps over a pool that all build
+// threads share, where they would wait on each other.
+#pragma once
+
+#include <QImage>
+
+// A picture drawn a whole number of times larger (OVERSAMPLE), brought down
+// to its size: each pixel the mean of the factor x factor pixels it stands
+// for, the same on every machine.
+
+// Whether ReduceByWhole takes the picture at that factor: a factor of 2 or
+// more that divides both sides.
+bool ReducesByWhole(const QImage& picture, int factor);
+
+// The picture at 1 / factor of its size, in its own format when that is
+// RGB32 or premultiplied ARGB32 and premultiplied ARGB32 otherwise. The
+// picture unchanged where ReducesByWhole is false.
+QImage ReduceByWhole(const QImage& picture, int factor);
+
+// The picture as opaque RGB32, as QImage::convertToFormat makes it:
+// premultiplied colours are divided by their alpha, and alpha is dropped.
+QImage OpaqueRgb32(const QImage& picture);
