@@ -12,6 +12,7 @@
 #include "output/CardImageFiles.h"
 #include "output/DeckPdfOutput.h"
 #include "output/PagePrinter.h"
+#include "output/PdfConversion.h"
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
 #include "platform/IniAccess.h"
@@ -27,6 +28,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -414,6 +421,94 @@ void TfrmMain::actCreateTiffExecute()
     if (!file.isEmpty()) {
         QString error;
         if (!SaveTiffPages(deck.CardStore, file, chosen != cmyk, deck.Dpi, 1, deck.CardCount, &error))
+            m_session->Log().Add(error);
+    }
+    SetBusy(false, false);
+}
+
+namespace {
+
+// "Convert PDF to images": the choices of the conversion, checked on
+// "Convert" (the dialog stays open when a check fails).
+class TConvertPdfDialog : public QDialog {
+public:
+    TConvertPdfDialog(QWidget* parent, const QString& ghostscript, QChar numberCharacter)
+        : QDialog(parent), m_number(numberCharacter)
+    {
+        setWindowTitle(QStringLiteral("Convert PDF to images"));
+        auto* form = new QFormLayout(this);
+        m_ghostscript.setText(ghostscript);
+        m_dpi.setText(StoredConversionDpi());
+        form->addRow(QStringLiteral("Gswin32c.exe"), WithBrowse(m_ghostscript, [this] {
+                         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Ghostscript"));
+                         if (!file.isEmpty())
+                             m_ghostscript.setText(file);
+                     }));
+        form->addRow(QStringLiteral("PDF filename"), WithBrowse(m_pdf, [this] {
+                         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("PDF"), QString(),
+                                                                           QStringLiteral("PDF (*.pdf)"));
+                         if (file.isEmpty())
+                             return;
+                         m_pdf.setText(file);
+                         m_pattern.setText(ProposedPagePattern(file, m_number));
+                     }));
+        form->addRow(QStringLiteral("Image file(s)"), &m_pattern);
+        form->addRow(QString(), new QLabel(QString(m_number) + QStringLiteral(" = page n°")));
+        form->addRow(QStringLiteral("DPI:"), &m_dpi);
+        auto* buttons = new QDialogButtonBox;
+        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+        buttons->addButton(QStringLiteral("Convert"), QDialogButtonBox::AcceptRole);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+            const QString problem = CheckPdfConversion(Conversion());
+            if (problem.isEmpty())
+                accept();
+            else
+                QMessageBox::warning(this, windowTitle(), problem);
+        });
+        form->addRow(buttons);
+    }
+
+    TPdfConversion Conversion() const
+    {
+        return {m_ghostscript.text(), m_pdf.text(), m_pattern.text(), m_dpi.text()};
+    }
+
+private:
+    template <class Browse>
+    QWidget* WithBrowse(QLineEdit& edit, Browse browse)
+    {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&edit);
+        auto* button = new QPushButton(QStringLiteral("Browse..."));
+        connect(button, &QPushButton::clicked, this, browse);
+        layout->addWidget(button);
+        return row;
+    }
+
+    QChar m_number;
+    QLineEdit m_ghostscript;
+    QLineEdit m_pdf;
+    QLineEdit m_pattern;
+    QLineEdit m_dpi;
+};
+
+} // namespace
+
+void TfrmMain::actConvertPdfExecute()
+{
+    const QChar number = m_session->Deck().SpecialCardNumber;
+    SetBusy(true, false);
+    TConvertPdfDialog dialog(this, m_window.PdfConvertExe, number);
+    if (dialog.exec() == QDialog::Accepted) {
+        const TPdfConversion conversion = dialog.Conversion();
+        m_window.PdfConvertExe = conversion.Ghostscript;
+        QString error;
+        if (ConvertPdfPages(conversion, number, error))
+            QMessageBox::information(this, QStringLiteral("Quillor"), QStringLiteral("Operation complete"));
+        else
             m_session->Log().Add(error);
     }
     SetBusy(false, false);

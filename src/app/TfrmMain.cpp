@@ -296,7 +296,7 @@ void TfrmMain::CreateActions()
         ->setToolTip(QStringLiteral("Save images - multi threaded"));
     AddAction(QStringLiteral("actCreatePDF"), QStringLiteral("PDF"), K(Qt::ALT | Qt::Key_C),
               &TfrmMain::actCreatePdfExecute);
-    AddAction(QStringLiteral("actConvertPDF"), QStringLiteral("CP"), K(), nullptr)
+    AddAction(QStringLiteral("actConvertPDF"), QStringLiteral("CP"), K(), &TfrmMain::actConvertPdfExecute)
         ->setToolTip(QStringLiteral("Convert PDF to images"));
     AddAction(QStringLiteral("actCreateGIF"), QStringLiteral("GIFa"), K(), &TfrmMain::actCreateGifExecute);
     AddAction(QStringLiteral("actCreateTIFF"), QStringLiteral("TIFF"), K(), &TfrmMain::actCreateTiffExecute);

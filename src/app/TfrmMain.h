@@ -113,6 +113,7 @@ private:
     void actStoreSaveExecute();
     void actStoreLoadExecute();
     void actCreateTiffExecute();
+    void actConvertPdfExecute();
     void actPrintScriptExecute();
     void actSelectStorage1Execute() { SelectStorage(1); }
     void actSelectStorage2Execute() { SelectStorage(2); }

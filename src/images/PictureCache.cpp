@@ -1,5 +1,6 @@
 #include "images/PictureCache.h"
 
+#include "platform/FileHelpers.h"
 #include "shell/TMainSettings.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TextOps.h"
@@ -12,7 +13,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -30,15 +30,9 @@ struct TEntry {
 // The serial numbers of the pictures of every cache of the process.
 std::atomic<quint64> g_serial{0};
 
-// The modification time straight from the file system, in nanoseconds: no
-// local-time conversion, which would go through the C library's time-zone
-// state that build threads share.
 qint64 TimeOf(const QFileInfo& info)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) != 0)
-        return -1;
-    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return FileModifiedNs(info.absoluteFilePath());
 }
 
 } // namespace

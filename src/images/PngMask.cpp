@@ -2,9 +2,9 @@
 
 #include "images/ArgbPixels.h"
 #include "images/PngBridge.h"
+#include "platform/FileHelpers.h"
 #include "toolkit/NumberText.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,7 +30,7 @@ public:
     {
         const QFileInfo info(fileName);
         const QString key = info.absoluteFilePath() + QLatin1Char('|')
-            + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') + QString::number(info.size());
+            + QString::number(FileModifiedNs(info.absoluteFilePath())) + QLatin1Char('|') + QString::number(info.size());
         {
             std::lock_guard lock(m_mutex);
             for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 QString LowerFileExt(const QString& fileName)
 {
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
@@ -203,4 +205,12 @@ bool WriteFileReplacing(const QString& fileName, const std::function<bool(QIODev
     if (error)
         *error = reason.isEmpty() ? QStringLiteral("Unable to create <") + fileName + QLatin1Char('>') : reason;
     return false;
+}
+
+qint64 FileModifiedNs(const QString& fileName)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return -1;
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }

@@ -76,3 +76,8 @@ bool IsZipFile(const QString& fileName);
 // names joined again with the separator; a name holding a blank, "," or ";"
 // is written in double quotes. True on success.
 bool CreateCsvFile(const QString& fileName, const QString& fieldNames, QChar separator);
+
+// The file's modification time in nanoseconds straight from the file
+// system, -1 when it cannot be read: no local-time conversion, which would
+// go through the C library's time-zone state that build threads share.
+qint64 FileModifiedNs(const QString& fileName);

@@ -11,6 +11,7 @@
 #include "images/PngMask.h"
 #include "toolkit/TRandom.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -290,15 +291,19 @@ TEST_F(MaskTest, MaskedDrawingAndUnreadableMask)
 TEST_F(MaskTest, ChangedMaskFileIsReadAgain)
 {
     const QString path = m_dir.filePath(QStringLiteral("changing.png"));
+    // Stored without compression, so that the size on disk follows the
+    // width: two writes may fall within one tick of the file system's clock.
     const auto write = [&path](quint32 pixel, int width) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(Bitmap32ToPngObject(FilledPicture(width, 1, pixel), false, true, 0, 6, 0));
+        file.write(Bitmap32ToPngObject(FilledPicture(width, 1, pixel), false, true, 0, 0, 0));
     };
     write(0x20FFFFFF, 3);
+    const qint64 firstSize = QFileInfo(path).size();
     QImage first = FilledPicture(1, 1, kWhite);
     ASSERT_TRUE(ApplyPngMask(first, path, false));
     write(0x90FFFFFF, 40); // another size on disk: read again
+    ASSERT_NE(QFileInfo(path).size(), firstSize);
     QImage second = FilledPicture(1, 1, kWhite);
     ASSERT_TRUE(ApplyPngMask(second, path, false));
     EXPECT_EQ(PixelAlpha(At(first, 0, 0)), 0x20);
