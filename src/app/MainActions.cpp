@@ -5,6 +5,7 @@
 
 #include "app/TMainHost.h"
 #include "app/TMainSession.h"
+#include "app/TScriptPrinter.h"
 #include "deck/TDeck.h"
 #include "engine/ChildRuns.h"
 #include "output/AnimatedGif.h"
@@ -22,7 +23,6 @@
 #include "run/ScriptSession.h"
 #include "shell/TLog.h"
 
-#include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -516,12 +516,10 @@ void TfrmMain::actConvertPdfExecute()
 
 void TfrmMain::actPrintScriptExecute()
 {
-    QsciPrinter printer;
-    printer.setDocName(QFileInfo(m_session->Deck().FileName).fileName());
-    printer.setPageMargins(QMarginsF(25, 25, 15, 25), QPageLayout::Millimeter);
+    TScriptPrinter printer(QFileInfo(m_session->Deck().FileName).fileName());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        printer.printRange(meEditBase);
+        printer.PrintScript(*meEditBase);
 }
 
 void TfrmMain::SelectStorage(int slot)
