@@ -37,6 +37,8 @@ QImage ReduceByWhole(const QImage& picture, int factor)
     QImage out(width, height, source.format());
     if (out.isNull())
         return out;
+    out.setDotsPerMeterX(source.dotsPerMeterX());
+    out.setDotsPerMeterY(source.dotsPerMeterY());
     const quint32 count = quint32(factor) * quint32(factor);
     const quint32 half = count / 2;
     // (sum + half) / count as a multiplication: exact for sums this small,
@@ -75,6 +77,8 @@ QImage OpaqueRgb32(const QImage& picture)
     QImage out(picture.size(), QImage::Format_RGB32);
     if (out.isNull())
         return out;
+    out.setDotsPerMeterX(picture.dotsPerMeterX());
+    out.setDotsPerMeterY(picture.dotsPerMeterY());
     const int width = picture.width();
     const int height = picture.height();
     for (int y = 0; y < height; ++y) {
@@ -86,4 +90,24 @@ QImage OpaqueRgb32(const QImage& picture)
         }
     }
     return out;
+}
+
+QImage OpaqueView(const QImage& picture)
+{
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied || picture.isNull())
+        return QImage();
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(picture.constScanLine(y));
+        quint32 all = 0xff000000u;
+        for (int x = 0; x < width; ++x)
+            all &= row[x];
+        if (all != 0xff000000u)
+            return QImage();
+    }
+    QImage view(picture.constBits(), width, height, picture.bytesPerLine(), QImage::Format_RGB32);
+    view.setDotsPerMeterX(picture.dotsPerMeterX());
+    view.setDotsPerMeterY(picture.dotsPerMeterY());
+    return view;
 }

@@ -45,7 +45,12 @@ QImage ToDepth(const QImage& image, int depth)
     case 0: return image.convertToFormat(QImage::Format_Indexed8, SixteenColours(), exact);
     case 1: return image.convertToFormat(QImage::Format_Indexed8, exact);
     case 2: return image.convertToFormat(QImage::Format_RGB16, exact);
-    default: return OpaqueRgb32(image);
+    default: {
+        // An opaque card's pixels are already its RGB32 pixels: the store
+        // reads them in place, before the surface draws again.
+        const QImage view = OpaqueView(image);
+        return view.isNull() ? OpaqueRgb32(image) : view;
+    }
     }
 }
 
