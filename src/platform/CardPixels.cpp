@@ -91,23 +91,3 @@ QImage OpaqueRgb32(const QImage& picture)
     }
     return out;
 }
-
-QImage OpaqueView(const QImage& picture)
-{
-    if (picture.format() != QImage::Format_ARGB32_Premultiplied || picture.isNull())
-        return QImage();
-    const int width = picture.width();
-    const int height = picture.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const quint32*>(picture.constScanLine(y));
-        quint32 all = 0xff000000u;
-        for (int x = 0; x < width; ++x)
-            all &= row[x];
-        if (all != 0xff000000u)
-            return QImage();
-    }
-    QImage view(picture.constBits(), width, height, picture.bytesPerLine(), QImage::Format_RGB32);
-    view.setDotsPerMeterX(picture.dotsPerMeterX());
-    view.setDotsPerMeterY(picture.dotsPerMeterY());
-    return view;
-}

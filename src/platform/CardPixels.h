@@ -21,8 +21,3 @@ QImage ReduceByWhole(const QImage& picture, int factor);
 // The picture as opaque RGB32, as QImage::convertToFormat makes it:
 // premultiplied colours are divided by their alpha, and alpha is dropped.
 QImage OpaqueRgb32(const QImage& picture);
-
-// The picture's own pixels read as RGB32, without a copy, when it is
-// premultiplied ARGB32 and every pixel is opaque (then they are the same
-// bytes); a null image otherwise. Valid while the picture lives unchanged.
-QImage OpaqueView(const QImage& picture);

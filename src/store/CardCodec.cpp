@@ -294,13 +294,13 @@ quint32 GetInt(const QByteArray& bytes, int offset)
     return qFromLittleEndian<quint32>(bytes.constData() + offset);
 }
 
-QByteArray Header(const QImage& card, TKind kind)
+QByteArray Header(const QImage& card, TKind kind, QImage::Format format)
 {
     const QList<QRgb> table = card.colorTable();
     QByteArray out(kHeaderSize + 4 * table.size(), '\0');
     std::memcpy(out.data(), kMagic, 4);
     out[4] = char(kind);
-    out[5] = char(quint8(card.format()));
+    out[5] = char(quint8(format));
     out[6] = char(kind == KindRaw ? 0 : BandCount(card.height()));
     PutInt(out, 8, quint32(card.width()));
     PutInt(out, 12, quint32(card.height()));
@@ -350,7 +350,7 @@ QByteArray EncodeRaw(const QImage& card)
     for (int y = 0; y < card.height(); ++y)
         std::memcpy(data.data() + size_t(y) * size_t(rowBytes), card.constScanLine(y), size_t(rowBytes));
     const QByteArray frame = Compress(data.data(), data.size());
-    return frame.isEmpty() ? QByteArray() : Header(card, KindRaw) + frame;
+    return frame.isEmpty() ? QByteArray() : Header(card, KindRaw, card.format()) + frame;
 }
 
 // One band of rows coded into its part of the working memory: its kind and
@@ -385,7 +385,9 @@ TCodedBand CodeBand(const QImage& card, int first, int end, quint8* out)
     return band;
 }
 
-QByteArray EncodePixels(const QImage& card)
+// With opaqueOnly, the card is stored as RGB32 and nothing is stored (an
+// empty array) when any band saw an alpha other than 255.
+QByteArray EncodePixels(const QImage& card, bool opaqueOnly = false)
 {
     const int height = card.height();
     const size_t width = size_t(card.width());
@@ -398,6 +400,8 @@ QByteArray EncodePixels(const QImage& card)
         coded[size_t(band)] = CodeBand(card, first, BandStart(band + 1, bands, height),
                                        codes.data() + 5 * width * size_t(first));
     });
+    if (opaqueOnly && std::any_of(coded.begin(), coded.end(), [](const TCodedBand& b) { return b.Kind == KindAlpha; }))
+        return QByteArray();
     QByteArray table(kBandEntry * bands, '\0');
     size_t joined = 0;
     for (int band = 0; band < bands; ++band) {
@@ -412,7 +416,7 @@ QByteArray EncodePixels(const QImage& card)
     if (frame.isEmpty())
         return QByteArray();
     // Exactly the size needed: the store keeps thousands of these.
-    QByteArray out = Header(card, KindColor);
+    QByteArray out = Header(card, KindColor, opaqueOnly ? QImage::Format_RGB32 : card.format());
     out.reserve(out.size() + table.size() + frame.size());
     return out + table + frame;
 }
@@ -613,6 +617,13 @@ QByteArray Encode(const QImage& card)
     if (IsFourBytePixel(card.format()))
         return EncodePixels(card);
     return EncodeRaw(card);
+}
+
+QByteArray EncodeOpaque(const QImage& card)
+{
+    if (card.format() != QImage::Format_ARGB32_Premultiplied && card.format() != QImage::Format_RGB32)
+        return QByteArray();
+    return EncodePixels(card, true);
 }
 
 bool IsEncoded(const QByteArray& bytes)

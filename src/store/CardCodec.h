@@ -17,6 +17,12 @@ namespace CardCodec {
 // picture.
 QByteArray Encode(const QImage& card);
 
+// An opaque premultiplied (or RGB32) picture in the store's form as RGB32,
+// read in place: the same bytes as Encode of its RGB32 copy. An empty
+// array when a pixel is not wholly opaque or the format is another; the
+// caller then stores an opaque copy.
+QByteArray EncodeOpaque(const QImage& card);
+
 // The picture back. Bytes that are not in the store's form are read as a
 // picture file (BMP, PNG, JPEG, ...), so a table filled by another program
 // can be read too. A null picture for empty or unreadable bytes.

@@ -1,6 +1,7 @@
 #include "store/TDMData.h"
 
 #include "platform/AppPaths.h"
+#include "platform/CardPixels.h"
 #include "platform/IniAccess.h"
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
@@ -251,6 +252,18 @@ bool TDMData::StoreCard(int num, const QImage& card)
         return false;
     Changed();
     return table->Put(num, CardCodec::Encode(card));
+}
+
+bool TDMData::StoreOpaqueCard(int num, const QImage& card)
+{
+    TCardTable* table = Active();
+    if (!table)
+        return false;
+    Changed();
+    QByteArray bytes = CardCodec::EncodeOpaque(card);
+    if (bytes.isEmpty())
+        bytes = CardCodec::Encode(OpaqueRgb32(card));
+    return table->Put(num, bytes);
 }
 
 bool TDMData::AppendCard(int num)

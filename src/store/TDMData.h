@@ -76,6 +76,9 @@ public:
     // Stores the picture as record num, replacing a record of that number.
     // False when the back end could not write it.
     bool StoreCard(int num, const QImage& card);
+    // The same for a card kept at 24 bits: read in place when every pixel
+    // is opaque, through an opaque RGB32 copy otherwise.
+    bool StoreOpaqueCard(int num, const QImage& card);
     // A record without picture, unless one of that number exists.
     bool AppendCard(int num);
     // The record keeps its number, its picture is dropped.

@@ -125,26 +125,19 @@ TEST(CardPixels, OpaqueCopyIsQtsConversionWithinOneStep)
     }
 }
 
-TEST(CardPixels, AnOpaqueCardIsReadInPlace)
+TEST(CardPixels, OpaqueCopyKeepsTheResolution)
 {
-    QImage card(40, 30, QImage::Format_ARGB32_Premultiplied);
+    QImage card(4, 3, QImage::Format_ARGB32_Premultiplied);
     card.fill(qRgb(10, 200, 30));
     card.setDotsPerMeterX(11811);
-    card.setDotsPerMeterY(11811);
-    const QImage view = OpaqueView(card);
-    ASSERT_FALSE(view.isNull());
-    EXPECT_EQ(view.format(), QImage::Format_RGB32);
-    EXPECT_EQ(view.constBits(), card.constBits()); // no copy
-    EXPECT_EQ(view.dotsPerMeterX(), 11811);
-    EXPECT_EQ(view, OpaqueRgb32(card));
-    EXPECT_EQ(OpaqueRgb32(card).dotsPerMeterY(), 11811);
-
-    // One pixel that is not wholly opaque, or another format: no view.
-    QImage seeThrough = card.copy();
-    seeThrough.setPixel(39, 29, qRgba(5, 100, 15, 254));
-    EXPECT_TRUE(OpaqueView(seeThrough).isNull());
-    EXPECT_TRUE(OpaqueView(card.convertToFormat(QImage::Format_RGB32)).isNull());
-    EXPECT_TRUE(OpaqueView(QImage()).isNull());
+    card.setDotsPerMeterY(5906);
+    const QImage copy = OpaqueRgb32(card);
+    EXPECT_EQ(copy.dotsPerMeterX(), 11811);
+    EXPECT_EQ(copy.dotsPerMeterY(), 5906);
+    QImage large(8, 6, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    large.setDotsPerMeterX(11811);
+    EXPECT_EQ(ReduceByWhole(large, 2).dotsPerMeterX(), 11811);
 }
 
 } // namespace

@@ -17,6 +17,33 @@ TEST(CardCodec, EveryPictureComesBackExactly)
     }
 }
 
+TEST(CardCodec, OpaqueCardsArePackedInPlaceAsTheirRgb32Copy)
+{
+    // Tall enough for several bands, with colours that take every code.
+    QImage card(37, 700, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = 0; x < card.width(); ++x)
+            card.setPixel(x, y, qRgb((x * 37 + y * 3) & 0xFF, (x + y) & 0xFF, (y * 90 + (x % 3) * 17) & 0xFF));
+    card.setDotsPerMeterX(11811);
+    const QImage copy = card.convertToFormat(QImage::Format_RGB32);
+    const QByteArray packed = CardCodec::EncodeOpaque(card);
+    EXPECT_EQ(packed, CardCodec::Encode(copy));
+    EXPECT_TRUE(SamePicture(CardCodec::Decode(packed), copy));
+
+    // A pixel short of opaque in any band, a wholly transparent card, or a
+    // format other than 32 bits: nothing, so that the caller makes a copy.
+    for (const int row : {0, 350, 699}) {
+        QImage seeThrough = card.copy();
+        seeThrough.setPixel(36, row, qRgba(10, 10, 10, 254));
+        EXPECT_TRUE(CardCodec::EncodeOpaque(seeThrough).isEmpty()) << row;
+    }
+    QImage clear(5, 5, QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    EXPECT_TRUE(CardCodec::EncodeOpaque(clear).isEmpty());
+    EXPECT_TRUE(CardCodec::EncodeOpaque(card.convertToFormat(QImage::Format_ARGB32)).isEmpty());
+    EXPECT_TRUE(CardCodec::EncodeOpaque(QImage()).isEmpty());
+}
+
 TEST(CardCodec, WidthsAroundTheBlockSizeAndEveryDifference)
 {
     // Pixels whose differences to their predictions take every code: exact,

@@ -78,6 +78,25 @@ TEST_F(StoreTest, TheTwoSlotsKeepTheirOwnCardsAndMoveTogether)
     EXPECT_EQ(m_host.Messages(), QStringList{QStringLiteral("Unexpected storage index, please contact the author.")});
 }
 
+TEST_F(StoreTest, CardsKeptAtTwentyFourBitsAreOpaque)
+{
+    TDMData store;
+    QImage opaque(6, 4, QImage::Format_ARGB32_Premultiplied);
+    opaque.fill(qRgb(20, 40, 60));
+    QImage seeThrough = opaque.copy();
+    seeThrough.setPixel(2, 2, qPremultiply(qRgba(200, 100, 50, 128)));
+    store.StoreOpaqueCard(1, opaque);
+    store.StoreOpaqueCard(2, seeThrough);
+    const QImage first = store.Card(1);
+    const QImage second = store.Card(2);
+    EXPECT_EQ(first.format(), QImage::Format_RGB32);
+    EXPECT_EQ(second.format(), QImage::Format_RGB32);
+    EXPECT_EQ(first.pixel(0, 0), qRgb(20, 40, 60));
+    // The see-through pixel is stored as its colour, opaque.
+    EXPECT_EQ(second.pixel(2, 2), qUnpremultiply(qPremultiply(qRgba(200, 100, 50, 128))) | 0xFF000000u);
+    EXPECT_EQ(second.pixel(0, 0), qRgb(20, 40, 60));
+}
+
 TEST_F(StoreTest, NamesCarryTheInstanceAndTheIdSwitch)
 {
     TDMData first;

@@ -45,12 +45,7 @@ QImage ToDepth(const QImage& image, int depth)
     case 0: return image.convertToFormat(QImage::Format_Indexed8, SixteenColours(), exact);
     case 1: return image.convertToFormat(QImage::Format_Indexed8, exact);
     case 2: return image.convertToFormat(QImage::Format_RGB16, exact);
-    default: {
-        // An opaque card's pixels are already its RGB32 pixels: the store
-        // reads them in place, before the surface draws again.
-        const QImage view = OpaqueView(image);
-        return view.isNull() ? OpaqueRgb32(image) : view;
-    }
+    default: return OpaqueRgb32(image);
     }
 }
 
@@ -75,7 +70,11 @@ void TEngine::StoreCard(TBuildRun& run, int card)
     } else {
         stored = drawn;
     }
-    deck.CardStore.StoreCard(card, ToDepth(stored, deck.Depth));
+    // Twenty-four bits: an opaque card is packed straight from its surface.
+    if (deck.Depth >= 3)
+        deck.CardStore.StoreOpaqueCard(card, stored);
+    else
+        deck.CardStore.StoreCard(card, ToDepth(stored, deck.Depth));
 }
 
 void TEngine::CopyPass(TBuildRun& run)
