@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,9 @@ namespace {
 struct TGlyphMask {
     QImage Coverage;
     QPoint Offset;
+    // False for a glyph with ink but no outline (a bitmap or colour glyph),
+    // which only Qt can draw.
+    bool Outlined = true;
 };
 
 // Each thread keeps its own masks, bounded, and starts afresh when the
@@ -75,8 +79,10 @@ TGlyphMask RenderGlyph(const QRawFont& font, quint32 glyph, int quarterX, int qu
 {
     QPainterPath path = font.pathForGlyph(glyph);
     TGlyphMask mask;
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        mask.Outlined = font.boundingRect(glyph).isEmpty();
         return mask;
+    }
     path.translate(quarterX / 4.0, quarterY / 4.0);
     const QRect area = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
     mask.Offset = area.topLeft();
@@ -178,6 +184,14 @@ bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& base
         = painter.testRenderHint(QPainter::TextAntialiasing) && !(font.styleStrategy() & QFont::NoAntialias);
     const QPointF origin = toDevice.map(baseline) - QPointF(0, line.ascent());
     TGlyphCache& cache = ThreadCache();
+    // Every glyph's mask first: a run with a glyph only Qt can draw is left
+    // to Qt whole.
+    struct TPlaced {
+        const TGlyphMask* Mask;
+        int X;
+        int Y;
+    };
+    std::vector<TPlaced> placed;
     for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
         auto& masks = cache.Fonts[FontKey(raw, antialias)];
@@ -193,9 +207,13 @@ bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& base
                 ++cache.Count;
             }
             const TGlyphMask& mask = found->second;
+            if (!mask.Outlined)
+                return false;
             if (!mask.Coverage.isNull())
-                Blend(picture, mask, x.Pixel + mask.Offset.x(), y.Pixel + mask.Offset.y(), colour, clip, opaque);
+                placed.push_back({&mask, x.Pixel + mask.Offset.x(), y.Pixel + mask.Offset.y()});
         }
     }
+    for (const TPlaced& glyph : placed)
+        Blend(picture, *glyph.Mask, glyph.X, glyph.Y, colour, clip, opaque);
     return true;
 }
