@@ -11,6 +11,7 @@
 #include "output/PageBitmaps.h"
 #include "output/PdfFormFields.h"
 #include "output/PdfMerge.h"
+#include "text/LargeGlyphs.h"
 
 #include <QtGlobal>
 
@@ -23,7 +24,7 @@ void RegisterRendererHandlerFamilies(THandlerTable& table);
 
 void QuillorCoreEnvironment()
 {
-    qputenv("QT_MAX_CACHED_GLYPH_SIZE", "64");
+    qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(kQtCachedGlyphPixels));
     // Card-sized pictures are made and freed for every card and every text
     // or picture line: kept in the heap rather than mapped and unmapped
     // each time, they cost no page faults after the first card.

@@ -56,9 +56,13 @@ void FontResolver::ClearCache()
     ++g_generation;
 }
 
-int FontResolver::Generation()
+bool FontResolver::FontsChangedSince(int& generation)
 {
-    return g_generation.load(std::memory_order_acquire);
+    const int now = g_generation.load(std::memory_order_acquire);
+    if (generation == now)
+        return false;
+    generation = now;
+    return true;
 }
 
 FontResolver::TResolution FontResolver::Ask(const QString& family)

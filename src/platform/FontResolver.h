@@ -27,9 +27,10 @@ public:
     // Forgets the answers, after the program added or removed fonts (the
     // fonts it adds join fontconfig's application fonts).
     void ClearCache();
-    // Counts the ClearCache calls, so that caches of measures made with the
-    // fonts of the time can tell they are out of date.
-    static int Generation();
+    // For caches of measures made with the fonts of their time: true when
+    // the program's fonts changed since the generation the cache holds,
+    // which then catches up (a new holder starts at -1).
+    static bool FontsChangedSince(int& generation);
 
 private:
     FontResolver() = default;

@@ -40,11 +40,9 @@ struct TGlyphCache {
 TGlyphCache& ThreadCache()
 {
     thread_local TGlyphCache cache;
-    const int generation = FontResolver::Generation();
-    if (cache.Generation != generation || cache.Count >= kMaxGlyphs) {
+    if (FontResolver::FontsChangedSince(cache.Generation) || cache.Count >= kMaxGlyphs) {
         cache.Fonts.clear();
         cache.Count = 0;
-        cache.Generation = generation;
     }
     return cache;
 }
@@ -192,6 +190,7 @@ bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& base
         int Y;
     };
     std::vector<TPlaced> placed;
+    placed.reserve(size_t(text.size()));
     for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
         auto& masks = cache.Fonts[FontKey(raw, antialias)];

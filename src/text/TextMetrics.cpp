@@ -20,11 +20,8 @@ struct TThreadAdvances {
 std::shared_ptr<TTextMetrics::TAdvances> AdvancesOf(const QFont& font)
 {
     thread_local TThreadAdvances tables;
-    const int generation = FontResolver::Generation();
-    if (tables.Generation != generation) {
+    if (FontResolver::FontsChangedSince(tables.Generation))
         tables.Fonts.clear();
-        tables.Generation = generation;
-    }
     // What the key leaves out but the advances depend on.
     const QString key = font.key() + QLatin1Char('|') + QString::number(int(font.hintingPreference()))
         + QLatin1Char('|') + QString::number(int(font.styleStrategy())) + (font.kerning() ? u'k' : u'-');

@@ -25,8 +25,6 @@ public:
     // The advance rounded to whole pixels.
     int Width(const QString& text) const;
     int SpaceWidth() const { return m_space; }
-    // Where the text's ink lies about its origin on the baseline.
-    QRectF InkBounds(const QString& text) const { return m_float.boundingRect(text); }
     // The advance of one character (a code point) in whole pixels.
     int CharWidth(char32_t code) const;
     // Signed distances of the ink from the character's origin and advance;

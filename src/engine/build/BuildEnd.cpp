@@ -36,16 +36,15 @@ QVector<QRgb> SixteenColours()
             qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 }
 
-// The card at the DEPTH code's bits per pixel: 0 four, 1 eight, 2 sixteen,
-// 3 twenty-four.
+// The card at the bits per pixel of a DEPTH code below twenty-four bits:
+// 0 four, 1 eight, 2 sixteen.
 QImage ToDepth(const QImage& image, int depth)
 {
     const Qt::ImageConversionFlags exact = Qt::ThresholdDither | Qt::AvoidDither;
     switch (depth) {
     case 0: return image.convertToFormat(QImage::Format_Indexed8, SixteenColours(), exact);
     case 1: return image.convertToFormat(QImage::Format_Indexed8, exact);
-    case 2: return image.convertToFormat(QImage::Format_RGB16, exact);
-    default: return OpaqueRgb32(image);
+    default: return image.convertToFormat(QImage::Format_RGB16, exact);
     }
 }
 
