@@ -8,6 +8,7 @@
 #include "output/PagePrinter.h"
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
+#include "output/TtsExport.h"
 #include "platform/FileHelpers.h"
 #include "platform/ParallelJobs.h"
 #include "run/AutoLayout.h"
@@ -16,6 +17,7 @@
 #include "platform/IniAccess.h"
 #include "shell/TDMBase.h"
 #include "shell/TLog.h"
+#include "table/TTableView.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -90,6 +92,27 @@ bool SaveCanvas(const TCommandLine& line, TScriptSession& session, QString& erro
             return true;
     }
     error = QStringLiteral("Unable to create <") + file + QLatin1Char('>');
+    return false;
+}
+
+// /EXPORTTTS=: the table's decks into the save file, with the settings the
+// export dialog last kept for the script and the cards beside the script.
+bool ExportToTabletop(const TCommandLine& line, TScriptSession& session, QString& error)
+{
+    TTtsExportOptions options;
+    options.SaveFile = line.TtsFile;
+    ReadTtsExportSettings(TabletopIniFile(session.Deck().FileName), options);
+    const TTableModel& table = session.Host().Window<TTableView>().Model();
+    const TTtsExportResult result = ExportTtsDecks(session.Deck(), session.Log(), table.Decks(), options);
+    QString failure;
+    for (const QString& reported : result.Report.split(QStringLiteral("\r\n"))) {
+        session.Log().Add(reported);
+        if (failure.isEmpty() && !reported.contains(QStringLiteral("Added deck ")))
+            failure = reported;
+    }
+    if (!result.Failed)
+        return true;
+    error = QStringLiteral("Tabletop Simulator export failed: ") + failure;
     return false;
 }
 
@@ -184,9 +207,7 @@ bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSes
     case TCommandAction::CreatePdfA: return SavePdf(true, line, session, error);
     case TCommandAction::CreateGifA: return SaveGifAnimation(line, session, error);
     case TCommandAction::Canvas: return SaveCanvas(line, session, error);
-    case TCommandAction::ExportTts:
-        error = QStringLiteral("The Tabletop Simulator export is not available yet");
-        return false;
+    case TCommandAction::ExportTts: return ExportToTabletop(line, session, error);
     }
     return true;
 }

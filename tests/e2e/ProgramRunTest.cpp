@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -248,6 +251,41 @@ TEST_F(ProgramRun, SaveCanvasWritesTheCanvasBesideTheScript)
     EXPECT_FALSE(canvas.isNull());
     // Only the canvas: no card files.
     EXPECT_EQ(Files(QString()).filter(QStringLiteral(".png")), QStringList({"deck_0.png"}));
+}
+
+TEST_F(ProgramRun, ExportTtsPutsTheScriptsDecksIntoTheSaveFile)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"),
+                                  QByteArray(kDeck) + "DECK=1-2,Heroes,#FF0000,1,NU,3\n");
+    // The settings the export dialog keeps for the script: two decks' worth
+    // of scale.
+    Script(QStringLiteral("deck_tabletop.ini"), "[main]\nscale=2\n");
+    const QString save = Script(QStringLiteral("game.json"), R"({"ObjectStates": []})");
+    const TRun run = Quillor({script, "/EXPORTTTS=" + save, "/HIDE"});
+    ASSERT_EQ(run.Status, 0) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("Added deck Heroes in TTS file."))) << run.Errors.toStdString();
+    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("game.bak"))), QByteArray(R"({"ObjectStates": []})"));
+    const QJsonArray states = QJsonDocument::fromJson(ReadTestFile(save)).object().value("ObjectStates").toArray();
+    ASSERT_EQ(states.size(), 1);
+    const QJsonObject heroes = states[0].toObject();
+    EXPECT_EQ(heroes.value("Nickname").toString(), "Heroes");
+    EXPECT_EQ(heroes.value("Transform").toObject().value("scaleX").toDouble(), 2.0);
+    // Face up and not shuffled: dealt from the last card.
+    EXPECT_EQ(heroes.value("DeckIDs").toArray(), QJsonArray({200, 100}));
+    const QJsonObject first = heroes.value("CustomDeck").toObject().value("1").toObject();
+    EXPECT_EQ(first.value("FaceURL").toString(), "file://" + Path(QStringLiteral("card1.png")));
+    EXPECT_EQ(first.value("BackURL").toString(), "file://" + Path(QStringLiteral("card3.png")));
+    // The cards the save file points at are there, at the deck's size.
+    EXPECT_EQ(QImage(Path(QStringLiteral("card1.png"))).size(), QSize(79, 110));
+    EXPECT_EQ(QImage(Path(QStringLiteral("card3.png"))).pixel(5, 5), qRgb(0, 0, 255));
+
+    // A save file the export cannot use ends the run with status 1.
+    const QString broken = Script(QStringLiteral("broken.json"), "{\"SaveName\": 1}");
+    const TRun failed = Quillor({script, "/EXPORTTTS=" + broken, "/HIDE"});
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_TRUE(failed.Errors.contains(QStringLiteral("Array \"ObjectStates\" not found in TTS file.")))
+        << failed.Errors.toStdString();
+    EXPECT_EQ(ReadTestFile(broken), QByteArray("{\"SaveName\": 1}"));
 }
 
 TEST_F(ProgramRun, AListRunsEachScriptItNamesWithTheOutputSwitch)

@@ -1,0 +1,367 @@
+#include "output/TtsExport.h"
+
+#include "deck/TDeck.h"
+#include "output/CardImageFiles.h"
+#include "platform/AppPaths.h"
+#include "platform/FileHelpers.h"
+#include "platform/IniAccess.h"
+#include "shell/TLog.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/Expression.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/NumberRead.h"
+#include "toolkit/Sequence.h"
+#include "toolkit/TRandom.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+// The grey Tabletop Simulator gives a deck it makes itself.
+constexpr double kDiffuse = 0.713235259;
+
+// A scale text: "." is the decimal point whatever the locale; 1 for a text
+// that is no number.
+double ScaleValue(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(value) ? value : 1.0;
+}
+
+// A DECK value of the table (height, x, y): its expression without a
+// trailing "%"; fallback when empty or no number.
+double TableValue(TDeck& deck, const QString& text, double fallback)
+{
+    QString expression = text.trimmed();
+    if (expression.endsWith(QLatin1Char('%')))
+        expression.chop(1);
+    if (expression.isEmpty())
+        return fallback;
+    QString error;
+    const double value =
+        EvalExpr(expression, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters, deck.Random, &error);
+    return error.isEmpty() && std::isfinite(value) ? value : fallback;
+}
+
+int CardNumber(const QString& text)
+{
+    int number = 0;
+    return TryStrToInt(text.trimmed(), number) ? number : 0;
+}
+
+QStringList SequenceItems(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const TStringListD items = SplitParams(text);
+    QStringList list;
+    for (int i = 0; i < items.Count(); ++i)
+        list << items[i];
+    return list;
+}
+
+// The address Tabletop Simulator loads a local picture from.
+QString FileAddress(const QString& path)
+{
+    // An absolute path here already starts with its "/".
+    return (path.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") : QStringLiteral("file:///")) + path;
+}
+
+QJsonObject Vector(const char* a, const char* b, const char* c, const QJsonValue& x, const QJsonValue& y,
+                   const QJsonValue& z)
+{
+    QJsonObject vector;
+    vector.insert(QLatin1String(a), x);
+    vector.insert(QLatin1String(b), y);
+    vector.insert(QLatin1String(c), z);
+    return vector;
+}
+
+QJsonObject CustomDeckEntry(const TTtsDeck& deck, int k)
+{
+    QJsonObject entry;
+    entry.insert(QStringLiteral("FaceURL"), deck.Fronts[size_t(k - 1)].Address);
+    entry.insert(QStringLiteral("BackURL"), deck.Backs[(k - 1) % deck.Backs.size()]);
+    entry.insert(QStringLiteral("NumWidth"), 1);
+    entry.insert(QStringLiteral("NumHeight"), 1);
+    entry.insert(QStringLiteral("BackIsHidden"), true);
+    entry.insert(QStringLiteral("UniqueBack"), false);
+    entry.insert(QStringLiteral("Type"), 0);
+    return entry;
+}
+
+// The members deck and card objects share.
+QJsonObject BaseObject(int& guid, const char* name, const QJsonObject& transform, const QString& nickname,
+                       const QString& description, bool hands)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("GUID"), QString::number(++guid));
+    object.insert(QStringLiteral("Name"), QLatin1String(name));
+    object.insert(QStringLiteral("Transform"), transform);
+    object.insert(QStringLiteral("Nickname"), nickname);
+    object.insert(QStringLiteral("Description"), description);
+    object.insert(QStringLiteral("GMNotes"), QString());
+    object.insert(QStringLiteral("AltLookAngle"), Vector("x", "y", "z", 0, 0, 0));
+    object.insert(QStringLiteral("ColorDiffuse"), Vector("r", "g", "b", kDiffuse, kDiffuse, kDiffuse));
+    object.insert(QStringLiteral("LayoutGroupSortIndex"), 0);
+    object.insert(QStringLiteral("Value"), 0);
+    for (const char* key : {"Locked", "IgnoreFoW", "MeasureMovement", "GridProjection", "SidewaysCard"})
+        object.insert(QLatin1String(key), false);
+    for (const char* key : {"Grid", "Snap", "DragSelectable", "Autoraise", "Sticky", "Tooltip", "HideWhenFaceDown"})
+        object.insert(QLatin1String(key), true);
+    object.insert(QStringLiteral("Hands"), hands);
+    object.insert(QStringLiteral("LuaScript"), QString());
+    object.insert(QStringLiteral("LuaScriptState"), QString());
+    object.insert(QStringLiteral("XmlUI"), QString());
+    return object;
+}
+
+// The item of a names or descriptions sequence a card takes: by its number
+// in the script, the items repeating.
+QString CardItem(const QStringList& items, int card)
+{
+    if (items.isEmpty())
+        return QString();
+    const qsizetype count = items.size();
+    const qsizetype at = ((qsizetype(card) - 1) % count + count) % count;
+    return ReplaceLineBreakMarks(items[at], kCrLf);
+}
+
+} // namespace
+
+QString TabletopIniFile(const QString& scriptFile)
+{
+    if (scriptFile.isEmpty())
+        return AppPaths::FileToRead(QStringLiteral("mod_TTS.ini"));
+    const QFileInfo script(scriptFile);
+    return script.absolutePath() + QLatin1Char('/') + script.completeBaseName() + QStringLiteral("_tabletop.ini");
+}
+
+void ReadTtsExportSettings(const QString& iniFile, TTtsExportOptions& options)
+{
+    const QString main = QStringLiteral("main");
+    options.Scale = IniFileReadStr(iniFile, main, QStringLiteral("scale"), QStringLiteral("1"));
+    options.PositionScale = IniFileReadStr(iniFile, main, QStringLiteral("pscale"), QStringLiteral("1"));
+    const int format = CardNumber(IniFileReadStr(iniFile, main, QStringLiteral("expformat"), QStringLiteral("0")));
+    options.Format = format >= 0 && format <= 2 ? TTtsImageFormat(format) : TTtsImageFormat::Png;
+    const int positions = CardNumber(IniFileReadStr(iniFile, main, QStringLiteral("expposition"), QStringLiteral("0")));
+    options.Positions = positions == 1 ? TTtsPositions::Grid : TTtsPositions::Line;
+}
+
+QString TtsBackupName(const QString& saveFile)
+{
+    const QFileInfo info(saveFile);
+    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
+    QString name = stem + QStringLiteral(".bak");
+    for (int n = 1; QFileInfo::exists(name); ++n)
+        name = stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".bak");
+    return name;
+}
+
+QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString& target, TRandom& random, bool* added)
+{
+    if (added)
+        *added = false;
+    QFile file(source);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return QStringLiteral("TTS file not found: ") + source;
+    QJsonParseError parsed;
+    QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parsed);
+    file.close();
+    if (parsed.error != QJsonParseError::NoError || !document.isObject())
+        return QStringLiteral("Error in parsing TTS file.");
+    if (deck.Fronts.empty())
+        return QStringLiteral("List of fronts is empty");
+    if (deck.Backs.isEmpty())
+        return QStringLiteral("List of backs is empty");
+    QJsonObject root = document.object();
+    if (!root.value(QStringLiteral("ObjectStates")).isArray())
+        return QStringLiteral("Array \"ObjectStates\" not found in TTS file.");
+    QJsonArray states = root.value(QStringLiteral("ObjectStates")).toArray();
+    qsizetype replace = -1;
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        if (states[i].toObject().value(QStringLiteral("Nickname")) == QJsonValue(deck.Name))
+            replace = i;
+    }
+
+    const int count = int(deck.Fronts.size());
+    std::vector<int> order; // the fronts (1 to count) in deal order
+    order.reserve(size_t(count));
+    if (deck.Shuffle) {
+        std::vector<int> left;
+        for (int k = 1; k <= count; ++k)
+            left.push_back(k);
+        while (!left.empty()) {
+            const size_t pick = size_t(random.Below(int(left.size())));
+            order.push_back(left[pick]);
+            left.erase(left.begin() + qsizetype(pick));
+        }
+    } else {
+        for (int k = 1; k <= count; ++k)
+            order.push_back(deck.FaceUp ? count + 1 - k : k);
+    }
+
+    const QJsonObject transform = [&] {
+        QJsonObject t;
+        t.insert(QStringLiteral("posX"), deck.PosX);
+        t.insert(QStringLiteral("posY"), 1);
+        t.insert(QStringLiteral("posZ"), deck.PosZ);
+        t.insert(QStringLiteral("rotX"), 0);
+        t.insert(QStringLiteral("rotY"), 180);
+        t.insert(QStringLiteral("rotZ"), deck.FaceUp ? 0 : 180);
+        t.insert(QStringLiteral("scaleX"), deck.Scale);
+        t.insert(QStringLiteral("scaleY"), deck.Scale);
+        t.insert(QStringLiteral("scaleZ"), deck.Scale);
+        return t;
+    }();
+    int guid = 100000;
+    QJsonObject deckObject = BaseObject(guid, "Deck", transform, deck.Name, QString(), false);
+    QJsonArray ids;
+    QJsonObject customDeck;
+    for (int k = 1; k <= count; ++k)
+        customDeck.insert(QString::number(k), CustomDeckEntry(deck, k));
+    QJsonArray cards;
+    for (const int k : order) {
+        ids.append(k * 100);
+        const int front = deck.Fronts[size_t(k - 1)].FrontCard;
+        QJsonObject card = BaseObject(guid, "CardCustom", transform, CardItem(deck.Names, front),
+                                      CardItem(deck.Descriptions, front), true);
+        card.insert(QStringLiteral("CardID"), k * 100);
+        QJsonObject own;
+        own.insert(QString::number(k), CustomDeckEntry(deck, k));
+        card.insert(QStringLiteral("CustomDeck"), own);
+        cards.append(card);
+    }
+    deckObject.insert(QStringLiteral("DeckIDs"), ids);
+    deckObject.insert(QStringLiteral("CustomDeck"), customDeck);
+    deckObject.insert(QStringLiteral("ContainedObjects"), cards);
+    if (replace >= 0)
+        states.replace(replace, deckObject);
+    else
+        states.append(deckObject);
+    root.insert(QStringLiteral("ObjectStates"), states);
+    document.setObject(root);
+
+    const QByteArray text = document.toJson(QJsonDocument::Indented);
+    QString error;
+    const bool written = WriteFileReplacing(
+        target, [&text](QIODevice& device, QString*) { return device.write(text) == text.size(); }, &error);
+    if (!written)
+        return error;
+    if (added)
+        *added = true;
+    return QStringLiteral("Added deck ") + deck.Name + QStringLiteral(" in TTS file.");
+}
+
+TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTableDeckEntry>& entries,
+                                const TTtsExportOptions& options)
+{
+    TTtsExportResult result;
+    if (entries.empty()) {
+        result.Report = QStringLiteral("No active DECK lines.");
+        return result;
+    }
+    const QString saveFile = options.SaveFile;
+    if (saveFile.isEmpty() || !QFileInfo(saveFile).isFile()) {
+        result.Report = QStringLiteral("TTS file not found.");
+        return result;
+    }
+    if (!CopyFileOverwrite(saveFile, TtsBackupName(saveFile))) {
+        result.Report = QStringLiteral("Unable to create backup for TTS file.");
+        return result;
+    }
+
+    const QString folder = WithTrailingSlash(options.ImageFolder.trimmed().isEmpty()
+                                                 ? FullPath(deck.Folder)
+                                                 : FullPath(options.ImageFolder.trimmed()));
+    const bool png = options.Format == TTtsImageFormat::Png;
+    const QString extension = png ? QStringLiteral(".png") : QStringLiteral(".jpg");
+    TCardImageOptions images;
+    images.Type = png ? TImageType::Png : TImageType::Jpg;
+    images.Target = folder + QStringLiteral("card") + extension;
+    images.PadNumbers = false;
+    images.Separator.clear();
+    SaveCardImageFiles(deck, log, images);
+    const auto address = [&](int card) {
+        return FileAddress(folder + QStringLiteral("card") + QString::number(card) + extension);
+    };
+
+    const int n = int(entries.size());
+    const int cols = int(std::ceil(std::sqrt(double(n))));
+    const int rows = (n + cols - 1) / cols;
+    const double positionScale = ScaleValue(options.PositionScale);
+    const double scaleText = ScaleValue(options.Scale);
+    const bool grid = options.Positions == TTtsPositions::Grid;
+    const double aspect = deck.CardWidth > 0 ? deck.CardHeight / deck.CardWidth : 1.0;
+    QStringList lines;
+    bool entryFailed = false;
+    for (int i = 0; i < n; ++i) {
+        const TTableDeckEntry& entry = entries[size_t(i)];
+        const QStringList fronts = ExpandRange(entry.Range, false);
+        const QStringList backRange = entry.BackRange.isEmpty() ? QStringList() : ExpandRange(entry.BackRange, false);
+        TTtsDeck out;
+        out.Name = entry.Name;
+        bool missingFront = false;
+        bool missingBack = false;
+        for (qsizetype j = 0; j < fronts.size(); ++j) {
+            const int front = CardNumber(fronts[j]);
+            const int back = backRange.isEmpty() ? entry.BackCard : CardNumber(backRange[j % backRange.size()]);
+            // Cards are numbered from 1: a deck without a back (-1) misses
+            // its backs like a back of 0.
+            missingFront = missingFront || front < 1;
+            missingBack = missingBack || back < 1;
+            if (front < 1 || back < 1)
+                continue;
+            out.Fronts.push_back({address(front), front, back});
+            out.Backs << address(back);
+        }
+        QString line;
+        if (missingFront && missingBack)
+            line = QStringLiteral("Missing front and back, ");
+        else if (missingFront)
+            line = QStringLiteral("Missing front, ");
+        else if (missingBack)
+            line = QStringLiteral("Missing back, ");
+
+        out.Scale = scaleText * TableValue(deck, entry.Height, 1.0);
+        const double step = out.Scale * 2 * positionScale;
+        constexpr double kNotGiven = -999999;
+        const double x = TableValue(deck, entry.X, kNotGiven);
+        const double y = TableValue(deck, entry.Y, kNotGiven);
+        if (x != kNotGiven)
+            out.PosX = x;
+        else if (grid)
+            out.PosX = ((i % cols) + 0.5 - cols / 2.0) * step;
+        else
+            out.PosX = (i - n / 2.0 + 0.5) * step;
+        if (y != kNotGiven)
+            out.PosZ = y;
+        else if (grid)
+            out.PosZ = ((i / cols) + 0.5 - rows / 2.0) * step * aspect;
+        else
+            out.PosZ = 0;
+        out.Shuffle = entry.Shuffled;
+        out.FaceUp = entry.FaceUp;
+        out.Names = SequenceItems(entry.Names);
+        out.Descriptions = SequenceItems(entry.Descriptions);
+        bool added = false;
+        line += ExportTtsDeck(out, saveFile, saveFile, deck.Random, &added);
+        if (added)
+            ++result.DecksAdded;
+        else
+            entryFailed = true;
+        lines << line;
+    }
+    result.Report = lines.join(kCrLf);
+    result.Failed = entryFailed || result.DecksAdded == 0;
+    return result;
+}

@@ -1,0 +1,83 @@
+// The built decks of a script put into a Tabletop Simulator save file: each
+// DECK entry of the virtual table becomes a deck object of the save file's
+// "ObjectStates", whose cards show card pictures written beside it first.
+// The save file is backed up before anything is written.
+#pragma once
+
+#include "table/TableEntries.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class TDeck;
+class TLog;
+class TRandom;
+
+// The file the Tabletop Simulator settings of a script live in: the
+// script's name without extension + "_tabletop.ini", or "mod_TTS.ini" among
+// the program's files for a script without a name.
+QString TabletopIniFile(const QString& scriptFile);
+
+enum class TTtsImageFormat { Png = 0, Jpg = 1, JpgAlt = 2 };
+enum class TTtsPositions { Line = 0, Grid = 1 };
+
+struct TTtsExportOptions {
+    QString SaveFile;
+    // Where the card pictures go; empty: the deck's own folder.
+    QString ImageFolder;
+    QString Scale = QStringLiteral("1");
+    QString PositionScale = QStringLiteral("1");
+    TTtsImageFormat Format = TTtsImageFormat::Png;
+    TTtsPositions Positions = TTtsPositions::Line;
+};
+
+struct TTtsExportResult {
+    // One line per DECK entry (or one line for the whole export), CR LF
+    // between them.
+    QString Report;
+    int DecksAdded = 0;
+    // No deck was added, or an entry could not be exported.
+    bool Failed = true;
+};
+
+// The export of every DECK entry of the table in order; the deck's random
+// generator shuffles the decks that are shuffled.
+TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTableDeckEntry>& entries,
+                                const TTtsExportOptions& options);
+
+// The settings of the script's Tabletop Simulator file (section "main":
+// scale, pscale, expformat, expposition) applied to options.
+void ReadTtsExportSettings(const QString& iniFile, TTtsExportOptions& options);
+
+// The name the save file is backed up to: its name with ".bak", or with
+// "_1.bak", "_2.bak", ... when that exists.
+QString TtsBackupName(const QString& saveFile);
+
+// One deck's cards: the address of each front picture with its card
+// numbers, and the back picture of each, in the same order.
+struct TTtsFront {
+    QString Address;
+    int FrontCard = 0;
+    int BackCard = 0;
+};
+
+struct TTtsDeck {
+    QString Name;
+    std::vector<TTtsFront> Fronts;
+    QStringList Backs;
+    bool Shuffle = true;
+    bool FaceUp = false;
+    double PosX = 0;
+    double PosZ = 0;
+    double Scale = 1;
+    QStringList Names;
+    QStringList Descriptions;
+};
+
+// Puts one deck object into the save file read from source and written to
+// target (replacing the last object of the same nickname, else appended);
+// the line of report: "Added deck <name> in TTS file." or why not.
+QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString& target, TRandom& random,
+                      bool* added = nullptr);
