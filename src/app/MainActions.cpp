@@ -531,6 +531,7 @@ void TfrmMain::SelectStorage(int slot)
         return;
     }
     store.SelectStorage(slot);
+    chkPreview->setText(QStringLiteral("View ") + number);
     m_session->Log().Add(QStringLiteral("Selected storage n\u00B0 ") + number + QLatin1Char('.'));
     QApplication::beep();
     ShowCard(1);

@@ -5,6 +5,7 @@
 #include "app/TMainHost.h"
 #include "app/TMainSession.h"
 #include "app/TQtPagePrinter.h"
+#include "app/TfrmDeckCompare.h"
 #include "deck/TDeckView.h"
 #include "deck/TValidationView.h"
 #include "labels/TSessionInfoView.h"
@@ -117,6 +118,9 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
     m_host->Window<TSessionInfoView>().SetBuildCounts(0, m_window.RunGlobal);
     m_session = std::make_unique<TMainSession>(*this, *m_host, m_settings);
     CreateActions();
+    // Created at start without owner, freed at exit; the comparison starts off.
+    m_deckCompare = std::make_unique<TfrmDeckCompare>();
+    m_deckCompare->SetOnClosed([this] { SetDeckCompare(false); });
 
     LoadFormPlacement(*this, QStringLiteral("form_main"), 1227, 731, true);
     if (m_window.FontAutoload)
@@ -147,6 +151,8 @@ TfrmMain::~TfrmMain()
     WriteMainWindowSettings(m_window, !m_settings.NoIniSave);
     // The log outlives the engine and the deck only as long as it is saved.
     m_session->Log().SaveAtExit(m_settings);
+    // Its columns show the deck's store.
+    m_deckCompare.reset();
     m_session.reset();
     for (const QString& file : m_deleteAtExit)
         QFile::remove(file);
@@ -189,6 +195,16 @@ void TfrmMain::CreateWidgets()
     dbiCard->setAlignment(Qt::AlignCenter);
     dbiCard->setMinimumSize(160, 220);
     rightLayout->addWidget(dbiCard, 1);
+    auto* views = new QHBoxLayout();
+    chkPreview = new QCheckBox(QStringLiteral("View 1"), right);
+    chkPreview->setChecked(true);
+    btnComp = new QPushButton(QStringLiteral("Comp"), right);
+    btnComp->setObjectName(QStringLiteral("btnComp"));
+    btnComp->setCheckable(true);
+    btnComp->setToolTip(QStringLiteral("Compare decks"));
+    views->addWidget(chkPreview);
+    views->addWidget(btnComp);
+    rightLayout->addLayout(views);
     auto* range = new QHBoxLayout();
     edStart = new QLineEdit(right);
     edStart->setToolTip(QStringLiteral("Double click to copy to End"));
@@ -214,6 +230,15 @@ void TfrmMain::CreateWidgets()
     rightLayout->addWidget(chkPartial);
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
+
+    // The card image is bound to the store while "View 1" is on.
+    connect(chkPreview, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            ShowCard(m_shownCard);
+        else
+            dbiCard->clear();
+    });
+    connect(btnComp, &QPushButton::clicked, this, [this](bool down) { SetDeckCompare(down); });
 
     // A typed range is the user's: the validation keeps it and THREADS
     // leaves the build in this process.
@@ -461,6 +486,8 @@ void TfrmMain::SetRangeBoxes(int start, int end)
 
 void TfrmMain::ShowCard(int card)
 {
+    if (!chkPreview->isChecked())
+        return;
     const TDeck& deck = m_session->Deck();
     QImage picture = deck.CardStore.Card(card);
     for (int k = 1; picture.isNull() && k <= deck.CardCount; ++k)
@@ -482,6 +509,24 @@ void TfrmMain::UpdateDeckActions()
     Action(QStringLiteral("actBuild"))->setEnabled(deck.Validated);
     for (const char* name : {"actPrint", "actStoreSave"})
         Action(QLatin1String(name))->setEnabled(deck.Built);
+    btnComp->setChecked(m_deckCompareOn);
+}
+
+void TfrmMain::SetDeckCompare(bool on)
+{
+    m_deckCompareOn = on;
+    btnComp->setChecked(on);
+    m_deckCompare->ClearViews();
+    if (!on) {
+        m_deckCompare->hide();
+        return;
+    }
+    // One column per open deck, in the order of the deck list.
+    TDeck& deck = m_session->Deck();
+    const double ratio = deck.CardWidthPx > 0 ? double(deck.CardHeightPx) / deck.CardWidthPx : 1.0;
+    m_deckCompare->AddView(deck.CardStore, ratio);
+    if (!m_hidden)
+        m_deckCompare->show();
 }
 
 void TfrmMain::SetBusy(bool busy, bool cancellable)

@@ -29,6 +29,7 @@ class THost;
 class TMainHost;
 class TMainSession;
 class TScriptSession;
+class TfrmDeckCompare;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -47,6 +48,11 @@ public:
     // The card store's slot 1 or 2 (Alt+1, Alt+2); the slot already
     // selected is only reported.
     void SelectStorage(int slot);
+    // The comparison window on (a column per open deck, shown) or off
+    // (hidden and emptied); the "Comp" button follows.
+    void SetDeckCompare(bool on);
+    bool DeckCompare() const { return m_deckCompareOn; }
+    TfrmDeckCompare& DeckCompareWindow() { return *m_deckCompare; }
 
     // The deck's state in the window's actions.
     void UpdateDeckActions();
@@ -135,6 +141,8 @@ private:
     int m_shownCard = 1;
     bool m_linkAuto = false;
     QStringList m_deleteAtExit;
+    std::unique_ptr<TfrmDeckCompare> m_deckCompare;
+    bool m_deckCompareOn = false;
 
     QWidget* pnLeft = nullptr;
     QsciScintilla* meEditBase = nullptr;
@@ -147,6 +155,8 @@ private:
     QPushButton* btnCancel = nullptr;
     QCheckBox* chkAutoBuild = nullptr;
     QCheckBox* chkPartial = nullptr;
+    QCheckBox* chkPreview = nullptr;
+    QPushButton* btnComp = nullptr;
     QTimer* timStart = nullptr;
     QTimer* timAutoBuild = nullptr;
     QTimer* timLinkAuto = nullptr;
