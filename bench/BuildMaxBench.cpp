@@ -2,6 +2,8 @@
 // same deck built by a single worker. Both go through BuildMax (copy,
 // validation and build of each slice), so the difference is the spread
 // over the processors. Speed-up = time of Threads:1 / time of Threads:n.
+// The workers' cards are dropped, so a deck without output directives only
+// draws; the SAVE deck writes every card as Build max is used.
 #include "platform/SystemHelpers.h"
 #include "run/BuildMax.h"
 #include "run/ScriptSession.h"
@@ -34,8 +36,14 @@ const char* const kTextScript = "CARDS=540\nCARDSIZE=6.3,8.8\nDPI=300\n"
                                 "FONT=Arial,12,T,#FFFFFF\nTEXT=1-540,\"Rare\",4.4,6,1.6,0.7,center,center,30\n"
                                 "FONT=DejaVu Sans,9,T,#404040\nTEXT=1-540,\"{§}/540\",4.5,8.2,1.5,0.4,right,bottom\n";
 
-void BuildMaxRun(benchmark::State& state, int threads, const char* deck = kScript)
+// What Build max is for: the text deck writing each card to a PNG file.
+const QByteArray kSaveScript = QByteArray(kTextScript) + "SAVE=1-540,cards/card{\u00a7}.png\n";
+
+// threads 0: one worker per processor.
+void BuildMaxRun(benchmark::State& state, int threads, const QByteArray& deck)
 {
+    if (threads <= 0)
+        threads = ProcessorCount();
     QTemporaryDir folder;
     const QString script = folder.filePath(QStringLiteral("bench.qlr"));
     QFile file(script);
@@ -49,8 +57,6 @@ void BuildMaxRun(benchmark::State& state, int threads, const char* deck = kScrip
     session.Log().SetEnabled(false);
     TBuildMaxOptions options;
     options.Threads = threads;
-    int built = 0;
-    options.Inspect = [&built](const TDeck&) { ++built; };
     for (auto _ : state) {
         const TBuildMaxResult result = BuildMax(session, options);
         if (!result.Completed)
@@ -60,28 +66,24 @@ void BuildMaxRun(benchmark::State& state, int threads, const char* deck = kScrip
     state.counters["cards"] = 540;
 }
 
-void BM_BuildMaxOneThread(benchmark::State& state)
-{
-    BuildMaxRun(state, 1);
-}
-BENCHMARK(BM_BuildMaxOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-
-void BM_BuildMaxAllCores(benchmark::State& state)
-{
-    BuildMaxRun(state, ProcessorCount());
-}
-BENCHMARK(BM_BuildMaxAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-
-void BM_BuildMaxTextOneThread(benchmark::State& state)
-{
-    BuildMaxRun(state, 1, kTextScript);
-}
-BENCHMARK(BM_BuildMaxTextOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-
-void BM_BuildMaxTextAllCores(benchmark::State& state)
-{
-    BuildMaxRun(state, ProcessorCount(), kTextScript);
-}
-BENCHMARK(BM_BuildMaxTextAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+// BM_BuildMax<deck>OneThread and BM_BuildMax<deck>AllCores for each deck.
+const bool kRegistered = [] {
+    const std::pair<const char*, QByteArray> decks[] = {{"", kScript}, {"Text", kTextScript}, {"Save", kSaveScript}};
+    const std::pair<const char*, int> spreads[] = {{"OneThread", 1}, {"AllCores", 0}};
+    for (const auto& [deck, script] : decks) {
+        for (const auto& [spread, threads] : spreads) {
+            const std::string name = std::string("BM_BuildMax") + deck + spread;
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [script = script, threads = threads](benchmark::State& state) {
+                                             BuildMaxRun(state, threads, script);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1)
+                ->Repetitions(3);
+        }
+    }
+    return true;
+}();
 
 } // namespace

@@ -31,6 +31,11 @@ struct TBuildRequest {
     QString HighlightColor;
     // The main window's keep_imagecreate: IMAGECREATE files outlive the build.
     bool KeepCreatedImages = false;
+    // The caller drops the deck's cards after the build (a Build max
+    // worker): they go into the store only when the build itself reads
+    // them back (copies, sheets, store files, page, PDF and GIF outputs, a
+    // loaded store).
+    bool CardsDropped = false;
 };
 
 // What the last build did, for its caller and for tests.

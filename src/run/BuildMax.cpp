@@ -37,9 +37,10 @@ void UseAllProcessors()
 // copy, all freed together.
 class TThreadEngine {
 public:
-    TThreadEngine(const TDeck& source, const QString& text, const TDMBase& settings, int first, int last)
+    TThreadEngine(const TDeck& source, const QString& text, const TDMBase& settings, int first, int last,
+                  bool keepCards)
         : m_settings(settings), m_host(nullptr, false), m_engine(m_log, m_host, m_settings), m_deck(CloneDeck(source)),
-          m_text(text), m_first(first), m_last(last)
+          m_text(text), m_first(first), m_last(last), m_keepCards(keepCards)
     {
         m_log.SetEnabled(false);
         m_engine.SetInteractive(false);
@@ -74,6 +75,7 @@ private:
             request.FromMainWindow = false;
             request.First = m_first;
             request.Last = m_last;
+            request.CardsDropped = !m_keepCards;
             m_engine.Build(*m_deck, request);
             m_completed = m_engine.LastBuild().Completed;
         } catch (...) {
@@ -89,6 +91,7 @@ private:
     QString m_text;
     int m_first;
     int m_last;
+    bool m_keepCards;
     bool m_completed = false;
     std::thread m_thread;
 };
@@ -117,7 +120,7 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
                 continue;
             built = slice.Last;
             workers.push_back(std::make_unique<TThreadEngine>(session.Deck(), text, session.Settings(), slice.First,
-                                                              slice.Last));
+                                                              slice.Last, options.KeepCards));
         }
         result.Workers = int(workers.size());
         UseAllProcessors();

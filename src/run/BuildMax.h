@@ -18,6 +18,9 @@ struct TBuildMaxOptions {
     // Called on the calling thread with each worker's deck once it has
     // built, before the copy is dropped.
     std::function<void(const TDeck& copy)> Inspect;
+    // The workers store their cards for Inspect; otherwise a worker stores
+    // only the cards its own build reads back, since they are dropped.
+    bool KeepCards = false;
 };
 
 struct TBuildMaxResult {

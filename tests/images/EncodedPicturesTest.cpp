@@ -195,6 +195,7 @@ TEST_F(EncodedPicture, BuildThreadsShareTheFileAndOneDecode)
     std::map<int, QImage> cards;
     TBuildMaxOptions options;
     options.Threads = 6;
+    options.KeepCards = true;
     options.Inspect = [&](const TDeck& copy) {
         for (int k = 1; k <= copy.CardCount; ++k) {
             const QImage card = copy.CardStore.Card(k);

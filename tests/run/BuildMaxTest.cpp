@@ -6,6 +6,9 @@
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
 
+#include <QFile>
+#include <QImage>
+
 #include <map>
 #include <mutex>
 
@@ -29,6 +32,7 @@ protected:
         std::map<int, QImage> cards;
         TBuildMaxOptions options;
         options.Threads = threads;
+        options.KeepCards = true;
         options.Inspect = [&](const TDeck& copy) {
             for (int k = 1; k <= copy.CardCount; ++k) {
                 const QImage card = copy.CardStore.Card(k);
@@ -75,6 +79,7 @@ TEST_F(BuildMaxTest, MoreWorkersThanCardsBuildNoCardTwice)
         std::map<int, int> built;
         TBuildMaxOptions options;
         options.Threads = c.Threads;
+        options.KeepCards = true;
         options.Inspect = [&](const TDeck& copy) {
             for (int k = 1; k <= copy.CardCount; ++k)
                 built[k] += copy.CardStore.Card(k).isNull() ? 0 : 1;
@@ -94,6 +99,59 @@ TEST_F(BuildMaxTest, WorkersBuildTheirSliceThemselvesWhateverThreadsSays)
     std::map<int, int> built;
     const std::map<int, QImage> cards = RunWorkers(2, built);
     EXPECT_EQ(cards.size(), 6u);
+}
+
+TEST_F(BuildMaxTest, SaveWritesTheSamePixelsAsOneBuild)
+{
+    Load(9, QStringLiteral("SAVE=1-9,max/card{§}.png\n"));
+    const TBuildMaxResult result = BuildMax(session);
+    ASSERT_TRUE(result.Completed);
+    std::map<int, QImage> saved;
+    for (int k = 1; k <= 9; ++k) {
+        saved[k] = QImage(Path(QStringLiteral("max/card%1.png").arg(k)));
+        ASSERT_FALSE(saved[k].isNull()) << k;
+        QFile::remove(Path(QStringLiteral("max/card%1.png").arg(k)));
+    }
+    session.BuildDeck();
+    ASSERT_TRUE(session.Deck().BuildComplete);
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_EQ(saved[k], QImage(Path(QStringLiteral("max/card%1.png").arg(k)))) << k;
+}
+
+TEST_F(BuildMaxTest, WorkersStoreOnlyTheCardsTheirBuildReadsBack)
+{
+    // The workers' cards are dropped: they are stored only when the build
+    // itself reads them back.
+    const struct {
+        const char* Lines;
+        bool Stored;
+    } cases[] = {
+        {"", false},
+        {"SAVE=1-4,c{\u00a7}.png\n", false},
+        {"SAVEPAGES=page{\u00a7}.png\n", true},
+        {"SAVEPDF=deck.pdf\n", true},
+        {"STORESAVE=cards.qls\n", true},
+        {"SAVEGIFA=deck.gif\n", true},
+        {"COPYCARD=4,1\n", true},
+        {"DISPLAY=sheet.png,1,4,2x2\n", true},
+    };
+    for (const auto& c : cases) {
+        Load(4, QString::fromUtf8(c.Lines));
+        int stored = 0;
+        TBuildMaxOptions options;
+        options.Threads = 2;
+        options.Inspect = [&](const TDeck& copy) {
+            for (int k = 1; k <= copy.CardCount; ++k)
+                stored += copy.CardStore.Card(k).isNull() ? 0 : 1;
+        };
+        const TBuildMaxResult result = BuildMax(session, options);
+        EXPECT_TRUE(result.Completed) << c.Lines;
+        // Copies may store a card in two workers.
+        if (c.Stored)
+            EXPECT_GE(stored, 4) << c.Lines;
+        else
+            EXPECT_EQ(stored, 0) << c.Lines;
+    }
 }
 
 TEST_F(BuildMaxTest, AnInvalidDeckBuildsNothing)

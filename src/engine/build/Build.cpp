@@ -18,6 +18,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -50,6 +51,21 @@ int PartialEnd(const TDeck& deck, int editorLine)
 QString Item(const TStringListD& list, int i)
 {
     return i >= 0 && i < list.Count() ? list[i] : QString();
+}
+
+// Whether the build reads its own cards back from the store: copies
+// (COPYCARD, DUPLEX, FOLD), display sheets, STORESAVE files, the page, PDF
+// and GIF outputs written at its end, or a loaded store under the cards.
+bool BuildReadsCards(const TBuildRun& run)
+{
+    const TDeck& deck = run.Deck;
+    if (run.CopyPassNeeded || deck.StoreLoaded || deck.DisplayCount() > 0 || deck.StoreSaveCount() > 0
+        || deck.SavePagesCount() > 0 || deck.SavePdfCount() > 0 || !deck.AnimatedGifFile.isEmpty()
+        || deck.PdfModuleCount() > 0)
+        return true;
+    return std::any_of(run.Lines.begin(), run.Lines.end(), [](const TWorkLine& line) {
+        return line.Id == Cmd::COPYCARD || line.Id == Cmd::DUPLEX || line.Id == Cmd::FOLD;
+    });
 }
 
 } // namespace
@@ -120,6 +136,7 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     run.Lines = PrepareWorkLines(deck);
     run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Lines.Count() - 1;
     PlanCopies(run);
+    run.StoreCards = !request.CardsDropped || BuildReadsCards(run);
 
     // A child of a build over several processes (it has an instance id)
     // builds its slice itself.

@@ -55,7 +55,7 @@ void TEngine::StoreCard(TBuildRun& run, int card)
     TDeck& deck = run.Deck;
     TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
     surface.End();
-    if (card == 0 || !deck.StoreEnabled)
+    if (card == 0 || !deck.StoreEnabled || !run.StoreCards)
         return;
     const QImage& drawn = surface.Image();
     QImage stored;

@@ -31,6 +31,8 @@ struct TBuildRun {
     std::vector<quint8> Flip;
     bool CopyPassNeeded = false;
     bool KeepStore = false;
+    // Built cards go into the store (see TBuildRequest::CardsDropped).
+    bool StoreCards = true;
     // PRINT=DUPLEX: cards beyond this limit take the page of their number
     // less it for the paper colour.
     int DuplexLimit = 0;
