@@ -3,10 +3,12 @@
 #include "SampleCard.h"
 #include "store/CardCodec.h"
 #include "store/TDMData.h"
+#include "platform/ParallelJobs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QPainter>
 
 #include <chrono>
 #include <ctime>
@@ -82,6 +84,32 @@ void BM_FetchCard(benchmark::State& state)
     state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
 }
 BENCHMARK(BM_FetchCard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The packing of a poker card at 300 DPI that is mostly paper: white with
+// four lines of text, as most cards are. One thread, as a Build max worker
+// packs its cards.
+void BM_EncodeTextCard(benchmark::State& state)
+{
+    QImage card(744, 1039, QImage::Format_ARGB32_Premultiplied);
+    card.fill(Qt::white);
+    {
+        QPainter painter(&card);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 40));
+        painter.drawText(QRect(40, 40, 660, 120), Qt::AlignCenter, QStringLiteral("Werewolf of the Woods"));
+        painter.setFont(QFont(QStringLiteral("DejaVu Serif"), 28));
+        painter.drawText(QRect(60, 300, 620, 400), Qt::TextWordWrap,
+                         QStringLiteral("When this card is played, every other player draws two cards and discards "
+                                        "one of their choice; then the night falls again."));
+        painter.drawText(QRect(500, 950, 200, 60), Qt::AlignRight, QStringLiteral("17/540"));
+    }
+    const TSerialParts serial;
+    for (auto _ : state) {
+        const QByteArray packed = CardCodec::EncodeOpaque(card);
+        benchmark::DoNotOptimize(packed.constData());
+    }
+}
+BENCHMARK(BM_EncodeTextCard)->Unit(benchmark::kMicrosecond);
 
 // A whole deck of 5,400 cards: the time per card and the memory it takes,
 // both as the packed size and as the process's resident memory.

@@ -83,6 +83,21 @@ inline quint8 Median(quint8 left, quint8 up, quint8 upLeft)
     return quint8(left + up - upLeft);
 }
 
+#ifdef __SSE2__
+// The median prediction of sixteen bytes at once, in wrapping byte
+// arithmetic: the same bytes as Median byte by byte.
+inline __m128i MedianBytes(__m128i left, __m128i up, __m128i upLeft)
+{
+    const __m128i high = _mm_max_epu8(left, up);
+    const __m128i low = _mm_min_epu8(left, up);
+    const __m128i atLeastHigh = _mm_cmpeq_epi8(_mm_max_epu8(upLeft, high), upLeft);
+    const __m128i atMostLow = _mm_cmpeq_epi8(_mm_min_epu8(upLeft, low), upLeft);
+    const __m128i gradient = _mm_sub_epi8(_mm_add_epi8(left, up), upLeft);
+    const __m128i prediction = _mm_or_si128(_mm_and_si128(atMostLow, high), _mm_andnot_si128(atMostLow, gradient));
+    return _mm_or_si128(_mm_and_si128(atLeastHigh, low), _mm_andnot_si128(atLeastHigh, prediction));
+}
+#endif
+
 bool IsFourBytePixel(QImage::Format format)
 {
     if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
@@ -117,21 +132,13 @@ void RowDifferences(const quint8* __restrict row, const quint8* __restrict up, i
         out[i] = quint8(row[i] - up[i]);
     int i = 4;
 #ifdef __SSE2__
-    // Sixteen bytes at a time; the median in wrapping byte arithmetic gives
-    // the same bytes as the scalar loop below.
+    // Sixteen bytes at a time, the same bytes as the scalar loop below.
     for (; i + 16 <= bytes; i += 16) {
         const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i - 4));
         const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i));
         const __m128i corner = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i - 4));
-        const __m128i high = _mm_max_epu8(left, above);
-        const __m128i low = _mm_min_epu8(left, above);
-        const __m128i atLeastHigh = _mm_cmpeq_epi8(_mm_max_epu8(corner, high), corner);
-        const __m128i atMostLow = _mm_cmpeq_epi8(_mm_min_epu8(corner, low), corner);
-        const __m128i gradient = _mm_sub_epi8(_mm_add_epi8(left, above), corner);
-        __m128i prediction = _mm_or_si128(_mm_and_si128(atMostLow, high), _mm_andnot_si128(atMostLow, gradient));
-        prediction = _mm_or_si128(_mm_and_si128(atLeastHigh, low), _mm_andnot_si128(atLeastHigh, prediction));
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(pixels, prediction));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(pixels, MedianBytes(left, above, corner)));
     }
 #endif
     for (; i < bytes; ++i)
@@ -141,8 +148,8 @@ void RowDifferences(const quint8* __restrict row, const quint8* __restrict up, i
 // For each difference byte: the difference + 2 when it lies within -2..2,
 // else 0x80.
 struct TSmallDigits {
-    quint8 Digit[256];
-    TSmallDigits()
+    quint8 Digit[256] = {};
+    constexpr TSmallDigits()
     {
         for (int byte = 0; byte < 256; ++byte) {
             const int difference = qint8(quint8(byte));
@@ -155,7 +162,8 @@ struct TSmallDigits {
 // end of what was written.
 inline quint8* PackPixel(const quint8* d, quint8* out)
 {
-    static const TSmallDigits small;
+    // Made by the compiler: no guard to test for every pixel.
+    static constexpr TSmallDigits small;
     const quint8 s0 = small.Digit[d[0]];
     const quint8 s1 = small.Digit[d[1]];
     const quint8 s2 = small.Digit[d[2]];
@@ -195,6 +203,44 @@ inline quint8* PackExactRun(int run, quint8* out)
     return out;
 }
 
+#ifdef __SSE2__
+// Packs the differences of four pixels (16 bytes): exact ones lengthen the
+// run, others end it. Most pixels of a card are predicted exactly and make
+// runs; most others differ by -2..2 in each colour, one byte each. The
+// alpha differences are gathered in alphas.
+inline quint8* PackFour(__m128i d, const quint8* differences, int& run, quint8* out, __m128i& alphas)
+{
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    alphas = _mm_or_si128(alphas, _mm_and_si128(alphaBytes, d));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_andnot_si128(alphaBytes, d), zero)) == 0xFFFF) {
+        run += 4;
+        return out;
+    }
+    out = PackExactRun(run, out);
+    run = 0;
+    const __m128i digits = _mm_add_epi8(d, _mm_set1_epi8(kSmall));
+    const __m128i small = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(2 * kSmall)), digits);
+    if (_mm_movemask_epi8(_mm_or_si128(small, alphaBytes)) == 0xFFFF) {
+        // The codes 25 s0 + 5 s1 + s2 of the four pixels at once.
+        const __m128i weights = _mm_set_epi16(0, 1, 5, 25, 0, 1, 5, 25);
+        const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), weights);
+        const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), weights);
+        const __m128i lowSums = _mm_shuffle_epi32(_mm_add_epi32(low, _mm_srli_epi64(low, 32)), 0x08);
+        const __m128i highSums = _mm_shuffle_epi32(_mm_add_epi32(high, _mm_srli_epi64(high, 32)), 0x08);
+        __m128i codes = _mm_unpacklo_epi64(lowSums, highSums);
+        codes = _mm_packs_epi32(codes, codes);
+        codes = _mm_packus_epi16(codes, codes);
+        const quint32 word = quint32(_mm_cvtsi128_si32(codes));
+        std::memcpy(out, &word, 4);
+        return out + 4;
+    }
+    for (int i = 0; i < 4; ++i)
+        out = PackPixel(differences + 4 * i, out);
+    return out;
+}
+#endif
+
 // Packs the colour differences of a row at out and returns the end of what
 // was written; whether any alpha difference is not 0 goes into alphaSeen.
 quint8* PackRow(const quint8* __restrict differences, int width, quint8* __restrict out, bool& alphaSeen)
@@ -203,43 +249,12 @@ quint8* PackRow(const quint8* __restrict differences, int width, quint8* __restr
     quint8 seen = 0;
     int run = 0;
 #ifdef __SSE2__
-    // Four pixels at a time. Most pixels of a card are predicted exactly and
-    // make runs; most others differ by -2..2 in each colour, one byte each.
-    const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i two = _mm_set1_epi8(kSmall);
-    const __m128i four = _mm_set1_epi8(2 * kSmall);
-    const __m128i weights = _mm_set_epi16(0, 1, 5, 25, 0, 1, 5, 25);
-    __m128i alphas = zero;
+    __m128i alphas = _mm_setzero_si128();
     for (; x + 4 <= width; x += 4) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(differences + 4 * x));
-        alphas = _mm_or_si128(alphas, _mm_and_si128(alphaBytes, d));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_andnot_si128(alphaBytes, d), zero)) == 0xFFFF) {
-            run += 4;
-            continue;
-        }
-        out = PackExactRun(run, out);
-        run = 0;
-        const __m128i digits = _mm_add_epi8(d, two);
-        const __m128i small = _mm_cmpeq_epi8(_mm_min_epu8(digits, four), digits);
-        if (_mm_movemask_epi8(_mm_or_si128(small, alphaBytes)) == 0xFFFF) {
-            // The codes 25 s0 + 5 s1 + s2 of the four pixels at once.
-            const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), weights);
-            const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), weights);
-            const __m128i lowSums = _mm_shuffle_epi32(_mm_add_epi32(low, _mm_srli_epi64(low, 32)), 0x08);
-            const __m128i highSums = _mm_shuffle_epi32(_mm_add_epi32(high, _mm_srli_epi64(high, 32)), 0x08);
-            __m128i codes = _mm_unpacklo_epi64(lowSums, highSums);
-            codes = _mm_packs_epi32(codes, codes);
-            codes = _mm_packus_epi16(codes, codes);
-            const quint32 word = quint32(_mm_cvtsi128_si32(codes));
-            std::memcpy(out, &word, 4);
-            out += 4;
-            continue;
-        }
-        for (int i = 0; i < 4; ++i)
-            out = PackPixel(differences + 4 * (x + i), out);
+        out = PackFour(d, differences + 4 * x, run, out, alphas);
     }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(alphas, zero)) != 0xFFFF)
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_setzero_si128())) != 0xFFFF)
         seen = 1;
 #endif
     for (; x < width; ++x) {
@@ -256,6 +271,82 @@ quint8* PackRow(const quint8* __restrict differences, int width, quint8* __restr
     out = PackExactRun(run, out);
     alphaSeen = alphaSeen || seen != 0;
     return out;
+}
+
+// Codes a row below another one; the same bytes as RowDifferences then
+// PackRow. Where four pixels and the one to their left equal those above,
+// the median predicts them exactly: the flat areas of a card cost one
+// comparison per four pixels.
+quint8* CodeRowBelow(const quint8* __restrict row, const quint8* __restrict up, int width, quint8* __restrict scratch,
+                     quint8* __restrict out, bool& alphaSeen)
+{
+#ifdef __SSE2__
+    // A row the same as the one above is one run.
+    if (std::memcmp(row, up, size_t(width) * 4) == 0)
+        return PackExactRun(width, out);
+    int run = 0;
+    __m128i alphas = _mm_setzero_si128();
+    const auto equalMask = [row, up](int x) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x));
+        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + 4 * x));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(pixels, above));
+    };
+    // The first pixel is predicted from above alone.
+    bool leftEqual = true;
+    int x = 0;
+    while (x + 4 <= width) {
+        if (leftEqual) {
+            // Pixels equal to those above, eight at a time, then four.
+            int end = x;
+            while (end + 8 <= width && (equalMask(end) & equalMask(end + 4)) == 0xFFFF)
+                end += 8;
+            while (end + 4 <= width && equalMask(end) == 0xFFFF)
+                end += 4;
+            run += end - x;
+            x = end;
+            if (x + 4 > width)
+                break;
+        }
+        const int i = 4 * x;
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i));
+        const int equal = _mm_movemask_epi8(_mm_cmpeq_epi8(pixels, above));
+        leftEqual = (equal & 0xF000) == 0xF000;
+        if (x == 0) {
+            RowDifferences(row, up, 16, scratch);
+        } else {
+            const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i - 4));
+            const __m128i corner = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i - 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch), _mm_sub_epi8(pixels, MedianBytes(left, above, corner)));
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scratch));
+        out = PackFour(d, scratch, run, out, alphas);
+        x += 4;
+    }
+    quint8 seen = _mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_setzero_si128())) != 0xFFFF ? 1 : 0;
+    // The last pixels one by one.
+    for (; x < width; ++x) {
+        quint8 d[4];
+        for (int k = 0; k < 4; ++k) {
+            const int i = 4 * x + k;
+            d[k] = quint8(row[i] - (x == 0 ? up[i] : Median(row[i - 4], up[i], up[i - 4])));
+        }
+        seen |= d[3];
+        if (d[0] == 0 && d[1] == 0 && d[2] == 0) {
+            ++run;
+            continue;
+        }
+        out = PackExactRun(run, out);
+        run = 0;
+        out = PackPixel(d, out);
+    }
+    out = PackExactRun(run, out);
+    alphaSeen = alphaSeen || seen != 0;
+    return out;
+#else
+    RowDifferences(row, up, 4 * width, scratch);
+    return PackRow(scratch, width, out, alphaSeen);
+#endif
 }
 
 // Working memory kept per thread, so that storing card after card does not
@@ -368,8 +459,12 @@ TCodedBand CodeBand(const QImage& card, int first, int end, quint8* out)
     bool alphaSeen = false;
     const auto above = [&](int y) { return y > first ? card.constScanLine(y - 1) : nullptr; };
     for (int y = first; y < end; ++y) {
-        RowDifferences(card.constScanLine(y), above(y), 4 * width, differences);
-        out = PackRow(differences, width, out, alphaSeen);
+        if (y > first) {
+            out = CodeRowBelow(card.constScanLine(y), card.constScanLine(y - 1), width, differences, out, alphaSeen);
+        } else {
+            RowDifferences(card.constScanLine(y), nullptr, 4 * width, differences);
+            out = PackRow(differences, width, out, alphaSeen);
+        }
     }
     TCodedBand band;
     // Opaque cards, the usual ones, need no alpha plane.
@@ -424,13 +519,13 @@ QByteArray EncodePixels(const QImage& card, bool opaqueOnly = false)
 // The differences of a pixel's three colours as the bytes of one word
 // (alpha 0), for each one-byte code.
 struct TSmallCodes {
-    quint32 Word[125];
-    TSmallCodes()
+    quint32 Word[125] = {};
+    constexpr TSmallCodes()
     {
         for (int code = 0; code < 125; ++code)
             Word[code] = Pack(code / 25 - kSmall, (code / 5) % 5 - kSmall, code % 5 - kSmall);
     }
-    static quint32 Pack(int d0, int d1, int d2)
+    static constexpr quint32 Pack(int d0, int d1, int d2)
     {
         return quint32(quint8(d0)) | quint32(quint8(d1)) << 8 | quint32(quint8(d2)) << 16;
     }
@@ -439,7 +534,7 @@ struct TSmallCodes {
 // The colour differences of the next pixel's code; false for damaged data.
 inline bool ReadCode(const quint8* data, size_t end, size_t& at, quint32& word)
 {
-    static const TSmallCodes small;
+    static constexpr TSmallCodes small;
     if (at >= end)
         return false;
     const quint8 code = data[at++];
@@ -479,13 +574,7 @@ inline TPixelWord AddBytes(TPixelWord a, TPixelWord b) { return _mm_add_epi8(a, 
 // above-left, each byte by the encoder's median rule.
 inline TPixelWord MedianWord(TPixelWord left, TPixelWord up, TPixelWord upLeft)
 {
-    const __m128i high = _mm_max_epu8(left, up);
-    const __m128i low = _mm_min_epu8(left, up);
-    const __m128i atLeastHigh = _mm_cmpeq_epi8(_mm_max_epu8(upLeft, high), upLeft);
-    const __m128i atMostLow = _mm_cmpeq_epi8(_mm_min_epu8(upLeft, low), upLeft);
-    const __m128i gradient = _mm_sub_epi8(_mm_add_epi8(left, up), upLeft);
-    const __m128i prediction = _mm_or_si128(_mm_and_si128(atMostLow, high), _mm_andnot_si128(atMostLow, gradient));
-    return _mm_or_si128(_mm_and_si128(atLeastHigh, low), _mm_andnot_si128(atLeastHigh, prediction));
+    return MedianBytes(left, up, upLeft);
 }
 #else
 using TPixelWord = quint32;

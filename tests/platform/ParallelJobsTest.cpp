@@ -63,8 +63,9 @@ TEST(ParallelJobs, ASerialScopeRunsThePartsInOrderOnItsThread)
         for (int round = 0; round < 20 && !otherElsewhere; ++round)
             otherElsewhere = threadsAndOrder().first;
     }).join();
-    if (std::thread::hardware_concurrency() > 1)
+    if (std::thread::hardware_concurrency() > 1) {
         EXPECT_TRUE(otherElsewhere);
+    }
 }
 
 } // namespace

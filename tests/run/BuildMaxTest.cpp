@@ -147,10 +147,11 @@ TEST_F(BuildMaxTest, WorkersStoreOnlyTheCardsTheirBuildReadsBack)
         const TBuildMaxResult result = BuildMax(session, options);
         EXPECT_TRUE(result.Completed) << c.Lines;
         // Copies may store a card in two workers.
-        if (c.Stored)
+        if (c.Stored) {
             EXPECT_GE(stored, 4) << c.Lines;
-        else
+        } else {
             EXPECT_EQ(stored, 0) << c.Lines;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "store/CardCodec.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
@@ -146,3 +147,48 @@ TEST(CardCodec, DamagedBytesGiveNoPicture)
 }
 
 } // namespace
+
+namespace {
+
+// A card with the shapes that make rows equal to the row above in parts:
+// flat blocks, single pixels changed at every offset of a block of four,
+// a column of alpha changes and rows that differ only in alpha.
+QImage PatchedCard(int width, int height, QImage::Format format)
+{
+    QImage card(width, height, format);
+    card.fill(qRgba(240, 230, 200, 255));
+    for (int y = 0; y < height; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(card.scanLine(y));
+        if (y % 7 == 3)
+            row[(y * 5) % width] = qRgba(10, 20, 30, 255);
+        if (y % 11 == 5) {
+            for (int x = width / 3; x < width / 2; ++x)
+                row[x] = qRgba(x & 0xFF, 90, 10, 255);
+        }
+        if (y % 13 == 0)
+            row[width - 1] = qRgba(1, 2, 3, 255);
+        if (format != QImage::Format_RGB32 && y % 17 == 8)
+            row[(y * 3) % width] = qRgba(100, 100, 100, 128);
+        if (y >= height / 2 && y < height / 2 + 3)
+            row[y % 5] = qRgba(200, 0, 0, 255);
+    }
+    return card;
+}
+
+} // namespace
+
+TEST(CardCodec, RowsEqualToTheRowAboveInPartsComeBackExactly)
+{
+    // The bytes are those the store has always written for these cards
+    // (pixel by pixel through the median, before flat areas were skipped).
+    QCryptographicHash all(QCryptographicHash::Md5);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+        for (const int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 64, 65, 301}) {
+            const QImage card = PatchedCard(width, 300, format);
+            const QByteArray packed = CardCodec::Encode(card);
+            EXPECT_TRUE(SamePicture(CardCodec::Decode(packed), card)) << format << " " << width;
+            all.addData(packed);
+        }
+    }
+    EXPECT_EQ(all.result().toHex(), QByteArray("6c808225ab6e24ae8bc69603a8436812"));
+}
