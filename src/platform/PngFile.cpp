@@ -3,6 +3,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/Palette.h"
 #include "platform/ParallelJobs.h"
+#include "toolkit/Adler32.h"
 #include "toolkit/NumberText.h"
 
 #include <QFile>
@@ -172,6 +173,34 @@ void FilterRow(TPngFilter filter, const png_byte* row, const png_byte* up, size_
     }
 }
 
+// The Sub filter of an RGB or RGBA row straight from Qt's 32-bit pixels
+// (blue, green, red, alpha in memory), a pixel at a time in one word: the
+// same bytes as Row then FilterRow, in one pass.
+void SubFilterPixels(const uchar* pixels, int width, int channels, png_byte* out)
+{
+    out[0] = PNG_FILTER_VALUE_SUB;
+    png_byte* at = out + 1;
+    quint32 left = 0;
+    constexpr quint32 kHigh = 0x80808080u;
+    const quint32 keep = channels == 4 ? 0xFF00FF00u : 0xFF00u;
+    for (int x = 0; x < width; ++x, at += channels) {
+        quint32 pixel;
+        std::memcpy(&pixel, pixels + 4 * size_t(x), 4);
+        const quint32 bytes = ((pixel >> 16) & 0xFFu) | (pixel & keep) | ((pixel & 0xFFu) << 16);
+        // Byte by byte bytes - left, without borrows between the bytes.
+        const quint32 difference = ((bytes | kHigh) - (left & ~kHigh)) ^ ((bytes ^ ~left) & kHigh);
+        left = bytes;
+        if (channels == 4 || x + 1 < width) {
+            // An RGB pixel's fourth byte is the next pixel's, written over.
+            std::memcpy(at, &difference, 4);
+        } else {
+            at[0] = png_byte(difference);
+            at[1] = png_byte(difference >> 8);
+            at[2] = png_byte(difference >> 16);
+        }
+    }
+}
+
 // One part of the pixel data: its rows filtered and deflated on their own,
 // ending on a byte boundary, so that the parts joined make one stream.
 struct TBand {
@@ -236,15 +265,23 @@ void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last,
     png_byte* raw = scratch.Raw.data();
     png_byte* current = scratch.Current.data();
     png_byte* previous = scratch.Previous.data();
-    if (band.FirstRow > 0)
-        rows.Row(band.FirstRow - 1, previous);
-    for (int y = band.FirstRow; y < band.EndRow; ++y) {
-        rows.Row(y, current);
-        FilterRow(filter, current, y > 0 ? previous : nullptr, rows.RowBytes, rows.PixelBytes,
-                  raw + line * size_t(y - band.FirstRow));
-        std::swap(current, previous);
+    const bool sub = filter == TPngFilter::Fast || filter == TPngFilter::Sub;
+    if (sub && rows.Channels >= 3) {
+        for (int y = band.FirstRow; y < band.EndRow; ++y) {
+            SubFilterPixels(rows.Pixels->constScanLine(y), rows.Pixels->width(), rows.Channels,
+                            raw + line * size_t(y - band.FirstRow));
+        }
+    } else {
+        if (band.FirstRow > 0)
+            rows.Row(band.FirstRow - 1, previous);
+        for (int y = band.FirstRow; y < band.EndRow; ++y) {
+            rows.Row(y, current);
+            FilterRow(filter, current, y > 0 ? previous : nullptr, rows.RowBytes, rows.PixelBytes,
+                      raw + line * size_t(y - band.FirstRow));
+            std::swap(current, previous);
+        }
     }
-    band.Adler = adler32(1, raw, uInt(rawSize));
+    band.Adler = Adler32(1, raw, rawSize);
     band.Length = uLong(rawSize);
 
     z_stream* stream = scratch.Deflater(level);

@@ -157,6 +157,40 @@ TEST(PngFile, LevelAndFilterAreTheOnesAsked)
     }
 }
 
+TEST(PngFile, RowsFilteredByTheirLeftNeighbourAtEveryWidth)
+{
+    // The rows as the stream holds them: the Sub filter byte, then each
+    // byte less the one a pixel before; the stream's checksum checked by
+    // zlib. Narrow widths end on the last pixel at once.
+    for (const bool alpha : {false, true}) {
+        const int channels = alpha ? 4 : 3;
+        for (const int width : {1, 2, 3, 4, 5, 301}) {
+            for (const int height : {1, 129, 300}) {
+                const QImage picture = ManyColours(width, height, alpha);
+                TPngOptions options;
+                options.Alpha = alpha;
+                const QByteArray stream = PngStream(PngChunks(Written(picture, options)));
+                const qsizetype line = 1 + channels * width;
+                const QByteArray rows = Inflate(stream, height * line);
+                ASSERT_EQ(rows.size(), height * line) << width << "x" << height;
+                for (int y = 0; y < height; ++y) {
+                    ASSERT_EQ(uchar(rows[y * line]), 1);
+                    for (int x = 0; x < width; ++x) {
+                        const QRgb pixel = picture.pixel(x, y);
+                        const QRgb left = x > 0 ? picture.pixel(x - 1, y) : 0;
+                        const int expected[4] = {qRed(pixel) - qRed(left), qGreen(pixel) - qGreen(left),
+                                                 qBlue(pixel) - qBlue(left), qAlpha(pixel) - qAlpha(left)};
+                        for (int k = 0; k < channels; ++k) {
+                            ASSERT_EQ(uchar(rows[y * line + 1 + channels * x + k]), uchar(expected[k]))
+                                << width << " " << x << "," << y << " alpha " << alpha;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(PngFile, FilterNamesAndFailures)
 {
     TPngFilter filter = TPngFilter::Fast;
