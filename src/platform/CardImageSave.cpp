@@ -2,6 +2,7 @@
 #include "platform/CardImageSave.h"
 
 #include "platform/BmpFile.h"
+#include "platform/CardPixels.h"
 #include "platform/LabColors.h"
 #include "platform/FileHelpers.h"
 #include "platform/GifFile.h"
@@ -498,7 +499,12 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
         }
         break;
     case TSaveType::Png: {
-        QImage withAlpha = picture.convertToFormat(QImage::Format_ARGB32);
+        // An opaque card is written from its own pixels; a mask or a
+        // transparency changes a copy.
+        QImage withAlpha = request.MaskFile.isEmpty() && request.Transparency.isEmpty() ? OpaqueAsStraight(picture)
+                                                                                       : QImage();
+        if (withAlpha.isNull())
+            withAlpha = picture.convertToFormat(QImage::Format_ARGB32);
         if (!request.MaskFile.isEmpty() && !ApplyMask(withAlpha, request.MaskFile))
             result.Messages.append(QStringLiteral("Mask file does not contain transparency info."));
         if (!request.Transparency.isEmpty())

@@ -91,3 +91,22 @@ QImage OpaqueRgb32(const QImage& picture)
     }
     return out;
 }
+
+QImage OpaqueAsStraight(const QImage& picture)
+{
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return QImage();
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        const quint32* row = reinterpret_cast<const quint32*>(picture.constScanLine(y));
+        quint32 all = 0xFF000000u;
+        for (int x = 0; x < width; ++x)
+            all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u)
+            return QImage();
+    }
+    QImage view(picture.constBits(), width, picture.height(), picture.bytesPerLine(), QImage::Format_ARGB32);
+    view.setDotsPerMeterX(picture.dotsPerMeterX());
+    view.setDotsPerMeterY(picture.dotsPerMeterY());
+    return view;
+}

@@ -21,3 +21,9 @@ QImage ReduceByWhole(const QImage& picture, int factor);
 // The picture as opaque RGB32, as QImage::convertToFormat makes it:
 // premultiplied colours are divided by their alpha, and alpha is dropped.
 QImage OpaqueRgb32(const QImage& picture);
+
+// A premultiplied ARGB32 picture whose pixels are all opaque, seen as
+// straight ARGB32 without a copy (opaque pixels are the same in both): the
+// view shares the picture's pixels and lives no longer than it. A null
+// picture for any other picture, which then needs a conversion.
+QImage OpaqueAsStraight(const QImage& picture);

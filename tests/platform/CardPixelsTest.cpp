@@ -141,3 +141,32 @@ TEST(CardPixels, OpaqueCopyKeepsTheResolution)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CardPixels, OpaquePremultipliedCardsAreSeenAsStraightWithoutACopy)
+{
+    QImage card(37, 20, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = 0; x < card.width(); ++x)
+            card.setPixel(x, y, qRgb(x * 7, y * 12, (x * y) & 0xFF));
+    card.setDotsPerMeterX(11811);
+    const QImage view = OpaqueAsStraight(card);
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(view.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(view.constBits(), card.constBits());
+    EXPECT_EQ(view.dotsPerMeterX(), 11811);
+    EXPECT_EQ(view, card.convertToFormat(QImage::Format_ARGB32));
+
+    // A pixel short of opaque anywhere, or another format: no view.
+    for (const QPoint at : {QPoint(0, 0), QPoint(36, 0), QPoint(18, 10), QPoint(36, 19)}) {
+        QImage seeThrough = card.copy();
+        seeThrough.setPixel(at, qRgba(10, 10, 10, 254));
+        EXPECT_TRUE(OpaqueAsStraight(seeThrough).isNull()) << at.x() << "," << at.y();
+    }
+    EXPECT_TRUE(OpaqueAsStraight(card.convertToFormat(QImage::Format_ARGB32)).isNull());
+    EXPECT_TRUE(OpaqueAsStraight(card.convertToFormat(QImage::Format_RGB32)).isNull());
+    EXPECT_TRUE(OpaqueAsStraight(QImage()).isNull());
+}
+
+} // namespace
