@@ -36,6 +36,10 @@ struct TBuildRequest {
     // them back (copies, sheets, store files, page, PDF and GIF outputs, a
     // loaded store).
     bool CardsDropped = false;
+    // Other builds run at the same time (Build max workers): the card
+    // surfaces, which together outgrow the shared caches, are filled past
+    // them.
+    bool BesideOtherBuilds = false;
 };
 
 // What the last build did, for its caller and for tests.

@@ -1,5 +1,9 @@
 #include "platform/CardPixels.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <vector>
 
@@ -109,4 +113,32 @@ QImage OpaqueAsStraight(const QImage& picture)
     view.setDotsPerMeterX(picture.dotsPerMeterX());
     view.setDotsPerMeterY(picture.dotsPerMeterY());
     return view;
+}
+
+void FillPastCaches(QImage& picture, const QColor& colour)
+{
+#ifdef __SSE2__
+    const QImage::Format format = picture.format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32) {
+        picture.fill(colour);
+        return;
+    }
+    const quint32 value = format == QImage::Format_RGB32 ? (colour.rgba() | 0xFF000000u) : qPremultiply(colour.rgba());
+    const __m128i four = _mm_set1_epi32(int(value));
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        quint32* row = reinterpret_cast<quint32*>(picture.scanLine(y));
+        int x = 0;
+        for (; x < width && (reinterpret_cast<quintptr>(row + x) & 15) != 0; ++x)
+            row[x] = value;
+        for (; x + 4 <= width; x += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(row + x), four);
+        for (; x < width; ++x)
+            row[x] = value;
+    }
+    // The streamed stores are seen by whoever reads the picture next.
+    _mm_sfence();
+#else
+    picture.fill(colour);
+#endif
 }

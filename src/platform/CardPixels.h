@@ -3,6 +3,7 @@
 // threads share, where they would wait on each other.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 
 // A picture drawn a whole number of times larger (OVERSAMPLE), brought down
@@ -27,3 +28,10 @@ QImage OpaqueRgb32(const QImage& picture);
 // view shares the picture's pixels and lives no longer than it. A null
 // picture for any other picture, which then needs a conversion.
 QImage OpaqueAsStraight(const QImage& picture);
+
+// The picture filled as QImage::fill fills it, with stores that go past the
+// processor caches. For builds running side by side, whose card surfaces
+// together do not fit in the caches they share: a fill through the caches
+// first reads every line it overwrites. A single build is better served by
+// QImage::fill, which leaves the surface in the cache for the drawing.
+void FillPastCaches(QImage& picture, const QColor& colour);

@@ -38,9 +38,9 @@ void UseAllProcessors()
 class TThreadEngine {
 public:
     TThreadEngine(const TDeck& source, const QString& text, const TDMBase& settings, int first, int last,
-                  bool keepCards)
+                  bool keepCards, bool alone)
         : m_settings(settings), m_host(nullptr, false), m_engine(m_log, m_host, m_settings), m_deck(CloneDeck(source)),
-          m_text(text), m_first(first), m_last(last), m_keepCards(keepCards)
+          m_text(text), m_first(first), m_last(last), m_keepCards(keepCards), m_alone(alone)
     {
         m_log.SetEnabled(false);
         m_engine.SetInteractive(false);
@@ -76,6 +76,7 @@ private:
             request.First = m_first;
             request.Last = m_last;
             request.CardsDropped = !m_keepCards;
+            request.BesideOtherBuilds = !m_alone;
             m_engine.Build(*m_deck, request);
             m_completed = m_engine.LastBuild().Completed;
         } catch (...) {
@@ -92,6 +93,7 @@ private:
     int m_first;
     int m_last;
     bool m_keepCards;
+    bool m_alone;
     bool m_completed = false;
     std::thread m_thread;
 };
@@ -120,7 +122,7 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
                 continue;
             built = slice.Last;
             workers.push_back(std::make_unique<TThreadEngine>(session.Deck(), text, session.Settings(), slice.First,
-                                                              slice.Last, options.KeepCards));
+                                                              slice.Last, options.KeepCards, qMin(n, cards) <= 1));
         }
         result.Workers = int(workers.size());
         UseAllProcessors();

@@ -6,6 +6,7 @@
 #include "engine/TBuildHooks.h"
 #include "engine/build/TBuildRun.h"
 #include "labels/TSessionInfoView.h"
+#include "platform/CardPixels.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
 #include "toolkit/CardRange.h"
@@ -137,6 +138,8 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Lines.Count() - 1;
     PlanCopies(run);
     run.StoreCards = !request.CardsDropped || BuildReadsCards(run);
+    // A child of a build over several processes runs beside its brothers.
+    run.FillPastCaches = request.BesideOtherBuilds || !m_settings->InstanceId.isEmpty();
 
     // A child of a build over several processes (it has an instance id)
     // builds its slice itself.
@@ -344,7 +347,10 @@ void TEngine::PaintBackground(TBuildRun& run, int card)
         colour = PickSeqValue(QStringLiteral("1-") + QString::number(deck.PageCount()), colour, page, true);
     }
     const QColor fill = ToQColor(deck.ParseColor(colour));
-    surface.Image().fill(fill);
+    if (run.FillPastCaches)
+        FillPastCaches(surface.Image(), fill);
+    else
+        surface.Image().fill(fill);
 }
 
 void TEngine::DrawBorder(TBuildRun& run, int card)

@@ -33,6 +33,8 @@ struct TBuildRun {
     bool KeepStore = false;
     // Built cards go into the store (see TBuildRequest::CardsDropped).
     bool StoreCards = true;
+    // Backgrounds are filled past the caches (TBuildRequest::BesideOtherBuilds).
+    bool FillPastCaches = false;
     // PRINT=DUPLEX: cards beyond this limit take the page of their number
     // less it for the paper colour.
     int DuplexLimit = 0;
