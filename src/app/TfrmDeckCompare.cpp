@@ -50,10 +50,10 @@ TfrmDeckCompare::TfrmDeckCompare(QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(842, 616);
     auto* layout = new QVBoxLayout(this);
-    m_scroll = new QScrollArea(this);
+    auto* scroll = new QScrollArea(this);
     m_canvas = new QWidget();
-    m_scroll->setWidget(m_canvas);
-    layout->addWidget(m_scroll, 1);
+    scroll->setWidget(m_canvas);
+    layout->addWidget(scroll, 1);
     auto* bar = new QHBoxLayout();
     m_linked = new QCheckBox(QStringLiteral("Linked"), this);
     m_linked->setChecked(true);

@@ -12,7 +12,6 @@
 
 class QCheckBox;
 class QLabel;
-class QScrollArea;
 class QToolButton;
 class QWidget;
 class TDMData;
@@ -64,7 +63,6 @@ private:
     void Zoom(double factor, bool multiply);
     void Refresh(const TDeckView& view) const;
 
-    QScrollArea* m_scroll = nullptr;
     QWidget* m_canvas = nullptr;
     QCheckBox* m_linked = nullptr;
     std::vector<TDeckView> m_views;

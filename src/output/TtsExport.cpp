@@ -52,21 +52,11 @@ double TableValue(TDeck& deck, const QString& text, double fallback)
     return error.isEmpty() && std::isfinite(value) ? value : fallback;
 }
 
-int CardNumber(const QString& text)
+// A card number or setting: its integer, 0 for a text that is none.
+int IntegerOrZero(const QString& text)
 {
     int number = 0;
     return TryStrToInt(text.trimmed(), number) ? number : 0;
-}
-
-QStringList SequenceItems(const QString& text)
-{
-    if (text.isEmpty())
-        return {};
-    const TStringListD items = SplitParams(text);
-    QStringList list;
-    for (int i = 0; i < items.Count(); ++i)
-        list << items[i];
-    return list;
 }
 
 // The address Tabletop Simulator loads a local picture from.
@@ -127,12 +117,12 @@ QJsonObject BaseObject(int& guid, const char* name, const QJsonObject& transform
 
 // The item of a names or descriptions sequence a card takes: by its number
 // in the script, the items repeating.
-QString CardItem(const QStringList& items, int card)
+QString CardItem(const TStringListD& items, int card)
 {
-    if (items.isEmpty())
+    const int count = items.Count();
+    if (count == 0)
         return QString();
-    const qsizetype count = items.size();
-    const qsizetype at = ((qsizetype(card) - 1) % count + count) % count;
+    const int at = ((card - 1) % count + count) % count;
     return ReplaceLineBreakMarks(items[at], kCrLf);
 }
 
@@ -151,9 +141,9 @@ void ReadTtsExportSettings(const QString& iniFile, TTtsExportOptions& options)
     const QString main = QStringLiteral("main");
     options.Scale = IniFileReadStr(iniFile, main, QStringLiteral("scale"), QStringLiteral("1"));
     options.PositionScale = IniFileReadStr(iniFile, main, QStringLiteral("pscale"), QStringLiteral("1"));
-    const int format = CardNumber(IniFileReadStr(iniFile, main, QStringLiteral("expformat"), QStringLiteral("0")));
+    const int format = IntegerOrZero(IniFileReadStr(iniFile, main, QStringLiteral("expformat"), QStringLiteral("0")));
     options.Format = format >= 0 && format <= 2 ? TTtsImageFormat(format) : TTtsImageFormat::Png;
-    const int positions = CardNumber(IniFileReadStr(iniFile, main, QStringLiteral("expposition"), QStringLiteral("0")));
+    const int positions = IntegerOrZero(IniFileReadStr(iniFile, main, QStringLiteral("expposition"), QStringLiteral("0")));
     options.Positions = positions == 1 ? TTtsPositions::Grid : TTtsPositions::Line;
 }
 
@@ -266,19 +256,18 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
                                 const TTtsExportOptions& options)
 {
     TTtsExportResult result;
-    if (entries.empty()) {
-        result.Report = QStringLiteral("No active DECK lines.");
+    const auto failed = [&result](const QString& line) {
+        result.Lines << line;
+        result.Failure = line;
         return result;
-    }
+    };
+    if (entries.empty())
+        return failed(QStringLiteral("No active DECK lines."));
     const QString saveFile = options.SaveFile;
-    if (saveFile.isEmpty() || !QFileInfo(saveFile).isFile()) {
-        result.Report = QStringLiteral("TTS file not found.");
-        return result;
-    }
-    if (!CopyFileOverwrite(saveFile, TtsBackupName(saveFile))) {
-        result.Report = QStringLiteral("Unable to create backup for TTS file.");
-        return result;
-    }
+    if (saveFile.isEmpty() || !QFileInfo(saveFile).isFile())
+        return failed(QStringLiteral("TTS file not found."));
+    if (!CopyFileOverwrite(saveFile, TtsBackupName(saveFile)))
+        return failed(QStringLiteral("Unable to create backup for TTS file."));
 
     const QString folder = WithTrailingSlash(options.ImageFolder.trimmed().isEmpty()
                                                  ? FullPath(deck.Folder)
@@ -302,8 +291,6 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
     const double scaleText = ScaleValue(options.Scale);
     const bool grid = options.Positions == TTtsPositions::Grid;
     const double aspect = deck.CardWidth > 0 ? deck.CardHeight / deck.CardWidth : 1.0;
-    QStringList lines;
-    bool entryFailed = false;
     for (int i = 0; i < n; ++i) {
         const TTableDeckEntry& entry = entries[size_t(i)];
         const QStringList fronts = ExpandRange(entry.Range, false);
@@ -313,8 +300,8 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
         bool missingFront = false;
         bool missingBack = false;
         for (qsizetype j = 0; j < fronts.size(); ++j) {
-            const int front = CardNumber(fronts[j]);
-            const int back = backRange.isEmpty() ? entry.BackCard : CardNumber(backRange[j % backRange.size()]);
+            const int front = IntegerOrZero(fronts[j]);
+            const int back = backRange.isEmpty() ? entry.BackCard : IntegerOrZero(backRange[j % backRange.size()]);
             // Cards are numbered from 1: a deck without a back (-1) misses
             // its backs like a back of 0.
             missingFront = missingFront || front < 1;
@@ -351,17 +338,15 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
             out.PosZ = 0;
         out.Shuffle = entry.Shuffled;
         out.FaceUp = entry.FaceUp;
-        out.Names = SequenceItems(entry.Names);
-        out.Descriptions = SequenceItems(entry.Descriptions);
+        out.Names = SplitParams(entry.Names);
+        out.Descriptions = SplitParams(entry.Descriptions);
         bool added = false;
         line += ExportTtsDeck(out, saveFile, saveFile, deck.Random, &added);
+        result.Lines << line;
         if (added)
             ++result.DecksAdded;
-        else
-            entryFailed = true;
-        lines << line;
+        else if (result.Failure.isEmpty())
+            result.Failure = line;
     }
-    result.Report = lines.join(kCrLf);
-    result.Failed = entryFailed || result.DecksAdded == 0;
     return result;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "table/TableEntries.h"
+#include "toolkit/TStringListD.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,12 +35,15 @@ struct TTtsExportOptions {
 };
 
 struct TTtsExportResult {
-    // One line per DECK entry (or one line for the whole export), CR LF
-    // between them.
-    QString Report;
+    // One line per DECK entry, or one line for the whole export.
+    QStringList Lines;
     int DecksAdded = 0;
-    // No deck was added, or an entry could not be exported.
-    bool Failed = true;
+    // The first line that added no deck; empty when every entry was added.
+    QString Failure;
+
+    // The lines with CR LF between them.
+    QString Report() const { return Lines.join(QStringLiteral("\r\n")); }
+    bool Failed() const { return !Failure.isEmpty(); }
 };
 
 // The export of every DECK entry of the table in order; the deck's random
@@ -72,8 +76,9 @@ struct TTtsDeck {
     double PosX = 0;
     double PosZ = 0;
     double Scale = 1;
-    QStringList Names;
-    QStringList Descriptions;
+    // The names and descriptions sequences' values.
+    TStringListD Names;
+    TStringListD Descriptions;
 };
 
 // Puts one deck object into the save file read from source and written to

@@ -104,15 +104,11 @@ bool ExportToTabletop(const TCommandLine& line, TScriptSession& session, QString
     ReadTtsExportSettings(TabletopIniFile(session.Deck().FileName), options);
     const TTableModel& table = session.Host().Window<TTableView>().Model();
     const TTtsExportResult result = ExportTtsDecks(session.Deck(), session.Log(), table.Decks(), options);
-    QString failure;
-    for (const QString& reported : result.Report.split(QStringLiteral("\r\n"))) {
-        session.Log().Add(reported);
-        if (failure.isEmpty() && !reported.contains(QStringLiteral("Added deck ")))
-            failure = reported;
-    }
-    if (!result.Failed)
+    for (const QString& line : result.Lines)
+        session.Log().Add(line);
+    if (!result.Failed())
         return true;
-    error = QStringLiteral("Tabletop Simulator export failed: ") + failure;
+    error = QStringLiteral("Tabletop Simulator export failed: ") + result.Failure;
     return false;
 }
 

@@ -37,10 +37,9 @@ void UseAllProcessors()
 // copy, all freed together.
 class TThreadEngine {
 public:
-    TThreadEngine(const TDeck& source, const QString& text, const TDMBase& settings, int first, int last,
-                  bool keepCards, bool alone)
+    TThreadEngine(const TDeck& source, const QString& text, const TDMBase& settings, const TBuildRequest& request)
         : m_settings(settings), m_host(nullptr, false), m_engine(m_log, m_host, m_settings), m_deck(CloneDeck(source)),
-          m_text(text), m_first(first), m_last(last), m_keepCards(keepCards), m_alone(alone)
+          m_text(text), m_request(request)
     {
         m_log.SetEnabled(false);
         m_engine.SetInteractive(false);
@@ -71,13 +70,7 @@ private:
                 return;
             // A worker builds its slice itself, never through child processes.
             m_deck->ThreadCount = 1;
-            TBuildRequest request;
-            request.FromMainWindow = false;
-            request.First = m_first;
-            request.Last = m_last;
-            request.CardsDropped = !m_keepCards;
-            request.BesideOtherBuilds = !m_alone;
-            m_engine.Build(*m_deck, request);
+            m_engine.Build(*m_deck, m_request);
             m_completed = m_engine.LastBuild().Completed;
         } catch (...) {
             m_completed = false;
@@ -90,10 +83,7 @@ private:
     TEngine m_engine;
     std::unique_ptr<TDeck> m_deck;
     QString m_text;
-    int m_first;
-    int m_last;
-    bool m_keepCards;
-    bool m_alone;
+    TBuildRequest m_request; // the worker's slice
     bool m_completed = false;
     std::thread m_thread;
 };
@@ -121,8 +111,13 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
             if (slice.First < 1 || slice.First > slice.Last || slice.First <= built)
                 continue;
             built = slice.Last;
-            workers.push_back(std::make_unique<TThreadEngine>(session.Deck(), text, session.Settings(), slice.First,
-                                                              slice.Last, options.KeepCards, qMin(n, cards) <= 1));
+            TBuildRequest request;
+            request.FromMainWindow = false;
+            request.First = slice.First;
+            request.Last = slice.Last;
+            request.CardsDropped = !options.KeepCards;
+            request.BesideOtherBuilds = qMin(n, cards) > 1;
+            workers.push_back(std::make_unique<TThreadEngine>(session.Deck(), text, session.Settings(), request));
         }
         result.Workers = int(workers.size());
         UseAllProcessors();

@@ -203,7 +203,27 @@ inline quint8* PackExactRun(int run, quint8* out)
     return out;
 }
 
+// Packs one pixel's differences: an exact one lengthens the run, another
+// ends it. Its alpha difference goes into seen.
+inline quint8* PackOne(const quint8* d, int& run, quint8* out, quint8& seen)
+{
+    seen |= d[3];
+    if (d[0] == 0 && d[1] == 0 && d[2] == 0) {
+        ++run;
+        return out;
+    }
+    out = PackExactRun(run, out);
+    run = 0;
+    return PackPixel(d, out);
+}
+
 #ifdef __SSE2__
+// Whether any alpha difference gathered by PackFour is not 0.
+inline quint8 AlphaSeen(__m128i alphas)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_setzero_si128())) != 0xFFFF ? 1 : 0;
+}
+
 // Packs the differences of four pixels (16 bytes): exact ones lengthen the
 // run, others end it. Most pixels of a card are predicted exactly and make
 // runs; most others differ by -2..2 in each colour, one byte each. The
@@ -254,20 +274,10 @@ quint8* PackRow(const quint8* __restrict differences, int width, quint8* __restr
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(differences + 4 * x));
         out = PackFour(d, differences + 4 * x, run, out, alphas);
     }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_setzero_si128())) != 0xFFFF)
-        seen = 1;
+    seen = AlphaSeen(alphas);
 #endif
-    for (; x < width; ++x) {
-        const quint8* d = differences + 4 * x;
-        seen |= d[3];
-        if (d[0] == 0 && d[1] == 0 && d[2] == 0) {
-            ++run;
-            continue;
-        }
-        out = PackExactRun(run, out);
-        run = 0;
-        out = PackPixel(d, out);
-    }
+    for (; x < width; ++x)
+        out = PackOne(differences + 4 * x, run, out, seen);
     out = PackExactRun(run, out);
     alphaSeen = alphaSeen || seen != 0;
     return out;
@@ -323,7 +333,7 @@ quint8* CodeRowBelow(const quint8* __restrict row, const quint8* __restrict up, 
         out = PackFour(d, scratch, run, out, alphas);
         x += 4;
     }
-    quint8 seen = _mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_setzero_si128())) != 0xFFFF ? 1 : 0;
+    quint8 seen = AlphaSeen(alphas);
     // The last pixels one by one.
     for (; x < width; ++x) {
         quint8 d[4];
@@ -331,14 +341,7 @@ quint8* CodeRowBelow(const quint8* __restrict row, const quint8* __restrict up, 
             const int i = 4 * x + k;
             d[k] = quint8(row[i] - (x == 0 ? up[i] : Median(row[i - 4], up[i], up[i - 4])));
         }
-        seen |= d[3];
-        if (d[0] == 0 && d[1] == 0 && d[2] == 0) {
-            ++run;
-            continue;
-        }
-        out = PackExactRun(run, out);
-        run = 0;
-        out = PackPixel(d, out);
+        out = PackOne(d, run, out, seen);
     }
     out = PackExactRun(run, out);
     alphaSeen = alphaSeen || seen != 0;

@@ -183,6 +183,18 @@ TEST_F(CardImages, TheAnimatedGifHoldsEveryCardOfTheRangeAsAFrame)
     EXPECT_EQ(reader.read().pixel(10, 10) & 0xFFFFFFu, 0x0000FFu);
 }
 
+TEST_F(CardImages, SaveGifaPutsARelativeNameInTheScriptsFolder)
+{
+    // The process's current folder is never the script's: a relative name
+    // is taken against the script's folder, its missing folders made.
+    for (const char* name : {"deck.gif", "gifs/all.gif"}) {
+        const QStringList lines = Build(kDeck + QStringLiteral("SAVEGIFA=%1\n").arg(QLatin1String(name)));
+        const QString file = folder.filePath(QLatin1String(name));
+        EXPECT_TRUE(lines.contains("...<" + file + "> saved.")) << lines.join('\n').toStdString();
+        EXPECT_EQ(QImageReader(file).imageCount(), 12) << name;
+    }
+}
+
 TEST(BatchFiles, EveryArgumentIsQuotedSoNoNameRunsACommand)
 {
     QTemporaryDir folder;

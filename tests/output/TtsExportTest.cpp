@@ -80,8 +80,8 @@ protected:
 TEST_F(TtsExport, DecksArePutIntoTheSaveFileWithTheirCardsWritten)
 {
     const TTtsExportResult result = Export({Entry("1-3", "Heroes")});
-    EXPECT_EQ(result.Report, "Added deck Heroes in TTS file.");
-    EXPECT_FALSE(result.Failed);
+    EXPECT_EQ(result.Report(), "Added deck Heroes in TTS file.");
+    EXPECT_FALSE(result.Failed());
     for (int card = 1; card <= 6; ++card)
         EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("cards/card%1.png").arg(card)))) << card;
 
@@ -267,8 +267,8 @@ TEST_F(TtsExport, FailuresAreReportedAndLeaveTheSaveFile)
             ASSERT_TRUE(WriteTestFile(options.SaveFile, c.Save));
         }
         const TTtsExportResult result = Export(c.Entries);
-        EXPECT_EQ(result.Report, c.Report);
-        EXPECT_TRUE(result.Failed) << c.Report.toStdString();
+        EXPECT_EQ(result.Report(), c.Report);
+        EXPECT_TRUE(result.Failed()) << c.Report.toStdString();
         EXPECT_EQ(result.DecksAdded, 0);
         EXPECT_EQ(ReadTestFile(options.SaveFile), c.Save) << c.Report.toStdString();
     }
@@ -277,11 +277,11 @@ TEST_F(TtsExport, FailuresAreReportedAndLeaveTheSaveFile)
 TEST_F(TtsExport, AFailedDeckLeavesTheOthersExported)
 {
     const TTtsExportResult result = Export({Entry("1-2,x", "Good"), Entry("0", "Bad"), Entry("3", "Also")});
-    EXPECT_EQ(result.Report, "Missing front, Added deck Good in TTS file.\r\n"
+    EXPECT_EQ(result.Report(), "Missing front, Added deck Good in TTS file.\r\n"
                              "Missing front, List of fronts is empty\r\n"
                              "Added deck Also in TTS file.");
     EXPECT_EQ(result.DecksAdded, 2);
-    EXPECT_TRUE(result.Failed);
+    EXPECT_TRUE(result.Failed());
     EXPECT_EQ(Ids(State("Good")), (QList<int>{100, 200}));
     EXPECT_TRUE(State("Bad").isEmpty());
 }

@@ -197,10 +197,15 @@ void TEngine::WriteDeferredOutputs(TBuildRun& run)
         hooks.SavePdfs(*this, deck);
     if (!deck.AnimatedGifFile.isEmpty()) {
         m_log.Add(QStringLiteral("Saving GIFa..."));
-        if (hooks.SaveAnimatedGif && hooks.SaveAnimatedGif(*this, deck, deck.AnimatedGifFile))
-            m_log.Add(QStringLiteral("...<") + deck.AnimatedGifFile + QStringLiteral("> saved."));
+        // A relative name lies in the script's folder, never in the
+        // process's current one.
+        const QString file = FullPath(deck.AnimatedGifFile, deck.Folder);
+        QStringList created;
+        if (hooks.SaveAnimatedGif && MakeFolderPath(QFileInfo(file).absolutePath(), created)
+            && hooks.SaveAnimatedGif(*this, deck, file))
+            m_log.Add(QStringLiteral("...<") + file + QStringLiteral("> saved."));
         else
-            m_log.Add(QStringLiteral("...<") + deck.AnimatedGifFile + QStringLiteral("> not saved."));
+            m_log.Add(QStringLiteral("...<") + file + QStringLiteral("> not saved."));
     }
     if (!deck.PdfMerges.empty() && hooks.MergePdfs)
         hooks.MergePdfs(*this, deck);
