@@ -258,13 +258,13 @@ void FuzzValidation(const std::uint8_t* data, std::size_t size)
         TLog log;
         TEngine engine(log, CurrentHost(), DMBase());
         TDeck deck;
-        deck.StoreUnpackLimit = stores.Bound;
+        deck.Script().StoreUnpackLimit = stores.Bound;
         deck.SetFileName(scriptFile);
         engine.Validate(deck, script);
 
-        Check(deck.Lines.Count() == deck.SourceLineNumbers.Count(),
+        Check(deck.Script().Lines.Count() == deck.Script().SourceLineNumbers.Count(),
               "the working copy and its line numbers differ in length", script);
-        Check(!(deck.StoreLoaded && deck.CardStore.CardCount() == stores.BigCards),
+        Check(!(deck.Script().StoreLoaded && deck.CardStore.CardCount() == stores.BigCards),
               "a card store past the unpacking bound was loaded", script);
         if (!movesFolder)
             Check(Entries(outside, QDir::AllEntries) == outsideBefore,

@@ -65,7 +65,7 @@ bool TfrmMain::StoreHasCards()
 void TfrmMain::actNewExecute()
 {
     TDeck& deck = m_session->Deck();
-    if (deck.Modified && QMessageBox::question(this, QStringLiteral("Quillor"), QStringLiteral("Do you want to save changes?"))
+    if (deck.Window.Modified && QMessageBox::question(this, QStringLiteral("Quillor"), QStringLiteral("Do you want to save changes?"))
                              == QMessageBox::Yes
         && !m_session->SaveScript())
         return;
@@ -90,7 +90,7 @@ void TfrmMain::actOpenExecute()
 
 void TfrmMain::actSaveExecute()
 {
-    if (m_session->Deck().FileName.isEmpty()) {
+    if (m_session->Deck().Script().FileName.isEmpty()) {
         actSaveAsExecute();
         return;
     }
@@ -99,11 +99,11 @@ void TfrmMain::actSaveExecute()
 
 void TfrmMain::actSaveAsExecute()
 {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save deck"), m_session->Deck().FileName,
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save deck"), m_session->Deck().Script().FileName,
                                                       QStringLiteral("Deck files (*.qlr *.txt);;All files (*)"));
     if (file.isEmpty())
         return;
-    const QString previous = m_session->Deck().FileName;
+    const QString previous = m_session->Deck().Script().FileName;
     m_session->Deck().SetFileName(file);
     if (!m_session->SaveScript())
         m_session->Deck().SetFileName(previous);
@@ -143,7 +143,7 @@ void TfrmMain::actValBuildExecute()
     if (Action(QStringLiteral("actValidate"))->isEnabled())
         actValidateExecute();
     QApplication::processEvents();
-    if (m_session->Deck().Validated)
+    if (m_session->Deck().Script().Validated)
         actBuildExecute();
 }
 
@@ -158,7 +158,7 @@ void TfrmMain::actBuildCardExecute()
     const bool noShowScript = m_settings.Main.NoShowScript;
     m_settings.Main.NoShowScript = true;
     actValidateExecute();
-    if (m_session->Deck().Validated) {
+    if (m_session->Deck().Script().Validated) {
         SetRangeBoxes(card, card);
         actBuildExecute();
     }
@@ -175,30 +175,30 @@ void TfrmMain::actBuildPreVisualExecute()
     TEngine& engine = m_session->Engine();
     const bool interactive = engine.Interactive();
     const bool noShowScript = m_settings.Main.NoShowScript;
-    const bool store = deck.StoreEnabled;
+    const bool store = deck.Run.StoreEnabled;
     engine.SetInteractive(false);
     m_settings.Main.NoShowScript = true;
-    deck.StoreEnabled = false;
+    deck.Run.StoreEnabled = false;
     actBuildExecute();
-    deck.StoreEnabled = store;
+    deck.Run.StoreEnabled = store;
     m_settings.Main.NoShowScript = noShowScript;
     engine.SetInteractive(interactive);
 }
 
 void TfrmMain::actStopExecute()
 {
-    m_session->Deck().Building = false;
+    m_session->Deck().Run.Building = false;
 }
 
 void TfrmMain::actRangeAllExecute()
 {
     const TDeck& deck = m_session->Deck();
-    if (deck.CardCount == 0)
+    if (deck.Script().CardCount == 0)
         return;
     m_userRange = false;
-    m_session->Deck().UserRangeStart = 0;
-    m_session->Deck().UserRangeEnd = 0;
-    SetRangeBoxes(1, deck.CardCount);
+    m_session->Deck().Script().UserRangeStart = 0;
+    m_session->Deck().Script().UserRangeEnd = 0;
+    SetRangeBoxes(1, deck.Script().CardCount);
 }
 
 void TfrmMain::actBuildMaxExecute()
@@ -238,7 +238,7 @@ void TfrmMain::timLinkAutoTimer()
 {
     timLinkAuto->stop();
     TDeck& deck = m_session->Deck();
-    if (!deck.Building && deck.LinkFilesChanged()) {
+    if (!deck.Run.Building && deck.Script().LinkFilesChanged()) {
         if (Action(QStringLiteral("actValidate"))->isEnabled())
             actValidateExecute();
         QApplication::processEvents();
@@ -265,7 +265,7 @@ void TfrmMain::actCreatePdfExecute()
     if (!StoreHasCards())
         return;
     TDeck& deck = m_session->Deck();
-    const QString proposed = ProposedFile(deck.FileName, QStringLiteral(".pdf"));
+    const QString proposed = ProposedFile(deck.Script().FileName, QStringLiteral(".pdf"));
     SetBusy(true, false);
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), proposed,
                                                       QStringLiteral("PDF files (*.pdf)"));
@@ -293,7 +293,7 @@ void TfrmMain::actSaveImgExecute()
     const QString format = QInputDialog::getItem(this, QStringLiteral("Save images"), QStringLiteral("Format"), items,
                                                  qBound(0, chosen, 5), false, &ok);
     const QString folder = ok ? QFileDialog::getExistingDirectory(this, QStringLiteral("Save images"),
-                                                                  QFileInfo(deck.FileName).path())
+                                                                  QFileInfo(deck.Script().FileName).path())
                               : QString();
     if (!folder.isEmpty()) {
         const int type = int(items.indexOf(format));
@@ -314,21 +314,21 @@ void TfrmMain::actSaveImgMtExecute()
     if (!StoreHasCards())
         return;
     TDeck& deck = m_session->Deck();
-    if (deck.FileName.isEmpty())
+    if (deck.Script().FileName.isEmpty())
         return;
     bool ok = false;
     const int threads = QInputDialog::getInt(this, QStringLiteral("Save images - multi threaded"),
                                              QStringLiteral("Processes"), 4, 1, 16, 1, &ok);
     const QString folder = ok ? QFileDialog::getExistingDirectory(this, QStringLiteral("Save images"),
-                                                                  QFileInfo(deck.FileName).path())
+                                                                  QFileInfo(deck.Script().FileName).path())
                               : QString();
     if (folder.isEmpty())
         return;
     TImageProcesses request;
-    request.Script = deck.FileName;
+    request.Script = deck.Script().FileName;
     request.Format = IniReadInt(QStringLiteral("main"), QStringLiteral("output_images"), 2);
     request.Threads = threads;
-    request.CardCount = deck.CardCount;
+    request.CardCount = deck.Script().CardCount;
     request.Path = folder;
     // Started half a second apart; nobody waits for them.
     const std::vector<QStringList> runs = ImageProcessArguments(request);
@@ -345,7 +345,7 @@ void TfrmMain::actCreateGifExecute()
     if (!StoreHasCards())
         return;
     TDeck& deck = m_session->Deck();
-    const QString proposed = ProposedFile(deck.FileName, QStringLiteral(".gif"));
+    const QString proposed = ProposedFile(deck.Script().FileName, QStringLiteral(".gif"));
     SetBusy(true, false);
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("GIFa"), proposed,
                                                       QStringLiteral("GIF files (*.gif)"));
@@ -358,7 +358,7 @@ void TfrmMain::actCreateGifExecute()
 
 void TfrmMain::CreateBatchFile(bool pdf, bool asynchronous)
 {
-    const QString script = m_session->Deck().FileName;
+    const QString script = m_session->Deck().Script().FileName;
     if (script.isEmpty())
         return;
     const QString file = WriteBatchFile(ProgramExecutable(), {script}, pdf, asynchronous);
@@ -389,7 +389,7 @@ void TfrmMain::actBatchPdfAsyncExecute()
 void TfrmMain::actStoreSaveExecute()
 {
     TDeck& deck = m_session->Deck();
-    const QString proposed = ProposedFile(deck.FileName, QStringLiteral(".qls"));
+    const QString proposed = ProposedFile(deck.Script().FileName, QStringLiteral(".qls"));
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save store as..."), proposed,
                                                       QStringLiteral("Card stores (*.qls)"));
     if (!file.isEmpty() && !deck.SaveStore(file, true))
@@ -416,11 +416,11 @@ void TfrmMain::actCreateTiffExecute()
     QString chosen = rgb;
     SetBusy(true, false);
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("TIFF"),
-                                                      ProposedFile(deck.FileName, QStringLiteral(".tiff")),
+                                                      ProposedFile(deck.Script().FileName, QStringLiteral(".tiff")),
                                                       rgb + QStringLiteral(";;") + cmyk, &chosen);
     if (!file.isEmpty()) {
         QString error;
-        if (!SaveTiffPages(deck.CardStore, file, chosen != cmyk, deck.Dpi, 1, deck.CardCount, &error))
+        if (!SaveTiffPages(deck.CardStore, file, chosen != cmyk, deck.Script().Dpi, 1, deck.Script().CardCount, &error))
             m_session->Log().Add(error);
     }
     SetBusy(false, false);
@@ -499,7 +499,7 @@ private:
 
 void TfrmMain::actConvertPdfExecute()
 {
-    const QChar number = m_session->Deck().SpecialCardNumber;
+    const QChar number = m_session->Deck().Script().SpecialCardNumber;
     SetBusy(true, false);
     TConvertPdfDialog dialog(this, m_window.PdfConvertExe, number);
     if (dialog.exec() == QDialog::Accepted) {
@@ -516,7 +516,7 @@ void TfrmMain::actConvertPdfExecute()
 
 void TfrmMain::actPrintScriptExecute()
 {
-    TScriptPrinter printer(QFileInfo(m_session->Deck().FileName).fileName());
+    TScriptPrinter printer(QFileInfo(m_session->Deck().Script().FileName).fileName());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         printer.PrintScript(*meEditBase);

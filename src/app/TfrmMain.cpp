@@ -47,8 +47,8 @@ public:
         if (panel == 1)
             m_window.statusBar()->showMessage(text);
     }
-    void SetRangeStartBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(card, deck->RangeEnd); }
-    void SetRangeEndBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(deck->RangeStart, card); }
+    void SetRangeStartBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(card, deck->Script().RangeEnd); }
+    void SetRangeEndBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(deck->Script().RangeStart, card); }
     void UpdateDeckActions(const TDeck*) override { m_window.UpdateDeckActions(); }
     void RefreshCardView(const TDeck*) override { m_window.ShowCard(1); }
 
@@ -244,11 +244,11 @@ void TfrmMain::CreateWidgets()
     // leaves the build in this process.
     connect(edStart, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_userRange = true;
-        m_session->Deck().UserRangeStart = text.trimmed().toInt();
+        m_session->Deck().Script().UserRangeStart = text.trimmed().toInt();
     });
     connect(edEnd, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_userRange = true;
-        m_session->Deck().UserRangeEnd = text.trimmed().toInt();
+        m_session->Deck().Script().UserRangeEnd = text.trimmed().toInt();
     });
     timLinkAuto = new QTimer(this);
     timLinkAuto->setInterval(1000);
@@ -416,7 +416,7 @@ void TfrmMain::resizeEvent(QResizeEvent* event)
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     const TDeck& deck = m_session->Deck();
-    if (!m_hidden && deck.Modified && !m_window.NewTabNewOpen) {
+    if (!m_hidden && deck.Window.Modified && !m_window.NewTabNewOpen) {
         const auto answer = QMessageBox::question(this, QStringLiteral("Quillor"),
                                                   QStringLiteral("Do you want to save changes?"),
                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -490,7 +490,7 @@ void TfrmMain::ShowCard(int card)
         return;
     const TDeck& deck = m_session->Deck();
     QImage picture = deck.CardStore.Card(card);
-    for (int k = 1; picture.isNull() && k <= deck.CardCount; ++k)
+    for (int k = 1; picture.isNull() && k <= deck.Script().CardCount; ++k)
         picture = deck.CardStore.Card(card = k);
     m_shownCard = picture.isNull() ? 1 : card;
     if (picture.isNull()) {
@@ -505,10 +505,10 @@ void TfrmMain::UpdateDeckActions()
     if (!m_session)
         return;
     const TDeck& deck = m_session->Deck();
-    Action(QStringLiteral("actSave"))->setEnabled(deck.SaveEnabled || deck.FileName.isEmpty());
-    Action(QStringLiteral("actBuild"))->setEnabled(deck.Validated);
+    Action(QStringLiteral("actSave"))->setEnabled(deck.Window.SaveEnabled || deck.Script().FileName.isEmpty());
+    Action(QStringLiteral("actBuild"))->setEnabled(deck.Script().Validated);
     for (const char* name : {"actPrint", "actStoreSave"})
-        Action(QLatin1String(name))->setEnabled(deck.Built);
+        Action(QLatin1String(name))->setEnabled(deck.Script().Built);
     btnComp->setChecked(m_deckCompareOn);
 }
 
@@ -523,7 +523,7 @@ void TfrmMain::SetDeckCompare(bool on)
     }
     // One column per open deck, in the order of the deck list.
     TDeck& deck = m_session->Deck();
-    const double ratio = deck.CardWidthPx > 0 ? double(deck.CardHeightPx) / deck.CardWidthPx : 1.0;
+    const double ratio = deck.Script().CardWidthPx > 0 ? double(deck.Script().CardHeightPx) / deck.Script().CardWidthPx : 1.0;
     m_deckCompare->AddView(deck.CardStore, ratio);
     if (!m_hidden)
         m_deckCompare->show();
@@ -538,5 +538,5 @@ void TfrmMain::SetBusy(bool busy, bool cancellable)
         btnCancel->setVisible(busy && cancellable);
         Action(QStringLiteral("actStop"))->setVisible(busy && cancellable);
     }
-    m_session->Deck().Building = cancellable;
+    m_session->Deck().Run.Building = cancellable;
 }

@@ -26,9 +26,9 @@ void TDeck::ResetSpecialChars()
 
 void TDeck::LoadCommentSettings()
 {
-    CommentMode = Settings().Main.DefRem;
-    CustomComment = Settings().Main.CustRem;
-    InlineComments = Settings().Main.InlineComment;
+    Script().CommentMode = Settings().Main.DefRem;
+    Script().CustomComment = Settings().Main.CustRem;
+    Script().InlineComments = Settings().Main.InlineComment;
 }
 
 QString TDeck::GetSpecialChars() const
@@ -113,21 +113,21 @@ QString TDeck::ExpandBraces(const QString& text, bool decodeEscapes, QString* er
 {
     if (!NeedsExpanding(text, decodeEscapes))
         return text;
-    return ExpandBracesWith(text, GetSpecialChars(), SpecialCardNumber, SpecialFrameNumber, Counters, Random,
+    return ExpandBracesWith(text, Script().GetSpecialChars(), Script().SpecialCardNumber, Script().SpecialFrameNumber, Counters, Random,
                             &Labels, decodeEscapes, error);
 }
 
 QString TDeck::ExpandTextBraces(const QString& text, int cardNumber, int frameNumber, bool html, QString* error)
 {
-    const QString& open = html ? HtmlExprOpen : RtfExprOpen;
-    const QString& close = html ? HtmlExprClose : RtfExprClose;
+    const QString& open = html ? Script().HtmlExprOpen : Script().RtfExprOpen;
+    const QString& close = html ? Script().HtmlExprClose : Script().RtfExprClose;
     if (open.isEmpty() || close.isEmpty() || !text.contains(open))
         return text.contains(QLatin1Char('\\')) ? UnescapeCodes(text) : text;
 
-    const QString special = GetSpecialChars();
+    const QString special = Script().GetSpecialChars();
     const auto eval = [&](const QString& expression) {
         QString message;
-        const double value = EvalExpr(expression, SpecialCardNumber, SpecialFrameNumber, Counters, Random, &message);
+        const double value = EvalExpr(expression, Script().SpecialCardNumber, Script().SpecialFrameNumber, Counters, Random, &message);
         if (error && error->isEmpty())
             *error = message;
         return value;
@@ -147,8 +147,8 @@ QString TDeck::ExpandTextBraces(const QString& text, int cardNumber, int frameNu
         const QString rest = t.mid(pair.closing - 1 + close.size());
         const qsizetype innerStart = pair.opening - 1 + open.size();
         QString inner = t.mid(innerStart, pair.closing - 1 - innerStart).trimmed();
-        inner.replace(SpecialCardNumber, QString::number(cardNumber));
-        inner.replace(SpecialFrameNumber, QString::number(frameNumber));
+        inner.replace(Script().SpecialCardNumber, QString::number(cardNumber));
+        inner.replace(Script().SpecialFrameNumber, QString::number(frameNumber));
 
         QString result;
         if (const qsizetype mark = inner.indexOf(QLatin1Char('?')); mark >= 0) {
@@ -264,7 +264,7 @@ bool TDeck::UsesBaseRange(int lineIndex) const
 {
     switch (BaseRangeMode) {
     case kBaseRangeOn: return true;
-    case kBaseRangeAuto: return LineHasLabelRange(lineIndex);
+    case kBaseRangeAuto: return Script().LineHasLabelRange(lineIndex);
     default: return false;
     }
 }

@@ -125,7 +125,7 @@ QString TDeck::ExpandColorsInText(const QString& text)
     for (qsizetype hash = text.indexOf(QLatin1Char('#')); hash >= 0; hash = text.indexOf(QLatin1Char('#'), from)) {
         result += QStringView(text).mid(from, hash - from);
         const QString piece = text.mid(hash, 7);
-        result += ResolveColorLetters(piece);
+        result += Run.ResolveColorLetters(piece);
         from = hash + piece.size();
     }
     result += QStringView(text).mid(from);
@@ -288,8 +288,8 @@ QString TDeck::ChooseColorByComponent(const QString& text)
 
 QString TDeck::MixColors(const QString& first, const QString& second)
 {
-    const TColor a = ParseColor(ResolveColorLetters(first));
-    const TColor b = ParseColor(ResolveColorLetters(second));
+    const TColor a = Run.ParseColor(Run.ResolveColorLetters(first));
+    const TColor b = Run.ParseColor(Run.ResolveColorLetters(second));
     const auto mean = [](int x, int y) { return RoundHalfEvenInt((x + y) / 2.0); };
     return ColorToHex(MakeColor(mean(ColorRed(a), ColorRed(b)), mean(ColorGreen(a), ColorGreen(b)),
                                 mean(ColorBlue(a), ColorBlue(b))));

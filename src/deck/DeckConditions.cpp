@@ -151,7 +151,7 @@ bool TDeck::EvalComparison(const QString& text, const TarCounters& counters)
         QString value = ExpandBraces(TrimUnguarded(raw), true);
         if (value.contains(QLatin1Char('|'))) {
             value = StripSegmentMarks(value);
-            const int cards = CardCount != 0 ? CardCount : CountItems(value);
+            const int cards = Script().CardCount != 0 ? Script().CardCount : CountItems(value);
             value = PickSeqValue(QStringLiteral("1-") + QString::number(cards), Unquote(value), counters.CardNumber,
                                  false);
         }

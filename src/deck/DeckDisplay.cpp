@@ -44,19 +44,19 @@ QString TDeckDisplay::FindDisplayRange(const QString& name) const
 void TDeck::CompleteDisplayEntries()
 {
     const bool factorize = Settings().Main.FactorizeDisp;
-    for (int i = 0; i < DisplayCount(); ++i) {
-        TDisplayData* entry = GetDisplay(i);
+    for (int i = 0; i < Script().DisplayCount(); ++i) {
+        TDisplayData* entry = Script().GetDisplay(i);
         if (!entry)
             continue;
         if (entry->LastCard == 0)
-            entry->LastCard = CardCount;
-        const double cellWidth = entry->AreaGiven ? entry->AreaWidth : CardWidth;
-        const double cellHeight = entry->AreaGiven ? entry->AreaHeight : CardHeight;
+            entry->LastCard = Script().CardCount;
+        const double cellWidth = entry->AreaGiven ? entry->AreaWidth : Script().CardWidth;
+        const double cellHeight = entry->AreaGiven ? entry->AreaHeight : Script().CardHeight;
         if (entry->HasRange())
             entry->ComputeGridFromRange(factorize, cellHeight, cellWidth);
         else
             entry->ComputeGrid(factorize, cellHeight, cellWidth);
-        CanvasWidth = qMax(CanvasWidth, entry->TotalWidth);
-        CanvasHeight = qMax(CanvasHeight, entry->TotalHeight);
+        Script().CanvasWidth = qMax(Script().CanvasWidth, entry->TotalWidth);
+        Script().CanvasHeight = qMax(Script().CanvasHeight, entry->TotalHeight);
     }
 }

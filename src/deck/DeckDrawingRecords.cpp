@@ -92,12 +92,12 @@ void TDeck::ParseAlphaSpec(const QString& text, TDrawParams& record)
 
     // A percentage as a level, negatives as 0 and no upper bound.
     const auto alpha = [this](const QString& a) {
-        const qint64 value = qMax<qint64>(0, RoundHalfEven(EvalExpr(a, SpecialCardNumber, SpecialFrameNumber,
+        const qint64 value = qMax<qint64>(0, RoundHalfEven(EvalExpr(a, Script().SpecialCardNumber, Script().SpecialFrameNumber,
                                                                      Counters, Random)));
         return int(qMin<qint64>(value * 255 / 100, std::numeric_limits<int>::max()));
     };
     const auto evaluate = [this](const QString& a) {
-        return EvalExpr(a, SpecialCardNumber, SpecialFrameNumber, Counters, Random);
+        return EvalExpr(a, Script().SpecialCardNumber, Script().SpecialFrameNumber, Counters, Random);
     };
     if (const qsizetype at = spec.indexOf(QLatin1Char('@')); at >= 0) {
         const QString levels = spec.left(at);
@@ -192,24 +192,24 @@ QString TDeck::FreeDiskText() const
 
 bool TDeck::InRenderRange(int card) const
 {
-    return RenderRange.isEmpty() || CardInRange(RenderRange, card, RangeLimit);
+    return Script().RenderRange.isEmpty() || CardInRange(Script().RenderRange, card, RangeLimit);
 }
 
 std::pair<int, int> TDeck::CanvasTileOffset() const
 {
-    if (CardWidth <= 0 || CardHeight <= 0)
+    if (Script().CardWidth <= 0 || Script().CardHeight <= 0)
         return {0, 0};
-    const double across = std::ceil(CanvasWidth / CardWidth);
-    const double down = std::ceil(CanvasHeight / CardHeight);
-    const double x = (across * CardWidth - CanvasWidth) / 2;
-    const double y = (down * CardHeight - CanvasHeight) / 2;
-    return {XToPixels(true, CmToUnit(Unit, x)), YToPixels(true, CmToUnit(Unit, y))};
+    const double across = std::ceil(Script().CanvasWidth / Script().CardWidth);
+    const double down = std::ceil(Script().CanvasHeight / Script().CardHeight);
+    const double x = (across * Script().CardWidth - Script().CanvasWidth) / 2;
+    const double y = (down * Script().CardHeight - Script().CanvasHeight) / 2;
+    return {XToPixels(true, CmToUnit(Script().Unit, x)), YToPixels(true, CmToUnit(Script().Unit, y))};
 }
 
 TRect TDeck::CanvasCardRect(int card) const
 {
-    const auto px = [this](double cm) { return XToPixels(true, CmToUnit(Unit, cm)); };
-    const auto py = [this](double cm) { return YToPixels(true, CmToUnit(Unit, cm)); };
+    const auto px = [this](double cm) { return XToPixels(true, CmToUnit(Script().Unit, cm)); };
+    const auto py = [this](double cm) { return YToPixels(true, CmToUnit(Script().Unit, cm)); };
     // A card starting at or beyond the canvas's edge goes to the next row,
     // a row starting at or beyond its bottom back to the top: the cells
     // repeat after columns x rows positions.
@@ -221,13 +221,13 @@ TRect TDeck::CanvasCardRect(int card) const
             ++count;
         return count;
     };
-    const int columns = cells(px, CardWidth, CanvasWidthPx);
-    const int rows = cells(py, CardHeight, CanvasHeightPx);
-    const int position = CanvasRange.trimmed().isEmpty() ? card : RangePosition(CanvasRange, card);
+    const int columns = cells(px, Script().CardWidth, Script().CanvasWidthPx);
+    const int rows = cells(py, Script().CardHeight, Script().CanvasHeightPx);
+    const int position = Script().CanvasRange.trimmed().isEmpty() ? card : RangePosition(Script().CanvasRange, card);
     const int index = qMax(position, 1) - 1;
-    const double x = (index % columns) * CardWidth;
-    const double y = ((index / columns) % rows) * CardHeight;
-    return TRect{px(x), py(y), px(x + CardWidth), py(y + CardHeight)};
+    const double x = (index % columns) * Script().CardWidth;
+    const double y = ((index / columns) % rows) * Script().CardHeight;
+    return TRect{px(x), py(y), px(x + Script().CardWidth), py(y + Script().CardHeight)};
 }
 
 QString TDeck::ReadColorSpec(const QImage& card, const QString& spec)

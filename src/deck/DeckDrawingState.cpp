@@ -153,46 +153,46 @@ void TDeck::ResetDrawingState()
 
 void TDeck::ResetValidationState()
 {
-    ResetValidationStyles();
-    SetIconCaseSensitive(false);
-    BaseRangeMode = Settings().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
-    RangeOffset = 0;
-    HtmlFontStep = 1;
-    HtmlFontAdjustMulti = Settings().Main.FontMultiStep;
-    HtmlFontWidthMin = 0;
-    ResetTransform();
-    ResetSpecialChars();
-    LoadCommentSettings();
+    Run.ResetValidationStyles();
+    Run.SetIconCaseSensitive(false);
+    Run.BaseRangeMode = Settings().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
+    Run.RangeOffset = 0;
+    Run.HtmlFontStep = 1;
+    Run.HtmlFontAdjustMulti = Settings().Main.FontMultiStep;
+    Run.HtmlFontWidthMin = 0;
+    Run.ResetTransform();
+    Script().ResetSpecialChars();
+    Run.LoadCommentSettings();
 
-    ClearTraces();
-    ClearUsedFiles();
-    ClearHtmlKeys();
-    ClearDisplayEntries();
-    ClearStoreSaves();
-    FrameInception = Settings().Main.FrameInception;
-    ThreadCount = 1;
-    ClearBatches();
-    ClearSavePdfs();
-    ClearSavePages();
-    ClearPdfMerges();
-    ClearCardTags();
-    ClearFontChanges();
-    ClearMissingFonts();
-    HtmlLanguage.clear();
-    FormFontName = QStringLiteral("Arial");
-    FormFontSize = 10;
-    FormFontColor = 0;
-    FormFontBackColor = 0xFFFFFF;
-    LinkFilters.clear();
-    ClearHtmlFitSizes();
-    ClearCardRows();
-    ClearFlipPairs();
-    ClearCopyAreas();
-    SelectedTag = 0;
-    ResetOutputs();
-    Report.ClearDecorations();
-    ClearPageShapes();
-    ClearPageTexts();
+    Run.ClearTraces();
+    Run.ClearUsedFiles();
+    Run.ClearHtmlKeys();
+    Script().ClearDisplayEntries();
+    Script().ClearStoreSaves();
+    Script().FrameInception = Settings().Main.FrameInception;
+    Script().ThreadCount = 1;
+    Script().ClearBatches();
+    Script().ClearSavePdfs();
+    Script().ClearSavePages();
+    Run.ClearPdfMerges();
+    Run.ClearCardTags();
+    Script().ClearFontChanges();
+    Script().ClearMissingFonts();
+    Script().HtmlLanguage.clear();
+    Script().FormFontName = QStringLiteral("Arial");
+    Script().FormFontSize = 10;
+    Script().FormFontColor = 0;
+    Script().FormFontBackColor = 0xFFFFFF;
+    Script().LinkFilters.clear();
+    Run.ClearHtmlFitSizes();
+    Script().ClearCardRows();
+    Run.ClearFlipPairs();
+    Run.ClearCopyAreas();
+    Window.SelectedTag = 0;
+    Script().ResetOutputs();
+    Script().Report.ClearDecorations();
+    Script().ClearPageShapes();
+    Script().ClearPageTexts();
 }
 
 void TDeck::SetIconCaseSensitive(bool caseSensitive)

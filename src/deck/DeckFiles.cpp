@@ -74,7 +74,7 @@ QString TDeck::PrecomputedSizesFile() const
 
 bool TDeck::SavePrecomputedSizes()
 {
-    const QString file = PrecomputedSizesFile();
+    const QString file = Script().PrecomputedSizesFile();
     if (file.isEmpty())
         return false;
     const QString text = PrecomputedSizesText(PrecomputedSizes);
@@ -85,7 +85,7 @@ bool TDeck::SavePrecomputedSizes()
 
 bool TDeck::LoadPrecomputedSizes()
 {
-    const QString file = PrecomputedSizesFile();
+    const QString file = Script().PrecomputedSizesFile();
     QStringList lines;
     if (file.isEmpty() || !QFileInfo(file).isFile() || !ReadTextLines(file, lines))
         return false;
@@ -95,13 +95,13 @@ bool TDeck::LoadPrecomputedSizes()
 
 bool TDeck::SaveIntermediate(int step)
 {
-    if (!Settings().Main.SaveIntermediate || Folder.isEmpty() || FileName.isEmpty())
+    if (!Settings().Main.SaveIntermediate || Script().Folder.isEmpty() || Script().FileName.isEmpty())
         return true;
-    if (HasControlCharacter(FileName))
+    if (HasControlCharacter(Script().FileName))
         return false;
-    const QFileInfo script(NormalizeSeparators(FileName));
+    const QFileInfo script(NormalizeSeparators(Script().FileName));
     const QString name = PadLeft(QString::number(step), 3, QLatin1Char('0')) + QLatin1Char('_') + script.fileName();
-    return WriteTextFile(QDir(script.path()).filePath(name), Lines.Text());
+    return WriteTextFile(QDir(script.path()).filePath(name), Script().Lines.Text());
 }
 
 bool TDeck::KeepLinesCopy()
@@ -184,7 +184,7 @@ bool TDeck::LoadStore(const QString& fileName, QString* error)
         TDeckView* view = View();
         if (view)
             view->ShowZipProgress(this, true);
-        const bool unzipped = UnzipSingleFile(table, fileName, StoreUnpackLimit, error);
+        const bool unzipped = UnzipSingleFile(table, fileName, Script().StoreUnpackLimit, error);
         if (view)
             view->ShowZipProgress(this, false);
         if (!unzipped)
@@ -192,11 +192,11 @@ bool TDeck::LoadStore(const QString& fileName, QString* error)
     }
     if (!CardStore.LoadTableFromFile(table))
         return false;
-    CardCount = int(CardStore.CardCount());
-    CardCountGiven = true;
-    LinkedRowCount = 0;
-    LastLinkedRowCount = CardCount;
-    StoreLoaded = true;
+    Script().CardCount = int(CardStore.CardCount());
+    Script().CardCountGiven = true;
+    Script().LinkedRowCount = 0;
+    Script().LastLinkedRowCount = Script().CardCount;
+    Script().StoreLoaded = true;
     if (TDeckView* view = View())
         view->RefreshCardView(this);
     return true;

@@ -4,7 +4,7 @@
 
 TFrameContext TDeck::FrameContext(QString* error)
 {
-    TFrameContext context{Random, Counters, GetSpecialChars(), SpecialCardNumber, SpecialFrameNumber};
+    TFrameContext context{Random, Counters, Script().GetSpecialChars(), Script().SpecialCardNumber, Script().SpecialFrameNumber};
     context.Labels = &Labels;
     context.Error = error;
     return context;
@@ -38,12 +38,12 @@ QString TDeck::GetFrameCoords(int n, const QString& reference, bool wrap)
 
 QString TDeck::ResolveFrameRef(const QString& reference)
 {
-    return ::ResolveFrameRef(Frames, reference, FrameReferencePattern, FrameExpansion, FrameContext());
+    return ::ResolveFrameRef(Frames, reference, Script().FrameReferencePattern, Script().FrameExpansion, FrameContext());
 }
 
 TFrameLineResult TDeck::ResolveFrameReferences(const QString& line)
 {
-    return ::ResolveFrameReferences(line, Frames, FrameExpansion, FrameContext());
+    return ::ResolveFrameReferences(line, Frames, Script().FrameExpansion, FrameContext());
 }
 
 void TDeck::SetFrameTag(const QString& name, const QString& tag)

@@ -171,10 +171,10 @@ void TDeck::RememberScript()
 
 bool TDeck::ChangesAreDeckCommandsOnly() const
 {
-    if (PreviousLines.isEmpty())
+    if (Script().PreviousLines.isEmpty())
         return false;
     QStringList reports;
-    CompareScripts(PreviousLines, Lines.ToStringList(), reports, true, false);
+    CompareScripts(Script().PreviousLines, Script().Lines.ToStringList(), reports, true, false);
     QStringList names;
     for (const QString& report : reports) {
         // code|line(s)|number: the code before the first "|" and the number
@@ -196,8 +196,8 @@ bool TDeck::ChangesAreDeckCommandsOnly() const
         // MOD|old|new|old line number: the old line is known by its number.
         int number = 0;
         QString oldLine;
-        if (TryStrToInt(report.mid(last + 1), number) && number >= 1 && number <= PreviousLines.size())
-            oldLine = PreviousLines[number - 1];
+        if (TryStrToInt(report.mid(last + 1), number) && number >= 1 && number <= Script().PreviousLines.size())
+            oldLine = Script().PreviousLines[number - 1];
         if (!oldLine.isNull() && middle.startsWith(oldLine + QLatin1Char('|'))) {
             names.append(LineName(oldLine));
             names.append(LineName(middle.mid(oldLine.size() + 1)));
@@ -219,26 +219,26 @@ bool TDeck::ChangesAreDeckCommandsOnly() const
 void TDeck::UpdateLightBuild()
 {
     if (!Settings().Main.LightBuild) {
-        LightBuild = false;
+        Script().LightBuild = false;
         return;
     }
-    LightBuild = ChangesAreDeckCommandsOnly();
-    RememberScript();
+    Script().LightBuild = ChangesAreDeckCommandsOnly();
+    Script().RememberScript();
 }
 
 std::pair<int, int> TDeck::GetPreviewScroll() const
 {
-    int x = PreviewScrollX;
-    int y = PreviewScrollY;
+    int x = Window.PreviewScrollX;
+    int y = Window.PreviewScrollY;
     if (TDeckView* view = View(); view && view->PreviewScroll(this, x, y))
         return {x, y};
-    return {PreviewScrollX, PreviewScrollY};
+    return {Window.PreviewScrollX, Window.PreviewScrollY};
 }
 
 void TDeck::SetPreviewScroll(int x, int y)
 {
-    PreviewScrollX = x;
-    PreviewScrollY = y;
+    Window.PreviewScrollX = x;
+    Window.PreviewScrollY = y;
     if (TDeckView* view = View())
         view->SetPreviewScroll(this, x, y);
 }

@@ -35,7 +35,7 @@ double TDeck::EvalMeasure(const QString& text, double percentScale, double zoom,
     QString s = text.trimmed().toUpper();
     bool scaled = false;
     if (s.contains(QLatin1Char('%'))) {
-        const QString special = GetSpecialChars();
+        const QString special = Script().GetSpecialChars();
         qsizetype p;
         while ((p = s.indexOf(QLatin1Char('%'))) >= 0) {
             // Walk left from the "%" to the start of its operand.
@@ -57,8 +57,8 @@ double TDeck::EvalMeasure(const QString& text, double percentScale, double zoom,
                 start = i;
             }
             const double value
-                = EvalExpr(s.mid(start, p - start), SpecialCardNumber, SpecialFrameNumber, Counters, Random);
-            double term = CmToUnit(Unit, value * reference / 100);
+                = EvalExpr(s.mid(start, p - start), Script().SpecialCardNumber, Script().SpecialFrameNumber, Counters, Random);
+            double term = CmToUnit(Script().Unit, value * reference / 100);
             if (factor != 1 && !scaled) {
                 term *= factor;
                 scaled = true;
@@ -68,22 +68,22 @@ double TDeck::EvalMeasure(const QString& text, double percentScale, double zoom,
             s.replace(start, p - start + 1, FloatToStr(term));
         }
     }
-    const double result = EvalExpr(s, SpecialCardNumber, SpecialFrameNumber, Counters, Random);
+    const double result = EvalExpr(s, Script().SpecialCardNumber, Script().SpecialFrameNumber, Counters, Random);
     return factor == 1 || scaled ? result : result * factor;
 }
 
 double TDeck::ParseX(const QString& text)
 {
     if (IsCanvasTarget(TargetBitmap))
-        return EvalMeasure(text, OriginPercentX, 100, CanvasWidth);
-    return EvalMeasure(text, OriginPercentX, ZoomX, OriginWidth != 0 ? OriginWidth : CardWidth);
+        return EvalMeasure(text, OriginPercentX, 100, Script().CanvasWidth);
+    return EvalMeasure(text, OriginPercentX, Script().ZoomX, OriginWidth != 0 ? OriginWidth : Script().CardWidth);
 }
 
 double TDeck::ParseY(const QString& text)
 {
     if (IsCanvasTarget(TargetBitmap))
-        return EvalMeasure(text, OriginPercentY, 100, CanvasHeight);
-    return EvalMeasure(text, OriginPercentY, ZoomY, OriginHeight != 0 ? OriginHeight : CardHeight);
+        return EvalMeasure(text, OriginPercentY, 100, Script().CanvasHeight);
+    return EvalMeasure(text, OriginPercentY, Script().ZoomY, OriginHeight != 0 ? OriginHeight : Script().CardHeight);
 }
 
 // ---- Script units and pixels ----
@@ -104,12 +104,12 @@ double TDeck::SizeYToFloatPixels(bool canvas, double y) const
 
 double TDeck::XToFloatPixels(bool canvas, double x) const
 {
-    return SizeXToFloatPixels(canvas, x + OriginX);
+    return Script().SizeXToFloatPixels(canvas, x + OriginX);
 }
 
 double TDeck::YToFloatPixels(bool canvas, double y) const
 {
-    return SizeYToFloatPixels(canvas, y + OriginY);
+    return Script().SizeYToFloatPixels(canvas, y + OriginY);
 }
 
 int TDeck::XToPixels(bool canvas, double x) const
@@ -164,7 +164,7 @@ int TDeck::ExprToPixelWidth(const QString& text, bool canvas, bool noStore)
 {
     if (text.isEmpty())
         return noStore ? 0 : LastWidth;
-    const int pixels = SizeXToPixels(canvas, ParseX(text));
+    const int pixels = Script().SizeXToPixels(canvas, ParseX(text));
     if (!noStore)
         LastWidth = pixels;
     return pixels;
@@ -174,18 +174,18 @@ int TDeck::ExprToPixelHeight(const QString& text, bool canvas)
 {
     if (text.isEmpty())
         return LastHeight;
-    LastHeight = SizeYToPixels(canvas, ParseY(text));
+    LastHeight = Script().SizeYToPixels(canvas, ParseY(text));
     return LastHeight;
 }
 
 double TDeck::ExprToFloatPixelsX(const QString& text, bool canvas)
 {
-    return SizeXToFloatPixels(canvas, ParseX(text));
+    return Script().SizeXToFloatPixels(canvas, ParseX(text));
 }
 
 double TDeck::ExprToFloatPixelsY(const QString& text, bool canvas)
 {
-    return SizeYToFloatPixels(canvas, ParseY(text));
+    return Script().SizeYToFloatPixels(canvas, ParseY(text));
 }
 
 namespace {
@@ -242,8 +242,8 @@ TRect TDeck::RectToPixels(const QString& range, const QString& x, const QString&
 std::pair<double, double> TDeck::SizeToCm(const QString& range, const QString& width, const QString& height, int card,
                                           bool baseRange)
 {
-    return {UnitToCm(Unit, ParseX(PickSeqValue(range, width, card, baseRange))),
-            UnitToCm(Unit, ParseY(PickSeqValue(range, height, card, baseRange)))};
+    return {UnitToCm(Script().Unit, ParseX(PickSeqValue(range, width, card, baseRange))),
+            UnitToCm(Script().Unit, ParseY(PickSeqValue(range, height, card, baseRange)))};
 }
 
 double TDeck::ParseFontSize(const QString& text)
@@ -252,14 +252,14 @@ double TDeck::ParseFontSize(const QString& text)
     double size;
     if (trimmed.endsWith(QLatin1Char('%'))) {
         const double percent
-            = EvalExpr(trimmed.chopped(1), SpecialCardNumber, SpecialFrameNumber, Counters, Random);
-        const int height = IsCanvasTarget(TargetBitmap) ? CanvasHeightPx : CardHeightPx;
+            = EvalExpr(trimmed.chopped(1), Script().SpecialCardNumber, Script().SpecialFrameNumber, Counters, Random);
+        const int height = IsCanvasTarget(TargetBitmap) ? Script().CanvasHeightPx : Script().CardHeightPx;
         size = percent * height / OriginPercentX;
     } else {
-        size = EvalExpr(trimmed, SpecialCardNumber, SpecialFrameNumber, Counters, Random) * Dpi
+        size = EvalExpr(trimmed, Script().SpecialCardNumber, Script().SpecialFrameNumber, Counters, Random) * Script().Dpi
             / kScreenPixelsPerInch;
     }
-    return size * ZoomX * Oversample / 100;
+    return size * Script().ZoomX * Script().Oversample / 100;
 }
 
 double TDeck::ScaleToScreenPpi(int n) const
@@ -273,17 +273,17 @@ void TDeck::ResetLastRect()
 {
     LastX = 0;
     LastY = 0;
-    LastWidth = CardWidthPx;
-    LastHeight = CardHeightPx;
+    LastWidth = Script().CardWidthPx;
+    LastHeight = Script().CardHeightPx;
 }
 
 void TDeck::AdvanceLastRect()
 {
     LastX += LastWidth;
-    if (LastX > CardWidthPx) {
+    if (LastX > Script().CardWidthPx) {
         LastX = 0;
         LastY += LastHeight;
-        if (LastY > CardHeightPx)
+        if (LastY > Script().CardHeightPx)
             LastY = 0;
     }
 }
@@ -303,18 +303,18 @@ void TDeck::SetDrawRects(const TRect& box, const TRect& element)
 
 void TDeck::UpdateLimitVars()
 {
-    Counters.LimitLeft = RoundThousandths(PixelsToX(DrawRect.Left));
-    Counters.LimitRight = RoundThousandths(PixelsToX(DrawRect.Right));
-    Counters.LimitTop = RoundThousandths(PixelsToY(DrawRect.Top));
-    Counters.LimitBottom = RoundThousandths(PixelsToY(DrawRect.Bottom));
+    Counters.LimitLeft = RoundThousandths(Script().PixelsToX(DrawRect.Left));
+    Counters.LimitRight = RoundThousandths(Script().PixelsToX(DrawRect.Right));
+    Counters.LimitTop = RoundThousandths(Script().PixelsToY(DrawRect.Top));
+    Counters.LimitBottom = RoundThousandths(Script().PixelsToY(DrawRect.Bottom));
 }
 
 void TDeck::UpdateTextLimitVars()
 {
-    Counters.TextLimitLeft = RoundThousandths(PixelsToX(TextRect.Left));
-    Counters.TextLimitRight = RoundThousandths(PixelsToX(TextRect.Right));
-    Counters.TextLimitTop = RoundThousandths(PixelsToY(TextRect.Top));
-    Counters.TextLimitBottom = RoundThousandths(PixelsToY(TextRect.Bottom));
+    Counters.TextLimitLeft = RoundThousandths(Script().PixelsToX(TextRect.Left));
+    Counters.TextLimitRight = RoundThousandths(Script().PixelsToX(TextRect.Right));
+    Counters.TextLimitTop = RoundThousandths(Script().PixelsToY(TextRect.Top));
+    Counters.TextLimitBottom = RoundThousandths(Script().PixelsToY(TextRect.Bottom));
 }
 
 void TDeck::UpdateLimitLabels()
@@ -334,10 +334,10 @@ void TDeck::AppendEdgeLabels(const TRect& rect, const QString& left, const QStri
         if (!label.isEmpty())
             AddLabelValue(EnsureBracketed(label), FloatToStr(value));
     };
-    append(left, PixelsToX(rect.Left));
-    append(right, PixelsToX(rect.Right));
-    append(top, PixelsToY(rect.Top));
-    append(bottom, PixelsToY(rect.Bottom));
+    append(left, Script().PixelsToX(rect.Left));
+    append(right, Script().PixelsToX(rect.Right));
+    append(top, Script().PixelsToY(rect.Top));
+    append(bottom, Script().PixelsToY(rect.Bottom));
 }
 
 void TDeck::AddOutlineSegment(const TRect& segment)
@@ -418,11 +418,11 @@ void TDeck::MergeOutlineRect(const TRect& rect)
 QPoint TDeck::ParsePoint(const QString& range, const QString& x, const QString& y, bool baseRange, int card)
 {
     const auto value = [&](const QString& item) {
-        const QString text = IsBraced(item) ? ExpandBraces(item, false) : item;
+        const QString text = IsBraced(item) ? Run.ExpandBraces(item, false) : item;
         return PickSeqValue(range, text, card, baseRange);
     };
     const bool canvas = card == 0;
-    const int px = XToPixels(canvas, ParseX(value(x)));
-    const int py = YToPixels(canvas, ParseY(value(y)));
+    const int px = Run.XToPixels(canvas, Run.ParseX(value(x)));
+    const int py = Run.YToPixels(canvas, Run.ParseY(value(y)));
     return QPoint(px, py);
 }

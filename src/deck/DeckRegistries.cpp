@@ -175,12 +175,12 @@ void TDeck::AddMissingFont(const QString& name)
 
 void TDeck::ClearMacros()
 {
-    if (TDeckView* view = View(); view && !MacroNames.IsEmpty())
-        view->RemoveHighlighterKeywords(this, MacroNames.ToStringList());
-    MacroNames.Clear();
-    MacroLines.clear();
-    MacroBody.Clear();
-    MacroBodyLineNumbers.Clear();
+    if (TDeckView* view = View(); view && !Script().MacroNames.IsEmpty())
+        view->RemoveHighlighterKeywords(this, Script().MacroNames.ToStringList());
+    Script().MacroNames.Clear();
+    Script().MacroLines.clear();
+    Script().MacroBody.Clear();
+    Script().MacroBodyLineNumbers.Clear();
 }
 
 int TDeck::MacroIndexOfLine(const QString& line) const
@@ -217,9 +217,9 @@ void TDeck::ClearIconDefinitions()
 void TDeck::ClearFrames()
 {
     Frames.Clear();
-    FrameExpansion.Clear();
-    FrameDefinitionLines.clear();
-    FrameTags.Clear();
+    Script().FrameExpansion.Clear();
+    Script().FrameDefinitionLines.clear();
+    Script().FrameTags.Clear();
 }
 
 // ---- Backups of linked data files ----

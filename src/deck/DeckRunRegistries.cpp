@@ -340,13 +340,13 @@ int TDeck::RunBatch(const QString& file, int card)
     if (permission != 1 && permission != 2)
         return -1;
     // A batch file is a script run directly, with its arguments as a list.
-    const QString program = QFileInfo(ResolveScriptPath(Folder, file)).absoluteFilePath();
-    return StartAndWait(program, {QString::number(card), QString::number(CardCount), FileName});
+    const QString program = QFileInfo(ResolveScriptPath(Script().Folder, file)).absoluteFilePath();
+    return StartAndWait(program, {QString::number(card), QString::number(Script().CardCount), Script().FileName});
 }
 
 void TDeck::RunBatchHooks(QChar letter, int card)
 {
-    for (const TBatchEntry& batch : Batches) {
+    for (const TBatchEntry& batch : Script().Batches) {
         if (batch.Flags.contains(letter))
             RunBatch(batch.File, card);
     }

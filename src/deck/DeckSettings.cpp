@@ -28,8 +28,8 @@ void TDeck::ResetDeckSettings()
     OriginWidth = defaults.OriginWidth;
     OriginHeight = defaults.OriginHeight;
     if (!Settings().Main.HtmlExpSingle) {
-        HtmlExprOpen = QStringLiteral("{{");
-        HtmlExprClose = QStringLiteral("}}");
+        Script().HtmlExprOpen = QStringLiteral("{{");
+        Script().HtmlExprClose = QStringLiteral("}}");
     }
 }
 
@@ -105,12 +105,12 @@ void TDeck::ClearFold()
 
 TDeckView* TDeck::View() const
 {
-    return GuiAttached ? &Host().Window<TDeckView>() : nullptr;
+    return Window.GuiAttached ? &Host().Window<TDeckView>() : nullptr;
 }
 
 void TDeck::SetFileName(const QString& fileName)
 {
-    FileName = fileName;
+    Script().FileName = fileName;
     if (TDeckView* view = View()) {
         view->SetStatusPanel(this, 0, fileName.isEmpty() ? QString() : QStringLiteral("Open folder"));
         view->SetStatusPanel(this, 1, fileName);
@@ -120,7 +120,7 @@ void TDeck::SetFileName(const QString& fileName)
 
 void TDeck::SetModified(bool modified)
 {
-    Modified = modified;
+    Window.Modified = modified;
     SetSaveEnabled(modified);
     if (modified)
         SetValidatedBuilt(false, false);
@@ -128,21 +128,21 @@ void TDeck::SetModified(bool modified)
 
 void TDeck::SetSaveEnabled(bool enabled)
 {
-    SaveEnabled = enabled;
+    Window.SaveEnabled = enabled;
     if (TDeckView* view = View())
         view->UpdateDeckActions(this);
 }
 
 void TDeck::SetValidated(bool validated)
 {
-    Validated = validated;
+    Script().Validated = validated;
     if (TDeckView* view = View())
         view->UpdateDeckActions(this);
 }
 
 void TDeck::SetBuilt(bool built)
 {
-    Built = built;
+    Script().Built = built;
     if (TDeckView* view = View())
         view->UpdateDeckActions(this);
 }
@@ -155,21 +155,21 @@ void TDeck::SetValidatedBuilt(bool validated, bool built)
 
 void TDeck::SetStatusText(const QString& text)
 {
-    StatusText = text;
+    Window.StatusText = text;
     if (TDeckView* view = View())
         view->SetStatusPanel(this, 2, text);
 }
 
 void TDeck::SetRangeStart(int card)
 {
-    RangeStart = card;
+    Script().RangeStart = card;
     if (TDeckView* view = View())
         view->SetRangeStartBox(this, card);
 }
 
 void TDeck::SetRangeEnd(int card)
 {
-    RangeEnd = card;
+    Script().RangeEnd = card;
     if (TDeckView* view = View())
         view->SetRangeEndBox(this, card);
 }
@@ -185,25 +185,25 @@ void TDeck::SetShowWindow(bool& field, TDeckWindow window, bool show)
 
 void TDeck::SetShowPreview(bool show)
 {
-    SetShowWindow(ShowPreview, TDeckWindow::Preview, show);
+    SetShowWindow(Window.ShowPreview, TDeckWindow::Preview, show);
 }
 
 void TDeck::SetShowCanvas(bool show)
 {
-    SetShowWindow(ShowCanvas, TDeckWindow::Canvas, show);
+    SetShowWindow(Window.ShowCanvas, TDeckWindow::Canvas, show);
 }
 
 void TDeck::SetShowLog(bool show)
 {
-    SetShowWindow(ShowLog, TDeckWindow::Log, show);
+    SetShowWindow(Window.ShowLog, TDeckWindow::Log, show);
 }
 
 void TDeck::FitPreviewPanel()
 {
     TDeckView* view = View();
-    if (!view || CardWidth == 0)
+    if (!view || Script().CardWidth == 0)
         return;
-    const int height = RoundHalfEvenInt(view->PreviewPanelWidth(this) * CardHeight / CardWidth);
+    const int height = RoundHalfEvenInt(view->PreviewPanelWidth(this) * Script().CardHeight / Script().CardWidth);
     view->SetPreviewPanelHeight(this, qMin(height, view->MainWindowHeight(this) - 300));
 }
 

@@ -257,30 +257,30 @@ bool TDeck::ImageFilesExist(const QString& parameter, int lineIndex, TLog& log)
         // looked up or written under it.
         const QString refusal = RefusedFileNameMessage(name);
         if (!refusal.isEmpty()) {
-            log.AddWithPrefix(refusal, GetSourceLineNumber(lineIndex));
+            log.AddWithPrefix(refusal, Script().GetSourceLineNumber(lineIndex));
             allFound = false;
             continue;
         }
-        if (!FindScriptFile(name, ZipFolder, Folder).isEmpty())
+        if (!FindScriptFile(name, Script().ZipFolder, Script().Folder).isEmpty())
             continue;
         // A relative name is written where the next validation looks for it;
         // nothing is written outside the deck's folders.
-        const QString target = QDir::isRelativePath(name) && !Folder.trimmed().isEmpty()
-            ? QDir(Folder.trimmed()).filePath(name)
+        const QString target = QDir::isRelativePath(name) && !Script().Folder.trimmed().isEmpty()
+            ? QDir(Script().Folder.trimmed()).filePath(name)
             : name;
-        if (Settings().Main.UsePlaceholders && InsideAnyFolder(target, {Folder, ZipFolder})) {
+        if (Settings().Main.UsePlaceholders && InsideAnyFolder(target, {Script().Folder, Script().ZipFolder})) {
             const int pair = PlaceholderCount() % ColorPairCount;
             const TColor fill = HexToColor(ColorPairTable[2 * pair].toString());
             const TColor text = HexToColor(ColorPairTable[2 * pair + 1].toString());
             if (CreatePlaceholderImage(target, true, text, fill)) {
                 AddPlaceholder(target, FileCrc32(target));
                 log.AddWithPrefix(QStringLiteral("Create placeholder image for file <") + name + QLatin1Char('>'),
-                                  GetSourceLineNumber(lineIndex));
+                                  Script().GetSourceLineNumber(lineIndex));
                 continue;
             }
         }
         log.AddWithPrefix(QStringLiteral("Missing image file <") + name + QLatin1Char('>'),
-                          GetSourceLineNumber(lineIndex));
+                          Script().GetSourceLineNumber(lineIndex));
         allFound = false;
     }
     return allFound;

@@ -9,21 +9,21 @@ bool FollowBlockLine(TDeck& deck, const QString& name, const QString& value)
 {
     TarCounters counters = MakeEmptyCounters();
     if (name == QLatin1String("IF"))
-        deck.BeginIf(value, counters);
+        deck.Run.BeginIf(value, counters);
     else if (name == QLatin1String("ELSEIF"))
-        deck.ElseIf(value, counters);
+        deck.Run.ElseIf(value, counters);
     else if (name == QLatin1String("ELSE"))
-        deck.ElseBranch();
+        deck.Run.ElseBranch();
     else if (name == QLatin1String("ENDIF"))
-        deck.EndIf();
+        deck.Run.EndIf();
     else if (name == QLatin1String("SELECT"))
-        deck.BeginSelect(value);
+        deck.Run.BeginSelect(value);
     else if (name == QLatin1String("CASE"))
-        deck.CaseBranch(value, counters);
+        deck.Run.CaseBranch(value, counters);
     else if (name == QLatin1String("CASEELSE"))
-        deck.CaseElse();
+        deck.Run.CaseElse();
     else if (name == QLatin1String("ENDSELECT"))
-        deck.EndSelect();
+        deck.Run.EndSelect();
     else
         return false;
     return true;
@@ -31,8 +31,8 @@ bool FollowBlockLine(TDeck& deck, const QString& name, const QString& value)
 
 QString CutInlineComment(const TDeck& deck, const QString& line)
 {
-    if (deck.InlineComments) {
-        const QString mark = deck.GetDoubleCommentPrefix();
+    if (deck.Script().InlineComments) {
+        const QString mark = deck.Script().GetDoubleCommentPrefix();
         const qsizetype cut = mark.isEmpty() ? -1 : line.indexOf(mark);
         if (cut >= 0)
             return TrimUnguarded(line.left(cut));

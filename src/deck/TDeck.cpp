@@ -138,22 +138,22 @@ TDeck::TDeck() : TDeck(TDeckEnvironment::Defaults()) {}
 
 TDeck::TDeck(const TDeckEnvironment& environment) : Env(environment)
 {
-    BaseRangeMode = Settings().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
-    HtmlFontAdjustMulti = Settings().Main.FontMultiStep;
-    FrameInception = Settings().Main.FrameInception;
-    ResetDeckSettings();
-    ComputePixelSizes();
-    ResetLastRect();
-    LoadCommentSettings();
+    Run.BaseRangeMode = Settings().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
+    Run.HtmlFontAdjustMulti = Settings().Main.FontMultiStep;
+    Script().FrameInception = Settings().Main.FrameInception;
+    Run.ResetDeckSettings();
+    Script().ComputePixelSizes();
+    Run.ResetLastRect();
+    Run.LoadCommentSettings();
 }
 
 TDeck::~TDeck()
 {
     // Files the deck itself wrote for a run go with it; a placeholder the
     // user has replaced stays.
-    DeletePlaceholders();
-    ClearCreatedImages();
-    DropLinesCopy();
+    Run.DeletePlaceholders();
+    Run.ClearCreatedImages();
+    Script().DropLinesCopy();
 }
 
 void TDeck::CopyFrom(const TDeck* source)
@@ -184,6 +184,6 @@ std::unique_ptr<TDeck> CloneDeck(const TDeck& source)
     auto clone = std::make_unique<TDeck>(source.Environment());
     clone->CardStore.KeepInMemory();
     clone->CopyLayersFrom(&source, false);
-    clone->SetGuiAttached(false);
+    clone->Window.SetGuiAttached(false);
     return clone;
 }

@@ -60,7 +60,7 @@ public:
 
     // Counters (in Counters): every counter to value; the Used flags; and
     // ResetCounters(0) with the standard die D and the variables cleared.
-    void ResetCounters(int value) { Counters.ResetCounters(value); }
+    void ResetCounters(int value) { Run.Counters.ResetCounters(value); }
     void SetCounterFlags(bool used);
     void ResetAllCounters() { Counters.ResetAllCounters(); }
 
@@ -285,7 +285,7 @@ public:
     QString UnitName() const;
     // The largest card number a range names (0 for an empty range).
     int RangeMaxCard(const QString& range);
-    void ResetHtmlTags() { HtmlTags = DefaultHtmlTags(); }
+    void ResetHtmlTags() { Script().HtmlTags = DefaultHtmlTags(); }
     void ClearFold();
 
     // Setters that also update the main window for a deck shown in it.
@@ -508,7 +508,7 @@ public:
     // Every frame reference of a line resolved; the message of the one that
     // stopped the line.
     TFrameLineResult ResolveFrameReferences(const QString& line);
-    QString MakeFrameMarker(const QString& text) { return FrameExpansion.MakeFrameMarker(text); }
+    QString MakeFrameMarker(const QString& text) { return Script().FrameExpansion.MakeFrameMarker(text); }
     // The tag of the frames of a name (stored upper-cased); a new tag
     // replaces the old one.
     void SetFrameTag(const QString& name, const QString& tag);

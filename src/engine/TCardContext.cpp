@@ -81,17 +81,17 @@ QString TCardContext::ResolvedRange(const TDirectiveCall& call)
 {
     if (m_rangeFor == &call)
         return m_range;
-    if (call.ParamsPrepared && !call.Line->RangeNeedsResolving && m_deck.RangeOffset == 0)
+    if (call.ParamsPrepared && !call.Line->RangeNeedsResolving && m_deck.Run.RangeOffset == 0)
         m_range = call.Line->Range;
     else
-        m_range = m_deck.ResolveRange(Param(call, 1));
+        m_range = m_deck.Run.ResolveRange(Param(call, 1));
     m_rangeFor = &call;
     return m_range;
 }
 
 bool TCardContext::InRange(const TDirectiveCall& call)
 {
-    return call.Forced || CardInRange(ResolvedRange(call), m_card, m_deck.RangeLimit);
+    return call.Forced || CardInRange(ResolvedRange(call), m_card, m_deck.Run.RangeLimit);
 }
 
 namespace {
@@ -100,11 +100,11 @@ namespace {
 // that call LABELRANGE.
 bool BaseRangeFor(const TDeck& deck, const TDirectiveCall& call)
 {
-    if (deck.BaseRangeMode == kBaseRangeOn)
+    if (deck.Run.BaseRangeMode == kBaseRangeOn)
         return true;
-    if (deck.BaseRangeMode != kBaseRangeAuto)
+    if (deck.Run.BaseRangeMode != kBaseRangeAuto)
         return false;
-    return call.Line ? call.Line->HasLabelRange : deck.LineHasLabelRange(call.LineIndex);
+    return call.Line ? call.Line->HasLabelRange : deck.Script().LineHasLabelRange(call.LineIndex);
 }
 
 } // namespace
@@ -122,12 +122,12 @@ QString TCardContext::SequenceValue(const TDirectiveCall& call, int n)
 QString TCardContext::Value(const TDirectiveCall& call, int n)
 {
     const QString value = SequenceValue(call, n);
-    return HasBraces(value) ? m_deck.ExpandBraces(value, false) : value;
+    return HasBraces(value) ? m_deck.Run.ExpandBraces(value, false) : value;
 }
 
 QString TCardContext::Prefix(const TDirectiveCall& call) const
 {
-    return m_deck.GetSourceLineNumber(call.LineIndex);
+    return m_deck.Script().GetSourceLineNumber(call.LineIndex);
 }
 
 void TCardContext::Report(const TDirectiveCall& call, const QString& message)
@@ -137,5 +137,5 @@ void TCardContext::Report(const TDirectiveCall& call, const QString& message)
 
 double TCardContext::Evaluate(const QString& text)
 {
-    return EvalExpr(text, m_deck.SpecialCardNumber, m_deck.SpecialFrameNumber, m_deck.Counters, m_deck.Random);
+    return EvalExpr(text, m_deck.Script().SpecialCardNumber, m_deck.Script().SpecialFrameNumber, m_deck.Run.Counters, m_deck.Run.Random);
 }

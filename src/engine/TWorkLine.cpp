@@ -39,7 +39,7 @@ QStringList PlainSequence(const QString& param)
 TWorkLine PrepareWorkLine(TDeck& deck, const QString& text)
 {
     TWorkLine line;
-    if (text.trimmed().isEmpty() || deck.IsCommentLine(text))
+    if (text.trimmed().isEmpty() || deck.Script().IsCommentLine(text))
         return line;
     line.Skip = false;
     const TLineParts parts = SplitLineParts(text);
@@ -48,10 +48,10 @@ TWorkLine PrepareWorkLine(TDeck& deck, const QString& text)
     line.Id = CommandId(line.Name);
     const bool guarded = line.Name.contains(u'[') || line.Name.contains(u']') || line.Name.contains(u'<')
         || line.Name.contains(u'>');
-    line.HasFunction = !guarded && deck.ContainsFunction(line.Params, true);
+    line.HasFunction = !guarded && deck.Script().ContainsFunction(line.Params, true);
     line.HasSemicolon = HasUnquotedSemicolon(line.Params);
-    line.HasFrameName = text.contains(deck.SpecialFrameName);
-    line.FrameMarker = deck.FrameExpansion.MarkerIn(text);
+    line.HasFrameName = text.contains(deck.Script().SpecialFrameName);
+    line.FrameMarker = deck.Script().FrameExpansion.MarkerIn(text);
     line.HasLabelRange = text.contains(QStringLiteral("LABELRANGE("), Qt::CaseInsensitive);
     line.NumbersFromOne = CountOccurrences(QStringLiteral(" 000 "), text) == 2;
     line.SplitReady = !line.HasFunction && !line.HasSemicolon && !line.HasFrameName && line.FrameMarker.isEmpty();
@@ -72,8 +72,8 @@ TWorkLine PrepareWorkLine(TDeck& deck, const QString& text)
 std::vector<TWorkLine> PrepareWorkLines(TDeck& deck)
 {
     std::vector<TWorkLine> lines;
-    lines.reserve(size_t(deck.Lines.Count()));
-    for (int i = 0; i < deck.Lines.Count(); ++i)
-        lines.push_back(PrepareWorkLine(deck, deck.Lines[i]));
+    lines.reserve(size_t(deck.Script().Lines.Count()));
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i)
+        lines.push_back(PrepareWorkLine(deck, deck.Script().Lines[i]));
     return lines;
 }

@@ -25,8 +25,8 @@ QString Picked(TCardContext& context, const TDirectiveCall& call, const QString&
 {
     QString text = context.Param(call, n);
     if (HasBraces(text))
-        text = context.ExpandBraces(text, false);
-    return PickSeqValue(range, text, context.Card(), context.UsesBaseRange(call.LineIndex));
+        text = context.Run().ExpandBraces(text, false);
+    return PickSeqValue(range, text, context.Card(), context.Run().UsesBaseRange(call.LineIndex));
 }
 
 // The rectangle of parameters first .. first + 3 (x, y, width, height) in
@@ -34,20 +34,20 @@ QString Picked(TCardContext& context, const TDirectiveCall& call, const QString&
 TRect AreaOf(TCardContext& context, const TDirectiveCall& call, const QString& range, int first)
 {
     const bool canvas = context.IsCanvas();
-    const double x = context.ParseX(Picked(context, call, range, first));
-    const double y = context.ParseY(Picked(context, call, range, first + 1));
-    const double w = context.ParseX(Picked(context, call, range, first + 2));
-    const double h = context.ParseY(Picked(context, call, range, first + 3));
-    return TRect{context.XToPixels(canvas, x), context.YToPixels(canvas, y), context.XToPixels(canvas, x + w),
-                 context.YToPixels(canvas, y + h)};
+    const double x = context.Run().ParseX(Picked(context, call, range, first));
+    const double y = context.Run().ParseY(Picked(context, call, range, first + 1));
+    const double w = context.Run().ParseX(Picked(context, call, range, first + 2));
+    const double h = context.Run().ParseY(Picked(context, call, range, first + 3));
+    return TRect{context.Run().XToPixels(canvas, x), context.Run().YToPixels(canvas, y), context.Run().XToPixels(canvas, x + w),
+                 context.Run().YToPixels(canvas, y + h)};
 }
 
 bool CmdCopy(TCardContext& context, const TDirectiveCall& call)
 {
     const TStringListD ranges = SplitParams(context.Param(call, 1));
-    const QString source = context.ResolveRange(ranges.Count() > 0 ? ranges[0] : QString());
+    const QString source = context.Run().ResolveRange(ranges.Count() > 0 ? ranges[0] : QString());
     const bool toOtherCards = ranges.Count() > 1;
-    const QString destination = toOtherCards ? context.ResolveRange(ranges[1]) : QString();
+    const QString destination = toOtherCards ? context.Run().ResolveRange(ranges[1]) : QString();
     TDeckRunLayer& run = context.Run();
     bool applied = false;
     if (call.Forced || CardInRange(source, context.Card(), run.RangeLimit)) {
@@ -57,8 +57,8 @@ bool CmdCopy(TCardContext& context, const TDirectiveCall& call)
         const int count = context.ParamCount(call);
         const QString flags =
             run.ApplyDefaultFlags(Picked(context, call, source, 11).toUpper(), QStringLiteral("COPY"));
-        const int width = context.ExprToPixelWidth(Picked(context, call, source, 4), canvas);
-        const int height = context.ExprToPixelHeight(Picked(context, call, source, 5), canvas);
+        const int width = context.Run().ExprToPixelWidth(Picked(context, call, source, 4), canvas);
+        const int height = context.Run().ExprToPixelHeight(Picked(context, call, source, 5), canvas);
         const QImage copy = CopyCardArea(context.Surface(), AreaOf(context, call, source, 2), width, height);
         QImage turned = copy;
         const double angle = count >= 10 ? EvalExpr(context.Param(call, 10), context.Script().SpecialCardNumber,
@@ -78,7 +78,7 @@ bool CmdCopy(TCardContext& context, const TDirectiveCall& call)
             run.CopyAreas.push_back(TCopyArea{destination, CopyForArea(turned, from, dest), dest});
         else if (!turned.isNull())
             StretchCopy(turned, from, context.Surface(), dest);
-        context.SetDrawRect(dest);
+        context.Run().SetDrawRect(dest);
     }
     PasteCopyAreas(context.Surface(), run.CopyAreas, context.Card(), context.Script().CardCount);
     return applied;
@@ -95,7 +95,7 @@ bool CmdBleed(TCardContext& context, const TDirectiveCall& call)
         ? AreaOf(context, call, range, 6)
         : TRect{0, 0, context.Surface().width(), context.Surface().height()};
     BleedEdges(context.Surface(), inner, outer);
-    context.SetDrawRect(outer);
+    context.Run().SetDrawRect(outer);
     return true;
 }
 
@@ -110,7 +110,7 @@ bool CmdChromaKey(TCardContext& context, const TDirectiveCall& call)
         run.ChromaKeyMode = quint8(mode + 1);
     } else {
         run.ChromaKeyMode = 0;
-        context.SetChromaKeyColors(key);
+        context.Run().SetChromaKeyColors(key);
     }
     run.SetChromaKeyLevels(context.ParamCount(call) >= 2 ? context.Param(call, 2) : QStringLiteral("0"));
     return true;

@@ -23,7 +23,7 @@ TPictureOptions PictureOptionsOf(TDeckRunLayer& run, double oversample)
 
 TPictureOptions PictureOptionsOf(TDeck& deck)
 {
-    return PictureOptionsOf(deck, deck.Oversample);
+    return PictureOptionsOf(deck, deck.Script().Oversample);
 }
 
 TPictureOptions PictureOptionsOf(TCardContext& context)

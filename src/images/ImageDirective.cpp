@@ -72,26 +72,26 @@ TImageLine ReadLine(TCardContext& c, const TDirectiveCall& call)
         line.FlagText = c.Run().ApplyDefaultFlags(c.Value(call, 8).toUpper(), QStringLiteral("IMAGE"));
         line.Flags = TImageFlags::Of(line.FlagText);
     }
-    const double x = c.ParseX(c.Value(call, 3));
-    const double y = c.ParseY(c.Value(call, 4));
-    const double w = c.ParseX(c.Value(call, 5));
-    const double h = c.ParseY(c.Value(call, 6));
-    line.Rect = TRect{c.XToPixels(canvas, x), c.YToPixels(canvas, y), c.XToPixels(canvas, x + w),
-                      c.YToPixels(canvas, y + h)};
+    const double x = c.Run().ParseX(c.Value(call, 3));
+    const double y = c.Run().ParseY(c.Value(call, 4));
+    const double w = c.Run().ParseX(c.Value(call, 5));
+    const double h = c.Run().ParseY(c.Value(call, 6));
+    line.Rect = TRect{c.Run().XToPixels(canvas, x), c.Run().YToPixels(canvas, y), c.Run().XToPixels(canvas, x + w),
+                      c.Run().YToPixels(canvas, y + h)};
     if (line.Rect.Right == line.Rect.Left)
         line.Rect.Right = line.Rect.Left + 1;
     if (line.Rect.Bottom == line.Rect.Top)
         line.Rect.Bottom = line.Rect.Top + 1;
-    line.Width = c.SizeXToPixels(canvas, w);
-    line.Height = c.SizeYToPixels(canvas, h);
+    line.Width = c.Script().SizeXToPixels(canvas, w);
+    line.Height = c.Script().SizeYToPixels(canvas, h);
     const bool crop = line.Flags.CropPart;
     if (count >= 11) {
         if (crop) {
             line.Crop.X = RealOr(c.Value(call, 10), 0);
             line.Crop.Y = RealOr(c.Value(call, 11), 0);
         } else {
-            line.TextureWidth = c.ExprToPixelX(c.Value(call, 10), canvas);
-            line.TextureHeight = c.ExprToPixelY(c.Value(call, 11), canvas);
+            line.TextureWidth = c.Run().ExprToPixelX(c.Value(call, 10), canvas);
+            line.TextureHeight = c.Run().ExprToPixelY(c.Value(call, 11), canvas);
         }
     }
     if (count >= 13) {
@@ -99,14 +99,14 @@ TImageLine ReadLine(TCardContext& c, const TDirectiveCall& call)
             line.Crop.Width = RealOr(c.Value(call, 12), 100);
             line.Crop.Height = RealOr(c.Value(call, 13), 100);
         } else {
-            line.SkewX = c.ParseX(c.Value(call, 12));
-            line.SkewY = c.ParseY(c.Value(call, 13));
+            line.SkewX = c.Run().ParseX(c.Value(call, 12));
+            line.SkewY = c.Run().ParseY(c.Value(call, 13));
         }
     }
     if (count >= 15) {
         line.ImgSizeRead = true;
-        line.ImgWidth = c.SizeXToPixels(canvas, c.ParseX(c.Value(call, 14)));
-        line.ImgHeight = c.SizeYToPixels(canvas, c.ParseY(c.Value(call, 15)));
+        line.ImgWidth = c.Script().SizeXToPixels(canvas, c.Run().ParseX(c.Value(call, 14)));
+        line.ImgHeight = c.Script().SizeYToPixels(canvas, c.Run().ParseY(c.Value(call, 15)));
     }
     if (count >= 17) {
         line.LocX = RealOr(c.Value(call, 16), -1);
@@ -250,7 +250,7 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
     TImageLine line = ReadLine(context, call);
     TImageFlags& flags = line.Flags;
     const auto notDrawn = [&] {
-        context.SetDrawRect(line.Rect);
+        context.Run().SetDrawRect(line.Rect);
         return true;
     };
 
@@ -361,7 +361,7 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
     if (alpha.trimmed().isEmpty())
         InitDrawParams(draw.Draw);
     else
-        context.ParseAlphaSpec(alpha, draw.Draw);
+        context.Run().ParseAlphaSpec(alpha, draw.Draw);
 
     TImageFit fit;
     fit.Dest = line.Rect;
@@ -390,6 +390,6 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
                                     : DrawImage(context.Surface(), source, draw, options);
     if (!error.isEmpty())
         context.Report(call, error);
-    context.SetDrawRects(fit.Dest, line.Rect);
+    context.Run().SetDrawRects(fit.Dest, line.Rect);
     return true;
 }

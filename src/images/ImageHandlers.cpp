@@ -26,7 +26,7 @@ namespace {
 bool ScriptFileName(TCardContext& context, const TDirectiveCall& call, QString& name)
 {
     if (name.contains(QLatin1Char('{')))
-        name = context.ExpandBraces(name, false);
+        name = context.Run().ExpandBraces(name, false);
     name = SafePath(name);
     const QString refusal = RefusedFileNameMessage(name);
     if (refusal.isEmpty())
@@ -102,23 +102,23 @@ bool CmdImageLimit(TCardContext& context, const TDirectiveCall& call)
     if (!TryStrToInt(context.Value(call, 7).trimmed(), threshold))
         threshold = 0;
     const bool canvas = context.IsCanvas();
-    const double x = context.ParseX(context.Value(call, 2));
-    const double y = context.ParseY(context.Value(call, 3));
-    const double w = context.ParseX(context.Value(call, 4));
-    const double h = context.ParseY(context.Value(call, 5));
-    int right = context.XToPixels(canvas, w + x);
-    int bottom = context.YToPixels(canvas, h + y);
+    const double x = context.Run().ParseX(context.Value(call, 2));
+    const double y = context.Run().ParseY(context.Value(call, 3));
+    const double w = context.Run().ParseX(context.Value(call, 4));
+    const double h = context.Run().ParseY(context.Value(call, 5));
+    int right = context.Run().XToPixels(canvas, w + x);
+    int bottom = context.Run().YToPixels(canvas, h + y);
     if (run.Correction) {
         ++right;
         ++bottom;
     }
-    const TRect box = ContentBoundsLab(context.Surface(), context.XToPixels(canvas, x), context.YToPixels(canvas, y),
-                                       right, bottom, threshold, context.ParseColor(colour));
+    const TRect box = ContentBoundsLab(context.Surface(), context.Run().XToPixels(canvas, x), context.Run().YToPixels(canvas, y),
+                                       right, bottom, threshold, context.Run().ParseColor(colour));
     // Kept in thousandths of the script unit.
-    run.Counters.LimitLeft = RoundHalfEvenInt(context.PixelsToX(box.Left) * 1000);
-    run.Counters.LimitRight = RoundHalfEvenInt(context.PixelsToX(box.Right) * 1000);
-    run.Counters.LimitTop = RoundHalfEvenInt(context.PixelsToY(box.Top) * 1000);
-    run.Counters.LimitBottom = RoundHalfEvenInt(context.PixelsToY(box.Bottom) * 1000);
+    run.Counters.LimitLeft = RoundHalfEvenInt(context.Script().PixelsToX(box.Left) * 1000);
+    run.Counters.LimitRight = RoundHalfEvenInt(context.Script().PixelsToX(box.Right) * 1000);
+    run.Counters.LimitTop = RoundHalfEvenInt(context.Script().PixelsToY(box.Top) * 1000);
+    run.Counters.LimitBottom = RoundHalfEvenInt(context.Script().PixelsToY(box.Bottom) * 1000);
     return true;
 }
 

@@ -72,7 +72,7 @@ void ScanWritten(TDeck& deck, QString folder, const QStringList& masks, TDirScan
         folder = folder.left(folder.lastIndexOf(u'/') + 1);
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
-    const QString real = folder.isEmpty() ? deck.Folder : ScriptPath(deck, folder);
+    const QString real = folder.isEmpty() ? deck.Script().Folder : ScriptPath(deck, folder);
     if (!real.isEmpty() && !QFileInfo(real).isDir())
         return;
     ScanFolder(folder, real.isEmpty() ? QDir::currentPath() : real, masks, 0, scan);

@@ -59,16 +59,16 @@ bool AppendClockFlag(QChar flag, QString& out)
 bool AppendDeckFlag(TDeck& deck, QChar flag, QString& out)
 {
     switch (flag.unicode()) {
-    case u'S': out += QFileInfo(NormalizeSeparators(deck.FileName)).completeBaseName(); return true;
-    case u'F': out += deck.FileName; return true;
+    case u'S': out += QFileInfo(NormalizeSeparators(deck.Script().FileName)).completeBaseName(); return true;
+    case u'F': out += deck.Script().FileName; return true;
     case u'P': out += WithTrailingSlash(AppPaths::ProgramFolder()); return true;
-    case u'C': out += QString::number(std::max(0, deck.Counters.CardNumber)); return true;
-    case u'N': out += QString::number(deck.CardCount); return true;
-    case u'R': out += QStringLiteral("1-") + QString::number(deck.CardCount); return true;
-    case u'W': out += NumberText(CmToUnit(deck.Unit, deck.CardWidth)); return true;
-    case u'H': out += NumberText(CmToUnit(deck.Unit, deck.CardHeight)); return true;
-    case u'D': out += QString::number(deck.Dpi); return true;
-    case u'U': out += deck.UnitName(); return true;
+    case u'C': out += QString::number(std::max(0, deck.Run.Counters.CardNumber)); return true;
+    case u'N': out += QString::number(deck.Script().CardCount); return true;
+    case u'R': out += QStringLiteral("1-") + QString::number(deck.Script().CardCount); return true;
+    case u'W': out += NumberText(CmToUnit(deck.Script().Unit, deck.Script().CardWidth)); return true;
+    case u'H': out += NumberText(CmToUnit(deck.Script().Unit, deck.Script().CardHeight)); return true;
+    case u'D': out += QString::number(deck.Script().Dpi); return true;
+    case u'U': out += deck.Script().UnitName(); return true;
     case u'L': out += QString::number(deck.Host().Window<TSessionInfoView>().SessionBuilds()); return true;
     case u'G': out += QString::number(deck.Host().Window<TSessionInfoView>().AllTimeBuilds()); return true;
     case u'B': out += QString::number(deck.Host().Window<TSessionInfoView>().SectionRepetition()); return true;
@@ -107,7 +107,7 @@ QString InfoFunction(TFunctionCall& call)
     QString result;
     for (const QChar flag : flags) {
         if (flag == u'Z')
-            result += QString::number(call.Deck().Random.CurrentSeed());
+            result += QString::number(call.Deck().Run.Random.CurrentSeed());
         else if (!AppendClockFlag(flag, result) && !AppendDeckFlag(call.Deck(), flag, result))
             result += flag;
     }

@@ -65,9 +65,9 @@ QString Quoted(const TFunctionCall& call, const QString& result)
 
 QString ExpandArgument(TDeck& deck, const QString& text, bool decode, bool force)
 {
-    if (!force && !deck.CanExpandNow(text))
+    if (!force && !deck.Run.CanExpandNow(text))
         return text;
-    return deck.ExpandBraces(text, decode);
+    return deck.Run.ExpandBraces(text, decode);
 }
 
 QString TFunctionCall::RunTogether() const

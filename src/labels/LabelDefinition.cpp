@@ -102,7 +102,7 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
     const TLabelFlags flags = parts.Bracketed ? ParseLabelFlags(parts.Flags) : TLabelFlags{};
     const QString& name = parts.Name;
     // A label the command line gives keeps its value.
-    if (parts.Bracketed && m_deck.Labels.Contains(name)
+    if (parts.Bracketed && m_deck.Run.Labels.Contains(name)
         && m_deck.Settings().LabelOverrideNames().contains(name, Qt::CaseInsensitive))
         return;
     QString value;
@@ -127,8 +127,8 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
             ReportAlways(QStringLiteral("Label value too long: ") + name);
             repeated.clear();
         }
-        value = Reorder(quoted ? AddQuotes(repeated) : repeated, flags, m_deck.Random);
-    } else if (m_step == 2 && (flags.Shuffle || flags.Draws > 0) && m_deck.Labels.Contains(name)) {
+        value = Reorder(quoted ? AddQuotes(repeated) : repeated, flags, m_deck.Run.Random);
+    } else if (m_step == 2 && (flags.Shuffle || flags.Draws > 0) && m_deck.Run.Labels.Contains(name)) {
         return; // a random label keeps what step 1 drew
     } else {
         value = EvalFunctions(valueIn);
@@ -153,14 +153,14 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
                                     m_location);
                 m_deck.Host().ProcessEvents();
             };
-            const TLabelGeneration generated = GenerateLabelValue(flags, suffix, elements, m_deck.Random, progress);
+            const TLabelGeneration generated = GenerateLabelValue(flags, suffix, elements, m_deck.Run.Random, progress);
             if (generated.Stopped)
                 ReportAlways(QStringLiteral("Label ") + name + QStringLiteral(" stopped after ")
                              + FormatThousands(generated.Tried) + QStringLiteral(" tries (")
                              + FormatThousands(generated.Accepted) + QStringLiteral(" values)"));
             value = generated.Value;
         }
-        value = Reorder(value, flags, m_deck.Random);
+        value = Reorder(value, flags, m_deck.Run.Random);
         if (quoted)
             value = AddQuotes(value);
     }
@@ -171,19 +171,19 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
         value.remove(name, Qt::CaseInsensitive);
     }
 
-    const int existing = m_deck.Labels.IndexOf(name);
+    const int existing = m_deck.Run.Labels.IndexOf(name);
     if (existing < 0) {
         // With LABELMERGE a label starts with the second step, so that its
         // merges are not made twice.
-        if (!(m_deck.LabelMerge && m_step == 1))
-            m_deck.Labels.Set(name, value);
+        if (!(m_deck.Script().LabelMerge && m_step == 1))
+            m_deck.Run.Labels.Set(name, value);
     } else if (m_step == 2 && (flags.Shuffle || flags.Draws > 0 || IsFrameFunction(value))) {
         // kept from step 1
-    } else if (m_deck.LabelMerge) {
+    } else if (m_deck.Script().LabelMerge) {
         if (m_step == 2)
-            m_deck.Labels.SetValue(existing, m_deck.Labels.Value(existing) + u'|' + value);
+            m_deck.Run.Labels.SetValue(existing, m_deck.Run.Labels.Value(existing) + u'|' + value);
     } else {
-        m_deck.Labels.SetValue(existing, value);
+        m_deck.Run.Labels.SetValue(existing, value);
     }
     if (!parts.Bracketed)
         m_loopLines[lineIndex].append(name + u'=' + value);

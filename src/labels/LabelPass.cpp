@@ -44,33 +44,33 @@ QString UpperName(const QString& piece)
 
 bool CheckMultiLine(TDeck& deck, TLog& log, int step)
 {
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString line = deck.Lines[i];
-        if (deck.IsCommentLine(line) || !line.startsWith(u'{'))
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        const QString line = deck.Script().Lines[i];
+        if (deck.Script().IsCommentLine(line) || !line.startsWith(u'{'))
             continue;
         if (line.size() > 1 && line.endsWith(u'}')) {
-            deck.Lines.Put(i, line.mid(1).chopped(1));
+            deck.Script().Lines.Put(i, line.mid(1).chopped(1));
             continue;
         }
         QString joined = line.mid(1);
         int j = i + 1;
         for (;; ++j) {
-            if (j >= deck.Lines.Count()) {
+            if (j >= deck.Script().Lines.Count()) {
                 if (step == 2)
-                    log.AddWithPrefix(QStringLiteral("Multi-line start without end"), deck.GetSourceLineNumber(i));
+                    log.AddWithPrefix(QStringLiteral("Multi-line start without end"), deck.Script().GetSourceLineNumber(i));
                 return false;
             }
-            const QString next = deck.Lines[j];
-            if (deck.IsCommentLine(next))
+            const QString next = deck.Script().Lines[j];
+            if (deck.Script().IsCommentLine(next))
                 continue;
-            deck.Lines.Put(j, QString());
+            deck.Script().Lines.Put(j, QString());
             if (next.endsWith(u'}')) {
                 joined += next.chopped(1);
                 break;
             }
             joined += next;
         }
-        deck.Lines.Put(i, joined);
+        deck.Script().Lines.Put(i, joined);
         i = j;
     }
     return true;
@@ -106,7 +106,7 @@ TLineContext TLabelPass::LineContext()
 
 QString TLabelPass::EvalFunctions(const QString& text)
 {
-    if (!m_deck.ContainsFunction(text, true))
+    if (!m_deck.Script().ContainsFunction(text, true))
         return text;
     TLineContext line = LineContext();
     const QString result = m_engine.EvalFunctions(line, text);
@@ -116,24 +116,24 @@ QString TLabelPass::EvalFunctions(const QString& text)
 
 bool TLabelPass::Run()
 {
-    m_deck.HasSaveDirective = false;
+    m_deck.Script().HasSaveDirective = false;
     // UNIT lines apply to the sizes after them while the pass reads the
     // lines; the directive check after it starts from the unit it found.
-    const quint8 unit = m_deck.Unit;
+    const quint8 unit = m_deck.Script().Unit;
     m_ok = true;
     m_ifDepth = m_selectDepth = m_forDepth = 0;
     m_sticky = false;
     m_loopLines.clear();
     m_rowsByMarker.clear();
-    const QList<TFrameExpansionRow>& rows = m_deck.FrameExpansion.Rows();
+    const QList<TFrameExpansionRow>& rows = m_deck.Script().FrameExpansion.Rows();
     for (int r = 0; r < rows.size(); ++r)
         if (!rows[r].Marker.isEmpty())
             m_rowsByMarker[rows[r].Marker].append(r);
 
-    for (int i = 0; i < m_deck.Lines.Count(); ++i) {
-        const QString line = m_deck.Lines[i];
-        m_location = m_deck.GetSourceLineNumber(i);
-        if (line.isEmpty() || m_deck.IsCommentLine(line))
+    for (int i = 0; i < m_deck.Script().Lines.Count(); ++i) {
+        const QString line = m_deck.Script().Lines[i];
+        m_location = m_deck.Script().GetSourceLineNumber(i);
+        if (line.isEmpty() || m_deck.Script().IsCommentLine(line))
             continue;
         const QStringList copies = FrameCopies(line);
         const bool expanded = !copies.isEmpty() || m_sticky;
@@ -141,9 +141,9 @@ bool TLabelPass::Run()
         const QString written = ProcessLine(line, i, 1, expanded, true);
         for (int c = 0; c < copies.size(); ++c)
             ProcessLine(copies[c], i, c + 2, expanded, false);
-        m_deck.Lines.Put(i, written);
+        m_deck.Script().Lines.Put(i, written);
     }
-    m_deck.Unit = unit;
+    m_deck.Script().Unit = unit;
     RebuildLines();
     if (m_ok)
         ReportOpenBlocks();
@@ -155,8 +155,8 @@ QStringList TLabelPass::FrameCopies(const QString& line)
     QStringList copies;
     if (m_rowsByMarker.isEmpty())
         return copies;
-    m_deck.Counters.FrameNumber = 1;
-    const QList<TFrameExpansionRow>& rows = m_deck.FrameExpansion.Rows();
+    m_deck.Run.Counters.FrameNumber = 1;
+    const QList<TFrameExpansionRow>& rows = m_deck.Script().FrameExpansion.Rows();
     std::vector<int> used;
     for (auto it = m_rowsByMarker.cbegin(); it != m_rowsByMarker.cend(); ++it)
         if (line.contains(it.key()))
@@ -165,13 +165,13 @@ QStringList TLabelPass::FrameCopies(const QString& line)
     for (const int r : used) {
         const TFrameExpansionRow& row = rows[r];
         if (!row.Expression.isEmpty()) {
-            if (m_deck.ExpandBraces(row.Expression, false) != row.FrameName)
+            if (m_deck.Run.ExpandBraces(row.Expression, false) != row.FrameName)
                 continue;
-            ++m_deck.Counters.FrameNumber;
+            ++m_deck.Run.Counters.FrameNumber;
         }
         QString copy = line;
         copy.replace(row.Marker, row.Coords);
-        copy.replace(m_deck.SpecialFrameName, row.FrameName);
+        copy.replace(m_deck.Script().SpecialFrameName, row.FrameName);
         copies.append(copy);
     }
     return copies;
@@ -200,7 +200,7 @@ QString TLabelPass::ProcessLine(const QString& text, int lineIndex, int copyNumb
     if (HasBrackets(value)) {
         value = ResolveLabelRefs(value);
         if (HasBraces(value))
-            value = ReplaceLabelCounts(value, &m_deck.Labels, true);
+            value = ReplaceLabelCounts(value, &m_deck.Run.Labels, true);
     }
 
     bool deferFrames = false;
@@ -250,42 +250,42 @@ void TLabelPass::DefineFrameLine(const QString& namePart, const QString& value, 
     // coordinates again; added anew, frames of one name would multiply
     // with every step.
     const QString key = m_location + u'|' + QString::number(copyNumber) + u'|' + definition.Name.toUpper();
-    const auto made = m_deck.FrameDefinitionLines.constFind(key);
-    if (definition.Valid && made != m_deck.FrameDefinitionLines.cend() && *made < m_deck.Frames.Count()
-        && m_deck.Frames.Get(*made)->Name == definition.Name.toUpper()) {
-        TFrame* frame = m_deck.Frames.Get(*made);
+    const auto made = m_deck.Script().FrameDefinitionLines.constFind(key);
+    if (definition.Valid && made != m_deck.Script().FrameDefinitionLines.cend() && *made < m_deck.Run.Frames.Count()
+        && m_deck.Run.Frames.Get(*made)->Name == definition.Name.toUpper()) {
+        TFrame* frame = m_deck.Run.Frames.Get(*made);
         frame->X = definition.X;
         frame->Y = definition.Y;
         frame->W = definition.W;
         frame->H = definition.H;
         if (definition.HasTag)
-            m_deck.SetFrameTag(definition.Name, definition.Tag);
+            m_deck.Script().SetFrameTag(definition.Name, definition.Tag);
         return;
     }
-    const int before = m_deck.Frames.Count();
+    const int before = m_deck.Run.Frames.Count();
     TLineContext context = LineContext();
     m_engine.DefineFrame(context, line.NameText, line.Coords, line.AllowDuplicate, QString());
     m_ok = m_ok && context.Ok;
     if (!definition.Valid)
         return;
-    const int index = m_deck.Frames.Count() > before ? m_deck.Frames.Count() - 1
-                                                      : m_deck.Frames.IndexOfName(definition.Name);
+    const int index = m_deck.Run.Frames.Count() > before ? m_deck.Run.Frames.Count() - 1
+                                                      : m_deck.Run.Frames.IndexOfName(definition.Name);
     if (index >= 0)
-        m_deck.FrameDefinitionLines.insert(key, index);
+        m_deck.Script().FrameDefinitionLines.insert(key, index);
 }
 
 QString TLabelPass::PrepareName(const QString& namePart, const QString& value, int copyNumber)
 {
     QString name = namePart;
-    name.replace(m_deck.SpecialFrameNumber, QString::number(copyNumber));
-    if (name.contains(m_deck.SpecialFrameName)) {
+    name.replace(m_deck.Script().SpecialFrameNumber, QString::number(copyNumber));
+    if (name.contains(m_deck.Script().SpecialFrameName)) {
         QString compact = value;
         compact.remove(u' ');
-        const QString frame = m_deck.FindFrameContainingCoords(compact);
+        const QString frame = m_deck.Run.FindFrameContainingCoords(compact);
         if (!frame.isEmpty())
-            name.replace(m_deck.SpecialFrameName, frame);
+            name.replace(m_deck.Script().SpecialFrameName, frame);
     }
-    return m_deck.ExpandBraces(GuillemetsToBrackets(name), false);
+    return m_deck.Run.ExpandBraces(GuillemetsToBrackets(name), false);
 }
 
 // ---- Directives read by the pass ----
@@ -294,7 +294,7 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
 {
     const auto labelValue = [&](const QString& text) {
         const QString trimmed = text.trimmed();
-        const QString* found = IsBracketed(trimmed) ? m_deck.Labels.Find(trimmed) : nullptr;
+        const QString* found = IsBracketed(trimmed) ? m_deck.Run.Labels.Find(trimmed) : nullptr;
         return found ? *found : trimmed;
     };
     const auto syntax = [&](int id) { Report(DirectiveSyntaxMsg(CommandSyntax(id)) + line); };
@@ -312,28 +312,28 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
     else if (name == QLatin1String("NEXT"))
         --m_forDepth;
     else if (name == QLatin1String("SAVE"))
-        m_deck.HasSaveDirective = true;
+        m_deck.Script().HasSaveDirective = true;
     else if (name == QLatin1String("SEED")) {
         const QString seed = labelValue(value);
         int number = 0;
         if (!TryStrToInt(seed, number)) {
             ReportAlways(QStringLiteral("Invalid integer value <") + seed + u'>');
         } else if (number != 0) {
-            m_deck.Random.Seed(quint32(number));
+            m_deck.Run.Random.Seed(quint32(number));
         } else {
             const quint32 drawn = QRandomGenerator::global()->generate();
-            m_deck.Random.Seed(drawn);
-            if (m_deck.GuiAttached)
+            m_deck.Run.Random.Seed(drawn);
+            if (m_deck.Window.GuiAttached)
                 m_deck.Host().Window<TValidationView>().AddSeedLine(QStringLiteral("SEED ") + QString::number(drawn));
         }
     } else if (name == QLatin1String("FRAMEREC")) {
         int depth = 0;
         if (TryStrToInt(labelValue(value), depth) && depth > 0)
-            m_deck.FrameInception = std::min(depth, kMaxFrameInception);
+            m_deck.Script().FrameInception = std::min(depth, kMaxFrameInception);
     } else if (name == QLatin1String("UNIT")) {
         const QStringList params = CommaItems(value);
         if (params.size() == 1)
-            m_deck.SetUnitFromText(params[0].trimmed());
+            m_deck.Script().SetUnitFromText(params[0].trimmed());
     } else if (name == QLatin1String("CARDSIZE") || name == QLatin1String("CANVASSIZE")) {
         const QStringList params = CommaItems(value);
         if (params.size() == 2)
@@ -346,14 +346,14 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
         }
         const QString on = params[0].trimmed().toUpper();
         if (on == QLatin1String("ON") || on == QLatin1String("OFF"))
-            m_deck.LabelMerge = on == QLatin1String("ON");
+            m_deck.Script().LabelMerge = on == QLatin1String("ON");
         else
             Report(QStringLiteral("Invalid LABELMERGE switch value <") + params[0] + QStringLiteral(">, only ")
                    + QStringLiteral("ON/OFF") + QStringLiteral(" are accepted"));
     } else if (name == QLatin1String("RANGEAUTO")) {
         const QStringList params = CommaItems(value);
         if (params.size() == 1)
-            m_deck.ApplyRangeAuto(params[0].trimmed());
+            m_deck.Run.ApplyRangeAuto(params[0].trimmed());
         else
             syntax(Cmd::RANGEAUTO);
     } else if (name == QLatin1String("ORIGIN")) {
@@ -363,14 +363,14 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
 
 void TLabelPass::ApplySize(const QStringList& params, bool card)
 {
-    double* widths[] = {card ? &m_deck.CardWidth : nullptr, &m_deck.CanvasWidth};
-    double* heights[] = {card ? &m_deck.CardHeight : nullptr, &m_deck.CanvasHeight};
+    double* widths[] = {card ? &m_deck.Script().CardWidth : nullptr, &m_deck.Script().CanvasWidth};
+    double* heights[] = {card ? &m_deck.Script().CardHeight : nullptr, &m_deck.Script().CanvasHeight};
     for (int n = 0; n < 2; ++n) {
-        const QString size = m_deck.ReplaceLabelNames(params[n].trimmed());
-        if (!IsExpressionText(size, m_deck.GetSpecialChars()))
+        const QString size = m_deck.Run.ReplaceLabelNames(params[n].trimmed());
+        if (!IsExpressionText(size, m_deck.Script().GetSpecialChars()))
             continue;
-        const double cm = UnitToCm(m_deck.Unit, EvalExpr(size, m_deck.SpecialCardNumber, m_deck.SpecialFrameNumber,
-                                                        m_deck.Counters, m_deck.Random));
+        const double cm = UnitToCm(m_deck.Script().Unit, EvalExpr(size, m_deck.Script().SpecialCardNumber, m_deck.Script().SpecialFrameNumber,
+                                                        m_deck.Run.Counters, m_deck.Run.Random));
         for (double* target : n == 0 ? widths : heights)
             if (target)
                 *target = cm;
@@ -391,21 +391,21 @@ void TLabelPass::ApplyOrigin(const QStringList& params, const QString& line)
     for (qsizetype i = 1; i < p.size(); ++i) {
         p[i] = p[i].trimmed();
         if (HasBraces(p[i]))
-            p[i] = m_deck.ExpandBraces(p[i], true);
+            p[i] = m_deck.Run.ExpandBraces(p[i], true);
     }
     const auto number = [&](const QString& text) {
-        return EvalExpr(text, m_deck.SpecialCardNumber, m_deck.SpecialFrameNumber, m_deck.Counters, m_deck.Random);
+        return EvalExpr(text, m_deck.Script().SpecialCardNumber, m_deck.Script().SpecialFrameNumber, m_deck.Run.Counters, m_deck.Run.Random);
     };
-    m_deck.OriginX = m_deck.ParseX(p[1]);
-    m_deck.OriginY = m_deck.ParseY(p[2]);
+    m_deck.Run.OriginX = m_deck.Run.ParseX(p[1]);
+    m_deck.Run.OriginY = m_deck.Run.ParseY(p[2]);
     if (p.size() > 3) {
-        m_deck.OriginPercentX = number(p[3]);
-        m_deck.OriginPercentY = p.size() > 4 ? number(p[4]) : m_deck.OriginPercentX;
+        m_deck.Run.OriginPercentX = number(p[3]);
+        m_deck.Run.OriginPercentY = p.size() > 4 ? number(p[4]) : m_deck.Run.OriginPercentX;
     }
     if (p.size() > 5)
-        m_deck.OriginWidth = UnitToCm(m_deck.Unit, number(p[5]));
+        m_deck.Run.OriginWidth = UnitToCm(m_deck.Script().Unit, number(p[5]));
     if (p.size() > 6)
-        m_deck.OriginHeight = UnitToCm(m_deck.Unit, number(p[6]));
+        m_deck.Run.OriginHeight = UnitToCm(m_deck.Script().Unit, number(p[6]));
 }
 
 // ---- After the last line ----
@@ -415,19 +415,19 @@ void TLabelPass::RebuildLines()
     const bool split = m_step == 2;
     bool any = !m_loopLines.isEmpty();
     if (!any && split)
-        for (int i = 0; i < m_deck.Lines.Count() && !any; ++i)
-            any = m_deck.Lines[i].contains(kSplitLine);
+        for (int i = 0; i < m_deck.Script().Lines.Count() && !any; ++i)
+            any = m_deck.Script().Lines[i].contains(kSplitLine);
     if (!any)
         return;
     // Lines made from one line keep its source line number, so messages
     // about them name the line the user wrote.
     TStringListD lines;
     TStringListD numbers;
-    lines.Reserve(m_deck.Lines.Count());
-    numbers.Reserve(m_deck.Lines.Count());
+    lines.Reserve(m_deck.Script().Lines.Count());
+    numbers.Reserve(m_deck.Script().Lines.Count());
     const bool trim = !m_loopLines.isEmpty();
-    for (int i = 0; i < m_deck.Lines.Count(); ++i) {
-        const QString number = m_deck.GetSourceLineNumber(i);
+    for (int i = 0; i < m_deck.Script().Lines.Count(); ++i) {
+        const QString number = m_deck.Script().GetSourceLineNumber(i);
         const auto made = m_loopLines.constFind(i);
         if (made != m_loopLines.cend()) {
             for (const QString& line : *made) {
@@ -436,8 +436,8 @@ void TLabelPass::RebuildLines()
             }
             continue;
         }
-        const QString line = trim ? TrimBlanks(m_deck.Lines[i]) : m_deck.Lines[i];
-        if (!split || !line.contains(kSplitLine) || m_deck.IsCommentLine(line)) {
+        const QString line = trim ? TrimBlanks(m_deck.Script().Lines[i]) : m_deck.Script().Lines[i];
+        if (!split || !line.contains(kSplitLine) || m_deck.Script().IsCommentLine(line)) {
             lines.Add(line);
             numbers.Add(number);
             continue;
@@ -448,8 +448,8 @@ void TLabelPass::RebuildLines()
             numbers.Add(number);
         }
     }
-    m_deck.Lines = lines;
-    m_deck.SourceLineNumbers = numbers;
+    m_deck.Script().Lines = lines;
+    m_deck.Script().SourceLineNumbers = numbers;
 }
 
 void TLabelPass::ReportOpenBlocks()

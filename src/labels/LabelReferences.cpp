@@ -64,8 +64,8 @@ std::pair<QString, QString> SplitSubstringSuffix(const QString& item)
 QString ApplySubstring(TDeck& deck, const QString& element, const QString& spec)
 {
     const auto number = [&](const QString& text) {
-        return RoundHalfEven(EvalExpr(text, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters,
-                                      deck.Random));
+        return RoundHalfEven(EvalExpr(text, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters,
+                                      deck.Run.Random));
     };
     const qsizetype comma = spec.indexOf(u',');
     const qint64 from = number(comma < 0 ? spec : spec.left(comma));
@@ -136,7 +136,7 @@ QString TLabelPass::SubstituteElements(const QString& element, qsizetype positio
             continue;
         }
         const auto [name, spec] = SplitSubstringSuffix(result.mid(open + 1, close - open - 1));
-        const QString* value = m_deck.Labels.Find(u'[' + name + u']');
+        const QString* value = m_deck.Run.Labels.Find(u'[' + name + u']');
         const QString picked = value ? Cyclic(Elements(CutElements(m_deck, *value, spec)), position) : QString();
         result.replace(open, close - open + 1, picked);
         open += picked.size();
@@ -171,7 +171,7 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
             if (p.Depth != depth)
                 continue;
             const QString inner = text.mid(p.Open + 1, p.Close - p.Open - 1);
-            const QString* value = m_deck.Labels.Find(u'[' + SplitSubstringSuffix(inner).first + u']');
+            const QString* value = m_deck.Run.Labels.Find(u'[' + SplitSubstringSuffix(inner).first + u']');
             const int elements = value ? CountItems(*value) : 1;
             if (!chosen || elements > most) {
                 chosen = &p;
@@ -189,18 +189,18 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
         for (const QString& item : items) {
             const auto [name, spec] = SplitSubstringSuffix(item);
             const QString bracketed = u'[' + name + u']';
-            if (const QString* value = m_deck.Labels.Find(bracketed)) {
+            if (const QString* value = m_deck.Run.Labels.Find(bracketed)) {
                 contributions << CutElements(m_deck, *value, spec);
             } else if (HasBraces(item) || lastHasColon || m_namePart.contains(u'%')) {
                 contributions << kOpenGuillemet + item + kCloseGuillemet; // left for later
             } else if (m_step == 2 && m_deck.Settings().Main.UseLabelholders) {
                 contributions << name;
-                m_deck.AddLinkFieldName(name);
-                m_deck.AddTodoLine(QStringLiteral("Missing: ") + bracketed);
+                m_deck.Script().AddLinkFieldName(name);
+                m_deck.Script().AddTodoLine(QStringLiteral("Missing: ") + bracketed);
             } else {
                 if (m_step == 2) {
                     m_log.AddWithPrefix(QStringLiteral("Label unknown: <") + bracketed + u'>', m_location);
-                    m_deck.AddLinkFieldName(name);
+                    m_deck.Script().AddLinkFieldName(name);
                 }
                 m_ok = false;
                 return text;
@@ -319,7 +319,7 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
 
 QString TLabelPass::ResolveFrameRefs(const QString& text)
 {
-    const TFrameLineResult result = m_deck.ResolveFrameReferences(text);
+    const TFrameLineResult result = m_deck.Run.ResolveFrameReferences(text);
     if (!result.Error.isEmpty())
         ReportAlways(result.Error);
     return result.Line;

@@ -110,23 +110,23 @@ TLinkPass::TLinkPass(TDeck& deck, TLog& log, TLinkPassEngine& engine, int step, 
 
 TLineContext TLinkPass::Context(int i)
 {
-    return TLineContext{m_deck, m_log, m_deck.GetSourceLineNumber(i)};
+    return TLineContext{m_deck, m_log, m_deck.Script().GetSourceLineNumber(i)};
 }
 
 void TLinkPass::Keep(int i)
 {
-    KeepText(m_deck.Lines[i], i);
+    KeepText(m_deck.Script().Lines[i], i);
 }
 
 void TLinkPass::KeepText(const QString& line, int i)
 {
     m_keptLines.append(line);
-    m_keptNumbers.append(m_deck.GetSourceLineNumber(i));
+    m_keptNumbers.append(m_deck.Script().GetSourceLineNumber(i));
 }
 
 void TLinkPass::SyntaxError(const QString& syntax, int i)
 {
-    m_engine.Fatal(QStringLiteral("Incorrect directive syntax <") + syntax + QStringLiteral("> : ") + m_deck.Lines[i],
+    m_engine.Fatal(QStringLiteral("Incorrect directive syntax <") + syntax + QStringLiteral("> : ") + m_deck.Script().Lines[i],
                    i);
 }
 
@@ -148,26 +148,26 @@ bool TLinkPass::Run(int& rowCount)
 {
     m_log.SetStatus(QStringLiteral("Validating links (step %1)...").arg(m_step + 1));
     if (m_reset) {
-        m_deck.ResetLinkSettings();
+        m_deck.Script().ResetLinkSettings();
         m_engine.SetLinkTimer(false);
     }
-    for (int i = 0; i < m_deck.Lines.Count(); ++i)
+    for (int i = 0; i < m_deck.Script().Lines.Count(); ++i)
         HandleLine(i);
 
-    m_deck.Lines.Clear();
-    m_deck.Lines.AddStrings(m_keptLines);
-    m_deck.SourceLineNumbers.Clear();
-    m_deck.SourceLineNumbers.AddStrings(m_keptNumbers);
-    if (m_step == 1 && m_deck.LinkMultiColumnCount() > 0 && !m_deck.LinkMultiUsed)
-        m_log.Add(QStringLiteral("LINKMULTI field(s) not used:\r\n") + m_deck.LinkMultiColumnsText());
+    m_deck.Script().Lines.Clear();
+    m_deck.Script().Lines.AddStrings(m_keptLines);
+    m_deck.Script().SourceLineNumbers.Clear();
+    m_deck.Script().SourceLineNumbers.AddStrings(m_keptNumbers);
+    if (m_step == 1 && m_deck.Script().LinkMultiColumnCount() > 0 && !m_deck.Script().LinkMultiUsed)
+        m_log.Add(QStringLiteral("LINKMULTI field(s) not used:\r\n") + m_deck.Script().LinkMultiColumnsText());
     rowCount = m_rowCount;
     return m_result;
 }
 
 void TLinkPass::HandleLine(int& i)
 {
-    const QString& line = m_deck.Lines[i];
-    if (m_deck.IsCommentLine(line))
+    const QString& line = m_deck.Script().Lines[i];
+    if (m_deck.Script().IsCommentLine(line))
         return;
     const TLineParts parts = SplitLineParts(line);
     const QString name = parts.Name.toUpper();
@@ -215,8 +215,8 @@ void TLinkPass::HandleLine(int& i)
 
 int TLinkPass::BlockEnd(int i, const QString& endWord) const
 {
-    for (int j = i + 1; j < m_deck.Lines.Count(); ++j)
-        if (m_deck.Lines[j].trimmed().compare(endWord, Qt::CaseInsensitive) == 0)
+    for (int j = i + 1; j < m_deck.Script().Lines.Count(); ++j)
+        if (m_deck.Script().Lines[j].trimmed().compare(endWord, Qt::CaseInsensitive) == 0)
             return j;
     return -1;
 }
@@ -233,13 +233,13 @@ void TLinkPass::HandleSequence(int& i, const QString& value)
     }
     if (end < 0) {
         m_engine.Fatal(QStringLiteral("SEQUENCE closing keyword <ENDSEQUENCE> not found"), i);
-        i = m_deck.Lines.Count();
+        i = m_deck.Script().Lines.Count();
         return;
     }
     if (params.size() == 1) {
         const QString label = EnsureBracketed(Unquoted(params[0]).toUpper());
         for (int j = i + 1; j < end; ++j)
-            m_deck.AppendLabelValue(label, m_deck.Lines[j]);
+            m_deck.Run.AppendLabelValue(label, m_deck.Script().Lines[j]);
         i = end;
         return;
     }
@@ -247,7 +247,7 @@ void TLinkPass::HandleSequence(int& i, const QString& value)
     bool trimValues = false;
     QString separator = QStringLiteral("|");
     for (int j = i + 1; j < end; ++j) {
-        const QString& line = m_deck.Lines[j];
+        const QString& line = m_deck.Script().Lines[j];
         const QString upper = line.trimmed().toUpper();
         if (upper.startsWith(QLatin1String("MULTI="))) {
             if (!ReadInt(line.trimmed().mid(6), multi) || multi < 0)
@@ -273,7 +273,7 @@ void TLinkPass::HandleSequence(int& i, const QString& value)
         if (trimValues)
             element = TrimUnguarded(element);
         for (int k = 0; k < multi; ++k)
-            m_deck.AppendLabelValue(label, element);
+            m_deck.Run.AppendLabelValue(label, element);
     }
     i = end;
 }
@@ -288,7 +288,7 @@ void TLinkPass::HandleImageEnc(int& i, const QString& value)
     }
     if (end < 0) {
         m_engine.Fatal(QStringLiteral("IMAGEENC closing keyword <ENDIMAGEENC> not found"), i);
-        i = m_deck.Lines.Count();
+        i = m_deck.Script().Lines.Count();
         return;
     }
     const QString written = Unquoted(params[0]);
@@ -298,7 +298,7 @@ void TLinkPass::HandleImageEnc(int& i, const QString& value)
         i = end;
         return;
     }
-    const QString file = EncodedFileTarget(written, m_deck.Folder);
+    const QString file = EncodedFileTarget(written, m_deck.Script().Folder);
     if (file.isEmpty()) {
         m_engine.Fatal(QStringLiteral("Invalid IMAGEENC file name <") + written + QLatin1Char('>'), i);
         i = end;
@@ -306,7 +306,7 @@ void TLinkPass::HandleImageEnc(int& i, const QString& value)
     }
     QByteArray base64;
     for (int j = i + 1; j < end; ++j)
-        base64 += m_deck.Lines[j].trimmed().toLatin1();
+        base64 += m_deck.Script().Lines[j].trimmed().toLatin1();
     const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         m_engine.Fatal(QStringLiteral("Invalid Base64 text for <") + written + QLatin1Char('>'), i);
@@ -316,7 +316,7 @@ void TLinkPass::HandleImageEnc(int& i, const QString& value)
     if (!WriteFileHolding(file, *decoded))
         m_engine.Fatal(QStringLiteral("Unable to create <") + file + QLatin1Char('>'), i);
     else
-        m_deck.AddUsedFile(file, QStringLiteral("IMAGEENC"), m_deck.GetSourceLineNumber(i).toInt());
+        m_deck.Run.AddUsedFile(file, QStringLiteral("IMAGEENC"), m_deck.Script().GetSourceLineNumber(i).toInt());
     i = end;
 }
 
@@ -326,7 +326,7 @@ bool TLinkPass::ResolveFile(TLinkFile& file)
 {
     QString name = file.Written;
     for (int round = 0; round < 100 && name.contains(u'{') && name.contains(u'}'); ++round) {
-        const QString expanded = m_deck.ExpandBraces(name, false);
+        const QString expanded = m_deck.Run.ExpandBraces(name, false);
         if (expanded == name)
             break;
         name = expanded;
@@ -343,11 +343,11 @@ bool TLinkPass::ResolveFile(TLinkFile& file)
     if (QFileInfo(name).isAbsolute())
         candidates << name;
     else
-        candidates << ResolveScriptPath(m_deck.Folder, name);
-    if (!m_deck.ZipFolder.isEmpty())
-        candidates << WithTrailingSlash(m_deck.ZipFolder) + fileName;
-    if (!m_deck.Folder.isEmpty())
-        candidates << WithTrailingSlash(m_deck.Folder) + fileName;
+        candidates << ResolveScriptPath(m_deck.Script().Folder, name);
+    if (!m_deck.Script().ZipFolder.isEmpty())
+        candidates << WithTrailingSlash(m_deck.Script().ZipFolder) + fileName;
+    if (!m_deck.Script().Folder.isEmpty())
+        candidates << WithTrailingSlash(m_deck.Script().Folder) + fileName;
     for (const QString& c : candidates) {
         if (QFileInfo(c).isFile()) {
             file.Path = c;
@@ -361,14 +361,14 @@ bool TLinkPass::ResolveFile(TLinkFile& file)
     if (!LowerFileExt(name).isEmpty() || !IsSheetKey(name))
         return false;
     file.Key = name;
-    const QString address = m_deck.SheetExportAddress.isEmpty()
+    const QString address = m_deck.Script().SheetExportAddress.isEmpty()
                                 ? OnlineSheetExportUrl(name)
-                                : m_deck.SheetExportAddress + QString::fromLatin1(QUrl::toPercentEncoding(name));
+                                : m_deck.Script().SheetExportAddress + QString::fromLatin1(QUrl::toPercentEncoding(name));
     // The run's identifier keeps the files of parallel runs apart.
     const QString run = m_engine.RunIdentifier();
     QString target;
-    if (m_cache && !m_deck.Folder.isEmpty()) {
-        target = WithTrailingSlash(m_deck.Folder) + name + run + QStringLiteral(".xlsx");
+    if (m_cache && !m_deck.Script().Folder.isEmpty()) {
+        target = WithTrailingSlash(m_deck.Script().Folder) + name + run + QStringLiteral(".xlsx");
         if (QFileInfo(target).isFile()) {
             m_engine.DeleteAtExit(target);
             file.Path = target;
@@ -407,13 +407,13 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
         const int end = BlockEnd(i, QStringLiteral("ENDLINK"));
         if (end < 0) {
             m_engine.Fatal(QStringLiteral("LINK closing keyword <ENDLINK> not found"), i);
-            i = m_deck.Lines.Count();
+            i = m_deck.Script().Lines.Count();
             return;
         }
         TLinkFile block;
         block.Exists = true;
         for (int j = i + 1; j < end; ++j)
-            block.Lines.append(m_deck.Lines[j]);
+            block.Lines.append(m_deck.Script().Lines[j]);
         files.push_back(block);
         i = end;
     } else {
@@ -442,9 +442,9 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
                 else if (ext == QLatin1String(".xls") || ext == QLatin1String(".xlsx"))
                     m_engine.OfferWorkbook(file.Path, file.Sheet);
                 for (const QString& field : fieldParams)
-                    m_deck.AddLinkFieldName(field);
+                    m_deck.Script().AddLinkFieldName(field);
             }
-            KeepText(m_deck.Lines[lineIndex], lineIndex);
+            KeepText(m_deck.Script().Lines[lineIndex], lineIndex);
             return;
         }
         m_engine.Fatal(file.Key.isEmpty() ? QStringLiteral("Link file not found: ") + shown
@@ -471,7 +471,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
                     options.DecodeGt = false;
             }
             if (!file.Temporary) // a download is gone once read
-                m_deck.RememberLinkFileDate(file.Path);
+                m_deck.Script().RememberLinkFileDate(file.Path);
             if (!IsSpreadsheetFile(file.Path) && !IsConnFile(file.Path))
                 m_engine.ShowHint(6);
             QString error;
@@ -483,9 +483,9 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
                 return;
             }
             if (IsConnFile(file.Path))
-                m_deck.DatabaseLinked = true;
+                m_deck.Script().DatabaseLinked = true;
             if (!file.Temporary)
-                m_deck.AddUsedFile(file.Path, QStringLiteral("LINK"), m_deck.GetSourceLineNumber(lineIndex).toInt());
+                m_deck.Run.AddUsedFile(file.Path, QStringLiteral("LINK"), m_deck.Script().GetSourceLineNumber(lineIndex).toInt());
             else
                 QFile::remove(file.Path);
         }
@@ -509,22 +509,22 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     // The LINKCOLOR cell lists, one row per row, go with the rows: folded,
     // sorted, shuffled, filtered and copied the same way.
     std::array<QStringList, 4>& props = table.Properties;
-    const bool wanted = std::any_of(m_deck.LinkColors.begin(), m_deck.LinkColors.end(),
+    const bool wanted = std::any_of(m_deck.Script().LinkColors.begin(), m_deck.Script().LinkColors.end(),
                                     [](const QStringList& entries) { return !entries.isEmpty(); });
     const bool hasProps = wanted && std::all_of(props.begin(), props.end(), [&rows](const QStringList& list) {
         return !list.isEmpty() && list.size() == rows.size();
     });
-    if (m_deck.LinkFill && sep == u'\t') {
+    if (m_deck.Script().LinkFill && sep == u'\t') {
         TStringListD list(rows);
-        ReflowTabRows(list, m_deck.LinkFillCount);
+        ReflowTabRows(list, m_deck.Script().LinkFillCount);
         rows = list.ToStringList();
         for (size_t m = 0; hasProps && m < props.size(); ++m) {
             TStringListD folded(props[m]);
-            ReflowTabRows(folded, m_deck.LinkFillCount);
+            ReflowTabRows(folded, m_deck.Script().LinkFillCount);
             props[m] = folded.ToStringList();
         }
     }
-    if (m_deck.LinkTrim) {
+    if (m_deck.Script().LinkTrim) {
         while (!rows.isEmpty()) {
             const QString& last = rows.last();
             if (!std::all_of(last.begin(), last.end(), [sep](QChar c) { return c == sep; }))
@@ -537,8 +537,8 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
         for (int r = 0; r < rows.size(); ++r)
             order.append(r);
     QList<int>* moved = hasProps ? &order : nullptr;
-    if (m_deck.LinkRandom)
-        ShuffleLinkRows(rows, m_deck.Random, moved);
+    if (m_deck.Script().LinkRandom)
+        ShuffleLinkRows(rows, m_deck.Run.Random, moved);
     if (rows.isEmpty())
         return 0;
 
@@ -594,7 +594,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
                 column = c;
         if (column < 0)
             m_log.AddWithPrefix(QStringLiteral("LINKSORT field not found: ") + m_sortField,
-                                m_deck.GetSourceLineNumber(i));
+                                m_deck.Script().GetSourceLineNumber(i));
         else
             SortLinkRows(rows, sep, column, hasHeader, m_sortNumeric, m_sortDescending, moved);
     }
@@ -604,8 +604,8 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     QStringList multiList;
     int multiField = -1;
     bool multiCounts = false;
-    for (int e = 0; e < m_deck.LinkMultiColumnCount(); ++e) {
-        const QString entry = m_deck.LinkMultiColumn(e).trimmed();
+    for (int e = 0; e < m_deck.Script().LinkMultiColumnCount(); ++e) {
+        const QString entry = m_deck.Script().LinkMultiColumn(e).trimmed();
         const qsizetype f = names.indexOf(entry, 0);
         int field = -1;
         for (int k = 0; k < names.size(); ++k)
@@ -626,15 +626,15 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             multiCounts = true;
         }
     }
-    if (m_deck.LinkMultiColumnCount() > 0) {
+    if (m_deck.Script().LinkMultiColumnCount() > 0) {
         if (multiCounts)
-            m_deck.LinkMultiUsed = true;
+            m_deck.Script().LinkMultiUsed = true;
         else
-            m_log.Add(QStringLiteral("LINKMULTI field(s) not used:\r\n") + m_deck.LinkMultiColumnsText());
+            m_log.Add(QStringLiteral("LINKMULTI field(s) not used:\r\n") + m_deck.Script().LinkMultiColumnsText());
     }
     QList<bool> mulDis;
     for (const QString& name : names)
-        mulDis.append(m_deck.LinkMulDis.contains(name, Qt::CaseInsensitive));
+        mulDis.append(m_deck.Script().LinkMulDis.contains(name, Qt::CaseInsensitive));
 
     // One text per field: its elements, each preceded by "|".
     std::vector<QString> texts(size_t(names.size()));
@@ -644,7 +644,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
         for (size_t m = 0; m < 4; ++m)
             cardProps[m].append(props[m].value(order.value(0)));
     int counter = 0;
-    const bool cardRows = m_deck.LinkMultiCopy && !m_deck.SaveOrMergeFound;
+    const bool cardRows = m_deck.Script().LinkMultiCopy && !m_deck.Script().SaveOrMergeFound;
     const bool showNames = m_engine.LinkShowsNames();
     const int lastRow = showNames || m_engine.LinkFirstRowOnly() ? qMin(firstData, int(rows.size()) - 1)
                                                                  : int(rows.size()) - 1;
@@ -660,7 +660,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
         while (cells.size() < width)
             cells.append(QString());
         bool keep = true;
-        for (const QString& condition : m_deck.LinkFilters)
+        for (const QString& condition : m_deck.Script().LinkFilters)
             keep = keep && LinkFilterMatches(condition, titles, cells);
         if (!keep)
             continue;
@@ -676,7 +676,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
         } else if (multiField >= 0 && columns[multiField] >= 0) {
             QString cell = StripHtmlTags(cells[columns[multiField]]).trimmed();
             if (cell.startsWith(u'{') && cell.endsWith(u'}'))
-                cell = m_deck.ExpandBraces(cell, false);
+                cell = m_deck.Run.ExpandBraces(cell, false);
             int n = 0;
             if (cell.isEmpty()) {
                 copies = 0;
@@ -701,7 +701,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
                         QString wordSep = m.captured(4);
                         if (wordSep.isEmpty())
                             wordSep = QStringLiteral(" ");
-                        targetCell = SplitAtWidth(targetCell, wordSep, m_deck.LinkEncode, atSeparator, widthN);
+                        targetCell = SplitAtWidth(targetCell, wordSep, m_deck.Script().LinkEncode, atSeparator, widthN);
                         segmented = target;
                     }
                     copies = CountItems(targetCell);
@@ -735,7 +735,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
                 text += f == segmented ? Cyclic(segments, c) : cellTexts[f];
             }
             if (cardRows)
-                m_deck.CardRows.append(c == 0 ? QStringLiteral("-1") : QString::number(firstCopy));
+                m_deck.Script().CardRows.append(c == 0 ? QStringLiteral("-1") : QString::number(firstCopy));
             if (hasProps)
                 for (size_t m = 0; m < 4; ++m)
                     cardProps[m].append(props[m].value(order.value(r)));
@@ -782,7 +782,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
         }
         labelLines.append(QLatin1Char('[') + labelNames[f] + QStringLiteral("]=") + QuoteLinkValue(joined));
         for (int mode = 0; mode < 4; ++mode) {
-            const QStringList& entries = m_deck.LinkColors[size_t(mode)];
+            const QStringList& entries = m_deck.Script().LinkColors[size_t(mode)];
             int found = -1;
             for (int e = 0; e < entries.size(); ++e)
                 if (entries[e].section(u',', 1).compare(names[f].toUpper()) == 0)
@@ -796,7 +796,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     if (showNames)
         return counter;
     // LINKEXEC: lines per card after the label lines.
-    for (const QString& entry : m_deck.LinkExec) {
+    for (const QString& entry : m_deck.Script().LinkExec) {
         int field = -1;
         for (int f = 0; f < names.size(); ++f)
             if (names[f].compare(entry.trimmed(), Qt::CaseInsensitive) == 0)
@@ -806,7 +806,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             for (int k = 0; k < values.size(); ++k) {
                 if (values[k].isEmpty())
                     continue;
-                const QString line = m_deck.ExpandBraces(UnescapeSetCodes(values[k], QString(), true, false), false);
+                const QString line = m_deck.Run.ExpandBraces(UnescapeSetCodes(values[k], QString(), true, false), false);
                 const TLineParts parts = SplitLineParts(line);
                 QStringList p = LinkLineParams(parts.Value);
                 if (p.isEmpty())
@@ -838,7 +838,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             for (int p = 1; p < templ.size(); ++p) {
                 const int fi = fieldOf[p - 1];
                 out << (fi >= 0 ? Cyclic(fieldElements[size_t(p)], card - 1)
-                                : QString(templ[p]).replace(m_deck.SpecialCardNumber, QString::number(firstCard + card)));
+                                : QString(templ[p]).replace(m_deck.Script().SpecialCardNumber, QString::number(firstCard + card)));
             }
             labelLines.append(templ[0] + QLatin1Char('=') + out.join(u','));
         }

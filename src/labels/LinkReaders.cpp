@@ -17,17 +17,17 @@
 TLinkReadOptions TLinkReadOptions::FromDeck(const TDeck& deck)
 {
     TLinkReadOptions options;
-    options.Separator = deck.LinkSeparator;
-    options.LineBreak = deck.LinkLineBreak;
-    options.Tab = deck.LinkTab;
-    options.TrueWord = deck.LinkTrue;
-    options.FalseWord = deck.LinkFalse;
-    options.Uni = deck.LinkUni;
-    options.Font = deck.LinkFont;
-    options.Encode = deck.LinkEncode;
-    options.EncodeCsv = deck.LinkEncodeCsv;
-    options.CsvEncoding = deck.LinkCsvEncoding;
-    options.Styles = deck.HtmlTags;
+    options.Separator = deck.Script().LinkSeparator;
+    options.LineBreak = deck.Script().LinkLineBreak;
+    options.Tab = deck.Script().LinkTab;
+    options.TrueWord = deck.Script().LinkTrue;
+    options.FalseWord = deck.Script().LinkFalse;
+    options.Uni = deck.Script().LinkUni;
+    options.Font = deck.Script().LinkFont;
+    options.Encode = deck.Script().LinkEncode;
+    options.EncodeCsv = deck.Script().LinkEncodeCsv;
+    options.CsvEncoding = deck.Script().LinkCsvEncoding;
+    options.Styles = deck.Script().HtmlTags;
     return options;
 }
 

@@ -91,13 +91,13 @@ QStringList TLabelPass::ConditionResults(const QString& condition)
         return {QStringLiteral("1")};
     const int n = SeqItemCount(c);
     if (n <= 1)
-        return {m_deck.EvalCondition(c, m_deck.Counters) ? QStringLiteral("1") : QStringLiteral("0")};
+        return {m_deck.Run.EvalCondition(c, m_deck.Run.Counters) ? QStringLiteral("1") : QStringLiteral("0")};
     const QString guarded = GuardLeftOperands(c);
     const QString range = QStringLiteral("1-") + QString::number(n);
     QStringList results;
     for (int k = 1; k <= n; ++k) {
         const QString picked = PickSeqValue(range, guarded, k, false);
-        results << (m_deck.EvalCondition(picked, m_deck.Counters) ? QStringLiteral("1") : QStringLiteral("0"));
+        results << (m_deck.Run.EvalCondition(picked, m_deck.Run.Counters) ? QStringLiteral("1") : QStringLiteral("0"));
     }
     return results;
 }
@@ -117,7 +117,7 @@ void TLabelPass::DefineLabelLine(const QString& namePart, const QString& value, 
         return close < 0 ? text.trimmed() : text.mid(open, close - open + 1);
     };
     if (control.trimmed().isEmpty()) {
-        if (!m_deck.Labels.Contains(labelOf(name)))
+        if (!m_deck.Run.Labels.Contains(labelOf(name)))
             DefineLabel(name, value, lineIndex, expanded);
         return;
     }
@@ -147,7 +147,7 @@ void TLabelPass::DefineLabelLine(const QString& namePart, const QString& value, 
         variable = items[1].trimmed().toUpper();
         const auto number = [&](const QString& item, int fallback, bool zeroAllowed) {
             QString text = EvalFunctions(item);
-            text = m_deck.ExpandBraces(text, false);
+            text = m_deck.Run.ExpandBraces(text, false);
             int n = 0;
             return ReadInt(text, n) && (zeroAllowed || n != 0) ? n : fallback;
         };
@@ -173,12 +173,12 @@ void TLabelPass::DefineLabelLine(const QString& namePart, const QString& value, 
             QString turnName = name;
             QString turnValue = value;
             if (!variable.isEmpty()) {
-                turnName = m_deck.ExpandBraces(turnName.replace(variable, v).toUpper(), false);
+                turnName = m_deck.Run.ExpandBraces(turnName.replace(variable, v).toUpper(), false);
                 if (turnValue.contains(variable, Qt::CaseInsensitive)) {
                     turnValue.replace(variable, v, Qt::CaseInsensitive);
                     if (!turnValue.contains(kCardMark) && !turnValue.contains(kFrameMark)) {
                         for (int round = 0; round < kMaxBraceRounds; ++round) {
-                            const QString expanded = m_deck.ExpandBraces(turnValue, false);
+                            const QString expanded = m_deck.Run.ExpandBraces(turnValue, false);
                             if (expanded == turnValue)
                                 break;
                             turnValue = expanded;
@@ -197,7 +197,7 @@ void TLabelPass::DefineLabelLine(const QString& namePart, const QString& value, 
                 } else {
                     const QString source = results[k] == QLatin1String("1")
                                                ? turnValue
-                                               : m_deck.Labels.ValueOf(labelOf(turnName));
+                                               : m_deck.Run.Labels.ValueOf(labelOf(turnName));
                     collected << Cyclic(Elements(source), k);
                 }
             } else if (results[0] == QLatin1String("1")) {

@@ -33,7 +33,7 @@ constexpr QStringView kTwoValueOrder = u"MNDXJKUY";
 
 QString ExpandedElement(TDeck& deck, const QString& element)
 {
-    return deck.ExpandBraces(element, true);
+    return deck.Run.ExpandBraces(element, true);
 }
 
 // A result element of a computation; non-finite results (an arcsine of 2)
@@ -71,7 +71,7 @@ bool ElementColor(TDeck& deck, const QString& element, TColor& colour)
 {
     if (element.size() <= 6)
         return false;
-    colour = deck.ParseColor(element.left(7));
+    colour = deck.Run.ParseColor(element.left(7));
     return true;
 }
 
@@ -95,15 +95,15 @@ QString ColorComponent(TDeck& deck, const QString& element, QChar flag)
 // label value the condition holds.
 QString ConditionPerCard(TDeck& deck, const QString& condition)
 {
-    const int n = deck.LabelItemsIn(condition);
-    const QString marked = deck.MarkLabelValues(condition);
+    const int n = deck.Run.LabelItemsIn(condition);
+    const QString marked = deck.Run.MarkLabelValues(condition);
     QStringList results;
-    const int saved = deck.Counters.CardNumber;
+    const int saved = deck.Run.Counters.CardNumber;
     for (int card = 1; card <= n; ++card) {
-        deck.Counters.CardNumber = card;
-        results << (deck.EvalCondition(marked, deck.Counters) ? QStringLiteral("_TRUE_") : QStringLiteral("_FALSE_"));
+        deck.Run.Counters.CardNumber = card;
+        results << (deck.Run.EvalCondition(marked, deck.Run.Counters) ? QStringLiteral("_TRUE_") : QStringLiteral("_FALSE_"));
     }
-    deck.Counters.CardNumber = saved;
+    deck.Run.Counters.CardNumber = saved;
     return results.join(kBar);
 }
 
@@ -214,7 +214,7 @@ QString TwoValues(TDeck& deck, QChar flag, const QString& value1, const QString&
         }
         case u'D': out << WithExtension(a, b); break;
         case u'X':
-            out << BlendHexColors(ColorToHex(deck.ParseColor(a)), ColorToHex(deck.ParseColor(b)), 0.5);
+            out << BlendHexColors(ColorToHex(deck.Run.ParseColor(a)), ColorToHex(deck.Run.ParseColor(b)), 0.5);
             break;
         case u'U': out << QString::number(CountPattern(a, b)); break;
         default: break;
@@ -234,8 +234,8 @@ QString ColorFunction(TFunctionCall& call, TColor (*make)(double, double, double
     qsizetype count = 0;
     for (int i = 0; i < 3; ++i) {
         QString arg = call.RawArg(i);
-        if (deck.CanExpandNow(arg))
-            arg = deck.ExpandBraces(arg.contains(u'|') ? arg : QLatin1Char('{') + arg + QLatin1Char('}'), false);
+        if (deck.Run.CanExpandNow(arg))
+            arg = deck.Run.ExpandBraces(arg.contains(u'|') ? arg : QLatin1Char('{') + arg + QLatin1Char('}'), false);
         parts[i] = Elements(arg);
         count = std::max(count, parts[i].size());
     }
@@ -302,8 +302,8 @@ QString RoundFunction(TFunctionCall& call)
     const QString keyword = call.Arg(2).trimmed().toUpper();
     QStringList out;
     for (const QString& element : Elements(call.Arg(0))) {
-        const double x = EvalExpr(element, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters,
-                                  deck.Random);
+        const double x = EvalExpr(element, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters,
+                                  deck.Run.Random);
         double rounded = 0;
         if (keyword == QLatin1String("UP") || keyword == QLatin1String("DOWN")) {
             const double scale = std::pow(10.0, precision);

@@ -85,9 +85,9 @@ QString SaveLabelFunction(TFunctionCall& call)
     for (int i = 1; i < call.Count(); ++i) {
         const QString label = call.Arg(i).trimmed();
         const QString key = AddBrackets(label);
-        if (!call.Deck().IsLabel(key))
+        if (!call.Deck().Run.IsLabel(key))
             continue;
-        QStringList values = Elements(call.Deck().GetLabelValue(key));
+        QStringList values = Elements(call.Deck().Run.GetLabelValue(key));
         if (values.isEmpty())
             values << QString();
         if (table.Header)

@@ -8,13 +8,13 @@
 
 QString ScriptFolderOf(const TDeck& deck)
 {
-    const QString script = NormalizeSeparators(deck.FileName);
-    return script.isEmpty() ? deck.Folder : WithTrailingSlash(QFileInfo(script).absolutePath());
+    const QString script = NormalizeSeparators(deck.Script().FileName);
+    return script.isEmpty() ? deck.Script().Folder : WithTrailingSlash(QFileInfo(script).absolutePath());
 }
 
 QString ScriptPath(const TDeck& deck, const QString& name)
 {
-    return name.isEmpty() ? QString() : ResolveScriptPath(deck.Folder, name);
+    return name.isEmpty() ? QString() : ResolveScriptPath(deck.Script().Folder, name);
 }
 
 QString FindScriptFile(const TDeck& deck, const QString& name)
@@ -25,7 +25,7 @@ QString FindScriptFile(const TDeck& deck, const QString& name)
     if (QFileInfo(given).isFile())
         return given;
     const QString fileName = QFileInfo(NormalizeSeparators(name)).fileName();
-    for (const QString& folder : {deck.ZipFolder, ScriptFolderOf(deck)}) {
+    for (const QString& folder : {deck.Script().ZipFolder, ScriptFolderOf(deck)}) {
         if (folder.isEmpty() || fileName.isEmpty())
             continue;
         const QString candidate = ResolveScriptPath(folder, fileName);
@@ -38,7 +38,7 @@ QString FindScriptFile(const TDeck& deck, const QString& name)
 QStringList WritableDeckFolders(const TDeck& deck)
 {
     QStringList folders;
-    for (const QString& folder : {ScriptFolderOf(deck), deck.Folder, deck.ZipFolder, deck.OutputFolder})
+    for (const QString& folder : {ScriptFolderOf(deck), deck.Script().Folder, deck.Script().ZipFolder, deck.Script().OutputFolder})
         if (!folder.isEmpty())
             folders << folder;
     return folders;

@@ -27,8 +27,8 @@ int IntOr(const QString& text, int fallback)
 // An arithmetic expression of the deck, to the nearest whole number.
 qint64 RoundedExpression(TDeck& deck, const QString& text)
 {
-    return RoundHalfEven(CalcExpression(text, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters,
-                                        deck.Random));
+    return RoundHalfEven(CalcExpression(text, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters,
+                                        deck.Run.Random));
 }
 
 // Every occurrence of from replaced by to; false when the result would be
@@ -143,8 +143,8 @@ QString RepeatFunction(TFunctionCall& call)
     for (qsizetype i = 0; i < count; ++i) {
         int n = 0;
         QString piece;
-        if (ReadInt(deck.ExpandBraces(Cyclic(numbers, i), false), n)
-            && (!RepeatText(deck.ExpandBraces(Cyclic(texts, i), false), n, piece)
+        if (ReadInt(deck.Run.ExpandBraces(Cyclic(numbers, i), false), n)
+            && (!RepeatText(deck.Run.ExpandBraces(Cyclic(texts, i), false), n, piece)
                 || (length += piece.size()) > kMaxFunctionText))
             return call.TooLong();
         elements << piece;
@@ -233,7 +233,7 @@ TokenNumber ReadTokenNumber(TDeck& deck, const QString& text, bool emptyIsZero)
     }
     if (ReadInt(text, number.N))
         return number;
-    if (!ReadInt(deck.ExpandBraces(QLatin1Char('{') + text + QLatin1Char('}'), false), number.N))
+    if (!ReadInt(deck.Run.ExpandBraces(QLatin1Char('{') + text + QLatin1Char('}'), false), number.N))
         number.N = 1;
     return number;
 }

@@ -109,9 +109,9 @@ bool SaveAnimatedGif(TDeck& deck, const QString& fileName, const TAnimatedGifOpt
     QList<QRgb> sharedTable;
     QSize size;
     for (const int num : TPageReport::StoredCards(deck)) {
-        if (deck.GuiAttached)
+        if (deck.Window.GuiAttached)
             deck.Host().ProcessEvents();
-        if (num < deck.RangeStart || num > deck.RangeEnd)
+        if (num < deck.Script().RangeStart || num > deck.Script().RangeEnd)
             continue;
         QImage card = deck.CardStore.Card(num);
         if (card.isNull())

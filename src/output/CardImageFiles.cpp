@@ -164,12 +164,12 @@ std::vector<TPngTransparencyEntry> ParsePngTransparency(TDeck& deck, const QStri
         TPngTransparencyEntry parsed;
         switch (entry.size()) {
         case 6:
-            parsed.Color = deck.ParseColor(QLatin1Char('#') + entry);
+            parsed.Color = deck.Run.ParseColor(QLatin1Char('#') + entry);
             break;
         case 8:
         case 11:
         case 12:
-            parsed.Color = deck.ParseColor(QLatin1Char('#') + entry.mid(2, 6));
+            parsed.Color = deck.Run.ParseColor(QLatin1Char('#') + entry.mid(2, 6));
             parsed.Alpha = HexValue(entry.left(2), 0);
             if (entry.size() >= 11) {
                 int tolerance = 0;
@@ -225,7 +225,7 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
 {
     log.AddSeparator();
     log.Add(QStringLiteral("Saving images..."));
-    const int cards = deck.CardCount;
+    const int cards = deck.Script().CardCount;
     int start = 1;
     int end = cards;
     if (!TryStrToInt(options.StartText.trimmed(), start))
@@ -239,11 +239,11 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
     bool labelFound = false;
     if (!options.NameLabel.trimmed().isEmpty()) {
         const QString label = AddBrackets(options.NameLabel.trimmed().toUpper());
-        labelFound = deck.IsLabel(label);
+        labelFound = deck.Run.IsLabel(label);
         if (labelFound)
-            labelValue = deck.GetLabelValue(label);
+            labelValue = deck.Run.GetLabelValue(label);
     }
-    const QString scriptBase = QFileInfo(deck.FileName).completeBaseName();
+    const QString scriptBase = QFileInfo(deck.Script().FileName).completeBaseName();
     QString folder;
     QString base;
     if (!options.OutputFolder.isEmpty() || QFileInfo(options.Target).isDir()) {
@@ -269,9 +269,9 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
     const QString extension = ImageTypeExtension(options.Type);
     int counter = 0;
     for (const int num : TPageReport::StoredCards(deck)) {
-        if (deck.GuiAttached)
+        if (deck.Window.GuiAttached)
             deck.Host().ProcessEvents();
-        if (num < deck.RangeStart || num > deck.RangeEnd)
+        if (num < deck.Script().RangeStart || num > deck.Script().RangeEnd)
             continue;
         const QImage card = deck.CardStore.Card(num);
         if (card.isNull())
@@ -300,7 +300,7 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
             result.Failed << file;
             continue;
         }
-        if (WriteCardImage(picture, file, options.Type, deck.Dpi)) {
+        if (WriteCardImage(picture, file, options.Type, deck.Script().Dpi)) {
             result.Written << file;
         } else {
             log.Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));

@@ -19,7 +19,7 @@ TPdfOptions MainWindowPdfOptions(const TDeck& deck)
 {
     const TMainSettings& main = deck.Settings().Main;
     TPdfOptions options;
-    options.Title = StripExt(QFileInfo(deck.FileName).fileName());
+    options.Title = StripExt(QFileInfo(deck.Script().FileName).fileName());
     options.Author = main.PdfAuthor;
     options.OpenAfter = main.PdfOpen;
     options.Jpeg = main.PdfJpeg;
@@ -46,16 +46,16 @@ void SaveDeckPdfs(TDeck& deck, TLog& log)
 {
     // One layout serves every file of the build.
     std::unique_ptr<TPageReport> report;
-    for (int i = 0; i < deck.SavePdfCount(); ++i) {
+    for (int i = 0; i < deck.Script().SavePdfCount(); ++i) {
         log.Add(QStringLiteral("Saving PDF..."));
-        QString name = deck.ExpandBraces(deck.GetSavePdfName(i), true).trimmed();
+        QString name = deck.Run.ExpandBraces(deck.Script().GetSavePdfName(i), true).trimmed();
         const bool ask = name.startsWith(QLatin1Char('?'));
         if (ask)
             name = name.mid(1);
         name = SafeOutputPath(SafeFileName(name, true));
         name = StripExt(name) + QStringLiteral(".pdf");
         if (QFileInfo(name).isRelative())
-            name = QDir(deck.Folder).filePath(name);
+            name = QDir(deck.Script().Folder).filePath(name);
         if (ask && QFileInfo::exists(name)
             && !deck.Host().AskYesNo(QStringLiteral("File <") + name
                                            + QStringLiteral("> already exists, do you want to overwrite it?"),
@@ -63,7 +63,7 @@ void SaveDeckPdfs(TDeck& deck, TLog& log)
             log.Add(QStringLiteral("...<") + name + QStringLiteral("> not saved."));
             continue;
         }
-        const TPDFData* data = deck.GetSavePdfData(i);
+        const TPDFData* data = deck.Script().GetSavePdfData(i);
         bool saved = false;
         if (data && QDir().mkpath(QFileInfo(name).absolutePath())) {
             if (!report)

@@ -8,27 +8,27 @@
 
 int AddVersion(TDeck& deck, const QString& file)
 {
-    for (size_t i = 0; i < deck.Versions.size(); ++i) {
-        if (deck.Versions[i].File == file)
+    for (size_t i = 0; i < deck.Script().Versions.size(); ++i) {
+        if (deck.Script().Versions[i].File == file)
             return int(i);
     }
-    deck.Versions.push_back({file, QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))});
-    return int(deck.Versions.size() - 1);
+    deck.Script().Versions.push_back({file, QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))});
+    return int(deck.Script().Versions.size() - 1);
 }
 
 QString VersionListText(const TDeck& deck)
 {
-    return RecordColumn(deck.Versions, &TScriptVersion::Stamp).join(QLatin1Char('\n'));
+    return RecordColumn(deck.Script().Versions, &TScriptVersion::Stamp).join(QLatin1Char('\n'));
 }
 
 QString VersionFileAt(const TDeck& deck, int n)
 {
-    return n >= 0 && n < int(deck.Versions.size()) ? deck.Versions[size_t(n)].File : QString();
+    return n >= 0 && n < int(deck.Script().Versions.size()) ? deck.Script().Versions[size_t(n)].File : QString();
 }
 
 QString VersionStampAt(const TDeck& deck, int n)
 {
-    return n >= 0 && n < int(deck.Versions.size()) ? deck.Versions[size_t(n)].Stamp : QString();
+    return n >= 0 && n < int(deck.Script().Versions.size()) ? deck.Script().Versions[size_t(n)].Stamp : QString();
 }
 
 QString ObjectFramesText(const TDeck& deck)
@@ -39,11 +39,11 @@ QString ObjectFramesText(const TDeck& deck)
     };
     QStringList lines;
     int i = 0;
-    for (const TRect& rect : deck.ElementRects) {
+    for (const TRect& rect : deck.Run.ElementRects) {
         lines << QStringLiteral("<obj") + QString::number(++i) + QStringLiteral(">=")
-                + percent(rect.Left, deck.CardWidthPx) + QLatin1Char(',') + percent(rect.Top, deck.CardHeightPx)
-                + QLatin1Char(',') + percent(rect.Width(), deck.CardWidthPx) + QLatin1Char(',')
-                + percent(rect.Height(), deck.CardHeightPx);
+                + percent(rect.Left, deck.Script().CardWidthPx) + QLatin1Char(',') + percent(rect.Top, deck.Script().CardHeightPx)
+                + QLatin1Char(',') + percent(rect.Width(), deck.Script().CardWidthPx) + QLatin1Char(',')
+                + percent(rect.Height(), deck.Script().CardHeightPx);
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -88,12 +88,12 @@ bool ExportBmp(const TPageReport& report, const QString& fileName, int dpi, bool
 
 void SaveCardImages(TDeck& deck, TLog& log)
 {
-    for (const TSavePagesEntry& entry : deck.SavePages) {
+    for (const TSavePagesEntry& entry : deck.Script().SavePages) {
         QString name = NormalizeSeparators(entry.File.trimmed());
         if (name.isEmpty())
             continue;
         if (QFileInfo(name).isRelative())
-            name = QDir(deck.Folder).filePath(name);
+            name = QDir(deck.Script().Folder).filePath(name);
         const QString folder = QFileInfo(name).absolutePath();
         if (!QDir().mkpath(folder)) {
             deck.Host().ShowMessage(QStringLiteral("Unable to create <") + folder + QLatin1Char('>'));
@@ -104,26 +104,26 @@ void SaveCardImages(TDeck& deck, TLog& log)
         if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg")) {
             TJpegOptions jpeg;
             jpeg.Cmyk = entry.Cmyk.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
-            jpeg.Quality = deck.CmykCompression;
-            jpeg.Dpi = deck.Dpi;
+            jpeg.Quality = deck.Run.CmykCompression;
+            jpeg.Dpi = deck.Script().Dpi;
             const QString profile = entry.IccProfile.trimmed();
             if (!profile.isEmpty()) {
-                QFile icc(ResolveScriptPath(deck.Folder, profile));
+                QFile icc(ResolveScriptPath(deck.Script().Folder, profile));
                 if (icc.open(QIODevice::ReadOnly))
                     jpeg.IccProfile = icc.readAll();
             }
-            WritePages(report, name, ext, deck.Dpi, [&jpeg](const QImage& page, const QString& file) {
+            WritePages(report, name, ext, deck.Script().Dpi, [&jpeg](const QImage& page, const QString& file) {
                 return WritePageJpeg(page, file, jpeg);
             });
         } else if (ext == QLatin1String(".png")) {
             TPageTransparency transparency(deck, entry.TransparentColor,
                                            entry.Mask, log);
-            WritePages(report, name, ext, deck.Dpi, [&transparency](const QImage& page, const QString& file) {
+            WritePages(report, name, ext, deck.Script().Dpi, [&transparency](const QImage& page, const QString& file) {
                 return transparency.Apply(page).save(file, "PNG");
             });
         } else {
             // Every other kind of name is written as BMP files.
-            WritePages(report, name, QStringLiteral(".bmp"), deck.Dpi, SaveBmp);
+            WritePages(report, name, QStringLiteral(".bmp"), deck.Script().Dpi, SaveBmp);
         }
     }
 }

@@ -65,7 +65,7 @@ TPageTransparency::TPageTransparency(TDeck& deck, const QString& colours, const 
                 m_globalAlpha = alpha;
             break;
         case 6:
-            entry.Colour = deck.ParseColor(QLatin1Char('#') + item);
+            entry.Colour = deck.Run.ParseColor(QLatin1Char('#') + item);
             m_items.push_back(entry);
             break;
         case 8:
@@ -74,7 +74,7 @@ TPageTransparency::TPageTransparency(TDeck& deck, const QString& colours, const 
             if (!HexByte(item.left(2), alpha))
                 break;
             entry.Alpha = alpha;
-            entry.Colour = deck.ParseColor(QLatin1Char('#') + item.mid(2, 6));
+            entry.Colour = deck.Run.ParseColor(QLatin1Char('#') + item.mid(2, 6));
             entry.Lab = Lab(ColorRed(entry.Colour), ColorGreen(entry.Colour), ColorBlue(entry.Colour));
             if (item.size() >= 11) {
                 bool ok = false;
@@ -94,7 +94,7 @@ TPageTransparency::TPageTransparency(TDeck& deck, const QString& colours, const 
     const QString maskName = mask.trimmed();
     if (maskName.isEmpty())
         return;
-    const QString file = ResolveScriptPath(deck.Folder, maskName);
+    const QString file = ResolveScriptPath(deck.Script().Folder, maskName);
     if (!QFileInfo(file).isFile() || LowerFileExt(file) != QLatin1String(".png"))
         return;
     const QImage picture(file);

@@ -413,18 +413,18 @@ void WritePdfFormFields(TDeck& deck)
 {
     THost& host = deck.Host();
     QStringList keys;
-    for (int i = 0; i < deck.PdfModuleCount(); ++i)
-        if (!keys.contains(deck.PdfModules[i]))
-            keys << deck.PdfModules[i];
+    for (int i = 0; i < deck.Script().PdfModuleCount(); ++i)
+        if (!keys.contains(deck.Script().PdfModules[i]))
+            keys << deck.Script().PdfModules[i];
     for (const QString& key : keys) {
         const TModulePDF* first = nullptr;
-        for (int i = 0; i < deck.PdfModuleCount() && !first; ++i)
-            if (deck.PdfModules[i] == key)
-                first = deck.GetPdfModule(i);
+        for (int i = 0; i < deck.Script().PdfModuleCount() && !first; ++i)
+            if (deck.Script().PdfModules[i] == key)
+                first = deck.Script().GetPdfModule(i);
         if (!first)
             continue;
-        const QString source = ResolveScriptPath(deck.Folder, Unquote(first->SourceFile.trimmed()));
-        const QString result = ResolveScriptPath(deck.Folder, Unquote(first->ResultFile.trimmed()));
+        const QString source = ResolveScriptPath(deck.Script().Folder, Unquote(first->SourceFile.trimmed()));
+        const QString result = ResolveScriptPath(deck.Script().Folder, Unquote(first->ResultFile.trimmed()));
         if (!QFileInfo(source).isFile())
             continue;
         QPDF pdf;
@@ -436,10 +436,10 @@ void WritePdfFormFields(TDeck& deck)
         try {
             TFormWriter form(pdf);
             int number = 0;
-            for (int i = 0; i < deck.PdfModuleCount(); ++i) {
-                if (deck.PdfModules[i] != key)
+            for (int i = 0; i < deck.Script().PdfModuleCount(); ++i) {
+                if (deck.Script().PdfModules[i] != key)
                     continue;
-                const TModulePDF* module = deck.GetPdfModule(i);
+                const TModulePDF* module = deck.Script().GetPdfModule(i);
                 ++number;
                 // Other types take a number but add nothing.
                 if (module && (module->FieldType == 0 || module->FieldType == 1))

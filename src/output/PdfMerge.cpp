@@ -41,7 +41,7 @@ QStringList Items(const QString& text)
 
 QString DeckFile(const TDeck& deck, const QString& name)
 {
-    return ResolveScriptPath(deck.Folder, name.trimmed());
+    return ResolveScriptPath(deck.Script().Folder, name.trimmed());
 }
 
 // The pages of one merge appended to the result; false when its source
@@ -122,7 +122,7 @@ int PdfRotation(const QString& text)
 void MergePdfs(TDeck& deck)
 {
     THost& host = deck.Host();
-    for (const TPdfMergeEntry& merge : deck.PdfMerges) {
+    for (const TPdfMergeEntry& merge : deck.Run.PdfMerges) {
         const QString resultFile = DeckFile(deck, Unquote(merge.Result.trimmed()));
         const QStringList sources = Items(merge.Sources);
         const QStringList ranges = Items(merge.Ranges);

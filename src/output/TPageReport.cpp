@@ -27,14 +27,14 @@ double MeasureCm(TDeck& deck, const QString& text)
 {
     if (text.trimmed().isEmpty())
         return -1;
-    return UnitToCm(deck.Unit, deck.EvalMeasure(text, 100, 100, deck.CardWidth));
+    return UnitToCm(deck.Script().Unit, deck.Run.EvalMeasure(text, 100, 100, deck.Script().CardWidth));
 }
 
 // Keeps the deck's current page set while a page text is expanded.
 class TCurrentPageScope {
 public:
-    TCurrentPageScope(TDeck& deck, int page) : m_deck(deck) { m_deck.CurrentPage = page; }
-    ~TCurrentPageScope() { m_deck.CurrentPage = -1; }
+    TCurrentPageScope(TDeck& deck, int page) : m_deck(deck) { m_deck.Script().CurrentPage = page; }
+    ~TCurrentPageScope() { m_deck.Script().CurrentPage = -1; }
     TCurrentPageScope(const TCurrentPageScope&) = delete;
     TCurrentPageScope& operator=(const TCurrentPageScope&) = delete;
 
@@ -62,7 +62,7 @@ QString ExpandPageText(TDeck& deck, const QString& text, int page, int pageCount
     result.replace(QStringLiteral("{T}"), QLocale::system().toString(now.time(), QLocale::ShortFormat),
                    Qt::CaseInsensitive);
     const TCurrentPageScope scope(deck, page);
-    return deck.ExpandBraces(result, true);
+    return deck.Run.ExpandBraces(result, true);
 }
 
 TLayoutExtras LayoutExtrasOf(TDeck& deck)
@@ -70,13 +70,13 @@ TLayoutExtras LayoutExtrasOf(TDeck& deck)
     TLayoutExtras extras;
     extras.AreaCardOld = deck.Settings().Main.AreaCardOld;
     extras.LightBuild = deck.Settings().Main.LightBuild;
-    extras.BorderMarkCm = MeasureCm(deck, deck.BorderMarkSize);
-    extras.GapCrossCm = MeasureCm(deck, deck.GapCrossSize);
-    if (!deck.BorderThickness.trimmed().isEmpty())
-        extras.BorderPenPixels = deck.ExprToPixelWidth(deck.BorderThickness, false, true);
+    extras.BorderMarkCm = MeasureCm(deck, deck.Script().BorderMarkSize);
+    extras.GapCrossCm = MeasureCm(deck, deck.Script().GapCrossSize);
+    if (!deck.Script().BorderThickness.trimmed().isEmpty())
+        extras.BorderPenPixels = deck.Run.ExprToPixelWidth(deck.Script().BorderThickness, false, true);
     for (const TLabelAlign align : {TLabelAlign::Left, TLabelAlign::Center, TLabelAlign::Right}) {
-        extras.HeaderShown = extras.HeaderShown || !deck.Report.HeaderLabels(align).empty();
-        extras.FooterShown = extras.FooterShown || !deck.Report.FooterLabels(align).empty();
+        extras.HeaderShown = extras.HeaderShown || !deck.Script().Report.HeaderLabels(align).empty();
+        extras.FooterShown = extras.FooterShown || !deck.Script().Report.FooterLabels(align).empty();
     }
     return extras;
 }
@@ -85,7 +85,7 @@ std::vector<int> TPageReport::StoredCards(const TDeck& deck)
 {
     const TDMData& store = deck.CardStore;
     const qint64 held = store.CardCount();
-    const qint64 last = std::max({qint64(deck.CardCount), qint64(deck.RangeLimit), held});
+    const qint64 last = std::max({qint64(deck.Script().CardCount), qint64(deck.Run.RangeLimit), held});
     const QString& filter = store.FilterRange();
     std::vector<int> cards;
     qint64 found = 0;
@@ -100,7 +100,7 @@ std::vector<int> TPageReport::StoredCards(const TDeck& deck)
 }
 
 TPageReport::TPageReport(TDeck& deck)
-    : m_deck(deck), m_layout(SetupLayout(deck, LayoutExtrasOf(deck))), m_dpi(deck.Dpi)
+    : m_deck(deck), m_layout(SetupLayout(deck, LayoutExtrasOf(deck))), m_dpi(deck.Script().Dpi)
 {
     const TPageLayout& l = m_layout;
     const qint64 perPage = qint64(l.Columns) * l.Rows;
@@ -133,7 +133,7 @@ void TPageReport::Paginate(const std::vector<int>& cards)
 {
     const TPageLayout& l = m_layout;
     const qint64 perPage = qint64(l.Columns) * l.Rows;
-    const QString& breaks = m_deck.PageBreakText;
+    const QString& breaks = m_deck.Script().PageBreakText;
     // Per page: the cards with their store positions.
     std::vector<std::vector<std::pair<int, int>>> pages;
     QString lastBreak;
@@ -262,7 +262,7 @@ void TPageReport::AddLabels(TPageCommands& page, int number, bool header)
         {TLabelAlign::Right, TTextAlign::Right}};
     for (const auto& [labelAlign, textAlign] : kAligns) {
         const TDeckReport::TLabels& labels =
-            header ? m_deck.Report.HeaderLabels(labelAlign) : m_deck.Report.FooterLabels(labelAlign);
+            header ? m_deck.Script().Report.HeaderLabels(labelAlign) : m_deck.Script().Report.FooterLabels(labelAlign);
         for (const TPageLabel& label : labels) {
             if (!label.Range.trimmed().isEmpty() && !CardInRange(label.Range, number, kEveryPage))
                 continue;
@@ -280,7 +280,7 @@ void TPageReport::AddLabels(TPageCommands& page, int number, bool header)
 
 void TPageReport::AddShapes(TPageCommands& page, int number) const
 {
-    const TStringListD& shapes = m_deck.PageShapes;
+    const TStringListD& shapes = m_deck.Script().PageShapes;
     const bool even = number % 2 == 0;
     for (int i = 0; i < shapes.Count(); ++i) {
         const TObjShape* shape = shapes.ObjectAs<TObjShape>(i);
@@ -332,10 +332,10 @@ void TPageReport::AddShapes(TPageCommands& page, int number) const
 
 void TPageReport::LoadPageImage()
 {
-    const QString& name = m_deck.Report.PageImage();
+    const QString& name = m_deck.Script().Report.PageImage();
     if (name.trimmed().isEmpty())
         return;
-    const QString file = ResolveScriptPath(m_deck.Folder, name.trimmed());
+    const QString file = ResolveScriptPath(m_deck.Script().Folder, name.trimmed());
     if (!QFileInfo(file).isFile())
         return;
     QImage picture(file);
@@ -360,7 +360,7 @@ void TPageReport::AddPageImage(TPageCommands& page, int number) const
 {
     if (m_pageImage < 0)
         return;
-    const TDeckReport& report = m_deck.Report;
+    const TDeckReport& report = m_deck.Script().Report;
     if ((number % 2 == 0 && report.PageImageSkipEven()) || (number % 2 != 0 && report.PageImageSkipOdd()))
         return;
     TPageCommand picture;
@@ -373,7 +373,7 @@ void TPageReport::AddPageImage(TPageCommands& page, int number) const
 
 void TPageReport::AddTexts(TPageCommands& page, int number) const
 {
-    const TStringListD& texts = m_deck.PageTexts;
+    const TStringListD& texts = m_deck.Script().PageTexts;
     const bool even = number % 2 == 0;
     for (int i = 0; i < texts.Count(); ++i) {
         const TObjText* item = texts.ObjectAs<TObjText>(i);

@@ -48,7 +48,7 @@ double TableValue(TDeck& deck, const QString& text, double fallback)
         return fallback;
     QString error;
     const double value =
-        EvalExpr(expression, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters, deck.Random, &error);
+        EvalExpr(expression, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters, deck.Run.Random, &error);
     return error.isEmpty() && std::isfinite(value) ? value : fallback;
 }
 
@@ -270,7 +270,7 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
         return failed(QStringLiteral("Unable to create backup for TTS file."));
 
     const QString folder = WithTrailingSlash(options.ImageFolder.trimmed().isEmpty()
-                                                 ? FullPath(deck.Folder)
+                                                 ? FullPath(deck.Script().Folder)
                                                  : FullPath(options.ImageFolder.trimmed()));
     const bool png = options.Format == TTtsImageFormat::Png;
     const QString extension = png ? QStringLiteral(".png") : QStringLiteral(".jpg");
@@ -290,7 +290,7 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
     const double positionScale = ScaleValue(options.PositionScale);
     const double scaleText = ScaleValue(options.Scale);
     const bool grid = options.Positions == TTtsPositions::Grid;
-    const double aspect = deck.CardWidth > 0 ? deck.CardHeight / deck.CardWidth : 1.0;
+    const double aspect = deck.Script().CardWidth > 0 ? deck.Script().CardHeight / deck.Script().CardWidth : 1.0;
     for (int i = 0; i < n; ++i) {
         const TTableDeckEntry& entry = entries[size_t(i)];
         const QStringList fronts = ExpandRange(entry.Range, false);
@@ -341,7 +341,7 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
         out.Names = SplitParams(entry.Names);
         out.Descriptions = SplitParams(entry.Descriptions);
         bool added = false;
-        line += ExportTtsDeck(out, saveFile, saveFile, deck.Random, &added);
+        line += ExportTtsDeck(out, saveFile, saveFile, deck.Run.Random, &added);
         result.Lines << line;
         if (added)
             ++result.DecksAdded;

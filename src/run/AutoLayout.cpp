@@ -65,7 +65,7 @@ QString RandomColor(const std::function<int(int)>& draw)
 bool ValueIsFile(const TDeck& deck, const QString& value)
 {
     const QString plain = Unquote(value.trimmed());
-    return !plain.isEmpty() && QFileInfo(ResolveScriptPath(deck.Folder, plain)).isFile();
+    return !plain.isEmpty() && QFileInfo(ResolveScriptPath(deck.Script().Folder, plain)).isFile();
 }
 
 QString Bare(const QString& name)
@@ -91,7 +91,7 @@ QStringList BuildAutoLayout(const TDeck& deck, const TAutoLayoutOptions& options
         std::swap(background, text);
     }
 
-    const TLabelList& labels = deck.Labels;
+    const TLabelList& labels = deck.Run.Labels;
     std::vector<int> order(size_t(labels.Count()));
     for (int i = 0; i < labels.Count(); ++i)
         order[size_t(i)] = i;
@@ -109,7 +109,7 @@ QStringList BuildAutoLayout(const TDeck& deck, const TAutoLayoutOptions& options
         data.Name = Bare(labels.Name(index));
         const QString upper = data.Name.toUpper();
         // The copy-count column of LINKMULTI is no field of the card.
-        if (deck.IndexOfLinkMultiColumn(upper) >= 0 || deck.IndexOfLinkMultiColumn(labels.Name(index)) >= 0) {
+        if (deck.Script().IndexOfLinkMultiColumn(upper) >= 0 || deck.Script().IndexOfLinkMultiColumn(labels.Name(index)) >= 0) {
             records.push_back(data);
             continue;
         }
@@ -186,7 +186,7 @@ QStringList BuildAutoLayout(const TDeck& deck, const TAutoLayoutOptions& options
                 lines << FrameLine(data.InnerFrame, data.X + 2, data.Y + 2, data.Width - 4, data.Height - 4);
         }
     }
-    const QString comment = deck.GetCommentPrefix();
+    const QString comment = deck.Script().GetCommentPrefix();
     for (const TAutoData& data : records) {
         if (!data.Used)
             continue;

@@ -101,7 +101,7 @@ bool ExportToTabletop(const TCommandLine& line, TScriptSession& session, QString
 {
     TTtsExportOptions options;
     options.SaveFile = line.TtsFile;
-    ReadTtsExportSettings(TabletopIniFile(session.Deck().FileName), options);
+    ReadTtsExportSettings(TabletopIniFile(session.Deck().Script().FileName), options);
     const TTableModel& table = session.Host().Window<TTableView>().Model();
     const TTtsExportResult result = ExportTtsDecks(session.Deck(), session.Log(), table.Decks(), options);
     for (const QString& line : result.Lines)
@@ -121,7 +121,7 @@ TBatchOutcome RunScriptList(const TCommandLine& line, TScriptSession& session)
     const bool byCount = IniReadInt(QStringLiteral("main"), QStringLiteral("output_scriptcount"), 0) == 1;
     const TScriptListRun run = RunListFile(line.ScriptFile, ListOutputOfCode(line.ListFormat), session, byCount);
     if (run.Stopped)
-        return Failed(QStringLiteral("The build did not complete: ") + session.Deck().FileName, true);
+        return Failed(QStringLiteral("The build did not complete: ") + session.Deck().Script().FileName, true);
     if (!run.Failed.isEmpty())
         return Failed(run.Failed.first(), true);
     TBatchOutcome outcome;
@@ -219,7 +219,7 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
         serial.emplace();
     TDeck& deck = session.Deck();
     if (line.OutputGiven)
-        deck.OutputFolder = line.OutputFolder;
+        deck.Script().OutputFolder = line.OutputFolder;
     if (line.ScriptFile.isEmpty())
         return Failed(QStringLiteral("No script: name an existing script file"), false);
     if (line.OutputFolder.isEmpty())
@@ -240,15 +240,15 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     if (!session.Validate())
         return Failed(QStringLiteral("Deck not valid: ") + line.ScriptFile, false);
     if (!line.Range.isEmpty()) {
-        deck.RenderRange = line.Range;
+        deck.Script().RenderRange = line.Range;
         deck.CardStore.SetFilterRange(line.Range);
     }
     if (line.Dpi != 0)
-        deck.Dpi = line.Dpi;
+        deck.Script().Dpi = line.Dpi;
     if (line.Oversample != 1.0)
-        deck.Oversample = line.Oversample;
+        deck.Script().Oversample = line.Oversample;
     session.BuildDeck();
-    if (!deck.BuildComplete)
+    if (!deck.Run.BuildComplete)
         return Failed(QStringLiteral("The build did not complete: ") + line.ScriptFile, false);
     // The build starts from an unfiltered store; the outputs see the range.
     if (!line.Range.isEmpty())

@@ -69,7 +69,7 @@ private:
             if (!m_engine.Validate(*m_deck, m_text))
                 return;
             // A worker builds its slice itself, never through child processes.
-            m_deck->ThreadCount = 1;
+            m_deck->Script().ThreadCount = 1;
             m_engine.Build(*m_deck, m_request);
             m_completed = m_engine.LastBuild().Completed;
         } catch (...) {
@@ -99,7 +99,7 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
     QElapsedTimer clock;
     clock.start();
     const int n = options.Threads > 0 ? options.Threads : qMax(1, ProcessorCount());
-    const int cards = session.Deck().CardCount;
+    const int cards = session.Deck().Script().CardCount;
     const QString text = session.ScriptText();
     result.Threads = n;
     result.Completed = true;

@@ -100,7 +100,7 @@ TScriptListRun RunListFile(const QString& listFile, TListOutput output, TScriptS
         const bool valid = session.Validate();
         if (valid)
             session.BuildDeck();
-        if (!valid || !session.Deck().BuildComplete) {
+        if (!valid || !session.Deck().Run.BuildComplete) {
             run.Stopped = true;
             break;
         }

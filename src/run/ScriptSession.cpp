@@ -25,7 +25,7 @@ bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
 {
     m_deck.CardStore.Clear();
     m_deck.SetFileName(file);
-    m_deck.Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
+    m_deck.Script().Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
     m_log.AddSeparator();
     m_log.Add(QStringLiteral("Loading <") + file + QStringLiteral(">..."));
     QString text;
@@ -53,18 +53,18 @@ void TScriptSession::BuildDeck()
 {
     // A script is rewritten only when its text was changed, so a batch run
     // never writes an unchanged script and works from a read-only folder.
-    if (m_settings.Main.AutoSave && m_deck.Modified && !SaveScript())
+    if (m_settings.Main.AutoSave && m_deck.Window.Modified && !SaveScript())
         return;
     m_engine.Build(m_deck, BuildRequest());
 }
 
 bool TScriptSession::SaveScript()
 {
-    if (m_deck.FileName.isEmpty())
+    if (m_deck.Script().FileName.isEmpty())
         return false;
     const QString text = ScriptText();
-    if (!WriteTextFile(m_deck.FileName, text)) {
-        m_log.Add(QStringLiteral("Unable to save <") + m_deck.FileName + QLatin1Char('>'));
+    if (!WriteTextFile(m_deck.Script().FileName, text)) {
+        m_log.Add(QStringLiteral("Unable to save <") + m_deck.Script().FileName + QLatin1Char('>'));
         return false;
     }
     m_deck.SetModified(false);
@@ -76,6 +76,6 @@ TBuildRequest TScriptSession::BuildRequest() const
     TBuildRequest request;
     request.FromMainWindow = false;
     request.First = 1;
-    request.Last = qMax(m_deck.CardCount, 1);
+    request.Last = qMax(m_deck.Script().CardCount, 1);
     return request;
 }

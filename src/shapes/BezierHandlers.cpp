@@ -18,8 +18,8 @@ namespace {
 QPoint ReadPoint(TShapeLine& line, int xItem)
 {
     TCardContext& context = line.Context();
-    const int x = context.ExprToPixelX(line.Position(xItem), line.Canvas());
-    const int y = context.ExprToPixelY(line.Position(xItem + 1), line.Canvas());
+    const int x = context.Run().ExprToPixelX(line.Position(xItem), line.Canvas());
+    const int y = context.Run().ExprToPixelY(line.Position(xItem + 1), line.Canvas());
     return {x, y};
 }
 

@@ -44,7 +44,7 @@ bool DrawBoxShape(TCardContext& context, const TDirectiveCall& call,
     if (line.NeedsRepaint())
         line.RepaintFills(line.FillArea(box.Left, box.Top, kWidth, kHeight));
     line.Record(box);
-    context.AdvanceLastRect();
+    context.Run().AdvanceLastRect();
     return true;
 }
 
@@ -75,9 +75,9 @@ QPainterPath RoundRectPath(TShapeLine& line, const TRect& box)
     double cornerHeight = 0;
     if (flags.contains(QLatin1Char('R'))) {
         const bool canvas = line.Canvas();
-        cornerWidth = line.Has(8) ? 2.0 * context.XToPixels(canvas, context.ParseX(line.Pick(8)))
+        cornerWidth = line.Has(8) ? 2.0 * context.Run().XToPixels(canvas, context.Run().ParseX(line.Pick(8)))
                                   : RoundHalfEvenInt(w / 2.5);
-        cornerHeight = line.Has(9) ? 2.0 * context.YToPixels(canvas, context.ParseY(line.Pick(9)))
+        cornerHeight = line.Has(9) ? 2.0 * context.Run().YToPixels(canvas, context.Run().ParseY(line.Pick(9)))
                                    : RoundHalfEvenInt(h / 2.5);
     } else {
         double fx = line.Has(8) ? line.Evaluate(line.Raw(8)) : 5;
@@ -131,16 +131,16 @@ TUnitBox ReadUnitBox(TShapeLine& line)
 {
     line.ExpandPositions(kX, kX + 3);
     TCardContext& context = line.Context();
-    return {context.ParseX(line.Position(1)), context.ParseY(line.Position(2)), context.ParseX(line.Position(3)),
-            context.ParseY(line.Position(4))};
+    return {context.Run().ParseX(line.Position(1)), context.Run().ParseY(line.Position(2)), context.Run().ParseX(line.Position(3)),
+            context.Run().ParseY(line.Position(4))};
 }
 
 TRect UnitsToPixels(TShapeLine& line, double left, double top, double right, double bottom)
 {
     TCardContext& context = line.Context();
     const bool canvas = line.Canvas();
-    return {context.XToPixels(canvas, left), context.YToPixels(canvas, top), context.XToPixels(canvas, right),
-            context.YToPixels(canvas, bottom)};
+    return {context.Run().XToPixels(canvas, left), context.Run().YToPixels(canvas, top), context.Run().XToPixels(canvas, right),
+            context.Run().YToPixels(canvas, bottom)};
 }
 
 // A circle of the box's smaller side, centred along its larger one; the
@@ -171,7 +171,7 @@ bool CmdRhombus(TCardContext& context, const TDirectiveCall& call)
     if (!line.Begin())
         return false;
     line.SetupPaint(kOutline, kInside, kThickness);
-    const double t = line.Has(kThickness) ? context.ParseX(line.Number(kThickness)) : 0;
+    const double t = line.Has(kThickness) ? context.Run().ParseX(line.Number(kThickness)) : 0;
     const TUnitBox u = ReadUnitBox(line);
     const TRect box = context.Run().PenStyle == kPenInsideFrame
         ? UnitsToPixels(line, u.X + t / 2, u.Y + t / 2, u.X + u.W - t, u.Y + u.H - t)
@@ -210,7 +210,7 @@ bool CmdPie(TCardContext& context, const TDirectiveCall& call)
     if (line.NeedsRepaint())
         line.RepaintFills(line.FillArea(box.Left, box.Top, kWidth, kHeight));
     line.Record(box);
-    context.AdvanceLastRect();
+    context.Run().AdvanceLastRect();
     return true;
 }
 
@@ -229,7 +229,7 @@ bool CmdButton(TCardContext& context, const TDirectiveCall& call)
         return false;
     line.ExpandPositions(kX, 5);
     const TRect box = line.PixelBox(kX);
-    const int depth = context.ExprToPixelX(line.Position(5), line.Canvas());
+    const int depth = context.Run().ExprToPixelX(line.Position(5), line.Canvas());
     if (depth != 0) {
         const QString flags = context.Run().ApplyDefaultFlags(line.Pick(6).toUpper(), QStringLiteral("BUTTON"));
         int top = 0;

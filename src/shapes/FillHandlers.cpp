@@ -22,10 +22,10 @@ bool CmdBackground(TCardContext& context, const TDirectiveCall& call)
         return false;
     line.ExpandPositions(1, 4);
     const bool canvas = line.Canvas();
-    const int x = context.XToPixels(canvas, context.ParseX(line.Position(1)));
-    const int y = context.YToPixels(canvas, context.ParseY(line.Position(2)));
-    const int w = context.SizeXToPixels(canvas, context.ParseX(line.Position(3)));
-    const int h = context.SizeYToPixels(canvas, context.ParseY(line.Position(4)));
+    const int x = context.Run().XToPixels(canvas, context.Run().ParseX(line.Position(1)));
+    const int y = context.Run().YToPixels(canvas, context.Run().ParseY(line.Position(2)));
+    const int w = context.Script().SizeXToPixels(canvas, context.Run().ParseX(line.Position(3)));
+    const int h = context.Script().SizeYToPixels(canvas, context.Run().ParseY(line.Position(4)));
     TBlendSettings settings;
     if (line.Count() >= 7) {
         const QString flags = context.Run().ApplyDefaultFlags(line.Pick(6).toUpper(), QStringLiteral("BACKGROUND"));
@@ -37,11 +37,11 @@ bool CmdBackground(TCardContext& context, const TDirectiveCall& call)
                                                            : kBlendNoTest;
     }
     if (line.Count() >= 8)
-        settings.Distance = context.XToPixels(canvas, context.ParseX(line.Colour(7)));
+        settings.Distance = context.Run().XToPixels(canvas, context.Run().ParseX(line.Colour(7)));
     int* offsets[] = {&settings.Red, &settings.Green, &settings.Blue};
     for (int i = 0; i < 3; ++i) {
         if (line.Has(8 + i))
-            *offsets[i] = RoundHalfEvenInt(context.ParseX(line.Colour(8 + i)));
+            *offsets[i] = RoundHalfEvenInt(context.Run().ParseX(line.Colour(8 + i)));
     }
     const std::vector<TObjRect> areas = FramesToBackgroundAreas(context, line.Pick(5).trimmed().toUpper());
     const int grow = context.Run().Correction ? 1 : 0;
@@ -65,18 +65,18 @@ bool CmdFill(TCardContext& context, const TDirectiveCall& call)
     const bool gradient = HasManyHashes(fill);
     TDeckRunLayer& run = context.Run();
     const QString key = gradient ? GradientKeyColor(QString(), QString(), line.Reader(), run.Random) : fill;
-    const TColor keyColour = context.ParseColor(key);
+    const TColor keyColour = context.Run().ParseColor(key);
     const QBrush brush = ShapeBrush(keyColour, run);
     line.ExpandPositions(1, 2);
-    const QPoint start(context.ExprToPixelX(line.Position(1), line.Canvas()),
-                       context.ExprToPixelY(line.Position(2), line.Canvas()));
+    const QPoint start(context.Run().ExprToPixelX(line.Position(1), line.Canvas()),
+                       context.Run().ExprToPixelY(line.Position(2), line.Canvas()));
     const QPoint origin = !run.BrushImage.isNull() && run.BrushRelative ? start : QPoint(0, 0);
     TFloodMode mode = TFloodMode::Border;
     if (line.Count() > 5 && run.ApplyDefaultFlags(line.Pick(5).toUpper(), QStringLiteral("FILL")).contains(QLatin1Char('A')))
         mode = TFloodMode::Surface;
-    FloodFill(context.Surface(), start, context.ParseColor(limit), mode, brush, origin);
+    FloodFill(context.Surface(), start, context.Run().ParseColor(limit), mode, brush, origin);
     if (gradient) {
-        const TRect bounds = context.Deck().FindColorBounds(context.Surface(), keyColour);
+        const TRect bounds = context.Deck().Script().FindColorBounds(context.Surface(), keyColour);
         PaintFillStyle(context.Surface(), TRect{bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1}, fill,
                       run, keyColour, true, line.Reader(), run.Random);
     }

@@ -14,20 +14,20 @@ namespace {
 void ForEachFrame(TCardContext& context, const QString& reference,
                   const std::function<void(double x, double y, double w, double h, const QString& special)>& use)
 {
-    const TFrameContext frames = context.FrameContext();
+    const TFrameContext frames = context.Run().FrameContext();
     for (const QString& result : context.Run().Frames.Evaluate(reference, true, frames)) {
         TStringListD coords;
         coords.SetCommaText(result.section(kFrameNameSeparator, 0, 0));
         if (coords.Count() != 4)
             continue;
-        use(context.ParseX(coords[0]), context.ParseY(coords[1]), context.ParseX(coords[2]),
-            context.ParseY(coords[3]), QString());
+        use(context.Run().ParseX(coords[0]), context.Run().ParseY(coords[1]), context.Run().ParseX(coords[2]),
+            context.Run().ParseY(coords[3]), QString());
     }
 }
 
 TColorParser Parser(TCardContext& context)
 {
-    return [&context](const QString& text) { return context.ParseColor(text); };
+    return [&context](const QString& text) { return context.Run().ParseColor(text); };
 }
 
 } // namespace
@@ -37,8 +37,8 @@ std::vector<TObjRect> FramesToBackgroundAreas(TCardContext& context, const QStri
     const TColorParser parse = Parser(context);
     std::vector<TObjRect> areas;
     ForEachFrame(context, reference, [&](double x, double y, double w, double h, const QString& special) {
-        const TRect frame{context.XToPixels(false, x), context.YToPixels(false, y),
-                          context.XToPixels(false, x + w) - 1, context.YToPixels(false, y + h) - 1};
+        const TRect frame{context.Run().XToPixels(false, x), context.Run().YToPixels(false, y),
+                          context.Run().XToPixels(false, x + w) - 1, context.Run().YToPixels(false, y + h) - 1};
         const std::vector<TObjRect> more = BackgroundAreas(frame, special, parse);
         areas.insert(areas.end(), more.begin(), more.end());
     });
@@ -68,8 +68,8 @@ std::vector<TVoroSeed> FramesToVoronoiSeeds(TCardContext& context, const QString
     std::vector<TVoroSeed> seeds;
     ForEachFrame(context, reference, [&](double x, double y, double w, double h, const QString& special) {
         // Both halves are converted as positions, as the seeds always were.
-        const QPointF point(context.XToPixels(false, x) + context.XToPixels(false, w) / 2.0,
-                            context.YToPixels(false, y) + context.YToPixels(false, h) / 2.0);
+        const QPointF point(context.Run().XToPixels(false, x) + context.Run().XToPixels(false, w) / 2.0,
+                            context.Run().YToPixels(false, y) + context.Run().YToPixels(false, h) / 2.0);
         seeds.push_back(VoronoiSeed(point, special, parse, context.Run().Random));
     });
     return seeds;

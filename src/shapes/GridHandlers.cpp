@@ -46,14 +46,14 @@ bool CmdGrid(TCardContext& context, const TDirectiveCall& call)
     line.ExpandPositions(1, 4);
     line.ExpandPositions(7, 8);
     const bool canvas = line.Canvas();
-    const double xu = context.ParseX(line.Position(1));
-    const double yu = context.ParseY(line.Position(2));
-    const double wu = context.ParseX(line.Position(3));
-    const double hu = context.ParseY(line.Position(4));
-    const int x = context.XToPixels(canvas, xu);
-    const int y = context.YToPixels(canvas, yu);
-    const int r = context.XToPixels(canvas, xu + wu);
-    const int b = context.YToPixels(canvas, yu + hu);
+    const double xu = context.Run().ParseX(line.Position(1));
+    const double yu = context.Run().ParseY(line.Position(2));
+    const double wu = context.Run().ParseX(line.Position(3));
+    const double hu = context.Run().ParseY(line.Position(4));
+    const int x = context.Run().XToPixels(canvas, xu);
+    const int y = context.Run().YToPixels(canvas, yu);
+    const int r = context.Run().XToPixels(canvas, xu + wu);
+    const int b = context.Run().YToPixels(canvas, yu + hu);
     const int columns = CellCount(line, 7);
     const int rows = CellCount(line, 8);
     const int t = line.Thickness();
@@ -64,11 +64,11 @@ bool CmdGrid(TCardContext& context, const TDirectiveCall& call)
         DrawPatternLine(stroke, {r - 1, y}, {r - 1, b - 1}, t, pattern);
         DrawPatternLine(stroke, {x, b - 1}, {r - 1, b - 1}, t, pattern);
         for (int k = 1; k < columns; ++k) {
-            const int xk = context.XToPixels(canvas, xu + wu / columns * k);
+            const int xk = context.Run().XToPixels(canvas, xu + wu / columns * k);
             DrawPatternLine(stroke, {xk, y}, {xk, b - 2}, t, pattern);
         }
         for (int k = 1; k < rows; ++k) {
-            const int yk = context.YToPixels(canvas, yu + hu / rows * k);
+            const int yk = context.Run().YToPixels(canvas, yu + hu / rows * k);
             DrawPatternLine(stroke, {x, yk}, {r - 2, yk}, t, pattern);
         }
     });
@@ -104,7 +104,7 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
                 insideSpec = colour;
                 insideKey = GradientMarkColor(2);
             }
-            inside = ShapeBrush(context.ParseColor(insideKey), run);
+            inside = ShapeBrush(context.Run().ParseColor(insideKey), run);
         }
     }
 
@@ -115,7 +115,7 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
     const int width = box.Width();
     const int height = box.Height();
     const int lastX = run.LastX;
-    const double s = context.ExprToPixelX(line.Position(5), line.Canvas());
+    const double s = context.Run().ExprToPixelX(line.Position(5), line.Canvas());
     run.LastX = lastX;
     if (!(s > 0)) {
         context.Report(call, QStringLiteral("Invalid hexagon side <%1>").arg(line.Position(5)));
@@ -139,7 +139,7 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
     labels.MaskP = ZeroMask(std::max(boxColumns * boxRows, count));
 
     const int side = RoundHalfEvenInt(2 * s);
-    const QBrush dotBrush = ShapeBrush(context.ParseColor(line.Outline().KeyColor), run);
+    const QBrush dotBrush = ShapeBrush(context.Run().ParseColor(line.Outline().KeyColor), run);
     const TGridLabels labelPen(context);
     line.Draw(QPoint(x0, y0), [&](QPainter& painter) {
         painter.setBrush(inside);
@@ -175,7 +175,7 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
     if (!insideSpec.isEmpty())
         PaintFillStyle(context.Surface(), area, insideSpec, run, HexToColor(insideKey), true, line.Reader(), run.Random);
     line.Record({x0, y0, x0 + width, y0 + height});
-    context.AdvanceLastRect();
+    context.Run().AdvanceLastRect();
     return true;
 }
 

@@ -89,7 +89,7 @@ QFont CanvasFontOf(TCardContext& context)
 TGridLabels::TGridLabels(TCardContext& context) : m_metrics(CanvasFontOf(context))
 {
     const QString colour = context.Run().FontColor;
-    m_colour = ToQColor(context.ParseColor(HasManyHashes(colour) ? colour.left(colour.indexOf(u'#', 1)) : colour));
+    m_colour = ToQColor(context.Run().ParseColor(HasManyHashes(colour) ? colour.left(colour.indexOf(u'#', 1)) : colour));
 }
 
 void TGridLabels::Draw(QPainter& painter, const QString& text, const TRect& rect, double degrees) const

@@ -15,7 +15,7 @@ QString ReadPattern(TShapeLine& line, int item)
         return QString();
     QString pattern = line.Pick(item).toUpper();
     if (IsBraced(pattern))
-        pattern = line.Context().ExpandBraces(pattern, false).toUpper();
+        pattern = line.Context().Run().ExpandBraces(pattern, false).toUpper();
     return pattern;
 }
 
@@ -28,7 +28,7 @@ int ReadLength(TShapeLine& line, int item)
     const QString value = line.Number(item);
     if (value.trimmed().isEmpty())
         return 0;
-    return line.Context().ExprToPixelX(value, line.Canvas());
+    return line.Context().Run().ExprToPixelX(value, line.Canvas());
 }
 
 void ReadAngle(TShapeLine& line, int item, TArrow& arrow)
@@ -65,7 +65,7 @@ int ReadPatternScale(TShapeLine& line, int item)
     const QString value = line.Number(item);
     if (value.trimmed().isEmpty())
         return line.Thickness();
-    return std::max(1, line.Context().ExprToPixelWidth(value, line.Canvas()));
+    return std::max(1, line.Context().Run().ExprToPixelWidth(value, line.Canvas()));
 }
 
 void DrawArrowHead(TStrokePainter& stroke, QPoint from, QPoint tip, const TArrow& arrow, int scale,

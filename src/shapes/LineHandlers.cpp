@@ -41,10 +41,10 @@ bool CmdLine(TCardContext& context, const TDirectiveCall& call)
 
     line.ExpandPositions(kX1, kY2);
     const bool canvas = line.Canvas();
-    const int x1 = context.ExprToPixelX(line.Position(1), canvas);
-    const int y1 = context.ExprToPixelY(line.Position(2), canvas);
-    const int x2 = context.ExprToPixelX(line.Position(3), canvas);
-    const int y2 = context.ExprToPixelY(line.Position(4), canvas);
+    const int x1 = context.Run().ExprToPixelX(line.Position(1), canvas);
+    const int y1 = context.Run().ExprToPixelY(line.Position(2), canvas);
+    const int x2 = context.Run().ExprToPixelX(line.Position(3), canvas);
+    const int y2 = context.Run().ExprToPixelY(line.Position(4), canvas);
     const QPoint a(x1, y1);
     const QPoint b(x2, y2);
     line.Draw(a, [&](QPainter& painter) {
@@ -89,10 +89,10 @@ bool CmdLineRect(TCardContext& context, const TDirectiveCall& call)
 
     line.ExpandPositions(1, 4);
     const bool canvas = line.Canvas();
-    const int x = context.ExprToPixelX(line.Position(1), canvas);
-    const int y = context.ExprToPixelY(line.Position(2), canvas);
-    int width = context.ExprToPixelWidth(line.Position(3), canvas);
-    int height = context.ExprToPixelHeight(line.Position(4), canvas);
+    const int x = context.Run().ExprToPixelX(line.Position(1), canvas);
+    const int y = context.Run().ExprToPixelY(line.Position(2), canvas);
+    int width = context.Run().ExprToPixelWidth(line.Position(3), canvas);
+    int height = context.Run().ExprToPixelHeight(line.Position(4), canvas);
     const int xs[] = {x, x + width / 2, x + width};
     const int ys[] = {y, y + height / 2, y + height};
     line.Draw(QPoint(x, y), [&](QPainter& painter) {

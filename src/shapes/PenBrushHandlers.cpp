@@ -76,7 +76,7 @@ void LoadBrushImage(TCardContext& context, const TDirectiveCall& call, const QSt
                                      + QLatin1Char('>'));
             return;
         }
-        context.AddUsedFile(places[i], QStringLiteral("BRUSH"), context.Card());
+        context.Run().AddUsedFile(places[i], QStringLiteral("BRUSH"), context.Card());
         return;
     }
     if (!file.isEmpty())
@@ -104,11 +104,11 @@ bool CmdBrush(TCardContext& context, const TDirectiveCall& call)
     run.BrushMode = 0;
     QString file = context.SequenceValue(call, 3);
     if (file.contains(QLatin1Char('{')))
-        file = context.ExpandBraces(file, false);
+        file = context.Run().ExpandBraces(file, false);
     file = Unquote(file.trimmed()).trimmed();
-    const int width = context.ExprToPixelWidth(context.SequenceValue(call, 4), context.IsCanvas());
+    const int width = context.Run().ExprToPixelWidth(context.SequenceValue(call, 4), context.IsCanvas());
     const int height = context.ParamCount(call) < 5 ? 0
-                                                    : context.ExprToPixelHeight(context.SequenceValue(call, 5),
+                                                    : context.Run().ExprToPixelHeight(context.SequenceValue(call, 5),
                                                                                 context.IsCanvas());
     run.BrushImage = QImage();
     run.BrushRelative = false;
@@ -179,11 +179,11 @@ bool CmdGradients(TCardContext& context, const TDirectiveCall& call)
     QPoint point;
     if (count >= 6) {
         const bool canvas = context.IsCanvas();
-        point = QPoint(context.ExprToPixelX(context.Value(call, 5), canvas),
-                       context.ExprToPixelY(context.Value(call, 6), canvas));
+        point = QPoint(context.Run().ExprToPixelX(context.Value(call, 5), canvas),
+                       context.Run().ExprToPixelY(context.Value(call, 6), canvas));
         run.GradientCenter = point;
-        const int width = canvas ? context.Deck().OversampledCanvasWidth() : context.Deck().OversampledCardWidth();
-        const int height = canvas ? context.Deck().OversampledCanvasHeight() : context.Deck().OversampledCardHeight();
+        const int width = canvas ? context.Deck().Script().OversampledCanvasWidth() : context.Deck().Script().OversampledCardWidth();
+        const int height = canvas ? context.Deck().Script().OversampledCanvasHeight() : context.Deck().Script().OversampledCardHeight();
         run.GradientCenterX = width > 0 ? double(point.x()) / width : 0.5;
         run.GradientCenterY = height > 0 ? double(point.y()) / height : 0.5;
     }

@@ -35,7 +35,7 @@ std::optional<double> FixedReal(TShapeLine& line, int item)
 {
     QString text = line.Raw(item);
     if (IsBraced(text))
-        text = line.Context().ExpandBraces(text, false);
+        text = line.Context().Run().ExpandBraces(text, false);
     double value = 0;
     if (!TryDotStrToFloat(text, value))
         return std::nullopt;
@@ -62,8 +62,8 @@ bool CmdPoly(TCardContext& context, const TDirectiveCall& call)
     if (closes)
         line.SetupPaint(3, 4, 5);
     line.ExpandPositions(1, 2);
-    const int y = context.ExprToPixelY(line.Position(2), line.Canvas());
-    const int x = context.ExprToPixelX(line.Position(1), line.Canvas());
+    const int y = context.Run().ExprToPixelY(line.Position(2), line.Canvas());
+    const int x = context.Run().ExprToPixelX(line.Position(1), line.Canvas());
     TDeckRunLayer& run = context.Run();
     run.AddPolyPoint(x, y);
     if (closes) {
@@ -83,8 +83,8 @@ bool CmdTriangle(TCardContext& context, const TDirectiveCall& call)
     line.ExpandPositions(1, 6);
     QPolygon points;
     for (int item = 1; item <= 5; item += 2) {
-        const int y = context.ExprToPixelY(line.Position(item + 1), line.Canvas());
-        const int x = context.ExprToPixelX(line.Position(item), line.Canvas());
+        const int y = context.Run().ExprToPixelY(line.Position(item + 1), line.Canvas());
+        const int x = context.Run().ExprToPixelX(line.Position(item), line.Canvas());
         points << QPoint(x, y);
     }
     DrawPointPolygon(line, points);
@@ -99,17 +99,17 @@ TRect FigureBox(TShapeLine& line, int thicknessItem)
     const bool canvas = line.Canvas();
     line.ExpandPositions(1, 4);
     if (line.InsideFrame()) {
-        const double t = line.Has(thicknessItem) ? context.ParseX(line.Number(thicknessItem)) : 0;
-        const int x = context.XToPixels(canvas, context.ParseX(line.Position(1)) + t / 2);
-        const int y = context.YToPixels(canvas, context.ParseY(line.Position(2)) + t / 2);
-        const int w = context.SizeXToPixels(canvas, context.ParseX(line.Position(3)) - t);
-        const int h = context.SizeYToPixels(canvas, context.ParseY(line.Position(4)) - t);
+        const double t = line.Has(thicknessItem) ? context.Run().ParseX(line.Number(thicknessItem)) : 0;
+        const int x = context.Run().XToPixels(canvas, context.Run().ParseX(line.Position(1)) + t / 2);
+        const int y = context.Run().YToPixels(canvas, context.Run().ParseY(line.Position(2)) + t / 2);
+        const int w = context.Script().SizeXToPixels(canvas, context.Run().ParseX(line.Position(3)) - t);
+        const int h = context.Script().SizeYToPixels(canvas, context.Run().ParseY(line.Position(4)) - t);
         return {x, y, x + w, y + h};
     }
-    const int x = context.ExprToPixelX(line.Position(1), canvas);
-    const int y = context.ExprToPixelY(line.Position(2), canvas);
-    const int w = context.ExprToPixelWidth(line.Position(3), canvas);
-    const int h = context.ExprToPixelHeight(line.Position(4), canvas);
+    const int x = context.Run().ExprToPixelX(line.Position(1), canvas);
+    const int y = context.Run().ExprToPixelY(line.Position(2), canvas);
+    const int w = context.Run().ExprToPixelWidth(line.Position(3), canvas);
+    const int h = context.Run().ExprToPixelHeight(line.Position(4), canvas);
     return {x, y, x + w, y + h};
 }
 

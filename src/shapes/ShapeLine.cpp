@@ -19,7 +19,7 @@ TShapeLine::TShapeLine(TCardContext& context, const TDirectiveCall& call) : m_co
 bool TShapeLine::InRange()
 {
     m_range = m_context.ResolvedRange(m_call);
-    m_baseRange = m_context.Deck().UsesBaseRange(m_call.LineIndex);
+    m_baseRange = m_context.Deck().Run.UsesBaseRange(m_call.LineIndex);
     return m_context.InRange(m_call);
 }
 
@@ -41,7 +41,7 @@ QString TShapeLine::Number(int item)
     const QString raw = Raw(item);
     if (!IsBraced(raw))
         return Pick(item);
-    return PickSeqValue(m_range, m_context.ExpandBraces(raw, false), m_context.Card(), m_baseRange);
+    return PickSeqValue(m_range, m_context.Run().ExpandBraces(raw, false), m_context.Card(), m_baseRange);
 }
 
 void TShapeLine::ExpandPositions(int first, int last)
@@ -52,7 +52,7 @@ void TShapeLine::ExpandPositions(int first, int last)
             continue;
         if (m_expanded.size() <= size_t(item))
             m_expanded.resize(size_t(item) + 1);
-        m_expanded[size_t(item)] = m_context.ExpandBraces(raw, false);
+        m_expanded[size_t(item)] = m_context.Run().ExpandBraces(raw, false);
     }
 }
 
@@ -82,7 +82,7 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
         outline = QStringLiteral("#000000");
     m_thickness = 1;
     if (thicknessItem >= 0 && Has(thicknessItem))
-        m_thickness = std::max(1, m_context.ExprToPixelWidth(Number(thicknessItem), Canvas(), true));
+        m_thickness = std::max(1, m_context.Run().ExprToPixelWidth(Number(thicknessItem), Canvas(), true));
 
     TFill& edge = m_fills[0];
     edge.Used = true;
@@ -93,7 +93,7 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
     } else {
         edge.KeyColor = outline;
     }
-    const TColor penColour = m_context.ParseColor(edge.KeyColor);
+    const TColor penColour = m_context.Run().ParseColor(edge.KeyColor);
 
     const TDeckRunLayer& run = m_context.Run();
     if (run.IsPlainPen()) {
@@ -126,7 +126,7 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
     } else {
         fill.KeyColor = inside;
     }
-    m_brush = ShapeBrush(m_context.ParseColor(fill.KeyColor), run);
+    m_brush = ShapeBrush(m_context.Run().ParseColor(fill.KeyColor), run);
 }
 
 bool TShapeLine::InsideFrame() const
@@ -146,33 +146,33 @@ TRect TShapeLine::CornerSizeBox(int xItem)
     double yu = 0;
     const QString x = Position(xItem);
     if (!x.isEmpty()) {
-        xu = m_context.ParseX(x);
-        box.Left = run.LastX = m_context.XToPixels(canvas, xu);
+        xu = m_context.Run().ParseX(x);
+        box.Left = run.LastX = m_context.Run().XToPixels(canvas, xu);
     } else {
         box.Left = run.LastX;
-        xu = m_context.PixelsToX(run.LastX);
+        xu = m_context.Script().PixelsToX(run.LastX);
     }
     const QString y = Position(xItem + 1);
     if (!y.isEmpty()) {
-        yu = m_context.ParseY(y);
-        box.Top = run.LastY = m_context.YToPixels(canvas, yu);
+        yu = m_context.Run().ParseY(y);
+        box.Top = run.LastY = m_context.Run().YToPixels(canvas, yu);
     } else {
         box.Top = run.LastY;
-        yu = m_context.PixelsToY(run.LastY);
+        yu = m_context.Script().PixelsToY(run.LastY);
     }
     const QString w = Position(xItem + 2);
     if (!w.isEmpty()) {
-        const double wu = m_context.ParseX(w);
-        box.Right = m_context.XToPixels(canvas, xu + wu);
-        run.LastWidth = m_context.SizeXToPixels(canvas, wu);
+        const double wu = m_context.Run().ParseX(w);
+        box.Right = m_context.Run().XToPixels(canvas, xu + wu);
+        run.LastWidth = m_context.Script().SizeXToPixels(canvas, wu);
     } else {
         box.Right = box.Left + run.LastWidth;
     }
     const QString h = Position(xItem + 3);
     if (!h.isEmpty()) {
-        const double hu = m_context.ParseY(h);
-        box.Bottom = m_context.YToPixels(canvas, yu + hu);
-        run.LastHeight = m_context.SizeYToPixels(canvas, hu);
+        const double hu = m_context.Run().ParseY(h);
+        box.Bottom = m_context.Run().YToPixels(canvas, yu + hu);
+        run.LastHeight = m_context.Script().SizeYToPixels(canvas, hu);
     } else {
         box.Bottom = box.Top + run.LastHeight;
     }
@@ -183,10 +183,10 @@ TRect TShapeLine::PixelBox(int xItem)
 {
     ExpandPositions(xItem, xItem + 3);
     const int card = m_context.Card();
-    const int x = m_context.CardExprToPixelX(m_range, PositionText(xItem), card, m_baseRange);
-    const int y = m_context.CardExprToPixelY(m_range, PositionText(xItem + 1), card, m_baseRange);
-    const int w = m_context.CardExprToPixelWidth(m_range, PositionText(xItem + 2), card, m_baseRange);
-    const int h = m_context.CardExprToPixelHeight(m_range, PositionText(xItem + 3), card, m_baseRange);
+    const int x = m_context.Run().CardExprToPixelX(m_range, PositionText(xItem), card, m_baseRange);
+    const int y = m_context.Run().CardExprToPixelY(m_range, PositionText(xItem + 1), card, m_baseRange);
+    const int w = m_context.Run().CardExprToPixelWidth(m_range, PositionText(xItem + 2), card, m_baseRange);
+    const int h = m_context.Run().CardExprToPixelHeight(m_range, PositionText(xItem + 3), card, m_baseRange);
     return {x, y, x + w, y + h};
 }
 
@@ -232,8 +232,8 @@ void TShapeLine::DrawPath(QPoint corner, const QPainterPath& path)
 
 TRect TShapeLine::FillArea(int x, int y, int widthItem, int heightItem)
 {
-    const int w = m_context.ExprToPixelWidth(Position(widthItem), Canvas(), false);
-    const int h = m_context.ExprToPixelHeight(Position(heightItem), Canvas());
+    const int w = m_context.Run().ExprToPixelWidth(Position(widthItem), Canvas(), false);
+    const int h = m_context.Run().ExprToPixelHeight(Position(heightItem), Canvas());
     const int t = m_thickness;
     return {x - t, y - t, x - t + w + 2 * t + 1, y - t + h + 2 * t + 1};
 }
@@ -255,7 +255,7 @@ void TShapeLine::RepaintFills(const TRect& area)
 
 TFillReader TShapeLine::Reader()
 {
-    return {[this](const QString& text) { return m_context.ParseColor(text); },
+    return {[this](const QString& text) { return m_context.Run().ParseColor(text); },
             [this](const QString& text) { return Evaluate(text); }};
 }
 

@@ -110,7 +110,7 @@ public:
     bool NeedsRepaint() const { return m_fills[0].Gradient || m_fills[1].Gradient; }
     void RepaintFills(const TRect& area);
     // The element rectangle, for LIMIT, labels and CONTOUR.
-    void Record(const TRect& element) { m_context.SetDrawRect(element); }
+    void Record(const TRect& element) { m_context.Run().SetDrawRect(element); }
 
     // How fill descriptions read colours and numbers on this card.
     TFillReader Reader();

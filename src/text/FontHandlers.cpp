@@ -17,7 +17,7 @@ namespace {
 
 QString ExpandedIfBraced(TCardContext& context, const QString& text)
 {
-    return IsBraced(text) ? context.ExpandBraces(text, false) : text;
+    return IsBraced(text) ? context.Run().ExpandBraces(text, false) : text;
 }
 
 // FONT's parameters, from the font name on: first is 1 for FONT, 2 for
@@ -30,19 +30,19 @@ void ApplyFontLine(TCardContext& context, const TDirectiveCall& call, int first,
     const auto param = [&](int n) { return context.Param(call, n + first - 1); };
     const auto pick = [&](const QString& text) {
         return ranged ? PickSeqValue(context.ResolvedRange(call), text, context.Card(),
-                                     context.UsesBaseRange(call.LineIndex))
+                                     context.Run().UsesBaseRange(call.LineIndex))
                       : text;
     };
     const auto colour = [&](const QString& text) {
         if (!ranged)
             return DeckColourValue(context, text);
         const QString value = pick(text);
-        return HasBraces(value) ? context.ExpandBraces(value, false) : value;
+        return HasBraces(value) ? context.Run().ExpandBraces(value, false) : value;
     };
 
     TCanvasFont& font = run.CanvasFont;
     font.Name = context.Script().MapFontName(ExpandedIfBraced(context, pick(param(1))));
-    font.Size = RoundHalfEvenInt(context.ParseFontSize(ExpandedIfBraced(context, pick(param(2)))));
+    font.Size = RoundHalfEvenInt(context.Run().ParseFontSize(ExpandedIfBraced(context, pick(param(2)))));
     font.ClearStyle();
     if (count >= 3) {
         QString letters = ExpandedIfBraced(context, pick(param(3).toUpper())).toUpper();
@@ -68,8 +68,8 @@ void ApplyFontLine(TCardContext& context, const TDirectiveCall& call, int first,
         run.FontOutlineX = 0;
         run.FontOutlineY = 0;
     } else {
-        run.FontOutlineX = context.ExprToPixelX(param(6), canvas);
-        run.FontOutlineY = context.ExprToPixelY(param(7), canvas);
+        run.FontOutlineX = context.Run().ExprToPixelX(param(6), canvas);
+        run.FontOutlineY = context.Run().ExprToPixelY(param(7), canvas);
     }
     if (count < 9) {
         run.FontStepX = 3;
@@ -80,12 +80,12 @@ void ApplyFontLine(TCardContext& context, const TDirectiveCall& call, int first,
     }
     if (count >= 10 && !param(10).isEmpty()) {
         run.FontDefaultSpacing = false;
-        run.FontCharSpace = context.ExprToPixelX(param(10), canvas);
+        run.FontCharSpace = context.Run().ExprToPixelX(param(10), canvas);
     }
     if (count >= 11) {
         QString angle = ranged ? pick(param(11).toUpper()) : param(11);
         if (angle.contains(QLatin1Char('{')))
-            angle = context.ExpandBraces(angle, false);
+            angle = context.Run().ExpandBraces(angle, false);
         run.FontAngle = EvaluateFor(context, angle);
     }
 }
@@ -121,7 +121,7 @@ bool CmdTextLimit(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     TDeckRunLayer& run = context.Run();
-    context.UpdateTextLimitVars();
+    context.Run().UpdateTextLimitVars();
     const int count = context.ParamCount(call);
     if (count == 7) {
         run.TextLimitLabelLeft = context.Param(call, 4).trimmed().toUpper();
@@ -129,7 +129,7 @@ bool CmdTextLimit(TCardContext& context, const TDirectiveCall& call)
         run.TextLimitLabelTop = context.Param(call, 6).trimmed().toUpper();
         run.TextLimitLabelBottom = context.Param(call, 7).trimmed().toUpper();
         if (run.TextLimitText || run.TextLimitHtml)
-            context.UpdateTextLimitLabels();
+            context.Run().UpdateTextLimitLabels();
     }
     const auto applySwitch = [&](int n, bool& field) {
         const QString value = context.Param(call, n).toUpper();

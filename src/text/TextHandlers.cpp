@@ -40,12 +40,12 @@ bool DrawTextLine(TCardContext& context, const TDirectiveCall& call, bool textFo
                         box.Top + RoundHalfEvenInt(result.HeightFactor * result.LayoutHeight / 100)};
         run.TextRect = ScaleRectAroundCenter(result.TextRect, result.WidthFactor, result.HeightFactor);
     }
-    context.SetDrawRect(element);
+    context.Run().SetDrawRect(element);
     if (run.TextLimitText) {
-        context.UpdateTextLimitVars();
-        context.UpdateTextLimitLabels();
+        context.Run().UpdateTextLimitVars();
+        context.Run().UpdateTextLimitLabels();
     }
-    context.AdvanceLastRect();
+    context.Run().AdvanceLastRect();
     return true;
 }
 

@@ -60,7 +60,7 @@ bool Given(TCardContext& context, const TDirectiveCall& call, int n)
 
 bool BaseRange(TCardContext& context, const TDirectiveCall& call)
 {
-    return context.UsesBaseRange(call.LineIndex);
+    return context.Run().UsesBaseRange(call.LineIndex);
 }
 
 QString PickForCard(TCardContext& context, const TDirectiveCall& call, const QString& text)
@@ -70,18 +70,18 @@ QString PickForCard(TCardContext& context, const TDirectiveCall& call, const QSt
 
 QString ExpandedIfBraced(TCardContext& context, const QString& text)
 {
-    return IsBraced(text) ? context.ExpandBraces(text, false) : text;
+    return IsBraced(text) ? context.Run().ExpandBraces(text, false) : text;
 }
 
 void ReadText(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 {
     static const QString kLineBreak = QStringLiteral("#LINE#BREAK#");
-    QString text = context.ExpandBraces(context.SequenceValue(call, 2), true);
+    QString text = context.Run().ExpandBraces(context.SequenceValue(call, 2), true);
     if (text.contains(QLatin1Char('\\')))
-        text = context.ExpandBraces(text, true);
+        text = context.Run().ExpandBraces(text, true);
     if (text.contains(kLineBreak)) {
         text.replace(kLineBreak, QStringLiteral("\\13\\"));
-        text = context.ExpandBraces(text, true);
+        text = context.Run().ExpandBraces(text, true);
     }
     text = PickForCard(context, call, text);
     job.Wide = WideText::HasHexEntities(text);
@@ -100,12 +100,12 @@ void ReadBox(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
         const bool base = BaseRange(context, call);
         const auto part = [&](int n) {
             const QString text = context.Param(call, n);
-            return HasBraces(text) ? context.ExpandBraces(text, false) : text;
+            return HasBraces(text) ? context.Run().ExpandBraces(text, false) : text;
         };
-        x = context.CardExprToPixelX(range, part(3), context.Card(), base);
-        y = context.CardExprToPixelY(range, part(4), context.Card(), base);
-        w = context.CardExprToPixelWidth(range, part(5), context.Card(), base);
-        h = context.CardExprToPixelHeight(range, part(6), context.Card(), base);
+        x = context.Run().CardExprToPixelX(range, part(3), context.Card(), base);
+        y = context.Run().CardExprToPixelY(range, part(4), context.Card(), base);
+        w = context.Run().CardExprToPixelWidth(range, part(5), context.Card(), base);
+        h = context.Run().CardExprToPixelHeight(range, part(6), context.Card(), base);
     }
     job.MirrorX = w < 0;
     job.MirrorY = h < 0;
@@ -157,7 +157,7 @@ void ReadAngle(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
     if (Given(context, call, 9)) {
         QString text = context.SequenceValue(call, 9).toUpper();
         if (text.contains(QLatin1Char('{')))
-            text = context.ExpandBraces(text, false);
+            text = context.Run().ExpandBraces(text, false);
         double angle = EvaluateFor(context, text);
         if (!std::isfinite(angle))
             angle = 0;
@@ -181,8 +181,8 @@ void ReadAlpha(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
         return;
     QString text = context.Param(call, 10);
     if (text.contains(QLatin1Char('{')))
-        text = context.ExpandBraces(text, false);
-    context.ParseAlphaSpec(text, job.Draw);
+        text = context.Run().ExpandBraces(text, false);
+    context.Run().ParseAlphaSpec(text, job.Draw);
 }
 
 // The outline width and the ellipse's inset and letter angle from
@@ -192,7 +192,7 @@ void ReadPathValues(TCardContext& context, const TDirectiveCall& call, TTextJob&
     if (!Given(context, call, first))
         return;
     job.OutlineGiven = true;
-    job.OutlineWidth = context.ExprToPixelWidth(context.SequenceValue(call, first), context.IsCanvas());
+    job.OutlineWidth = context.Run().ExprToPixelWidth(context.SequenceValue(call, first), context.IsCanvas());
     const auto given = [&](int n) { return presentIsGiven ? Present(context, call, n) : Given(context, call, n); };
     if (given(first + 1)) {
         job.OffsetGiven = true;
@@ -210,7 +210,7 @@ double ReadFactor(TCardContext& context, const TDirectiveCall& call, int n, bool
         return 100;
     QString text = context.Param(call, n);
     if (wholeBraced ? IsBraced(text) : HasBraces(text))
-        text = context.ExpandBraces(text, false);
+        text = context.Run().ExpandBraces(text, false);
     return EvaluateFor(context, PickForCard(context, call, text));
 }
 
@@ -235,7 +235,7 @@ void ReadTextFontFont(TCardContext& context, const TDirectiveCall& call, TTextJo
     if (count >= 11)
         run.CanvasFont.Name = context.Script().MapFontName(ExpandedIfBraced(context, context.Param(call, 11)));
     if (count >= 12)
-        run.CanvasFont.Size = RoundHalfEvenInt(context.ParseFontSize(ExpandedIfBraced(context, context.Param(call, 12))));
+        run.CanvasFont.Size = RoundHalfEvenInt(context.Run().ParseFontSize(ExpandedIfBraced(context, context.Param(call, 12))));
     if (count > 13) {
         const QString text = context.Param(call, 14);
         run.FontColor = text.isEmpty() ? QStringLiteral("#000000") : DeckColourValue(context, text);
@@ -252,7 +252,7 @@ void ReadTextFontFont(TCardContext& context, const TDirectiveCall& call, TTextJo
     job.DefaultSpacing = !Present(context, call, 19);
     job.CharSpace = job.DefaultSpacing
         ? 0
-        : context.ExprToPixelWidth(context.SequenceValue(call, 19), context.IsCanvas());
+        : context.Run().ExprToPixelWidth(context.SequenceValue(call, 19), context.IsCanvas());
     job.WidthFactor = ReadFactor(context, call, 20, true);
     job.HeightFactor = ReadFactor(context, call, 21, true);
 }
@@ -268,7 +268,7 @@ double EvaluateFor(TCardContext& context, const QString& text)
 QString DeckColourValue(TCardContext& context, const QString& text)
 {
     const QString value = PickSeqValue(RangeText(1, context.Script().CardCount), text, context.Card(), false);
-    return HasBraces(value) ? context.ExpandBraces(value, false) : value;
+    return HasBraces(value) ? context.Run().ExpandBraces(value, false) : value;
 }
 
 TTextJob ReadTextLine(TCardContext& context, const TDirectiveCall& call, bool textFont)

@@ -51,8 +51,8 @@ TTextColours ReadColours(TCardContext& context)
     colours.BackSpec = run.FontBackColor;
     colours.TextFill = HasManyHashes(colours.TextSpec);
     colours.BackFill = HasManyHashes(colours.BackSpec);
-    colours.Text = context.ParseColor(colours.TextFill ? GradientMarkColor(1) : colours.TextSpec);
-    colours.Back = context.ParseColor(colours.BackFill ? GradientMarkColor(2) : colours.BackSpec);
+    colours.Text = context.Run().ParseColor(colours.TextFill ? GradientMarkColor(1) : colours.TextSpec);
+    colours.Back = context.Run().ParseColor(colours.BackFill ? GradientMarkColor(2) : colours.BackSpec);
     return colours;
 }
 
@@ -311,8 +311,8 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
                                      : LinesFit(job, sized.At(trial), available);
             });
         }
-        run.Counters.TextFit = context.Deck().ScaleToScreenPpi(fitted);
-        run.Counters.TextOther = context.Deck().ScaleToScreenPpi(size);
+        run.Counters.TextFit = context.Deck().Script().ScaleToScreenPpi(fitted);
+        run.Counters.TextOther = context.Deck().Script().ScaleToScreenPpi(size);
         if (fitted < 1 && size >= 1)
             fitted = 1; // nothing fits: the smallest size is what shows
         size = fitted;
@@ -391,7 +391,7 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
                 RecolorNonKeyPixels(b, 0, 0, b.width(), b.height(), PixelColour(b, 0, 0), textColour);
             TRect area = sourceInB;
             if (run.FontAdjustGradient) {
-                const TRect bounds = context.Deck().FindColorBounds(b, textColour);
+                const TRect bounds = context.Deck().Script().FindColorBounds(b, textColour);
                 area = TRect{bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1};
             }
             if (area.Width() > 0 && area.Height() > 0)

@@ -12,10 +12,10 @@ protected:
 
     void SetUp() override
     {
-        deck.Counters.CardNumber = 5;
-        deck.Counters.FrameNumber = 2;
-        deck.AddLabelValue(QStringLiteral("[COLORS]"), QStringLiteral("red|green|blue"));
-        deck.AddLabelValue(QStringLiteral("[AB]"), QStringLiteral("a|b"));
+        deck.Run.Counters.CardNumber = 5;
+        deck.Run.Counters.FrameNumber = 2;
+        deck.Run.AddLabelValue(QStringLiteral("[COLORS]"), QStringLiteral("red|green|blue"));
+        deck.Run.AddLabelValue(QStringLiteral("[AB]"), QStringLiteral("a|b"));
     }
 };
 
@@ -61,8 +61,8 @@ const BraceCase kBraceCases[] = {
 void CheckExpansionTable(TDeck& deck)
 {
     for (const BraceCase& c : kBraceCases) {
-        deck.Counters.CardNumber = c.card;
-        EXPECT_EQ(deck.ExpandBraces(QString::fromUtf8(c.text), true), QString::fromUtf8(c.expanded)) << c.text;
+        deck.Run.Counters.CardNumber = c.card;
+        Run.EXPECT_EQ(deck.ExpandBraces(QString::fromUtf8(c.text), true), QString::fromUtf8(c.expanded)) << c.text;
     }
 }
 
@@ -79,124 +79,124 @@ TEST_F(DeckBraces, ExpansionTableUnderACommaLocale)
 
 TEST_F(DeckBraces, EscapesStayWithoutDecoding)
 {
-    EXPECT_EQ(deck.ExpandBraces(QStringLiteral("\\65\\"), false), QStringLiteral("\\65\\"));
-    EXPECT_EQ(deck.ExpandBraces(QStringLiteral("{[xyz]}"), false), QStringLiteral("\\123\\[xyz]\\125\\"));
+    Run.EXPECT_EQ(deck.ExpandBraces(QStringLiteral("\\65\\"), false), QStringLiteral("\\65\\"));
+    Run.EXPECT_EQ(deck.ExpandBraces(QStringLiteral("{[xyz]}"), false), QStringLiteral("\\123\\[xyz]\\125\\"));
 }
 
 TEST_F(DeckBraces, TheDecksOwnSpecialCharactersCount)
 {
-    deck.SpecialCardNumber = QLatin1Char('!');
-    EXPECT_EQ(deck.ExpandBraces(QStringLiteral("{!+1}"), true), QStringLiteral("6"));
+    deck.Script().SpecialCardNumber = QLatin1Char('!');
+    Run.EXPECT_EQ(deck.ExpandBraces(QStringLiteral("{!+1}"), true), QStringLiteral("6"));
 }
 
 TEST_F(DeckBraces, SelfReferenceAndHugeRepeatsStopWithAMessage)
 {
-    deck.AddLabelValue(QStringLiteral("[SELF]"), QString::fromUtf8("x\u00ABself\u00BB\u00ABself\u00BB"));
+    deck.Run.AddLabelValue(QStringLiteral("[SELF]"), QString::fromUtf8("x\u00ABself\u00BB\u00ABself\u00BB"));
     QString error;
-    EXPECT_EQ(deck.ExpandBraces(QString::fromUtf8("\u00ABself\u00BB"), true, &error), QString());
+    Run.EXPECT_EQ(deck.ExpandBraces(QString::fromUtf8("\u00ABself\u00BB"), true, &error), QString());
     EXPECT_FALSE(error.isEmpty());
 
     error.clear();
-    EXPECT_EQ(deck.ExpandBraces(QStringLiteral("{abcX1000000000}"), true, &error), QString());
+    Run.EXPECT_EQ(deck.ExpandBraces(QStringLiteral("{abcX1000000000}"), true, &error), QString());
     EXPECT_FALSE(error.isEmpty());
 
     error.clear();
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{abcX1000000000}"), 5, 2, true, &error), QString());
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{abcX1000000000}"), 5, 2, true, &error), QString());
     EXPECT_FALSE(error.isEmpty());
 
     error.clear();
-    deck.AddLabelValue(QStringLiteral("[LOOP]"), QStringLiteral("{loop?1}"));
-    deck.ExpandBraces(QStringLiteral("{loop?1}"), true, &error); // ends, whatever it gives
+    deck.Run.AddLabelValue(QStringLiteral("[LOOP]"), QStringLiteral("{loop?1}"));
+    deck.Run.ExpandBraces(QStringLiteral("{loop?1}"), true, &error); // ends, whatever it gives
 }
 
 TEST_F(DeckBraces, HtmlTextExpansion)
 {
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("<b>{1+1}</b>"), 5, 2, true), QStringLiteral("<b>2</b>"));
-    EXPECT_EQ(deck.ExpandTextBraces(QString::fromUtf8("card {\u00A7}, frame {\u00B0}"), 7, 3, true),
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("<b>{1+1}</b>"), 5, 2, true), QStringLiteral("<b>2</b>"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QString::fromUtf8("card {\u00A7}, frame {\u00B0}"), 7, 3, true),
               QStringLiteral("card 7, frame 3"));
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{colors?2}"), 5, 2, true), QStringLiteral("green"));
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{colors?}"), 3, 2, true), QStringLiteral("blue"));
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("[{colors?0}]"), 5, 2, true), QStringLiteral("[]"));
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("[{colors?-1}]"), 5, 2, true), QStringLiteral("[]"));
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{colors?4}"), 5, 2, true), QStringLiteral("red"));
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{abcdef:2,3}"), 5, 2, true), QStringLiteral("bcd"));
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{5Z000}"), 5, 2, true), QStringLiteral("005"));
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{abX2}"), 5, 2, true), QStringLiteral("abab"));
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("a {name} d"), 5, 2, true), QStringLiteral("a {name} d"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{colors?2}"), 5, 2, true), QStringLiteral("green"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{colors?}"), 3, 2, true), QStringLiteral("blue"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("[{colors?0}]"), 5, 2, true), QStringLiteral("[]"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("[{colors?-1}]"), 5, 2, true), QStringLiteral("[]"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{colors?4}"), 5, 2, true), QStringLiteral("red"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{abcdef:2,3}"), 5, 2, true), QStringLiteral("bcd"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{5Z000}"), 5, 2, true), QStringLiteral("005"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{abX2}"), 5, 2, true), QStringLiteral("abab"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("a {name} d"), 5, 2, true), QStringLiteral("a {name} d"));
 }
 
 TEST_F(DeckBraces, HtmlTextStopsAtAMaskWithoutAnExpression)
 {
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{1+1} {nameZ00} {2+2}"), 5, 2, true),
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{1+1} {nameZ00} {2+2}"), 5, 2, true),
               QStringLiteral("2 {nameZ00} {2+2}"));
     // Escape codes are decoded all the same.
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{nameZ00} {2+2} \\65\\"), 5, 2, true),
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{nameZ00} {2+2} \\65\\"), 5, 2, true),
               QStringLiteral("{nameZ00} {2+2} A"));
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{1+1} {qqXn} {2+2}"), 5, 2, true),
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{1+1} {qqXn} {2+2}"), 5, 2, true),
               QStringLiteral("2 {qqXn} {2+2}"));
 }
 
 TEST_F(DeckBraces, RtfTextUsesItsOwnDelimiters)
 {
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{\\rtf1 {{1+2}}}"), 5, 2, false), QStringLiteral("{\\rtf1 3}"));
-    deck.HtmlExprOpen = QStringLiteral("[[");
-    deck.HtmlExprClose = QStringLiteral("]]");
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{x} [[2*2]]"), 5, 2, true), QStringLiteral("{x} 4"));
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("[[name]]"), 5, 2, true), QStringLiteral("{name}"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{\\rtf1 {{1+2}}}"), 5, 2, false), QStringLiteral("{\\rtf1 3}"));
+    deck.Script().HtmlExprOpen = QStringLiteral("[[");
+    deck.Script().HtmlExprClose = QStringLiteral("]]");
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{x} [[2*2]]"), 5, 2, true), QStringLiteral("{x} 4"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("[[name]]"), 5, 2, true), QStringLiteral("{name}"));
 }
 
 TEST_F(DeckBraces, HtmlTextUnderACommaLocale)
 {
     CommaLocaleScope locale;
-    EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{10/4}"), 5, 2, true), QStringLiteral("2.5"));
+    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{10/4}"), 5, 2, true), QStringLiteral("2.5"));
 }
 
 TEST_F(DeckBraces, RangesAreResolved)
 {
-    EXPECT_EQ(deck.ResolveRange(QString::fromUtf8("\u201C1-3\u201D")), QStringLiteral("\"1-3\""));
-    EXPECT_EQ(deck.ResolveRange(QStringLiteral("{\u00A7}-{\u00A7+1}")), QStringLiteral("5-6"));
-    deck.RangeOffset = 10;
-    EXPECT_EQ(deck.ResolveRange(QStringLiteral("1-3")), QStringLiteral("11,12,13"));
-    EXPECT_EQ(deck.ResolveRange(QStringLiteral("5,x")), QStringLiteral("15"));
-    EXPECT_EQ(deck.ResolveRange(QStringLiteral("3-1")), QStringLiteral("13,12,11"));
-    EXPECT_EQ(deck.ResolveRange(QString()), QString());
+    Run.EXPECT_EQ(deck.ResolveRange(QString::fromUtf8("\u201C1-3\u201D")), QStringLiteral("\"1-3\""));
+    Run.EXPECT_EQ(deck.ResolveRange(QStringLiteral("{\u00A7}-{\u00A7+1}")), QStringLiteral("5-6"));
+    deck.Run.RangeOffset = 10;
+    Run.EXPECT_EQ(deck.ResolveRange(QStringLiteral("1-3")), QStringLiteral("11,12,13"));
+    Run.EXPECT_EQ(deck.ResolveRange(QStringLiteral("5,x")), QStringLiteral("15"));
+    Run.EXPECT_EQ(deck.ResolveRange(QStringLiteral("3-1")), QStringLiteral("13,12,11"));
+    Run.EXPECT_EQ(deck.ResolveRange(QString()), QString());
 }
 
 TEST_F(DeckBraces, RangeMaxCard)
 {
-    EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("1-5,7#3")), 9);
-    EXPECT_EQ(deck.RangeMaxCard(QString()), 0);
-    EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("a,4")), 4);
-    EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("12-3")), 12);
-    EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("x#3, 2")), 2);
-    EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("{\u00A7*2}")), 10);
-    EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("1-4$AB>BA")), 4);
+    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("1-5,7#3")), 9);
+    Run.EXPECT_EQ(deck.RangeMaxCard(QString()), 0);
+    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("a,4")), 4);
+    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("12-3")), 12);
+    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("x#3, 2")), 2);
+    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("{\u00A7*2}")), 10);
+    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("1-4$AB>BA")), 4);
 }
 
 TEST_F(DeckBraces, ExpandNowOrWaitForTheCard)
 {
-    deck.Counters.CardNumber = 0;
+    deck.Run.Counters.CardNumber = 0;
     EXPECT_TRUE(deck.CanExpandNow(QStringLiteral("{1+1}")));
     EXPECT_FALSE(deck.CanExpandNow(QStringLiteral("{colors?}")));
     EXPECT_FALSE(deck.CanExpandNow(QString::fromUtf8("{\u00A7}")));
-    deck.Counters.CardNumber = 3;
+    deck.Run.Counters.CardNumber = 3;
     EXPECT_TRUE(deck.CanExpandNow(QStringLiteral("{colors?}")));
 }
 
 TEST_F(DeckBraces, SizePairs)
 {
-    EXPECT_EQ(deck.ParseSizePair(QStringLiteral("300x200")), std::make_pair(300, 200));
-    EXPECT_EQ(deck.ParseSizePair(QStringLiteral("300X{\u00A7*10}")), std::make_pair(300, 50));
-    EXPECT_EQ(deck.ParseSizePair(QStringLiteral("300")), std::make_pair(300, 0));
-    EXPECT_EQ(deck.ParseSizePair(QStringLiteral("ax7")), std::make_pair(0, 7));
-    EXPECT_EQ(deck.ParseSizePair(QString()), std::make_pair(0, 0));
+    Run.EXPECT_EQ(deck.ParseSizePair(QStringLiteral("300x200")), std::make_pair(300, 200));
+    Run.EXPECT_EQ(deck.ParseSizePair(QStringLiteral("300X{\u00A7*10}")), std::make_pair(300, 50));
+    Run.EXPECT_EQ(deck.ParseSizePair(QStringLiteral("300")), std::make_pair(300, 0));
+    Run.EXPECT_EQ(deck.ParseSizePair(QStringLiteral("ax7")), std::make_pair(0, 7));
+    Run.EXPECT_EQ(deck.ParseSizePair(QString()), std::make_pair(0, 0));
 }
 
 TEST_F(DeckBraces, FrameNameCharacter)
 {
-    deck.FrameExpansion.AddRow({QStringLiteral("@@1"), QStringLiteral("5,6,7,8"), QString(), QStringLiteral("BOX2"),
+    deck.Script().FrameExpansion.AddRow({QStringLiteral("@@1"), QStringLiteral("5,6,7,8"), QString(), QStringLiteral("BOX2"),
                                 QString::fromUtf8("1,2,3,4\u00A6BOX1")});
-    deck.FrameExpansion.AddRow({QStringLiteral("@@2"), QStringLiteral("5,6,7,8"), QString(), QStringLiteral("HEX2"),
+    deck.Script().FrameExpansion.AddRow({QStringLiteral("@@2"), QStringLiteral("5,6,7,8"), QString(), QStringLiteral("HEX2"),
                                 QString::fromUtf8("x\u00A6HEX")});
     EXPECT_EQ(deck.ReplaceFrameNameChar(QString::fromUtf8("TEXT=1,\u00B5,@@2")), QStringLiteral("TEXT=1,HEX,@@2"));
     EXPECT_EQ(deck.ReplaceFrameNameChar(QString::fromUtf8("\u00B5 \u00B5 @@1")), QStringLiteral("BOX1 BOX1 @@1"));
@@ -213,16 +213,16 @@ TEST(DeckLineHelpersOfLines, FunctionsAndBaseRange)
     EXPECT_TRUE(deck.ContainsFunction(QStringLiteral("[L]=LABELRANGE(1|2)"), true));
     EXPECT_FALSE(deck.ContainsFunction(QStringLiteral("TEXT=1,(a)"), true));
 
-    deck.Lines.Add(QStringLiteral("TEXT=1,x"));
-    deck.Lines.Add(QStringLiteral("TEXT=1,LABELRANGE(a|b)"));
+    deck.Script().Lines.Add(QStringLiteral("TEXT=1,x"));
+    deck.Script().Lines.Add(QStringLiteral("TEXT=1,LABELRANGE(a|b)"));
     EXPECT_FALSE(deck.LineHasLabelRange(0));
     EXPECT_TRUE(deck.LineHasLabelRange(1));
     EXPECT_FALSE(deck.LineHasLabelRange(2));
-    deck.BaseRangeMode = kBaseRangeOn;
+    deck.Run.BaseRangeMode = kBaseRangeOn;
     EXPECT_TRUE(deck.UsesBaseRange(0));
-    deck.BaseRangeMode = kBaseRangeOff;
+    deck.Run.BaseRangeMode = kBaseRangeOff;
     EXPECT_FALSE(deck.UsesBaseRange(1));
-    deck.BaseRangeMode = kBaseRangeAuto;
+    deck.Run.BaseRangeMode = kBaseRangeAuto;
     EXPECT_FALSE(deck.UsesBaseRange(0));
     EXPECT_TRUE(deck.UsesBaseRange(1));
 }

@@ -56,7 +56,7 @@ void CheckConditionTable()
     TDeck deck;
     const TarCounters counters = MakeEmptyCounters();
     for (const ConditionCase& c : kConditions)
-        EXPECT_EQ(deck.EvalCondition(QString::fromUtf8(c.condition), counters), c.result) << c.condition;
+        Run.EXPECT_EQ(deck.EvalCondition(QString::fromUtf8(c.condition), counters), c.result) << c.condition;
 }
 
 TEST(DeckConditions, ConditionTable)
@@ -73,25 +73,25 @@ TEST(DeckConditions, ConditionTableUnderACommaLocale)
 TEST(DeckConditions, SequencesTakeTheCardsValue)
 {
     TDeck deck;
-    deck.CardCount = 3;
+    deck.Script().CardCount = 3;
     TarCounters counters = MakeEmptyCounters();
     counters.CardNumber = 2;
-    EXPECT_TRUE(deck.EvalCondition(QStringLiteral("a|b|c=b"), counters));
-    EXPECT_TRUE(deck.EvalCondition(QStringLiteral("\"a|b|c\"=b"), counters));
+    Run.EXPECT_TRUE(deck.EvalCondition(QStringLiteral("a|b|c=b"), counters));
+    Run.EXPECT_TRUE(deck.EvalCondition(QStringLiteral("\"a|b|c\"=b"), counters));
     counters.CardNumber = 3;
-    EXPECT_FALSE(deck.EvalCondition(QStringLiteral("a|b|c=b"), counters));
-    deck.CardCount = 0; // the sequence's own length: card 4 lies outside
-    EXPECT_TRUE(deck.EvalCondition(QStringLiteral("a|b|c=c"), counters));
+    Run.EXPECT_FALSE(deck.EvalCondition(QStringLiteral("a|b|c=b"), counters));
+    deck.Script().CardCount = 0; // the sequence's own length: card 4 lies outside
+    Run.EXPECT_TRUE(deck.EvalCondition(QStringLiteral("a|b|c=c"), counters));
     counters.CardNumber = 4;
-    EXPECT_FALSE(deck.EvalCondition(QStringLiteral("a|b|c=a"), counters));
+    Run.EXPECT_FALSE(deck.EvalCondition(QStringLiteral("a|b|c=a"), counters));
 }
 
 TEST(DeckConditions, CardNumberInBraces)
 {
     TDeck deck;
-    deck.Counters.CardNumber = 4;
-    EXPECT_TRUE(deck.EvalCondition(QString::fromUtf8("{\u00A7}=4"), deck.Counters));
-    EXPECT_TRUE(deck.EvalCondition(QString::fromUtf8("({\u00A7}>3) _AND_ ({\u00A7}<5)"), deck.Counters));
+    deck.Run.Counters.CardNumber = 4;
+    Run.EXPECT_TRUE(deck.EvalCondition(QString::fromUtf8("{\u00A7}=4"), deck.Counters));
+    Run.EXPECT_TRUE(deck.EvalCondition(QString::fromUtf8("({\u00A7}>3) _AND_ ({\u00A7}<5)"), deck.Counters));
 }
 
 TEST(DeckConditions, BooleanOnlyTexts)
@@ -113,7 +113,7 @@ TEST(DeckConditions, MalformedChainsEndFalse)
         "(1=1) _XOR_ (1=1)", "\"(1=1)",       "(1=1) _AND_ (\"",  "_TRUE_ _OR_ _NOT_",
     };
     for (const char* text : malformed)
-        EXPECT_FALSE(deck.EvalCondition(QString::fromUtf8(text), counters)) << text;
+        Run.EXPECT_FALSE(deck.EvalCondition(QString::fromUtf8(text), counters)) << text;
 }
 
 TEST(DeckConditions, RandomTokenChainsAlwaysEnd)
@@ -128,7 +128,7 @@ TEST(DeckConditions, RandomTokenChainsAlwaysEnd)
         const int length = random.bounded(1, 24);
         for (int k = 0; k < length; ++k)
             condition += tokens[random.bounded(tokens.size())];
-        deck.EvalCondition(condition, counters); // ends, true or false
+        deck.Run.EvalCondition(condition, counters); // ends, true or false
     }
 }
 
@@ -139,7 +139,7 @@ void ExpectCompiledAgrees(TDeck& deck, const QString& condition)
     for (int card = 1; card <= 3; ++card) {
         TarCounters counters = MakeEmptyCounters();
         counters.CardNumber = card;
-        EXPECT_EQ(deck.EvalCondition(program, counters), deck.EvalCondition(condition, counters))
+        Run.EXPECT_EQ(deck.EvalCondition(program, counters), deck.EvalCondition(condition, counters))
             << condition.toStdString() << " card " << card;
     }
 }
@@ -147,7 +147,7 @@ void ExpectCompiledAgrees(TDeck& deck, const QString& condition)
 TEST(DeckConditions, CompiledConditionsAgreeWithTheirText)
 {
     TDeck deck;
-    deck.CardCount = 3;
+    deck.Script().CardCount = 3;
     for (const ConditionCase& c : kConditions)
         ExpectCompiledAgrees(deck, QString::fromUtf8(c.condition));
     for (const char* text : {"a|b|c=b", "(a|b|c=b) _OR_ (x|y|z=z)", "_NOT_ (1|2|3>1) _AND_ (1=1)",
@@ -183,31 +183,31 @@ TEST(DeckConditions, IfStates)
 {
     TDeck deck;
     const TarCounters counters = MakeEmptyCounters();
-    deck.BeginIf(QStringLiteral("1=1"), counters);
+    deck.Run.BeginIf(QStringLiteral("1=1"), counters);
     EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
-    deck.ElseIf(QStringLiteral("1=1"), counters);
+    deck.Run.ElseIf(QStringLiteral("1=1"), counters);
     EXPECT_EQ(deck.IfStack, QStringLiteral("2"));
     EXPECT_FALSE(deck.IfActive());
-    deck.ElseBranch();
+    deck.Run.ElseBranch();
     EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
     EXPECT_FALSE(deck.IfActive());
-    deck.EndIf();
+    deck.Run.EndIf();
     EXPECT_TRUE(deck.IfStack.isEmpty());
     EXPECT_TRUE(deck.IfActive());
 
-    deck.BeginIf(QStringLiteral("1=2"), counters);
+    deck.Run.BeginIf(QStringLiteral("1=2"), counters);
     EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
-    deck.ElseIf(QStringLiteral("1=2"), counters);
+    deck.Run.ElseIf(QStringLiteral("1=2"), counters);
     EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
-    deck.ElseIf(QStringLiteral("2=2"), counters);
+    deck.Run.ElseIf(QStringLiteral("2=2"), counters);
     EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
     EXPECT_TRUE(deck.IfActive());
-    deck.ElseIf(QStringLiteral("2=2"), counters);
+    deck.Run.ElseIf(QStringLiteral("2=2"), counters);
     EXPECT_EQ(deck.IfStack, QStringLiteral("2"));
-    deck.EndIf();
+    deck.Run.EndIf();
 
-    deck.BeginIf(QStringLiteral("1=2"), counters);
-    deck.ElseBranch();
+    deck.Run.BeginIf(QStringLiteral("1=2"), counters);
+    deck.Run.ElseBranch();
     EXPECT_TRUE(deck.IfActive());
 }
 
@@ -215,12 +215,12 @@ TEST(DeckConditions, NestedIfInASkippedBranchIsInactive)
 {
     TDeck deck;
     const TarCounters counters = MakeEmptyCounters();
-    deck.BeginIf(QStringLiteral("1=2"), counters);
-    deck.BeginIf(QStringLiteral("1=1"), counters);
+    deck.Run.BeginIf(QStringLiteral("1=2"), counters);
+    deck.Run.BeginIf(QStringLiteral("1=1"), counters);
     EXPECT_EQ(deck.IfStack, QStringLiteral("01"));
     EXPECT_FALSE(deck.IfActive());
-    deck.EndIf();
-    deck.ElseBranch();
+    deck.Run.EndIf();
+    deck.Run.ElseBranch();
     EXPECT_TRUE(deck.IfActive());
 }
 
@@ -228,14 +228,14 @@ TEST(DeckConditions, SequencesRunTheirBranchAtValidation)
 {
     TDeck deck;
     const TarCounters validation = MakeEmptyCounters();
-    deck.BeginIf(QStringLiteral("a|b=1"), validation);
+    deck.Run.BeginIf(QStringLiteral("a|b=1"), validation);
     EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
-    deck.ElseIf(QStringLiteral("a|b=2"), validation);
+    deck.Run.ElseIf(QStringLiteral("a|b=2"), validation);
     EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
-    deck.EndIf();
+    deck.Run.EndIf();
     TarCounters card = validation;
     card.CardNumber = 1;
-    deck.BeginIf(QStringLiteral("a|b=1"), card);
+    deck.Run.BeginIf(QStringLiteral("a|b=1"), card);
     EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
 }
 
@@ -243,12 +243,12 @@ TEST(DeckConditions, StackOperationsOnEmptyStacksDoNothing)
 {
     TDeck deck;
     const TarCounters counters = MakeEmptyCounters();
-    deck.ElseIf(QStringLiteral("1=1"), counters);
-    deck.ElseBranch();
-    deck.EndIf();
-    deck.CaseBranch(QStringLiteral("1"), counters);
-    deck.CaseElse();
-    deck.EndSelect();
+    deck.Run.ElseIf(QStringLiteral("1=1"), counters);
+    deck.Run.ElseBranch();
+    deck.Run.EndIf();
+    deck.Run.CaseBranch(QStringLiteral("1"), counters);
+    deck.Run.CaseElse();
+    deck.Run.EndSelect();
     EXPECT_TRUE(deck.IfStack.isEmpty());
     EXPECT_TRUE(deck.SelectStack.isEmpty());
     EXPECT_TRUE(deck.IfActive());
@@ -280,14 +280,14 @@ TEST(DeckConditions, SelectCases)
     };
     for (const Select& select : selects) {
         TDeck deck;
-        deck.BeginSelect(QString::fromUtf8(select.value));
+        deck.Run.BeginSelect(QString::fromUtf8(select.value));
         EXPECT_EQ(deck.SelectStack, QStringLiteral("0"));
         EXPECT_FALSE(deck.SelectActive());
         for (const CaseStep& step : select.steps) {
             if (step.caseText)
-                deck.CaseBranch(QString::fromUtf8(step.caseText), counters);
+                deck.Run.CaseBranch(QString::fromUtf8(step.caseText), counters);
             else
-                deck.CaseElse();
+                deck.Run.CaseElse();
             EXPECT_EQ(deck.SelectStack, QString::fromUtf8(step.state))
                 << select.value << " " << (step.caseText ? step.caseText : "CASEELSE");
         }
@@ -298,21 +298,21 @@ TEST(DeckConditions, NestedSelectsAndClearing)
 {
     TDeck deck;
     const TarCounters counters = MakeEmptyCounters();
-    deck.BeginSelect(QStringLiteral("a"));
-    deck.CaseBranch(QStringLiteral("a"), counters);
-    deck.BeginSelect(QStringLiteral("b"));
-    deck.CaseBranch(QStringLiteral("c"), counters);
+    deck.Run.BeginSelect(QStringLiteral("a"));
+    deck.Run.CaseBranch(QStringLiteral("a"), counters);
+    deck.Run.BeginSelect(QStringLiteral("b"));
+    deck.Run.CaseBranch(QStringLiteral("c"), counters);
     EXPECT_EQ(deck.SelectStack, QStringLiteral("20"));
     EXPECT_FALSE(deck.SelectActive());
-    deck.EndSelect();
+    deck.Run.EndSelect();
     EXPECT_EQ(deck.SelectValues, QStringList({"a"}));
     EXPECT_TRUE(deck.SelectActive());
-    deck.BeginSelect(QStringLiteral("z"));
-    deck.ClearSelectStack();
+    deck.Run.BeginSelect(QStringLiteral("z"));
+    deck.Run.ClearSelectStack();
     EXPECT_TRUE(deck.SelectStack.isEmpty());
     EXPECT_TRUE(deck.SelectValues.isEmpty());
-    deck.IfStack = QStringLiteral("10");
-    deck.ClearIfStack();
+    deck.Run.IfStack = QStringLiteral("10");
+    deck.Run.ClearIfStack();
     EXPECT_TRUE(deck.IfStack.isEmpty());
 }
 

@@ -16,9 +16,9 @@ protected:
     DeckFrames()
     {
         for (int i = 1; i <= 3; ++i)
-            deck.AddFrame(QStringLiteral("hex%1").arg(i), QString::number(i), QStringLiteral("0"),
+            deck.Run.AddFrame(QStringLiteral("hex%1").arg(i), QString::number(i), QStringLiteral("0"),
                           QStringLiteral("1"), QStringLiteral("1"), true, QString());
-        deck.AddFrame(QStringLiteral("box"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("6"),
+        deck.Run.AddFrame(QStringLiteral("box"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("6"),
                       QStringLiteral("9"), true, QStringLiteral("grp"));
     }
 
@@ -36,48 +36,48 @@ TEST_F(DeckFrames, ListOperationsForward)
     EXPECT_EQ(deck.GetFrameGroup(QStringLiteral("box")), QStringLiteral("grp"));
     EXPECT_EQ(deck.FindFrameByCoords(QStringLiteral("2, 0, 1, 1")), QStringLiteral("HEX2"));
     EXPECT_EQ(deck.FindFrameContainingCoords(QStringLiteral("x 3,0,1,1 y")), QStringLiteral("HEX3"));
-    EXPECT_EQ(deck.CountFrameList(QStringLiteral("hex*")), 3);
-    EXPECT_EQ(deck.CountFrameRef(QStringLiteral("hex*, PCC")), 3);
-    EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("hex2")), QStringList({"2,0,1,1"}));
-    deck.RenameFrames(QStringLiteral("hex3"), QStringLiteral("last"));
-    deck.DeleteFrames(QStringLiteral("HEX1"));
+    Run.EXPECT_EQ(deck.CountFrameList(QStringLiteral("hex*")), 3);
+    Run.EXPECT_EQ(deck.CountFrameRef(QStringLiteral("hex*, PCC")), 3);
+    Run.EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("hex2")), QStringList({"2,0,1,1"}));
+    deck.Run.RenameFrames(QStringLiteral("hex3"), QStringLiteral("last"));
+    deck.Run.DeleteFrames(QStringLiteral("HEX1"));
     EXPECT_EQ(deck.GetFrameNames(), QStringList({"<HEX2>", "<LAST>", "<BOX>"}));
 }
 
 TEST_F(DeckFrames, CoordinatesOnRequestAndTheirFallbacks)
 {
-    EXPECT_EQ(deck.GetFrameCoords(2, QStringLiteral("hex*"), false), QStringLiteral("2,0,1,1"));
-    EXPECT_EQ(deck.GetFrameCoords(5, QStringLiteral("hex*"), true), QStringLiteral("2,0,1,1"));
-    EXPECT_EQ(deck.GetFrameCoords(5, QStringLiteral("hex*"), false), QStringLiteral("-10,-10,-10,-10"));
-    EXPECT_EQ(deck.GetFrameCoords(1, QStringLiteral("none, PTL"), false), QStringLiteral("-10,-10"));
-    EXPECT_EQ(deck.GetFrameCoords(1, QStringLiteral("none, HTL"), false),
+    Run.EXPECT_EQ(deck.GetFrameCoords(2, QStringLiteral("hex*"), false), QStringLiteral("2,0,1,1"));
+    Run.EXPECT_EQ(deck.GetFrameCoords(5, QStringLiteral("hex*"), true), QStringLiteral("2,0,1,1"));
+    Run.EXPECT_EQ(deck.GetFrameCoords(5, QStringLiteral("hex*"), false), QStringLiteral("-10,-10,-10,-10"));
+    Run.EXPECT_EQ(deck.GetFrameCoords(1, QStringLiteral("none, PTL"), false), QStringLiteral("-10,-10"));
+    Run.EXPECT_EQ(deck.GetFrameCoords(1, QStringLiteral("none, HTL"), false),
               QStringLiteral("-10,-10,-10,-10,-10,-10"));
 }
 
 TEST_F(DeckFrames, AReferenceToSeveralFramesLeavesAMarkerAndRows)
 {
-    const QString marker = deck.ResolveFrameRef(QStringLiteral("hex*"));
+    const QString marker = deck.Run.ResolveFrameRef(QStringLiteral("hex*"));
     EXPECT_EQ(marker, QStringLiteral("1  ,  0  ,  1  ,  1"));
     ASSERT_EQ(deck.FrameExpansion.Count(), 2);
     EXPECT_EQ(deck.FrameExpansion.Rows()[1].Coords, QStringLiteral("3,0,1,1"));
     EXPECT_EQ(deck.ReplaceFrameNameChar(QString::fromUtf16(u"TEXT=1,\u00B5,") + marker),
               QStringLiteral("TEXT=1,HEX1,") + marker);
     // The next marker differs, so lines keep theirs apart.
-    EXPECT_NE(deck.ResolveFrameRef(QStringLiteral("hex*")), marker);
+    Run.EXPECT_NE(deck.ResolveFrameRef(QStringLiteral("hex*")), marker);
 
-    const TFrameLineResult line = deck.ResolveFrameReferences(QStringLiteral("RECTANGLE=1,<box>,<nothing>"));
+    const TFrameLineResult line = deck.Run.ResolveFrameReferences(QStringLiteral("RECTANGLE=1,<box>,<nothing>"));
     EXPECT_EQ(line.Line, QStringLiteral("RECTANGLE=1,1,1,6,9,<nothing>"));
     EXPECT_EQ(line.Error, QString());
 }
 
 TEST_F(DeckFrames, TagsAndTheReset)
 {
-    deck.SetFrameTag(QStringLiteral("box"), QStringLiteral("red"));
-    deck.SetFrameTag(QStringLiteral("BOX"), QStringLiteral("blue"));
+    deck.Script().SetFrameTag(QStringLiteral("box"), QStringLiteral("red"));
+    deck.Script().SetFrameTag(QStringLiteral("BOX"), QStringLiteral("blue"));
     EXPECT_EQ(deck.GetFrameTag(QStringLiteral("Box")), QStringLiteral("blue"));
     EXPECT_EQ(deck.GetFrameTag(QStringLiteral("hex1")), QString());
-    deck.ResolveFrameRef(QStringLiteral("hex*"));
-    deck.ResetFrames();
+    deck.Run.ResolveFrameRef(QStringLiteral("hex*"));
+    deck.Run.ResetFrames();
     EXPECT_TRUE(deck.Frames.IsEmpty());
     EXPECT_TRUE(deck.FrameExpansion.IsEmpty());
     EXPECT_EQ(deck.FrameExpansion.MarkerCounter(), 2);
@@ -88,7 +88,7 @@ TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
 {
     TLineContext line{deck, log, QStringLiteral("4")};
     engine.DefineFrame(line, QStringLiteral("<card>"), QStringLiteral("0, 0, 6, 9, top"), true, QString());
-    EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("card")), QStringList({"0,0,6,9"}));
+    Run.EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("card")), QStringList({"0,0,6,9"}));
     EXPECT_EQ(deck.GetFrameTag(QStringLiteral("card")), QStringLiteral("top"));
     EXPECT_TRUE(line.Ok);
     engine.DefineFrame(line, QStringLiteral("card"), QStringLiteral("0, 0, 6, 9"), true, QString());
@@ -113,9 +113,9 @@ TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
     engine.DefineMazeCellFrame(maze, walls, 1, 1, 1, 1, QStringLiteral("<cell>"), true, QString());
     engine.DefineMazeWallFrame(maze, walls, 1, 1, 1, 1, 2, QStringLiteral("<wall>"), true, QString());
     engine.DefineMazeCellFrame(maze, walls, 1, 1, 2, 1, QStringLiteral("<none>"), true, QString());
-    EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("cell")), QStringList({"0.1,0.1,1.8,1.8"}));
-    EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("wall")), QStringList({"1.9,0,0.1,2"}));
-    EXPECT_EQ(deck.CountFrameList(QStringLiteral("none")), 0);
+    Run.EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("cell")), QStringList({"0.1,0.1,1.8,1.8"}));
+    Run.EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("wall")), QStringList({"1.9,0,0.1,2"}));
+    Run.EXPECT_EQ(deck.CountFrameList(QStringLiteral("none")), 0);
     EXPECT_TRUE(maze.Ok);
 }
 

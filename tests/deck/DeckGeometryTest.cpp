@@ -40,7 +40,7 @@ TEST(DeckAlpha, SpecTable)
     for (const AlphaCase& c : cases) {
         TDeck deck;
         TDrawParams record;
-        deck.ParseAlphaSpec(QString::fromLatin1(c.text), record);
+        deck.Run.ParseAlphaSpec(QString::fromLatin1(c.text), record);
         EXPECT_EQ(record.StartAlpha, c.start) << c.text;
         EXPECT_EQ(record.EndAlpha, c.end) << c.text;
         EXPECT_EQ(record.Distance, c.distance) << c.text;
@@ -54,15 +54,15 @@ TEST(DeckAlpha, SpecTable)
 TEST(DeckAlpha, GradientSettingsAreCopied)
 {
     TDeck deck;
-    deck.GradientCenterX = 0.25;
-    deck.GradientCenterY = 0.75;
-    deck.GradientRotation = 30;
-    deck.GradientFactor = 2;
-    deck.GradientTwist = 3;
-    deck.GradientScatter = 4;
+    deck.Run.GradientCenterX = 0.25;
+    deck.Run.GradientCenterY = 0.75;
+    deck.Run.GradientRotation = 30;
+    deck.Run.GradientFactor = 2;
+    deck.Run.GradientTwist = 3;
+    deck.Run.GradientScatter = 4;
     TDrawParams record;
     record.EndAlpha = 17;
-    deck.ParseAlphaSpec(QStringLiteral("@5"), record);
+    deck.Run.ParseAlphaSpec(QStringLiteral("@5"), record);
     EXPECT_EQ(record.StartAlpha, 255);
     EXPECT_EQ(record.EndAlpha, 17); // "@" alone keeps the end level
     EXPECT_EQ(record.CenterX, 0.25);
@@ -89,64 +89,64 @@ TEST(DeckColorBounds, SmallestAndLargestCoordinates)
 TEST(DeckPages, ColumnsRowsAndPagesOfCards)
 {
     TDeck deck;
-    deck.CardWidth = 6.3;
-    deck.CardHeight = 8.8;
+    deck.Script().CardWidth = 6.3;
+    deck.Script().CardHeight = 8.8;
     EXPECT_EQ(deck.PageColumns(), 3);
     EXPECT_EQ(deck.PageRows(), 3);
     EXPECT_EQ(deck.PageOfCard(9), 1);
     EXPECT_EQ(deck.PageOfCard(10), 2);
-    deck.CardCount = 10;
+    deck.Script().CardCount = 10;
     EXPECT_EQ(deck.PageCount(), 2);
-    deck.CardCount = 9;
+    deck.Script().CardCount = 9;
     EXPECT_EQ(deck.PageCount(), 1);
-    deck.CardCount = 0;
+    deck.Script().CardCount = 0;
     EXPECT_EQ(deck.PageCount(), 0);
 
     // Landscape turns the sheet.
-    deck.PagePortrait = false;
+    deck.Script().PagePortrait = false;
     EXPECT_EQ(deck.PageColumns(), 4); // 6.3 n <= 27.7
     EXPECT_EQ(deck.PageRows(), 2);    // 8.8 n <= 19
 
     // A page narrower than one card still holds one.
-    deck.PagePortrait = true;
-    deck.CardWidth = 30;
+    deck.Script().PagePortrait = true;
+    deck.Script().CardWidth = 30;
     EXPECT_EQ(deck.PageColumns(), 1);
 }
 
 TEST(DeckPages, MarginsGapsAndCentring)
 {
     TDeck deck;
-    deck.CardWidth = 6.3;
-    deck.MarginLeft = 0.5;
-    deck.MarginRight = 0.5;
-    deck.GapX = 0.5;
+    deck.Script().CardWidth = 6.3;
+    deck.Script().MarginLeft = 0.5;
+    deck.Script().MarginRight = 0.5;
+    deck.Script().GapX = 0.5;
     // The gap eats the right margin: 0.5 + 6.3 n + 0.5 (n - 1) <= 21.
     EXPECT_EQ(deck.PageColumns(), 3);
-    deck.GapX = 0;
-    deck.MarginLeft = 0;
-    deck.MarginRight = 0;
-    deck.CardWidth = 7;
+    deck.Script().GapX = 0;
+    deck.Script().MarginLeft = 0;
+    deck.Script().MarginRight = 0;
+    deck.Script().CardWidth = 7;
     EXPECT_EQ(deck.PageColumns(), 3);
-    deck.MarginLeft = -1;
-    deck.MarginRight = -1;
-    deck.PageCenterH = true;
+    deck.Script().MarginLeft = -1;
+    deck.Script().MarginRight = -1;
+    deck.Script().PageCenterH = true;
     EXPECT_EQ(deck.PageColumns(), 3); // centred: the margins do not count
-    deck.PageCenterH = false;
+    deck.Script().PageCenterH = false;
     EXPECT_EQ(deck.PageColumns(), 2);
 }
 
 TEST(DeckSizes, OversampledSizesAndMemory)
 {
     TDeck deck;
-    deck.Oversample = 2;
+    deck.Script().Oversample = 2;
     EXPECT_EQ(deck.OversampledCardWidth(), 1418);
     EXPECT_EQ(deck.OversampledCardHeight(), 2126);
     EXPECT_EQ(deck.OversampledCanvasWidth(), 1418);
-    deck.Oversample = 1.5;
+    deck.Script().Oversample = 1.5;
     EXPECT_EQ(deck.OversampledCardWidth(), 1064); // 1063.5 to even
     EXPECT_DOUBLE_EQ(deck.CmToPixels(2.54), 300);
 
-    deck.CardCount = 100;
+    deck.Script().CardCount = 100;
     EXPECT_EQ(deck.CardBytes(), qint64(708.661417 * 1062.992126 + 0.5) * 4);
     EXPECT_EQ(deck.DeckBytes(), deck.CardBytes() * 100);
     EXPECT_EQ(deck.DeckSizeText(), QStringLiteral("Deck size: 287 MBytes"));
@@ -157,9 +157,9 @@ TEST(DeckSizes, OversampledSizesAndMemory)
 TEST(DeckRender, CardsOfTheRenderRange)
 {
     TDeck deck;
-    deck.CardCount = 10;
+    deck.Script().CardCount = 10;
     EXPECT_TRUE(deck.InRenderRange(7));
-    deck.RenderRange = QStringLiteral("2-4,9");
+    deck.Script().RenderRange = QStringLiteral("2-4,9");
     EXPECT_TRUE(deck.InRenderRange(3));
     EXPECT_TRUE(deck.InRenderRange(9));
     EXPECT_FALSE(deck.InRenderRange(5));
@@ -168,30 +168,30 @@ TEST(DeckRender, CardsOfTheRenderRange)
 TEST(DeckCanvas, TileOffsetIsHalfTheOverhang)
 {
     TDeck deck;
-    deck.CanvasWidth = 14;
-    deck.CanvasHeight = 18;
-    deck.ComputePixelSizes();
-    const auto [x, y] = deck.CanvasTileOffset();
+    deck.Script().CanvasWidth = 14;
+    deck.Script().CanvasHeight = 18;
+    deck.Script().ComputePixelSizes();
+    const auto [x, y] = deck.Run.CanvasTileOffset();
     EXPECT_EQ(x, deck.XToPixels(true, 2)); // three cards of 6 cm over 14 cm
     EXPECT_EQ(x, 236);
     EXPECT_EQ(y, 0);                       // two cards of 9 cm fill 18 cm
-    deck.Unit = 1; // mm: the same centimetres, written in millimetres
+    deck.Script().Unit = 1; // mm: the same centimetres, written in millimetres
     EXPECT_EQ(deck.CanvasTileOffset().first, 236);
 }
 
 TEST(DeckCanvas, CardsOfTheCanvasRangeInRows)
 {
     TDeck deck;
-    deck.CanvasWidth = 14;
-    deck.CanvasHeight = 20;
-    deck.ComputePixelSizes();
-    deck.CanvasRange = QStringLiteral("5-20");
+    deck.Script().CanvasWidth = 14;
+    deck.Script().CanvasHeight = 20;
+    deck.Script().ComputePixelSizes();
+    deck.Script().CanvasRange = QStringLiteral("5-20");
     EXPECT_EQ(deck.CanvasCardRect(5), (TRect{0, 0, 709, 1063}));
     EXPECT_EQ(deck.CanvasCardRect(7), (TRect{1418, 0, 2127, 1063}));
     EXPECT_EQ(deck.CanvasCardRect(9), (TRect{709, 1063, 1418, 2126}));
     // Nine cells: the tenth card starts at the top again.
     EXPECT_EQ(deck.CanvasCardRect(14), (TRect{0, 0, 709, 1063}));
-    deck.CanvasRange.clear();
+    deck.Script().CanvasRange.clear();
     EXPECT_EQ(deck.CanvasCardRect(2), (TRect{709, 0, 1418, 1063}));
 }
 
@@ -199,35 +199,35 @@ TEST(DeckColorSpec, PixelAndAreaOfTheCard)
 {
     CommaLocaleScope comma;
     TDeck deck;
-    QImage card(deck.CardWidthPx, deck.CardHeightPx, QImage::Format_RGB32);
+    QImage card(deck.Script().CardWidthPx, deck.Script().CardHeightPx, QImage::Format_RGB32);
     card.fill(qRgb(255, 255, 255));
     card.setPixel(354, 532, qRgb(255, 0, 0)); // the centre: 354.5 and 531.5 round to even
-    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#50%ç50%")), QStringLiteral("#FF0000"));
-    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#50%ç50%+R10-G5")), QStringLiteral("#FF0000+R10-G5"));
-    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#1.5ç0")), QStringLiteral("#FFFFFF"));
-    EXPECT_EQ(deck.ReadColorSpec(card, QStringLiteral("#50%")), QStringLiteral("#000000"));
-    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#ç3+B1")), QStringLiteral("#000000+B1"));
-    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#20ç20")), QStringLiteral("#000000")); // off the card
+    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#50%ç50%")), QStringLiteral("#FF0000"));
+    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#50%ç50%+R10-G5")), QStringLiteral("#FF0000+R10-G5"));
+    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#1.5ç0")), QStringLiteral("#FFFFFF"));
+    Run.EXPECT_EQ(deck.ReadColorSpec(card, QStringLiteral("#50%")), QStringLiteral("#000000"));
+    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#ç3+B1")), QStringLiteral("#000000+B1"));
+    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#20ç20")), QStringLiteral("#000000")); // off the card
 
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 60; ++x)
             card.setPixel(x, y, qRgb(0, 0, 200));
     for (int x = 0; x < 30; ++x)
         card.setPixel(x, 0, qRgb(10, 10, 10));
-    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5")), QStringLiteral("#0000C8"));
-    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5ç0ç10+R1")), QStringLiteral("#0A0A0A"));
-    EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5ç95ç99")), QStringLiteral("#FFFFFF"));
+    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5")), QStringLiteral("#0000C8"));
+    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5ç0ç10+R1")), QStringLiteral("#0A0A0A"));
+    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5ç95ç99")), QStringLiteral("#FFFFFF"));
 }
 
 TEST(DeckRecords, SchemaTable)
 {
     TDeck deck;
-    const TSchemaEntry* a = SchemaEntry(deck.SchemaTable, QLatin1Char('A'));
-    const TSchemaEntry* m = SchemaEntry(deck.SchemaTable, QLatin1Char('M'));
-    const TSchemaEntry* n = SchemaEntry(deck.SchemaTable, QLatin1Char('N'));
-    const TSchemaEntry* z = SchemaEntry(deck.SchemaTable, QLatin1Char('Z'));
-    const TSchemaEntry* la = SchemaEntry(deck.SchemaTable, QLatin1Char('a'));
-    const TSchemaEntry* lz = SchemaEntry(deck.SchemaTable, QLatin1Char('z'));
+    const TSchemaEntry* a = SchemaEntry(deck.Run.SchemaTable, QLatin1Char('A'));
+    const TSchemaEntry* m = SchemaEntry(deck.Run.SchemaTable, QLatin1Char('M'));
+    const TSchemaEntry* n = SchemaEntry(deck.Run.SchemaTable, QLatin1Char('N'));
+    const TSchemaEntry* z = SchemaEntry(deck.Run.SchemaTable, QLatin1Char('Z'));
+    const TSchemaEntry* la = SchemaEntry(deck.Run.SchemaTable, QLatin1Char('a'));
+    const TSchemaEntry* lz = SchemaEntry(deck.Run.SchemaTable, QLatin1Char('z'));
     ASSERT_TRUE(a && m && n && z && la && lz);
     EXPECT_EQ(SchemaEntry(deck.SchemaTable, QLatin1Char('1')), nullptr);
     EXPECT_EQ(a->Kind, 1);
@@ -240,7 +240,7 @@ TEST(DeckRecords, SchemaTable)
     EXPECT_EQ(la->Kind, 0);
     EXPECT_DOUBLE_EQ(la->Amount, 1.0 / 26);
     EXPECT_EQ(lz->Amount, 1);
-    for (const TSchemaEntry& entry : deck.SchemaTable) {
+    for (const TSchemaEntry& entry : deck.Run.SchemaTable) {
         EXPECT_EQ(entry.Width, 4);
         EXPECT_EQ(entry.Extra, 0);
     }
@@ -249,20 +249,20 @@ TEST(DeckRecords, SchemaTable)
 TEST(DeckRecords, TransformAndPolyPoints)
 {
     TDeck deck;
-    deck.SetTransform(true, 45, 50, 0, 0, 100, 0, 100, 100, 0, 100);
+    deck.Run.SetTransform(true, 45, 50, 0, 0, 100, 0, 100, 100, 0, 100);
     EXPECT_FALSE(deck.HasTransform()); // the light alone moves no corner
     EXPECT_TRUE(deck.GetTransform().TransformFlag);
-    deck.SetTransform(false, 0, -100, 0, 0, 100, 0, 100, 100, 0, 90);
+    deck.Run.SetTransform(false, 0, -100, 0, 0, 100, 0, 100, 100, 0, 90);
     EXPECT_TRUE(deck.HasTransform());
-    deck.ResetTransform();
+    deck.Run.ResetTransform();
     EXPECT_FALSE(deck.HasTransform());
     EXPECT_EQ(deck.GetTransform().LightLevel, -100);
 
-    deck.AddPolyPoint(1, 2);
-    deck.AddPolyPoint(3, 4);
+    deck.Run.AddPolyPoint(1, 2);
+    deck.Run.AddPolyPoint(3, 4);
     EXPECT_EQ(deck.PolyPointCount(), 2);
     EXPECT_EQ(deck.PolyPoints[1], QPoint(3, 4));
-    deck.ClearPolyPoints();
+    deck.Run.ClearPolyPoints();
     EXPECT_EQ(deck.PolyPointCount(), 0);
 }
 

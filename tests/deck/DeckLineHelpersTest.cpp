@@ -28,8 +28,8 @@ TEST(DeckLineHelpers, CommentLines)
     };
     for (const CommentCase& c : cases) {
         TDeck deck;
-        deck.CommentMode = c.mode;
-        deck.CustomComment = QString::fromUtf8(c.custom);
+        deck.Script().CommentMode = c.mode;
+        deck.Script().CustomComment = QString::fromUtf8(c.custom);
         EXPECT_EQ(deck.IsCommentLine(QString::fromUtf8(c.line)), c.comment)
             << c.mode << " '" << c.custom << "' " << c.line;
     }
@@ -40,10 +40,10 @@ TEST(DeckLineHelpers, CommentPrefixes)
     TDeck deck;
     EXPECT_EQ(deck.GetCommentPrefix(), QStringLiteral(";"));
     EXPECT_EQ(deck.GetDoubleCommentPrefix(), QStringLiteral(";;"));
-    deck.CommentMode = 0;
+    deck.Script().CommentMode = 0;
     EXPECT_EQ(deck.GetDoubleCommentPrefix(), QStringLiteral("''"));
-    deck.CommentMode = 2;
-    deck.CustomComment = QStringLiteral("#");
+    deck.Script().CommentMode = 2;
+    deck.Script().CustomComment = QStringLiteral("#");
     EXPECT_EQ(deck.GetCommentPrefix(), QStringLiteral("#"));
     EXPECT_EQ(deck.GetDoubleCommentPrefix(), QStringLiteral("##"));
 }
@@ -52,13 +52,13 @@ TEST(DeckLineHelpers, SpecialCharsAndSourceLines)
 {
     TDeck deck;
     EXPECT_EQ(deck.GetSpecialChars(), QString::fromUtf8("§°µ¶"));
-    deck.SpecialCardNumber = QLatin1Char('#');
-    deck.SpecialNewLine = QLatin1Char('~');
+    deck.Script().SpecialCardNumber = QLatin1Char('#');
+    deck.Script().SpecialNewLine = QLatin1Char('~');
     EXPECT_EQ(deck.GetSpecialChars(), QString::fromUtf8("#°µ~"));
-    deck.ResetSpecialChars();
+    deck.Script().ResetSpecialChars();
     EXPECT_EQ(deck.GetSpecialChars(), QString::fromUtf8("§°µ¶"));
 
-    deck.SourceLineNumbers.Add(QStringLiteral("12"));
+    deck.Script().SourceLineNumbers.Add(QStringLiteral("12"));
     EXPECT_EQ(deck.GetSourceLineNumber(0), QStringLiteral("12"));
     EXPECT_EQ(deck.GetSourceLineNumber(1), QStringLiteral("0"));
     EXPECT_EQ(deck.GetSourceLineNumber(-1), QStringLiteral("0"));

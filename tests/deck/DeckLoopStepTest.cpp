@@ -9,13 +9,13 @@ namespace {
 
 int& Counter(TDeck& deck, char letter)
 {
-    return deck.Counters.IntCounters[size_t(letter - 'A')].Value;
+    return deck.Run.Counters.IntCounters[size_t(letter - 'A')].Value;
 }
 
 TEST(DeckLoopStep, UpwardLoop)
 {
     TTestDeck deck;
-    deck.ForStack << QStringLiteral("A|3|1|5");
+    deck.Run.ForStack << QStringLiteral("A|3|1|5");
     Counter(deck, 'A') = 2;
     EXPECT_EQ(deck.NextLoopStep(9), 5);
     EXPECT_EQ(Counter(deck, 'A'), 3);
@@ -29,7 +29,7 @@ TEST(DeckLoopStep, UpwardLoop)
 TEST(DeckLoopStep, DownwardLoop)
 {
     TTestDeck deck;
-    deck.ForStack << QStringLiteral("b|1|-1|7");
+    deck.Run.ForStack << QStringLiteral("b|1|-1|7");
     Counter(deck, 'B') = 2;
     EXPECT_EQ(deck.NextLoopStep(12), 7);
     EXPECT_EQ(Counter(deck, 'B'), 1);
@@ -41,7 +41,7 @@ TEST(DeckLoopStep, DownwardLoop)
 TEST(DeckLoopStep, TheInnermostLoopSteps)
 {
     TTestDeck deck;
-    deck.ForStack << QStringLiteral("A|2|1|1") << QStringLiteral("C|10|5|3");
+    deck.Run.ForStack << QStringLiteral("A|2|1|1") << QStringLiteral("C|10|5|3");
     Counter(deck, 'C') = 5;
     EXPECT_EQ(deck.NextLoopStep(4), 3);
     EXPECT_EQ(Counter(deck, 'C'), 10);
@@ -54,7 +54,7 @@ TEST(DeckLoopStep, AMalformedEntryChangesNothing)
     const char* const entries[] = {"K|3|1|5", "A|x|1|5", "A|3|1", "A|3|1|5|6", "|3|1|5", "A|3|1.5|5", "1|3|1|5"};
     for (const char* entry : entries) {
         TTestDeck deck;
-        deck.ForStack << QString::fromLatin1(entry);
+        deck.Run.ForStack << QString::fromLatin1(entry);
         Counter(deck, 'A') = 2;
         EXPECT_EQ(deck.NextLoopStep(9), 9) << entry;
         EXPECT_EQ(deck.ForStack.size(), 1) << entry;
@@ -62,13 +62,13 @@ TEST(DeckLoopStep, AMalformedEntryChangesNothing)
         EXPECT_EQ(deck.LoopCount, 0) << entry;
     }
     TDeck empty;
-    EXPECT_EQ(empty.NextLoopStep(3), 3);
+    Run.EXPECT_EQ(empty.NextLoopStep(3), 3);
 }
 
 TEST(DeckLoopStep, ACounterAtItsLimitDoesNotOverflow)
 {
     TTestDeck deck;
-    deck.ForStack << QStringLiteral("A|2147483647|10|1");
+    deck.Run.ForStack << QStringLiteral("A|2147483647|10|1");
     Counter(deck, 'A') = 2147483640;
     EXPECT_EQ(deck.NextLoopStep(5), 5); // beyond the limit: the loop is done
     EXPECT_EQ(Counter(deck, 'A'), 2147483647);
@@ -78,7 +78,7 @@ TEST(DeckLoopStep, FindMatchingNext)
 {
     TTestDeck deck;
     for (const char* line : {"FOR=A,1,3", "TEXT=1,x", "FOR = B,1,2", "NEXT", "next", " NEXT ", "FOR=C,1,2"})
-        deck.Lines.Add(QString::fromLatin1(line));
+        deck.Script().Lines.Add(QString::fromLatin1(line));
     EXPECT_EQ(deck.FindMatchingNext(0), 5); // passes over the inner pair; only "NEXT" itself counts
     EXPECT_EQ(deck.FindMatchingNext(2), 3);
     EXPECT_EQ(deck.FindMatchingNext(6), 6); // no NEXT after it
@@ -111,8 +111,8 @@ TEST(DeckPairs, PairRangeItemsTable)
 TEST(DeckPairs, TheDeckResolvesEachItem)
 {
     TTestDeck deck;
-    deck.RangeOffset = 10;
-    const auto [left, right] = deck.PairRanges(QStringLiteral("1-2|3"), QStringLiteral("5|6-8"), QStringLiteral("1|2"));
+    deck.Run.RangeOffset = 10;
+    const auto [left, right] = deck.Run.PairRanges(QStringLiteral("1-2|3"), QStringLiteral("5|6-8"), QStringLiteral("1|2"));
     EXPECT_EQ(left, QStringLiteral("11,12,13,13,13,13,13,13"));
     EXPECT_EQ(right, QStringLiteral("15,15,16,16,17,17,18,18"));
 }
@@ -127,9 +127,9 @@ TEST(DeckPairs, RunawayCopiesStop)
 
 void SetLines(TDeck& deck, const QStringList& lines)
 {
-    deck.Lines.Clear();
+    deck.Script().Lines.Clear();
     for (const QString& line : lines)
-        deck.Lines.Add(line);
+        deck.Script().Lines.Add(line);
 }
 
 TEST(DeckLightBuild, OnlyDeckLevelChangesAllowIt)
@@ -139,27 +139,27 @@ TEST(DeckLightBuild, OnlyDeckLevelChangesAllowIt)
     const QStringList script = {"CARDS=4", "PAGE=21,29.7,PORTRAIT", "TEXT=1,\"a|b\",0,0,1,1"};
     TTestDeck deck;
     SetLines(deck, script);
-    deck.UpdateLightBuild(); // the first validation after loading
+    deck.Run.UpdateLightBuild(); // the first validation after loading
     EXPECT_FALSE(deck.LightBuild);
     EXPECT_EQ(deck.PreviousLines, script);
 
-    deck.UpdateLightBuild(); // nothing changed
+    deck.Run.UpdateLightBuild(); // nothing changed
     EXPECT_TRUE(deck.LightBuild);
 
     SetLines(deck, {"CARDS=4", "PAGE=29.7,21,LANDSCAPE", "TEXT=1,\"a|b\",0,0,1,1", "GAP=1,1"});
-    deck.UpdateLightBuild();
+    deck.Run.UpdateLightBuild();
     EXPECT_TRUE(deck.LightBuild);
 
     SetLines(deck, {"CARDS=4", "PAGE=29.7,21,LANDSCAPE", "TEXT=1,\"a|c\",0,0,1,1", "GAP=1,1"});
-    deck.UpdateLightBuild();
+    deck.Run.UpdateLightBuild();
     EXPECT_FALSE(deck.LightBuild);
 
     settings.Module.Main.LightBuild = false;
-    deck.LightBuild = true;
-    deck.UpdateLightBuild();
+    deck.Script().LightBuild = true;
+    deck.Run.UpdateLightBuild();
     EXPECT_FALSE(deck.LightBuild);
 
-    deck.ClearChangeList();
+    deck.Script().ClearChangeList();
     EXPECT_FALSE(deck.ChangesAreDeckCommandsOnly());
 }
 
@@ -167,10 +167,10 @@ TEST(DeckLightBuild, OnlyDeckLevelChangesAllowIt)
 TEST(DeckLightBuild, LinesWithBarsStayWhole)
 {
     TTestDeck deck;
-    deck.PreviousLines = {"PAGE=21,29.7,PORTRAIT,,#FFFFFF|#000000", "CARDS=2"};
+    deck.Script().PreviousLines = {"PAGE=21,29.7,PORTRAIT,,#FFFFFF|#000000", "CARDS=2"};
     SetLines(deck, {"PAGE=21,29.7,PORTRAIT,,#FFFFFF|#FF0000", "CARDS=2"});
     EXPECT_TRUE(deck.ChangesAreDeckCommandsOnly());
-    deck.PreviousLines = {"MARGINS=1|PAGE", "CARDS=2"};
+    deck.Script().PreviousLines = {"MARGINS=1|PAGE", "CARDS=2"};
     SetLines(deck, {"RECTANGLE=1,0,0,1,1", "CARDS=2"});
     EXPECT_FALSE(deck.ChangesAreDeckCommandsOnly());
 }
@@ -179,13 +179,13 @@ TEST(DeckPreview, ScrollPositionsKeptOrAskedFromTheWindow)
 {
     RecordingHostScope host;
     TTestDeck deck;
-    deck.SetGuiAttached(false);
+    deck.Window.SetGuiAttached(false);
     deck.SetPreviewScroll(10, 20);
     EXPECT_EQ(deck.GetPreviewScroll(), std::make_pair(10, 20));
 
     host.View().ScrollX = 3;
     host.View().ScrollY = 4;
-    deck.SetGuiAttached(true);
+    deck.Window.SetGuiAttached(true);
     EXPECT_EQ(deck.GetPreviewScroll(), std::make_pair(3, 4));
     deck.SetPreviewScroll(7, 8);
     EXPECT_EQ(host.View().Calls, QStringList{QStringLiteral("scroll: 7 8")});

@@ -25,20 +25,20 @@ struct MeasureCase {
 };
 
 void Defaults(TDeck&) {}
-void Millimetres(TDeck& d) { d.Unit = 1; }
-void Inches(TDeck& d) { d.Unit = 2; }
+void Millimetres(TDeck& d) { d.Script().Unit = 1; }
+void Inches(TDeck& d) { d.Script().Unit = 2; }
 void Zoom200(TDeck& d)
 {
-    d.ZoomX = 200;
-    d.ZoomCardSize();
-    d.ComputePixelSizes();
+    d.Script().ZoomX = 200;
+    d.Script().ZoomCardSize();
+    d.Script().ComputePixelSizes();
 }
-void OriginHalf(TDeck& d) { d.OriginPercentX = 50; }
-void OriginOffset(TDeck& d) { d.OriginX = 1; }
-void OriginSize(TDeck& d) { d.OriginWidth = 4; }
-void Oversampled(TDeck& d) { d.Oversample = 2; }
-void CounterA(TDeck& d) { d.Counters.IntCounters[0].Value = 50; }
-void Card5(TDeck& d) { d.Counters.CardNumber = 5; }
+void OriginHalf(TDeck& d) { d.Run.OriginPercentX = 50; }
+void OriginOffset(TDeck& d) { d.Run.OriginX = 1; }
+void OriginSize(TDeck& d) { d.Run.OriginWidth = 4; }
+void Oversampled(TDeck& d) { d.Script().Oversample = 2; }
+void CounterA(TDeck& d) { d.Run.Counters.IntCounters[0].Value = 50; }
+void Card5(TDeck& d) { d.Run.Counters.CardNumber = 5; }
 
 const MeasureCase kMeasures[] = {
     {"plain cm", Defaults, "3", 3, 354},
@@ -66,7 +66,7 @@ void CheckMeasureTable()
     for (const MeasureCase& c : kMeasures) {
         TDeck deck;
         c.setUp(deck);
-        const double parsed = deck.ParseX(QString::fromUtf8(c.text));
+        const double parsed = deck.Run.ParseX(QString::fromUtf8(c.text));
         EXPECT_NEAR(parsed, c.parsed, 1e-9) << c.name;
         EXPECT_EQ(deck.XToPixels(false, parsed), c.pixels) << c.name;
     }
@@ -86,27 +86,27 @@ TEST(DeckMeasures, MeasuresUnderACommaLocale)
 TEST(DeckMeasures, VerticalMeasuresUseTheHeights)
 {
     TDeck deck;
-    EXPECT_EQ(deck.ParseY(QStringLiteral("50%")), 4.5);
+    Run.EXPECT_EQ(deck.ParseY(QStringLiteral("50%")), 4.5);
     EXPECT_EQ(deck.YToPixels(false, 4.5), 532); // 531.5
-    deck.OriginY = 1;
+    deck.Run.OriginY = 1;
     EXPECT_EQ(deck.YToPixels(false, 3.5), 532);
     EXPECT_EQ(deck.SizeYToPixels(false, 3.5), 413); // 413.4
-    deck.OriginPercentY = 50;
-    EXPECT_EQ(deck.ParseY(QStringLiteral("2")), 1);
+    deck.Run.OriginPercentY = 50;
+    Run.EXPECT_EQ(deck.ParseY(QStringLiteral("2")), 1);
 }
 
 TEST(DeckMeasures, CanvasTargetsMeasureTheCanvas)
 {
     TDeck deck;
-    deck.CanvasWidth = 12;
-    deck.ComputePixelSizes();
-    deck.ZoomX = 200;
-    EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 1.5); // of the card, unzoomed
-    deck.TargetBitmap = 1;
-    EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 6); // of the canvas, no zoom
-    deck.TargetBitmap = 3;
-    EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 6);
-    deck.ZoomX = 100;
+    deck.Script().CanvasWidth = 12;
+    deck.Script().ComputePixelSizes();
+    deck.Script().ZoomX = 200;
+    Run.EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 1.5); // of the card, unzoomed
+    deck.Run.TargetBitmap = 1;
+    Run.EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 6); // of the canvas, no zoom
+    deck.Run.TargetBitmap = 3;
+    Run.EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 6);
+    deck.Script().ZoomX = 100;
     EXPECT_EQ(deck.XToPixels(true, 6), 708); // 6 of 12 cm, 708.5 pixels of 1417
 }
 
@@ -115,106 +115,106 @@ TEST(DeckMeasures, PixelsBackToTheScriptUnit)
     TDeck deck;
     EXPECT_DOUBLE_EQ(deck.PixelsToX(709), 6);
     EXPECT_DOUBLE_EQ(deck.PixelsToY(1063), 9);
-    deck.Unit = 1;
+    deck.Script().Unit = 1;
     EXPECT_DOUBLE_EQ(deck.PixelsToX(709), 60);
-    deck.Unit = 0;
-    deck.ZoomX = 200;
+    deck.Script().Unit = 0;
+    deck.Script().ZoomX = 200;
     EXPECT_DOUBLE_EQ(deck.PixelsToX(709), 3);
-    deck.ZoomX = 100;
-    deck.Oversample = 2;
+    deck.Script().ZoomX = 100;
+    deck.Script().Oversample = 2;
     EXPECT_DOUBLE_EQ(deck.PixelsToX(709), 3);
-    deck.OriginX = 5; // the reverse ignores the origin
+    deck.Run.OriginX = 5; // the reverse ignores the origin
     EXPECT_DOUBLE_EQ(deck.PixelsToX(709), 3);
 }
 
 TEST(DeckMeasures, EmptyParametersTakeTheLastElement)
 {
     TDeck deck;
-    EXPECT_EQ(deck.ExprToPixelX(QStringLiteral("3"), false), 354);
-    EXPECT_EQ(deck.ExprToPixelX(QString(), false), 354);
-    EXPECT_EQ(deck.ExprToPixelY(QStringLiteral("1"), false), 118);
-    EXPECT_EQ(deck.ExprToPixelY(QString(), false), 118);
-    EXPECT_EQ(deck.ExprToPixelWidth(QString(), false, true), 0);
-    EXPECT_EQ(deck.ExprToPixelWidth(QString(), false), 709);
-    EXPECT_EQ(deck.ExprToPixelWidth(QStringLiteral("1"), false, true), 118);
+    Run.EXPECT_EQ(deck.ExprToPixelX(QStringLiteral("3"), false), 354);
+    Run.EXPECT_EQ(deck.ExprToPixelX(QString(), false), 354);
+    Run.EXPECT_EQ(deck.ExprToPixelY(QStringLiteral("1"), false), 118);
+    Run.EXPECT_EQ(deck.ExprToPixelY(QString(), false), 118);
+    Run.EXPECT_EQ(deck.ExprToPixelWidth(QString(), false, true), 0);
+    Run.EXPECT_EQ(deck.ExprToPixelWidth(QString(), false), 709);
+    Run.EXPECT_EQ(deck.ExprToPixelWidth(QStringLiteral("1"), false, true), 118);
     EXPECT_EQ(deck.LastWidth, 709);
-    EXPECT_EQ(deck.ExprToPixelWidth(QStringLiteral("1"), false), 118);
+    Run.EXPECT_EQ(deck.ExprToPixelWidth(QStringLiteral("1"), false), 118);
     EXPECT_EQ(deck.LastWidth, 118);
-    EXPECT_EQ(deck.ExprToPixelHeight(QStringLiteral("2"), false), 236);
-    EXPECT_EQ(deck.ExprToPixelHeight(QString(), false), 236);
-    EXPECT_DOUBLE_EQ(deck.ExprToFloatPixelsX(QStringLiteral("3"), false), 354.5);
+    Run.EXPECT_EQ(deck.ExprToPixelHeight(QStringLiteral("2"), false), 236);
+    Run.EXPECT_EQ(deck.ExprToPixelHeight(QString(), false), 236);
+    Run.EXPECT_DOUBLE_EQ(deck.ExprToFloatPixelsX(QStringLiteral("3"), false), 354.5);
 }
 
 TEST(DeckMeasures, CardValuesOfSequences)
 {
     TDeck deck;
-    EXPECT_EQ(deck.CardExprToPixelX(QStringLiteral("1-3"), QStringLiteral("1|2|3"), 2, false), 236);
+    Run.EXPECT_EQ(deck.CardExprToPixelX(QStringLiteral("1-3"), QStringLiteral("1|2|3"), 2, false), 236);
     EXPECT_EQ(deck.LastX, 236);
-    EXPECT_EQ(deck.CardExprToPixelX(QString(), QString(), 2, false), 236);
-    EXPECT_EQ(deck.CardExprToPixelWidth(QStringLiteral("1-3"), QStringLiteral("1|2|3"), 3, false), 354);
+    Run.EXPECT_EQ(deck.CardExprToPixelX(QString(), QString(), 2, false), 236);
+    Run.EXPECT_EQ(deck.CardExprToPixelWidth(QStringLiteral("1-3"), QStringLiteral("1|2|3"), 3, false), 354);
     EXPECT_EQ(deck.LastWidth, 354);
-    EXPECT_EQ(deck.CardExprToPixelY(QString(), QStringLiteral("1|2"), 2, true), 236);
-    EXPECT_EQ(deck.CardExprToPixelHeight(QString(), QStringLiteral("1|2"), 1, true), 118);
+    Run.EXPECT_EQ(deck.CardExprToPixelY(QString(), QStringLiteral("1|2"), 2, true), 236);
+    Run.EXPECT_EQ(deck.CardExprToPixelHeight(QString(), QStringLiteral("1|2"), 1, true), 118);
     EXPECT_EQ(deck.LastHeight, 118);
 
-    const TRect rect = deck.RectToPixels(QString(), QStringLiteral("0|1"), QStringLiteral("1"), QStringLiteral("2"),
+    const TRect rect = deck.Run.RectToPixels(QString(), QStringLiteral("0|1"), QStringLiteral("1"), QStringLiteral("2"),
                                          QStringLiteral("3"), 2, true);
     EXPECT_EQ(rect, (TRect{118, 118, 354, 472}));
-    const auto [w, h] = deck.SizeToCm(QString(), QStringLiteral("10"), QStringLiteral("20|30"), 2, true);
+    const auto [w, h] = deck.Run.SizeToCm(QString(), QStringLiteral("10"), QStringLiteral("20|30"), 2, true);
     EXPECT_EQ(w, 10);
     EXPECT_EQ(h, 30);
-    deck.Unit = 1;
-    EXPECT_EQ(deck.SizeToCm(QString(), QStringLiteral("10"), QStringLiteral("20"), 1, true).first, 1);
+    deck.Script().Unit = 1;
+    Run.EXPECT_EQ(deck.SizeToCm(QString(), QStringLiteral("10"), QStringLiteral("20"), 1, true).first, 1);
 }
 
 TEST(DeckMeasures, CardZeroIsTheCanvas)
 {
     TDeck deck;
-    deck.CanvasWidth = 12;
-    deck.ComputePixelSizes();
-    EXPECT_EQ(deck.CardExprToPixelX(QString(), QStringLiteral("6"), 0, true), 708); // half the canvas
-    EXPECT_EQ(deck.CardExprToPixelX(QString(), QStringLiteral("6"), 1, true), 709); // the whole card
+    deck.Script().CanvasWidth = 12;
+    deck.Script().ComputePixelSizes();
+    Run.EXPECT_EQ(deck.CardExprToPixelX(QString(), QStringLiteral("6"), 0, true), 708); // half the canvas
+    Run.EXPECT_EQ(deck.CardExprToPixelX(QString(), QStringLiteral("6"), 1, true), 709); // the whole card
 }
 
 TEST(DeckMeasures, FontSizes)
 {
     TDeck deck;
-    EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral("12")), 37.5);
-    EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral(" 10% ")), 106.3);
-    deck.OriginPercentX = 50;
-    EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral("10%")), 212.6);
-    deck.OriginPercentX = 100;
-    deck.ZoomX = 200;
-    deck.Oversample = 2;
-    EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral("12")), 150);
+    Run.EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral("12")), 37.5);
+    Run.EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral(" 10% ")), 106.3);
+    deck.Run.OriginPercentX = 50;
+    Run.EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral("10%")), 212.6);
+    deck.Run.OriginPercentX = 100;
+    deck.Script().ZoomX = 200;
+    deck.Script().Oversample = 2;
+    Run.EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral("12")), 150);
     EXPECT_DOUBLE_EQ(deck.ScaleToScreenPpi(300), 96);
-    deck.Dpi = 0;
+    deck.Script().Dpi = 0;
     EXPECT_EQ(deck.ScaleToScreenPpi(300), 0);
 }
 
 TEST(DeckMeasures, AdvanceLastRectLaysElementsOutInRows)
 {
     TDeck deck;
-    deck.LastWidth = 700;
-    deck.LastHeight = 500;
-    deck.AdvanceLastRect();
+    deck.Run.LastWidth = 700;
+    deck.Run.LastHeight = 500;
+    deck.Run.AdvanceLastRect();
     EXPECT_EQ(deck.LastX, 700);
     EXPECT_EQ(deck.LastY, 0);
-    deck.AdvanceLastRect();
+    deck.Run.AdvanceLastRect();
     EXPECT_EQ(deck.LastX, 0);
     EXPECT_EQ(deck.LastY, 500);
-    deck.AdvanceLastRect();
-    deck.AdvanceLastRect();
+    deck.Run.AdvanceLastRect();
+    deck.Run.AdvanceLastRect();
     EXPECT_EQ(deck.LastY, 1000);
-    deck.AdvanceLastRect();
-    deck.AdvanceLastRect();
+    deck.Run.AdvanceLastRect();
+    deck.Run.AdvanceLastRect();
     EXPECT_EQ(deck.LastX, 0);
     EXPECT_EQ(deck.LastY, 0); // 1500 is past the card
-    deck.LastX = 9;
-    deck.LastWidth = 700; // exactly the card's width does not wrap
-    deck.AdvanceLastRect();
+    deck.Run.LastX = 9;
+    deck.Run.LastWidth = 700; // exactly the card's width does not wrap
+    deck.Run.AdvanceLastRect();
     EXPECT_EQ(deck.LastX, 709);
-    deck.ResetLastRect();
+    deck.Run.ResetLastRect();
     EXPECT_EQ(deck.LastX, 0);
     EXPECT_EQ(deck.LastWidth, 709);
 }
@@ -222,25 +222,25 @@ TEST(DeckMeasures, AdvanceLastRectLaysElementsOutInRows)
 TEST(DeckMeasures, DrawnElementsFillTheLimitLabels)
 {
     TDeck deck;
-    deck.LimitLabelLeft = QStringLiteral("left");
-    deck.LimitLabelRight = QStringLiteral("[RIGHT]");
-    deck.LimitLabelTop = QStringLiteral("top");
-    deck.LimitLabelBottom = QStringLiteral("bottom");
-    deck.SetDrawRect(TRect{0, 0, 709, 1063});
-    deck.SetDrawRects(TRect{118, 236, 354, 531}, TRect{1, 2, 3, 4});
+    deck.Run.LimitLabelLeft = QStringLiteral("left");
+    deck.Run.LimitLabelRight = QStringLiteral("[RIGHT]");
+    deck.Run.LimitLabelTop = QStringLiteral("top");
+    deck.Run.LimitLabelBottom = QStringLiteral("bottom");
+    deck.Run.SetDrawRect(TRect{0, 0, 709, 1063});
+    deck.Run.SetDrawRects(TRect{118, 236, 354, 531}, TRect{1, 2, 3, 4});
     EXPECT_TRUE(deck.DrawRectSet);
     EXPECT_EQ(deck.DrawRect, (TRect{118, 236, 354, 531}));
     ASSERT_EQ(deck.ElementRects.size(), 2u);
     EXPECT_EQ(deck.ElementRects[1], (TRect{1, 2, 3, 4}));
-    const int left = deck.Labels.IndexOf(QStringLiteral("[LEFT]"));
+    const int left = deck.Run.Labels.IndexOf(QStringLiteral("[LEFT]"));
     ASSERT_GE(left, 0);
     EXPECT_EQ(deck.Labels.Value(left), QStringLiteral("0|0.998589562764457"));
     EXPECT_EQ(deck.Labels.Value(deck.Labels.IndexOf(QStringLiteral("[right]"))),
               QStringLiteral("6|2.99576868829337"));
     EXPECT_EQ(deck.Labels.Value(deck.Labels.IndexOf(QStringLiteral("[bottom]"))),
               QStringLiteral("9|4.49576669802446"));
-    deck.ClearElementRects();
-    deck.ClearDrawRect();
+    deck.Run.ClearElementRects();
+    deck.Run.ClearDrawRect();
     EXPECT_TRUE(deck.ElementRects.empty());
     EXPECT_EQ(deck.DrawRect, TRect());
 }
@@ -248,26 +248,26 @@ TEST(DeckMeasures, DrawnElementsFillTheLimitLabels)
 TEST(DeckMeasures, WithoutAllFourLimitLabelsNoneIsFilled)
 {
     TDeck deck;
-    deck.LimitLabelLeft = QStringLiteral("left");
-    deck.SetDrawRect(TRect{0, 0, 10, 10});
+    deck.Run.LimitLabelLeft = QStringLiteral("left");
+    deck.Run.SetDrawRect(TRect{0, 0, 10, 10});
     EXPECT_TRUE(deck.Labels.IsEmpty());
 }
 
 TEST(DeckMeasures, LimitVariablesInThousandths)
 {
     TDeck deck;
-    deck.DrawRect = TRect{0, 0, 709, 1063};
-    deck.UpdateLimitVars();
+    deck.Run.DrawRect = TRect{0, 0, 709, 1063};
+    deck.Run.UpdateLimitVars();
     EXPECT_EQ(deck.Counters.LimitLeft, 0);
     EXPECT_EQ(deck.Counters.LimitRight, 6000);
     EXPECT_EQ(deck.Counters.LimitBottom, 9000);
-    deck.TextRect = TRect{118, 118, 354, 236};
-    deck.UpdateTextLimitVars();
+    deck.Run.TextRect = TRect{118, 118, 354, 236};
+    deck.Run.UpdateTextLimitVars();
     EXPECT_EQ(deck.Counters.TextLimitLeft, 999);
     EXPECT_EQ(deck.Counters.TextLimitRight, 2996);
     EXPECT_EQ(deck.Counters.TextLimitBottom, 1998);
-    deck.TextLimitLabelTop = QStringLiteral("tt");
-    deck.UpdateTextLimitLabels();
+    deck.Run.TextLimitLabelTop = QStringLiteral("tt");
+    deck.Run.UpdateTextLimitLabels();
     EXPECT_EQ(deck.Labels.Value(deck.Labels.IndexOf(QStringLiteral("[TT]"))), QStringLiteral("0.999059266227658"));
 }
 

@@ -63,22 +63,22 @@ TEST(DeckPens, PenOfEachStyleCapAndJoin)
 TEST(DeckOutline, UnionOfRectanglesTable)
 {
     TTestDeck deck;
-    deck.MergeOutlineRect(TRect{0, 0, 10, 10});
+    deck.Run.MergeOutlineRect(TRect{0, 0, 10, 10});
     EXPECT_EQ(deck.OutlineSegments, (std::vector<TRect>{{0, 0, 10, 0}, {10, 0, 10, 10}, {0, 10, 10, 10}, {0, 0, 0, 10}}));
     // A second rectangle overlapping the right half: the first's right side
     // is inside it and goes, its top and bottom are cut at its left edge.
-    deck.MergeOutlineRect(TRect{5, 5, 15, 15});
+    deck.Run.MergeOutlineRect(TRect{5, 5, 15, 15});
     const std::vector<TRect> expected{{0, 0, 10, 0},  {10, 0, 10, 5},  {0, 10, 5, 10},  {0, 0, 0, 10},
                                       {5, 5, 15, 5},  {15, 5, 15, 15}, {5, 15, 15, 15}, {5, 5, 5, 15}};
     EXPECT_EQ(deck.OutlineSegments, expected);
     // The same rectangle again adds no copies of its sides.
-    const size_t before = deck.OutlineSegments.size();
-    deck.AddOutlineSegment(TRect{0, 0, 10, 0});
+    const size_t before = deck.Run.OutlineSegments.size();
+    deck.Run.AddOutlineSegment(TRect{0, 0, 10, 0});
     EXPECT_EQ(deck.OutlineSegments.size(), before);
     // A rectangle cutting a long segment in two keeps both outer pieces.
     TTestDeck other;
-    other.AddOutlineSegment(TRect{0, 5, 30, 5});
-    other.MergeOutlineRect(TRect{10, 0, 20, 10});
+    other.Run.AddOutlineSegment(TRect{0, 5, 30, 5});
+    other.Run.MergeOutlineRect(TRect{10, 0, 20, 10});
     EXPECT_EQ(other.OutlineSegments.front(), (TRect{0, 5, 10, 5}));
     EXPECT_EQ(other.OutlineSegments[1], (TRect{20, 5, 30, 5}));
 }
@@ -86,8 +86,8 @@ TEST(DeckOutline, UnionOfRectanglesTable)
 TEST(DeckOutline, TheBuildEmptiesTheOutlineBeforeEveryCard)
 {
     TTestDeck deck;
-    deck.MergeOutlineRect(TRect{0, 0, 10, 10});
-    deck.ResetCardState();
+    deck.Run.MergeOutlineRect(TRect{0, 0, 10, 10});
+    deck.Run.ResetCardState();
     EXPECT_TRUE(deck.OutlineSegments.empty());
 }
 

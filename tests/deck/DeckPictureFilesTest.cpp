@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_deck.Folder = m_dir.path() + QLatin1Char('/');
-        m_deck.SourceLineNumbers.Add(QStringLiteral("12"));
+        m_deck.Script().Folder = m_dir.path() + QLatin1Char('/');
+        m_deck.Script().SourceLineNumbers.Add(QStringLiteral("12"));
         ASSERT_TRUE(WriteTestFile(m_dir.filePath(QStringLiteral("a.png")), "x"));
     }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -58,7 +58,7 @@ TEST_F(DeckPictureFiles, APlaceholderStandsInForAMissingFile)
     EXPECT_EQ(m_deck.PlaceholderCount(), 1);
 
     // An untouched placeholder goes at the end of the build.
-    m_deck.DeletePlaceholders();
+    m_deck.Run.DeletePlaceholders();
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("b.png"))));
 }
 
@@ -66,7 +66,7 @@ TEST_F(DeckPictureFiles, The29thPlaceholderTakesTheFirstColoursAgain)
 {
     m_settings.Module.Main.UsePlaceholders = true;
     for (int i = 0; i < ColorPairCount; ++i)
-        m_deck.AddPlaceholder(Path(QStringLiteral("p%1.png").arg(i)), 0);
+        m_deck.Run.AddPlaceholder(Path(QStringLiteral("p%1.png").arg(i)), 0);
     EXPECT_TRUE(m_deck.ImageFilesExist(QStringLiteral("c.bmp"), 0, m_log));
     const QImage placeholder(Path(QStringLiteral("c.bmp")));
     ASSERT_FALSE(placeholder.isNull());
@@ -92,7 +92,7 @@ TEST_F(DeckPictureFiles, ScriptPathsWithBackslashesAndTheZipProject)
     m_settings.Module.Main.UsePlaceholders = false;
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("zip/img")));
     ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("zip/img/z.png")), "x"));
-    m_deck.ZipFolder = Path(QStringLiteral("zip"));
+    m_deck.Script().ZipFolder = Path(QStringLiteral("zip"));
     EXPECT_TRUE(m_deck.ImageFilesExist(QStringLiteral("img\\z.png"), 0, m_log));
     EXPECT_TRUE(m_log.History().isEmpty());
 }
@@ -163,7 +163,7 @@ TEST_F(DeckPictureFiles, NoPlaceholderOutsideTheDecksFolders)
     ASSERT_TRUE(outside.isValid());
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deck/images")));
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deck2"))); // a neighbour sharing the prefix
-    m_deck.Folder = Path(QStringLiteral("deck")) + QLatin1Char('/');
+    m_deck.Script().Folder = Path(QStringLiteral("deck")) + QLatin1Char('/');
     ASSERT_TRUE(QFile::link(outside.path(), Path(QStringLiteral("deck/link"))));
     const QString outsideName = QDir(outside.path()).filePath(QStringLiteral("x.png"));
     const QString names[] = {
@@ -182,7 +182,7 @@ TEST_F(DeckPictureFiles, NoPlaceholderOutsideTheDecksFolders)
 
     // Inside: the deck's folder and its subfolders, and the zip project.
     QTemporaryDir zip;
-    m_deck.ZipFolder = zip.path();
+    m_deck.Script().ZipFolder = zip.path();
     const QString zipName = QDir(zip.path()).filePath(QStringLiteral("z.png"));
     for (const QString& name : {QStringLiteral("images/y.png"), Path(QStringLiteral("deck/w.png")), zipName}) {
         EXPECT_TRUE(m_deck.ImageFilesExist(name, 0, m_log)) << name.toStdString();
@@ -194,7 +194,7 @@ TEST_F(DeckPictureFiles, NoPlaceholderOutsideTheDecksFolders)
 
     // A deck without a folder writes none.
     TDeck unsaved;
-    EXPECT_FALSE(unsaved.ImageFilesExist(QStringLiteral("nowhere.png"), 0, m_log));
+    Run.EXPECT_FALSE(unsaved.ImageFilesExist(QStringLiteral("nowhere.png"), 0, m_log));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("nowhere.png")));
 }
 
@@ -204,9 +204,9 @@ TEST_F(DeckPictureFiles, PlaceholdersWithAControlCharacterAreNeverDeleted)
     const QString tabbed = Path(QStringLiteral("a\tb.png"));
     ASSERT_TRUE(WriteTestFile(keep, "x"));
     ASSERT_TRUE(WriteTestFile(tabbed, "x"));
-    m_deck.AddPlaceholder(keep + QChar(0) + QStringLiteral(".png"), FileCrc32(keep));
-    m_deck.AddPlaceholder(tabbed, FileCrc32(tabbed));
-    m_deck.DeletePlaceholders();
+    m_deck.Run.AddPlaceholder(keep + QChar(0) + QStringLiteral(".png"), FileCrc32(keep));
+    m_deck.Run.AddPlaceholder(tabbed, FileCrc32(tabbed));
+    m_deck.Run.DeletePlaceholders();
     EXPECT_TRUE(QFileInfo::exists(keep));
     EXPECT_TRUE(QFileInfo::exists(tabbed));
     EXPECT_EQ(m_deck.PlaceholderCount(), 0);
@@ -215,8 +215,8 @@ TEST_F(DeckPictureFiles, PlaceholdersWithAControlCharacterAreNeverDeleted)
 TEST(DeckUsedFiles, RelativeNamesAreTakenFromTheDeckFolder)
 {
     TTestDeck deck;
-    deck.Folder = QStringLiteral("/decks/game");
-    deck.AddUsedFile(QStringLiteral("art.png"), QStringLiteral("IMAGE"), 3);
+    deck.Script().Folder = QStringLiteral("/decks/game");
+    deck.Run.AddUsedFile(QStringLiteral("art.png"), QStringLiteral("IMAGE"), 3);
     EXPECT_EQ(deck.GetUsedFilesText(), QStringLiteral("/decks/game/art.png (IMAGE - Line 3)\r\n"));
 }
 

@@ -12,22 +12,22 @@ namespace {
 TEST(DeckLabels, AddLabelValueBuildsASequence)
 {
     TTestDeck deck;
-    deck.AddLabelValue(QStringLiteral("[L]"), QStringLiteral("1"));
-    deck.AddLabelValue(QStringLiteral("[l]"), QStringLiteral("2"));
-    deck.AddLabelValue(QStringLiteral("[E]"), QString());
-    deck.AddLabelValue(QStringLiteral("[E]"), QStringLiteral("x"));
+    deck.Run.AddLabelValue(QStringLiteral("[L]"), QStringLiteral("1"));
+    deck.Run.AddLabelValue(QStringLiteral("[l]"), QStringLiteral("2"));
+    deck.Run.AddLabelValue(QStringLiteral("[E]"), QString());
+    deck.Run.AddLabelValue(QStringLiteral("[E]"), QStringLiteral("x"));
     EXPECT_EQ(deck.Labels.Count(), 2);
     EXPECT_EQ(deck.Labels.Value(0), QStringLiteral("1|2"));
     EXPECT_EQ(deck.Labels.Value(1), QStringLiteral("x"));
-    deck.ClearLabels();
+    deck.Run.ClearLabels();
     EXPECT_TRUE(deck.Labels.IsEmpty());
 }
 
 TDeck& WithLabels(TDeck& deck)
 {
-    deck.AddLabelValue(QStringLiteral("[ABC]"), QStringLiteral("a|b|c"));
-    deck.AddLabelValue(QStringLiteral("[XY]"), QStringLiteral("x|y"));
-    deck.AddLabelValue(QStringLiteral("[EMPTY]"), QString());
+    deck.Run.AddLabelValue(QStringLiteral("[ABC]"), QStringLiteral("a|b|c"));
+    deck.Run.AddLabelValue(QStringLiteral("[XY]"), QStringLiteral("x|y"));
+    deck.Run.AddLabelValue(QStringLiteral("[EMPTY]"), QString());
     return deck;
 }
 
@@ -64,7 +64,7 @@ TEST(DeckLabels, ReplaceLabelNamesStopsATextThatKeepsGrowing)
     TTestDeck deck;
     // Each label doubles the text of the next: 2^40 characters if nothing stopped it.
     for (int i = 0; i < 40; ++i)
-        deck.AddLabelValue(QStringLiteral("[L%1]").arg(i), QStringLiteral("[L%1][L%1]").arg(i + 1));
+        deck.Run.AddLabelValue(QStringLiteral("[L%1]").arg(i), QStringLiteral("[L%1][L%1]").arg(i + 1));
     QString error;
     EXPECT_EQ(deck.ReplaceLabelNames(QStringLiteral("[L0]"), &error), QStringLiteral("[L0]"));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Label values grow without end <[L0]>"))) << error.toStdString();
@@ -74,22 +74,22 @@ TEST(DeckLinkFields, FieldNamesOfALinkLine)
 {
     TTestDeck deck;
     EXPECT_EQ(deck.LinkFieldNamesText(), QStringLiteral("Field1,Field2,Field3"));
-    deck.AddLinkFieldNames(QStringLiteral("data.csv"));
+    deck.Script().AddLinkFieldNames(QStringLiteral("data.csv"));
     EXPECT_TRUE(deck.LinkFieldNames.IsEmpty());
-    deck.AddLinkFieldNames(QStringLiteral("data.csv,Name,Cost"));
+    deck.Script().AddLinkFieldNames(QStringLiteral("data.csv,Name,Cost"));
     EXPECT_EQ(deck.LinkFieldNamesText(), QStringLiteral("Name,Cost"));
-    deck.AddLinkFieldNames(QStringLiteral("\"other, file.csv\",NAME,\"Hit points\""));
+    deck.Script().AddLinkFieldNames(QStringLiteral("\"other, file.csv\",NAME,\"Hit points\""));
     EXPECT_EQ(deck.LinkFieldNamesText(), QStringLiteral("Name,Cost,Hit points"));
-    deck.ClearLinkFieldNames();
+    deck.Script().ClearLinkFieldNames();
     EXPECT_EQ(deck.LinkFieldNamesText(), QStringLiteral("Field1,Field2,Field3"));
 }
 
 TEST(DeckLinkFields, MultiColumnsAndMissingFonts)
 {
     TTestDeck deck;
-    deck.AddLinkMultiColumn(QStringLiteral("TAGS"));
-    deck.AddLinkMultiColumn(QStringLiteral("tags"));
-    deck.AddLinkMultiColumn(QStringLiteral("KIND"));
+    deck.Script().AddLinkMultiColumn(QStringLiteral("TAGS"));
+    deck.Script().AddLinkMultiColumn(QStringLiteral("tags"));
+    deck.Script().AddLinkMultiColumn(QStringLiteral("KIND"));
     EXPECT_EQ(deck.LinkMultiColumnCount(), 2);
     EXPECT_EQ(deck.LinkMultiColumn(1), QStringLiteral("KIND"));
     EXPECT_EQ(deck.LinkMultiColumn(2), QString());
@@ -98,10 +98,10 @@ TEST(DeckLinkFields, MultiColumnsAndMissingFonts)
     EXPECT_EQ(deck.IndexOfLinkMultiColumn(QStringLiteral("x")), -1);
     EXPECT_EQ(deck.LinkMultiColumnsText(), QStringLiteral("TAGS\nKIND\n"));
 
-    deck.AddMissingFont(QStringLiteral("Foo Sans"));
-    deck.AddMissingFont(QStringLiteral("foo sans"));
+    deck.Script().AddMissingFont(QStringLiteral("Foo Sans"));
+    deck.Script().AddMissingFont(QStringLiteral("foo sans"));
     EXPECT_EQ(deck.MissingFonts.Count(), 1);
-    deck.ClearMissingFonts();
+    deck.Script().ClearMissingFonts();
     EXPECT_TRUE(deck.MissingFonts.IsEmpty());
 }
 
@@ -109,12 +109,12 @@ TEST(DeckMacros, CallsAndSyntax)
 {
     RecordingHostScope host;
     TTestDeck deck;
-    deck.MacroNames.Add(QStringLiteral("CARD"));
-    deck.MacroNames.Add(QStringLiteral("BOX"));
-    deck.MacroBody.Add(QStringLiteral("CARD,title,cost"));
-    deck.MacroBody.Add(QStringLiteral("TEXT=1,{title}"));
-    deck.MacroBody.Add(QStringLiteral("BOX"));
-    deck.MacroLines = {{0, 1}, {2, 2}};
+    deck.Script().MacroNames.Add(QStringLiteral("CARD"));
+    deck.Script().MacroNames.Add(QStringLiteral("BOX"));
+    deck.Script().MacroBody.Add(QStringLiteral("CARD,title,cost"));
+    deck.Script().MacroBody.Add(QStringLiteral("TEXT=1,{title}"));
+    deck.Script().MacroBody.Add(QStringLiteral("BOX"));
+    deck.Script().MacroLines = {{0, 1}, {2, 2}};
     EXPECT_EQ(deck.MacroIndexOfLine(QStringLiteral("  card = a, 1")), 1);
     EXPECT_EQ(deck.MacroIndexOfLine(QStringLiteral("BOX")), 2);
     EXPECT_EQ(deck.MacroIndexOfLine(QStringLiteral("; CARD=a")), 0);
@@ -135,35 +135,35 @@ TEST(DeckMacros, CallsAndSyntax)
 TEST(DeckRegistries, TodoLayersIconsAndFrames)
 {
     TTestDeck deck;
-    deck.AddTodoLine(QStringLiteral("TODO: a"));
-    deck.AddTodoLine(QStringLiteral("TODO: b"));
+    deck.Script().AddTodoLine(QStringLiteral("TODO: a"));
+    deck.Script().AddTodoLine(QStringLiteral("TODO: b"));
     EXPECT_EQ(deck.GetTodoText(), QStringLiteral("TODO: a\nTODO: b\n"));
-    deck.ClearTodo();
+    deck.Script().ClearTodo();
     EXPECT_EQ(deck.GetTodoText(), QString());
 
-    deck.Layers.Add(QStringLiteral("B"));
-    deck.Layers.Add(QStringLiteral("A"));
+    deck.Run.Layers.Add(QStringLiteral("B"));
+    deck.Run.Layers.Add(QStringLiteral("A"));
     EXPECT_EQ(deck.Layers.Add(QStringLiteral("a")), -1);
     EXPECT_EQ(deck.Layers[0], QStringLiteral("A"));
-    deck.ClearLayers();
+    deck.Run.ClearLayers();
     EXPECT_TRUE(deck.Layers.IsEmpty());
 
-    deck.IconKeys.Add(QStringLiteral("k"));
-    deck.IconCompanions.Add(QStringLiteral("c"));
-    deck.ClearIconDefinitions();
+    deck.Run.IconKeys.Add(QStringLiteral("k"));
+    deck.Run.IconCompanions.Add(QStringLiteral("c"));
+    deck.Run.ClearIconDefinitions();
     EXPECT_TRUE(deck.IconKeys.IsEmpty());
     EXPECT_TRUE(deck.IconCompanions.IsEmpty());
 
-    deck.Frames.Add(std::make_unique<TFrame>());
-    deck.Frames.Snaps.Add(QStringLiteral("F"));
-    deck.ClearSnaps();
+    deck.Run.Frames.Add(std::make_unique<TFrame>());
+    deck.Run.Frames.Snaps.Add(QStringLiteral("F"));
+    deck.Run.ClearSnaps();
     EXPECT_EQ(deck.Frames.Count(), 1);
     EXPECT_TRUE(deck.Frames.Snaps.IsEmpty());
-    deck.FrameExpansion.AddRow({QStringLiteral("m"), QStringLiteral("1,1,1,1"), QString(), QStringLiteral("F"),
+    deck.Script().FrameExpansion.AddRow({QStringLiteral("m"), QStringLiteral("1,1,1,1"), QString(), QStringLiteral("F"),
                                 QStringLiteral("f")});
-    deck.FrameTags.AddObject(QStringLiteral("F"), TObjString(QStringLiteral("tag")));
-    deck.FrameExpansion.SetMarkerCounter(9);
-    deck.ClearFrames();
+    deck.Script().FrameTags.AddObject(QStringLiteral("F"), TObjString(QStringLiteral("tag")));
+    deck.Script().FrameExpansion.SetMarkerCounter(9);
+    deck.Run.ClearFrames();
     EXPECT_TRUE(deck.Frames.IsEmpty());
     EXPECT_TRUE(deck.FrameExpansion.IsEmpty());
     EXPECT_TRUE(deck.FrameTags.IsEmpty());
@@ -173,20 +173,20 @@ TEST(DeckRegistries, TodoLayersIconsAndFrames)
 TEST(DeckLinkOptions, TheLinkPassResetAndTheValidationReset)
 {
     TTestDeck deck;
-    deck.LinkSeparator = QLatin1Char(';');
-    deck.LinkTrue = QStringLiteral("yes");
-    deck.LinkNoMulti = false;
-    deck.LinkUni = false;
-    deck.LinkFillCount = 4;
-    deck.LinkCsvEncoding = kCsvUtf8;
-    deck.LabelMerge = true;
-    deck.AddLinkMultiColumn(QStringLiteral("C"));
-    deck.LinkAdo = true;
-    deck.LinkEncode = QStringLiteral(",");
-    deck.LinkEncodeCsv = QStringLiteral("a=b");
-    deck.OutputFolder = QStringLiteral("/out");
+    deck.Script().LinkSeparator = QLatin1Char(';');
+    deck.Script().LinkTrue = QStringLiteral("yes");
+    deck.Script().LinkNoMulti = false;
+    deck.Script().LinkUni = false;
+    deck.Script().LinkFillCount = 4;
+    deck.Script().LinkCsvEncoding = kCsvUtf8;
+    deck.Script().LabelMerge = true;
+    deck.Script().AddLinkMultiColumn(QStringLiteral("C"));
+    deck.Script().LinkAdo = true;
+    deck.Script().LinkEncode = QStringLiteral(",");
+    deck.Script().LinkEncodeCsv = QStringLiteral("a=b");
+    deck.Script().OutputFolder = QStringLiteral("/out");
 
-    deck.ResetLinkSettings();
+    deck.Script().ResetLinkSettings();
     EXPECT_EQ(deck.LinkSeparator, QLatin1Char(','));
     EXPECT_EQ(deck.LinkTrue, QStringLiteral("True"));
     EXPECT_TRUE(deck.LinkNoMulti);
@@ -200,8 +200,8 @@ TEST(DeckLinkOptions, TheLinkPassResetAndTheValidationReset)
     EXPECT_EQ(deck.LinkEncode, QStringLiteral(","));
     EXPECT_EQ(deck.OutputFolder, QStringLiteral("/out"));
 
-    deck.LinkUni = false;
-    deck.ResetForValidation();
+    deck.Script().LinkUni = false;
+    deck.Script().ResetForValidation();
     EXPECT_FALSE(deck.LinkAdo);
     EXPECT_EQ(deck.LinkEncode, QStringLiteral("\",;[]{}"));
     EXPECT_TRUE(deck.LinkEncodeCsv.isEmpty());
@@ -229,9 +229,9 @@ TEST_F(DeckBackups, RestoreBringsEachFileBackUnderItsOwnName)
     const QString a = Write(QStringLiteral("one/data.csv"), "one");
     const QString b = Write(QStringLiteral("two/data.csv"), "two");
     const QString c = Write(QStringLiteral("two/data.xlsx"), "xlsx");
-    deck.BackupFile(a);
-    deck.BackupFile(b);
-    deck.BackupFile(c);
+    deck.Script().BackupFile(a);
+    deck.Script().BackupFile(b);
+    deck.Script().BackupFile(c);
     ASSERT_EQ(deck.BackupCopies.Count(), 3);
     EXPECT_NE(deck.BackupCopies[0], deck.BackupCopies[1]);
     EXPECT_TRUE(deck.BackupCopies[0].endsWith(QStringLiteral(".bak")));
@@ -239,8 +239,8 @@ TEST_F(DeckBackups, RestoreBringsEachFileBackUnderItsOwnName)
     WriteTestFile(a, "changed");
     WriteTestFile(b, "changed");
     WriteTestFile(c, "changed");
-    const QStringList copies = deck.BackupCopies.ToStringList();
-    deck.RestoreBackups();
+    const QStringList copies = deck.Script().BackupCopies.ToStringList();
+    deck.Script().RestoreBackups();
     EXPECT_EQ(ReadTestFile(a), QByteArray("one"));
     EXPECT_EQ(ReadTestFile(b), QByteArray("two"));
     EXPECT_EQ(ReadTestFile(c), QByteArray("xlsx"));
@@ -252,7 +252,7 @@ TEST_F(DeckBackups, RestoreBringsEachFileBackUnderItsOwnName)
 TEST_F(DeckBackups, AFileThatCannotBeReadRecordsNothing)
 {
     TTestDeck deck;
-    deck.BackupFile(dir.filePath(QStringLiteral("missing.csv")));
+    deck.Script().BackupFile(dir.filePath(QStringLiteral("missing.csv")));
     EXPECT_TRUE(deck.BackupFiles.IsEmpty());
     EXPECT_TRUE(deck.BackupCopies.IsEmpty());
     EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("missing.csv.*.bak")}).isEmpty());
@@ -263,15 +263,15 @@ TEST_F(DeckBackups, EditorFilesAreBackedUpOnce)
     TTestDeck deck;
     const QString data = Write(QStringLiteral("data.csv"), "d");
     const QString table = Write(QStringLiteral("table.conn"), "t");
-    deck.LinkEditorFiles << data;
-    deck.DatabaseEditorFiles << table;
-    deck.BackupLinkEditorFiles();
-    deck.BackupLinkEditorFiles();
+    deck.Script().LinkEditorFiles << data;
+    deck.Script().DatabaseEditorFiles << table;
+    deck.Script().BackupLinkEditorFiles();
+    deck.Script().BackupLinkEditorFiles();
     EXPECT_EQ(deck.BackupFiles.ToStringList(), QStringList({data}));
-    deck.DatabaseLinked = true;
-    deck.BackupLinkEditorFiles();
+    deck.Script().DatabaseLinked = true;
+    deck.Script().BackupLinkEditorFiles();
     EXPECT_EQ(deck.BackupFiles.ToStringList(), QStringList({data, table}));
-    deck.DeleteBackups();
+    deck.Script().DeleteBackups();
     EXPECT_TRUE(deck.BackupCopies.IsEmpty());
 }
 
@@ -282,12 +282,12 @@ TEST_F(DeckBackups, ANameWithAControlCharacterIsNotBackedUp)
     TDeck deck;
     const QString data = Write(QStringLiteral("data.csv"), "mine");
     const QString tabbed = Write(QStringLiteral("da\tta.csv"), "tabbed");
-    deck.BackupFile(data + QChar(0) + QStringLiteral(".csv"));
-    deck.BackupFile(tabbed);
+    deck.Script().BackupFile(data + QChar(0) + QStringLiteral(".csv"));
+    deck.Script().BackupFile(tabbed);
     EXPECT_TRUE(deck.BackupFiles.IsEmpty());
     EXPECT_TRUE(deck.BackupCopies.IsEmpty());
     WriteTestFile(tabbed, "changed");
-    deck.RestoreBackups();
+    deck.Script().RestoreBackups();
     EXPECT_EQ(ReadTestFile(data), QByteArray("mine"));
     EXPECT_EQ(ReadTestFile(tabbed), QByteArray("changed"));
 }
@@ -296,10 +296,10 @@ TEST_F(DeckBackups, RestoreSkipsACopyThatIsGone)
 {
     TTestDeck deck;
     const QString data = Write(QStringLiteral("data.csv"), "before");
-    deck.BackupFile(data);
-    QFile::remove(deck.BackupCopies[0]);
+    deck.Script().BackupFile(data);
+    QFile::remove(deck.Script().BackupCopies[0]);
     WriteTestFile(data, "after");
-    deck.RestoreBackups();
+    deck.Script().RestoreBackups();
     EXPECT_EQ(ReadTestFile(data), QByteArray("after"));
     EXPECT_TRUE(deck.BackupFiles.IsEmpty());
 }

@@ -11,31 +11,31 @@ namespace {
 TEST(DeckResets, ACardDoesNotInheritTheStyleOfThePreviousOne)
 {
     TTestDeck deck;
-    deck.FontTransparent = true;
-    deck.FontVertical = true;
-    deck.GradientMap = QStringLiteral("ABC");
-    deck.AddGradientBand(QStringLiteral("x"), QPoint(1, 2), 1, 2, 3);
-    deck.BaseRangeMode = kBaseRangeOff;
-    deck.RangeOffset = 10;
-    deck.OriginX = 2;
-    deck.OriginPercentY = 50;
-    deck.LoopCount = 77;
-    deck.Depth = 1;
-    deck.Correction = false;
-    deck.SetDefaultFlags(QStringLiteral("TEXT"), QStringLiteral("T"));
-    deck.AddPolyPoint(1, 1);
-    deck.SetTransform(false, 0, -100, 5, 5, 100, 0, 100, 100, 0, 100);
-    deck.LimitLabelLeft = QStringLiteral("[l]");
-    deck.TextLimitLabelTop = QStringLiteral("[t]");
-    deck.AutoRangeEnd = 9;
-    deck.HtmlFontStep = 3;
-    deck.SetIconCaseSensitive(true);
-    deck.BrushImage = QImage(3, 3, QImage::Format_RGB32);
-    deck.ElementRects.push_back(TRect{1, 2, 3, 4});
-    deck.LastX = 100;
-    deck.ColorRegisterX = QStringLiteral("#FF00FF");
+    deck.Run.FontTransparent = true;
+    deck.Run.FontVertical = true;
+    deck.Run.GradientMap = QStringLiteral("ABC");
+    deck.Run.AddGradientBand(QStringLiteral("x"), QPoint(1, 2), 1, 2, 3);
+    deck.Run.BaseRangeMode = kBaseRangeOff;
+    deck.Run.RangeOffset = 10;
+    deck.Run.OriginX = 2;
+    deck.Run.OriginPercentY = 50;
+    deck.Run.LoopCount = 77;
+    deck.Run.Depth = 1;
+    deck.Run.Correction = false;
+    deck.Run.SetDefaultFlags(QStringLiteral("TEXT"), QStringLiteral("T"));
+    deck.Run.AddPolyPoint(1, 1);
+    deck.Run.SetTransform(false, 0, -100, 5, 5, 100, 0, 100, 100, 0, 100);
+    deck.Run.LimitLabelLeft = QStringLiteral("[l]");
+    deck.Run.TextLimitLabelTop = QStringLiteral("[t]");
+    deck.Run.AutoRangeEnd = 9;
+    deck.Run.HtmlFontStep = 3;
+    deck.Run.SetIconCaseSensitive(true);
+    deck.Run.BrushImage = QImage(3, 3, QImage::Format_RGB32);
+    deck.Run.ElementRects.push_back(TRect{1, 2, 3, 4});
+    deck.Run.LastX = 100;
+    deck.Run.ColorRegisterX = QStringLiteral("#FF00FF");
 
-    deck.ResetCardState();
+    deck.Run.ResetCardState();
 
     EXPECT_FALSE(deck.FontTransparent);
     EXPECT_FALSE(deck.FontVertical);
@@ -70,8 +70,8 @@ TEST(DeckResets, BaseRangeFollowsTheSettingAtEveryCard)
     SettingsScope settings;
     settings.Module.Main.BaseRangeOn = false;
     TTestDeck deck;
-    deck.BaseRangeMode = kBaseRangeOn;
-    deck.ResetCardState();
+    deck.Run.BaseRangeMode = kBaseRangeOn;
+    deck.Run.ResetCardState();
     EXPECT_EQ(deck.BaseRangeMode, kBaseRangeAuto);
 }
 
@@ -79,31 +79,31 @@ TEST(DeckResets, HtmlKeysGoAtEveryCardOnlyWithTheSetting)
 {
     SettingsScope settings;
     TTestDeck deck;
-    deck.HtmlKeys.AddObject(QStringLiteral("(k)"), TObjStrBool());
-    deck.ResetCardState();
+    deck.Run.HtmlKeys.AddObject(QStringLiteral("(k)"), TObjStrBool());
+    deck.Run.ResetCardState();
     EXPECT_EQ(deck.HtmlKeys.Count(), 1);
     settings.Module.Main.ResetHtmlx = true;
-    deck.ResetCardState();
+    deck.Run.ResetCardState();
     EXPECT_TRUE(deck.HtmlKeys.IsEmpty());
 }
 
 TEST(DeckResets, TheBuildStartResetsPenBrushAndChromaKey)
 {
     TTestDeck deck;
-    deck.AddSaveZip(QStringLiteral("a.png"), QStringLiteral("a.zip"));
-    deck.ChromaKeyMode = kKeyNull;
-    deck.PenStyle = kPenDot;
-    deck.PenNull = true;
-    deck.BrushMode = 4;
-    deck.BrushImage = QImage(2, 2, QImage::Format_RGB32);
-    deck.BrushTransparent = true;
-    deck.SetChromaKeyColors(QStringLiteral("#FF0000|#00FF00|#0000FF"));
-    deck.SetChromaKeyLevels(QStringLiteral("5"));
+    deck.Run.AddSaveZip(QStringLiteral("a.png"), QStringLiteral("a.zip"));
+    deck.Run.ChromaKeyMode = kKeyNull;
+    deck.Run.PenStyle = kPenDot;
+    deck.Run.PenNull = true;
+    deck.Run.BrushMode = 4;
+    deck.Run.BrushImage = QImage(2, 2, QImage::Format_RGB32);
+    deck.Run.BrushTransparent = true;
+    deck.Run.SetChromaKeyColors(QStringLiteral("#FF0000|#00FF00|#0000FF"));
+    deck.Run.SetChromaKeyLevels(QStringLiteral("5"));
     EXPECT_EQ(deck.ChromaKeyColors.size(), 3u);
     EXPECT_EQ(deck.ChromaKeyLevels.size(), 1u);
-    deck.TextKeyLevels = {1, 2};
+    deck.Run.TextKeyLevels = {1, 2};
 
-    deck.ResetDrawingState();
+    deck.Run.ResetDrawingState();
 
     EXPECT_TRUE(RecordColumn(deck.SaveZips, &TSaveZipEntry::File).isEmpty());
     EXPECT_EQ(deck.ChromaKeyMode, kKeyTopLeft);
@@ -122,30 +122,30 @@ TEST(DeckResets, AValidationStartsTheRunAfresh)
     SettingsScope settings;
     settings.Module.Main.FrameInception = 5;
     TTestDeck deck;
-    deck.ColorRegisterZ = QStringLiteral("#123456");
-    deck.FontHollow = true;
-    deck.LayerName = QStringLiteral("L");
-    deck.BeziersFirst = false;
-    deck.SpecialCardNumber = QLatin1Char('$');
-    deck.TraceCounter(QStringLiteral("A"), QStringLiteral("1"), 1);
-    deck.AddUsedFile(QStringLiteral("a.png"), QStringLiteral("IMAGE"), 1);
-    deck.HtmlKeys.AddObject(QStringLiteral("(k)"), TObjStrBool());
-    deck.AddDisplay(QStringLiteral("d.png"), TDisplayData());
-    deck.AddStoreSave(QStringLiteral("s.qls"));
-    deck.FrameInception = 1;
-    deck.ThreadCount = 4;
-    deck.AddBatch(QStringLiteral("b.bat"), QStringLiteral("S"));
-    deck.AddSavePdf(QStringLiteral("p.pdf"), TPDFData());
-    deck.AddSavePages(QStringLiteral("p.png"), QString(), QString(), QString(), QString());
-    deck.AddPdfMerge(QStringLiteral("m.pdf"), QStringLiteral("a.pdf"), QString(), QString());
-    deck.SetCardTag(1, QStringLiteral("t"), 1);
-    deck.AddFontChange(QStringLiteral("a"), QStringLiteral("b"));
-    deck.LinkFilters << QStringLiteral("f");
-    deck.StoreHtmlFitSize(1, 1);
-    deck.CardRows << QStringLiteral("1");
-    deck.RecordFlipPairs({1}, QStringLiteral("1"), QStringLiteral("2"));
-    deck.SelectedTag = 3;
-    deck.PreviousLines << QStringLiteral("CARDS=1");
+    deck.Run.ColorRegisterZ = QStringLiteral("#123456");
+    deck.Run.FontHollow = true;
+    deck.Run.LayerName = QStringLiteral("L");
+    deck.Run.BeziersFirst = false;
+    deck.Script().SpecialCardNumber = QLatin1Char('$');
+    deck.Run.TraceCounter(QStringLiteral("A"), QStringLiteral("1"), 1);
+    deck.Run.AddUsedFile(QStringLiteral("a.png"), QStringLiteral("IMAGE"), 1);
+    deck.Run.HtmlKeys.AddObject(QStringLiteral("(k)"), TObjStrBool());
+    deck.Script().AddDisplay(QStringLiteral("d.png"), TDisplayData());
+    deck.Script().AddStoreSave(QStringLiteral("s.qls"));
+    deck.Script().FrameInception = 1;
+    deck.Script().ThreadCount = 4;
+    deck.Script().AddBatch(QStringLiteral("b.bat"), QStringLiteral("S"));
+    deck.Script().AddSavePdf(QStringLiteral("p.pdf"), TPDFData());
+    deck.Script().AddSavePages(QStringLiteral("p.png"), QString(), QString(), QString(), QString());
+    deck.Run.AddPdfMerge(QStringLiteral("m.pdf"), QStringLiteral("a.pdf"), QString(), QString());
+    deck.Run.SetCardTag(1, QStringLiteral("t"), 1);
+    deck.Script().AddFontChange(QStringLiteral("a"), QStringLiteral("b"));
+    deck.Script().LinkFilters << QStringLiteral("f");
+    deck.Run.StoreHtmlFitSize(1, 1);
+    deck.Script().CardRows << QStringLiteral("1");
+    deck.Run.RecordFlipPairs({1}, QStringLiteral("1"), QStringLiteral("2"));
+    deck.Window.SelectedTag = 3;
+    deck.Script().PreviousLines << QStringLiteral("CARDS=1");
 
     deck.ResetValidationState();
 
@@ -195,10 +195,10 @@ TEST(DeckColors, ParserTable)
 TEST(DeckColors, RegistersAndRandomDigits)
 {
     TTestDeck deck;
-    deck.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#102030"));
-    deck.SetColorRegister(QLatin1Char('Y'), QStringLiteral("#AB"));
-    deck.SetColorRegister(QLatin1Char('Q'), QStringLiteral("#FFFFFF"));
-    deck.SetColorRegisterRule(QLatin1Char('V'), QStringLiteral("+R1"));
+    deck.Run.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#102030"));
+    deck.Run.SetColorRegister(QLatin1Char('Y'), QStringLiteral("#AB"));
+    deck.Run.SetColorRegister(QLatin1Char('Q'), QStringLiteral("#FFFFFF"));
+    deck.Run.SetColorRegisterRule(QLatin1Char('V'), QStringLiteral("+R1"));
     EXPECT_EQ(deck.ColorRuleV, QStringLiteral("+R1"));
     EXPECT_EQ(deck.ParseColor(QStringLiteral("#ZZZZZZ")), MakeColor(0x10, 0x20, 0x30));
     EXPECT_EQ(deck.ParseColor(QStringLiteral("#ZZ00zz")), MakeColor(0x10, 0, 0));
@@ -206,25 +206,25 @@ TEST(DeckColors, RegistersAndRandomDigits)
     EXPECT_EQ(deck.ParseColor(QStringLiteral("#YYYYYY")), MakeColor(0xAB, 0, 0));
     EXPECT_EQ(deck.LastColor, QStringLiteral("#ABYYYY"));
 
-    deck.Random.Seed(7);
-    const TColor first = deck.ParseColor(QStringLiteral("#HHHHHH"));
+    deck.Run.Random.Seed(7);
+    const TColor first = deck.Run.ParseColor(QStringLiteral("#HHHHHH"));
     EXPECT_FALSE(deck.LastColor.contains(QLatin1Char('H')));
     bool differs = false;
     for (int i = 0; i < 5 && !differs; ++i)
-        differs = deck.ParseColor(QStringLiteral("#HHHHHH")) != first;
+        differs = deck.Run.ParseColor(QStringLiteral("#HHHHHH")) != first;
     EXPECT_TRUE(differs);
     // A register holding H gives random digits on each use.
-    deck.SetColorRegister(QLatin1Char('W'), QStringLiteral("#HHHHHH"));
-    deck.ParseColor(QStringLiteral("#WWWWWW"));
+    deck.Run.SetColorRegister(QLatin1Char('W'), QStringLiteral("#HHHHHH"));
+    deck.Run.ParseColor(QStringLiteral("#WWWWWW"));
     EXPECT_FALSE(deck.LastColor.contains(QLatin1Char('H')));
 }
 
 TEST(DeckColors, ColoursTraceOneEntryPerEvaluation)
 {
     TTestDeck deck;
-    deck.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#FF0000"));
-    deck.TraceColors(2);
-    deck.TraceColors(3);
+    deck.Run.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#FF0000"));
+    deck.Run.TraceColors(2);
+    deck.Run.TraceColors(3);
     const QString expected2 = QStringLiteral(
         "2) #ZZZZZZ = #FF0000\r\n2) #YYYYYY = #000000\r\n2) #XXXXXX = #000000\r\n2) #WWWWWW = #000000\r\n"
         "2) #VVVVVV = #000000\r\n\r\n");

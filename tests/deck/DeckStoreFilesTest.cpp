@@ -55,7 +55,7 @@ TEST(DeckStoreFiles, PackedAndUnpackedFilesLoadTheSameCards)
     for (const QString& file : {packed, unpacked}) {
         TDeck target;
         target.CardStore.StoreCard(99, Card(qRgb(9, 9, 9)));
-        target.LinkedRowCount = 5;
+        target.Script().LinkedRowCount = 5;
         ASSERT_TRUE(target.LoadStore(file)) << file.toStdString();
         ExpectSameCards(source.CardStore, target.CardStore);
         EXPECT_FALSE(target.CardStore.HasCard(99));
@@ -134,7 +134,7 @@ TEST(DeckStoreFiles, AGuiDeckShowsTheZipProgressAndTheCards)
                                              QStringLiteral("zip progress: 1"), QStringLiteral("zip progress: 0"),
                                              QStringLiteral("card view")}));
     host.View().Calls.clear();
-    deck.SetGuiAttached(false);
+    deck.Window.SetGuiAttached(false);
     ASSERT_TRUE(deck.LoadStore(file));
     EXPECT_TRUE(host.View().Calls.isEmpty());
 }
@@ -142,10 +142,10 @@ TEST(DeckStoreFiles, AGuiDeckShowsTheZipProgressAndTheCards)
 TEST(DeckPrecomputedSizes, NoScriptNameNoFile)
 {
     TDeck deck;
-    deck.PrecomputedSizes.AddObject(QStringLiteral("k"), TObjFloatDuo(1, 2));
+    deck.Run.PrecomputedSizes.AddObject(QStringLiteral("k"), TObjFloatDuo(1, 2));
     EXPECT_TRUE(deck.PrecomputedSizesFile().isEmpty());
-    EXPECT_FALSE(deck.SavePrecomputedSizes());
-    EXPECT_FALSE(deck.LoadPrecomputedSizes());
+    Run.EXPECT_FALSE(deck.SavePrecomputedSizes());
+    Run.EXPECT_FALSE(deck.LoadPrecomputedSizes());
 }
 
 TEST(DeckPrecomputedSizes, SavedBesideTheScriptAndReadBack)
@@ -153,22 +153,22 @@ TEST(DeckPrecomputedSizes, SavedBesideTheScriptAndReadBack)
     CommaLocaleScope comma;
     QTemporaryDir dir;
     TDeck deck;
-    deck.FileName = dir.filePath(QStringLiteral("game.v2.qlr"));
+    deck.Script().FileName = dir.filePath(QStringLiteral("game.v2.qlr"));
     EXPECT_EQ(deck.PrecomputedSizesFile(), dir.filePath(QStringLiteral("game.v2.precomp")));
 
     // Nothing found by trial: an existing file stays.
     ASSERT_TRUE(WriteTestFile(deck.PrecomputedSizesFile(), "old\r\n1\r\n2\r\n"));
-    EXPECT_TRUE(deck.SavePrecomputedSizes());
+    Run.EXPECT_TRUE(deck.SavePrecomputedSizes());
     EXPECT_EQ(ReadTestFile(deck.PrecomputedSizesFile()), QByteArray("old\r\n1\r\n2\r\n"));
 
-    deck.PrecomputedSizes.AddObject(QStringLiteral("<b>x</b>|200"), TObjFloatDuo(10.25, 3));
-    ASSERT_TRUE(deck.SavePrecomputedSizes());
+    deck.Run.PrecomputedSizes.AddObject(QStringLiteral("<b>x</b>|200"), TObjFloatDuo(10.25, 3));
+    Run.ASSERT_TRUE(deck.SavePrecomputedSizes());
     EXPECT_EQ(ReadTestFile(deck.PrecomputedSizesFile()), QByteArray("<b>x</b>|200\r\n10.25\r\n3\r\n"));
 
     TDeck other;
-    other.FileName = deck.FileName;
-    other.PrecomputedSizes.AddObject(QStringLiteral("stale"), TObjFloatDuo());
-    ASSERT_TRUE(other.LoadPrecomputedSizes());
+    other.Script().FileName = deck.Script().FileName;
+    other.Run.PrecomputedSizes.AddObject(QStringLiteral("stale"), TObjFloatDuo());
+    Run.ASSERT_TRUE(other.LoadPrecomputedSizes());
     ASSERT_EQ(other.PrecomputedSizes.Count(), 1);
     EXPECT_EQ(other.PrecomputedSizes.ObjectAs<TObjFloatDuo>(0)->First, 10.25);
 }
@@ -178,9 +178,9 @@ TEST(DeckIntermediate, CopiesBeforeEachStepBesideTheScript)
     SettingsScope settings;
     QTemporaryDir dir;
     TTestDeck deck;
-    deck.FileName = dir.filePath(QStringLiteral("deck.qlr"));
-    deck.Folder = dir.path();
-    deck.Lines.Add(QStringLiteral("CARDS=3"));
+    deck.Script().FileName = dir.filePath(QStringLiteral("deck.qlr"));
+    deck.Script().Folder = dir.path();
+    deck.Script().Lines.Add(QStringLiteral("CARDS=3"));
     EXPECT_TRUE(deck.SaveIntermediate(0));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("000_deck.qlr"))));
 
@@ -192,7 +192,7 @@ TEST(DeckIntermediate, CopiesBeforeEachStepBesideTheScript)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("012_deck.qlr"))));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("1234_deck.qlr"))));
 
-    deck.Folder.clear();
+    deck.Script().Folder.clear();
     EXPECT_TRUE(deck.SaveIntermediate(2));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("002_deck.qlr"))));
 }
@@ -204,9 +204,9 @@ TEST(DeckIntermediate, AScriptNameWithAControlCharacterWritesNothing)
     QTemporaryDir dir;
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("000_deck")), "keep"));
     TTestDeck deck;
-    deck.FileName = dir.filePath(QStringLiteral("deck")) + QChar(0) + QStringLiteral(".qlr");
-    deck.Folder = dir.path();
-    deck.Lines.Add(QStringLiteral("CARDS=3"));
+    deck.Script().FileName = dir.filePath(QStringLiteral("deck")) + QChar(0) + QStringLiteral(".qlr");
+    deck.Script().Folder = dir.path();
+    deck.Script().Lines.Add(QStringLiteral("CARDS=3"));
     EXPECT_FALSE(deck.SaveIntermediate(0));
     EXPECT_EQ(ReadTestFile(dir.filePath(QStringLiteral("000_deck"))), QByteArray("keep"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"000_deck"});
@@ -217,9 +217,9 @@ TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
     TDeck first;
     TDeck second;
     for (TDeck* deck : {&first, &second}) {
-        deck->FileName = QStringLiteral("/decks/game.qlr");
-        deck->Lines.Add(QStringLiteral("CARDS=9"));
-        deck->ThreadCount = 3;
+        deck->Script().FileName = QStringLiteral("/decks/game.qlr");
+        deck->Script().Lines.Add(QStringLiteral("CARDS=9"));
+        deck->Script().ThreadCount = 3;
         ASSERT_TRUE(deck->KeepLinesCopy());
     }
     EXPECT_NE(first.LinesTempFile, second.LinesTempFile);
@@ -228,26 +228,26 @@ TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
     EXPECT_EQ(ReadTestFile(first.LinesTempFile), QByteArray("CARDS=9\n"));
 
     // The next copy replaces the deck's previous one.
-    const QString old = first.LinesTempFile;
-    ASSERT_TRUE(first.KeepLinesCopy());
+    const QString old = first.Script().LinesTempFile;
+    Script().ASSERT_TRUE(first.KeepLinesCopy());
     EXPECT_FALSE(QFileInfo::exists(old));
 
     // A clone does not take its source's copy along when it goes.
-    const QString kept = first.LinesTempFile;
+    const QString kept = first.Script().LinesTempFile;
     CloneDeck(first).reset();
     EXPECT_TRUE(QFileInfo::exists(kept));
 
     // One process: no copy.
-    first.ThreadCount = 1;
-    ASSERT_TRUE(first.KeepLinesCopy());
+    first.Script().ThreadCount = 1;
+    Script().ASSERT_TRUE(first.KeepLinesCopy());
     EXPECT_TRUE(first.LinesTempFile.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(kept));
 
-    const QString secondCopy = second.LinesTempFile;
+    const QString secondCopy = second.Script().LinesTempFile;
     {
         TDeck gone;
-        gone.ThreadCount = 2;
-        ASSERT_TRUE(gone.KeepLinesCopy());
+        gone.Script().ThreadCount = 2;
+        Script().ASSERT_TRUE(gone.KeepLinesCopy());
         EXPECT_TRUE(QFileInfo(gone.LinesTempFile).fileName().startsWith(QStringLiteral("lines_")));
     }
     EXPECT_TRUE(QFileInfo::exists(secondCopy));

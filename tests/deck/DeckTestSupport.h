@@ -34,7 +34,7 @@ public:
     void UpdateDeckActions(const TDeck* deck) override
     {
         Calls << QStringLiteral("actions: save %1 validated %2 built %3")
-                     .arg(deck->SaveEnabled).arg(deck->Validated).arg(deck->Built);
+                     .arg(deck->Window.SaveEnabled).arg(deck->Script().Validated).arg(deck->Script().Built);
     }
     void SetSpeedButtonDown(const TDeck*, TDeckWindow window, bool down) override
     {

@@ -229,7 +229,7 @@ TEST_F(GameChecks, AShownTableIsNotChangedButTheLinesAreStillChecked)
 
 TEST_F(GameChecks, ABuildThreadsCopyLeavesTheTableAlone)
 {
-    deck.SetGuiAttached(false);
+    deck.Window.SetGuiAttached(false);
     Validate(QStringLiteral("DECK=1,a,#000000,1\nTOKEN=t,1,1,,\nDRAW=a,b,1\nTABLE=4"));
     EXPECT_EQ(Model().Deck(), nullptr);
     EXPECT_TRUE(Model().Decks().empty() && Model().Tokens().empty() && Model().Draws().empty());

@@ -210,7 +210,7 @@ TEST_F(OutputChecks, SavePdfFlagsAndCompression)
                     {"d.pdf", 2, false, false, false, false, false, ""},
                     {"e.pdf", 2, false, false, false, false, false, ""}};
     for (int i = 0; i < 5; ++i) {
-        const TPDFData* data = deck.GetSavePdfData(i);
+        const TPDFData* data = deck.Script().GetSavePdfData(i);
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(deck.GetSavePdfName(i), expected[i].File);
         EXPECT_EQ(data->Compression, expected[i].Compression) << i;
@@ -236,7 +236,7 @@ TEST_F(OutputChecks, ModulePdfRecordsItsFieldInScreenPixelsWithTheFormFont)
 {
     Validate(QStringLiteral("UNIT=INCH\nMODULEPDF=out.pdf,in.pdf,{1+1},1,0.5,2,0.25,Name,right,ON,on,CHECKBOX"));
     ASSERT_EQ(deck.PdfModuleCount(), 1);
-    const TModulePDF* field = deck.GetPdfModule(0);
+    const TModulePDF* field = deck.Script().GetPdfModule(0);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(deck.PdfModules[0], "out.pdf|in.pdf");
     EXPECT_EQ(field->Page, 2);
@@ -258,7 +258,7 @@ TEST_F(OutputChecks, ModulePdfRecordsItsFieldInScreenPixelsWithTheFormFont)
     // its line reported errors.
     Validate(QStringLiteral("MODULEPDF=o.pdf,i.pdf,x,2.54,5.08,x,1,,middle,maybe,,radio"));
     ASSERT_EQ(deck.PdfModuleCount(), 1);
-    field = deck.GetPdfModule(0);
+    field = deck.Script().GetPdfModule(0);
     EXPECT_EQ(field->Page, 1);
     EXPECT_DOUBLE_EQ(field->Left, 96);
     EXPECT_DOUBLE_EQ(field->Top, 192);
@@ -273,7 +273,7 @@ TEST_F(OutputChecks, ModulePdfRecordsItsFieldInScreenPixelsWithTheFormFont)
                             "MODULEPDF=b.pdf,i.pdf,1,0,0,1,1"));
     ASSERT_EQ(deck.PdfModuleCount(), 2);
     EXPECT_EQ(deck.GetPdfModule(0)->FontName, "Arial");
-    field = deck.GetPdfModule(1);
+    field = deck.Script().GetPdfModule(1);
     EXPECT_EQ(field->FontName, "Liberation Serif");
     EXPECT_EQ(field->FontSize, 14);
     EXPECT_EQ(field->FontColour, MakeColor(255, 0, 0));
@@ -319,7 +319,7 @@ TEST_F(OutputChecks, StoreLoadLoadsTheStoreAndTakesItsCardCount)
     // A bare name is looked for in the folder a zip project was unpacked to.
     QTemporaryDir zipFolder;
     ASSERT_TRUE(source.SaveStore(QDir(zipFolder.path()).filePath(QStringLiteral("packed.qls")), true));
-    deck.ZipFolder = zipFolder.path();
+    deck.Script().ZipFolder = zipFolder.path();
     EXPECT_TRUE(Fresh(QStringLiteral("STORELOAD=elsewhere/packed.qls")).isEmpty());
     EXPECT_TRUE(deck.StoreLoaded);
 
@@ -341,7 +341,7 @@ TEST_F(OutputChecks, StoreLoadStopsUnpackingAtTheDecksBound)
     ASSERT_TRUE(source.SaveStore(FilePath(QStringLiteral("cards.qls")), true));
 
     EXPECT_EQ(deck.StoreUnpackLimit, qint64(4) << 30);
-    deck.StoreUnpackLimit = 10;
+    deck.Script().StoreUnpackLimit = 10;
     EXPECT_EQ(Fresh(QStringLiteral("CARDS=3\nSTORELOAD=cards.qls")),
               QStringList{"2: Invalid store file <cards.qls>: The entry <store.qls> unpacks to more than 10 bytes"});
     EXPECT_FALSE(deck.StoreLoaded);
@@ -435,7 +435,7 @@ TEST_F(DownloadChecks, NothingIsWrittenOutsideTheScriptsFolder)
 
     // An unsaved script has no folder to write into.
     deck.SetFileName(QString());
-    deck.Folder = folder.path();
+    deck.Script().Folder = folder.path();
     EXPECT_EQ(Fresh(QStringLiteral("DOWNLOAD=") + Url("/a.png")).size(), 1);
     EXPECT_TRUE(server.Requests().isEmpty());
 }

@@ -69,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(PageDecorations, PageDecorationCheckCases, ::testing::V
 
 class PageDecorations : public DeckCheckRun {
 protected:
-    const TDeckReport::TLabels& Headers(TLabelAlign align) const { return deck.Report.HeaderLabels(align); }
-    const TDeckReport::TLabels& Footers(TLabelAlign align) const { return deck.Report.FooterLabels(align); }
-    const TObjText& Text(int i) const { return *deck.PageTexts.ObjectAs<TObjText>(i); }
-    const TObjShape& Shape(int i) const { return *deck.PageShapes.ObjectAs<TObjShape>(i); }
+    const TDeckReport::TLabels& Headers(TLabelAlign align) const { return deck.Script().Report.HeaderLabels(align); }
+    const TDeckReport::TLabels& Footers(TLabelAlign align) const { return deck.Script().Report.FooterLabels(align); }
+    const TObjText& Text(int i) const { return *deck.Script().PageTexts.ObjectAs<TObjText>(i); }
+    const TObjShape& Shape(int i) const { return *deck.Script().PageShapes.ObjectAs<TObjShape>(i); }
 };
 
 TEST_F(PageDecorations, ACountOutsideTheCatalogueGivesTheSyntaxMessage)

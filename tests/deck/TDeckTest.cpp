@@ -66,11 +66,11 @@ TEST(TDeck, NewDeckTakesTheProgramSettings)
 TEST(TDeckCounters, ResetAllCountersMakesDTheStandardDie)
 {
     TDeck deck;
-    deck.Counters.IntCounters[0].Value = 7;
-    deck.Counters.CardNumber = 5;
-    deck.Counters.FrameNumber = 3;
-    deck.ResetAllCounters();
-    const TarCounter& d = deck.Counters.IntCounters[3];
+    deck.Run.Counters.IntCounters[0].Value = 7;
+    deck.Run.Counters.CardNumber = 5;
+    deck.Run.Counters.FrameNumber = 3;
+    deck.Run.ResetAllCounters();
+    const TarCounter& d = deck.Run.Counters.IntCounters[3];
     EXPECT_TRUE(d.IsDice);
     EXPECT_EQ(d.DiceFaces, QStringLiteral("1-Y"));
     EXPECT_EQ(d.DiceCount, QStringLiteral("X"));
@@ -87,12 +87,12 @@ TEST(TDeckCounters, ResetAllCountersMakesDTheStandardDie)
 TEST(TDeckCounters, SetCounterFlagsMarksEveryCounter)
 {
     TDeck deck;
-    deck.SetCounterFlags(true);
-    for (const auto& counter : deck.Counters.IntCounters)
+    deck.Run.SetCounterFlags(true);
+    for (const auto& counter : deck.Run.Counters.IntCounters)
         EXPECT_TRUE(counter.Used);
-    for (const auto& counter : deck.Counters.RealCounters)
+    for (const auto& counter : deck.Run.Counters.RealCounters)
         EXPECT_TRUE(counter.Used);
-    deck.SetCounterFlags(false);
+    deck.Run.SetCounterFlags(false);
     EXPECT_FALSE(deck.Counters.IntCounters[3].Used);
     EXPECT_FALSE(deck.Counters.RealCounters[0].Used);
 }
@@ -100,42 +100,42 @@ TEST(TDeckCounters, SetCounterFlagsMarksEveryCounter)
 // A deck with something in every group that a copy takes or leaves.
 void FillSource(TDeck& deck)
 {
-    deck.FileName = QStringLiteral("/tmp/game.qlr");
-    deck.Dpi = 150;
-    deck.CardWidth = 6.3;
-    deck.CardHeight = 8.8;
-    deck.ComputePixelSizes();
-    deck.IfStack = QStringLiteral("10");
-    deck.SelectStack = QStringLiteral("2");
-    deck.SelectValues << QStringLiteral("x");
-    deck.Lines.Add(QStringLiteral("CARDS=3"));
-    deck.SourceLineNumbers.Add(QStringLiteral("1"));
-    deck.Labels.Set(QStringLiteral("[A]"), QStringLiteral("1|2"));
-    deck.MacroNames.Add(QStringLiteral("M"));
-    deck.TodoList.Add(QStringLiteral("TODO: art"));
-    deck.MissingFonts.Add(QStringLiteral("Nofont"));
-    deck.LinkMultiColumns.Add(QStringLiteral("COL"));
-    deck.FrameExpansion.AddRow({QStringLiteral("@1"), QStringLiteral("1,1,1,1"), QString(), QStringLiteral("F"),
+    deck.Script().FileName = QStringLiteral("/tmp/game.qlr");
+    deck.Script().Dpi = 150;
+    deck.Script().CardWidth = 6.3;
+    deck.Script().CardHeight = 8.8;
+    deck.Script().ComputePixelSizes();
+    deck.Run.IfStack = QStringLiteral("10");
+    deck.Run.SelectStack = QStringLiteral("2");
+    deck.Run.SelectValues << QStringLiteral("x");
+    deck.Script().Lines.Add(QStringLiteral("CARDS=3"));
+    deck.Script().SourceLineNumbers.Add(QStringLiteral("1"));
+    deck.Run.Labels.Set(QStringLiteral("[A]"), QStringLiteral("1|2"));
+    deck.Script().MacroNames.Add(QStringLiteral("M"));
+    deck.Script().TodoList.Add(QStringLiteral("TODO: art"));
+    deck.Script().MissingFonts.Add(QStringLiteral("Nofont"));
+    deck.Script().LinkMultiColumns.Add(QStringLiteral("COL"));
+    deck.Script().FrameExpansion.AddRow({QStringLiteral("@1"), QStringLiteral("1,1,1,1"), QString(), QStringLiteral("F"),
                                 QStringLiteral("f")});
-    deck.FrameExpansion.SetMarkerCounter(7);
-    deck.SectionAutoCycle = true;
-    deck.AddPageShape(QStringLiteral("s1"), TObjShape());
-    deck.AddPageText(QStringLiteral("t1"), TObjText());
-    deck.RenderEntries.Add(QStringLiteral("all|1|10|"));
-    deck.Frames.Add(std::make_unique<TFrame>("BOX", "1", "2", "3", "4", ""));
-    deck.Frames.Snaps.AddObject(QStringLiteral("BOX"), TSnapData());
-    deck.HtmlImages.Add(std::make_unique<THImage>(THImage{QStringLiteral("h1")}));
-    deck.Counters.IntCounters[0].Value = 42;
-    deck.Counters.IntCounters[2].FirstUse = QStringLiteral("C+1");
-    deck.LinkAdo = true;
-    deck.OutputFolder = QStringLiteral("/out");
-    deck.SpecialCardNumber = QLatin1Char('$');
-    deck.LastX = 11;
-    deck.ElementRects.push_back(TRect{1, 2, 3, 4});
-    deck.HasErrors = true;
-    deck.FaultyLines.Add(QStringLiteral("TEXT=bad"));
+    deck.Script().FrameExpansion.SetMarkerCounter(7);
+    deck.Script().SectionAutoCycle = true;
+    deck.Script().AddPageShape(QStringLiteral("s1"), TObjShape());
+    deck.Script().AddPageText(QStringLiteral("t1"), TObjText());
+    deck.Script().RenderEntries.Add(QStringLiteral("all|1|10|"));
+    deck.Run.Frames.Add(std::make_unique<TFrame>("BOX", "1", "2", "3", "4", ""));
+    deck.Run.Frames.Snaps.AddObject(QStringLiteral("BOX"), TSnapData());
+    deck.Run.HtmlImages.Add(std::make_unique<THImage>(THImage{QStringLiteral("h1")}));
+    deck.Run.Counters.IntCounters[0].Value = 42;
+    deck.Run.Counters.IntCounters[2].FirstUse = QStringLiteral("C+1");
+    deck.Script().LinkAdo = true;
+    deck.Script().OutputFolder = QStringLiteral("/out");
+    deck.Script().SpecialCardNumber = QLatin1Char('$');
+    deck.Run.LastX = 11;
+    deck.Run.ElementRects.push_back(TRect{1, 2, 3, 4});
+    deck.Script().HasErrors = true;
+    deck.Script().FaultyLines.Add(QStringLiteral("TEXT=bad"));
     deck.CardStore.StoreCard(1, QImage(2, 2, QImage::Format_RGB32));
-    deck.Random.Seed(99);
+    deck.Run.Random.Seed(99);
 }
 
 TEST(TDeckCopy, CloneTakesSettingsAndStateButNotTheRunsLists)
@@ -192,14 +192,14 @@ TEST(TDeckCopy, CloneAndSourceAreIndependent)
     FillSource(source);
     const auto clone = CloneDeck(source);
 
-    clone->Frames.Get(0)->X = QStringLiteral("9");
-    clone->Frames.Add(std::make_unique<TFrame>());
-    clone->Frames.Snaps.ObjectAs<TSnapData>(0)->Top = QStringLiteral("5");
-    clone->RenderEntries.Put(0, QStringLiteral("changed"));
-    clone->Counters.IntCounters[2].FirstUse = QStringLiteral("changed");
-    clone->ElementRects.clear();
-    clone->FaultyLines.Clear();
-    clone->HtmlImages.Get(0)->Key = QStringLiteral("changed");
+    clone->Run.Frames.Get(0)->X = QStringLiteral("9");
+    clone->Run.Frames.Add(std::make_unique<TFrame>());
+    clone->Run.Frames.Snaps.ObjectAs<TSnapData>(0)->Top = QStringLiteral("5");
+    clone->Script().RenderEntries.Put(0, QStringLiteral("changed"));
+    clone->Run.Counters.IntCounters[2].FirstUse = QStringLiteral("changed");
+    clone->Run.ElementRects.clear();
+    clone->Script().FaultyLines.Clear();
+    clone->Run.HtmlImages.Get(0)->Key = QStringLiteral("changed");
     clone->SetFileName(QStringLiteral("other.qlr"));
 
     EXPECT_EQ(source.Frames.Count(), 1);
@@ -212,9 +212,9 @@ TEST(TDeckCopy, CloneAndSourceAreIndependent)
     EXPECT_EQ(source.HtmlImages.Get(0)->Key, QStringLiteral("h1"));
     EXPECT_EQ(source.FileName, QStringLiteral("/tmp/game.qlr"));
 
-    source.Frames.Clear();
-    source.RenderEntries.Clear();
-    source.Counters.ResetAllCounters();
+    source.Run.Frames.Clear();
+    source.Script().RenderEntries.Clear();
+    source.Run.Counters.ResetAllCounters();
     EXPECT_EQ(clone->Frames.Count(), 2);
     EXPECT_EQ(clone->RenderEntries.Count(), 1);
     EXPECT_EQ(clone->Counters.IntCounters[0].Value, 42);
@@ -238,8 +238,8 @@ TEST(TDeckCopy, CopyFromKeepsTheTargetsOwnRunLists)
     TDeck source;
     FillSource(source);
     TDeck target;
-    target.Lines.Add(QStringLiteral("mine"));
-    target.AddPageText(QStringLiteral("mine"), TObjText());
+    target.Script().Lines.Add(QStringLiteral("mine"));
+    target.Script().AddPageText(QStringLiteral("mine"), TObjText());
     target.CardStore.StoreCard(4, QImage(1, 1, QImage::Format_RGB32));
     target.CopyFrom(&source);
     EXPECT_EQ(target.Lines.Count(), 1);
@@ -256,14 +256,14 @@ TEST(TDeckCopy, CloneWorksOnItsOwnThreadWhileTheSourceChanges)
     auto clone = CloneDeck(source);
     std::thread worker([&clone] {
         for (int i = 0; i < 1000; ++i) {
-            clone->Frames.Get(0)->Name = QStringLiteral("W%1").arg(i);
-            clone->Labels.Set(QStringLiteral("[L%1]").arg(i), QString());
-            clone->Counters.IntCounters[0].Value = i;
+            clone->Run.Frames.Get(0)->Name = QStringLiteral("W%1").arg(i);
+            clone->Run.Labels.Set(QStringLiteral("[L%1]").arg(i), QString());
+            clone->Run.Counters.IntCounters[0].Value = i;
         }
     });
     for (int i = 0; i < 1000; ++i) {
-        source.Frames.Get(0)->Name = QStringLiteral("S%1").arg(i);
-        source.RenderEntries.Add(QString::number(i));
+        source.Run.Frames.Get(0)->Name = QStringLiteral("S%1").arg(i);
+        source.Script().RenderEntries.Add(QString::number(i));
     }
     worker.join();
     EXPECT_EQ(source.Frames.Get(0)->Name, QStringLiteral("S999"));

@@ -82,7 +82,7 @@ TEST_F(ValidationDriver, AGivenSeedRepeatsTheRandomValues)
 {
     settings.Module.Main.RandomSeed = 42;
     Validate(QStringLiteral("CARDS=1\n"));
-    const quint32 first = deck.Random.Next();
+    const quint32 first = deck.Run.Random.Next();
     Validate(QStringLiteral("CARDS=1\n"));
     EXPECT_EQ(deck.Random.Next(), first);
     EXPECT_TRUE(host.Window<TValidationView>().SeedLines().isEmpty());
@@ -137,8 +137,8 @@ TEST_F(ValidationDriver, BookmarksMarkCardSizeLinkAndVisual)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("n\nx\n");
     }
-    deck.FileName = dir.filePath(QStringLiteral("deck.txt"));
-    deck.Folder = dir.path() + QLatin1Char('/');
+    deck.Script().FileName = dir.filePath(QStringLiteral("deck.txt"));
+    deck.Script().Folder = dir.path() + QLatin1Char('/');
     Validate(QStringLiteral("CARDS=1\nCARDSIZE=6,9\nLINK=a.csv\nLINK=b.csv\nVISUAL\nENDVISUAL\n"));
     const auto& window = host.Window<TValidationView>();
     EXPECT_EQ(window.BookmarkAt(2).Line, 2);
@@ -170,7 +170,7 @@ TEST_F(ValidationDriver, AValidationStartsFromTheDefaults)
 
 TEST_F(ValidationDriver, ABuildThreadsCopyShowsNothing)
 {
-    deck.SetGuiAttached(false);
+    deck.Window.SetGuiAttached(false);
     Validate(QStringLiteral("CARDS=1\n"));
     EXPECT_FALSE(deck.Validated);
     EXPECT_NE(log.StatusText(), QStringLiteral("Deck valid"));
@@ -192,7 +192,7 @@ TEST_F(ValidationDriver, TheLogWindowGetsTheTracesOfADeckInTheMainWindow)
     EXPECT_TRUE(shown.first().contains(QStringLiteral("part.qlr")));
 
     calls.Calls.clear();
-    deck.SetGuiAttached(false);
+    deck.Window.SetGuiAttached(false);
     Validate(QStringLiteral("CARDS=1\n"));
     EXPECT_TRUE(calls.Calls.filter(QStringLiteral("inspection")).isEmpty());
 }

@@ -83,49 +83,49 @@ void ApplySetting(TMainSettings& main, const QString& key, const QVariant& value
 QString Field(const TDeck& deck, const TValidationView& window, const QString& key)
 {
     static const std::map<QString, std::function<QString(const TDeck&)>> fields = {
-        {"Validated", [](const TDeck& d) { return QString::number(d.Validated); }},
-        {"HasErrors", [](const TDeck& d) { return QString::number(d.HasErrors); }},
-        {"CardCount", [](const TDeck& d) { return QString::number(d.CardCount); }},
-        {"CardCountGiven", [](const TDeck& d) { return QString::number(d.CardCountGiven); }},
-        {"RangeLimit", [](const TDeck& d) { return QString::number(d.RangeLimit); }},
-        {"RangeStart", [](const TDeck& d) { return QString::number(d.RangeStart); }},
-        {"RangeEnd", [](const TDeck& d) { return QString::number(d.RangeEnd); }},
-        {"CardWidth", [](const TDeck& d) { return FloatToStr(d.CardWidth); }},
-        {"CardHeight", [](const TDeck& d) { return FloatToStr(d.CardHeight); }},
-        {"CardWidthPx", [](const TDeck& d) { return QString::number(d.CardWidthPx); }},
-        {"CardHeightPx", [](const TDeck& d) { return QString::number(d.CardHeightPx); }},
-        {"CanvasWidth", [](const TDeck& d) { return FloatToStr(d.CanvasWidth); }},
-        {"CanvasHeight", [](const TDeck& d) { return FloatToStr(d.CanvasHeight); }},
-        {"CanvasRange", [](const TDeck& d) { return d.CanvasRange; }},
-        {"CanvasCenter", [](const TDeck& d) { return QStringLiteral("%1%2").arg(d.CanvasCenterH).arg(d.CanvasCenterV); }},
-        {"CanvasWorkRange", [](const TDeck& d) { return d.CanvasWorkRange; }},
-        {"Dpi", [](const TDeck& d) { return QString::number(d.Dpi); }},
-        {"Unit", [](const TDeck& d) { return QString::number(d.Unit); }},
-        {"Zoom", [](const TDeck& d) { return FloatToStr(d.ZoomX) + QLatin1Char(',') + FloatToStr(d.ZoomY); }},
-        {"Oversample", [](const TDeck& d) { return FloatToStr(d.Oversample); }},
-        {"ThreadCount", [](const TDeck& d) { return QString::number(d.ThreadCount); }},
+        {"Validated", [](const TDeck& d) { return QString::number(d.Script().Validated); }},
+        {"HasErrors", [](const TDeck& d) { return QString::number(d.Script().HasErrors); }},
+        {"CardCount", [](const TDeck& d) { return QString::number(d.Script().CardCount); }},
+        {"CardCountGiven", [](const TDeck& d) { return QString::number(d.Script().CardCountGiven); }},
+        {"RangeLimit", [](const TDeck& d) { return QString::number(d.Run.RangeLimit); }},
+        {"RangeStart", [](const TDeck& d) { return QString::number(d.Script().RangeStart); }},
+        {"RangeEnd", [](const TDeck& d) { return QString::number(d.Script().RangeEnd); }},
+        {"CardWidth", [](const TDeck& d) { return FloatToStr(d.Script().CardWidth); }},
+        {"CardHeight", [](const TDeck& d) { return FloatToStr(d.Script().CardHeight); }},
+        {"CardWidthPx", [](const TDeck& d) { return QString::number(d.Script().CardWidthPx); }},
+        {"CardHeightPx", [](const TDeck& d) { return QString::number(d.Script().CardHeightPx); }},
+        {"CanvasWidth", [](const TDeck& d) { return FloatToStr(d.Script().CanvasWidth); }},
+        {"CanvasHeight", [](const TDeck& d) { return FloatToStr(d.Script().CanvasHeight); }},
+        {"CanvasRange", [](const TDeck& d) { return d.Script().CanvasRange; }},
+        {"CanvasCenter", [](const TDeck& d) { return QStringLiteral("%1%2").arg(d.Script().CanvasCenterH).arg(d.Script().CanvasCenterV); }},
+        {"CanvasWorkRange", [](const TDeck& d) { return d.Script().CanvasWorkRange; }},
+        {"Dpi", [](const TDeck& d) { return QString::number(d.Script().Dpi); }},
+        {"Unit", [](const TDeck& d) { return QString::number(d.Script().Unit); }},
+        {"Zoom", [](const TDeck& d) { return FloatToStr(d.Script().ZoomX) + QLatin1Char(',') + FloatToStr(d.Script().ZoomY); }},
+        {"Oversample", [](const TDeck& d) { return FloatToStr(d.Script().Oversample); }},
+        {"ThreadCount", [](const TDeck& d) { return QString::number(d.Script().ThreadCount); }},
         {"Print", [](const TDeck& d) {
-             return QStringLiteral("%1%2%3").arg(d.PrintDuplex).arg(d.PrintFold).arg(d.PrintCompare);
+             return QStringLiteral("%1%2%3").arg(d.Script().PrintDuplex).arg(d.Script().PrintFold).arg(d.Script().PrintCompare);
          }},
         {"FilterRange", [](const TDeck& d) { return d.CardStore.FilterRange(); }},
-        {"RenderRange", [](const TDeck& d) { return d.RenderRange; }},
-        {"RenderEntries", [](const TDeck& d) { return d.RenderEntries.ToStringList().join(QLatin1Char('|')); }},
-        {"Specials", [](const TDeck& d) { return d.GetSpecialChars(); }},
+        {"RenderRange", [](const TDeck& d) { return d.Script().RenderRange; }},
+        {"RenderEntries", [](const TDeck& d) { return d.Script().RenderEntries.ToStringList().join(QLatin1Char('|')); }},
+        {"Specials", [](const TDeck& d) { return d.Script().GetSpecialChars(); }},
         {"HtmlExpr", [](const TDeck& d) {
-             return QStringList{d.HtmlExprOpen, d.HtmlExprClose, d.RtfExprOpen, d.RtfExprClose}.join(QLatin1Char(' '));
+             return QStringList{d.Script().HtmlExprOpen, d.Script().HtmlExprClose, d.Script().RtfExprOpen, d.Script().RtfExprClose}.join(QLatin1Char(' '));
          }},
-        {"CommentPrefix", [](const TDeck& d) { return d.GetCommentPrefix(); }},
-        {"Todo", [](const TDeck& d) { return d.TodoList.ToStringList().join(QLatin1Char('|')); }},
-        {"FaultyLines", [](const TDeck& d) { return d.FaultyLines.ToStringList().join(QLatin1Char('|')); }},
-        {"SaveOrMergeFound", [](const TDeck& d) { return QString::number(d.SaveOrMergeFound); }},
-        {"SectionAutoCycle", [](const TDeck& d) { return QString::number(d.SectionAutoCycle); }},
+        {"CommentPrefix", [](const TDeck& d) { return d.Script().GetCommentPrefix(); }},
+        {"Todo", [](const TDeck& d) { return d.Script().TodoList.ToStringList().join(QLatin1Char('|')); }},
+        {"FaultyLines", [](const TDeck& d) { return d.Script().FaultyLines.ToStringList().join(QLatin1Char('|')); }},
+        {"SaveOrMergeFound", [](const TDeck& d) { return QString::number(d.Script().SaveOrMergeFound); }},
+        {"SectionAutoCycle", [](const TDeck& d) { return QString::number(d.Script().SectionAutoCycle); }},
         {"VisualBlocks", [](const TDeck& d) {
              QStringList blocks;
-             for (const TVisualBlock& b : d.VisualBlocks)
+             for (const TVisualBlock& b : d.Script().VisualBlocks)
                  blocks << QStringLiteral("%1 to %2:%3").arg(b.StartLine).arg(b.EndLine).arg(b.Params);
              return blocks.join(QLatin1Char('|'));
          }},
-        {"Macros", [](const TDeck& d) { return d.MacroNames.ToStringList().join(QLatin1Char('|')); }},
+        {"Macros", [](const TDeck& d) { return d.Script().MacroNames.ToStringList().join(QLatin1Char('|')); }},
     };
     if (key == QLatin1String("CaretLine"))
         return QString::number(window.CaretLine());
@@ -172,7 +172,7 @@ TEST_P(ValidationFixture, LogAndDeckAsExpected)
         const QString source = CasesFolder() + QLatin1Char('/') + name;
         WriteTextFile(source + QStringLiteral("/expected.log"), text(log.History()));
         if (QFile::exists(source + QStringLiteral("/expected-lines.txt")))
-            WriteTextFile(source + QStringLiteral("/expected-lines.txt"), text(deck.Lines.ToStringList()));
+            WriteTextFile(source + QStringLiteral("/expected-lines.txt"), text(deck.Script().Lines.ToStringList()));
     }
     EXPECT_EQ(log.History(), Lines(folder + QStringLiteral("/expected.log"))) << name.toStdString();
     if (QFile::exists(folder + QStringLiteral("/expected-lines.txt"))) {

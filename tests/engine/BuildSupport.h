@@ -34,7 +34,7 @@ protected:
     BuildRun()
     {
         deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
-        deck.SetGuiAttached(false);
+        deck.Window.SetGuiAttached(false);
     }
 
     // Validates the script (lines joined by "\n"); true when it is valid.

@@ -52,7 +52,7 @@ TEST_F(DeckBuild, ABuildShownInTheMainWindowRaisesBothBuildCounts)
     counts.SetBuildCounts(0, 41);
     Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=100\n"));
     EXPECT_EQ(counts.SessionBuilds(), 0) << "a deck outside the main window counts nothing";
-    deck.SetGuiAttached(true);
+    deck.Window.SetGuiAttached(true);
     Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=100\n"));
     Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=100\n"));
     EXPECT_EQ(counts.SessionBuilds(), 2);
@@ -169,7 +169,7 @@ TEST_F(DeckBuild, CancelFinishesTheCardInProgressAndWritesNoOutput)
         void ShowProgress(int position, int) override
         {
             if (position == 2)
-                m_deck.Building = false;
+                m_deck.Run.Building = false;
         }
 
     private:
@@ -177,7 +177,7 @@ TEST_F(DeckBuild, CancelFinishesTheCardInProgressAndWritesNoOutput)
     };
     CancellingHost cancelling(deck);
     TEngine interactive(log, cancelling, settings);
-    deck.SetGuiAttached(true);
+    deck.Window.SetGuiAttached(true);
     interactive.Build(deck, WholeDeck());
     EXPECT_EQ(interactive.LastBuild().BuiltCards, 2);
     EXPECT_FALSE(interactive.LastBuild().Completed);

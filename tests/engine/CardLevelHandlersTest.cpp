@@ -15,8 +15,8 @@ protected:
     {
         Build(QStringLiteral("CARDS=%1\nCARDSIZE=1,1\nDPI=30\n").arg(cards) + lines);
     }
-    const TarCounter& Counter(char letter) const { return deck.Counters.IntCounters[size_t(letter - 'A')]; }
-    const TarCountfl& Real(char letter) const { return deck.Counters.RealCounters[size_t(letter - 'A')]; }
+    const TarCounter& Counter(char letter) const { return deck.Run.Counters.IntCounters[size_t(letter - 'A')]; }
+    const TarCountfl& Real(char letter) const { return deck.Run.Counters.RealCounters[size_t(letter - 'A')]; }
 };
 
 TEST_F(CardLevel, CounterSetsValueStepLimitAndResetValue)
@@ -129,34 +129,34 @@ QString Text(double value)
 }
 
 const TSettingCase kSettingCases[] = {
-    {"BASERANGE=1,OFF", "BaseRangeMode", [](const TDeck& d) { return Text(d.BaseRangeMode); }, "2"},
-    {"BASERANGE=1,ON", "BaseRangeMode", [](const TDeck& d) { return Text(d.BaseRangeMode); }, "1"},
-    {"CMYK=1,ON,profile.icc,GRAY,50", "Cmyk", [](const TDeck& d) { return Text(d.Cmyk); }, "1"},
-    {"CMYK=1,ON,profile.icc,GRAY,50", "CmykProfile", [](const TDeck& d) { return d.CmykProfile; }, "profile.icc"},
-    {"CMYK=1,ON,profile.icc,GRAY,50", "JpegColorSpace", [](const TDeck& d) { return Text(d.JpegColorSpace); }, "1"},
-    {"CMYK=1,ON,profile.icc,GRAY,50", "CmykCompression", [](const TDeck& d) { return Text(d.CmykCompression); }, "50"},
-    {"COLOR=1,#FF0000", "ColorTint", [](const TDeck& d) { return d.ColorTint; }, "#FF0000"},
-    {"COLORS=1,#FF0000", "ColorRegisterZ", [](const TDeck& d) { return d.ColorRegisterZ; }, "#FF0000"},
-    {"COLORS=1,,#00FF00", "ColorRegisterZ", [](const TDeck& d) { return d.ColorRegisterZ; }, "#000000"},
-    {"COLORS=1,,#00FF00", "ColorRegisterY", [](const TDeck& d) { return d.ColorRegisterY; }, "#00FF00"},
-    {"COLORS=1,#FF0000++0--50++0", "ColorRegisterZ", [](const TDeck& d) { return d.ColorRegisterZ; }, "#800000"},
-    {"COLORS=1,,,#FF0000+0-50+0", "ColorRegisterX", [](const TDeck& d) { return d.ColorRegisterX; }, "#800000"},
-    {"COLORS=1,,,,#FF0000==50=240", "ColorRegisterW", [](const TDeck& d) { return d.ColorRegisterW; }, "#000080"},
-    {"COLORS=1,,,,,#808080>#FFFFFF<#000000", "ColorRegisterV", [](const TDeck& d) { return d.ColorRegisterV; }, "#FFFFFF"},
-    {"COLORS=1,#100000,,,,,+R16", "ColorRuleZ", [](const TDeck& d) { return d.ColorRuleZ; }, "+R16"},
-    {"CORRECTION=1,off", "Correction", [](const TDeck& d) { return Text(d.Correction); }, "0"},
-    {"CORRECTION=1,{0}", "Correction", [](const TDeck& d) { return Text(d.Correction); }, "0"},
-    {"DEPTH=1,8", "Depth", [](const TDeck& d) { return Text(d.Depth); }, "1"},
-    {"DEPTH=1,{12}", "Depth", [](const TDeck& d) { return Text(d.Depth); }, "3"},
-    {"DEPTH=1,{2}x", "Depth", [](const TDeck& d) { return Text(d.Depth); }, "3"},
-    {"FLAGS=1,text,xy", "DefaultFlags", [](const TDeck& d) { return d.ApplyDefaultFlags(QString(), QStringLiteral("TEXT")); }, "XY"},
-    {"ORIGIN=1,1,2", "OriginX", [](const TDeck& d) { return Text(d.OriginX) + "," + Text(d.OriginY) + "," + Text(d.OriginPercentX) + "," + Text(d.OriginWidth); }, "1,2,100,0"},
-    {"ORIGIN=1,1,2,50", "OriginPercent", [](const TDeck& d) { return Text(d.OriginPercentX) + "," + Text(d.OriginPercentY); }, "50,50"},
-    {"PNGCOMP=1,{15}", "PngCompLevel", [](const TDeck& d) { return Text(d.PngCompLevel) + "," + Text(d.PngCompEnabled); }, "6,1"},
-    {"PNGCOMP=1,9,PAETH", "PngFilter", [](const TDeck& d) { return Text(d.PngFilter); }, "4"},
-    {"RANGE=2+1", "RangeOffset", [](const TDeck& d) { return Text(d.RangeOffset); }, "3"},
-    {"STORE=1,OFF\nSTORE=1,ON", "StoreEnabled", [](const TDeck& d) { return Text(d.StoreEnabled); }, "1"},
-    {"LIMIT=1,ON", "LimitActive", [](const TDeck& d) { return Text(d.LimitActive); }, "1"},
+    {"BASERANGE=1,OFF", "BaseRangeMode", [](const TDeck& d) { return Text(d.Run.BaseRangeMode); }, "2"},
+    {"BASERANGE=1,ON", "BaseRangeMode", [](const TDeck& d) { return Text(d.Run.BaseRangeMode); }, "1"},
+    {"CMYK=1,ON,profile.icc,GRAY,50", "Cmyk", [](const TDeck& d) { return Text(d.Run.Cmyk); }, "1"},
+    {"CMYK=1,ON,profile.icc,GRAY,50", "CmykProfile", [](const TDeck& d) { return d.Run.CmykProfile; }, "profile.icc"},
+    {"CMYK=1,ON,profile.icc,GRAY,50", "JpegColorSpace", [](const TDeck& d) { return Text(d.Run.JpegColorSpace); }, "1"},
+    {"CMYK=1,ON,profile.icc,GRAY,50", "CmykCompression", [](const TDeck& d) { return Text(d.Run.CmykCompression); }, "50"},
+    {"COLOR=1,#FF0000", "ColorTint", [](const TDeck& d) { return d.Run.ColorTint; }, "#FF0000"},
+    {"COLORS=1,#FF0000", "ColorRegisterZ", [](const TDeck& d) { return d.Run.ColorRegisterZ; }, "#FF0000"},
+    {"COLORS=1,,#00FF00", "ColorRegisterZ", [](const TDeck& d) { return d.Run.ColorRegisterZ; }, "#000000"},
+    {"COLORS=1,,#00FF00", "ColorRegisterY", [](const TDeck& d) { return d.Run.ColorRegisterY; }, "#00FF00"},
+    {"COLORS=1,#FF0000++0--50++0", "ColorRegisterZ", [](const TDeck& d) { return d.Run.ColorRegisterZ; }, "#800000"},
+    {"COLORS=1,,,#FF0000+0-50+0", "ColorRegisterX", [](const TDeck& d) { return d.Run.ColorRegisterX; }, "#800000"},
+    {"COLORS=1,,,,#FF0000==50=240", "ColorRegisterW", [](const TDeck& d) { return d.Run.ColorRegisterW; }, "#000080"},
+    {"COLORS=1,,,,,#808080>#FFFFFF<#000000", "ColorRegisterV", [](const TDeck& d) { return d.Run.ColorRegisterV; }, "#FFFFFF"},
+    {"COLORS=1,#100000,,,,,+R16", "ColorRuleZ", [](const TDeck& d) { return d.Run.ColorRuleZ; }, "+R16"},
+    {"CORRECTION=1,off", "Correction", [](const TDeck& d) { return Text(d.Run.Correction); }, "0"},
+    {"CORRECTION=1,{0}", "Correction", [](const TDeck& d) { return Text(d.Run.Correction); }, "0"},
+    {"DEPTH=1,8", "Depth", [](const TDeck& d) { return Text(d.Run.Depth); }, "1"},
+    {"DEPTH=1,{12}", "Depth", [](const TDeck& d) { return Text(d.Run.Depth); }, "3"},
+    {"DEPTH=1,{2}x", "Depth", [](const TDeck& d) { return Text(d.Run.Depth); }, "3"},
+    {"FLAGS=1,text,xy", "DefaultFlags", [](const TDeck& d) { return d.Run.ApplyDefaultFlags(QString(), QStringLiteral("TEXT")); }, "XY"},
+    {"ORIGIN=1,1,2", "OriginX", [](const TDeck& d) { return Text(d.Run.OriginX) + "," + Text(d.Run.OriginY) + "," + Text(d.Run.OriginPercentX) + "," + Text(d.Run.OriginWidth); }, "1,2,100,0"},
+    {"ORIGIN=1,1,2,50", "OriginPercent", [](const TDeck& d) { return Text(d.Run.OriginPercentX) + "," + Text(d.Run.OriginPercentY); }, "50,50"},
+    {"PNGCOMP=1,{15}", "PngCompLevel", [](const TDeck& d) { return Text(d.Run.PngCompLevel) + "," + Text(d.Run.PngCompEnabled); }, "6,1"},
+    {"PNGCOMP=1,9,PAETH", "PngFilter", [](const TDeck& d) { return Text(d.Run.PngFilter); }, "4"},
+    {"RANGE=2+1", "RangeOffset", [](const TDeck& d) { return Text(d.Run.RangeOffset); }, "3"},
+    {"STORE=1,OFF\nSTORE=1,ON", "StoreEnabled", [](const TDeck& d) { return Text(d.Run.StoreEnabled); }, "1"},
+    {"LIMIT=1,ON", "LimitActive", [](const TDeck& d) { return Text(d.Run.LimitActive); }, "1"},
 };
 
 TEST_F(CardLevel, SettingsAfterTheLastLineOfACard)

@@ -147,10 +147,10 @@ TEST(DisplaySaveLine, EachOptionTakesItsSaveParameter)
     for (const TSaveLineCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TDeck deck;
-        deck.CanvasWidth = 20;
-        deck.CanvasHeight = 20;
-        deck.Unit = quint8(c.Unit);
-        deck.ZoomX = c.ZoomX;
+        deck.Script().CanvasWidth = 20;
+        deck.Script().CanvasHeight = 20;
+        deck.Script().Unit = quint8(c.Unit);
+        deck.Script().ZoomX = c.ZoomX;
         TDisplayData entry;
         entry.TotalWidth = c.SheetWidth;
         entry.TotalHeight = c.SheetHeight;
@@ -170,8 +170,8 @@ TEST(DisplaySaveLine, ANameWithACommaStaysOneParameter)
 {
     TDeck deck;
     TDisplayData entry;
-    entry.TotalWidth = deck.CanvasWidth;
-    entry.TotalHeight = deck.CanvasHeight;
+    entry.TotalWidth = deck.Script().CanvasWidth;
+    entry.TotalHeight = deck.Script().CanvasHeight;
     EXPECT_EQ(DisplaySaveLine(deck, entry, QStringLiteral("a,b.png"), QString()), QStringLiteral("0,\"a,b.png\""));
 }
 

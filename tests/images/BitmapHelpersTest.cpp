@@ -207,14 +207,14 @@ TEST(DeckPictureOptions, RecordDefaults)
 TEST(DeckPictureOptions, FilledFromTheDeck)
 {
     TDeck deck;
-    deck.ImageResampler = 5;
-    deck.ImageBlendMode = 7;
-    deck.ImageFilterMask = QStringLiteral("mask.png");
-    deck.ColorTint = QStringLiteral("#FF8080");
-    deck.ChromaKeyMode = 0;
-    deck.ChromaKeyColors = {MakeColor(1, 2, 3), MakeColor(4, 5, 6)};
-    deck.ChromaKeyLevels = {7};
-    deck.Oversample = 2;
+    deck.Run.ImageResampler = 5;
+    deck.Run.ImageBlendMode = 7;
+    deck.Run.ImageFilterMask = QStringLiteral("mask.png");
+    deck.Run.ColorTint = QStringLiteral("#FF8080");
+    deck.Run.ChromaKeyMode = 0;
+    deck.Run.ChromaKeyColors = {MakeColor(1, 2, 3), MakeColor(4, 5, 6)};
+    deck.Run.ChromaKeyLevels = {7};
+    deck.Script().Oversample = 2;
     TPictureOptions options = PictureOptionsOf(deck);
     EXPECT_EQ(options.Filter, 5);
     EXPECT_EQ(options.Blend, 7);
@@ -226,7 +226,7 @@ TEST(DeckPictureOptions, FilledFromTheDeck)
     EXPECT_DOUBLE_EQ(options.TileScale, 2);
     EXPECT_FALSE(options.UsePlace);
     EXPECT_EQ(options.Random, &deck.Random);
-    deck.SetTransform(false, 0, -100, 10, 0, 100, 0, 100, 100, 0, 100);
+    deck.Run.SetTransform(false, 0, -100, 10, 0, 100, 0, 100, 100, 0, 100);
     options = PictureOptionsOf(deck);
     EXPECT_TRUE(options.UsePlace);
     EXPECT_DOUBLE_EQ(options.Place.X1, 10);

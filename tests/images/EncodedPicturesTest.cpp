@@ -197,7 +197,7 @@ TEST_F(EncodedPicture, BuildThreadsShareTheFileAndOneDecode)
     options.Threads = 6;
     options.KeepCards = true;
     options.Inspect = [&](const TDeck& copy) {
-        for (int k = 1; k <= copy.CardCount; ++k) {
+        for (int k = 1; k <= copy.Script().CardCount; ++k) {
             const QImage card = copy.CardStore.Card(k);
             if (!card.isNull())
                 cards[k] = card;

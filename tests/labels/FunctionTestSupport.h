@@ -29,7 +29,7 @@ struct FunctionBench {
         return result;
     }
     QStringList Messages() const { return Log.History(); }
-    void Label(const QString& name, const QString& value) { Deck.SetLabelValue(name, value); }
+    void Label(const QString& name, const QString& value) { Deck.Run.SetLabelValue(name, value); }
 };
 
 // A case of a table: the text evaluated and what it becomes.

@@ -105,7 +105,7 @@ TEST_F(InlineFunctions, ArgumentsAreExpandedAsTheTableSays)
         // REPEAT expands its elements as it uses them.
         {u"REPEAT(x{1+1}, {1+1})", u"x2x2"},
     });
-    bench.Deck.Counters.CardNumber = 4;
+    bench.Deck.Run.Counters.CardNumber = 4;
     EXPECT_EQ(bench.Eval(QString::fromUtf16(u"CONCAT1({\u00A7+1})")), QStringLiteral("5"));
 }
 
@@ -258,7 +258,7 @@ TEST_F(InlineFunctions, RejectedValuesHaveTheirOwnMessages)
 TEST_F(InlineFunctions, CalcConditionPerCard)
 {
     bench.Label(QStringLiteral("[A]"), QStringLiteral("1|5|3"));
-    bench.Deck.Counters.CardNumber = 9;
+    bench.Deck.Run.Counters.CardNumber = 9;
     EXPECT_EQ(bench.Eval(QStringLiteral("CALC(L, 1|5|3 > 2)")), QStringLiteral("_FALSE_|_TRUE_|_TRUE_"));
     EXPECT_EQ(bench.Deck.Counters.CardNumber, 9);
     EXPECT_EQ(bench.Eval(QStringLiteral("CALC(L, 4 > 2)")), QString());
@@ -427,17 +427,17 @@ TEST(InlineFunctionsInThreads, DeckCopiesEvaluateAtOnce)
     TLog log;
     TEngine engine(log, host, settings);
     TDeck source;
-    source.SetLabelValue(QStringLiteral("[COL]"), QStringLiteral("red|green|blue"));
+    source.Run.SetLabelValue(QStringLiteral("[COL]"), QStringLiteral("red|green|blue"));
     const QString line = QString::fromUtf16(
         u"TEXT=1,CONCAT1({COL?\u00A7}, CALC(S, {\u00A7*30})),REPLACE(abc, b, {\u00A7}),ROUND({\u00A7/3}, 2)");
     const auto evaluate = [&](TDeck& deck, int card) {
-        deck.Counters.CardNumber = card;
+        deck.Run.Counters.CardNumber = card;
         return engine.EvalFunctions(deck, line);
     };
     QStringList expected;
     for (int card = 1; card <= 3; ++card) {
         auto deck = CloneDeck(source);
-        deck->Labels = source.Labels;
+        deck->Run.Labels = source.Run.Labels;
         expected << evaluate(*deck, card);
     }
     EXPECT_EQ(expected[0], QStringLiteral("TEXT=1,red0.5,a1c,0.33"));
@@ -447,7 +447,7 @@ TEST(InlineFunctionsInThreads, DeckCopiesEvaluateAtOnce)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             auto deck = CloneDeck(source);
-            deck->Labels = source.Labels;
+            deck->Run.Labels = source.Run.Labels;
             for (int round = 0; round < 200; ++round)
                 for (int card = 1; card <= 3; ++card) {
                     const QString result = evaluate(*deck, card);

@@ -24,8 +24,8 @@ TEST(DeckVersions, FilesAreListedOnceWithTheirTime)
 TEST(DeckVersions, ObjectFramesInPercentOfTheCard)
 {
     TDeck deck;
-    deck.CardWidthPx = 750;
-    deck.CardHeightPx = 1050;
-    deck.ElementRects = {{0, 0, 375, 1050}, {75, 105, 150, 315}};
+    deck.Script().CardWidthPx = 750;
+    deck.Script().CardHeightPx = 1050;
+    deck.Run.ElementRects = {{0, 0, 375, 1050}, {75, 105, 150, 315}};
     EXPECT_EQ(ObjectFramesText(deck), QStringLiteral("<obj1>=0%,0%,50%,100%\n<obj2>=10%,10%,10%,20%"));
 }

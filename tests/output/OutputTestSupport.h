@@ -68,7 +68,7 @@ protected:
         const QStringList lines = Validate(script);
         ASSERT_TRUE(deck.Validated) << lines.join(QLatin1Char('\n')).toStdString();
         for (int num = 1; num <= count; ++num) {
-            QImage card(deck.CardWidthPx, deck.CardHeightPx, QImage::Format_RGB32);
+            QImage card(deck.Script().CardWidthPx, deck.Script().CardHeightPx, QImage::Format_RGB32);
             card.fill(CardColor(num));
             deck.CardStore.StoreCard(num, card);
         }

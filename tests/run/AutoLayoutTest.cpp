@@ -22,7 +22,7 @@ protected:
 TEST_F(AutoLayoutTest, FieldsArePlacedAsTheirValuesAsk)
 {
     QImage(4, 4, QImage::Format_RGB32).save(Path(QStringLiteral("pic.png")));
-    const QString c = session.Deck().GetCommentPrefix();
+    const QString c = session.Deck().Script().GetCommentPrefix();
     const struct {
         const char* Labels;
         QStringList Lines;

@@ -34,7 +34,7 @@ protected:
         options.Threads = threads;
         options.KeepCards = true;
         options.Inspect = [&](const TDeck& copy) {
-            for (int k = 1; k <= copy.CardCount; ++k) {
+            for (int k = 1; k <= copy.Script().CardCount; ++k) {
                 const QImage card = copy.CardStore.Card(k);
                 if (card.isNull())
                     continue;
@@ -81,7 +81,7 @@ TEST_F(BuildMaxTest, MoreWorkersThanCardsBuildNoCardTwice)
         options.Threads = c.Threads;
         options.KeepCards = true;
         options.Inspect = [&](const TDeck& copy) {
-            for (int k = 1; k <= copy.CardCount; ++k)
+            for (int k = 1; k <= copy.Script().CardCount; ++k)
                 built[k] += copy.CardStore.Card(k).isNull() ? 0 : 1;
         };
         const TBuildMaxResult result = BuildMax(session, options);
@@ -141,7 +141,7 @@ TEST_F(BuildMaxTest, WorkersStoreOnlyTheCardsTheirBuildReadsBack)
         TBuildMaxOptions options;
         options.Threads = 2;
         options.Inspect = [&](const TDeck& copy) {
-            for (int k = 1; k <= copy.CardCount; ++k)
+            for (int k = 1; k <= copy.Script().CardCount; ++k)
                 stored += copy.CardStore.Card(k).isNull() ? 0 : 1;
         };
         const TBuildMaxResult result = BuildMax(session, options);

@@ -310,7 +310,7 @@ TEST_F(ShapeBuild, BackgroundBlendsFromTheFramesBoundary)
     ASSERT_TRUE(Validate(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n"
                                         "CORRECTION=1,OFF\nRECTANGLE=1,0.5,0.5,1,1,#FF0000,#00FF00\n"
                                         "BACKGROUND=1,0,0,2,2,box")));
-    deck.Frames.AddFrame(QStringLiteral("box"), QStringLiteral("0.5"), QStringLiteral("0.5"), QStringLiteral("1"),
+    deck.Run.Frames.AddFrame(QStringLiteral("box"), QStringLiteral("0.5"), QStringLiteral("0.5"), QStringLiteral("1"),
                          QStringLiteral("1"), false, QString());
     engine.Build(deck, WholeDeck());
     // Outside the frame (50..149, edges inclusive, as the rectangle without
@@ -324,9 +324,9 @@ TEST_F(ShapeBuild, BackgroundBlendsFromTheFramesBoundary)
 TEST_F(ShapeBuild, VoronoiSeedsSitInTheMiddleOfTheirFrames)
 {
     ASSERT_TRUE(Validate(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n")));
-    deck.Frames.AddFrame(QStringLiteral("cell"), QStringLiteral("0.5"), QStringLiteral("0.25"), QStringLiteral("1"),
+    deck.Run.Frames.AddFrame(QStringLiteral("cell"), QStringLiteral("0.5"), QStringLiteral("0.25"), QStringLiteral("1"),
                          QStringLiteral("0.5"), true, QString());
-    deck.Frames.AddFrame(QStringLiteral("cell"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.4"),
+    deck.Run.Frames.AddFrame(QStringLiteral("cell"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0.4"),
                          QStringLiteral("0.2"), true, QString());
     TCardSurface surface;
     surface.Begin(200, 200);

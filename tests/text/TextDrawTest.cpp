@@ -65,7 +65,7 @@ TEST_F(TextDraw, EmptyTextPaintsItsBoxAndRecordsItsCorner)
 
 TEST_F(TextDraw, OutsideItsRangeNothingIsRecorded)
 {
-    deck.TextRect = TRect{1, 2, 3, 4};
+    deck.Run.TextRect = TRect{1, 2, 3, 4};
     EXPECT_FALSE(Run(Cmd::TEXT, QStringLiteral("2,\"A\",0,0,6,3"), 1));
     EXPECT_EQ(deck.TextRect, (TRect{1, 2, 3, 4}));
     EXPECT_EQ(CountPixels(Card(), 0xFFFFFF), 236 * 118);
@@ -76,7 +76,7 @@ TEST_F(TextDraw, TextLimitGivesTheEdgesOfAShortCentredText)
     Run(Cmd::FONT, QStringLiteral("Arial,16"));
     Run(Cmd::TEXT, QStringLiteral("1,\"Short\",0,0,6,3,center,center"));
     Run(Cmd::TEXTLIMIT, QStringLiteral("1"));
-    const TarCounters& c = deck.Counters;
+    const TarCounters& c = deck.Run.Counters;
     EXPECT_LT(0, c.TextLimitLeft);
     EXPECT_LT(c.TextLimitLeft, c.TextLimitRight);
     EXPECT_LT(c.TextLimitRight, 6000);
@@ -270,7 +270,7 @@ TEST_F(TextDraw, ShrinkAndStretchFitTheTextToTheBox)
 {
     Run(Cmd::FONT, QStringLiteral("Arial,20,T"));
     Run(Cmd::TEXT, QStringLiteral("1,\"A rather long line of text\",0,0,2,3"));
-    const TRect wide = deck.TextRect;
+    const TRect wide = deck.Run.TextRect;
     ASSERT_GT(wide.Width(), 2 * 79);
     Clear();
     Run(Cmd::FONT, QStringLiteral("Arial,20,TX"));
@@ -291,7 +291,7 @@ TEST_F(TextDraw, FittingLowersTheSizeUntilTheTextFits)
     Run(Cmd::FONT, QStringLiteral("Arial,40,F"));
     Run(Cmd::TEXT, QStringLiteral("1,\"Fitted into a small box\",0,0,3,1"));
     Save(Card(), QStringLiteral("fitted"));
-    const TarCounters& c = deck.Counters;
+    const TarCounters& c = deck.Run.Counters;
     EXPECT_DOUBLE_EQ(c.TextOther, 42 * 96.0 / 100); // 40 points are 42 points of the canvas
     EXPECT_LT(c.TextFit, c.TextOther);
     EXPECT_GT(c.TextFit, 5);
@@ -313,9 +313,9 @@ TEST_F(TextDraw, FittedSizeIsTheLargestThatFits)
         for (const char* text : {"Fitted into a small box", "Two words#LINE#BREAK#and more lines of text"}) {
             Run(Cmd::FONT, QStringLiteral("%1,40,F").arg(QString::fromLatin1(face)));
             Run(Cmd::TEXT, QStringLiteral("1,\"%1\",0,0,3,1.5,center,wordwrap").arg(QString::fromLatin1(text)));
-            const int fitted = RoundHalfEvenInt(deck.Counters.TextFit * 100 / 96);
+            const int fitted = RoundHalfEvenInt(deck.Run.Counters.TextFit * 100 / 96);
             const auto fits = [&](int size) {
-                TCanvasFont font = deck.CanvasFont;
+                TCanvasFont font = deck.Run.CanvasFont;
                 font.Size = size;
                 const TTextMetrics metrics(CanvasQFont(font, true));
                 const TTextJob job = Read(QStringLiteral("1,\"%1\",0,0,3,1.5,center,wordwrap").arg(QString::fromLatin1(text)));
@@ -324,7 +324,7 @@ TEST_F(TextDraw, FittedSizeIsTheLargestThatFits)
                                   available);
             };
             EXPECT_TRUE(fits(fitted)) << face << " " << text;
-            for (int size = fitted + 1; size <= deck.CanvasFont.Size; ++size)
+            for (int size = fitted + 1; size <= deck.Run.CanvasFont.Size; ++size)
                 EXPECT_FALSE(fits(size)) << face << " " << text << " " << size;
         }
     }
@@ -482,7 +482,7 @@ TEST_F(TextDraw, LargeLettersInsideTheirBoxAreAllDrawn)
         Run(Cmd::FONT, QStringLiteral("Times New Roman,60,%1,#000000").arg(QLatin1String(style)));
         Run(Cmd::TEXT, QStringLiteral("1,\"Wolf fjord\",0,0,6,3,left,wordwrap"));
         const QImage card = Card();
-        const TTextMetrics metrics(CanvasQFont(deck.CanvasFont, true));
+        const TTextMetrics metrics(CanvasQFont(deck.Run.CanvasFont, true));
         QImage outlines(card.size(), QImage::Format_RGB32);
         outlines.fill(Qt::white);
         {
@@ -559,9 +559,9 @@ TEST_F(TextDraw, RotatedTextRecordsItsTurnedRectangle)
 {
     Run(Cmd::FONT, QStringLiteral("Arial,20"));
     Run(Cmd::TEXT, QStringLiteral("1,\"Turned text\",0,0,6,3,center,center,0"));
-    const TRect flat = deck.TextRect;
+    const TRect flat = deck.Run.TextRect;
     Run(Cmd::TEXT, QStringLiteral("1,\"Turned text\",0,0,6,3,center,center,90"));
-    const TRect turned = deck.TextRect;
+    const TRect turned = deck.Run.TextRect;
     // Edges of turned rectangles are cut towards zero: a pixel or two apart.
     EXPECT_NEAR(turned.Width(), flat.Height(), 4);
     EXPECT_NEAR(turned.Height(), flat.Width(), 4);

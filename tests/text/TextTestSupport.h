@@ -21,9 +21,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Validate(QString::fromLatin1(kDeck)));
-        deck.ResetDrawingState();
-        deck.ResetCardState();
-        surface.Begin(deck.CardWidthPx, deck.CardHeightPx);
+        deck.Run.ResetDrawingState();
+        deck.Run.ResetCardState();
+        surface.Begin(deck.Script().CardWidthPx, deck.Script().CardHeightPx);
         surface.Painter().fillRect(surface.Image().rect(), Qt::white);
     }
 

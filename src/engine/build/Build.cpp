@@ -40,8 +40,8 @@ int PartialEnd(const TDeck& deck, int editorLine)
 {
     for (int line = editorLine; line >= 2; --line) {
         const QString number = QString::number(line);
-        for (int i = deck.SourceLineNumbers.Count() - 1; i >= 0; --i) {
-            if (deck.SourceLineNumbers[i] == number)
+        for (int i = deck.Script().SourceLineNumbers.Count() - 1; i >= 0; --i) {
+            if (deck.Script().SourceLineNumbers[i] == number)
                 return i;
         }
     }
@@ -60,9 +60,9 @@ QString Item(const TStringListD& list, int i)
 bool BuildReadsCards(const TBuildRun& run)
 {
     const TDeck& deck = run.Deck;
-    if (run.CopyPassNeeded || deck.StoreLoaded || deck.DisplayCount() > 0 || deck.StoreSaveCount() > 0
-        || deck.SavePagesCount() > 0 || deck.SavePdfCount() > 0 || !deck.AnimatedGifFile.isEmpty()
-        || deck.PdfModuleCount() > 0)
+    if (run.CopyPassNeeded || deck.Script().StoreLoaded || deck.Script().DisplayCount() > 0 || deck.Script().StoreSaveCount() > 0
+        || deck.Script().SavePagesCount() > 0 || deck.Script().SavePdfCount() > 0 || !deck.Script().AnimatedGifFile.isEmpty()
+        || deck.Script().PdfModuleCount() > 0)
         return true;
     return std::any_of(run.Lines.begin(), run.Lines.end(), [](const TWorkLine& line) {
         return line.Id == Cmd::COPYCARD || line.Id == Cmd::DUPLEX || line.Id == Cmd::FOLD;
@@ -78,64 +78,64 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     run.Clock.start();
     m_lastBuild = TBuildStats();
 
-    deck.Building = true;
+    deck.Run.Building = true;
     const std::pair<int, int> scroll = deck.GetPreviewScroll();
-    deck.ClearIfStack();
-    deck.ClearSelectStack();
+    deck.Run.ClearIfStack();
+    deck.Run.ClearSelectStack();
 
-    const int cards = deck.CardCount;
+    const int cards = deck.Script().CardCount;
     int start = request.FromMainWindow ? BoxValue(request.StartText, 1) : request.First;
     int end = request.FromMainWindow ? BoxValue(request.EndText, cards) : request.Last;
     start = qBound(1, start, qMax(cards, 1));
     end = qBound(1, end, qMax(cards, 1));
     deck.SetRangeStart(start);
     deck.SetRangeEnd(end);
-    deck.BuildComplete = false;
+    deck.Run.BuildComplete = false;
 
-    run.KeepStore = request.SingleCard || deck.LightBuild ? deck.CardStore.CardCount() > 0 : deck.StoreLoaded;
+    run.KeepStore = request.SingleCard || deck.Script().LightBuild ? deck.CardStore.CardCount() > 0 : deck.Script().StoreLoaded;
     if (!run.KeepStore)
         deck.CardStore.Clear();
     deck.CardStore.SetFilterRange(QString());
-    deck.RangeLimit = deck.SavedRangeLimit;
+    deck.Run.RangeLimit = deck.Script().SavedRangeLimit;
     m_log.AddSeparator();
     const QString started = BuildHooks().BuildStarted ? BuildHooks().BuildStarted(*this, deck) : QString();
-    deck.SetStatusText(deck.DeckSizeText() + started);
+    deck.SetStatusText(deck.Script().DeckSizeText() + started);
 
     m_log.Add(QStringLiteral("Building deck..."));
-    if (deck.GuiAttached) {
+    if (deck.Window.GuiAttached) {
         TSessionInfoView& counts = deck.Host().Window<TSessionInfoView>();
         counts.SetBuildCounts(counts.SessionBuilds() + 1, counts.AllTimeBuilds() + 1);
     }
-    deck.ComputePixelSizes();
+    deck.Script().ComputePixelSizes();
     if (BuildHooks().SetupPages)
         BuildHooks().SetupPages(*this, deck);
     deck.FitPreviewPanel();
-    deck.ResetDrawingState();
-    deck.RunBatchHooks(QLatin1Char('S'), 0);
-    if (m_interactive && deck.GuiAttached)
+    deck.Run.ResetDrawingState();
+    deck.Run.RunBatchHooks(QLatin1Char('S'), 0);
+    if (m_interactive && deck.Window.GuiAttached)
         m_host.ShowProgress(0, cards);
 
     run.CopyMap.assign(size_t(qMax(cards, 0)), 0);
     run.Flip.assign(size_t(qMax(cards, 0)), 0);
-    if (deck.CardRowCount() == cards) {
+    if (deck.Script().CardRowCount() == cards) {
         for (int k = 0; k < cards; ++k) {
             int entry = -1;
-            if (TryStrToInt(deck.CardRows[k], entry) && entry != -1) {
+            if (TryStrToInt(deck.Script().CardRows[k], entry) && entry != -1) {
                 run.CopyMap[size_t(k)] = entry + 1;
                 run.CopyPassNeeded = true;
             }
         }
     } else {
-        deck.ClearCardRows();
+        deck.Script().ClearCardRows();
     }
     // A build over child processes covers the whole deck; a chosen range or
     // RENDER keeps it in this process.
     const bool rangeChosen = request.FromMainWindow && request.UserRange;
-    if (deck.ThreadCount != 1 && (rangeChosen || !deck.RenderRange.isEmpty() || deck.RenderEntries.Count() > 0))
-        deck.ThreadCount = 1;
+    if (deck.Script().ThreadCount != 1 && (rangeChosen || !deck.Script().RenderRange.isEmpty() || deck.Script().RenderEntries.Count() > 0))
+        deck.Script().ThreadCount = 1;
 
     run.Lines = PrepareWorkLines(deck);
-    run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Lines.Count() - 1;
+    run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Script().Lines.Count() - 1;
     PlanCopies(run);
     run.StoreCards = !request.CardsDropped || BuildReadsCards(run);
     // A child of a build over several processes runs beside its brothers.
@@ -143,19 +143,19 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
 
     // A child of a build over several processes (it has an instance id)
     // builds its slice itself.
-    if (deck.ThreadCount > 1 && m_settings->InstanceId.isEmpty()) {
+    if (deck.Script().ThreadCount > 1 && m_settings->InstanceId.isEmpty()) {
         BuildMultiProcess(run);
         deck.SetPreviewScroll(scroll.first, scroll.second);
         FinishBuild(run);
         return;
     }
-    const bool canvasWork = !deck.CanvasWorkRange.isEmpty();
-    for (int i = 0; i <= cards && deck.Building; ++i) {
-        for (int j = 0; j < 2 && deck.Building; ++j) {
+    const bool canvasWork = !deck.Script().CanvasWorkRange.isEmpty();
+    for (int i = 0; i <= cards && deck.Run.Building; ++i) {
+        for (int j = 0; j < 2 && deck.Run.Building; ++j) {
             int card = -1;
             if (j == 0)
                 card = i > 0 ? i : (canvasWork ? -1 : 0);
-            else if (canvasWork && CardInRange(deck.CanvasWorkRange, i, kOpenLimit))
+            else if (canvasWork && CardInRange(deck.Script().CanvasWorkRange, i, kOpenLimit))
                 card = 0;
             if (card >= 0)
                 BuildCard(run, card, i);
@@ -168,12 +168,12 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
 void TEngine::PlanCopies(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
-    const int cards = deck.CardCount;
+    const int cards = deck.Script().CardCount;
     int pageCounter = 0;
     int columnCounter = 0;
     int rowCounter = 0;
     int foldColumnCounter = 0;
-    int nextPosition = deck.RangeLimit;
+    int nextPosition = deck.Run.RangeLimit;
     QString message;
     for (int index = 0; index < int(run.Lines.size()); ++index) {
         const TWorkLine& line = run.Lines[size_t(index)];
@@ -182,21 +182,21 @@ void TEngine::PlanCopies(TBuildRun& run)
         // Block lines move the condition stacks, evaluated without a card.
         if (FollowBlockLine(deck, line.Name.toUpper(), line.Params))
             continue;
-        if (!deck.IfActive() || !deck.SelectActive())
+        if (!deck.Run.IfActive() || !deck.Run.SelectActive())
             continue;
-        const int sourceLine = deck.GetSourceLineNumber(index).toInt();
+        const int sourceLine = deck.Script().GetSourceLineNumber(index).toInt();
         TStringListD params;
         switch (line.Id) {
         case Cmd::COPYCARD: {
             params.SetCommaText(line.Params);
-            const bool turn = deck.ApplyDefaultFlags(Item(params, 2).toUpper(), QStringLiteral("COPYCARD"))
+            const bool turn = deck.Run.ApplyDefaultFlags(Item(params, 2).toUpper(), QStringLiteral("COPYCARD"))
                                   .contains(QLatin1Char('F'));
-            PlanCopyCards(sourceLine, deck.ResolveRange(Item(params, 0)), deck.ResolveRange(Item(params, 1)),
+            PlanCopyCards(sourceLine, deck.Run.ResolveRange(Item(params, 0)), deck.Run.ResolveRange(Item(params, 1)),
                           message, turn, run.Flip, run.CopyMap);
             break;
         }
         case Cmd::DUPLEX: {
-            if (deck.ContainsFunction(line.Params, true)) {
+            if (deck.Script().ContainsFunction(line.Params, true)) {
                 m_host.ShowMessage(QStringLiteral("Inline functions in DUPLEX directive are not supported, define a "
                                                   "label(s) with that function instead."));
                 continue;
@@ -204,60 +204,60 @@ void TEngine::PlanCopies(TBuildRun& run)
             QString text = line.Params;
             text.replace(QStringLiteral("\"|\""), QStringLiteral("|"));
             params.SetCommaText(text);
-            run.DuplexLimit = deck.RangeLimit;
+            run.DuplexLimit = deck.Run.RangeLimit;
             int copies = 1;
-            if (!TryStrToInt(deck.ExpandBraces(Item(params, 2), false), copies))
+            if (!TryStrToInt(deck.Run.ExpandBraces(Item(params, 2), false), copies))
                 copies = 1;
             QString fronts = Item(params, 0);
             QString backs = Item(params, 1);
             if (fronts.contains(QLatin1Char('|')) || backs.contains(QLatin1Char('|')))
-                std::tie(fronts, backs) = deck.PairRanges(fronts, backs, QStringLiteral("1"));
-            fronts = ResolveRangePattern(deck.ResolveRange(fronts));
-            backs = ResolveRangePattern(deck.ResolveRange(backs));
+                std::tie(fronts, backs) = deck.Run.PairRanges(fronts, backs, QStringLiteral("1"));
+            fronts = ResolveRangePattern(deck.Run.ResolveRange(fronts));
+            backs = ResolveRangePattern(deck.Run.ResolveRange(backs));
             QString positions;
             PlanDuplex(sourceLine, fronts, backs, message, pageCounter, columnCounter, positions, run.CopyMap,
-                       nextPosition, copies, deck.PageColumns(), deck.PageRows());
-            deck.RecordFlipPairs(std::vector<int>(run.CopyMap.begin(), run.CopyMap.end()), fronts, backs);
-            deck.RangeLimit = qMax(deck.RangeLimit, nextPosition);
-            if (deck.PrintDuplex && !positions.isEmpty())
+                       nextPosition, copies, deck.Script().PageColumns(), deck.Script().PageRows());
+            deck.Run.RecordFlipPairs(std::vector<int>(run.CopyMap.begin(), run.CopyMap.end()), fronts, backs);
+            deck.Run.RangeLimit = qMax(deck.Run.RangeLimit, nextPosition);
+            if (deck.Script().PrintDuplex && !positions.isEmpty())
                 deck.CardStore.SetFilterRange(deck.CardStore.FilterRange().isEmpty()
                                                   ? positions
                                                   : MergeRanges(deck.CardStore.FilterRange(), positions));
             break;
         }
         case Cmd::FOLD: {
-            if (deck.ContainsFunction(line.Params, true)) {
+            if (deck.Script().ContainsFunction(line.Params, true)) {
                 m_host.ShowMessage(QStringLiteral("Inline functions in FOLD directive are not supported, define a "
                                                   "label(s) with that function instead."));
                 continue;
             }
-            if (deck.FoldRangeA.isEmpty() || deck.FoldRangeB.isEmpty())
+            if (deck.Script().FoldRangeA.isEmpty() || deck.Script().FoldRangeB.isEmpty())
                 continue;
-            QString fronts = deck.FoldRangeA;
-            QString backs = deck.FoldRangeB;
+            QString fronts = deck.Script().FoldRangeA;
+            QString backs = deck.Script().FoldRangeB;
             if (fronts.contains(QLatin1Char('|')) || backs.contains(QLatin1Char('|'))) {
-                std::tie(fronts, backs) = deck.PairRanges(fronts, backs, deck.FoldCopies);
-                deck.FoldRangeA = fronts;
-                deck.FoldRangeB = backs;
+                std::tie(fronts, backs) = deck.Run.PairRanges(fronts, backs, deck.Script().FoldCopies);
+                deck.Script().FoldRangeA = fronts;
+                deck.Script().FoldRangeB = backs;
             }
-            fronts = ResolveRangePattern(deck.ResolveRange(fronts));
-            backs = ResolveRangePattern(deck.ResolveRange(backs));
+            fronts = ResolveRangePattern(deck.Run.ResolveRange(fronts));
+            backs = ResolveRangePattern(deck.Run.ResolveRange(backs));
             QString positions;
-            const bool turnFronts = deck.FoldFlags.toUpper().contains(QLatin1Char('R'));
-            PlanFold(deck.FoldHorizontal, turnFronts, sourceLine, message, rowCounter, foldColumnCounter, positions,
-                     run.Flip, run.CopyMap, nextPosition, 1, deck.PageColumns(), deck.PageRows(), backs, fronts);
-            deck.RecordFlipPairs(std::vector<int>(run.CopyMap.begin(), run.CopyMap.end()), fronts, backs);
-            deck.RangeLimit = qMax(deck.RangeLimit, nextPosition);
-            if (deck.PrintFold && !positions.isEmpty())
+            const bool turnFronts = deck.Script().FoldFlags.toUpper().contains(QLatin1Char('R'));
+            PlanFold(deck.Script().FoldHorizontal, turnFronts, sourceLine, message, rowCounter, foldColumnCounter, positions,
+                     run.Flip, run.CopyMap, nextPosition, 1, deck.Script().PageColumns(), deck.Script().PageRows(), backs, fronts);
+            deck.Run.RecordFlipPairs(std::vector<int>(run.CopyMap.begin(), run.CopyMap.end()), fronts, backs);
+            deck.Run.RangeLimit = qMax(deck.Run.RangeLimit, nextPosition);
+            if (deck.Script().PrintFold && !positions.isEmpty())
                 deck.CardStore.SetFilterRange(deck.CardStore.FilterRange().isEmpty()
                                                   ? positions
                                                   : MergeRanges(deck.CardStore.FilterRange(), positions));
-            if (deck.FoldHorizontal && deck.PageRows() % 2 != 0)
+            if (deck.Script().FoldHorizontal && deck.Script().PageRows() % 2 != 0)
                 m_host.ShowMessage(QStringLiteral("Horizontal folding works only with an even number of rows of cards."));
-            else if (!deck.FoldHorizontal && deck.PageColumns() % 2 != 0)
+            else if (!deck.Script().FoldHorizontal && deck.Script().PageColumns() % 2 != 0)
                 m_host.ShowMessage(
                     QStringLiteral("Vertical folding works only with an even number of columns of cards."));
-            deck.ClearFold();
+            deck.Script().ClearFold();
             break;
         }
         default:
@@ -266,46 +266,46 @@ void TEngine::PlanCopies(TBuildRun& run)
         if (!message.isEmpty())
             m_log.Add(message);
     }
-    deck.ClearIfStack();
-    deck.ClearSelectStack();
+    deck.Run.ClearIfStack();
+    deck.Run.ClearSelectStack();
     (void)cards;
 }
 
 void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
 {
     TDeck& deck = run.Deck;
-    if (deck.GuiAttached)
+    if (deck.Window.GuiAttached)
         m_host.ProcessEvents();
-    deck.ClearTracks();
-    if (!deck.Building)
+    deck.Run.ClearTracks();
+    if (!deck.Run.Building)
         return;
     if (card > 0 && !deck.CardStore.HasCard(card))
         deck.CardStore.StoreCard(card, QImage());
 
-    const bool copied = card > 0 && card <= int(run.CopyMap.size()) && deck.CardRowCount() == deck.CardCount
-        && deck.CardRows[card - 1] != QLatin1String("-1");
+    const bool copied = card > 0 && card <= int(run.CopyMap.size()) && deck.Script().CardRowCount() == deck.Script().CardCount
+        && deck.Script().CardRows[card - 1] != QLatin1String("-1");
     const bool skipped = card > 0
-        && (card < deck.RangeStart || card > deck.RangeEnd || copied || !deck.InRenderRange(card)
-            || deck.LightBuild);
+        && (card < deck.Script().RangeStart || card > deck.Script().RangeEnd || copied || !deck.Run.InRenderRange(card)
+            || deck.Script().LightBuild);
     if (!skipped) {
-        deck.TargetBitmap = card == 0 ? 1 : 0;
+        deck.Run.TargetBitmap = card == 0 ? 1 : 0;
         TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
-        const int width = card == 0 ? deck.OversampledCanvasWidth() : deck.OversampledCardWidth();
-        const int height = card == 0 ? deck.OversampledCanvasHeight() : deck.OversampledCardHeight();
+        const int width = card == 0 ? deck.Script().OversampledCanvasWidth() : deck.Script().OversampledCardWidth();
+        const int height = card == 0 ? deck.Script().OversampledCanvasHeight() : deck.Script().OversampledCardHeight();
         surface.Begin(qMax(width, 1), qMax(height, 1));
         PaintBackground(run, card);
-        if (deck.StoreLoaded && card > 0) {
+        if (deck.Script().StoreLoaded && card > 0) {
             const QImage stored = deck.CardStore.Card(card);
             if (!stored.isNull())
                 surface.Painter().drawImage(QRect(0, 0, width, height), stored);
         }
         ResetCardState(run);
-        if (card > 0 && !deck.CanvasRange.isEmpty() && CardInRange(deck.CanvasRange, card, kOpenLimit)
+        if (card > 0 && !deck.Script().CanvasRange.isEmpty() && CardInRange(deck.Script().CanvasRange, card, kOpenLimit)
             && !run.CanvasSurface.Image().isNull()) {
-            TRect source = deck.CanvasCardRect(card);
-            const std::pair<int, int> offset = deck.CanvasTileOffset();
-            const int dx = deck.CanvasCenterH ? offset.first : 0;
-            const int dy = deck.CanvasCenterV ? offset.second : 0;
+            TRect source = deck.Run.CanvasCardRect(card);
+            const std::pair<int, int> offset = deck.Run.CanvasTileOffset();
+            const int dx = deck.Script().CanvasCenterH ? offset.first : 0;
+            const int dy = deck.Script().CanvasCenterV ? offset.second : 0;
             surface.Painter().drawImage(QRect(0, 0, width, height), run.CanvasSurface.Image(),
                                         QRect(source.Left - dx, source.Top - dy, source.Width(), source.Height()));
         }
@@ -314,39 +314,39 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
             index = ProcessLine(run, index, card, loopIndex);
         if (card > 0)
             DrawBorder(run, card);
-        if (!deck.BrushImage.isNull())
-            deck.ResetBrush();
+        if (!deck.Run.BrushImage.isNull())
+            deck.Run.ResetBrush();
         StoreCard(run, card);
         if (card > 0) {
-            deck.RunBatchHooks(QLatin1Char('C'), card);
+            deck.Run.RunBatchHooks(QLatin1Char('C'), card);
             ++run.Stats.BuiltCards;
         } else {
             ++run.Stats.DrawnCanvases;
         }
     }
-    if (card > 0 && m_interactive && deck.GuiAttached)
-        m_host.ShowProgress(card, deck.CardCount);
+    if (card > 0 && m_interactive && deck.Window.GuiAttached)
+        m_host.ShowProgress(card, deck.Script().CardCount);
 }
 
 void TEngine::ResetCardState(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
-    deck.ResetCardState();
-    deck.Counters.NoAdjacentOperands = !m_settings->Main.AutoCounters;
+    deck.Run.ResetCardState();
+    deck.Run.Counters.NoAdjacentOperands = !m_settings->Main.AutoCounters;
 }
 
 void TEngine::PaintBackground(TBuildRun& run, int card)
 {
     TDeck& deck = run.Deck;
     TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
-    QString colour = deck.PaperColor;
+    QString colour = deck.Script().PaperColor;
     if (colour.contains(QLatin1Char('|'))) {
-        int page = deck.PageOfCard(card);
-        if (deck.PrintDuplex && run.DuplexLimit > 0 && card > run.DuplexLimit)
-            page = deck.PageOfCard(card - run.DuplexLimit);
-        colour = PickSeqValue(QStringLiteral("1-") + QString::number(deck.PageCount()), colour, page, true);
+        int page = deck.Script().PageOfCard(card);
+        if (deck.Script().PrintDuplex && run.DuplexLimit > 0 && card > run.DuplexLimit)
+            page = deck.Script().PageOfCard(card - run.DuplexLimit);
+        colour = PickSeqValue(QStringLiteral("1-") + QString::number(deck.Script().PageCount()), colour, page, true);
     }
-    const QColor fill = ToQColor(deck.ParseColor(colour));
+    const QColor fill = ToQColor(deck.Run.ParseColor(colour));
     if (run.FillPastCaches)
         FillPastCaches(surface.Image(), fill);
     else
@@ -356,8 +356,8 @@ void TEngine::PaintBackground(TBuildRun& run, int card)
 void TEngine::DrawBorder(TBuildRun& run, int card)
 {
     TDeck& deck = run.Deck;
-    if ((!deck.NoBorderRange.isEmpty() && CardInRange(deck.NoBorderRange, card, kOpenLimit))
-        || card > deck.SavedRangeLimit || m_settings->Main.LightBuild || deck.BorderType == kBorderNone)
+    if ((!deck.Script().NoBorderRange.isEmpty() && CardInRange(deck.Script().NoBorderRange, card, kOpenLimit))
+        || card > deck.Script().SavedRangeLimit || m_settings->Main.LightBuild || deck.Script().BorderType == kBorderNone)
         return;
     QPainter& painter = run.CardSurface.Painter();
     const int width = run.CardSurface.Image().width();
@@ -366,31 +366,31 @@ void TEngine::DrawBorder(TBuildRun& run, int card)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     // The border is stroked with the pen the card's EDGE lines left.
-    const int thickness = deck.BorderThickness.isEmpty()
+    const int thickness = deck.Script().BorderThickness.isEmpty()
         ? 1
-        : qMax(1, deck.ExprToPixelWidth(deck.BorderThickness, false, true));
-    if (deck.IsPlainPen()) {
-        QPen pen(ToQColor(deck.BorderColor), thickness);
+        : qMax(1, deck.Run.ExprToPixelWidth(deck.Script().BorderThickness, false, true));
+    if (deck.Run.IsPlainPen()) {
+        QPen pen(ToQColor(deck.Script().BorderColor), thickness);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
-    } else if (deck.PenNull) {
+    } else if (deck.Run.PenNull) {
         painter.setPen(Qt::NoPen);
     } else {
-        if (deck.PenStyle == kPenCustom)
-            SetDashPattern(deck.PenPattern, thickness);
-        painter.setPen(deck.CreateEdgePen(deck.BorderColor, thickness, m_dashArray));
+        if (deck.Run.PenStyle == kPenCustom)
+            SetDashPattern(deck.Run.PenPattern, thickness);
+        painter.setPen(deck.Run.CreateEdgePen(deck.Script().BorderColor, thickness, m_dashArray));
     }
-    switch (deck.BorderType) {
+    switch (deck.Script().BorderType) {
     case kBorderRounded: {
-        const int ratio = qMax(1, RoundHalfEvenInt(5.0 * deck.CardHeightPx / qMax(deck.CardWidthPx, 1)));
+        const int ratio = qMax(1, RoundHalfEvenInt(5.0 * deck.Script().CardHeightPx / qMax(deck.Script().CardWidthPx, 1)));
         QPainterPath path;
         path.addRoundedRect(QRectF(0, 0, width - 1, height - 1), (width / 5) / 2.0, (height / ratio) / 2.0);
         painter.drawPath(path);
         break;
     }
     case kBorderMark: {
-        const int mark = deck.BorderMarkSize.isEmpty() ? qMin(width / 10, height / 10)
-                                                       : deck.ExprToPixelWidth(deck.BorderMarkSize, false, true);
+        const int mark = deck.Script().BorderMarkSize.isEmpty() ? qMin(width / 10, height / 10)
+                                                       : deck.Run.ExprToPixelWidth(deck.Script().BorderMarkSize, false, true);
         const int r = width - 1;
         const int b = height - 1;
         const QLine lines[] = {{0, 0, mark, 0}, {0, 0, 0, mark}, {r, 0, r - mark, 0}, {r, 0, r, mark},

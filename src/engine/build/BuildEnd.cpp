@@ -55,25 +55,25 @@ void TEngine::StoreCard(TBuildRun& run, int card)
     TDeck& deck = run.Deck;
     TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
     surface.End();
-    if (card == 0 || !deck.StoreEnabled || !run.StoreCards)
+    if (card == 0 || !deck.Run.StoreEnabled || !run.StoreCards)
         return;
     const QImage& drawn = surface.Image();
     QImage stored;
-    const int factor = RoundHalfEvenInt(deck.Oversample);
-    if (deck.Oversample == factor && ReducesByWhole(drawn, factor)) {
+    const int factor = RoundHalfEvenInt(deck.Script().Oversample);
+    if (deck.Script().Oversample == factor && ReducesByWhole(drawn, factor)) {
         stored = ReduceByWhole(drawn, factor);
-    } else if (deck.Oversample != 1) {
-        const int width = qMax(1, RoundHalfEvenInt(drawn.width() / deck.Oversample));
-        const int height = qMax(1, RoundHalfEvenInt(drawn.height() / deck.Oversample));
+    } else if (deck.Script().Oversample != 1) {
+        const int width = qMax(1, RoundHalfEvenInt(drawn.width() / deck.Script().Oversample));
+        const int height = qMax(1, RoundHalfEvenInt(drawn.height() / deck.Script().Oversample));
         stored = drawn.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
         stored = drawn;
     }
     // Twenty-four bits: an opaque card is packed straight from its surface.
-    if (deck.Depth >= 3)
+    if (deck.Run.Depth >= 3)
         deck.CardStore.StoreOpaqueCard(card, stored);
     else
-        deck.CardStore.StoreCard(card, ToDepth(stored, deck.Depth));
+        deck.CardStore.StoreCard(card, ToDepth(stored, deck.Run.Depth));
 }
 
 void TEngine::CopyPass(TBuildRun& run)
@@ -84,7 +84,7 @@ void TEngine::CopyPass(TBuildRun& run)
     // at the card that is no copy, and a loop of copies ends where it meets
     // itself, so every target gets a picture or keeps its own.
     std::vector<QImage> pictures{size_t(cards)};
-    for (int k = 0; k < cards && deck.Building; ++k) {
+    for (int k = 0; k < cards && deck.Run.Building; ++k) {
         int source = run.CopyMap[size_t(k)];
         if (source < 1 || source > cards)
             continue;
@@ -99,7 +99,7 @@ void TEngine::CopyPass(TBuildRun& run)
         }
         pictures[size_t(k)] = deck.CardStore.Card(source);
     }
-    for (int k = 0; k < cards && deck.Building; ++k) {
+    for (int k = 0; k < cards && deck.Run.Building; ++k) {
         if (run.CopyMap[size_t(k)] == 0)
             continue;
         QImage picture = pictures[size_t(k)];
@@ -116,25 +116,25 @@ void TEngine::CopyPass(TBuildRun& run)
 void TEngine::FinishBuild(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
-    if (run.CopyPassNeeded && deck.Building)
+    if (run.CopyPassNeeded && deck.Run.Building)
         CopyPass(run);
     WriteDisplaySheets(run);
-    for (int i = 0; i < deck.StoreSaveCount(); ++i) {
-        const QString file = ResolveScriptPath(deck.Folder, deck.GetStoreSave(i));
+    for (int i = 0; i < deck.Script().StoreSaveCount(); ++i) {
+        const QString file = ResolveScriptPath(deck.Script().Folder, deck.Script().GetStoreSave(i));
         if (!deck.SaveStore(file, true))
             m_log.Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
     }
-    for (const QString& archive : deck.ZipSavedFiles())
+    for (const QString& archive : deck.Run.ZipSavedFiles())
         m_log.Add(QStringLiteral("Unable to create <") + archive + QLatin1Char('>'));
-    deck.DeleteGeneratedFiles(true);
-    if (deck.GuiAttached)
+    deck.Run.DeleteGeneratedFiles(true);
+    if (deck.Window.GuiAttached)
         deck.SetValidatedBuilt(true, true);
 
-    if (deck.Building) {
+    if (deck.Run.Building) {
         ApplyCompare(deck);
         if (!m_settings->Main.LightBuild && !deck.CardStore.FilterRange().isEmpty()) {
-            for (int card = 1; card <= deck.CardCount; ++card) {
-                if (deck.CardStore.HasCard(card) && !CardInRange(deck.CardStore.FilterRange(), card, deck.RangeLimit))
+            for (int card = 1; card <= deck.Script().CardCount; ++card) {
+                if (deck.CardStore.HasCard(card) && !CardInRange(deck.CardStore.FilterRange(), card, deck.Run.RangeLimit))
                     deck.CardStore.StoreCard(card, QImage());
             }
         }
@@ -150,7 +150,7 @@ void TEngine::FinishBuild(TBuildRun& run)
             m_log.Add(name + QLatin1Char(' ') + ElapsedText(double(time) / kNanosecondsPerDay) + QStringLiteral(" (")
                       + QString::number(share) + QStringLiteral("%)"));
         }
-        deck.BuildComplete = true;
+        deck.Run.BuildComplete = true;
         run.Stats.Completed = true;
         run.Stats.Canvas = run.CanvasSurface.Image();
         WriteDeferredOutputs(run);
@@ -159,15 +159,15 @@ void TEngine::FinishBuild(TBuildRun& run)
                   + ElapsedText(double(run.Clock.nsecsElapsed()) / kNanosecondsPerDay) + QLatin1Char(')'));
     }
     CounterWarnings(deck);
-    deck.DeletePlaceholders();
-    deck.ClearLayers();
+    deck.Run.DeletePlaceholders();
+    deck.Run.ClearLayers();
 
-    deck.RunBatchHooks(QLatin1Char('E'), deck.CardCount);
-    deck.Building = false;
+    deck.Run.RunBatchHooks(QLatin1Char('E'), deck.Script().CardCount);
+    deck.Run.Building = false;
     if (!run.Request.KeepCreatedImages)
-        deck.ClearCreatedImages();
+        deck.Run.ClearCreatedImages();
     if (m_settings->Main.StoreAdjust)
-        deck.SavePrecomputedSizes();
+        deck.Run.SavePrecomputedSizes();
     m_lastBuild = run.Stats;
     if (BuildHooks().BuildEnded)
         BuildHooks().BuildEnded(*this, deck);
@@ -177,9 +177,9 @@ void TEngine::ApplyCompare(TDeck& deck)
 {
     // A child of the comparison (it has an /ID=) compares nothing, and a
     // Build max worker's store is dropped anyway.
-    if (!m_settings->InstanceId.isEmpty() || !deck.PrintCompare || deck.CompareScript.isEmpty() || !m_interactive)
+    if (!m_settings->InstanceId.isEmpty() || !deck.Script().PrintCompare || deck.Script().CompareScript.isEmpty() || !m_interactive)
         return;
-    const QString range = ChangedCards(deck.CompareScript, m_validatedText, deck.Folder, deck.FileName);
+    const QString range = ChangedCards(deck.Script().CompareScript, m_validatedText, deck.Script().Folder, deck.Script().FileName);
     if (range.isEmpty())
         m_log.Add(QStringLiteral("COMPARE: no difference, printing full deck"));
     else
@@ -191,15 +191,15 @@ void TEngine::WriteDeferredOutputs(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
     const TBuildHooks& hooks = BuildHooks();
-    if (deck.SavePagesCount() > 0 && hooks.SaveCardImages)
+    if (deck.Script().SavePagesCount() > 0 && hooks.SaveCardImages)
         hooks.SaveCardImages(*this, deck);
-    if (deck.SavePdfCount() > 0 && hooks.SavePdfs)
+    if (deck.Script().SavePdfCount() > 0 && hooks.SavePdfs)
         hooks.SavePdfs(*this, deck);
-    if (!deck.AnimatedGifFile.isEmpty()) {
+    if (!deck.Script().AnimatedGifFile.isEmpty()) {
         m_log.Add(QStringLiteral("Saving GIFa..."));
         // A relative name lies in the script's folder, never in the
         // process's current one.
-        const QString file = FullPath(deck.AnimatedGifFile, deck.Folder);
+        const QString file = FullPath(deck.Script().AnimatedGifFile, deck.Script().Folder);
         QStringList created;
         if (hooks.SaveAnimatedGif && MakeFolderPath(QFileInfo(file).absolutePath(), created)
             && hooks.SaveAnimatedGif(*this, deck, file))
@@ -207,22 +207,22 @@ void TEngine::WriteDeferredOutputs(TBuildRun& run)
         else
             m_log.Add(QStringLiteral("...<") + file + QStringLiteral("> not saved."));
     }
-    if (!deck.PdfMerges.empty() && hooks.MergePdfs)
+    if (!deck.Run.PdfMerges.empty() && hooks.MergePdfs)
         hooks.MergePdfs(*this, deck);
-    if (deck.PdfModuleCount() > 0 && hooks.WritePdfFormFields)
+    if (deck.Script().PdfModuleCount() > 0 && hooks.WritePdfFormFields)
         hooks.WritePdfFormFields(*this, deck);
 }
 
 void TEngine::CounterWarnings(TDeck& deck)
 {
     for (int i = 0; i < 10; ++i) {
-        const TarCounter& counter = deck.Counters.IntCounters[size_t(i)];
+        const TarCounter& counter = deck.Run.Counters.IntCounters[size_t(i)];
         if (counter.Used && !counter.Initialized)
             m_log.Add(QStringLiteral("Warning: counter ") + QChar(u'A' + i)
                       + QStringLiteral(" used without initialization: ") + counter.FirstUse);
     }
     for (int i = 0; i < 10; ++i) {
-        const TarCountfl& counter = deck.Counters.RealCounters[size_t(i)];
+        const TarCountfl& counter = deck.Run.Counters.RealCounters[size_t(i)];
         if (counter.Used && !counter.Initialized)
             m_log.Add(QStringLiteral("Warning: counter ") + QString(2, QChar(u'A' + i))
                       + QStringLiteral(" used without initialization: ") + counter.FirstUse);

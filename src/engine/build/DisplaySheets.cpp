@@ -58,7 +58,7 @@ std::vector<int> SheetCards(const TDeck& deck, const TDisplayData& entry)
                 cards.push_back(card);
         }
     } else {
-        for (int card = qMax(1, entry.FirstCard); card <= qMin(deck.CardCount, entry.LastCard); ++card) {
+        for (int card = qMax(1, entry.FirstCard); card <= qMin(deck.Script().CardCount, entry.LastCard); ++card) {
             if (usable(card))
                 cards.push_back(card);
         }
@@ -102,16 +102,16 @@ QString DisplaySaveLine(const TDeck& deck, const TDisplayData& entry, const QStr
     // A name holding a comma is quoted so that it stays one parameter.
     const QString file = name.contains(QLatin1Char(',')) ? AddQuotes(name) : name;
     const bool resize = entry.ResizeWidth != 0 || entry.ResizeHeight != 0;
-    if (SameSize(entry.TotalWidth, deck.CanvasWidth) && SameSize(entry.TotalHeight, deck.CanvasHeight)
+    if (SameSize(entry.TotalWidth, deck.Script().CanvasWidth) && SameSize(entry.TotalHeight, deck.Script().CanvasHeight)
         && entry.TransparentColor.isEmpty() && entry.MaskFile.isEmpty() && entry.BitPlanes == 3 && flags.isEmpty()
         && !resize)
         return QStringLiteral("0,") + file;
 
-    const double zoomX = deck.ZoomX != 0 ? deck.ZoomX : 100;
-    const double zoomY = deck.ZoomY != 0 ? deck.ZoomY : 100;
+    const double zoomX = deck.Script().ZoomX != 0 ? deck.Script().ZoomX : 100;
+    const double zoomY = deck.Script().ZoomY != 0 ? deck.Script().ZoomY : 100;
     QString line = QStringLiteral("0,") + file + QStringLiteral(",0,0,")
-        + FloatToStr(CmToUnit(deck.Unit, entry.TotalWidth) * 100 / zoomX) + QLatin1Char(',')
-        + FloatToStr(CmToUnit(deck.Unit, entry.TotalHeight) * 100 / zoomY);
+        + FloatToStr(CmToUnit(deck.Script().Unit, entry.TotalWidth) * 100 / zoomX) + QLatin1Char(',')
+        + FloatToStr(CmToUnit(deck.Script().Unit, entry.TotalHeight) * 100 / zoomY);
     // Commas still to come before the bitplanes (parameter 12).
     int commas = 6;
     if (!entry.TransparentColor.isEmpty() && !entry.MaskFile.isEmpty()) {
@@ -146,7 +146,7 @@ QString DisplaySaveLine(const TDeck& deck, const TDisplayData& entry, const QStr
 void TEngine::ClearCanvasSheet(TDeck& deck, QImage& canvas)
 {
     // With a colour per page, the first page's.
-    const TColor paper = deck.ParseColor(deck.PaperColor.section(QLatin1Char('|'), 0, 0).trimmed());
+    const TColor paper = deck.Run.ParseColor(deck.Script().PaperColor.section(QLatin1Char('|'), 0, 0).trimmed());
     canvas.fill(QColor(ColorRed(paper), ColorGreen(paper), ColorBlue(paper)));
 }
 
@@ -164,12 +164,12 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
     TDeck& deck = run.Deck;
     TCardSurface& surface = run.CanvasSurface;
     surface.End();
-    const int oversample = qMax(1, RoundHalfEvenInt(deck.Oversample));
-    for (int i = 0; i < deck.DisplayCount(); ++i) {
-        const TDisplayData* entry = deck.GetDisplay(i);
+    const int oversample = qMax(1, RoundHalfEvenInt(deck.Script().Oversample));
+    for (int i = 0; i < deck.Script().DisplayCount(); ++i) {
+        const TDisplayData* entry = deck.Script().GetDisplay(i);
         if (!entry)
             continue;
-        const TDisplayName name = ParseDisplayName(deck.GetDisplayName(i));
+        const TDisplayName name = ParseDisplayName(deck.Script().GetDisplayName(i));
         if (name.AskBeforeOverwrite) {
             const QString file = FullPath(SafeOutputPath(SafeFileName(name.Name, true)), SaveOutputFolder(deck));
             if (QFileInfo(file).isFile()
@@ -182,7 +182,7 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
         const int rows = entry->GridRows;
         if (columns < 1 || rows < 1)
             continue;
-        QRect source(0, 0, deck.CardWidthPx, deck.CardHeightPx);
+        QRect source(0, 0, deck.Script().CardWidthPx, deck.Script().CardHeightPx);
         if (entry->AreaGiven) {
             const TRect& area = entry->AreaRect;
             const auto scaled = [&](int value) {
@@ -191,10 +191,10 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
             source = QRect(QPoint(scaled(area.Left), scaled(area.Top)),
                            QPoint(scaled(area.Right) - 1, scaled(area.Bottom) - 1));
         }
-        const double sheetWidth = deck.CmToPixels(entry->TotalWidth);
-        const double sheetHeight = deck.CmToPixels(entry->TotalHeight);
-        if (surface.Image().size() != QSize(deck.OversampledCanvasWidth(), deck.OversampledCanvasHeight())) {
-            surface.Begin(deck.OversampledCanvasWidth(), deck.OversampledCanvasHeight());
+        const double sheetWidth = deck.Script().CmToPixels(entry->TotalWidth);
+        const double sheetHeight = deck.Script().CmToPixels(entry->TotalHeight);
+        if (surface.Image().size() != QSize(deck.Script().OversampledCanvasWidth(), deck.Script().OversampledCanvasHeight())) {
+            surface.Begin(deck.Script().OversampledCanvasWidth(), deck.Script().OversampledCanvasHeight());
             surface.End();
         }
         QImage& canvas = surface.Image();
@@ -238,7 +238,7 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
                     written();
                 }
             }
-            if (deck.GuiAttached)
+            if (deck.Window.GuiAttached)
                 m_host.ProcessEvents();
         }
         if (pending)

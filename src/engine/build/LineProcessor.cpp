@@ -50,10 +50,10 @@ bool IsConditionLine(int id)
 // frame; the frame number rises with each condition worked out.
 QStringList FrameVariants(TDeck& deck, const TWorkLine& line, const QString& text)
 {
-    return deck.FrameExpansion.LineCopies(text, line.FrameMarker, deck.SpecialFrameName,
+    return deck.Script().FrameExpansion.LineCopies(text, line.FrameMarker, deck.Script().SpecialFrameName,
                                           [&deck](const QString& condition) {
-                                              const QString expanded = deck.ExpandBraces(condition, false);
-                                              ++deck.Counters.FrameNumber;
+                                              const QString expanded = deck.Run.ExpandBraces(condition, false);
+                                              ++deck.Run.Counters.FrameNumber;
                                               return expanded;
                                           });
 }
@@ -78,27 +78,27 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
     const TWorkLine& line = run.Lines[size_t(index)];
     if (line.Skip)
         return index + 1;
-    deck.Counters.FrameNumber = 1;
-    deck.LineDrawn = false;
+    deck.Run.Counters.FrameNumber = 1;
+    deck.Run.LineDrawn = false;
 
-    const QString& original = deck.Lines[index];
+    const QString& original = deck.Script().Lines[index];
     const QStringList variants = line.FrameMarker.isEmpty() ? QStringList() : FrameVariants(deck, line, original);
     int base = 2;
     int next = index + 1;
     for (int v = -1; v < int(variants.size()); ++v) {
-        const TarCounters saved = deck.Counters;
+        const TarCounters saved = deck.Run.Counters;
         QString text;
         if (v >= 0)
             text = variants[v];
         else if (line.HasFrameName)
-            text = deck.ReplaceFrameNameChar(original);
+            text = deck.Script().ReplaceFrameNameChar(original);
         else
             text = original;
         if (base == 2 && (v == -1 ? line.NumbersFromOne : CountOccurrences(QStringLiteral(" 000 "), text) == 2))
             base = 1;
-        deck.Counters.CardNumber = card == 0 ? loopIndex : card;
+        deck.Run.Counters.CardNumber = card == 0 ? loopIndex : card;
         const int frameNumber = v + base;
-        deck.Counters.FrameNumber = frameNumber == 0 ? 1 : frameNumber;
+        deck.Run.Counters.FrameNumber = frameNumber == 0 ? 1 : frameNumber;
 
         const bool prepared = v == -1 && !line.HasFrameName;
         const TLineParts parts = prepared ? TLineParts{line.Name, line.Params, 0} : SplitLineParts(text);
@@ -106,7 +106,7 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
         QString params = parts.Value;
         const bool functions = prepared ? line.HasFunction
             : !parts.Name.contains(u'[') && !parts.Name.contains(u'<') && !parts.Name.contains(u'>')
-                && deck.ContainsFunction(params, true);
+                && deck.Script().ContainsFunction(params, true);
 
         if (IsConditionLine(id)) {
             if (functions)
@@ -114,26 +114,26 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             switch (id) {
             case Cmd::IF:
                 if (prepared && line.Condition)
-                    deck.BeginIf(*line.Condition, deck.Counters);
+                    deck.Run.BeginIf(*line.Condition, deck.Run.Counters);
                 else
-                    deck.BeginIf(params, deck.Counters);
+                    deck.Run.BeginIf(params, deck.Run.Counters);
                 break;
-            case Cmd::ELSE: deck.ElseBranch(); break;
+            case Cmd::ELSE: deck.Run.ElseBranch(); break;
             case Cmd::ELSEIF:
                 if (prepared && line.Condition)
-                    deck.ElseIf(*line.Condition, deck.Counters);
+                    deck.Run.ElseIf(*line.Condition, deck.Run.Counters);
                 else
-                    deck.ElseIf(params, deck.Counters);
+                    deck.Run.ElseIf(params, deck.Run.Counters);
                 break;
-            case Cmd::ENDIF: deck.EndIf(); break;
-            case Cmd::SELECT: deck.BeginSelect(params); break;
-            case Cmd::CASE: deck.CaseBranch(params, deck.Counters); break;
-            case Cmd::CASEELSE: deck.CaseElse(); break;
-            default: deck.EndSelect(); break;
+            case Cmd::ENDIF: deck.Run.EndIf(); break;
+            case Cmd::SELECT: deck.Run.BeginSelect(params); break;
+            case Cmd::CASE: deck.Run.CaseBranch(params, deck.Run.Counters); break;
+            case Cmd::CASEELSE: deck.Run.CaseElse(); break;
+            default: deck.Run.EndSelect(); break;
             }
             continue;
         }
-        if (!deck.IfActive() || !deck.SelectActive())
+        if (!deck.Run.IfActive() || !deck.Run.SelectActive())
             continue;
 
         bool changed = false;
@@ -146,11 +146,11 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
         if ((prepared && line.HasSemicolon) || (!prepared && HasUnquotedSemicolon(params))) {
             TStringListD items;
             items.SetCommaText(params);
-            const QString range = deck.ResolveRange(items.IsEmpty() ? QString() : items[0]);
+            const QString range = deck.Run.ResolveRange(items.IsEmpty() ? QString() : items[0]);
             if (CardInRange(range, card, kOpenLimit)) {
                 QString resolved = items.IsEmpty() ? QString() : items[0];
-                const bool baseRange = deck.BaseRangeMode == kBaseRangeOn
-                    || (deck.BaseRangeMode == kBaseRangeAuto && line.HasLabelRange);
+                const bool baseRange = deck.Run.BaseRangeMode == kBaseRangeOn
+                    || (deck.Run.BaseRangeMode == kBaseRangeAuto && line.HasLabelRange);
                 for (int i = 1; i < items.Count(); ++i)
                     resolved += QLatin1Char(',')
                         + ReplaceOutsideQuotes(PickSeqValue(range, items[i], card, baseRange), u';', u',');
@@ -178,29 +178,29 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             const bool applied = handler(context, call);
             ++run.Stats.LinesDispatched;
             if (!applied && DirectiveInfo(id).ResultCounts)
-                deck.Counters = saved;
+                deck.Run.Counters = saved;
         } else if (id != 0 && DirectiveInfo(id).Kind != TBuildKind::None) {
             ++run.Stats.LinesWithoutHandler;
         }
         run.TagTimes[parts.Name] += timer.nsecsElapsed();
 
-        if (deck.LineDrawn && deck.GuiAttached) {
+        if (deck.Run.LineDrawn && deck.Window.GuiAttached) {
             TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
             const QString upper = UpperNoBlanks(text);
             if (run.Request.HighlightAll && run.Highlights < kMaxHighlights) {
                 bool isNumber = false;
-                deck.GetSourceLineNumber(index).toInt(&isNumber);
+                deck.Script().GetSourceLineNumber(index).toInt(&isNumber);
                 if (isNumber) {
                     const int pair = run.Highlights % ColorPairCount;
                     surface.Painter().end();
-                    TintRect(surface.Image(), deck.DrawRect, ToQColor(HexToColor(ColorPairTable[2 * pair].toString())));
+                    TintRect(surface.Image(), deck.Run.DrawRect, ToQColor(HexToColor(ColorPairTable[2 * pair].toString())));
                     surface.Painter().begin(&surface.Image());
                     ++run.Highlights;
                 }
             }
             if (!run.Request.CurrentLine.isEmpty() && run.Request.CurrentLine == upper) {
                 surface.Painter().end();
-                TintRect(surface.Image(), deck.DrawRect, ToQColor(HexToColor(run.Request.HighlightColor)));
+                TintRect(surface.Image(), deck.Run.DrawRect, ToQColor(HexToColor(run.Request.HighlightColor)));
                 surface.Painter().begin(&surface.Image());
             }
         }
@@ -218,50 +218,50 @@ int TEngine::ProcessFor(TBuildRun& run, const QString& params, int index, int ca
     const QChar letter = items[0][0].toUpper();
     if (letter < QLatin1Char('A') || letter > QLatin1Char('J'))
         return index + 1;
-    const QString all = RangeText(1, qMax(deck.CardCount, 1));
+    const QString all = RangeText(1, qMax(deck.Script().CardCount, 1));
     auto valueOf = [&](int i) {
         QString text = items[i];
         if (text.contains(QLatin1Char('{')) && text.contains(QLatin1Char('}')))
-            text = deck.ExpandBraces(text, false);
+            text = deck.Run.ExpandBraces(text, false);
         text = PickSeqValue(all, text, card, true);
-        return RoundHalfEvenInt(EvalExpr(text, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters,
-                                         deck.Random));
+        return RoundHalfEvenInt(EvalExpr(text, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters,
+                                         deck.Run.Random));
     };
     const int step = items.Count() >= 4 ? valueOf(3) : 1;
     const int start = valueOf(1);
     const int end = valueOf(2);
     if ((end >= start && step > 0) || (start >= end && step < 0)) {
-        TarCounter& counter = deck.Counters.IntCounters[size_t(letter.unicode() - u'A')];
+        TarCounter& counter = deck.Run.Counters.IntCounters[size_t(letter.unicode() - u'A')];
         counter.Value = start;
         counter.Initialized = true;
         counter.Used = true;
         counter.IsDice = false;
-        deck.ForStack.append(items[0] + QLatin1Char('|') + QString::number(end) + QLatin1Char('|')
+        deck.Run.ForStack.append(items[0] + QLatin1Char('|') + QString::number(end) + QLatin1Char('|')
                              + QString::number(step) + QLatin1Char('|') + QString::number(index));
-        deck.LoopCount = 0;
+        deck.Run.LoopCount = 0;
         return index + 1;
     }
     // An empty loop: on after its NEXT (or after the FOR without one).
-    return deck.FindMatchingNext(index) + 1;
+    return deck.Script().FindMatchingNext(index) + 1;
 }
 
 int TEngine::ProcessNext(TBuildRun& run, int index)
 {
     TDeck& deck = run.Deck;
-    if (deck.ForStack.isEmpty())
+    if (deck.Run.ForStack.isEmpty())
         return index + 1;
-    if (deck.LoopCount >= kRunawayLoopSteps) {
+    if (deck.Run.LoopCount >= kRunawayLoopSteps) {
         const bool goOn = m_host.AskYesNo(
             QStringLiteral("It seems to me that there is an infinite FOR..NEXT loop, do you want to continue?"),
             false);
         if (!goOn) {
             // The loop ends here, so no later NEXT finds its record.
-            deck.ForStack.removeLast();
-            m_log.AddWithPrefix(QStringLiteral("FOR..NEXT loop stopped after ") + QString::number(deck.LoopCount)
+            deck.Run.ForStack.removeLast();
+            m_log.AddWithPrefix(QStringLiteral("FOR..NEXT loop stopped after ") + QString::number(deck.Run.LoopCount)
                                     + QStringLiteral(" steps"),
-                                deck.GetSourceLineNumber(index));
+                                deck.Script().GetSourceLineNumber(index));
             return index + 1;
         }
     }
-    return deck.NextLoopStep(index) + 1;
+    return deck.Run.NextLoopStep(index) + 1;
 }

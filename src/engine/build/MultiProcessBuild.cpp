@@ -72,25 +72,25 @@ void EndAll(std::vector<TChild>& children)
 void TEngine::BuildMultiProcess(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
-    const int cards = deck.CardCount;
+    const int cards = deck.Script().CardCount;
     if (cards < 1)
         return;
     // Never more children than cards, so no card is built twice.
-    const QStringList slices = SplitRangeEvenly(cards, qMin(qMin(deck.ThreadCount, cards), kMostChildren));
+    const QStringList slices = SplitRangeEvenly(cards, qMin(qMin(deck.Script().ThreadCount, cards), kMostChildren));
 
     QTemporaryDir folder(TempFolder() + QStringLiteral("quillor-threads-XXXXXX"));
     const QString linesFile = folder.filePath(QStringLiteral("lines.qlr"));
-    if (!folder.isValid() || !WriteTextFile(linesFile, deck.Lines.Text())) {
+    if (!folder.isValid() || !WriteTextFile(linesFile, deck.Script().Lines.Text())) {
         m_log.Add(QStringLiteral("Unable to create the files of the child processes in <") + TempFolder()
                   + QLatin1Char('>'));
-        deck.Building = false;
+        deck.Run.Building = false;
         return;
     }
     const QString cardFolder = WithTrailingSlash(folder.path());
     // The children take the script's name, so that their card files and
     // relative names are those of this deck; an unsaved script goes by the
     // lines file.
-    const QString script = QFileInfo(deck.FileName).isFile() ? FullPath(deck.FileName) : linesFile;
+    const QString script = QFileInfo(deck.Script().FileName).isFile() ? FullPath(deck.Script().FileName) : linesFile;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     SetChildOrders(environment, {linesFile, cardFolder});
 
@@ -106,10 +106,10 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
                               QStringLiteral("/CREATEBMP"),
                               QStringLiteral("/ID=") + QString::number(child.Slice),
                               QStringLiteral("/RANGE=") + child.Range,
-                              QStringLiteral("/DPI=") + QString::number(deck.Dpi),
-                              QStringLiteral("/OVERSAMPLE=") + FloatToStr(deck.Oversample)};
-        if (!deck.OutputFolder.isEmpty())
-            arguments << QStringLiteral("/OUTPUT=") + WithTrailingSlash(deck.OutputFolder);
+                              QStringLiteral("/DPI=") + QString::number(deck.Script().Dpi),
+                              QStringLiteral("/OVERSAMPLE=") + FloatToStr(deck.Script().Oversample)};
+        if (!deck.Script().OutputFolder.isEmpty())
+            arguments << QStringLiteral("/OUTPUT=") + WithTrailingSlash(deck.Script().OutputFolder);
         child.Process = std::make_unique<QProcess>();
         child.Process->setProgram(ProgramExecutable());
         child.Process->setArguments(arguments);
@@ -124,7 +124,7 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
     // The wait: until every child has ended, the first failure or Cancel.
     int finished = 0;
     bool failed = false;
-    while (deck.Building && !failed && finished < int(children.size())) {
+    while (deck.Run.Building && !failed && finished < int(children.size())) {
         bool waited = false;
         finished = 0;
         for (TChild& child : children) {
@@ -145,28 +145,28 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
                 break;
             }
         }
-        if (deck.GuiAttached)
+        if (deck.Window.GuiAttached)
             m_host.ProcessEvents();
-        if (m_interactive && deck.GuiAttached)
+        if (m_interactive && deck.Window.GuiAttached)
             m_host.ShowProgress(finished, int(children.size()));
     }
     EndAll(children);
     if (failed)
-        deck.Building = false;
+        deck.Run.Building = false;
 
-    for (int k = 1; k <= cards && deck.Building; ++k) {
+    for (int k = 1; k <= cards && deck.Run.Building; ++k) {
         const QString file = ChildCardFile(cardFolder, script, k, cards);
         QImage card(file, "BMP");
         if (card.isNull()) {
             m_log.Add(QStringLiteral("Card file missing <") + file + QLatin1Char('>'));
-            deck.Building = false;
+            deck.Run.Building = false;
             break;
         }
         if (card.format() != QImage::Format_Indexed8 && card.format() != QImage::Format_RGB16)
             card = card.convertToFormat(QImage::Format_RGB32);
         deck.CardStore.StoreCard(k, card);
         ++run.Stats.BuiltCards;
-        if (deck.GuiAttached)
+        if (deck.Window.GuiAttached)
             m_host.ProcessEvents();
     }
 }

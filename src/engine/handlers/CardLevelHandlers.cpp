@@ -110,15 +110,15 @@ bool CmdColors(TCardContext& context, const TDirectiveCall& call)
             continue;
         QString value = context.Value(call, 2 + i);
         if (value.contains(QChar(0x00E7)))
-            value = context.ReadColorSpec(context.Surface(), value);
-        context.SetColorRegister(kRegisters[i], context.TransformColorValue(value));
+            value = context.Run().ReadColorSpec(context.Surface(), value);
+        context.Run().SetColorRegister(kRegisters[i], context.Run().TransformColorValue(value));
     }
     for (int i = 0; i < 5; ++i) {
         if (context.ParamCount(call) < 7 + i || context.Param(call, 7 + i).isEmpty())
             continue;
-        context.SetColorRegisterRule(kRegisters[i], context.Value(call, 7 + i));
+        context.Run().SetColorRegisterRule(kRegisters[i], context.Value(call, 7 + i));
     }
-    context.TraceColors(context.Card());
+    context.Run().TraceColors(context.Card());
     return true;
 }
 
@@ -166,7 +166,7 @@ bool CmdLimit(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    context.UpdateLimitVars();
+    context.Run().UpdateLimitVars();
     TDeckRunLayer& run = context.Run();
     if (context.ParamCount(call) >= 6) {
         run.LimitLabelLeft = context.Param(call, 3).trimmed().toUpper();
@@ -174,7 +174,7 @@ bool CmdLimit(TCardContext& context, const TDirectiveCall& call)
         run.LimitLabelTop = context.Param(call, 5).trimmed().toUpper();
         run.LimitLabelBottom = context.Param(call, 6).trimmed().toUpper();
         if (run.LimitActive)
-            context.UpdateLimitLabels();
+            context.Run().UpdateLimitLabels();
     }
     if (context.ParamCount(call) >= 2) {
         if (IsOn(context.Param(call, 2)))
@@ -190,8 +190,8 @@ bool CmdOrigin(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     TDeckRunLayer& run = context.Run();
-    const double x = context.ParseX(context.Value(call, 2));
-    const double y = context.ParseY(context.Value(call, 3));
+    const double x = context.Run().ParseX(context.Value(call, 2));
+    const double y = context.Run().ParseY(context.Value(call, 3));
     run.OriginX = x;
     run.OriginY = y;
     run.OriginPercentX = 100;
@@ -199,14 +199,14 @@ bool CmdOrigin(TCardContext& context, const TDirectiveCall& call)
     run.OriginWidth = 0;
     run.OriginHeight = 0;
     if (context.ParamCount(call) >= 4) {
-        run.OriginPercentX = context.ParseX(context.Value(call, 4));
-        run.OriginPercentY = context.ParamCount(call) >= 5 ? context.ParseY(context.Value(call, 5)) : run.OriginPercentX;
+        run.OriginPercentX = context.Run().ParseX(context.Value(call, 4));
+        run.OriginPercentY = context.ParamCount(call) >= 5 ? context.Run().ParseY(context.Value(call, 5)) : run.OriginPercentX;
     }
     const int unit = context.Script().Unit;
     if (context.ParamCount(call) >= 6)
-        run.OriginWidth = UnitToCm(unit, context.Evaluate(context.ExpandBraces(context.Param(call, 6), false)));
+        run.OriginWidth = UnitToCm(unit, context.Evaluate(context.Run().ExpandBraces(context.Param(call, 6), false)));
     if (context.ParamCount(call) >= 7)
-        run.OriginHeight = UnitToCm(unit, context.Evaluate(context.ExpandBraces(context.Param(call, 7), false)));
+        run.OriginHeight = UnitToCm(unit, context.Evaluate(context.Run().ExpandBraces(context.Param(call, 7), false)));
     return true;
 }
 

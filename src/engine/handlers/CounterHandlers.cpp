@@ -35,7 +35,7 @@ QString CounterText(TCardContext& context, const TDirectiveCall& call, int n)
     if (text.contains(QLatin1Char('|')))
         text = context.SequenceValue(call, n);
     if (HasBraces(text))
-        text = context.ExpandBraces(text, false);
+        text = context.Run().ExpandBraces(text, false);
     return text;
 }
 
@@ -131,7 +131,7 @@ bool CmdSeedRange(TCardContext& context, const TDirectiveCall& call)
     // A fresh seed, listed with its card so the card can be built again.
     const quint32 drawn = QRandomGenerator::global()->generate();
     context.Run().Random.Seed(drawn);
-    if (context.Deck().GuiAttached)
+    if (context.Deck().Window.GuiAttached)
         context.Host().Window<TValidationView>().AddSeedLine(QStringLiteral("SEED ") + QString::number(drawn)
                                                              + QStringLiteral(" (card ")
                                                              + QString::number(context.Card()) + QLatin1Char(')'));
@@ -143,8 +143,8 @@ bool CmdSet(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     const QString name = EnsureBracketed(context.Param(call, 2).toUpper());
-    const QString value = context.ExpandBraces(context.Param(call, 3), false);
-    context.SetLabelValue(name, value);
+    const QString value = context.Run().ExpandBraces(context.Param(call, 3), false);
+    context.Run().SetLabelValue(name, value);
     return true;
 }
 

@@ -33,7 +33,7 @@ constexpr int kQuillorPollMs = 100;
 
 QString ScriptFolder(const TCardContext& context)
 {
-    const QString script = NormalizeSeparators(context.Deck().FileName);
+    const QString script = NormalizeSeparators(context.Deck().Script().FileName);
     return script.isEmpty() ? context.Script().Folder : WithTrailingSlash(QFileInfo(script).absolutePath());
 }
 
@@ -50,7 +50,7 @@ QString ValueForCard(TCardContext& context, const TDirectiveCall& call, int n)
     const QString value = context.Value(call, n);
     if (!value.contains(QLatin1Char('|')))
         return value;
-    return PickSeqValue(context.ResolvedRange(call), value, context.Card(), context.UsesBaseRange(call.LineIndex));
+    return PickSeqValue(context.ResolvedRange(call), value, context.Card(), context.Run().UsesBaseRange(call.LineIndex));
 }
 
 // The colour text with its letters resolved as the colour parser resolves
@@ -172,7 +172,7 @@ bool CmdTag(TCardContext& context, const TDirectiveCall& call)
     double value = 0;
     if (context.ParamCount(call) >= 3 && !TryDotStrToFloat(Unquote(ValueForCard(context, call, 3)).trimmed(), value))
         value = 0;
-    context.SetCardTag(context.Card(), name, value);
+    context.Run().SetCardTag(context.Card(), name, value);
     return true;
 }
 
@@ -194,7 +194,7 @@ QString QuillorOutputSwitch(const QString& output)
 void AddOverrides(TCardContext& context, const QString& items, QChar open, QChar close, QStringList& arguments)
 {
     for (const QString& raw : items.split(QLatin1Char('|'))) {
-        const QString item = context.ExpandBraces(raw, false);
+        const QString item = context.Run().ExpandBraces(raw, false);
         const qsizetype equal = item.indexOf(QLatin1Char('='));
         if (equal < 0)
             continue;
@@ -205,15 +205,15 @@ void AddOverrides(TCardContext& context, const QString& items, QChar open, QChar
 bool CmdQuillor(TCardContext& context, const TDirectiveCall& call)
 {
     const int count = context.ParamCount(call);
-    const QString runRange = count >= 9 ? context.ResolveRange(context.Param(call, 9)) : QStringLiteral("0");
+    const QString runRange = count >= 9 ? context.Run().ResolveRange(context.Param(call, 9)) : QStringLiteral("0");
     if (!CardInRange(runRange, context.Card(), context.Run().RangeLimit))
         return true;
 
-    QString source = NormalizeSeparators(Unquote(context.ExpandBraces(Unquote(context.Param(call, 1)), false)).trimmed());
+    QString source = NormalizeSeparators(Unquote(context.Run().ExpandBraces(Unquote(context.Param(call, 1)), false)).trimmed());
     const bool wait = !source.startsWith(QLatin1Char('*'));
     if (!wait)
         source = source.mid(1).trimmed();
-    const QString current = context.Deck().FileName;
+    const QString current = context.Deck().Script().FileName;
     if (source.isEmpty() || QFileInfo(source).fileName() == QFileInfo(current).fileName())
         return true;
 
@@ -238,13 +238,13 @@ bool CmdQuillor(TCardContext& context, const TDirectiveCall& call)
     QStringList arguments{script};
     arguments << (count >= 2 ? QuillorOutputSwitch(Unquote(context.Param(call, 2))) : QStringLiteral("/EXEC"));
     if (count >= 3)
-        arguments << QStringLiteral("/OUTPUT=") + Unquote(context.ExpandBraces(Unquote(context.Param(call, 3)), false));
+        arguments << QStringLiteral("/OUTPUT=") + Unquote(context.Run().ExpandBraces(Unquote(context.Param(call, 3)), false));
     if (count >= 4 && !context.Param(call, 4).trimmed().isEmpty())
-        arguments << QStringLiteral("/DPI=") + context.ExpandBraces(Unquote(context.Param(call, 4)), false);
+        arguments << QStringLiteral("/DPI=") + context.Run().ExpandBraces(Unquote(context.Param(call, 4)), false);
     if (count >= 5 && !context.Param(call, 5).trimmed().isEmpty())
-        arguments << QStringLiteral("/OVERSAMPLE=") + context.ExpandBraces(Unquote(context.Param(call, 5)), false);
+        arguments << QStringLiteral("/OVERSAMPLE=") + context.Run().ExpandBraces(Unquote(context.Param(call, 5)), false);
     if (count >= 6)
-        arguments << QStringLiteral("/RANGE=") + context.ExpandBraces(Unquote(context.Param(call, 6)), false);
+        arguments << QStringLiteral("/RANGE=") + context.Run().ExpandBraces(Unquote(context.Param(call, 6)), false);
     if (count >= 7)
         AddOverrides(context, Unquote(context.Param(call, 7)), QLatin1Char('['), QLatin1Char(']'), arguments);
     if (count >= 8)
@@ -275,7 +275,7 @@ bool CmdQuillor(TCardContext& context, const TDirectiveCall& call)
     QElapsedTimer clock;
     clock.start();
     while (!process.waitForFinished(kQuillorPollMs)) {
-        if (context.Deck().GuiAttached)
+        if (context.Deck().Window.GuiAttached)
             context.Host().ProcessEvents();
         if (!context.Run().Building || clock.elapsed() > kQuillorTimeLimitMs) {
             process.kill();

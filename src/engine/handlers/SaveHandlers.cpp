@@ -97,14 +97,14 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
         request.WholeSurface = false;
         const QString width = context.Value(call, kWidth);
         const QString height = context.Value(call, kHeight);
-        const double x = context.ParseX(context.Value(call, kX));
-        const double y = context.ParseY(context.Value(call, kY));
-        request.TargetWidth = context.ExprToPixelWidth(width, canvas);
-        request.TargetHeight = context.ExprToPixelHeight(height, canvas);
-        const int left = context.XToPixels(canvas, x);
-        const int top = context.YToPixels(canvas, y);
-        const int right = context.XToPixels(canvas, x + context.ParseX(width));
-        const int bottom = context.YToPixels(canvas, y + context.ParseY(height));
+        const double x = context.Run().ParseX(context.Value(call, kX));
+        const double y = context.Run().ParseY(context.Value(call, kY));
+        request.TargetWidth = context.Run().ExprToPixelWidth(width, canvas);
+        request.TargetHeight = context.Run().ExprToPixelHeight(height, canvas);
+        const int left = context.Run().XToPixels(canvas, x);
+        const int top = context.Run().YToPixels(canvas, y);
+        const int right = context.Run().XToPixels(canvas, x + context.Run().ParseX(width));
+        const int bottom = context.Run().YToPixels(canvas, y + context.Run().ParseY(height));
         request.Area = QRect(left, top, qMax(0, right - left), qMax(0, bottom - top));
     }
     request.WidthPixels = PixelCount(context, context.Param(call, kWidthPixels));
@@ -126,7 +126,7 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     const QString transparency = Plain(context.Param(call, kTransparency));
     if (!transparency.isEmpty()) {
         request.Transparency = ParseTransparencyItems(transparency, [&context](const QString& text) {
-            const TColor colour = context.ParseColor(text);
+            const TColor colour = context.Run().ParseColor(text);
             return qRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
         });
     }

@@ -26,11 +26,11 @@ const QString kSection = QStringLiteral("Parameters");
 
 QString AnswersFile(const TDeck& deck)
 {
-    if (!deck.InputIniFile.isEmpty())
-        return deck.InputIniFile;
-    if (deck.FileName.isEmpty())
+    if (!deck.Script().InputIniFile.isEmpty())
+        return deck.Script().InputIniFile;
+    if (deck.Script().FileName.isEmpty())
         return {};
-    const QFileInfo script(deck.FileName);
+    const QFileInfo script(deck.Script().FileName);
     return script.path() + QLatin1Char('/') + script.completeBaseName() + QStringLiteral(".ini");
 }
 
@@ -49,9 +49,9 @@ bool TEngine::ApplyInputs(ValidationState& state)
     std::vector<TInputRow> rows;
     TStringListD params;
 
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString& line = deck.Lines[i];
-        if (deck.IsCommentLine(line))
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        const QString& line = deck.Script().Lines[i];
+        if (deck.Script().IsCommentLine(line))
             continue;
         const TLineParts parts = SplitLineParts(line);
         const int id = CommandId(parts.Name);
@@ -99,7 +99,7 @@ bool TEngine::ApplyInputs(ValidationState& state)
     TInputDialogView& dialog = Host().Window<TInputDialogView>();
     if (Host().SingleCardMode() || !dialog.CanShow()) {
         for (const TInputRow& row : rows)
-            deck.Lines.Put(row.LineIndex, LabelLine(row.Label, row.Value));
+            deck.Script().Lines.Put(row.LineIndex, LabelLine(row.Label, row.Value));
         return true;
     }
     std::vector<TInputAnswer> answers;
@@ -109,9 +109,9 @@ bool TEngine::ApplyInputs(ValidationState& state)
         return false;
     }
     for (const TInputAnswer& answer : answers) {
-        if (answer.LineIndex < 0 || answer.LineIndex >= deck.Lines.Count())
+        if (answer.LineIndex < 0 || answer.LineIndex >= deck.Script().Lines.Count())
             continue;
-        deck.Lines.Put(answer.LineIndex, LabelLine(answer.Label, answer.Value));
+        deck.Script().Lines.Put(answer.LineIndex, LabelLine(answer.Label, answer.Value));
         if (!answersFile.isEmpty())
             IniFileWriteStr(answersFile, kSection, answer.Label, answer.Value);
     }

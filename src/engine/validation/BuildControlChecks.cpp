@@ -24,9 +24,9 @@ namespace {
 
 void CheckCompare(TLineCheck& check)
 {
-    const QString file = ResolveScriptPath(check.Deck.Folder, check.Value);
+    const QString file = ResolveScriptPath(check.Deck.Script().Folder, check.Value);
     if (!check.Value.isEmpty() && QFileInfo(file).isFile())
-        check.Deck.CompareScript = file;
+        check.Deck.Script().CompareScript = file;
     else
         check.ErrorComment(QStringLiteral("Quillor script not found: ") + check.Value);
 }
@@ -34,7 +34,7 @@ void CheckCompare(TLineCheck& check)
 void CheckExpression(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    QString* fields[] = {&deck.HtmlExprOpen, &deck.HtmlExprClose, &deck.RtfExprOpen, &deck.RtfExprClose};
+    QString* fields[] = {&deck.Script().HtmlExprOpen, &deck.Script().HtmlExprClose, &deck.Script().RtfExprOpen, &deck.Script().RtfExprClose};
     for (int n = 1; n <= 4 && check.Has(n); ++n)
         *fields[n - 1] = check.Param(n);
 }
@@ -46,9 +46,9 @@ void CheckFolder(TLineCheck& check)
         folder += QLatin1Char('/');
     // Relative file names of later lines resolve in this folder; the
     // process's current directory stays as it is.
-    const QString resolved = ResolveScriptPath(check.Deck.Folder, folder);
+    const QString resolved = ResolveScriptPath(check.Deck.Script().Folder, folder);
     if (QFileInfo(resolved).isDir())
-        check.Deck.Folder = QDir::cleanPath(QFileInfo(resolved).absoluteFilePath()) + QLatin1Char('/');
+        check.Deck.Script().Folder = QDir::cleanPath(QFileInfo(resolved).absoluteFilePath()) + QLatin1Char('/');
     else
         check.ErrorComment(QStringLiteral("Folder not found: ") + folder);
 }
@@ -59,13 +59,13 @@ void CheckPrint(TLineCheck& check)
     const QString value = Unquote(check.Value);
     const QString choice = value.trimmed().toUpper();
     if (choice == QLatin1String("DUPLEX"))
-        deck.PrintDuplex = true;
+        deck.Script().PrintDuplex = true;
     else if (choice == QLatin1String("FOLD"))
-        deck.PrintFold = true;
+        deck.Script().PrintFold = true;
     else if (choice == QLatin1String("COMPARE"))
-        deck.PrintCompare = true;
+        deck.Script().PrintCompare = true;
     else if (IsValidRange(value))
-        deck.CardStore.SetFilterRange(deck.ExpandBraces(value, true));
+        deck.CardStore.SetFilterRange(deck.Run.ExpandBraces(value, true));
     else
         check.ErrorComment(QStringLiteral("Wrong range <") + value + QLatin1Char('>'));
 }
@@ -79,7 +79,7 @@ void CheckRangeOffset(TLineCheck& check)
         return;
     }
     check.State.Run.RangeOffset = RoundHalfEvenInt(
-        EvalExpr(offset, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters, deck.Random));
+        EvalExpr(offset, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters, deck.Run.Random));
 }
 
 // First or last card of RENDER: true when it is an integer.
@@ -95,40 +95,40 @@ void CheckRender(TLineCheck& check)
     run.RenderGaveBoth = true;
     int card = 0;
     if (RenderCard(check, 1, card)) {
-        deck.RangeStart = card;
-        deck.RenderActive = true;
+        deck.Script().RangeStart = card;
+        deck.Script().RenderActive = true;
     } else {
         run.RenderGaveBoth = false;
     }
     if (RenderCard(check, 2, card)) {
-        deck.RangeEnd = card;
-        deck.RenderActive = true;
+        deck.Script().RangeEnd = card;
+        deck.Script().RenderActive = true;
     } else {
         run.RenderGaveBoth = false;
     }
     const QString name = check.Param(3).trimmed().toUpper();
     QString range = check.Param(4);
     if (IsValidRange(range)) {
-        run.MaxCard = qMax(run.MaxCard, deck.RangeMaxCard(range));
+        run.MaxCard = qMax(run.MaxCard, deck.Run.RangeMaxCard(range));
     } else {
         check.ErrorComment(QStringLiteral("Wrong range <") + range + QLatin1Char('>'));
         range.clear();
     }
     if (!range.isEmpty()) {
-        deck.RenderRange = range;
+        deck.Script().RenderRange = range;
     } else if (!name.isEmpty()) {
-        const int entry = deck.AddRenderEntry(name);
+        const int entry = deck.Script().AddRenderEntry(name);
         auto& window = deck.Host().Window<TRenderingsView>();
         window.Show();
-        window.Select(window.Add(deck.RenderEntryCaption(entry)));
+        window.Select(window.Add(deck.Script().RenderEntryCaption(entry)));
     }
 }
 
 void CheckSpecial(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    QChar* fields[] = {&deck.SpecialCardNumber, &deck.SpecialFrameNumber, &deck.SpecialFrameName,
-                       &deck.SpecialNewLine};
+    QChar* fields[] = {&deck.Script().SpecialCardNumber, &deck.Script().SpecialFrameNumber, &deck.Script().SpecialFrameName,
+                       &deck.Script().SpecialNewLine};
     for (int n = 1; n <= 4 && check.Has(n); ++n) {
         const QString text = check.Param(n).trimmed();
         if (!text.isEmpty())
@@ -140,7 +140,7 @@ void CheckThreads(TLineCheck& check)
 {
     int threads = 0;
     if (TryStrToInt(check.Param(1).trimmed(), threads))
-        check.Deck.ThreadCount = threads;
+        check.Deck.Script().ThreadCount = threads;
 }
 
 } // namespace

@@ -30,38 +30,38 @@ void FinishFold(TEngine& engine, ValidationState& state)
     TDirectiveRun& run = state.Run;
     const int line = run.FoldLine;
     bool paired = true;
-    if (deck.FoldRangeA.contains(QLatin1Char('|')) || deck.FoldRangeB.contains(QLatin1Char('|'))) {
-        paired = CheckRangeItems(state, line, deck.FoldRangeA, deck.FoldRangeB);
-        const auto [left, right] = deck.PairRanges(deck.FoldRangeA, deck.FoldRangeB, deck.FoldCopies);
-        deck.FoldRangeA = left;
-        deck.FoldRangeB = right;
+    if (deck.Script().FoldRangeA.contains(QLatin1Char('|')) || deck.Script().FoldRangeB.contains(QLatin1Char('|'))) {
+        paired = CheckRangeItems(state, line, deck.Script().FoldRangeA, deck.Script().FoldRangeB);
+        const auto [left, right] = deck.Run.PairRanges(deck.Script().FoldRangeA, deck.Script().FoldRangeB, deck.Script().FoldCopies);
+        deck.Script().FoldRangeA = left;
+        deck.Script().FoldRangeB = right;
     }
-    const int cards = paired ? CheckPairedRanges(state, line, deck.FoldRangeA, deck.FoldRangeB) : -1;
+    const int cards = paired ? CheckPairedRanges(state, line, deck.Script().FoldRangeA, deck.Script().FoldRangeB) : -1;
     if (cards >= 0) {
         run.FoldFront = AddCards(run.FoldFront, cards);
-        if (deck.FoldRangeB != QLatin1String("0"))
+        if (deck.Script().FoldRangeB != QLatin1String("0"))
             run.FoldBack = AddCards(run.FoldBack, cards);
     }
-    if (deck.FoldFlags.isEmpty())
+    if (deck.Script().FoldFlags.isEmpty())
         return;
-    deck.FoldFlags = deck.FoldFlags.toUpper();
-    if (!IsValidFlags(deck.FoldFlags, QStringLiteral("HVAR"), true)) {
+    deck.Script().FoldFlags = deck.Script().FoldFlags.toUpper();
+    if (!IsValidFlags(deck.Script().FoldFlags, QStringLiteral("HVAR"), true)) {
         engine.ReportErrorComment(
-            state, QStringLiteral("Invalid FOLD flags <") + deck.FoldFlags + QStringLiteral(">, only H/V/A/R are accepted"),
+            state, QStringLiteral("Invalid FOLD flags <") + deck.Script().FoldFlags + QStringLiteral(">, only H/V/A/R are accepted"),
             line);
         return;
     }
-    for (const QChar flag : deck.FoldFlags) {
+    for (const QChar flag : deck.Script().FoldFlags) {
         if (flag == QLatin1Char('H')) {
-            deck.FoldHorizontal = true;
+            deck.Script().FoldHorizontal = true;
             run.FoldOrientationGiven = true;
         } else if (flag == QLatin1Char('V')) {
-            deck.FoldHorizontal = false;
+            deck.Script().FoldHorizontal = false;
             run.FoldOrientationGiven = true;
         } else if (flag == QLatin1Char('A')) {
-            deck.FoldAdjustGap = true;
+            deck.Script().FoldAdjustGap = true;
         } else if (flag == QLatin1Char('R')) {
-            deck.FoldReverse = true;
+            deck.Script().FoldReverse = true;
         }
     }
 }
@@ -74,10 +74,10 @@ void AdjustFoldGap(TDeck& deck)
     // long in tenths of a millimetre, so the loop ends.
     constexpr int kMaxSteps = 100000;
     for (int step = 0; step < kMaxSteps; ++step) {
-        const int count = deck.FoldHorizontal ? deck.PageRows() : deck.PageColumns();
+        const int count = deck.Script().FoldHorizontal ? deck.Script().PageRows() : deck.Script().PageColumns();
         if (count < 2 || count % 2 == 0)
             return;
-        (deck.FoldHorizontal ? deck.GapY : deck.GapX) += 0.1;
+        (deck.Script().FoldHorizontal ? deck.Script().GapY : deck.Script().GapX) += 0.1;
     }
 }
 
@@ -93,8 +93,8 @@ void RefuseHugeBitmaps(ValidationState& state)
                                + QString::number(height) + QStringLiteral(" pixels, more than the program can hold"));
         state.Valid = false;
     };
-    refuse("The card is too large: ", deck.OversampledCardWidth(), deck.OversampledCardHeight());
-    refuse("The canvas is too large: ", deck.OversampledCanvasWidth(), deck.OversampledCanvasHeight());
+    refuse("The card is too large: ", deck.Script().OversampledCardWidth(), deck.Script().OversampledCardHeight());
+    refuse("The canvas is too large: ", deck.Script().OversampledCanvasWidth(), deck.Script().OversampledCanvasHeight());
 }
 
 } // namespace
@@ -118,7 +118,7 @@ int CheckPairedRanges(ValidationState& state, int lineIndex, const QString& fron
     if (!ok)
         return -1;
     auto count = [&state](const QString& range) {
-        return RangeCount(ResolveRangePattern(state.Deck.ResolveRange(range)));
+        return RangeCount(ResolveRangePattern(state.Deck.Run.ResolveRange(range)));
     };
     return qMax(count(fronts), count(backs));
 }
@@ -147,24 +147,24 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
 {
     TDeck& deck = state.Deck;
     TDirectiveRun& run = state.Run;
-    deck.ZoomCardSize();
+    deck.Script().ZoomCardSize();
 
-    if (!deck.FoldRangeA.isEmpty() && !deck.FoldRangeB.isEmpty())
+    if (!deck.Script().FoldRangeA.isEmpty() && !deck.Script().FoldRangeB.isEmpty())
         FinishFold(*this, state);
     if (!run.FoldOrientationGiven)
-        deck.FoldHorizontal = !deck.PagePortrait;
-    if (deck.FoldAdjustGap)
+        deck.Script().FoldHorizontal = !deck.Script().PagePortrait;
+    if (deck.Script().FoldAdjustGap)
         AdjustFoldGap(deck);
 
     if (run.DuplexFront != 0 || run.DuplexBack != 0 || run.FoldFront != 0 || run.FoldBack != 0)
-        deck.CardCountGiven = false;
-    if (deck.CardCountGiven) {
-        deck.RangeLimit = qMax(deck.CardCount, run.MaxCard);
+        deck.Script().CardCountGiven = false;
+    if (deck.Script().CardCountGiven) {
+        deck.Run.RangeLimit = qMax(deck.Script().CardCount, run.MaxCard);
     } else {
-        deck.RangeLimit = qMax(deck.LinkedRowCount, qMax(run.MaxCard, deck.AutoRangeEnd));
+        deck.Run.RangeLimit = qMax(deck.Script().LinkedRowCount, qMax(run.MaxCard, deck.Run.AutoRangeEnd));
         // Backs are printed page by page behind their fronts, folded cards
         // half a page at a time.
-        const TPageGrid grid{deck.PageColumns(), deck.PageRows()};
+        const TPageGrid grid{deck.Script().PageColumns(), deck.Script().PageRows()};
         const qint64 perPage = grid.CardsPerPage();
         if (run.DuplexBack != 0 && perPage > 0) {
             run.DuplexFront = RoundUpTo(run.DuplexFront, perPage);
@@ -174,18 +174,18 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
         const qint64 half = perPage / 2;
         run.FoldFront = RoundUpTo(run.FoldFront, half);
         run.FoldBack = RoundUpTo(run.FoldBack, half);
-        deck.CardCount = AddCards(deck.RangeLimit, qint64(run.DuplexFront) + run.DuplexBack + run.FoldFront
+        deck.Script().CardCount = AddCards(deck.Run.RangeLimit, qint64(run.DuplexFront) + run.DuplexBack + run.FoldFront
                                                        + run.FoldBack);
     }
-    deck.SavedRangeLimit = deck.RangeLimit;
+    deck.Script().SavedRangeLimit = deck.Run.RangeLimit;
 
     if (!run.RenderGaveBoth) {
-        deck.RangeStart = deck.UserRangeStart != 0 ? deck.UserRangeStart : 1;
-        deck.RangeEnd = deck.UserRangeEnd != 0 ? deck.UserRangeEnd : deck.CardCount;
+        deck.Script().RangeStart = deck.Script().UserRangeStart != 0 ? deck.Script().UserRangeStart : 1;
+        deck.Script().RangeEnd = deck.Script().UserRangeEnd != 0 ? deck.Script().UserRangeEnd : deck.Script().CardCount;
     }
-    deck.CompleteDisplayEntries();
+    deck.Run.CompleteDisplayEntries();
     // The pixel sizes follow the card size the script set.
-    deck.ComputePixelSizes();
+    deck.Script().ComputePixelSizes();
     RefuseHugeBitmaps(state);
 }
 

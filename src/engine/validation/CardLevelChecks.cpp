@@ -95,7 +95,7 @@ bool BatchAllowed(const TDeck& deck, const QString& file)
 {
     switch (deck.Settings().Main.EnableBatch) {
     case 1:
-        return deck.GuiAttached
+        return deck.Window.GuiAttached
             && deck.Host().AskYesNo(QStringLiteral("Do you want to execute this batch? \n") + file, false);
     case 2: return true;
     default: return false;
@@ -125,10 +125,10 @@ void CheckBatch(TLineCheck& check)
     }
     if (!allowed)
         return;
-    deck.AddBatch(file, flags);
+    deck.Script().AddBatch(file, flags);
     // A batch of the validation itself runs now; its failure is not reported.
     if (flags.contains(QLatin1Char('V')))
-        deck.RunBatch(file, 0);
+        deck.Run.RunBatch(file, 0);
 }
 
 void CheckBookmark(TLineCheck& check)
@@ -142,7 +142,7 @@ void CheckBookmark(TLineCheck& check)
     if (!check.Has(P1) || !TryStrToInt(check.Param(P1), offset))
         offset = 0;
     int line = 0;
-    if (check.Deck.GuiAttached && TryStrToInt(check.Prefix(), line))
+    if (check.Deck.Window.GuiAttached && TryStrToInt(check.Prefix(), line))
         check.Deck.Host().Window<TValidationView>().SetBookmark(&check.Deck, number, line + offset, 1);
 }
 

@@ -69,8 +69,8 @@ int CheckKeyword(TLineCheck& check, int n, const char* prefix, const char* optio
 double LengthCm(TLineCheck& check, const QString& text)
 {
     TDeck& deck = check.Deck;
-    return UnitToCm(deck.Unit,
-                    EvalExpr(text, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters, deck.Random));
+    return UnitToCm(deck.Script().Unit,
+                    EvalExpr(text, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters, deck.Run.Random));
 }
 
 bool ApplyLength(TLineCheck& check, int n, double& field)
@@ -86,7 +86,7 @@ bool ApplyLength(TLineCheck& check, int n, double& field)
 
 QString ExpandIfBraced(TDeck& deck, const QString& text)
 {
-    return IsBraced(text) ? deck.ExpandBraces(text, true) : text;
+    return IsBraced(text) ? deck.Run.ExpandBraces(text, true) : text;
 }
 
 bool ReadInteger(TDeck& deck, const QString& text, int& value)
@@ -102,5 +102,5 @@ QString SeqValueAt(const QString& sequence, int g)
 
 bool DeckFileExists(const TDeck& deck, const QString& name)
 {
-    return !name.trimmed().isEmpty() && QFileInfo(ResolveScriptPath(deck.Folder, name.trimmed())).isFile();
+    return !name.trimmed().isEmpty() && QFileInfo(ResolveScriptPath(deck.Script().Folder, name.trimmed())).isFile();
 }

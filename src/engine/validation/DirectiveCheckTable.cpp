@@ -19,7 +19,7 @@
 TLineCheck::TLineCheck(ValidationState& state, int index, const QString& line, const QString& name,
                        const QString& value, int id)
     : State(state), Engine(state.Engine), Deck(state.Deck), Index(index), Line(line), Name(name), Value(value),
-      Id(id), m_specials(state.Deck.GetSpecialChars())
+      Id(id), m_specials(state.Deck.Script().GetSpecialChars())
 {
 }
 
@@ -58,15 +58,15 @@ void TLineCheck::WarnZeroSize(const QString& width, const QString& height)
 
 QString TLineCheck::Prefix() const
 {
-    return Deck.GetSourceLineNumber(Index);
+    return Deck.Script().GetSourceLineNumber(Index);
 }
 
 bool TLineCheck::MeasureCm(const QString& text, double& cm)
 {
     if (!IsExpressionText(text, m_specials))
         return false;
-    cm = UnitToCm(Deck.Unit, EvalExpr(text, Deck.SpecialCardNumber, Deck.SpecialFrameNumber, Deck.Counters,
-                                      Deck.Random));
+    cm = UnitToCm(Deck.Script().Unit, EvalExpr(text, Deck.Script().SpecialCardNumber, Deck.Script().SpecialFrameNumber, Deck.Run.Counters,
+                                      Deck.Run.Random));
     return true;
 }
 
@@ -181,12 +181,12 @@ bool RowPasses(TLineCheck& check, const TParamRow& row, const QString& value)
     case TParamKind::TextVAlignSeq: return IsTextVAlignSeq(value);
     case TParamKind::HtmlBorderStyles: return IsHtmlBorderStyles(value);
     case TParamKind::NotBlank: return !value.trimmed().isEmpty();
-    case TParamKind::Font: return IsInstalledFont(check.Deck.MapFontName(value));
-    case TParamKind::FontSeq: return AreInstalledFonts(check.Deck.MapFontName(value));
+    case TParamKind::Font: return IsInstalledFont(check.Deck.Script().MapFontName(value));
+    case TParamKind::FontSeq: return AreInstalledFonts(check.Deck.Script().MapFontName(value));
     case TParamKind::ImageFiles:
-        return check.Deck.HasSaveDirective || check.Deck.ImageFilesExist(value, check.Index, check.Engine.Log());
+        return check.Deck.Script().HasSaveDirective || check.Deck.Run.ImageFilesExist(value, check.Index, check.Engine.Log());
     case TParamKind::VectorFiles:
-        return check.Deck.HasSaveDirective || check.Deck.VectorFilesExist(value, check.Index, check.Engine.Log());
+        return check.Deck.Script().HasSaveDirective || check.Deck.Script().VectorFilesExist(value, check.Index, check.Engine.Log());
     case TParamKind::WarnZeroSize: return true;
     }
     return true;
@@ -278,7 +278,7 @@ bool RunParamRow(TLineCheck& check, const TParamRow& row)
     else
         check.Error(message);
     if (row.Kind == TParamKind::Font || row.Kind == TParamKind::FontSeq)
-        check.Deck.AddMissingFont(value);
+        check.Deck.Script().AddMissingFont(value);
     return false;
 }
 

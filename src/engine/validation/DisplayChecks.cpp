@@ -23,7 +23,7 @@ namespace {
 // First or last card of the entry; false when the value is no number.
 bool ReadCard(TLineCheck& check, const QString& value, int& card)
 {
-    if (TryStrToInt(check.Deck.ExpandBraces(value, true).trimmed(), card))
+    if (TryStrToInt(check.Deck.Run.ExpandBraces(value, true).trimmed(), card))
         return true;
     card = 0;
     if (value.trimmed().isEmpty())
@@ -41,7 +41,7 @@ void ReadLayout(TLineCheck& check, const QString& value, TDisplayData& entry)
         if (!TryStrToInt(value.mid(slash + 1), entry.CardsPerFile))
             entry.CardsPerFile = -1;
     }
-    std::tie(entry.Columns, entry.Rows) = check.Deck.ParseSizePair(layout);
+    std::tie(entry.Columns, entry.Rows) = check.Deck.Run.ParseSizePair(layout);
 }
 
 // The area of each card that is drawn, when the line gives one. The
@@ -64,15 +64,15 @@ void ReadArea(TLineCheck& check, TDisplayData& entry)
     for (int n = P8; n <= P11; ++n) {
         QString value = check.Param(n);
         if (HasBraces(value))
-            value = deck.ExpandBraces(value, true);
+            value = deck.Run.ExpandBraces(value, true);
         if (value.isEmpty())
             value = n <= P9 ? QStringLiteral("0") : QStringLiteral("100%");
         SetParam(check, n, value);
     }
-    deck.ComputePixelSizes();
-    entry.AreaRect = deck.RectToPixels(QString(), check.Param(P8), check.Param(P9), check.Param(P10), check.Param(P11),
+    deck.Script().ComputePixelSizes();
+    entry.AreaRect = deck.Run.RectToPixels(QString(), check.Param(P8), check.Param(P9), check.Param(P10), check.Param(P11),
                                        1, false);
-    const auto [width, height] = deck.SizeToCm(QString(), check.Param(P10), check.Param(P11), 1, false);
+    const auto [width, height] = deck.Run.SizeToCm(QString(), check.Param(P10), check.Param(P11), 1, false);
     entry.SetAreaSize(width, height);
 }
 
@@ -91,11 +91,11 @@ void ReadResize(TLineCheck& check, int n, int& size, int& mode)
         SetParam(check, n, value);
     }
     if (HasBraces(value)) {
-        value = deck.ExpandBraces(value, true);
+        value = deck.Run.ExpandBraces(value, true);
         SetParam(check, n, value);
     }
     size = RoundHalfEvenInt(
-        EvalExpr(value, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters, deck.Random));
+        EvalExpr(value, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters, deck.Run.Random));
     // A sheet that would need gigabytes is not made larger.
     if (size > kMaxBitmapSide) {
         check.ErrorComment(QStringLiteral("Resize too large <") + value + QLatin1Char('>'));
@@ -108,8 +108,8 @@ void ReadResize(TLineCheck& check, int n, int& size, int& mode)
 int CardsSoFar(const TLineCheck& check)
 {
     const TDeck& deck = check.Deck;
-    const int cards = qMax(deck.CardCount != 0 ? deck.CardCount : deck.LinkedRowCount, check.State.Run.MaxCard);
-    return qMax(cards, deck.AutoRangeEnd);
+    const int cards = qMax(deck.Script().CardCount != 0 ? deck.Script().CardCount : deck.Script().LinkedRowCount, check.State.Run.MaxCard);
+    return qMax(cards, deck.Run.AutoRangeEnd);
 }
 
 void CheckDisplay(TLineCheck& check)
@@ -131,8 +131,8 @@ void CheckDisplay(TLineCheck& check)
         if (count >= 5) {
             const QString range = value(P4);
             if (IsValidRange(range)) {
-                check.State.Run.MaxCard = qMax(check.State.Run.MaxCard, deck.RangeMaxCard(range));
-                entry.Range = deck.ExpandBraces(range, true);
+                check.State.Run.MaxCard = qMax(check.State.Run.MaxCard, deck.Run.RangeMaxCard(range));
+                entry.Range = deck.Run.ExpandBraces(range, true);
             } else {
                 check.ErrorComment(QStringLiteral("Wrong range <") + range + QLatin1Char('>'));
             }
@@ -164,7 +164,7 @@ void CheckDisplay(TLineCheck& check)
             entry.FirstCard = 1;
         if (entry.LastCard == 0)
             entry.LastCard = CardsSoFar(check);
-        deck.AddDisplay(file, entry);
+        deck.Script().AddDisplay(file, entry);
     }
 }
 

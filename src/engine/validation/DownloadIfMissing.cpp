@@ -25,7 +25,7 @@ void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, cons
         ReportErrorComment(state, refusal + QStringLiteral(" : ") + line, lineIndex);
         return;
     }
-    const QString path = FullPath(ResolveScriptPath(deck.Folder, file), deck.Folder);
+    const QString path = FullPath(ResolveScriptPath(deck.Script().Folder, file), deck.Script().Folder);
     if (QFileInfo::exists(path))
         return;
     if (!IsHttpUrl(url)) {
@@ -33,7 +33,7 @@ void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, cons
                            lineIndex);
         return;
     }
-    const QString scriptFolder = deck.FileName.isEmpty() ? QString() : QFileInfo(deck.FileName).absolutePath();
+    const QString scriptFolder = deck.Script().FileName.isEmpty() ? QString() : QFileInfo(deck.Script().FileName).absolutePath();
     if (scriptFolder.isEmpty() || !InsideFolder(path, scriptFolder)) {
         ReportErrorComment(state, QStringLiteral("Download target outside the script's folder <") + path
                                + QStringLiteral("> : ") + line,
@@ -59,5 +59,5 @@ void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, cons
     RemoveEmptyFolders(madeFolders);
     ReportErrorComment(state, QStringLiteral("Error during download of <") + url + QLatin1Char('>'), lineIndex);
     if (state.Valid && !reason.isEmpty())
-        m_log.AddWithPrefix(reason, deck.GetSourceLineNumber(lineIndex));
+        m_log.AddWithPrefix(reason, deck.Script().GetSourceLineNumber(lineIndex));
 }

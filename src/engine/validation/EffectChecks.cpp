@@ -34,7 +34,7 @@ void CheckFactors(TLineCheck& check)
     for (int n = P0; n <= P2 && check.Has(n); ++n) {
         QString text = check.Param(n);
         if (IsBraced(text))
-            text = check.Deck.ExpandBraces(text, true);
+            text = check.Deck.Run.ExpandBraces(text, true);
         double value = 0;
         if (TryDotStrToFloat(text, value))
             check.Deck.*factors[n - P0] = value;

@@ -134,10 +134,10 @@ bool TEngine::ExpandFrameBlocks(ValidationState& state)
     TStringListD lines;
     TStringListD numbers;
 
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString line = CutInlineComment(deck, deck.Lines[i]);
-        const QString number = deck.GetSourceLineNumber(i);
-        if (line.isEmpty() || deck.IsCommentLine(line))
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        const QString line = CutInlineComment(deck, deck.Script().Lines[i]);
+        const QString number = deck.Script().GetSourceLineNumber(i);
+        if (line.isEmpty() || deck.Script().IsCommentLine(line))
             continue;
         const TLineParts parts = SplitLineParts(line);
         const QString name = parts.Name.toUpper();
@@ -170,7 +170,7 @@ bool TEngine::ExpandFrameBlocks(ValidationState& state)
             numbers.Add(number);
         }
     }
-    deck.Lines = std::move(lines);
-    deck.SourceLineNumbers = std::move(numbers);
+    deck.Script().Lines = std::move(lines);
+    deck.Script().SourceLineNumbers = std::move(numbers);
     return result;
 }

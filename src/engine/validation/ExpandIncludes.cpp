@@ -20,11 +20,11 @@ constexpr int kMaxNameExpansions = 100;
 
 QString ExistingFile(const TDeck& deck, const QString& file)
 {
-    const QString direct = ResolveScriptPath(deck.Folder, file);
+    const QString direct = ResolveScriptPath(deck.Script().Folder, file);
     if (QFileInfo(direct).isFile())
         return direct;
     const QString bare = QFileInfo(file).fileName();
-    for (const QString& folder : {deck.ZipFolder, deck.Folder}) {
+    for (const QString& folder : {deck.Script().ZipFolder, deck.Script().Folder}) {
         if (folder.isEmpty())
             continue;
         const QString candidate = ResolveScriptPath(folder, bare);
@@ -41,12 +41,12 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
     TDeck& deck = state.Deck;
     m_log.SetStatus(QStringLiteral("Validating includes..."));
     // A sequence the label pass put at a line's end keeps its end mark.
-    for (int i = 0; i < deck.Lines.Count(); ++i)
-        deck.Lines.Put(i, TrimUnguarded(deck.Lines[i]));
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i)
+        deck.Script().Lines.Put(i, TrimUnguarded(deck.Script().Lines[i]));
 
     // The files each working line came through, so that a file that
     // includes itself, directly or through others, is caught.
-    QStringList chains(deck.Lines.Count());
+    QStringList chains(deck.Script().Lines.Count());
     bool result = true;
     int expanded = 1;
     while (expanded > 0 && result) {
@@ -59,10 +59,10 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
             numbers.Add(number);
             newChains << chain;
         };
-        for (int j = 0; j < deck.Lines.Count(); ++j) {
-            const QString line = CutInlineComment(deck, deck.Lines[j]);
-            const QString number = deck.GetSourceLineNumber(j);
-            if (line.isEmpty() || deck.IsCommentLine(line))
+        for (int j = 0; j < deck.Script().Lines.Count(); ++j) {
+            const QString line = CutInlineComment(deck, deck.Script().Lines[j]);
+            const QString number = deck.Script().GetSourceLineNumber(j);
+            if (line.isEmpty() || deck.Script().IsCommentLine(line))
                 continue;
             const TLineParts parts = SplitLineParts(line);
             if (parts.Name.toUpper() != QLatin1String("INCLUDE")) {
@@ -71,8 +71,8 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
             }
             QString file = Unquote(parts.Value);
             for (int n = 0; n < kMaxNameExpansions && HasBraces(file); ++n)
-                file = deck.ExpandBraces(file, true);
-            if (deck.ContainsFunction(file, true))
+                file = deck.Run.ExpandBraces(file, true);
+            if (deck.Script().ContainsFunction(file, true))
                 file = EvalFunctions(deck, file);
             file = NormalizeSeparators(file);
             const QString found = ExistingFile(deck, file);
@@ -96,14 +96,14 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
             }
             QStringList included;
             ReadTextLines(found, included);
-            deck.AddUsedFile(found, QStringLiteral("INCLUDE"), number.toInt());
+            deck.Run.AddUsedFile(found, QStringLiteral("INCLUDE"), number.toInt());
             const QString innerChain = (chain + QStringList{path}).join(QLatin1Char('\n'));
             for (const QString& includedLine : included)
                 keep(TrimBlanks(includedLine), number, innerChain);
             ++expanded;
         }
-        deck.Lines = std::move(lines);
-        deck.SourceLineNumbers = std::move(numbers);
+        deck.Script().Lines = std::move(lines);
+        deck.Script().SourceLineNumbers = std::move(numbers);
         chains = std::move(newChains);
     }
     return result;

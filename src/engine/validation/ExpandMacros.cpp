@@ -46,10 +46,10 @@ bool TEngine::ExpandMacros(ValidationState& state)
     QStringList names;
     TStringListD params;
 
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString& line = deck.Lines[i];
-        const QString number = deck.GetSourceLineNumber(i);
-        if (deck.IsCommentLine(line))
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        const QString& line = deck.Script().Lines[i];
+        const QString number = deck.Script().GetSourceLineNumber(i);
+        if (deck.Script().IsCommentLine(line))
             continue;
         const TLineParts parts = SplitLineParts(line);
         const QString name = parts.Name.toUpper();
@@ -64,10 +64,10 @@ bool TEngine::ExpandMacros(ValidationState& state)
                 return false;
             }
             const QString macro = params[0].toUpper();
-            deck.MacroNames.Add(macro);
-            const int header = deck.MacroBody.Add(parts.Value);
-            deck.MacroBodyLineNumbers.Add(number);
-            deck.MacroLines.push_back({header, -1});
+            deck.Script().MacroNames.Add(macro);
+            const int header = deck.Script().MacroBody.Add(parts.Value);
+            deck.Script().MacroBodyLineNumbers.Add(number);
+            deck.Script().MacroLines.push_back({header, -1});
             names << macro;
             inMacro = true;
         } else if (name == QLatin1String("END")) {
@@ -75,17 +75,17 @@ bool TEngine::ExpandMacros(ValidationState& state)
                 m_log.Add(QStringLiteral("Macro not started, validation aborted"));
                 return false;
             }
-            deck.MacroLines.back().Last = deck.MacroBody.Count() - 1;
+            deck.Script().MacroLines.back().Last = deck.Script().MacroBody.Count() - 1;
             inMacro = false;
         } else if (inMacro) {
-            deck.MacroBody.Add(line);
-            deck.MacroBodyLineNumbers.Add(number);
+            deck.Script().MacroBody.Add(line);
+            deck.Script().MacroBodyLineNumbers.Add(number);
         } else {
             kept.Add(line);
             keptNumbers.Add(number);
         }
     }
-    if (deck.GuiAttached && !names.isEmpty())
+    if (deck.Window.GuiAttached && !names.isEmpty())
         Host().Window<TDeckView>().AddHighlighterKeywords(&deck, names);
     if (inMacro) {
         m_log.Add(QStringLiteral("Macro not terminated, validation aborted"));
@@ -102,14 +102,14 @@ bool TEngine::ExpandMacros(ValidationState& state)
         QStringList newChains;
         for (int j = 0; j < kept.Count(); ++j) {
             const QString& line = kept[j];
-            const int macro = deck.IsCommentLine(line) ? -1 : deck.MacroNames.IndexOf(UpperName(line));
-            if (macro < 0 || macro >= int(deck.MacroLines.size())) {
+            const int macro = deck.Script().IsCommentLine(line) ? -1 : deck.Script().MacroNames.IndexOf(UpperName(line));
+            if (macro < 0 || macro >= int(deck.Script().MacroLines.size())) {
                 lines.Add(line);
                 numbers.Add(keptNumbers[j]);
                 newChains << chains.value(j);
                 continue;
             }
-            const QString macroName = deck.MacroNames[macro];
+            const QString macroName = deck.Script().MacroNames[macro];
             const QStringList chain = chains.value(j).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             if (chain.contains(macroName)) {
                 m_log.Add(QStringLiteral("Macro ") + macroName
@@ -118,11 +118,11 @@ bool TEngine::ExpandMacros(ValidationState& state)
             }
             const QString innerChain = (chain + QStringList{macroName}).join(QLatin1Char('\n'));
             params.SetCommaText(SplitLineParts(line).Value);
-            const TMacroLines& range = deck.MacroLines[size_t(macro)];
-            const QStringList header = SplitStandardDelimited(deck.MacroBody[range.Header], QLatin1Char(','));
+            const TMacroLines& range = deck.Script().MacroLines[size_t(macro)];
+            const QStringList header = SplitStandardDelimited(deck.Script().MacroBody[range.Header], QLatin1Char(','));
             for (int b = range.Header + 1; b <= range.Last; ++b) {
-                lines.Add(FillBodyLine(deck.MacroBody[b], header, params));
-                numbers.Add(deck.MacroBodyLineNumbers[b]);
+                lines.Add(FillBodyLine(deck.Script().MacroBody[b], header, params));
+                numbers.Add(deck.Script().MacroBodyLineNumbers[b]);
                 newChains << innerChain;
             }
             expandedAny = true;
@@ -135,7 +135,7 @@ bool TEngine::ExpandMacros(ValidationState& state)
         keptNumbers = std::move(numbers);
         chains = std::move(newChains);
     }
-    deck.Lines = std::move(kept);
-    deck.SourceLineNumbers = std::move(keptNumbers);
+    deck.Script().Lines = std::move(kept);
+    deck.Script().SourceLineNumbers = std::move(keptNumbers);
     return true;
 }

@@ -25,7 +25,7 @@ namespace {
 // the table window is shown.
 TTableModel* HiddenTable(const TDeck& deck)
 {
-    if (!deck.GuiAttached)
+    if (!deck.Window.GuiAttached)
         return nullptr;
     TTableView& table = deck.Host().Window<TTableView>();
     return table.Visible() ? nullptr : &table.Model();
@@ -56,7 +56,7 @@ void ReadChromaKey(TDeck& deck, const QString& text, quint8& code, TColor& colou
     code = kChromaKeyColor;
     // A text that is no colour leaves the key white.
     if (IsColorSeqText(value))
-        colour = deck.ParseColor(value);
+        colour = deck.Run.ParseColor(value);
 }
 
 QString Rules(const QString& text)
@@ -100,7 +100,7 @@ void CheckDeck(TLineCheck& check)
             }
         }
         if (check.Has(P5)) {
-            const QString back = deck.ExpandBraces(DeckValue(check, P5, t), true);
+            const QString back = deck.Run.ExpandBraces(DeckValue(check, P5, t), true);
             if (!TryStrToInt(back.trimmed(), entry.BackCard)) {
                 entry.BackCard = -1;
                 if (IsValidRange(back))
@@ -115,17 +115,17 @@ void CheckDeck(TLineCheck& check)
             valid = IsTablePosition(check, entry.X) && valid;
             valid = IsTablePosition(check, entry.Y) && valid;
         }
-        entry.StartingFrames = deck.ExpandBraces(DeckValue(check, P8, t), true);
-        entry.Frames = deck.ExpandBraces(DeckValue(check, P9, t), true);
+        entry.StartingFrames = deck.Run.ExpandBraces(DeckValue(check, P8, t), true);
+        entry.Frames = deck.Run.ExpandBraces(DeckValue(check, P9, t), true);
         entry.Rules = Rules(DeckValue(check, P10, t));
         ReadChromaKey(deck, DeckValue(check, P11, t), entry.ChromaKey, entry.ChromaKeyColor);
-        entry.Names = deck.ExpandBraces(check.Param(P12), true);
-        entry.Descriptions = deck.ExpandBraces(check.Param(P13), true);
+        entry.Names = deck.Run.ExpandBraces(check.Param(P12), true);
+        entry.Descriptions = deck.Run.ExpandBraces(check.Param(P13), true);
         if (!valid || !table)
             continue;
-        entry.Range = deck.ExpandBraces(range, true);
+        entry.Range = deck.Run.ExpandBraces(range, true);
         entry.Name = DeckValue(check, P1, t);
-        entry.Color = deck.ParseColor(colour);
+        entry.Color = deck.Run.ParseColor(colour);
         table->AddDeck(entry);
     }
 }
@@ -156,8 +156,8 @@ void CheckToken(TLineCheck& check)
         valid = IsTablePosition(check, entry.Y) && valid;
     }
     entry.Sequence = check.Param(P8);
-    entry.StartingFrames = deck.ExpandBraces(check.Param(P9), true);
-    entry.Frames = deck.ExpandBraces(check.Param(P10), true);
+    entry.StartingFrames = deck.Run.ExpandBraces(check.Param(P9), true);
+    entry.Frames = deck.Run.ExpandBraces(check.Param(P10), true);
     entry.Rules = Rules(check.Param(P11));
     if (check.Has(P12))
         SetParam(check, P12, UpperAscii(check.Param(P12)));
@@ -178,8 +178,8 @@ void CheckToken(TLineCheck& check)
     if (!valid || !table)
         return;
     entry.Formula = check.Param(P0);
-    entry.FontColor = deck.ParseColor(colours[0]);
-    entry.BackColor = deck.ParseColor(colours[1]);
+    entry.FontColor = deck.Run.ParseColor(colours[0]);
+    entry.BackColor = deck.Run.ParseColor(colours[1]);
     table->AddToken(entry);
 }
 
@@ -189,7 +189,7 @@ void CheckDraw(TLineCheck& check)
     TTableDrawEntry entry;
     bool valid = true;
     if (IsBraced(check.Param(P2)))
-        SetParam(check, P2, deck.ExpandBraces(check.Param(P2), true));
+        SetParam(check, P2, deck.Run.ExpandBraces(check.Param(P2), true));
     valid = Passes(check, TryStrToInt(check.Param(P2), entry.Number), "Invalid number <", check.Param(P2));
     if (check.Has(P3)) {
         if (const auto flags = CheckFlags(check, check.Param(P3), "Invalid DRAW flags <", "D/U/X/K")) {
@@ -206,7 +206,7 @@ void CheckDraw(TLineCheck& check)
             valid = Passes(check, IsExprPercentParam(*place, check.Specials()), "Invalid expression <", *place)
                 && valid;
     }
-    entry.StartingFrames = deck.ExpandBraces(check.Param(P6), true);
+    entry.StartingFrames = deck.Run.ExpandBraces(check.Param(P6), true);
     TTableModel* table = HiddenTable(deck);
     if (!valid || !table)
         return;
@@ -220,7 +220,7 @@ void CheckTable(TLineCheck& check)
     TTableModel* table = HiddenTable(check.Deck);
     if (!table)
         return;
-    check.Deck.OpenTableAfterBuild = true;
+    check.Deck.Script().OpenTableAfterBuild = true;
     TTableOptions& options = table->Options();
     int number = 0;
     if (TryStrToInt(check.Param(P0), number))
@@ -252,12 +252,12 @@ void CheckTagFilter(TLineCheck& check)
 {
     // A position that is no integer or a value that is no number records
     // nothing.
-    check.Deck.AddTagFilter(check.Param(P0), check.Param(P1), check.Param(P2));
+    check.Deck.Run.AddTagFilter(check.Param(P0), check.Param(P1), check.Param(P2));
 }
 
 void CheckTagsCondition(TLineCheck& check)
 {
-    check.Deck.AddTagsCondition(check.Param(P0), check.Param(P1), check.Has(P2) ? check.Param(P2) : check.Param(P1));
+    check.Deck.Run.AddTagsCondition(check.Param(P0), check.Param(P1), check.Has(P2) ? check.Param(P2) : check.Param(P1));
 }
 
 } // namespace

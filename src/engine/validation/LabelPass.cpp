@@ -86,10 +86,10 @@ void TEngine::DefineFrame(TLineContext& line, const QString& nameText, const QSt
         Fail(line, kFrameDefinitionSyntax);
         return;
     }
-    line.Deck.AddFrame(definition.Name, definition.X, definition.Y, definition.W, definition.H, allowDuplicate,
+    line.Deck.Run.AddFrame(definition.Name, definition.X, definition.Y, definition.W, definition.H, allowDuplicate,
                        group);
     if (definition.HasTag)
-        line.Deck.SetFrameTag(definition.Name, definition.Tag);
+        line.Deck.Script().SetFrameTag(definition.Name, definition.Tag);
 }
 
 QString TEngine::EvalFrameFunctions(TLineContext& /*line*/, const QString& value, const QString& /*labelName*/)
@@ -106,10 +106,10 @@ QString TEngine::TransformFrame(TLineContext& line, const QString& coords, const
     TDeck& deck = line.Deck;
     TFrameMeasures measures;
     measures.Evaluate = [&deck](const QString& text) {
-        return EvalExpr(text, deck.SpecialCardNumber, deck.SpecialFrameNumber, deck.Counters, deck.Random);
+        return EvalExpr(text, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters, deck.Run.Random);
     };
-    measures.ParseX = [&deck](const QString& text) { return deck.ParseX(text); };
-    measures.ParseY = [&deck](const QString& text) { return deck.ParseY(text); };
+    measures.ParseX = [&deck](const QString& text) { return deck.Run.ParseX(text); };
+    measures.ParseY = [&deck](const QString& text) { return deck.Run.ParseY(text); };
     QString error;
     const QString result =
         TransformFrameCoords(coords, xOffset, yOffset, flag, horizChange, vertChange, angle, measures, &error);

@@ -42,7 +42,7 @@ public:
     bool SingleCardBuild() const override { return m_engine.Host().SingleCardMode(); }
     void SetLinkTimer(bool on) override
     {
-        if (m_state.Deck.GuiAttached)
+        if (m_state.Deck.Window.GuiAttached)
             m_engine.Host().Window<TValidationView>().SetLinkTimer(on);
     }
 
@@ -54,13 +54,13 @@ public:
     }
     void DeleteAtExit(const QString& file) override
     {
-        if (m_state.Deck.GuiAttached)
+        if (m_state.Deck.Window.GuiAttached)
             m_engine.Host().Window<TValidationView>().DeleteAtExit(file);
     }
 
     void ShowHint(int n) override
     {
-        if (!m_state.Deck.GuiAttached)
+        if (!m_state.Deck.Window.GuiAttached)
             return;
         THintView& hints = m_engine.Host().Window<THintView>();
         if (hints.HintWanted(n))
@@ -68,11 +68,11 @@ public:
     }
     bool LinkFirstRowOnly() const override
     {
-        return m_state.Deck.GuiAttached && m_engine.Host().Window<TValidationView>().LinkFirstRowOnly();
+        return m_state.Deck.Window.GuiAttached && m_engine.Host().Window<TValidationView>().LinkFirstRowOnly();
     }
     bool LinkShowsNames() const override
     {
-        return m_state.Deck.GuiAttached && m_engine.Host().Window<TValidationView>().LinkShowsNames();
+        return m_state.Deck.Window.GuiAttached && m_engine.Host().Window<TValidationView>().LinkShowsNames();
     }
 
 private:
@@ -84,10 +84,10 @@ private:
 // its labels; 0 when there is none.
 int FirstLinkLine(const TDeck& deck)
 {
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         int line = 0;
-        if (!deck.IsCommentLine(deck.Lines[i]) && UpperName(deck.Lines[i]) == QLatin1String("LINK") &&
-            TryStrToInt(deck.GetSourceLineNumber(i), line))
+        if (!deck.Script().IsCommentLine(deck.Script().Lines[i]) && UpperName(deck.Script().Lines[i]) == QLatin1String("LINK") &&
+            TryStrToInt(deck.Script().GetSourceLineNumber(i), line))
             return line;
     }
     return 0;

@@ -61,7 +61,7 @@ void CheckDepth(TLineCheck& check)
     const QString range = check.Param(P0);
     const bool rangeOk = IsValidRange(range);
     if (rangeOk)
-        check.State.Run.MaxCard = qMax(check.State.Run.MaxCard, deck.RangeMaxCard(range));
+        check.State.Run.MaxCard = qMax(check.State.Run.MaxCard, deck.Run.RangeMaxCard(range));
     else
         check.ErrorComment(Angled("Wrong range <", range));
     const QString planes = check.Param(P1);
@@ -75,7 +75,7 @@ void CheckDepth(TLineCheck& check)
     static constexpr int kBits[] = {4, 8, 16, 24};
     for (int code = 0; code < 4; ++code)
         if (bits == kBits[code])
-            deck.DepthCanvas = quint8(code);
+            deck.Script().DepthCanvas = quint8(code);
 }
 
 void CheckCopyCard(TLineCheck& check)
@@ -94,20 +94,20 @@ void CheckSaveGifa(TLineCheck& check)
     TDeck& deck = check.Deck;
     const QString file = SafeOutputPath(SafeFileName(check.Param(P0), true));
     SetParam(check, P0, file);
-    deck.AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
-    deck.AnimatedGifDelay = 1000;
+    deck.Script().AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
+    deck.Script().AnimatedGifDelay = 1000;
     int delay = 0;
     if (check.Has(P1) && TryStrToInt(check.Param(P1), delay))
-        deck.AnimatedGifDelay = delay;
+        deck.Script().AnimatedGifDelay = delay;
     if (check.Has(P2)) {
         if (const auto flags = CheckParamFlags(check, P2, "Invalid SAVEGIFA flags <", "O/P/T")) {
-            deck.AnimatedGifOnePalette = flags->Has('O');
-            deck.AnimatedGifPacked = flags->Has('P');
-            deck.AnimatedGifTransparent = flags->Has('T');
+            deck.Script().AnimatedGifOnePalette = flags->Has('O');
+            deck.Script().AnimatedGifPacked = flags->Has('P');
+            deck.Script().AnimatedGifTransparent = flags->Has('T');
         }
     }
     if (check.Has(P3))
-        deck.AnimatedGifTransparentColor = UpperAscii(check.Param(P3).trimmed());
+        deck.Script().AnimatedGifTransparentColor = UpperAscii(check.Param(P3).trimmed());
 }
 
 void CheckSavePages(TLineCheck& check)
@@ -115,12 +115,12 @@ void CheckSavePages(TLineCheck& check)
     TDeck& deck = check.Deck;
     QString file = Unquote(check.Param(P0)).trimmed();
     if (HasBraces(file))
-        file = deck.ExpandBraces(file, true);
+        file = deck.Run.ExpandBraces(file, true);
     QString cmyk = QStringLiteral("OFF");
     if (!check.Param(P1).isEmpty() && RunParamRow(check, OnOff(P1, "Invalid CMYK value <")))
         cmyk = UpperAscii(check.Param(P1));
     const QString profile = check.Param(P2).isEmpty() ? QString() : CheckProfile(check, check.Param(P2));
-    deck.AddSavePages(file, cmyk, profile, check.Param(P3), check.Param(P4));
+    deck.Script().AddSavePages(file, cmyk, profile, check.Param(P3), check.Param(P4));
 }
 
 void CheckSavePdf(TLineCheck& check)
@@ -143,14 +143,14 @@ void CheckSavePdf(TLineCheck& check)
     // A third parameter is looked up even when it is empty.
     if (check.Has(P2))
         data.Profile = CheckProfile(check, check.Param(P2));
-    check.Deck.AddSavePdf(check.Param(P0), data);
+    check.Deck.Script().AddSavePdf(check.Param(P0), data);
 }
 
 void CheckMergePdf(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    deck.AddPdfMerge(deck.ExpandBraces(check.Param(P0), true), deck.ExpandBraces(check.Param(P1), true),
-                     deck.ExpandBraces(check.Param(P2), true), deck.ExpandBraces(check.Param(P3), true));
+    deck.Run.AddPdfMerge(deck.Run.ExpandBraces(check.Param(P0), true), deck.Run.ExpandBraces(check.Param(P1), true),
+                     deck.Run.ExpandBraces(check.Param(P2), true), deck.Run.ExpandBraces(check.Param(P3), true));
 }
 
 // A MODULEPDF position or size in screen pixels; a text that is no number
@@ -160,7 +160,7 @@ double ScreenPixels(const TDeck& deck, const QString& text)
     double value = 0;
     if (!TryDotStrToFloat(text.trimmed(), value))
         value = 0;
-    return UnitToCm(deck.Unit, value) / 2.54 * kScreenPixelsPerInch;
+    return UnitToCm(deck.Script().Unit, value) / 2.54 * kScreenPixelsPerInch;
 }
 
 // A MODULEPDF switch: ON true, anything else false (reported unless OFF).
@@ -175,13 +175,13 @@ void CheckModulePdf(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
     TModulePDF module;
-    if (!TryStrToInt(deck.ExpandBraces(check.Param(P2), true).trimmed(), module.Page))
+    if (!TryStrToInt(deck.Run.ExpandBraces(check.Param(P2), true).trimmed(), module.Page))
         module.Page = 1;
     module.Left = ScreenPixels(deck, check.Param(P3));
     module.Top = ScreenPixels(deck, check.Param(P4));
     module.Width = ScreenPixels(deck, check.Param(P5));
     module.Height = ScreenPixels(deck, check.Param(P6));
-    module.DefaultText = check.Has(P7) ? deck.ExpandBraces(check.Param(P7), true) : QString();
+    module.DefaultText = check.Has(P7) ? deck.Run.ExpandBraces(check.Param(P7), true) : QString();
     module.Alignment = QStringLiteral("LEFT");
     if (check.Has(P8) && CheckKeyword(check, P8, "Invalid alignment <", "LEFT/CENTER/RIGHT", true) >= 0)
         module.Alignment = check.Param(P8);
@@ -190,13 +190,13 @@ void CheckModulePdf(TLineCheck& check)
     module.FieldType = 0;
     if (check.Has(P11))
         module.FieldType = qMax(0, CheckKeyword(check, P11, "Invalid type <", "TEXT/CHECKBOX", true));
-    module.ResultFile = deck.ExpandBraces(check.Param(P0), true);
-    module.SourceFile = deck.ExpandBraces(check.Param(P1), true);
-    module.FontName = deck.FormFontName;
-    module.FontSize = deck.FormFontSize;
-    module.FontColour = deck.FormFontColor;
-    module.BackColour = deck.FormFontBackColor;
-    deck.AddPdfModule(module);
+    module.ResultFile = deck.Run.ExpandBraces(check.Param(P0), true);
+    module.SourceFile = deck.Run.ExpandBraces(check.Param(P1), true);
+    module.FontName = deck.Script().FormFontName;
+    module.FontSize = deck.Script().FormFontSize;
+    module.FontColour = deck.Script().FormFontColor;
+    module.BackColour = deck.Script().FormFontBackColor;
+    deck.Script().AddPdfModule(module);
 }
 
 void CheckStoreLoad(TLineCheck& check)
@@ -211,8 +211,8 @@ void CheckStoreLoad(TLineCheck& check)
     const QString name = QFileInfo(NormalizeSeparators(file)).fileName();
     QString found;
     if (DeckFileExists(deck, file))
-        found = ResolveScriptPath(deck.Folder, file);
-    for (const QString& folder : {deck.ZipFolder, deck.Folder}) {
+        found = ResolveScriptPath(deck.Script().Folder, file);
+    for (const QString& folder : {deck.Script().ZipFolder, deck.Script().Folder}) {
         if (found.isEmpty() && !folder.isEmpty() && !name.isEmpty()
             && QFileInfo(ResolveScriptPath(folder, name)).isFile())
             found = ResolveScriptPath(folder, name);
@@ -233,7 +233,7 @@ void CheckStoreLoad(TLineCheck& check)
 
 void CheckStoreSave(TLineCheck& check)
 {
-    check.Deck.AddStoreSave(check.Param(P0).trimmed());
+    check.Deck.Script().AddStoreSave(check.Param(P0).trimmed());
 }
 
 // The part of a web address after its last "/".
@@ -254,13 +254,13 @@ void CheckDownload(TLineCheck& check)
     }
     const TStringListD urls = SplitParams(addresses);
     const TStringListD files = check.Has(P1) ? SplitParams(check.Param(P1)) : TStringListD();
-    const QString cardMark = QLatin1Char('{') + deck.SpecialCardNumber + QLatin1Char('}');
+    const QString cardMark = QLatin1Char('{') + deck.Script().SpecialCardNumber + QLatin1Char('}');
     for (int j = 1; j <= urls.Count(); ++j) {
         const QString address = Unquote(urls[j - 1]);
         QString file = files.Count() > 0 ? files[(j - 1) % files.Count()] : AddressFileName(address);
         // The address's number in the list stands for the card number.
         file.replace(cardMark, QString::number(j));
-        file = Unquote(deck.ExpandBraces(file, true));
+        file = Unquote(deck.Run.ExpandBraces(file, true));
         check.Engine.DownloadIfMissing(check.State, address, file, check.Line, check.Index);
     }
 }

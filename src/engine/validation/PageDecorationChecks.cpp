@@ -40,9 +40,9 @@ void CheckPageLabel(TLineCheck& check, bool header)
     const TPageLabel label{check.Param(P0), check.Param(P1), run.PageFontName, run.PageFontSize, run.PageFontStyle,
                            run.PageFontColor};
     if (header)
-        check.Deck.Report.AddHeaderLabel(alignment, label);
+        check.Deck.Script().Report.AddHeaderLabel(alignment, label);
     else
-        check.Deck.Report.AddFooterLabel(alignment, label);
+        check.Deck.Script().Report.AddFooterLabel(alignment, label);
 }
 
 void CheckHeader(TLineCheck& check)
@@ -63,7 +63,7 @@ void CheckPageFont(TLineCheck& check)
         run.PageFontName = name;
     } else {
         check.ErrorComment(Angled("Unknown font <", name));
-        check.Deck.AddMissingFont(name);
+        check.Deck.Script().AddMissingFont(name);
     }
     const QString size = check.Param(P1);
     if (IsPlainNumber(size)) {
@@ -88,7 +88,7 @@ void CheckPageFont(TLineCheck& check)
     }
     const QString colour = check.Param(P3);
     if (IsColorText(colour))
-        run.PageFontColor = colour.isEmpty() ? 0 : check.Deck.ParseColor(colour);
+        run.PageFontColor = colour.isEmpty() ? 0 : check.Deck.Run.ParseColor(colour);
     else
         check.ErrorComment(Angled("Invalid color <", colour));
 }
@@ -107,12 +107,12 @@ bool CheckPageArea(TLineCheck& check)
 void PageArea(TLineCheck& check, double& left, double& top, double& width, double& height)
 {
     TDeck& deck = check.Deck;
-    const double pageWidth = deck.PagePortrait ? deck.PageWidth : deck.PageHeight;
-    const double pageHeight = deck.PagePortrait ? deck.PageHeight : deck.PageWidth;
-    left = deck.EvalMeasure(check.Param(P0), 100, 100, pageWidth);
-    top = deck.EvalMeasure(check.Param(P1), 100, 100, pageHeight);
-    width = deck.EvalMeasure(check.Param(P2), 100, 100, pageWidth);
-    height = deck.EvalMeasure(check.Param(P3), 100, 100, pageHeight);
+    const double pageWidth = deck.Script().PagePortrait ? deck.Script().PageWidth : deck.Script().PageHeight;
+    const double pageHeight = deck.Script().PagePortrait ? deck.Script().PageHeight : deck.Script().PageWidth;
+    left = deck.Run.EvalMeasure(check.Param(P0), 100, 100, pageWidth);
+    top = deck.Run.EvalMeasure(check.Param(P1), 100, 100, pageHeight);
+    width = deck.Run.EvalMeasure(check.Param(P2), 100, 100, pageWidth);
+    height = deck.Run.EvalMeasure(check.Param(P3), 100, 100, pageHeight);
 }
 
 void CheckPageText(TLineCheck& check)
@@ -133,7 +133,7 @@ void CheckPageText(TLineCheck& check)
     text.Size = run.PageFontSize;
     text.Style = run.PageFontStyle;
     text.Colour = run.PageFontColor;
-    check.Deck.AddPageText(UpperAscii(check.Param(P4)).trimmed(), text);
+    check.Deck.Script().AddPageText(UpperAscii(check.Param(P4)).trimmed(), text);
 }
 
 void CheckPageShape(TLineCheck& check)
@@ -146,10 +146,10 @@ void CheckPageShape(TLineCheck& check)
         return;
     TObjShape shape;
     PageArea(check, shape.Left, shape.Top, shape.Width, shape.Height);
-    shape.Colour = check.Deck.ParseColor(check.Param(P5));
+    shape.Colour = check.Deck.Run.ParseColor(check.Param(P5));
     // The pages the shape is drawn on, read by the page output.
     shape.Text = check.Param(P6).trimmed();
-    check.Deck.AddPageShape(UpperAscii(check.Param(P4)).trimmed(), shape);
+    check.Deck.Script().AddPageShape(UpperAscii(check.Param(P4)).trimmed(), shape);
 }
 
 void CheckPageImage(TLineCheck& check)
@@ -157,9 +157,9 @@ void CheckPageImage(TLineCheck& check)
     TDeck& deck = check.Deck;
     const QString file = check.Param(P0);
     // The picture is set before the tests, whatever they find.
-    deck.Report.SetPageImage(file);
+    deck.Script().Report.SetPageImage(file);
     // A script with SAVE lines may write the picture itself.
-    if (!deck.HasSaveDirective && !deck.ImageFilesExist(file, check.Index, check.Engine.Log()))
+    if (!deck.Script().HasSaveDirective && !deck.Run.ImageFilesExist(file, check.Index, check.Engine.Log()))
         check.Error(Angled("Invalid image <", file));
     if (!check.Has(P1))
         return;
@@ -170,14 +170,14 @@ void CheckPageImage(TLineCheck& check)
     }
     const TFlags letters(flags);
     SetParam(check, P1, letters.Text());
-    deck.Report.SetPageImageProportional(letters.Has('P'));
-    deck.Report.SetPageImageSkipEven(letters.Has('E'));
-    deck.Report.SetPageImageSkipOdd(letters.Has('O'));
+    deck.Script().Report.SetPageImageProportional(letters.Has('P'));
+    deck.Script().Report.SetPageImageSkipEven(letters.Has('E'));
+    deck.Script().Report.SetPageImageSkipOdd(letters.Has('O'));
 }
 
 void CheckPageBreak(TLineCheck& check)
 {
-    check.Deck.PageBreakText = check.Deck.ExpandBraces(check.Param(P0), true);
+    check.Deck.Script().PageBreakText = check.Deck.Run.ExpandBraces(check.Param(P0), true);
 }
 
 } // namespace

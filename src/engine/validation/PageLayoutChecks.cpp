@@ -107,7 +107,7 @@ void ApplyColorText(TLineCheck& check, int n, QString& field)
 
 void ShowHint(const TDeck& deck, int hint)
 {
-    if (!deck.GuiAttached)
+    if (!deck.Window.GuiAttached)
         return;
     THintView& hints = deck.Host().Window<THintView>();
     if (hints.HintWanted(hint))
@@ -117,68 +117,68 @@ void ShowHint(const TDeck& deck, int hint)
 void ApplyPageFlags(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    deck.PageCenterH = deck.PageCenterV = deck.PageCenterIgnoreEdges = false;
-    deck.PageNoGuidesEven = deck.PageNoGuidesOdd = deck.PageMirrorMargins = false;
-    deck.PageEdgesOverGuides = false;
-    deck.PageNoGuidesHalf = kHalfNone;
+    deck.Script().PageCenterH = deck.Script().PageCenterV = deck.Script().PageCenterIgnoreEdges = false;
+    deck.Script().PageNoGuidesEven = deck.Script().PageNoGuidesOdd = deck.Script().PageMirrorMargins = false;
+    deck.Script().PageEdgesOverGuides = false;
+    deck.Script().PageNoGuidesHalf = kHalfNone;
     if (!check.Has(4))
         return;
     const auto flags = CheckFlags(check, check.Param(4), "Invalid PAGE  flags <", "H/V/D/E/O/M/L/R/T/B/U");
     if (!flags)
         return;
-    deck.PageCenterH = flags->Has('H');
-    deck.PageCenterV = flags->Has('V');
-    deck.PageCenterIgnoreEdges = flags->Has('D');
-    deck.PageNoGuidesEven = flags->Has('E');
-    deck.PageNoGuidesOdd = flags->Has('O');
-    deck.PageMirrorMargins = flags->Has('M');
-    deck.PageEdgesOverGuides = flags->Has('U');
+    deck.Script().PageCenterH = flags->Has('H');
+    deck.Script().PageCenterV = flags->Has('V');
+    deck.Script().PageCenterIgnoreEdges = flags->Has('D');
+    deck.Script().PageNoGuidesEven = flags->Has('E');
+    deck.Script().PageNoGuidesOdd = flags->Has('O');
+    deck.Script().PageMirrorMargins = flags->Has('M');
+    deck.Script().PageEdgesOverGuides = flags->Has('U');
     // One half of the page keeps no guides; the first of L, R, T, B wins.
     if (flags->Has('L'))
-        deck.PageNoGuidesHalf = kHalfLeft;
+        deck.Script().PageNoGuidesHalf = kHalfLeft;
     else if (flags->Has('R'))
-        deck.PageNoGuidesHalf = kHalfRight;
+        deck.Script().PageNoGuidesHalf = kHalfRight;
     else if (flags->Has('T'))
-        deck.PageNoGuidesHalf = kHalfTop;
+        deck.Script().PageNoGuidesHalf = kHalfTop;
     else if (flags->Has('B'))
-        deck.PageNoGuidesHalf = kHalfBottom;
+        deck.Script().PageNoGuidesHalf = kHalfBottom;
 }
 
 void CheckPage(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    ApplyLength(check, 1, deck.PageWidth);
-    ApplyLength(check, 2, deck.PageHeight);
+    ApplyLength(check, 1, deck.Script().PageWidth);
+    ApplyLength(check, 2, deck.Script().PageHeight);
 
     const int orientation = CheckKeyword(check, 3, "Invalid orientation <", "LANDSCAPE/PORTRAIT", true);
     if (orientation >= 0)
-        deck.PagePortrait = orientation == 1;
+        deck.Script().PagePortrait = orientation == 1;
 
     ApplyPageFlags(check);
 
     if (check.Has(5)) {
         if (IsColorSeqText(check.Param(5)))
-            deck.PaperColor = check.Param(5).isEmpty() ? QStringLiteral("#FFFFFF") : check.Param(5);
+            deck.Script().PaperColor = check.Param(5).isEmpty() ? QStringLiteral("#FFFFFF") : check.Param(5);
         else
             check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(5) + QLatin1Char('>'));
     }
     if (check.Has(6)) {
         if (IsValidRange(check.Param(6)))
-            deck.NoBorderRange = deck.ExpandBraces(Unquote(check.Param(6)), true);
+            deck.Script().NoBorderRange = deck.Run.ExpandBraces(Unquote(check.Param(6)), true);
         else
             check.ErrorComment(QStringLiteral("Wrong range <") + check.Param(6) + QLatin1Char('>'));
     }
-    deck.PageEdgeActive = false;
-    deck.PageEdgeColor = QStringLiteral("#FFFFFF");
+    deck.Script().PageEdgeActive = false;
+    deck.Script().PageEdgeColor = QStringLiteral("#FFFFFF");
     if (check.Has(7)) {
         if (!IsColorSeqText(check.Param(7))) {
             check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(7) + QLatin1Char('>'));
         } else if (!check.Param(7).isEmpty()) {
-            deck.PageEdgeActive = true;
-            deck.PageEdgeColor = check.Param(7);
+            deck.Script().PageEdgeActive = true;
+            deck.Script().PageEdgeColor = check.Param(7);
         }
     }
-    double* edges[] = {&deck.PageEdgeLeft, &deck.PageEdgeRight, &deck.PageEdgeTop, &deck.PageEdgeBottom};
+    double* edges[] = {&deck.Script().PageEdgeLeft, &deck.Script().PageEdgeRight, &deck.Script().PageEdgeTop, &deck.Script().PageEdgeBottom};
     for (int n = 8; n <= 11; ++n) {
         if (check.Has(n))
             ApplyLength(check, n, *edges[n - 8]);
@@ -186,22 +186,22 @@ void CheckPage(TLineCheck& check)
             *edges[n - 8] = 0;
     }
 
-    if (deck.GuiAttached) {
+    if (deck.Window.GuiAttached) {
         // A jump mark to the page settings, on the first PAGE line.
         auto& window = deck.Host().Window<TValidationView>();
         int line = 0;
         if (!window.BookmarkSet(&deck, kPageBookmark) && TryStrToInt(check.Prefix(), line))
             window.SetBookmark(&deck, kPageBookmark, line, 6);
     }
-    if (!deck.PageCenterH || !deck.PageCenterV)
+    if (!deck.Script().PageCenterH || !deck.Script().PageCenterV)
         ShowHint(deck, kPageHint);
 }
 
 void CheckMargins(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    double* margins[] = {&deck.MarginLeft,  &deck.MarginRight, &deck.MarginTop,   &deck.MarginBottom,
-                         &deck.MarginOddX,  &deck.MarginOddY,  &deck.MarginEvenX, &deck.MarginEvenY};
+    double* margins[] = {&deck.Script().MarginLeft,  &deck.Script().MarginRight, &deck.Script().MarginTop,   &deck.Script().MarginBottom,
+                         &deck.Script().MarginOddX,  &deck.Script().MarginOddY,  &deck.Script().MarginEvenX, &deck.Script().MarginEvenY};
     for (int n = 1; n <= 8 && check.Has(n); ++n)
         ApplyLength(check, n, *margins[n - 1]);
 }
@@ -209,31 +209,31 @@ void CheckMargins(TLineCheck& check)
 void CheckGap(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    ApplyLength(check, 1, deck.GapX);
-    ApplyLength(check, 2, deck.GapY);
-    deck.GapLineH = deck.GapLineV = deck.GapFill = false;
+    ApplyLength(check, 1, deck.Script().GapX);
+    ApplyLength(check, 2, deck.Script().GapY);
+    deck.Script().GapLineH = deck.Script().GapLineV = deck.Script().GapFill = false;
     // The guides of a BORDER line before this one are the defaults.
-    deck.GapGuideType = deck.BorderGuideType;
+    deck.Script().GapGuideType = deck.Script().BorderGuideType;
     if (check.Has(3)) {
         const int line = CheckKeyword(check, 3, "Invalid gap mid-line flag <", "ON/OFF/HOR/VER", false);
         if (line == 0 || line == 2)
-            deck.GapLineH = true;
+            deck.Script().GapLineH = true;
         if (line == 0 || line == 3)
-            deck.GapLineV = true;
-        if ((line == 0 || line >= 2) && deck.GapGuideType == kGuideNone)
-            deck.GapGuideType = kGuideSolid;
+            deck.Script().GapLineV = true;
+        if ((line == 0 || line >= 2) && deck.Script().GapGuideType == kGuideNone)
+            deck.Script().GapGuideType = kGuideSolid;
     }
     if (check.Has(4))
-        deck.GapFill = CheckKeyword(check, 4, "Invalid gap fill flag <", "ON/OFF", false) == 0;
-    ApplyGuideType(check, 5, "Invalid middle guideline <", deck.GapGuideType);
-    deck.GapGuideColor = deck.BorderGuideColor;
-    ApplyColorText(check, 6, deck.GapGuideColor);
-    deck.GapCrossSize = deck.BorderMarkSize;
-    ApplyPercentText(check, 7, deck.GapCrossSize);
-    deck.GapGuideCount = -1;
-    ApplyGuideCount(check, 8, deck.GapGuideCount);
-    deck.GapGuideThickness = -1;
-    ApplyPercentLength(check, 9, deck.GapGuideThickness);
+        deck.Script().GapFill = CheckKeyword(check, 4, "Invalid gap fill flag <", "ON/OFF", false) == 0;
+    ApplyGuideType(check, 5, "Invalid middle guideline <", deck.Script().GapGuideType);
+    deck.Script().GapGuideColor = deck.Script().BorderGuideColor;
+    ApplyColorText(check, 6, deck.Script().GapGuideColor);
+    deck.Script().GapCrossSize = deck.Script().BorderMarkSize;
+    ApplyPercentText(check, 7, deck.Script().GapCrossSize);
+    deck.Script().GapGuideCount = -1;
+    ApplyGuideCount(check, 8, deck.Script().GapGuideCount);
+    deck.Script().GapGuideThickness = -1;
+    ApplyPercentLength(check, 9, deck.Script().GapGuideThickness);
 }
 
 void CheckBorder(TLineCheck& check)
@@ -244,28 +244,28 @@ void CheckBorder(TLineCheck& check)
         ShowHint(deck, kBorderHint);
     const int type = CheckKeyword(check, 1, "Invalid border <", "RECTANGLE/ROUNDED/MARK/NONE", true);
     if (type >= 0)
-        deck.BorderType = quint8(type);
-    deck.BorderColor = 0;
+        deck.Script().BorderType = quint8(type);
+    deck.Script().BorderColor = 0;
     if (check.Has(2)) {
         if (IsColorText(check.Param(2)))
-            deck.BorderColor = deck.ParseColor(check.Param(2));
+            deck.Script().BorderColor = deck.Run.ParseColor(check.Param(2));
         else
             check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(2) + QLatin1Char('>'));
     }
-    deck.BorderThickness.clear();
-    ApplyPercentText(check, 3, deck.BorderThickness);
-    deck.BorderGuideType = kGuideNone;
-    ApplyGuideType(check, 4, "Invalid guidelines <", deck.BorderGuideType);
-    deck.BorderGuideColor = ColorToHex(deck.BorderColor);
-    ApplyColorText(check, 5, deck.BorderGuideColor);
-    deck.BorderMarkSize.clear();
-    ApplyPercentText(check, 6, deck.BorderMarkSize);
-    ApplyOffsets(check, 7, deck.BorderGuideOffsetX, deck.BorderGuideOffsetY);
-    deck.BorderGuideCount = 0;
-    ApplyGuideCount(check, 9, deck.BorderGuideCount);
-    ApplyOffsets(check, 10, deck.BorderGapOffsetX, deck.BorderGapOffsetY);
-    deck.BorderGuideThickness = 0;
-    ApplyPercentLength(check, 12, deck.BorderGuideThickness);
+    deck.Script().BorderThickness.clear();
+    ApplyPercentText(check, 3, deck.Script().BorderThickness);
+    deck.Script().BorderGuideType = kGuideNone;
+    ApplyGuideType(check, 4, "Invalid guidelines <", deck.Script().BorderGuideType);
+    deck.Script().BorderGuideColor = ColorToHex(deck.Script().BorderColor);
+    ApplyColorText(check, 5, deck.Script().BorderGuideColor);
+    deck.Script().BorderMarkSize.clear();
+    ApplyPercentText(check, 6, deck.Script().BorderMarkSize);
+    ApplyOffsets(check, 7, deck.Script().BorderGuideOffsetX, deck.Script().BorderGuideOffsetY);
+    deck.Script().BorderGuideCount = 0;
+    ApplyGuideCount(check, 9, deck.Script().BorderGuideCount);
+    ApplyOffsets(check, 10, deck.Script().BorderGapOffsetX, deck.Script().BorderGapOffsetY);
+    deck.Script().BorderGuideThickness = 0;
+    ApplyPercentLength(check, 12, deck.Script().BorderGuideThickness);
 }
 
 void CheckDuplex(TLineCheck& check)
@@ -283,13 +283,13 @@ void CheckDuplex(TLineCheck& check)
     if (fronts.contains(QLatin1Char('|')) || backs.contains(QLatin1Char('|'))) {
         if (!CheckRangeItems(check.State, check.Index, fronts, backs))
             return;
-        std::tie(fronts, backs) = deck.PairRanges(fronts, backs, QStringLiteral("1"));
+        std::tie(fronts, backs) = deck.Run.PairRanges(fronts, backs, QStringLiteral("1"));
     }
     const int cards = CheckPairedRanges(check.State, check.Index, fronts, backs);
     if (cards < 0)
         return;
     int copies = 1;
-    if (check.Has(3) && !TryStrToInt(deck.ExpandBraces(check.Param(3), true).trimmed(), copies)) {
+    if (check.Has(3) && !TryStrToInt(deck.Run.ExpandBraces(check.Param(3), true).trimmed(), copies)) {
         check.ErrorComment(InvalidExpression(check.Param(3)));
         return;
     }
@@ -307,11 +307,11 @@ void CheckFold(TLineCheck& check)
     auto join = [](QString& list, const QString& item) {
         list = list.isEmpty() ? item : list + QLatin1Char('|') + item;
     };
-    join(deck.FoldRangeA, Unquote(check.Param(1)));
-    join(deck.FoldRangeB, Unquote(check.Param(2)));
-    join(deck.FoldCopies, check.Has(3) ? Unquote(check.Param(3)) : QStringLiteral("1"));
+    join(deck.Script().FoldRangeA, Unquote(check.Param(1)));
+    join(deck.Script().FoldRangeB, Unquote(check.Param(2)));
+    join(deck.Script().FoldCopies, check.Has(3) ? Unquote(check.Param(3)) : QStringLiteral("1"));
     if (check.Has(4))
-        deck.FoldFlags = check.Param(4);
+        deck.Script().FoldFlags = check.Param(4);
     // The checks after the last line report on the last FOLD line.
     check.State.Run.FoldLine = check.Index;
 }

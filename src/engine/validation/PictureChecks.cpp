@@ -21,7 +21,7 @@ namespace {
 void CheckImage(TLineCheck& check)
 {
     RunRows(check, {SizeWarning(P4, P5), Range(P0)});
-    if (!check.Deck.HasSaveDirective) {
+    if (!check.Deck.Script().HasSaveDirective) {
         check.Params.Put(P1 - 1, StripHtmlTags(check.Param(P1)));
         RunParamRow(check, Images(P1));
     }
@@ -54,7 +54,7 @@ void CheckMosaic(TLineCheck& check)
     if (!pattern.isEmpty()) {
         const int slash = qMax(pattern.lastIndexOf(QLatin1Char('/')), pattern.lastIndexOf(QLatin1Char('\\')));
         const QString folder = pattern.left(slash + 1);
-        if (!QFileInfo(ResolveScriptPath(check.Deck.Folder, folder)).isDir())
+        if (!QFileInfo(ResolveScriptPath(check.Deck.Script().Folder, folder)).isDir())
             check.ErrorComment(QStringLiteral("Folder not found: ") + folder);
     }
     RunRows(check, {

@@ -12,12 +12,12 @@ bool TEngine::RunLabelPass(ValidationState& state, int step)
 {
     TDeck& deck = state.Deck;
     m_log.SetStatus(QStringLiteral("Validating labels (step %1)...").arg(step));
-    deck.AutoRangeEnd = 0;
-    deck.AutoRangeEndExpr = QStringLiteral("0");
-    deck.LabelMerge = false;
+    deck.Run.AutoRangeEnd = 0;
+    deck.Run.AutoRangeEndExpr = QStringLiteral("0");
+    deck.Script().LabelMerge = false;
     // Frames defined in step 1 stay for the later steps.
     if (step == 1)
-        deck.ClearFrames();
+        deck.Run.ClearFrames();
 
     // Labels that later passes supply may be missing in step 1: its
     // failures are tolerated, and step 2 tries again.
@@ -34,11 +34,11 @@ bool TEngine::RunLabelPass(ValidationState& state, int step)
         return false;
     }
     if (!Settings().Main.NoShowScript) {
-        for (int i = 0; i < deck.Lines.Count(); ++i) {
-            const QString line = GuillemetsToBrackets(deck.Lines[i]);
-            const QString prefix = deck.GetSourceLineNumber(i);
+        for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+            const QString line = GuillemetsToBrackets(deck.Script().Lines[i]);
+            const QString prefix = deck.Script().GetSourceLineNumber(i);
             m_log.AddWithPrefix(line, prefix);
-            for (const TFrameExpansionRow& row : deck.FrameExpansion.Rows()) {
+            for (const TFrameExpansionRow& row : deck.Script().FrameExpansion.Rows()) {
                 if (!row.Marker.isEmpty() && line.contains(row.Marker))
                     m_log.AddWithPrefix(QString(line).replace(row.Marker, row.Coords), prefix);
             }

@@ -16,7 +16,7 @@ constexpr int kVisualBookmark = TValidationView::VisualBookmark;
 // Bookmark n on the line's editor line (plus lineDelta) at column, unless set.
 void MarkOnce(TLineCheck& check, int n, int lineDelta, int column)
 {
-    if (!check.Deck.GuiAttached)
+    if (!check.Deck.Window.GuiAttached)
         return;
     auto& window = check.Deck.Host().Window<TValidationView>();
     int line = 0;

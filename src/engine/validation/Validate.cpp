@@ -20,19 +20,19 @@ namespace {
 void SaveStep(TDeck& deck, int step)
 {
     if (deck.Settings().Main.SaveIntermediate)
-        deck.SaveIntermediate(step);
+        deck.Run.SaveIntermediate(step);
 }
 
 // The log window of a deck shown in the main window gets the traces of the run.
 void ShowInspectionTexts(TDeck& deck)
 {
     TInspectionTexts texts;
-    texts.Counters = deck.GetCounterTrace();
-    texts.Ifs = deck.GetIfTrace();
-    texts.LabelRanges = deck.GetLabelRangeTrace();
-    texts.Colors = deck.GetColorsTrace();
-    texts.HtmlKeys = deck.GetHtmlKeyTrace();
-    texts.UsedFiles = deck.GetUsedFilesText();
+    texts.Counters = deck.Run.GetCounterTrace();
+    texts.Ifs = deck.Run.GetIfTrace();
+    texts.LabelRanges = deck.Run.GetLabelRangeTrace();
+    texts.Colors = deck.Run.GetColorsTrace();
+    texts.HtmlKeys = deck.Run.GetHtmlKeyTrace();
+    texts.UsedFiles = deck.Script().GetUsedFilesText();
     deck.Host().Window<TDeckView>().SetInspectionTexts(&deck, texts);
 }
 
@@ -59,7 +59,7 @@ bool TEngine::Validate(TDeck& deck, const QString& scriptText)
     BeginRun(deck);
     ValidationState state(*this, deck);
     deck.SetValidatedBuilt(false, false);
-    if (deck.GuiAttached) {
+    if (deck.Window.GuiAttached) {
         MainWindow().EnableLabelErrorAction(true);
         // The virtual table shows this deck; its DECK, TOKEN and DRAW lines
         // refill the lists.
@@ -72,10 +72,10 @@ bool TEngine::Validate(TDeck& deck, const QString& scriptText)
     }
     // The process's current directory is never changed: relative names are
     // resolved against Folder explicitly.
-    const bool showCanvas = deck.ShowCanvas;
-    deck.Lines.SetText(scriptText);
+    const bool showCanvas = deck.Window.ShowCanvas;
+    deck.Script().Lines.SetText(scriptText);
     m_validatedText = scriptText;
-    deck.SourceLineNumbers.Clear();
+    deck.Script().SourceLineNumbers.Clear();
     m_log.Clear();
     state.ErrorLine = -1;
     SetBuildAfterValidate(false);
@@ -83,33 +83,33 @@ bool TEngine::Validate(TDeck& deck, const QString& scriptText)
 
     const int seed = Settings().Main.RandomSeed;
     if (seed != 0) {
-        deck.Random.Seed(quint32(seed));
+        deck.Run.Random.Seed(quint32(seed));
     } else {
         const quint32 drawn = QRandomGenerator::global()->generate();
-        deck.Random.Seed(drawn);
-        if (deck.GuiAttached)
+        deck.Run.Random.Seed(drawn);
+        if (deck.Window.GuiAttached)
             MainWindow().AddSeedLine(QStringLiteral("SEED ") + QString::number(drawn));
     }
     Host().Window<TPlaceholdersView>().Hide();
-    if (deck.DpiLow && Host().SingleCardMode())
-        deck.Dpi = 75;
+    if (deck.Script().DpiLow && Host().SingleCardMode())
+        deck.Script().Dpi = 75;
 
     const QChar noBreakSpace(0x00A0);
-    deck.SourceLineNumbers.Reserve(deck.Lines.Count());
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        if (deck.Lines[i].contains(noBreakSpace))
-            deck.Lines.Put(i, QString(deck.Lines[i]).replace(noBreakSpace, QLatin1Char(' ')));
-        deck.SourceLineNumbers.Add(QString::number(i + 1));
+    deck.Script().SourceLineNumbers.Reserve(deck.Script().Lines.Count());
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        if (deck.Script().Lines[i].contains(noBreakSpace))
+            deck.Script().Lines.Put(i, QString(deck.Script().Lines[i]).replace(noBreakSpace, QLatin1Char(' ')));
+        deck.Script().SourceLineNumbers.Add(QString::number(i + 1));
     }
 
     RunPasses(state);
 
     const int rows = qMax(state.LinkRowCounts[0], qMax(state.LinkRowCounts[1], state.LinkRowCounts[2]));
     if (rows > 0) {
-        deck.LinkedRowCount = rows;
-        deck.LastLinkedRowCount = rows;
+        deck.Script().LinkedRowCount = rows;
+        deck.Script().LastLinkedRowCount = rows;
     } else {
-        deck.LinkedRowCount = deck.LastLinkedRowCount;
+        deck.Script().LinkedRowCount = deck.Script().LastLinkedRowCount;
     }
     OfferMissingLinkedFiles(state);
     return FinishValidation(state, showCanvas);
@@ -142,7 +142,7 @@ void TEngine::RunPasses(ValidationState& state)
     // A failing second LINK pass only stops the further label passes.
     state.PassResult = ValidateLinks(state, 1, false, state.LinkRowCounts[2]);
     // FRAMEREC read by the first label pass may have changed the depth.
-    const int repetitions = deck.FrameInception - 1;
+    const int repetitions = deck.Script().FrameInception - 1;
     for (int k = 1; k <= repetitions; ++k) {
         SaveStep(deck, 11 + k);
         if (state.PassResult)
@@ -159,7 +159,7 @@ void TEngine::OfferMissingLinkedFiles(ValidationState& state)
         if (!host.AskYesNo(QStringLiteral("CSV file <") + name + QStringLiteral("> not found, do you want to create it?"),
                            false))
             continue;
-        CreateCsvFile(name, deck.LinkFieldNamesText(), deck.LinkSeparator);
+        CreateCsvFile(name, deck.Script().LinkFieldNamesText(), deck.Script().LinkSeparator);
         if (QFileInfo::exists(name))
             m_log.Add(QStringLiteral("Created CSV file <") + name + QLatin1Char('>'));
     }
@@ -169,7 +169,7 @@ void TEngine::OfferMissingLinkedFiles(ValidationState& state)
                 QStringLiteral("Spreadsheet file <") + name + QStringLiteral("> not found, do you want to create it?"),
                 false))
             continue;
-        CreateWorkbookFile(name, state.WorkbookSheets.value(i), deck.LinkFieldNamesText());
+        CreateWorkbookFile(name, state.WorkbookSheets.value(i), deck.Script().LinkFieldNamesText());
         if (QFileInfo::exists(name))
             m_log.Add(QStringLiteral("Created spreadsheet <") + name + QLatin1Char('>'));
     }
@@ -180,22 +180,22 @@ bool TEngine::FinishValidation(ValidationState& state, bool showCanvas)
     TDeck& deck = state.Deck;
     if (state.PassResult) {
         ValidateDirectives(state);
-        if (deck.GuiAttached) {
+        if (deck.Window.GuiAttached) {
             if (state.Valid) {
                 m_log.SetStatus(QStringLiteral("Deck valid"));
                 deck.SetValidatedBuilt(true, false);
                 MainWindow().EnableLabelErrorAction(false);
-                if (deck.Placeholders.Count() > 0) {
+                if (deck.Run.Placeholders.Count() > 0) {
                     QStringList names;
-                    for (int i = 0; i < deck.Placeholders.Count(); ++i)
-                        names << deck.Placeholders[i];
+                    for (int i = 0; i < deck.Run.Placeholders.Count(); ++i)
+                        names << deck.Run.Placeholders[i];
                     Host().Window<TPlaceholdersView>().ShowPlaceholders(&deck, names);
                 }
-                deck.KeepLinesCopy();
+                deck.Script().KeepLinesCopy();
                 if (Settings().Main.LightBuild)
-                    deck.UpdateLightBuild();
+                    deck.Run.UpdateLightBuild();
                 else
-                    deck.LightBuild = false;
+                    deck.Script().LightBuild = false;
             } else {
                 m_log.Add(QStringLiteral("Deck not valid"));
                 deck.SetValidatedBuilt(false, false);
@@ -204,10 +204,10 @@ bool TEngine::FinishValidation(ValidationState& state, bool showCanvas)
         }
     } else {
         deck.SetValidatedBuilt(false, false);
-        if (deck.GuiAttached)
+        if (deck.Window.GuiAttached)
             GoToErrorLine(state);
     }
-    if (deck.GuiAttached) {
+    if (deck.Window.GuiAttached) {
         deck.SetShowCanvas(showCanvas);
         ShowInspectionTexts(deck);
     }
@@ -224,67 +224,67 @@ void TEngine::GoToErrorLine(ValidationState& state)
 void TEngine::ResetForValidation(ValidationState& state)
 {
     TDeck& deck = state.Deck;
-    deck.ResetDeckSettings();
-    deck.CardCount = 0;
-    deck.CanvasRange.clear();
-    deck.CanvasCenterH = false;
-    deck.CanvasCenterV = false;
-    deck.CanvasWorkRange.clear();
-    deck.RenderRange.clear();
-    deck.RenderActive = false;
-    deck.ClearRenderEntries();
-    deck.NoBorderRange.clear();
-    deck.PrintDuplex = false;
-    deck.PrintFold = false;
-    deck.PrintCompare = false;
-    deck.CompareScript.clear();
-    deck.Oversample = 1;
-    deck.Correction = true;
-    deck.OriginX = 0;
-    deck.OriginY = 0;
-    deck.OriginPercentX = 100;
-    deck.OriginPercentY = 100;
-    deck.RangeLimit = 0;
-    deck.SavedRangeLimit = 0;
-    deck.AutoRangeEnd = 0;
-    deck.AutoRangeEndExpr = QStringLiteral("0");
-    deck.LastLinkedRowCount = 0;
+    deck.Run.ResetDeckSettings();
+    deck.Script().CardCount = 0;
+    deck.Script().CanvasRange.clear();
+    deck.Script().CanvasCenterH = false;
+    deck.Script().CanvasCenterV = false;
+    deck.Script().CanvasWorkRange.clear();
+    deck.Script().RenderRange.clear();
+    deck.Script().RenderActive = false;
+    deck.Script().ClearRenderEntries();
+    deck.Script().NoBorderRange.clear();
+    deck.Script().PrintDuplex = false;
+    deck.Script().PrintFold = false;
+    deck.Script().PrintCompare = false;
+    deck.Script().CompareScript.clear();
+    deck.Script().Oversample = 1;
+    deck.Run.Correction = true;
+    deck.Run.OriginX = 0;
+    deck.Run.OriginY = 0;
+    deck.Run.OriginPercentX = 100;
+    deck.Run.OriginPercentY = 100;
+    deck.Run.RangeLimit = 0;
+    deck.Script().SavedRangeLimit = 0;
+    deck.Run.AutoRangeEnd = 0;
+    deck.Run.AutoRangeEndExpr = QStringLiteral("0");
+    deck.Script().LastLinkedRowCount = 0;
     deck.CardStore.SetFilterRange(QString());
-    deck.HasErrors = false;
-    deck.FaultyLines.Clear();
-    deck.ResetAllCounters();
-    deck.DrawRect = TRect();
-    deck.DrawRectSet = false;
-    deck.ClearTodo();
-    deck.ClearSnaps();
-    deck.ClearIfStack();
-    deck.ClearSelectStack();
-    deck.UsesRichText = false;
+    deck.Script().HasErrors = false;
+    deck.Script().FaultyLines.Clear();
+    deck.Run.ResetAllCounters();
+    deck.Run.DrawRect = TRect();
+    deck.Run.DrawRectSet = false;
+    deck.Script().ClearTodo();
+    deck.Run.ClearSnaps();
+    deck.Run.ClearIfStack();
+    deck.Run.ClearSelectStack();
+    deck.Script().UsesRichText = false;
     // Drawing defaults, traces, used files, placeholders and the other lists
     // a validation fills again; the SPECIAL characters and comment rules.
     deck.ResetValidationState();
 
-    deck.ClearLinkFieldNames();
-    deck.ClearLinkMultiColumns();
-    deck.ResetForValidation();
+    deck.Script().ClearLinkFieldNames();
+    deck.Script().ClearLinkMultiColumns();
+    deck.Script().ResetForValidation();
 
-    deck.ClearLabels();
+    deck.Run.ClearLabels();
     const QStringList& names = Settings().LabelOverrideNames();
     const QStringList& values = Settings().LabelOverrideValues();
     for (int i = 0; i < names.size() && i < values.size(); ++i)
-        deck.SetLabelValue(names[i], values[i]);
+        deck.Run.SetLabelValue(names[i], values[i]);
     deck.ClearMacros();
-    deck.ClearFrames();
-    deck.ClearVisualBlocks();
-    deck.AddVisualBlock();
-    deck.HtmlImages.Clear();
+    deck.Run.ClearFrames();
+    deck.Script().ClearVisualBlocks();
+    deck.Script().AddVisualBlock();
+    deck.Run.HtmlImages.Clear();
 
     deck.SetShowCanvas(false);
-    deck.UseTemp = TDMBase::UseTemp();
-    deck.DpiLow = TDMBase::DpiLow();
-    if (!deck.FileName.isEmpty()) {
-        const QFileInfo script(deck.FileName);
+    deck.Script().UseTemp = TDMBase::UseTemp();
+    deck.Script().DpiLow = TDMBase::DpiLow();
+    if (!deck.Script().FileName.isEmpty()) {
+        const QFileInfo script(deck.Script().FileName);
         if (script.absoluteDir().exists())
-            deck.Folder = WithTrailingSlash(script.absolutePath());
+            deck.Script().Folder = WithTrailingSlash(script.absolutePath());
     }
 }

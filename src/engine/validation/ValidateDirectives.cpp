@@ -56,7 +56,7 @@ void MarkRichText(TDeck& deck, const QString& name)
 {
     if (name == QLatin1String("HTMLFILE") || name == QLatin1String("HTMLTEXT") || name == QLatin1String("RTFFILE")
         || name == QLatin1String("RTFTEXT"))
-        deck.UsesRichText = true;
+        deck.Script().UsesRichText = true;
 }
 
 // A line whose values are known only per card: at most its card range.
@@ -87,10 +87,10 @@ void ReducedCheck(TLineCheck& check)
 void TEngine::ValidateDirectives(ValidationState& state)
 {
     TDeck& deck = state.Deck;
-    deck.CardCountGiven = false;
-    deck.StoreLoaded = false;
-    deck.ClearFold();
-    if (deck.GuiAttached) {
+    deck.Script().CardCountGiven = false;
+    deck.Script().StoreLoaded = false;
+    deck.Script().ClearFold();
+    if (deck.Window.GuiAttached) {
         auto& window = Host().Window<TValidationView>();
         window.ClearBookmarks(&deck);
         // LINK lines are labels by now: their mark was noted by the LINK pass.
@@ -103,9 +103,9 @@ void TEngine::ValidateDirectives(ValidationState& state)
     const bool validateIf = Settings().Main.ValidateIf;
     const TDirectiveCheckTable& table = DirectiveChecks();
 
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString line = deck.Lines[i];
-        if (deck.IsCommentLine(line) || HasUnquotedSemicolon(line))
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        const QString line = deck.Script().Lines[i];
+        if (deck.Script().IsCommentLine(line) || HasUnquotedSemicolon(line))
             continue;
         TLineParts parts = SplitLineParts(line);
 
@@ -120,7 +120,7 @@ void TEngine::ValidateDirectives(ValidationState& state)
         }
 
         bool checked = validateIf;
-        if (!FollowBlockLine(deck, parts.Name, parts.Value) && deck.IfActive() && deck.SelectActive())
+        if (!FollowBlockLine(deck, parts.Name, parts.Value) && deck.Run.IfActive() && deck.Run.SelectActive())
             checked = true;
         if (!checked) {
             MarkRichText(deck, parts.Name);
@@ -129,7 +129,7 @@ void TEngine::ValidateDirectives(ValidationState& state)
 
         const int id = CommandId(parts.Name);
         TLineCheck check(state, i, line, parts.Name, parts.Value, id);
-        if (deck.ContainsFunction(parts.Value, true)) {
+        if (deck.Script().ContainsFunction(parts.Value, true)) {
             if (!Among(kEvaluatedNow, id)) {
                 ReducedCheck(check);
                 continue;
@@ -158,7 +158,7 @@ int TEngine::CheckRange(ValidationState& state, const QString& range, int lineIn
         return maxCard;
     }
     // A huge RANGE offset must not wrap around.
-    const qint64 card = qint64(offset) + state.Deck.RangeMaxCard(range);
+    const qint64 card = qint64(offset) + state.Deck.Run.RangeMaxCard(range);
     return qMax(maxCard, int(std::clamp<qint64>(card, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 

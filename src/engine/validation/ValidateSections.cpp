@@ -40,10 +40,10 @@ bool TEngine::ValidateSections(ValidationState& state)
     QString sections;
     TStringListD params;
 
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString untrimmed = deck.Lines[i];
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        const QString untrimmed = deck.Script().Lines[i];
         const QString line = TrimBlanks(untrimmed);
-        if (deck.IsCommentLine(line))
+        if (deck.Script().IsCommentLine(line))
             continue;
         const TLineParts parts = SplitLineParts(line);
         const QString name = parts.Name.toUpper();
@@ -53,7 +53,7 @@ bool TEngine::ValidateSections(ValidationState& state)
             labels.Set(name, parts.Value);
         if (name != QLatin1String("SECTION") && name != QLatin1String("ENDSECTION")) {
             if (sections.contains(QLatin1Char('N')))
-                deck.Lines.Put(i, deck.GetCommentPrefix() + untrimmed);
+                deck.Script().Lines.Put(i, deck.Script().GetCommentPrefix() + untrimmed);
             continue;
         }
         if (name == QLatin1String("ENDSECTION")) {
@@ -75,7 +75,7 @@ bool TEngine::ValidateSections(ValidationState& state)
             return abort(syntax);
         const QString section = substitute(params[0]);
         QString on = substitute(params[1]).toUpper();
-        if (deck.ContainsFunction(on, true))
+        if (deck.Script().ContainsFunction(on, true))
             on = EvalFunctions(deck, on).toUpper();
         if (Settings().HasSectionOverride(section))
             on = Settings().SectionOverrideOn(section) ? QStringLiteral("ON") : QStringLiteral("OFF");
@@ -92,7 +92,7 @@ bool TEngine::ValidateSections(ValidationState& state)
         if (!IsValidFlags(flags, QStringLiteral("NOA"), true))
             return abort(QStringLiteral("Invalid SECTION flags <") + flags
                          + QStringLiteral(">, only N/O/A are accepted"));
-        deck.SectionAutoCycle = flags.contains(QLatin1Char('A'));
+        deck.Script().SectionAutoCycle = flags.contains(QLatin1Char('A'));
         int loops = 1;
         if (params.Count() >= 4 && !TryStrToInt(substitute(params[3].trimmed()).trimmed(), loops))
             loops = 1;

@@ -26,16 +26,16 @@ QString SyntaxMessage(int id, const QString& line)
 bool TEngine::ValidateStructure(ValidationState& state)
 {
     TDeck& deck = state.Deck;
-    deck.SaveOrMergeFound = false;
+    deck.Script().SaveOrMergeFound = false;
     bool result = true;
     QString sections; // "Y" or "N" per open SECTION
     TStringListD params;
 
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString line = deck.Lines[i];
-        if (deck.IsCommentLine(line)) {
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        const QString line = deck.Script().Lines[i];
+        if (deck.Script().IsCommentLine(line)) {
             if (line.mid(1, 4).toUpper() == QLatin1String("TODO"))
-                deck.AddTodoLine(line.mid(5));
+                deck.Script().AddTodoLine(line.mid(5));
             continue;
         }
         if (HasUnquotedSemicolon(line))
@@ -49,17 +49,17 @@ bool TEngine::ValidateStructure(ValidationState& state)
             if (ok) {
                 const QString mark = params[0].left(1).toUpper();
                 if (mark == QLatin1String("'"))
-                    deck.CommentMode = 0;
+                    deck.Script().CommentMode = 0;
                 else if (mark == QLatin1String(";"))
-                    deck.CommentMode = 1;
+                    deck.Script().CommentMode = 1;
                 else {
-                    deck.CommentMode = 2;
-                    deck.CustomComment = mark;
+                    deck.Script().CommentMode = 2;
+                    deck.Script().CustomComment = mark;
                 }
-                deck.InlineComments = false;
+                deck.Script().InlineComments = false;
                 if (params.Count() == 2) {
                     ok = params[1].trimmed().toUpper() == QLatin1String("INLINE");
-                    deck.InlineComments = ok;
+                    deck.Script().InlineComments = ok;
                 }
             }
             if (!ok) {
@@ -74,7 +74,7 @@ bool TEngine::ValidateStructure(ValidationState& state)
         if (FollowBlockLine(deck, name, parts.Value))
             continue;
         if (name == QLatin1String("SAVE") || name == QLatin1String("LABELMERGE"))
-            deck.SaveOrMergeFound = true;
+            deck.Script().SaveOrMergeFound = true;
         else if (name == QLatin1String("SECTION")) {
             params.SetCommaText(parts.Value);
             if (params.Count() >= 2 && params.Count() <= 4) {
@@ -86,8 +86,8 @@ bool TEngine::ValidateStructure(ValidationState& state)
             }
         } else if (name == QLatin1String("ENDSECTION")) {
             sections.chop(1);
-        } else if (name == QLatin1String("CARDSIZE") && deck.IfActive() && deck.SelectActive()
-                   && !deck.ContainsFunction(parts.Value, true) && !HasSquareBracket(parts.Value)
+        } else if (name == QLatin1String("CARDSIZE") && deck.Run.IfActive() && deck.Run.SelectActive()
+                   && !deck.Script().ContainsFunction(parts.Value, true) && !HasSquareBracket(parts.Value)
                    && !sections.contains(QLatin1Char('N'))) {
             params.SetCommaText(parts.Value);
             if (params.Count() != 2) {
@@ -95,21 +95,21 @@ bool TEngine::ValidateStructure(ValidationState& state)
                 result = false;
                 continue;
             }
-            double* sizes[] = {&deck.CardWidth, &deck.CardHeight};
+            double* sizes[] = {&deck.Script().CardWidth, &deck.Script().CardHeight};
             for (int n = 0; n < 2; ++n) {
                 const QString& size = params[n];
-                if (!IsExpressionText(size, deck.GetSpecialChars())) {
+                if (!IsExpressionText(size, deck.Script().GetSpecialChars())) {
                     ReportFatal(state, QStringLiteral("Invalid expression <") + size + QLatin1Char('>'), i);
                     result = false;
                     continue;
                 }
-                *sizes[n] = UnitToCm(deck.Unit, EvalExpr(size, deck.SpecialCardNumber, deck.SpecialFrameNumber,
-                                                         deck.Counters, deck.Random));
+                *sizes[n] = UnitToCm(deck.Script().Unit, EvalExpr(size, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber,
+                                                         deck.Run.Counters, deck.Run.Random));
             }
         }
     }
-    deck.ClearIfStack();
-    deck.ClearSelectStack();
-    deck.SetCounterFlags(false);
+    deck.Run.ClearIfStack();
+    deck.Run.ClearSelectStack();
+    deck.Run.SetCounterFlags(false);
     return result;
 }

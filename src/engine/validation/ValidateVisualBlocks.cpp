@@ -26,40 +26,40 @@ bool TEngine::ValidateVisualBlocks(ValidationState& state)
     TDeck& deck = state.Deck;
     int block = 0;
     bool result = true;
-    auto isOpen = [&] { return deck.GetVisualStartLine(block) != -1 && deck.GetVisualEndLine(block) == -1; };
+    auto isOpen = [&] { return deck.Script().GetVisualStartLine(block) != -1 && deck.Script().GetVisualEndLine(block) == -1; };
 
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString line = TrimBlanks(deck.Lines[i]);
-        if (deck.IsCommentLine(line))
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        const QString line = TrimBlanks(deck.Script().Lines[i]);
+        if (deck.Script().IsCommentLine(line))
             continue;
         const TLineParts parts = SplitLineParts(line);
         const QString name = parts.Name.toUpper();
         if (name == QLatin1String("VISUAL")) {
-            if (deck.GetVisualStartLine(block) != -1) {
+            if (deck.Script().GetVisualStartLine(block) != -1) {
                 ReportFatal(state,
                             QStringLiteral("You must use a <ENDVISUAL> to close the current visual structure, before "
                                            "using again a <VISUAL> directive"),
                             i);
                 return false;
             }
-            deck.SetVisualStartLine(block, i);
-            deck.SetVisualParams(block, parts.Value);
+            deck.Script().SetVisualStartLine(block, i);
+            deck.Script().SetVisualParams(block, parts.Value);
         } else if (name == QLatin1String("ENDVISUAL")) {
-            if (deck.GetVisualStartLine(block) == -1) {
+            if (deck.Script().GetVisualStartLine(block) == -1) {
                 ReportFatal(state,
                             QStringLiteral("You must use a <VISUAL> to open a new visual structure, before using "
                                            "again a <ENDVISUAL> directive"),
                             i);
                 return false;
             }
-            deck.SetVisualEndLine(block, i);
-            deck.AddVisualBlock();
+            deck.Script().SetVisualEndLine(block, i);
+            deck.Script().AddVisualBlock();
             ++block;
         } else if (!name.isEmpty() && isOpen()) {
             const bool label = name.size() >= 2 && IsAngled(name);
             if (!label && !IsVisualTool(name)) {
                 m_log.AddWithPrefix(QStringLiteral("Unsupported directive in visual section: ") + line,
-                                    deck.GetSourceLineNumber(i));
+                                    deck.Script().GetSourceLineNumber(i));
                 result = false;
             }
         }

@@ -9,10 +9,10 @@ namespace {
 // The editor line (0-based) of a working line; -1 when unknown.
 int EditorLineOf(const TDeck& deck, int lineIndex)
 {
-    if (lineIndex < 0 || lineIndex >= deck.Lines.Count())
+    if (lineIndex < 0 || lineIndex >= deck.Script().Lines.Count())
         return -2; // outside: ErrorLine keeps its value
     int number = 0;
-    return TryStrToInt(deck.GetSourceLineNumber(lineIndex), number) ? number - 1 : -1;
+    return TryStrToInt(deck.Script().GetSourceLineNumber(lineIndex), number) ? number - 1 : -1;
 }
 
 void SetErrorLine(ValidationState& state, int lineIndex)
@@ -28,7 +28,7 @@ void TEngine::ReportFatal(ValidationState& state, const QString& message, int li
 {
     if (!state.Valid)
         return;
-    m_log.AddWithPrefix(message, state.Deck.GetSourceLineNumber(lineIndex));
+    m_log.AddWithPrefix(message, state.Deck.Script().GetSourceLineNumber(lineIndex));
     SetErrorLine(state, lineIndex);
     state.Valid = false;
 }
@@ -42,12 +42,12 @@ void TEngine::ReportLineError(ValidationState& state, const QString& message, in
     if (!state.Valid)
         return;
     TDeck& deck = state.Deck;
-    m_log.AddWithPrefix(message, deck.GetSourceLineNumber(lineIndex));
+    m_log.AddWithPrefix(message, deck.Script().GetSourceLineNumber(lineIndex));
     SetErrorLine(state, lineIndex);
-    if (lineIndex >= 0 && lineIndex < deck.Lines.Count()) {
-        deck.FaultyLines.Add(deck.Lines[lineIndex]);
+    if (lineIndex >= 0 && lineIndex < deck.Script().Lines.Count()) {
+        deck.Script().FaultyLines.Add(deck.Script().Lines[lineIndex]);
         if (commentOut)
-            deck.Lines.Put(lineIndex, deck.GetCommentPrefix() + deck.Lines[lineIndex]);
+            deck.Script().Lines.Put(lineIndex, deck.Script().GetCommentPrefix() + deck.Script().Lines[lineIndex]);
     }
-    deck.HasErrors = true;
+    deck.Script().HasErrors = true;
 }
