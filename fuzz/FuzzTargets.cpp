@@ -258,7 +258,7 @@ void FuzzValidation(const std::uint8_t* data, std::size_t size)
         TLog log;
         TEngine engine(log, CurrentHost(), DMBase());
         TDeck deck;
-        deck.Script().StoreUnpackLimit = stores.Bound;
+        deck.EditScript().StoreUnpackLimit = stores.Bound;
         deck.SetFileName(scriptFile);
         engine.Validate(deck, script);
 

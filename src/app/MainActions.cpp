@@ -196,8 +196,8 @@ void TfrmMain::actRangeAllExecute()
     if (deck.Script().CardCount == 0)
         return;
     m_userRange = false;
-    m_session->Deck().Script().UserRangeStart = 0;
-    m_session->Deck().Script().UserRangeEnd = 0;
+    m_session->Deck().EditScript().UserRangeStart = 0;
+    m_session->Deck().EditScript().UserRangeEnd = 0;
     SetRangeBoxes(1, deck.Script().CardCount);
 }
 

@@ -244,11 +244,11 @@ void TfrmMain::CreateWidgets()
     // leaves the build in this process.
     connect(edStart, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_userRange = true;
-        m_session->Deck().Script().UserRangeStart = text.trimmed().toInt();
+        m_session->Deck().EditScript().UserRangeStart = text.trimmed().toInt();
     });
     connect(edEnd, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_userRange = true;
-        m_session->Deck().Script().UserRangeEnd = text.trimmed().toInt();
+        m_session->Deck().EditScript().UserRangeEnd = text.trimmed().toInt();
     });
     timLinkAuto = new QTimer(this);
     timLinkAuto->setInterval(1000);

@@ -16,7 +16,7 @@
 
 #include <utility>
 
-void TDeck::ResetSpecialChars()
+void TDeckScript::ResetSpecialChars()
 {
     SpecialCardNumber = kDefaultCardNumberChar;
     SpecialFrameNumber = kDefaultFrameNumberChar;
@@ -24,20 +24,20 @@ void TDeck::ResetSpecialChars()
     SpecialNewLine = kDefaultNewLineChar;
 }
 
-void TDeck::LoadCommentSettings()
+void TDeckScript::LoadCommentSettings(const TDMBase& settings)
 {
-    Script().CommentMode = Settings().Main.DefRem;
-    Script().CustomComment = Settings().Main.CustRem;
-    Script().InlineComments = Settings().Main.InlineComment;
+    CommentMode = settings.Main.DefRem;
+    CustomComment = settings.Main.CustRem;
+    InlineComments = settings.Main.InlineComment;
 }
 
-QString TDeck::GetSpecialChars() const
+QString TDeckScript::GetSpecialChars() const
 {
     const QChar chars[] = {SpecialCardNumber, SpecialFrameNumber, SpecialFrameName, SpecialNewLine};
     return QString(chars, 4);
 }
 
-bool TDeck::IsCommentLine(const QString& line) const
+bool TDeckScript::IsCommentLine(const QString& line) const
 {
     if (line.isEmpty())
         return CommentMode == 2 && CustomComment.isEmpty();
@@ -45,7 +45,7 @@ bool TDeck::IsCommentLine(const QString& line) const
     return prefix.size() == 1 && line[0] == prefix[0];
 }
 
-QString TDeck::GetCommentPrefix() const
+QString TDeckScript::GetCommentPrefix() const
 {
     switch (CommentMode) {
     case 0: return QStringLiteral("'");
@@ -54,12 +54,12 @@ QString TDeck::GetCommentPrefix() const
     }
 }
 
-QString TDeck::GetDoubleCommentPrefix() const
+QString TDeckScript::GetDoubleCommentPrefix() const
 {
     return GetCommentPrefix().repeated(2);
 }
 
-QString TDeck::GetSourceLineNumber(int index) const
+QString TDeckScript::GetSourceLineNumber(int index) const
 {
     return index >= 0 && index < SourceLineNumbers.Count() ? SourceLineNumbers[index] : QStringLiteral("0");
 }
@@ -109,7 +109,7 @@ bool InsideDelimiters(const QString& inner, qsizetype at, const QString& open, c
 
 } // namespace
 
-QString TDeck::ExpandBraces(const QString& text, bool decodeEscapes, QString* error)
+QString TCardRun::ExpandBraces(const QString& text, bool decodeEscapes, QString* error)
 {
     if (!NeedsExpanding(text, decodeEscapes))
         return text;
@@ -117,7 +117,7 @@ QString TDeck::ExpandBraces(const QString& text, bool decodeEscapes, QString* er
                             &Labels, decodeEscapes, error);
 }
 
-QString TDeck::ExpandTextBraces(const QString& text, int cardNumber, int frameNumber, bool html, QString* error)
+QString TCardRun::ExpandTextBraces(const QString& text, int cardNumber, int frameNumber, bool html, QString* error)
 {
     const QString& open = html ? Script().HtmlExprOpen : Script().RtfExprOpen;
     const QString& close = html ? Script().HtmlExprClose : Script().RtfExprClose;
@@ -213,7 +213,7 @@ QString TDeck::ExpandTextBraces(const QString& text, int cardNumber, int frameNu
     return UnescapeCodes(t);
 }
 
-QString TDeck::ResolveRange(const QString& range)
+QString TCardRun::ResolveRange(const QString& range)
 {
     QString text = range;
     text.replace(QChar(0x201C), QLatin1Char('"'));
@@ -232,7 +232,7 @@ QString TDeck::ResolveRange(const QString& range)
 
 // ---- Line helpers ----
 
-bool TDeck::ContainsFunction(const QString& line, bool countLabelRange) const
+bool TDeckScript::ContainsFunction(const QString& line, bool countLabelRange) const
 {
     if (IsCommentLine(line))
         return false;
@@ -248,19 +248,19 @@ bool TDeck::ContainsFunction(const QString& line, bool countLabelRange) const
     return false;
 }
 
-bool TDeck::CanExpandNow(const QString& text) const
+bool TCardRun::CanExpandNow(const QString& text) const
 {
     return Counters.CardNumber != 0
         || (!text.contains(QStringLiteral("?}")) && !text.contains(kDefaultCardNumberChar));
 }
 
-bool TDeck::LineHasLabelRange(int lineIndex) const
+bool TDeckScript::LineHasLabelRange(int lineIndex) const
 {
     return lineIndex >= 0 && lineIndex < Lines.Count()
         && Lines[lineIndex].contains(QStringLiteral("LABELRANGE("), Qt::CaseInsensitive);
 }
 
-bool TDeck::UsesBaseRange(int lineIndex) const
+bool TCardRun::UsesBaseRange(int lineIndex) const
 {
     switch (BaseRangeMode) {
     case kBaseRangeOn: return true;
@@ -269,7 +269,7 @@ bool TDeck::UsesBaseRange(int lineIndex) const
     }
 }
 
-std::pair<int, int> TDeck::ParseSizePair(const QString& text)
+std::pair<int, int> TCardRun::ParseSizePair(const QString& text)
 {
     const auto integer = [this](const QString& part) {
         int value = 0;
@@ -281,7 +281,7 @@ std::pair<int, int> TDeck::ParseSizePair(const QString& text)
     return {integer(text.left(x)), integer(text.mid(x + 1))};
 }
 
-QString TDeck::ReplaceFrameNameChar(const QString& text) const
+QString TCardRun::ReplaceFrameNameChar(const QString& text) const
 {
     const QString marker = FrameExpansion.MarkerIn(text);
     if (marker.isEmpty())
@@ -291,7 +291,7 @@ QString TDeck::ReplaceFrameNameChar(const QString& text) const
             continue;
         const QString name = row.FirstItem.mid(row.FirstItem.indexOf(kFrameNameSeparator) + 1);
         QString replaced = text;
-        return replaced.replace(SpecialFrameName, name);
+        return replaced.replace(Script().SpecialFrameName, name);
     }
     return text;
 }

@@ -60,17 +60,17 @@ Number StepValue(Number value, Number minimum, Number maximum, bool wrap, bool b
 
 } // namespace
 
-QString TDeck::ResolveColorLetters(const QString& text)
+QString TCardRun::ResolveColorLetters(const QString& text)
 {
     return ResolveLetters(text, true);
 }
 
-TColor TDeck::PeekColor(const QString& text)
+TColor TCardRun::PeekColor(const QString& text)
 {
     return text.size() < 7 ? 0 : HexToColor(ResolveLetters(text, false));
 }
 
-QString TDeck::ResolveLetters(const QString& text, bool stepRegisters)
+QString TCardRun::ResolveLetters(const QString& text, bool stepRegisters)
 {
     if (text.size() < 7)
         return text;
@@ -108,7 +108,7 @@ QString TDeck::ResolveLetters(const QString& text, bool stepRegisters)
     return resolved;
 }
 
-TColor TDeck::ParseColor(const QString& text)
+TColor TCardRun::ParseColor(const QString& text)
 {
     if (text.size() < 7)
         return 0;
@@ -117,7 +117,7 @@ TColor TDeck::ParseColor(const QString& text)
     return HexToColor(resolved);
 }
 
-QString TDeck::ExpandColorsInText(const QString& text)
+QString TCardRun::ExpandColorsInText(const QString& text)
 {
     QString result;
     result.reserve(text.size());
@@ -125,26 +125,26 @@ QString TDeck::ExpandColorsInText(const QString& text)
     for (qsizetype hash = text.indexOf(QLatin1Char('#')); hash >= 0; hash = text.indexOf(QLatin1Char('#'), from)) {
         result += QStringView(text).mid(from, hash - from);
         const QString piece = text.mid(hash, 7);
-        result += Run.ResolveColorLetters(piece);
+        result += ResolveColorLetters(piece);
         from = hash + piece.size();
     }
     result += QStringView(text).mid(from);
     return result;
 }
 
-void TDeck::SetColorRegister(QChar letter, const QString& text)
+void TCardRun::SetColorRegister(QChar letter, const QString& text)
 {
     if (QString* target = Register(letter))
         *target = text;
 }
 
-void TDeck::SetColorRegisterRule(QChar letter, const QString& text)
+void TCardRun::SetColorRegisterRule(QChar letter, const QString& text)
 {
     if (QString* target = Rule(letter))
         *target = text;
 }
 
-int TDeck::StepColorValue(int value, int minimum, int maximum, bool wrap, bool bounce, int component,
+int TCardRun::StepColorValue(int value, int minimum, int maximum, bool wrap, bool bounce, int component,
                           int registerIndex)
 {
     bool flip = false;
@@ -154,7 +154,7 @@ int TDeck::StepColorValue(int value, int minimum, int maximum, bool wrap, bool b
     return int(stepped);
 }
 
-double TDeck::StepColorValueF(double value, double minimum, double maximum, bool wrap, bool bounce, int component,
+double TCardRun::StepColorValueF(double value, double minimum, double maximum, bool wrap, bool bounce, int component,
                               int registerIndex)
 {
     if (!std::isfinite(value))
@@ -166,7 +166,7 @@ double TDeck::StepColorValueF(double value, double minimum, double maximum, bool
     return stepped;
 }
 
-TColor TDeck::ApplyColorRule(TColor colour, const QString& rule, int registerIndex)
+TColor TCardRun::ApplyColorRule(TColor colour, const QString& rule, int registerIndex)
 {
     qsizetype at = 0;
     while (at < rule.size()) {
@@ -222,7 +222,7 @@ TColor TDeck::ApplyColorRule(TColor colour, const QString& rule, int registerInd
     return colour;
 }
 
-QString TDeck::ShiftColorHSB(const QString& text, double saturation, double brightness, double hue)
+QString TCardRun::ShiftColorHSB(const QString& text, double saturation, double brightness, double hue)
 {
     THsbColor hsb = ColorToHsb(ParseColor(text));
     hsb.Saturation = ClampPercent(hsb.Saturation + saturation);
@@ -231,7 +231,7 @@ QString TDeck::ShiftColorHSB(const QString& text, double saturation, double brig
     return ColorToHex(HsbToColor(hsb));
 }
 
-QString TDeck::ScaleColorHSB(const QString& text, double saturation, double brightness, double hue)
+QString TCardRun::ScaleColorHSB(const QString& text, double saturation, double brightness, double hue)
 {
     THsbColor hsb = ColorToHsb(ParseColor(text));
     hsb.Saturation = ClampPercent(hsb.Saturation + saturation * hsb.Saturation / 100);
@@ -240,7 +240,7 @@ QString TDeck::ScaleColorHSB(const QString& text, double saturation, double brig
     return ColorToHex(HsbToColor(hsb));
 }
 
-QString TDeck::SetColorHSB(const QString& text, double saturation, double brightness, double hue)
+QString TCardRun::SetColorHSB(const QString& text, double saturation, double brightness, double hue)
 {
     THsbColor hsb = ColorToHsb(ParseColor(text));
     if (saturation != -1)
@@ -252,7 +252,7 @@ QString TDeck::SetColorHSB(const QString& text, double saturation, double bright
     return ColorToHex(HsbToColor(hsb));
 }
 
-QString TDeck::ChooseColorByComponent(const QString& text)
+QString TCardRun::ChooseColorByComponent(const QString& text)
 {
     QString parts[4]; // base, high, low, test
     int part = 0;
@@ -286,16 +286,16 @@ QString TDeck::ChooseColorByComponent(const QString& text)
     return value >= threshold ? parts[1] : parts[2];
 }
 
-QString TDeck::MixColors(const QString& first, const QString& second)
+QString TCardRun::MixColors(const QString& first, const QString& second)
 {
-    const TColor a = Run.ParseColor(Run.ResolveColorLetters(first));
-    const TColor b = Run.ParseColor(Run.ResolveColorLetters(second));
+    const TColor a = ParseColor(ResolveColorLetters(first));
+    const TColor b = ParseColor(ResolveColorLetters(second));
     const auto mean = [](int x, int y) { return RoundHalfEvenInt((x + y) / 2.0); };
     return ColorToHex(MakeColor(mean(ColorRed(a), ColorRed(b)), mean(ColorGreen(a), ColorGreen(b)),
                                 mean(ColorBlue(a), ColorBlue(b))));
 }
 
-QString TDeck::TransformColorValue(const QString& value)
+QString TCardRun::TransformColorValue(const QString& value)
 {
     QString text = value;
     if (text.contains(QLatin1Char('>')) || text.contains(QLatin1Char('<')))

@@ -142,7 +142,7 @@ bool IsBooleanOnly(const QString& text)
     return rest.isEmpty();
 }
 
-bool TDeck::EvalComparison(const QString& text, const TarCounters& counters)
+bool TCardRun::EvalComparison(const QString& text, const TarCounters& counters)
 {
     const CompareOperator op = FindCompareOperator(text);
     if (op.position == 0)
@@ -164,7 +164,7 @@ bool TDeck::EvalComparison(const QString& text, const TarCounters& counters)
     return result;
 }
 
-bool TDeck::EvalCondition(const QString& condition, const TarCounters& counters)
+bool TCardRun::EvalCondition(const QString& condition, const TarCounters& counters)
 {
     QString t = QLatin1Char('(') + condition + QLatin1Char(')');
     Pair pair = InnermostPair(t);
@@ -196,7 +196,7 @@ bool TDeck::EvalCondition(const QString& condition, const TarCounters& counters)
     return t == kTrue;
 }
 
-bool TDeck::EvalCondition(const TConditionProgram& program, const TarCounters& counters)
+bool TCardRun::EvalCondition(const TConditionProgram& program, const TarCounters& counters)
 {
     if (!program.IsCompiled())
         return EvalCondition(program.Text(), counters);
@@ -453,17 +453,17 @@ bool TConditionProgram::Combine(const std::vector<char>& results) const
 
 // ---- IF blocks ----
 
-void TDeck::BeginIf(const QString& condition, const TarCounters& counters)
+void TCardRun::BeginIf(const QString& condition, const TarCounters& counters)
 {
     BeginIf(TConditionProgram::Uncompiled(condition), counters);
 }
 
-void TDeck::ElseIf(const QString& condition, const TarCounters& counters)
+void TCardRun::ElseIf(const QString& condition, const TarCounters& counters)
 {
     ElseIf(TConditionProgram::Uncompiled(condition), counters);
 }
 
-void TDeck::BeginIf(const TConditionProgram& condition, const TarCounters& counters)
+void TCardRun::BeginIf(const TConditionProgram& condition, const TarCounters& counters)
 {
     // At validation a sequence has no value yet: its branch is checked.
     if (condition.Text().contains(QLatin1Char('|')) && counters.CardNumber == -1)
@@ -472,7 +472,7 @@ void TDeck::BeginIf(const TConditionProgram& condition, const TarCounters& count
         IfStack += EvalCondition(condition, counters) ? QLatin1Char('1') : QLatin1Char('0');
 }
 
-void TDeck::ElseIf(const TConditionProgram& condition, const TarCounters& counters)
+void TCardRun::ElseIf(const TConditionProgram& condition, const TarCounters& counters)
 {
     if (IfStack.isEmpty())
         return;
@@ -491,7 +491,7 @@ void TDeck::ElseIf(const TConditionProgram& condition, const TarCounters& counte
     }
 }
 
-void TDeck::ElseBranch()
+void TCardRun::ElseBranch()
 {
     if (IfStack.isEmpty())
         return;
@@ -499,13 +499,13 @@ void TDeck::ElseBranch()
     top = top == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
 }
 
-void TDeck::EndIf()
+void TCardRun::EndIf()
 {
     if (!IfStack.isEmpty())
         IfStack.chop(1);
 }
 
-bool TDeck::IfActive() const
+bool TCardRun::IfActive() const
 {
     for (const QChar c : IfStack)
         if (c != QLatin1Char('1'))
@@ -515,13 +515,13 @@ bool TDeck::IfActive() const
 
 // ---- SELECT blocks ----
 
-void TDeck::BeginSelect(const QString& value)
+void TCardRun::BeginSelect(const QString& value)
 {
     SelectValues << value;
     SelectStack += QLatin1Char('0');
 }
 
-void TDeck::CaseBranch(const QString& text, const TarCounters& counters)
+void TCardRun::CaseBranch(const QString& text, const TarCounters& counters)
 {
     if (SelectStack.isEmpty() || SelectValues.isEmpty())
         return;
@@ -557,7 +557,7 @@ void TDeck::CaseBranch(const QString& text, const TarCounters& counters)
         top = QLatin1Char('1');
 }
 
-void TDeck::CaseElse()
+void TCardRun::CaseElse()
 {
     if (SelectStack.isEmpty())
         return;
@@ -568,7 +568,7 @@ void TDeck::CaseElse()
         top = QLatin1Char('1');
 }
 
-void TDeck::EndSelect()
+void TCardRun::EndSelect()
 {
     if (!SelectStack.isEmpty())
         SelectStack.chop(1);
@@ -576,7 +576,7 @@ void TDeck::EndSelect()
         SelectValues.removeLast();
 }
 
-bool TDeck::SelectActive() const
+bool TCardRun::SelectActive() const
 {
     for (const QChar c : SelectStack)
         if (c != QLatin1Char('2'))
@@ -584,7 +584,7 @@ bool TDeck::SelectActive() const
     return true;
 }
 
-void TDeck::ClearSelectStack()
+void TCardRun::ClearSelectStack()
 {
     SelectStack.clear();
     SelectValues.clear();

@@ -41,22 +41,21 @@ QString TDeckDisplay::FindDisplayRange(const QString& name) const
 
 // ---- The deck's DISPLAY entries ----
 
-void TDeck::CompleteDisplayEntries()
+void TDeckScript::CompleteDisplayEntries(bool factorize)
 {
-    const bool factorize = Settings().Main.FactorizeDisp;
-    for (int i = 0; i < Script().DisplayCount(); ++i) {
-        TDisplayData* entry = Script().GetDisplay(i);
+    for (int i = 0; i < DisplayCount(); ++i) {
+        TDisplayData* entry = GetDisplay(i);
         if (!entry)
             continue;
         if (entry->LastCard == 0)
-            entry->LastCard = Script().CardCount;
-        const double cellWidth = entry->AreaGiven ? entry->AreaWidth : Script().CardWidth;
-        const double cellHeight = entry->AreaGiven ? entry->AreaHeight : Script().CardHeight;
+            entry->LastCard = CardCount;
+        const double cellWidth = entry->AreaGiven ? entry->AreaWidth : CardWidth;
+        const double cellHeight = entry->AreaGiven ? entry->AreaHeight : CardHeight;
         if (entry->HasRange())
             entry->ComputeGridFromRange(factorize, cellHeight, cellWidth);
         else
             entry->ComputeGrid(factorize, cellHeight, cellWidth);
-        Script().CanvasWidth = qMax(Script().CanvasWidth, entry->TotalWidth);
-        Script().CanvasHeight = qMax(Script().CanvasHeight, entry->TotalHeight);
+        CanvasWidth = qMax(CanvasWidth, entry->TotalWidth);
+        CanvasHeight = qMax(CanvasHeight, entry->TotalHeight);
     }
 }

@@ -64,7 +64,7 @@ void TDeckDrawingRecords::SetTransform(bool flag, double angle, double level, do
 
 // ---- The deck's drawing records and card geometry ----
 
-void TDeck::ParseAlphaSpec(const QString& text, TDrawParams& record)
+void TCardRun::ParseAlphaSpec(const QString& text, TDrawParams& record)
 {
     QString spec = text;
     const bool negative = spec.startsWith(QLatin1Char('-'));
@@ -119,7 +119,7 @@ void TDeck::ParseAlphaSpec(const QString& text, TDrawParams& record)
     }
 }
 
-TRect TDeck::FindColorBounds(const QImage& card, TColor colour) const
+TRect TDeckScript::FindColorBounds(const QImage& card, TColor colour) const
 {
     TRect bounds{card.width() - 1, card.height() - 1, 0, 0};
     if (card.isNull())
@@ -142,44 +142,44 @@ TRect TDeck::FindColorBounds(const QImage& card, TColor colour) const
     return bounds;
 }
 
-int TDeck::OversampledCardWidth() const { return RoundHalfEvenInt(CardWidthPx * Oversample); }
-int TDeck::OversampledCardHeight() const { return RoundHalfEvenInt(CardHeightPx * Oversample); }
-int TDeck::OversampledCanvasWidth() const { return RoundHalfEvenInt(CanvasWidthPx * Oversample); }
-int TDeck::OversampledCanvasHeight() const { return RoundHalfEvenInt(CanvasHeightPx * Oversample); }
+int TDeckScript::OversampledCardWidth() const { return RoundHalfEvenInt(CardWidthPx * Oversample); }
+int TDeckScript::OversampledCardHeight() const { return RoundHalfEvenInt(CardHeightPx * Oversample); }
+int TDeckScript::OversampledCanvasWidth() const { return RoundHalfEvenInt(CanvasWidthPx * Oversample); }
+int TDeckScript::OversampledCanvasHeight() const { return RoundHalfEvenInt(CanvasHeightPx * Oversample); }
 
-int TDeck::PageColumns() const
+int TDeckScript::PageColumns() const
 {
     return CardsAlong({MarginLeft, MarginRight, PageCenterH, GapX, CardWidth, PagePortrait ? PageWidth : PageHeight});
 }
 
-int TDeck::PageRows() const
+int TDeckScript::PageRows() const
 {
     return CardsAlong({MarginTop, MarginBottom, PageCenterV, GapY, CardHeight, PagePortrait ? PageHeight : PageWidth});
 }
 
-int TDeck::PageOfCard(int card) const
+int TDeckScript::PageOfCard(int card) const
 {
     const qint64 perPage = qint64(PageColumns()) * PageRows();
     return int((card - 1) / perPage + 1);
 }
 
-int TDeck::PageCount() const
+int TDeckScript::PageCount() const
 {
     const qint64 perPage = qint64(PageColumns()) * PageRows();
     return CardCount <= 0 ? 0 : int((CardCount + perPage - 1) / perPage);
 }
 
-qint64 TDeck::CardBytes() const
+qint64 TDeckScript::CardBytes() const
 {
     return RoundHalfEven((CardWidth / 2.54 * Dpi) * (CardHeight / 2.54 * Dpi)) * 4;
 }
 
-qint64 TDeck::DeckBytes() const
+qint64 TDeckScript::DeckBytes() const
 {
     return CardBytes() * CardCount;
 }
 
-QString TDeck::DeckSizeText() const
+QString TDeckScript::DeckSizeText() const
 {
     return QStringLiteral("Deck size: ") + FormatThousandsF(DeckBytes() / 1048576.0) + QStringLiteral(" MBytes");
 }
@@ -190,12 +190,12 @@ QString TDeck::FreeDiskText() const
         + QStringLiteral(" MBytes");
 }
 
-bool TDeck::InRenderRange(int card) const
+bool TCardRun::InRenderRange(int card) const
 {
     return Script().RenderRange.isEmpty() || CardInRange(Script().RenderRange, card, RangeLimit);
 }
 
-std::pair<int, int> TDeck::CanvasTileOffset() const
+std::pair<int, int> TCardRun::CanvasTileOffset() const
 {
     if (Script().CardWidth <= 0 || Script().CardHeight <= 0)
         return {0, 0};
@@ -206,7 +206,7 @@ std::pair<int, int> TDeck::CanvasTileOffset() const
     return {XToPixels(true, CmToUnit(Script().Unit, x)), YToPixels(true, CmToUnit(Script().Unit, y))};
 }
 
-TRect TDeck::CanvasCardRect(int card) const
+TRect TCardRun::CanvasCardRect(int card) const
 {
     const auto px = [this](double cm) { return XToPixels(true, CmToUnit(Script().Unit, cm)); };
     const auto py = [this](double cm) { return YToPixels(true, CmToUnit(Script().Unit, cm)); };
@@ -230,7 +230,7 @@ TRect TDeck::CanvasCardRect(int card) const
     return TRect{px(x), py(y), px(x + Script().CardWidth), py(y + Script().CardHeight)};
 }
 
-QString TDeck::ReadColorSpec(const QImage& card, const QString& spec)
+QString TCardRun::ReadColorSpec(const QImage& card, const QString& spec)
 {
     QStringList parts;
     QString rule;

@@ -93,7 +93,7 @@ void TDeckDrawingState::ResetValidationStyles()
 
 // ---- The deck's resets ----
 
-void TDeck::ResetCardState()
+void TCardRun::ResetCardState()
 {
     ClearIconDefinitions();
     if (Settings().Main.ResetHtmlx) {
@@ -135,7 +135,7 @@ void TDeck::ResetCardState()
     ResetLastRect();
 }
 
-void TDeck::ResetDrawingState()
+void TCardRun::ResetDrawingState()
 {
     ClearSaveZips();
     ClearGeneratedFiles();
@@ -161,47 +161,47 @@ void TDeck::ResetValidationState()
     Run.HtmlFontAdjustMulti = Settings().Main.FontMultiStep;
     Run.HtmlFontWidthMin = 0;
     Run.ResetTransform();
-    Script().ResetSpecialChars();
-    Run.LoadCommentSettings();
+    EditScript().ResetSpecialChars();
+    EditScript().LoadCommentSettings(Settings());
 
     Run.ClearTraces();
     Run.ClearUsedFiles();
     Run.ClearHtmlKeys();
-    Script().ClearDisplayEntries();
-    Script().ClearStoreSaves();
-    Script().FrameInception = Settings().Main.FrameInception;
-    Script().ThreadCount = 1;
-    Script().ClearBatches();
-    Script().ClearSavePdfs();
-    Script().ClearSavePages();
+    EditScript().ClearDisplayEntries();
+    EditScript().ClearStoreSaves();
+    EditScript().FrameInception = Settings().Main.FrameInception;
+    EditScript().ThreadCount = 1;
+    EditScript().ClearBatches();
+    EditScript().ClearSavePdfs();
+    EditScript().ClearSavePages();
     Run.ClearPdfMerges();
     Run.ClearCardTags();
-    Script().ClearFontChanges();
-    Script().ClearMissingFonts();
-    Script().HtmlLanguage.clear();
-    Script().FormFontName = QStringLiteral("Arial");
-    Script().FormFontSize = 10;
-    Script().FormFontColor = 0;
-    Script().FormFontBackColor = 0xFFFFFF;
-    Script().LinkFilters.clear();
+    EditScript().ClearFontChanges();
+    EditScript().ClearMissingFonts();
+    EditScript().HtmlLanguage.clear();
+    EditScript().FormFontName = QStringLiteral("Arial");
+    EditScript().FormFontSize = 10;
+    EditScript().FormFontColor = 0;
+    EditScript().FormFontBackColor = 0xFFFFFF;
+    EditScript().LinkFilters.clear();
     Run.ClearHtmlFitSizes();
-    Script().ClearCardRows();
+    EditScript().ClearCardRows();
     Run.ClearFlipPairs();
     Run.ClearCopyAreas();
     Window.SelectedTag = 0;
-    Script().ResetOutputs();
-    Script().Report.ClearDecorations();
-    Script().ClearPageShapes();
-    Script().ClearPageTexts();
+    EditScript().ResetOutputs();
+    EditScript().Report.ClearDecorations();
+    EditScript().ClearPageShapes();
+    EditScript().ClearPageTexts();
 }
 
-void TDeck::SetIconCaseSensitive(bool caseSensitive)
+void TCardRun::SetIconCaseSensitive(bool caseSensitive)
 {
     IconCaseSensitive = caseSensitive;
     IconKeys.SetCaseSensitive(caseSensitive);
 }
 
-void TDeck::SetChromaKeyColors(const QString& list)
+void TCardRun::SetChromaKeyColors(const QString& list)
 {
     const QStringList items = list.split(QLatin1Char('|'));
     ChromaKeyColors.clear();

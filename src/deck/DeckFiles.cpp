@@ -67,12 +67,12 @@ QString TemporaryBase()
 
 } // namespace
 
-QString TDeck::PrecomputedSizesFile() const
+QString TDeckScript::PrecomputedSizesFile() const
 {
     return FileName.isEmpty() ? QString() : StripExt(FileName) + QStringLiteral(".precomp");
 }
 
-bool TDeck::SavePrecomputedSizes()
+bool TCardRun::SavePrecomputedSizes()
 {
     const QString file = Script().PrecomputedSizesFile();
     if (file.isEmpty())
@@ -83,7 +83,7 @@ bool TDeck::SavePrecomputedSizes()
     return WriteTextFile(file, text);
 }
 
-bool TDeck::LoadPrecomputedSizes()
+bool TCardRun::LoadPrecomputedSizes()
 {
     const QString file = Script().PrecomputedSizesFile();
     QStringList lines;
@@ -93,7 +93,7 @@ bool TDeck::LoadPrecomputedSizes()
     return true;
 }
 
-bool TDeck::SaveIntermediate(int step)
+bool TCardRun::SaveIntermediate(int step)
 {
     if (!Settings().Main.SaveIntermediate || Script().Folder.isEmpty() || Script().FileName.isEmpty())
         return true;
@@ -104,7 +104,7 @@ bool TDeck::SaveIntermediate(int step)
     return WriteTextFile(QDir(script.path()).filePath(name), Script().Lines.Text());
 }
 
-bool TDeck::KeepLinesCopy()
+bool TDeckScript::KeepLinesCopy()
 {
     if (ThreadCount == 1) {
         DropLinesCopy();
@@ -134,7 +134,7 @@ bool TDeck::KeepLinesCopy()
     return true;
 }
 
-void TDeck::DropLinesCopy()
+void TDeckScript::DropLinesCopy()
 {
     if (LinesCopyWritten.isEmpty())
         return;
@@ -192,11 +192,11 @@ bool TDeck::LoadStore(const QString& fileName, QString* error)
     }
     if (!CardStore.LoadTableFromFile(table))
         return false;
-    Script().CardCount = int(CardStore.CardCount());
-    Script().CardCountGiven = true;
-    Script().LinkedRowCount = 0;
-    Script().LastLinkedRowCount = Script().CardCount;
-    Script().StoreLoaded = true;
+    EditScript().CardCount = int(CardStore.CardCount());
+    EditScript().CardCountGiven = true;
+    EditScript().LinkedRowCount = 0;
+    EditScript().LastLinkedRowCount = Script().CardCount;
+    EditScript().StoreLoaded = true;
     if (TDeckView* view = View())
         view->RefreshCardView(this);
     return true;

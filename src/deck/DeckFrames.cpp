@@ -2,7 +2,7 @@
 
 #include "frames/FrameReferences.h"
 
-TFrameContext TDeck::FrameContext(QString* error)
+TFrameContext TCardRun::FrameContext(QString* error)
 {
     TFrameContext context{Random, Counters, Script().GetSpecialChars(), Script().SpecialCardNumber, Script().SpecialFrameNumber};
     context.Labels = &Labels;
@@ -10,43 +10,43 @@ TFrameContext TDeck::FrameContext(QString* error)
     return context;
 }
 
-void TDeck::AddFrame(const QString& name, const QString& x, const QString& y, const QString& w, const QString& h,
+void TCardRun::AddFrame(const QString& name, const QString& x, const QString& y, const QString& w, const QString& h,
                      bool allowDuplicate, const QString& group)
 {
     Frames.AddFrame(name, x, y, w, h, allowDuplicate, group);
 }
 
-int TDeck::CountFrameList(const QString& pattern)
+int TCardRun::CountFrameList(const QString& pattern)
 {
     return int(Frames.SelectFrames(pattern, FrameContext()).size());
 }
 
-QStringList TDeck::EvalFrameRef(const QString& reference)
+QStringList TCardRun::EvalFrameRef(const QString& reference)
 {
     return Frames.Evaluate(reference, false, FrameContext());
 }
 
-int TDeck::CountFrameRef(const QString& reference)
+int TCardRun::CountFrameRef(const QString& reference)
 {
     return int(Frames.Evaluate(reference, true, FrameContext()).size());
 }
 
-QString TDeck::GetFrameCoords(int n, const QString& reference, bool wrap)
+QString TCardRun::GetFrameCoords(int n, const QString& reference, bool wrap)
 {
     return ::GetFrameCoords(Frames, n, reference, wrap, FrameContext());
 }
 
-QString TDeck::ResolveFrameRef(const QString& reference)
+QString TCardRun::ResolveFrameRef(const QString& reference)
 {
-    return ::ResolveFrameRef(Frames, reference, Script().FrameReferencePattern, Script().FrameExpansion, FrameContext());
+    return ::ResolveFrameRef(Frames, reference, FrameReferencePattern, FrameExpansion, FrameContext());
 }
 
-TFrameLineResult TDeck::ResolveFrameReferences(const QString& line)
+TFrameLineResult TCardRun::ResolveFrameReferences(const QString& line)
 {
-    return ::ResolveFrameReferences(line, Frames, Script().FrameExpansion, FrameContext());
+    return ::ResolveFrameReferences(line, Frames, FrameExpansion, FrameContext());
 }
 
-void TDeck::SetFrameTag(const QString& name, const QString& tag)
+void TCardRun::SetFrameTag(const QString& name, const QString& tag)
 {
     const QString key = name.toUpper();
     const int i = FrameTags.IndexOf(key);
@@ -56,7 +56,7 @@ void TDeck::SetFrameTag(const QString& name, const QString& tag)
         FrameTags.SetObject(i, tag);
 }
 
-QString TDeck::GetFrameTag(const QString& name) const
+QString TCardRun::GetFrameTag(const QString& name) const
 {
     const int i = FrameTags.IndexOf(name.toUpper());
     const QString* tag = i < 0 ? nullptr : FrameTags.ObjectAs<QString>(i);

@@ -1,19 +1,8 @@
-// The deck's state in three layers, by who writes it and how long it lives:
-//
-//   TDeckScriptLayer  what the validation writes and the build only reads:
-//                     the script's file, the deck-level settings, the working
-//                     lines, the registries and recorded outputs;
-//   TDeckRunLayer     what a build writes: the per-card drawing state and
-//                     card settings, measures, conditions, loops, labels,
-//                     traces, counters and the generator, frames; one per
-//                     build thread, each on its own deck copy;
-//   TDeckWindowLayer  the editor tab and the main window's panels, never part
-//                     of a build thread's copy.
-//
-// Each layer derives from its field groups (one header each), so code reads
-// deck.CardWidth whatever the layer. A layer names its groups in Groups;
-// copying a deck walks these lists, and every group must say how it is
-// copied (TGroupCopy in TDeck.cpp), so no group can be forgotten.
+// The field groups of a deck's parts (TDeckScript, TCardRun, TDeckWindow),
+// one header each, and how a part names them: a part derives from its
+// groups through TDeckLayerOf, so code reads script.CardWidth or
+// run.LastX. Copying a part walks its group list, and every group must say
+// how it is copied (TGroupCopy in TDeck.cpp), so no group can be forgotten.
 #pragma once
 
 #include "deck/DeckBraces.h"
@@ -35,6 +24,7 @@
 #include "deck/DeckWorkingCopy.h"
 #include "deck/TDeckReport.h"
 #include "deck/VisualBlocks.h"
+#include "frames/TFrameExpansion.h"
 #include "frames/TListFrame.h"
 #include "toolkit/TListHImage.h"
 #include "toolkit/TRandom.h"
@@ -57,11 +47,6 @@ struct TDeckReportGroup {
     TDeckReport Report;
 };
 
-struct TDeckScriptLayer
-    : TDeckLayerOf<TDeckFileState, TDeckSettings, TDeckWorkingCopy, TDeckBraceState, TDeckLinkOptions,
-                   TDeckRegistries, TDeckFiles, TDeckRunRegistries, TDeckChangeDetection, TDeckBuildControl,
-                   TDeckDisplay, TDeckOutputs, TDeckVisualBlocks, TDeckReportGroup> {
-};
 
 // The counters and expression variables, and the deck's own generator.
 struct TDeckCounters {
@@ -69,17 +54,19 @@ struct TDeckCounters {
     TRandom Random;
 };
 
-// The frames (their snaps change per card) and the rendered HTML pictures.
+// The frames (their snaps change per card), what frame references and
+// definitions record beside them, and the rendered HTML pictures.
 struct TDeckFrameLists {
     TListFrame Frames;
+    // The frame expansion table: the markers that frame references selecting
+    // several frames leave in lines, with one row per further frame.
+    TFrameExpansion FrameExpansion;
+    // The frame each frame definition line (source line and copy) made, so
+    // that the later label passes redefine it instead of adding it again.
+    QHash<QString, int> FrameDefinitionLines;
+    TStringListD FrameTags;   // frame names (upper-cased) with their tag texts as objects
+    QString FrameReferencePattern; // the braced frame reference being resolved
     TListHImage HtmlImages;
 };
 
-struct TDeckRunLayer
-    : TDeckLayerOf<TDeckCardSettings, TDeckMeasures, TDeckConditions, TDeckLabels, TDeckCardRegistries,
-                   TDeckDrawingState, TDeckDrawingRecords, TDeckTraces, TDeckBuildRegistries, TDeckLoops,
-                   TDeckCounters, TDeckFrameLists> {
-};
 
-struct TDeckWindowLayer : TDeckLayerOf<TDeckWindowState> {
-};

@@ -17,7 +17,7 @@ bool CsvEncodingFromName(const QString& name, quint8& code)
     return false;
 }
 
-void TDeck::ResetLinkSettings()
+void TDeckScript::ResetLinkSettings()
 {
     const TDeckLinkOptions defaults;
     LinkSeparator = defaults.LinkSeparator;

@@ -45,7 +45,6 @@ struct TDeckLinkOptions {
     QString OutputFolder;      // "/OUTPUT=": where SAVE puts names without a folder
     int UserRangeStart = 0;    // the main window's Start and End boxes; 0: all
     int UserRangeEnd = 0;
-    QString FrameReferencePattern; // the braced frame reference being resolved
 
     // What every validation puts back, LINK lines or not.
     void ResetForValidation()

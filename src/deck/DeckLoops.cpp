@@ -106,7 +106,7 @@ QString LineName(const QString& line)
 
 } // namespace
 
-int TDeck::NextLoopStep(int line)
+int TCardRun::NextLoopStep(int line)
 {
     if (ForStack.isEmpty())
         return line;
@@ -133,7 +133,7 @@ int TDeck::NextLoopStep(int line)
     return result;
 }
 
-int TDeck::FindMatchingNext(int line) const
+int TDeckScript::FindMatchingNext(int line) const
 {
     int depth = 0;
     for (int i = qMax(line + 1, 0); i < Lines.Count(); ++i) {
@@ -151,7 +151,7 @@ int TDeck::FindMatchingNext(int line) const
     return line;
 }
 
-std::pair<QString, QString> TDeck::PairRanges(const QString& rangesA, const QString& rangesB, const QString& copies)
+std::pair<QString, QString> TCardRun::PairRanges(const QString& rangesA, const QString& rangesB, const QString& copies)
 {
     const auto resolved = [this](const QString& ranges) {
         QStringList items = ranges.split(QLatin1Char('|'));
@@ -162,14 +162,14 @@ std::pair<QString, QString> TDeck::PairRanges(const QString& rangesA, const QStr
     return PairRangeItems(resolved(rangesA), resolved(rangesB), copies.split(QLatin1Char('|')));
 }
 
-void TDeck::RememberScript()
+void TDeckScript::RememberScript()
 {
     const QStringList lines = Lines.ToStringList();
     if (lines != PreviousLines)
         PreviousLines = lines;
 }
 
-bool TDeck::ChangesAreDeckCommandsOnly() const
+bool TCardRun::ChangesAreDeckCommandsOnly() const
 {
     if (Script().PreviousLines.isEmpty())
         return false;
@@ -219,11 +219,11 @@ bool TDeck::ChangesAreDeckCommandsOnly() const
 void TDeck::UpdateLightBuild()
 {
     if (!Settings().Main.LightBuild) {
-        Script().LightBuild = false;
+        EditScript().LightBuild = false;
         return;
     }
-    Script().LightBuild = ChangesAreDeckCommandsOnly();
-    Script().RememberScript();
+    EditScript().LightBuild = Run.ChangesAreDeckCommandsOnly();
+    EditScript().RememberScript();
 }
 
 std::pair<int, int> TDeck::GetPreviewScroll() const

@@ -29,7 +29,7 @@ bool IsCanvasTarget(int targetBitmap)
 
 } // namespace
 
-double TDeck::EvalMeasure(const QString& text, double percentScale, double zoom, double reference)
+double TCardRun::EvalMeasure(const QString& text, double percentScale, double zoom, double reference)
 {
     const double factor = percentScale / 100;
     QString s = text.trimmed().toUpper();
@@ -72,14 +72,14 @@ double TDeck::EvalMeasure(const QString& text, double percentScale, double zoom,
     return factor == 1 || scaled ? result : result * factor;
 }
 
-double TDeck::ParseX(const QString& text)
+double TCardRun::ParseX(const QString& text)
 {
     if (IsCanvasTarget(TargetBitmap))
         return EvalMeasure(text, OriginPercentX, 100, Script().CanvasWidth);
     return EvalMeasure(text, OriginPercentX, Script().ZoomX, OriginWidth != 0 ? OriginWidth : Script().CardWidth);
 }
 
-double TDeck::ParseY(const QString& text)
+double TCardRun::ParseY(const QString& text)
 {
     if (IsCanvasTarget(TargetBitmap))
         return EvalMeasure(text, OriginPercentY, 100, Script().CanvasHeight);
@@ -88,63 +88,63 @@ double TDeck::ParseY(const QString& text)
 
 // ---- Script units and pixels ----
 
-double TDeck::SizeXToFloatPixels(bool canvas, double x) const
+double TDeckScript::SizeXToFloatPixels(bool canvas, double x) const
 {
     const double zoomed = x * ZoomX / 100;
     const double pixels = canvas ? zoomed * CanvasWidthPx / CanvasWidth : zoomed * CardWidthPx / CardWidth;
     return UnitToCm(Unit, pixels) * Oversample;
 }
 
-double TDeck::SizeYToFloatPixels(bool canvas, double y) const
+double TDeckScript::SizeYToFloatPixels(bool canvas, double y) const
 {
     const double zoomed = y * ZoomY / 100;
     const double pixels = canvas ? zoomed * CanvasHeightPx / CanvasHeight : zoomed * CardHeightPx / CardHeight;
     return UnitToCm(Unit, pixels) * Oversample;
 }
 
-double TDeck::XToFloatPixels(bool canvas, double x) const
+double TCardRun::XToFloatPixels(bool canvas, double x) const
 {
     return Script().SizeXToFloatPixels(canvas, x + OriginX);
 }
 
-double TDeck::YToFloatPixels(bool canvas, double y) const
+double TCardRun::YToFloatPixels(bool canvas, double y) const
 {
     return Script().SizeYToFloatPixels(canvas, y + OriginY);
 }
 
-int TDeck::XToPixels(bool canvas, double x) const
+int TCardRun::XToPixels(bool canvas, double x) const
 {
     return RoundHalfEvenInt(XToFloatPixels(canvas, x));
 }
 
-int TDeck::YToPixels(bool canvas, double y) const
+int TCardRun::YToPixels(bool canvas, double y) const
 {
     return RoundHalfEvenInt(YToFloatPixels(canvas, y));
 }
 
-int TDeck::SizeXToPixels(bool canvas, double x) const
+int TDeckScript::SizeXToPixels(bool canvas, double x) const
 {
     return RoundHalfEvenInt(SizeXToFloatPixels(canvas, x));
 }
 
-int TDeck::SizeYToPixels(bool canvas, double y) const
+int TDeckScript::SizeYToPixels(bool canvas, double y) const
 {
     return RoundHalfEvenInt(SizeYToFloatPixels(canvas, y));
 }
 
-double TDeck::PixelsToX(int pixels) const
+double TDeckScript::PixelsToX(int pixels) const
 {
     return CmToUnit(Unit, pixels / Oversample * CardWidth / CardWidthPx) * 100 / ZoomX;
 }
 
-double TDeck::PixelsToY(int pixels) const
+double TDeckScript::PixelsToY(int pixels) const
 {
     return CmToUnit(Unit, pixels / Oversample * CardHeight / CardHeightPx) * 100 / ZoomY;
 }
 
 // ---- Measure texts to pixels ----
 
-int TDeck::ExprToPixelX(const QString& text, bool canvas)
+int TCardRun::ExprToPixelX(const QString& text, bool canvas)
 {
     if (text.isEmpty())
         return LastX;
@@ -152,7 +152,7 @@ int TDeck::ExprToPixelX(const QString& text, bool canvas)
     return LastX;
 }
 
-int TDeck::ExprToPixelY(const QString& text, bool canvas)
+int TCardRun::ExprToPixelY(const QString& text, bool canvas)
 {
     if (text.isEmpty())
         return LastY;
@@ -160,7 +160,7 @@ int TDeck::ExprToPixelY(const QString& text, bool canvas)
     return LastY;
 }
 
-int TDeck::ExprToPixelWidth(const QString& text, bool canvas, bool noStore)
+int TCardRun::ExprToPixelWidth(const QString& text, bool canvas, bool noStore)
 {
     if (text.isEmpty())
         return noStore ? 0 : LastWidth;
@@ -170,7 +170,7 @@ int TDeck::ExprToPixelWidth(const QString& text, bool canvas, bool noStore)
     return pixels;
 }
 
-int TDeck::ExprToPixelHeight(const QString& text, bool canvas)
+int TCardRun::ExprToPixelHeight(const QString& text, bool canvas)
 {
     if (text.isEmpty())
         return LastHeight;
@@ -178,12 +178,12 @@ int TDeck::ExprToPixelHeight(const QString& text, bool canvas)
     return LastHeight;
 }
 
-double TDeck::ExprToFloatPixelsX(const QString& text, bool canvas)
+double TCardRun::ExprToFloatPixelsX(const QString& text, bool canvas)
 {
     return Script().SizeXToFloatPixels(canvas, ParseX(text));
 }
 
-double TDeck::ExprToFloatPixelsY(const QString& text, bool canvas)
+double TCardRun::ExprToFloatPixelsY(const QString& text, bool canvas)
 {
     return Script().SizeYToFloatPixels(canvas, ParseY(text));
 }
@@ -203,31 +203,31 @@ int CardValueToPixels(int last, const QString& range, const QString& text, int c
 
 } // namespace
 
-int TDeck::CardExprToPixelX(const QString& range, const QString& text, int card, bool baseRange)
+int TCardRun::CardExprToPixelX(const QString& range, const QString& text, int card, bool baseRange)
 {
     return CardValueToPixels(LastX, range, text, card, baseRange,
                              [this](const QString& value, bool canvas) { return ExprToPixelX(value, canvas); });
 }
 
-int TDeck::CardExprToPixelY(const QString& range, const QString& text, int card, bool baseRange)
+int TCardRun::CardExprToPixelY(const QString& range, const QString& text, int card, bool baseRange)
 {
     return CardValueToPixels(LastY, range, text, card, baseRange,
                              [this](const QString& value, bool canvas) { return ExprToPixelY(value, canvas); });
 }
 
-int TDeck::CardExprToPixelWidth(const QString& range, const QString& text, int card, bool baseRange)
+int TCardRun::CardExprToPixelWidth(const QString& range, const QString& text, int card, bool baseRange)
 {
     return CardValueToPixels(LastWidth, range, text, card, baseRange,
                              [this](const QString& value, bool canvas) { return ExprToPixelWidth(value, canvas); });
 }
 
-int TDeck::CardExprToPixelHeight(const QString& range, const QString& text, int card, bool baseRange)
+int TCardRun::CardExprToPixelHeight(const QString& range, const QString& text, int card, bool baseRange)
 {
     return CardValueToPixels(LastHeight, range, text, card, baseRange,
                              [this](const QString& value, bool canvas) { return ExprToPixelHeight(value, canvas); });
 }
 
-TRect TDeck::RectToPixels(const QString& range, const QString& x, const QString& y, const QString& width,
+TRect TCardRun::RectToPixels(const QString& range, const QString& x, const QString& y, const QString& width,
                           const QString& height, int card, bool baseRange)
 {
     const bool canvas = card == 0;
@@ -239,14 +239,14 @@ TRect TDeck::RectToPixels(const QString& range, const QString& x, const QString&
                  YToPixels(canvas, top + h)};
 }
 
-std::pair<double, double> TDeck::SizeToCm(const QString& range, const QString& width, const QString& height, int card,
+std::pair<double, double> TCardRun::SizeToCm(const QString& range, const QString& width, const QString& height, int card,
                                           bool baseRange)
 {
     return {UnitToCm(Script().Unit, ParseX(PickSeqValue(range, width, card, baseRange))),
             UnitToCm(Script().Unit, ParseY(PickSeqValue(range, height, card, baseRange)))};
 }
 
-double TDeck::ParseFontSize(const QString& text)
+double TCardRun::ParseFontSize(const QString& text)
 {
     const QString trimmed = text.trimmed();
     double size;
@@ -262,14 +262,14 @@ double TDeck::ParseFontSize(const QString& text)
     return size * Script().ZoomX * Script().Oversample / 100;
 }
 
-double TDeck::ScaleToScreenPpi(int n) const
+double TDeckScript::ScaleToScreenPpi(int n) const
 {
     return Dpi > 0 ? double(n) * kScreenPixelsPerInch / Dpi : 0;
 }
 
 // ---- The last element and the drawn elements ----
 
-void TDeck::ResetLastRect()
+void TCardRun::ResetLastRect()
 {
     LastX = 0;
     LastY = 0;
@@ -277,7 +277,7 @@ void TDeck::ResetLastRect()
     LastHeight = Script().CardHeightPx;
 }
 
-void TDeck::AdvanceLastRect()
+void TCardRun::AdvanceLastRect()
 {
     LastX += LastWidth;
     if (LastX > Script().CardWidthPx) {
@@ -288,7 +288,7 @@ void TDeck::AdvanceLastRect()
     }
 }
 
-void TDeck::SetDrawRects(const TRect& box, const TRect& element)
+void TCardRun::SetDrawRects(const TRect& box, const TRect& element)
 {
     DrawRect = box;
     DrawRectSet = true;
@@ -301,7 +301,7 @@ void TDeck::SetDrawRects(const TRect& box, const TRect& element)
     ElementRects.push_back(element);
 }
 
-void TDeck::UpdateLimitVars()
+void TCardRun::UpdateLimitVars()
 {
     Counters.LimitLeft = RoundThousandths(Script().PixelsToX(DrawRect.Left));
     Counters.LimitRight = RoundThousandths(Script().PixelsToX(DrawRect.Right));
@@ -309,7 +309,7 @@ void TDeck::UpdateLimitVars()
     Counters.LimitBottom = RoundThousandths(Script().PixelsToY(DrawRect.Bottom));
 }
 
-void TDeck::UpdateTextLimitVars()
+void TCardRun::UpdateTextLimitVars()
 {
     Counters.TextLimitLeft = RoundThousandths(Script().PixelsToX(TextRect.Left));
     Counters.TextLimitRight = RoundThousandths(Script().PixelsToX(TextRect.Right));
@@ -317,17 +317,17 @@ void TDeck::UpdateTextLimitVars()
     Counters.TextLimitBottom = RoundThousandths(Script().PixelsToY(TextRect.Bottom));
 }
 
-void TDeck::UpdateLimitLabels()
+void TCardRun::UpdateLimitLabels()
 {
     AppendEdgeLabels(DrawRect, LimitLabelLeft, LimitLabelRight, LimitLabelTop, LimitLabelBottom);
 }
 
-void TDeck::UpdateTextLimitLabels()
+void TCardRun::UpdateTextLimitLabels()
 {
     AppendEdgeLabels(TextRect, TextLimitLabelLeft, TextLimitLabelRight, TextLimitLabelTop, TextLimitLabelBottom);
 }
 
-void TDeck::AppendEdgeLabels(const TRect& rect, const QString& left, const QString& right, const QString& top,
+void TCardRun::AppendEdgeLabels(const TRect& rect, const QString& left, const QString& right, const QString& top,
                              const QString& bottom)
 {
     const auto append = [this](const QString& label, double value) {
@@ -340,7 +340,7 @@ void TDeck::AppendEdgeLabels(const TRect& rect, const QString& left, const QStri
     append(bottom, Script().PixelsToY(rect.Bottom));
 }
 
-void TDeck::AddOutlineSegment(const TRect& segment)
+void TCardRun::AddOutlineSegment(const TRect& segment)
 {
     if (std::find(OutlineSegments.begin(), OutlineSegments.end(), segment) == OutlineSegments.end())
         OutlineSegments.push_back(segment);
@@ -373,7 +373,7 @@ bool CutSegment(int& low, int& high, int rectLow, int rectHigh, bool& split)
 
 } // namespace
 
-void TDeck::MergeOutlineRect(const TRect& rect)
+void TCardRun::MergeOutlineRect(const TRect& rect)
 {
     const size_t count = OutlineSegments.size();
     std::vector<bool> gone(count, false);
@@ -413,16 +413,4 @@ void TDeck::MergeOutlineRect(const TRect& rect)
     AddOutlineSegment({rect.Right, rect.Top, rect.Right, rect.Bottom});
     AddOutlineSegment({rect.Left, rect.Bottom, rect.Right, rect.Bottom});
     AddOutlineSegment({rect.Left, rect.Top, rect.Left, rect.Bottom});
-}
-
-QPoint TDeck::ParsePoint(const QString& range, const QString& x, const QString& y, bool baseRange, int card)
-{
-    const auto value = [&](const QString& item) {
-        const QString text = IsBraced(item) ? Run.ExpandBraces(item, false) : item;
-        return PickSeqValue(range, text, card, baseRange);
-    };
-    const bool canvas = card == 0;
-    const int px = Run.XToPixels(canvas, Run.ParseX(value(x)));
-    const int py = Run.YToPixels(canvas, Run.ParseY(value(y)));
-    return QPoint(px, py);
 }

@@ -26,12 +26,12 @@ TDeckCardRegistries::TDeckCardRegistries()
 
 // ---- Labels ----
 
-void TDeck::ClearLabels()
+void TCardRun::ClearLabels()
 {
     Labels.Clear();
 }
 
-void TDeck::AddLabelValue(const QString& name, const QString& value)
+void TCardRun::AddLabelValue(const QString& name, const QString& value)
 {
     const int i = Labels.IndexOf(name);
     if (i < 0) {
@@ -42,12 +42,12 @@ void TDeck::AddLabelValue(const QString& name, const QString& value)
     Labels.SetValue(i, old.isEmpty() ? value : old + QLatin1Char('|') + value);
 }
 
-void TDeck::SetLabelValue(const QString& name, const QString& value)
+void TCardRun::SetLabelValue(const QString& name, const QString& value)
 {
     Labels.Set(name, value);
 }
 
-int TDeck::MaxLabelItemsIn(const QString& text) const
+int TCardRun::MaxLabelItemsIn(const QString& text) const
 {
     int most = 0;
     for (const TLabel& label : Labels) {
@@ -58,7 +58,7 @@ int TDeck::MaxLabelItemsIn(const QString& text) const
     return most;
 }
 
-QString TDeck::MarkLabelValues(const QString& text) const
+QString TCardRun::MarkLabelValues(const QString& text) const
 {
     const QString open(kSegmentStart);
     const QString close(kSegmentEnd);
@@ -91,7 +91,7 @@ qsizetype BracketedNameEnd(const QString& text, qsizetype open)
 
 } // namespace
 
-QString TDeck::ReplaceLabelNames(const QString& text, QString* error) const
+QString TCardRun::ReplaceLabelNames(const QString& text, QString* error) const
 {
     // The labels are applied in their list order, each to the text the
     // earlier ones left: the names found in the text are looked up (no walk
@@ -129,43 +129,43 @@ QString TDeck::ReplaceLabelNames(const QString& text, QString* error) const
 
 // ---- Link field names and LINKMULTI columns ----
 
-void TDeck::AddLinkFieldName(const QString& name)
+void TDeckScript::AddLinkFieldName(const QString& name)
 {
     if (LinkFieldNames.IndexOf(name) < 0)
         LinkFieldNames.Add(name);
 }
 
-void TDeck::AddLinkFieldNames(const QString& parameters)
+void TDeckScript::AddLinkFieldNames(const QString& parameters)
 {
     const QStringList items = SplitDelimited(parameters, QLatin1Char(','));
     for (int i = 1; i < items.size(); ++i)
         AddLinkFieldName(items[i]);
 }
 
-QString TDeck::LinkFieldNamesText() const
+QString TDeckScript::LinkFieldNamesText() const
 {
     if (LinkFieldNames.IsEmpty())
         return QStringLiteral("Field1,Field2,Field3");
     return LinkFieldNames.ToStringList().join(QLatin1Char(','));
 }
 
-void TDeck::AddLinkMultiColumn(const QString& name)
+void TDeckScript::AddLinkMultiColumn(const QString& name)
 {
     if (LinkMultiColumns.IndexOf(name) < 0)
         LinkMultiColumns.Add(name);
 }
 
-QString TDeck::LinkMultiColumn(int index) const
+QString TDeckScript::LinkMultiColumn(int index) const
 {
     return index >= 0 && index < LinkMultiColumns.Count() ? LinkMultiColumns[index] : QString();
 }
 
-int TDeck::IndexOfLinkMultiColumn(const QString& name) const
+int TDeckScript::IndexOfLinkMultiColumn(const QString& name) const
 {
     return LinkMultiColumns.IndexOf(name.toUpper());
 }
 
-void TDeck::AddMissingFont(const QString& name)
+void TDeckScript::AddMissingFont(const QString& name)
 {
     if (MissingFonts.IndexOf(name) < 0)
         MissingFonts.Add(name);
@@ -177,13 +177,13 @@ void TDeck::ClearMacros()
 {
     if (TDeckView* view = View(); view && !Script().MacroNames.IsEmpty())
         view->RemoveHighlighterKeywords(this, Script().MacroNames.ToStringList());
-    Script().MacroNames.Clear();
-    Script().MacroLines.clear();
-    Script().MacroBody.Clear();
-    Script().MacroBodyLineNumbers.Clear();
+    EditScript().MacroNames.Clear();
+    EditScript().MacroLines.clear();
+    EditScript().MacroBody.Clear();
+    EditScript().MacroBodyLineNumbers.Clear();
 }
 
-int TDeck::MacroIndexOfLine(const QString& line) const
+int TDeckScript::MacroIndexOfLine(const QString& line) const
 {
     if (IsCommentLine(line))
         return 0;
@@ -192,7 +192,7 @@ int TDeck::MacroIndexOfLine(const QString& line) const
     return MacroNames.IndexOf(name) + 1;
 }
 
-QString TDeck::MacroSyntax(int index) const
+QString TDeckScript::MacroSyntax(int index) const
 {
     if (index < 0 || index >= int(MacroLines.size()))
         return {};
@@ -208,23 +208,23 @@ QString TDeck::MacroSyntax(int index) const
 
 // ---- Layers, icons, frames ----
 
-void TDeck::ClearIconDefinitions()
+void TCardRun::ClearIconDefinitions()
 {
     IconKeys.Clear();
     IconCompanions.Clear();
 }
 
-void TDeck::ClearFrames()
+void TCardRun::ClearFrames()
 {
     Frames.Clear();
-    Script().FrameExpansion.Clear();
-    Script().FrameDefinitionLines.clear();
-    Script().FrameTags.Clear();
+    FrameExpansion.Clear();
+    FrameDefinitionLines.clear();
+    FrameTags.Clear();
 }
 
 // ---- Backups of linked data files ----
 
-void TDeck::BackupFile(const QString& fileName)
+void TDeckScript::BackupFile(const QString& fileName)
 {
     // Restoring would write under the name as the system cuts it.
     if (HasControlCharacter(fileName))
@@ -245,7 +245,7 @@ void TDeck::BackupFile(const QString& fileName)
     BackupCopies.Add(copyName);
 }
 
-void TDeck::BackupLinkEditorFiles()
+void TDeckScript::BackupLinkEditorFiles()
 {
     auto backUp = [this](const QStringList& files) {
         for (const QString& file : files)
@@ -257,7 +257,7 @@ void TDeck::BackupLinkEditorFiles()
         backUp(DatabaseEditorFiles);
 }
 
-void TDeck::RestoreBackups()
+void TDeckScript::RestoreBackups()
 {
     const int count = qMin(BackupFiles.Count(), BackupCopies.Count());
     for (int i = 0; i < count; ++i)
@@ -266,7 +266,7 @@ void TDeck::RestoreBackups()
     DeleteBackups();
 }
 
-void TDeck::DeleteBackups()
+void TDeckScript::DeleteBackups()
 {
     for (const auto& copy : BackupCopies)
         QFile::remove(copy.text);

@@ -34,14 +34,6 @@ struct TDeckRegistries {
 
     TStringListD TodoList;
 
-    // The frame expansion table: the markers that frame references selecting
-    // several frames leave in lines, with one row per further frame.
-    TFrameExpansion FrameExpansion;
-    // The frame each frame definition line (source line and copy) made, so
-    // that the later label passes redefine it instead of adding it again.
-    QHash<QString, int> FrameDefinitionLines;
-    TStringListD FrameTags;   // frame names (upper-cased) with their tag texts as objects
-
     // Copies of linked data files the link editors change.
     TStringListD BackupFiles;
     TStringListD BackupCopies;

@@ -296,7 +296,7 @@ void TDeckBuildRegistries::AddGeneratedFile(const QString& file)
 
 // ---- The deck's files of SAVE lines ----
 
-QStringList TDeck::ZipSavedFiles()
+QStringList TCardRun::ZipSavedFiles()
 {
     // Archives in the order their first file came; a file saved again under
     // the same name (one card after another) is one entry.
@@ -318,7 +318,7 @@ QStringList TDeck::ZipSavedFiles()
     return failed;
 }
 
-void TDeck::DeleteGeneratedFiles(bool clear)
+void TCardRun::DeleteGeneratedFiles(bool clear)
 {
     for (const QString& file : GeneratedFiles) {
         // A name the system would cut is never deleted.
@@ -332,7 +332,7 @@ void TDeck::DeleteGeneratedFiles(bool clear)
 
 // ---- The deck's batches and label helpers ----
 
-int TDeck::RunBatch(const QString& file, int card)
+int TCardRun::RunBatch(const QString& file, int card)
 {
     // enable_batch 1 asked the user when the line was validated, 2 allows
     // every batch; anything else runs none.
@@ -340,11 +340,11 @@ int TDeck::RunBatch(const QString& file, int card)
     if (permission != 1 && permission != 2)
         return -1;
     // A batch file is a script run directly, with its arguments as a list.
-    const QString program = QFileInfo(ResolveScriptPath(Script().Folder, file)).absoluteFilePath();
+    const QString program = QFileInfo(ResolveScriptPath(Folder(), file)).absoluteFilePath();
     return StartAndWait(program, {QString::number(card), QString::number(Script().CardCount), Script().FileName});
 }
 
-void TDeck::RunBatchHooks(QChar letter, int card)
+void TCardRun::RunBatchHooks(QChar letter, int card)
 {
     for (const TBatchEntry& batch : Script().Batches) {
         if (batch.Flags.contains(letter))
@@ -352,22 +352,22 @@ void TDeck::RunBatchHooks(QChar letter, int card)
     }
 }
 
-bool TDeck::IsLabel(const QString& name) const
+bool TCardRun::IsLabel(const QString& name) const
 {
     return Labels.Contains(name);
 }
 
-QString TDeck::GetLabelValue(const QString& name) const
+QString TCardRun::GetLabelValue(const QString& name) const
 {
     return Labels.ValueOf(name);
 }
 
-void TDeck::AppendLabelValue(const QString& name, const QString& value)
+void TCardRun::AppendLabelValue(const QString& name, const QString& value)
 {
     Labels.Append(name, value);
 }
 
-void TDeck::ApplyRangeAuto(const QString& name)
+void TCardRun::ApplyRangeAuto(const QString& name)
 {
     const QString* labelValue = Labels.Find(EnsureBracketed(name));
     if (!labelValue)

@@ -138,6 +138,9 @@ struct TDeckBuildRegistries {
     std::vector<TSaveZipEntry> SaveZips;
     std::vector<TCopyArea> CopyAreas; // COPY's stored copies, in the order stored; kept until a validation
     QStringList GeneratedFiles;  // files SAVE wrote that go at the build's end (flag F)
+    // FOLDER: the folder relative names of the later lines are taken from;
+    // empty: the script's own.
+    QString FolderOverride;
 
     TDeckBuildRegistries();
 

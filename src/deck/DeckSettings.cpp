@@ -20,20 +20,20 @@ THtmlTags DefaultHtmlTags()
 
 void TDeck::ResetDeckSettings()
 {
-    static_cast<TDeckLevelSettings&>(*this) = TDeckLevelSettings();
+    static_cast<TDeckLevelSettings&>(EditScript()) = TDeckLevelSettings();
     // DEPTH and ORIGIN's reference size start each validation from their
     // defaults too, though every card may change them.
     const TDeckCardSettings defaults;
-    Depth = defaults.Depth;
-    OriginWidth = defaults.OriginWidth;
-    OriginHeight = defaults.OriginHeight;
+    Run.Depth = defaults.Depth;
+    Run.OriginWidth = defaults.OriginWidth;
+    Run.OriginHeight = defaults.OriginHeight;
     if (!Settings().Main.HtmlExpSingle) {
-        Script().HtmlExprOpen = QStringLiteral("{{");
-        Script().HtmlExprClose = QStringLiteral("}}");
+        EditScript().HtmlExprOpen = QStringLiteral("{{");
+        EditScript().HtmlExprClose = QStringLiteral("}}");
     }
 }
 
-void TDeck::ComputePixelSizes()
+void TDeckScript::ComputePixelSizes()
 {
     CardWidthPx = RoundHalfEvenInt(CardWidth / 2.54 * Dpi);
     CardHeightPx = RoundHalfEvenInt(CardHeight / 2.54 * Dpi);
@@ -41,13 +41,13 @@ void TDeck::ComputePixelSizes()
     CanvasHeightPx = RoundHalfEvenInt(CanvasHeight / 2.54 * Dpi);
 }
 
-void TDeck::ZoomCardSize()
+void TDeckScript::ZoomCardSize()
 {
     CardWidth = CardWidth * ZoomX / 100;
     CardHeight = CardHeight * ZoomY / 100;
 }
 
-bool TDeck::SetUnitFromText(const QString& text)
+bool TDeckScript::SetUnitFromText(const QString& text)
 {
     static const char* const kUnits[] = {"CM", "MM", "INCH"};
     const QString key = text.toUpper();
@@ -60,7 +60,7 @@ bool TDeck::SetUnitFromText(const QString& text)
     return false;
 }
 
-QString TDeck::UnitName() const
+QString TDeckScript::UnitName() const
 {
     switch (Unit) {
     case 0: return QStringLiteral("cm");
@@ -70,7 +70,7 @@ QString TDeck::UnitName() const
     }
 }
 
-int TDeck::RangeMaxCard(const QString& range)
+int TCardRun::RangeMaxCard(const QString& range)
 {
     QString text = ExpandBraces(range, true);
     if (const qsizetype dollar = text.indexOf(QLatin1Char('$')); dollar >= 0)
@@ -93,7 +93,7 @@ int TDeck::RangeMaxCard(const QString& range)
     return int(qMin<qint64>(most, std::numeric_limits<int>::max()));
 }
 
-void TDeck::ClearFold()
+void TDeckScript::ClearFold()
 {
     FoldRangeA.clear();
     FoldRangeB.clear();
@@ -110,7 +110,7 @@ TDeckView* TDeck::View() const
 
 void TDeck::SetFileName(const QString& fileName)
 {
-    Script().FileName = fileName;
+    EditScript().FileName = fileName;
     if (TDeckView* view = View()) {
         view->SetStatusPanel(this, 0, fileName.isEmpty() ? QString() : QStringLiteral("Open folder"));
         view->SetStatusPanel(this, 1, fileName);
@@ -135,14 +135,14 @@ void TDeck::SetSaveEnabled(bool enabled)
 
 void TDeck::SetValidated(bool validated)
 {
-    Script().Validated = validated;
+    EditScript().Validated = validated;
     if (TDeckView* view = View())
         view->UpdateDeckActions(this);
 }
 
 void TDeck::SetBuilt(bool built)
 {
-    Script().Built = built;
+    EditScript().Built = built;
     if (TDeckView* view = View())
         view->UpdateDeckActions(this);
 }
@@ -162,19 +162,19 @@ void TDeck::SetStatusText(const QString& text)
 
 void TDeck::SetRangeStart(int card)
 {
-    Script().RangeStart = card;
+    EditScript().RangeStart = card;
     if (TDeckView* view = View())
         view->SetRangeStartBox(this, card);
 }
 
 void TDeck::SetRangeEnd(int card)
 {
-    Script().RangeEnd = card;
+    EditScript().RangeEnd = card;
     if (TDeckView* view = View())
         view->SetRangeEndBox(this, card);
 }
 
-void TDeck::SetShowWindow(bool& field, TDeckWindow window, bool show)
+void TDeck::SetShowWindow(bool& field, TDeckPanel window, bool show)
 {
     field = show;
     if (TDeckView* view = View()) {
@@ -185,17 +185,17 @@ void TDeck::SetShowWindow(bool& field, TDeckWindow window, bool show)
 
 void TDeck::SetShowPreview(bool show)
 {
-    SetShowWindow(Window.ShowPreview, TDeckWindow::Preview, show);
+    SetShowWindow(Window.ShowPreview, TDeckPanel::Preview, show);
 }
 
 void TDeck::SetShowCanvas(bool show)
 {
-    SetShowWindow(Window.ShowCanvas, TDeckWindow::Canvas, show);
+    SetShowWindow(Window.ShowCanvas, TDeckPanel::Canvas, show);
 }
 
 void TDeck::SetShowLog(bool show)
 {
-    SetShowWindow(Window.ShowLog, TDeckWindow::Log, show);
+    SetShowWindow(Window.ShowLog, TDeckPanel::Log, show);
 }
 
 void TDeck::FitPreviewPanel()
@@ -244,20 +244,20 @@ int IntOrZero(const QString& text)
 
 } // namespace
 
-int TDeck::AddRenderEntry(const QString& name)
+int TDeckScript::AddRenderEntry(const QString& name)
 {
     const QChar bar = QLatin1Char('|');
     return RenderEntries.Add(name + bar + QString::number(RangeStart) + bar + QString::number(RangeEnd) + bar
                              + RenderRange);
 }
 
-QString TDeck::RenderEntryName(int index) const
+QString TDeckScript::RenderEntryName(int index) const
 {
     const QStringList items = RenderEntryItems(RenderEntries, index);
     return items.isEmpty() ? QString() : items[0];
 }
 
-std::pair<int, int> TDeck::RenderEntryCards(int index) const
+std::pair<int, int> TDeckScript::RenderEntryCards(int index) const
 {
     const QStringList items = RenderEntryItems(RenderEntries, index);
     if (items.size() < 3)
@@ -265,13 +265,13 @@ std::pair<int, int> TDeck::RenderEntryCards(int index) const
     return {IntOrZero(items[1]), IntOrZero(items[2])};
 }
 
-QString TDeck::RenderEntryRange(int index) const
+QString TDeckScript::RenderEntryRange(int index) const
 {
     const QStringList items = RenderEntryItems(RenderEntries, index);
     return items.size() < 4 ? QString() : items[3];
 }
 
-QString TDeck::RenderEntryCaption(int index) const
+QString TDeckScript::RenderEntryCaption(int index) const
 {
     if (index < 0 || index >= RenderEntries.Count())
         return {};
@@ -286,12 +286,12 @@ QString TDeck::RenderEntryCaption(int index) const
 
 // ---- Page decoration ----
 
-void TDeck::AddPageShape(const QString& key, const TObjShape& shape)
+void TDeckScript::AddPageShape(const QString& key, const TObjShape& shape)
 {
     PageShapes.AddObject(key, shape);
 }
 
-void TDeck::AddPageText(const QString& key, const TObjText& text)
+void TDeckScript::AddPageText(const QString& key, const TObjText& text)
 {
     PageTexts.AddObject(key, text);
 }

@@ -229,7 +229,7 @@ QString FindScriptFile(const QString& name, const QString& zipFolder, const QStr
 
 } // namespace
 
-void TDeck::TraceColors(int card)
+void TCardRun::TraceColors(int card)
 {
     QString entry;
     for (const char letter : {'Z', 'Y', 'X', 'W', 'V'}) {
@@ -240,7 +240,7 @@ void TDeck::TraceColors(int card)
     AddColorsTrace(entry);
 }
 
-bool TDeck::ImageFilesExist(const QString& parameter, int lineIndex, TLog& log)
+bool TCardRun::ImageFilesExist(const QString& parameter, int lineIndex, TLog& log)
 {
     if (parameter.contains(kSegmentStart) || parameter.contains(kSegmentEnd))
         return true; // known only when the card is built
@@ -261,14 +261,14 @@ bool TDeck::ImageFilesExist(const QString& parameter, int lineIndex, TLog& log)
             allFound = false;
             continue;
         }
-        if (!FindScriptFile(name, Script().ZipFolder, Script().Folder).isEmpty())
+        if (!FindScriptFile(name, Script().ZipFolder, Folder()).isEmpty())
             continue;
         // A relative name is written where the next validation looks for it;
         // nothing is written outside the deck's folders.
-        const QString target = QDir::isRelativePath(name) && !Script().Folder.trimmed().isEmpty()
-            ? QDir(Script().Folder.trimmed()).filePath(name)
+        const QString target = QDir::isRelativePath(name) && !Folder().trimmed().isEmpty()
+            ? QDir(Folder().trimmed()).filePath(name)
             : name;
-        if (Settings().Main.UsePlaceholders && InsideAnyFolder(target, {Script().Folder, Script().ZipFolder})) {
+        if (Settings().Main.UsePlaceholders && InsideAnyFolder(target, {Folder(), Script().ZipFolder})) {
             const int pair = PlaceholderCount() % ColorPairCount;
             const TColor fill = HexToColor(ColorPairTable[2 * pair].toString());
             const TColor text = HexToColor(ColorPairTable[2 * pair + 1].toString());
@@ -286,7 +286,7 @@ bool TDeck::ImageFilesExist(const QString& parameter, int lineIndex, TLog& log)
     return allFound;
 }
 
-bool TDeck::VectorFilesExist(const QString& parameter, int lineIndex, TLog& log)
+bool TDeckScript::VectorFilesExist(const QString& parameter, int lineIndex, TLog& log)
 {
     bool allFound = true;
     const TStringListD items = SplitParams(parameter);
@@ -303,7 +303,7 @@ bool TDeck::VectorFilesExist(const QString& parameter, int lineIndex, TLog& log)
     return allFound;
 }
 
-QString TDeck::GetUsedFilesText() const
+QString TCardRun::GetUsedFilesText() const
 {
-    return TDeckTraces::GetUsedFilesText(Folder);
+    return TDeckTraces::GetUsedFilesText(Folder());
 }

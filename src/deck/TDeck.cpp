@@ -41,7 +41,6 @@ template <> struct TGroupCopy<TDeckLinkOptions> : TCopyWhole<TDeckLinkOptions> {
 template <> struct TGroupCopy<TDeckRegistries> {
     static void Copy(TDeckRegistries& to, const TDeckRegistries& from)
     {
-        to.FrameExpansion.SetMarkerCounter(from.FrameExpansion.MarkerCounter());
         to.SectionAutoCycle = from.SectionAutoCycle;
         to.SectionLoopRunning = from.SectionLoopRunning;
     }
@@ -109,9 +108,13 @@ template <> struct TGroupCopy<TDeckBuildRegistries> {
 template <> struct TGroupCopy<TDeckLoops> : TCopyWhole<TDeckLoops> {};
 template <> struct TGroupCopy<TDeckCounters> : TCopyWhole<TDeckCounters> {};
 template <> struct TGroupCopy<TDeckFrameLists> {
+    // The expansion rows, definition lines and tags come from the copy's
+    // own run; only the marker numbering goes on.
     static void Copy(TDeckFrameLists& to, const TDeckFrameLists& from)
     {
         to.Frames = from.Frames;
+        to.FrameExpansion.SetMarkerCounter(from.FrameExpansion.MarkerCounter());
+        to.FrameReferencePattern = from.FrameReferencePattern;
         CopyObjectList<THImage>(&from.HtmlImages, &to.HtmlImages);
     }
 };
@@ -136,24 +139,45 @@ void CopyLayer(Layer& to, const Layer& from)
 
 TDeck::TDeck() : TDeck(TDeckEnvironment::Defaults()) {}
 
-TDeck::TDeck(const TDeckEnvironment& environment) : Env(environment)
+TDeck::TDeck(const TDeckEnvironment& environment)
+    : Run(nullptr, environment), m_script(std::make_shared<TDeckScript>()), Env(environment)
 {
+    Run.SetScript(m_script);
     Run.BaseRangeMode = Settings().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
     Run.HtmlFontAdjustMulti = Settings().Main.FontMultiStep;
-    Script().FrameInception = Settings().Main.FrameInception;
-    Run.ResetDeckSettings();
-    Script().ComputePixelSizes();
+    EditScript().FrameInception = Settings().Main.FrameInception;
+    ResetDeckSettings();
+    EditScript().ComputePixelSizes();
     Run.ResetLastRect();
-    Run.LoadCommentSettings();
+    EditScript().LoadCommentSettings(Settings());
 }
 
 TDeck::~TDeck()
 {
     // Files the deck itself wrote for a run go with it; a placeholder the
-    // user has replaced stays.
+    // user has replaced stays. The lines copy goes with the last deck that
+    // holds the script.
     Run.DeletePlaceholders();
     Run.ClearCreatedImages();
-    Script().DropLinesCopy();
+    if (m_script.use_count() == 1)
+        m_script->DropLinesCopy();
+}
+
+TDeckScript& TDeck::EditScript()
+{
+    if (m_script.use_count() > 1) {
+        m_script = std::make_shared<TDeckScript>(*m_script);
+        // The copy's lines file stays the other holder's to delete.
+        m_script->LinesCopyWritten.clear();
+        Run.SetScript(m_script);
+    }
+    return *m_script;
+}
+
+void TDeck::SetEnvironment(const TDeckEnvironment& environment)
+{
+    Env = environment;
+    Run.SetEnvironment(environment);
 }
 
 void TDeck::CopyFrom(const TDeck* source)
@@ -165,13 +189,13 @@ void TDeck::CopyLayersFrom(const TDeck* source, bool windowState)
 {
     if (!source || source == this)
         return;
-    CopyLayer<TDeckScriptLayer>(*this, *source);
-    CopyLayer<TDeckRunLayer>(*this, *source);
+    CopyLayer<TDeckScript>(EditScript(), source->Script());
+    CopyLayer<TCardRun>(Run, source->Run);
     if (windowState)
-        CopyLayer<TDeckWindowLayer>(*this, *source);
+        CopyLayer<TDeckWindow>(Window, source->Window);
 }
 
-void TDeck::SetCounterFlags(bool used)
+void TCardRun::SetCounterFlags(bool used)
 {
     for (auto& counter : Counters.IntCounters)
         counter.Used = used;

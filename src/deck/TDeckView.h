@@ -17,7 +17,7 @@
 class TDeck;
 
 // The deck's own windows and their speed buttons.
-enum class TDeckWindow { Preview, Canvas, Log };
+enum class TDeckPanel { Preview, Canvas, Log };
 
 // The colours and switches of the script editor and its highlighter.
 struct TEditorColors {
@@ -60,8 +60,8 @@ public:
     // Enables the actions that depend on the deck's flags (Save, Build, Print, ...).
     virtual void UpdateDeckActions(const TDeck* /*deck*/) {}
     // The speed button of a deck window (Card preview, Canv, Log) pressed or not.
-    virtual void SetSpeedButtonDown(const TDeck* /*deck*/, TDeckWindow /*window*/, bool /*down*/) {}
-    virtual void ShowDeckWindow(const TDeck* /*deck*/, TDeckWindow /*window*/, bool /*show*/) {}
+    virtual void SetSpeedButtonDown(const TDeck* /*deck*/, TDeckPanel /*window*/, bool /*down*/) {}
+    virtual void ShowDeckWindow(const TDeck* /*deck*/, TDeckPanel /*window*/, bool /*show*/) {}
     // The preview panel beside the editor and the main window's height.
     virtual int PreviewPanelWidth(const TDeck* /*deck*/) const { return 0; }
     virtual int MainWindowHeight(const TDeck* /*deck*/) const { return 0; }

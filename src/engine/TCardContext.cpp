@@ -1,7 +1,5 @@
 #include "engine/TCardContext.h"
 
-#include "deck/TDeck.h"
-#include "engine/TEngine.h"
 #include "engine/TWorkLine.h"
 #include "shell/TLog.h"
 #include "toolkit/CardRange.h"
@@ -24,39 +22,10 @@ void TCardSurface::End()
         m_painter.end();
 }
 
-TCardContext::TCardContext(TEngine& engine, TDeck& deck, TCardSurface& surface, int card)
-    : m_engine(engine), m_deck(deck), m_surface(surface), m_card(card)
+TCardContext::TCardContext(const TCardServices& services, const TDeckScript& script, TCardRun& run,
+                           TCardSurface& surface, int card)
+    : m_services(services), m_script(script), m_run(run), m_surface(surface), m_card(card)
 {
-}
-
-const TDeckScriptLayer& TCardContext::Script() const
-{
-    return m_deck;
-}
-
-TDeckRunLayer& TCardContext::Run()
-{
-    return m_deck;
-}
-
-const TDeckRunLayer& TCardContext::Run() const
-{
-    return m_deck;
-}
-
-TLog& TCardContext::Log()
-{
-    return m_engine.Log();
-}
-
-THost& TCardContext::Host()
-{
-    return m_engine.Host();
-}
-
-const TDMBase& TCardContext::Settings() const
-{
-    return m_engine.Settings();
 }
 
 int TCardContext::ParamCount(const TDirectiveCall& call) const
@@ -81,30 +50,30 @@ QString TCardContext::ResolvedRange(const TDirectiveCall& call)
 {
     if (m_rangeFor == &call)
         return m_range;
-    if (call.ParamsPrepared && !call.Line->RangeNeedsResolving && m_deck.Run.RangeOffset == 0)
+    if (call.ParamsPrepared && !call.Line->RangeNeedsResolving && m_run.RangeOffset == 0)
         m_range = call.Line->Range;
     else
-        m_range = m_deck.Run.ResolveRange(Param(call, 1));
+        m_range = m_run.ResolveRange(Param(call, 1));
     m_rangeFor = &call;
     return m_range;
 }
 
 bool TCardContext::InRange(const TDirectiveCall& call)
 {
-    return call.Forced || CardInRange(ResolvedRange(call), m_card, m_deck.Run.RangeLimit);
+    return call.Forced || CardInRange(ResolvedRange(call), m_card, m_run.RangeLimit);
 }
 
 namespace {
 
 // BASERANGE for the line: on, off, or in the automatic mode on for lines
 // that call LABELRANGE.
-bool BaseRangeFor(const TDeck& deck, const TDirectiveCall& call)
+bool BaseRangeFor(const TCardRun& run, const TDirectiveCall& call)
 {
-    if (deck.Run.BaseRangeMode == kBaseRangeOn)
+    if (run.BaseRangeMode == kBaseRangeOn)
         return true;
-    if (deck.Run.BaseRangeMode != kBaseRangeAuto)
+    if (run.BaseRangeMode != kBaseRangeAuto)
         return false;
-    return call.Line ? call.Line->HasLabelRange : deck.Script().LineHasLabelRange(call.LineIndex);
+    return call.Line ? call.Line->HasLabelRange : run.Script().LineHasLabelRange(call.LineIndex);
 }
 
 } // namespace
@@ -114,28 +83,28 @@ QString TCardContext::SequenceValue(const TDirectiveCall& call, int n)
     if (call.ParamsPrepared && n >= 1 && n <= int(call.Line->Sequences.size())) {
         const QStringList& values = call.Line->Sequences[size_t(n - 1)];
         if (!values.isEmpty())
-            return ValueAtPosition(values, SequencePosition(ResolvedRange(call), m_card, BaseRangeFor(m_deck, call)));
+            return ValueAtPosition(values, SequencePosition(ResolvedRange(call), m_card, BaseRangeFor(m_run, call)));
     }
-    return PickSeqValue(ResolvedRange(call), Param(call, n), m_card, BaseRangeFor(m_deck, call));
+    return PickSeqValue(ResolvedRange(call), Param(call, n), m_card, BaseRangeFor(m_run, call));
 }
 
 QString TCardContext::Value(const TDirectiveCall& call, int n)
 {
     const QString value = SequenceValue(call, n);
-    return HasBraces(value) ? m_deck.Run.ExpandBraces(value, false) : value;
+    return HasBraces(value) ? m_run.ExpandBraces(value, false) : value;
 }
 
 QString TCardContext::Prefix(const TDirectiveCall& call) const
 {
-    return m_deck.Script().GetSourceLineNumber(call.LineIndex);
+    return m_script.GetSourceLineNumber(call.LineIndex);
 }
 
 void TCardContext::Report(const TDirectiveCall& call, const QString& message)
 {
-    m_engine.Log().AddWithPrefix(message, Prefix(call));
+    Log().AddWithPrefix(message, Prefix(call));
 }
 
 double TCardContext::Evaluate(const QString& text)
 {
-    return EvalExpr(text, m_deck.Script().SpecialCardNumber, m_deck.Script().SpecialFrameNumber, m_deck.Run.Counters, m_deck.Run.Random);
+    return EvalExpr(text, m_script.SpecialCardNumber, m_script.SpecialFrameNumber, m_run.Counters, m_run.Random);
 }

@@ -1,22 +1,16 @@
-// What a directive handler works with for one card: the validated deck as
-// read-only (Script()), the state of the build it may change (Run()), the
-// card's drawing surface with its open painter, the engine's log, host and
-// settings, and the deck services that read the script and write the run
-// state (measures, colours, braces, ranges, element rectangles), forwarded
-// one by one. A handler never gets the whole deck to write: what it may
-// change is the run layer, the surface and these services.
+// What a directive handler works with for one card: the sealed script,
+// read-only; the state of the build (the run and its services: measures,
+// colours, braces, ranges, element rectangles), which it may change; the
+// card's drawing surface with its open painter; the engine's log, host and
+// settings; and the card number. Nothing else: no deck, no engine.
 #pragma once
 
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "engine/TDirectiveCall.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include <utility>
-
-class TDeck;
-class TEngine;
 class TLog;
 class THost;
 class TDMBase;
@@ -43,28 +37,27 @@ private:
     QPainter m_painter;
 };
 
-// Forwards a deck service to the deck: one line per service a handler may use.
-#define QL_CARD_SERVICE(name)                                                                                   \
-    template <class... Args>                                                                                   \
-    decltype(auto) name(Args&&... args)                                                                        \
-    {                                                                                                          \
-        return deckForServices().name(std::forward<Args>(args)...);                                            \
-    }
+// What the engine offers a handler besides the card: where it reports and
+// the settings of the running build. Nothing of the engine's own state.
+struct TCardServices {
+    TLog& Log;
+    THost& Host;
+    const TDMBase& Settings;
+};
 
 class TCardContext {
 public:
-    TCardContext(TEngine& engine, TDeck& deck, TCardSurface& surface, int card);
+    TCardContext(const TCardServices& services, const TDeckScript& script, TCardRun& run, TCardSurface& surface,
+                 int card);
 
-    const TDeckScriptLayer& Script() const;
-    TDeckRunLayer& Run();
-    const TDeckRunLayer& Run() const;
-    // The whole deck, read-only.
-    const TDeck& Deck() const { return m_deck; }
+    // The sealed script, read-only; the run's state, to change.
+    const TDeckScript& Script() const { return m_script; }
+    TCardRun& Run() { return m_run; }
+    const TCardRun& Run() const { return m_run; }
 
-    TEngine& Engine() { return m_engine; }
-    TLog& Log();
-    THost& Host();
-    const TDMBase& Settings() const;
+    TLog& Log() { return m_services.Log; }
+    THost& Host() { return m_services.Host; }
+    const TDMBase& Settings() const { return m_services.Settings; }
 
     QImage& Surface() { return m_surface.Image(); }
     QPainter& Painter() { return m_surface.Painter(); }
@@ -96,63 +89,10 @@ public:
     // Logs message with the line's prefix.
     void Report(const TDirectiveCall& call, const QString& message);
 
-    // FOLDER: the deck's working folder, in front of the relative file names
-    // of the lines after it (for this and later cards).
-    void SetWorkingFolder(const QString& folder) { m_deck.Script().Folder = folder; }
-
-    // ---- Deck services ----
-    Run.QL_CARD_SERVICE(ParseX)
-    Run.QL_CARD_SERVICE(ParseY)
-    Run.QL_CARD_SERVICE(XToPixels)
-    Run.QL_CARD_SERVICE(YToPixels)
-    Script().QL_CARD_SERVICE(SizeXToPixels)
-    Script().QL_CARD_SERVICE(SizeYToPixels)
-    Run.QL_CARD_SERVICE(ExprToPixelX)
-    Run.QL_CARD_SERVICE(ExprToPixelY)
-    Run.QL_CARD_SERVICE(ExprToPixelWidth)
-    Run.QL_CARD_SERVICE(ExprToPixelHeight)
-    Run.QL_CARD_SERVICE(ExprToFloatPixelsX)
-    Run.QL_CARD_SERVICE(ExprToFloatPixelsY)
-    Run.QL_CARD_SERVICE(CardExprToPixelX)
-    Run.QL_CARD_SERVICE(CardExprToPixelY)
-    Run.QL_CARD_SERVICE(CardExprToPixelWidth)
-    Run.QL_CARD_SERVICE(CardExprToPixelHeight)
-    Run.QL_CARD_SERVICE(RectToPixels)
-    Script().QL_CARD_SERVICE(PixelsToX)
-    Script().QL_CARD_SERVICE(PixelsToY)
-    Run.QL_CARD_SERVICE(ParseFontSize)
-    Run.QL_CARD_SERVICE(ParseColor)
-    Run.QL_CARD_SERVICE(TransformColorValue)
-    Run.QL_CARD_SERVICE(SetColorRegister)
-    Run.QL_CARD_SERVICE(SetColorRegisterRule)
-    Run.QL_CARD_SERVICE(TraceColors)
-    Run.QL_CARD_SERVICE(ReadColorSpec)
-    Run.QL_CARD_SERVICE(ExpandBraces)
-    Run.QL_CARD_SERVICE(ExpandTextBraces)
-    Run.QL_CARD_SERVICE(ResolveRange)
-    Run.QL_CARD_SERVICE(FrameContext)
-    Run.QL_CARD_SERVICE(UsesBaseRange)
-    Run.QL_CARD_SERVICE(SetDrawRect)
-    Run.QL_CARD_SERVICE(AdvanceLastRect)
-    Run.QL_CARD_SERVICE(AddUsedFile)
-    Run.QL_CARD_SERVICE(SetDrawRects)
-    Run.QL_CARD_SERVICE(UpdateLimitVars)
-    Run.QL_CARD_SERVICE(UpdateLimitLabels)
-    Run.QL_CARD_SERVICE(UpdateTextLimitVars)
-    Run.QL_CARD_SERVICE(UpdateTextLimitLabels)
-    Run.QL_CARD_SERVICE(ParseAlphaSpec)
-    Run.QL_CARD_SERVICE(AddLabelValue)
-    Run.QL_CARD_SERVICE(SetLabelValue)
-    Run.QL_CARD_SERVICE(SetChromaKeyColors)
-    Run.QL_CARD_SERVICE(SetIconCaseSensitive)
-    Script().QL_CARD_SERVICE(GetSourceLineNumber)
-    Run.QL_CARD_SERVICE(SetCardTag)
-
 private:
-    TDeck& deckForServices() { return m_deck; }
-
-    TEngine& m_engine;
-    TDeck& m_deck;
+    TCardServices m_services;
+    const TDeckScript& m_script;
+    TCardRun& m_run;
     TCardSurface& m_surface;
     int m_card;
     // The split parameters and the resolved range of the last call asked.
@@ -161,5 +101,3 @@ private:
     const TDirectiveCall* m_rangeFor = nullptr;
     QString m_range;
 };
-
-#undef QL_CARD_SERVICE

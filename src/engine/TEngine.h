@@ -23,6 +23,7 @@
 #include "deck/DeckDrawingState.h"
 #include "deck/TDeckEnvironment.h"
 #include "engine/TBuildRequest.h"
+#include "engine/TCardContext.h"
 #include "engine/TWorkLine.h"
 #include "engine/validation/ValidationState.h"
 #include "shell/TDMBase.h"
@@ -34,8 +35,6 @@
 
 #include <vector>
 
-class TCardContext;
-class TCardSurface;
 class TDeck;
 struct TDisplayData;
 class THost;
@@ -58,6 +57,8 @@ public:
     THost& Host() const { return m_host; }
     // The settings as the running validation or build took them.
     const TDMBase& Settings() const { return *m_settings; }
+    // What a handler may use of the engine.
+    TCardServices CardServices() const { return {m_log, m_host, *m_settings}; }
 
     // "Confirm + Build" in the input dialog of the last validation: a
     // run-time switch of the settings module the engine was given, which
@@ -77,10 +78,6 @@ public:
     // Cleared by failing inline functions, frame and label definitions.
     bool Ok() const { return m_ok; }
     void SetOk(bool ok) { m_ok = ok; }
-    // The dash array of custom pens, in pixels: refilled from the EDGE
-    // pattern each time such a pen is made for an outline of that width.
-    void SetDashPattern(const QString& pattern, int width) { m_dashArray = DashArrayFromPattern(pattern, width); }
-    const std::vector<quint32>& DashArray() const { return m_dashArray; }
 
     // ---- The build (build/*.cpp) ----
 
@@ -248,7 +245,6 @@ private:
     bool m_interactive = true;
     QString m_currentLine;
     bool m_ok = true;
-    std::vector<quint32> m_dashArray;
     TBuildStats m_lastBuild;
     // The script text the last validation read: COMPARE renders it.
     QString m_validatedText;

@@ -51,7 +51,7 @@ TWorkLine PrepareWorkLine(TDeck& deck, const QString& text)
     line.HasFunction = !guarded && deck.Script().ContainsFunction(line.Params, true);
     line.HasSemicolon = HasUnquotedSemicolon(line.Params);
     line.HasFrameName = text.contains(deck.Script().SpecialFrameName);
-    line.FrameMarker = deck.Script().FrameExpansion.MarkerIn(text);
+    line.FrameMarker = deck.Run.FrameExpansion.MarkerIn(text);
     line.HasLabelRange = text.contains(QStringLiteral("LABELRANGE("), Qt::CaseInsensitive);
     line.NumbersFromOne = CountOccurrences(QStringLiteral(" 000 "), text) == 2;
     line.SplitReady = !line.HasFunction && !line.HasSemicolon && !line.HasFrameName && line.FrameMarker.isEmpty();

@@ -48,7 +48,7 @@ bool CmdCopy(TCardContext& context, const TDirectiveCall& call)
     const QString source = context.Run().ResolveRange(ranges.Count() > 0 ? ranges[0] : QString());
     const bool toOtherCards = ranges.Count() > 1;
     const QString destination = toOtherCards ? context.Run().ResolveRange(ranges[1]) : QString();
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     bool applied = false;
     if (call.Forced || CardInRange(source, context.Card(), run.RangeLimit)) {
         applied = true;
@@ -101,7 +101,7 @@ bool CmdBleed(TCardContext& context, const TDirectiveCall& call)
 
 bool CmdChromaKey(TCardContext& context, const TDirectiveCall& call)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     QString key = context.Param(call, 1).trimmed().toUpper();
     if (key.isEmpty())
         key = QStringLiteral("TOPLEFT");

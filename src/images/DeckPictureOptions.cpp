@@ -1,9 +1,9 @@
 #include "images/DeckPictureOptions.h"
 
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "engine/TCardContext.h"
 
-TPictureOptions PictureOptionsOf(TDeckRunLayer& run, double oversample)
+TPictureOptions PictureOptionsOf(TCardRun& run)
 {
     TPictureOptions options;
     options.Filter = run.ImageResampler;
@@ -16,17 +16,12 @@ TPictureOptions PictureOptionsOf(TDeckRunLayer& run, double oversample)
     options.KeyTolerances = run.ChromaKeyLevels;
     options.UsePlace = run.HasTransform();
     options.Place = run.GetTransform();
-    options.TileScale = oversample;
+    options.TileScale = run.Script().Oversample;
     options.Random = &run.Random;
     return options;
 }
 
-TPictureOptions PictureOptionsOf(TDeck& deck)
-{
-    return PictureOptionsOf(deck, deck.Script().Oversample);
-}
-
 TPictureOptions PictureOptionsOf(TCardContext& context)
 {
-    return PictureOptionsOf(context.Run(), context.Script().Oversample);
+    return PictureOptionsOf(context.Run());
 }

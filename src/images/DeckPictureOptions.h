@@ -4,13 +4,11 @@
 #include "images/PictureOptions.h"
 
 class TCardContext;
-class TDeck;
-struct TDeckRunLayer;
+class TCardRun;
 
 // IMAGEFILTER (filter, blend, mask), CHROMAKEY (mode, colours, levels),
-// COLOR, TRANSFORM (used when a corner moved), the oversample factor as tile
-// scale and the deck's random generator.
-TPictureOptions PictureOptionsOf(TDeckRunLayer& run, double oversample);
-TPictureOptions PictureOptionsOf(TDeck& deck);
+// COLOR, TRANSFORM (used when a corner moved), the script's oversample
+// factor as tile scale and the run's random generator.
+TPictureOptions PictureOptionsOf(TCardRun& run);
 // Those of the deck a handler draws for.
 TPictureOptions PictureOptionsOf(TCardContext& context);

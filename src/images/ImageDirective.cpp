@@ -158,7 +158,7 @@ QString PlacementKey(const QString& file, int colorSpace, const TPlacement& p)
 // The picture turned about its centre: the 32-bit copy grows to the turned
 // box and is transparent around it; the 24-bit copy is laid on the colour
 // the keying would take from it.
-QImage Turned(const QImage& picture, bool withAlpha, double angle, const TDeckRunLayer& run, bool fast)
+QImage Turned(const QImage& picture, bool withAlpha, double angle, const TCardRun& run, bool fast)
 {
     QImage turned;
     if (withAlpha) {
@@ -221,7 +221,7 @@ QString CleanPictureName(TCardContext& context, const TDirectiveCall& call, cons
     if (name.contains(QLatin1Char('\\')))
         name = UnescapeCodes(name);
     name = StripHtmlTags(Unquote(name.trimmed()).trimmed());
-    name = FetchImageUrl(name, context.Script().Folder,
+    name = FetchImageUrl(name, context.Run().Folder(),
                          [&](const QString& message) { context.Report(call, message); });
     return SafePath(name);
 }
@@ -245,7 +245,7 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     run.DrawnFlag = true;
     TImageLine line = ReadLine(context, call);
     TImageFlags& flags = line.Flags;
@@ -259,7 +259,7 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
         context.Report(call, refusal);
         return notDrawn();
     }
-    const QString file = FindPictureFile(line.Name, context.Script().Folder, context.Script().ZipFolder);
+    const QString file = FindPictureFile(line.Name, context.Run().Folder(), context.Script().ZipFolder);
     if (file.isEmpty()) {
         const QString bare = BareFileName(line.Name);
         if (!bare.isEmpty())

@@ -37,7 +37,7 @@ bool ScriptFileName(TCardContext& context, const TDirectiveCall& call, QString& 
 
 bool CmdImageFilter(TCardContext& context, const TDirectiveCall& call)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const int filter =
         IndexOfWord(context.Param(call, 1), {"NEAREST", "DRAFT", "LINEAR", "COSINE", "SPLINE", "LANCZOS", "MITCHELL"});
     if (filter >= 0)
@@ -57,7 +57,7 @@ bool CmdImageFilter(TCardContext& context, const TDirectiveCall& call)
         }
         if (!ScriptFileName(context, call, name))
             return true;
-        const QString path = ResolveScriptPath(context.Script().Folder, name);
+        const QString path = ResolveScriptPath(context.Run().Folder(), name);
         if (QFileInfo(path).isFile() && path.toLower().endsWith(QLatin1String(".png")))
             run.ImageFilterMask = path;
     }
@@ -71,7 +71,7 @@ bool CmdImageSize(TCardContext& context, const TDirectiveCall& call)
     QString name = context.SequenceValue(call, 2);
     if (!ScriptFileName(context, call, name))
         return true;
-    const QString file = FindPictureFile(name, context.Script().Folder, context.Script().ZipFolder);
+    const QString file = FindPictureFile(name, context.Run().Folder(), context.Script().ZipFolder);
     if (file.isEmpty()) {
         const QString bare = BareFileName(name);
         if (!bare.isEmpty())
@@ -93,7 +93,7 @@ bool CmdImageLimit(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     run.DrawnFlag = true;
     const QString colour = context.Value(call, 6);
     if (colour.isEmpty())

@@ -49,7 +49,7 @@ bool CheckMultiLine(TDeck& deck, TLog& log, int step)
         if (deck.Script().IsCommentLine(line) || !line.startsWith(u'{'))
             continue;
         if (line.size() > 1 && line.endsWith(u'}')) {
-            deck.Script().Lines.Put(i, line.mid(1).chopped(1));
+            deck.EditScript().Lines.Put(i, line.mid(1).chopped(1));
             continue;
         }
         QString joined = line.mid(1);
@@ -63,14 +63,14 @@ bool CheckMultiLine(TDeck& deck, TLog& log, int step)
             const QString next = deck.Script().Lines[j];
             if (deck.Script().IsCommentLine(next))
                 continue;
-            deck.Script().Lines.Put(j, QString());
+            deck.EditScript().Lines.Put(j, QString());
             if (next.endsWith(u'}')) {
                 joined += next.chopped(1);
                 break;
             }
             joined += next;
         }
-        deck.Script().Lines.Put(i, joined);
+        deck.EditScript().Lines.Put(i, joined);
         i = j;
     }
     return true;
@@ -116,7 +116,7 @@ QString TLabelPass::EvalFunctions(const QString& text)
 
 bool TLabelPass::Run()
 {
-    m_deck.Script().HasSaveDirective = false;
+    m_deck.EditScript().HasSaveDirective = false;
     // UNIT lines apply to the sizes after them while the pass reads the
     // lines; the directive check after it starts from the unit it found.
     const quint8 unit = m_deck.Script().Unit;
@@ -125,7 +125,7 @@ bool TLabelPass::Run()
     m_sticky = false;
     m_loopLines.clear();
     m_rowsByMarker.clear();
-    const QList<TFrameExpansionRow>& rows = m_deck.Script().FrameExpansion.Rows();
+    const QList<TFrameExpansionRow>& rows = m_deck.Run.FrameExpansion.Rows();
     for (int r = 0; r < rows.size(); ++r)
         if (!rows[r].Marker.isEmpty())
             m_rowsByMarker[rows[r].Marker].append(r);
@@ -141,9 +141,9 @@ bool TLabelPass::Run()
         const QString written = ProcessLine(line, i, 1, expanded, true);
         for (int c = 0; c < copies.size(); ++c)
             ProcessLine(copies[c], i, c + 2, expanded, false);
-        m_deck.Script().Lines.Put(i, written);
+        m_deck.EditScript().Lines.Put(i, written);
     }
-    m_deck.Script().Unit = unit;
+    m_deck.EditScript().Unit = unit;
     RebuildLines();
     if (m_ok)
         ReportOpenBlocks();
@@ -156,7 +156,7 @@ QStringList TLabelPass::FrameCopies(const QString& line)
     if (m_rowsByMarker.isEmpty())
         return copies;
     m_deck.Run.Counters.FrameNumber = 1;
-    const QList<TFrameExpansionRow>& rows = m_deck.Script().FrameExpansion.Rows();
+    const QList<TFrameExpansionRow>& rows = m_deck.Run.FrameExpansion.Rows();
     std::vector<int> used;
     for (auto it = m_rowsByMarker.cbegin(); it != m_rowsByMarker.cend(); ++it)
         if (line.contains(it.key()))
@@ -250,8 +250,8 @@ void TLabelPass::DefineFrameLine(const QString& namePart, const QString& value, 
     // coordinates again; added anew, frames of one name would multiply
     // with every step.
     const QString key = m_location + u'|' + QString::number(copyNumber) + u'|' + definition.Name.toUpper();
-    const auto made = m_deck.Script().FrameDefinitionLines.constFind(key);
-    if (definition.Valid && made != m_deck.Script().FrameDefinitionLines.cend() && *made < m_deck.Run.Frames.Count()
+    const auto made = m_deck.Run.FrameDefinitionLines.constFind(key);
+    if (definition.Valid && made != m_deck.Run.FrameDefinitionLines.cend() && *made < m_deck.Run.Frames.Count()
         && m_deck.Run.Frames.Get(*made)->Name == definition.Name.toUpper()) {
         TFrame* frame = m_deck.Run.Frames.Get(*made);
         frame->X = definition.X;
@@ -259,7 +259,7 @@ void TLabelPass::DefineFrameLine(const QString& namePart, const QString& value, 
         frame->W = definition.W;
         frame->H = definition.H;
         if (definition.HasTag)
-            m_deck.Script().SetFrameTag(definition.Name, definition.Tag);
+            m_deck.Run.SetFrameTag(definition.Name, definition.Tag);
         return;
     }
     const int before = m_deck.Run.Frames.Count();
@@ -271,7 +271,7 @@ void TLabelPass::DefineFrameLine(const QString& namePart, const QString& value, 
     const int index = m_deck.Run.Frames.Count() > before ? m_deck.Run.Frames.Count() - 1
                                                       : m_deck.Run.Frames.IndexOfName(definition.Name);
     if (index >= 0)
-        m_deck.Script().FrameDefinitionLines.insert(key, index);
+        m_deck.Run.FrameDefinitionLines.insert(key, index);
 }
 
 QString TLabelPass::PrepareName(const QString& namePart, const QString& value, int copyNumber)
@@ -312,7 +312,7 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
     else if (name == QLatin1String("NEXT"))
         --m_forDepth;
     else if (name == QLatin1String("SAVE"))
-        m_deck.Script().HasSaveDirective = true;
+        m_deck.EditScript().HasSaveDirective = true;
     else if (name == QLatin1String("SEED")) {
         const QString seed = labelValue(value);
         int number = 0;
@@ -329,11 +329,11 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
     } else if (name == QLatin1String("FRAMEREC")) {
         int depth = 0;
         if (TryStrToInt(labelValue(value), depth) && depth > 0)
-            m_deck.Script().FrameInception = std::min(depth, kMaxFrameInception);
+            m_deck.EditScript().FrameInception = std::min(depth, kMaxFrameInception);
     } else if (name == QLatin1String("UNIT")) {
         const QStringList params = CommaItems(value);
         if (params.size() == 1)
-            m_deck.Script().SetUnitFromText(params[0].trimmed());
+            m_deck.EditScript().SetUnitFromText(params[0].trimmed());
     } else if (name == QLatin1String("CARDSIZE") || name == QLatin1String("CANVASSIZE")) {
         const QStringList params = CommaItems(value);
         if (params.size() == 2)
@@ -346,7 +346,7 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
         }
         const QString on = params[0].trimmed().toUpper();
         if (on == QLatin1String("ON") || on == QLatin1String("OFF"))
-            m_deck.Script().LabelMerge = on == QLatin1String("ON");
+            m_deck.EditScript().LabelMerge = on == QLatin1String("ON");
         else
             Report(QStringLiteral("Invalid LABELMERGE switch value <") + params[0] + QStringLiteral(">, only ")
                    + QStringLiteral("ON/OFF") + QStringLiteral(" are accepted"));
@@ -363,8 +363,8 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
 
 void TLabelPass::ApplySize(const QStringList& params, bool card)
 {
-    double* widths[] = {card ? &m_deck.Script().CardWidth : nullptr, &m_deck.Script().CanvasWidth};
-    double* heights[] = {card ? &m_deck.Script().CardHeight : nullptr, &m_deck.Script().CanvasHeight};
+    double* widths[] = {card ? &m_deck.EditScript().CardWidth : nullptr, &m_deck.EditScript().CanvasWidth};
+    double* heights[] = {card ? &m_deck.EditScript().CardHeight : nullptr, &m_deck.EditScript().CanvasHeight};
     for (int n = 0; n < 2; ++n) {
         const QString size = m_deck.Run.ReplaceLabelNames(params[n].trimmed());
         if (!IsExpressionText(size, m_deck.Script().GetSpecialChars()))
@@ -448,8 +448,8 @@ void TLabelPass::RebuildLines()
             numbers.Add(number);
         }
     }
-    m_deck.Script().Lines = lines;
-    m_deck.Script().SourceLineNumbers = numbers;
+    m_deck.EditScript().Lines = lines;
+    m_deck.EditScript().SourceLineNumbers = numbers;
 }
 
 void TLabelPass::ReportOpenBlocks()

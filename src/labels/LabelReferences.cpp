@@ -195,12 +195,12 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
                 contributions << kOpenGuillemet + item + kCloseGuillemet; // left for later
             } else if (m_step == 2 && m_deck.Settings().Main.UseLabelholders) {
                 contributions << name;
-                m_deck.Script().AddLinkFieldName(name);
-                m_deck.Script().AddTodoLine(QStringLiteral("Missing: ") + bracketed);
+                m_deck.EditScript().AddLinkFieldName(name);
+                m_deck.EditScript().AddTodoLine(QStringLiteral("Missing: ") + bracketed);
             } else {
                 if (m_step == 2) {
                     m_log.AddWithPrefix(QStringLiteral("Label unknown: <") + bracketed + u'>', m_location);
-                    m_deck.Script().AddLinkFieldName(name);
+                    m_deck.EditScript().AddLinkFieldName(name);
                 }
                 m_ok = false;
                 return text;

@@ -148,16 +148,16 @@ bool TLinkPass::Run(int& rowCount)
 {
     m_log.SetStatus(QStringLiteral("Validating links (step %1)...").arg(m_step + 1));
     if (m_reset) {
-        m_deck.Script().ResetLinkSettings();
+        m_deck.EditScript().ResetLinkSettings();
         m_engine.SetLinkTimer(false);
     }
     for (int i = 0; i < m_deck.Script().Lines.Count(); ++i)
         HandleLine(i);
 
-    m_deck.Script().Lines.Clear();
-    m_deck.Script().Lines.AddStrings(m_keptLines);
-    m_deck.Script().SourceLineNumbers.Clear();
-    m_deck.Script().SourceLineNumbers.AddStrings(m_keptNumbers);
+    m_deck.EditScript().Lines.Clear();
+    m_deck.EditScript().Lines.AddStrings(m_keptLines);
+    m_deck.EditScript().SourceLineNumbers.Clear();
+    m_deck.EditScript().SourceLineNumbers.AddStrings(m_keptNumbers);
     if (m_step == 1 && m_deck.Script().LinkMultiColumnCount() > 0 && !m_deck.Script().LinkMultiUsed)
         m_log.Add(QStringLiteral("LINKMULTI field(s) not used:\r\n") + m_deck.Script().LinkMultiColumnsText());
     rowCount = m_rowCount;
@@ -442,7 +442,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
                 else if (ext == QLatin1String(".xls") || ext == QLatin1String(".xlsx"))
                     m_engine.OfferWorkbook(file.Path, file.Sheet);
                 for (const QString& field : fieldParams)
-                    m_deck.Script().AddLinkFieldName(field);
+                    m_deck.EditScript().AddLinkFieldName(field);
             }
             KeepText(m_deck.Script().Lines[lineIndex], lineIndex);
             return;
@@ -471,7 +471,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
                     options.DecodeGt = false;
             }
             if (!file.Temporary) // a download is gone once read
-                m_deck.Script().RememberLinkFileDate(file.Path);
+                m_deck.EditScript().RememberLinkFileDate(file.Path);
             if (!IsSpreadsheetFile(file.Path) && !IsConnFile(file.Path))
                 m_engine.ShowHint(6);
             QString error;
@@ -483,7 +483,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
                 return;
             }
             if (IsConnFile(file.Path))
-                m_deck.Script().DatabaseLinked = true;
+                m_deck.EditScript().DatabaseLinked = true;
             if (!file.Temporary)
                 m_deck.Run.AddUsedFile(file.Path, QStringLiteral("LINK"), m_deck.Script().GetSourceLineNumber(lineIndex).toInt());
             else
@@ -628,7 +628,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     }
     if (m_deck.Script().LinkMultiColumnCount() > 0) {
         if (multiCounts)
-            m_deck.Script().LinkMultiUsed = true;
+            m_deck.EditScript().LinkMultiUsed = true;
         else
             m_log.Add(QStringLiteral("LINKMULTI field(s) not used:\r\n") + m_deck.Script().LinkMultiColumnsText());
     }
@@ -735,7 +735,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
                 text += f == segmented ? Cyclic(segments, c) : cellTexts[f];
             }
             if (cardRows)
-                m_deck.Script().CardRows.append(c == 0 ? QStringLiteral("-1") : QString::number(firstCopy));
+                m_deck.EditScript().CardRows.append(c == 0 ? QStringLiteral("-1") : QString::number(firstCopy));
             if (hasProps)
                 for (size_t m = 0; m < 4; ++m)
                     cardProps[m].append(props[m].value(order.value(r)));

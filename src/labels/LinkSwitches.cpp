@@ -94,25 +94,25 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
         if (c.isNull())
             SyntaxError(syntax, i);
         else
-            m_deck.Script().LinkSeparator = c;
+            m_deck.EditScript().LinkSeparator = c;
     } else if (name == QLatin1String("LINKNEW") || name == QLatin1String("LINKTAB")) {
         if (value.isEmpty())
             SyntaxError(syntax, i);
         else
-            (name == QLatin1String("LINKNEW") ? m_deck.Script().LinkLineBreak : m_deck.Script().LinkTab) = Unquote(value);
+            (name == QLatin1String("LINKNEW") ? m_deck.EditScript().LinkLineBreak : m_deck.EditScript().LinkTab) = Unquote(value);
     } else if (name == QLatin1String("LINKBOOL")) {
         if (count != 2) {
             SyntaxError(syntax, i);
         } else {
-            m_deck.Script().LinkTrue = Unquote(params[0]);
-            m_deck.Script().LinkFalse = Unquote(params[1]);
+            m_deck.EditScript().LinkTrue = Unquote(params[0]);
+            m_deck.EditScript().LinkFalse = Unquote(params[1]);
         }
     } else if (name == QLatin1String("LINKMULTI")) {
         if (first.isEmpty()) {
             SyntaxError(syntax, i);
         } else {
-            m_deck.Script().AddLinkMultiColumn(Unquote(value.trimmed()));
-            m_deck.Script().LinkMultiUsed = false;
+            m_deck.EditScript().AddLinkMultiColumn(Unquote(value.trimmed()));
+            m_deck.EditScript().LinkMultiUsed = false;
             m_engine.ShowHint(11);
         }
     } else if (name == QLatin1String("LINKMULDIS")) {
@@ -120,26 +120,26 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
             SyntaxError(syntax, i);
         for (const QString& p : params)
             if (!m_deck.Script().LinkMulDis.contains(Unquote(p), Qt::CaseInsensitive))
-                m_deck.Script().LinkMulDis.append(Unquote(p));
+                m_deck.EditScript().LinkMulDis.append(Unquote(p));
         if (count > 0)
-            m_deck.Script().LinkMultiCopy = false;
+            m_deck.EditScript().LinkMultiCopy = false;
     } else if (name == QLatin1String("LINKMULCOPY")) {
-        onOff([&](bool v) { m_deck.Script().LinkMultiCopy = v; });
+        onOff([&](bool v) { m_deck.EditScript().LinkMultiCopy = v; });
     } else if (name == QLatin1String("LINKFILTER")) {
         const QString condition = Unquote(value.trimmed());
         if (condition.compare(QLatin1String("CLEAR"), Qt::CaseInsensitive) == 0) {
-            m_deck.Script().LinkFilters.clear();
+            m_deck.EditScript().LinkFilters.clear();
         } else if (!QRegularExpression(QStringLiteral("<>|>=|<=|==|=|>|<|@|#")).match(condition).hasMatch()) {
             SyntaxError(syntax, i);
         } else if (!m_deck.Script().LinkFilters.contains(condition)) {
-            m_deck.Script().LinkFilters.append(condition);
+            m_deck.EditScript().LinkFilters.append(condition);
         }
     } else if (name == QLatin1String("LINKRANDOM")) {
         const QString v = first.toUpper();
         if (count != 1 || (v != QLatin1String("ON") && v != QLatin1String("OFF")))
             SyntaxError(syntax, i);
         else
-            m_deck.Script().LinkRandom = v == QLatin1String("ON");
+            m_deck.EditScript().LinkRandom = v == QLatin1String("ON");
     } else if (name == QLatin1String("LINKCOLOR")) {
         if (count < 2 || count > 3) {
             SyntaxError(syntax, i);
@@ -151,23 +151,23 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
                                    QStringLiteral(">, only F/B/N/S (or none) are accepted"),
                                i);
             else
-                m_deck.Script().LinkColors[size_t(index)].append(Unquote(params[0]).toUpper() + QLatin1Char(',') +
+                m_deck.EditScript().LinkColors[size_t(index)].append(Unquote(params[0]).toUpper() + QLatin1Char(',') +
                                                         Unquote(params[1]).toUpper());
         }
     } else if (name == QLatin1String("LINKUNI")) {
-        onOff([&](bool v) { m_deck.Script().LinkUni = v; });
+        onOff([&](bool v) { m_deck.EditScript().LinkUni = v; });
     } else if (name == QLatin1String("LINKCSV")) {
         quint8 code = 0;
         if (!CsvEncodingFromName(value, code))
             SyntaxError(syntax, i);
         else
-            m_deck.Script().LinkCsvEncoding = code;
+            m_deck.EditScript().LinkCsvEncoding = code;
     } else if (name == QLatin1String("LINKTRIM")) {
-        onOff([&](bool v) { m_deck.Script().LinkTrim = v; });
+        onOff([&](bool v) { m_deck.EditScript().LinkTrim = v; });
     } else if (name == QLatin1String("LINKENCCSV")) {
-        m_deck.Script().LinkEncodeCsv = value;
+        m_deck.EditScript().LinkEncodeCsv = value;
     } else if (name == QLatin1String("LINKENCODE")) {
-        m_deck.Script().LinkEncode = value;
+        m_deck.EditScript().LinkEncode = value;
     } else if (name == QLatin1String("LINKREP")) {
         if (count != 2)
             SyntaxError(syntax, i);
@@ -177,14 +177,14 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
         if (count < 1 || count > 12)
             SyntaxError(syntax, i);
         for (int k = 0; k < count && k < 12; ++k)
-            m_deck.Script().HtmlTags[size_t(k)] = Unquote(params[k]);
+            m_deck.EditScript().HtmlTags[size_t(k)] = Unquote(params[k]);
     } else if (name == QLatin1String("LINKFONT")) {
-        onOff([&](bool v) { m_deck.Script().LinkFont = v; });
+        onOff([&](bool v) { m_deck.EditScript().LinkFont = v; });
     } else if (name == QLatin1String("LINKEXEC")) {
         if (value.trimmed().isEmpty())
             SyntaxError(syntax, i);
         else
-            m_deck.Script().LinkExec.append(Unquote(value.trimmed()));
+            m_deck.EditScript().LinkExec.append(Unquote(value.trimmed()));
     } else if (name == QLatin1String("LABELMERGE")) {
         // The label pass checks and reports the line; here it only counts.
         const QString v = first.toUpper();
@@ -204,15 +204,15 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
         if (count < 1 || count > 2 || (count == 2 && !ReadInt(params[1], columns)))
             SyntaxError(syntax, i);
         else if (OnOff(name, params[0], i, on)) {
-            m_deck.Script().LinkFill = on;
-            m_deck.Script().LinkFillCount = qBound(0, columns, 10000);
+            m_deck.EditScript().LinkFill = on;
+            m_deck.EditScript().LinkFillCount = qBound(0, columns, 10000);
         }
     } else if (name == QLatin1String("LINKAUTO")) {
         onOff([&](bool v) { m_engine.SetLinkTimer(v); });
     } else if (name == QLatin1String("LINKCACHE")) {
         onOff([&](bool v) { m_cache = v; });
     } else if (name == QLatin1String("LINKADO")) {
-        onOff([&](bool v) { m_deck.Script().LinkAdo = v; });
+        onOff([&](bool v) { m_deck.EditScript().LinkAdo = v; });
     } else if (name == QLatin1String("LINKSORT")) {
         if (count < 1 || count > 2) {
             SyntaxError(syntax, i);

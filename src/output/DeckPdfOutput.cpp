@@ -55,7 +55,7 @@ void SaveDeckPdfs(TDeck& deck, TLog& log)
         name = SafeOutputPath(SafeFileName(name, true));
         name = StripExt(name) + QStringLiteral(".pdf");
         if (QFileInfo(name).isRelative())
-            name = QDir(deck.Script().Folder).filePath(name);
+            name = QDir(deck.Run.Folder()).filePath(name);
         if (ask && QFileInfo::exists(name)
             && !deck.Host().AskYesNo(QStringLiteral("File <") + name
                                            + QStringLiteral("> already exists, do you want to overwrite it?"),

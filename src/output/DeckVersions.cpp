@@ -12,7 +12,7 @@ int AddVersion(TDeck& deck, const QString& file)
         if (deck.Script().Versions[i].File == file)
             return int(i);
     }
-    deck.Script().Versions.push_back({file, QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))});
+    deck.EditScript().Versions.push_back({file, QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))});
     return int(deck.Script().Versions.size() - 1);
 }
 

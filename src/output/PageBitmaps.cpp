@@ -93,7 +93,7 @@ void SaveCardImages(TDeck& deck, TLog& log)
         if (name.isEmpty())
             continue;
         if (QFileInfo(name).isRelative())
-            name = QDir(deck.Script().Folder).filePath(name);
+            name = QDir(deck.Run.Folder()).filePath(name);
         const QString folder = QFileInfo(name).absolutePath();
         if (!QDir().mkpath(folder)) {
             deck.Host().ShowMessage(QStringLiteral("Unable to create <") + folder + QLatin1Char('>'));
@@ -108,7 +108,7 @@ void SaveCardImages(TDeck& deck, TLog& log)
             jpeg.Dpi = deck.Script().Dpi;
             const QString profile = entry.IccProfile.trimmed();
             if (!profile.isEmpty()) {
-                QFile icc(ResolveScriptPath(deck.Script().Folder, profile));
+                QFile icc(ResolveScriptPath(deck.Run.Folder(), profile));
                 if (icc.open(QIODevice::ReadOnly))
                     jpeg.IccProfile = icc.readAll();
             }

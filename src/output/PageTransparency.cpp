@@ -94,7 +94,7 @@ TPageTransparency::TPageTransparency(TDeck& deck, const QString& colours, const 
     const QString maskName = mask.trimmed();
     if (maskName.isEmpty())
         return;
-    const QString file = ResolveScriptPath(deck.Script().Folder, maskName);
+    const QString file = ResolveScriptPath(deck.Run.Folder(), maskName);
     if (!QFileInfo(file).isFile() || LowerFileExt(file) != QLatin1String(".png"))
         return;
     const QImage picture(file);

@@ -423,8 +423,8 @@ void WritePdfFormFields(TDeck& deck)
                 first = deck.Script().GetPdfModule(i);
         if (!first)
             continue;
-        const QString source = ResolveScriptPath(deck.Script().Folder, Unquote(first->SourceFile.trimmed()));
-        const QString result = ResolveScriptPath(deck.Script().Folder, Unquote(first->ResultFile.trimmed()));
+        const QString source = ResolveScriptPath(deck.Run.Folder(), Unquote(first->SourceFile.trimmed()));
+        const QString result = ResolveScriptPath(deck.Run.Folder(), Unquote(first->ResultFile.trimmed()));
         if (!QFileInfo(source).isFile())
             continue;
         QPDF pdf;

@@ -41,7 +41,7 @@ QStringList Items(const QString& text)
 
 QString DeckFile(const TDeck& deck, const QString& name)
 {
-    return ResolveScriptPath(deck.Script().Folder, name.trimmed());
+    return ResolveScriptPath(deck.Run.Folder(), name.trimmed());
 }
 
 // The pages of one merge appended to the result; false when its source

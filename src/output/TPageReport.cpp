@@ -33,8 +33,8 @@ double MeasureCm(TDeck& deck, const QString& text)
 // Keeps the deck's current page set while a page text is expanded.
 class TCurrentPageScope {
 public:
-    TCurrentPageScope(TDeck& deck, int page) : m_deck(deck) { m_deck.Script().CurrentPage = page; }
-    ~TCurrentPageScope() { m_deck.Script().CurrentPage = -1; }
+    TCurrentPageScope(TDeck& deck, int page) : m_deck(deck) { m_deck.EditScript().CurrentPage = page; }
+    ~TCurrentPageScope() { m_deck.EditScript().CurrentPage = -1; }
     TCurrentPageScope(const TCurrentPageScope&) = delete;
     TCurrentPageScope& operator=(const TCurrentPageScope&) = delete;
 
@@ -100,7 +100,7 @@ std::vector<int> TPageReport::StoredCards(const TDeck& deck)
 }
 
 TPageReport::TPageReport(TDeck& deck)
-    : m_deck(deck), m_layout(SetupLayout(deck, LayoutExtrasOf(deck))), m_dpi(deck.Script().Dpi)
+    : m_deck(deck), m_layout(SetupLayout(deck.Script(), LayoutExtrasOf(deck))), m_dpi(deck.Script().Dpi)
 {
     const TPageLayout& l = m_layout;
     const qint64 perPage = qint64(l.Columns) * l.Rows;
@@ -335,7 +335,7 @@ void TPageReport::LoadPageImage()
     const QString& name = m_deck.Script().Report.PageImage();
     if (name.trimmed().isEmpty())
         return;
-    const QString file = ResolveScriptPath(m_deck.Script().Folder, name.trimmed());
+    const QString file = ResolveScriptPath(m_deck.Run.Folder(), name.trimmed());
     if (!QFileInfo(file).isFile())
         return;
     QImage picture(file);

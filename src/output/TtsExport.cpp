@@ -270,7 +270,7 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
         return failed(QStringLiteral("Unable to create backup for TTS file."));
 
     const QString folder = WithTrailingSlash(options.ImageFolder.trimmed().isEmpty()
-                                                 ? FullPath(deck.Script().Folder)
+                                                 ? FullPath(deck.Run.Folder())
                                                  : FullPath(options.ImageFolder.trimmed()));
     const bool png = options.Format == TTtsImageFormat::Png;
     const QString extension = png ? QStringLiteral(".png") : QStringLiteral(".jpg");

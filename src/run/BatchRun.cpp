@@ -219,7 +219,7 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
         serial.emplace();
     TDeck& deck = session.Deck();
     if (line.OutputGiven)
-        deck.Script().OutputFolder = line.OutputFolder;
+        deck.EditScript().OutputFolder = line.OutputFolder;
     if (line.ScriptFile.isEmpty())
         return Failed(QStringLiteral("No script: name an existing script file"), false);
     if (line.OutputFolder.isEmpty())
@@ -240,13 +240,13 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     if (!session.Validate())
         return Failed(QStringLiteral("Deck not valid: ") + line.ScriptFile, false);
     if (!line.Range.isEmpty()) {
-        deck.Script().RenderRange = line.Range;
+        deck.EditScript().RenderRange = line.Range;
         deck.CardStore.SetFilterRange(line.Range);
     }
     if (line.Dpi != 0)
-        deck.Script().Dpi = line.Dpi;
+        deck.EditScript().Dpi = line.Dpi;
     if (line.Oversample != 1.0)
-        deck.Script().Oversample = line.Oversample;
+        deck.EditScript().Oversample = line.Oversample;
     session.BuildDeck();
     if (!deck.Run.BuildComplete)
         return Failed(QStringLiteral("The build did not complete: ") + line.ScriptFile, false);

@@ -69,7 +69,7 @@ private:
             if (!m_engine.Validate(*m_deck, m_text))
                 return;
             // A worker builds its slice itself, never through child processes.
-            m_deck->Script().ThreadCount = 1;
+            m_deck->EditScript().ThreadCount = 1;
             m_engine.Build(*m_deck, m_request);
             m_completed = m_engine.LastBuild().Completed;
         } catch (...) {

@@ -25,7 +25,7 @@ bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
 {
     m_deck.CardStore.Clear();
     m_deck.SetFileName(file);
-    m_deck.Script().Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
+    m_deck.EditScript().Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
     m_log.AddSeparator();
     m_log.Add(QStringLiteral("Loading <") + file + QStringLiteral(">..."));
     QString text;

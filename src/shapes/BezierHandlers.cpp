@@ -62,7 +62,7 @@ bool CmdBeziers(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     if (line.Count() <= 2 && line.Raw(1).trimmed().isEmpty()) {
         run.BeziersFirst = true;
         return true;

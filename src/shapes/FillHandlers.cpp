@@ -63,7 +63,7 @@ bool CmdFill(TCardContext& context, const TDirectiveCall& call)
     const QString fill = colourOr(3);
     const QString limit = colourOr(4);
     const bool gradient = HasManyHashes(fill);
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const QString key = gradient ? GradientKeyColor(QString(), QString(), line.Reader(), run.Random) : fill;
     const TColor keyColour = context.Run().ParseColor(key);
     const QBrush brush = ShapeBrush(keyColour, run);
@@ -76,7 +76,7 @@ bool CmdFill(TCardContext& context, const TDirectiveCall& call)
         mode = TFloodMode::Surface;
     FloodFill(context.Surface(), start, context.Run().ParseColor(limit), mode, brush, origin);
     if (gradient) {
-        const TRect bounds = context.Deck().Script().FindColorBounds(context.Surface(), keyColour);
+        const TRect bounds = context.Script().FindColorBounds(context.Surface(), keyColour);
         PaintFillStyle(context.Surface(), TRect{bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1}, fill,
                       run, keyColour, true, line.Reader(), run.Random);
     }

@@ -90,7 +90,7 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
     line.SetupPaint(7, -1, 9);
 
     // The inside: hollow without the item or with EMPTY.
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     QBrush inside(Qt::NoBrush);
     QString insideSpec;
     QString insideKey;

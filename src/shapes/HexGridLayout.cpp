@@ -80,7 +80,7 @@ namespace {
 
 QFont CanvasFontOf(TCardContext& context)
 {
-    const TDeckRunLayer& run = context.Run();
+    const TCardRun& run = context.Run();
     return CanvasQFont(run.CanvasFont, run.FontSmoothing);
 }
 

@@ -20,7 +20,7 @@ bool CmdEdge(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const QString type = context.SequenceValue(call, 2).toUpper();
     static constexpr std::pair<const char*, quint8> kStyles[] = {
         {"SOLID", kPenSolid},           {"DASH", kPenDash},     {"DOT", kPenDot}, {"DASHDOT", kPenDashDot},
@@ -59,13 +59,13 @@ bool CmdEdge(TCardContext& context, const TDirectiveCall& call)
 // folder. Missing or unreadable files are reported and leave no picture.
 void LoadBrushImage(TCardContext& context, const TDirectiveCall& call, const QString& file, int width, int height)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const QString name = QFileInfo(file).fileName();
     const QString places[] = {
         QFileInfo(file).isAbsolute() ? file : QString(),
         context.Script().ZipFolder.isEmpty() || name.isEmpty() ? QString()
                                                                : ResolveScriptPath(context.Script().ZipFolder, name),
-        ResolveScriptPath(context.Script().Folder, file)};
+        ResolveScriptPath(context.Run().Folder(), file)};
     for (int i = 0; i < 3; ++i) {
         if (places[i].isEmpty() || !QFileInfo(places[i]).isFile())
             continue;
@@ -88,7 +88,7 @@ bool CmdBrush(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const QString type = context.SequenceValue(call, 2).toUpper();
     static constexpr std::pair<const char*, quint8> kStyles[] = {{"SOLID", 0},    {"DIAGLEFT", 5},   {"DIAGRIGHT", 4},
                                                                  {"SQUARE", 6},   {"CROSS", 7},      {"HORIZONTAL", 2},
@@ -127,7 +127,7 @@ bool CmdBrush(TCardContext& context, const TDirectiveCall& call)
 // The bands of a GRADIENTS colours item: parts of a colour text, "@" and a
 // whole-number angle (a part starting with "@" keeps the colour before);
 // a text without "@" is one band at angle 0.
-void AddBands(TDeckRunLayer& run, const QString& text, QPoint point, double compression, double rotation)
+void AddBands(TCardRun& run, const QString& text, QPoint point, double compression, double rotation)
 {
     if (!text.contains(QLatin1Char('@'))) {
         run.AddGradientBand(text, point, 0, compression, rotation);
@@ -154,7 +154,7 @@ bool CmdGradients(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const int count = context.ParamCount(call);
     const double compression = context.Evaluate(context.Value(call, 2));
     run.GradientCompression = compression;
@@ -182,8 +182,8 @@ bool CmdGradients(TCardContext& context, const TDirectiveCall& call)
         point = QPoint(context.Run().ExprToPixelX(context.Value(call, 5), canvas),
                        context.Run().ExprToPixelY(context.Value(call, 6), canvas));
         run.GradientCenter = point;
-        const int width = canvas ? context.Deck().Script().OversampledCanvasWidth() : context.Deck().Script().OversampledCardWidth();
-        const int height = canvas ? context.Deck().Script().OversampledCanvasHeight() : context.Deck().Script().OversampledCardHeight();
+        const int width = canvas ? context.Script().OversampledCanvasWidth() : context.Script().OversampledCardWidth();
+        const int height = canvas ? context.Script().OversampledCanvasHeight() : context.Script().OversampledCardHeight();
         run.GradientCenterX = width > 0 ? double(point.x()) / width : 0.5;
         run.GradientCenterY = height > 0 ? double(point.y()) / height : 0.5;
     }

@@ -64,7 +64,7 @@ bool CmdPoly(TCardContext& context, const TDirectiveCall& call)
     line.ExpandPositions(1, 2);
     const int y = context.Run().ExprToPixelY(line.Position(2), line.Canvas());
     const int x = context.Run().ExprToPixelX(line.Position(1), line.Canvas());
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     run.AddPolyPoint(x, y);
     if (closes) {
         const QPolygon points(QList<QPoint>(run.PolyPoints.begin(), run.PolyPoints.end()));
@@ -116,7 +116,7 @@ TRect FigureBox(TShapeLine& line, int thicknessItem)
 // The brush's picture starts at corner (the box as given, before a zoom).
 void DrawFigure(TShapeLine& line, QPoint corner, const TPolygonFigure& figure)
 {
-    TDeckRunLayer& run = line.Context().Run();
+    TCardRun& run = line.Context().Run();
     line.Draw(corner, [&](QPainter& painter) {
         TStrokePainter stroke(painter);
         DrawPolygonFigure(stroke, figure, run.SchemaTable, run.Random);

@@ -1,6 +1,5 @@
 #include "shapes/ShapeLine.h"
 
-#include "engine/TEngine.h"
 #include "shapes/ShapeGeometry.h"
 #include "shapes/ShapePaint.h"
 #include "toolkit/ColorTimeGeometry.h"
@@ -19,7 +18,7 @@ TShapeLine::TShapeLine(TCardContext& context, const TDirectiveCall& call) : m_co
 bool TShapeLine::InRange()
 {
     m_range = m_context.ResolvedRange(m_call);
-    m_baseRange = m_context.Deck().Run.UsesBaseRange(m_call.LineIndex);
+    m_baseRange = m_context.Run().UsesBaseRange(m_call.LineIndex);
     return m_context.InRange(m_call);
 }
 
@@ -95,15 +94,15 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
     }
     const TColor penColour = m_context.Run().ParseColor(edge.KeyColor);
 
-    const TDeckRunLayer& run = m_context.Run();
+    const TCardRun& run = m_context.Run();
     if (run.IsPlainPen()) {
         m_pen = QPen(ToQColor(penColour), m_thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     } else if (run.PenNull) {
         m_pen.reset();
     } else {
-        if (run.PenStyle == kPenCustom)
-            m_context.Engine().SetDashPattern(run.PenPattern, m_thickness);
-        m_pen = run.CreateEdgePen(penColour, m_thickness, m_context.Engine().DashArray());
+        const std::vector<quint32> dashes = run.PenStyle == kPenCustom
+            ? DashArrayFromPattern(run.PenPattern, m_thickness) : std::vector<quint32>();
+        m_pen = run.CreateEdgePen(penColour, m_thickness, dashes);
     }
 
     if (insideItem < 0 || !Has(insideItem)) {
@@ -139,7 +138,7 @@ bool TShapeLine::InsideFrame() const
 TRect TShapeLine::CornerSizeBox(int xItem)
 {
     ExpandPositions(xItem, xItem + 3);
-    TDeckRunLayer& run = m_context.Run();
+    TCardRun& run = m_context.Run();
     const bool canvas = Canvas();
     TRect box;
     double xu = 0;
@@ -219,7 +218,7 @@ void TShapeLine::Draw(QPoint corner, const std::function<void(QPainter&)>& draw)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(m_pen ? *m_pen : QPen(Qt::NoPen));
     painter.setBrush(m_brush);
-    const TDeckRunLayer& run = m_context.Run();
+    const TCardRun& run = m_context.Run();
     painter.setBrushOrigin(!run.BrushImage.isNull() && run.BrushRelative ? corner : QPoint(0, 0));
     draw(painter);
     painter.restore();

@@ -10,7 +10,7 @@ namespace {
 
 void PaintTextFill(TCardContext& context, QImage& picture, const TRect& area, const QString& fill, TColor key)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const TFillReader reader{[&context](const QString& text) { return context.Run().ParseColor(text); },
                              [&context](const QString& text) { return context.Evaluate(text); }};
     PaintFillStyle(picture, area, fill, run, key, true, reader, run.Random);

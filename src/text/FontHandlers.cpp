@@ -24,7 +24,7 @@ QString ExpandedIfBraced(TCardContext& context, const QString& text)
 // FONTRANGE, whose values are picked for the card over its own range.
 void ApplyFontLine(TCardContext& context, const TDirectiveCall& call, int first, const QString& directive)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const bool ranged = first > 1;
     const int count = context.ParamCount(call) - (first - 1);
     const auto param = [&](int n) { return context.Param(call, n + first - 1); };
@@ -120,7 +120,7 @@ bool CmdTextLimit(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     context.Run().UpdateTextLimitVars();
     const int count = context.ParamCount(call);
     if (count == 7) {

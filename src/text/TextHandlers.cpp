@@ -24,7 +24,7 @@ bool DrawTextLine(TCardContext& context, const TDirectiveCall& call, bool textFo
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     run.DrawnFlag = true;
     const TTextJob job = ReadTextLine(context, call, textFont);
     const TTextResult result

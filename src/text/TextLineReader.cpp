@@ -93,7 +93,7 @@ void ReadText(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 
 void ReadBox(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     int x = run.LastX, y = run.LastY, w = run.LastWidth, h = run.LastHeight;
     if (context.ParamCount(call) >= 6) {
         const QString range = context.ResolvedRange(call);
@@ -152,7 +152,7 @@ void ReadAlignment(TCardContext& context, const TDirectiveCall& call, TTextJob& 
 
 void ReadAngle(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 {
-    const TDeckRunLayer& run = context.Run();
+    const TCardRun& run = context.Run();
     const int w = job.Box.Width(), h = job.Box.Height();
     if (Given(context, call, 9)) {
         QString text = context.SequenceValue(call, 9).toUpper();
@@ -221,7 +221,7 @@ void ReadTextFontLetters(TCardContext& context, const TDirectiveCall& call, TTex
     job.Arc = kArcWhole;
     if (!Present(context, call, 13))
         return;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     QString letters = ExpandedIfBraced(context, context.Param(call, 13)).toUpper();
     letters = run.ApplyDefaultFlags(PickForCard(context, call, letters), QStringLiteral("TEXTFONT"));
     ApplyFontLetters(letters, TLetterSet::TextFont, run.CanvasFont, run);
@@ -230,7 +230,7 @@ void ReadTextFontLetters(TCardContext& context, const TDirectiveCall& call, TTex
 
 void ReadTextFontFont(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const int count = context.ParamCount(call);
     if (count >= 11)
         run.CanvasFont.Name = context.Script().MapFontName(ExpandedIfBraced(context, context.Param(call, 11)));
@@ -287,7 +287,7 @@ TTextJob ReadTextLine(TCardContext& context, const TDirectiveCall& call, bool te
     if (textFont) {
         ReadTextFontFont(context, call, job);
     } else {
-        const TDeckRunLayer& run = context.Run();
+        const TCardRun& run = context.Run();
         job.Arc = run.FontCircleArc;
         job.DefaultSpacing = run.FontDefaultSpacing;
         job.CharSpace = run.FontCharSpace;

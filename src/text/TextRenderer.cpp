@@ -46,7 +46,7 @@ struct TTextColours {
 TTextColours ReadColours(TCardContext& context)
 {
     TTextColours colours;
-    const TDeckRunLayer& run = context.Run();
+    const TCardRun& run = context.Run();
     colours.TextSpec = run.FontColor;
     colours.BackSpec = run.FontBackColor;
     colours.TextFill = HasManyHashes(colours.TextSpec);
@@ -56,7 +56,7 @@ TTextColours ReadColours(TCardContext& context)
     return colours;
 }
 
-TTextLook LookOf(const TDeckRunLayer& run)
+TTextLook LookOf(const TCardRun& run)
 {
     TTextLook look;
     look.Circular = run.FontCircular;
@@ -117,7 +117,7 @@ TColor PixelColour(const QImage& picture, int x, int y)
 
 TPictureOptions TextPictureOptions(TCardContext& context)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     TPictureOptions options;
     options.Filter = run.ImageResampler;
     options.Blend = run.ImageBlendMode;
@@ -176,7 +176,7 @@ double PathFit(const TTextJob& job, const TTextLook& look, const TTextMetrics& m
 }
 
 // The colour the compositor keys out of text pictures, in the deck's list.
-void SetTextKey(TDeckRunLayer& run, TColor key)
+void SetTextKey(TCardRun& run, TColor key)
 {
     if (run.TextKeyColors.empty())
         run.TextKeyColors.push_back(key);
@@ -188,7 +188,7 @@ void SetTextKey(TDeckRunLayer& run, TColor key)
 // Whether the off-screen picture, unturned and unstretched, would reach
 // the card as it is: opaque, unmirrored, not hollow, without fills to paint
 // in it, and with no blend, mask or COLOR change on the way.
-bool PlainOnCard(const TTextJob& job, const TDeckRunLayer& run, const TTextColours& colours,
+bool PlainOnCard(const TTextJob& job, const TCardRun& run, const TTextColours& colours,
                  const TPictureOptions& options)
 {
     return !job.MirrorX && !job.MirrorY && job.Draw.StartAlpha == 255 && job.Draw.Distance == kNoGradient
@@ -207,7 +207,7 @@ bool NeedsOffscreen(const TTextJob& job, const TDeckFontStyle& style)
 
 TTextResult DrawTextDirect(TCardContext& context, const TTextJob& job)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const TTextColours colours = ReadColours(context);
     const TTextLook look = LookOf(run);
     const TTextMetrics metrics(CanvasQFont(run.CanvasFont, run.FontSmoothing));
@@ -240,7 +240,7 @@ TTextResult DrawTextDirect(TCardContext& context, const TTextJob& job)
 
 TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const TTextColours colours = ReadColours(context);
     const TTextLook look = LookOf(run);
     const TCanvasFont& font = run.CanvasFont;
@@ -311,8 +311,8 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
                                      : LinesFit(job, sized.At(trial), available);
             });
         }
-        run.Counters.TextFit = context.Deck().Script().ScaleToScreenPpi(fitted);
-        run.Counters.TextOther = context.Deck().Script().ScaleToScreenPpi(size);
+        run.Counters.TextFit = context.Script().ScaleToScreenPpi(fitted);
+        run.Counters.TextOther = context.Script().ScaleToScreenPpi(size);
         if (fitted < 1 && size >= 1)
             fitted = 1; // nothing fits: the smallest size is what shows
         size = fitted;
@@ -391,7 +391,7 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
                 RecolorNonKeyPixels(b, 0, 0, b.width(), b.height(), PixelColour(b, 0, 0), textColour);
             TRect area = sourceInB;
             if (run.FontAdjustGradient) {
-                const TRect bounds = context.Deck().Script().FindColorBounds(b, textColour);
+                const TRect bounds = context.Script().FindColorBounds(b, textColour);
                 area = TRect{bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1};
             }
             if (area.Width() > 0 && area.Height() > 0)

@@ -160,28 +160,28 @@ TEST_F(CardLevelChecks, BatchesRunOnlyWhenTheSettingAllows)
 {
     // By default (0) a valid batch is neither listed nor run, without a word.
     EXPECT_TRUE(Fresh(QStringLiteral("BATCH=run.bat")).isEmpty());
-    EXPECT_TRUE(RecordColumn(deck.Batches, &TBatchEntry::File).isEmpty());
+    EXPECT_TRUE(RecordColumn(deck.Script().Batches, &TBatchEntry::File).isEmpty());
     EXPECT_TRUE(Ran().isEmpty());
     EXPECT_TRUE(host.Questions().isEmpty());
 
     settings.Module.Main.EnableBatch = 2;
     EXPECT_TRUE(Fresh(QStringLiteral("CARDS=4\nBATCH=run.bat,se\nBATCH=run.bat")).isEmpty());
-    EXPECT_EQ(RecordColumn(deck.Batches, &TBatchEntry::File), (QStringList{"run.bat", "run.bat"}));
-    EXPECT_EQ(RecordColumn(deck.Batches, &TBatchEntry::Flags), (QStringList{"SE", "V"}));
+    EXPECT_EQ(RecordColumn(deck.Script().Batches, &TBatchEntry::File), (QStringList{"run.bat", "run.bat"}));
+    EXPECT_EQ(RecordColumn(deck.Script().Batches, &TBatchEntry::Flags), (QStringList{"SE", "V"}));
     // Only the V batch ran, with card 0, the card count and the script.
-    EXPECT_EQ(Ran(), "0 4 " + deck.FileName.toUtf8());
+    EXPECT_EQ(Ran(), "0 4 " + deck.Script().FileName.toUtf8());
 
     // Wrong flags refuse the batch.
     QFile::remove(FilePath(QStringLiteral("ran.txt")));
     EXPECT_EQ(Fresh(QStringLiteral("BATCH=run.bat,VX")),
               QStringList{"1: Invalid BATCH flags <VX>, only V/S/C/E are accepted"});
-    EXPECT_TRUE(RecordColumn(deck.Batches, &TBatchEntry::File).isEmpty());
+    EXPECT_TRUE(RecordColumn(deck.Script().Batches, &TBatchEntry::File).isEmpty());
     EXPECT_TRUE(Ran().isEmpty());
 
     // Any other setting refuses too.
     settings.Module.Main.EnableBatch = 7;
     Validate(QStringLiteral("BATCH=run.bat"));
-    EXPECT_TRUE(RecordColumn(deck.Batches, &TBatchEntry::File).isEmpty());
+    EXPECT_TRUE(RecordColumn(deck.Script().Batches, &TBatchEntry::File).isEmpty());
 }
 
 TEST_F(CardLevelChecks, WithEnableBatchOneTheUserDecides)
@@ -191,17 +191,17 @@ TEST_F(CardLevelChecks, WithEnableBatchOneTheUserDecides)
     SetCurrentHost(&asking);
     Validate(QStringLiteral("BATCH=run.bat,C"));
     EXPECT_EQ(asking.Questions(), QStringList{"Do you want to execute this batch? \nrun.bat"});
-    EXPECT_TRUE(RecordColumn(deck.Batches, &TBatchEntry::File).isEmpty());
+    EXPECT_TRUE(RecordColumn(deck.Script().Batches, &TBatchEntry::File).isEmpty());
 
     asking.Answer = true;
     Validate(QStringLiteral("BATCH=run.bat"));
-    EXPECT_EQ(RecordColumn(deck.Batches, &TBatchEntry::File), QStringList{"run.bat"});
+    EXPECT_EQ(RecordColumn(deck.Script().Batches, &TBatchEntry::File), QStringList{"run.bat"});
     EXPECT_FALSE(Ran().isEmpty());
 
     // A build thread's copy cannot ask: its batches are refused.
-    deck.SetGuiAttached(false);
+    deck.Window.SetGuiAttached(false);
     Validate(QStringLiteral("BATCH=run.bat,C"));
-    EXPECT_TRUE(RecordColumn(deck.Batches, &TBatchEntry::File).isEmpty());
+    EXPECT_TRUE(RecordColumn(deck.Script().Batches, &TBatchEntry::File).isEmpty());
     EXPECT_EQ(asking.Questions().size(), 2);
     SetCurrentHost(&host);
 }

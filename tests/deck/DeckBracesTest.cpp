@@ -85,7 +85,7 @@ TEST_F(DeckBraces, EscapesStayWithoutDecoding)
 
 TEST_F(DeckBraces, TheDecksOwnSpecialCharactersCount)
 {
-    deck.Script().SpecialCardNumber = QLatin1Char('!');
+    deck.EditScript().SpecialCardNumber = QLatin1Char('!');
     Run.EXPECT_EQ(deck.ExpandBraces(QStringLiteral("{!+1}"), true), QStringLiteral("6"));
 }
 
@@ -139,8 +139,8 @@ TEST_F(DeckBraces, HtmlTextStopsAtAMaskWithoutAnExpression)
 TEST_F(DeckBraces, RtfTextUsesItsOwnDelimiters)
 {
     Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{\\rtf1 {{1+2}}}"), 5, 2, false), QStringLiteral("{\\rtf1 3}"));
-    deck.Script().HtmlExprOpen = QStringLiteral("[[");
-    deck.Script().HtmlExprClose = QStringLiteral("]]");
+    deck.EditScript().HtmlExprOpen = QStringLiteral("[[");
+    deck.EditScript().HtmlExprClose = QStringLiteral("]]");
     Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{x} [[2*2]]"), 5, 2, true), QStringLiteral("{x} 4"));
     Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("[[name]]"), 5, 2, true), QStringLiteral("{name}"));
 }
@@ -176,11 +176,11 @@ TEST_F(DeckBraces, RangeMaxCard)
 TEST_F(DeckBraces, ExpandNowOrWaitForTheCard)
 {
     deck.Run.Counters.CardNumber = 0;
-    EXPECT_TRUE(deck.CanExpandNow(QStringLiteral("{1+1}")));
-    EXPECT_FALSE(deck.CanExpandNow(QStringLiteral("{colors?}")));
-    EXPECT_FALSE(deck.CanExpandNow(QString::fromUtf8("{\u00A7}")));
+    EXPECT_TRUE(deck.Run.CanExpandNow(QStringLiteral("{1+1}")));
+    EXPECT_FALSE(deck.Run.CanExpandNow(QStringLiteral("{colors?}")));
+    EXPECT_FALSE(deck.Run.CanExpandNow(QString::fromUtf8("{\u00A7}")));
     deck.Run.Counters.CardNumber = 3;
-    EXPECT_TRUE(deck.CanExpandNow(QStringLiteral("{colors?}")));
+    EXPECT_TRUE(deck.Run.CanExpandNow(QStringLiteral("{colors?}")));
 }
 
 TEST_F(DeckBraces, SizePairs)
@@ -194,37 +194,37 @@ TEST_F(DeckBraces, SizePairs)
 
 TEST_F(DeckBraces, FrameNameCharacter)
 {
-    deck.Script().FrameExpansion.AddRow({QStringLiteral("@@1"), QStringLiteral("5,6,7,8"), QString(), QStringLiteral("BOX2"),
+    deck.Run.FrameExpansion.AddRow({QStringLiteral("@@1"), QStringLiteral("5,6,7,8"), QString(), QStringLiteral("BOX2"),
                                 QString::fromUtf8("1,2,3,4\u00A6BOX1")});
-    deck.Script().FrameExpansion.AddRow({QStringLiteral("@@2"), QStringLiteral("5,6,7,8"), QString(), QStringLiteral("HEX2"),
+    deck.Run.FrameExpansion.AddRow({QStringLiteral("@@2"), QStringLiteral("5,6,7,8"), QString(), QStringLiteral("HEX2"),
                                 QString::fromUtf8("x\u00A6HEX")});
-    EXPECT_EQ(deck.ReplaceFrameNameChar(QString::fromUtf8("TEXT=1,\u00B5,@@2")), QStringLiteral("TEXT=1,HEX,@@2"));
-    EXPECT_EQ(deck.ReplaceFrameNameChar(QString::fromUtf8("\u00B5 \u00B5 @@1")), QStringLiteral("BOX1 BOX1 @@1"));
-    EXPECT_EQ(deck.ReplaceFrameNameChar(QString::fromUtf8("\u00B5")), QString::fromUtf8("\u00B5"));
+    EXPECT_EQ(deck.Run.ReplaceFrameNameChar(QString::fromUtf8("TEXT=1,\u00B5,@@2")), QStringLiteral("TEXT=1,HEX,@@2"));
+    EXPECT_EQ(deck.Run.ReplaceFrameNameChar(QString::fromUtf8("\u00B5 \u00B5 @@1")), QStringLiteral("BOX1 BOX1 @@1"));
+    EXPECT_EQ(deck.Run.ReplaceFrameNameChar(QString::fromUtf8("\u00B5")), QString::fromUtf8("\u00B5"));
 }
 
 TEST(DeckLineHelpersOfLines, FunctionsAndBaseRange)
 {
     TDeck deck;
-    EXPECT_TRUE(deck.ContainsFunction(QStringLiteral("TEXT=1,join(a,b)"), false));
-    EXPECT_FALSE(deck.ContainsFunction(QStringLiteral("TEXT=1,JOINX (a)"), false));
-    EXPECT_FALSE(deck.ContainsFunction(QStringLiteral(";TEXT=1,JOIN(a)"), true));
-    EXPECT_FALSE(deck.ContainsFunction(QStringLiteral("[L]=LABELRANGE(1|2)"), false));
-    EXPECT_TRUE(deck.ContainsFunction(QStringLiteral("[L]=LABELRANGE(1|2)"), true));
-    EXPECT_FALSE(deck.ContainsFunction(QStringLiteral("TEXT=1,(a)"), true));
+    EXPECT_TRUE(deck.Script().ContainsFunction(QStringLiteral("TEXT=1,join(a,b)"), false));
+    EXPECT_FALSE(deck.Script().ContainsFunction(QStringLiteral("TEXT=1,JOINX (a)"), false));
+    EXPECT_FALSE(deck.Script().ContainsFunction(QStringLiteral(";TEXT=1,JOIN(a)"), true));
+    EXPECT_FALSE(deck.Script().ContainsFunction(QStringLiteral("[L]=LABELRANGE(1|2)"), false));
+    EXPECT_TRUE(deck.Script().ContainsFunction(QStringLiteral("[L]=LABELRANGE(1|2)"), true));
+    EXPECT_FALSE(deck.Script().ContainsFunction(QStringLiteral("TEXT=1,(a)"), true));
 
-    deck.Script().Lines.Add(QStringLiteral("TEXT=1,x"));
-    deck.Script().Lines.Add(QStringLiteral("TEXT=1,LABELRANGE(a|b)"));
-    EXPECT_FALSE(deck.LineHasLabelRange(0));
-    EXPECT_TRUE(deck.LineHasLabelRange(1));
-    EXPECT_FALSE(deck.LineHasLabelRange(2));
+    deck.EditScript().Lines.Add(QStringLiteral("TEXT=1,x"));
+    deck.EditScript().Lines.Add(QStringLiteral("TEXT=1,LABELRANGE(a|b)"));
+    EXPECT_FALSE(deck.Script().LineHasLabelRange(0));
+    EXPECT_TRUE(deck.Script().LineHasLabelRange(1));
+    EXPECT_FALSE(deck.Script().LineHasLabelRange(2));
     deck.Run.BaseRangeMode = kBaseRangeOn;
-    EXPECT_TRUE(deck.UsesBaseRange(0));
+    EXPECT_TRUE(deck.Run.UsesBaseRange(0));
     deck.Run.BaseRangeMode = kBaseRangeOff;
-    EXPECT_FALSE(deck.UsesBaseRange(1));
+    EXPECT_FALSE(deck.Run.UsesBaseRange(1));
     deck.Run.BaseRangeMode = kBaseRangeAuto;
-    EXPECT_FALSE(deck.UsesBaseRange(0));
-    EXPECT_TRUE(deck.UsesBaseRange(1));
+    EXPECT_FALSE(deck.Run.UsesBaseRange(0));
+    EXPECT_TRUE(deck.Run.UsesBaseRange(1));
 }
 
 } // namespace

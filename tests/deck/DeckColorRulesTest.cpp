@@ -18,16 +18,16 @@ QString Hex(TColor colour)
 TEST(DeckColorRules, RegisterZStepsOncePerUseAfterGivingItsValue)
 {
     TTestDeck deck;
-    deck.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#100000"));
-    deck.SetColorRegisterRule(QLatin1Char('Z'), QStringLiteral("+R16"));
-    EXPECT_EQ(Hex(deck.ParseColor(QStringLiteral("#ZZZZZZ"))), QStringLiteral("#100000"));
-    EXPECT_EQ(deck.ColorRegisterZ, QStringLiteral("#200000"));
-    EXPECT_EQ(deck.ColorRuleZ, QStringLiteral("+R16"));
+    deck.Run.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#100000"));
+    deck.Run.SetColorRegisterRule(QLatin1Char('Z'), QStringLiteral("+R16"));
+    EXPECT_EQ(Hex(deck.Run.ParseColor(QStringLiteral("#ZZZZZZ"))), QStringLiteral("#100000"));
+    EXPECT_EQ(deck.Run.ColorRegisterZ, QStringLiteral("#200000"));
+    EXPECT_EQ(deck.Run.ColorRuleZ, QStringLiteral("+R16"));
     // Several Z letters in one text still step once.
-    EXPECT_EQ(Hex(deck.ParseColor(QStringLiteral("#ZZ00ZZ"))), QStringLiteral("#200000"));
-    EXPECT_EQ(deck.ColorRegisterZ, QStringLiteral("#300000"));
+    EXPECT_EQ(Hex(deck.Run.ParseColor(QStringLiteral("#ZZ00ZZ"))), QStringLiteral("#200000"));
+    EXPECT_EQ(deck.Run.ColorRegisterZ, QStringLiteral("#300000"));
     // The parsed text, not the register's, is the last colour.
-    EXPECT_EQ(deck.LastColor, QStringLiteral("#200000"));
+    EXPECT_EQ(deck.Run.LastColor, QStringLiteral("#200000"));
 }
 
 TEST(DeckColorRules, RulesTable)
@@ -52,11 +52,11 @@ TEST(DeckColorRules, RulesTable)
     };
     for (const Case& c : cases) {
         TTestDeck deck;
-        deck.SetColorRegister(QLatin1Char('Y'), QString::fromLatin1(c.start));
-        deck.SetColorRegisterRule(QLatin1Char('Y'), QString::fromLatin1(c.rule));
+        deck.Run.SetColorRegister(QLatin1Char('Y'), QString::fromLatin1(c.start));
+        deck.Run.SetColorRegisterRule(QLatin1Char('Y'), QString::fromLatin1(c.rule));
         for (const char* step : c.steps) {
-            deck.ParseColor(QStringLiteral("#YYYYYY"));
-            EXPECT_EQ(deck.ColorRegisterY, QString::fromLatin1(step)) << c.rule;
+            deck.Run.ParseColor(QStringLiteral("#YYYYYY"));
+            EXPECT_EQ(deck.Run.ColorRegisterY, QString::fromLatin1(step)) << c.rule;
         }
     }
 }
@@ -64,16 +64,16 @@ TEST(DeckColorRules, RulesTable)
 TEST(DeckColorRules, BounceFlipsTheDirectionOfThatRegisterAndComponent)
 {
     TTestDeck deck;
-    const TColor bounced = deck.ApplyColorRule(MakeColor(200, 0, 0), QStringLiteral("+R100$"), 1);
+    const TColor bounced = deck.Run.ApplyColorRule(MakeColor(200, 0, 0), QStringLiteral("+R100$"), 1);
     EXPECT_EQ(ColorRed(bounced), 210);
-    EXPECT_TRUE(deck.ColorDirections[0][0]);
-    EXPECT_FALSE(deck.ColorDirections[1][0]);
+    EXPECT_TRUE(deck.Run.ColorDirections[0][0]);
+    EXPECT_FALSE(deck.Run.ColorDirections[1][0]);
     // The next step subtracts.
-    EXPECT_EQ(ColorRed(deck.ApplyColorRule(bounced, QStringLiteral("+R100$"), 1)), 110);
+    EXPECT_EQ(ColorRed(deck.Run.ApplyColorRule(bounced, QStringLiteral("+R100$"), 1)), 110);
     // Another register steps forwards still.
-    EXPECT_EQ(ColorRed(deck.ApplyColorRule(MakeColor(10, 0, 0), QStringLiteral("+R100$"), 2)), 110);
+    EXPECT_EQ(ColorRed(deck.Run.ApplyColorRule(MakeColor(10, 0, 0), QStringLiteral("+R100$"), 2)), 110);
     deck.ResetColorDirections();
-    EXPECT_FALSE(deck.ColorDirections[0][0]);
+    EXPECT_FALSE(deck.Run.ColorDirections[0][0]);
 }
 
 TEST(DeckColorRules, StepValueTable)
@@ -97,38 +97,38 @@ TEST(DeckColorRules, StepValueTable)
     };
     for (const Case& c : cases) {
         TTestDeck deck;
-        EXPECT_EQ(deck.StepColorValue(c.value, c.minimum, c.maximum, c.wrap, c.bounce, 1, 1), c.expected)
+        EXPECT_EQ(deck.Run.StepColorValue(c.value, c.minimum, c.maximum, c.wrap, c.bounce, 1, 1), c.expected)
             << c.value << " " << c.minimum << ".." << c.maximum;
-        EXPECT_EQ(deck.ColorDirections[0][0], c.flipped) << c.value;
+        EXPECT_EQ(deck.Run.ColorDirections[0][0], c.flipped) << c.value;
     }
     TTestDeck deck;
-    EXPECT_DOUBLE_EQ(deck.StepColorValueF(370, 0, 360, true, false, 4, 1), 10);
-    EXPECT_DOUBLE_EQ(deck.StepColorValueF(105, 0, 100, false, true, 5, 1), 95);
+    EXPECT_DOUBLE_EQ(deck.Run.StepColorValueF(370, 0, 360, true, false, 4, 1), 10);
+    EXPECT_DOUBLE_EQ(deck.Run.StepColorValueF(105, 0, 100, false, true, 5, 1), 95);
 }
 
 TEST(DeckColorRules, HueSaturationAndBrightnessRules)
 {
     TTestDeck deck;
     // Hue wraps by default: red turned by 240 and then 240 again is green.
-    const TColor blue = deck.ApplyColorRule(MakeColor(255, 0, 0), QStringLiteral("+H240"), 1);
+    const TColor blue = deck.Run.ApplyColorRule(MakeColor(255, 0, 0), QStringLiteral("+H240"), 1);
     EXPECT_EQ(Hex(blue), QStringLiteral("#0000FF"));
-    EXPECT_EQ(Hex(deck.ApplyColorRule(blue, QStringLiteral("+H240"), 1)), QStringLiteral("#00FF00"));
+    EXPECT_EQ(Hex(deck.Run.ApplyColorRule(blue, QStringLiteral("+H240"), 1)), QStringLiteral("#00FF00"));
     // Brightness clamps at 100 without "&" or "$".
-    EXPECT_EQ(Hex(deck.ApplyColorRule(MakeColor(128, 0, 0), QStringLiteral("+L80"), 1)), QStringLiteral("#FF0000"));
+    EXPECT_EQ(Hex(deck.Run.ApplyColorRule(MakeColor(128, 0, 0), QStringLiteral("+L80"), 1)), QStringLiteral("#FF0000"));
     // Saturation down to 0 gives grey of the same brightness.
-    EXPECT_EQ(Hex(deck.ApplyColorRule(MakeColor(255, 0, 0), QStringLiteral("-S100"), 1)), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(Hex(deck.Run.ApplyColorRule(MakeColor(255, 0, 0), QStringLiteral("-S100"), 1)), QStringLiteral("#FFFFFF"));
 }
 
 TEST(DeckColorRules, ShiftScaleAndSet)
 {
     TTestDeck deck;
-    EXPECT_EQ(deck.ShiftColorHSB(QStringLiteral("#FF0000"), 0, -50, 120), QStringLiteral("#008000"));
-    EXPECT_EQ(deck.ShiftColorHSB(QStringLiteral("#808080"), 0, 200, 0), QStringLiteral("#FFFFFF"));
-    EXPECT_EQ(deck.ScaleColorHSB(QStringLiteral("#FF0000"), -50, -50, 0), QStringLiteral("#804040"));
-    EXPECT_EQ(deck.SetColorHSB(QStringLiteral("#FF0000"), -1, 50, 240), QStringLiteral("#000080"));
-    EXPECT_EQ(deck.SetColorHSB(QStringLiteral("#FF0000"), -1, -1, -1), QStringLiteral("#FF0000"));
+    EXPECT_EQ(deck.Run.ShiftColorHSB(QStringLiteral("#FF0000"), 0, -50, 120), QStringLiteral("#008000"));
+    EXPECT_EQ(deck.Run.ShiftColorHSB(QStringLiteral("#808080"), 0, 200, 0), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(deck.Run.ScaleColorHSB(QStringLiteral("#FF0000"), -50, -50, 0), QStringLiteral("#804040"));
+    EXPECT_EQ(deck.Run.SetColorHSB(QStringLiteral("#FF0000"), -1, 50, 240), QStringLiteral("#000080"));
+    EXPECT_EQ(deck.Run.SetColorHSB(QStringLiteral("#FF0000"), -1, -1, -1), QStringLiteral("#FF0000"));
     // Hue set beyond a turn is brought back.
-    EXPECT_EQ(deck.SetColorHSB(QStringLiteral("#FF0000"), -1, -1, 480), QStringLiteral("#00FF00"));
+    EXPECT_EQ(deck.Run.SetColorHSB(QStringLiteral("#FF0000"), -1, -1, 480), QStringLiteral("#00FF00"));
 }
 
 TEST(DeckColorRules, ColorsValueTransformsTable)
@@ -151,7 +151,7 @@ TEST(DeckColorRules, ColorsValueTransformsTable)
     };
     for (const Case& c : cases) {
         TTestDeck deck;
-        EXPECT_EQ(deck.TransformColorValue(QString::fromLatin1(c.value)), QString::fromLatin1(c.result)) << c.value;
+        EXPECT_EQ(deck.Run.TransformColorValue(QString::fromLatin1(c.value)), QString::fromLatin1(c.result)) << c.value;
     }
 }
 
@@ -180,24 +180,24 @@ TEST(DeckColorRules, ChooseByComponentTable)
     };
     for (const Case& c : cases) {
         TTestDeck deck;
-        EXPECT_EQ(deck.ChooseColorByComponent(QString::fromLatin1(c.text)), QString::fromLatin1(c.result)) << c.text;
+        EXPECT_EQ(deck.Run.ChooseColorByComponent(QString::fromLatin1(c.text)), QString::fromLatin1(c.result)) << c.text;
     }
 }
 
 TEST(DeckColorRules, MixAndResolve)
 {
     TTestDeck deck;
-    EXPECT_EQ(deck.MixColors(QStringLiteral("#000000"), QStringLiteral("#FFFFFF")), QStringLiteral("#808080"));
-    EXPECT_EQ(deck.MixColors(QStringLiteral("#000000"), QStringLiteral("#010101")), QStringLiteral("#000000"));
-    deck.SetColorRegister(QLatin1Char('X'), QStringLiteral("#123456"));
-    EXPECT_EQ(deck.MixColors(QStringLiteral("#XXXXXX"), QStringLiteral("#123456")), QStringLiteral("#123456"));
+    EXPECT_EQ(deck.Run.MixColors(QStringLiteral("#000000"), QStringLiteral("#FFFFFF")), QStringLiteral("#808080"));
+    EXPECT_EQ(deck.Run.MixColors(QStringLiteral("#000000"), QStringLiteral("#010101")), QStringLiteral("#000000"));
+    deck.Run.SetColorRegister(QLatin1Char('X'), QStringLiteral("#123456"));
+    EXPECT_EQ(deck.Run.MixColors(QStringLiteral("#XXXXXX"), QStringLiteral("#123456")), QStringLiteral("#123456"));
 
-    deck.ParseColor(QStringLiteral("#ABCDEF"));
-    EXPECT_EQ(deck.ResolveColorLetters(QStringLiteral("#XXLLII")), QStringLiteral("#12CD10"));
+    deck.Run.ParseColor(QStringLiteral("#ABCDEF"));
+    EXPECT_EQ(deck.Run.ResolveColorLetters(QStringLiteral("#XXLLII")), QStringLiteral("#12CD10"));
     // Resolving is no parse: the last colour stays.
-    EXPECT_EQ(deck.LastColor, QStringLiteral("#ABCDEF"));
-    EXPECT_EQ(deck.ResolveColorLetters(QStringLiteral("#XXX")), QStringLiteral("#XXX"));
-    EXPECT_EQ(deck.ExpandColorsInText(QStringLiteral("a #XXXXXX and #LLLLLL, #XX")),
+    EXPECT_EQ(deck.Run.LastColor, QStringLiteral("#ABCDEF"));
+    EXPECT_EQ(deck.Run.ResolveColorLetters(QStringLiteral("#XXX")), QStringLiteral("#XXX"));
+    EXPECT_EQ(deck.Run.ExpandColorsInText(QStringLiteral("a #XXXXXX and #LLLLLL, #XX")),
               QStringLiteral("a #123456 and #ABCDEF, #XX"));
 }
 
@@ -206,26 +206,26 @@ TEST(DeckColorRules, EveryRegisterStepsByItsRule)
     TTestDeck deck;
     const char letters[] = {'Z', 'Y', 'X', 'W', 'V'};
     for (const char letter : letters) {
-        deck.SetColorRegister(QLatin1Char(letter), QStringLiteral("#000000"));
-        deck.SetColorRegisterRule(QLatin1Char(letter), QStringLiteral("+G1"));
+        deck.Run.SetColorRegister(QLatin1Char(letter), QStringLiteral("#000000"));
+        deck.Run.SetColorRegisterRule(QLatin1Char(letter), QStringLiteral("+G1"));
     }
-    deck.ParseColor(QStringLiteral("#VVWWXX"));
-    EXPECT_EQ(deck.ColorRegisterV, QStringLiteral("#000100"));
-    EXPECT_EQ(deck.ColorRegisterW, QStringLiteral("#000100"));
-    EXPECT_EQ(deck.ColorRegisterX, QStringLiteral("#000100"));
-    EXPECT_EQ(deck.ColorRegisterY, QStringLiteral("#000000"));
-    EXPECT_EQ(deck.ColorRegisterZ, QStringLiteral("#000000"));
+    deck.Run.ParseColor(QStringLiteral("#VVWWXX"));
+    EXPECT_EQ(deck.Run.ColorRegisterV, QStringLiteral("#000100"));
+    EXPECT_EQ(deck.Run.ColorRegisterW, QStringLiteral("#000100"));
+    EXPECT_EQ(deck.Run.ColorRegisterX, QStringLiteral("#000100"));
+    EXPECT_EQ(deck.Run.ColorRegisterY, QStringLiteral("#000000"));
+    EXPECT_EQ(deck.Run.ColorRegisterZ, QStringLiteral("#000000"));
 }
 
 TEST(DeckColorRules, ARegisterNamingItselfStepsOnce)
 {
     TTestDeck deck;
-    deck.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#ZZ1010"));
-    deck.SetColorRegisterRule(QLatin1Char('Z'), QStringLiteral("+B1"));
-    deck.ParseColor(QStringLiteral("#ZZZZZZ"));
-    EXPECT_EQ(deck.ColorRuleZ, QStringLiteral("+B1"));
-    EXPECT_TRUE(deck.ColorRegisterZ.startsWith(QLatin1Char('#')));
-    EXPECT_EQ(deck.ColorRegisterZ.size(), 7);
+    deck.Run.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#ZZ1010"));
+    deck.Run.SetColorRegisterRule(QLatin1Char('Z'), QStringLiteral("+B1"));
+    deck.Run.ParseColor(QStringLiteral("#ZZZZZZ"));
+    EXPECT_EQ(deck.Run.ColorRuleZ, QStringLiteral("+B1"));
+    EXPECT_TRUE(deck.Run.ColorRegisterZ.startsWith(QLatin1Char('#')));
+    EXPECT_EQ(deck.Run.ColorRegisterZ.size(), 7);
 }
 
 TEST(DeckColorRules, HsbRoundTrip)
@@ -257,14 +257,14 @@ namespace {
 TEST(DeckColorRules, TheTraceOfTheRegistersChangesNothing)
 {
     TTestDeck deck;
-    deck.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#100000"));
-    deck.SetColorRegisterRule(QLatin1Char('Z'), QStringLiteral("+R16"));
-    deck.ParseColor(QStringLiteral("#ABCDEF"));
-    deck.TraceColors(1);
-    EXPECT_TRUE(deck.GetColorsTrace().startsWith(QStringLiteral("1) #ZZZZZZ = #100000")));
-    EXPECT_EQ(deck.ColorRegisterZ, QStringLiteral("#100000"));
-    EXPECT_EQ(deck.LastColor, QStringLiteral("#ABCDEF"));
-    EXPECT_EQ(deck.PeekColor(QStringLiteral("#ZZ")), 0u);
+    deck.Run.SetColorRegister(QLatin1Char('Z'), QStringLiteral("#100000"));
+    deck.Run.SetColorRegisterRule(QLatin1Char('Z'), QStringLiteral("+R16"));
+    deck.Run.ParseColor(QStringLiteral("#ABCDEF"));
+    deck.Run.TraceColors(1);
+    EXPECT_TRUE(deck.Run.GetColorsTrace().startsWith(QStringLiteral("1) #ZZZZZZ = #100000")));
+    EXPECT_EQ(deck.Run.ColorRegisterZ, QStringLiteral("#100000"));
+    EXPECT_EQ(deck.Run.LastColor, QStringLiteral("#ABCDEF"));
+    EXPECT_EQ(deck.Run.PeekColor(QStringLiteral("#ZZ")), 0u);
 }
 
 } // namespace

@@ -73,14 +73,14 @@ TEST(DeckConditions, ConditionTableUnderACommaLocale)
 TEST(DeckConditions, SequencesTakeTheCardsValue)
 {
     TDeck deck;
-    deck.Script().CardCount = 3;
+    deck.EditScript().CardCount = 3;
     TarCounters counters = MakeEmptyCounters();
     counters.CardNumber = 2;
     Run.EXPECT_TRUE(deck.EvalCondition(QStringLiteral("a|b|c=b"), counters));
     Run.EXPECT_TRUE(deck.EvalCondition(QStringLiteral("\"a|b|c\"=b"), counters));
     counters.CardNumber = 3;
     Run.EXPECT_FALSE(deck.EvalCondition(QStringLiteral("a|b|c=b"), counters));
-    deck.Script().CardCount = 0; // the sequence's own length: card 4 lies outside
+    deck.EditScript().CardCount = 0; // the sequence's own length: card 4 lies outside
     Run.EXPECT_TRUE(deck.EvalCondition(QStringLiteral("a|b|c=c"), counters));
     counters.CardNumber = 4;
     Run.EXPECT_FALSE(deck.EvalCondition(QStringLiteral("a|b|c=a"), counters));
@@ -147,7 +147,7 @@ void ExpectCompiledAgrees(TDeck& deck, const QString& condition)
 TEST(DeckConditions, CompiledConditionsAgreeWithTheirText)
 {
     TDeck deck;
-    deck.Script().CardCount = 3;
+    deck.EditScript().CardCount = 3;
     for (const ConditionCase& c : kConditions)
         ExpectCompiledAgrees(deck, QString::fromUtf8(c.condition));
     for (const char* text : {"a|b|c=b", "(a|b|c=b) _OR_ (x|y|z=z)", "_NOT_ (1|2|3>1) _AND_ (1=1)",
@@ -184,31 +184,31 @@ TEST(DeckConditions, IfStates)
     TDeck deck;
     const TarCounters counters = MakeEmptyCounters();
     deck.Run.BeginIf(QStringLiteral("1=1"), counters);
-    EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
+    EXPECT_EQ(deck.Run.IfStack, QStringLiteral("1"));
     deck.Run.ElseIf(QStringLiteral("1=1"), counters);
-    EXPECT_EQ(deck.IfStack, QStringLiteral("2"));
-    EXPECT_FALSE(deck.IfActive());
+    EXPECT_EQ(deck.Run.IfStack, QStringLiteral("2"));
+    EXPECT_FALSE(deck.Run.IfActive());
     deck.Run.ElseBranch();
-    EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
-    EXPECT_FALSE(deck.IfActive());
+    EXPECT_EQ(deck.Run.IfStack, QStringLiteral("0"));
+    EXPECT_FALSE(deck.Run.IfActive());
     deck.Run.EndIf();
-    EXPECT_TRUE(deck.IfStack.isEmpty());
-    EXPECT_TRUE(deck.IfActive());
+    EXPECT_TRUE(deck.Run.IfStack.isEmpty());
+    EXPECT_TRUE(deck.Run.IfActive());
 
     deck.Run.BeginIf(QStringLiteral("1=2"), counters);
-    EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
+    EXPECT_EQ(deck.Run.IfStack, QStringLiteral("0"));
     deck.Run.ElseIf(QStringLiteral("1=2"), counters);
-    EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
+    EXPECT_EQ(deck.Run.IfStack, QStringLiteral("0"));
     deck.Run.ElseIf(QStringLiteral("2=2"), counters);
-    EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
-    EXPECT_TRUE(deck.IfActive());
+    EXPECT_EQ(deck.Run.IfStack, QStringLiteral("1"));
+    EXPECT_TRUE(deck.Run.IfActive());
     deck.Run.ElseIf(QStringLiteral("2=2"), counters);
-    EXPECT_EQ(deck.IfStack, QStringLiteral("2"));
+    EXPECT_EQ(deck.Run.IfStack, QStringLiteral("2"));
     deck.Run.EndIf();
 
     deck.Run.BeginIf(QStringLiteral("1=2"), counters);
     deck.Run.ElseBranch();
-    EXPECT_TRUE(deck.IfActive());
+    EXPECT_TRUE(deck.Run.IfActive());
 }
 
 TEST(DeckConditions, NestedIfInASkippedBranchIsInactive)
@@ -217,11 +217,11 @@ TEST(DeckConditions, NestedIfInASkippedBranchIsInactive)
     const TarCounters counters = MakeEmptyCounters();
     deck.Run.BeginIf(QStringLiteral("1=2"), counters);
     deck.Run.BeginIf(QStringLiteral("1=1"), counters);
-    EXPECT_EQ(deck.IfStack, QStringLiteral("01"));
-    EXPECT_FALSE(deck.IfActive());
+    EXPECT_EQ(deck.Run.IfStack, QStringLiteral("01"));
+    EXPECT_FALSE(deck.Run.IfActive());
     deck.Run.EndIf();
     deck.Run.ElseBranch();
-    EXPECT_TRUE(deck.IfActive());
+    EXPECT_TRUE(deck.Run.IfActive());
 }
 
 TEST(DeckConditions, SequencesRunTheirBranchAtValidation)
@@ -229,14 +229,14 @@ TEST(DeckConditions, SequencesRunTheirBranchAtValidation)
     TDeck deck;
     const TarCounters validation = MakeEmptyCounters();
     deck.Run.BeginIf(QStringLiteral("a|b=1"), validation);
-    EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
+    EXPECT_EQ(deck.Run.IfStack, QStringLiteral("1"));
     deck.Run.ElseIf(QStringLiteral("a|b=2"), validation);
-    EXPECT_EQ(deck.IfStack, QStringLiteral("1"));
+    EXPECT_EQ(deck.Run.IfStack, QStringLiteral("1"));
     deck.Run.EndIf();
     TarCounters card = validation;
     card.CardNumber = 1;
     deck.Run.BeginIf(QStringLiteral("a|b=1"), card);
-    EXPECT_EQ(deck.IfStack, QStringLiteral("0"));
+    EXPECT_EQ(deck.Run.IfStack, QStringLiteral("0"));
 }
 
 TEST(DeckConditions, StackOperationsOnEmptyStacksDoNothing)
@@ -249,10 +249,10 @@ TEST(DeckConditions, StackOperationsOnEmptyStacksDoNothing)
     deck.Run.CaseBranch(QStringLiteral("1"), counters);
     deck.Run.CaseElse();
     deck.Run.EndSelect();
-    EXPECT_TRUE(deck.IfStack.isEmpty());
-    EXPECT_TRUE(deck.SelectStack.isEmpty());
-    EXPECT_TRUE(deck.IfActive());
-    EXPECT_TRUE(deck.SelectActive());
+    EXPECT_TRUE(deck.Run.IfStack.isEmpty());
+    EXPECT_TRUE(deck.Run.SelectStack.isEmpty());
+    EXPECT_TRUE(deck.Run.IfActive());
+    EXPECT_TRUE(deck.Run.SelectActive());
 }
 
 struct CaseStep {
@@ -281,14 +281,14 @@ TEST(DeckConditions, SelectCases)
     for (const Select& select : selects) {
         TDeck deck;
         deck.Run.BeginSelect(QString::fromUtf8(select.value));
-        EXPECT_EQ(deck.SelectStack, QStringLiteral("0"));
-        EXPECT_FALSE(deck.SelectActive());
+        EXPECT_EQ(deck.Run.SelectStack, QStringLiteral("0"));
+        EXPECT_FALSE(deck.Run.SelectActive());
         for (const CaseStep& step : select.steps) {
             if (step.caseText)
                 deck.Run.CaseBranch(QString::fromUtf8(step.caseText), counters);
             else
                 deck.Run.CaseElse();
-            EXPECT_EQ(deck.SelectStack, QString::fromUtf8(step.state))
+            EXPECT_EQ(deck.Run.SelectStack, QString::fromUtf8(step.state))
                 << select.value << " " << (step.caseText ? step.caseText : "CASEELSE");
         }
     }
@@ -302,18 +302,18 @@ TEST(DeckConditions, NestedSelectsAndClearing)
     deck.Run.CaseBranch(QStringLiteral("a"), counters);
     deck.Run.BeginSelect(QStringLiteral("b"));
     deck.Run.CaseBranch(QStringLiteral("c"), counters);
-    EXPECT_EQ(deck.SelectStack, QStringLiteral("20"));
-    EXPECT_FALSE(deck.SelectActive());
+    EXPECT_EQ(deck.Run.SelectStack, QStringLiteral("20"));
+    EXPECT_FALSE(deck.Run.SelectActive());
     deck.Run.EndSelect();
-    EXPECT_EQ(deck.SelectValues, QStringList({"a"}));
-    EXPECT_TRUE(deck.SelectActive());
+    EXPECT_EQ(deck.Run.SelectValues, QStringList({"a"}));
+    EXPECT_TRUE(deck.Run.SelectActive());
     deck.Run.BeginSelect(QStringLiteral("z"));
     deck.Run.ClearSelectStack();
-    EXPECT_TRUE(deck.SelectStack.isEmpty());
-    EXPECT_TRUE(deck.SelectValues.isEmpty());
+    EXPECT_TRUE(deck.Run.SelectStack.isEmpty());
+    EXPECT_TRUE(deck.Run.SelectValues.isEmpty());
     deck.Run.IfStack = QStringLiteral("10");
     deck.Run.ClearIfStack();
-    EXPECT_TRUE(deck.IfStack.isEmpty());
+    EXPECT_TRUE(deck.Run.IfStack.isEmpty());
 }
 
 } // namespace

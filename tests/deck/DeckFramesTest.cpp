@@ -31,17 +31,17 @@ protected:
 
 TEST_F(DeckFrames, ListOperationsForward)
 {
-    EXPECT_EQ(deck.GetFrameNames(), QStringList({"<HEX1>", "<HEX2>", "<HEX3>", "<BOX>"}));
-    EXPECT_EQ(deck.GetFrameCoordList().last(), QStringLiteral("1,1,6,9"));
-    EXPECT_EQ(deck.GetFrameGroup(QStringLiteral("box")), QStringLiteral("grp"));
-    EXPECT_EQ(deck.FindFrameByCoords(QStringLiteral("2, 0, 1, 1")), QStringLiteral("HEX2"));
-    EXPECT_EQ(deck.FindFrameContainingCoords(QStringLiteral("x 3,0,1,1 y")), QStringLiteral("HEX3"));
+    EXPECT_EQ(deck.Run.GetFrameNames(), QStringList({"<HEX1>", "<HEX2>", "<HEX3>", "<BOX>"}));
+    EXPECT_EQ(deck.Run.GetFrameCoordList().last(), QStringLiteral("1,1,6,9"));
+    EXPECT_EQ(deck.Run.GetFrameGroup(QStringLiteral("box")), QStringLiteral("grp"));
+    EXPECT_EQ(deck.Run.FindFrameByCoords(QStringLiteral("2, 0, 1, 1")), QStringLiteral("HEX2"));
+    EXPECT_EQ(deck.Run.FindFrameContainingCoords(QStringLiteral("x 3,0,1,1 y")), QStringLiteral("HEX3"));
     Run.EXPECT_EQ(deck.CountFrameList(QStringLiteral("hex*")), 3);
     Run.EXPECT_EQ(deck.CountFrameRef(QStringLiteral("hex*, PCC")), 3);
     Run.EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("hex2")), QStringList({"2,0,1,1"}));
     deck.Run.RenameFrames(QStringLiteral("hex3"), QStringLiteral("last"));
     deck.Run.DeleteFrames(QStringLiteral("HEX1"));
-    EXPECT_EQ(deck.GetFrameNames(), QStringList({"<HEX2>", "<LAST>", "<BOX>"}));
+    EXPECT_EQ(deck.Run.GetFrameNames(), QStringList({"<HEX2>", "<LAST>", "<BOX>"}));
 }
 
 TEST_F(DeckFrames, CoordinatesOnRequestAndTheirFallbacks)
@@ -58,9 +58,9 @@ TEST_F(DeckFrames, AReferenceToSeveralFramesLeavesAMarkerAndRows)
 {
     const QString marker = deck.Run.ResolveFrameRef(QStringLiteral("hex*"));
     EXPECT_EQ(marker, QStringLiteral("1  ,  0  ,  1  ,  1"));
-    ASSERT_EQ(deck.FrameExpansion.Count(), 2);
-    EXPECT_EQ(deck.FrameExpansion.Rows()[1].Coords, QStringLiteral("3,0,1,1"));
-    EXPECT_EQ(deck.ReplaceFrameNameChar(QString::fromUtf16(u"TEXT=1,\u00B5,") + marker),
+    ASSERT_EQ(deck.Run.FrameExpansion.Count(), 2);
+    EXPECT_EQ(deck.Run.FrameExpansion.Rows()[1].Coords, QStringLiteral("3,0,1,1"));
+    EXPECT_EQ(deck.Run.ReplaceFrameNameChar(QString::fromUtf16(u"TEXT=1,\u00B5,") + marker),
               QStringLiteral("TEXT=1,HEX1,") + marker);
     // The next marker differs, so lines keep theirs apart.
     Run.EXPECT_NE(deck.ResolveFrameRef(QStringLiteral("hex*")), marker);
@@ -72,16 +72,16 @@ TEST_F(DeckFrames, AReferenceToSeveralFramesLeavesAMarkerAndRows)
 
 TEST_F(DeckFrames, TagsAndTheReset)
 {
-    deck.Script().SetFrameTag(QStringLiteral("box"), QStringLiteral("red"));
-    deck.Script().SetFrameTag(QStringLiteral("BOX"), QStringLiteral("blue"));
-    EXPECT_EQ(deck.GetFrameTag(QStringLiteral("Box")), QStringLiteral("blue"));
-    EXPECT_EQ(deck.GetFrameTag(QStringLiteral("hex1")), QString());
+    deck.Run.SetFrameTag(QStringLiteral("box"), QStringLiteral("red"));
+    deck.Run.SetFrameTag(QStringLiteral("BOX"), QStringLiteral("blue"));
+    EXPECT_EQ(deck.Run.GetFrameTag(QStringLiteral("Box")), QStringLiteral("blue"));
+    EXPECT_EQ(deck.Run.GetFrameTag(QStringLiteral("hex1")), QString());
     deck.Run.ResolveFrameRef(QStringLiteral("hex*"));
     deck.Run.ResetFrames();
-    EXPECT_TRUE(deck.Frames.IsEmpty());
-    EXPECT_TRUE(deck.FrameExpansion.IsEmpty());
-    EXPECT_EQ(deck.FrameExpansion.MarkerCounter(), 2);
-    EXPECT_EQ(deck.GetFrameTag(QStringLiteral("box")), QString());
+    EXPECT_TRUE(deck.Run.Frames.IsEmpty());
+    EXPECT_TRUE(deck.Run.FrameExpansion.IsEmpty());
+    EXPECT_EQ(deck.Run.FrameExpansion.MarkerCounter(), 2);
+    EXPECT_EQ(deck.Run.GetFrameTag(QStringLiteral("box")), QString());
 }
 
 TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
@@ -89,7 +89,7 @@ TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
     TLineContext line{deck, log, QStringLiteral("4")};
     engine.DefineFrame(line, QStringLiteral("<card>"), QStringLiteral("0, 0, 6, 9, top"), true, QString());
     Run.EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("card")), QStringList({"0,0,6,9"}));
-    EXPECT_EQ(deck.GetFrameTag(QStringLiteral("card")), QStringLiteral("top"));
+    EXPECT_EQ(deck.Run.GetFrameTag(QStringLiteral("card")), QStringLiteral("top"));
     EXPECT_TRUE(line.Ok);
     engine.DefineFrame(line, QStringLiteral("card"), QStringLiteral("0, 0, 6, 9"), true, QString());
     engine.DefineFrame(line, QStringLiteral("<card>"), QStringLiteral("0, 0, 6, 9, 1, 2"), true, QString());

@@ -80,76 +80,76 @@ TEST(DeckColorBounds, SmallestAndLargestCoordinates)
     card.fill(qRgb(255, 255, 255));
     card.setPixel(3, 6, qRgb(10, 20, 30));
     card.setPixel(7, 2, qRgba(10, 20, 30, 128));
-    EXPECT_EQ(deck.FindColorBounds(card, MakeColor(10, 20, 30)), (TRect{3, 2, 7, 6}));
-    EXPECT_EQ(deck.FindColorBounds(card, MakeColor(1, 2, 3)), (TRect{9, 7, 0, 0}));
-    EXPECT_EQ(deck.FindColorBounds(card.convertToFormat(QImage::Format_RGB888), MakeColor(10, 20, 30)),
+    EXPECT_EQ(deck.Script().FindColorBounds(card, MakeColor(10, 20, 30)), (TRect{3, 2, 7, 6}));
+    EXPECT_EQ(deck.Script().FindColorBounds(card, MakeColor(1, 2, 3)), (TRect{9, 7, 0, 0}));
+    EXPECT_EQ(deck.Script().FindColorBounds(card.convertToFormat(QImage::Format_RGB888), MakeColor(10, 20, 30)),
               (TRect{3, 2, 7, 6}));
 }
 
 TEST(DeckPages, ColumnsRowsAndPagesOfCards)
 {
     TDeck deck;
-    deck.Script().CardWidth = 6.3;
-    deck.Script().CardHeight = 8.8;
-    EXPECT_EQ(deck.PageColumns(), 3);
-    EXPECT_EQ(deck.PageRows(), 3);
-    EXPECT_EQ(deck.PageOfCard(9), 1);
-    EXPECT_EQ(deck.PageOfCard(10), 2);
-    deck.Script().CardCount = 10;
-    EXPECT_EQ(deck.PageCount(), 2);
-    deck.Script().CardCount = 9;
-    EXPECT_EQ(deck.PageCount(), 1);
-    deck.Script().CardCount = 0;
-    EXPECT_EQ(deck.PageCount(), 0);
+    deck.EditScript().CardWidth = 6.3;
+    deck.EditScript().CardHeight = 8.8;
+    EXPECT_EQ(deck.Script().PageColumns(), 3);
+    EXPECT_EQ(deck.Script().PageRows(), 3);
+    EXPECT_EQ(deck.Script().PageOfCard(9), 1);
+    EXPECT_EQ(deck.Script().PageOfCard(10), 2);
+    deck.EditScript().CardCount = 10;
+    EXPECT_EQ(deck.Script().PageCount(), 2);
+    deck.EditScript().CardCount = 9;
+    EXPECT_EQ(deck.Script().PageCount(), 1);
+    deck.EditScript().CardCount = 0;
+    EXPECT_EQ(deck.Script().PageCount(), 0);
 
     // Landscape turns the sheet.
-    deck.Script().PagePortrait = false;
-    EXPECT_EQ(deck.PageColumns(), 4); // 6.3 n <= 27.7
-    EXPECT_EQ(deck.PageRows(), 2);    // 8.8 n <= 19
+    deck.EditScript().PagePortrait = false;
+    EXPECT_EQ(deck.Script().PageColumns(), 4); // 6.3 n <= 27.7
+    EXPECT_EQ(deck.Script().PageRows(), 2);    // 8.8 n <= 19
 
     // A page narrower than one card still holds one.
-    deck.Script().PagePortrait = true;
-    deck.Script().CardWidth = 30;
-    EXPECT_EQ(deck.PageColumns(), 1);
+    deck.EditScript().PagePortrait = true;
+    deck.EditScript().CardWidth = 30;
+    EXPECT_EQ(deck.Script().PageColumns(), 1);
 }
 
 TEST(DeckPages, MarginsGapsAndCentring)
 {
     TDeck deck;
-    deck.Script().CardWidth = 6.3;
-    deck.Script().MarginLeft = 0.5;
-    deck.Script().MarginRight = 0.5;
-    deck.Script().GapX = 0.5;
+    deck.EditScript().CardWidth = 6.3;
+    deck.EditScript().MarginLeft = 0.5;
+    deck.EditScript().MarginRight = 0.5;
+    deck.EditScript().GapX = 0.5;
     // The gap eats the right margin: 0.5 + 6.3 n + 0.5 (n - 1) <= 21.
-    EXPECT_EQ(deck.PageColumns(), 3);
-    deck.Script().GapX = 0;
-    deck.Script().MarginLeft = 0;
-    deck.Script().MarginRight = 0;
-    deck.Script().CardWidth = 7;
-    EXPECT_EQ(deck.PageColumns(), 3);
-    deck.Script().MarginLeft = -1;
-    deck.Script().MarginRight = -1;
-    deck.Script().PageCenterH = true;
-    EXPECT_EQ(deck.PageColumns(), 3); // centred: the margins do not count
-    deck.Script().PageCenterH = false;
-    EXPECT_EQ(deck.PageColumns(), 2);
+    EXPECT_EQ(deck.Script().PageColumns(), 3);
+    deck.EditScript().GapX = 0;
+    deck.EditScript().MarginLeft = 0;
+    deck.EditScript().MarginRight = 0;
+    deck.EditScript().CardWidth = 7;
+    EXPECT_EQ(deck.Script().PageColumns(), 3);
+    deck.EditScript().MarginLeft = -1;
+    deck.EditScript().MarginRight = -1;
+    deck.EditScript().PageCenterH = true;
+    EXPECT_EQ(deck.Script().PageColumns(), 3); // centred: the margins do not count
+    deck.EditScript().PageCenterH = false;
+    EXPECT_EQ(deck.Script().PageColumns(), 2);
 }
 
 TEST(DeckSizes, OversampledSizesAndMemory)
 {
     TDeck deck;
-    deck.Script().Oversample = 2;
-    EXPECT_EQ(deck.OversampledCardWidth(), 1418);
-    EXPECT_EQ(deck.OversampledCardHeight(), 2126);
-    EXPECT_EQ(deck.OversampledCanvasWidth(), 1418);
-    deck.Script().Oversample = 1.5;
-    EXPECT_EQ(deck.OversampledCardWidth(), 1064); // 1063.5 to even
-    EXPECT_DOUBLE_EQ(deck.CmToPixels(2.54), 300);
+    deck.EditScript().Oversample = 2;
+    EXPECT_EQ(deck.Script().OversampledCardWidth(), 1418);
+    EXPECT_EQ(deck.Script().OversampledCardHeight(), 2126);
+    EXPECT_EQ(deck.Script().OversampledCanvasWidth(), 1418);
+    deck.EditScript().Oversample = 1.5;
+    EXPECT_EQ(deck.Script().OversampledCardWidth(), 1064); // 1063.5 to even
+    EXPECT_DOUBLE_EQ(deck.Script().CmToPixels(2.54), 300);
 
-    deck.Script().CardCount = 100;
-    EXPECT_EQ(deck.CardBytes(), qint64(708.661417 * 1062.992126 + 0.5) * 4);
-    EXPECT_EQ(deck.DeckBytes(), deck.CardBytes() * 100);
-    EXPECT_EQ(deck.DeckSizeText(), QStringLiteral("Deck size: 287 MBytes"));
+    deck.EditScript().CardCount = 100;
+    EXPECT_EQ(deck.Script().CardBytes(), qint64(708.661417 * 1062.992126 + 0.5) * 4);
+    EXPECT_EQ(deck.Script().DeckBytes(), deck.Script().CardBytes() * 100);
+    EXPECT_EQ(deck.Script().DeckSizeText(), QStringLiteral("Deck size: 287 MBytes"));
     EXPECT_TRUE(deck.FreeDiskText().startsWith(QStringLiteral("Free disk space: ")));
     EXPECT_TRUE(deck.FreeDiskText().endsWith(QStringLiteral(" MBytes")));
 }
@@ -157,42 +157,42 @@ TEST(DeckSizes, OversampledSizesAndMemory)
 TEST(DeckRender, CardsOfTheRenderRange)
 {
     TDeck deck;
-    deck.Script().CardCount = 10;
-    EXPECT_TRUE(deck.InRenderRange(7));
-    deck.Script().RenderRange = QStringLiteral("2-4,9");
-    EXPECT_TRUE(deck.InRenderRange(3));
-    EXPECT_TRUE(deck.InRenderRange(9));
-    EXPECT_FALSE(deck.InRenderRange(5));
+    deck.EditScript().CardCount = 10;
+    EXPECT_TRUE(deck.Run.InRenderRange(7));
+    deck.EditScript().RenderRange = QStringLiteral("2-4,9");
+    EXPECT_TRUE(deck.Run.InRenderRange(3));
+    EXPECT_TRUE(deck.Run.InRenderRange(9));
+    EXPECT_FALSE(deck.Run.InRenderRange(5));
 }
 
 TEST(DeckCanvas, TileOffsetIsHalfTheOverhang)
 {
     TDeck deck;
-    deck.Script().CanvasWidth = 14;
-    deck.Script().CanvasHeight = 18;
-    deck.Script().ComputePixelSizes();
+    deck.EditScript().CanvasWidth = 14;
+    deck.EditScript().CanvasHeight = 18;
+    deck.EditScript().ComputePixelSizes();
     const auto [x, y] = deck.Run.CanvasTileOffset();
-    EXPECT_EQ(x, deck.XToPixels(true, 2)); // three cards of 6 cm over 14 cm
+    EXPECT_EQ(x, deck.Run.XToPixels(true, 2)); // three cards of 6 cm over 14 cm
     EXPECT_EQ(x, 236);
     EXPECT_EQ(y, 0);                       // two cards of 9 cm fill 18 cm
-    deck.Script().Unit = 1; // mm: the same centimetres, written in millimetres
-    EXPECT_EQ(deck.CanvasTileOffset().first, 236);
+    deck.EditScript().Unit = 1; // mm: the same centimetres, written in millimetres
+    EXPECT_EQ(deck.Run.CanvasTileOffset().first, 236);
 }
 
 TEST(DeckCanvas, CardsOfTheCanvasRangeInRows)
 {
     TDeck deck;
-    deck.Script().CanvasWidth = 14;
-    deck.Script().CanvasHeight = 20;
-    deck.Script().ComputePixelSizes();
-    deck.Script().CanvasRange = QStringLiteral("5-20");
-    EXPECT_EQ(deck.CanvasCardRect(5), (TRect{0, 0, 709, 1063}));
-    EXPECT_EQ(deck.CanvasCardRect(7), (TRect{1418, 0, 2127, 1063}));
-    EXPECT_EQ(deck.CanvasCardRect(9), (TRect{709, 1063, 1418, 2126}));
+    deck.EditScript().CanvasWidth = 14;
+    deck.EditScript().CanvasHeight = 20;
+    deck.EditScript().ComputePixelSizes();
+    deck.EditScript().CanvasRange = QStringLiteral("5-20");
+    EXPECT_EQ(deck.Run.CanvasCardRect(5), (TRect{0, 0, 709, 1063}));
+    EXPECT_EQ(deck.Run.CanvasCardRect(7), (TRect{1418, 0, 2127, 1063}));
+    EXPECT_EQ(deck.Run.CanvasCardRect(9), (TRect{709, 1063, 1418, 2126}));
     // Nine cells: the tenth card starts at the top again.
-    EXPECT_EQ(deck.CanvasCardRect(14), (TRect{0, 0, 709, 1063}));
-    deck.Script().CanvasRange.clear();
-    EXPECT_EQ(deck.CanvasCardRect(2), (TRect{709, 0, 1418, 1063}));
+    EXPECT_EQ(deck.Run.CanvasCardRect(14), (TRect{0, 0, 709, 1063}));
+    deck.EditScript().CanvasRange.clear();
+    EXPECT_EQ(deck.Run.CanvasCardRect(2), (TRect{709, 0, 1418, 1063}));
 }
 
 TEST(DeckColorSpec, PixelAndAreaOfTheCard)
@@ -229,7 +229,7 @@ TEST(DeckRecords, SchemaTable)
     const TSchemaEntry* la = SchemaEntry(deck.Run.SchemaTable, QLatin1Char('a'));
     const TSchemaEntry* lz = SchemaEntry(deck.Run.SchemaTable, QLatin1Char('z'));
     ASSERT_TRUE(a && m && n && z && la && lz);
-    EXPECT_EQ(SchemaEntry(deck.SchemaTable, QLatin1Char('1')), nullptr);
+    EXPECT_EQ(SchemaEntry(deck.Run.SchemaTable, QLatin1Char('1')), nullptr);
     EXPECT_EQ(a->Kind, 1);
     EXPECT_EQ(a->Amount, 5);
     EXPECT_EQ(a->Mode, 1);
@@ -250,20 +250,20 @@ TEST(DeckRecords, TransformAndPolyPoints)
 {
     TDeck deck;
     deck.Run.SetTransform(true, 45, 50, 0, 0, 100, 0, 100, 100, 0, 100);
-    EXPECT_FALSE(deck.HasTransform()); // the light alone moves no corner
-    EXPECT_TRUE(deck.GetTransform().TransformFlag);
+    EXPECT_FALSE(deck.Run.HasTransform()); // the light alone moves no corner
+    EXPECT_TRUE(deck.Run.GetTransform().TransformFlag);
     deck.Run.SetTransform(false, 0, -100, 0, 0, 100, 0, 100, 100, 0, 90);
-    EXPECT_TRUE(deck.HasTransform());
+    EXPECT_TRUE(deck.Run.HasTransform());
     deck.Run.ResetTransform();
-    EXPECT_FALSE(deck.HasTransform());
-    EXPECT_EQ(deck.GetTransform().LightLevel, -100);
+    EXPECT_FALSE(deck.Run.HasTransform());
+    EXPECT_EQ(deck.Run.GetTransform().LightLevel, -100);
 
     deck.Run.AddPolyPoint(1, 2);
     deck.Run.AddPolyPoint(3, 4);
-    EXPECT_EQ(deck.PolyPointCount(), 2);
-    EXPECT_EQ(deck.PolyPoints[1], QPoint(3, 4));
+    EXPECT_EQ(deck.Run.PolyPointCount(), 2);
+    EXPECT_EQ(deck.Run.PolyPoints[1], QPoint(3, 4));
     deck.Run.ClearPolyPoints();
-    EXPECT_EQ(deck.PolyPointCount(), 0);
+    EXPECT_EQ(deck.Run.PolyPointCount(), 0);
 }
 
 } // namespace

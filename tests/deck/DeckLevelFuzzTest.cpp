@@ -41,8 +41,8 @@ TEST_F(DeckLevelFuzz, RandomDeckLevelLinesEndCleanly)
         }
         const QString script = lines.join(QLatin1Char('\n'));
         Validate(script);
-        ASSERT_EQ(deck.Lines.Count(), deck.SourceLineNumbers.Count()) << script.toStdString();
-        ASSERT_GE(deck.RangeLimit, 0) << script.toStdString();
+        ASSERT_EQ(deck.Script().Lines.Count(), deck.Script().SourceLineNumbers.Count()) << script.toStdString();
+        ASSERT_GE(deck.Run.RangeLimit, 0) << script.toStdString();
     }
 }
 

@@ -28,9 +28,9 @@ TEST(DeckLineHelpers, CommentLines)
     };
     for (const CommentCase& c : cases) {
         TDeck deck;
-        deck.Script().CommentMode = c.mode;
-        deck.Script().CustomComment = QString::fromUtf8(c.custom);
-        EXPECT_EQ(deck.IsCommentLine(QString::fromUtf8(c.line)), c.comment)
+        deck.EditScript().CommentMode = c.mode;
+        deck.EditScript().CustomComment = QString::fromUtf8(c.custom);
+        EXPECT_EQ(deck.Script().IsCommentLine(QString::fromUtf8(c.line)), c.comment)
             << c.mode << " '" << c.custom << "' " << c.line;
     }
 }
@@ -38,30 +38,30 @@ TEST(DeckLineHelpers, CommentLines)
 TEST(DeckLineHelpers, CommentPrefixes)
 {
     TDeck deck;
-    EXPECT_EQ(deck.GetCommentPrefix(), QStringLiteral(";"));
-    EXPECT_EQ(deck.GetDoubleCommentPrefix(), QStringLiteral(";;"));
-    deck.Script().CommentMode = 0;
-    EXPECT_EQ(deck.GetDoubleCommentPrefix(), QStringLiteral("''"));
-    deck.Script().CommentMode = 2;
-    deck.Script().CustomComment = QStringLiteral("#");
-    EXPECT_EQ(deck.GetCommentPrefix(), QStringLiteral("#"));
-    EXPECT_EQ(deck.GetDoubleCommentPrefix(), QStringLiteral("##"));
+    EXPECT_EQ(deck.Script().GetCommentPrefix(), QStringLiteral(";"));
+    EXPECT_EQ(deck.Script().GetDoubleCommentPrefix(), QStringLiteral(";;"));
+    deck.EditScript().CommentMode = 0;
+    EXPECT_EQ(deck.Script().GetDoubleCommentPrefix(), QStringLiteral("''"));
+    deck.EditScript().CommentMode = 2;
+    deck.EditScript().CustomComment = QStringLiteral("#");
+    EXPECT_EQ(deck.Script().GetCommentPrefix(), QStringLiteral("#"));
+    EXPECT_EQ(deck.Script().GetDoubleCommentPrefix(), QStringLiteral("##"));
 }
 
 TEST(DeckLineHelpers, SpecialCharsAndSourceLines)
 {
     TDeck deck;
-    EXPECT_EQ(deck.GetSpecialChars(), QString::fromUtf8("§°µ¶"));
-    deck.Script().SpecialCardNumber = QLatin1Char('#');
-    deck.Script().SpecialNewLine = QLatin1Char('~');
-    EXPECT_EQ(deck.GetSpecialChars(), QString::fromUtf8("#°µ~"));
-    deck.Script().ResetSpecialChars();
-    EXPECT_EQ(deck.GetSpecialChars(), QString::fromUtf8("§°µ¶"));
+    EXPECT_EQ(deck.Script().GetSpecialChars(), QString::fromUtf8("§°µ¶"));
+    deck.EditScript().SpecialCardNumber = QLatin1Char('#');
+    deck.EditScript().SpecialNewLine = QLatin1Char('~');
+    EXPECT_EQ(deck.Script().GetSpecialChars(), QString::fromUtf8("#°µ~"));
+    deck.EditScript().ResetSpecialChars();
+    EXPECT_EQ(deck.Script().GetSpecialChars(), QString::fromUtf8("§°µ¶"));
 
-    deck.Script().SourceLineNumbers.Add(QStringLiteral("12"));
-    EXPECT_EQ(deck.GetSourceLineNumber(0), QStringLiteral("12"));
-    EXPECT_EQ(deck.GetSourceLineNumber(1), QStringLiteral("0"));
-    EXPECT_EQ(deck.GetSourceLineNumber(-1), QStringLiteral("0"));
+    deck.EditScript().SourceLineNumbers.Add(QStringLiteral("12"));
+    EXPECT_EQ(deck.Script().GetSourceLineNumber(0), QStringLiteral("12"));
+    EXPECT_EQ(deck.Script().GetSourceLineNumber(1), QStringLiteral("0"));
+    EXPECT_EQ(deck.Script().GetSourceLineNumber(-1), QStringLiteral("0"));
 }
 
 } // namespace

@@ -17,13 +17,13 @@ TEST(DeckLoopStep, UpwardLoop)
     TTestDeck deck;
     deck.Run.ForStack << QStringLiteral("A|3|1|5");
     Counter(deck, 'A') = 2;
-    EXPECT_EQ(deck.NextLoopStep(9), 5);
+    EXPECT_EQ(deck.Run.NextLoopStep(9), 5);
     EXPECT_EQ(Counter(deck, 'A'), 3);
-    EXPECT_EQ(deck.ForStack.size(), 1);
-    EXPECT_EQ(deck.NextLoopStep(9), 9);
+    EXPECT_EQ(deck.Run.ForStack.size(), 1);
+    EXPECT_EQ(deck.Run.NextLoopStep(9), 9);
     EXPECT_EQ(Counter(deck, 'A'), 4);
-    EXPECT_TRUE(deck.ForStack.isEmpty());
-    EXPECT_EQ(deck.LoopCount, 2);
+    EXPECT_TRUE(deck.Run.ForStack.isEmpty());
+    EXPECT_EQ(deck.Run.LoopCount, 2);
 }
 
 TEST(DeckLoopStep, DownwardLoop)
@@ -31,11 +31,11 @@ TEST(DeckLoopStep, DownwardLoop)
     TTestDeck deck;
     deck.Run.ForStack << QStringLiteral("b|1|-1|7");
     Counter(deck, 'B') = 2;
-    EXPECT_EQ(deck.NextLoopStep(12), 7);
+    EXPECT_EQ(deck.Run.NextLoopStep(12), 7);
     EXPECT_EQ(Counter(deck, 'B'), 1);
-    EXPECT_EQ(deck.NextLoopStep(12), 12);
+    EXPECT_EQ(deck.Run.NextLoopStep(12), 12);
     EXPECT_EQ(Counter(deck, 'B'), 0);
-    EXPECT_TRUE(deck.ForStack.isEmpty());
+    EXPECT_TRUE(deck.Run.ForStack.isEmpty());
 }
 
 TEST(DeckLoopStep, TheInnermostLoopSteps)
@@ -43,10 +43,10 @@ TEST(DeckLoopStep, TheInnermostLoopSteps)
     TTestDeck deck;
     deck.Run.ForStack << QStringLiteral("A|2|1|1") << QStringLiteral("C|10|5|3");
     Counter(deck, 'C') = 5;
-    EXPECT_EQ(deck.NextLoopStep(4), 3);
+    EXPECT_EQ(deck.Run.NextLoopStep(4), 3);
     EXPECT_EQ(Counter(deck, 'C'), 10);
-    EXPECT_EQ(deck.NextLoopStep(4), 4);
-    EXPECT_EQ(deck.ForStack, QStringList{QStringLiteral("A|2|1|1")});
+    EXPECT_EQ(deck.Run.NextLoopStep(4), 4);
+    EXPECT_EQ(deck.Run.ForStack, QStringList{QStringLiteral("A|2|1|1")});
 }
 
 TEST(DeckLoopStep, AMalformedEntryChangesNothing)
@@ -56,10 +56,10 @@ TEST(DeckLoopStep, AMalformedEntryChangesNothing)
         TTestDeck deck;
         deck.Run.ForStack << QString::fromLatin1(entry);
         Counter(deck, 'A') = 2;
-        EXPECT_EQ(deck.NextLoopStep(9), 9) << entry;
-        EXPECT_EQ(deck.ForStack.size(), 1) << entry;
+        EXPECT_EQ(deck.Run.NextLoopStep(9), 9) << entry;
+        EXPECT_EQ(deck.Run.ForStack.size(), 1) << entry;
         EXPECT_EQ(Counter(deck, 'A'), 2) << entry;
-        EXPECT_EQ(deck.LoopCount, 0) << entry;
+        EXPECT_EQ(deck.Run.LoopCount, 0) << entry;
     }
     TDeck empty;
     Run.EXPECT_EQ(empty.NextLoopStep(3), 3);
@@ -70,7 +70,7 @@ TEST(DeckLoopStep, ACounterAtItsLimitDoesNotOverflow)
     TTestDeck deck;
     deck.Run.ForStack << QStringLiteral("A|2147483647|10|1");
     Counter(deck, 'A') = 2147483640;
-    EXPECT_EQ(deck.NextLoopStep(5), 5); // beyond the limit: the loop is done
+    EXPECT_EQ(deck.Run.NextLoopStep(5), 5); // beyond the limit: the loop is done
     EXPECT_EQ(Counter(deck, 'A'), 2147483647);
 }
 
@@ -78,10 +78,10 @@ TEST(DeckLoopStep, FindMatchingNext)
 {
     TTestDeck deck;
     for (const char* line : {"FOR=A,1,3", "TEXT=1,x", "FOR = B,1,2", "NEXT", "next", " NEXT ", "FOR=C,1,2"})
-        deck.Script().Lines.Add(QString::fromLatin1(line));
-    EXPECT_EQ(deck.FindMatchingNext(0), 5); // passes over the inner pair; only "NEXT" itself counts
-    EXPECT_EQ(deck.FindMatchingNext(2), 3);
-    EXPECT_EQ(deck.FindMatchingNext(6), 6); // no NEXT after it
+        deck.EditScript().Lines.Add(QString::fromLatin1(line));
+    EXPECT_EQ(deck.Script().FindMatchingNext(0), 5); // passes over the inner pair; only "NEXT" itself counts
+    EXPECT_EQ(deck.Script().FindMatchingNext(2), 3);
+    EXPECT_EQ(deck.Script().FindMatchingNext(6), 6); // no NEXT after it
 }
 
 TEST(DeckPairs, PairRangeItemsTable)
@@ -127,9 +127,9 @@ TEST(DeckPairs, RunawayCopiesStop)
 
 void SetLines(TDeck& deck, const QStringList& lines)
 {
-    deck.Script().Lines.Clear();
+    deck.EditScript().Lines.Clear();
     for (const QString& line : lines)
-        deck.Script().Lines.Add(line);
+        deck.EditScript().Lines.Add(line);
 }
 
 TEST(DeckLightBuild, OnlyDeckLevelChangesAllowIt)
@@ -139,40 +139,40 @@ TEST(DeckLightBuild, OnlyDeckLevelChangesAllowIt)
     const QStringList script = {"CARDS=4", "PAGE=21,29.7,PORTRAIT", "TEXT=1,\"a|b\",0,0,1,1"};
     TTestDeck deck;
     SetLines(deck, script);
-    deck.Run.UpdateLightBuild(); // the first validation after loading
-    EXPECT_FALSE(deck.LightBuild);
-    EXPECT_EQ(deck.PreviousLines, script);
+    deck.UpdateLightBuild(); // the first validation after loading
+    EXPECT_FALSE(deck.Script().LightBuild);
+    EXPECT_EQ(deck.Script().PreviousLines, script);
 
-    deck.Run.UpdateLightBuild(); // nothing changed
-    EXPECT_TRUE(deck.LightBuild);
+    deck.UpdateLightBuild(); // nothing changed
+    EXPECT_TRUE(deck.Script().LightBuild);
 
     SetLines(deck, {"CARDS=4", "PAGE=29.7,21,LANDSCAPE", "TEXT=1,\"a|b\",0,0,1,1", "GAP=1,1"});
-    deck.Run.UpdateLightBuild();
-    EXPECT_TRUE(deck.LightBuild);
+    deck.UpdateLightBuild();
+    EXPECT_TRUE(deck.Script().LightBuild);
 
     SetLines(deck, {"CARDS=4", "PAGE=29.7,21,LANDSCAPE", "TEXT=1,\"a|c\",0,0,1,1", "GAP=1,1"});
-    deck.Run.UpdateLightBuild();
-    EXPECT_FALSE(deck.LightBuild);
+    deck.UpdateLightBuild();
+    EXPECT_FALSE(deck.Script().LightBuild);
 
     settings.Module.Main.LightBuild = false;
-    deck.Script().LightBuild = true;
-    deck.Run.UpdateLightBuild();
-    EXPECT_FALSE(deck.LightBuild);
+    deck.EditScript().LightBuild = true;
+    deck.UpdateLightBuild();
+    EXPECT_FALSE(deck.Script().LightBuild);
 
-    deck.Script().ClearChangeList();
-    EXPECT_FALSE(deck.ChangesAreDeckCommandsOnly());
+    deck.EditScript().ClearChangeList();
+    EXPECT_FALSE(deck.Run.ChangesAreDeckCommandsOnly());
 }
 
 // A line holding "|" must not let a drawing line pass for a deck-level one.
 TEST(DeckLightBuild, LinesWithBarsStayWhole)
 {
     TTestDeck deck;
-    deck.Script().PreviousLines = {"PAGE=21,29.7,PORTRAIT,,#FFFFFF|#000000", "CARDS=2"};
+    deck.EditScript().PreviousLines = {"PAGE=21,29.7,PORTRAIT,,#FFFFFF|#000000", "CARDS=2"};
     SetLines(deck, {"PAGE=21,29.7,PORTRAIT,,#FFFFFF|#FF0000", "CARDS=2"});
-    EXPECT_TRUE(deck.ChangesAreDeckCommandsOnly());
-    deck.Script().PreviousLines = {"MARGINS=1|PAGE", "CARDS=2"};
+    EXPECT_TRUE(deck.Run.ChangesAreDeckCommandsOnly());
+    deck.EditScript().PreviousLines = {"MARGINS=1|PAGE", "CARDS=2"};
     SetLines(deck, {"RECTANGLE=1,0,0,1,1", "CARDS=2"});
-    EXPECT_FALSE(deck.ChangesAreDeckCommandsOnly());
+    EXPECT_FALSE(deck.Run.ChangesAreDeckCommandsOnly());
 }
 
 TEST(DeckPreview, ScrollPositionsKeptOrAskedFromTheWindow)
@@ -189,7 +189,7 @@ TEST(DeckPreview, ScrollPositionsKeptOrAskedFromTheWindow)
     EXPECT_EQ(deck.GetPreviewScroll(), std::make_pair(3, 4));
     deck.SetPreviewScroll(7, 8);
     EXPECT_EQ(host.View().Calls, QStringList{QStringLiteral("scroll: 7 8")});
-    EXPECT_EQ(deck.PreviewScrollX, 7);
+    EXPECT_EQ(deck.Window.PreviewScrollX, 7);
 }
 
 } // namespace

@@ -8,11 +8,11 @@ namespace {
 TEST(DeckMeasures, DefaultCardPixelsTieToEven)
 {
     TDeck deck;
-    EXPECT_EQ(deck.XToPixels(false, 3), 354); // 354.5
-    EXPECT_EQ(deck.SizeYToPixels(false, 9), 1063);
-    EXPECT_DOUBLE_EQ(deck.XToFloatPixels(false, 3), 354.5);
-    EXPECT_EQ(deck.XToPixels(false, 0), 0);
-    EXPECT_EQ(deck.SizeXToPixels(false, 6), 709);
+    EXPECT_EQ(deck.Run.XToPixels(false, 3), 354); // 354.5
+    EXPECT_EQ(deck.Script().SizeYToPixels(false, 9), 1063);
+    EXPECT_DOUBLE_EQ(deck.Run.XToFloatPixels(false, 3), 354.5);
+    EXPECT_EQ(deck.Run.XToPixels(false, 0), 0);
+    EXPECT_EQ(deck.Script().SizeXToPixels(false, 6), 709);
 }
 
 // One measure of a deck set up by a few directives.
@@ -68,7 +68,7 @@ void CheckMeasureTable()
         c.setUp(deck);
         const double parsed = deck.Run.ParseX(QString::fromUtf8(c.text));
         EXPECT_NEAR(parsed, c.parsed, 1e-9) << c.name;
-        EXPECT_EQ(deck.XToPixels(false, parsed), c.pixels) << c.name;
+        EXPECT_EQ(deck.Run.XToPixels(false, parsed), c.pixels) << c.name;
     }
 }
 
@@ -87,10 +87,10 @@ TEST(DeckMeasures, VerticalMeasuresUseTheHeights)
 {
     TDeck deck;
     Run.EXPECT_EQ(deck.ParseY(QStringLiteral("50%")), 4.5);
-    EXPECT_EQ(deck.YToPixels(false, 4.5), 532); // 531.5
+    EXPECT_EQ(deck.Run.YToPixels(false, 4.5), 532); // 531.5
     deck.Run.OriginY = 1;
-    EXPECT_EQ(deck.YToPixels(false, 3.5), 532);
-    EXPECT_EQ(deck.SizeYToPixels(false, 3.5), 413); // 413.4
+    EXPECT_EQ(deck.Run.YToPixels(false, 3.5), 532);
+    EXPECT_EQ(deck.Script().SizeYToPixels(false, 3.5), 413); // 413.4
     deck.Run.OriginPercentY = 50;
     Run.EXPECT_EQ(deck.ParseY(QStringLiteral("2")), 1);
 }
@@ -98,33 +98,33 @@ TEST(DeckMeasures, VerticalMeasuresUseTheHeights)
 TEST(DeckMeasures, CanvasTargetsMeasureTheCanvas)
 {
     TDeck deck;
-    deck.Script().CanvasWidth = 12;
-    deck.Script().ComputePixelSizes();
-    deck.Script().ZoomX = 200;
+    deck.EditScript().CanvasWidth = 12;
+    deck.EditScript().ComputePixelSizes();
+    deck.EditScript().ZoomX = 200;
     Run.EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 1.5); // of the card, unzoomed
     deck.Run.TargetBitmap = 1;
     Run.EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 6); // of the canvas, no zoom
     deck.Run.TargetBitmap = 3;
     Run.EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 6);
-    deck.Script().ZoomX = 100;
-    EXPECT_EQ(deck.XToPixels(true, 6), 708); // 6 of 12 cm, 708.5 pixels of 1417
+    deck.EditScript().ZoomX = 100;
+    EXPECT_EQ(deck.Run.XToPixels(true, 6), 708); // 6 of 12 cm, 708.5 pixels of 1417
 }
 
 TEST(DeckMeasures, PixelsBackToTheScriptUnit)
 {
     TDeck deck;
-    EXPECT_DOUBLE_EQ(deck.PixelsToX(709), 6);
-    EXPECT_DOUBLE_EQ(deck.PixelsToY(1063), 9);
-    deck.Script().Unit = 1;
-    EXPECT_DOUBLE_EQ(deck.PixelsToX(709), 60);
-    deck.Script().Unit = 0;
-    deck.Script().ZoomX = 200;
-    EXPECT_DOUBLE_EQ(deck.PixelsToX(709), 3);
-    deck.Script().ZoomX = 100;
-    deck.Script().Oversample = 2;
-    EXPECT_DOUBLE_EQ(deck.PixelsToX(709), 3);
+    EXPECT_DOUBLE_EQ(deck.Script().PixelsToX(709), 6);
+    EXPECT_DOUBLE_EQ(deck.Script().PixelsToY(1063), 9);
+    deck.EditScript().Unit = 1;
+    EXPECT_DOUBLE_EQ(deck.Script().PixelsToX(709), 60);
+    deck.EditScript().Unit = 0;
+    deck.EditScript().ZoomX = 200;
+    EXPECT_DOUBLE_EQ(deck.Script().PixelsToX(709), 3);
+    deck.EditScript().ZoomX = 100;
+    deck.EditScript().Oversample = 2;
+    EXPECT_DOUBLE_EQ(deck.Script().PixelsToX(709), 3);
     deck.Run.OriginX = 5; // the reverse ignores the origin
-    EXPECT_DOUBLE_EQ(deck.PixelsToX(709), 3);
+    EXPECT_DOUBLE_EQ(deck.Script().PixelsToX(709), 3);
 }
 
 TEST(DeckMeasures, EmptyParametersTakeTheLastElement)
@@ -137,9 +137,9 @@ TEST(DeckMeasures, EmptyParametersTakeTheLastElement)
     Run.EXPECT_EQ(deck.ExprToPixelWidth(QString(), false, true), 0);
     Run.EXPECT_EQ(deck.ExprToPixelWidth(QString(), false), 709);
     Run.EXPECT_EQ(deck.ExprToPixelWidth(QStringLiteral("1"), false, true), 118);
-    EXPECT_EQ(deck.LastWidth, 709);
+    EXPECT_EQ(deck.Run.LastWidth, 709);
     Run.EXPECT_EQ(deck.ExprToPixelWidth(QStringLiteral("1"), false), 118);
-    EXPECT_EQ(deck.LastWidth, 118);
+    EXPECT_EQ(deck.Run.LastWidth, 118);
     Run.EXPECT_EQ(deck.ExprToPixelHeight(QStringLiteral("2"), false), 236);
     Run.EXPECT_EQ(deck.ExprToPixelHeight(QString(), false), 236);
     Run.EXPECT_DOUBLE_EQ(deck.ExprToFloatPixelsX(QStringLiteral("3"), false), 354.5);
@@ -149,13 +149,13 @@ TEST(DeckMeasures, CardValuesOfSequences)
 {
     TDeck deck;
     Run.EXPECT_EQ(deck.CardExprToPixelX(QStringLiteral("1-3"), QStringLiteral("1|2|3"), 2, false), 236);
-    EXPECT_EQ(deck.LastX, 236);
+    EXPECT_EQ(deck.Run.LastX, 236);
     Run.EXPECT_EQ(deck.CardExprToPixelX(QString(), QString(), 2, false), 236);
     Run.EXPECT_EQ(deck.CardExprToPixelWidth(QStringLiteral("1-3"), QStringLiteral("1|2|3"), 3, false), 354);
-    EXPECT_EQ(deck.LastWidth, 354);
+    EXPECT_EQ(deck.Run.LastWidth, 354);
     Run.EXPECT_EQ(deck.CardExprToPixelY(QString(), QStringLiteral("1|2"), 2, true), 236);
     Run.EXPECT_EQ(deck.CardExprToPixelHeight(QString(), QStringLiteral("1|2"), 1, true), 118);
-    EXPECT_EQ(deck.LastHeight, 118);
+    EXPECT_EQ(deck.Run.LastHeight, 118);
 
     const TRect rect = deck.Run.RectToPixels(QString(), QStringLiteral("0|1"), QStringLiteral("1"), QStringLiteral("2"),
                                          QStringLiteral("3"), 2, true);
@@ -163,15 +163,15 @@ TEST(DeckMeasures, CardValuesOfSequences)
     const auto [w, h] = deck.Run.SizeToCm(QString(), QStringLiteral("10"), QStringLiteral("20|30"), 2, true);
     EXPECT_EQ(w, 10);
     EXPECT_EQ(h, 30);
-    deck.Script().Unit = 1;
+    deck.EditScript().Unit = 1;
     Run.EXPECT_EQ(deck.SizeToCm(QString(), QStringLiteral("10"), QStringLiteral("20"), 1, true).first, 1);
 }
 
 TEST(DeckMeasures, CardZeroIsTheCanvas)
 {
     TDeck deck;
-    deck.Script().CanvasWidth = 12;
-    deck.Script().ComputePixelSizes();
+    deck.EditScript().CanvasWidth = 12;
+    deck.EditScript().ComputePixelSizes();
     Run.EXPECT_EQ(deck.CardExprToPixelX(QString(), QStringLiteral("6"), 0, true), 708); // half the canvas
     Run.EXPECT_EQ(deck.CardExprToPixelX(QString(), QStringLiteral("6"), 1, true), 709); // the whole card
 }
@@ -184,12 +184,12 @@ TEST(DeckMeasures, FontSizes)
     deck.Run.OriginPercentX = 50;
     Run.EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral("10%")), 212.6);
     deck.Run.OriginPercentX = 100;
-    deck.Script().ZoomX = 200;
-    deck.Script().Oversample = 2;
+    deck.EditScript().ZoomX = 200;
+    deck.EditScript().Oversample = 2;
     Run.EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral("12")), 150);
-    EXPECT_DOUBLE_EQ(deck.ScaleToScreenPpi(300), 96);
-    deck.Script().Dpi = 0;
-    EXPECT_EQ(deck.ScaleToScreenPpi(300), 0);
+    EXPECT_DOUBLE_EQ(deck.Script().ScaleToScreenPpi(300), 96);
+    deck.EditScript().Dpi = 0;
+    EXPECT_EQ(deck.Script().ScaleToScreenPpi(300), 0);
 }
 
 TEST(DeckMeasures, AdvanceLastRectLaysElementsOutInRows)
@@ -198,25 +198,25 @@ TEST(DeckMeasures, AdvanceLastRectLaysElementsOutInRows)
     deck.Run.LastWidth = 700;
     deck.Run.LastHeight = 500;
     deck.Run.AdvanceLastRect();
-    EXPECT_EQ(deck.LastX, 700);
-    EXPECT_EQ(deck.LastY, 0);
+    EXPECT_EQ(deck.Run.LastX, 700);
+    EXPECT_EQ(deck.Run.LastY, 0);
     deck.Run.AdvanceLastRect();
-    EXPECT_EQ(deck.LastX, 0);
-    EXPECT_EQ(deck.LastY, 500);
-    deck.Run.AdvanceLastRect();
-    deck.Run.AdvanceLastRect();
-    EXPECT_EQ(deck.LastY, 1000);
+    EXPECT_EQ(deck.Run.LastX, 0);
+    EXPECT_EQ(deck.Run.LastY, 500);
     deck.Run.AdvanceLastRect();
     deck.Run.AdvanceLastRect();
-    EXPECT_EQ(deck.LastX, 0);
-    EXPECT_EQ(deck.LastY, 0); // 1500 is past the card
+    EXPECT_EQ(deck.Run.LastY, 1000);
+    deck.Run.AdvanceLastRect();
+    deck.Run.AdvanceLastRect();
+    EXPECT_EQ(deck.Run.LastX, 0);
+    EXPECT_EQ(deck.Run.LastY, 0); // 1500 is past the card
     deck.Run.LastX = 9;
     deck.Run.LastWidth = 700; // exactly the card's width does not wrap
     deck.Run.AdvanceLastRect();
-    EXPECT_EQ(deck.LastX, 709);
+    EXPECT_EQ(deck.Run.LastX, 709);
     deck.Run.ResetLastRect();
-    EXPECT_EQ(deck.LastX, 0);
-    EXPECT_EQ(deck.LastWidth, 709);
+    EXPECT_EQ(deck.Run.LastX, 0);
+    EXPECT_EQ(deck.Run.LastWidth, 709);
 }
 
 TEST(DeckMeasures, DrawnElementsFillTheLimitLabels)
@@ -228,21 +228,21 @@ TEST(DeckMeasures, DrawnElementsFillTheLimitLabels)
     deck.Run.LimitLabelBottom = QStringLiteral("bottom");
     deck.Run.SetDrawRect(TRect{0, 0, 709, 1063});
     deck.Run.SetDrawRects(TRect{118, 236, 354, 531}, TRect{1, 2, 3, 4});
-    EXPECT_TRUE(deck.DrawRectSet);
-    EXPECT_EQ(deck.DrawRect, (TRect{118, 236, 354, 531}));
-    ASSERT_EQ(deck.ElementRects.size(), 2u);
-    EXPECT_EQ(deck.ElementRects[1], (TRect{1, 2, 3, 4}));
+    EXPECT_TRUE(deck.Run.DrawRectSet);
+    EXPECT_EQ(deck.Run.DrawRect, (TRect{118, 236, 354, 531}));
+    ASSERT_EQ(deck.Run.ElementRects.size(), 2u);
+    EXPECT_EQ(deck.Run.ElementRects[1], (TRect{1, 2, 3, 4}));
     const int left = deck.Run.Labels.IndexOf(QStringLiteral("[LEFT]"));
     ASSERT_GE(left, 0);
-    EXPECT_EQ(deck.Labels.Value(left), QStringLiteral("0|0.998589562764457"));
-    EXPECT_EQ(deck.Labels.Value(deck.Labels.IndexOf(QStringLiteral("[right]"))),
+    EXPECT_EQ(deck.Run.Labels.Value(left), QStringLiteral("0|0.998589562764457"));
+    EXPECT_EQ(deck.Run.Labels.Value(deck.Run.Labels.IndexOf(QStringLiteral("[right]"))),
               QStringLiteral("6|2.99576868829337"));
-    EXPECT_EQ(deck.Labels.Value(deck.Labels.IndexOf(QStringLiteral("[bottom]"))),
+    EXPECT_EQ(deck.Run.Labels.Value(deck.Run.Labels.IndexOf(QStringLiteral("[bottom]"))),
               QStringLiteral("9|4.49576669802446"));
     deck.Run.ClearElementRects();
     deck.Run.ClearDrawRect();
-    EXPECT_TRUE(deck.ElementRects.empty());
-    EXPECT_EQ(deck.DrawRect, TRect());
+    EXPECT_TRUE(deck.Run.ElementRects.empty());
+    EXPECT_EQ(deck.Run.DrawRect, TRect());
 }
 
 TEST(DeckMeasures, WithoutAllFourLimitLabelsNoneIsFilled)
@@ -250,7 +250,7 @@ TEST(DeckMeasures, WithoutAllFourLimitLabelsNoneIsFilled)
     TDeck deck;
     deck.Run.LimitLabelLeft = QStringLiteral("left");
     deck.Run.SetDrawRect(TRect{0, 0, 10, 10});
-    EXPECT_TRUE(deck.Labels.IsEmpty());
+    EXPECT_TRUE(deck.Run.Labels.IsEmpty());
 }
 
 TEST(DeckMeasures, LimitVariablesInThousandths)
@@ -258,17 +258,17 @@ TEST(DeckMeasures, LimitVariablesInThousandths)
     TDeck deck;
     deck.Run.DrawRect = TRect{0, 0, 709, 1063};
     deck.Run.UpdateLimitVars();
-    EXPECT_EQ(deck.Counters.LimitLeft, 0);
-    EXPECT_EQ(deck.Counters.LimitRight, 6000);
-    EXPECT_EQ(deck.Counters.LimitBottom, 9000);
+    EXPECT_EQ(deck.Run.Counters.LimitLeft, 0);
+    EXPECT_EQ(deck.Run.Counters.LimitRight, 6000);
+    EXPECT_EQ(deck.Run.Counters.LimitBottom, 9000);
     deck.Run.TextRect = TRect{118, 118, 354, 236};
     deck.Run.UpdateTextLimitVars();
-    EXPECT_EQ(deck.Counters.TextLimitLeft, 999);
-    EXPECT_EQ(deck.Counters.TextLimitRight, 2996);
-    EXPECT_EQ(deck.Counters.TextLimitBottom, 1998);
+    EXPECT_EQ(deck.Run.Counters.TextLimitLeft, 999);
+    EXPECT_EQ(deck.Run.Counters.TextLimitRight, 2996);
+    EXPECT_EQ(deck.Run.Counters.TextLimitBottom, 1998);
     deck.Run.TextLimitLabelTop = QStringLiteral("tt");
     deck.Run.UpdateTextLimitLabels();
-    EXPECT_EQ(deck.Labels.Value(deck.Labels.IndexOf(QStringLiteral("[TT]"))), QStringLiteral("0.999059266227658"));
+    EXPECT_EQ(deck.Run.Labels.Value(deck.Run.Labels.IndexOf(QStringLiteral("[TT]"))), QStringLiteral("0.999059266227658"));
 }
 
 } // namespace

@@ -64,23 +64,23 @@ TEST(DeckOutline, UnionOfRectanglesTable)
 {
     TTestDeck deck;
     deck.Run.MergeOutlineRect(TRect{0, 0, 10, 10});
-    EXPECT_EQ(deck.OutlineSegments, (std::vector<TRect>{{0, 0, 10, 0}, {10, 0, 10, 10}, {0, 10, 10, 10}, {0, 0, 0, 10}}));
+    EXPECT_EQ(deck.Run.OutlineSegments, (std::vector<TRect>{{0, 0, 10, 0}, {10, 0, 10, 10}, {0, 10, 10, 10}, {0, 0, 0, 10}}));
     // A second rectangle overlapping the right half: the first's right side
     // is inside it and goes, its top and bottom are cut at its left edge.
     deck.Run.MergeOutlineRect(TRect{5, 5, 15, 15});
     const std::vector<TRect> expected{{0, 0, 10, 0},  {10, 0, 10, 5},  {0, 10, 5, 10},  {0, 0, 0, 10},
                                       {5, 5, 15, 5},  {15, 5, 15, 15}, {5, 15, 15, 15}, {5, 5, 5, 15}};
-    EXPECT_EQ(deck.OutlineSegments, expected);
+    EXPECT_EQ(deck.Run.OutlineSegments, expected);
     // The same rectangle again adds no copies of its sides.
     const size_t before = deck.Run.OutlineSegments.size();
     deck.Run.AddOutlineSegment(TRect{0, 0, 10, 0});
-    EXPECT_EQ(deck.OutlineSegments.size(), before);
+    EXPECT_EQ(deck.Run.OutlineSegments.size(), before);
     // A rectangle cutting a long segment in two keeps both outer pieces.
     TTestDeck other;
     other.Run.AddOutlineSegment(TRect{0, 5, 30, 5});
     other.Run.MergeOutlineRect(TRect{10, 0, 20, 10});
-    EXPECT_EQ(other.OutlineSegments.front(), (TRect{0, 5, 10, 5}));
-    EXPECT_EQ(other.OutlineSegments[1], (TRect{20, 5, 30, 5}));
+    EXPECT_EQ(other.Run.OutlineSegments.front(), (TRect{0, 5, 10, 5}));
+    EXPECT_EQ(other.Run.OutlineSegments[1], (TRect{20, 5, 30, 5}));
 }
 
 TEST(DeckOutline, TheBuildEmptiesTheOutlineBeforeEveryCard)
@@ -88,7 +88,7 @@ TEST(DeckOutline, TheBuildEmptiesTheOutlineBeforeEveryCard)
     TTestDeck deck;
     deck.Run.MergeOutlineRect(TRect{0, 0, 10, 10});
     deck.Run.ResetCardState();
-    EXPECT_TRUE(deck.OutlineSegments.empty());
+    EXPECT_TRUE(deck.Run.OutlineSegments.empty());
 }
 
 } // namespace

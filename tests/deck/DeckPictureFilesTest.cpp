@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_deck.Script().Folder = m_dir.path() + QLatin1Char('/');
-        m_deck.Script().SourceLineNumbers.Add(QStringLiteral("12"));
+        m_deck.EditScript().Folder = m_dir.path() + QLatin1Char('/');
+        m_deck.EditScript().SourceLineNumbers.Add(QStringLiteral("12"));
         ASSERT_TRUE(WriteTestFile(m_dir.filePath(QStringLiteral("a.png")), "x"));
     }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -35,27 +35,27 @@ protected:
 TEST_F(DeckPictureFiles, AMissingFileIsReportedWithoutPlaceholders)
 {
     m_settings.Module.Main.UsePlaceholders = false;
-    EXPECT_FALSE(m_deck.ImageFilesExist(QStringLiteral("a.png|b.png"), 0, m_log));
+    EXPECT_FALSE(m_deck.Run.ImageFilesExist(QStringLiteral("a.png|b.png"), 0, m_log));
     EXPECT_EQ(m_log.History(), QStringList{QStringLiteral("12: Missing image file <b.png>")});
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("b.png"))));
-    EXPECT_EQ(m_deck.PlaceholderCount(), 0);
+    EXPECT_EQ(m_deck.Run.PlaceholderCount(), 0);
 }
 
 TEST_F(DeckPictureFiles, APlaceholderStandsInForAMissingFile)
 {
     m_settings.Module.Main.UsePlaceholders = true;
-    EXPECT_TRUE(m_deck.ImageFilesExist(QStringLiteral("a.png|b.png"), 0, m_log));
+    EXPECT_TRUE(m_deck.Run.ImageFilesExist(QStringLiteral("a.png|b.png"), 0, m_log));
     EXPECT_EQ(m_log.History(), QStringList{QStringLiteral("12: Create placeholder image for file <b.png>")});
-    ASSERT_EQ(m_deck.PlaceholderCount(), 1);
-    EXPECT_EQ(m_deck.GetPlaceholderName(0), Path(QStringLiteral("b.png")));
+    ASSERT_EQ(m_deck.Run.PlaceholderCount(), 1);
+    EXPECT_EQ(m_deck.Run.GetPlaceholderName(0), Path(QStringLiteral("b.png")));
     const QImage placeholder(Path(QStringLiteral("b.png")));
     ASSERT_FALSE(placeholder.isNull());
     EXPECT_EQ(FromQColor(placeholder.pixelColor(0, 0)), HexToColor(ColorPairTable[0].toString()));
 
     // Written once: the next validation finds the file.
     m_log.Clear();
-    EXPECT_TRUE(m_deck.ImageFilesExist(QStringLiteral("b.png"), 0, m_log));
-    EXPECT_EQ(m_deck.PlaceholderCount(), 1);
+    EXPECT_TRUE(m_deck.Run.ImageFilesExist(QStringLiteral("b.png"), 0, m_log));
+    EXPECT_EQ(m_deck.Run.PlaceholderCount(), 1);
 
     // An untouched placeholder goes at the end of the build.
     m_deck.Run.DeletePlaceholders();
@@ -67,7 +67,7 @@ TEST_F(DeckPictureFiles, The29thPlaceholderTakesTheFirstColoursAgain)
     m_settings.Module.Main.UsePlaceholders = true;
     for (int i = 0; i < ColorPairCount; ++i)
         m_deck.Run.AddPlaceholder(Path(QStringLiteral("p%1.png").arg(i)), 0);
-    EXPECT_TRUE(m_deck.ImageFilesExist(QStringLiteral("c.bmp"), 0, m_log));
+    EXPECT_TRUE(m_deck.Run.ImageFilesExist(QStringLiteral("c.bmp"), 0, m_log));
     const QImage placeholder(Path(QStringLiteral("c.bmp")));
     ASSERT_FALSE(placeholder.isNull());
     EXPECT_EQ(FromQColor(placeholder.pixelColor(0, 0)), HexToColor(ColorPairTable[0].toString()));
@@ -82,8 +82,8 @@ TEST_F(DeckPictureFiles, WhatIsNotExamined)
         "\"a.png\"", " A.PNG ", "a\\46\\png",
     };
     for (const char* parameter : parameters)
-        EXPECT_TRUE(m_deck.ImageFilesExist(QString::fromLatin1(parameter), 0, m_log)) << parameter;
-    EXPECT_TRUE(m_deck.ImageFilesExist(mark + QStringLiteral("x.png") + QChar(2), 0, m_log));
+        EXPECT_TRUE(m_deck.Run.ImageFilesExist(QString::fromLatin1(parameter), 0, m_log)) << parameter;
+    EXPECT_TRUE(m_deck.Run.ImageFilesExist(mark + QStringLiteral("x.png") + QChar(2), 0, m_log));
     EXPECT_TRUE(m_log.History().isEmpty()) << m_log.History().join('\n').toStdString();
 }
 
@@ -92,15 +92,15 @@ TEST_F(DeckPictureFiles, ScriptPathsWithBackslashesAndTheZipProject)
     m_settings.Module.Main.UsePlaceholders = false;
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("zip/img")));
     ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("zip/img/z.png")), "x"));
-    m_deck.Script().ZipFolder = Path(QStringLiteral("zip"));
-    EXPECT_TRUE(m_deck.ImageFilesExist(QStringLiteral("img\\z.png"), 0, m_log));
+    m_deck.EditScript().ZipFolder = Path(QStringLiteral("zip"));
+    EXPECT_TRUE(m_deck.Run.ImageFilesExist(QStringLiteral("img\\z.png"), 0, m_log));
     EXPECT_TRUE(m_log.History().isEmpty());
 }
 
 TEST_F(DeckPictureFiles, EveryItemIsExamined)
 {
     m_settings.Module.Main.UsePlaceholders = false;
-    EXPECT_FALSE(m_deck.ImageFilesExist(QStringLiteral("x.png|a.png|y.png"), 5, m_log));
+    EXPECT_FALSE(m_deck.Run.ImageFilesExist(QStringLiteral("x.png|a.png|y.png"), 5, m_log));
     EXPECT_EQ(m_log.History(), (QStringList{QStringLiteral("0: Missing image file <x.png>"),
                                             QStringLiteral("0: Missing image file <y.png>")}));
 }
@@ -108,8 +108,8 @@ TEST_F(DeckPictureFiles, EveryItemIsExamined)
 TEST_F(DeckPictureFiles, VectorFiles)
 {
     m_settings.Module.Main.UsePlaceholders = true;
-    EXPECT_TRUE(m_deck.VectorFilesExist(QStringLiteral("a.png|{x}"), 0, m_log));
-    EXPECT_FALSE(m_deck.VectorFilesExist(QStringLiteral("a.png|v.svg"), 0, m_log));
+    EXPECT_TRUE(m_deck.Script().VectorFilesExist(QStringLiteral("a.png|{x}"), 0, m_log));
+    EXPECT_FALSE(m_deck.Script().VectorFilesExist(QStringLiteral("a.png|v.svg"), 0, m_log));
     EXPECT_EQ(m_log.History(), QStringList{QStringLiteral("12: Missing image file <v.svg>")});
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("v.svg"))));
 }
@@ -139,16 +139,16 @@ TEST_F(DeckPictureFiles, ANameWithAControlCharacterIsRefused)
     };
     for (const auto& c : cases) {
         const qsizetype before = m_log.History().size();
-        EXPECT_FALSE(m_deck.ImageFilesExist(c.parameter, 0, m_log)) << c.shown.toStdString();
+        EXPECT_FALSE(m_deck.Run.ImageFilesExist(c.parameter, 0, m_log)) << c.shown.toStdString();
         EXPECT_EQ(m_log.History().mid(before), QStringList{QStringLiteral("12: Control character in file name <") + c.shown + '>'});
     }
     EXPECT_EQ(ReadTestFile(notes), QByteArray("my notes"));
-    EXPECT_EQ(m_deck.PlaceholderCount(), 0);
+    EXPECT_EQ(m_deck.Run.PlaceholderCount(), 0);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), (QStringList{"a.png", "notes.txt"}));
 
     // The other names of the parameter are still examined.
     const qsizetype before = m_log.History().size();
-    EXPECT_FALSE(m_deck.ImageFilesExist(QStringLiteral("x\\0\\.png|c.png"), 0, m_log));
+    EXPECT_FALSE(m_deck.Run.ImageFilesExist(QStringLiteral("x\\0\\.png|c.png"), 0, m_log));
     EXPECT_EQ(m_log.History().mid(before), (QStringList{QStringLiteral("12: Control character in file name <x\\0\\.png>"),
                                             QStringLiteral("12: Create placeholder image for file <c.png>")}));
 }
@@ -163,7 +163,7 @@ TEST_F(DeckPictureFiles, NoPlaceholderOutsideTheDecksFolders)
     ASSERT_TRUE(outside.isValid());
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deck/images")));
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deck2"))); // a neighbour sharing the prefix
-    m_deck.Script().Folder = Path(QStringLiteral("deck")) + QLatin1Char('/');
+    m_deck.EditScript().Folder = Path(QStringLiteral("deck")) + QLatin1Char('/');
     ASSERT_TRUE(QFile::link(outside.path(), Path(QStringLiteral("deck/link"))));
     const QString outsideName = QDir(outside.path()).filePath(QStringLiteral("x.png"));
     const QString names[] = {
@@ -172,25 +172,25 @@ TEST_F(DeckPictureFiles, NoPlaceholderOutsideTheDecksFolders)
     };
     for (const QString& name : names) {
         const qsizetype before = m_log.History().size();
-        EXPECT_FALSE(m_deck.ImageFilesExist(name, 0, m_log)) << name.toStdString();
+        EXPECT_FALSE(m_deck.Run.ImageFilesExist(name, 0, m_log)) << name.toStdString();
         EXPECT_EQ(m_log.History().mid(before),
                   QStringList{QStringLiteral("12: Missing image file <") + QString(name).replace('\\', '/') + '>'});
     }
     EXPECT_TRUE(QDir(outside.path()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("x.png"))));
-    EXPECT_EQ(m_deck.PlaceholderCount(), 0);
+    EXPECT_EQ(m_deck.Run.PlaceholderCount(), 0);
 
     // Inside: the deck's folder and its subfolders, and the zip project.
     QTemporaryDir zip;
-    m_deck.Script().ZipFolder = zip.path();
+    m_deck.EditScript().ZipFolder = zip.path();
     const QString zipName = QDir(zip.path()).filePath(QStringLiteral("z.png"));
     for (const QString& name : {QStringLiteral("images/y.png"), Path(QStringLiteral("deck/w.png")), zipName}) {
-        EXPECT_TRUE(m_deck.ImageFilesExist(name, 0, m_log)) << name.toStdString();
+        EXPECT_TRUE(m_deck.Run.ImageFilesExist(name, 0, m_log)) << name.toStdString();
     }
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("deck/images/y.png"))).isFile());
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("deck/w.png"))).isFile());
     EXPECT_TRUE(QFileInfo(zipName).isFile());
-    EXPECT_EQ(m_deck.PlaceholderCount(), 3);
+    EXPECT_EQ(m_deck.Run.PlaceholderCount(), 3);
 
     // A deck without a folder writes none.
     TDeck unsaved;
@@ -209,15 +209,15 @@ TEST_F(DeckPictureFiles, PlaceholdersWithAControlCharacterAreNeverDeleted)
     m_deck.Run.DeletePlaceholders();
     EXPECT_TRUE(QFileInfo::exists(keep));
     EXPECT_TRUE(QFileInfo::exists(tabbed));
-    EXPECT_EQ(m_deck.PlaceholderCount(), 0);
+    EXPECT_EQ(m_deck.Run.PlaceholderCount(), 0);
 }
 
 TEST(DeckUsedFiles, RelativeNamesAreTakenFromTheDeckFolder)
 {
     TTestDeck deck;
-    deck.Script().Folder = QStringLiteral("/decks/game");
+    deck.EditScript().Folder = QStringLiteral("/decks/game");
     deck.Run.AddUsedFile(QStringLiteral("art.png"), QStringLiteral("IMAGE"), 3);
-    EXPECT_EQ(deck.GetUsedFilesText(), QStringLiteral("/decks/game/art.png (IMAGE - Line 3)\r\n"));
+    EXPECT_EQ(deck.Run.GetUsedFilesText(), QStringLiteral("/decks/game/art.png (IMAGE - Line 3)\r\n"));
 }
 
 } // namespace

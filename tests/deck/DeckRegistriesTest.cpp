@@ -16,11 +16,11 @@ TEST(DeckLabels, AddLabelValueBuildsASequence)
     deck.Run.AddLabelValue(QStringLiteral("[l]"), QStringLiteral("2"));
     deck.Run.AddLabelValue(QStringLiteral("[E]"), QString());
     deck.Run.AddLabelValue(QStringLiteral("[E]"), QStringLiteral("x"));
-    EXPECT_EQ(deck.Labels.Count(), 2);
-    EXPECT_EQ(deck.Labels.Value(0), QStringLiteral("1|2"));
-    EXPECT_EQ(deck.Labels.Value(1), QStringLiteral("x"));
+    EXPECT_EQ(deck.Run.Labels.Count(), 2);
+    EXPECT_EQ(deck.Run.Labels.Value(0), QStringLiteral("1|2"));
+    EXPECT_EQ(deck.Run.Labels.Value(1), QStringLiteral("x"));
     deck.Run.ClearLabels();
-    EXPECT_TRUE(deck.Labels.IsEmpty());
+    EXPECT_TRUE(deck.Run.Labels.IsEmpty());
 }
 
 TDeck& WithLabels(TDeck& deck)
@@ -35,11 +35,11 @@ TEST(DeckLabels, MaxLabelItemsIn)
 {
     TTestDeck deck;
     WithLabels(deck);
-    EXPECT_EQ(deck.MaxLabelItemsIn(QStringLiteral("see a|b|c here")), 3);
-    EXPECT_EQ(deck.MaxLabelItemsIn(QStringLiteral("a|b|c")), 0);
-    EXPECT_EQ(deck.MaxLabelItemsIn(QStringLiteral("x|y and a|b|c")), 3);
-    EXPECT_EQ(deck.MaxLabelItemsIn(QStringLiteral("x|y!")), 2);
-    EXPECT_EQ(deck.MaxLabelItemsIn(QStringLiteral("nothing")), 0);
+    EXPECT_EQ(deck.Run.MaxLabelItemsIn(QStringLiteral("see a|b|c here")), 3);
+    EXPECT_EQ(deck.Run.MaxLabelItemsIn(QStringLiteral("a|b|c")), 0);
+    EXPECT_EQ(deck.Run.MaxLabelItemsIn(QStringLiteral("x|y and a|b|c")), 3);
+    EXPECT_EQ(deck.Run.MaxLabelItemsIn(QStringLiteral("x|y!")), 2);
+    EXPECT_EQ(deck.Run.MaxLabelItemsIn(QStringLiteral("nothing")), 0);
 }
 
 TEST(DeckLabels, MarkLabelValuesEnclosesEachValue)
@@ -47,16 +47,16 @@ TEST(DeckLabels, MarkLabelValuesEnclosesEachValue)
     TTestDeck deck;
     WithLabels(deck);
     const QString s(QChar(1)), e(QChar(2));
-    EXPECT_EQ(deck.MarkLabelValues(QStringLiteral("<a|b|c>")), "<" + s + "a|b|c" + e + ">");
-    EXPECT_EQ(deck.MarkLabelValues(QStringLiteral("a|b|c")), QStringLiteral("a|b|c"));
-    EXPECT_EQ(deck.MarkLabelValues(QStringLiteral("X|Y")), QStringLiteral("X|Y")); // case counts
+    EXPECT_EQ(deck.Run.MarkLabelValues(QStringLiteral("<a|b|c>")), "<" + s + "a|b|c" + e + ">");
+    EXPECT_EQ(deck.Run.MarkLabelValues(QStringLiteral("a|b|c")), QStringLiteral("a|b|c"));
+    EXPECT_EQ(deck.Run.MarkLabelValues(QStringLiteral("X|Y")), QStringLiteral("X|Y")); // case counts
 }
 
 TEST(DeckLabels, ReplaceLabelNamesIgnoresCase)
 {
     TTestDeck deck;
     WithLabels(deck);
-    EXPECT_EQ(deck.ReplaceLabelNames(QStringLiteral("[abc]-[Xy]-[none]")), QStringLiteral("a|b|c-x|y-[none]"));
+    EXPECT_EQ(deck.Run.ReplaceLabelNames(QStringLiteral("[abc]-[Xy]-[none]")), QStringLiteral("a|b|c-x|y-[none]"));
 }
 
 TEST(DeckLabels, ReplaceLabelNamesStopsATextThatKeepsGrowing)
@@ -66,146 +66,146 @@ TEST(DeckLabels, ReplaceLabelNamesStopsATextThatKeepsGrowing)
     for (int i = 0; i < 40; ++i)
         deck.Run.AddLabelValue(QStringLiteral("[L%1]").arg(i), QStringLiteral("[L%1][L%1]").arg(i + 1));
     QString error;
-    EXPECT_EQ(deck.ReplaceLabelNames(QStringLiteral("[L0]"), &error), QStringLiteral("[L0]"));
+    EXPECT_EQ(deck.Run.ReplaceLabelNames(QStringLiteral("[L0]"), &error), QStringLiteral("[L0]"));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Label values grow without end <[L0]>"))) << error.toStdString();
 }
 
 TEST(DeckLinkFields, FieldNamesOfALinkLine)
 {
     TTestDeck deck;
-    EXPECT_EQ(deck.LinkFieldNamesText(), QStringLiteral("Field1,Field2,Field3"));
-    deck.Script().AddLinkFieldNames(QStringLiteral("data.csv"));
-    EXPECT_TRUE(deck.LinkFieldNames.IsEmpty());
-    deck.Script().AddLinkFieldNames(QStringLiteral("data.csv,Name,Cost"));
-    EXPECT_EQ(deck.LinkFieldNamesText(), QStringLiteral("Name,Cost"));
-    deck.Script().AddLinkFieldNames(QStringLiteral("\"other, file.csv\",NAME,\"Hit points\""));
-    EXPECT_EQ(deck.LinkFieldNamesText(), QStringLiteral("Name,Cost,Hit points"));
-    deck.Script().ClearLinkFieldNames();
-    EXPECT_EQ(deck.LinkFieldNamesText(), QStringLiteral("Field1,Field2,Field3"));
+    EXPECT_EQ(deck.Script().LinkFieldNamesText(), QStringLiteral("Field1,Field2,Field3"));
+    deck.EditScript().AddLinkFieldNames(QStringLiteral("data.csv"));
+    EXPECT_TRUE(deck.Script().LinkFieldNames.IsEmpty());
+    deck.EditScript().AddLinkFieldNames(QStringLiteral("data.csv,Name,Cost"));
+    EXPECT_EQ(deck.Script().LinkFieldNamesText(), QStringLiteral("Name,Cost"));
+    deck.EditScript().AddLinkFieldNames(QStringLiteral("\"other, file.csv\",NAME,\"Hit points\""));
+    EXPECT_EQ(deck.Script().LinkFieldNamesText(), QStringLiteral("Name,Cost,Hit points"));
+    deck.EditScript().ClearLinkFieldNames();
+    EXPECT_EQ(deck.Script().LinkFieldNamesText(), QStringLiteral("Field1,Field2,Field3"));
 }
 
 TEST(DeckLinkFields, MultiColumnsAndMissingFonts)
 {
     TTestDeck deck;
-    deck.Script().AddLinkMultiColumn(QStringLiteral("TAGS"));
-    deck.Script().AddLinkMultiColumn(QStringLiteral("tags"));
-    deck.Script().AddLinkMultiColumn(QStringLiteral("KIND"));
-    EXPECT_EQ(deck.LinkMultiColumnCount(), 2);
-    EXPECT_EQ(deck.LinkMultiColumn(1), QStringLiteral("KIND"));
-    EXPECT_EQ(deck.LinkMultiColumn(2), QString());
-    EXPECT_EQ(deck.LinkMultiColumn(-1), QString());
-    EXPECT_EQ(deck.IndexOfLinkMultiColumn(QStringLiteral("kind")), 1);
-    EXPECT_EQ(deck.IndexOfLinkMultiColumn(QStringLiteral("x")), -1);
-    EXPECT_EQ(deck.LinkMultiColumnsText(), QStringLiteral("TAGS\nKIND\n"));
+    deck.EditScript().AddLinkMultiColumn(QStringLiteral("TAGS"));
+    deck.EditScript().AddLinkMultiColumn(QStringLiteral("tags"));
+    deck.EditScript().AddLinkMultiColumn(QStringLiteral("KIND"));
+    EXPECT_EQ(deck.Script().LinkMultiColumnCount(), 2);
+    EXPECT_EQ(deck.Script().LinkMultiColumn(1), QStringLiteral("KIND"));
+    EXPECT_EQ(deck.Script().LinkMultiColumn(2), QString());
+    EXPECT_EQ(deck.Script().LinkMultiColumn(-1), QString());
+    EXPECT_EQ(deck.Script().IndexOfLinkMultiColumn(QStringLiteral("kind")), 1);
+    EXPECT_EQ(deck.Script().IndexOfLinkMultiColumn(QStringLiteral("x")), -1);
+    EXPECT_EQ(deck.Script().LinkMultiColumnsText(), QStringLiteral("TAGS\nKIND\n"));
 
-    deck.Script().AddMissingFont(QStringLiteral("Foo Sans"));
-    deck.Script().AddMissingFont(QStringLiteral("foo sans"));
-    EXPECT_EQ(deck.MissingFonts.Count(), 1);
-    deck.Script().ClearMissingFonts();
-    EXPECT_TRUE(deck.MissingFonts.IsEmpty());
+    deck.EditScript().AddMissingFont(QStringLiteral("Foo Sans"));
+    deck.EditScript().AddMissingFont(QStringLiteral("foo sans"));
+    EXPECT_EQ(deck.Script().MissingFonts.Count(), 1);
+    deck.EditScript().ClearMissingFonts();
+    EXPECT_TRUE(deck.Script().MissingFonts.IsEmpty());
 }
 
 TEST(DeckMacros, CallsAndSyntax)
 {
     RecordingHostScope host;
     TTestDeck deck;
-    deck.Script().MacroNames.Add(QStringLiteral("CARD"));
-    deck.Script().MacroNames.Add(QStringLiteral("BOX"));
-    deck.Script().MacroBody.Add(QStringLiteral("CARD,title,cost"));
-    deck.Script().MacroBody.Add(QStringLiteral("TEXT=1,{title}"));
-    deck.Script().MacroBody.Add(QStringLiteral("BOX"));
-    deck.Script().MacroLines = {{0, 1}, {2, 2}};
-    EXPECT_EQ(deck.MacroIndexOfLine(QStringLiteral("  card = a, 1")), 1);
-    EXPECT_EQ(deck.MacroIndexOfLine(QStringLiteral("BOX")), 2);
-    EXPECT_EQ(deck.MacroIndexOfLine(QStringLiteral("; CARD=a")), 0);
-    EXPECT_EQ(deck.MacroIndexOfLine(QStringLiteral(";CARD=a")), 0);
-    EXPECT_EQ(deck.MacroIndexOfLine(QStringLiteral("TEXT=1")), 0);
-    EXPECT_EQ(deck.MacroSyntax(0), QStringLiteral("CARD=title,cost"));
-    EXPECT_EQ(deck.MacroSyntax(1), QStringLiteral("BOX"));
-    EXPECT_EQ(deck.MacroSyntax(2), QString());
-    EXPECT_EQ(deck.MacroSyntax(-1), QString());
+    deck.EditScript().MacroNames.Add(QStringLiteral("CARD"));
+    deck.EditScript().MacroNames.Add(QStringLiteral("BOX"));
+    deck.EditScript().MacroBody.Add(QStringLiteral("CARD,title,cost"));
+    deck.EditScript().MacroBody.Add(QStringLiteral("TEXT=1,{title}"));
+    deck.EditScript().MacroBody.Add(QStringLiteral("BOX"));
+    deck.EditScript().MacroLines = {{0, 1}, {2, 2}};
+    EXPECT_EQ(deck.Script().MacroIndexOfLine(QStringLiteral("  card = a, 1")), 1);
+    EXPECT_EQ(deck.Script().MacroIndexOfLine(QStringLiteral("BOX")), 2);
+    EXPECT_EQ(deck.Script().MacroIndexOfLine(QStringLiteral("; CARD=a")), 0);
+    EXPECT_EQ(deck.Script().MacroIndexOfLine(QStringLiteral(";CARD=a")), 0);
+    EXPECT_EQ(deck.Script().MacroIndexOfLine(QStringLiteral("TEXT=1")), 0);
+    EXPECT_EQ(deck.Script().MacroSyntax(0), QStringLiteral("CARD=title,cost"));
+    EXPECT_EQ(deck.Script().MacroSyntax(1), QStringLiteral("BOX"));
+    EXPECT_EQ(deck.Script().MacroSyntax(2), QString());
+    EXPECT_EQ(deck.Script().MacroSyntax(-1), QString());
 
     deck.ClearMacros();
-    EXPECT_TRUE(deck.MacroNames.IsEmpty());
-    EXPECT_TRUE(deck.MacroLines.empty());
-    EXPECT_TRUE(deck.MacroBody.IsEmpty());
+    EXPECT_TRUE(deck.Script().MacroNames.IsEmpty());
+    EXPECT_TRUE(deck.Script().MacroLines.empty());
+    EXPECT_TRUE(deck.Script().MacroBody.IsEmpty());
     EXPECT_EQ(host.View().Calls, QStringList({"remove keywords: CARD,BOX"}));
 }
 
 TEST(DeckRegistries, TodoLayersIconsAndFrames)
 {
     TTestDeck deck;
-    deck.Script().AddTodoLine(QStringLiteral("TODO: a"));
-    deck.Script().AddTodoLine(QStringLiteral("TODO: b"));
-    EXPECT_EQ(deck.GetTodoText(), QStringLiteral("TODO: a\nTODO: b\n"));
-    deck.Script().ClearTodo();
-    EXPECT_EQ(deck.GetTodoText(), QString());
+    deck.EditScript().AddTodoLine(QStringLiteral("TODO: a"));
+    deck.EditScript().AddTodoLine(QStringLiteral("TODO: b"));
+    EXPECT_EQ(deck.Script().GetTodoText(), QStringLiteral("TODO: a\nTODO: b\n"));
+    deck.EditScript().ClearTodo();
+    EXPECT_EQ(deck.Script().GetTodoText(), QString());
 
     deck.Run.Layers.Add(QStringLiteral("B"));
     deck.Run.Layers.Add(QStringLiteral("A"));
-    EXPECT_EQ(deck.Layers.Add(QStringLiteral("a")), -1);
-    EXPECT_EQ(deck.Layers[0], QStringLiteral("A"));
+    EXPECT_EQ(deck.Run.Layers.Add(QStringLiteral("a")), -1);
+    EXPECT_EQ(deck.Run.Layers[0], QStringLiteral("A"));
     deck.Run.ClearLayers();
-    EXPECT_TRUE(deck.Layers.IsEmpty());
+    EXPECT_TRUE(deck.Run.Layers.IsEmpty());
 
     deck.Run.IconKeys.Add(QStringLiteral("k"));
     deck.Run.IconCompanions.Add(QStringLiteral("c"));
     deck.Run.ClearIconDefinitions();
-    EXPECT_TRUE(deck.IconKeys.IsEmpty());
-    EXPECT_TRUE(deck.IconCompanions.IsEmpty());
+    EXPECT_TRUE(deck.Run.IconKeys.IsEmpty());
+    EXPECT_TRUE(deck.Run.IconCompanions.IsEmpty());
 
     deck.Run.Frames.Add(std::make_unique<TFrame>());
     deck.Run.Frames.Snaps.Add(QStringLiteral("F"));
     deck.Run.ClearSnaps();
-    EXPECT_EQ(deck.Frames.Count(), 1);
-    EXPECT_TRUE(deck.Frames.Snaps.IsEmpty());
-    deck.Script().FrameExpansion.AddRow({QStringLiteral("m"), QStringLiteral("1,1,1,1"), QString(), QStringLiteral("F"),
+    EXPECT_EQ(deck.Run.Frames.Count(), 1);
+    EXPECT_TRUE(deck.Run.Frames.Snaps.IsEmpty());
+    deck.Run.FrameExpansion.AddRow({QStringLiteral("m"), QStringLiteral("1,1,1,1"), QString(), QStringLiteral("F"),
                                 QStringLiteral("f")});
-    deck.Script().FrameTags.AddObject(QStringLiteral("F"), TObjString(QStringLiteral("tag")));
-    deck.Script().FrameExpansion.SetMarkerCounter(9);
+    deck.Run.FrameTags.AddObject(QStringLiteral("F"), TObjString(QStringLiteral("tag")));
+    deck.Run.FrameExpansion.SetMarkerCounter(9);
     deck.Run.ClearFrames();
-    EXPECT_TRUE(deck.Frames.IsEmpty());
-    EXPECT_TRUE(deck.FrameExpansion.IsEmpty());
-    EXPECT_TRUE(deck.FrameTags.IsEmpty());
-    EXPECT_EQ(deck.FrameExpansion.MarkerCounter(), 2);
+    EXPECT_TRUE(deck.Run.Frames.IsEmpty());
+    EXPECT_TRUE(deck.Run.FrameExpansion.IsEmpty());
+    EXPECT_TRUE(deck.Run.FrameTags.IsEmpty());
+    EXPECT_EQ(deck.Run.FrameExpansion.MarkerCounter(), 2);
 }
 
 TEST(DeckLinkOptions, TheLinkPassResetAndTheValidationReset)
 {
     TTestDeck deck;
-    deck.Script().LinkSeparator = QLatin1Char(';');
-    deck.Script().LinkTrue = QStringLiteral("yes");
-    deck.Script().LinkNoMulti = false;
-    deck.Script().LinkUni = false;
-    deck.Script().LinkFillCount = 4;
-    deck.Script().LinkCsvEncoding = kCsvUtf8;
-    deck.Script().LabelMerge = true;
-    deck.Script().AddLinkMultiColumn(QStringLiteral("C"));
-    deck.Script().LinkAdo = true;
-    deck.Script().LinkEncode = QStringLiteral(",");
-    deck.Script().LinkEncodeCsv = QStringLiteral("a=b");
-    deck.Script().OutputFolder = QStringLiteral("/out");
+    deck.EditScript().LinkSeparator = QLatin1Char(';');
+    deck.EditScript().LinkTrue = QStringLiteral("yes");
+    deck.EditScript().LinkNoMulti = false;
+    deck.EditScript().LinkUni = false;
+    deck.EditScript().LinkFillCount = 4;
+    deck.EditScript().LinkCsvEncoding = kCsvUtf8;
+    deck.EditScript().LabelMerge = true;
+    deck.EditScript().AddLinkMultiColumn(QStringLiteral("C"));
+    deck.EditScript().LinkAdo = true;
+    deck.EditScript().LinkEncode = QStringLiteral(",");
+    deck.EditScript().LinkEncodeCsv = QStringLiteral("a=b");
+    deck.EditScript().OutputFolder = QStringLiteral("/out");
 
-    deck.Script().ResetLinkSettings();
-    EXPECT_EQ(deck.LinkSeparator, QLatin1Char(','));
-    EXPECT_EQ(deck.LinkTrue, QStringLiteral("True"));
-    EXPECT_TRUE(deck.LinkNoMulti);
-    EXPECT_TRUE(deck.LinkUni);
-    EXPECT_EQ(deck.LinkFillCount, 0);
-    EXPECT_EQ(deck.LinkCsvEncoding, kCsvAnsi);
-    EXPECT_FALSE(deck.LabelMerge);
-    EXPECT_EQ(deck.LinkMultiColumnCount(), 0);
+    deck.EditScript().ResetLinkSettings();
+    EXPECT_EQ(deck.Script().LinkSeparator, QLatin1Char(','));
+    EXPECT_EQ(deck.Script().LinkTrue, QStringLiteral("True"));
+    EXPECT_TRUE(deck.Script().LinkNoMulti);
+    EXPECT_TRUE(deck.Script().LinkUni);
+    EXPECT_EQ(deck.Script().LinkFillCount, 0);
+    EXPECT_EQ(deck.Script().LinkCsvEncoding, kCsvAnsi);
+    EXPECT_FALSE(deck.Script().LabelMerge);
+    EXPECT_EQ(deck.Script().LinkMultiColumnCount(), 0);
     // Reset by each validation instead, or not at all.
-    EXPECT_TRUE(deck.LinkAdo);
-    EXPECT_EQ(deck.LinkEncode, QStringLiteral(","));
-    EXPECT_EQ(deck.OutputFolder, QStringLiteral("/out"));
+    EXPECT_TRUE(deck.Script().LinkAdo);
+    EXPECT_EQ(deck.Script().LinkEncode, QStringLiteral(","));
+    EXPECT_EQ(deck.Script().OutputFolder, QStringLiteral("/out"));
 
-    deck.Script().LinkUni = false;
-    deck.Script().ResetForValidation();
-    EXPECT_FALSE(deck.LinkAdo);
-    EXPECT_EQ(deck.LinkEncode, QStringLiteral("\",;[]{}"));
-    EXPECT_TRUE(deck.LinkEncodeCsv.isEmpty());
-    EXPECT_FALSE(deck.LinkUni);
+    deck.EditScript().LinkUni = false;
+    deck.EditScript().ResetForValidation();
+    EXPECT_FALSE(deck.Script().LinkAdo);
+    EXPECT_EQ(deck.Script().LinkEncode, QStringLiteral("\",;[]{}"));
+    EXPECT_TRUE(deck.Script().LinkEncodeCsv.isEmpty());
+    EXPECT_FALSE(deck.Script().LinkUni);
 }
 
 // ---- Backups of linked data files ----
@@ -229,22 +229,22 @@ TEST_F(DeckBackups, RestoreBringsEachFileBackUnderItsOwnName)
     const QString a = Write(QStringLiteral("one/data.csv"), "one");
     const QString b = Write(QStringLiteral("two/data.csv"), "two");
     const QString c = Write(QStringLiteral("two/data.xlsx"), "xlsx");
-    deck.Script().BackupFile(a);
-    deck.Script().BackupFile(b);
-    deck.Script().BackupFile(c);
-    ASSERT_EQ(deck.BackupCopies.Count(), 3);
-    EXPECT_NE(deck.BackupCopies[0], deck.BackupCopies[1]);
-    EXPECT_TRUE(deck.BackupCopies[0].endsWith(QStringLiteral(".bak")));
+    deck.EditScript().BackupFile(a);
+    deck.EditScript().BackupFile(b);
+    deck.EditScript().BackupFile(c);
+    ASSERT_EQ(deck.Script().BackupCopies.Count(), 3);
+    EXPECT_NE(deck.Script().BackupCopies[0], deck.Script().BackupCopies[1]);
+    EXPECT_TRUE(deck.Script().BackupCopies[0].endsWith(QStringLiteral(".bak")));
 
     WriteTestFile(a, "changed");
     WriteTestFile(b, "changed");
     WriteTestFile(c, "changed");
     const QStringList copies = deck.Script().BackupCopies.ToStringList();
-    deck.Script().RestoreBackups();
+    deck.EditScript().RestoreBackups();
     EXPECT_EQ(ReadTestFile(a), QByteArray("one"));
     EXPECT_EQ(ReadTestFile(b), QByteArray("two"));
     EXPECT_EQ(ReadTestFile(c), QByteArray("xlsx"));
-    EXPECT_TRUE(deck.BackupFiles.IsEmpty());
+    EXPECT_TRUE(deck.Script().BackupFiles.IsEmpty());
     for (const QString& copy : copies)
         EXPECT_FALSE(QFile::exists(copy)) << copy.toStdString();
 }
@@ -252,9 +252,9 @@ TEST_F(DeckBackups, RestoreBringsEachFileBackUnderItsOwnName)
 TEST_F(DeckBackups, AFileThatCannotBeReadRecordsNothing)
 {
     TTestDeck deck;
-    deck.Script().BackupFile(dir.filePath(QStringLiteral("missing.csv")));
-    EXPECT_TRUE(deck.BackupFiles.IsEmpty());
-    EXPECT_TRUE(deck.BackupCopies.IsEmpty());
+    deck.EditScript().BackupFile(dir.filePath(QStringLiteral("missing.csv")));
+    EXPECT_TRUE(deck.Script().BackupFiles.IsEmpty());
+    EXPECT_TRUE(deck.Script().BackupCopies.IsEmpty());
     EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("missing.csv.*.bak")}).isEmpty());
 }
 
@@ -265,14 +265,14 @@ TEST_F(DeckBackups, EditorFilesAreBackedUpOnce)
     const QString table = Write(QStringLiteral("table.conn"), "t");
     deck.Script().LinkEditorFiles << data;
     deck.Script().DatabaseEditorFiles << table;
-    deck.Script().BackupLinkEditorFiles();
-    deck.Script().BackupLinkEditorFiles();
-    EXPECT_EQ(deck.BackupFiles.ToStringList(), QStringList({data}));
-    deck.Script().DatabaseLinked = true;
-    deck.Script().BackupLinkEditorFiles();
-    EXPECT_EQ(deck.BackupFiles.ToStringList(), QStringList({data, table}));
-    deck.Script().DeleteBackups();
-    EXPECT_TRUE(deck.BackupCopies.IsEmpty());
+    deck.EditScript().BackupLinkEditorFiles();
+    deck.EditScript().BackupLinkEditorFiles();
+    EXPECT_EQ(deck.Script().BackupFiles.ToStringList(), QStringList({data}));
+    deck.EditScript().DatabaseLinked = true;
+    deck.EditScript().BackupLinkEditorFiles();
+    EXPECT_EQ(deck.Script().BackupFiles.ToStringList(), QStringList({data, table}));
+    deck.EditScript().DeleteBackups();
+    EXPECT_TRUE(deck.Script().BackupCopies.IsEmpty());
 }
 
 // Restoring would write under the name as the system cuts it: a name with
@@ -282,12 +282,12 @@ TEST_F(DeckBackups, ANameWithAControlCharacterIsNotBackedUp)
     TDeck deck;
     const QString data = Write(QStringLiteral("data.csv"), "mine");
     const QString tabbed = Write(QStringLiteral("da\tta.csv"), "tabbed");
-    deck.Script().BackupFile(data + QChar(0) + QStringLiteral(".csv"));
-    deck.Script().BackupFile(tabbed);
-    EXPECT_TRUE(deck.BackupFiles.IsEmpty());
-    EXPECT_TRUE(deck.BackupCopies.IsEmpty());
+    deck.EditScript().BackupFile(data + QChar(0) + QStringLiteral(".csv"));
+    deck.EditScript().BackupFile(tabbed);
+    EXPECT_TRUE(deck.Script().BackupFiles.IsEmpty());
+    EXPECT_TRUE(deck.Script().BackupCopies.IsEmpty());
     WriteTestFile(tabbed, "changed");
-    deck.Script().RestoreBackups();
+    deck.EditScript().RestoreBackups();
     EXPECT_EQ(ReadTestFile(data), QByteArray("mine"));
     EXPECT_EQ(ReadTestFile(tabbed), QByteArray("changed"));
 }
@@ -296,12 +296,12 @@ TEST_F(DeckBackups, RestoreSkipsACopyThatIsGone)
 {
     TTestDeck deck;
     const QString data = Write(QStringLiteral("data.csv"), "before");
-    deck.Script().BackupFile(data);
+    deck.EditScript().BackupFile(data);
     QFile::remove(deck.Script().BackupCopies[0]);
     WriteTestFile(data, "after");
-    deck.Script().RestoreBackups();
+    deck.EditScript().RestoreBackups();
     EXPECT_EQ(ReadTestFile(data), QByteArray("after"));
-    EXPECT_TRUE(deck.BackupFiles.IsEmpty());
+    EXPECT_TRUE(deck.Script().BackupFiles.IsEmpty());
 }
 
 } // namespace

@@ -37,32 +37,32 @@ TEST(DeckResets, ACardDoesNotInheritTheStyleOfThePreviousOne)
 
     deck.Run.ResetCardState();
 
-    EXPECT_FALSE(deck.FontTransparent);
-    EXPECT_FALSE(deck.FontVertical);
-    EXPECT_TRUE(deck.GradientMap.isEmpty());
-    EXPECT_TRUE(deck.GradientBands.IsEmpty());
-    EXPECT_EQ(deck.BaseRangeMode, kBaseRangeOn);
-    EXPECT_EQ(deck.RangeOffset, 0);
-    EXPECT_EQ(deck.OriginX, 0);
-    EXPECT_EQ(deck.OriginPercentY, 100);
-    EXPECT_EQ(deck.LoopCount, 0);
-    EXPECT_EQ(deck.Depth, 3);
-    EXPECT_TRUE(deck.Correction);
-    EXPECT_EQ(deck.ApplyDefaultFlags(QStringLiteral("B"), QStringLiteral("TEXT")), QStringLiteral("B"));
-    EXPECT_EQ(deck.PolyPointCount(), 0);
-    EXPECT_FALSE(deck.HasTransform());
-    EXPECT_TRUE(deck.LimitLabelLeft.isEmpty());
-    EXPECT_TRUE(deck.TextLimitLabelTop.isEmpty());
-    EXPECT_EQ(deck.AutoRangeEnd, 0);
-    EXPECT_EQ(deck.HtmlFontStep, 1);
-    EXPECT_FALSE(deck.IconCaseSensitive);
-    EXPECT_FALSE(deck.IconKeys.CaseSensitive());
-    EXPECT_TRUE(deck.BrushImage.isNull());
-    EXPECT_TRUE(deck.ElementRects.empty());
-    EXPECT_EQ(deck.LastX, 0);
-    EXPECT_EQ(deck.LastWidth, deck.CardWidthPx);
+    EXPECT_FALSE(deck.Run.FontTransparent);
+    EXPECT_FALSE(deck.Run.FontVertical);
+    EXPECT_TRUE(deck.Run.GradientMap.isEmpty());
+    EXPECT_TRUE(deck.Run.GradientBands.IsEmpty());
+    EXPECT_EQ(deck.Run.BaseRangeMode, kBaseRangeOn);
+    EXPECT_EQ(deck.Run.RangeOffset, 0);
+    EXPECT_EQ(deck.Run.OriginX, 0);
+    EXPECT_EQ(deck.Run.OriginPercentY, 100);
+    EXPECT_EQ(deck.Run.LoopCount, 0);
+    EXPECT_EQ(deck.Run.Depth, 3);
+    EXPECT_TRUE(deck.Run.Correction);
+    EXPECT_EQ(deck.Run.ApplyDefaultFlags(QStringLiteral("B"), QStringLiteral("TEXT")), QStringLiteral("B"));
+    EXPECT_EQ(deck.Run.PolyPointCount(), 0);
+    EXPECT_FALSE(deck.Run.HasTransform());
+    EXPECT_TRUE(deck.Run.LimitLabelLeft.isEmpty());
+    EXPECT_TRUE(deck.Run.TextLimitLabelTop.isEmpty());
+    EXPECT_EQ(deck.Run.AutoRangeEnd, 0);
+    EXPECT_EQ(deck.Run.HtmlFontStep, 1);
+    EXPECT_FALSE(deck.Run.IconCaseSensitive);
+    EXPECT_FALSE(deck.Run.IconKeys.CaseSensitive());
+    EXPECT_TRUE(deck.Run.BrushImage.isNull());
+    EXPECT_TRUE(deck.Run.ElementRects.empty());
+    EXPECT_EQ(deck.Run.LastX, 0);
+    EXPECT_EQ(deck.Run.LastWidth, deck.Script().CardWidthPx);
     // COLORS registers run on from card to card.
-    EXPECT_EQ(deck.ColorRegisterX, QStringLiteral("#FF00FF"));
+    EXPECT_EQ(deck.Run.ColorRegisterX, QStringLiteral("#FF00FF"));
 }
 
 TEST(DeckResets, BaseRangeFollowsTheSettingAtEveryCard)
@@ -72,7 +72,7 @@ TEST(DeckResets, BaseRangeFollowsTheSettingAtEveryCard)
     TTestDeck deck;
     deck.Run.BaseRangeMode = kBaseRangeOn;
     deck.Run.ResetCardState();
-    EXPECT_EQ(deck.BaseRangeMode, kBaseRangeAuto);
+    EXPECT_EQ(deck.Run.BaseRangeMode, kBaseRangeAuto);
 }
 
 TEST(DeckResets, HtmlKeysGoAtEveryCardOnlyWithTheSetting)
@@ -81,10 +81,10 @@ TEST(DeckResets, HtmlKeysGoAtEveryCardOnlyWithTheSetting)
     TTestDeck deck;
     deck.Run.HtmlKeys.AddObject(QStringLiteral("(k)"), TObjStrBool());
     deck.Run.ResetCardState();
-    EXPECT_EQ(deck.HtmlKeys.Count(), 1);
+    EXPECT_EQ(deck.Run.HtmlKeys.Count(), 1);
     settings.Module.Main.ResetHtmlx = true;
     deck.Run.ResetCardState();
-    EXPECT_TRUE(deck.HtmlKeys.IsEmpty());
+    EXPECT_TRUE(deck.Run.HtmlKeys.IsEmpty());
 }
 
 TEST(DeckResets, TheBuildStartResetsPenBrushAndChromaKey)
@@ -99,22 +99,22 @@ TEST(DeckResets, TheBuildStartResetsPenBrushAndChromaKey)
     deck.Run.BrushTransparent = true;
     deck.Run.SetChromaKeyColors(QStringLiteral("#FF0000|#00FF00|#0000FF"));
     deck.Run.SetChromaKeyLevels(QStringLiteral("5"));
-    EXPECT_EQ(deck.ChromaKeyColors.size(), 3u);
-    EXPECT_EQ(deck.ChromaKeyLevels.size(), 1u);
+    EXPECT_EQ(deck.Run.ChromaKeyColors.size(), 3u);
+    EXPECT_EQ(deck.Run.ChromaKeyLevels.size(), 1u);
     deck.Run.TextKeyLevels = {1, 2};
 
     deck.Run.ResetDrawingState();
 
-    EXPECT_TRUE(RecordColumn(deck.SaveZips, &TSaveZipEntry::File).isEmpty());
-    EXPECT_EQ(deck.ChromaKeyMode, kKeyTopLeft);
-    EXPECT_TRUE(deck.IsPlainPen());
-    EXPECT_FALSE(deck.PenNull);
-    EXPECT_EQ(deck.BrushMode, 0);
-    EXPECT_TRUE(deck.BrushImage.isNull());
-    EXPECT_FALSE(deck.BrushTransparent);
-    EXPECT_EQ(deck.ChromaKeyColors, std::vector<TColor>{kWhite});
-    EXPECT_EQ(deck.ChromaKeyLevels, std::vector<int>{0});
-    EXPECT_EQ(deck.TextKeyLevels, std::vector<int>{0});
+    EXPECT_TRUE(RecordColumn(deck.Run.SaveZips, &TSaveZipEntry::File).isEmpty());
+    EXPECT_EQ(deck.Run.ChromaKeyMode, kKeyTopLeft);
+    EXPECT_TRUE(deck.Run.IsPlainPen());
+    EXPECT_FALSE(deck.Run.PenNull);
+    EXPECT_EQ(deck.Run.BrushMode, 0);
+    EXPECT_TRUE(deck.Run.BrushImage.isNull());
+    EXPECT_FALSE(deck.Run.BrushTransparent);
+    EXPECT_EQ(deck.Run.ChromaKeyColors, std::vector<TColor>{kWhite});
+    EXPECT_EQ(deck.Run.ChromaKeyLevels, std::vector<int>{0});
+    EXPECT_EQ(deck.Run.TextKeyLevels, std::vector<int>{0});
 }
 
 TEST(DeckResets, AValidationStartsTheRunAfresh)
@@ -126,20 +126,20 @@ TEST(DeckResets, AValidationStartsTheRunAfresh)
     deck.Run.FontHollow = true;
     deck.Run.LayerName = QStringLiteral("L");
     deck.Run.BeziersFirst = false;
-    deck.Script().SpecialCardNumber = QLatin1Char('$');
+    deck.EditScript().SpecialCardNumber = QLatin1Char('$');
     deck.Run.TraceCounter(QStringLiteral("A"), QStringLiteral("1"), 1);
     deck.Run.AddUsedFile(QStringLiteral("a.png"), QStringLiteral("IMAGE"), 1);
     deck.Run.HtmlKeys.AddObject(QStringLiteral("(k)"), TObjStrBool());
-    deck.Script().AddDisplay(QStringLiteral("d.png"), TDisplayData());
-    deck.Script().AddStoreSave(QStringLiteral("s.qls"));
-    deck.Script().FrameInception = 1;
-    deck.Script().ThreadCount = 4;
-    deck.Script().AddBatch(QStringLiteral("b.bat"), QStringLiteral("S"));
-    deck.Script().AddSavePdf(QStringLiteral("p.pdf"), TPDFData());
-    deck.Script().AddSavePages(QStringLiteral("p.png"), QString(), QString(), QString(), QString());
+    deck.EditScript().AddDisplay(QStringLiteral("d.png"), TDisplayData());
+    deck.EditScript().AddStoreSave(QStringLiteral("s.qls"));
+    deck.EditScript().FrameInception = 1;
+    deck.EditScript().ThreadCount = 4;
+    deck.EditScript().AddBatch(QStringLiteral("b.bat"), QStringLiteral("S"));
+    deck.EditScript().AddSavePdf(QStringLiteral("p.pdf"), TPDFData());
+    deck.EditScript().AddSavePages(QStringLiteral("p.png"), QString(), QString(), QString(), QString());
     deck.Run.AddPdfMerge(QStringLiteral("m.pdf"), QStringLiteral("a.pdf"), QString(), QString());
     deck.Run.SetCardTag(1, QStringLiteral("t"), 1);
-    deck.Script().AddFontChange(QStringLiteral("a"), QStringLiteral("b"));
+    deck.EditScript().AddFontChange(QStringLiteral("a"), QStringLiteral("b"));
     deck.Script().LinkFilters << QStringLiteral("f");
     deck.Run.StoreHtmlFitSize(1, 1);
     deck.Script().CardRows << QStringLiteral("1");
@@ -149,47 +149,47 @@ TEST(DeckResets, AValidationStartsTheRunAfresh)
 
     deck.ResetValidationState();
 
-    EXPECT_EQ(deck.ColorRegisterZ, QStringLiteral("#000000"));
-    EXPECT_FALSE(deck.FontHollow);
-    EXPECT_TRUE(deck.LayerName.isEmpty());
-    EXPECT_FALSE(deck.BeziersFirst); // the BEZIERS path is the build's alone
-    EXPECT_EQ(deck.SpecialCardNumber, QChar(0xA7));
-    EXPECT_TRUE(deck.GetCounterTrace().isEmpty());
-    EXPECT_EQ(deck.UsedFileCount(), 0);
-    EXPECT_TRUE(deck.HtmlKeys.IsEmpty());
-    EXPECT_EQ(deck.DisplayCount(), 0);
-    EXPECT_EQ(deck.StoreSaveCount(), 0);
-    EXPECT_EQ(deck.FrameInception, 5);
-    EXPECT_EQ(deck.ThreadCount, 1);
-    EXPECT_TRUE(RecordColumn(deck.Batches, &TBatchEntry::File).isEmpty());
-    EXPECT_EQ(deck.SavePdfCount(), 0);
-    EXPECT_EQ(deck.SavePagesCount(), 0);
+    EXPECT_EQ(deck.Run.ColorRegisterZ, QStringLiteral("#000000"));
+    EXPECT_FALSE(deck.Run.FontHollow);
+    EXPECT_TRUE(deck.Run.LayerName.isEmpty());
+    EXPECT_FALSE(deck.Run.BeziersFirst); // the BEZIERS path is the build's alone
+    EXPECT_EQ(deck.Script().SpecialCardNumber, QChar(0xA7));
+    EXPECT_TRUE(deck.Run.GetCounterTrace().isEmpty());
+    EXPECT_EQ(deck.Run.UsedFileCount(), 0);
+    EXPECT_TRUE(deck.Run.HtmlKeys.IsEmpty());
+    EXPECT_EQ(deck.Script().DisplayCount(), 0);
+    EXPECT_EQ(deck.Script().StoreSaveCount(), 0);
+    EXPECT_EQ(deck.Script().FrameInception, 5);
+    EXPECT_EQ(deck.Script().ThreadCount, 1);
+    EXPECT_TRUE(RecordColumn(deck.Script().Batches, &TBatchEntry::File).isEmpty());
+    EXPECT_EQ(deck.Script().SavePdfCount(), 0);
+    EXPECT_EQ(deck.Script().SavePagesCount(), 0);
     EXPECT_TRUE(PdfMergeKeys(deck).isEmpty());
-    EXPECT_TRUE(deck.CardTagNames.IsEmpty());
-    EXPECT_TRUE(deck.FontChanges.empty());
-    EXPECT_TRUE(deck.LinkFilters.isEmpty());
-    EXPECT_TRUE(deck.HtmlFitSizes.IsEmpty());
-    EXPECT_EQ(deck.CardRowCount(), 0);
-    EXPECT_TRUE(deck.FlipPairs.IsEmpty());
-    EXPECT_EQ(deck.SelectedTag, 0);
+    EXPECT_TRUE(deck.Run.CardTagNames.IsEmpty());
+    EXPECT_TRUE(deck.Script().FontChanges.empty());
+    EXPECT_TRUE(deck.Script().LinkFilters.isEmpty());
+    EXPECT_TRUE(deck.Run.HtmlFitSizes.IsEmpty());
+    EXPECT_EQ(deck.Script().CardRowCount(), 0);
+    EXPECT_TRUE(deck.Run.FlipPairs.IsEmpty());
+    EXPECT_EQ(deck.Window.SelectedTag, 0);
     // The light build compares with the lines of the last validation.
-    EXPECT_EQ(deck.PreviousLines.size(), 1);
+    EXPECT_EQ(deck.Script().PreviousLines.size(), 1);
 }
 
 TEST(DeckColors, ParserTable)
 {
     TTestDeck deck;
-    EXPECT_EQ(deck.ParseColor(QStringLiteral("#FF0000")), MakeColor(255, 0, 0));
-    EXPECT_EQ(deck.ParseColor(QStringLiteral("#ff8000")), MakeColor(255, 128, 0));
-    EXPECT_EQ(deck.ParseColor(QStringLiteral("#GG0010")), MakeColor(0, 0, 16));
-    EXPECT_EQ(deck.ParseColor(QStringLiteral("#123456")), MakeColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(deck.LastColor, QStringLiteral("#123456"));
+    EXPECT_EQ(deck.Run.ParseColor(QStringLiteral("#FF0000")), MakeColor(255, 0, 0));
+    EXPECT_EQ(deck.Run.ParseColor(QStringLiteral("#ff8000")), MakeColor(255, 128, 0));
+    EXPECT_EQ(deck.Run.ParseColor(QStringLiteral("#GG0010")), MakeColor(0, 0, 16));
+    EXPECT_EQ(deck.Run.ParseColor(QStringLiteral("#123456")), MakeColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(deck.Run.LastColor, QStringLiteral("#123456"));
     // Too short: black, and the last colour stays.
-    EXPECT_EQ(deck.ParseColor(QStringLiteral("#12345")), 0u);
-    EXPECT_EQ(deck.LastColor, QStringLiteral("#123456"));
-    EXPECT_EQ(deck.ParseColor(QStringLiteral("#LLLLLL")), MakeColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(deck.ParseColor(QStringLiteral("#IIIIII")), MakeColor(0xED, 0xCB, 0xA9));
-    EXPECT_EQ(deck.LastColor, QStringLiteral("#EDCBA9"));
+    EXPECT_EQ(deck.Run.ParseColor(QStringLiteral("#12345")), 0u);
+    EXPECT_EQ(deck.Run.LastColor, QStringLiteral("#123456"));
+    EXPECT_EQ(deck.Run.ParseColor(QStringLiteral("#LLLLLL")), MakeColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(deck.Run.ParseColor(QStringLiteral("#IIIIII")), MakeColor(0xED, 0xCB, 0xA9));
+    EXPECT_EQ(deck.Run.LastColor, QStringLiteral("#EDCBA9"));
 }
 
 TEST(DeckColors, RegistersAndRandomDigits)
@@ -199,16 +199,16 @@ TEST(DeckColors, RegistersAndRandomDigits)
     deck.Run.SetColorRegister(QLatin1Char('Y'), QStringLiteral("#AB"));
     deck.Run.SetColorRegister(QLatin1Char('Q'), QStringLiteral("#FFFFFF"));
     deck.Run.SetColorRegisterRule(QLatin1Char('V'), QStringLiteral("+R1"));
-    EXPECT_EQ(deck.ColorRuleV, QStringLiteral("+R1"));
-    EXPECT_EQ(deck.ParseColor(QStringLiteral("#ZZZZZZ")), MakeColor(0x10, 0x20, 0x30));
-    EXPECT_EQ(deck.ParseColor(QStringLiteral("#ZZ00zz")), MakeColor(0x10, 0, 0));
+    EXPECT_EQ(deck.Run.ColorRuleV, QStringLiteral("+R1"));
+    EXPECT_EQ(deck.Run.ParseColor(QStringLiteral("#ZZZZZZ")), MakeColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(deck.Run.ParseColor(QStringLiteral("#ZZ00zz")), MakeColor(0x10, 0, 0));
     // A register too short for a place leaves its letter, which reads as 0.
-    EXPECT_EQ(deck.ParseColor(QStringLiteral("#YYYYYY")), MakeColor(0xAB, 0, 0));
-    EXPECT_EQ(deck.LastColor, QStringLiteral("#ABYYYY"));
+    EXPECT_EQ(deck.Run.ParseColor(QStringLiteral("#YYYYYY")), MakeColor(0xAB, 0, 0));
+    EXPECT_EQ(deck.Run.LastColor, QStringLiteral("#ABYYYY"));
 
     deck.Run.Random.Seed(7);
     const TColor first = deck.Run.ParseColor(QStringLiteral("#HHHHHH"));
-    EXPECT_FALSE(deck.LastColor.contains(QLatin1Char('H')));
+    EXPECT_FALSE(deck.Run.LastColor.contains(QLatin1Char('H')));
     bool differs = false;
     for (int i = 0; i < 5 && !differs; ++i)
         differs = deck.Run.ParseColor(QStringLiteral("#HHHHHH")) != first;
@@ -216,7 +216,7 @@ TEST(DeckColors, RegistersAndRandomDigits)
     // A register holding H gives random digits on each use.
     deck.Run.SetColorRegister(QLatin1Char('W'), QStringLiteral("#HHHHHH"));
     deck.Run.ParseColor(QStringLiteral("#WWWWWW"));
-    EXPECT_FALSE(deck.LastColor.contains(QLatin1Char('H')));
+    EXPECT_FALSE(deck.Run.LastColor.contains(QLatin1Char('H')));
 }
 
 TEST(DeckColors, ColoursTraceOneEntryPerEvaluation)
@@ -228,8 +228,8 @@ TEST(DeckColors, ColoursTraceOneEntryPerEvaluation)
     const QString expected2 = QStringLiteral(
         "2) #ZZZZZZ = #FF0000\r\n2) #YYYYYY = #000000\r\n2) #XXXXXX = #000000\r\n2) #WWWWWW = #000000\r\n"
         "2) #VVVVVV = #000000\r\n\r\n");
-    EXPECT_TRUE(deck.GetColorsTrace().startsWith(expected2));
-    EXPECT_EQ(deck.ColorsTrace.Count(), 2);
+    EXPECT_TRUE(deck.Run.GetColorsTrace().startsWith(expected2));
+    EXPECT_EQ(deck.Run.ColorsTrace.Count(), 2);
 }
 
 } // namespace

@@ -7,65 +7,65 @@ namespace {
 TEST(DeckSettings, ResetBringsBackTheDefaultsButKeepsWhatEachValidationSets)
 {
     TTestDeck deck;
-    deck.CardWidth = 3;
-    deck.Dpi = 72;
-    deck.ZoomX = 50;
-    deck.Unit = 2;
-    deck.PagePortrait = false;
-    deck.PageNoGuidesEven = true;
-    deck.PageNoGuidesHalf = kHalfLeft;
-    deck.MarginTop = 2;
-    deck.GapGuideCount = 5;
-    deck.GapGuideThickness = 0.1;
-    deck.BorderGuideCount = 3;
-    deck.BorderThickness = QStringLiteral("0.2");
-    deck.PaperColor = QStringLiteral("#FF0000");
-    deck.FoldHorizontal = false;
-    deck.Depth = 1;
-    deck.HtmlExprOpen = QStringLiteral("[[");
+    deck.Script().CardWidth = 3;
+    deck.Script().Dpi = 72;
+    deck.Script().ZoomX = 50;
+    deck.Script().Unit = 2;
+    deck.Script().PagePortrait = false;
+    deck.Script().PageNoGuidesEven = true;
+    deck.Script().PageNoGuidesHalf = kHalfLeft;
+    deck.Script().MarginTop = 2;
+    deck.Script().GapGuideCount = 5;
+    deck.Script().GapGuideThickness = 0.1;
+    deck.Script().BorderGuideCount = 3;
+    deck.Script().BorderThickness = QStringLiteral("0.2");
+    deck.Script().PaperColor = QStringLiteral("#FF0000");
+    deck.Script().FoldHorizontal = false;
+    deck.Run.Depth = 1;
+    deck.Script().HtmlExprOpen = QStringLiteral("[[");
     deck.HtmlFontFactor = 2;
-    deck.PageBreakText = QStringLiteral("x");
+    deck.Script().PageBreakText = QStringLiteral("x");
     // Kept: set by every validation itself, or by the deck's life.
-    deck.CardCount = 12;
-    deck.Oversample = 2;
-    deck.OriginX = 1;
-    deck.OriginPercentX = 50;
-    deck.CanvasRange = QStringLiteral("1-3");
-    deck.NoBorderRange = QStringLiteral("2");
-    deck.Correction = false;
-    deck.FoldRangeA = QStringLiteral("1-4");
-    deck.CardWidthPx = 5;
+    deck.Script().CardCount = 12;
+    deck.Script().Oversample = 2;
+    deck.Run.OriginX = 1;
+    deck.Run.OriginPercentX = 50;
+    deck.Script().CanvasRange = QStringLiteral("1-3");
+    deck.Script().NoBorderRange = QStringLiteral("2");
+    deck.Run.Correction = false;
+    deck.Script().FoldRangeA = QStringLiteral("1-4");
+    deck.Script().CardWidthPx = 5;
 
     deck.ResetDeckSettings();
 
-    EXPECT_EQ(deck.CardWidth, 6);
-    EXPECT_EQ(deck.Dpi, 300);
-    EXPECT_EQ(deck.ZoomX, 100);
-    EXPECT_EQ(deck.Unit, 0);
-    EXPECT_TRUE(deck.PagePortrait);
-    EXPECT_FALSE(deck.PageNoGuidesEven);
-    EXPECT_EQ(deck.PageNoGuidesHalf, kHalfNone);
-    EXPECT_EQ(deck.MarginTop, -1);
-    EXPECT_EQ(deck.GapGuideCount, -1);
-    EXPECT_EQ(deck.GapGuideThickness, -1);
-    EXPECT_EQ(deck.BorderGuideCount, 0);
-    EXPECT_TRUE(deck.BorderThickness.isEmpty());
-    EXPECT_EQ(deck.PaperColor, QStringLiteral("#FFFFFF"));
-    EXPECT_TRUE(deck.FoldHorizontal);
-    EXPECT_EQ(deck.Depth, 3);
-    EXPECT_EQ(deck.HtmlExprOpen, QStringLiteral("{"));
+    EXPECT_EQ(deck.Script().CardWidth, 6);
+    EXPECT_EQ(deck.Script().Dpi, 300);
+    EXPECT_EQ(deck.Script().ZoomX, 100);
+    EXPECT_EQ(deck.Script().Unit, 0);
+    EXPECT_TRUE(deck.Script().PagePortrait);
+    EXPECT_FALSE(deck.Script().PageNoGuidesEven);
+    EXPECT_EQ(deck.Script().PageNoGuidesHalf, kHalfNone);
+    EXPECT_EQ(deck.Script().MarginTop, -1);
+    EXPECT_EQ(deck.Script().GapGuideCount, -1);
+    EXPECT_EQ(deck.Script().GapGuideThickness, -1);
+    EXPECT_EQ(deck.Script().BorderGuideCount, 0);
+    EXPECT_TRUE(deck.Script().BorderThickness.isEmpty());
+    EXPECT_EQ(deck.Script().PaperColor, QStringLiteral("#FFFFFF"));
+    EXPECT_TRUE(deck.Script().FoldHorizontal);
+    EXPECT_EQ(deck.Run.Depth, 3);
+    EXPECT_EQ(deck.Script().HtmlExprOpen, QStringLiteral("{"));
     EXPECT_EQ(deck.HtmlFontFactor, 1);
-    EXPECT_TRUE(deck.PageBreakText.isEmpty());
+    EXPECT_TRUE(deck.Script().PageBreakText.isEmpty());
 
-    EXPECT_EQ(deck.CardCount, 12);
-    EXPECT_EQ(deck.Oversample, 2);
-    EXPECT_EQ(deck.OriginX, 1);
-    EXPECT_EQ(deck.OriginPercentX, 50);
-    EXPECT_EQ(deck.CanvasRange, QStringLiteral("1-3"));
-    EXPECT_EQ(deck.NoBorderRange, QStringLiteral("2"));
-    EXPECT_FALSE(deck.Correction);
-    EXPECT_EQ(deck.FoldRangeA, QStringLiteral("1-4"));
-    EXPECT_EQ(deck.CardWidthPx, 5); // computes nothing
+    EXPECT_EQ(deck.Script().CardCount, 12);
+    EXPECT_EQ(deck.Script().Oversample, 2);
+    EXPECT_EQ(deck.Run.OriginX, 1);
+    EXPECT_EQ(deck.Run.OriginPercentX, 50);
+    EXPECT_EQ(deck.Script().CanvasRange, QStringLiteral("1-3"));
+    EXPECT_EQ(deck.Script().NoBorderRange, QStringLiteral("2"));
+    EXPECT_FALSE(deck.Run.Correction);
+    EXPECT_EQ(deck.Script().FoldRangeA, QStringLiteral("1-4"));
+    EXPECT_EQ(deck.Script().CardWidthPx, 5); // computes nothing
 }
 
 struct PixelCase {
@@ -88,78 +88,78 @@ TEST(DeckSettings, PixelSizesRoundHalvesToEven)
     };
     for (const PixelCase& c : cases) {
         TTestDeck deck;
-        deck.CardWidth = c.width;
-        deck.CanvasHeight = c.width;
-        deck.Dpi = c.dpi;
-        deck.ComputePixelSizes();
-        EXPECT_EQ(deck.CardWidthPx, c.pixels) << c.width << " cm at " << c.dpi;
-        EXPECT_EQ(deck.CanvasHeightPx, c.pixels) << c.width << " cm at " << c.dpi;
+        deck.Script().CardWidth = c.width;
+        deck.Script().CanvasHeight = c.width;
+        deck.Script().Dpi = c.dpi;
+        deck.Script().ComputePixelSizes();
+        EXPECT_EQ(deck.Script().CardWidthPx, c.pixels) << c.width << " cm at " << c.dpi;
+        EXPECT_EQ(deck.Script().CanvasHeightPx, c.pixels) << c.width << " cm at " << c.dpi;
     }
 }
 
 TEST(DeckSettings, ZoomCardSizeScalesTheCard)
 {
     TTestDeck deck;
-    deck.ZoomX = 50;
-    deck.ZoomY = 50;
-    deck.ZoomCardSize();
-    EXPECT_EQ(deck.CardWidth, 3);
-    EXPECT_EQ(deck.CardHeight, 4.5);
+    deck.Script().ZoomX = 50;
+    deck.Script().ZoomY = 50;
+    deck.Script().ZoomCardSize();
+    EXPECT_EQ(deck.Script().CardWidth, 3);
+    EXPECT_EQ(deck.Script().CardHeight, 4.5);
 }
 
 TEST(DeckSettings, UnitFromText)
 {
     TTestDeck deck;
-    EXPECT_TRUE(deck.SetUnitFromText(QStringLiteral("Inch")));
-    EXPECT_EQ(deck.Unit, 2);
-    EXPECT_EQ(deck.UnitName(), QStringLiteral("inch"));
-    EXPECT_FALSE(deck.SetUnitFromText(QStringLiteral("pt")));
-    EXPECT_EQ(deck.Unit, 2);
-    EXPECT_FALSE(deck.SetUnitFromText(QStringLiteral(" mm")));
-    EXPECT_TRUE(deck.SetUnitFromText(QStringLiteral("mm")));
-    EXPECT_EQ(deck.UnitName(), QStringLiteral("mm"));
-    EXPECT_TRUE(deck.SetUnitFromText(QStringLiteral("cm")));
-    EXPECT_EQ(deck.UnitName(), QStringLiteral("cm"));
-    deck.Unit = 7;
-    EXPECT_EQ(deck.UnitName(), QStringLiteral("unknown"));
+    EXPECT_TRUE(deck.Script().SetUnitFromText(QStringLiteral("Inch")));
+    EXPECT_EQ(deck.Script().Unit, 2);
+    EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("inch"));
+    EXPECT_FALSE(deck.Script().SetUnitFromText(QStringLiteral("pt")));
+    EXPECT_EQ(deck.Script().Unit, 2);
+    EXPECT_FALSE(deck.Script().SetUnitFromText(QStringLiteral(" mm")));
+    EXPECT_TRUE(deck.Script().SetUnitFromText(QStringLiteral("mm")));
+    EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("mm"));
+    EXPECT_TRUE(deck.Script().SetUnitFromText(QStringLiteral("cm")));
+    EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("cm"));
+    deck.Script().Unit = 7;
+    EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("unknown"));
 }
 
 TEST(DeckSettings, RenderEntries)
 {
     TTestDeck deck;
-    deck.RangeStart = 1;
-    deck.RangeEnd = 10;
-    EXPECT_EQ(deck.AddRenderEntry(QStringLiteral("full deck")), 0);
-    deck.RenderRange = QStringLiteral("1-5,8");
-    EXPECT_EQ(deck.AddRenderEntry(QStringLiteral("full deck")), 1);
-    deck.RenderEntries.Add(QStringLiteral("short|x"));
+    deck.Script().RangeStart = 1;
+    deck.Script().RangeEnd = 10;
+    EXPECT_EQ(deck.Script().AddRenderEntry(QStringLiteral("full deck")), 0);
+    deck.Script().RenderRange = QStringLiteral("1-5,8");
+    EXPECT_EQ(deck.Script().AddRenderEntry(QStringLiteral("full deck")), 1);
+    deck.Script().RenderEntries.Add(QStringLiteral("short|x"));
 
-    EXPECT_EQ(deck.RenderEntries[1], QStringLiteral("full deck|1|10|1-5,8"));
-    EXPECT_EQ(deck.RenderEntryCaption(0), QStringLiteral("full deck (1, 10)"));
-    EXPECT_EQ(deck.RenderEntryCaption(1), QStringLiteral("full deck (1, 10) 1-5,8"));
-    EXPECT_EQ(deck.RenderEntryName(1), QStringLiteral("full deck"));
-    EXPECT_EQ(deck.RenderEntryRange(0), QString());
-    EXPECT_EQ(deck.RenderEntryRange(1), QStringLiteral("1-5,8"));
-    EXPECT_EQ(deck.RenderEntryCards(1), std::make_pair(1, 10));
-    EXPECT_EQ(deck.RenderEntryCards(2), std::make_pair(0, 0));
-    EXPECT_EQ(deck.RenderEntryName(2), QStringLiteral("short"));
-    EXPECT_EQ(deck.RenderEntryName(3), QString());
-    EXPECT_EQ(deck.RenderEntryCaption(-1), QString());
-    deck.ClearRenderEntries();
-    EXPECT_TRUE(deck.RenderEntries.IsEmpty());
+    EXPECT_EQ(deck.Script().RenderEntries[1], QStringLiteral("full deck|1|10|1-5,8"));
+    EXPECT_EQ(deck.Script().RenderEntryCaption(0), QStringLiteral("full deck (1, 10)"));
+    EXPECT_EQ(deck.Script().RenderEntryCaption(1), QStringLiteral("full deck (1, 10) 1-5,8"));
+    EXPECT_EQ(deck.Script().RenderEntryName(1), QStringLiteral("full deck"));
+    EXPECT_EQ(deck.Script().RenderEntryRange(0), QString());
+    EXPECT_EQ(deck.Script().RenderEntryRange(1), QStringLiteral("1-5,8"));
+    EXPECT_EQ(deck.Script().RenderEntryCards(1), std::make_pair(1, 10));
+    EXPECT_EQ(deck.Script().RenderEntryCards(2), std::make_pair(0, 0));
+    EXPECT_EQ(deck.Script().RenderEntryName(2), QStringLiteral("short"));
+    EXPECT_EQ(deck.Script().RenderEntryName(3), QString());
+    EXPECT_EQ(deck.Script().RenderEntryCaption(-1), QString());
+    deck.Script().ClearRenderEntries();
+    EXPECT_TRUE(deck.Script().RenderEntries.IsEmpty());
 }
 
 TEST(DeckSettings, FoldAndHtmlTagsReset)
 {
     TTestDeck deck;
-    deck.FoldRangeA = QStringLiteral("1");
-    deck.FoldFlags = QStringLiteral("H");
-    deck.ClearFold();
-    EXPECT_TRUE(deck.FoldRangeA.isEmpty());
-    EXPECT_TRUE(deck.FoldFlags.isEmpty());
-    deck.HtmlTags[0] = QStringLiteral("<strong>");
+    deck.Script().FoldRangeA = QStringLiteral("1");
+    deck.Script().FoldFlags = QStringLiteral("H");
+    deck.Script().ClearFold();
+    EXPECT_TRUE(deck.Script().FoldRangeA.isEmpty());
+    EXPECT_TRUE(deck.Script().FoldFlags.isEmpty());
+    deck.Script().HtmlTags[0] = QStringLiteral("<strong>");
     deck.ResetHtmlTags();
-    EXPECT_EQ(deck.HtmlTags, DefaultHtmlTags());
+    EXPECT_EQ(deck.Script().HtmlTags, DefaultHtmlTags());
 }
 
 TEST(DeckSettings, PageDecorationsKeepTheirValues)
@@ -167,17 +167,17 @@ TEST(DeckSettings, PageDecorationsKeepTheirValues)
     TTestDeck deck;
     TObjShape shape;
     shape.Width = 2;
-    deck.AddPageShape(QStringLiteral("k1"), shape);
+    deck.Script().AddPageShape(QStringLiteral("k1"), shape);
     TObjText text;
     text.Text = QStringLiteral("Page {p}");
-    deck.AddPageText(QStringLiteral("k2"), text);
-    ASSERT_NE(deck.PageShapes.ObjectAs<TObjShape>(0), nullptr);
-    EXPECT_EQ(deck.PageShapes.ObjectAs<TObjShape>(0)->Width, 2);
-    EXPECT_EQ(deck.PageTexts.ObjectAs<TObjText>(0)->Text, QStringLiteral("Page {p}"));
-    deck.ClearPageShapes();
-    deck.ClearPageTexts();
-    EXPECT_TRUE(deck.PageShapes.IsEmpty());
-    EXPECT_TRUE(deck.PageTexts.IsEmpty());
+    deck.Script().AddPageText(QStringLiteral("k2"), text);
+    ASSERT_NE(deck.Script().PageShapes.ObjectAs<TObjShape>(0), nullptr);
+    EXPECT_EQ(deck.Script().PageShapes.ObjectAs<TObjShape>(0)->Width, 2);
+    EXPECT_EQ(deck.Script().PageTexts.ObjectAs<TObjText>(0)->Text, QStringLiteral("Page {p}"));
+    deck.Script().ClearPageShapes();
+    deck.Script().ClearPageTexts();
+    EXPECT_TRUE(deck.Script().PageShapes.IsEmpty());
+    EXPECT_TRUE(deck.Script().PageTexts.IsEmpty());
 }
 
 TEST(DeckSettings, CsvEncodingNames)
@@ -215,15 +215,15 @@ TEST(DeckWindowState, ModifiedEnablesSaveAndDropsValidation)
     deck.SetValidatedBuilt(true, true);
     host.View().Calls.clear();
     deck.SetModified(true);
-    EXPECT_TRUE(deck.Modified);
-    EXPECT_TRUE(deck.SaveEnabled);
-    EXPECT_FALSE(deck.Validated);
-    EXPECT_FALSE(deck.Built);
+    EXPECT_TRUE(deck.Window.Modified);
+    EXPECT_TRUE(deck.Window.SaveEnabled);
+    EXPECT_FALSE(deck.Script().Validated);
+    EXPECT_FALSE(deck.Script().Built);
     EXPECT_EQ(host.View().Calls.last(), QStringLiteral("actions: save 1 validated 0 built 0"));
     deck.SetValidatedBuilt(true, false);
     deck.SetModified(false);
-    EXPECT_FALSE(deck.SaveEnabled);
-    EXPECT_TRUE(deck.Validated); // saving keeps the validation
+    EXPECT_FALSE(deck.Window.SaveEnabled);
+    EXPECT_TRUE(deck.Script().Validated); // saving keeps the validation
 }
 
 TEST(DeckWindowState, WindowSwitchesPressButtonsAndShowWindows)
@@ -232,7 +232,7 @@ TEST(DeckWindowState, WindowSwitchesPressButtonsAndShowWindows)
     TTestDeck deck;
     deck.SetShowCanvas(true);
     deck.SetShowLog(false);
-    EXPECT_TRUE(deck.ShowCanvas);
+    EXPECT_TRUE(deck.Window.ShowCanvas);
     EXPECT_EQ(host.View().Calls, QStringList({"button 1: 1", "window 1: 1", "button 2: 0", "window 2: 0"}));
 }
 
@@ -252,7 +252,7 @@ TEST(DeckWindowState, ADetachedDeckNeverTouchesTheMainWindow)
 {
     RecordingHostScope host;
     TTestDeck deck;
-    deck.SetGuiAttached(false);
+    deck.Window.SetGuiAttached(false);
     deck.SetFileName(QStringLiteral("a.qlr"));
     deck.SetModified(true);
     deck.SetValidatedBuilt(true, true);
@@ -267,9 +267,9 @@ TEST(DeckWindowState, ADetachedDeckNeverTouchesTheMainWindow)
     deck.ResetPreviewView();
     deck.ApplyEditorColors(TEditorColors());
     EXPECT_TRUE(host.View().Calls.isEmpty());
-    EXPECT_EQ(deck.FileName, QStringLiteral("a.qlr"));
-    EXPECT_TRUE(deck.ShowLog);
-    EXPECT_EQ(deck.RangeEnd, 2);
+    EXPECT_EQ(deck.Script().FileName, QStringLiteral("a.qlr"));
+    EXPECT_TRUE(deck.Window.ShowLog);
+    EXPECT_EQ(deck.Script().RangeEnd, 2);
 }
 
 TEST(DeckWindowState, PreviewAndEditorRequestsReachTheWindow)

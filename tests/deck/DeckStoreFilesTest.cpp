@@ -59,11 +59,11 @@ TEST(DeckStoreFiles, PackedAndUnpackedFilesLoadTheSameCards)
         ASSERT_TRUE(target.LoadStore(file)) << file.toStdString();
         ExpectSameCards(source.CardStore, target.CardStore);
         EXPECT_FALSE(target.CardStore.HasCard(99));
-        EXPECT_EQ(target.CardCount, 3);
-        EXPECT_TRUE(target.CardCountGiven);
-        EXPECT_EQ(target.LinkedRowCount, 0);
-        EXPECT_EQ(target.LastLinkedRowCount, 3);
-        EXPECT_TRUE(target.StoreLoaded);
+        EXPECT_EQ(target.Script().CardCount, 3);
+        EXPECT_TRUE(target.Script().CardCountGiven);
+        EXPECT_EQ(target.Script().LinkedRowCount, 0);
+        EXPECT_EQ(target.Script().LastLinkedRowCount, 3);
+        EXPECT_TRUE(target.Script().StoreLoaded);
     }
 }
 
@@ -100,8 +100,8 @@ TEST(DeckStoreFiles, AFailedSaveOrLoadChangesNothing)
     for (const QString& file : {junk, text, dir.filePath(QStringLiteral("missing.qls"))}) {
         EXPECT_FALSE(deck.LoadStore(file)) << file.toStdString();
         EXPECT_EQ(deck.CardStore.CardCount(), 3);
-        EXPECT_FALSE(deck.StoreLoaded);
-        EXPECT_EQ(deck.CardCount, 0);
+        EXPECT_FALSE(deck.Script().StoreLoaded);
+        EXPECT_EQ(deck.Script().CardCount, 0);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(DeckPrecomputedSizes, NoScriptNameNoFile)
 {
     TDeck deck;
     deck.Run.PrecomputedSizes.AddObject(QStringLiteral("k"), TObjFloatDuo(1, 2));
-    EXPECT_TRUE(deck.PrecomputedSizesFile().isEmpty());
+    EXPECT_TRUE(deck.Script().PrecomputedSizesFile().isEmpty());
     Run.EXPECT_FALSE(deck.SavePrecomputedSizes());
     Run.EXPECT_FALSE(deck.LoadPrecomputedSizes());
 }
@@ -153,24 +153,24 @@ TEST(DeckPrecomputedSizes, SavedBesideTheScriptAndReadBack)
     CommaLocaleScope comma;
     QTemporaryDir dir;
     TDeck deck;
-    deck.Script().FileName = dir.filePath(QStringLiteral("game.v2.qlr"));
-    EXPECT_EQ(deck.PrecomputedSizesFile(), dir.filePath(QStringLiteral("game.v2.precomp")));
+    deck.EditScript().FileName = dir.filePath(QStringLiteral("game.v2.qlr"));
+    EXPECT_EQ(deck.Script().PrecomputedSizesFile(), dir.filePath(QStringLiteral("game.v2.precomp")));
 
     // Nothing found by trial: an existing file stays.
-    ASSERT_TRUE(WriteTestFile(deck.PrecomputedSizesFile(), "old\r\n1\r\n2\r\n"));
+    ASSERT_TRUE(WriteTestFile(deck.Script().PrecomputedSizesFile(), "old\r\n1\r\n2\r\n"));
     Run.EXPECT_TRUE(deck.SavePrecomputedSizes());
-    EXPECT_EQ(ReadTestFile(deck.PrecomputedSizesFile()), QByteArray("old\r\n1\r\n2\r\n"));
+    EXPECT_EQ(ReadTestFile(deck.Script().PrecomputedSizesFile()), QByteArray("old\r\n1\r\n2\r\n"));
 
     deck.Run.PrecomputedSizes.AddObject(QStringLiteral("<b>x</b>|200"), TObjFloatDuo(10.25, 3));
     Run.ASSERT_TRUE(deck.SavePrecomputedSizes());
-    EXPECT_EQ(ReadTestFile(deck.PrecomputedSizesFile()), QByteArray("<b>x</b>|200\r\n10.25\r\n3\r\n"));
+    EXPECT_EQ(ReadTestFile(deck.Script().PrecomputedSizesFile()), QByteArray("<b>x</b>|200\r\n10.25\r\n3\r\n"));
 
     TDeck other;
-    other.Script().FileName = deck.Script().FileName;
+    other.Script().FileName = deck.EditScript().FileName;
     other.Run.PrecomputedSizes.AddObject(QStringLiteral("stale"), TObjFloatDuo());
     Run.ASSERT_TRUE(other.LoadPrecomputedSizes());
-    ASSERT_EQ(other.PrecomputedSizes.Count(), 1);
-    EXPECT_EQ(other.PrecomputedSizes.ObjectAs<TObjFloatDuo>(0)->First, 10.25);
+    ASSERT_EQ(other.Run.PrecomputedSizes.Count(), 1);
+    EXPECT_EQ(other.Run.PrecomputedSizes.ObjectAs<TObjFloatDuo>(0)->First, 10.25);
 }
 
 TEST(DeckIntermediate, CopiesBeforeEachStepBesideTheScript)
@@ -178,22 +178,22 @@ TEST(DeckIntermediate, CopiesBeforeEachStepBesideTheScript)
     SettingsScope settings;
     QTemporaryDir dir;
     TTestDeck deck;
-    deck.Script().FileName = dir.filePath(QStringLiteral("deck.qlr"));
-    deck.Script().Folder = dir.path();
-    deck.Script().Lines.Add(QStringLiteral("CARDS=3"));
-    EXPECT_TRUE(deck.SaveIntermediate(0));
+    deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.qlr"));
+    deck.EditScript().Folder = dir.path();
+    deck.EditScript().Lines.Add(QStringLiteral("CARDS=3"));
+    EXPECT_TRUE(deck.Run.SaveIntermediate(0));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("000_deck.qlr"))));
 
     settings.Module.Main.SaveIntermediate = true;
-    EXPECT_TRUE(deck.SaveIntermediate(0));
-    EXPECT_TRUE(deck.SaveIntermediate(12));
-    EXPECT_TRUE(deck.SaveIntermediate(1234));
+    EXPECT_TRUE(deck.Run.SaveIntermediate(0));
+    EXPECT_TRUE(deck.Run.SaveIntermediate(12));
+    EXPECT_TRUE(deck.Run.SaveIntermediate(1234));
     EXPECT_EQ(ReadTestFile(dir.filePath(QStringLiteral("000_deck.qlr"))), QByteArray("CARDS=3\n"));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("012_deck.qlr"))));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("1234_deck.qlr"))));
 
-    deck.Script().Folder.clear();
-    EXPECT_TRUE(deck.SaveIntermediate(2));
+    deck.EditScript().Folder.clear();
+    EXPECT_TRUE(deck.Run.SaveIntermediate(2));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("002_deck.qlr"))));
 }
 
@@ -204,10 +204,10 @@ TEST(DeckIntermediate, AScriptNameWithAControlCharacterWritesNothing)
     QTemporaryDir dir;
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("000_deck")), "keep"));
     TTestDeck deck;
-    deck.Script().FileName = dir.filePath(QStringLiteral("deck")) + QChar(0) + QStringLiteral(".qlr");
-    deck.Script().Folder = dir.path();
-    deck.Script().Lines.Add(QStringLiteral("CARDS=3"));
-    EXPECT_FALSE(deck.SaveIntermediate(0));
+    deck.EditScript().FileName = dir.filePath(QStringLiteral("deck")) + QChar(0) + QStringLiteral(".qlr");
+    deck.EditScript().Folder = dir.path();
+    deck.EditScript().Lines.Add(QStringLiteral("CARDS=3"));
+    EXPECT_FALSE(deck.Run.SaveIntermediate(0));
     EXPECT_EQ(ReadTestFile(dir.filePath(QStringLiteral("000_deck"))), QByteArray("keep"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"000_deck"});
 }
@@ -217,15 +217,15 @@ TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
     TDeck first;
     TDeck second;
     for (TDeck* deck : {&first, &second}) {
-        deck->Script().FileName = QStringLiteral("/decks/game.qlr");
-        deck->Script().Lines.Add(QStringLiteral("CARDS=9"));
-        deck->Script().ThreadCount = 3;
-        ASSERT_TRUE(deck->KeepLinesCopy());
+        deck->EditScript().FileName = QStringLiteral("/decks/game.qlr");
+        deck->EditScript().Lines.Add(QStringLiteral("CARDS=9"));
+        deck->EditScript().ThreadCount = 3;
+        ASSERT_TRUE(deck->Script().KeepLinesCopy());
     }
-    EXPECT_NE(first.LinesTempFile, second.LinesTempFile);
-    EXPECT_TRUE(QFileInfo(first.LinesTempFile).fileName().startsWith(QStringLiteral("game_")));
-    EXPECT_TRUE(first.LinesTempFile.endsWith(QStringLiteral(".qlr")));
-    EXPECT_EQ(ReadTestFile(first.LinesTempFile), QByteArray("CARDS=9\n"));
+    EXPECT_NE(first.Script().LinesTempFile, second.Script().LinesTempFile);
+    EXPECT_TRUE(QFileInfo(first.Script().LinesTempFile).fileName().startsWith(QStringLiteral("game_")));
+    EXPECT_TRUE(first.Script().LinesTempFile.endsWith(QStringLiteral(".qlr")));
+    EXPECT_EQ(ReadTestFile(first.Script().LinesTempFile), QByteArray("CARDS=9\n"));
 
     // The next copy replaces the deck's previous one.
     const QString old = first.Script().LinesTempFile;
@@ -240,7 +240,7 @@ TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
     // One process: no copy.
     first.Script().ThreadCount = 1;
     Script().ASSERT_TRUE(first.KeepLinesCopy());
-    EXPECT_TRUE(first.LinesTempFile.isEmpty());
+    EXPECT_TRUE(first.Script().LinesTempFile.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(kept));
 
     const QString secondCopy = second.Script().LinesTempFile;
@@ -248,7 +248,7 @@ TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
         TDeck gone;
         gone.Script().ThreadCount = 2;
         Script().ASSERT_TRUE(gone.KeepLinesCopy());
-        EXPECT_TRUE(QFileInfo(gone.LinesTempFile).fileName().startsWith(QStringLiteral("lines_")));
+        EXPECT_TRUE(QFileInfo(gone.Script().LinesTempFile).fileName().startsWith(QStringLiteral("lines_")));
     }
     EXPECT_TRUE(QFileInfo::exists(secondCopy));
 }

@@ -36,11 +36,11 @@ public:
         Calls << QStringLiteral("actions: save %1 validated %2 built %3")
                      .arg(deck->Window.SaveEnabled).arg(deck->Script().Validated).arg(deck->Script().Built);
     }
-    void SetSpeedButtonDown(const TDeck*, TDeckWindow window, bool down) override
+    void SetSpeedButtonDown(const TDeck*, TDeckPanel window, bool down) override
     {
         Calls << QStringLiteral("button %1: %2").arg(int(window)).arg(down);
     }
-    void ShowDeckWindow(const TDeck*, TDeckWindow window, bool show) override
+    void ShowDeckWindow(const TDeck*, TDeckPanel window, bool show) override
     {
         Calls << QStringLiteral("window %1: %2").arg(int(window)).arg(show);
     }

@@ -37,7 +37,7 @@ protected:
     const TDisplayData& Entry(int index)
     {
         static const TDisplayData none;
-        const TDisplayData* entry = deck.GetDisplay(index);
+        const TDisplayData* entry = deck.Script().GetDisplay(index);
         return entry ? *entry : none;
     }
 };
@@ -47,14 +47,14 @@ TEST_F(DisplayChecks, TheCountsTheCatalogueRefusesAddNothing)
     ExpectSyntaxMessages({{Cmd::DISPLAY, "DISPLAY=a.png,1"},
                           {Cmd::DISPLAY, "DISPLAY=a,1,2,3,4,5,6,7,8"},
                           {Cmd::DISPLAY, "DISPLAY=a,1,2,3,4,5,6,7,8,9,10"}});
-    EXPECT_EQ(deck.DisplayCount(), 0);
+    EXPECT_EQ(deck.Script().DisplayCount(), 0);
 }
 
 TEST_F(DisplayChecks, ALineWithoutParametersShowsTheWholeDeck)
 {
     Validate(QStringLiteral("CARDS=12\nDISPLAY"));
-    ASSERT_EQ(deck.DisplayCount(), 1);
-    EXPECT_TRUE(deck.GetDisplayName(0).isEmpty());
+    ASSERT_EQ(deck.Script().DisplayCount(), 1);
+    EXPECT_TRUE(deck.Script().GetDisplayName(0).isEmpty());
     EXPECT_EQ(Entry(0).FirstCard, 1);
     EXPECT_EQ(Entry(0).LastCard, 12);
 }
@@ -62,17 +62,17 @@ TEST_F(DisplayChecks, ALineWithoutParametersShowsTheWholeDeck)
 TEST_F(DisplayChecks, OneEntryPerFileOfTheSequence)
 {
     Validate(QStringLiteral("DISPLAY=sheet.png,1,10\nDISPLAY=a.png|b.png,1|10,9|18,4x3/12|5"));
-    ASSERT_EQ(deck.DisplayCount(), 3);
-    EXPECT_EQ(deck.GetDisplayName(0), "sheet.png");
+    ASSERT_EQ(deck.Script().DisplayCount(), 3);
+    EXPECT_EQ(deck.Script().GetDisplayName(0), "sheet.png");
     EXPECT_EQ(Entry(0).LastCard, 10);
     EXPECT_EQ(Entry(0).Columns, 0);
-    EXPECT_EQ(deck.GetDisplayName(1), "a.png");
+    EXPECT_EQ(deck.Script().GetDisplayName(1), "a.png");
     EXPECT_EQ(Entry(1).FirstCard, 1);
     EXPECT_EQ(Entry(1).LastCard, 9);
     EXPECT_EQ(Entry(1).Columns, 4);
     EXPECT_EQ(Entry(1).Rows, 3);
     EXPECT_EQ(Entry(1).CardsPerFile, 12);
-    EXPECT_EQ(deck.GetDisplayName(2), "b.png");
+    EXPECT_EQ(deck.Script().GetDisplayName(2), "b.png");
     EXPECT_EQ(Entry(2).FirstCard, 10);
     EXPECT_EQ(Entry(2).LastCard, 18);
     EXPECT_EQ(Entry(2).Columns, 5);
@@ -86,8 +86,8 @@ TEST_F(DisplayChecks, OneEntryPerFileOfTheSequence)
 TEST_F(DisplayChecks, AWrongCardWithholdsOnlyItsEntry)
 {
     Validate(QStringLiteral("CARDS=20\nDISPLAY=a.png|b.png,x|2,,4\nDISPLAY=c.png,,"));
-    ASSERT_EQ(deck.DisplayCount(), 2);
-    EXPECT_EQ(deck.GetDisplayName(0), "b.png");
+    ASSERT_EQ(deck.Script().DisplayCount(), 2);
+    EXPECT_EQ(deck.Script().GetDisplayName(0), "b.png");
     EXPECT_EQ(Entry(0).FirstCard, 2);
     EXPECT_EQ(Entry(0).LastCard, 20);
     // Empty cards are the first card and the card count.
@@ -99,7 +99,7 @@ TEST_F(DisplayChecks, RangeColourMaskAndBitPlanes)
 {
     Validate(QStringLiteral("DISPLAY=a.png,1,2,3,1-3|5,#00FF00,m.png|n.png,16\n"
                             "DISPLAY=b.png,1,2,3,1-x,#q,,12"));
-    ASSERT_EQ(deck.DisplayCount(), 2);
+    ASSERT_EQ(deck.Script().DisplayCount(), 2);
     EXPECT_EQ(Entry(0).Range, "1-3");
     EXPECT_EQ(Entry(0).TransparentColor, "#00FF00");
     EXPECT_EQ(Entry(0).MaskFile, "m.png");
@@ -113,7 +113,7 @@ TEST_F(DisplayChecks, RangeColourMaskAndBitPlanes)
 TEST_F(DisplayChecks, ARangeRaisesTheCardCountWithoutTheOffset)
 {
     Validate(QStringLiteral("RANGE=10\nDISPLAY=a.png,1,2,3,\"1-3,7\""));
-    EXPECT_EQ(deck.CardCount, 7);
+    EXPECT_EQ(deck.Script().CardCount, 7);
     EXPECT_EQ(Entry(0).LastCard, 2);
 }
 
@@ -121,21 +121,21 @@ TEST_F(DisplayChecks, LastCardOpenTakesTheCardsKnownAtTheLine)
 {
     Validate(QStringLiteral("TEXT=1-6,\"x\",0,0,1,1\nDISPLAY=a.png,1,\nTEXT=1-9,\"x\",0,0,1,1"));
     EXPECT_EQ(Entry(0).LastCard, 6);
-    EXPECT_EQ(deck.CardCount, 9);
+    EXPECT_EQ(deck.Script().CardCount, 9);
 }
 
 TEST_F(DisplayChecks, AnAreaOfTheCard)
 {
     Validate(QStringLiteral("DISPLAY=a.png,1,4,2,,,,,,,,\nDISPLAY=b.png,1,4,2,,,,,1,2,{1+2},50%"));
-    ASSERT_EQ(deck.DisplayCount(), 2);
+    ASSERT_EQ(deck.Script().DisplayCount(), 2);
     // An empty area is the whole card.
     EXPECT_TRUE(Entry(0).AreaGiven);
-    EXPECT_EQ(Entry(0).AreaRect, (TRect{0, 0, deck.CardWidthPx, deck.CardHeightPx}));
+    EXPECT_EQ(Entry(0).AreaRect, (TRect{0, 0, deck.Script().CardWidthPx, deck.Script().CardHeightPx}));
     EXPECT_DOUBLE_EQ(Entry(0).AreaWidth, 6);
     EXPECT_DOUBLE_EQ(Entry(0).AreaHeight, 9);
     EXPECT_DOUBLE_EQ(Entry(1).AreaWidth, 3);
     EXPECT_DOUBLE_EQ(Entry(1).AreaHeight, 4.5);
-    EXPECT_EQ(Entry(1).AreaRect.Left, deck.XToPixels(false, 1));
+    EXPECT_EQ(Entry(1).AreaRect.Left, deck.Run.XToPixels(false, 1));
     // The sheet is made of the areas: 2 columns of 3 cm.
     EXPECT_DOUBLE_EQ(Entry(1).TotalWidth, 6);
 
@@ -168,9 +168,9 @@ TEST_F(DisplayChecks, ResizeSizesAndModes)
 TEST_F(DisplayChecks, TheCanvasGrowsToHoldTheLargestSheet)
 {
     Validate(QStringLiteral("CARDS=12\nDISPLAY=a.png,1,12,4"));
-    EXPECT_DOUBLE_EQ(deck.CanvasWidth, 24);
-    EXPECT_DOUBLE_EQ(deck.CanvasHeight, 27);
-    EXPECT_TRUE(deck.Validated);
+    EXPECT_DOUBLE_EQ(deck.Script().CanvasWidth, 24);
+    EXPECT_DOUBLE_EQ(deck.Script().CanvasHeight, 27);
+    EXPECT_TRUE(deck.Script().Validated);
 }
 
 TEST_F(DisplayChecks, ASheetThatWouldNeedGigabytesIsRefused)
@@ -178,7 +178,7 @@ TEST_F(DisplayChecks, ASheetThatWouldNeedGigabytesIsRefused)
     EXPECT_EQ(Fresh(QStringLiteral("CARDS=100000\nDISPLAY=all.png")),
               (QStringList{"The canvas is too large: 224646 x 335906 pixels, more than the program can hold",
                            "Deck not valid"}));
-    EXPECT_FALSE(deck.Validated);
+    EXPECT_FALSE(deck.Script().Validated);
     // So is a card of that size, and the deck is not built.
     EXPECT_EQ(Fresh(QStringLiteral("CARDSIZE=500,500")),
               (QStringList{"The card is too large: 59055 x 59055 pixels, more than the program can hold",
@@ -188,15 +188,15 @@ TEST_F(DisplayChecks, ASheetThatWouldNeedGigabytesIsRefused)
 TEST_F(DisplayChecks, AGridOfNoCardsHasNoSize)
 {
     Validate(QStringLiteral("DISPLAY=a.png,5,1"));
-    ASSERT_EQ(deck.DisplayCount(), 1);
+    ASSERT_EQ(deck.Script().DisplayCount(), 1);
     EXPECT_EQ(Entry(0).GridColumns, 0);
     EXPECT_EQ(Entry(0).TotalWidth, 0);
-    EXPECT_DOUBLE_EQ(deck.CanvasWidth, 6);
-    EXPECT_TRUE(deck.Validated);
+    EXPECT_DOUBLE_EQ(deck.Script().CanvasWidth, 6);
+    EXPECT_TRUE(deck.Script().Validated);
     // Every card of the integers is far too many: refused, not wrapped round.
     Validate(QStringLiteral("DISPLAY=b.png,-2147483648,2147483647"));
     EXPECT_EQ(Entry(0).GridColumns, 46341);
-    EXPECT_FALSE(deck.Validated);
+    EXPECT_FALSE(deck.Script().Validated);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST_F(FileNameSafety, AControlCharacterInAPictureNameIsRefused)
     for (const auto& c : cases) {
         EXPECT_EQ(Fresh(c.script), c.log) << c.script.toStdString();
         EXPECT_EQ(ReadTestFile(notes), QByteArray("my notes"));
-        EXPECT_EQ(deck.PlaceholderCount(), 0);
+        EXPECT_EQ(deck.Run.PlaceholderCount(), 0);
     }
 }
 
@@ -53,7 +53,7 @@ TEST_F(FileNameSafety, NoPlaceholderOutsideTheDecksFolder)
     }
     EXPECT_TRUE(QDir(outside.path()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("../up.png"))));
-    EXPECT_EQ(deck.PlaceholderCount(), 0);
+    EXPECT_EQ(deck.Run.PlaceholderCount(), 0);
 
     // Inside the deck's folder a placeholder still stands in.
     EXPECT_EQ(Fresh(QStringLiteral("IMAGE=1,images/new.png,0,0,1,1")),

@@ -90,29 +90,29 @@ INSTANTIATE_TEST_SUITE_P(FontsTexts, DirectiveCheckCases, ::testing::ValuesIn(kF
 TEST_F(CheckRun, FontSetsTheFormFontPartByPart)
 {
     EXPECT_EQ(Validate(QStringLiteral("FONT=Arial,12,B,#000000\n")), QStringList());
-    EXPECT_EQ(deck.FormFontName, QStringLiteral("Arial"));
-    EXPECT_EQ(deck.FormFontSize, 12);
-    EXPECT_EQ(deck.FormFontColor, 0u);
-    EXPECT_EQ(deck.FormFontBackColor, 0xFFFFFFu);
+    EXPECT_EQ(deck.Script().FormFontName, QStringLiteral("Arial"));
+    EXPECT_EQ(deck.Script().FormFontSize, 12);
+    EXPECT_EQ(deck.Script().FormFontColor, 0u);
+    EXPECT_EQ(deck.Script().FormFontBackColor, 0xFFFFFFu);
 
     // A failing part keeps what the last line set; a size that is no
     // integer sets 10.
     Validate(QStringLiteral("FONT=DejaVu Serif,14,,#0000FF,#00FF00\n"
                             "FONT=NoSuchFontQ,2*7\n"
                             "FONT=Arial,1cm,,#q\n"));
-    EXPECT_EQ(deck.FormFontName, QStringLiteral("Arial"));
-    EXPECT_EQ(deck.FormFontSize, 10);
-    EXPECT_EQ(deck.FormFontColor, 0xFF0000u); // blue: red is the low byte
-    EXPECT_EQ(deck.FormFontBackColor, 0x00FF00u);
+    EXPECT_EQ(deck.Script().FormFontName, QStringLiteral("Arial"));
+    EXPECT_EQ(deck.Script().FormFontSize, 10);
+    EXPECT_EQ(deck.Script().FormFontColor, 0xFF0000u); // blue: red is the low byte
+    EXPECT_EQ(deck.Script().FormFontBackColor, 0x00FF00u);
 
     Validate(QStringLiteral("FONT={name},{size}\n"));
-    EXPECT_EQ(deck.FormFontName, QStringLiteral("{name}"));
-    EXPECT_EQ(deck.FormFontSize, 10);
+    EXPECT_EQ(deck.Script().FormFontName, QStringLiteral("{name}"));
+    EXPECT_EQ(deck.Script().FormFontSize, 10);
 
     // Every validation starts from Arial 10, black on white.
     Validate(QStringLiteral("CARDS=1\n"));
-    EXPECT_EQ(deck.FormFontName, QStringLiteral("Arial"));
-    EXPECT_EQ(deck.FormFontColor, 0u);
+    EXPECT_EQ(deck.Script().FormFontName, QStringLiteral("Arial"));
+    EXPECT_EQ(deck.Script().FormFontColor, 0u);
 }
 
 TEST_F(CheckRun, FontChangeAppliesToTheLinesAfterIt)
@@ -123,15 +123,15 @@ TEST_F(CheckRun, FontChangeAppliesToTheLinesAfterIt)
                                       "TEXTFONT=1,\"x\",0,0,1,1,left,top,0,100,OfficeFaceQ\n")),
               (QStringList{"1: Unknown font <OfficeFaceQ>"}));
     // The name as written, not its replacement.
-    EXPECT_EQ(deck.FormFontName, QStringLiteral("officefaceq"));
-    EXPECT_EQ(deck.MapFontName(QStringLiteral("OfficeFaceQ")), QStringLiteral("Arial"));
+    EXPECT_EQ(deck.Script().FormFontName, QStringLiteral("officefaceq"));
+    EXPECT_EQ(deck.Script().MapFontName(QStringLiteral("OfficeFaceQ")), QStringLiteral("Arial"));
 }
 
 TEST_F(CheckRun, AFontChangeToAMissingFontRecordsNoReplacement)
 {
     EXPECT_EQ(Validate(QStringLiteral("FONTCHANGE=OfficeFaceQ,NoSuchFontQ\nFONT=OfficeFaceQ,12\n")),
               (QStringList{"1: Unknown font <NoSuchFontQ>", "2: Unknown font <OfficeFaceQ>"}));
-    EXPECT_EQ(deck.MissingFonts.ToStringList(), (QStringList{"NoSuchFontQ", "OfficeFaceQ"}));
+    EXPECT_EQ(deck.Script().MissingFonts.ToStringList(), (QStringList{"NoSuchFontQ", "OfficeFaceQ"}));
 }
 
 TEST_F(CheckRun, MissingFontsAreListedOncePerValidation)
@@ -140,9 +140,9 @@ TEST_F(CheckRun, MissingFontsAreListedOncePerValidation)
                             "TEXTFONT=1,\"x\",0,0,1,1,left,top,0,100,nosuchfontq\n"
                             "HTMLFONT=big,NoSuchFontQ,12,B,#000000\n"
                             "FONTRANGE=1,Arial|OtherFaceQ,12\n"));
-    EXPECT_EQ(deck.MissingFonts.ToStringList(), (QStringList{"NoSuchFontQ", "Arial|OtherFaceQ"}));
+    EXPECT_EQ(deck.Script().MissingFonts.ToStringList(), (QStringList{"NoSuchFontQ", "Arial|OtherFaceQ"}));
     Validate(QStringLiteral("FONT=Arial,12\n"));
-    EXPECT_EQ(deck.MissingFonts.Count(), 0);
+    EXPECT_EQ(deck.Script().MissingFonts.Count(), 0);
 }
 
 } // namespace

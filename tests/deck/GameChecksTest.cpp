@@ -166,7 +166,7 @@ TEST_F(GameChecks, TokensTakeTheirDefaultsAndKeepWrongFlagsOff)
     const TTableTokenEntry& wrongFlags = Model().Tokens()[2];
     EXPECT_EQ(wrongFlags.Formula, "y");
     EXPECT_FALSE(wrongFlags.AlwaysInFront);
-    EXPECT_TRUE(deck.HasErrors);
+    EXPECT_TRUE(deck.Script().HasErrors);
 }
 
 TEST_F(GameChecks, DrawsAndTableOptions)
@@ -189,7 +189,7 @@ TEST_F(GameChecks, DrawsAndTableOptions)
     EXPECT_EQ(options.DrawPosition, kDrawLeft);
     EXPECT_FALSE(options.Rotate);
     EXPECT_FALSE(options.HideHandles);
-    EXPECT_TRUE(deck.OpenTableAfterBuild);
+    EXPECT_TRUE(deck.Script().OpenTableAfterBuild);
 
     Validate(QStringLiteral("TABLE=1,RU"));
     EXPECT_EQ(Model().Options().DrawPosition, kDrawTop);
@@ -202,7 +202,7 @@ TEST_F(GameChecks, DrawsAndTableOptions)
     Validate(QStringLiteral("TABLE=1,Z"));
     EXPECT_TRUE(Model().Options().Rotate);
     Validate(QStringLiteral("CARDS=1"));
-    EXPECT_FALSE(deck.OpenTableAfterBuild);
+    EXPECT_FALSE(deck.Script().OpenTableAfterBuild);
 }
 
 TEST_F(GameChecks, EveryValidationHandsTheDeckOverAndRefillsTheLists)
@@ -224,7 +224,7 @@ TEST_F(GameChecks, AShownTableIsNotChangedButTheLinesAreStillChecked)
     EXPECT_TRUE(Model().Tokens().empty() && Model().Draws().empty());
     EXPECT_EQ(Model().Options().CardsPerDoubleClick, 2);
     EXPECT_EQ(Model().Options().DrawPosition, kDrawTop);
-    EXPECT_FALSE(deck.OpenTableAfterBuild);
+    EXPECT_FALSE(deck.Script().OpenTableAfterBuild);
 }
 
 TEST_F(GameChecks, ABuildThreadsCopyLeavesTheTableAlone)
@@ -239,16 +239,16 @@ TEST_F(GameChecks, ABuildThreadsCopyLeavesTheTableAlone)
 TEST_F(GameChecks, TagFiltersAndRulesForTheSimulator)
 {
     Validate(QStringLiteral("TAGF=power,1.5,2\nTAGF=power,x,3\nTAGF=speed,2,y\nTAGS=suit,schema\nTAGS=rank,s2,named"));
-    ASSERT_EQ(deck.TagFilters.Count(), 1);
-    EXPECT_EQ(deck.TagFilters[0], "POWER");
-    EXPECT_EQ(deck.TagFilters.ObjectAs<TObjIntFloat>(0)->Number, 2);
-    EXPECT_DOUBLE_EQ(deck.TagFilters.ObjectAs<TObjIntFloat>(0)->Value, 1.5);
-    ASSERT_EQ(deck.TagsConditions.Count(), 2);
-    EXPECT_EQ(deck.TagsConditions[0], "SUIT");
-    EXPECT_EQ(deck.TagsConditions.ObjectAs<TObjStringDuo>(0)->Second, "schema");
-    EXPECT_EQ(deck.TagsConditions.ObjectAs<TObjStringDuo>(1)->Second, "named");
+    ASSERT_EQ(deck.Run.TagFilters.Count(), 1);
+    EXPECT_EQ(deck.Run.TagFilters[0], "POWER");
+    EXPECT_EQ(deck.Run.TagFilters.ObjectAs<TObjIntFloat>(0)->Number, 2);
+    EXPECT_DOUBLE_EQ(deck.Run.TagFilters.ObjectAs<TObjIntFloat>(0)->Value, 1.5);
+    ASSERT_EQ(deck.Run.TagsConditions.Count(), 2);
+    EXPECT_EQ(deck.Run.TagsConditions[0], "SUIT");
+    EXPECT_EQ(deck.Run.TagsConditions.ObjectAs<TObjStringDuo>(0)->Second, "schema");
+    EXPECT_EQ(deck.Run.TagsConditions.ObjectAs<TObjStringDuo>(1)->Second, "named");
     Validate(QStringLiteral("CARDS=1"));
-    EXPECT_EQ(deck.TagFilters.Count() + deck.TagsConditions.Count(), 0);
+    EXPECT_EQ(deck.Run.TagFilters.Count() + deck.Run.TagsConditions.Count(), 0);
 }
 
 } // namespace

@@ -111,22 +111,22 @@ TEST_F(CheckRun, DrawingRichTextMarksTheDeck)
     for (const char* line : {"HTMLTEXT=1,x,0,0,1,1", "HTMLFILE=1,x,0,0,1cm,1", "RTFTEXT=1,x,0,0,1,1",
                              "RTFFILE=1,x,0,0,1,1"}) {
         Validate(QString::fromLatin1(line));
-        EXPECT_TRUE(deck.UsesRichText) << line;
+        EXPECT_TRUE(deck.Script().UsesRichText) << line;
         Validate(QStringLiteral("CARDS=1\n"));
-        EXPECT_FALSE(deck.UsesRichText);
+        EXPECT_FALSE(deck.Script().UsesRichText);
     }
     Validate(QStringLiteral("HTMLTEXT=1,x,0,0\n"));
-    EXPECT_FALSE(deck.UsesRichText);
+    EXPECT_FALSE(deck.Script().UsesRichText);
 }
 
 TEST_F(CheckRun, HtmlLangSetsTheLanguageUntilTheNextValidation)
 {
     Validate(QStringLiteral("HTMLLANG=\"fr\"\nHTMLLANG=de\n"));
-    EXPECT_EQ(deck.HtmlLanguage, QStringLiteral("de"));
+    EXPECT_EQ(deck.Script().HtmlLanguage, QStringLiteral("de"));
     Validate(QStringLiteral("HTMLLANG=\"fr\"\n"));
-    EXPECT_EQ(deck.HtmlLanguage, QStringLiteral("fr"));
+    EXPECT_EQ(deck.Script().HtmlLanguage, QStringLiteral("fr"));
     Validate(QStringLiteral("CARDS=1\n"));
-    EXPECT_EQ(deck.HtmlLanguage, QString());
+    EXPECT_EQ(deck.Script().HtmlLanguage, QString());
 }
 
 } // namespace

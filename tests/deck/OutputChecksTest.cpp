@@ -148,57 +148,57 @@ TEST_F(OutputChecks, ACountOutsideTheCatalogueGivesTheSyntaxMessageAndRecordsNot
                  {Cmd::DOWNLOAD, "DOWNLOAD=a,b,c"}});
     Validate(QStringLiteral("SAVEGIFA=a,1,O,#FFFFFF,x\nSAVEPAGES=a,b,c,d,e,f\nSAVEPDF=a,b,c,d\nMERGEPDF=a.pdf\n"
                             "MODULEPDF=a,b,1,1,1,1\nSTORESAVE=a,b\nDEPTH=0"));
-    EXPECT_TRUE(deck.AnimatedGifFile.isEmpty() && deck.SavePagesCount() == 0 && deck.SavePdfCount() == 0
-                && RecordColumn(deck.PdfMerges, &TPdfMergeEntry::Result).isEmpty() && deck.PdfModuleCount() == 0 && deck.StoreSaveCount() == 0);
+    EXPECT_TRUE(deck.Script().AnimatedGifFile.isEmpty() && deck.Script().SavePagesCount() == 0 && deck.Script().SavePdfCount() == 0
+                && RecordColumn(deck.Run.PdfMerges, &TPdfMergeEntry::Result).isEmpty() && deck.Script().PdfModuleCount() == 0 && deck.Script().StoreSaveCount() == 0);
 }
 
 TEST_F(OutputChecks, SaveGifaKeepsTheLastFileDelayFlagsAndColour)
 {
     Validate(QStringLiteral("SAVEGIFA=out/deck.png,x"));
-    EXPECT_EQ(deck.AnimatedGifFile, "out/deck.gif");
-    EXPECT_EQ(deck.AnimatedGifDelay, 1000);
+    EXPECT_EQ(deck.Script().AnimatedGifFile, "out/deck.gif");
+    EXPECT_EQ(deck.Script().AnimatedGifDelay, 1000);
 
     Validate(QStringLiteral("SAVEGIFA=first.gif,50,t,#000000\nSAVEGIFA= \"a//b<c>*?.png\" ,250,op,#ff00ff"));
-    EXPECT_EQ(deck.AnimatedGifFile, "a/bc.gif");
-    EXPECT_EQ(deck.AnimatedGifDelay, 250);
-    EXPECT_TRUE(deck.AnimatedGifOnePalette);
-    EXPECT_TRUE(deck.AnimatedGifPacked);
-    EXPECT_FALSE(deck.AnimatedGifTransparent);
-    EXPECT_EQ(deck.AnimatedGifTransparentColor, "#FF00FF");
+    EXPECT_EQ(deck.Script().AnimatedGifFile, "a/bc.gif");
+    EXPECT_EQ(deck.Script().AnimatedGifDelay, 250);
+    EXPECT_TRUE(deck.Script().AnimatedGifOnePalette);
+    EXPECT_TRUE(deck.Script().AnimatedGifPacked);
+    EXPECT_FALSE(deck.Script().AnimatedGifTransparent);
+    EXPECT_EQ(deck.Script().AnimatedGifTransparentColor, "#FF00FF");
 
     // Wrong flags keep the earlier ones; the file and delay are recorded
     // although the line is commented out.
     Validate(QStringLiteral("SAVEGIFA=a.gif,10,t\nSAVEGIFA=b.gif,20,tz"));
-    EXPECT_EQ(deck.AnimatedGifFile, "b.gif");
-    EXPECT_EQ(deck.AnimatedGifDelay, 20);
-    EXPECT_TRUE(deck.AnimatedGifTransparent);
-    EXPECT_TRUE(deck.Lines[1].startsWith(QLatin1Char(';')));
+    EXPECT_EQ(deck.Script().AnimatedGifFile, "b.gif");
+    EXPECT_EQ(deck.Script().AnimatedGifDelay, 20);
+    EXPECT_TRUE(deck.Script().AnimatedGifTransparent);
+    EXPECT_TRUE(deck.Script().Lines[1].startsWith(QLatin1Char(';')));
 
     // Every validation starts without an animated GIF.
     Validate(QStringLiteral("CARDS=1"));
-    EXPECT_TRUE(deck.AnimatedGifFile.isEmpty());
-    EXPECT_EQ(deck.AnimatedGifDelay, 1000);
-    EXPECT_FALSE(deck.AnimatedGifTransparent);
-    EXPECT_EQ(deck.AnimatedGifTransparentColor, "#FFFFFF");
+    EXPECT_TRUE(deck.Script().AnimatedGifFile.isEmpty());
+    EXPECT_EQ(deck.Script().AnimatedGifDelay, 1000);
+    EXPECT_FALSE(deck.Script().AnimatedGifTransparent);
+    EXPECT_EQ(deck.Script().AnimatedGifTransparentColor, "#FFFFFF");
 }
 
 TEST_F(OutputChecks, SavePagesRecordsEveryLineWithItsDefaults)
 {
     Validate(QStringLiteral("SAVEPAGES=\"page{1+2}.png\"\nSAVEPAGES=p.png,on,profile.icc,#FFFFFF,mask.png\n"
                             "SAVEPAGES=q.png,yes,missing.icc,#000000"));
-    ASSERT_EQ(deck.SavePagesCount(), 3);
-    EXPECT_EQ(RecordColumn(deck.SavePages, &TSavePagesEntry::File), (QStringList{"page3.png", "p.png", "q.png"}));
-    EXPECT_EQ(RecordColumn(deck.SavePages, &TSavePagesEntry::Cmyk), (QStringList{"OFF", "ON", "OFF"}));
-    EXPECT_EQ(RecordColumn(deck.SavePages, &TSavePagesEntry::IccProfile), (QStringList{"", "profile.icc", ""}));
-    EXPECT_EQ(RecordColumn(deck.SavePages, &TSavePagesEntry::TransparentColor), (QStringList{"", "#FFFFFF", "#000000"}));
-    EXPECT_EQ(RecordColumn(deck.SavePages, &TSavePagesEntry::Mask), (QStringList{"", "mask.png", ""}));
+    ASSERT_EQ(deck.Script().SavePagesCount(), 3);
+    EXPECT_EQ(RecordColumn(deck.Script().SavePages, &TSavePagesEntry::File), (QStringList{"page3.png", "p.png", "q.png"}));
+    EXPECT_EQ(RecordColumn(deck.Script().SavePages, &TSavePagesEntry::Cmyk), (QStringList{"OFF", "ON", "OFF"}));
+    EXPECT_EQ(RecordColumn(deck.Script().SavePages, &TSavePagesEntry::IccProfile), (QStringList{"", "profile.icc", ""}));
+    EXPECT_EQ(RecordColumn(deck.Script().SavePages, &TSavePagesEntry::TransparentColor), (QStringList{"", "#FFFFFF", "#000000"}));
+    EXPECT_EQ(RecordColumn(deck.Script().SavePages, &TSavePagesEntry::Mask), (QStringList{"", "mask.png", ""}));
 }
 
 TEST_F(OutputChecks, SavePdfFlagsAndCompression)
 {
     Validate(QStringLiteral("SAVEPDF=a.pdf,nm\nSAVEPDF=b.pdf,A\nSAVEPDF=c.pdf,jscod l,profile.icc\n"
                             "SAVEPDF=d.pdf,az\nSAVEPDF=e.pdf"));
-    ASSERT_EQ(deck.SavePdfCount(), 5);
+    ASSERT_EQ(deck.Script().SavePdfCount(), 5);
     const struct {
         const char* File;
         int Compression;
@@ -212,7 +212,7 @@ TEST_F(OutputChecks, SavePdfFlagsAndCompression)
     for (int i = 0; i < 5; ++i) {
         const TPDFData* data = deck.Script().GetSavePdfData(i);
         ASSERT_NE(data, nullptr);
-        EXPECT_EQ(deck.GetSavePdfName(i), expected[i].File);
+        EXPECT_EQ(deck.Script().GetSavePdfName(i), expected[i].File);
         EXPECT_EQ(data->Compression, expected[i].Compression) << i;
         EXPECT_EQ(data->PdfA, expected[i].PdfA) << i;
         EXPECT_EQ(data->Jpeg, expected[i].Jpeg) << i;
@@ -227,18 +227,18 @@ TEST_F(OutputChecks, MergePdfExpandsAndListsEachRequestOnce)
 {
     Validate(QStringLiteral("MERGEPDF=all{1+1}.pdf,a.pdf|b.pdf\nMERGEPDF=all2.pdf,a.pdf|b.pdf\n"
                             "MERGEPDF=all2.pdf,a.pdf|b.pdf,1-2|3,90|180"));
-    EXPECT_EQ(RecordColumn(deck.PdfMerges, &TPdfMergeEntry::Result), (QStringList{"all2.pdf", "all2.pdf"}));
-    EXPECT_EQ(RecordColumn(deck.PdfMerges, &TPdfMergeEntry::Ranges), (QStringList{"", "1-2|3"}));
-    EXPECT_EQ(RecordColumn(deck.PdfMerges, &TPdfMergeEntry::Rotations), (QStringList{"", "90|180"}));
+    EXPECT_EQ(RecordColumn(deck.Run.PdfMerges, &TPdfMergeEntry::Result), (QStringList{"all2.pdf", "all2.pdf"}));
+    EXPECT_EQ(RecordColumn(deck.Run.PdfMerges, &TPdfMergeEntry::Ranges), (QStringList{"", "1-2|3"}));
+    EXPECT_EQ(RecordColumn(deck.Run.PdfMerges, &TPdfMergeEntry::Rotations), (QStringList{"", "90|180"}));
 }
 
 TEST_F(OutputChecks, ModulePdfRecordsItsFieldInScreenPixelsWithTheFormFont)
 {
     Validate(QStringLiteral("UNIT=INCH\nMODULEPDF=out.pdf,in.pdf,{1+1},1,0.5,2,0.25,Name,right,ON,on,CHECKBOX"));
-    ASSERT_EQ(deck.PdfModuleCount(), 1);
+    ASSERT_EQ(deck.Script().PdfModuleCount(), 1);
     const TModulePDF* field = deck.Script().GetPdfModule(0);
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(deck.PdfModules[0], "out.pdf|in.pdf");
+    EXPECT_EQ(deck.Script().PdfModules[0], "out.pdf|in.pdf");
     EXPECT_EQ(field->Page, 2);
     EXPECT_DOUBLE_EQ(field->Left, 96);
     EXPECT_DOUBLE_EQ(field->Top, 48);
@@ -257,7 +257,7 @@ TEST_F(OutputChecks, ModulePdfRecordsItsFieldInScreenPixelsWithTheFormFont)
     // Centimetres, a page that is no number, and a field recorded although
     // its line reported errors.
     Validate(QStringLiteral("MODULEPDF=o.pdf,i.pdf,x,2.54,5.08,x,1,,middle,maybe,,radio"));
-    ASSERT_EQ(deck.PdfModuleCount(), 1);
+    ASSERT_EQ(deck.Script().PdfModuleCount(), 1);
     field = deck.Script().GetPdfModule(0);
     EXPECT_EQ(field->Page, 1);
     EXPECT_DOUBLE_EQ(field->Left, 96);
@@ -266,13 +266,13 @@ TEST_F(OutputChecks, ModulePdfRecordsItsFieldInScreenPixelsWithTheFormFont)
     EXPECT_EQ(field->Alignment, "LEFT");
     EXPECT_FALSE(field->Multiline);
     EXPECT_EQ(field->FieldType, 0);
-    EXPECT_TRUE(deck.Lines[0].startsWith(QLatin1Char(';')));
+    EXPECT_TRUE(deck.Script().Lines[0].startsWith(QLatin1Char(';')));
 
     // The form font is the one of the last FONT line before the field.
     Validate(QStringLiteral("MODULEPDF=a.pdf,i.pdf,1,0,0,1,1\nFONT=Liberation Serif,14,B,#FF0000,#00FF00\n"
                             "MODULEPDF=b.pdf,i.pdf,1,0,0,1,1"));
-    ASSERT_EQ(deck.PdfModuleCount(), 2);
-    EXPECT_EQ(deck.GetPdfModule(0)->FontName, "Arial");
+    ASSERT_EQ(deck.Script().PdfModuleCount(), 2);
+    EXPECT_EQ(deck.Script().GetPdfModule(0)->FontName, "Arial");
     field = deck.Script().GetPdfModule(1);
     EXPECT_EQ(field->FontName, "Liberation Serif");
     EXPECT_EQ(field->FontSize, 14);
@@ -289,17 +289,17 @@ TEST_F(OutputChecks, DepthSetsTheCanvasDepthOnlyForACanvasRangeAndKnownBits)
                  {"DEPTH=0,12", 3},   {"DEPTH=0,8|24", 3}, {"DEPTH=3-,8", 3}, {"DEPTH=0,x8", 3}};
     for (const auto& c : cases) {
         Validate(QString::fromLatin1(c.Line));
-        EXPECT_EQ(deck.DepthCanvas, c.Depth) << c.Line;
+        EXPECT_EQ(deck.Script().DepthCanvas, c.Depth) << c.Line;
     }
     // The range counts towards the cards, without RANGE's offset.
     Validate(QStringLiteral("RANGE=10\nDEPTH=1-7,8"));
-    EXPECT_EQ(deck.CardCount, 7);
+    EXPECT_EQ(deck.Script().CardCount, 7);
 }
 
 TEST_F(OutputChecks, StoreSaveListsItsFiles)
 {
     Validate(QStringLiteral("STORESAVE=a.qls\nSTORESAVE= b.qls "));
-    EXPECT_EQ(deck.StoreSaveFiles.ToStringList(), (QStringList{"a.qls", "b.qls"}));
+    EXPECT_EQ(deck.Script().StoreSaveFiles.ToStringList(), (QStringList{"a.qls", "b.qls"}));
 }
 
 TEST_F(OutputChecks, StoreLoadLoadsTheStoreAndTakesItsCardCount)
@@ -312,16 +312,16 @@ TEST_F(OutputChecks, StoreLoadLoadsTheStoreAndTakesItsCardCount)
     ASSERT_TRUE(source.SaveStore(FilePath(QStringLiteral("cards.qls")), true));
 
     EXPECT_TRUE(Fresh(QStringLiteral("STORELOAD=cards.qls")).isEmpty());
-    EXPECT_TRUE(deck.StoreLoaded);
+    EXPECT_TRUE(deck.Script().StoreLoaded);
     EXPECT_EQ(deck.CardStore.CardCount(), 5);
-    EXPECT_EQ(deck.CardCount, 5);
+    EXPECT_EQ(deck.Script().CardCount, 5);
 
     // A bare name is looked for in the folder a zip project was unpacked to.
     QTemporaryDir zipFolder;
     ASSERT_TRUE(source.SaveStore(QDir(zipFolder.path()).filePath(QStringLiteral("packed.qls")), true));
-    deck.Script().ZipFolder = zipFolder.path();
+    deck.EditScript().ZipFolder = zipFolder.path();
     EXPECT_TRUE(Fresh(QStringLiteral("STORELOAD=elsewhere/packed.qls")).isEmpty());
-    EXPECT_TRUE(deck.StoreLoaded);
+    EXPECT_TRUE(deck.Script().StoreLoaded);
 
     // A file that is no store is refused, not loaded.
     QFile bad(FilePath(QStringLiteral("bad.qls")));
@@ -329,7 +329,7 @@ TEST_F(OutputChecks, StoreLoadLoadsTheStoreAndTakesItsCardCount)
     bad.write("no store");
     bad.close();
     EXPECT_EQ(Fresh(QStringLiteral("STORELOAD=bad.qls")), QStringList{"1: Invalid store file <bad.qls>"});
-    EXPECT_FALSE(deck.StoreLoaded);
+    EXPECT_FALSE(deck.Script().StoreLoaded);
 }
 
 TEST_F(OutputChecks, StoreLoadStopsUnpackingAtTheDecksBound)
@@ -340,11 +340,11 @@ TEST_F(OutputChecks, StoreLoadStopsUnpackingAtTheDecksBound)
     source.CardStore.StoreCard(1, card);
     ASSERT_TRUE(source.SaveStore(FilePath(QStringLiteral("cards.qls")), true));
 
-    EXPECT_EQ(deck.StoreUnpackLimit, qint64(4) << 30);
-    deck.Script().StoreUnpackLimit = 10;
+    EXPECT_EQ(deck.Script().StoreUnpackLimit, qint64(4) << 30);
+    deck.EditScript().StoreUnpackLimit = 10;
     EXPECT_EQ(Fresh(QStringLiteral("CARDS=3\nSTORELOAD=cards.qls")),
               QStringList{"2: Invalid store file <cards.qls>: The entry <store.qls> unpacks to more than 10 bytes"});
-    EXPECT_FALSE(deck.StoreLoaded);
+    EXPECT_FALSE(deck.Script().StoreLoaded);
     EXPECT_EQ(deck.CardStore.CardCount(), 0);
 }
 
@@ -352,7 +352,7 @@ TEST_F(OutputChecks, StoreLoadRefusesANameWithAControlCharacter)
 {
     EXPECT_EQ(Fresh(QStringLiteral("STORELOAD=cards.qls") + QChar(0) + QStringLiteral(".txt")),
               QStringList{"1: Control character in file name <cards.qls\\0\\.txt>"});
-    EXPECT_FALSE(deck.StoreLoaded);
+    EXPECT_FALSE(deck.Script().StoreLoaded);
 }
 
 class DownloadChecks : public OutputChecks {
@@ -390,7 +390,7 @@ TEST_F(DownloadChecks, LocalNamesCycleAndTakeTheAddressNumber)
     EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("pics/pic2.png"))).isFile());
     Validate(QStringLiteral("DOWNLOAD=") + Url("/notes.txt") + QStringLiteral(",sub/dir/notes.txt"));
     EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("sub/dir/notes.txt"))).isFile());
-    EXPECT_FALSE(deck.HasErrors);
+    EXPECT_FALSE(deck.Script().HasErrors);
 }
 
 TEST_F(DownloadChecks, FailuresAreReportedAndLeaveNoFile)
@@ -403,7 +403,7 @@ TEST_F(DownloadChecks, FailuresAreReportedAndLeaveNoFile)
                                           "1: The file is no picture the program can read"}));
     EXPECT_FALSE(QFile::exists(FilePath(QStringLiteral("missing.png"))));
     EXPECT_FALSE(QFile::exists(FilePath(QStringLiteral("broken.png"))));
-    EXPECT_TRUE(deck.Lines[0].startsWith(QLatin1Char(';')));
+    EXPECT_TRUE(deck.Script().Lines[0].startsWith(QLatin1Char(';')));
 }
 
 TEST_F(DownloadChecks, AFolderThatCannotBeMadeIsReported)
@@ -435,7 +435,7 @@ TEST_F(DownloadChecks, NothingIsWrittenOutsideTheScriptsFolder)
 
     // An unsaved script has no folder to write into.
     deck.SetFileName(QString());
-    deck.Script().Folder = folder.path();
+    deck.EditScript().Folder = folder.path();
     EXPECT_EQ(Fresh(QStringLiteral("DOWNLOAD=") + Url("/a.png")).size(), 1);
     EXPECT_TRUE(server.Requests().isEmpty());
 }

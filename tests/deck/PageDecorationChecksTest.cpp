@@ -84,8 +84,8 @@ TEST_F(PageDecorations, ACountOutsideTheCatalogueGivesTheSyntaxMessage)
                  {Cmd::PAGESHAPE, "PAGESHAPE=1,1,1,1,E,#000000,1,2"},
                  {Cmd::PAGEIMAGE, "PAGEIMAGE=pic.png,P,x"},
                  {Cmd::PAGEBREAK, "PAGEBREAK=a,b"}});
-    EXPECT_TRUE(deck.Report.PageImage().isEmpty());
-    EXPECT_TRUE(deck.PageBreakText.isEmpty());
+    EXPECT_TRUE(deck.Script().Report.PageImage().isEmpty());
+    EXPECT_TRUE(deck.Script().PageBreakText.isEmpty());
 }
 
 TEST_F(PageDecorations, LabelsGoToTheListOfTheirAlignmentWithThePageFontOfTheirLine)
@@ -118,7 +118,7 @@ TEST_F(PageDecorations, PageFontKeepsWhatPassed)
 {
     Validate(QStringLiteral("PAGEFONT=Arial,12,IU,#FF0000\nPAGETEXT=1,1,1,1,,a\n"
                             "PAGEFONT=No Such Font Family Here,12.5,bx,\nPAGETEXT=1,1,1,1,,b"));
-    ASSERT_EQ(deck.PageTexts.Count(), 2);
+    ASSERT_EQ(deck.Script().PageTexts.Count(), 2);
     EXPECT_EQ(Text(0).FontName, "Arial");
     EXPECT_EQ(Text(0).Size, 12);
     EXPECT_EQ(Text(0).Style, kStyleItalic | kStyleUnderline);
@@ -129,7 +129,7 @@ TEST_F(PageDecorations, PageFontKeepsWhatPassed)
     EXPECT_EQ(Text(1).Size, 10);
     EXPECT_EQ(Text(1).Style, kStyleItalic | kStyleUnderline);
     EXPECT_EQ(Text(1).Colour, 0u);
-    EXPECT_EQ(deck.MissingFonts.ToStringList(), QStringList{"No Such Font Family Here"});
+    EXPECT_EQ(deck.Script().MissingFonts.ToStringList(), QStringList{"No Such Font Family Here"});
 
     Validate(QStringLiteral("PAGEFONT=Arial,12pt,b,#FF0000\nPAGETEXT=1,1,1,1,,a"));
     EXPECT_EQ(Text(0).Size, 10);
@@ -140,16 +140,16 @@ TEST_F(PageDecorations, PageTextsAndShapesAreMeasuredOnThePageAsOriented)
 {
     Validate(QStringLiteral("PAGETEXT=50%,10%,2,1, eo ,  Title  ,45\nPAGETEXT=1,1,1,1,,t,x\n"
                             "PAGESHAPE=50%,50%,1,1,tr,#00FF00\nPAGESHAPE=1,1,1,1,L,,2-4\nPAGESHAPE=x,1,1,1,L,"));
-    ASSERT_EQ(deck.PageTexts.Count(), 2);
-    EXPECT_EQ(deck.PageTexts[0], "EO");
+    ASSERT_EQ(deck.Script().PageTexts.Count(), 2);
+    EXPECT_EQ(deck.Script().PageTexts[0], "EO");
     EXPECT_DOUBLE_EQ(Text(0).Left, 10.5);
     EXPECT_DOUBLE_EQ(Text(0).Top, 2.97);
     EXPECT_DOUBLE_EQ(Text(0).Width, 2);
     EXPECT_EQ(Text(0).Text, "Title");
     EXPECT_EQ(Text(0).Angle, 45);
     EXPECT_EQ(Text(1).Angle, 0);
-    ASSERT_EQ(deck.PageShapes.Count(), 2);
-    EXPECT_EQ(deck.PageShapes[0], "TR");
+    ASSERT_EQ(deck.Script().PageShapes.Count(), 2);
+    EXPECT_EQ(deck.Script().PageShapes[0], "TR");
     EXPECT_DOUBLE_EQ(Shape(0).Left, 10.5);
     EXPECT_DOUBLE_EQ(Shape(0).Top, 14.85);
     EXPECT_EQ(Shape(0).Colour, MakeColor(0, 255, 0));
@@ -160,40 +160,40 @@ TEST_F(PageDecorations, PageTextsAndShapesAreMeasuredOnThePageAsOriented)
     EXPECT_DOUBLE_EQ(Shape(0).Left, 14.85);
     EXPECT_DOUBLE_EQ(Shape(0).Top, 10.5);
     Validate(QStringLiteral("CARDS=1"));
-    EXPECT_EQ(deck.PageShapes.Count() + deck.PageTexts.Count(), 0);
+    EXPECT_EQ(deck.Script().PageShapes.Count() + deck.Script().PageTexts.Count(), 0);
 }
 
 TEST_F(PageDecorations, PageImageIsSetBeforeItsTests)
 {
     Validate(QStringLiteral("PAGEIMAGE=pic.png,pe"));
-    EXPECT_EQ(deck.Report.PageImage(), "pic.png");
-    EXPECT_TRUE(deck.Report.PageImageProportional());
-    EXPECT_TRUE(deck.Report.PageImageSkipEven());
-    EXPECT_FALSE(deck.Report.PageImageSkipOdd());
+    EXPECT_EQ(deck.Script().Report.PageImage(), "pic.png");
+    EXPECT_TRUE(deck.Script().Report.PageImageProportional());
+    EXPECT_TRUE(deck.Script().Report.PageImageSkipEven());
+    EXPECT_FALSE(deck.Script().Report.PageImageSkipOdd());
 
     Validate(QStringLiteral("PAGEIMAGE=pic.png,o\nPAGEIMAGE=missing.png,px"));
-    EXPECT_EQ(deck.Report.PageImage(), "missing.png");
-    EXPECT_TRUE(deck.Report.PageImageSkipOdd());
-    EXPECT_FALSE(deck.Report.PageImageProportional());
+    EXPECT_EQ(deck.Script().Report.PageImage(), "missing.png");
+    EXPECT_TRUE(deck.Script().Report.PageImageSkipOdd());
+    EXPECT_FALSE(deck.Script().Report.PageImageProportional());
     // Only the flags comment the line out.
-    EXPECT_TRUE(deck.Lines[1].startsWith(QLatin1Char(';')));
+    EXPECT_TRUE(deck.Script().Lines[1].startsWith(QLatin1Char(';')));
     Validate(QStringLiteral("PAGEIMAGE=missing.png"));
-    EXPECT_FALSE(deck.Lines[0].startsWith(QLatin1Char(';')));
-    EXPECT_TRUE(deck.HasErrors);
+    EXPECT_FALSE(deck.Script().Lines[0].startsWith(QLatin1Char(';')));
+    EXPECT_TRUE(deck.Script().HasErrors);
 
     // A script with SAVE lines may write the picture itself.
     EXPECT_TRUE(Fresh(QStringLiteral("SAVE=1,missing.png\nPAGEIMAGE=missing.png")).isEmpty());
     Validate(QStringLiteral("CARDS=1"));
-    EXPECT_TRUE(deck.Report.PageImage().isEmpty());
-    EXPECT_FALSE(deck.Report.PageImageSkipOdd());
+    EXPECT_TRUE(deck.Script().Report.PageImage().isEmpty());
+    EXPECT_FALSE(deck.Script().Report.PageImageSkipOdd());
 }
 
 TEST_F(PageDecorations, PageBreakKeepsTheLastExpandedSequence)
 {
     Validate(QStringLiteral("PAGEBREAK=a|b\nPAGEBREAK=x{1+1}|y"));
-    EXPECT_EQ(deck.PageBreakText, "x2|y");
+    EXPECT_EQ(deck.Script().PageBreakText, "x2|y");
     Validate(QStringLiteral("CARDS=1"));
-    EXPECT_TRUE(deck.PageBreakText.isEmpty());
+    EXPECT_TRUE(deck.Script().PageBreakText.isEmpty());
 }
 
 } // namespace

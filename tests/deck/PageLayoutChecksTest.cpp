@@ -107,26 +107,26 @@ TEST_F(DeckCheckRun, ACountOutsideTheCatalogueGivesTheSyntaxMessage)
                  {Cmd::BORDER, "BORDER="},      {Cmd::BLEED, "BLEED=1,0,0,1,1,1"}, {Cmd::DUPLEX, "DUPLEX=1-3"},
                  {Cmd::FOLD, "FOLD=1-3"}});
     Validate(QStringLiteral("PAGE=10,10"));
-    EXPECT_EQ(deck.PageWidth, 21);
+    EXPECT_EQ(deck.Script().PageWidth, 21);
 }
 
 TEST_F(DeckCheckRun, PageSetsSizeOrientationFlagsAndColours)
 {
     Validate(QStringLiteral("UNIT=mm\nPAGE=210,297,landscape,hvu,#FF0000|#00FF00,1-2,#0000FF,5,6,7,8"));
-    EXPECT_DOUBLE_EQ(deck.PageWidth, 21);
-    EXPECT_DOUBLE_EQ(deck.PageHeight, 29.7);
-    EXPECT_FALSE(deck.PagePortrait);
-    EXPECT_TRUE(deck.PageCenterH);
-    EXPECT_TRUE(deck.PageCenterV);
-    EXPECT_TRUE(deck.PageEdgesOverGuides);
-    EXPECT_FALSE(deck.PageMirrorMargins);
-    EXPECT_EQ(deck.PaperColor, "#FF0000|#00FF00");
-    EXPECT_EQ(deck.NoBorderRange, "1-2");
-    EXPECT_TRUE(deck.PageEdgeActive);
-    EXPECT_EQ(deck.PageEdgeColor, "#0000FF");
-    EXPECT_DOUBLE_EQ(deck.PageEdgeLeft, 0.5);
-    EXPECT_DOUBLE_EQ(deck.PageEdgeBottom, 0.8);
-    EXPECT_FALSE(deck.HasErrors);
+    EXPECT_DOUBLE_EQ(deck.Script().PageWidth, 21);
+    EXPECT_DOUBLE_EQ(deck.Script().PageHeight, 29.7);
+    EXPECT_FALSE(deck.Script().PagePortrait);
+    EXPECT_TRUE(deck.Script().PageCenterH);
+    EXPECT_TRUE(deck.Script().PageCenterV);
+    EXPECT_TRUE(deck.Script().PageEdgesOverGuides);
+    EXPECT_FALSE(deck.Script().PageMirrorMargins);
+    EXPECT_EQ(deck.Script().PaperColor, "#FF0000|#00FF00");
+    EXPECT_EQ(deck.Script().NoBorderRange, "1-2");
+    EXPECT_TRUE(deck.Script().PageEdgeActive);
+    EXPECT_EQ(deck.Script().PageEdgeColor, "#0000FF");
+    EXPECT_DOUBLE_EQ(deck.Script().PageEdgeLeft, 0.5);
+    EXPECT_DOUBLE_EQ(deck.Script().PageEdgeBottom, 0.8);
+    EXPECT_FALSE(deck.Script().HasErrors);
 }
 
 TEST_F(DeckCheckRun, PageHalfWithoutGuidesTakesTheFirstOfLeftRightTopBottom)
@@ -137,28 +137,28 @@ TEST_F(DeckCheckRun, PageHalfWithoutGuidesTakesTheFirstOfLeftRightTopBottom)
     } cases[] = {{"LTU", kHalfLeft}, {"TR", kHalfRight}, {"BT", kHalfTop}, {"B", kHalfBottom}, {"HV", kHalfNone}};
     for (const auto& c : cases) {
         Validate(QStringLiteral("PAGE=21,29.7,PORTRAIT,") + QLatin1String(c.Flags));
-        EXPECT_EQ(deck.PageNoGuidesHalf, c.Half) << c.Flags;
+        EXPECT_EQ(deck.Script().PageNoGuidesHalf, c.Half) << c.Flags;
     }
 }
 
 TEST_F(DeckCheckRun, WrongPageFlagsClearEveryFlag)
 {
     Validate(QStringLiteral("PAGE=21,29.7,PORTRAIT,HVDEOMLU\nPAGE=21,29.7,PORTRAIT,HX"));
-    EXPECT_FALSE(deck.PageCenterH || deck.PageCenterV || deck.PageCenterIgnoreEdges || deck.PageNoGuidesEven
-                 || deck.PageNoGuidesOdd || deck.PageMirrorMargins || deck.PageEdgesOverGuides);
-    EXPECT_EQ(deck.PageNoGuidesHalf, kHalfNone);
-    EXPECT_EQ(deck.FaultyLines.Count(), 1);
+    EXPECT_FALSE(deck.Script().PageCenterH || deck.Script().PageCenterV || deck.Script().PageCenterIgnoreEdges || deck.Script().PageNoGuidesEven
+                 || deck.Script().PageNoGuidesOdd || deck.Script().PageMirrorMargins || deck.Script().PageEdgesOverGuides);
+    EXPECT_EQ(deck.Script().PageNoGuidesHalf, kHalfNone);
+    EXPECT_EQ(deck.Script().FaultyLines.Count(), 1);
 }
 
 TEST_F(DeckCheckRun, EmptyPaperColourIsWhiteAndEmptyEdgeColourTurnsEdgesOff)
 {
     Validate(QStringLiteral("PAGE=21,29.7,PORTRAIT,,#FF0000,,#FF0000,1\nPAGE=21,29.7,PORTRAIT,,,,"));
-    EXPECT_EQ(deck.PaperColor, "#FFFFFF");
-    EXPECT_FALSE(deck.PageEdgeActive);
-    EXPECT_EQ(deck.PageEdgeColor, "#FFFFFF");
+    EXPECT_EQ(deck.Script().PaperColor, "#FFFFFF");
+    EXPECT_FALSE(deck.Script().PageEdgeActive);
+    EXPECT_EQ(deck.Script().PageEdgeColor, "#FFFFFF");
     // Edges not given are none.
-    EXPECT_EQ(deck.PageEdgeLeft, 0);
-    EXPECT_FALSE(deck.HasErrors);
+    EXPECT_EQ(deck.Script().PageEdgeLeft, 0);
+    EXPECT_FALSE(deck.Script().HasErrors);
 }
 
 TEST_F(DeckCheckRun, PageMarksItsLineAndAdvisesCentringOnce)
@@ -176,7 +176,7 @@ TEST_F(DeckCheckRun, CentredPagesNeedNoHintAndABuildThreadsCopyShowsNone)
     host.Window<THintView>().SetHintsEnabled(true);
     Validate(QStringLiteral("PAGE=21,29.7,PORTRAIT,HV"));
     EXPECT_TRUE(host.Window<THintView>().ShownHints().isEmpty());
-    deck.SetGuiAttached(false);
+    deck.Window.SetGuiAttached(false);
     Validate(QStringLiteral("PAGE=21,29.7,PORTRAIT\nBORDER=NONE\nBORDER=NONE"));
     EXPECT_TRUE(host.Window<THintView>().ShownHints().isEmpty());
 }
@@ -184,67 +184,67 @@ TEST_F(DeckCheckRun, CentredPagesNeedNoHintAndABuildThreadsCopyShowsNone)
 TEST_F(DeckCheckRun, MarginsAreKeptInCentimetres)
 {
     Validate(QStringLiteral("UNIT=mm\nMARGINS=10,10,10,10"));
-    for (double margin : {deck.MarginLeft, deck.MarginRight, deck.MarginTop, deck.MarginBottom})
+    for (double margin : {deck.Script().MarginLeft, deck.Script().MarginRight, deck.Script().MarginTop, deck.Script().MarginBottom})
         EXPECT_DOUBLE_EQ(margin, 1);
     // Offsets not given keep their values.
-    EXPECT_EQ(deck.MarginOddX, 0);
+    EXPECT_EQ(deck.Script().MarginOddX, 0);
     Validate(QStringLiteral("MARGINS=1,2,3,4,0.1,0.2,0.3,0.4"));
-    EXPECT_DOUBLE_EQ(deck.MarginRight, 2);
-    EXPECT_DOUBLE_EQ(deck.MarginEvenY, 0.4);
+    EXPECT_DOUBLE_EQ(deck.Script().MarginRight, 2);
+    EXPECT_DOUBLE_EQ(deck.Script().MarginEvenY, 0.4);
 }
 
 TEST_F(DeckCheckRun, GapGuidesFollowTheBorderLineBeforeIt)
 {
     Validate(QStringLiteral("BORDER=RECTANGLE,#00FF00,0.1,CROSS,#FF0000,0.4\nGAP=0.2,0.2,ON"));
-    EXPECT_EQ(deck.GapGuideType, kGuideCross);
-    EXPECT_EQ(deck.GapGuideColor, "#FF0000");
-    EXPECT_EQ(deck.GapCrossSize, "0.4");
-    EXPECT_TRUE(deck.GapLineH && deck.GapLineV);
-    EXPECT_DOUBLE_EQ(deck.GapX, 0.2);
+    EXPECT_EQ(deck.Script().GapGuideType, kGuideCross);
+    EXPECT_EQ(deck.Script().GapGuideColor, "#FF0000");
+    EXPECT_EQ(deck.Script().GapCrossSize, "0.4");
+    EXPECT_TRUE(deck.Script().GapLineH && deck.Script().GapLineV);
+    EXPECT_DOUBLE_EQ(deck.Script().GapX, 0.2);
 
     Validate(QStringLiteral("GAP=0.2,0.2,HOR"));
-    EXPECT_EQ(deck.GapGuideType, kGuideSolid);
-    EXPECT_TRUE(deck.GapLineH);
-    EXPECT_FALSE(deck.GapLineV);
-    EXPECT_EQ(deck.GapGuideCount, -1);
-    EXPECT_EQ(deck.GapGuideThickness, -1);
+    EXPECT_EQ(deck.Script().GapGuideType, kGuideSolid);
+    EXPECT_TRUE(deck.Script().GapLineH);
+    EXPECT_FALSE(deck.Script().GapLineV);
+    EXPECT_EQ(deck.Script().GapGuideCount, -1);
+    EXPECT_EQ(deck.Script().GapGuideThickness, -1);
 
     // OFF draws no line and chooses no guide.
     Validate(QStringLiteral("GAP=0.2,0.2,OFF,ON,,,,3,0.05"));
-    EXPECT_EQ(deck.GapGuideType, kGuideNone);
-    EXPECT_TRUE(deck.GapFill);
-    EXPECT_EQ(deck.GapGuideCount, 3);
-    EXPECT_DOUBLE_EQ(deck.GapGuideThickness, 0.05);
+    EXPECT_EQ(deck.Script().GapGuideType, kGuideNone);
+    EXPECT_TRUE(deck.Script().GapFill);
+    EXPECT_EQ(deck.Script().GapGuideCount, 3);
+    EXPECT_DOUBLE_EQ(deck.Script().GapGuideThickness, 0.05);
 }
 
 TEST_F(DeckCheckRun, BorderSetsItsGuidesAndTheirDefaults)
 {
     Validate(QStringLiteral("BORDER=ROUNDED,#0000FF,0.5"));
-    EXPECT_EQ(deck.BorderType, kBorderRounded);
-    EXPECT_EQ(deck.BorderColor, MakeColor(0, 0, 255));
-    EXPECT_EQ(deck.BorderGuideColor, "#0000FF");
-    EXPECT_EQ(deck.BorderThickness, "0.5");
-    EXPECT_EQ(deck.BorderGuideType, kGuideNone);
+    EXPECT_EQ(deck.Script().BorderType, kBorderRounded);
+    EXPECT_EQ(deck.Script().BorderColor, MakeColor(0, 0, 255));
+    EXPECT_EQ(deck.Script().BorderGuideColor, "#0000FF");
+    EXPECT_EQ(deck.Script().BorderThickness, "0.5");
+    EXPECT_EQ(deck.Script().BorderGuideType, kGuideNone);
 
     // Seven parameters: the vertical guide offset is the horizontal one.
     Validate(QStringLiteral("BORDER=MARK,#000000,0.1,LINEDASH,#FF0000,0.2,0.3"));
-    EXPECT_EQ(deck.BorderType, kBorderMark);
-    EXPECT_EQ(deck.BorderGuideType, kGuideLineDash);
-    EXPECT_EQ(deck.BorderMarkSize, "0.2");
-    EXPECT_DOUBLE_EQ(deck.BorderGuideOffsetX, 0.3);
-    EXPECT_DOUBLE_EQ(deck.BorderGuideOffsetY, 0.3);
-    EXPECT_DOUBLE_EQ(deck.BorderGapOffsetY, 0);
+    EXPECT_EQ(deck.Script().BorderType, kBorderMark);
+    EXPECT_EQ(deck.Script().BorderGuideType, kGuideLineDash);
+    EXPECT_EQ(deck.Script().BorderMarkSize, "0.2");
+    EXPECT_DOUBLE_EQ(deck.Script().BorderGuideOffsetX, 0.3);
+    EXPECT_DOUBLE_EQ(deck.Script().BorderGuideOffsetY, 0.3);
+    EXPECT_DOUBLE_EQ(deck.Script().BorderGapOffsetY, 0);
 
     Validate(QStringLiteral("BORDER=NONE,#000000,0.1,NONE,#000000,0.2,0.3,0.4,2,0.5"));
-    EXPECT_DOUBLE_EQ(deck.BorderGuideOffsetY, 0.4);
-    EXPECT_EQ(deck.BorderGuideCount, 2);
-    EXPECT_DOUBLE_EQ(deck.BorderGapOffsetX, 0.5);
-    EXPECT_DOUBLE_EQ(deck.BorderGapOffsetY, 0.5);
-    EXPECT_EQ(deck.BorderGuideThickness, 0);
+    EXPECT_DOUBLE_EQ(deck.Script().BorderGuideOffsetY, 0.4);
+    EXPECT_EQ(deck.Script().BorderGuideCount, 2);
+    EXPECT_DOUBLE_EQ(deck.Script().BorderGapOffsetX, 0.5);
+    EXPECT_DOUBLE_EQ(deck.Script().BorderGapOffsetY, 0.5);
+    EXPECT_EQ(deck.Script().BorderGuideThickness, 0);
     Validate(QStringLiteral("BORDER=NONE,#000000,0.1,NONE,#000000,0.2,0.3,0.4,2,0.5,0.6,0.1"));
-    EXPECT_DOUBLE_EQ(deck.BorderGapOffsetY, 0.6);
-    EXPECT_DOUBLE_EQ(deck.BorderGuideThickness, 0.1);
-    EXPECT_FALSE(deck.HasErrors);
+    EXPECT_DOUBLE_EQ(deck.Script().BorderGapOffsetY, 0.6);
+    EXPECT_DOUBLE_EQ(deck.Script().BorderGuideThickness, 0.1);
+    EXPECT_FALSE(deck.Script().HasErrors);
 }
 
 TEST_F(DeckCheckRun, ASecondBorderLineIsHinted)
@@ -254,14 +254,14 @@ TEST_F(DeckCheckRun, ASecondBorderLineIsHinted)
     EXPECT_TRUE(host.Window<THintView>().ShownHints().isEmpty());
     Validate(QStringLiteral("BORDER=NONE\nBORDER=RECTANGLE"));
     EXPECT_EQ(host.Window<THintView>().ShownHints(), QList<int>{10});
-    EXPECT_EQ(deck.BorderType, kBorderRectangle);
+    EXPECT_EQ(deck.Script().BorderType, kBorderRectangle);
 }
 
 TEST_F(DeckCheckRun, BleedWarnsAboutAZeroWidthAndStaysValid)
 {
     EXPECT_EQ(Fresh(QStringLiteral("BLEED=1,0,0,0,1")), QStringList{"1: Warning: The element width is zero"});
-    EXPECT_FALSE(deck.HasErrors);
-    EXPECT_EQ(deck.FaultyLines.Count(), 0);
+    EXPECT_FALSE(deck.Script().HasErrors);
+    EXPECT_EQ(deck.Script().FaultyLines.Count(), 0);
 }
 
 // Fronts and backs: the default card (6 x 9) fits 3 x 3 on a portrait A4
@@ -277,7 +277,7 @@ class PairedCardCount : public DeckCheckRun, public ::testing::WithParamInterfac
 TEST_P(PairedCardCount, FollowsThePageGrid)
 {
     Validate(QString::fromLatin1(GetParam().Script));
-    EXPECT_EQ(deck.CardCount, GetParam().CardCount) << GetParam().Script;
+    EXPECT_EQ(deck.Script().CardCount, GetParam().CardCount) << GetParam().Script;
 }
 
 const TPairCase kPairCases[] = {
@@ -308,35 +308,35 @@ INSTANTIATE_TEST_SUITE_P(PageGrid, PairedCardCount, ::testing::ValuesIn(kPairCas
 TEST_F(DeckCheckRun, FoldLinesJoinTheirRangesAndCopies)
 {
     Validate(QStringLiteral("FOLD=1-4,5-8\nFOLD=9-12,13-16,2,VR"));
-    EXPECT_EQ(deck.FoldRangeA, "1,2,3,4,9,9,10,10,11,11,12,12");
-    EXPECT_EQ(deck.FoldRangeB, "5,6,7,8,13,13,14,14,15,15,16,16");
-    EXPECT_EQ(deck.FoldCopies, "1|2");
-    EXPECT_EQ(deck.FoldFlags, "VR");
-    EXPECT_FALSE(deck.FoldHorizontal);
-    EXPECT_TRUE(deck.FoldReverse);
-    EXPECT_FALSE(deck.HasErrors);
+    EXPECT_EQ(deck.Script().FoldRangeA, "1,2,3,4,9,9,10,10,11,11,12,12");
+    EXPECT_EQ(deck.Script().FoldRangeB, "5,6,7,8,13,13,14,14,15,15,16,16");
+    EXPECT_EQ(deck.Script().FoldCopies, "1|2");
+    EXPECT_EQ(deck.Script().FoldFlags, "VR");
+    EXPECT_FALSE(deck.Script().FoldHorizontal);
+    EXPECT_TRUE(deck.Script().FoldReverse);
+    EXPECT_FALSE(deck.Script().HasErrors);
 }
 
 TEST_F(DeckCheckRun, FoldOrientationFollowsThePageUnlessAFlagGivesIt)
 {
     Validate(QStringLiteral("FOLD=1-3,4-6"));
-    EXPECT_FALSE(deck.FoldHorizontal);
+    EXPECT_FALSE(deck.Script().FoldHorizontal);
     Validate(QStringLiteral("PAGE=21,29.7,LANDSCAPE\nFOLD=1-3,4-6"));
-    EXPECT_TRUE(deck.FoldHorizontal);
+    EXPECT_TRUE(deck.Script().FoldHorizontal);
     Validate(QStringLiteral("FOLD=1-3,4-6,1,H"));
-    EXPECT_TRUE(deck.FoldHorizontal);
+    EXPECT_TRUE(deck.Script().FoldHorizontal);
 }
 
 TEST_F(DeckCheckRun, FoldAdjustsTheGapUntilThePageHoldsAnEvenNumberOfRows)
 {
     Validate(QStringLiteral("FOLD=1-3,4-6,1,HA"));
-    EXPECT_EQ(deck.PageRows(), 2);
-    EXPECT_GT(deck.GapY, 0);
-    EXPECT_EQ(deck.GapX, 0);
+    EXPECT_EQ(deck.Script().PageRows(), 2);
+    EXPECT_GT(deck.Script().GapY, 0);
+    EXPECT_EQ(deck.Script().GapX, 0);
     // Two columns are even already.
     Validate(QStringLiteral("CARDSIZE=9,6\nFOLD=1-3,4-6,1,VA"));
-    EXPECT_EQ(deck.PageColumns(), 2);
-    EXPECT_EQ(deck.GapX, 0);
+    EXPECT_EQ(deck.Script().PageColumns(), 2);
+    EXPECT_EQ(deck.Script().GapX, 0);
 }
 
 } // namespace
@@ -348,9 +348,9 @@ namespace {
 TEST_F(DeckCheckRun, ACardOfNoSizeStillCountsItsPairs)
 {
     Validate(QStringLiteral("CARDSIZE=0,0\nFOLD=1-3,4-6,1,HA\nDUPLEX=7-8,9-10"));
-    EXPECT_EQ(deck.PageColumns(), 1);
-    EXPECT_EQ(deck.PageRows(), 1);
-    EXPECT_EQ(deck.CardCount, 10 + 2 + 2 + 3 + 3);
+    EXPECT_EQ(deck.Script().PageColumns(), 1);
+    EXPECT_EQ(deck.Script().PageRows(), 1);
+    EXPECT_EQ(deck.Script().CardCount, 10 + 2 + 2 + 3 + 3);
 }
 
 } // namespace

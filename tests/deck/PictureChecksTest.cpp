@@ -141,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DirectiveCheckCases, ::testing::ValuesIn(kPic
 TEST_F(CheckRun, AMissingPictureKeepsTheLine)
 {
     Validate(QStringLiteral("IMAGE=1,missing.png,0,0,1,1\nIMAGE=1,pic.png,2cm,0,1,1\n"));
-    EXPECT_EQ(deck.Lines.ToStringList(), (QStringList{"IMAGE=1,missing.png,0,0,1,1", ";IMAGE=1,pic.png,2cm,0,1,1"}));
-    EXPECT_TRUE(deck.Validated);
-    EXPECT_TRUE(deck.HasErrors);
+    EXPECT_EQ(deck.Script().Lines.ToStringList(), (QStringList{"IMAGE=1,missing.png,0,0,1,1", ";IMAGE=1,pic.png,2cm,0,1,1"}));
+    EXPECT_TRUE(deck.Script().Validated);
+    EXPECT_TRUE(deck.Script().HasErrors);
 }
 
 // With placeholders on, a missing picture is written as one and passes;

@@ -75,7 +75,7 @@ TEST_F(ValidationDriver, AnUnsavedScriptWritesNoCopies)
 {
     settings.Module.Main.SaveIntermediate = true;
     Validate(QStringLiteral("CARDS=2\n"));
-    EXPECT_TRUE(deck.Validated);
+    EXPECT_TRUE(deck.Script().Validated);
 }
 
 TEST_F(ValidationDriver, AGivenSeedRepeatsTheRandomValues)
@@ -84,7 +84,7 @@ TEST_F(ValidationDriver, AGivenSeedRepeatsTheRandomValues)
     Validate(QStringLiteral("CARDS=1\n"));
     const quint32 first = deck.Run.Random.Next();
     Validate(QStringLiteral("CARDS=1\n"));
-    EXPECT_EQ(deck.Random.Next(), first);
+    EXPECT_EQ(deck.Run.Random.Next(), first);
     EXPECT_TRUE(host.Window<TValidationView>().SeedLines().isEmpty());
 }
 
@@ -115,8 +115,8 @@ TEST_F(ValidationDriver, CommandLineSectionSwitchWins)
 {
     settings.Module.AddSectionOverride(QStringLiteral("(back)"), QStringLiteral("off"));
     Validate(QStringLiteral("SECTION=back,ON\nUNIT=mm\nENDSECTION\n"));
-    EXPECT_EQ(deck.Unit, 0);
-    EXPECT_EQ(deck.Lines.ToStringList(), (QStringList{"SECTION=back,ON", "ENDSECTION"}));
+    EXPECT_EQ(deck.Script().Unit, 0);
+    EXPECT_EQ(deck.Script().Lines.ToStringList(), (QStringList{"SECTION=back,ON", "ENDSECTION"}));
 }
 
 TEST_F(ValidationDriver, NamedRenderLineFillsTheRenderingsWindow)
@@ -137,8 +137,8 @@ TEST_F(ValidationDriver, BookmarksMarkCardSizeLinkAndVisual)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("n\nx\n");
     }
-    deck.Script().FileName = dir.filePath(QStringLiteral("deck.txt"));
-    deck.Script().Folder = dir.path() + QLatin1Char('/');
+    deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.txt"));
+    deck.EditScript().Folder = dir.path() + QLatin1Char('/');
     Validate(QStringLiteral("CARDS=1\nCARDSIZE=6,9\nLINK=a.csv\nLINK=b.csv\nVISUAL\nENDVISUAL\n"));
     const auto& window = host.Window<TValidationView>();
     EXPECT_EQ(window.BookmarkAt(2).Line, 2);
@@ -151,7 +151,7 @@ TEST_F(ValidationDriver, BookmarksMarkCardSizeLinkAndVisual)
 TEST_F(ValidationDriver, AFatalErrorAfterARecoverableOneMovesTheCaretToIt)
 {
     Validate(QStringLiteral("UNIT=bad\nTEXT=1,a(b,0,0,1,1\n"));
-    EXPECT_FALSE(deck.Validated);
+    EXPECT_FALSE(deck.Script().Validated);
     EXPECT_EQ(host.Window<TValidationView>().CaretLine(), 2);
     EXPECT_EQ(log.History(), (QStringList{"1: Invalid unit <bad>, only CM/MM/INCH are accepted",
                                           "2: ( and ) are not balanced: TEXT=1,a(b,0,0,1,1", "Deck not valid"}));
@@ -161,20 +161,20 @@ TEST_F(ValidationDriver, AValidationStartsFromTheDefaults)
 {
     Validate(QStringLiteral("CARDS=3\nUNIT=mm\nDPI=100\nCOMMENT=#\nSPECIAL=$\n"));
     Validate(QStringLiteral("CARDS=1\n"));
-    EXPECT_EQ(deck.Unit, 0);
-    EXPECT_EQ(deck.Dpi, 300);
-    EXPECT_EQ(deck.GetCommentPrefix(), QStringLiteral(";"));
-    EXPECT_EQ(deck.SpecialCardNumber, QChar(0x00A7));
-    EXPECT_EQ(deck.CardCount, 1);
+    EXPECT_EQ(deck.Script().Unit, 0);
+    EXPECT_EQ(deck.Script().Dpi, 300);
+    EXPECT_EQ(deck.Script().GetCommentPrefix(), QStringLiteral(";"));
+    EXPECT_EQ(deck.Script().SpecialCardNumber, QChar(0x00A7));
+    EXPECT_EQ(deck.Script().CardCount, 1);
 }
 
 TEST_F(ValidationDriver, ABuildThreadsCopyShowsNothing)
 {
     deck.Window.SetGuiAttached(false);
     Validate(QStringLiteral("CARDS=1\n"));
-    EXPECT_FALSE(deck.Validated);
+    EXPECT_FALSE(deck.Script().Validated);
     EXPECT_NE(log.StatusText(), QStringLiteral("Deck valid"));
-    EXPECT_EQ(deck.CardCount, 1);
+    EXPECT_EQ(deck.Script().CardCount, 1);
 }
 
 TEST_F(ValidationDriver, TheLogWindowGetsTheTracesOfADeckInTheMainWindow)
@@ -240,7 +240,7 @@ TEST_F(InputDialog, ConfirmedAnswersBecomeLabelsAndAreStored)
 {
     dialog->BuildAfter = true;
     Validate(QStringLiteral("INPUTTEXT=name,\"Your name\",Bob\nCARDS=1\n"));
-    EXPECT_EQ(deck.Lines[0], QStringLiteral("[NAME]=Bob!"));
+    EXPECT_EQ(deck.Script().Lines[0], QStringLiteral("[NAME]=Bob!"));
     EXPECT_TRUE(settings.Module.BuildAfterValidate);
     // The next dialog starts from the stored answer.
     Validate(QStringLiteral("INPUTTEXT=name,\"Your name\",Bob\nCARDS=1\n"));
@@ -253,7 +253,7 @@ TEST_F(InputDialog, ACancelledDialogEndsTheValidation)
 {
     dialog->Cancel = true;
     Validate(QStringLiteral("INPUTNUMBER=n,\"How many\",3,1,10\nCARDS=1\n"));
-    EXPECT_FALSE(deck.Validated);
+    EXPECT_FALSE(deck.Script().Validated);
     EXPECT_EQ(log.History(), QStringList{QStringLiteral("Input dialog canceled")});
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("game.ini"))));
 }

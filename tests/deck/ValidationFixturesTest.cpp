@@ -176,7 +176,7 @@ TEST_P(ValidationFixture, LogAndDeckAsExpected)
     }
     EXPECT_EQ(log.History(), Lines(folder + QStringLiteral("/expected.log"))) << name.toStdString();
     if (QFile::exists(folder + QStringLiteral("/expected-lines.txt"))) {
-        EXPECT_EQ(deck.Lines.ToStringList(), Lines(folder + QStringLiteral("/expected-lines.txt")));
+        EXPECT_EQ(deck.Script().Lines.ToStringList(), Lines(folder + QStringLiteral("/expected-lines.txt")));
     }
     caseIni.beginGroup(QStringLiteral("expect"));
     for (const QString& key : caseIni.childKeys()) {

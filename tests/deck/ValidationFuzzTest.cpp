@@ -59,7 +59,7 @@ void ValidateRandomScripts(quint32 seed, int count)
         TDeck deck;
         const QString script = RandomScript(random);
         engine.Validate(deck, script);
-        ASSERT_EQ(deck.Lines.Count(), deck.SourceLineNumbers.Count()) << script.toStdString();
+        ASSERT_EQ(deck.Script().Lines.Count(), deck.Script().SourceLineNumbers.Count()) << script.toStdString();
     }
     SetCurrentHost(nullptr);
 }

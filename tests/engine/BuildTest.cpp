@@ -28,8 +28,8 @@ TEST_F(DeckBuild, ThreeCardsAreStoredAtTheDecksPixelSize)
     }
     EXPECT_EQ(engine.LastBuild().BuiltCards, 3);
     EXPECT_EQ(engine.LastBuild().DrawnCanvases, 1);
-    EXPECT_TRUE(deck.BuildComplete);
-    EXPECT_FALSE(deck.Building);
+    EXPECT_TRUE(deck.Run.BuildComplete);
+    EXPECT_FALSE(deck.Run.Building);
 
     // A slow machine may add directive times (from 1 ms) after the last line.
     ASSERT_GE(lines.size(), 3);
@@ -106,8 +106,8 @@ TEST_F(DeckBuild, ARequestBuildsItsRangeAndClampsIt)
 {
     Build(QStringLiteral("CARDS=5\nCARDSIZE=1,1\nDPI=30\n"), WholeDeck(0));
     // 0 to 0 from a worker is card 1 alone; every card still has a record.
-    EXPECT_EQ(deck.RangeStart, 1);
-    EXPECT_EQ(deck.RangeEnd, 1);
+    EXPECT_EQ(deck.Script().RangeStart, 1);
+    EXPECT_EQ(deck.Script().RangeEnd, 1);
     EXPECT_FALSE(Card(1).isNull());
     EXPECT_TRUE(deck.CardStore.HasCard(4));
     EXPECT_TRUE(Card(4).isNull());
@@ -116,8 +116,8 @@ TEST_F(DeckBuild, ARequestBuildsItsRangeAndClampsIt)
     window.StartText = QStringLiteral("abc");
     window.EndText = QString();
     engine.Build(deck, window);
-    EXPECT_EQ(deck.RangeStart, 1);
-    EXPECT_EQ(deck.RangeEnd, 5);
+    EXPECT_EQ(deck.Script().RangeStart, 1);
+    EXPECT_EQ(deck.Script().RangeEnd, 5);
     EXPECT_FALSE(Card(5).isNull());
 }
 
@@ -181,7 +181,7 @@ TEST_F(DeckBuild, CancelFinishesTheCardInProgressAndWritesNoOutput)
     interactive.Build(deck, WholeDeck());
     EXPECT_EQ(interactive.LastBuild().BuiltCards, 2);
     EXPECT_FALSE(interactive.LastBuild().Completed);
-    EXPECT_FALSE(deck.BuildComplete);
+    EXPECT_FALSE(deck.Run.BuildComplete);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Deck interrupted \\(") + kElapsed + QStringLiteral("\\)$"))
                     .match(log.History().last())
                     .hasMatch())
@@ -250,7 +250,7 @@ TEST_F(DeckBuild, BuildThreadsWorkOnTheirOwnClones)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(clones[size_t(i)]->CardStore.Card(2 * i + 1).size(), QSize(24, 24));
         EXPECT_TRUE(clones[size_t(i)]->CardStore.Card(2 * i + 3 > 6 ? 1 : 2 * i + 3).isNull());
-        EXPECT_EQ(clones[size_t(i)]->Counters.IntCounters[0].Value, 4 * i + 4);
+        EXPECT_EQ(clones[size_t(i)]->Run.Counters.IntCounters[0].Value, 4 * i + 4);
     }
 }
 

@@ -42,7 +42,7 @@ TEST_F(CardLevel, CounterOfTwoLettersIsTheRealCounter)
     Run(QStringLiteral("COUNTER=1,AB,1.5\n"));
     EXPECT_EQ(Real('A').Value, 1.5);
     EXPECT_TRUE(Real('A').Initialized);
-    EXPECT_EQ(deck.GetCounterTrace(), QStringLiteral("1) AB ==> 1.5\r\n"));
+    EXPECT_EQ(deck.Run.GetCounterTrace(), QStringLiteral("1) AB ==> 1.5\r\n"));
 }
 
 TEST_F(CardLevel, CounterWithAnotherLetterChangesNothing)
@@ -50,7 +50,7 @@ TEST_F(CardLevel, CounterWithAnotherLetterChangesNothing)
     Run(QStringLiteral("COUNTER=1,K,3\n"));
     for (char letter = 'A'; letter <= 'J'; ++letter)
         EXPECT_EQ(Counter(letter).Value, letter == 'D' ? 0 : 0) << letter;
-    EXPECT_TRUE(deck.GetCounterTrace().isEmpty());
+    EXPECT_TRUE(deck.Run.GetCounterTrace().isEmpty());
 }
 
 TEST_F(CardLevel, CounterTakesTheCardsSequenceValue)
@@ -58,7 +58,7 @@ TEST_F(CardLevel, CounterTakesTheCardsSequenceValue)
     Run(QStringLiteral("COUNTER=1-3,C,10|20|30\nCOUNTER=1-3,D,{C+1}\n"), 3);
     EXPECT_EQ(Counter('C').Value, 30);
     EXPECT_EQ(Counter('D').Value, 31);
-    EXPECT_EQ(deck.GetCounterTrace(),
+    EXPECT_EQ(deck.Run.GetCounterTrace(),
               QStringLiteral("1) C ==> 10\r\n1) D ==> 11\r\n2) C ==> 20\r\n2) D ==> 21\r\n3) C ==> 30\r\n3) D ==> 31\r\n"));
 }
 
@@ -92,10 +92,10 @@ TEST_F(CardLevel, SeedRangeRepeatsTheCardsRandomNumbers)
 TEST_F(CardLevel, SetAddsOrReplacesALabel)
 {
     Run(QStringLiteral("SET=1,test,\"Two\"\n"));
-    ASSERT_TRUE(deck.IsLabel(QStringLiteral("[TEST]")));
-    EXPECT_EQ(deck.GetLabelValue(QStringLiteral("[TEST]")), QStringLiteral("Two"));
+    ASSERT_TRUE(deck.Run.IsLabel(QStringLiteral("[TEST]")));
+    EXPECT_EQ(deck.Run.GetLabelValue(QStringLiteral("[TEST]")), QStringLiteral("Two"));
     Run(QStringLiteral("[test]=one\nSET=1,test,{1+1}\n"));
-    EXPECT_EQ(deck.GetLabelValue(QStringLiteral("[TEST]")), QStringLiteral("2"));
+    EXPECT_EQ(deck.Run.GetLabelValue(QStringLiteral("[TEST]")), QStringLiteral("2"));
 }
 
 TEST_F(CardLevel, CountersUsedWithoutInitializationAreReported)
@@ -169,7 +169,7 @@ TEST_F(CardLevel, SettingsAfterTheLastLineOfACard)
         // card would reset them, so the deck has one card and a probe line
         // that stops nothing.
         Run(QString::fromLatin1(c.Lines) + QLatin1Char('\n'));
-        EXPECT_FALSE(deck.HasErrors) << c.Lines << ": " << log.History().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(deck.Script().HasErrors) << c.Lines << ": " << log.History().join(QLatin1Char('\n')).toStdString();
         // The build resets nothing after the last card: the state is the
         // card's own.
         EXPECT_EQ(c.Read(deck), QString::fromLatin1(c.Expected)) << c.Lines << " " << c.Field;

@@ -41,7 +41,7 @@ TEST_F(CardReset, EveryCardStartsFromTheDefaults)
         Build(deckLines);
         const QString defaults = c.Read(deck);
         Build(deckLines + QString::fromLatin1(c.Line) + QLatin1Char('\n'));
-        ASSERT_FALSE(deck.HasErrors) << c.Line;
+        ASSERT_FALSE(deck.Script().HasErrors) << c.Line;
         EXPECT_EQ(c.Read(deck), defaults) << c.Line;
         // The line did apply to card 1.
         TBuildRequest first = WholeDeck(1);
@@ -53,15 +53,15 @@ TEST_F(CardReset, EveryCardStartsFromTheDefaults)
 TEST_F(CardReset, CountersAndColourRegistersRunOnFromCardToCard)
 {
     Build(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=30\nCOUNTER=1,A,7\nCOLORS=1,#123456\n"));
-    EXPECT_EQ(deck.Counters.IntCounters[0].Value, 7);
-    EXPECT_EQ(deck.ColorRegisterZ, QStringLiteral("#123456"));
+    EXPECT_EQ(deck.Run.Counters.IntCounters[0].Value, 7);
+    EXPECT_EQ(deck.Run.ColorRegisterZ, QStringLiteral("#123456"));
 }
 
 TEST_F(CardReset, ForLoopsRunTheirBodyAndEndPastTheLimit)
 {
     Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=30\nCOUNTER=1,B,0\nFOR=A,1,3\nCOUNTER=1,B,{B+A}\nNEXT\n"));
-    EXPECT_EQ(deck.Counters.IntCounters[0].Value, 4);
-    EXPECT_EQ(deck.Counters.IntCounters[1].Value, 6);
+    EXPECT_EQ(deck.Run.Counters.IntCounters[0].Value, 4);
+    EXPECT_EQ(deck.Run.Counters.IntCounters[1].Value, 6);
 }
 
 TEST_F(CardReset, ForLoopsThatCannotRunAreSkipped)
@@ -73,15 +73,15 @@ TEST_F(CardReset, ForLoopsThatCannotRunAreSkipped)
     for (const Case& c : cases) {
         Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=30\nCOUNTER=1,B,0\n") + QString::fromLatin1(c.For)
               + QStringLiteral("\nCOUNTER=1,B,{B+1}\nNEXT\n"));
-        EXPECT_EQ(deck.Counters.IntCounters[1].Value, c.Expected) << c.For;
+        EXPECT_EQ(deck.Run.Counters.IntCounters[1].Value, c.Expected) << c.For;
     }
 }
 
 TEST_F(CardReset, ARunawayLoopIsStoppedWithoutAskingAnyone)
 {
     Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=30\nFOR=A,1,20000\nNEXT\nCOUNTER=1,B,5\n"));
-    EXPECT_EQ(deck.Counters.IntCounters[1].Value, 5);
-    EXPECT_TRUE(deck.ForStack.isEmpty());
+    EXPECT_EQ(deck.Run.Counters.IntCounters[1].Value, 5);
+    EXPECT_TRUE(deck.Run.ForStack.isEmpty());
     EXPECT_TRUE(log.History().contains(QStringLiteral("5: FOR..NEXT loop stopped after 10000 steps")))
         << log.History().join(QLatin1Char('\n')).toStdString();
     // Asked once on the canvas and once on the card, and answered No.
@@ -92,17 +92,17 @@ TEST_F(CardReset, IfBlocksChooseTheLinesOfEachCard)
 {
     Build(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=30\nIF=({§}=2)\nCOUNTER=1-3,A,20\nELSE\nCOUNTER=1-3,B,{B+1}\n"
                          "ENDIF\n"));
-    EXPECT_EQ(deck.Counters.IntCounters[0].Value, 20);
-    EXPECT_EQ(deck.Counters.IntCounters[1].Value, 2);
+    EXPECT_EQ(deck.Run.Counters.IntCounters[0].Value, 20);
+    EXPECT_EQ(deck.Run.Counters.IntCounters[1].Value, 2);
 }
 
 TEST_F(CardReset, SemicolonSequencesAreResolvedForTheCard)
 {
     // Card 1 reads "1-2,B,1,2", card 2 "1-2,B,3,4"; card 3 is outside.
     Build(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=30\nCOUNTER=1-2,B,1;2|3;4\n"));
-    EXPECT_EQ(deck.Counters.IntCounters[1].Value, 3);
-    EXPECT_EQ(deck.Counters.IntCounters[1].Step, 4);
-    EXPECT_EQ(deck.GetCounterTrace(), QStringLiteral("1) B ==> 1\r\n2) B ==> 3\r\n"));
+    EXPECT_EQ(deck.Run.Counters.IntCounters[1].Value, 3);
+    EXPECT_EQ(deck.Run.Counters.IntCounters[1].Step, 4);
+    EXPECT_EQ(deck.Run.GetCounterTrace(), QStringLiteral("1) B ==> 1\r\n2) B ==> 3\r\n"));
 }
 
 } // namespace

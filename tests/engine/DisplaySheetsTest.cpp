@@ -147,10 +147,10 @@ TEST(DisplaySaveLine, EachOptionTakesItsSaveParameter)
     for (const TSaveLineCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TDeck deck;
-        deck.Script().CanvasWidth = 20;
-        deck.Script().CanvasHeight = 20;
-        deck.Script().Unit = quint8(c.Unit);
-        deck.Script().ZoomX = c.ZoomX;
+        deck.EditScript().CanvasWidth = 20;
+        deck.EditScript().CanvasHeight = 20;
+        deck.EditScript().Unit = quint8(c.Unit);
+        deck.EditScript().ZoomX = c.ZoomX;
         TDisplayData entry;
         entry.TotalWidth = c.SheetWidth;
         entry.TotalHeight = c.SheetHeight;

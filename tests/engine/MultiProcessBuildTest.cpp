@@ -38,7 +38,7 @@ TEST_F(MultiProcess, AChildThatFailsEndsTheBuildWithAMessage)
     for (const auto& c : cases) {
         const QStringList lines = Run(QLatin1String(c.Program));
         EXPECT_FALSE(engine.LastBuild().Completed) << c.Program;
-        EXPECT_FALSE(deck.BuildComplete) << c.Program;
+        EXPECT_FALSE(deck.Run.BuildComplete) << c.Program;
         EXPECT_EQ(lines.filter(QLatin1String(c.Message)).size(), 1) << c.Program << ": "
                                                                      << lines.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("Building with 2 processes..."))) << c.Program;

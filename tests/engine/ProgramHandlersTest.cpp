@@ -34,14 +34,14 @@ TEST_F(ProgramHandlers, TagTakesTheCardsValueOfTheRange)
     } cases[] = {{1, "VALUE", 1}, {5, "VALUE", 5}, {7, "VALUE", 2}, {20, "VALUE", 5}, {3, "OTHER", 4.5},
                  {4, "OTHER", 6}, {5, "OTHER", -1}};
     for (const auto& c : cases)
-        EXPECT_EQ(deck.CardTag(c.Card, QLatin1String(c.Tag), -1), c.Value) << c.Card << " " << c.Tag;
+        EXPECT_EQ(deck.Run.CardTag(c.Card, QLatin1String(c.Tag), -1), c.Value) << c.Card << " " << c.Tag;
 }
 
 TEST_F(ProgramHandlers, TagWithoutANumberIsZero)
 {
     Build(Deck(2, QStringLiteral("TAG=1,weight,heavy\nTAG=2,weight\n")));
-    EXPECT_EQ(deck.CardTag(1, QStringLiteral("WEIGHT"), -1), 0);
-    EXPECT_EQ(deck.CardTag(2, QStringLiteral("WEIGHT"), -1), 0);
+    EXPECT_EQ(deck.Run.CardTag(1, QStringLiteral("WEIGHT"), -1), 0);
+    EXPECT_EQ(deck.Run.CardTag(2, QStringLiteral("WEIGHT"), -1), 0);
 }
 
 TEST_F(ProgramHandlers, LogAppendsALinePerCardToWhatTheFileHeld)
@@ -89,7 +89,7 @@ TEST_F(ProgramHandlers, LogThatCannotWriteEndsTheBuildNamingItsLine)
     ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("blocked")), "file\n"));
     const QStringList lines = Build(Deck(3, QStringLiteral("LOG=1-3,\"blocked/log.txt\",\"x\"\n")));
     EXPECT_FALSE(engine.LastBuild().Completed);
-    EXPECT_FALSE(deck.BuildComplete);
+    EXPECT_FALSE(deck.Run.BuildComplete);
     EXPECT_EQ(lines.filter(QStringLiteral("4: Unable to write the LOG file")).size(), 1)
         << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(engine.LastBuild().BuiltCards, 1);
@@ -100,7 +100,7 @@ TEST_F(ProgramHandlers, FolderMovesTheWorkingFolderOfLaterLines)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
     Build(Deck(1, QStringLiteral("LOG=1,\"here.txt\",\"a\"\nFOLDER=sub\nLOG=1,\"there.txt\",\"b\"\n")));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("sub/there.txt"))));
-    EXPECT_EQ(deck.Folder, QDir::cleanPath(Path(QStringLiteral("sub"))) + QLatin1Char('/'));
+    EXPECT_EQ(deck.Script().Folder, QDir::cleanPath(Path(QStringLiteral("sub"))) + QLatin1Char('/'));
 }
 
 // QUILLOR runs a stand-in program: a shell running the "script" it is

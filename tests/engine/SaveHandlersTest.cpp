@@ -127,7 +127,7 @@ TEST_F(SaveLines, ZippedFilesGoIntoTheirArchiveAtTheBuildsEnd)
                                  "SAVE=1,gone.png,0,0,2.54,5.08,,cards.zip,,,,24,F\n"));
     const QString archive = File(QStringLiteral("cards.zip"));
     ASSERT_TRUE(QFileInfo(archive).isFile());
-    EXPECT_TRUE(deck.SaveZips.empty());
+    EXPECT_TRUE(deck.Run.SaveZips.empty());
     // The F file went into the archive before it was deleted.
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("gone.png"))));
     const QString out = folder.filePath(QStringLiteral("out"));
@@ -144,7 +144,7 @@ TEST_F(SaveLines, TheFFlagDeletesTheFileAtTheBuildsEnd)
     Build(kDeck + QStringLiteral("SAVE=1,temporary.png,0,0,2.54,5.08,,,,,,24,F\nSAVE=1,kept.png\n"));
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("temporary.png"))));
     EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("kept.png"))));
-    EXPECT_TRUE(deck.GeneratedFiles.isEmpty());
+    EXPECT_TRUE(deck.Run.GeneratedFiles.isEmpty());
 }
 
 TEST_F(SaveLines, DefaultFlagsOfFlagsApply)
@@ -155,7 +155,7 @@ TEST_F(SaveLines, DefaultFlagsOfFlagsApply)
 
 TEST_F(SaveLines, TheOutputFolderTakesNamesWithoutFolder)
 {
-    deck.OutputFolder = QStringLiteral("exports");
+    deck.Script().OutputFolder = QStringLiteral("exports");
     Build(kDeck + QStringLiteral("SAVE=1,out.png\n"));
     EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("exports/out.png"))));
 }

@@ -214,8 +214,8 @@ TEST(DeckPictureOptions, FilledFromTheDeck)
     deck.Run.ChromaKeyMode = 0;
     deck.Run.ChromaKeyColors = {MakeColor(1, 2, 3), MakeColor(4, 5, 6)};
     deck.Run.ChromaKeyLevels = {7};
-    deck.Script().Oversample = 2;
-    TPictureOptions options = PictureOptionsOf(deck);
+    deck.EditScript().Oversample = 2;
+    TPictureOptions options = PictureOptionsOf(deck.Run);
     EXPECT_EQ(options.Filter, 5);
     EXPECT_EQ(options.Blend, 7);
     EXPECT_EQ(options.MaskFile, QStringLiteral("mask.png"));
@@ -225,9 +225,9 @@ TEST(DeckPictureOptions, FilledFromTheDeck)
     EXPECT_EQ(options.KeyTolerances, std::vector<int>{7});
     EXPECT_DOUBLE_EQ(options.TileScale, 2);
     EXPECT_FALSE(options.UsePlace);
-    EXPECT_EQ(options.Random, &deck.Random);
+    EXPECT_EQ(options.Random, &deck.Run.Random);
     deck.Run.SetTransform(false, 0, -100, 10, 0, 100, 0, 100, 100, 0, 100);
-    options = PictureOptionsOf(deck);
+    options = PictureOptionsOf(deck.Run);
     EXPECT_TRUE(options.UsePlace);
     EXPECT_DOUBLE_EQ(options.Place.X1, 10);
 }

@@ -48,9 +48,9 @@ TEST_F(CardEffects, CopyToOtherCardsReachesOnlyThem)
     for (const TSpot& s : spots)
         EXPECT_EQ(Pixel(s.Card, s.X, s.Y), s.Rgb) << s.Card << ":" << s.X << "," << s.Y;
     // Kept until the next validation: one stored copy per source card.
-    EXPECT_EQ(deck.CopyAreas.size(), 1u);
+    EXPECT_EQ(deck.Run.CopyAreas.size(), 1u);
     Validate(Cards(1));
-    EXPECT_TRUE(deck.CopyAreas.empty());
+    EXPECT_TRUE(deck.Run.CopyAreas.empty());
 }
 
 TEST_F(CardEffects, CopyOnTheSameCardStretchesTurnsAndMirrors)
@@ -99,13 +99,13 @@ TEST_F(CardEffects, ImageSizeSetsIwAndIh)
 {
     ASSERT_TRUE(WritePictureFile(folder.filePath(QStringLiteral("wide.png")), Filled(30, 12, qRgb(0, 0, 255)), "png"));
     Build(Cards(1) + QStringLiteral("IMAGESIZE=1,wide.png\nIMAGE=1,wide.png,0,0,{IW/100},0.1\n"));
-    EXPECT_EQ(deck.Counters.ImageWidth, 30);
-    EXPECT_EQ(deck.Counters.ImageHeight, 12);
+    EXPECT_EQ(deck.Run.Counters.ImageWidth, 30);
+    EXPECT_EQ(deck.Run.Counters.ImageHeight, 12);
     EXPECT_EQ(Pixel(1, 25, 5), kBlue);
     EXPECT_EQ(Pixel(1, 35, 5), kWhite);
     // A missing file leaves them as they were.
     const QStringList log = Build(Cards(1) + QStringLiteral("IMAGESIZE=1,wide.png\nIMAGESIZE=1,none.png\n"));
-    EXPECT_EQ(deck.Counters.ImageWidth, 30);
+    EXPECT_EQ(deck.Run.Counters.ImageWidth, 30);
     EXPECT_TRUE(log.contains(QStringLiteral("7: Missing image file <none.png>"))) << log.join('\n').toStdString();
 }
 
@@ -113,17 +113,17 @@ TEST_F(CardEffects, ImageLimitFindsWhatDiffersFromTheColour)
 {
     // Thousandths of a centimetre: pixels 30 .. 69 are 0.3 .. 0.69 cm.
     Build(Cards(1) + QStringLiteral("IMAGELIMIT=1,0,0,1,1,#FFFFFF,0\n"));
-    EXPECT_EQ(deck.Counters.LimitLeft, 300);
-    EXPECT_EQ(deck.Counters.LimitRight, 690);
-    EXPECT_EQ(deck.Counters.LimitTop, 300);
-    EXPECT_EQ(deck.Counters.LimitBottom, 690);
+    EXPECT_EQ(deck.Run.Counters.LimitLeft, 300);
+    EXPECT_EQ(deck.Run.Counters.LimitRight, 690);
+    EXPECT_EQ(deck.Run.Counters.LimitTop, 300);
+    EXPECT_EQ(deck.Run.Counters.LimitBottom, 690);
     // Nothing but the colour: the box stays inverted (left at the right edge).
     Build(Cards(1) + QStringLiteral("IMAGELIMIT=1,0,0,0.2,0.2,#FFFFFF,0\n"));
-    EXPECT_EQ(deck.Counters.LimitLeft, 210);
-    EXPECT_EQ(deck.Counters.LimitRight, 0);
+    EXPECT_EQ(deck.Run.Counters.LimitLeft, 210);
+    EXPECT_EQ(deck.Run.Counters.LimitRight, 0);
     // No colour: the values stay.
     Build(Cards(1) + QStringLiteral("IMAGELIMIT=1,0,0,1,1,#FFFFFF,0\nIMAGELIMIT=1,0,0,0.2,0.2,\"\",0\n"));
-    EXPECT_EQ(deck.Counters.LimitLeft, 300);
+    EXPECT_EQ(deck.Run.Counters.LimitLeft, 300);
 }
 
 TEST(CardCopies, BleedOnlyWritesInsideTheOuterRectangleAndTheCard)

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
-        bench.Deck.Script().Folder = Dir.path() + QLatin1Char('/');
+        bench.Deck.EditScript().Folder = Dir.path() + QLatin1Char('/');
         bench.Deck.SetFileName(Dir.filePath(QStringLiteral("deck.qlr")));
     }
     QString Path(const QString& name) const { return Dir.filePath(name); }
@@ -72,11 +72,11 @@ protected:
 TEST_F(FileFunctions, InfoGivesTheDeckFactsFlagByFlag)
 {
     bench.Deck.SetFileName(QStringLiteral("/games/my deck.v2.qlr"));
-    bench.Deck.Script().CardCount = 54;
-    bench.Deck.Script().CardWidth = 6.3;
-    bench.Deck.Script().CardHeight = 8.8;
-    bench.Deck.Script().Dpi = 150;
-    bench.Deck.Script().Unit = 1;
+    bench.Deck.EditScript().CardCount = 54;
+    bench.Deck.EditScript().CardWidth = 6.3;
+    bench.Deck.EditScript().CardHeight = 8.8;
+    bench.Deck.EditScript().Dpi = 150;
+    bench.Deck.EditScript().Unit = 1;
     ExpectTable({
         {u"INFO(R)", u"1-54"},
         {u"INFO(N)", u"54"},
@@ -92,11 +92,11 @@ TEST_F(FileFunctions, InfoGivesTheDeckFactsFlagByFlag)
         // No card is being built.
         {u"INFO(C)", u"0"},
     });
-    bench.Deck.Script().Unit = 2;
+    bench.Deck.EditScript().Unit = 2;
     ExpectTable({{u"INFO(W/U)", u"2.48031496062992/inch"}});
-    bench.Deck.Script().Unit = 0;
+    bench.Deck.EditScript().Unit = 0;
     ExpectTable({{u"INFO(W*H U)", u"\"6.3*8.8 cm\""}});
-    bench.Deck.Script().Unit = 9;
+    bench.Deck.EditScript().Unit = 9;
     ExpectTable({{u"INFO(U)", u"unknown"}});
     bench.Deck.Run.Counters.CardNumber = 12;
     ExpectTable({{u"INFO(C)", u"12"}});
@@ -194,7 +194,7 @@ TEST_F(FileFunctions, FileReadLooksInTheScriptFolderAfterTheWorkingFolder)
     Write(QStringLiteral("work/both.txt"), "work");
     Write(QStringLiteral("script/both.txt"), "script");
     bench.Deck.SetFileName(Path(QStringLiteral("script/deck.qlr")));
-    bench.Deck.Script().Folder = Path(QStringLiteral("work")) + u'/';
+    bench.Deck.EditScript().Folder = Path(QStringLiteral("work")) + u'/';
     ExpectTable({
         {u"FILEREAD(only.txt)", u"\"found\""},
         {u"FILEREAD(both.txt)", u"\"work\""},
@@ -209,7 +209,7 @@ TEST_F(FileFunctions, FileReadReportsAMissingFileUnlessItsNameWaitsForTheCard)
     EXPECT_FALSE(bench.Ok);
 
     FunctionBench later;
-    later.Deck.Script().Folder = bench.Deck.Script().Folder;
+    later.Deck.Script().Folder = bench.Deck.EditScript().Folder;
     EXPECT_EQ(later.Eval(QString::fromUtf16(u"FILEREAD({\u00A7}.txt)")), QString());
     EXPECT_TRUE(later.Messages().isEmpty());
     EXPECT_TRUE(later.Ok);
@@ -315,7 +315,7 @@ TEST_F(FileFunctions, InfoFieldsGathersTheFieldNamesOfEverySource)
         {u"INFOFIELDS(missing.csv)", u""},
     });
     // Text files are read with the deck's link separator.
-    bench.Deck.Script().LinkSeparator = u';';
+    bench.Deck.EditScript().LinkSeparator = u';';
     ExpectTable({{u"INFOFIELDS(semi.csv)", u"Alpha|Beta"}});
 }
 

@@ -260,7 +260,7 @@ TEST_F(InlineFunctions, CalcConditionPerCard)
     bench.Label(QStringLiteral("[A]"), QStringLiteral("1|5|3"));
     bench.Deck.Run.Counters.CardNumber = 9;
     EXPECT_EQ(bench.Eval(QStringLiteral("CALC(L, 1|5|3 > 2)")), QStringLiteral("_FALSE_|_TRUE_|_TRUE_"));
-    EXPECT_EQ(bench.Deck.Counters.CardNumber, 9);
+    EXPECT_EQ(bench.Deck.Run.Counters.CardNumber, 9);
     EXPECT_EQ(bench.Eval(QStringLiteral("CALC(L, 4 > 2)")), QString());
 }
 

@@ -113,7 +113,7 @@ TEST(LabelDefinitions, LabelMergeAppendsOncePerReportingStep)
     ScriptRun framerec;
     framerec.Validate(QStringLiteral("FRAMEREC=4\nLABELMERGE=ON\n[a]=1"));
     EXPECT_EQ(framerec.Label(QStringLiteral("[A]")), QStringLiteral("1|1|1"));
-    EXPECT_EQ(framerec.Deck.FrameInception, 4);
+    EXPECT_EQ(framerec.Deck.Script().FrameInception, 4);
 }
 
 struct MessageCase {
@@ -189,8 +189,8 @@ TEST(LabelPass, UndefinedLabelsArePlaceholdersOrErrors)
     run.Validate(QStringLiteral("CARDS=1\nTEXT=1,[nope],0,0,1,1"));
     EXPECT_TRUE(run.Messages().isEmpty());
     EXPECT_EQ(run.Lines()[1], QStringLiteral("TEXT=1,NOPE,0,0,1,1"));
-    EXPECT_EQ(run.Deck.TodoList.ToStringList(), QStringList({QStringLiteral("Missing: [NOPE]")}));
-    EXPECT_EQ(run.Deck.LinkFieldNamesText(), QStringLiteral("NOPE"));
+    EXPECT_EQ(run.Deck.Script().TodoList.ToStringList(), QStringList({QStringLiteral("Missing: [NOPE]")}));
+    EXPECT_EQ(run.Deck.Script().LinkFieldNamesText(), QStringLiteral("NOPE"));
 
     ScriptRun strict;
     strict.Settings.Main.UseLabelholders = false;
@@ -230,7 +230,7 @@ TEST(LabelReferences, SequencesGoInAsSegments)
         ScriptRun run;
         const QString script = QString::fromUtf16(c.script);
         run.Validate(script);
-        EXPECT_EQ(run.Line(run.Deck.Lines.Count() - 1), QString::fromUtf16(c.line)) << script.toStdString();
+        EXPECT_EQ(run.Line(run.Deck.Script().Lines.Count() - 1), QString::fromUtf16(c.line)) << script.toStdString();
     }
 }
 
@@ -259,13 +259,13 @@ TEST(LabelLoops, ConditionsAndLoops)
     });
     ScriptRun down;
     down.Validate(QStringLiteral("[x_i]%,i,3,1,-1 = v"));
-    EXPECT_EQ(down.Deck.Labels.Names(), QStringList({"[X_3]", "[X_2]", "[X_1]"}));
+    EXPECT_EQ(down.Deck.Run.Labels.Names(), QStringList({"[X_3]", "[X_2]", "[X_1]"}));
     ScriptRun once;
     once.Validate(QStringLiteral("[x_i]%,i,1,0 = v"));
-    EXPECT_EQ(once.Deck.Labels.Names(), QStringList({"[X_1]"}));
+    EXPECT_EQ(once.Deck.Run.Labels.Names(), QStringList({"[X_1]"}));
     ScriptRun wrong;
     wrong.Validate(QStringLiteral("[x_i]%,i = v"));
-    EXPECT_TRUE(wrong.Deck.Labels.IsEmpty());
+    EXPECT_TRUE(wrong.Deck.Run.Labels.IsEmpty());
 }
 
 TEST(LabelLoops, ALoopThatWouldNeverEndIsStopped)
@@ -274,7 +274,7 @@ TEST(LabelLoops, ALoopThatWouldNeverEndIsStopped)
     run.Validate(QStringLiteral("[x_i]%,i,1,2000000000 = v"));
     ASSERT_FALSE(run.Messages().isEmpty());
     EXPECT_EQ(run.Messages()[0], QStringLiteral("1: Label loop runs too long: [X_I]%,I,1,2000000000"));
-    EXPECT_TRUE(run.Deck.Labels.IsEmpty());
+    EXPECT_TRUE(run.Deck.Run.Labels.IsEmpty());
 }
 
 TEST(LabelLoops, DirectiveLoopsBecomeLinesOfTheirSourceLine)
@@ -295,22 +295,22 @@ TEST(LabelPass, LinesAreWrittenBackSplitAndJoined)
     // The INCLUDE pass after the first label pass drops comments and empty lines.
     EXPECT_EQ(run.Lines(), QStringList({"TEXT=1, hi", "TEXT=1,hello", "CARDS=1", "UNIT=mm", "CARDSIZE=6,9"}));
     EXPECT_EQ(run.Numbers(), QStringList({"1", "2", "5", "5", "5"}));
-    EXPECT_EQ(run.Deck.Unit, 1);
+    EXPECT_EQ(run.Deck.Script().Unit, 1);
 }
 
 TEST(LabelPass, DirectivesReadWhileLabelsAreDefined)
 {
     ScriptRun run;
     run.Validate(QStringLiteral("[w] = 63\nUNIT=mm\nCARDSIZE=[w],88\nORIGIN=,1,2,50\nSAVE=1,x.png"));
-    EXPECT_DOUBLE_EQ(run.Deck.CardWidth, 6.3);
-    EXPECT_DOUBLE_EQ(run.Deck.CardHeight, 8.8);
-    EXPECT_DOUBLE_EQ(run.Deck.OriginPercentX, 50);
-    EXPECT_DOUBLE_EQ(run.Deck.OriginPercentY, 50);
-    EXPECT_TRUE(run.Deck.HasSaveDirective);
+    EXPECT_DOUBLE_EQ(run.Deck.Script().CardWidth, 6.3);
+    EXPECT_DOUBLE_EQ(run.Deck.Script().CardHeight, 8.8);
+    EXPECT_DOUBLE_EQ(run.Deck.Run.OriginPercentX, 50);
+    EXPECT_DOUBLE_EQ(run.Deck.Run.OriginPercentY, 50);
+    EXPECT_TRUE(run.Deck.Script().HasSaveDirective);
 
     ScriptRun skipped;
     skipped.Validate(QStringLiteral("ORIGIN=2,1,2,50"));
-    EXPECT_DOUBLE_EQ(skipped.Deck.OriginPercentX, 100);
+    EXPECT_DOUBLE_EQ(skipped.Deck.Run.OriginPercentX, 100);
 
     ScriptRun rangeAuto;
     rangeAuto.Validate(QStringLiteral("[t] = a|b|a\nRANGEAUTO=[t]"));
@@ -324,8 +324,8 @@ TEST(LabelPass, FramesAreDefinedAndReferenced)
                                 "<tag> = 0, 0, 1, 1, red\n"
                                 "[a] = <tag>\n[b] = <missing, TL>\n[c] = <0~x>\n[d] = \"<tag>\"\n[e] = <tag, CC, 1, 1>"));
     // Every step after the first gives the frames of its lines again.
-    EXPECT_EQ(run.Deck.GetFrameCoordList(), QStringList({"3,3,1,1", "2,2,4,4", "0,0,1,1"}));
-    EXPECT_EQ(run.Deck.GetFrameTag(QStringLiteral("tag")), QStringLiteral("red"));
+    EXPECT_EQ(run.Deck.Run.GetFrameCoordList(), QStringList({"3,3,1,1", "2,2,4,4", "0,0,1,1"}));
+    EXPECT_EQ(run.Deck.Run.GetFrameTag(QStringLiteral("tag")), QStringLiteral("red"));
     EXPECT_EQ(run.Label(QStringLiteral("[A]")), QStringLiteral("0,0,1,1"));
     EXPECT_EQ(run.Label(QStringLiteral("[B]")), QStringLiteral("<missing, TL>"));
     EXPECT_EQ(run.Label(QStringLiteral("[C]")), QStringLiteral("-999,-999,0.0000001,0.0000001"));
@@ -337,7 +337,7 @@ TEST(LabelPass, FramesAreDefinedAndReferenced)
     ScriptRun more;
     more.Settings.Main.FrameInception = 4;
     more.Validate(QStringLiteral("<slot> = 1, 1, 1, 1\n<slot> = 2, 2, 1, 1\n<slot> = 3, 3, 1, 1"));
-    EXPECT_EQ(more.Deck.GetFrameCoordList(), QStringList({"1,1,1,1", "2,2,1,1", "3,3,1,1"}));
+    EXPECT_EQ(more.Deck.Run.GetFrameCoordList(), QStringList({"1,1,1,1", "2,2,1,1", "3,3,1,1"}));
 }
 
 TEST(LabelPass, AReferenceToSeveralFramesMakesCopiesThatDefineLabels)
@@ -346,7 +346,7 @@ TEST(LabelPass, AReferenceToSeveralFramesMakesCopiesThatDefineLabels)
     run.Validate(QString::fromUtf16(u"<hex1> = 1, 0, 1, 1\n<hex2> = 2, 0, 1, 1\n<hex3> = 3, 0, 1, 1\n"
                                     u"[at\u00B0] = <hex*>\nTEXT=1,\u00B5,<hex*>"));
     // Two references, each leaving a marker and rows for the second and third frame.
-    EXPECT_EQ(run.Deck.FrameExpansion.Count(), 4);
+    EXPECT_EQ(run.Deck.Run.FrameExpansion.Count(), 4);
     EXPECT_EQ(run.Label(QStringLiteral("[AT1]")).remove(QLatin1Char(' ')), QStringLiteral("1,0,1,1"));
     EXPECT_EQ(run.Label(QStringLiteral("[AT2]")), QStringLiteral("2,0,1,1"));
     EXPECT_EQ(run.Label(QStringLiteral("[AT3]")), QStringLiteral("3,0,1,1"));

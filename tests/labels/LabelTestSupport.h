@@ -25,14 +25,14 @@ struct ScriptRun {
         engine.Validate(Deck, script);
         return *this;
     }
-    QString Label(const QString& name) const { return Deck.GetLabelValue(name); }
-    QStringList Lines() const { return Deck.Lines.ToStringList(); }
-    QStringList Numbers() const { return Deck.SourceLineNumbers.ToStringList(); }
+    QString Label(const QString& name) const { return Deck.Run.GetLabelValue(name); }
+    QStringList Lines() const { return Deck.Script().Lines.ToStringList(); }
+    QStringList Numbers() const { return Deck.Script().SourceLineNumbers.ToStringList(); }
     QStringList Messages() const { return Log.History(); }
     // The working line with the segment marks written as { and }.
     QString Line(int i) const
     {
-        QString line = Deck.Lines[i];
+        QString line = Deck.Script().Lines[i];
         return line.replace(kSegmentStart, QLatin1Char('{')).replace(kSegmentEnd, QLatin1Char('}'));
     }
 };

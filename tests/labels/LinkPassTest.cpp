@@ -18,11 +18,11 @@ namespace {
 struct LinkRun : ScriptRun {
     QTemporaryDir Dir;
 
-    LinkRun() { Deck.Folder = Dir.path() + QLatin1Char('/'); }
+    LinkRun() { Deck.Script().Folder = Dir.path() + QLatin1Char('/'); }
     void File(const QString& name, const QByteArray& bytes) { WriteTestFile(Dir.filePath(name), bytes); }
     LinkRun& Run(const QString& script)
     {
-        Deck.FileName = Dir.filePath(QStringLiteral("deck.txt"));
+        Deck.Script().FileName = Dir.filePath(QStringLiteral("deck.txt"));
         Validate(script);
         return *this;
     }
@@ -119,7 +119,7 @@ TEST(LinkPass, CardCountsOfSeveralLinks)
         run.File(QStringLiteral("a.csv"), ten);
         run.File(QStringLiteral("b.csv"), twenty);
         run.Run(QString::fromUtf16(c.script));
-        EXPECT_EQ(run.Deck.LinkedRowCount, c.cards) << QString::fromUtf16(c.script).toStdString();
+        EXPECT_EQ(run.Deck.Script().LinkedRowCount, c.cards) << QString::fromUtf16(c.script).toStdString();
     }
     LinkRun run;
     run.File(QStringLiteral("a.csv"), ten);
@@ -133,7 +133,7 @@ TEST(LinkPass, CopiesOfARowAreListedForTheBuild)
     LinkRun run;
     run.File(QStringLiteral("data.csv"), "n,k\na,2\nb,1\nc,3\n");
     run.Run(QStringLiteral("LINKMULTI = k\nLINK = data.csv"));
-    EXPECT_EQ(run.Deck.CardRows, (QStringList{"-1", "0", "-1", "-1", "3", "3"}));
+    EXPECT_EQ(run.Deck.Script().CardRows, (QStringList{"-1", "0", "-1", "-1", "3", "3"}));
 }
 
 TEST(LinkPass, LinesWrittenBelowTheLink)
@@ -142,7 +142,7 @@ TEST(LinkPass, LinesWrittenBelowTheLink)
     run.Run(QStringLiteral("LINK\nname,cost\nOrc,3\nElf,2\nENDLINK\nLINKSEP=;"));
     EXPECT_EQ(run.Label(QStringLiteral("[name]")), QStringLiteral("Orc|Elf"));
     EXPECT_EQ(run.Label(QStringLiteral("[cost]")), QStringLiteral("3|2"));
-    EXPECT_EQ(run.Deck.LinkedRowCount, 2);
+    EXPECT_EQ(run.Deck.Script().LinkedRowCount, 2);
 }
 
 TEST(LinkPass, BlocksAndTheirErrors)
@@ -198,7 +198,7 @@ TEST(LinkPass, MissingFilesAreOfferedThenReported)
     EXPECT_TRUE(run.Messages().contains(QStringLiteral("Validation aborted")));
     // The headless host answers No: nothing is created.
     EXPECT_FALSE(QFile::exists(run.Dir.filePath(QStringLiteral("missing.csv"))));
-    EXPECT_EQ(run.Deck.LinkFieldNamesText(), QStringLiteral("a,b"));
+    EXPECT_EQ(run.Deck.Script().LinkFieldNamesText(), QStringLiteral("a,b"));
 }
 
 TEST(LinkPass, DeferredSwitchesWaitForTheLabels)
@@ -284,10 +284,10 @@ TEST(LinkPass, LinkedFilesAreWatchedForChanges)
     run.File(QStringLiteral("a.csv"), "n\na\n");
     run.File(QStringLiteral("b.csv"), "n\nb\n");
     run.Run(QStringLiteral("LINK = a.csv|b.csv\nLINK\nm\nx\nENDLINK"));
-    ASSERT_TRUE(run.Deck.Validated) << run.Messages().toStdString();
+    ASSERT_TRUE(run.Deck.Script().Validated) << run.Messages().toStdString();
     // The two files are remembered, the lines below the LINK are not a file.
-    EXPECT_EQ(run.Deck.LinkFileDates.Count(), 2);
-    EXPECT_FALSE(run.Deck.LinkFilesChanged());
+    EXPECT_EQ(run.Deck.Script().LinkFileDates.Count(), 2);
+    EXPECT_FALSE(run.Deck.Script().LinkFilesChanged());
 
     // A later date on either file is a change, until the next validation.
     for (const char* name : {"a.csv", "b.csv"}) {
@@ -295,14 +295,14 @@ TEST(LinkPass, LinkedFilesAreWatchedForChanges)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         file.close();
-        EXPECT_TRUE(run.Deck.LinkFilesChanged()) << name;
+        EXPECT_TRUE(run.Deck.Script().LinkFilesChanged()) << name;
         run.Run(QStringLiteral("LINK = a.csv|b.csv"));
-        EXPECT_FALSE(run.Deck.LinkFilesChanged()) << name;
+        EXPECT_FALSE(run.Deck.Script().LinkFilesChanged()) << name;
     }
 
     // A script that links nothing any more watches nothing.
     run.Run(QStringLiteral("CARDS = 1"));
-    EXPECT_EQ(run.Deck.LinkFileDates.Count(), 0);
+    EXPECT_EQ(run.Deck.Script().LinkFileDates.Count(), 0);
 }
 
 TEST(LinkPass, LinkAutoSwitchesTheWindowsTimer)
@@ -325,7 +325,7 @@ TEST(LinkPass, LinkAutoSwitchesTheWindowsTimer)
 
     // A deck outside the main window leaves the timer alone.
     timer.Timer.clear();
-    run.Deck.SetGuiAttached(false);
+    run.Deck.Window.SetGuiAttached(false);
     run.Run(QStringLiteral("LINKAUTO = ON\nLINK = a.csv"));
     EXPECT_TRUE(timer.Timer.isEmpty());
 }
@@ -353,12 +353,12 @@ TEST(LinkPass, WindowBoxesReadTheFirstRowOrShowTheNames)
         view->First = c.first;
         view->Names = c.names;
         run.Host.InstallWindow<TValidationView>(std::move(view));
-        run.Deck.SetGuiAttached(c.attached);
+        run.Deck.Window.SetGuiAttached(c.attached);
         run.File(QStringLiteral("data.csv"), kData);
         run.Run(QStringLiteral("LINK = data.csv"));
         EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString::fromUtf16(c.name)) << c.first << c.names;
         EXPECT_EQ(run.Label(QStringLiteral("[count]")), QString::fromUtf16(c.count)) << c.first << c.names;
-        EXPECT_EQ(run.Deck.LinkedRowCount, c.cards) << c.first << c.names;
+        EXPECT_EQ(run.Deck.Script().LinkedRowCount, c.cards) << c.first << c.names;
     }
 }
 

@@ -71,15 +71,15 @@ TEST(LinkDatabases, PostgresTableThroughAConnFile)
     };
     for (const auto& c : cases) {
         ScriptRun run;
-        run.Deck.Folder = dir.path() + QLatin1Char('/');
-        run.Deck.FileName = dir.filePath(QStringLiteral("deck.txt"));
+        run.Deck.Script().Folder = dir.path() + QLatin1Char('/');
+        run.Deck.Script().FileName = dir.filePath(QStringLiteral("deck.txt"));
         run.Validate(QString::fromUtf16(c.script));
         const QString messages = run.Messages().join(QLatin1Char('\n'));
         EXPECT_EQ(run.Label(QString::fromUtf16(c.label)), QString::fromUtf16(c.value))
             << QString::fromUtf16(c.script).toStdString() << "\n" << messages.toStdString();
         if (c.message) {
             EXPECT_TRUE(messages.contains(QString::fromUtf16(c.message))) << messages.toStdString();
-            EXPECT_FALSE(run.Deck.Validated);
+            EXPECT_FALSE(run.Deck.Script().Validated);
         }
         // The connection text, with its host and user, never reaches the log.
         EXPECT_FALSE(messages.contains(server.SocketFolder())) << messages.toStdString();
@@ -95,14 +95,14 @@ TEST(LinkDatabases, UnreachableServerIsAnErrorWithoutItsAddress)
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("cards.conn")),
                               "driver=QPSQL\nhost=/nonexistent-socket-folder\nport=1\ndatabase=x\nuser=u\npassword=secret\n"));
     ScriptRun run;
-    run.Deck.Folder = dir.path() + QLatin1Char('/');
-    run.Deck.FileName = dir.filePath(QStringLiteral("deck.txt"));
+    run.Deck.Script().Folder = dir.path() + QLatin1Char('/');
+    run.Deck.Script().FileName = dir.filePath(QStringLiteral("deck.txt"));
     run.Validate(QStringLiteral("LINK = cards.conn!cards"));
     const QString messages = run.Messages().join(QLatin1Char('\n'));
     EXPECT_TRUE(messages.contains(QStringLiteral("Unable to open the database of <"))) << messages.toStdString();
     EXPECT_FALSE(messages.contains(QStringLiteral("secret")));
     EXPECT_FALSE(messages.contains(QStringLiteral("nonexistent-socket-folder")));
-    EXPECT_FALSE(run.Deck.Validated);
+    EXPECT_FALSE(run.Deck.Script().Validated);
 }
 
 } // namespace

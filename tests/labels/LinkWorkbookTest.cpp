@@ -61,8 +61,8 @@ struct WorkbookRun : ScriptRun {
     QTemporaryDir Dir;
     WorkbookRun()
     {
-        Deck.Folder = Dir.path() + QLatin1Char('/');
-        Deck.FileName = Dir.filePath(QStringLiteral("deck.txt"));
+        Deck.Script().Folder = Dir.path() + QLatin1Char('/');
+        Deck.Script().FileName = Dir.filePath(QStringLiteral("deck.txt"));
         WriteWorkbook(Dir.filePath(QStringLiteral("book.xlsx")));
     }
 };
@@ -91,7 +91,7 @@ TEST(LinkWorkbooks, SheetsCellsAndStyles)
     }
     WorkbookRun run;
     run.Validate(QStringLiteral("LINK = book.xlsx!Gamma"));
-    EXPECT_EQ(run.Deck.LinkedRowCount, 0);
+    EXPECT_EQ(run.Deck.Script().LinkedRowCount, 0);
 }
 
 TEST(LinkWorkbooks, CellPropertiesFollowTheirRows)
@@ -159,8 +159,8 @@ TEST(LinkDatabases, SqliteThroughAConnFile)
     };
     for (const auto& c : cases) {
         ScriptRun run;
-        run.Deck.Folder = dir.path() + QLatin1Char('/');
-        run.Deck.FileName = dir.filePath(QStringLiteral("deck.txt"));
+        run.Deck.Script().Folder = dir.path() + QLatin1Char('/');
+        run.Deck.Script().FileName = dir.filePath(QStringLiteral("deck.txt"));
         run.Validate(QString::fromUtf16(c.script));
         EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString::fromUtf16(c.value))
             << QString::fromUtf16(c.script).toStdString() << run.Messages().join(QLatin1Char('\n')).toStdString();
@@ -169,7 +169,7 @@ TEST(LinkDatabases, SqliteThroughAConnFile)
         }
     }
     ScriptRun after;
-    after.Deck.Folder = dir.path() + QLatin1Char('/');
+    after.Deck.Script().Folder = dir.path() + QLatin1Char('/');
     after.Validate(QStringLiteral("LINK = cards.conn!cards"));
     EXPECT_EQ(after.Label(QStringLiteral("[name]")), QStringLiteral("Orc|Elf")); // nothing deleted
 }
@@ -217,7 +217,7 @@ TEST(WorkbookFiles, LabelsExportedToASheet)
 
     // Linked again, the sheet gives the same labels back.
     ScriptRun run;
-    run.Deck.Folder = dir.path() + QLatin1Char('/');
+    run.Deck.Script().Folder = dir.path() + QLatin1Char('/');
     run.Validate(QStringLiteral("LINK = 14_05_09.xlsx"));
     EXPECT_EQ(run.Label(QStringLiteral("[name]")), QStringLiteral("Orc|Elf|Troll"));
     EXPECT_EQ(run.Label(QStringLiteral("[cost]")), QStringLiteral("3|2.5|"));
@@ -278,7 +278,7 @@ TEST(LinkReaders, FieldNamesOfLinkedSources)
     EXPECT_EQ(names.last(), QStringLiteral("x"));
     // The deck's separator applies; a missing file adds nothing.
     QStringList other;
-    run.Deck.LinkSeparator = QLatin1Char(';');
+    run.Deck.Script().LinkSeparator = QLatin1Char(';');
     ReadLinkFieldNames(run.Deck, run.Dir.filePath(QStringLiteral("semi.csv")), QString(), other);
     ReadLinkFieldNames(run.Deck, run.Dir.filePath(QStringLiteral("missing.csv")), QString(), other);
     EXPECT_EQ(other, (QStringList{"a", "b"}));

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(Dir.isValid());
         QDir().mkpath(Dir.filePath(QStringLiteral("script")));
         bench.Deck.SetFileName(Dir.filePath(QStringLiteral("script/deck.qlr")));
-        bench.Deck.Folder = Dir.filePath(QStringLiteral("script")) + QLatin1Char('/');
+        bench.Deck.Script().Folder = Dir.filePath(QStringLiteral("script")) + QLatin1Char('/');
         bench.Label(QStringLiteral("[A]"), QStringLiteral("1|2|3"));
         bench.Label(QStringLiteral("[B]"), QStringLiteral("x|y"));
     }
@@ -118,8 +118,8 @@ TEST_F(SaveLabel, FilesGoIntoTheDeckFoldersOnly)
     const QString outside = Dir.filePath(QStringLiteral("outside.txt"));
     for (const QString& name : {QStringLiteral("../outside.txt"), outside}) {
         FunctionBench refused;
-        refused.Deck.SetFileName(bench.Deck.FileName);
-        refused.Deck.Folder = bench.Deck.Folder;
+        refused.Deck.SetFileName(bench.Deck.Script().FileName);
+        refused.Deck.Script().Folder = bench.Deck.Script().Folder;
         refused.Label(QStringLiteral("[A]"), QStringLiteral("1"));
         EXPECT_EQ(refused.Eval(QStringLiteral("SAVELABEL(%1, a)").arg(name)), QString());
         EXPECT_EQ(refused.Messages(),
@@ -143,7 +143,7 @@ TEST_F(SaveLabel, RefusalsAndFailuresSaySo)
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("old.xls"))));
 
     FunctionBench control;
-    control.Deck.SetFileName(bench.Deck.FileName);
+    control.Deck.SetFileName(bench.Deck.Script().FileName);
     control.Label(QStringLiteral("[A]"), QStringLiteral("1"));
     EXPECT_EQ(control.Eval(QStringLiteral("SAVELABEL(a\x1B" "b.txt, a)")), QString());
     EXPECT_EQ(control.Messages(), QStringList(QStringLiteral("7: Control character in file name <a\\27\\b.txt>")));
@@ -151,7 +151,7 @@ TEST_F(SaveLabel, RefusalsAndFailuresSaySo)
     // A folder that cannot be made: nothing is written, silently.
     ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("blocker")), "file, not folder"));
     FunctionBench blocked;
-    blocked.Deck.SetFileName(bench.Deck.FileName);
+    blocked.Deck.SetFileName(bench.Deck.Script().FileName);
     blocked.Label(QStringLiteral("[A]"), QStringLiteral("1"));
     EXPECT_EQ(blocked.Eval(QStringLiteral("SAVELABEL(blocker/out.txt, a)")), QString());
     EXPECT_TRUE(blocked.Messages().isEmpty());
@@ -169,7 +169,7 @@ TEST(SaveLabelInAScript, ALabelDefinitionWritesTheFileAndTakesItsName)
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("deck.qlr")), script.toUtf8()));
     ScriptRun run;
     run.Deck.SetFileName(dir.filePath(QStringLiteral("deck.qlr")));
-    run.Deck.Folder = dir.path() + QLatin1Char('/');
+    run.Deck.Script().Folder = dir.path() + QLatin1Char('/');
     run.Validate(script);
     EXPECT_EQ(run.Label(QStringLiteral("[S]")), QStringLiteral("out*.txt"));
     EXPECT_EQ(QString::fromUtf8(ReadTestFile(dir.filePath(QStringLiteral("out.txt")))),

@@ -98,7 +98,7 @@ TEST_F(CardImages, ATargetFileGivesTheFolderAndTheStartOfTheNames)
 
 TEST_F(CardImages, ANameLabelNamesTheFilesAndStaysInTheFolder)
 {
-    deck.SetLabelValue(QStringLiteral("[FILE]"), QStringLiteral("alpha|beta|../escape|sub/ok"));
+    deck.Run.SetLabelValue(QStringLiteral("[FILE]"), QStringLiteral("alpha|beta|../escape|sub/ok"));
     TCardImageOptions options;
     options.NameLabel = QStringLiteral("file");
     options.EndText = QStringLiteral("4");

@@ -13,7 +13,7 @@ TEST(DeckVersions, FilesAreListedOnceWithTheirTime)
     EXPECT_EQ(AddVersion(deck, QStringLiteral("a_1.qlr")), 0);
     EXPECT_EQ(AddVersion(deck, QStringLiteral("a_2.qlr")), 1);
     EXPECT_EQ(AddVersion(deck, QStringLiteral("a_1.qlr")), 0) << "a listed file is found, not added";
-    EXPECT_EQ(deck.Versions.size(), 2u);
+    EXPECT_EQ(deck.Script().Versions.size(), 2u);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(VersionStampAt(deck, 1)).hasMatch());
     EXPECT_EQ(VersionListText(deck), VersionStampAt(deck, 0) + '\n' + VersionStampAt(deck, 1));
     EXPECT_EQ(VersionFileAt(deck, 1), QStringLiteral("a_2.qlr"));
@@ -24,8 +24,8 @@ TEST(DeckVersions, FilesAreListedOnceWithTheirTime)
 TEST(DeckVersions, ObjectFramesInPercentOfTheCard)
 {
     TDeck deck;
-    deck.Script().CardWidthPx = 750;
-    deck.Script().CardHeightPx = 1050;
+    deck.EditScript().CardWidthPx = 750;
+    deck.EditScript().CardHeightPx = 1050;
     deck.Run.ElementRects = {{0, 0, 375, 1050}, {75, 105, 150, 315}};
     EXPECT_EQ(ObjectFramesText(deck), QStringLiteral("<obj1>=0%,0%,50%,100%\n<obj2>=10%,10%,10%,20%"));
 }

@@ -184,8 +184,8 @@ TEST(PageLayout, AgreesWithTheDecksPageGrid)
         const TPageLayout l = SetupLayout(s, TLayoutExtras());
         TDeck deck;
         static_cast<TDeckSettings&>(deck) = s;
-        EXPECT_EQ(l.Columns, deck.PageColumns()) << width;
-        EXPECT_EQ(l.Rows, deck.PageRows()) << width;
+        EXPECT_EQ(l.Columns, deck.Script().PageColumns()) << width;
+        EXPECT_EQ(l.Rows, deck.Script().PageRows()) << width;
     }
 }
 

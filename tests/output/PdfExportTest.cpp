@@ -208,13 +208,13 @@ namespace {
 TEST_F(PdfExportTest, TheBuildWritesTheDecksPdfAtItsEnd)
 {
     const QStringList lines = Validate(QString::fromLatin1(kPokerSheet) + QStringLiteral("SAVEPDF=built\n"));
-    ASSERT_TRUE(deck.Validated) << lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(deck.Script().Validated) << lines.join(QLatin1Char('\n')).toStdString();
     log.Clear();
     TEngine engine(log, CurrentHost(), DMBase());
     TBuildRequest whole;
     whole.FromMainWindow = false;
     whole.First = 1;
-    whole.Last = deck.CardCount;
+    whole.Last = deck.Script().CardCount;
     engine.Build(deck, whole);
     const QString file = Pdf(QStringLiteral("built.pdf"));
     EXPECT_TRUE(log.History().contains("...<" + file + "> saved.")) << log.History().join('\n').toStdString();

@@ -88,7 +88,7 @@ TEST_F(PdfMergeTest, SourcesTakeTheirRangesInTurn)
     Build(QStringLiteral("CARDS=1\nMERGEPDF=out.pdf,a.pdf|b.pdf,1-2\nMERGEPDF=out.pdf,a.pdf|b.pdf,1-2\n"
                          "MERGEPDF=turned.pdf,b.pdf|a.pdf,2|3-,100|180\nMERGEPDF=whole.pdf,a.pdf,,320\n"),
           1);
-    EXPECT_EQ(deck.PdfMerges.size(), 3u) << "the same four values make one merge";
+    EXPECT_EQ(deck.Run.PdfMerges.size(), 3u) << "the same four values make one merge";
     MergePdfs(deck);
     const QString out = FilePath(QStringLiteral("out.pdf"));
     ExpectPdfClean(out);

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         Build(kDeck);
-        deck.Random.Seed(7);
+        deck.Run.Random.Seed(7);
         options.SaveFile = folder.filePath(QStringLiteral("game.json"));
         options.ImageFolder = folder.filePath(QStringLiteral("cards"));
         ASSERT_TRUE(WriteTestFile(options.SaveFile, kSave));
@@ -198,7 +198,7 @@ TEST_F(TtsExport, DealOrderFollowsFaceUpAndShuffle)
     // The deck's generator decides: the same seed deals the same order.
     const QList<int> first = Ids(State("Shuffled"));
     ASSERT_TRUE(WriteTestFile(options.SaveFile, kSave));
-    deck.Random.Seed(7);
+    deck.Run.Random.Seed(7);
     Export({up, down, shuffled});
     EXPECT_EQ(Ids(State("Shuffled")), first);
 }

@@ -134,7 +134,7 @@ TEST_F(BatchRun, AnUnchangedScriptIsNeverWritten)
     session.Validate();
     session.BuildDeck();
     EXPECT_TRUE(ReadTestFile(script).contains("; edited"));
-    EXPECT_FALSE(session.Deck().Modified);
+    EXPECT_FALSE(session.Deck().Window.Modified);
 }
 
 TEST_F(BatchRun, TheAnimatedGifGoesBesideTheScript)

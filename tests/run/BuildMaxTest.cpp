@@ -59,7 +59,7 @@ TEST_F(BuildMaxTest, WorkersBuildTheSamePixelsAsOneBuild)
     // The session's own store is untouched by Build max.
     EXPECT_EQ(session.Deck().CardStore.CardCount(), 0);
     session.BuildDeck();
-    ASSERT_TRUE(session.Deck().BuildComplete);
+    ASSERT_TRUE(session.Deck().Run.BuildComplete);
     ASSERT_EQ(cards.size(), 10u);
     for (const auto& [num, card] : cards) {
         EXPECT_EQ(built[num], 1) << num;
@@ -113,7 +113,7 @@ TEST_F(BuildMaxTest, SaveWritesTheSamePixelsAsOneBuild)
         QFile::remove(Path(QStringLiteral("max/card%1.png").arg(k)));
     }
     session.BuildDeck();
-    ASSERT_TRUE(session.Deck().BuildComplete);
+    ASSERT_TRUE(session.Deck().Run.BuildComplete);
     for (int k = 1; k <= 9; ++k)
         EXPECT_EQ(saved[k], QImage(Path(QStringLiteral("max/card%1.png").arg(k)))) << k;
 }

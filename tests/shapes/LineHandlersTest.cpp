@@ -173,7 +173,7 @@ TEST_F(LineBuild, BezierKeepsTheLastCurveForText)
 {
     Draw(QStringLiteral("BEZIER=1,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,#000000"));
     const TBezierPoints expected{QPoint(10, 20), QPoint(30, 40), QPoint(50, 60), QPoint(70, 80)};
-    EXPECT_EQ(deck.TextBezier, expected);
+    EXPECT_EQ(deck.Run.TextBezier, expected);
 }
 
 TEST_F(LineBuild, PolygonsStarsAndTriangles)

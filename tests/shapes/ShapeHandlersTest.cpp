@@ -160,8 +160,8 @@ TEST_F(ShapeBuild, ElementRectangles)
     };
     for (const Case& c : cases) {
         Draw(QString::fromLatin1(c.line));
-        EXPECT_EQ(deck.DrawRect, c.rect) << c.line;
-        EXPECT_TRUE(deck.DrawnFlag) << c.line;
+        EXPECT_EQ(deck.Run.DrawRect, c.rect) << c.line;
+        EXPECT_TRUE(deck.Run.DrawnFlag) << c.line;
     }
 }
 
@@ -258,10 +258,10 @@ TEST_F(ShapeBuild, GradientsSettingsLastOneCard)
 TEST_F(ShapeBuild, GradientsBandsAndFlagD)
 {
     Draw(QStringLiteral("GRADIENTS=1,1,0,,1,1,#00FF00#FFFF00@90\nGRADIENTS=1,1,0,D,1,1,#00FF00#FFFF00@90\n"));
-    EXPECT_EQ(deck.GradientBands.Count(), 1);
-    EXPECT_EQ(deck.GradientBands[0], QStringLiteral("#00FF00#FFFF00"));
-    EXPECT_EQ(deck.GradientCenter, QPoint(100, 100));
-    EXPECT_DOUBLE_EQ(deck.GradientCenterX, 0.5);
+    EXPECT_EQ(deck.Run.GradientBands.Count(), 1);
+    EXPECT_EQ(deck.Run.GradientBands[0], QStringLiteral("#00FF00#FFFF00"));
+    EXPECT_EQ(deck.Run.GradientCenter, QPoint(100, 100));
+    EXPECT_DOUBLE_EQ(deck.Run.GradientCenterX, 0.5);
 }
 
 TEST_F(ShapeBuild, ButtonLightensAndDarkensTheBorders)
@@ -318,7 +318,7 @@ TEST_F(ShapeBuild, BackgroundBlendsFromTheFramesBoundary)
     EXPECT_EQ(Pixel(1, 10, 100), kRed);
     EXPECT_EQ(Pixel(1, 190, 190), kRed);
     EXPECT_EQ(Pixel(1, 100, 100), kGreen);
-    EXPECT_TRUE(deck.DrawRect == (TRect{0, 0, 200, 200}));
+    EXPECT_TRUE(deck.Run.DrawRect == (TRect{0, 0, 200, 200}));
 }
 
 TEST_F(ShapeBuild, VoronoiSeedsSitInTheMiddleOfTheirFrames)

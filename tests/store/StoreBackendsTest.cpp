@@ -316,7 +316,7 @@ TEST_P(StoreBackends, APackedStoreFileRoundTripsThroughTheDeck)
     EXPECT_TRUE(ReadTestFile(file).startsWith("PK\x03\x04"));
     TDeck deck;
     ASSERT_TRUE(deck.LoadStore(file));
-    EXPECT_EQ(deck.CardCount, 2);
+    EXPECT_EQ(deck.Script().CardCount, 2);
     EXPECT_TRUE(SamePicture(deck.CardStore.Card(2), SamplePictures().front()));
 }
 

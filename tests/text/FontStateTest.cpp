@@ -9,23 +9,23 @@ class FontState : public TextDeck {};
 TEST_F(FontState, FontSetsTheCanvasFontAndTheSwitchesOfItsLetters)
 {
     EXPECT_TRUE(Run(Cmd::FONT, QStringLiteral("Arial,12,BIUSTCFV")));
-    EXPECT_EQ(deck.CanvasFont.Name, QStringLiteral("Arial"));
-    EXPECT_EQ(deck.CanvasFont.Size, 12); // 12.5: ties to even
-    EXPECT_TRUE(deck.CanvasFont.Bold && deck.CanvasFont.Italic && deck.CanvasFont.Underline
-                && deck.CanvasFont.StrikeOut);
-    EXPECT_TRUE(deck.FontTransparent && deck.FontCircular && deck.FontFitSize && deck.FontVertical);
-    EXPECT_FALSE(deck.FontHollow || deck.FontBezier || deck.FontPlate || deck.FontAutoShrink);
+    EXPECT_EQ(deck.Run.CanvasFont.Name, QStringLiteral("Arial"));
+    EXPECT_EQ(deck.Run.CanvasFont.Size, 12); // 12.5: ties to even
+    EXPECT_TRUE(deck.Run.CanvasFont.Bold && deck.Run.CanvasFont.Italic && deck.Run.CanvasFont.Underline
+                && deck.Run.CanvasFont.StrikeOut);
+    EXPECT_TRUE(deck.Run.FontTransparent && deck.Run.FontCircular && deck.Run.FontFitSize && deck.Run.FontVertical);
+    EXPECT_FALSE(deck.Run.FontHollow || deck.Run.FontBezier || deck.Run.FontPlate || deck.Run.FontAutoShrink);
 
     // Name and size alone keep the switches and drop the style.
     EXPECT_TRUE(Run(Cmd::FONT, QStringLiteral("Arial,10")));
-    EXPECT_FALSE(deck.CanvasFont.Bold || deck.CanvasFont.Italic || deck.CanvasFont.Underline
-                 || deck.CanvasFont.StrikeOut);
-    EXPECT_TRUE(deck.FontTransparent && deck.FontCircular && deck.FontFitSize);
+    EXPECT_FALSE(deck.Run.CanvasFont.Bold || deck.Run.CanvasFont.Italic || deck.Run.CanvasFont.Underline
+                 || deck.Run.CanvasFont.StrikeOut);
+    EXPECT_TRUE(deck.Run.FontTransparent && deck.Run.FontCircular && deck.Run.FontFitSize);
 
     // Letters switch every other switch off.
     EXPECT_TRUE(Run(Cmd::FONT, QStringLiteral("Arial,10,X")));
-    EXPECT_TRUE(deck.FontAutoShrink);
-    EXPECT_FALSE(deck.FontTransparent || deck.FontCircular || deck.FontFitSize);
+    EXPECT_TRUE(deck.Run.FontAutoShrink);
+    EXPECT_FALSE(deck.Run.FontTransparent || deck.Run.FontCircular || deck.Run.FontFitSize);
 }
 
 TEST_F(FontState, FontLetters)
@@ -43,9 +43,9 @@ TEST_F(FontState, FontLetters)
     };
     for (const auto& c : cases) {
         Run(Cmd::FONT, QStringLiteral("Arial,10,") + QString::fromLatin1(c.Letters));
-        EXPECT_EQ(deck.FontCircleArc, c.Arc) << c.Letters;
-        EXPECT_EQ(deck.FontTransparent, c.Transparent) << c.Letters;
-        EXPECT_EQ(deck.FontHollow, c.Hollow) << c.Letters;
+        EXPECT_EQ(deck.Run.FontCircleArc, c.Arc) << c.Letters;
+        EXPECT_EQ(deck.Run.FontTransparent, c.Transparent) << c.Letters;
+        EXPECT_EQ(deck.Run.FontHollow, c.Hollow) << c.Letters;
     }
 }
 
@@ -70,48 +70,48 @@ TEST_F(FontState, FontColoursOutlinesStepsSpacingAndAngle)
         {"Arial,10,,#000000,#FFFFFF,0,0,3,3,,{10+5}", "#000000", "#FFFFFF", 0, 0, 3, 3, true, 0, 15},
     };
     for (const auto& c : cases) {
-        deck.ResetCardState();
+        deck.Run.ResetCardState();
         Run(Cmd::FONT, QString::fromLatin1(c.Params));
-        EXPECT_EQ(deck.FontColor, QString::fromLatin1(c.Colour)) << c.Params;
-        EXPECT_EQ(deck.FontBackColor, QString::fromLatin1(c.Back)) << c.Params;
-        EXPECT_EQ(deck.FontOutlineX, c.OutlineX) << c.Params;
-        EXPECT_EQ(deck.FontOutlineY, c.OutlineY) << c.Params;
-        EXPECT_EQ(deck.FontStepX, c.StepX) << c.Params;
-        EXPECT_EQ(deck.FontStepY, c.StepY) << c.Params;
-        EXPECT_EQ(deck.FontDefaultSpacing, c.DefaultSpacing) << c.Params;
-        EXPECT_EQ(deck.FontCharSpace, c.CharSpace) << c.Params;
-        EXPECT_EQ(deck.FontAngle, c.Angle) << c.Params;
+        EXPECT_EQ(deck.Run.FontColor, QString::fromLatin1(c.Colour)) << c.Params;
+        EXPECT_EQ(deck.Run.FontBackColor, QString::fromLatin1(c.Back)) << c.Params;
+        EXPECT_EQ(deck.Run.FontOutlineX, c.OutlineX) << c.Params;
+        EXPECT_EQ(deck.Run.FontOutlineY, c.OutlineY) << c.Params;
+        EXPECT_EQ(deck.Run.FontStepX, c.StepX) << c.Params;
+        EXPECT_EQ(deck.Run.FontStepY, c.StepY) << c.Params;
+        EXPECT_EQ(deck.Run.FontDefaultSpacing, c.DefaultSpacing) << c.Params;
+        EXPECT_EQ(deck.Run.FontCharSpace, c.CharSpace) << c.Params;
+        EXPECT_EQ(deck.Run.FontAngle, c.Angle) << c.Params;
     }
 }
 
 TEST_F(FontState, FontColourSequenceFollowsTheCardNumberAndFontRangeItsRange)
 {
-    deck.BaseRangeMode = kBaseRangeOff;
+    deck.Run.BaseRangeMode = kBaseRangeOff;
     for (int card = 1; card <= 4; ++card) {
         Run(Cmd::FONT, QStringLiteral("Arial,10,,#FF0000|#00FF00"), card);
-        EXPECT_EQ(deck.FontColor, card % 2 ? QStringLiteral("#FF0000") : QStringLiteral("#00FF00")) << card;
+        EXPECT_EQ(deck.Run.FontColor, card % 2 ? QStringLiteral("#FF0000") : QStringLiteral("#00FF00")) << card;
     }
     // Card 2 is the first of the range 2-4.
     for (int card = 2; card <= 4; ++card) {
         Run(Cmd::FONTRANGE, QStringLiteral("2-4,Arial,10,,#FF0000|#00FF00"), card);
-        EXPECT_EQ(deck.FontColor, card % 2 ? QStringLiteral("#00FF00") : QStringLiteral("#FF0000")) << card;
+        EXPECT_EQ(deck.Run.FontColor, card % 2 ? QStringLiteral("#00FF00") : QStringLiteral("#FF0000")) << card;
     }
 }
 
 TEST_F(FontState, FontRangeActsOnlyInsideItsRange)
 {
-    deck.BaseRangeMode = kBaseRangeOff;
+    deck.Run.BaseRangeMode = kBaseRangeOff;
     Run(Cmd::FONT, QStringLiteral("Arial,10,B,#0000FF"));
     EXPECT_FALSE(Run(Cmd::FONTRANGE, QStringLiteral("2-3,Times New Roman,20,I,#FF0000"), 1));
-    EXPECT_EQ(deck.CanvasFont.Name, QStringLiteral("Arial"));
-    EXPECT_TRUE(deck.CanvasFont.Bold);
-    EXPECT_EQ(deck.FontColor, QStringLiteral("#0000FF"));
+    EXPECT_EQ(deck.Run.CanvasFont.Name, QStringLiteral("Arial"));
+    EXPECT_TRUE(deck.Run.CanvasFont.Bold);
+    EXPECT_EQ(deck.Run.FontColor, QStringLiteral("#0000FF"));
     EXPECT_TRUE(Run(Cmd::FONTRANGE, QStringLiteral("2-3,Times New Roman|Arial,20,I,#FF0000"), 2));
-    EXPECT_EQ(deck.CanvasFont.Name, QStringLiteral("Times New Roman"));
-    EXPECT_EQ(deck.CanvasFont.Size, 21);
-    EXPECT_TRUE(deck.CanvasFont.Italic);
-    EXPECT_FALSE(deck.CanvasFont.Bold);
-    EXPECT_EQ(deck.FontColor, QStringLiteral("#FF0000"));
+    EXPECT_EQ(deck.Run.CanvasFont.Name, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(deck.Run.CanvasFont.Size, 21);
+    EXPECT_TRUE(deck.Run.CanvasFont.Italic);
+    EXPECT_FALSE(deck.Run.CanvasFont.Bold);
+    EXPECT_EQ(deck.Run.FontColor, QStringLiteral("#FF0000"));
 }
 
 TEST_F(FontState, FontAlias)
@@ -125,9 +125,9 @@ TEST_F(FontState, FontAlias)
         {"1,OFF", 1, true, false}, {"1,on", 1, true, true}, {"1,OFF", 2, false, true}, {"1,maybe", 1, true, true},
     };
     for (const auto& c : cases) {
-        deck.FontSmoothing = true;
+        deck.Run.FontSmoothing = true;
         EXPECT_EQ(Run(Cmd::FONTALIAS, QString::fromLatin1(c.Params), c.Card), c.Applied) << c.Params;
-        EXPECT_EQ(deck.FontSmoothing, c.Smoothing) << c.Params;
+        EXPECT_EQ(deck.Run.FontSmoothing, c.Smoothing) << c.Params;
     }
 }
 
@@ -154,36 +154,36 @@ TEST_F(FontState, CanvasFontRunsOnFromCardToCardButTheSwitchesDoNot)
 {
     Build(QString::fromLatin1(kDeck) + QStringLiteral("FONT=1,Times New Roman,30,BT\n"
                                                       "FONTRANGE=1,Times New Roman,30,BT\n"));
-    EXPECT_EQ(deck.CanvasFont.Name, QStringLiteral("Times New Roman"));
-    EXPECT_TRUE(deck.CanvasFont.Bold);
+    EXPECT_EQ(deck.Run.CanvasFont.Name, QStringLiteral("Times New Roman"));
+    EXPECT_TRUE(deck.Run.CanvasFont.Bold);
     // Built after card 1: its switches are gone, its font is still there.
-    EXPECT_FALSE(deck.FontTransparent);
+    EXPECT_FALSE(deck.Run.FontTransparent);
 }
 
 TEST_F(FontState, TextLimitSwitchesAndLabels)
 {
     Run(Cmd::FONT, QStringLiteral("Arial,10"));
     Run(Cmd::TEXTLIMIT, QStringLiteral("1,OFF,OFF,L,R,T,B"));
-    EXPECT_EQ(deck.TextLimitLabelLeft, QStringLiteral("L"));
-    EXPECT_EQ(deck.TextLimitLabelBottom, QStringLiteral("B"));
-    EXPECT_FALSE(deck.IsLabel(QStringLiteral("[L]")));
+    EXPECT_EQ(deck.Run.TextLimitLabelLeft, QStringLiteral("L"));
+    EXPECT_EQ(deck.Run.TextLimitLabelBottom, QStringLiteral("B"));
+    EXPECT_FALSE(deck.Run.IsLabel(QStringLiteral("[L]")));
     Run(Cmd::TEXT, QStringLiteral("1,\"A\",0,0,6,3"));
-    EXPECT_FALSE(deck.IsLabel(QStringLiteral("[L]")));
+    EXPECT_FALSE(deck.Run.IsLabel(QStringLiteral("[L]")));
 
     Run(Cmd::TEXTLIMIT, QStringLiteral("1,ON"));
-    EXPECT_TRUE(deck.TextLimitText);
+    EXPECT_TRUE(deck.Run.TextLimitText);
     Run(Cmd::TEXT, QStringLiteral("1,\"A\",0,0,6,3"));
     Run(Cmd::TEXT, QStringLiteral("1,\"A\",1,1,2,1"));
     for (const char* label : {"[L]", "[R]", "[T]", "[B]"})
-        EXPECT_EQ(deck.GetLabelValue(QString::fromLatin1(label)).count(QLatin1Char('|')), 1) << label;
+        EXPECT_EQ(deck.Run.GetLabelValue(QString::fromLatin1(label)).count(QLatin1Char('|')), 1) << label;
 
     EXPECT_FALSE(Run(Cmd::TEXTLIMIT, QStringLiteral("2,OFF"), 1));
-    EXPECT_TRUE(deck.TextLimitText);
+    EXPECT_TRUE(deck.Run.TextLimitText);
     Run(Cmd::TEXTLIMIT, QStringLiteral("1,ON,ON"));
-    EXPECT_TRUE(deck.TextLimitHtml);
+    EXPECT_TRUE(deck.Run.TextLimitHtml);
     Run(Cmd::TEXTLIMIT, QStringLiteral("1,OFF,no"));
-    EXPECT_FALSE(deck.TextLimitText);
-    EXPECT_TRUE(deck.TextLimitHtml);
+    EXPECT_FALSE(deck.Run.TextLimitText);
+    EXPECT_TRUE(deck.Run.TextLimitHtml);
 }
 
 } // namespace

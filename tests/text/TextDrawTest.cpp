@@ -45,7 +45,7 @@ TEST_F(TextDraw, DirectTextPaintsItsBoxUnlessTransparent)
     EXPECT_LE(ink.Right, box.Right);
     // Centred in the box, within a pixel.
     EXPECT_LE(std::abs((ink.Left + ink.Right) - (box.Left + box.Right)), 3);
-    EXPECT_EQ(deck.TextRect.Top, 20 + (79 - LineHeight()) / 2);
+    EXPECT_EQ(deck.Run.TextRect.Top, 20 + (79 - LineHeight()) / 2);
 
     Clear();
     Run(Cmd::FONT, QStringLiteral("Arial,20,T,#000000,#FFFF00"));
@@ -59,15 +59,15 @@ TEST_F(TextDraw, EmptyTextPaintsItsBoxAndRecordsItsCorner)
     Run(Cmd::FONT, QStringLiteral("Arial,20,,#000000,#00FF00"));
     ASSERT_TRUE(Run(Cmd::TEXT, QStringLiteral("1,\"\",1,0.5,3,2")));
     EXPECT_EQ(CountPixels(Card(), 0x00FF00), 118 * 79);
-    EXPECT_EQ(deck.TextRect, (TRect{39, 20, 39, 20}));
-    EXPECT_EQ(deck.DrawRect, (TRect{39, 20, 157, 99}));
+    EXPECT_EQ(deck.Run.TextRect, (TRect{39, 20, 39, 20}));
+    EXPECT_EQ(deck.Run.DrawRect, (TRect{39, 20, 157, 99}));
 }
 
 TEST_F(TextDraw, OutsideItsRangeNothingIsRecorded)
 {
     deck.Run.TextRect = TRect{1, 2, 3, 4};
     EXPECT_FALSE(Run(Cmd::TEXT, QStringLiteral("2,\"A\",0,0,6,3"), 1));
-    EXPECT_EQ(deck.TextRect, (TRect{1, 2, 3, 4}));
+    EXPECT_EQ(deck.Run.TextRect, (TRect{1, 2, 3, 4}));
     EXPECT_EQ(CountPixels(Card(), 0xFFFFFF), 236 * 118);
 }
 
@@ -93,9 +93,9 @@ TEST_F(TextDraw, TextWithoutABoxTakesTheNextRectangle)
     Run(Cmd::FONT, QStringLiteral("Arial,10"));
     Run(Cmd::TEXT, QStringLiteral("1,\"A\",1,1,1,1"));
     Run(Cmd::TEXT, QStringLiteral("1,\"B\""));
-    EXPECT_EQ(deck.DrawRect, (TRect{78, 39, 117, 78}));
-    EXPECT_GE(deck.TextRect.Left, 78);
-    EXPECT_LE(deck.TextRect.Right, 117);
+    EXPECT_EQ(deck.Run.DrawRect, (TRect{78, 39, 117, 78}));
+    EXPECT_GE(deck.Run.TextRect.Left, 78);
+    EXPECT_LE(deck.Run.TextRect.Right, 117);
 }
 
 TEST_F(TextDraw, LineBreaksAndWrappedPlacement)
@@ -113,17 +113,17 @@ TEST_F(TextDraw, LineBreaksAndWrappedPlacement)
     };
     for (const auto& c : cases) {
         Run(Cmd::TEXT, QString::fromLatin1(c.Params));
-        EXPECT_EQ(deck.TextRect.Top, c.Top) << c.Params;
-        EXPECT_EQ(deck.TextRect.Bottom, c.Bottom) << c.Params;
+        EXPECT_EQ(deck.Run.TextRect.Top, c.Top) << c.Params;
+        EXPECT_EQ(deck.Run.TextRect.Bottom, c.Bottom) << c.Params;
     }
     // Wrapped lines: the last one ends at the box's bottom, or the block is centred.
     Run(Cmd::FONT, QStringLiteral("Arial,12"));
     Run(Cmd::TEXT, QStringLiteral("1,\"One two three four five six\",0,0,3,3,left,wwbottom"));
-    EXPECT_EQ(deck.TextRect.Bottom, 118);
-    EXPECT_GE(deck.TextRect.Height(), 2 * LineHeight(12));
+    EXPECT_EQ(deck.Run.TextRect.Bottom, 118);
+    EXPECT_GE(deck.Run.TextRect.Height(), 2 * LineHeight(12));
     Run(Cmd::TEXT, QStringLiteral("1,\"One two three four five six\",0,0,3,3,left,wwcenter"));
-    EXPECT_LE(std::abs(deck.TextRect.Top - (118 - deck.TextRect.Bottom)), 1);
-    EXPECT_GT(deck.TextRect.Top, 0);
+    EXPECT_LE(std::abs(deck.Run.TextRect.Top - (118 - deck.Run.TextRect.Bottom)), 1);
+    EXPECT_GT(deck.Run.TextRect.Top, 0);
 }
 
 TEST_F(TextDraw, OutlineOffsetsThickenTheLetters)
@@ -185,7 +185,7 @@ TEST_F(TextDraw, SidewaysAngleLaysTheTextOutAcrossTheBox)
     EXPECT_GE(ink.Left, 79);
     EXPECT_LE(ink.Right, 158);
     // The recorded text rectangle turned with it.
-    EXPECT_GT(deck.TextRect.Height(), deck.TextRect.Width());
+    EXPECT_GT(deck.Run.TextRect.Height(), deck.Run.TextRect.Width());
 }
 
 TEST_F(TextDraw, HollowLettersAreHolesInTheirBackground)
@@ -193,7 +193,7 @@ TEST_F(TextDraw, HollowLettersAreHolesInTheirBackground)
     Run(Cmd::FONT, QStringLiteral("Arial,40,,#000000,#FF0000"));
     Run(Cmd::TEXT, QStringLiteral("1,\"\",0,0,6,3"));
     Run(Cmd::FONT, QStringLiteral("Arial,40,OT,#000000,#0000FF"));
-    EXPECT_FALSE(deck.FontTransparent);
+    EXPECT_FALSE(deck.Run.FontTransparent);
     Run(Cmd::TEXT, QStringLiteral("1,\"HOLE\",0,0,6,3"));
     const QImage card = Card();
     Save(card, QStringLiteral("hollow"));
@@ -255,15 +255,15 @@ TEST_F(TextDraw, FactorsSqueezeTheText)
         const TRect ink = InkBounds(Card());
         EXPECT_NEAR(ink.Width(), std::min(plain.Width() * c.Share, 236.0), 3 + plain.Width() * c.Share * 0.05)
             << c.Factor;
-        EXPECT_EQ(deck.DrawRect.Width(), c.ElementWidth) << c.Factor;
+        EXPECT_EQ(deck.Run.DrawRect.Width(), c.ElementWidth) << c.Factor;
     }
     // A factor given empty counts as 0: drawn at its width, recorded without one.
     Clear();
     Run(Cmd::TEXT, QStringLiteral("1,\"Squeeze\",0,0,6,3,center,center,0,,,,,"));
     EXPECT_NEAR(InkBounds(Card()).Width(), plain.Width(), 1);
-    EXPECT_EQ(deck.DrawRect.Width(), 0);
-    EXPECT_EQ(deck.DrawRect.Height(), 118);
-    EXPECT_EQ(deck.TextRect.Width(), 0);
+    EXPECT_EQ(deck.Run.DrawRect.Width(), 0);
+    EXPECT_EQ(deck.Run.DrawRect.Height(), 118);
+    EXPECT_EQ(deck.Run.TextRect.Width(), 0);
 }
 
 TEST_F(TextDraw, ShrinkAndStretchFitTheTextToTheBox)
@@ -275,7 +275,7 @@ TEST_F(TextDraw, ShrinkAndStretchFitTheTextToTheBox)
     Clear();
     Run(Cmd::FONT, QStringLiteral("Arial,20,TX"));
     Run(Cmd::TEXT, QStringLiteral("1,\"A rather long line of text\",0,0,2,3"));
-    EXPECT_NEAR(deck.TextRect.Width(), 79, 3);
+    EXPECT_NEAR(deck.Run.TextRect.Width(), 79, 3);
     const TRect ink = InkBounds(Card());
     EXPECT_GE(ink.Left, 0);
     EXPECT_LE(ink.Right, 79);
@@ -542,7 +542,7 @@ TEST_F(TextDraw, UnicodeEntityIsDrawnAsItsCharacter)
 TEST_F(TextDraw, TextFontStyleStaysForTheNextText)
 {
     Run(Cmd::TEXTFONT, QStringLiteral("1,\"Bold\",0,0,6,1.5,center,center,0,100,Arial,20,B"));
-    EXPECT_TRUE(deck.CanvasFont.Bold);
+    EXPECT_TRUE(deck.Run.CanvasFont.Bold);
     Run(Cmd::TEXT, QStringLiteral("1,\"Bold\",0,1.5,6,1.5"));
     const QImage card = Card();
     EXPECT_EQ(InkBounds(card, 3 * 160, QRect(0, 0, 236, 59)).Width(), InkBounds(card, 3 * 160, QRect(0, 59, 236, 59)).Width());
@@ -552,7 +552,7 @@ TEST_F(TextDraw, TextFontIgnoresTheShrinkSwitch)
 {
     Run(Cmd::FONT, QStringLiteral("Arial,20,X"));
     Run(Cmd::TEXTFONT, QStringLiteral("1,\"A rather long line\",0,0,2,3,center,center,0,100,Arial,20,T"));
-    EXPECT_GT(deck.TextRect.Width(), 79);
+    EXPECT_GT(deck.Run.TextRect.Width(), 79);
 }
 
 TEST_F(TextDraw, RotatedTextRecordsItsTurnedRectangle)

@@ -55,7 +55,7 @@ TEST_F(TextLine, AlignmentWordsGiveTheFormatAndCodes)
 
 TEST_F(TextLine, NoClipSwitchAddsItsFlag)
 {
-    deck.FontNoClip = true;
+    deck.Run.FontNoClip = true;
     EXPECT_EQ(Read(QStringLiteral("1,\"A\",0,0,6,3,left,top")).Format, NoClip | SingleLine | NoPrefix);
 }
 
@@ -87,7 +87,7 @@ TEST_F(TextLine, TextIsExpandedDecodedAndPicked)
 
 TEST_F(TextLine, VerticalSwitchPutsEveryCharacterOnALine)
 {
-    deck.FontVertical = true;
+    deck.Run.FontVertical = true;
     const TTextJob job = Read(QStringLiteral("1,\"ABC\",0,0,6,3,center,top"));
     EXPECT_EQ(job.Drawn, QStringLiteral("A\rB\rC"));
     EXPECT_TRUE(job.Format & WordBreak);
@@ -141,8 +141,8 @@ TEST_F(TextLine, AngleFromItsParameterOrTheDiagonals)
         {"1,\"A\",0,0,6,2,center,center,45", true, false, 45},
     };
     for (const auto& c : cases) {
-        deck.FontDiag1 = c.Diag1;
-        deck.FontDiag2 = c.Diag2;
+        deck.Run.FontDiag1 = c.Diag1;
+        deck.Run.FontDiag2 = c.Diag2;
         EXPECT_NEAR(Read(QString::fromLatin1(c.Params)).Angle, c.Angle, 0.01) << c.Params;
     }
 }
@@ -202,9 +202,9 @@ TEST_F(TextLine, FactorsAndAlpha)
 
 TEST_F(TextLine, TextSpacingAndArcComeFromTheDeckForTextAndFromTheLineForTextFont)
 {
-    deck.FontCircleArc = 2;
-    deck.FontDefaultSpacing = false;
-    deck.FontCharSpace = 7;
+    deck.Run.FontCircleArc = 2;
+    deck.Run.FontDefaultSpacing = false;
+    deck.Run.FontCharSpace = 7;
     TTextJob job = Read(QStringLiteral("1,\"A\",0,0,6,3"));
     EXPECT_EQ(job.Arc, 2);
     EXPECT_FALSE(job.DefaultSpacing);
@@ -213,7 +213,7 @@ TEST_F(TextLine, TextSpacingAndArcComeFromTheDeckForTextAndFromTheLineForTextFon
     job = Read(QStringLiteral("1,\"A\",0,0,6,3,center,center,0,100,Arial,10,E"), true);
     EXPECT_EQ(job.Arc, 1);
     EXPECT_TRUE(job.DefaultSpacing);
-    EXPECT_EQ(deck.FontCircleArc, 2);
+    EXPECT_EQ(deck.Run.FontCircleArc, 2);
 
     // An empty spacing takes the last width.
     job = Read(QStringLiteral("1,\"A\",0,0,6,3,center,center,0,100,Arial,10,,,,,,,"), true);
@@ -223,20 +223,20 @@ TEST_F(TextLine, TextSpacingAndArcComeFromTheDeckForTextAndFromTheLineForTextFon
 
 TEST_F(TextLine, TextFontSetsFontSwitchesAndColoursForTheLinesAfterIt)
 {
-    deck.FontAutoShrink = true;
+    deck.Run.FontAutoShrink = true;
     const TTextJob job = Read(QStringLiteral("1,\"A\",0,0,6,3,center,center,0,100,Times New Roman,{5*2},BTO,#FF0000,#00FF00"),
                               true);
     (void)job;
-    EXPECT_EQ(deck.CanvasFont.Name, QStringLiteral("Times New Roman"));
-    EXPECT_EQ(deck.CanvasFont.Size, 10);
-    EXPECT_TRUE(deck.CanvasFont.Bold);
-    EXPECT_TRUE(deck.FontHollow);
-    EXPECT_FALSE(deck.FontTransparent); // hollow switches it off
-    EXPECT_TRUE(deck.FontAutoShrink);   // not one of TEXTFONT's letters
-    EXPECT_EQ(deck.FontColor, QStringLiteral("#FF0000"));
-    EXPECT_EQ(deck.FontBackColor, QStringLiteral("#00FF00"));
-    ASSERT_FALSE(deck.ElementRects.empty());
-    EXPECT_EQ(deck.ElementRects.back(), (TRect{0, 0, 236, 118}));
+    EXPECT_EQ(deck.Run.CanvasFont.Name, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(deck.Run.CanvasFont.Size, 10);
+    EXPECT_TRUE(deck.Run.CanvasFont.Bold);
+    EXPECT_TRUE(deck.Run.FontHollow);
+    EXPECT_FALSE(deck.Run.FontTransparent); // hollow switches it off
+    EXPECT_TRUE(deck.Run.FontAutoShrink);   // not one of TEXTFONT's letters
+    EXPECT_EQ(deck.Run.FontColor, QStringLiteral("#FF0000"));
+    EXPECT_EQ(deck.Run.FontBackColor, QStringLiteral("#00FF00"));
+    ASSERT_FALSE(deck.Run.ElementRects.empty());
+    EXPECT_EQ(deck.Run.ElementRects.back(), (TRect{0, 0, 236, 118}));
 }
 
 } // namespace

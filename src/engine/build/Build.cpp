@@ -106,7 +106,7 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
         TSessionInfoView& counts = deck.Host().Window<TSessionInfoView>();
         counts.SetBuildCounts(counts.SessionBuilds() + 1, counts.AllTimeBuilds() + 1);
     }
-    deck.Script().ComputePixelSizes();
+    deck.EditScript().ComputePixelSizes();
     if (BuildHooks().SetupPages)
         BuildHooks().SetupPages(*this, deck);
     deck.FitPreviewPanel();
@@ -126,13 +126,13 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
             }
         }
     } else {
-        deck.Script().ClearCardRows();
+        deck.EditScript().ClearCardRows();
     }
     // A build over child processes covers the whole deck; a chosen range or
     // RENDER keeps it in this process.
     const bool rangeChosen = request.FromMainWindow && request.UserRange;
     if (deck.Script().ThreadCount != 1 && (rangeChosen || !deck.Script().RenderRange.isEmpty() || deck.Script().RenderEntries.Count() > 0))
-        deck.Script().ThreadCount = 1;
+        deck.EditScript().ThreadCount = 1;
 
     run.Lines = PrepareWorkLines(deck);
     run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Script().Lines.Count() - 1;
@@ -237,8 +237,8 @@ void TEngine::PlanCopies(TBuildRun& run)
             QString backs = deck.Script().FoldRangeB;
             if (fronts.contains(QLatin1Char('|')) || backs.contains(QLatin1Char('|'))) {
                 std::tie(fronts, backs) = deck.Run.PairRanges(fronts, backs, deck.Script().FoldCopies);
-                deck.Script().FoldRangeA = fronts;
-                deck.Script().FoldRangeB = backs;
+                deck.EditScript().FoldRangeA = fronts;
+                deck.EditScript().FoldRangeB = backs;
             }
             fronts = ResolveRangePattern(deck.Run.ResolveRange(fronts));
             backs = ResolveRangePattern(deck.Run.ResolveRange(backs));
@@ -257,7 +257,7 @@ void TEngine::PlanCopies(TBuildRun& run)
             else if (!deck.Script().FoldHorizontal && deck.Script().PageColumns() % 2 != 0)
                 m_host.ShowMessage(
                     QStringLiteral("Vertical folding works only with an even number of columns of cards."));
-            deck.Script().ClearFold();
+            deck.EditScript().ClearFold();
             break;
         }
         default:
@@ -376,9 +376,9 @@ void TEngine::DrawBorder(TBuildRun& run, int card)
     } else if (deck.Run.PenNull) {
         painter.setPen(Qt::NoPen);
     } else {
-        if (deck.Run.PenStyle == kPenCustom)
-            SetDashPattern(deck.Run.PenPattern, thickness);
-        painter.setPen(deck.Run.CreateEdgePen(deck.Script().BorderColor, thickness, m_dashArray));
+        const std::vector<quint32> dashes = deck.Run.PenStyle == kPenCustom
+            ? DashArrayFromPattern(deck.Run.PenPattern, thickness) : std::vector<quint32>();
+        painter.setPen(deck.Run.CreateEdgePen(deck.Script().BorderColor, thickness, dashes));
     }
     switch (deck.Script().BorderType) {
     case kBorderRounded: {

@@ -120,7 +120,7 @@ void TEngine::FinishBuild(TBuildRun& run)
         CopyPass(run);
     WriteDisplaySheets(run);
     for (int i = 0; i < deck.Script().StoreSaveCount(); ++i) {
-        const QString file = ResolveScriptPath(deck.Script().Folder, deck.Script().GetStoreSave(i));
+        const QString file = ResolveScriptPath(deck.Run.Folder(), deck.Script().GetStoreSave(i));
         if (!deck.SaveStore(file, true))
             m_log.Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
     }
@@ -179,7 +179,7 @@ void TEngine::ApplyCompare(TDeck& deck)
     // Build max worker's store is dropped anyway.
     if (!m_settings->InstanceId.isEmpty() || !deck.Script().PrintCompare || deck.Script().CompareScript.isEmpty() || !m_interactive)
         return;
-    const QString range = ChangedCards(deck.Script().CompareScript, m_validatedText, deck.Script().Folder, deck.Script().FileName);
+    const QString range = ChangedCards(deck.Script().CompareScript, m_validatedText, deck.Run.Folder(), deck.Script().FileName);
     if (range.isEmpty())
         m_log.Add(QStringLiteral("COMPARE: no difference, printing full deck"));
     else
@@ -199,7 +199,7 @@ void TEngine::WriteDeferredOutputs(TBuildRun& run)
         m_log.Add(QStringLiteral("Saving GIFa..."));
         // A relative name lies in the script's folder, never in the
         // process's current one.
-        const QString file = FullPath(deck.Script().AnimatedGifFile, deck.Script().Folder);
+        const QString file = FullPath(deck.Script().AnimatedGifFile, deck.Run.Folder());
         QStringList created;
         if (hooks.SaveAnimatedGif && MakeFolderPath(QFileInfo(file).absolutePath(), created)
             && hooks.SaveAnimatedGif(*this, deck, file))

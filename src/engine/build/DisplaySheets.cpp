@@ -171,7 +171,7 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
             continue;
         const TDisplayName name = ParseDisplayName(deck.Script().GetDisplayName(i));
         if (name.AskBeforeOverwrite) {
-            const QString file = FullPath(SafeOutputPath(SafeFileName(name.Name, true)), SaveOutputFolder(deck));
+            const QString file = FullPath(SafeOutputPath(SafeFileName(name.Name, true)), SaveOutputFolder(deck.Run));
             if (QFileInfo(file).isFile()
                 && !m_host.AskYesNo(QStringLiteral("File <") + name.Name
                                         + QStringLiteral("> already exists, do you want to overwrite it?"),

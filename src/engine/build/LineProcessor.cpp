@@ -50,7 +50,7 @@ bool IsConditionLine(int id)
 // frame; the frame number rises with each condition worked out.
 QStringList FrameVariants(TDeck& deck, const TWorkLine& line, const QString& text)
 {
-    return deck.Script().FrameExpansion.LineCopies(text, line.FrameMarker, deck.Script().SpecialFrameName,
+    return deck.Run.FrameExpansion.LineCopies(text, line.FrameMarker, deck.Script().SpecialFrameName,
                                           [&deck](const QString& condition) {
                                               const QString expanded = deck.Run.ExpandBraces(condition, false);
                                               ++deck.Run.Counters.FrameNumber;
@@ -91,7 +91,7 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
         if (v >= 0)
             text = variants[v];
         else if (line.HasFrameName)
-            text = deck.Script().ReplaceFrameNameChar(original);
+            text = deck.Run.ReplaceFrameNameChar(original);
         else
             text = original;
         if (base == 2 && (v == -1 ? line.NumbersFromOne : CountOccurrences(QStringLiteral(" 000 "), text) == 2))
@@ -174,7 +174,8 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             call.ParamsPrepared = prepared && !changed && line.SplitReady;
             call.LineIndex = index;
             call.Variant = v;
-            TCardContext context(*this, deck, card == 0 ? run.CanvasSurface : run.CardSurface, card);
+            TCardContext context(CardServices(), deck.Script(), deck.Run, card == 0 ? run.CanvasSurface : run.CardSurface,
+                                 card);
             const bool applied = handler(context, call);
             ++run.Stats.LinesDispatched;
             if (!applied && DirectiveInfo(id).ResultCounts)

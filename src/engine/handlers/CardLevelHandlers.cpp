@@ -65,7 +65,7 @@ bool CmdCmyk(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const QString value = context.Param(call, 2);
     if (IsOn(value))
         run.Cmyk = true;
@@ -77,7 +77,7 @@ bool CmdCmyk(TCardContext& context, const TDirectiveCall& call)
         if (!file.isEmpty() && suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
             run.CmykProfile = file;
         else if (!file.isEmpty())
-            run.CmykProfile = JpegProfile(ResolveScriptPath(context.Script().Folder, file));
+            run.CmykProfile = JpegProfile(ResolveScriptPath(context.Run().Folder(), file));
     }
     if (context.ParamCount(call) >= 4) {
         const int space = IndexOfWord(context.Param(call, 4), {"AUTO", "GRAY", "RGB", "CMYK", "YCBCR", "YCBCRK", "YCCK"});
@@ -167,7 +167,7 @@ bool CmdLimit(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     context.Run().UpdateLimitVars();
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     if (context.ParamCount(call) >= 6) {
         run.LimitLabelLeft = context.Param(call, 3).trimmed().toUpper();
         run.LimitLabelRight = context.Param(call, 4).trimmed().toUpper();
@@ -189,7 +189,7 @@ bool CmdOrigin(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const double x = context.Run().ParseX(context.Value(call, 2));
     const double y = context.Run().ParseY(context.Value(call, 3));
     run.OriginX = x;
@@ -217,7 +217,7 @@ bool CmdPngComp(TCardContext& context, const TDirectiveCall& call)
     int level = 0;
     if (!TryStrToInt(context.Value(call, 2).trimmed(), level))
         return true;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     run.PngCompEnabled = true;
     run.PngCompLevel = level < 0 || level > 9 ? 6 : level;
     if (context.ParamCount(call) >= 3) {

@@ -41,7 +41,7 @@ QString CounterText(TCardContext& context, const TDirectiveCall& call, int n)
 
 double Evaluate(TCardContext& context, const QString& text)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     return EvalExpr(text, context.Script().SpecialCardNumber, context.Script().SpecialFrameNumber, run.Counters,
                     run.Random);
 }
@@ -57,7 +57,7 @@ bool CmdCounter(TCardContext& context, const TDirectiveCall& call)
     const QString valueText = CounterText(context, call, 3);
     const QString stepText = context.ParamCount(call) >= 4 ? CounterText(context, call, 4) : QString();
     const QString limitText = context.ParamCount(call) >= 5 ? CounterText(context, call, 5) : QString();
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     if (name.size() == 1) {
         const int value = RoundHalfEvenInt(Evaluate(context, valueText));
         TarCounter& counter = run.Counters.IntCounters[size_t(index)];
@@ -131,10 +131,9 @@ bool CmdSeedRange(TCardContext& context, const TDirectiveCall& call)
     // A fresh seed, listed with its card so the card can be built again.
     const quint32 drawn = QRandomGenerator::global()->generate();
     context.Run().Random.Seed(drawn);
-    if (context.Deck().Window.GuiAttached)
-        context.Host().Window<TValidationView>().AddSeedLine(QStringLiteral("SEED ") + QString::number(drawn)
-                                                             + QStringLiteral(" (card ")
-                                                             + QString::number(context.Card()) + QLatin1Char(')'));
+    context.Host().Window<TValidationView>().AddSeedLine(QStringLiteral("SEED ") + QString::number(drawn)
+                                                         + QStringLiteral(" (card ") + QString::number(context.Card())
+                                                         + QLatin1Char(')'));
     return true;
 }
 

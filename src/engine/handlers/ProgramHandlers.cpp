@@ -33,8 +33,8 @@ constexpr int kQuillorPollMs = 100;
 
 QString ScriptFolder(const TCardContext& context)
 {
-    const QString script = NormalizeSeparators(context.Deck().Script().FileName);
-    return script.isEmpty() ? context.Script().Folder : WithTrailingSlash(QFileInfo(script).absolutePath());
+    const QString script = NormalizeSeparators(context.Script().FileName);
+    return script.isEmpty() ? context.Run().Folder() : WithTrailingSlash(QFileInfo(script).absolutePath());
 }
 
 // The line's range holds the card; LOG and TAG have no forced mode.
@@ -58,7 +58,7 @@ QString ValueForCard(TCardContext& context, const TDirectiveCall& call, int n)
 // digit), kept as text; the last colour stays as it is.
 QString ResolveColorLetters(TCardContext& context, const QString& text)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const QString* registers[] = {&run.ColorRegisterZ, &run.ColorRegisterY, &run.ColorRegisterX,
                                   &run.ColorRegisterW, &run.ColorRegisterV};
     static const QString letters = QStringLiteral("ZYXWV");
@@ -107,7 +107,7 @@ bool CmdFolder(TCardContext& context, const TDirectiveCall& call)
     // current directory is never changed.
     const QFileInfo resolved(ResolveScriptPath(ScriptFolder(context), folder));
     if (resolved.isDir())
-        context.SetWorkingFolder(WithTrailingSlash(QDir::cleanPath(resolved.absoluteFilePath())));
+        context.Run().FolderOverride = (WithTrailingSlash(QDir::cleanPath(resolved.absoluteFilePath())));
     return true;
 }
 
@@ -115,7 +115,7 @@ bool CmdFolder(TCardContext& context, const TDirectiveCall& call)
 // data cannot reach out of them.
 QStringList LogFolders(const TCardContext& context)
 {
-    const TDeckScriptLayer& script = context.Script();
+    const TDeckScript& script = context.Script();
     return {ScriptFolder(context), script.Folder, script.ZipFolder, script.OutputFolder};
 }
 
@@ -130,7 +130,7 @@ bool CmdLog(TCardContext& context, const TDirectiveCall& call)
         return true;
     }
     // A name without folder goes to the deck's working folder.
-    const QString file = name.isEmpty() ? QString() : FullPath(name, context.Script().Folder);
+    const QString file = name.isEmpty() ? QString() : FullPath(name, context.Run().Folder());
     if (!file.isEmpty() && !InsideAnyFolder(file, LogFolders(context))) {
         context.Report(call, QStringLiteral("LOG file outside the deck's folders <") + name + QLatin1Char('>'));
         return true;
@@ -213,7 +213,7 @@ bool CmdQuillor(TCardContext& context, const TDirectiveCall& call)
     const bool wait = !source.startsWith(QLatin1Char('*'));
     if (!wait)
         source = source.mid(1).trimmed();
-    const QString current = context.Deck().Script().FileName;
+    const QString current = context.Script().FileName;
     if (source.isEmpty() || QFileInfo(source).fileName() == QFileInfo(current).fileName())
         return true;
 
@@ -275,8 +275,7 @@ bool CmdQuillor(TCardContext& context, const TDirectiveCall& call)
     QElapsedTimer clock;
     clock.start();
     while (!process.waitForFinished(kQuillorPollMs)) {
-        if (context.Deck().Window.GuiAttached)
-            context.Host().ProcessEvents();
+        context.Host().ProcessEvents();
         if (!context.Run().Building || clock.elapsed() > kQuillorTimeLimitMs) {
             process.kill();
             process.waitForFinished();

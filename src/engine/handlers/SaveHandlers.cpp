@@ -85,8 +85,8 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    const TDeckScriptLayer& script = context.Script();
-    TDeckRunLayer& run = context.Run();
+    const TDeckScript& script = context.Script();
+    TCardRun& run = context.Run();
     const bool canvas = context.IsCanvas();
     const int count = context.ParamCount(call);
 
@@ -132,13 +132,13 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     }
     const QString mask = SafePath(Plain(context.Value(call, kMask)));
     if (!mask.isEmpty()) {
-        const QString maskFile = ResolveScriptPath(script.Folder, mask);
+        const QString maskFile = ResolveScriptPath(run.Folder(), mask);
         if (LowerFileExt(maskFile) == QLatin1String(".png") && QFileInfo(maskFile).isFile())
             request.MaskFile = maskFile;
     }
 
     request.Dpi = script.Dpi;
-    request.OutputFolder = SaveOutputFolder(script);
+    request.OutputFolder = SaveOutputFolder(run);
     // Names built from linked data cannot leave the output folder.
     request.NameFromLinkedData = script.LinkedRowCount > 0;
     request.PngCompression = run.PngCompEnabled;
@@ -148,7 +148,7 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     request.JpegColorSpace = TJpegColorSpace(qMin<int>(run.JpegColorSpace, int(TJpegColorSpace::Ycck)));
     request.JpegQuality = run.CmykCompression;
     if (!run.CmykProfile.isEmpty())
-        request.CmykProfile = ResolveScriptPath(script.Folder, run.CmykProfile);
+        request.CmykProfile = ResolveScriptPath(run.Folder(), run.CmykProfile);
     const QString zipName = Plain(context.Param(call, kZip));
     request.ZipName = zipName;
 
@@ -177,13 +177,14 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
 
 } // namespace
 
-QString SaveOutputFolder(const TDeckScriptLayer& script)
+QString SaveOutputFolder(const TCardRun& run)
 {
+    const TDeckScript& script = run.Script();
     if (script.OutputFolder.trimmed().isEmpty())
-        return script.Folder;
+        return run.Folder();
     const QString folder = NormalizeSeparators(script.OutputFolder.trimmed());
-    return QDir::isAbsolutePath(folder) || script.Folder.isEmpty() ? QDir::cleanPath(folder)
-                                                                   : FullPath(folder, script.Folder);
+    return QDir::isAbsolutePath(folder) || run.Folder().isEmpty() ? QDir::cleanPath(folder)
+                                                                   : FullPath(folder, run.Folder());
 }
 
 bool TEngine::CmdSave(const QImage& surface, TDeck& deck, const QString& parameters, int card, bool forced,
@@ -197,7 +198,7 @@ bool TEngine::CmdSave(const QImage& surface, TDeck& deck, const QString& paramet
     call.Params = parameters;
     call.LineIndex = lineIndex;
     call.Forced = forced;
-    TCardContext context(*this, deck, target, card);
+    TCardContext context(CardServices(), deck.Script(), deck.Run, target, card);
     return SaveHandler(context, call);
 }
 

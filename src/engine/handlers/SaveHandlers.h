@@ -3,8 +3,8 @@
 
 #include <QString>
 
-struct TDeckScriptLayer;
+class TCardRun;
 
 // The folder names without a folder are saved in: /OUTPUT= (relative to the
 // deck's folder), else the deck's folder.
-QString SaveOutputFolder(const TDeckScriptLayer& script);
+QString SaveOutputFolder(const TCardRun& run);

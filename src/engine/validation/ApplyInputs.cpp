@@ -99,7 +99,7 @@ bool TEngine::ApplyInputs(ValidationState& state)
     TInputDialogView& dialog = Host().Window<TInputDialogView>();
     if (Host().SingleCardMode() || !dialog.CanShow()) {
         for (const TInputRow& row : rows)
-            deck.Script().Lines.Put(row.LineIndex, LabelLine(row.Label, row.Value));
+            deck.EditScript().Lines.Put(row.LineIndex, LabelLine(row.Label, row.Value));
         return true;
     }
     std::vector<TInputAnswer> answers;
@@ -111,7 +111,7 @@ bool TEngine::ApplyInputs(ValidationState& state)
     for (const TInputAnswer& answer : answers) {
         if (answer.LineIndex < 0 || answer.LineIndex >= deck.Script().Lines.Count())
             continue;
-        deck.Script().Lines.Put(answer.LineIndex, LabelLine(answer.Label, answer.Value));
+        deck.EditScript().Lines.Put(answer.LineIndex, LabelLine(answer.Label, answer.Value));
         if (!answersFile.isEmpty())
             IniFileWriteStr(answersFile, kSection, answer.Label, answer.Value);
     }

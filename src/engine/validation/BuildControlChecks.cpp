@@ -26,7 +26,7 @@ void CheckCompare(TLineCheck& check)
 {
     const QString file = ResolveScriptPath(check.Deck.Script().Folder, check.Value);
     if (!check.Value.isEmpty() && QFileInfo(file).isFile())
-        check.Deck.Script().CompareScript = file;
+        check.Deck.EditScript().CompareScript = file;
     else
         check.ErrorComment(QStringLiteral("Quillor script not found: ") + check.Value);
 }
@@ -34,7 +34,7 @@ void CheckCompare(TLineCheck& check)
 void CheckExpression(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    QString* fields[] = {&deck.Script().HtmlExprOpen, &deck.Script().HtmlExprClose, &deck.Script().RtfExprOpen, &deck.Script().RtfExprClose};
+    QString* fields[] = {&deck.EditScript().HtmlExprOpen, &deck.EditScript().HtmlExprClose, &deck.EditScript().RtfExprOpen, &deck.EditScript().RtfExprClose};
     for (int n = 1; n <= 4 && check.Has(n); ++n)
         *fields[n - 1] = check.Param(n);
 }
@@ -48,7 +48,7 @@ void CheckFolder(TLineCheck& check)
     // process's current directory stays as it is.
     const QString resolved = ResolveScriptPath(check.Deck.Script().Folder, folder);
     if (QFileInfo(resolved).isDir())
-        check.Deck.Script().Folder = QDir::cleanPath(QFileInfo(resolved).absoluteFilePath()) + QLatin1Char('/');
+        check.Deck.EditScript().Folder = QDir::cleanPath(QFileInfo(resolved).absoluteFilePath()) + QLatin1Char('/');
     else
         check.ErrorComment(QStringLiteral("Folder not found: ") + folder);
 }
@@ -59,11 +59,11 @@ void CheckPrint(TLineCheck& check)
     const QString value = Unquote(check.Value);
     const QString choice = value.trimmed().toUpper();
     if (choice == QLatin1String("DUPLEX"))
-        deck.Script().PrintDuplex = true;
+        deck.EditScript().PrintDuplex = true;
     else if (choice == QLatin1String("FOLD"))
-        deck.Script().PrintFold = true;
+        deck.EditScript().PrintFold = true;
     else if (choice == QLatin1String("COMPARE"))
-        deck.Script().PrintCompare = true;
+        deck.EditScript().PrintCompare = true;
     else if (IsValidRange(value))
         deck.CardStore.SetFilterRange(deck.Run.ExpandBraces(value, true));
     else
@@ -95,14 +95,14 @@ void CheckRender(TLineCheck& check)
     run.RenderGaveBoth = true;
     int card = 0;
     if (RenderCard(check, 1, card)) {
-        deck.Script().RangeStart = card;
-        deck.Script().RenderActive = true;
+        deck.EditScript().RangeStart = card;
+        deck.EditScript().RenderActive = true;
     } else {
         run.RenderGaveBoth = false;
     }
     if (RenderCard(check, 2, card)) {
-        deck.Script().RangeEnd = card;
-        deck.Script().RenderActive = true;
+        deck.EditScript().RangeEnd = card;
+        deck.EditScript().RenderActive = true;
     } else {
         run.RenderGaveBoth = false;
     }
@@ -115,9 +115,9 @@ void CheckRender(TLineCheck& check)
         range.clear();
     }
     if (!range.isEmpty()) {
-        deck.Script().RenderRange = range;
+        deck.EditScript().RenderRange = range;
     } else if (!name.isEmpty()) {
-        const int entry = deck.Script().AddRenderEntry(name);
+        const int entry = deck.EditScript().AddRenderEntry(name);
         auto& window = deck.Host().Window<TRenderingsView>();
         window.Show();
         window.Select(window.Add(deck.Script().RenderEntryCaption(entry)));
@@ -127,8 +127,8 @@ void CheckRender(TLineCheck& check)
 void CheckSpecial(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    QChar* fields[] = {&deck.Script().SpecialCardNumber, &deck.Script().SpecialFrameNumber, &deck.Script().SpecialFrameName,
-                       &deck.Script().SpecialNewLine};
+    QChar* fields[] = {&deck.EditScript().SpecialCardNumber, &deck.EditScript().SpecialFrameNumber, &deck.EditScript().SpecialFrameName,
+                       &deck.EditScript().SpecialNewLine};
     for (int n = 1; n <= 4 && check.Has(n); ++n) {
         const QString text = check.Param(n).trimmed();
         if (!text.isEmpty())
@@ -140,7 +140,7 @@ void CheckThreads(TLineCheck& check)
 {
     int threads = 0;
     if (TryStrToInt(check.Param(1).trimmed(), threads))
-        check.Deck.Script().ThreadCount = threads;
+        check.Deck.EditScript().ThreadCount = threads;
 }
 
 } // namespace

@@ -33,8 +33,8 @@ void FinishFold(TEngine& engine, ValidationState& state)
     if (deck.Script().FoldRangeA.contains(QLatin1Char('|')) || deck.Script().FoldRangeB.contains(QLatin1Char('|'))) {
         paired = CheckRangeItems(state, line, deck.Script().FoldRangeA, deck.Script().FoldRangeB);
         const auto [left, right] = deck.Run.PairRanges(deck.Script().FoldRangeA, deck.Script().FoldRangeB, deck.Script().FoldCopies);
-        deck.Script().FoldRangeA = left;
-        deck.Script().FoldRangeB = right;
+        deck.EditScript().FoldRangeA = left;
+        deck.EditScript().FoldRangeB = right;
     }
     const int cards = paired ? CheckPairedRanges(state, line, deck.Script().FoldRangeA, deck.Script().FoldRangeB) : -1;
     if (cards >= 0) {
@@ -44,7 +44,7 @@ void FinishFold(TEngine& engine, ValidationState& state)
     }
     if (deck.Script().FoldFlags.isEmpty())
         return;
-    deck.Script().FoldFlags = deck.Script().FoldFlags.toUpper();
+    deck.EditScript().FoldFlags = deck.EditScript().FoldFlags.toUpper();
     if (!IsValidFlags(deck.Script().FoldFlags, QStringLiteral("HVAR"), true)) {
         engine.ReportErrorComment(
             state, QStringLiteral("Invalid FOLD flags <") + deck.Script().FoldFlags + QStringLiteral(">, only H/V/A/R are accepted"),
@@ -53,15 +53,15 @@ void FinishFold(TEngine& engine, ValidationState& state)
     }
     for (const QChar flag : deck.Script().FoldFlags) {
         if (flag == QLatin1Char('H')) {
-            deck.Script().FoldHorizontal = true;
+            deck.EditScript().FoldHorizontal = true;
             run.FoldOrientationGiven = true;
         } else if (flag == QLatin1Char('V')) {
-            deck.Script().FoldHorizontal = false;
+            deck.EditScript().FoldHorizontal = false;
             run.FoldOrientationGiven = true;
         } else if (flag == QLatin1Char('A')) {
-            deck.Script().FoldAdjustGap = true;
+            deck.EditScript().FoldAdjustGap = true;
         } else if (flag == QLatin1Char('R')) {
-            deck.Script().FoldReverse = true;
+            deck.EditScript().FoldReverse = true;
         }
     }
 }
@@ -77,7 +77,7 @@ void AdjustFoldGap(TDeck& deck)
         const int count = deck.Script().FoldHorizontal ? deck.Script().PageRows() : deck.Script().PageColumns();
         if (count < 2 || count % 2 == 0)
             return;
-        (deck.Script().FoldHorizontal ? deck.Script().GapY : deck.Script().GapX) += 0.1;
+        (deck.Script().FoldHorizontal ? deck.EditScript().GapY : deck.EditScript().GapX) += 0.1;
     }
 }
 
@@ -147,17 +147,17 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
 {
     TDeck& deck = state.Deck;
     TDirectiveRun& run = state.Run;
-    deck.Script().ZoomCardSize();
+    deck.EditScript().ZoomCardSize();
 
     if (!deck.Script().FoldRangeA.isEmpty() && !deck.Script().FoldRangeB.isEmpty())
         FinishFold(*this, state);
     if (!run.FoldOrientationGiven)
-        deck.Script().FoldHorizontal = !deck.Script().PagePortrait;
+        deck.EditScript().FoldHorizontal = !deck.Script().PagePortrait;
     if (deck.Script().FoldAdjustGap)
         AdjustFoldGap(deck);
 
     if (run.DuplexFront != 0 || run.DuplexBack != 0 || run.FoldFront != 0 || run.FoldBack != 0)
-        deck.Script().CardCountGiven = false;
+        deck.EditScript().CardCountGiven = false;
     if (deck.Script().CardCountGiven) {
         deck.Run.RangeLimit = qMax(deck.Script().CardCount, run.MaxCard);
     } else {
@@ -174,18 +174,18 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
         const qint64 half = perPage / 2;
         run.FoldFront = RoundUpTo(run.FoldFront, half);
         run.FoldBack = RoundUpTo(run.FoldBack, half);
-        deck.Script().CardCount = AddCards(deck.Run.RangeLimit, qint64(run.DuplexFront) + run.DuplexBack + run.FoldFront
+        deck.EditScript().CardCount = AddCards(deck.Run.RangeLimit, qint64(run.DuplexFront) + run.DuplexBack + run.FoldFront
                                                        + run.FoldBack);
     }
-    deck.Script().SavedRangeLimit = deck.Run.RangeLimit;
+    deck.EditScript().SavedRangeLimit = deck.Run.RangeLimit;
 
     if (!run.RenderGaveBoth) {
-        deck.Script().RangeStart = deck.Script().UserRangeStart != 0 ? deck.Script().UserRangeStart : 1;
-        deck.Script().RangeEnd = deck.Script().UserRangeEnd != 0 ? deck.Script().UserRangeEnd : deck.Script().CardCount;
+        deck.EditScript().RangeStart = deck.Script().UserRangeStart != 0 ? deck.Script().UserRangeStart : 1;
+        deck.EditScript().RangeEnd = deck.Script().UserRangeEnd != 0 ? deck.Script().UserRangeEnd : deck.Script().CardCount;
     }
-    deck.Run.CompleteDisplayEntries();
+    deck.EditScript().CompleteDisplayEntries(deck.Settings().Main.FactorizeDisp);
     // The pixel sizes follow the card size the script set.
-    deck.Script().ComputePixelSizes();
+    deck.EditScript().ComputePixelSizes();
     RefuseHugeBitmaps(state);
 }
 

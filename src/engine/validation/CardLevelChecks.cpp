@@ -125,7 +125,7 @@ void CheckBatch(TLineCheck& check)
     }
     if (!allowed)
         return;
-    deck.Script().AddBatch(file, flags);
+    deck.EditScript().AddBatch(file, flags);
     // A batch of the validation itself runs now; its failure is not reported.
     if (flags.contains(QLatin1Char('V')))
         deck.Run.RunBatch(file, 0);

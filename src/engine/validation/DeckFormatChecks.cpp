@@ -43,14 +43,14 @@ void CheckCards(TLineCheck& check)
     // A negative count would leave the deck with a build range that ends
     // before it starts; like a value that is no number, the ranges decide.
     const bool given = TryStrToInt(value.trimmed(), count) && count >= 0;
-    check.Deck.Script().CardCount = given ? count : 0;
-    check.Deck.Script().CardCountGiven = given;
+    check.Deck.EditScript().CardCount = given ? count : 0;
+    check.Deck.EditScript().CardCountGiven = given;
 }
 
 void CheckCardSize(TLineCheck& check)
 {
-    ApplyLength(check, 1, check.Deck.Script().CardWidth);
-    ApplyLength(check, 2, check.Deck.Script().CardHeight);
+    ApplyLength(check, 1, check.Deck.EditScript().CardWidth);
+    ApplyLength(check, 2, check.Deck.EditScript().CardHeight);
     if (!check.Deck.Window.GuiAttached)
         return;
     auto& window = check.Deck.Host().Window<TValidationView>();
@@ -61,15 +61,15 @@ void CheckCardSize(TLineCheck& check)
 
 void CheckCanvasSize(TLineCheck& check)
 {
-    ApplyLength(check, 1, check.Deck.Script().CanvasWidth);
-    ApplyLength(check, 2, check.Deck.Script().CanvasHeight);
+    ApplyLength(check, 1, check.Deck.EditScript().CanvasWidth);
+    ApplyLength(check, 2, check.Deck.EditScript().CanvasHeight);
 }
 
 void CheckCanvas(TLineCheck& check)
 {
     QString range = check.Param(1);
     if (AcceptCanvasRange(check, range))
-        check.Deck.Script().CanvasRange = range;
+        check.Deck.EditScript().CanvasRange = range;
     else
         check.ErrorComment(QStringLiteral("CANVAS: wrong range <") + range + QLatin1Char('>'));
     if (!check.Has(2))
@@ -77,15 +77,15 @@ void CheckCanvas(TLineCheck& check)
     if (!RunParamRow(check, {2, TParamKind::Flags, "Invalid CANVAS flags <", "H/V"}))
         return;
     const QString flags = check.Param(2).toUpper();
-    check.Deck.Script().CanvasCenterH = flags.contains(QLatin1Char('H'));
-    check.Deck.Script().CanvasCenterV = flags.contains(QLatin1Char('V'));
+    check.Deck.EditScript().CanvasCenterH = flags.contains(QLatin1Char('H'));
+    check.Deck.EditScript().CanvasCenterV = flags.contains(QLatin1Char('V'));
 }
 
 void CheckCanvasWork(TLineCheck& check)
 {
     QString range = Unquote(check.Value);
     if (AcceptCanvasRange(check, range))
-        check.Deck.Script().CanvasWorkRange = range;
+        check.Deck.EditScript().CanvasWorkRange = range;
     else
         check.ErrorComment(QStringLiteral("CANVASWORK: wrong range <") + range + QLatin1Char('>'));
 }
@@ -100,13 +100,13 @@ void CheckDpi(TLineCheck& check)
     }
     // A value past the integer range keeps the largest one rather than wrapping.
     if (dpi >= 1)
-        check.Deck.Script().Dpi = dpi >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+        check.Deck.EditScript().Dpi = dpi >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
                                                                          : int(std::trunc(dpi));
 }
 
 void CheckUnit(TLineCheck& check)
 {
-    if (!check.Deck.Script().SetUnitFromText(check.Param(1).trimmed()))
+    if (!check.Deck.EditScript().SetUnitFromText(check.Param(1).trimmed()))
         check.ErrorComment(QStringLiteral("Invalid unit <") + check.Param(1)
                            + QStringLiteral(">, only CM/MM/INCH are accepted"));
 }
@@ -115,10 +115,10 @@ void CheckZoom(TLineCheck& check)
 {
     double zoom = 0;
     if (ReadDot(check.Param(1), zoom) && zoom > 0)
-        check.Deck.Script().ZoomX = zoom;
-    check.Deck.Script().ZoomY = check.Deck.Script().ZoomX;
+        check.Deck.EditScript().ZoomX = zoom;
+    check.Deck.EditScript().ZoomY = check.Deck.Script().ZoomX;
     if (check.Has(2) && ReadDot(check.Param(2), zoom) && zoom > 0)
-        check.Deck.Script().ZoomY = zoom;
+        check.Deck.EditScript().ZoomY = zoom;
 }
 
 void CheckOversample(TLineCheck& check)
@@ -133,7 +133,7 @@ void CheckOversample(TLineCheck& check)
     }
     // A quick build of one card is not slowed down.
     if (!check.Deck.Host().SingleCardMode())
-        check.Deck.Script().Oversample = factor;
+        check.Deck.EditScript().Oversample = factor;
 }
 
 } // namespace

@@ -69,7 +69,7 @@ void ReadArea(TLineCheck& check, TDisplayData& entry)
             value = n <= P9 ? QStringLiteral("0") : QStringLiteral("100%");
         SetParam(check, n, value);
     }
-    deck.Script().ComputePixelSizes();
+    deck.EditScript().ComputePixelSizes();
     entry.AreaRect = deck.Run.RectToPixels(QString(), check.Param(P8), check.Param(P9), check.Param(P10), check.Param(P11),
                                        1, false);
     const auto [width, height] = deck.Run.SizeToCm(QString(), check.Param(P10), check.Param(P11), 1, false);
@@ -164,7 +164,7 @@ void CheckDisplay(TLineCheck& check)
             entry.FirstCard = 1;
         if (entry.LastCard == 0)
             entry.LastCard = CardsSoFar(check);
-        deck.Script().AddDisplay(file, entry);
+        deck.EditScript().AddDisplay(file, entry);
     }
 }
 

@@ -29,15 +29,15 @@ void CheckChromaKey(TLineCheck& check)
 // A value that is no number keeps the factor as it was, without a message.
 void CheckFactors(TLineCheck& check)
 {
-    double TDeck::*const factors[] = {&TDeck::HtmlBackgroundFactor, &TDeck::HtmlFontFactor,
-                                      &TDeck::HtmlImageFactor};
+    double TDeckScript::*const factors[] = {&TDeckScript::HtmlBackgroundFactor, &TDeckScript::HtmlFontFactor,
+                                            &TDeckScript::HtmlImageFactor};
     for (int n = P0; n <= P2 && check.Has(n); ++n) {
         QString text = check.Param(n);
         if (IsBraced(text))
             text = check.Deck.Run.ExpandBraces(text, true);
         double value = 0;
         if (TryDotStrToFloat(text, value))
-            check.Deck.*factors[n - P0] = value;
+            check.Deck.EditScript().*factors[n - P0] = value;
     }
 }
 

@@ -170,7 +170,7 @@ bool TEngine::ExpandFrameBlocks(ValidationState& state)
             numbers.Add(number);
         }
     }
-    deck.Script().Lines = std::move(lines);
-    deck.Script().SourceLineNumbers = std::move(numbers);
+    deck.EditScript().Lines = std::move(lines);
+    deck.EditScript().SourceLineNumbers = std::move(numbers);
     return result;
 }

@@ -64,10 +64,10 @@ bool TEngine::ExpandMacros(ValidationState& state)
                 return false;
             }
             const QString macro = params[0].toUpper();
-            deck.Script().MacroNames.Add(macro);
-            const int header = deck.Script().MacroBody.Add(parts.Value);
-            deck.Script().MacroBodyLineNumbers.Add(number);
-            deck.Script().MacroLines.push_back({header, -1});
+            deck.EditScript().MacroNames.Add(macro);
+            const int header = deck.EditScript().MacroBody.Add(parts.Value);
+            deck.EditScript().MacroBodyLineNumbers.Add(number);
+            deck.EditScript().MacroLines.push_back({header, -1});
             names << macro;
             inMacro = true;
         } else if (name == QLatin1String("END")) {
@@ -75,11 +75,11 @@ bool TEngine::ExpandMacros(ValidationState& state)
                 m_log.Add(QStringLiteral("Macro not started, validation aborted"));
                 return false;
             }
-            deck.Script().MacroLines.back().Last = deck.Script().MacroBody.Count() - 1;
+            deck.EditScript().MacroLines.back().Last = deck.Script().MacroBody.Count() - 1;
             inMacro = false;
         } else if (inMacro) {
-            deck.Script().MacroBody.Add(line);
-            deck.Script().MacroBodyLineNumbers.Add(number);
+            deck.EditScript().MacroBody.Add(line);
+            deck.EditScript().MacroBodyLineNumbers.Add(number);
         } else {
             kept.Add(line);
             keptNumbers.Add(number);
@@ -135,7 +135,7 @@ bool TEngine::ExpandMacros(ValidationState& state)
         keptNumbers = std::move(numbers);
         chains = std::move(newChains);
     }
-    deck.Script().Lines = std::move(kept);
-    deck.Script().SourceLineNumbers = std::move(keptNumbers);
+    deck.EditScript().Lines = std::move(kept);
+    deck.EditScript().SourceLineNumbers = std::move(keptNumbers);
     return true;
 }

@@ -40,16 +40,16 @@ void CheckFont(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
     if (RunParamRow(check, Unbraced(Font(P0))))
-        deck.Script().FormFontName = check.Param(P0);
+        deck.EditScript().FormFontName = check.Param(P0);
     if (RunParamRow(check, Unbraced(Z(P1)))) {
         int size = 0;
-        deck.Script().FormFontSize = TryStrToInt(check.Param(P1).trimmed(), size) ? size : 10;
+        deck.EditScript().FormFontSize = TryStrToInt(check.Param(P1).trimmed(), size) ? size : 10;
     }
     RunParamRow(check, Unbraced(Style(P2)));
     if (RunParamRow(check, C(P3)) && check.Has(P3))
-        deck.Script().FormFontColor = deck.Run.ParseColor(check.Param(P3));
+        deck.EditScript().FormFontColor = deck.Run.ParseColor(check.Param(P3));
     if (RunParamRow(check, C(P4)) && check.Has(P4))
-        deck.Script().FormFontBackColor = deck.Run.ParseColor(check.Param(P4));
+        deck.EditScript().FormFontBackColor = deck.Run.ParseColor(check.Param(P4));
     RunRows(check, {M1(P5), M1(P6), E(P7), E(P8), NonEmpty(E(P9)), NonEmpty(N(P10))});
 }
 
@@ -58,11 +58,11 @@ void CheckFontChange(TLineCheck& check)
 {
     const QString font = check.Param(P1);
     if (IsInstalledFont(font)) {
-        check.Deck.Script().AddFontChange(check.Param(P0), font);
+        check.Deck.EditScript().AddFontChange(check.Param(P0), font);
         return;
     }
     check.ErrorComment(QStringLiteral("Unknown font <") + font + QLatin1Char('>'));
-    check.Deck.Script().AddMissingFont(font);
+    check.Deck.EditScript().AddMissingFont(font);
 }
 
 } // namespace

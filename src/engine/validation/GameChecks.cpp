@@ -220,7 +220,7 @@ void CheckTable(TLineCheck& check)
     TTableModel* table = HiddenTable(check.Deck);
     if (!table)
         return;
-    check.Deck.Script().OpenTableAfterBuild = true;
+    check.Deck.EditScript().OpenTableAfterBuild = true;
     TTableOptions& options = table->Options();
     int number = 0;
     if (TryStrToInt(check.Param(P0), number))

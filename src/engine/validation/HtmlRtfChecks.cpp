@@ -16,7 +16,7 @@ namespace {
 
 void MarkRichText(TLineCheck& check)
 {
-    check.Deck.Script().UsesRichText = true;
+    check.Deck.EditScript().UsesRichText = true;
 }
 
 // Position, background, angle, flags and alpha of a drawn HTML or RTF text.
@@ -31,7 +31,7 @@ TDirectiveCheck RenderingCheck(TParamRow angle, const char* flagsPrefix, const c
 
 void CheckHtmlLang(TLineCheck& check)
 {
-    check.Deck.Script().HtmlLanguage = Unquote(check.Param(P0));
+    check.Deck.EditScript().HtmlLanguage = Unquote(check.Param(P0));
 }
 
 constexpr TParamRow Margin(quint8 p) { return Msg(M(p), "Invalid margin <"); }

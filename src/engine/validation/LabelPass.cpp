@@ -89,7 +89,7 @@ void TEngine::DefineFrame(TLineContext& line, const QString& nameText, const QSt
     line.Deck.Run.AddFrame(definition.Name, definition.X, definition.Y, definition.W, definition.H, allowDuplicate,
                        group);
     if (definition.HasTag)
-        line.Deck.Script().SetFrameTag(definition.Name, definition.Tag);
+        line.Deck.Run.SetFrameTag(definition.Name, definition.Tag);
 }
 
 QString TEngine::EvalFrameFunctions(TLineContext& /*line*/, const QString& value, const QString& /*labelName*/)

@@ -75,7 +75,7 @@ void CheckDepth(TLineCheck& check)
     static constexpr int kBits[] = {4, 8, 16, 24};
     for (int code = 0; code < 4; ++code)
         if (bits == kBits[code])
-            deck.Script().DepthCanvas = quint8(code);
+            deck.EditScript().DepthCanvas = quint8(code);
 }
 
 void CheckCopyCard(TLineCheck& check)
@@ -94,20 +94,20 @@ void CheckSaveGifa(TLineCheck& check)
     TDeck& deck = check.Deck;
     const QString file = SafeOutputPath(SafeFileName(check.Param(P0), true));
     SetParam(check, P0, file);
-    deck.Script().AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
-    deck.Script().AnimatedGifDelay = 1000;
+    deck.EditScript().AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
+    deck.EditScript().AnimatedGifDelay = 1000;
     int delay = 0;
     if (check.Has(P1) && TryStrToInt(check.Param(P1), delay))
-        deck.Script().AnimatedGifDelay = delay;
+        deck.EditScript().AnimatedGifDelay = delay;
     if (check.Has(P2)) {
         if (const auto flags = CheckParamFlags(check, P2, "Invalid SAVEGIFA flags <", "O/P/T")) {
-            deck.Script().AnimatedGifOnePalette = flags->Has('O');
-            deck.Script().AnimatedGifPacked = flags->Has('P');
-            deck.Script().AnimatedGifTransparent = flags->Has('T');
+            deck.EditScript().AnimatedGifOnePalette = flags->Has('O');
+            deck.EditScript().AnimatedGifPacked = flags->Has('P');
+            deck.EditScript().AnimatedGifTransparent = flags->Has('T');
         }
     }
     if (check.Has(P3))
-        deck.Script().AnimatedGifTransparentColor = UpperAscii(check.Param(P3).trimmed());
+        deck.EditScript().AnimatedGifTransparentColor = UpperAscii(check.Param(P3).trimmed());
 }
 
 void CheckSavePages(TLineCheck& check)
@@ -120,7 +120,7 @@ void CheckSavePages(TLineCheck& check)
     if (!check.Param(P1).isEmpty() && RunParamRow(check, OnOff(P1, "Invalid CMYK value <")))
         cmyk = UpperAscii(check.Param(P1));
     const QString profile = check.Param(P2).isEmpty() ? QString() : CheckProfile(check, check.Param(P2));
-    deck.Script().AddSavePages(file, cmyk, profile, check.Param(P3), check.Param(P4));
+    deck.EditScript().AddSavePages(file, cmyk, profile, check.Param(P3), check.Param(P4));
 }
 
 void CheckSavePdf(TLineCheck& check)
@@ -143,7 +143,7 @@ void CheckSavePdf(TLineCheck& check)
     // A third parameter is looked up even when it is empty.
     if (check.Has(P2))
         data.Profile = CheckProfile(check, check.Param(P2));
-    check.Deck.Script().AddSavePdf(check.Param(P0), data);
+    check.Deck.EditScript().AddSavePdf(check.Param(P0), data);
 }
 
 void CheckMergePdf(TLineCheck& check)
@@ -196,7 +196,7 @@ void CheckModulePdf(TLineCheck& check)
     module.FontSize = deck.Script().FormFontSize;
     module.FontColour = deck.Script().FormFontColor;
     module.BackColour = deck.Script().FormFontBackColor;
-    deck.Script().AddPdfModule(module);
+    deck.EditScript().AddPdfModule(module);
 }
 
 void CheckStoreLoad(TLineCheck& check)
@@ -233,7 +233,7 @@ void CheckStoreLoad(TLineCheck& check)
 
 void CheckStoreSave(TLineCheck& check)
 {
-    check.Deck.Script().AddStoreSave(check.Param(P0).trimmed());
+    check.Deck.EditScript().AddStoreSave(check.Param(P0).trimmed());
 }
 
 // The part of a web address after its last "/".

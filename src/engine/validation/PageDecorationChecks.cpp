@@ -40,9 +40,9 @@ void CheckPageLabel(TLineCheck& check, bool header)
     const TPageLabel label{check.Param(P0), check.Param(P1), run.PageFontName, run.PageFontSize, run.PageFontStyle,
                            run.PageFontColor};
     if (header)
-        check.Deck.Script().Report.AddHeaderLabel(alignment, label);
+        check.Deck.EditScript().Report.AddHeaderLabel(alignment, label);
     else
-        check.Deck.Script().Report.AddFooterLabel(alignment, label);
+        check.Deck.EditScript().Report.AddFooterLabel(alignment, label);
 }
 
 void CheckHeader(TLineCheck& check)
@@ -63,7 +63,7 @@ void CheckPageFont(TLineCheck& check)
         run.PageFontName = name;
     } else {
         check.ErrorComment(Angled("Unknown font <", name));
-        check.Deck.Script().AddMissingFont(name);
+        check.Deck.EditScript().AddMissingFont(name);
     }
     const QString size = check.Param(P1);
     if (IsPlainNumber(size)) {
@@ -133,7 +133,7 @@ void CheckPageText(TLineCheck& check)
     text.Size = run.PageFontSize;
     text.Style = run.PageFontStyle;
     text.Colour = run.PageFontColor;
-    check.Deck.Script().AddPageText(UpperAscii(check.Param(P4)).trimmed(), text);
+    check.Deck.EditScript().AddPageText(UpperAscii(check.Param(P4)).trimmed(), text);
 }
 
 void CheckPageShape(TLineCheck& check)
@@ -149,7 +149,7 @@ void CheckPageShape(TLineCheck& check)
     shape.Colour = check.Deck.Run.ParseColor(check.Param(P5));
     // The pages the shape is drawn on, read by the page output.
     shape.Text = check.Param(P6).trimmed();
-    check.Deck.Script().AddPageShape(UpperAscii(check.Param(P4)).trimmed(), shape);
+    check.Deck.EditScript().AddPageShape(UpperAscii(check.Param(P4)).trimmed(), shape);
 }
 
 void CheckPageImage(TLineCheck& check)
@@ -157,7 +157,7 @@ void CheckPageImage(TLineCheck& check)
     TDeck& deck = check.Deck;
     const QString file = check.Param(P0);
     // The picture is set before the tests, whatever they find.
-    deck.Script().Report.SetPageImage(file);
+    deck.EditScript().Report.SetPageImage(file);
     // A script with SAVE lines may write the picture itself.
     if (!deck.Script().HasSaveDirective && !deck.Run.ImageFilesExist(file, check.Index, check.Engine.Log()))
         check.Error(Angled("Invalid image <", file));
@@ -170,14 +170,14 @@ void CheckPageImage(TLineCheck& check)
     }
     const TFlags letters(flags);
     SetParam(check, P1, letters.Text());
-    deck.Script().Report.SetPageImageProportional(letters.Has('P'));
-    deck.Script().Report.SetPageImageSkipEven(letters.Has('E'));
-    deck.Script().Report.SetPageImageSkipOdd(letters.Has('O'));
+    deck.EditScript().Report.SetPageImageProportional(letters.Has('P'));
+    deck.EditScript().Report.SetPageImageSkipEven(letters.Has('E'));
+    deck.EditScript().Report.SetPageImageSkipOdd(letters.Has('O'));
 }
 
 void CheckPageBreak(TLineCheck& check)
 {
-    check.Deck.Script().PageBreakText = check.Deck.Run.ExpandBraces(check.Param(P0), true);
+    check.Deck.EditScript().PageBreakText = check.Deck.Run.ExpandBraces(check.Param(P0), true);
 }
 
 } // namespace

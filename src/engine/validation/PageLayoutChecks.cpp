@@ -117,68 +117,68 @@ void ShowHint(const TDeck& deck, int hint)
 void ApplyPageFlags(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    deck.Script().PageCenterH = deck.Script().PageCenterV = deck.Script().PageCenterIgnoreEdges = false;
-    deck.Script().PageNoGuidesEven = deck.Script().PageNoGuidesOdd = deck.Script().PageMirrorMargins = false;
-    deck.Script().PageEdgesOverGuides = false;
-    deck.Script().PageNoGuidesHalf = kHalfNone;
+    deck.EditScript().PageCenterH = deck.EditScript().PageCenterV = deck.EditScript().PageCenterIgnoreEdges = false;
+    deck.EditScript().PageNoGuidesEven = deck.EditScript().PageNoGuidesOdd = deck.EditScript().PageMirrorMargins = false;
+    deck.EditScript().PageEdgesOverGuides = false;
+    deck.EditScript().PageNoGuidesHalf = kHalfNone;
     if (!check.Has(4))
         return;
     const auto flags = CheckFlags(check, check.Param(4), "Invalid PAGE  flags <", "H/V/D/E/O/M/L/R/T/B/U");
     if (!flags)
         return;
-    deck.Script().PageCenterH = flags->Has('H');
-    deck.Script().PageCenterV = flags->Has('V');
-    deck.Script().PageCenterIgnoreEdges = flags->Has('D');
-    deck.Script().PageNoGuidesEven = flags->Has('E');
-    deck.Script().PageNoGuidesOdd = flags->Has('O');
-    deck.Script().PageMirrorMargins = flags->Has('M');
-    deck.Script().PageEdgesOverGuides = flags->Has('U');
+    deck.EditScript().PageCenterH = flags->Has('H');
+    deck.EditScript().PageCenterV = flags->Has('V');
+    deck.EditScript().PageCenterIgnoreEdges = flags->Has('D');
+    deck.EditScript().PageNoGuidesEven = flags->Has('E');
+    deck.EditScript().PageNoGuidesOdd = flags->Has('O');
+    deck.EditScript().PageMirrorMargins = flags->Has('M');
+    deck.EditScript().PageEdgesOverGuides = flags->Has('U');
     // One half of the page keeps no guides; the first of L, R, T, B wins.
     if (flags->Has('L'))
-        deck.Script().PageNoGuidesHalf = kHalfLeft;
+        deck.EditScript().PageNoGuidesHalf = kHalfLeft;
     else if (flags->Has('R'))
-        deck.Script().PageNoGuidesHalf = kHalfRight;
+        deck.EditScript().PageNoGuidesHalf = kHalfRight;
     else if (flags->Has('T'))
-        deck.Script().PageNoGuidesHalf = kHalfTop;
+        deck.EditScript().PageNoGuidesHalf = kHalfTop;
     else if (flags->Has('B'))
-        deck.Script().PageNoGuidesHalf = kHalfBottom;
+        deck.EditScript().PageNoGuidesHalf = kHalfBottom;
 }
 
 void CheckPage(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    ApplyLength(check, 1, deck.Script().PageWidth);
-    ApplyLength(check, 2, deck.Script().PageHeight);
+    ApplyLength(check, 1, deck.EditScript().PageWidth);
+    ApplyLength(check, 2, deck.EditScript().PageHeight);
 
     const int orientation = CheckKeyword(check, 3, "Invalid orientation <", "LANDSCAPE/PORTRAIT", true);
     if (orientation >= 0)
-        deck.Script().PagePortrait = orientation == 1;
+        deck.EditScript().PagePortrait = orientation == 1;
 
     ApplyPageFlags(check);
 
     if (check.Has(5)) {
         if (IsColorSeqText(check.Param(5)))
-            deck.Script().PaperColor = check.Param(5).isEmpty() ? QStringLiteral("#FFFFFF") : check.Param(5);
+            deck.EditScript().PaperColor = check.Param(5).isEmpty() ? QStringLiteral("#FFFFFF") : check.Param(5);
         else
             check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(5) + QLatin1Char('>'));
     }
     if (check.Has(6)) {
         if (IsValidRange(check.Param(6)))
-            deck.Script().NoBorderRange = deck.Run.ExpandBraces(Unquote(check.Param(6)), true);
+            deck.EditScript().NoBorderRange = deck.Run.ExpandBraces(Unquote(check.Param(6)), true);
         else
             check.ErrorComment(QStringLiteral("Wrong range <") + check.Param(6) + QLatin1Char('>'));
     }
-    deck.Script().PageEdgeActive = false;
-    deck.Script().PageEdgeColor = QStringLiteral("#FFFFFF");
+    deck.EditScript().PageEdgeActive = false;
+    deck.EditScript().PageEdgeColor = QStringLiteral("#FFFFFF");
     if (check.Has(7)) {
         if (!IsColorSeqText(check.Param(7))) {
             check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(7) + QLatin1Char('>'));
         } else if (!check.Param(7).isEmpty()) {
-            deck.Script().PageEdgeActive = true;
-            deck.Script().PageEdgeColor = check.Param(7);
+            deck.EditScript().PageEdgeActive = true;
+            deck.EditScript().PageEdgeColor = check.Param(7);
         }
     }
-    double* edges[] = {&deck.Script().PageEdgeLeft, &deck.Script().PageEdgeRight, &deck.Script().PageEdgeTop, &deck.Script().PageEdgeBottom};
+    double* edges[] = {&deck.EditScript().PageEdgeLeft, &deck.EditScript().PageEdgeRight, &deck.EditScript().PageEdgeTop, &deck.EditScript().PageEdgeBottom};
     for (int n = 8; n <= 11; ++n) {
         if (check.Has(n))
             ApplyLength(check, n, *edges[n - 8]);
@@ -200,8 +200,8 @@ void CheckPage(TLineCheck& check)
 void CheckMargins(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    double* margins[] = {&deck.Script().MarginLeft,  &deck.Script().MarginRight, &deck.Script().MarginTop,   &deck.Script().MarginBottom,
-                         &deck.Script().MarginOddX,  &deck.Script().MarginOddY,  &deck.Script().MarginEvenX, &deck.Script().MarginEvenY};
+    double* margins[] = {&deck.EditScript().MarginLeft,  &deck.EditScript().MarginRight, &deck.EditScript().MarginTop,   &deck.EditScript().MarginBottom,
+                         &deck.EditScript().MarginOddX,  &deck.EditScript().MarginOddY,  &deck.EditScript().MarginEvenX, &deck.EditScript().MarginEvenY};
     for (int n = 1; n <= 8 && check.Has(n); ++n)
         ApplyLength(check, n, *margins[n - 1]);
 }
@@ -209,31 +209,31 @@ void CheckMargins(TLineCheck& check)
 void CheckGap(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    ApplyLength(check, 1, deck.Script().GapX);
-    ApplyLength(check, 2, deck.Script().GapY);
-    deck.Script().GapLineH = deck.Script().GapLineV = deck.Script().GapFill = false;
+    ApplyLength(check, 1, deck.EditScript().GapX);
+    ApplyLength(check, 2, deck.EditScript().GapY);
+    deck.EditScript().GapLineH = deck.EditScript().GapLineV = deck.EditScript().GapFill = false;
     // The guides of a BORDER line before this one are the defaults.
-    deck.Script().GapGuideType = deck.Script().BorderGuideType;
+    deck.EditScript().GapGuideType = deck.Script().BorderGuideType;
     if (check.Has(3)) {
         const int line = CheckKeyword(check, 3, "Invalid gap mid-line flag <", "ON/OFF/HOR/VER", false);
         if (line == 0 || line == 2)
-            deck.Script().GapLineH = true;
+            deck.EditScript().GapLineH = true;
         if (line == 0 || line == 3)
-            deck.Script().GapLineV = true;
+            deck.EditScript().GapLineV = true;
         if ((line == 0 || line >= 2) && deck.Script().GapGuideType == kGuideNone)
-            deck.Script().GapGuideType = kGuideSolid;
+            deck.EditScript().GapGuideType = kGuideSolid;
     }
     if (check.Has(4))
-        deck.Script().GapFill = CheckKeyword(check, 4, "Invalid gap fill flag <", "ON/OFF", false) == 0;
-    ApplyGuideType(check, 5, "Invalid middle guideline <", deck.Script().GapGuideType);
-    deck.Script().GapGuideColor = deck.Script().BorderGuideColor;
-    ApplyColorText(check, 6, deck.Script().GapGuideColor);
-    deck.Script().GapCrossSize = deck.Script().BorderMarkSize;
-    ApplyPercentText(check, 7, deck.Script().GapCrossSize);
-    deck.Script().GapGuideCount = -1;
-    ApplyGuideCount(check, 8, deck.Script().GapGuideCount);
-    deck.Script().GapGuideThickness = -1;
-    ApplyPercentLength(check, 9, deck.Script().GapGuideThickness);
+        deck.EditScript().GapFill = CheckKeyword(check, 4, "Invalid gap fill flag <", "ON/OFF", false) == 0;
+    ApplyGuideType(check, 5, "Invalid middle guideline <", deck.EditScript().GapGuideType);
+    deck.EditScript().GapGuideColor = deck.EditScript().BorderGuideColor;
+    ApplyColorText(check, 6, deck.EditScript().GapGuideColor);
+    deck.EditScript().GapCrossSize = deck.EditScript().BorderMarkSize;
+    ApplyPercentText(check, 7, deck.EditScript().GapCrossSize);
+    deck.EditScript().GapGuideCount = -1;
+    ApplyGuideCount(check, 8, deck.EditScript().GapGuideCount);
+    deck.EditScript().GapGuideThickness = -1;
+    ApplyPercentLength(check, 9, deck.EditScript().GapGuideThickness);
 }
 
 void CheckBorder(TLineCheck& check)
@@ -244,28 +244,28 @@ void CheckBorder(TLineCheck& check)
         ShowHint(deck, kBorderHint);
     const int type = CheckKeyword(check, 1, "Invalid border <", "RECTANGLE/ROUNDED/MARK/NONE", true);
     if (type >= 0)
-        deck.Script().BorderType = quint8(type);
-    deck.Script().BorderColor = 0;
+        deck.EditScript().BorderType = quint8(type);
+    deck.EditScript().BorderColor = 0;
     if (check.Has(2)) {
         if (IsColorText(check.Param(2)))
-            deck.Script().BorderColor = deck.Run.ParseColor(check.Param(2));
+            deck.EditScript().BorderColor = deck.Run.ParseColor(check.Param(2));
         else
             check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(2) + QLatin1Char('>'));
     }
-    deck.Script().BorderThickness.clear();
-    ApplyPercentText(check, 3, deck.Script().BorderThickness);
-    deck.Script().BorderGuideType = kGuideNone;
-    ApplyGuideType(check, 4, "Invalid guidelines <", deck.Script().BorderGuideType);
-    deck.Script().BorderGuideColor = ColorToHex(deck.Script().BorderColor);
-    ApplyColorText(check, 5, deck.Script().BorderGuideColor);
-    deck.Script().BorderMarkSize.clear();
-    ApplyPercentText(check, 6, deck.Script().BorderMarkSize);
-    ApplyOffsets(check, 7, deck.Script().BorderGuideOffsetX, deck.Script().BorderGuideOffsetY);
-    deck.Script().BorderGuideCount = 0;
-    ApplyGuideCount(check, 9, deck.Script().BorderGuideCount);
-    ApplyOffsets(check, 10, deck.Script().BorderGapOffsetX, deck.Script().BorderGapOffsetY);
-    deck.Script().BorderGuideThickness = 0;
-    ApplyPercentLength(check, 12, deck.Script().BorderGuideThickness);
+    deck.EditScript().BorderThickness.clear();
+    ApplyPercentText(check, 3, deck.EditScript().BorderThickness);
+    deck.EditScript().BorderGuideType = kGuideNone;
+    ApplyGuideType(check, 4, "Invalid guidelines <", deck.EditScript().BorderGuideType);
+    deck.EditScript().BorderGuideColor = ColorToHex(deck.EditScript().BorderColor);
+    ApplyColorText(check, 5, deck.EditScript().BorderGuideColor);
+    deck.EditScript().BorderMarkSize.clear();
+    ApplyPercentText(check, 6, deck.EditScript().BorderMarkSize);
+    ApplyOffsets(check, 7, deck.EditScript().BorderGuideOffsetX, deck.EditScript().BorderGuideOffsetY);
+    deck.EditScript().BorderGuideCount = 0;
+    ApplyGuideCount(check, 9, deck.EditScript().BorderGuideCount);
+    ApplyOffsets(check, 10, deck.EditScript().BorderGapOffsetX, deck.EditScript().BorderGapOffsetY);
+    deck.EditScript().BorderGuideThickness = 0;
+    ApplyPercentLength(check, 12, deck.EditScript().BorderGuideThickness);
 }
 
 void CheckDuplex(TLineCheck& check)
@@ -307,11 +307,11 @@ void CheckFold(TLineCheck& check)
     auto join = [](QString& list, const QString& item) {
         list = list.isEmpty() ? item : list + QLatin1Char('|') + item;
     };
-    join(deck.Script().FoldRangeA, Unquote(check.Param(1)));
-    join(deck.Script().FoldRangeB, Unquote(check.Param(2)));
-    join(deck.Script().FoldCopies, check.Has(3) ? Unquote(check.Param(3)) : QStringLiteral("1"));
+    join(deck.EditScript().FoldRangeA, Unquote(check.Param(1)));
+    join(deck.EditScript().FoldRangeB, Unquote(check.Param(2)));
+    join(deck.EditScript().FoldCopies, check.Has(3) ? Unquote(check.Param(3)) : QStringLiteral("1"));
     if (check.Has(4))
-        deck.Script().FoldFlags = check.Param(4);
+        deck.EditScript().FoldFlags = check.Param(4);
     // The checks after the last line report on the last FOLD line.
     check.State.Run.FoldLine = check.Index;
 }

@@ -14,7 +14,7 @@ bool TEngine::RunLabelPass(ValidationState& state, int step)
     m_log.SetStatus(QStringLiteral("Validating labels (step %1)...").arg(step));
     deck.Run.AutoRangeEnd = 0;
     deck.Run.AutoRangeEndExpr = QStringLiteral("0");
-    deck.Script().LabelMerge = false;
+    deck.EditScript().LabelMerge = false;
     // Frames defined in step 1 stay for the later steps.
     if (step == 1)
         deck.Run.ClearFrames();
@@ -38,7 +38,7 @@ bool TEngine::RunLabelPass(ValidationState& state, int step)
             const QString line = GuillemetsToBrackets(deck.Script().Lines[i]);
             const QString prefix = deck.Script().GetSourceLineNumber(i);
             m_log.AddWithPrefix(line, prefix);
-            for (const TFrameExpansionRow& row : deck.Script().FrameExpansion.Rows()) {
+            for (const TFrameExpansionRow& row : deck.Run.FrameExpansion.Rows()) {
                 if (!row.Marker.isEmpty() && line.contains(row.Marker))
                     m_log.AddWithPrefix(QString(line).replace(row.Marker, row.Coords), prefix);
             }

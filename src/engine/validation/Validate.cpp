@@ -32,7 +32,7 @@ void ShowInspectionTexts(TDeck& deck)
     texts.LabelRanges = deck.Run.GetLabelRangeTrace();
     texts.Colors = deck.Run.GetColorsTrace();
     texts.HtmlKeys = deck.Run.GetHtmlKeyTrace();
-    texts.UsedFiles = deck.Script().GetUsedFilesText();
+    texts.UsedFiles = deck.Run.GetUsedFilesText();
     deck.Host().Window<TDeckView>().SetInspectionTexts(&deck, texts);
 }
 
@@ -73,9 +73,9 @@ bool TEngine::Validate(TDeck& deck, const QString& scriptText)
     // The process's current directory is never changed: relative names are
     // resolved against Folder explicitly.
     const bool showCanvas = deck.Window.ShowCanvas;
-    deck.Script().Lines.SetText(scriptText);
+    deck.EditScript().Lines.SetText(scriptText);
     m_validatedText = scriptText;
-    deck.Script().SourceLineNumbers.Clear();
+    deck.EditScript().SourceLineNumbers.Clear();
     m_log.Clear();
     state.ErrorLine = -1;
     SetBuildAfterValidate(false);
@@ -92,24 +92,24 @@ bool TEngine::Validate(TDeck& deck, const QString& scriptText)
     }
     Host().Window<TPlaceholdersView>().Hide();
     if (deck.Script().DpiLow && Host().SingleCardMode())
-        deck.Script().Dpi = 75;
+        deck.EditScript().Dpi = 75;
 
     const QChar noBreakSpace(0x00A0);
-    deck.Script().SourceLineNumbers.Reserve(deck.Script().Lines.Count());
+    deck.EditScript().SourceLineNumbers.Reserve(deck.Script().Lines.Count());
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         if (deck.Script().Lines[i].contains(noBreakSpace))
-            deck.Script().Lines.Put(i, QString(deck.Script().Lines[i]).replace(noBreakSpace, QLatin1Char(' ')));
-        deck.Script().SourceLineNumbers.Add(QString::number(i + 1));
+            deck.EditScript().Lines.Put(i, QString(deck.Script().Lines[i]).replace(noBreakSpace, QLatin1Char(' ')));
+        deck.EditScript().SourceLineNumbers.Add(QString::number(i + 1));
     }
 
     RunPasses(state);
 
     const int rows = qMax(state.LinkRowCounts[0], qMax(state.LinkRowCounts[1], state.LinkRowCounts[2]));
     if (rows > 0) {
-        deck.Script().LinkedRowCount = rows;
-        deck.Script().LastLinkedRowCount = rows;
+        deck.EditScript().LinkedRowCount = rows;
+        deck.EditScript().LastLinkedRowCount = rows;
     } else {
-        deck.Script().LinkedRowCount = deck.Script().LastLinkedRowCount;
+        deck.EditScript().LinkedRowCount = deck.Script().LastLinkedRowCount;
     }
     OfferMissingLinkedFiles(state);
     return FinishValidation(state, showCanvas);
@@ -191,11 +191,11 @@ bool TEngine::FinishValidation(ValidationState& state, bool showCanvas)
                         names << deck.Run.Placeholders[i];
                     Host().Window<TPlaceholdersView>().ShowPlaceholders(&deck, names);
                 }
-                deck.Script().KeepLinesCopy();
+                deck.EditScript().KeepLinesCopy();
                 if (Settings().Main.LightBuild)
-                    deck.Run.UpdateLightBuild();
+                    deck.UpdateLightBuild();
                 else
-                    deck.Script().LightBuild = false;
+                    deck.EditScript().LightBuild = false;
             } else {
                 m_log.Add(QStringLiteral("Deck not valid"));
                 deck.SetValidatedBuilt(false, false);
@@ -224,49 +224,49 @@ void TEngine::GoToErrorLine(ValidationState& state)
 void TEngine::ResetForValidation(ValidationState& state)
 {
     TDeck& deck = state.Deck;
-    deck.Run.ResetDeckSettings();
-    deck.Script().CardCount = 0;
-    deck.Script().CanvasRange.clear();
-    deck.Script().CanvasCenterH = false;
-    deck.Script().CanvasCenterV = false;
-    deck.Script().CanvasWorkRange.clear();
-    deck.Script().RenderRange.clear();
-    deck.Script().RenderActive = false;
-    deck.Script().ClearRenderEntries();
-    deck.Script().NoBorderRange.clear();
-    deck.Script().PrintDuplex = false;
-    deck.Script().PrintFold = false;
-    deck.Script().PrintCompare = false;
-    deck.Script().CompareScript.clear();
-    deck.Script().Oversample = 1;
+    deck.ResetDeckSettings();
+    deck.EditScript().CardCount = 0;
+    deck.EditScript().CanvasRange.clear();
+    deck.EditScript().CanvasCenterH = false;
+    deck.EditScript().CanvasCenterV = false;
+    deck.EditScript().CanvasWorkRange.clear();
+    deck.EditScript().RenderRange.clear();
+    deck.EditScript().RenderActive = false;
+    deck.EditScript().ClearRenderEntries();
+    deck.EditScript().NoBorderRange.clear();
+    deck.EditScript().PrintDuplex = false;
+    deck.EditScript().PrintFold = false;
+    deck.EditScript().PrintCompare = false;
+    deck.EditScript().CompareScript.clear();
+    deck.EditScript().Oversample = 1;
     deck.Run.Correction = true;
     deck.Run.OriginX = 0;
     deck.Run.OriginY = 0;
     deck.Run.OriginPercentX = 100;
     deck.Run.OriginPercentY = 100;
     deck.Run.RangeLimit = 0;
-    deck.Script().SavedRangeLimit = 0;
+    deck.EditScript().SavedRangeLimit = 0;
     deck.Run.AutoRangeEnd = 0;
     deck.Run.AutoRangeEndExpr = QStringLiteral("0");
-    deck.Script().LastLinkedRowCount = 0;
+    deck.EditScript().LastLinkedRowCount = 0;
     deck.CardStore.SetFilterRange(QString());
-    deck.Script().HasErrors = false;
-    deck.Script().FaultyLines.Clear();
+    deck.EditScript().HasErrors = false;
+    deck.EditScript().FaultyLines.Clear();
     deck.Run.ResetAllCounters();
     deck.Run.DrawRect = TRect();
     deck.Run.DrawRectSet = false;
-    deck.Script().ClearTodo();
+    deck.EditScript().ClearTodo();
     deck.Run.ClearSnaps();
     deck.Run.ClearIfStack();
     deck.Run.ClearSelectStack();
-    deck.Script().UsesRichText = false;
+    deck.EditScript().UsesRichText = false;
     // Drawing defaults, traces, used files, placeholders and the other lists
     // a validation fills again; the SPECIAL characters and comment rules.
     deck.ResetValidationState();
 
-    deck.Script().ClearLinkFieldNames();
-    deck.Script().ClearLinkMultiColumns();
-    deck.Script().ResetForValidation();
+    deck.EditScript().ClearLinkFieldNames();
+    deck.EditScript().ClearLinkMultiColumns();
+    deck.EditScript().ResetForValidation();
 
     deck.Run.ClearLabels();
     const QStringList& names = Settings().LabelOverrideNames();
@@ -275,16 +275,16 @@ void TEngine::ResetForValidation(ValidationState& state)
         deck.Run.SetLabelValue(names[i], values[i]);
     deck.ClearMacros();
     deck.Run.ClearFrames();
-    deck.Script().ClearVisualBlocks();
-    deck.Script().AddVisualBlock();
+    deck.EditScript().ClearVisualBlocks();
+    deck.EditScript().AddVisualBlock();
     deck.Run.HtmlImages.Clear();
 
     deck.SetShowCanvas(false);
-    deck.Script().UseTemp = TDMBase::UseTemp();
-    deck.Script().DpiLow = TDMBase::DpiLow();
+    deck.EditScript().UseTemp = TDMBase::UseTemp();
+    deck.EditScript().DpiLow = TDMBase::DpiLow();
     if (!deck.Script().FileName.isEmpty()) {
         const QFileInfo script(deck.Script().FileName);
         if (script.absoluteDir().exists())
-            deck.Script().Folder = WithTrailingSlash(script.absolutePath());
+            deck.EditScript().Folder = WithTrailingSlash(script.absolutePath());
     }
 }

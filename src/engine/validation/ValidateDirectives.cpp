@@ -56,7 +56,7 @@ void MarkRichText(TDeck& deck, const QString& name)
 {
     if (name == QLatin1String("HTMLFILE") || name == QLatin1String("HTMLTEXT") || name == QLatin1String("RTFFILE")
         || name == QLatin1String("RTFTEXT"))
-        deck.Script().UsesRichText = true;
+        deck.EditScript().UsesRichText = true;
 }
 
 // A line whose values are known only per card: at most its card range.
@@ -87,9 +87,9 @@ void ReducedCheck(TLineCheck& check)
 void TEngine::ValidateDirectives(ValidationState& state)
 {
     TDeck& deck = state.Deck;
-    deck.Script().CardCountGiven = false;
-    deck.Script().StoreLoaded = false;
-    deck.Script().ClearFold();
+    deck.EditScript().CardCountGiven = false;
+    deck.EditScript().StoreLoaded = false;
+    deck.EditScript().ClearFold();
     if (deck.Window.GuiAttached) {
         auto& window = Host().Window<TValidationView>();
         window.ClearBookmarks(&deck);

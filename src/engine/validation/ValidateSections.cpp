@@ -53,7 +53,7 @@ bool TEngine::ValidateSections(ValidationState& state)
             labels.Set(name, parts.Value);
         if (name != QLatin1String("SECTION") && name != QLatin1String("ENDSECTION")) {
             if (sections.contains(QLatin1Char('N')))
-                deck.Script().Lines.Put(i, deck.Script().GetCommentPrefix() + untrimmed);
+                deck.EditScript().Lines.Put(i, deck.Script().GetCommentPrefix() + untrimmed);
             continue;
         }
         if (name == QLatin1String("ENDSECTION")) {
@@ -92,7 +92,7 @@ bool TEngine::ValidateSections(ValidationState& state)
         if (!IsValidFlags(flags, QStringLiteral("NOA"), true))
             return abort(QStringLiteral("Invalid SECTION flags <") + flags
                          + QStringLiteral(">, only N/O/A are accepted"));
-        deck.Script().SectionAutoCycle = flags.contains(QLatin1Char('A'));
+        deck.EditScript().SectionAutoCycle = flags.contains(QLatin1Char('A'));
         int loops = 1;
         if (params.Count() >= 4 && !TryStrToInt(substitute(params[3].trimmed()).trimmed(), loops))
             loops = 1;

@@ -26,7 +26,7 @@ QString SyntaxMessage(int id, const QString& line)
 bool TEngine::ValidateStructure(ValidationState& state)
 {
     TDeck& deck = state.Deck;
-    deck.Script().SaveOrMergeFound = false;
+    deck.EditScript().SaveOrMergeFound = false;
     bool result = true;
     QString sections; // "Y" or "N" per open SECTION
     TStringListD params;
@@ -35,7 +35,7 @@ bool TEngine::ValidateStructure(ValidationState& state)
         const QString line = deck.Script().Lines[i];
         if (deck.Script().IsCommentLine(line)) {
             if (line.mid(1, 4).toUpper() == QLatin1String("TODO"))
-                deck.Script().AddTodoLine(line.mid(5));
+                deck.EditScript().AddTodoLine(line.mid(5));
             continue;
         }
         if (HasUnquotedSemicolon(line))
@@ -49,17 +49,17 @@ bool TEngine::ValidateStructure(ValidationState& state)
             if (ok) {
                 const QString mark = params[0].left(1).toUpper();
                 if (mark == QLatin1String("'"))
-                    deck.Script().CommentMode = 0;
+                    deck.EditScript().CommentMode = 0;
                 else if (mark == QLatin1String(";"))
-                    deck.Script().CommentMode = 1;
+                    deck.EditScript().CommentMode = 1;
                 else {
-                    deck.Script().CommentMode = 2;
-                    deck.Script().CustomComment = mark;
+                    deck.EditScript().CommentMode = 2;
+                    deck.EditScript().CustomComment = mark;
                 }
-                deck.Script().InlineComments = false;
+                deck.EditScript().InlineComments = false;
                 if (params.Count() == 2) {
                     ok = params[1].trimmed().toUpper() == QLatin1String("INLINE");
-                    deck.Script().InlineComments = ok;
+                    deck.EditScript().InlineComments = ok;
                 }
             }
             if (!ok) {
@@ -74,7 +74,7 @@ bool TEngine::ValidateStructure(ValidationState& state)
         if (FollowBlockLine(deck, name, parts.Value))
             continue;
         if (name == QLatin1String("SAVE") || name == QLatin1String("LABELMERGE"))
-            deck.Script().SaveOrMergeFound = true;
+            deck.EditScript().SaveOrMergeFound = true;
         else if (name == QLatin1String("SECTION")) {
             params.SetCommaText(parts.Value);
             if (params.Count() >= 2 && params.Count() <= 4) {
@@ -95,7 +95,7 @@ bool TEngine::ValidateStructure(ValidationState& state)
                 result = false;
                 continue;
             }
-            double* sizes[] = {&deck.Script().CardWidth, &deck.Script().CardHeight};
+            double* sizes[] = {&deck.EditScript().CardWidth, &deck.EditScript().CardHeight};
             for (int n = 0; n < 2; ++n) {
                 const QString& size = params[n];
                 if (!IsExpressionText(size, deck.Script().GetSpecialChars())) {

@@ -42,8 +42,8 @@ bool TEngine::ValidateVisualBlocks(ValidationState& state)
                             i);
                 return false;
             }
-            deck.Script().SetVisualStartLine(block, i);
-            deck.Script().SetVisualParams(block, parts.Value);
+            deck.EditScript().SetVisualStartLine(block, i);
+            deck.EditScript().SetVisualParams(block, parts.Value);
         } else if (name == QLatin1String("ENDVISUAL")) {
             if (deck.Script().GetVisualStartLine(block) == -1) {
                 ReportFatal(state,
@@ -52,8 +52,8 @@ bool TEngine::ValidateVisualBlocks(ValidationState& state)
                             i);
                 return false;
             }
-            deck.Script().SetVisualEndLine(block, i);
-            deck.Script().AddVisualBlock();
+            deck.EditScript().SetVisualEndLine(block, i);
+            deck.EditScript().AddVisualBlock();
             ++block;
         } else if (!name.isEmpty() && isOpen()) {
             const bool label = name.size() >= 2 && IsAngled(name);
