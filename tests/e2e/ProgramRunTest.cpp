@@ -171,6 +171,38 @@ TEST_F(ProgramRun, AMissingOrInvalidScriptEndsWithStatusOneAndAMessage)
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("bad_1.png"))));
 }
 
+// A script asking for more cards than a deck may hold ends a hidden run at
+// once with status 1, naming the line, instead of dying of its allocation.
+TEST_F(ProgramRun, ACardCountBeyondTheBoundEndsWithStatusOneAndTheLine)
+{
+    const struct {
+        const char* Script;
+        const char* Message;
+    } cases[] = {
+        {"CARDS=1\nDUPLEX=1-1000000000,1-2\n", "2: Too many cards <1000000000>, at most 1000000 are allowed"},
+        {"CARDSIZE=1,1\nCARDS=1000000000\n", "2: Too many cards <1000000000>, at most 1000000 are allowed"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = Quillor({Script(QStringLiteral("many.qlr"), c.Script), QStringLiteral("/CREATEPNG"),
+                                  QStringLiteral("/HIDE")});
+        EXPECT_EQ(run.Status, 1) << c.Script << run.Errors.toStdString();
+        EXPECT_TRUE(run.Errors.contains(QLatin1String(c.Message))) << run.Errors.toStdString();
+    }
+    EXPECT_TRUE(Files(QString()).filter(QStringLiteral(".png")).isEmpty());
+}
+
+// The editor would cut a line at a NUL without a word, and SAVE would
+// write under the shortened name: the line is reported instead.
+TEST_F(ProgramRun, ALineHoldingANulEndsWithStatusOneAndTheLine)
+{
+    const TRun run = Quillor({Script(QStringLiteral("nul.qlr"), QByteArray("CARDS=1\nCARDSIZE=1,1\nDPI=30\nSAVE=1,nul\0rest.png\n", 48)),
+                              QStringLiteral("/CREATEPNG"), QStringLiteral("/HIDE")});
+    EXPECT_EQ(run.Status, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("4: NUL character in line <SAVE=1,nul\\0\\rest.png>")))
+        << run.Errors.toStdString();
+    EXPECT_EQ(Files(QString()), QStringList{QStringLiteral("nul.qlr")});
+}
+
 TEST_F(ProgramRun, LogLinesGoToStandardError)
 {
     const QString script = Script(QStringLiteral("deck.qlr"), QByteArray(kDeck) + "LOG=1-3,\"\",\"card {§}\"\n");

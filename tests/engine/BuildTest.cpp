@@ -1,6 +1,7 @@
 // The build loop: cards stored at the deck's size, the log of a build, the
 // range of a request, the canvas, copies, cancel and repeatable pixels.
 #include "engine/BuildSupport.h"
+#include "engine/TBuildHooks.h"
 
 #include "engine/THandlerTable.h"
 #include "labels/TSessionInfoView.h"
@@ -8,7 +9,9 @@
 #include "toolkit/DirectiveInfo.h"
 
 #include <QRegularExpression>
+#include <QTransform>
 
+#include <new>
 #include <set>
 #include <thread>
 
@@ -138,6 +141,57 @@ TEST_F(DeckBuild, CopiedCardsAreNotDrawnAndReceiveTheirSourcesPicture)
     ASSERT_FALSE(Card(3).isNull());
     EXPECT_EQ(Card(3), Card(1));
     EXPECT_EQ(Card(4), Card(1));
+}
+
+// Each source is read once and its packed bytes go to every target as the
+// store keeps them: no copy is decoded and packed again on its own, so many
+// copies of one card cost its bytes once; a turned copy is made once per
+// source. Chains end at their first source.
+TEST_F(DeckBuild, CopiesShareTheirSourcesPackedBytes)
+{
+    const struct {
+        const char* Copies;
+        int Card;
+        int Source;
+        bool Turned;
+    } cases[] = {
+        {"COPYCARD=2-300,1", 300, 1, false},
+        {"COPYCARD=2-300,1", 2, 1, false},
+        {"COPYCARD=2,1\nCOPYCARD=3-300,2", 300, 1, false},
+        {"COPYCARD=2-300,1,F", 300, 1, true},
+    };
+    for (const auto& c : cases) {
+        Build(QStringLiteral("CARDS=300\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\n"
+                             "RECTANGLE=1,0,0,0.5,0.3,#FF0000\n")
+              + QString::fromUtf8(c.Copies));
+        const QByteArray source = deck.CardStore.CardBytes(c.Source);
+        const QByteArray copy = deck.CardStore.CardBytes(c.Card);
+        ASSERT_FALSE(copy.isEmpty()) << c.Copies;
+        const QImage expected = c.Turned ? Card(c.Source).transformed(QTransform().rotate(180)) : Card(c.Source);
+        EXPECT_EQ(Card(c.Card), expected) << c.Copies;
+        if (!c.Turned)
+            EXPECT_EQ(copy.constData(), source.constData()) << c.Copies;
+        else
+            EXPECT_EQ(copy.constData(), deck.CardStore.CardBytes(2).constData()) << c.Copies;
+    }
+}
+
+// Memory that runs out midway (here at the start, through a hook that
+// fails to allocate) stops the build with a message, incomplete, so that a
+// hidden run ends with status 1 instead of dying.
+TEST_F(DeckBuild, AnAllocationFailureStopsTheBuildWithAMessage)
+{
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=30\n")));
+    const TBuildHooks saved = BuildHooks();
+    TBuildHooks failing = saved;
+    failing.BuildStarted = [](TEngine&, TDeck&) -> QString { throw std::bad_alloc(); };
+    InstallBuildHooks(failing);
+    const qsizetype before = log.History().size();
+    engine.Build(deck, WholeDeck());
+    InstallBuildHooks(saved);
+    EXPECT_TRUE(log.History().mid(before).contains(QStringLiteral("Out of memory: the build was stopped")));
+    EXPECT_FALSE(deck.BuildComplete);
+    EXPECT_FALSE(deck.Building);
 }
 
 TEST_F(DeckBuild, TheSameScriptGivesTheSamePixelsTwice)

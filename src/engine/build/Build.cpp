@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -72,7 +73,7 @@ bool BuildReadsCards(const TBuildRun& run)
 } // namespace
 
 void TEngine::Build(TDeck& deck, const TBuildRequest& request)
-{
+try {
     BeginRun(deck);
     TBuildRun run(deck, request);
     run.Clock.start();
@@ -163,6 +164,11 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     }
     deck.SetPreviewScroll(scroll.first, scroll.second);
     FinishBuild(run);
+} catch (const std::bad_alloc&) {
+    // The build is left incomplete, so a hidden run ends with status 1.
+    m_log.Add(QStringLiteral("Out of memory: the build was stopped"));
+    deck.Building = false;
+    deck.BuildComplete = false;
 }
 
 void TEngine::PlanCopies(TBuildRun& run)

@@ -10,6 +10,8 @@
 #include "engine/build/TBuildRun.h"
 #include "platform/FileHelpers.h"
 #include "platform/CardPixels.h"
+#include "store/CardCodec.h"
+#include "toolkit/CopyPlans.h"
 #include "toolkit/TextFile.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -79,37 +82,34 @@ void TEngine::StoreCard(TBuildRun& run, int card)
 void TEngine::CopyPass(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
-    const int cards = int(run.CopyMap.size());
-    // Each source card is read once; a chain (3 copies 2, 2 copies 1) ends
-    // at the card that is no copy, and a loop of copies ends where it meets
-    // itself, so every target gets a picture or keeps its own.
-    std::vector<QImage> pictures{size_t(cards)};
-    for (int k = 0; k < cards && deck.Building; ++k) {
-        int source = run.CopyMap[size_t(k)];
-        if (source < 1 || source > cards)
-            continue;
-        std::vector<bool> seen(size_t(cards) + 1, false);
-        seen[size_t(k) + 1] = true;
-        while (run.CopyMap[size_t(source) - 1] != 0 && run.CopyMap[size_t(source) - 1] != source && !seen[size_t(source)]) {
-            seen[size_t(source)] = true;
-            const int further = run.CopyMap[size_t(source) - 1];
-            if (further < 1 || further > cards)
-                break;
-            source = further;
-        }
-        pictures[size_t(k)] = deck.CardStore.Card(source);
+    const std::vector<qint32> sources = ResolveCopySources(run.CopyMap);
+    // Each source is read once, as the store keeps it, before any target
+    // changes (a target may be another's source); a turned copy is made once
+    // per source. Targets share the bytes.
+    std::unordered_map<qint32, QByteArray> upright;
+    std::unordered_map<qint32, QByteArray> turned;
+    for (size_t k = 0; k < sources.size() && deck.Building; ++k) {
+        if (sources[k] != 0 && upright.find(sources[k]) == upright.end())
+            upright.emplace(sources[k], deck.CardStore.CardBytes(sources[k]));
     }
-    for (int k = 0; k < cards && deck.Building; ++k) {
-        if (run.CopyMap[size_t(k)] == 0)
+    for (size_t k = 0; k < sources.size() && deck.Building; ++k) {
+        if (sources[k] == 0)
             continue;
-        QImage picture = pictures[size_t(k)];
-        if (picture.isNull()) {
+        const QByteArray& bytes = upright[sources[k]];
+        if (bytes.isEmpty()) {
             m_log.Add(QStringLiteral("Card ") + QString::number(k + 1) + QStringLiteral(" has no picture to copy"));
             continue;
         }
-        if (k < int(run.Flip.size()) && run.Flip[size_t(k)])
-            picture = picture.transformed(QTransform().rotate(180));
-        deck.CardStore.StoreCard(k + 1, picture);
+        if (k < run.Flip.size() && run.Flip[k]) {
+            auto it = turned.find(sources[k]);
+            if (it == turned.end()) {
+                const QImage picture = CardCodec::Decode(bytes).transformed(QTransform().rotate(180));
+                it = turned.emplace(sources[k], CardCodec::Encode(picture)).first;
+            }
+            deck.CardStore.StoreCardBytes(int(k) + 1, it->second);
+        } else {
+            deck.CardStore.StoreCardBytes(int(k) + 1, bytes);
+        }
     }
 }
 

@@ -22,6 +22,7 @@ struct TDirectiveRun {
     int FoldFront = 0;    // extra cards the FOLD ranges add
     int FoldBack = 0;
     int FoldLine = -1;    // index of the last FOLD line
+    int DuplexLine = -1;  // index of the last DUPLEX line
     bool RenderGaveBoth = false;       // RENDER gave an integer first and last card
     bool FoldOrientationGiven = false; // a FOLD flag chose H or V
     QString PageFontName = QStringLiteral("Arial"); // PAGEFONT, for HEADER, FOOTER, PAGETEXT
