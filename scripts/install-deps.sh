@@ -18,6 +18,8 @@ PACKAGES=(
   ghostscript
   # linked workbooks: .xlsx/.xlsm/.ods read (liborcus with ixion and boost headers), .xls read
   liborcus-dev libixion-dev libboost-dev libfreexl-dev
+  # linked SQLite databases: the time limit and cell bound set on the driver's handle
+  libsqlite3-dev
   # downloads (DOWNLOAD and linked on-line data)
   curl
   # tests and benchmarks

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -175,23 +176,22 @@ bool TDeck::LoadStore(const QString& fileName, QString* error)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
-    QString table = fileName;
-    const QTemporaryDir work(QDir(TemporaryBase()).filePath(QStringLiteral("quillor-store-XXXXXX")));
     if (IsZipFile(fileName)) {
-        if (!work.isValid())
-            return false;
-        table = work.filePath(QStringLiteral("store.qls"));
+        // The table is read as it unpacks: no copy of it on disk, and an
+        // entry that is no table is refused at its first bytes.
         TDeckView* view = View();
         if (view)
             view->ShowZipProgress(this, true);
-        const bool unzipped = UnzipSingleFile(table, fileName, StoreUnpackLimit, error);
+        const std::unique_ptr<QIODevice> table =
+            OpenZipEntry(fileName, QStringLiteral("store.qls"), StoreUnpackLimit, error);
+        const bool loaded = table && CardStore.LoadTableFromDevice(*table);
         if (view)
             view->ShowZipProgress(this, false);
-        if (!unzipped)
+        if (!loaded)
             return false;
-    }
-    if (!CardStore.LoadTableFromFile(table))
+    } else if (!CardStore.LoadTableFromFile(fileName)) {
         return false;
+    }
     CardCount = int(CardStore.CardCount());
     CardCountGiven = true;
     LinkedRowCount = 0;
