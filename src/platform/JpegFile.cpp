@@ -1,5 +1,6 @@
 #include "platform/JpegFile.h"
 
+#include "platform/BitmapLimits.h"
 #include "platform/ExifData.h"
 #include "platform/FileHelpers.h"
 #include "platform/TiffFile.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -19,6 +21,7 @@ struct TJpegError {
     jpeg_error_mgr Manager;
     std::jmp_buf Jump;
     char Message[JMSG_LENGTH_MAX] = {};
+    bool Damaged = false; // a warning of missing or damaged data
 };
 
 void ErrorExit(j_common_ptr info)
@@ -312,10 +315,47 @@ void PutRow(const JSAMPLE* in, int components, bool adobeCmyk, int width, QRgb* 
     }
 }
 
+// libjpeg goes on past data that ends early or is damaged, with a warning
+// (the rest of the picture grey); those warnings mark the picture damaged.
+// Others (extra bytes between markers) are harmless.
+void NoteWarning(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_NOT_SEQUENTIAL:
+        reinterpret_cast<TJpegError*>(info->err)->Damaged = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// Whether the data can make the picture its header claims, before it is
+// allocated: within the bitmap limit; a sequential file has at least two
+// bits for each block of eight by eight pixels; a progressive one needs
+// its coefficients kept too, two bytes a sample.
+bool DataFitsHeader(const jpeg_decompress_struct& info, unsigned long size)
+{
+    if (info.image_width == 0 || info.image_height == 0 || BitmapTooLarge(info.image_width, info.image_height))
+        return false;
+    qint64 blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += qint64(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
+    if (info.progressive_mode)
+        return blocks * 128 + qint64(info.image_width) * info.image_height * 4 <= kMaxBitmapBytes;
+    return qint64(size) * 4 >= blocks;
+}
+
 bool Decompress(const TDecodeJob& job, TJpegError& error)
 {
     jpeg_decompress_struct info;
     info.err = Errors(error);
+    info.err->emit_message = NoteWarning;
     if (setjmp(error.Jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -323,6 +363,10 @@ bool Decompress(const TDecodeJob& job, TJpegError& error)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, job.Data, job.Size);
     jpeg_read_header(&info, TRUE);
+    if (!DataFitsHeader(info, job.Size)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     if (job.Forced != JCS_UNKNOWN)
         info.jpeg_color_space = job.Forced;
     const bool fourComponents = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -346,7 +390,7 @@ bool Decompress(const TDecodeJob& job, TJpegError& error)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return true;
+    return !error.Damaged;
 }
 
 } // namespace

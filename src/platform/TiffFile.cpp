@@ -183,6 +183,54 @@ bool TTiffPages::Close(QString* error)
     return m_failed ? Fail(error, CannotWrite(m_fileName)) : true;
 }
 
+namespace {
+
+// Most bytes of rows one byte of data can make, by compression; none for a
+// compression not listed (no check).
+qint64 TiffRatio(uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE: return 1032;
+    case COMPRESSION_LZW: return 4096;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG: return 256;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: return 65536;
+    default: return 0;
+    }
+}
+
+// Whether the strips (or tiles) lie in the file and hold bytes enough to
+// make the rows the header claims, before the picture is allocated: a
+// small file claiming a huge picture is cut or made up.
+bool TiffDataFitsHeader(TIFF* tiff, qint64 fileSize, uint32_t height)
+{
+    const bool tiled = TIFFIsTiled(tiff);
+    const uint32_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    uint64_t* offsets = nullptr;
+    uint64_t* sizes = nullptr;
+    if (count == 0 || !TIFFGetField(tiff, tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS, &offsets)
+        || !TIFFGetField(tiff, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &sizes) || !offsets || !sizes)
+        return false;
+    qint64 data = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (offsets[i] >= uint64_t(fileSize) || sizes[i] == 0)
+            return false;
+        data += qint64(qMin<uint64_t>(sizes[i], uint64_t(fileSize) - offsets[i]));
+    }
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const qint64 ratio = TiffRatio(compression);
+    const qint64 rows = qint64(TIFFScanlineSize64(tiff)) * height;
+    return ratio == 0 || rows <= data * ratio;
+}
+
+} // namespace
+
 QImage LoadTiff(const QString& fileName, QString* error)
 {
     TIFF* tiff = Open(fileName, "r");
@@ -195,27 +243,29 @@ QImage LoadTiff(const QString& fileName, QString* error)
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     QImage picture;
-    if (width > 0 && height > 0 && !BitmapTooLarge(width, height))
-        picture = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (width > 0 && height > 0 && !BitmapTooLarge(width, height)
+        && TiffDataFitsHeader(tiff, QFile(fileName).size(), height))
+        picture = QImage(int(width), int(height), QImage::Format_ARGB32);
     if (picture.isNull()) {
         TIFFClose(tiff);
         Fail(error, QStringLiteral("Unable to create TBitmap buffer"));
         return QImage();
     }
-    // libtiff gives premultiplied R, G, B, A, top row first with
-    // ORIENTATION_TOPLEFT; it goes on past errors, as a viewer would.
-    std::vector<uint32_t> raster(size_t(width) * height);
-    const int read = TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0);
+    // libtiff writes premultiplied R, G, B, A words, top row first with
+    // ORIENTATION_TOPLEFT, straight into the picture's rows (one copy),
+    // stopping at the first damaged strip.
+    auto* pixels = reinterpret_cast<uint32_t*>(picture.bits());
+    const int read = TIFFReadRGBAImageOriented(tiff, width, height, pixels, ORIENTATION_TOPLEFT, 1);
     TIFFClose(tiff);
     if (!read) {
         Fail(error, QStringLiteral("Unable to open file '") + fileName + QLatin1Char('\''));
         return QImage();
     }
-    for (uint32_t y = 0; y < height; ++y) {
-        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(int(y)));
-        const uint32_t* in = raster.data() + size_t(y) * width;
-        for (uint32_t x = 0; x < width; ++x)
-            out[x] = qRgba(int(TIFFGetR(in[x])), int(TIFFGetG(in[x])), int(TIFFGetB(in[x])), int(TIFFGetA(in[x])));
+    const qint64 count = qint64(width) * height;
+    for (qint64 i = 0; i < count; ++i) {
+        const uint32_t in = pixels[i];
+        pixels[i] = qUnpremultiply(
+            qRgba(int(TIFFGetR(in)), int(TIFFGetG(in)), int(TIFFGetB(in)), int(TIFFGetA(in))));
     }
-    return picture.convertToFormat(QImage::Format_ARGB32);
+    return picture;
 }
