@@ -125,6 +125,8 @@ bool TLabelPass::Run()
     m_sticky = false;
     m_loopLines.clear();
     m_rowsByMarker.clear();
+    m_labelRefs.clear();
+    m_labelRefsMade = false;
     const QList<TFrameExpansionRow>& rows = m_deck.FrameExpansion.Rows();
     for (int r = 0; r < rows.size(); ++r)
         if (!rows[r].Marker.isEmpty())

@@ -11,6 +11,8 @@
 // frame functions, frame definitions), so it lives below the engine.
 #pragma once
 
+#include "shell/TMainSettings.h"
+
 #include "labels/InlineFunctions.h"
 #include "shell/TLog.h"
 
@@ -45,8 +47,8 @@ bool CheckMultiLine(TDeck& deck, TLog& log, int step);
 // loop; passing either is reported on the line.
 inline constexpr int kMaxReferenceRounds = 10000;
 inline constexpr int kMaxLabelLoop = 100000;
-// The most label passes FRAMEREC may ask for.
-inline constexpr int kMaxFrameInception = 100;
+// The most label passes FRAMEREC may ask for: kMaxFrameInception, the
+// bound of the frame_inception setting too.
 
 class TLabelPass {
 public:
@@ -86,6 +88,11 @@ private:
     void RebuildLines();
     void ReportOpenBlocks();
 
+    // Whether the label line of missing (bracketed), directly or through
+    // the label lines it names, refers back to the label being defined: a
+    // loop that no step can resolve. Read from the working lines once a pass.
+    bool RefersBack(const QString& missing);
+
     QStringList ConditionResults(const QString& condition);
     QString SubstituteElements(const QString& element, qsizetype position);
 
@@ -105,4 +112,7 @@ private:
     QHash<int, QStringList> m_loopLines;
     // The rows of the frame expansion table by marker.
     QHash<QString, QList<int>> m_rowsByMarker;
+    // The labels each label line names, by its label; made when first asked.
+    QHash<QString, QStringList> m_labelRefs;
+    bool m_labelRefsMade = false;
 };

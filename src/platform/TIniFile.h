@@ -10,10 +10,17 @@
 
 class TIniFile {
 public:
-    // Reads the file; a missing or unreadable file gives an empty one.
+    // Reads the file; a missing or unreadable file gives an empty one. Only
+    // a regular file of at most kMaxBytes is read: another (a pipe that
+    // would block, a file of megabytes) reads as empty, says why in
+    // Refusal, and is never written over.
     explicit TIniFile(QString fileName);
 
+    static constexpr qint64 kMaxBytes = qint64(1) << 20;
+
     const QString& FileName() const { return m_fileName; }
+    // Why the file was not read; empty when it was (or is missing).
+    const QString& Refusal() const { return m_refusal; }
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
@@ -37,6 +44,7 @@ public:
 
     // Writes the file through a temporary file that then replaces it, so that
     // a reader never sees half a file. Creates the folder when missing.
+    // False, writing nothing, for a file that was refused when read.
     bool UpdateFile() const { return SaveTo(m_fileName); }
     bool SaveTo(const QString& fileName) const;
 
@@ -64,5 +72,6 @@ private:
     const Line* findEntry(const QString& section, const QString& key) const;
 
     QString m_fileName;
+    QString m_refusal;
     QList<Section> m_sections;
 };

@@ -56,6 +56,21 @@ TEST_F(BatchRun, StatusAndMessageOfEachOutcome)
     }
 }
 
+// A NUL in a loaded line would cut it where an editor or the system reads
+// it (a SAVE then writes under the shortened name): the line is reported
+// and nothing is built or written.
+TEST_F(BatchRun, ALineHoldingANulIsReportedAndNothingIsWritten)
+{
+    const QString script = Script(QStringLiteral("nul.qlr"),
+                                  QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=30\nSAVE=1,nul") + QChar(0)
+                                      + QStringLiteral("rest.png\n"));
+    const TBatchOutcome outcome = Run({script, QStringLiteral("/CREATEPNG")});
+    EXPECT_EQ(outcome.ExitStatus, 1);
+    EXPECT_TRUE(session.Log().History().contains(QStringLiteral("4: NUL character in line <SAVE=1,nul\\0\\rest.png>")))
+        << session.Log().History().join('\n').toStdString();
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("nul.qlr")});
+}
+
 TEST_F(BatchRun, OutputsRunInTheOrderOfTheirSwitches)
 {
     const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
