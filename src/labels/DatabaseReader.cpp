@@ -128,7 +128,6 @@ public:
         return QStringLiteral("The query of <") + m_file + QStringLiteral("> took more than ")
             + QString::number(m_limitMs / 1000.0) + QStringLiteral(" s and was stopped");
     }
-    int RemainingMs() const { return int(qMax<qint64>(1, m_limitMs - m_clock.elapsed())); }
 
 private:
     enum Reason { None, TimeLimit, Cancelled };
@@ -136,7 +135,7 @@ private:
     std::function<bool()> m_cancelled;
     QString m_file;
     QElapsedTimer m_clock;
-    qint64 m_askedAt = 0;
+    qint64 m_askedAt = -50; // the first call asks
     Reason m_reason = None;
 };
 
@@ -295,9 +294,9 @@ private:
                                     : QStringLiteral("Database query failed: ") + query.lastError().databaseText());
                 break;
             }
-            if (table.Rows.size() >= kMaxLinkRows)
+            if (table.Rows.size() > m_options.QueryRowLimit)
                 return fail(QStringLiteral("The query of <") + file + QStringLiteral("> gives more than ")
-                            + QString::number(kMaxLinkRows - 1) + QStringLiteral(" rows"));
+                            + QString::number(m_options.QueryRowLimit) + QStringLiteral(" rows"));
             if (bounds.Stop())
                 return fail(bounds.Message());
             QStringList cells;

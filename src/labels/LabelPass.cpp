@@ -127,6 +127,7 @@ bool TLabelPass::Run()
     m_rowsByMarker.clear();
     m_labelRefs.clear();
     m_labelRefsMade = false;
+    m_loopLabels.clear();
     const QList<TFrameExpansionRow>& rows = m_deck.FrameExpansion.Rows();
     for (int r = 0; r < rows.size(); ++r)
         if (!rows[r].Marker.isEmpty())

@@ -11,13 +11,13 @@
 // frame functions, frame definitions), so it lives below the engine.
 #pragma once
 
-#include "shell/TMainSettings.h"
-
 #include "labels/InlineFunctions.h"
 #include "shell/TLog.h"
+#include "shell/TMainSettings.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -90,8 +90,9 @@ private:
 
     // Whether the label line of missing (bracketed), directly or through
     // the label lines it names, refers back to the label being defined: a
-    // loop that no step can resolve. Read from the working lines once a pass.
-    bool RefersBack(const QString& missing);
+    // loop that no step can resolve. Read from the working lines once a
+    // pass; true once a loop, its labels then noted as reported.
+    bool ClosesNewLoop(const QString& missing);
 
     QStringList ConditionResults(const QString& condition);
     QString SubstituteElements(const QString& element, qsizetype position);
@@ -115,4 +116,5 @@ private:
     // The labels each label line names, by its label; made when first asked.
     QHash<QString, QStringList> m_labelRefs;
     bool m_labelRefsMade = false;
+    QSet<QString> m_loopLabels;
 };

@@ -146,7 +146,7 @@ QString TLabelPass::SubstituteElements(const QString& element, qsizetype positio
     return result;
 }
 
-bool TLabelPass::RefersBack(const QString& missing)
+bool TLabelPass::ClosesNewLoop(const QString& missing)
 {
     const qsizetype open = m_namePart.indexOf(u'[');
     const qsizetype close = open < 0 ? -1 : m_namePart.indexOf(u']', open);
@@ -171,21 +171,25 @@ bool TLabelPass::RefersBack(const QString& missing)
             }
         }
     }
-    // Breadth first over the label lines, each once.
+    if (m_loopLabels.contains(missing))
+        return false; // its loop is reported
+    // Over the label lines, each once.
     QSet<QString> seen{missing};
     QStringList next{missing};
+    bool loop = false;
     while (!next.isEmpty()) {
         const QString name = next.takeLast();
         for (const QString& named : m_labelRefs.value(name)) {
-            if (named == defined)
-                return true;
+            loop = loop || named == defined;
             if (!seen.contains(named)) {
                 seen.insert(named);
                 next << named;
             }
         }
     }
-    return false;
+    if (loop)
+        m_loopLabels.unite(seen);
+    return loop;
 }
 
 QString TLabelPass::ResolveLabelRefs(const QString& input)
@@ -240,7 +244,7 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
             } else if (m_step == 2 && m_deck.Settings().Main.UseLabelholders) {
                 // A label placeholder stands in for a missing label; for one
                 // defined in a loop of labels it would hide the loop.
-                if (RefersBack(bracketed))
+                if (ClosesNewLoop(bracketed))
                     ReportAlways(QStringLiteral("Label definition is recursive: ") + m_namePart + u'='
                                  + input.left(200));
                 contributions << name;

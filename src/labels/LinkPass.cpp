@@ -53,6 +53,12 @@ QString CellWithCodes(const QString& cell)
     return cell;
 }
 
+QString TooManyFields(qsizetype fields)
+{
+    return QStringLiteral("Too many fields <") + QString::number(fields) + QStringLiteral(">, at most ")
+        + QString::number(kMaxLinkFields) + QStringLiteral(" are allowed");
+}
+
 bool IsSheetKey(const QString& name)
 {
     static const QRegularExpression key(QStringLiteral("^[A-Za-z0-9_-]+$"));
@@ -547,7 +553,12 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     if (rows.isEmpty())
         return 0;
 
-    // Fields and the columns they take.
+    // Fields and the columns they take; too many are refused before the
+    // header is split.
+    if (const qsizetype fields = CountLinkCells(rows[0], sep); fields > kMaxLinkFields) {
+        m_engine.Fatal(TooManyFields(fields), i);
+        return -1;
+    }
     const QStringList firstRow = SplitLinkRow(rows[0], sep);
     QStringList names;
     QList<int> columns;
@@ -572,11 +583,8 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             columns.append(hasHeader ? found[f] : f);
         }
     }
-    if (firstRow.size() > kMaxLinkFields || names.size() > kMaxLinkFields) {
-        m_engine.Fatal(QStringLiteral("Too many fields <") + QString::number(qMax(firstRow.size(), names.size()))
-                           + QStringLiteral(">, at most ") + QString::number(kMaxLinkFields)
-                           + QStringLiteral(" are allowed"),
-                       i);
+    if (names.size() > kMaxLinkFields) {
+        m_engine.Fatal(TooManyFields(names.size()), i);
         return -1;
     }
     for (const QString& name : names) {

@@ -52,9 +52,11 @@ struct TLinkReadOptions {
     bool DecodeGt = true;
     // Workbooks: the LINKCOLOR cell properties are read too.
     bool CellProperties = false;
-    // Databases: most time a query may take, and a test the reader asks now
-    // and then whether to stop (the user cancelled); empty: never.
+    // Databases: most time a query may take, most rows it may give, and a
+    // test the reader asks now and then whether to stop (the user
+    // cancelled); empty: never.
     int QueryTimeLimitMs = kLinkQueryTimeLimitMs;
+    qint64 QueryRowLimit = kMaxExpandedCards; // rows after the header
     std::function<bool()> Cancelled;
 
     static TLinkReadOptions FromDeck(const TDeck& deck);

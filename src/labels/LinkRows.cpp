@@ -11,6 +11,33 @@
 #include <limits>
 #include <vector>
 
+namespace {
+
+// Past the quoted part of a cell that starts at i with a double quote (the
+// part's text, "" read as one quote, appended to cell when given); i itself
+// when the cell does not start with a quote.
+qsizetype PastQuotedPart(const QString& row, qsizetype i, QChar separator, QString* cell)
+{
+    const qsizetype size = row.size();
+    if (separator == u'"' || i >= size || row[i] != u'"')
+        return i;
+    for (++i; i < size; ++i) {
+        if (row[i] != u'"') {
+            if (cell)
+                *cell += row[i];
+        } else if (i + 1 < size && row[i + 1] == u'"') {
+            if (cell)
+                *cell += u'"';
+            ++i;
+        } else {
+            return i + 1;
+        }
+    }
+    return i;
+}
+
+} // namespace
+
 QStringList SplitLinkRow(const QString& row, QChar separator)
 {
     QStringList cells;
@@ -19,21 +46,9 @@ QStringList SplitLinkRow(const QString& row, QChar separator)
     qsizetype i = 0;
     for (;;) {
         QString cell;
-        if (separator != u'"' && i < size && row[i] == u'"') {
-            // Quoted: the separator belongs to the cell, "" is one quote.
-            for (++i; i < size; ++i) {
-                if (row[i] != u'"') {
-                    cell += row[i];
-                } else if (i + 1 < size && row[i + 1] == u'"') {
-                    cell += u'"';
-                    ++i;
-                } else {
-                    ++i;
-                    break;
-                }
-            }
-        }
-        // The rest of the cell, quotes included, up to the separator.
+        // Quoted: the separator belongs to the cell. The rest of the cell,
+        // quotes included, runs up to the separator.
+        i = PastQuotedPart(row, i, separator, &cell);
         qsizetype end = row.indexOf(separator, i);
         if (end < 0)
             end = size;
@@ -41,6 +56,17 @@ QStringList SplitLinkRow(const QString& row, QChar separator)
         cells.append(cell);
         if (end >= size)
             return cells;
+        i = end + 1;
+    }
+}
+
+qsizetype CountLinkCells(const QString& row, QChar separator)
+{
+    qsizetype count = 1;
+    for (qsizetype i = 0;; ++count) {
+        const qsizetype end = row.indexOf(separator, PastQuotedPart(row, i, separator, nullptr));
+        if (end < 0)
+            return count;
         i = end + 1;
     }
 }

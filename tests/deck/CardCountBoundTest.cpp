@@ -32,6 +32,7 @@ TEST_F(DeckCheckRun, ACardCountBeyondTheBoundIsRefusedOnItsLine)
         {"RECTANGLE=1-2000000,0,0,1,1,#000000", "1: Too many cards <2000000>, at most 1000000 are allowed"},
         {"CARDS=5\nTEXT=999999-1000001,\"x\",0,0,1,1", "2: Too many cards <1000001>, at most 1000000 are allowed"},
         {"DUPLEX=1-1000000000,1-2", "1: Too many cards <1000000000>, at most 1000000 are allowed"},
+        {"CARDS=2\nCOPYCARD=2-3000000,1", "2: Too many cards <3000000>, at most 1000000 are allowed"},
         // The extra cards themselves, and their sum with the ranges.
         {"DUPLEX=1-10,11-20,1000000", "1: Too many cards <10000000>, at most 1000000 are allowed"},
         {"CARDS=3\nDUPLEX=1-600000,600001-1000000", "2: Too many cards <"},

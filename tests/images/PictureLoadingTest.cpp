@@ -6,6 +6,7 @@
 
 #include "images/PictureDecoding.h"
 #include "platform/PictureFiles.h"
+#include "support/HostileBytes.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -324,23 +325,7 @@ TEST_F(PictureLoading, CutSpoiledAndMadeUpFilesAreDamaged)
     // 16000 x 16000 pixels from a thousand zeros.
     const QByteArray bigPng = MakePng(16000, 16000, 8, 2, {QByteArray(1000, '\0')});
     // A TIFF header claiming 16000 x 16000 pixels in strips that are not there.
-    QByteArray bigTif("II*\0\x08\0\0\0", 8);
-    const quint32 entries[][3] = {{256, 4, 16000}, {257, 4, 16000}, {258, 3, 8},      {259, 3, 1},
-                                  {262, 3, 1},     {273, 4, 8},     {278, 4, 16000}, {279, 4, 100}};
-    QByteArray ifd(2, '\0');
-    qToLittleEndian<quint16>(quint16(std::size(entries)), ifd.data());
-    for (const auto& e : entries) {
-        QByteArray entry(12, '\0');
-        qToLittleEndian<quint16>(quint16(e[0]), entry.data());
-        qToLittleEndian<quint16>(quint16(e[1]), entry.data() + 2);
-        qToLittleEndian<quint32>(1, entry.data() + 4);
-        if (e[1] == 3)
-            qToLittleEndian<quint16>(quint16(e[2]), entry.data() + 8);
-        else
-            qToLittleEndian<quint32>(e[2], entry.data() + 8);
-        ifd += entry;
-    }
-    bigTif += ifd + QByteArray(4, '\0');
+    const QByteArray bigTif = TiffClaiming(16000, 16000);
     // A JPEG whose frame header claims 16000 x 16000 pixels.
     QByteArray bigJpg = whole("whole.jpg");
     const qsizetype sof = bigJpg.indexOf("\xFF\xC0");

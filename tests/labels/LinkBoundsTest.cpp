@@ -7,16 +7,11 @@
 #include "labels/XlsxWriter.h"
 
 #include "support/TestSupport.h"
+#include "support/ZipEntries.h"
 
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtEndian>
-
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 #include <gtest/gtest.h>
 
@@ -35,36 +30,6 @@ struct BoundRun : ScriptRun {
     QString Log() const { return Messages().join(QLatin1Char('\n')); }
 };
 
-// The parts of an archive, by name.
-QList<QPair<QString, QByteArray>> Parts(const QString& file)
-{
-    QList<QPair<QString, QByteArray>> parts;
-    QuaZip zip(file);
-    if (!zip.open(QuaZip::mdUnzip))
-        return parts;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        QuaZipFile entry(&zip);
-        entry.open(QIODevice::ReadOnly);
-        parts.append({zip.getCurrentFileName(), entry.readAll()});
-    }
-    return parts;
-}
-
-bool WriteParts(const QString& file, const QList<QPair<QString, QByteArray>>& parts)
-{
-    QuaZip zip(file);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
-    for (const auto& [name, bytes] : parts) {
-        QuaZipFile entry(&zip);
-        if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) || entry.write(bytes) != bytes.size())
-            return false;
-        entry.close();
-    }
-    zip.close();
-    return true;
-}
-
 // A one-column workbook (name: Orc, Elf) with one more cell, a number, at
 // the address (in a row below theirs), written into the sheet's data as a
 // workbook program would.
@@ -75,7 +40,7 @@ bool WriteWorkbookWithCellAt(const QString& file, const QString& address, int ro
                             {TXlsxCell{QStringLiteral("Elf")}}}};
     if (!WriteXlsx(file, {sheet}))
         return false;
-    QList<QPair<QString, QByteArray>> parts = Parts(file);
+    TZipEntries parts = ReadZipEntries(file);
     for (auto& [name, bytes] : parts) {
         if (name == QLatin1String("xl/worksheets/sheet1.xml"))
             bytes.replace("</sheetData>", QStringLiteral("<row r=\"%1\"><c r=\"%2\"><v>7</v></c></row></sheetData>")
@@ -83,7 +48,7 @@ bool WriteWorkbookWithCellAt(const QString& file, const QString& address, int ro
                                               .arg(address)
                                               .toUtf8());
     }
-    return WriteParts(file, parts);
+    return WriteZipEntries(file, parts);
 }
 
 TEST(LinkBounds, AFieldCountBeyondTheBoundIsRefusedOnTheLinkLine)
@@ -136,7 +101,7 @@ TEST(LinkBounds, ASheetsUsedRangeIsBounded)
     } cases[] = {
         {"XFD1048576", 1048576, "2: The sheet <Sheet1> of <"},
         {"A1048576", 1048576, "spans 1048576 rows and 1 columns, more than a link reads"},
-        {"XFD4", 4, nullptr},
+        {"AZ4", 4, nullptr},
         {"C2000", 2000, nullptr},
     };
     for (const auto& c : cases) {
@@ -198,19 +163,9 @@ class DatabaseBounds : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString db = m_dir.filePath(QStringLiteral("cards.db"));
-        {
-            QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bounds"));
-            base.setDatabaseName(db);
-            ASSERT_TRUE(base.open());
-            QSqlQuery q(base);
-            q.exec(QStringLiteral("CREATE TABLE Cards (name TEXT)"));
-            q.exec(QStringLiteral("INSERT INTO Cards VALUES ('Orc'), ('Elf')"));
-            base.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bounds"));
-        m_conn = m_dir.filePath(QStringLiteral("cards.conn"));
-        WriteTestFile(m_conn, (QStringLiteral("driver=QSQLITE\ndatabase=") + db + QLatin1Char('\n')).toUtf8());
+        m_conn = MakeSqliteLink(m_dir.path(), {QStringLiteral("CREATE TABLE Cards (name TEXT)"),
+                                               QStringLiteral("INSERT INTO Cards VALUES ('Orc'), ('Elf')")});
+        ASSERT_FALSE(m_conn.isEmpty());
     }
 
     // The reader's answer to the query: the error, or "rows:" and the count.
@@ -218,6 +173,7 @@ protected:
     {
         TLinkReadOptions options;
         options.QueryTimeLimitMs = timeLimitMs;
+        options.QueryRowLimit = 1000;
         options.Cancelled = std::move(cancelled);
         TLinkTable table;
         QString error;
@@ -246,8 +202,10 @@ TEST_F(DatabaseBounds, AQueryHasATimeLimitACancelARowCapAndACellCap)
         {kNeverEnds, 60000, true, "> was cancelled"},
         {"SELECT randomblob(20000000)", 10000, false, "> holds more than 16777216 bytes"},
         {"SELECT zeroblob(1000)", 10000, false, "rows:2"},
-        {"WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < 1000001) SELECT x FROM r", 0,
-         false, "> gives more than 1000000 rows"},
+        {"WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < 1001) SELECT x FROM r", 0, false,
+         "> gives more than 1000 rows"},
+        {"WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r WHERE x < 1000) SELECT x FROM r", 0, false,
+         "rows:1001"},
     };
     for (const auto& c : cases) {
         QElapsedTimer clock;

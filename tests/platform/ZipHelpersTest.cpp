@@ -2,6 +2,7 @@
 #include "platform/ZipHelpers.h"
 
 #include "support/TestSupport.h"
+#include "support/ZipEntries.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <QTemporaryDir>
 
 #include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 #include <memory>
 
@@ -115,33 +114,13 @@ TEST_F(ZipHelpersTest, UnpackingStopsAtTheBound)
 
 } // namespace
 
-namespace {
-
-// An archive of the named entries, each its content.
-bool WriteArchive(const QString& archive, const QList<QPair<QString, QByteArray>>& entries)
-{
-    QuaZip zip(archive);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
-    for (const auto& [name, content] : entries) {
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) || file.write(content) != content.size())
-            return false;
-        file.close();
-    }
-    zip.close();
-    return zip.getZipError() == ZIP_OK;
-}
-
-} // namespace
-
 // A workbook's parts are checked before a loader inflates them whole: each
 // entry within its bound, all of them within theirs; a file that is no
 // archive is left to its reader.
 TEST_F(ZipHelpersTest, EntriesWithinTheirBoundsAreAccepted)
 {
     const QString archive = m_dir.filePath("book.xlsx");
-    ASSERT_TRUE(WriteArchive(archive, {{"a.xml", QByteArray(3000, 'a')}, {"b.xml", QByteArray(4000, 'b')}}));
+    ASSERT_TRUE(WriteZipEntries(archive, {{"a.xml", QByteArray(3000, 'a')}, {"b.xml", QByteArray(4000, 'b')}}));
     const struct {
         qint64 entry;
         qint64 total;
@@ -167,7 +146,7 @@ TEST_F(ZipHelpersTest, AnEntryIsReadAsItUnpacks)
 {
     const QByteArray content(100000, 'q');
     const QString archive = m_dir.filePath("deck.qls");
-    ASSERT_TRUE(WriteArchive(archive, {{"store.qls", content}}));
+    ASSERT_TRUE(WriteZipEntries(archive, {{"store.qls", content}}));
     std::unique_ptr<QIODevice> entry = OpenZipEntry(archive, "STORE.QLS", content.size());
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->readAll(), content);

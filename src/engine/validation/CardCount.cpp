@@ -204,7 +204,7 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
         deck.CardCount = AddCards(deck.RangeLimit, qint64(run.DuplexFront) + run.DuplexBack + run.FoldFront
                                                        + run.FoldBack);
         // The sum is refused on the line whose extra cards pass the bound.
-        const int line = run.FoldFront + run.FoldBack > 0 ? run.FoldLine : run.DuplexLine;
+        const int line = qint64(run.FoldFront) + run.FoldBack > 0 ? run.FoldLine : run.DuplexLine;
         RefuseCount(state, deck.CardCount, line);
         deck.RangeLimit = qMin(deck.RangeLimit, deck.CardCount);
     }
