@@ -291,10 +291,13 @@ QString TIniFile::Text() const
     return text;
 }
 
-bool TIniFile::SaveTo(const QString& fileName) const
+bool TIniFile::SaveTo(const QString& fileName, QString* error) const
 {
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("Unable to create <") + folder + QLatin1Char('>');
         return false;
-    return WriteTextFile(fileName, Text());
+    }
+    return WriteTextFile(fileName, Text(), error);
 }
