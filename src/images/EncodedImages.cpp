@@ -31,8 +31,7 @@ bool DecodeBase64LinesToFile(const QString& fileName, const QStringList& lines)
     const QByteArray bytes = QByteArray::fromBase64(text);
     // Written aside and then put in place of an older file, which stays
     // when the new one cannot be written.
-    return WriteFileReplacing(fileName,
-                              [&bytes](QIODevice& file, QString*) { return file.write(bytes) == bytes.size(); });
+    return WriteBytesReplacing(fileName, bytes);
 }
 
 QStringList ImageEncBlockLines(const QString& fileName)

@@ -339,7 +339,5 @@ bool SaveBitmap32AsPng(const QImage& bitmap, bool transparent, quint32 transpare
     const QByteArray png = Bitmap32ToPngObject(bitmap, false, transparent, colour, compressionLevel, interlaceMethod);
     if (png.isEmpty())
         return false;
-    return WriteFileReplacing(
-        fileName, [&png](QIODevice& file, QString*) { return file.write(png) == png.size(); }, nullptr,
-        TWriteSync::NoSync);
+    return WriteBytesReplacing(fileName, png, nullptr, TWriteSync::NoSync);
 }

@@ -133,7 +133,5 @@ bool WritePageJpeg(const QImage& picture, const QString& fileName, const TPageJp
     jpeg_destroy_compress(&info);
     const QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
     std::free(buffer);
-    return WriteFileReplacing(
-        fileName, [&bytes](QIODevice& file, QString*) { return file.write(bytes) == bytes.size(); }, error,
-        TWriteSync::NoSync);
+    return WriteBytesReplacing(fileName, bytes, error, TWriteSync::NoSync);
 }

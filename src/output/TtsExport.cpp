@@ -243,8 +243,7 @@ QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString
 
     const QByteArray text = document.toJson(QJsonDocument::Indented);
     QString error;
-    const bool written = WriteFileReplacing(
-        target, [&text](QIODevice& device, QString*) { return device.write(text) == text.size(); }, &error);
+    const bool written = WriteBytesReplacing(target, text, &error);
     if (!written)
         return error;
     if (added)

@@ -340,7 +340,5 @@ bool WriteExifDpi(const QString& fileName, int xDpi, int yDpi, QString* error)
             *error = UnableToCreate(fileName, QStringLiteral("No JPEG file, or its EXIF data is too large"));
         return false;
     }
-    return WriteFileReplacing(
-        fileName, [&file](QIODevice& out, QString*) { return out.write(file) == file.size(); }, error,
-        TWriteSync::NoSync);
+    return WriteBytesReplacing(fileName, file, error, TWriteSync::NoSync);
 }

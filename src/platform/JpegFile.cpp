@@ -279,9 +279,7 @@ bool WriteJpegDpi(const QString& fileName, int xDpi, int yDpi, QString* error)
             *error = UnableToCreate(fileName, QStringLiteral("No JPEG file"));
         return false;
     }
-    return WriteFileReplacing(
-        fileName, [&stamped](QIODevice& out, QString*) { return out.write(stamped) == stamped.size(); }, error,
-        TWriteSync::NoSync);
+    return WriteBytesReplacing(fileName, stamped, error, TWriteSync::NoSync);
 }
 
 bool SaveJpegDpi(const QImage& picture, const QString& fileName, int dpi, QString* error, TWriteSync sync)

@@ -314,3 +314,9 @@ bool WriteFileReplacing(const QString& fileName, const std::function<bool(QIODev
     return false;
 }
 
+
+bool WriteBytesReplacing(const QString& fileName, const QByteArray& bytes, QString* error, TWriteSync sync)
+{
+    return WriteFileReplacing(
+        fileName, [&bytes](QIODevice& file, QString*) { return file.write(bytes) == bytes.size(); }, error, sync);
+}

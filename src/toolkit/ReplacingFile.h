@@ -83,3 +83,7 @@ QString UnableToCreate(const QString& fileName, const QString& reason);
 bool WriteFileReplacing(const QString& fileName, const std::function<bool(QIODevice&, QString*)>& write,
                         QString* error = nullptr, TWriteSync sync = TWriteSync::Sync);
 
+
+// The bytes as the whole file, through WriteFileReplacing.
+bool WriteBytesReplacing(const QString& fileName, const QByteArray& bytes, QString* error = nullptr,
+                         TWriteSync sync = TWriteSync::Sync);

@@ -79,9 +79,7 @@ bool ReadTextLines(const QString& path, QStringList& lines)
 
 bool WriteTextFile(const QString& path, const QString& text, QString* error)
 {
-    const QByteArray bytes = text.toUtf8();
-    return WriteFileReplacing(
-        path, [&bytes](QIODevice& file, QString*) { return file.write(bytes) == bytes.size(); }, error);
+    return WriteBytesReplacing(path, text.toUtf8(), error);
 }
 
 QString NormalizeSeparators(const QString& path)

@@ -17,25 +17,11 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include <sys/stat.h>
 #include <utime.h>
 
 namespace {
-
-// Pixels no codec packs small, so that every output passes a kilobyte.
-QImage Noise(int size)
-{
-    std::mt19937 random(11);
-    QImage picture(size, size, QImage::Format_RGB32);
-    for (int y = 0; y < size; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < size; ++x)
-            row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
-    }
-    return picture;
-}
 
 // A folder above the deck's, the deck in "deck/", with a noisy picture and a
 // one-page PDF to merge beside the script.
@@ -45,10 +31,10 @@ protected:
     {
         QDir(root.path()).mkpath(QStringLiteral("tmp/config"));
         QDir(root.path()).mkpath(QStringLiteral("deck/out"));
-        EXPECT_TRUE(Noise(120).save(Deck(QStringLiteral("noise.png"))));
+        EXPECT_TRUE(NoisePicture(120).save(Deck(QStringLiteral("noise.png"))));
         QPdfWriter pdf(Deck(QStringLiteral("src.pdf")));
         QPainter painter(&pdf);
-        painter.drawImage(QRect(0, 0, 3000, 3000), Noise(200));
+        painter.drawImage(QRect(0, 0, 3000, 3000), NoisePicture(200));
     }
 
     QString Root(const QString& name) const { return root.filePath(name); }
@@ -127,8 +113,11 @@ TEST_F(OutputSafety, NamesWrittenInTheScriptGoWhereTheyAreWritten)
         {"absolute", Root(QStringLiteral("abs/lit")), Root(QStringLiteral("abs/lit"))},
         {"above the deck", QStringLiteral("../up"), Root(QStringLiteral("up"))},
     };
+    // A deck that links data: its literal names are not confined for it.
+    ASSERT_TRUE(WriteTestFile(Deck(QStringLiteral("data.csv")), "file\n../x\n"));
     for (const auto& c : cases) {
-        const TRun run = Run({Script(AllWriters(c.Name)), QStringLiteral("/EXEC"), QStringLiteral("/HIDE")});
+        const TRun run = Run({Script(QStringLiteral("LINK=data.csv\n") + AllWriters(c.Name)), QStringLiteral("/EXEC"),
+                              QStringLiteral("/HIDE")});
         EXPECT_EQ(run.Status, 0) << c.Kind << ": " << run.Errors.toStdString();
         for (const auto& writer : kWriters) {
             const QString file = QString::fromLatin1(writer.Written).replace(QLatin1String("NAME"), c.Expected);

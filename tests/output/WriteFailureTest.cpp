@@ -31,7 +31,6 @@
 
 #include <atomic>
 #include <functional>
-#include <random>
 
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -51,17 +50,9 @@ extern "C" int fdatasync(int fd)
 
 namespace {
 
-// Pixels that no codec packs into a kilobyte.
-QImage Noise(int size = 96)
+QImage Noise()
 {
-    std::mt19937 random(7);
-    QImage picture(size, size, QImage::Format_RGB32);
-    for (int y = 0; y < size; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < size; ++x)
-            row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
-    }
-    return picture;
+    return NoisePicture(96);
 }
 
 QByteArray JpegBytes()
@@ -201,7 +192,7 @@ protected:
 
     // Runs every writer over a previous file in a folder of its own, in a
     // child limited as asked, and checks what it left.
-    void RunTable(qint64 fileSizeLimit, bool readOnlyFolder, const char* reason, bool reasonGiven)
+    void RunTable(qint64 fileSizeLimit, bool readOnlyFolder, const char* reason)
     {
         for (const TWriterCase& c : Writers()) {
             const QString sub = folder.filePath(QStringLiteral("case"));
@@ -220,7 +211,7 @@ protected:
             ::chmod(QFile::encodeName(sub).constData(), 0755);
             ASSERT_TRUE(child.Ran) << c.Name;
             EXPECT_FALSE(child.Result) << c.Name;
-            if (reasonGiven && c.GivesReason) {
+            if (c.GivesReason) {
                 EXPECT_TRUE(child.Text.contains(QLatin1String(reason))) << c.Name << ": " << child.Text.toStdString();
                 EXPECT_TRUE(child.Text.contains(QLatin1String(c.File))) << c.Name << ": " << child.Text.toStdString();
             }
@@ -234,12 +225,12 @@ protected:
 
 TEST_F(WriteFailures, EveryWriterOnAFullDiskKeepsThePreviousFile)
 {
-    RunTable(1024, false, "File too large", true);
+    RunTable(1024, false, "File too large");
 }
 
 TEST_F(WriteFailures, EveryWriterInAReadOnlyFolderKeepsThePreviousFile)
 {
-    RunTable(0, true, "Permission denied", true);
+    RunTable(0, true, "Permission denied");
 }
 
 TEST_F(WriteFailures, EveryWriterWritesWhereItMay)

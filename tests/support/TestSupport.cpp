@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <csignal>
+#include <random>
 
 #include <grp.h>
 #include <sys/resource.h>
@@ -79,4 +80,16 @@ TChildResult RunInChild(const std::function<bool(QString& text)>& work, qint64 f
     result.Result = message.startsWith('1');
     result.Text = QString::fromUtf8(message.mid(1));
     return result;
+}
+
+QImage NoisePicture(int size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QImage picture(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size; ++x)
+            row[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+    }
+    return picture;
 }

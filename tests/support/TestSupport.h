@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <clocale>
 #include <functional>
@@ -51,3 +52,7 @@ struct TChildResult {
     QString Text;
 };
 TChildResult RunInChild(const std::function<bool(QString& text)>& work, qint64 fileSizeLimit, bool asNobody = false);
+
+// A picture of random pixels (the same for the same seed): no codec packs
+// it small, so every file written from it passes a kilobyte.
+QImage NoisePicture(int size, unsigned seed = 7);

@@ -56,7 +56,7 @@ QString JpegProfile(const QString& jpeg)
     const QByteArray profile = image.colorSpace().iccProfile();
     if (profile.isEmpty())
         return QString();
-    if (!WriteFileReplacing(icm, [&profile](QIODevice& file, QString*) { return file.write(profile) == profile.size(); }))
+    if (!WriteBytesReplacing(icm, profile))
         return QString();
     return icm;
 }
