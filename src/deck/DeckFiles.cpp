@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
-#include <cstdio>
 
 QString TDeckFiles::GetStoreSave(int index) const
 {
@@ -145,31 +144,21 @@ void TDeck::DropLinesCopy()
     LinesCopyWritten.clear();
 }
 
-bool TDeck::SaveStore(const QString& fileName, bool packed)
+bool TDeck::SaveStore(const QString& fileName, bool packed, QString* error)
 {
     if (!packed)
-        return CardStore.SaveTableToFile(fileName);
-
-    const QTemporaryDir work(QDir(TemporaryBase()).filePath(QStringLiteral("quillor-store-XXXXXX")));
-    const QFileInfo target(fileName);
-    // The archive is made beside the target, so that it replaces the target
-    // in one step and only when complete.
-    const QTemporaryDir beside(QDir(target.absolutePath()).filePath(QStringLiteral(".quillor-store-XXXXXX")));
-    if (!work.isValid() || !beside.isValid())
-        return false;
-    const QString table = work.filePath(QStringLiteral("store.qls"));
-    if (!CardStore.SaveTableToFile(table))
-        return false;
+        return CardStore.SaveTableToFile(fileName, error);
+    // The table goes straight into the archive's one entry "store.qls"; the
+    // archive replaces the target only when complete.
     TDeckView* view = View();
     if (view)
         view->ShowZipProgress(this, true);
-    const QString archive = beside.filePath(QStringLiteral("store.zip"));
-    const bool zipped = ZipSingleFile(table, archive);
+    const bool zipped = ZipWrittenEntry(
+        fileName, QStringLiteral("store.qls"), [this](QIODevice& entry, QString*) { return CardStore.WriteTable(entry); },
+        error);
     if (view)
         view->ShowZipProgress(this, false);
-    return zipped
-        && std::rename(QFile::encodeName(archive).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
-        == 0;
+    return zipped;
 }
 
 bool TDeck::LoadStore(const QString& fileName, QString* error)

@@ -138,6 +138,10 @@ struct TDeckBuildRegistries {
     std::vector<TSaveZipEntry> SaveZips;
     std::vector<TCopyArea> CopyAreas; // COPY's stored copies, in the order stored; kept until a validation
     QStringList GeneratedFiles;  // files SAVE wrote that go at the build's end (flag F)
+    // The outputs of the running build that could not be written, each as
+    // its message said it; emptied when a build starts. A hidden run ends
+    // with status 1 when the build left any.
+    QStringList FailedOutputs;
 
     TDeckBuildRegistries();
 

@@ -179,8 +179,8 @@ public:
     bool KeepLinesCopy();
     // The card store to a file: a zip archive with the one entry "store.qls"
     // when packed, the table file itself otherwise. An existing file is
-    // replaced only by a complete new one.
-    bool SaveStore(const QString& fileName, bool packed);
+    // replaced only by a complete new one; otherwise error says why.
+    bool SaveStore(const QString& fileName, bool packed, QString* error = nullptr);
     // Loads a store file written either way; the card count follows it. A
     // packed store whose table unpacks to more than StoreUnpackLimit bytes is
     // refused, error then telling why.
@@ -206,7 +206,7 @@ public:
 
     // After the last card: every file SAVE lines asked to zip goes into its
     // archive (one new archive per name, entries under the files' names);
-    // the archives that could not be written. The list is emptied.
+    // why each archive that could not be written failed. The list is emptied.
     QStringList ZipSavedFiles();
     // Deletes the files listed for deletion at the build's end (SAVE's F
     // flag); with clear the list is emptied.

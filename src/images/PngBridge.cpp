@@ -2,9 +2,9 @@
 
 #include "images/ArgbPixels.h"
 #include "platform/BitmapLimits.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <png.h>
 
@@ -380,8 +380,5 @@ bool SaveBitmap32AsPng(const QImage& bitmap, bool transparent, quint32 transpare
     const QByteArray png = Bitmap32ToPngObject(bitmap, false, transparent, colour, compressionLevel, interlaceMethod);
     if (png.isEmpty())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
-        return false;
-    return file.commit();
+    return WriteBytesReplacing(fileName, png, nullptr, TWriteSync::NoSync);
 }

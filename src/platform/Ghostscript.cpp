@@ -3,6 +3,7 @@
 #include "platform/CommandTemplate.h"
 #include "platform/FileHelpers.h"
 #include "platform/OutsideProgram.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,11 +83,16 @@ bool PdfToCmyk(const QString& commandTemplate, const QString& ghostscript, const
     const QString folder = WithTrailingSlash(pdf.absolutePath());
     const QString profile = iccProfile.isEmpty() ? QString() : QFileInfo(iccProfile).absoluteFilePath();
     const QString cmyk = CmykPdfPath(pdf.absoluteFilePath());
+    // Ghostscript writes beside the copy under a name of its own; the copy
+    // is replaced only when the run succeeded.
+    TReplacingFile copy(cmyk);
+    if (!copy.Open())
+        return Fail(error, copy.Error());
     const TPlaceholders placeholders = {
         {QStringLiteral("#GSCRIPT#"), program},
         {QStringLiteral("#ICC_PATH#"), profile.isEmpty() ? QString() : WithTrailingSlash(QFileInfo(profile).path())},
         {QStringLiteral("#ICC_PROFILE#"), profile},
-        {QStringLiteral("#PDF_CMYK#"), cmyk},
+        {QStringLiteral("#PDF_CMYK#"), copy.TemporaryName()},
         {QStringLiteral("#PDF_RGB#"), pdf.absoluteFilePath()},
         {QStringLiteral("#STDOUT#"), folder + QStringLiteral("gscript_log.txt")},
         {QStringLiteral("#STDERR#"), folder + QStringLiteral("gscript_err.txt")},
@@ -94,11 +100,10 @@ bool PdfToCmyk(const QString& commandTemplate, const QString& ghostscript, const
     const QString text = ResolveProfileGroup(
         commandTemplate.trimmed().isEmpty() ? QString::fromLatin1(kGhostscriptCmykTemplate) : commandTemplate,
         !profile.isEmpty());
-    TCommandLine line;
+    TProgramCommand line;
     if (!BuildCommandLine(text, placeholders, line, &problem))
         return Fail(error, problem);
 
-    QFile::remove(cmyk);
     TProgramRun run;
     run.Program = line.Program;
     run.Arguments = line.Arguments;
@@ -109,8 +114,10 @@ bool PdfToCmyk(const QString& commandTemplate, const QString& ghostscript, const
     const TProgramResult result = RunProgram(run);
     if (!result.Succeeded())
         return Fail(error, RunFailure(result, line.ErrorFile));
-    if (!QFileInfo(cmyk).isFile())
+    if (QFileInfo(copy.TemporaryName()).size() <= 0)
         return Fail(error, QStringLiteral("Ghostscript wrote no file <") + cmyk + QLatin1Char('>'));
+    if (!copy.Commit())
+        return Fail(error, copy.Error());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/TiffFile.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <csetjmp>
@@ -236,39 +237,71 @@ bool WriteJpeg(const QImage& picture, QIODevice& device, const TJpegOptions& opt
     TJpegError failure;
     if (!Compress(job, failure))
         return Fail(error, QString::fromLatin1(failure.Message));
-    const auto size = qint64(destination.Bytes.size());
-    if (device.write(reinterpret_cast<const char*>(destination.Bytes.data()), size) != size)
+    QByteArray bytes(reinterpret_cast<const char*>(destination.Bytes.data()), qsizetype(destination.Bytes.size()));
+    // Without a JFIF header (RGB, CMYK, YCCK) the resolution goes into the
+    // EXIF data, before the file is written.
+    if (job.Density > 0 && FindJfif(bytes.left(50)) < 0) {
+        const QByteArray stamped = JpegWithExifDpi(bytes, job.Density, job.Density);
+        if (!stamped.isEmpty())
+            bytes = stamped;
+    }
+    if (device.write(bytes) != bytes.size())
         return Fail(error, QStringLiteral("Unable to write"));
     return true;
 }
 
-bool WriteJpeg(const QImage& picture, const QString& fileName, const TJpegOptions& options, QString* error)
+bool WriteJpeg(const QImage& picture, const QString& fileName, const TJpegOptions& options, QString* error,
+               TWriteSync sync)
 {
     return WriteFileReplacing(
         fileName, [&](QIODevice& device, QString* reason) { return WriteJpeg(picture, device, options, reason); },
-        error);
+        error, sync);
 }
 
-bool WriteJpegDpi(const QString& fileName, int xDpi, int yDpi)
+QByteArray JpegWithDpi(const QByteArray& jpeg, int xDpi, int yDpi)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    const QByteArray head = file.read(50);
-    const qsizetype at = FindJfif(head);
-    if (at < 0) {
-        file.close();
-        return WriteExifDpi(fileName, xDpi, yDpi);
-    }
+    const qsizetype at = FindJfif(jpeg.left(50));
+    if (at < 0)
+        return JpegWithExifDpi(jpeg, xDpi, yDpi);
+    if (jpeg.size() < at + 12)
+        return QByteArray();
     const int x = qBound(0, xDpi, 65535);
     const int y = qBound(0, yDpi, 65535);
     const char density[5] = {1, char(x >> 8), char(x & 0xFF), char(y >> 8), char(y & 0xFF)};
-    return file.seek(at + 7) && file.write(density, 5) == 5;
+    QByteArray stamped = jpeg;
+    stamped.replace(at + 7, 5, QByteArray(density, 5));
+    return stamped;
 }
 
-bool SaveJpegDpi(const QImage& picture, const QString& fileName, int dpi)
+bool WriteJpegDpi(const QString& fileName, int xDpi, int yDpi, QString* error)
 {
-    return picture.save(fileName, "JPG") && WriteJpegDpi(fileName, dpi, dpi);
+    QFile file(fileName);
+    const QByteArray stamped = file.open(QIODevice::ReadOnly) ? JpegWithDpi(file.readAll(), xDpi, yDpi) : QByteArray();
+    if (stamped.isEmpty()) {
+        if (error)
+            *error = UnableToCreate(fileName, QStringLiteral("No JPEG file"));
+        return false;
+    }
+    return WriteBytesReplacing(fileName, stamped, error, TWriteSync::NoSync);
+}
+
+bool SaveJpegDpi(const QImage& picture, const QString& fileName, int dpi, QString* error, TWriteSync sync)
+{
+    return WriteFileReplacing(
+        fileName,
+        [&](QIODevice& device, QString* reason) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            QByteArray stamped;
+            if (buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPG"))
+                stamped = JpegWithDpi(bytes, dpi, dpi);
+            if (stamped.isEmpty()) {
+                *reason = QStringLiteral("The JPEG writer failed");
+                return false;
+            }
+            return device.write(stamped) == stamped.size();
+        },
+        error, sync);
 }
 
 bool ReadJfifDensity(const QString& fileName, int& xDensity, int& yDensity, int* unit)

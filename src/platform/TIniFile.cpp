@@ -304,13 +304,19 @@ QString TIniFile::Text() const
     return text;
 }
 
-bool TIniFile::SaveTo(const QString& fileName) const
+bool TIniFile::SaveTo(const QString& fileName, QString* error) const
 {
     // What was not read would be lost by writing what is held.
-    if (!m_refusal.isEmpty())
+    if (!m_refusal.isEmpty()) {
+        if (error)
+            *error = m_refusal;
         return false;
+    }
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("Unable to create <") + folder + QLatin1Char('>');
         return false;
-    return WriteTextFile(fileName, Text());
+    }
+    return WriteTextFile(fileName, Text(), error);
 }

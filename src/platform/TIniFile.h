@@ -43,10 +43,12 @@ public:
     void EraseSection(const QString& section);
 
     // Writes the file through a temporary file that then replaces it, so that
-    // a reader never sees half a file. Creates the folder when missing.
-    // False, writing nothing, for a file that was refused when read.
-    bool UpdateFile() const { return SaveTo(m_fileName); }
-    bool SaveTo(const QString& fileName) const;
+    // a reader never sees half a file and a failed write (a full disk) keeps
+    // the previous file; error, when given, then says why. Creates the folder
+    // when missing. False, writing nothing, for a file that was refused when
+    // read.
+    bool UpdateFile(QString* error = nullptr) const { return SaveTo(m_fileName, error); }
+    bool SaveTo(const QString& fileName, QString* error = nullptr) const;
 
     // The file as it would be written.
     QString Text() const;

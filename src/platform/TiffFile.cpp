@@ -1,6 +1,7 @@
 #include "platform/TiffFile.h"
 
 #include "platform/BitmapLimits.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QFile>
 
@@ -44,6 +45,69 @@ TIFF* Open(const QString& fileName, const char* mode)
 {
     Silence();
     return TIFFOpen(QFile::encodeName(fileName).constData(), mode);
+}
+
+// libtiff writing into a device (the temporary file of a TReplacingFile),
+// so that every refusal of the system reaches the writer.
+tmsize_t DeviceRead(thandle_t handle, void* data, tmsize_t size)
+{
+    return tmsize_t(static_cast<QIODevice*>(handle)->read(static_cast<char*>(data), qint64(size)));
+}
+
+tmsize_t DeviceWrite(thandle_t handle, void* data, tmsize_t size)
+{
+    return tmsize_t(static_cast<QIODevice*>(handle)->write(static_cast<const char*>(data), qint64(size)));
+}
+
+toff_t DeviceSeek(thandle_t handle, toff_t offset, int whence)
+{
+    auto* device = static_cast<QIODevice*>(handle);
+    qint64 at = qint64(offset);
+    if (whence == SEEK_CUR)
+        at += device->pos();
+    else if (whence == SEEK_END)
+        at += device->size();
+    return device->seek(at) ? toff_t(at) : toff_t(-1);
+}
+
+int DeviceClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t DeviceSize(thandle_t handle)
+{
+    return toff_t(static_cast<QIODevice*>(handle)->size());
+}
+
+int DeviceMap(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void DeviceUnmap(thandle_t, void*, toff_t) {}
+
+TIFF* OpenForWriting(TReplacingFile& file)
+{
+    return file.Open() ? OpenTiffOnDevice(file.Device(), file.FileName()) : nullptr;
+}
+
+// The file's failure: the message given with the system's reason when it
+// gave one.
+bool FailWith(QString* error, const QString& message, const TReplacingFile& file)
+{
+    return Fail(error, file.Reason().isEmpty() ? message : message + QStringLiteral(": ") + file.Reason());
+}
+
+// Finishes a TIFF written into the file: flushed, closed and, when every
+// page went well, put in place of the target.
+bool Finish(TIFF* tiff, TReplacingFile& file, bool written)
+{
+    written = TIFFFlush(tiff) == 1 && written;
+    TIFFClose(tiff);
+    if (!written)
+        file.Fail(QStringLiteral("The TIFF writer failed"));
+    return file.Commit();
 }
 
 // Sets the tags of one page, in the order the file format lists them, and
@@ -106,6 +170,13 @@ bool WritePage(TIFF* tiff, const QImage& picture, bool rgb, double dpi, int page
 
 } // namespace
 
+TIFF* OpenTiffOnDevice(QIODevice& device, const QString& name)
+{
+    Silence();
+    return TIFFClientOpen(QFile::encodeName(name).constData(), "w", &device, DeviceRead, DeviceWrite, DeviceSeek,
+                          DeviceClose, DeviceSize, DeviceMap, DeviceUnmap);
+}
+
 TCmyk RgbToCmyk(int red, int green, int blue)
 {
     TCmyk cmyk;
@@ -122,54 +193,59 @@ int TiffRowsPerStrip(int width, int height)
     return int(qMax<qint64>(1, qMin<qint64>(rows, height)));
 }
 
-bool SaveTiff(const QImage& picture, const QString& fileName, bool rgb, double dpi, QString* error)
+bool SaveTiff(const QImage& picture, const QString& fileName, bool rgb, double dpi, QString* error, TWriteSync sync)
 {
     if (picture.isNull())
         return Fail(error, CannotWrite(fileName));
-    TIFF* tiff = Open(fileName, "w");
+    TReplacingFile file(fileName, sync);
+    TIFF* tiff = OpenForWriting(file);
     if (!tiff)
-        return Fail(error, CannotCreate(fileName));
+        return FailWith(error, CannotCreate(fileName), file);
     std::vector<uint8_t> strip;
     const bool written = WritePage(tiff, picture, rgb, dpi, 0, 0, strip);
-    TIFFClose(tiff);
-    if (!written) {
-        QFile::remove(fileName);
-        return Fail(error, CannotWrite(fileName));
-    }
+    if (!Finish(tiff, file, written))
+        return FailWith(error, CannotWrite(fileName), file);
     return true;
 }
 
 struct TTiffPages::TState {
+    explicit TState(const QString& fileName) : File(fileName, TWriteSync::Sync) {}
+    TReplacingFile File;
     TIFF* Tiff = nullptr;
     std::vector<uint8_t> Strip;
 };
 
 TTiffPages::TTiffPages(const QString& fileName, bool rgb, double dpi, int pageCount)
-    : m_state(std::make_unique<TState>()), m_fileName(fileName), m_rgb(rgb), m_dpi(dpi), m_pageCount(pageCount)
+    : m_state(std::make_unique<TState>(fileName)), m_fileName(fileName), m_rgb(rgb), m_dpi(dpi),
+      m_pageCount(pageCount)
 {
 }
 
 TTiffPages::~TTiffPages()
 {
-    Close();
+    if (m_state->Tiff) {
+        TIFFClose(m_state->Tiff);
+        m_state->Tiff = nullptr;
+    }
+    m_state->File.Cancel();
 }
 
 bool TTiffPages::AddPage(const QImage& picture, QString* error)
 {
     if (m_failed)
-        return Fail(error, CannotWrite(m_fileName));
+        return FailWith(error, CannotWrite(m_fileName), m_state->File);
     if (!m_state->Tiff) {
-        m_state->Tiff = Open(m_fileName, "w");
+        m_state->Tiff = OpenForWriting(m_state->File);
         if (!m_state->Tiff) {
             m_failed = true;
-            return Fail(error, CannotCreate(m_fileName));
+            return FailWith(error, CannotCreate(m_fileName), m_state->File);
         }
     }
     ++m_page;
     if (picture.isNull() || !WritePage(m_state->Tiff, picture, m_rgb, m_dpi, m_page, m_pageCount, m_state->Strip)
         || !TIFFWriteDirectory(m_state->Tiff)) {
         m_failed = true;
-        return Fail(error, CannotWrite(m_fileName));
+        return FailWith(error, CannotWrite(m_fileName), m_state->File);
     }
     return true;
 }
@@ -177,10 +253,12 @@ bool TTiffPages::AddPage(const QImage& picture, QString* error)
 bool TTiffPages::Close(QString* error)
 {
     if (m_state->Tiff) {
-        TIFFClose(m_state->Tiff);
+        TIFF* tiff = m_state->Tiff;
         m_state->Tiff = nullptr;
+        if (!Finish(tiff, m_state->File, !m_failed))
+            m_failed = true;
     }
-    return m_failed ? Fail(error, CannotWrite(m_fileName)) : true;
+    return m_failed ? FailWith(error, CannotWrite(m_fileName), m_state->File) : true;
 }
 
 namespace {

@@ -4,9 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -15,26 +16,20 @@
 
 namespace {
 
-// Every file as an entry under its name without folder.
-bool writeArchive(const QStringList& fileNames, const QString& archive)
+// An archive of the entries, each filled by its writer, in order.
+bool WriteArchive(QIODevice& device, const std::vector<std::pair<QString, TZipEntryWriter>>& entries,
+                  QString* reason)
 {
-    QuaZip zip(archive);
-    if (!zip.open(QuaZip::mdCreate))
+    QuaZip zip(&device);
+    zip.setAutoClose(false);
+    if (!zip.open(QuaZip::mdCreate)) {
+        *reason = QStringLiteral("The zip writer failed");
         return false;
+    }
     bool ok = true;
-    for (const QString& fileName : fileNames) {
-        QFile in(fileName);
-        if (!in.open(QIODevice::ReadOnly)) {
-            ok = false;
-            break;
-        }
+    for (const auto& [name, write] : entries) {
         QuaZipFile out(&zip);
-        const QuaZipNewInfo info(QFileInfo(fileName).fileName(), fileName);
-        if (!out.open(QIODevice::WriteOnly, info)) {
-            ok = false;
-            break;
-        }
-        ok = CopyStream(in, out);
+        ok = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) && write(out, reason);
         out.close();
         ok = ok && out.getZipError() == ZIP_OK;
         if (!ok)
@@ -46,30 +41,44 @@ bool writeArchive(const QStringList& fileNames, const QString& archive)
 
 } // namespace
 
-bool ZipSingleFile(const QString& fileName, const QString& archive)
+bool ZipSingleFile(const QString& fileName, const QString& archive, QString* error)
 {
-    return ZipFiles({fileName}, archive);
+    return ZipFiles({fileName}, archive, error);
 }
 
-bool ZipFiles(const QStringList& fileNames, const QString& archive)
+bool ZipFiles(const QStringList& fileNames, const QString& archive, QString* error)
 {
-    if (fileNames.isEmpty())
-        return false;
+    std::vector<std::pair<QString, TZipEntryWriter>> entries;
     for (const QString& fileName : fileNames) {
-        if (!QFileInfo(fileName).isFile())
+        if (!QFileInfo(fileName).isFile()) {
+            if (error)
+                *error = UnableToCreate(archive, QStringLiteral("No file <") + fileName + QLatin1Char('>'));
             return false;
+        }
+        // Each file as an entry under its name without folder.
+        entries.emplace_back(QFileInfo(fileName).fileName(), [fileName](QIODevice& out, QString* reason) {
+            QFile in(fileName);
+            if (!in.open(QIODevice::ReadOnly)) {
+                *reason = QStringLiteral("Unable to read <") + fileName + QStringLiteral(">: ") + in.errorString();
+                return false;
+            }
+            return CopyStream(in, out);
+        });
     }
-    const QString partial = archive + QStringLiteral(".part");
-    if (!writeArchive(fileNames, partial)) {
-        QFile::remove(partial);
+    if (entries.empty()) {
+        if (error)
+            *error = UnableToCreate(archive, QStringLiteral("No file to put in it"));
         return false;
     }
-    QFile::remove(archive);
-    if (!QFile::rename(partial, archive)) {
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(
+        archive, [&](QIODevice& device, QString* reason) { return WriteArchive(device, entries, reason); }, error);
+}
+
+bool ZipWrittenEntry(const QString& archive, const QString& entryName, const TZipEntryWriter& write, QString* error)
+{
+    return WriteFileReplacing(
+        archive, [&](QIODevice& device, QString* reason) { return WriteArchive(device, {{entryName, write}}, reason); },
+        error);
 }
 
 namespace {
@@ -155,17 +164,25 @@ bool UnzipSingleFile(const QString& fileName, const QString& archive, qint64 max
     std::unique_ptr<QIODevice> in = OpenZipEntry(archive, fileName, maxBytes, error);
     if (!in)
         return false;
-    QSaveFile out(QFileInfo(fileName).absoluteFilePath());
-    if (!out.open(QIODevice::WriteOnly))
+    // An intermediate file: it need not reach the disk before it is read.
+    TReplacingFile out(QFileInfo(fileName).absoluteFilePath(), TWriteSync::NoSync);
+    if (!out.Open()) {
+        if (error)
+            *error = out.Error();
         return false;
-    bool copied = CopyStream(*in, out);
+    }
+    bool copied = CopyStream(*in, out.Device());
     in->close(); // checks the entry's checksum
     copied = copied && !static_cast<TZipEntryDevice&>(*in).Failed();
     if (!copied) {
-        out.cancelWriting();
+        out.Cancel();
         return false;
     }
-    return out.commit();
+    if (out.Commit())
+        return true;
+    if (error)
+        *error = out.Error();
+    return false;
 }
 
 bool ZipEntryNames(const QString& archive, QStringList& names)

@@ -6,17 +6,26 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
 
 // Writes a new archive whose one entry is the file, stored under its name
 // without folder. An existing archive is replaced only when the new one is
-// complete. True on success.
-bool ZipSingleFile(const QString& fileName, const QString& archive);
+// complete. True on success; otherwise error, when given, says why.
+bool ZipSingleFile(const QString& fileName, const QString& archive, QString* error = nullptr);
 // The same with one entry per file, in order; false (the old archive kept)
-// when a file is missing or cannot be read.
-bool ZipFiles(const QStringList& fileNames, const QString& archive);
+// when a file is missing or cannot be read, or the archive cannot be written.
+bool ZipFiles(const QStringList& fileNames, const QString& archive, QString* error = nullptr);
+
+// Fills one entry of an archive being written; false (with its own reason,
+// when it has one) gives up the archive.
+using TZipEntryWriter = std::function<bool(QIODevice& entry, QString* reason)>;
+// Writes a new archive whose one entry, entryName, write fills (without an
+// intermediate file); replaced and reported as ZipFiles does.
+bool ZipWrittenEntry(const QString& archive, const QString& entryName, const TZipEntryWriter& write,
+                     QString* error = nullptr);
 
 // The entry named name (without folder, any case) of the archive, read as
 // it unpacks, with no file in between. An entry whose header claims more

@@ -19,7 +19,6 @@
 #include "shell/TLog.h"
 #include "table/TTableView.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 
 #include <optional>
@@ -57,8 +56,9 @@ bool SaveImages(TImageType type, const TCommandLine& line, TScriptSession& sessi
 bool SavePdf(bool pdfA, const TCommandLine& line, TScriptSession& session, QString& error)
 {
     QStringList created;
-    if (!MakeFolderPath(line.OutputFolder, created)) {
-        error = QStringLiteral("Unable to create <") + line.OutputFolder + QLatin1Char('>');
+    QString reason;
+    if (!MakeFolderPath(line.OutputFolder, created, &reason)) {
+        error = UnableToCreate(line.OutputFolder, reason);
         return false;
     }
     const QString name = line.OutputFileName.isEmpty() ? ScriptBase(line) : QFileInfo(line.OutputFileName).completeBaseName();
@@ -70,10 +70,7 @@ bool SaveGifAnimation(const TCommandLine& line, TScriptSession& session, QString
     // Beside the script, whatever the output folder.
     const QFileInfo script(line.ScriptFile);
     const QString file = script.absolutePath() + QLatin1Char('/') + script.completeBaseName() + QStringLiteral(".gif");
-    if (SaveAnimatedGif(session.Deck(), file, StoredAnimatedGifOptions()))
-        return true;
-    error = QStringLiteral("Unable to create <") + file + QLatin1Char('>');
-    return false;
+    return SaveAnimatedGif(session.Deck(), file, StoredAnimatedGifOptions(), &error);
 }
 
 // The canvas as SAVE writes card 0: beside the script, its name followed by
@@ -83,15 +80,17 @@ bool SaveCanvas(const TCommandLine& line, TScriptSession& session, QString& erro
     const QImage canvas = session.Engine().LastBuild().Canvas;
     const QFileInfo script(line.ScriptFile);
     const QString file = script.absolutePath() + QLatin1Char('/') + script.completeBaseName() + QStringLiteral("_0.png");
-    if (!canvas.isNull()) {
-        // SAVE logs its own failures; an older file left in place is no success.
-        const QDateTime before = QFileInfo(file).lastModified();
-        session.Engine().CmdSave(canvas, session.Deck(), QStringLiteral("0,") + file, 0, true, 0);
-        const QFileInfo written(file);
-        if (written.isFile() && (!before.isValid() || written.lastModified() != before))
-            return true;
+    if (canvas.isNull()) {
+        error = UnableToCreate(file, QStringLiteral("No canvas was drawn"));
+        return false;
     }
-    error = QStringLiteral("Unable to create <") + file + QLatin1Char('>');
+    // SAVE logs its own failures and counts them with the build's.
+    QStringList& failed = session.Deck().FailedOutputs;
+    const qsizetype before = failed.size();
+    session.Engine().CmdSave(canvas, session.Deck(), QStringLiteral("0,") + file, 0, true, 0);
+    if (failed.size() == before)
+        return true;
+    error = failed.last();
     return false;
 }
 
@@ -160,7 +159,7 @@ bool WriteCardImages(TScriptSession& session, const TCardImageOptions& options, 
     const TCardImageResult result = SaveCardImageFiles(session.Deck(), session.Log(), options);
     if (result.Failed.isEmpty())
         return true;
-    error = QStringLiteral("Unable to create <") + result.Failed.first() + QLatin1Char('>');
+    error = result.Errors.value(0, UnableToCreate(result.Failed.first(), QString()));
     return false;
 }
 
@@ -171,10 +170,7 @@ bool WriteDeckPdf(TScriptSession& session, const QString& file, const QString& t
     options.PdfA = pdfA;
     options.OpenAfter = false;
     const TPageReport report(session.Deck());
-    if (ExportPdf(report, file, options))
-        return true;
-    error = QStringLiteral("Unable to create <") + file + QLatin1Char('>');
-    return false;
+    return ExportPdf(report, file, options, &error);
 }
 
 bool PrintDeck(TScriptSession& session, QString& error)
@@ -254,7 +250,13 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     if (!line.Range.isEmpty())
         deck.CardStore.SetFilterRange(line.Range);
 
+    // Outputs the script's own lines could not write end the run with
+    // status 1 as the queued ones do.
     TBatchOutcome outcome;
+    if (!deck.FailedOutputs.isEmpty()) {
+        outcome.Error = deck.FailedOutputs.first();
+        outcome.ExitStatus = 1;
+    }
     for (const TCommandAction action : line.Actions) {
         QString error;
         if (!RunQueuedAction(action, line, session, error)) {

@@ -6,10 +6,10 @@
 #include "store/CardCodec.h"
 #include "store/TCardTable.h"
 #include "toolkit/CardRange.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 #include <map>
 
@@ -25,25 +25,24 @@ constexpr qint32 kMaxRecords = kMaxExpandedCards;
 
 } // namespace
 
-bool TDMData::SaveTableToFile(const QString& fileName) const
+bool TDMData::WriteTable(QIODevice& device) const
 {
     const TCardTable* table = Active();
     if (!table)
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&file);
+    QDataStream out(&device);
     out.setVersion(QDataStream::Qt_6_0);
     const std::vector<int> numbers = table->Numbers();
     out << kMagic << kVersion << kFields << qint32(numbers.size());
     for (const int num : numbers)
         out << qint32(num) << table->Get(num);
-    if (out.status() != QDataStream::Ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return out.status() == QDataStream::Ok;
+}
+
+bool TDMData::SaveTableToFile(const QString& fileName, QString* error) const
+{
+    return WriteFileReplacing(
+        fileName, [this](QIODevice& file, QString*) { return WriteTable(file); }, error);
 }
 
 bool TDMData::LoadTableFromFile(const QString& fileName)

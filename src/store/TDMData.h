@@ -26,6 +26,8 @@
 class QIODevice;
 class TCardTable;
 
+class QIODevice;
+
 class TDMData {
 public:
     enum TBackend { BackendEmbedded = 0, BackendMemory = 1, BackendDatabase = 2 };
@@ -143,8 +145,12 @@ public:
 
     // The table file: every record of the active table with its number
     // and picture. Written through a temporary file, so a failed save
-    // leaves an existing file as it was. True on success.
-    bool SaveTableToFile(const QString& fileName) const;
+    // leaves an existing file as it was. True on success; otherwise error,
+    // when given, says why.
+    bool SaveTableToFile(const QString& fileName, QString* error = nullptr) const;
+    // The same table file written into a device (an entry of a packed store
+    // file); false when there is no table or the device refused.
+    bool WriteTable(QIODevice& device) const;
     // Replaces the records of the active table by those of a table file and
     // switches the filter off; on failure (no such file, not a table file,
     // a damaged one) the store stays as it was.

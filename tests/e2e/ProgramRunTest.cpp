@@ -1,6 +1,7 @@
 // The program run as a user runs it: `quillor deck.qlr /CREATEPNG /HIDE` and
 // the other switches, the exit status and its message, overrides, THREADS
 // and QUILLOR, and that no run leaves a process behind.
+#include "e2e/QuillorProcess.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -18,11 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TRun {
-    int Status = -1;
-    QString Errors;
-};
 
 // Three cards of 20 x 28 cm at 10 DPI, one a page: red, green, blue.
 const char* const kDeck = "CARDS=3\nCARDSIZE=20,28\nDPI=10\nBORDER=NONE\n"
@@ -46,26 +42,7 @@ protected:
     }
 
     // Runs the program in the folder, its temporary folder inside it.
-    TRun Quillor(const QStringList& arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), Path(QStringLiteral("tmp")));
-        environment.remove(QStringLiteral("QUILLOR_CHAIN"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(folder.path());
-        process.start(QStringLiteral(QUILLOR_EXE), arguments);
-        TRun run;
-        if (!process.waitForFinished(300000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "quillor did not end: " << arguments.join(' ').toStdString();
-            return run;
-        }
-        run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.Errors = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
+    TRun Quillor(const QStringList& arguments) { return RunQuillor(folder.path(), arguments); }
 
     // Running processes whose command line names this test's folder.
     QStringList ProcessesInFolder() const

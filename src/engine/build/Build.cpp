@@ -5,6 +5,8 @@
 #include "deck/TDeck.h"
 #include "engine/TBuildHooks.h"
 #include "engine/build/TBuildRun.h"
+#include "engine/handlers/SaveHandlers.h"
+#include "platform/FileHelpers.h"
 #include "labels/TSessionInfoView.h"
 #include "platform/CardPixels.h"
 #include "shell/THost.h"
@@ -92,6 +94,9 @@ try {
     deck.SetRangeStart(start);
     deck.SetRangeEnd(end);
     deck.BuildComplete = false;
+    deck.FailedOutputs.clear();
+    // Work files a killed run left beside the deck's outputs.
+    RemoveStaleWorkFiles({deck.Folder, SaveOutputFolder(deck)});
 
     run.KeepStore = request.SingleCard || deck.LightBuild ? deck.CardStore.CardCount() > 0 : deck.StoreLoaded;
     if (!run.KeepStore)

@@ -8,6 +8,7 @@
 #include "engine/ChangedCards.h"
 #include "engine/TBuildHooks.h"
 #include "engine/build/TBuildRun.h"
+#include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
 #include "platform/CardPixels.h"
 #include "store/CardCodec.h"
@@ -120,12 +121,16 @@ void TEngine::FinishBuild(TBuildRun& run)
         CopyPass(run);
     WriteDisplaySheets(run);
     for (int i = 0; i < deck.StoreSaveCount(); ++i) {
-        const QString file = ResolveScriptPath(deck.Folder, deck.GetStoreSave(i));
-        if (!deck.SaveStore(file, true))
-            m_log.Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
+        const QString name = deck.GetStoreSave(i);
+        const QString file = ResolveScriptPath(deck.Folder, name);
+        QString error = OutputRefusal(deck, name, file);
+        if (error.isEmpty() && !deck.SaveStore(file, true, &error) && error.isEmpty())
+            error = UnableToCreate(file, QString());
+        if (!error.isEmpty())
+            OutputFailed(deck, name, error, &m_log);
     }
-    for (const QString& archive : deck.ZipSavedFiles())
-        m_log.Add(QStringLiteral("Unable to create <") + archive + QLatin1Char('>'));
+    for (const QString& error : deck.ZipSavedFiles())
+        OutputFailed(deck, QString(), error, &m_log);
     deck.DeleteGeneratedFiles(true);
     if (deck.GuiAttached)
         deck.SetValidatedBuilt(true, true);
@@ -200,12 +205,20 @@ void TEngine::WriteDeferredOutputs(TBuildRun& run)
         // A relative name lies in the script's folder, never in the
         // process's current one.
         const QString file = FullPath(deck.AnimatedGifFile, deck.Folder);
+        QString error = OutputRefusal(deck, deck.AnimatedGifFile, file);
         QStringList created;
-        if (hooks.SaveAnimatedGif && MakeFolderPath(QFileInfo(file).absolutePath(), created)
-            && hooks.SaveAnimatedGif(*this, deck, file))
+        QString reason;
+        if (error.isEmpty() && !MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason))
+            error = UnableToCreate(file, reason);
+        if (error.isEmpty() && hooks.SaveAnimatedGif && !hooks.SaveAnimatedGif(*this, deck, file, error)
+            && error.isEmpty())
+            error = UnableToCreate(file, QString());
+        if (error.isEmpty()) {
             m_log.Add(QStringLiteral("...<") + file + QStringLiteral("> saved."));
-        else
+        } else {
+            OutputFailed(deck, deck.AnimatedGifFile, error, &m_log);
             m_log.Add(QStringLiteral("...<") + file + QStringLiteral("> not saved."));
+        }
     }
     if (!deck.PdfMerges.empty() && hooks.MergePdfs)
         hooks.MergePdfs(*this, deck);

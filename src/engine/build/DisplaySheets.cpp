@@ -170,6 +170,13 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
         if (!entry)
             continue;
         const TDisplayName name = ParseDisplayName(deck.GetDisplayName(i));
+        const QString folder = SaveOutputFolder(deck);
+        const QString refusal = OutputRefusal(deck, deck.GetDisplayName(i),
+                                              FullPath(SafeOutputPath(SafeFileName(name.Name, true)), folder), folder);
+        if (!refusal.isEmpty()) {
+            OutputFailed(deck, deck.GetDisplayName(i), refusal, &m_log);
+            continue;
+        }
         if (name.AskBeforeOverwrite) {
             const QString file = FullPath(SafeOutputPath(SafeFileName(name.Name, true)), SaveOutputFolder(deck));
             if (QFileInfo(file).isFile()

@@ -165,6 +165,8 @@ void CheckDisplay(TLineCheck& check)
         if (entry.LastCard == 0)
             entry.LastCard = CardsSoFar(check);
         deck.AddDisplay(file, entry);
+        // What of the name came from linked data stays in the output folder.
+        deck.LinkedNames.Record(file, deck.GetSourceLineNumber(check.Index), P0);
     }
 }
 

@@ -27,6 +27,15 @@ using namespace DrawRows;
 
 namespace {
 
+// A name an output after the last card writes, from the line's first
+// parameter: the line and what of the name came from linked data are kept
+// with it, so that the writer confines that part and names the line when
+// it refuses the name or cannot write the file.
+void RecordOutputName(TLineCheck& check, const QString& name)
+{
+    check.Deck.LinkedNames.Record(name, check.Deck.GetSourceLineNumber(check.Index), P0);
+}
+
 // A colour profile that must exist; the name itself, or empty when missing.
 QString CheckProfile(TLineCheck& check, const QString& name)
 {
@@ -95,6 +104,7 @@ void CheckSaveGifa(TLineCheck& check)
     const QString file = SafeOutputPath(SafeFileName(check.Param(P0), true));
     SetParam(check, P0, file);
     deck.AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
+    RecordOutputName(check, deck.AnimatedGifFile);
     deck.AnimatedGifDelay = 1000;
     int delay = 0;
     if (check.Has(P1) && TryStrToInt(check.Param(P1), delay))
@@ -121,6 +131,7 @@ void CheckSavePages(TLineCheck& check)
         cmyk = UpperAscii(check.Param(P1));
     const QString profile = check.Param(P2).isEmpty() ? QString() : CheckProfile(check, check.Param(P2));
     deck.AddSavePages(file, cmyk, profile, check.Param(P3), check.Param(P4));
+    RecordOutputName(check, file);
 }
 
 void CheckSavePdf(TLineCheck& check)
@@ -144,13 +155,16 @@ void CheckSavePdf(TLineCheck& check)
     if (check.Has(P2))
         data.Profile = CheckProfile(check, check.Param(P2));
     check.Deck.AddSavePdf(check.Param(P0), data);
+    RecordOutputName(check, check.Param(P0));
 }
 
 void CheckMergePdf(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    deck.AddPdfMerge(deck.ExpandBraces(check.Param(P0), true), deck.ExpandBraces(check.Param(P1), true),
-                     deck.ExpandBraces(check.Param(P2), true), deck.ExpandBraces(check.Param(P3), true));
+    const QString result = deck.ExpandBraces(check.Param(P0), true);
+    deck.AddPdfMerge(result, deck.ExpandBraces(check.Param(P1), true), deck.ExpandBraces(check.Param(P2), true),
+                     deck.ExpandBraces(check.Param(P3), true));
+    RecordOutputName(check, result);
 }
 
 // A MODULEPDF position or size in screen pixels; a text that is no number
@@ -197,6 +211,7 @@ void CheckModulePdf(TLineCheck& check)
     module.FontColour = deck.FormFontColor;
     module.BackColour = deck.FormFontBackColor;
     deck.AddPdfModule(module);
+    RecordOutputName(check, module.ResultFile);
 }
 
 void CheckStoreLoad(TLineCheck& check)
@@ -234,6 +249,7 @@ void CheckStoreLoad(TLineCheck& check)
 void CheckStoreSave(TLineCheck& check)
 {
     check.Deck.AddStoreSave(check.Param(P0).trimmed());
+    RecordOutputName(check, check.Param(P0).trimmed());
 }
 
 // The part of a web address after its last "/".

@@ -18,6 +18,7 @@ bool TEngine::RunLabelPass(ValidationState& state, int step)
     // Frames defined in step 1 stay for the later steps.
     if (step == 1)
         deck.ClearFrames();
+    FindLinkedNames(deck, state.LinkedNames);
 
     // Labels that later passes supply may be missing in step 1: its
     // failures are tolerated, and step 2 tries again.

@@ -136,7 +136,10 @@ void TEngine::RunPasses(ValidationState& state)
     step(2, [&] { return ValidateSections(state); });
     step(3, [&] { return ExpandIncludes(state, false); });
     step(4, [&] { return ExpandFrameBlocks(state); });
-    step(5, [&] { return ValidateLinks(state, 0, true, state.LinkRowCounts[0]); });
+    step(5, [&] {
+        RememberScriptLabels(deck, state.LinkedNames);
+        return ValidateLinks(state, 0, true, state.LinkRowCounts[0]);
+    });
     step(6, [&] { return ExpandMacros(state); });
     step(7, [&] { return ValidateLinks(state, 0, false, state.LinkRowCounts[1]); });
     step(8, [&] { return ApplyInputs(state); });

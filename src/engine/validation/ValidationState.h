@@ -5,6 +5,8 @@
 // everything is passed by reference, nothing is global.
 #pragma once
 
+#include "engine/validation/LinkedNameScan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +54,8 @@ struct ValidationState {
     QStringList WorkbooksToCreate;
     QStringList WorkbookSheets;
     int FirstLinkLine = 0; // editor line of the first LINK line, from 1
+    // Which lines' names hold linked data, found before the labels are replaced.
+    TLinkedNameScan LinkedNames;
 
     TDirectiveRun Run;
 };
