@@ -211,6 +211,10 @@ bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSes
 TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
 {
     TCommandLine line = given;
+    // A switch whose value does not read would build something other than
+    // what was asked for (or nothing): the run ends before it starts.
+    if (!line.Errors.isEmpty())
+        return Failed(line.Errors.join(QLatin1Char('\n')), false);
     ApplyCommandLineSettings(line, session.Settings());
     // A child of a build over several processes shares the processors with
     // its brothers: its cards' parts run on its own thread.
