@@ -233,7 +233,7 @@ TEST_F(TextDraw, TextDrawnOffTheCardBlendsItsEdgesWithWhatLiesUnder)
     } cases[] = {
         {"turned", "Arial,30,TB,#FFFFFF", "1,\"Halo\",0,0,6,3,center,center,30"},
         {"fitted and turned", "Arial,90,TFB,#FFFFFF", "1,\"Fitted halo\",0.2,0.2,5.6,2.6,center,center,345"},
-        {"translucent", "Arial,30,TB,#FFFFFF", "1,\"Halo\",0,0,6,3,center,center,0,200"},
+        {"translucent", "Arial,30,TB,#FFFFFF", "1,\"Halo\",0,0,6,3,center,center,0,60"},
         {"mirrored", "Arial,30,TB,#FFFFFF", "1,\"Halo\",0,0,-6,3"},
         {"hollow letters in a white box", "Arial,40,OB,#000000,#FFFFFF", "1,\"Halo\",0.5,0.5,5,2,center,center,10"},
     };
