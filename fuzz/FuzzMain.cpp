@@ -2,6 +2,7 @@
 // fuzz/CMakeLists.txt). An application object exists for the whole run, as
 // in the program, so fonts and pictures behave as they do there.
 #include "fuzz/FuzzTargets.h"
+#include "output/CoreInit.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -34,7 +35,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Qt gets the program name only: the fuzzer's own flags stay its own.
     static int qtArgc = 1;
     static char* qtArgv[] = {*argc > 0 ? (*argv)[0] : const_cast<char*>("fuzz"), nullptr};
+    // As in the program: the environment first, the renderers and the
+    // build's outputs connected to the engine once the application exists.
+    QuillorCoreEnvironment();
     g_application = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+    QuillorCoreInit();
     // At exit, what was made after the handler below was registered is
     // destroyed before it runs: text drawn once makes Qt's font stores now,
     // before it, so that they still exist when the application ends.

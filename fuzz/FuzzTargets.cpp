@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -209,9 +210,21 @@ const TPictures& Pictures()
 const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
                         "<rect width=\"8\" height=\"4\" fill=\"green\"/></svg>\n";
 
-// Every file and folder under root but those in the deck's folder, with
-// the bytes of the files: what a build may not touch.
-std::map<QString, QByteArray> OutsideTheDeck(const QString& root, const QString& deckName)
+// The name of the decoy folder beside the deck's folder, made once per
+// process: the script knows it only from its linked files, so that what
+// lands there came through linked data (a name written in the script
+// itself goes where the user wrote it).
+const QString& DecoyName()
+{
+    static const QString name = QStringLiteral("decoy-%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                               QLatin1Char('0'));
+    return name;
+}
+
+// Every file and folder under root whose path holds the decoy's name (the
+// decoy folder and whatever a linked name made beside it), with the bytes
+// of the files: what a build may not touch.
+std::map<QString, QByteArray> DecoyEntries(const QString& root)
 {
     std::map<QString, QByteArray> entries;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -220,7 +233,7 @@ std::map<QString, QByteArray> OutsideTheDeck(const QString& root, const QString&
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = base.relativeFilePath(path);
-        if (relative == deckName || relative.startsWith(deckName + QLatin1Char('/')))
+        if (!relative.contains(DecoyName()))
             continue;
         const QFileInfo info(path);
         entries[relative] = info.isSymLink() ? "(link) " + info.symLinkTarget().toUtf8()
@@ -380,19 +393,20 @@ void FuzzBuild(const std::uint8_t* data, std::size_t size)
         return;
     const QDir dir(root.path());
     dir.mkpath(QStringLiteral("deck"));
-    dir.mkpath(QStringLiteral("decoy/inner"));
-    const QString decoy = dir.filePath(QStringLiteral("decoy"));
-    WriteBytes(dir.filePath(QStringLiteral("decoy/notes.txt")), kCanary);
-    WriteBytes(dir.filePath(QStringLiteral("decoy/pic.png")), Pictures().Png);
+    const QString decoy = dir.filePath(DecoyName());
+    QDir().mkpath(decoy + QStringLiteral("/inner"));
+    WriteBytes(decoy + QStringLiteral("/notes.txt"), kCanary);
+    WriteBytes(decoy + QStringLiteral("/pic.png"), Pictures().Png);
     const QString deckFolder = dir.filePath(QStringLiteral("deck"));
     const QDir deckDir(deckFolder);
     WriteBytes(deckDir.filePath(QStringLiteral("pic.png")), Pictures().Png);
     WriteBytes(deckDir.filePath(QStringLiteral("pic.jpg")), Pictures().Jpeg);
     WriteBytes(deckDir.filePath(QStringLiteral("pic.svg")), kSvg);
-    // Linked names that would leave the deck's folder: up and out, and
-    // absolute into the decoy.
-    const QStringList names = {QStringLiteral("../escape.png"), decoy + QStringLiteral("/abs.png"),
-                               QStringLiteral("../decoy/inner/up.pdf"), decoy + QStringLiteral("/inner/"),
+    // Linked names that would leave the deck's folder: up and beside it,
+    // up and into the decoy, and absolute into the decoy.
+    const QString up = QStringLiteral("../") + DecoyName();
+    const QStringList names = {up + QStringLiteral("-escape.png"), decoy + QStringLiteral("/abs.png"),
+                               up + QStringLiteral("/inner/up.pdf"), decoy + QStringLiteral("/inner/"),
                                QStringLiteral("pic.png")};
     QByteArray csv = "name,file,pic\n";
     QList<QList<TXlsxCell>> rows = {{XlsxCellOf(QStringLiteral("name")), XlsxCellOf(QStringLiteral("file")),
@@ -405,10 +419,13 @@ void FuzzBuild(const std::uint8_t* data, std::size_t size)
         rows.append({XlsxCellOf(card), XlsxCellOf(names[i]), XlsxCellOf(picture)});
     }
     WriteBytes(deckDir.filePath(QStringLiteral("data.csv")), csv);
+    // One row: its names are whole labels, not sequences.
+    WriteBytes(deckDir.filePath(QStringLiteral("one.csv")),
+               "name,file,pic\nsolo," + (up + QStringLiteral("-one.pdf")).toUtf8() + ",pic.png\n");
     WriteXlsx(deckDir.filePath(QStringLiteral("book.xlsx")), {TXlsxSheet{QStringLiteral("Sheet1"), rows}});
     const QString scriptFile = deckDir.filePath(QStringLiteral("deck.qlr"));
     WriteBytes(scriptFile, bytes);
-    const std::map<QString, QByteArray> before = OutsideTheDeck(root.path(), QStringLiteral("deck"));
+    const std::map<QString, QByteArray> before = DecoyEntries(root.path());
     const QString script = DecodeText(bytes);
 
     {
@@ -431,8 +448,8 @@ void FuzzBuild(const std::uint8_t* data, std::size_t size)
             }
         }
     }
-    Check(OutsideTheDeck(root.path(), QStringLiteral("deck")) == before,
-          "a file outside the deck's folder was created or changed", script);
+    Check(DecoyEntries(root.path()) == before, "a linked name created or changed a file outside the deck's folder",
+          script);
 }
 
 void FuzzExpression(const std::uint8_t* data, std::size_t size)

@@ -44,13 +44,15 @@ void FuzzBraces(const std::uint8_t* data, std::size_t size);
 void FuzzStringList(const std::uint8_t* data, std::size_t size);
 
 // A whole build: the input is a deck script in a fresh folder of its own
-// beside a decoy folder, with a PNG, a JPEG, an SVG, a CSV file and a
-// workbook whose cells hold "../" and absolute names (into the decoy). It
-// is validated and built through batch mode's own session, with the card
-// count, sizes, DPI and OVERSAMPLE capped so that an input builds quickly,
-// and one output of the command line chosen by the input's last byte is
-// written. Checked afterwards: no file or folder outside the deck's folder
-// appeared or changed.
+// beside a decoy folder, with a PNG, a JPEG, an SVG, two CSV files (one
+// of a single row) and a workbook whose cells hold "../" and absolute names (up beside the deck's
+// folder and into the decoy, whose name the script learns only from them).
+// It is validated and built through batch mode's own session, with the
+// card count, sizes, DPI and OVERSAMPLE capped so that an input builds
+// quickly, and one output of the command line chosen by the input's last
+// byte is written. Checked afterwards: nothing a linked name leads to
+// outside the deck's folder (the decoy, names beside it) appeared or
+// changed.
 void FuzzBuild(const std::uint8_t* data, std::size_t size);
 
 // Every target, by name.
