@@ -9,6 +9,7 @@
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
 #include "output/TtsExport.h"
+#include "platform/BitmapLimits.h"
 #include "platform/FileHelpers.h"
 #include "platform/ParallelJobs.h"
 #include "run/AutoLayout.h"
@@ -18,6 +19,7 @@
 #include "shell/TDMBase.h"
 #include "shell/TLog.h"
 #include "table/TTableView.h"
+#include "toolkit/NumberText.h"
 
 #include <QFileInfo>
 
@@ -32,6 +34,35 @@ TBatchOutcome Failed(const QString& error, bool close)
     outcome.ExitStatus = 1;
     outcome.Error = error;
     return outcome;
+}
+
+// The validation refused a card or canvas past the largest bitmap; /DPI=
+// and /OVERSAMPLE= change their size after it: the same bound, naming the
+// switches.
+QString SwitchedSizeRefusal(TDeck& deck, const TCommandLine& line)
+{
+    if (line.Dpi == 0 && line.Oversample == 1.0)
+        return QString();
+    deck.ComputePixelSizes();
+    QStringList switches;
+    if (line.Dpi != 0)
+        switches << QStringLiteral("/DPI=") + QString::number(line.Dpi);
+    if (line.Oversample != 1.0)
+        switches << QStringLiteral("/OVERSAMPLE=") + FloatToStr(line.Oversample);
+    const struct {
+        const char* What;
+        int Width;
+        int Height;
+    } surfaces[] = {{"card", deck.OversampledCardWidth(), deck.OversampledCardHeight()},
+                    {"canvas", deck.OversampledCanvasWidth(), deck.OversampledCanvasHeight()}};
+    for (const auto& surface : surfaces) {
+        if (BitmapTooLarge(surface.Width, surface.Height))
+            return QStringLiteral("With %1 the %2 is too large: %3 x %4 pixels, more than the program can hold")
+                .arg(switches.join(QLatin1Char(' ')), QLatin1String(surface.What))
+                .arg(surface.Width)
+                .arg(surface.Height);
+    }
+    return QString();
 }
 
 QString ScriptBase(const TCommandLine& line)
@@ -207,6 +238,10 @@ bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSes
 TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
 {
     TCommandLine line = given;
+    // A switch whose value does not read would build something other than
+    // what was asked for (or nothing): the run ends before it starts.
+    if (!line.Errors.isEmpty())
+        return Failed(line.Errors.join(QLatin1Char('\n')), false);
     ApplyCommandLineSettings(line, session.Settings());
     // A child of a build over several processes shares the processors with
     // its brothers: its cards' parts run on its own thread.
@@ -243,6 +278,9 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
         deck.Dpi = line.Dpi;
     if (line.Oversample != 1.0)
         deck.Oversample = line.Oversample;
+    const QString tooLarge = SwitchedSizeRefusal(deck, line);
+    if (!tooLarge.isEmpty())
+        return Failed(tooLarge, false);
     session.BuildDeck();
     if (!deck.BuildComplete)
         return Failed(QStringLiteral("The build did not complete: ") + line.ScriptFile, false);

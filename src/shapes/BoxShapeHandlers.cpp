@@ -139,8 +139,8 @@ TRect UnitsToPixels(TShapeLine& line, double left, double top, double right, dou
 {
     TCardContext& context = line.Context();
     const bool canvas = line.Canvas();
-    return {context.XToPixels(canvas, left), context.YToPixels(canvas, top), context.XToPixels(canvas, right),
-            context.YToPixels(canvas, bottom)};
+    return {ShapePixel(context.XToPixels(canvas, left)), ShapePixel(context.YToPixels(canvas, top)),
+            ShapePixel(context.XToPixels(canvas, right)), ShapePixel(context.YToPixels(canvas, bottom))};
 }
 
 // A circle of the box's smaller side, centred along its larger one; the

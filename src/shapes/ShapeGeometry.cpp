@@ -119,6 +119,11 @@ std::array<QPoint, 2> ArrowHead(QPoint p1, QPoint p2, int length, int degrees)
             QPoint(RoundHalfEvenInt(p2.x() - (dx * c + dy * s) * f), RoundHalfEvenInt(p2.y() - (dy * c - dx * s) * f))};
 }
 
+int ShapePixel(qint64 value)
+{
+    return int(std::clamp<qint64>(value, -kMaxShapePixel, kMaxShapePixel));
+}
+
 int CeilInt(double x)
 {
     if (!std::isfinite(x))

@@ -52,6 +52,14 @@ TRect OffsetSegment(int x1, int y1, int x2, int y2, double d, bool side);
 // p2, pointing from p1 to p2 (p1 must differ from p2).
 std::array<QPoint, 2> ArrowHead(QPoint p1, QPoint p2, int length, int degrees);
 
+// Pixel coordinates, sizes and pen widths of the shapes stay within this
+// distance of the origin: far beyond the largest surface, so an edge past
+// it draws what an edge at it draws (a box that large covers the card as
+// any large box does), and the sums made of edges, sizes and pens stay well
+// inside the integers.
+inline constexpr int kMaxShapePixel = 1 << 21;
+int ShapePixel(qint64 value);
+
 // The smallest integer not below x.
 int CeilInt(double x);
 double ThousandthsToReal(int n);

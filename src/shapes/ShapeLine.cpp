@@ -82,7 +82,7 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
         outline = QStringLiteral("#000000");
     m_thickness = 1;
     if (thicknessItem >= 0 && Has(thicknessItem))
-        m_thickness = std::max(1, m_context.ExprToPixelWidth(Number(thicknessItem), Canvas(), true));
+        m_thickness = std::max(1, ShapePixel(m_context.ExprToPixelWidth(Number(thicknessItem), Canvas(), true)));
 
     TFill& edge = m_fills[0];
     edge.Used = true;
@@ -147,34 +147,34 @@ TRect TShapeLine::CornerSizeBox(int xItem)
     const QString x = Position(xItem);
     if (!x.isEmpty()) {
         xu = m_context.ParseX(x);
-        box.Left = run.LastX = m_context.XToPixels(canvas, xu);
+        box.Left = run.LastX = ShapePixel(m_context.XToPixels(canvas, xu));
     } else {
-        box.Left = run.LastX;
+        box.Left = ShapePixel(run.LastX);
         xu = m_context.PixelsToX(run.LastX);
     }
     const QString y = Position(xItem + 1);
     if (!y.isEmpty()) {
         yu = m_context.ParseY(y);
-        box.Top = run.LastY = m_context.YToPixels(canvas, yu);
+        box.Top = run.LastY = ShapePixel(m_context.YToPixels(canvas, yu));
     } else {
-        box.Top = run.LastY;
+        box.Top = ShapePixel(run.LastY);
         yu = m_context.PixelsToY(run.LastY);
     }
     const QString w = Position(xItem + 2);
     if (!w.isEmpty()) {
         const double wu = m_context.ParseX(w);
-        box.Right = m_context.XToPixels(canvas, xu + wu);
-        run.LastWidth = m_context.SizeXToPixels(canvas, wu);
+        box.Right = ShapePixel(m_context.XToPixels(canvas, xu + wu));
+        run.LastWidth = ShapePixel(m_context.SizeXToPixels(canvas, wu));
     } else {
-        box.Right = box.Left + run.LastWidth;
+        box.Right = ShapePixel(qint64(box.Left) + run.LastWidth);
     }
     const QString h = Position(xItem + 3);
     if (!h.isEmpty()) {
         const double hu = m_context.ParseY(h);
-        box.Bottom = m_context.YToPixels(canvas, yu + hu);
-        run.LastHeight = m_context.SizeYToPixels(canvas, hu);
+        box.Bottom = ShapePixel(m_context.YToPixels(canvas, yu + hu));
+        run.LastHeight = ShapePixel(m_context.SizeYToPixels(canvas, hu));
     } else {
-        box.Bottom = box.Top + run.LastHeight;
+        box.Bottom = ShapePixel(qint64(box.Top) + run.LastHeight);
     }
     return box;
 }
@@ -183,11 +183,11 @@ TRect TShapeLine::PixelBox(int xItem)
 {
     ExpandPositions(xItem, xItem + 3);
     const int card = m_context.Card();
-    const int x = m_context.CardExprToPixelX(m_range, PositionText(xItem), card, m_baseRange);
-    const int y = m_context.CardExprToPixelY(m_range, PositionText(xItem + 1), card, m_baseRange);
-    const int w = m_context.CardExprToPixelWidth(m_range, PositionText(xItem + 2), card, m_baseRange);
-    const int h = m_context.CardExprToPixelHeight(m_range, PositionText(xItem + 3), card, m_baseRange);
-    return {x, y, x + w, y + h};
+    const int x = ShapePixel(m_context.CardExprToPixelX(m_range, PositionText(xItem), card, m_baseRange));
+    const int y = ShapePixel(m_context.CardExprToPixelY(m_range, PositionText(xItem + 1), card, m_baseRange));
+    const qint64 w = m_context.CardExprToPixelWidth(m_range, PositionText(xItem + 2), card, m_baseRange);
+    const qint64 h = m_context.CardExprToPixelHeight(m_range, PositionText(xItem + 3), card, m_baseRange);
+    return {x, y, ShapePixel(x + w), ShapePixel(y + h)};
 }
 
 TRect TShapeLine::Corrected(const TRect& box) const
@@ -232,10 +232,10 @@ void TShapeLine::DrawPath(QPoint corner, const QPainterPath& path)
 
 TRect TShapeLine::FillArea(int x, int y, int widthItem, int heightItem)
 {
-    const int w = m_context.ExprToPixelWidth(Position(widthItem), Canvas(), false);
-    const int h = m_context.ExprToPixelHeight(Position(heightItem), Canvas());
-    const int t = m_thickness;
-    return {x - t, y - t, x - t + w + 2 * t + 1, y - t + h + 2 * t + 1};
+    const qint64 w = ShapePixel(m_context.ExprToPixelWidth(Position(widthItem), Canvas(), false));
+    const qint64 h = ShapePixel(m_context.ExprToPixelHeight(Position(heightItem), Canvas()));
+    const qint64 t = m_thickness;
+    return {ShapePixel(x - t), ShapePixel(y - t), ShapePixel(x + w + t + 1), ShapePixel(y + h + t + 1)};
 }
 
 TRect TShapeLine::FillArea(const TRect& box) const

@@ -180,6 +180,18 @@ TEST_F(ProgramRun, ALineHoldingANulEndsWithStatusOneAndTheLine)
     EXPECT_EQ(Files(QString()), QStringList{QStringLiteral("nul.qlr")});
 }
 
+TEST_F(ProgramRun, ASwitchValueThatDoesNotReadEndsWithStatusOneWritingNothing)
+{
+    const QString valid = Script(QStringLiteral("deck.qlr"), kDeck);
+    for (const char* bad : {"/RANGE=abc", "/DPI=x", "/OVERSAMPLE=0"}) {
+        const TRun run = Quillor({valid, QLatin1String(bad), QStringLiteral("/CREATEPNG"), QStringLiteral("/HIDE")});
+        EXPECT_EQ(run.Status, 1) << bad << ": " << run.Errors.toStdString();
+        const QString name = QLatin1String(bad).left(QLatin1String(bad).indexOf(QLatin1Char('=')) + 1);
+        EXPECT_TRUE(run.Errors.contains(QStringLiteral("of the switch ") + name)) << run.Errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deck_1.png")))) << bad;
+    }
+}
+
 TEST_F(ProgramRun, LogLinesGoToStandardError)
 {
     const QString script = Script(QStringLiteral("deck.qlr"), QByteArray(kDeck) + "LOG=1-3,\"\",\"card {§}\"\n");

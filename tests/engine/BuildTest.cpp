@@ -5,6 +5,8 @@
 
 #include "engine/THandlerTable.h"
 #include "labels/TSessionInfoView.h"
+#include "platform/IniAccess.h"
+#include "support/ProgramFolderScope.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/DirectiveInfo.h"
 
@@ -12,6 +14,7 @@
 #include <QTransform>
 
 #include <new>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -60,6 +63,64 @@ TEST_F(DeckBuild, ABuildShownInTheMainWindowRaisesBothBuildCounts)
     Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=100\n"));
     EXPECT_EQ(counts.SessionBuilds(), 2);
     EXPECT_EQ(counts.AllTimeBuilds(), 43);
+}
+
+TEST_F(DeckBuild, EveryBuildAddsItsCardsToTheAllTimeCardCount)
+{
+    settings.Main.CardCount = 7;
+    Build(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=100\n"));
+    EXPECT_EQ(settings.Main.CardCount, 10);
+    TBuildRequest request = WholeDeck();
+    request.First = 2;
+    Build(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=100\n"), request);
+    EXPECT_EQ(settings.Main.CardCount, 12);
+    settings.Main.CardCount = std::numeric_limits<int>::max() - 1;
+    Build(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=100\n"));
+    EXPECT_EQ(settings.Main.CardCount, std::numeric_limits<int>::max());
+}
+
+// With the store in a database file the build first makes sure the disk
+// holds the whole deck: a deck larger than the disk is not built.
+TEST(BuildDiskSpace, ADeckLargerThanTheDiskIsNotBuilt)
+{
+    ProgramFolderScope program;
+    IniWriteInt(QStringLiteral("main"), QStringLiteral("dbtype"), TDMData::BackendEmbedded);
+    IniWriteStr(QStringLiteral("main"), QStringLiteral("dbpath"), program.Path());
+    THeadlessHost host{nullptr};
+    TDMBase settings;
+    TLog log;
+    TEngine engine{log, host, settings};
+    const struct {
+        const char* Script;
+        bool Fits;
+    } cases[] = {
+        {"CARDS=2\nCARDSIZE=1,1\nDPI=100\n", true},
+        // 200 terabytes: a million cards of 7087 x 7087 pixels.
+        {"CARDS=1000000\nCARDSIZE=30,30\nDPI=600\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Script);
+        TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
+        deck.SetFileName(program.FilePath(QStringLiteral("deck.qlr")));
+        deck.SetGuiAttached(false);
+        ASSERT_EQ(deck.CardStore.Backend(), TDMData::BackendEmbedded);
+        ASSERT_TRUE(engine.Validate(deck, QString::fromLatin1(c.Script)));
+        const qsizetype before = log.History().size();
+        engine.Build(deck, WholeDeck());
+        const QStringList lines = log.History().mid(before);
+        const QString text = lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Free disk space: [0-9,.]+ MBytes$"))).size(),
+                  c.Fits ? 2 : 1)
+            << text.toStdString();
+        EXPECT_EQ(lines.contains(QStringLiteral(
+                      "There is not enough free space on this disk, try moving the program to another disk...")),
+                  !c.Fits);
+        EXPECT_EQ(lines.contains(QStringLiteral("Building aborted.")), !c.Fits);
+        EXPECT_EQ(lines.contains(QStringLiteral("Building deck...")), c.Fits);
+        EXPECT_EQ(deck.BuildComplete, c.Fits);
+        EXPECT_FALSE(deck.Building);
+        EXPECT_EQ(engine.LastBuild().BuiltCards, c.Fits ? 2 : 0);
+    }
 }
 
 TEST_F(DeckBuild, TheBackgroundIsThePaperColourAndTheBorderFollowsBorder)

@@ -101,6 +101,27 @@ TEST_F(BatchRun, DpiAndOversampleChangeTheCardsAfterValidation)
     EXPECT_NEAR(card.dotsPerMeterX(), 787, 1);
 }
 
+TEST_F(BatchRun, DpiOrOversampleMakingTheCardsTooLargeIsRefused)
+{
+    // 20 x 28 cm: 100000 DPI or an oversampling of 5000 at 10 DPI is past
+    // the largest bitmap; nothing is built or written.
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const struct {
+        QStringList Switches;
+        const char* Error;
+    } cases[] = {
+        {{"/DPI=100000"}, "With /DPI=100000 the card is too large: "},
+        {{"/OVERSAMPLE=5000"}, "With /OVERSAMPLE=5000 the card is too large: "},
+        {{"/DPI=2000", "/OVERSAMPLE=2"}, "With /DPI=2000 /OVERSAMPLE=2 the card is too large: "},
+    };
+    for (const auto& c : cases) {
+        const TBatchOutcome outcome = Run(QStringList{script, "/CREATEPNG"} + c.Switches);
+        EXPECT_EQ(outcome.ExitStatus, 1) << c.Error;
+        EXPECT_TRUE(outcome.Error.startsWith(QLatin1String(c.Error))) << outcome.Error.toStdString();
+        EXPECT_EQ(Files(), QStringList({"deck.qlr"}));
+    }
+}
+
 TEST_F(BatchRun, OutputFileNamesThePdf)
 {
     const QString script = Script(QStringLiteral("deck.qlr"), kDeck);

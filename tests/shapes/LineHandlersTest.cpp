@@ -264,6 +264,10 @@ TEST_F(LineBuild, HexGrids)
         {"X draws only the dots", "HEXGRID=1,0,0,2,2,0.25,XD,#0000FF",
          {{25, 0, kWhite}, {50, 22, kWhite}},
          {{25, 22, kBlue}, {62, 43, kBlue}}},
+        // The first hexagon's box starts at (0, -3) and is 50 pixels wide.
+        {"a dot is the 2 x 2 box from a pixel up and left of the centre", "HEXGRID=1,0,0,2,2,0.25,XD,#0000FF",
+         {{24, 21, kBlue}, {25, 21, kBlue}, {24, 22, kBlue}, {25, 22, kBlue}, {23, 21, kWhite}, {26, 22, kWhite},
+          {24, 20, kWhite}, {25, 23, kWhite}, {23, 23, kWhite}, {26, 20, kWhite}}},
     };
     for (const TLineCase& c : cases)
         Check(c);

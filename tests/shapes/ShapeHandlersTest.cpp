@@ -144,6 +144,44 @@ TEST_F(ShapeBuild, BoxShapesTable)
         Check(c);
 }
 
+TEST_F(ShapeBuild, HugeBoxesDrawAsLargeOnes)
+{
+    // Positions and sizes of 10^8 cm (pixels far past the integers) draw
+    // what a box a little larger than the card draws: the card covered by
+    // the inside, or, far off the card, nothing at all.
+    const char* const shapes[] = {"RECTANGLE", "ELLIPSE", "ROUNDRECT", "CIRCLE", "RHOMBUS"};
+    const struct {
+        const char* Name;
+        const char* Huge;  // x, y, width, height
+        const char* Large; // the same seen on the card
+    } boxes[] = {
+        {"around the card", "-100000000,-100000000,200000000,200000000", "-10,-10,24,24"},
+        {"negative size back over the card", "100000000,100000000,-200000000,-200000000", "12,12,-24,-24"},
+        {"far right", "100000000,0,1,1", "30,0,1,1"},
+        {"far below with a huge size", "0,100000000,100000000,100000000", "0,30,1,1"},
+        {"far left", "-100000000,0,1,1", "-30,0,1,1"},
+        {"far above and huge across", "-100000000,-100000000,200000000,1", "-30,-30,1,1"},
+    };
+    for (const char* shape : shapes) {
+        for (const auto& box : boxes) {
+            SCOPED_TRACE(std::string(shape) + " " + box.Name);
+            const QString line = QStringLiteral("%1=1,%2,#0000FF,#FF0000\n").arg(QLatin1String(shape));
+            Draw(line.arg(QLatin1String(box.Huge)));
+            const QImage huge = Card(1);
+            Draw(line.arg(QLatin1String(box.Large)));
+            const QImage large = Card(1);
+            ASSERT_EQ(huge.size(), QSize(200, 200));
+            EXPECT_EQ(huge, large);
+            const unsigned centre = huge.pixel(100, 100) & 0xFFFFFFu;
+            EXPECT_TRUE(centre == kRed || centre == kWhite) << std::hex << centre;
+        }
+    }
+    // A thickness of 10^8 cm is a pen far wider than the card.
+    Draw(QStringLiteral("RECTANGLE=1,0.5,0.5,1,1,#0000FF,#FF0000,100000000\n"));
+    EXPECT_EQ(Pixel(1, 100, 100), kBlue);
+    EXPECT_EQ(Pixel(1, 0, 0), kBlue);
+}
+
 TEST_F(ShapeBuild, ElementRectangles)
 {
     struct Case {

@@ -106,6 +106,11 @@ try {
     m_log.AddSeparator();
     const QString started = BuildHooks().BuildStarted ? BuildHooks().BuildStarted(*this, deck) : QString();
     deck.SetStatusText(deck.DeckSizeText() + started);
+    if (!DiskHoldsDeck(deck)) {
+        deck.SetPreviewScroll(scroll.first, scroll.second);
+        CloseBuild(run);
+        return;
+    }
 
     m_log.Add(QStringLiteral("Building deck..."));
     if (deck.GuiAttached) {

@@ -164,9 +164,16 @@ void TEngine::FinishBuild(TBuildRun& run)
                   + ElapsedText(double(run.Clock.nsecsElapsed()) / kNanosecondsPerDay) + QLatin1Char(')'));
     }
     CounterWarnings(deck);
+    if (deck.CardStore.Backend() == TDMData::BackendEmbedded)
+        m_log.Add(deck.FreeDiskText());
     deck.DeletePlaceholders();
     deck.ClearLayers();
+    CloseBuild(run);
+}
 
+void TEngine::CloseBuild(TBuildRun& run)
+{
+    TDeck& deck = run.Deck;
     deck.RunBatchHooks(QLatin1Char('E'), deck.CardCount);
     deck.Building = false;
     if (!run.Request.KeepCreatedImages)
@@ -174,8 +181,22 @@ void TEngine::FinishBuild(TBuildRun& run)
     if (m_settings->Main.StoreAdjust)
         deck.SavePrecomputedSizes();
     m_lastBuild = run.Stats;
+    const qint64 allTime = qint64(m_settingsSource.Main.CardCount) + run.Stats.BuiltCards;
+    m_settingsSource.SetCardCount(int(qMin<qint64>(allTime, std::numeric_limits<int>::max())));
     if (BuildHooks().BuildEnded)
         BuildHooks().BuildEnded(*this, deck);
+}
+
+bool TEngine::DiskHoldsDeck(const TDeck& deck)
+{
+    if (deck.CardStore.Backend() != TDMData::BackendEmbedded)
+        return true;
+    m_log.Add(deck.FreeDiskText());
+    if (deck.CardStore.FreeDiskSpace() >= deck.DeckBytes())
+        return true;
+    m_log.Add(QStringLiteral("There is not enough free space on this disk, try moving the program to another disk..."));
+    m_log.Add(QStringLiteral("Building aborted."));
+    return false;
 }
 
 void TEngine::ApplyCompare(TDeck& deck)

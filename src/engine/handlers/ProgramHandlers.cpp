@@ -54,6 +54,17 @@ QString ValueForCard(TCardContext& context, const TDirectiveCall& call, int n)
     return PickSeqValue(context.ResolvedRange(call), value, context.Card(), context.UsesBaseRange(call.LineIndex));
 }
 
+// A text for the card: its sequence value, braces expanded with character
+// codes decoded, and the sequence value again of what that gave. The quotes
+// around it went with the line's split; those left belong to the text.
+QString TextForCard(TCardContext& context, const TDirectiveCall& call, int n)
+{
+    const QString value = context.ExpandBraces(context.SequenceValue(call, n), true);
+    if (!value.contains(QLatin1Char('|')))
+        return value;
+    return PickSeqValue(context.ResolvedRange(call), value, context.Card(), context.UsesBaseRange(call.LineIndex));
+}
+
 // The colour text with its letters resolved as the colour parser resolves
 // them (L and I of the last colour, Z Y X W V of the registers, H a random
 // digit), kept as text; the last colour stays as it is.
@@ -140,8 +151,7 @@ bool CmdLog(TCardContext& context, const TDirectiveCall& call)
             QFile::remove(file);
         return true;
     }
-    QString text = ExpandColorsInText(context, ValueForCard(context, call, 3));
-    text = Unquote(text);
+    QString text = ExpandColorsInText(context, TextForCard(context, call, 3));
     if (text.compare(QLatin1String("Quillor.log"), Qt::CaseInsensitive) == 0)
         text = context.Log().GetText();
     if (file.isEmpty()) {

@@ -85,7 +85,8 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     const int count = context.ParamCount(call);
 
     TSaveRequest request;
-    request.FileName = context.Value(call, kName);
+    // Character codes in the name are decoded, as in every text a line gives.
+    request.FileName = context.ExpandBraces(context.SequenceValue(call, kName), true);
     request.Oversample = qMax(1, RoundHalfEvenInt(script.Oversample));
     if (count >= kHeight) {
         request.WholeSurface = false;
