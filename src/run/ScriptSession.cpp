@@ -4,6 +4,7 @@
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
 #include "platform/FileHelpers.h"
+#include "run/InlineFunctionServices.h"
 #include "toolkit/TextFile.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ TScriptSession::TScriptSession(THost& host, TDMBase& settings)
 {
     m_log.SetLines(&host);
     m_log.SetStatusLabel(&host);
+    InstallInlineFunctionServices();
 }
 
 TScriptSession::~TScriptSession() = default;

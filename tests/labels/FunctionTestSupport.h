@@ -5,10 +5,16 @@
 #include "deck/TDeck.h"
 #include "labels/InlineFunctions.h"
 #include "shell/TLog.h"
+#include "support/TestSupport.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -37,3 +43,26 @@ struct EvalCase {
     const char16_t* text;
     const char16_t* result;
 };
+
+// Every case of the table evaluated on a fresh bench (prepared by setup),
+// once as the system's locale is and once with a comma decimal separator;
+// none may write a message.
+inline void ExpectEvaluations(std::initializer_list<EvalCase> cases,
+                              const std::function<void(FunctionBench&)>& setup = {})
+{
+    for (const bool comma : {false, true}) {
+        std::optional<CommaLocaleScope> locale;
+        if (comma)
+            locale.emplace();
+        FunctionBench bench;
+        if (setup)
+            setup(bench);
+        for (const EvalCase& c : cases) {
+            const QString text = QString::fromUtf16(c.text);
+            EXPECT_EQ(bench.Eval(text), QString::fromUtf16(c.result))
+                << text.toStdString() << (comma ? " (comma locale)" : "");
+        }
+        EXPECT_TRUE(bench.Messages().isEmpty()) << bench.Messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(bench.Ok);
+    }
+}

@@ -1,0 +1,551 @@
+#include "labels/FilterFunction.h"
+
+#include "frames/NameMask.h"
+#include "labels/FunctionHandlers.h"
+#include "labels/FunctionSupport.h"
+#include "labels/InlineFunctions.h"
+#include "toolkit/CombinationEnumerator.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/SequenceOps.h"
+#include "toolkit/TStringListD.h"
+#include "toolkit/TextOps.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The signs of the first argument, as the Unicode code points of the
+// language's characters.
+constexpr char16_t kShowKeys = u'\u00A7';   // § the output holds the keys
+constexpr char16_t kInvert = u'\u00AC';     // ¬ acceptance inverted (also a negative filter)
+constexpr char16_t kKeepEmpty = u'_';       // a rejected element leaves an empty element
+constexpr char16_t kNoPadding = u'\u00E7';  // ç keys are not padded
+constexpr char16_t kJoinPicks = u'\u00AA';  // ª permutations concatenated into one text
+constexpr char16_t kPickSize = u'\u00B9';   // ¹ counted: the size of each permutation
+constexpr char16_t kStraight = u'\u00A3';   // £ the straight rule sign
+constexpr char16_t kStraightPart = u'\u00B0'; // ° the straight rule's order follows
+constexpr char16_t kNoChar = u'\u00A2';     // ¢ removed from replacement pairs
+
+const QString kRuleSigns = QStringLiteral("><+=^~$\u00A3?&.: ");
+
+struct TRule {
+    QChar Sign;
+    int Chunk = 1;
+    // "£": the straight order cut into chunks of Chunk characters, sorted.
+    QStringList StraightChunks;
+};
+
+struct TFilterSpec {
+    bool ShowKeys = false;
+    bool Invert = false;
+    bool KeepEmpty = false;
+    bool NoPadding = false;
+    bool JoinPicks = false;
+    int PickSize = 0;
+    std::vector<TRule> Rules;
+    std::optional<QString> KeepSet;
+    std::optional<QString> DropSet;
+    QString Straight;
+    QString Replacement;
+    QString Distance;
+    QString MatrixChars;
+    int Width = 0;
+    int Height = 0;
+    QStringList Sequence;
+    TStringListD Masks;
+    TStringListD MaskRules;
+    std::vector<TNameMask> Positive;
+    std::vector<TNameMask> Negative;
+};
+
+void AddRule(std::vector<TRule>& rules, QChar sign, int chunk)
+{
+    TRule rule;
+    rule.Sign = sign;
+    rule.Chunk = chunk;
+    rules.push_back(rule);
+}
+
+int CountAndRemove(QString& text, char16_t sign)
+{
+    const int n = int(text.count(QChar(sign)));
+    text.remove(QChar(sign));
+    return n;
+}
+
+// The trailing part: the first of "@", "#", "°", "%", "!", "/" that the text
+// holds, in that order; what precedes it is the sequence (after "/", what
+// follows the matrix).
+QString ReadTrailingPart(QString text, TFilterSpec& spec)
+{
+    qsizetype at = -1;
+    if ((at = text.indexOf(u'@')) >= 0) {
+        spec.KeepSet = text.mid(at + 1);
+    } else if ((at = text.indexOf(u'#')) >= 0) {
+        spec.DropSet = text.mid(at + 1);
+    } else if ((at = text.indexOf(QChar(kStraightPart))) >= 0) {
+        spec.Straight = text.mid(at + 1);
+    } else if ((at = text.indexOf(u'%')) >= 0) {
+        qsizetype end = at;
+        while (end < text.size() && text[end] == u'%')
+            ++end;
+        spec.Replacement = text.mid(end);
+        AddRule(spec.Rules, u'%', int(end - at));
+    } else if ((at = text.indexOf(u'!')) >= 0) {
+        spec.Distance = text.mid(at + 1);
+        AddRule(spec.Rules, u'!', 1);
+    } else if ((at = text.indexOf(u'/')) >= 0) {
+        spec.MatrixChars = text.left(at);
+        const qsizetype second = text.indexOf(u'/', at + 1);
+        if (second < 0 || !ReadInt(text.mid(at + 1, second - at - 1), spec.Width))
+            return text.mid(at + 1);
+        const qsizetype third = text.indexOf(u'/', second + 1);
+        if (third < 0 || !ReadInt(text.mid(second + 1, third - second - 1), spec.Height))
+            return text.mid(second + 1);
+        AddRule(spec.Rules, u'/', 1);
+        return text.mid(third + 1);
+    } else {
+        return text;
+    }
+    return text.left(at);
+}
+
+// A filter argument: a mask ("MASK="), or wildcard filters, a FOR= family
+// giving one per number. False with the message past kMaxFilterPatterns.
+bool ReadFilter(QString filter, TFilterSpec& spec, QString& error)
+{
+    filter.replace(u'(', u'[').replace(u')', u']');
+    const QString upper = filter.toUpper();
+    const qsizetype mask = upper.indexOf(QLatin1String("MASK="));
+    if (mask >= 0) {
+        const QString rule = filter.left(mask).trimmed();
+        spec.Masks.Add(filter.mid(mask + 5));
+        spec.MaskRules.Add(rule.isEmpty() ? QStringLiteral("0") : rule);
+        return true;
+    }
+    const bool negative = CountAndRemove(filter, kInvert) > 0;
+    auto& list = negative ? spec.Negative : spec.Positive;
+    const qsizetype family = filter.toUpper().indexOf(QLatin1String("FOR="));
+    if (family < 0) {
+        list.emplace_back(filter);
+        return true;
+    }
+    const QString span = filter.left(family);
+    const QString pattern = filter.mid(family + 4);
+    const qsizetype dash = span.indexOf(u'-');
+    int a = 0;
+    int b = 0;
+    if (dash < 0 || !ReadInt(span.left(dash), a) || !ReadInt(span.mid(dash + 1), b)) {
+        list.emplace_back(pattern);
+    } else if (b < a) {
+        list.emplace_back(QString(pattern).remove(u'-'));
+    } else {
+        if (qint64(b) - a + 1 + qint64(spec.Positive.size() + spec.Negative.size()) > kMaxFilterPatterns) {
+            error = QStringLiteral("Too many FILTER patterns (more than ") + QString::number(kMaxFilterPatterns)
+                    + QStringLiteral("): ") + filter.left(80);
+            return false;
+        }
+        for (qint64 n = a; n <= b; ++n)
+            list.emplace_back(QString(pattern).replace(u'-', QString::number(n)));
+    }
+    return true;
+}
+
+// The chunks of n characters of text, the last possibly shorter.
+void Chunks(QStringView text, int n, std::vector<QStringView>& chunks)
+{
+    chunks.clear();
+    for (qsizetype at = 0; at < text.size(); at += n)
+        chunks.push_back(text.mid(at, n));
+}
+
+bool NoCaseLess(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+// The chunk after chunk in the straight order: without an order, the chunk
+// with its n-th (or last) character moved to the next code; with one, the
+// next chunk of the sorted order, or the next code when chunk is missing or
+// last.
+QString NextInStraight(QStringView chunk, int n, const QStringList& order)
+{
+    if (!order.isEmpty()) {
+        const auto found = std::find_if(order.begin(), order.end(), [&](const QString& c) {
+            return QStringView(c).compare(chunk, Qt::CaseInsensitive) == 0;
+        });
+        if (found != order.end() && found + 1 != order.end())
+            return *(found + 1);
+    }
+    QString next = chunk.toString();
+    if (!next.isEmpty()) {
+        const qsizetype at = std::min<qsizetype>(n, next.size()) - 1;
+        next[at] = QChar(char16_t(next[at].unicode() + 1));
+    }
+    return next;
+}
+
+class TFilterRun {
+public:
+    explicit TFilterRun(const TFilterSpec& spec) : m_spec(spec), m_maskedAccepted(spec.Rules.size()) {}
+
+    // False, with the message, at a bound.
+    bool Run(QString& result, QString& error);
+
+private:
+    QString Masked(const QString& text, size_t rule) const
+    {
+        return m_spec.Masks.IsEmpty() ? text : MaskedChars(text, int(rule), m_spec.Masks, m_spec.MaskRules);
+    }
+    bool RuleResult(size_t i, const QString& masked, qsizetype idx, QString& key, QString& error);
+    QString Picks(const std::vector<QStringView>& chunks, bool combinations, QString& error) const;
+    bool Accepted(const QString& key) const;
+
+    const TFilterSpec& m_spec;
+    std::vector<QString> m_accepted;              // as given
+    std::vector<QString> m_acceptedFolded;        // case-folded, for "^" and "~"
+    std::vector<std::vector<QString>> m_maskedAccepted; // per rule, for "="
+    std::vector<QStringView> m_chunks;
+    std::vector<QStringView> m_other;
+};
+
+QString TFilterRun::Picks(const std::vector<QStringView>& chunks, bool combinations, QString& error) const
+{
+    const int n = int(chunks.size());
+    if (n == 0)
+        return QString();
+    const int k = m_spec.PickSize > 0 ? std::min(m_spec.PickSize, n) : n;
+    const int kind = combinations ? 0 : 1;
+    TComboSet set;
+    set.Setup(k, n, kind);
+    qint64 length = 0;
+    for (const QStringView& c : chunks)
+        length += c.size();
+    const qint64 count = TComboSet::KindCount(set.R(), set.N(), kind);
+    if (count > kMaxSequenceElements || count * (length + 1) > kMaxFunctionText) {
+        error = QStringLiteral("Too many FILTER ") + (combinations ? QStringLiteral("combinations")
+                                                                   : QStringLiteral("permutations"))
+                + QStringLiteral(" (") + QString::number(count) + QStringLiteral(" of ")
+                + QString::number(n) + QStringLiteral(" chunks; at most ")
+                + QString::number(kMaxSequenceElements) + QLatin1Char(')');
+        return QString();
+    }
+    QString picks;
+    bool first = true;
+    while (set.Next()) {
+        if (!first && !m_spec.JoinPicks)
+            picks += u'|';
+        first = false;
+        for (const int item : set.Selection())
+            if (item >= 1 && item <= n)
+                picks += chunks[size_t(item - 1)];
+    }
+    return picks;
+}
+
+bool TFilterRun::RuleResult(size_t i, const QString& masked, qsizetype idx, QString& key, QString& error)
+{
+    const TRule& rule = m_spec.Rules[i];
+    const int n = std::max(rule.Chunk, 1);
+    Chunks(masked, n, m_chunks);
+    const char16_t sign = rule.Sign.unicode();
+    if (sign == u' ')
+        return true;
+    if (sign == u'%') {
+        // Pairs of a search text and its replacement, each n characters.
+        const QString& pairs = m_spec.Replacement;
+        for (qsizetype at = 0; at < pairs.size(); at += 2 * qsizetype(n)) {
+            const QString from = pairs.mid(at, n).remove(QChar(kNoChar));
+            const QString to = pairs.mid(at + n, n).remove(QChar(kNoChar));
+            if (!from.isEmpty())
+                key.replace(from, to);
+        }
+        return true;
+    }
+    if (sign == u'/') {
+        if (masked.isEmpty() || m_spec.MatrixChars.isEmpty())
+            return true;
+        for (const QChar ch : m_spec.MatrixChars) {
+            const QString v = QString::number(LargestCluster(masked, m_spec.Width, m_spec.Height, ch));
+            if (i == 0)
+                key = v;
+            else
+                key += v;
+        }
+        return true;
+    }
+
+    QString r;
+    switch (sign) {
+    case u'>':
+    case u'<': {
+        if (n == 1) {
+            // Single characters sort by their folded codes, as texts of one
+            // character compare without regard to case.
+            r = masked;
+            std::stable_sort(r.begin(), r.end(),
+                             [](QChar a, QChar b) { return a.toCaseFolded().unicode() < b.toCaseFolded().unicode(); });
+            if (sign == u'<')
+                std::reverse(r.begin(), r.end());
+            break;
+        }
+        std::stable_sort(m_chunks.begin(), m_chunks.end(), NoCaseLess);
+        if (sign == u'<')
+            std::reverse(m_chunks.begin(), m_chunks.end());
+        r.reserve(masked.size());
+        for (const QStringView& c : m_chunks)
+            r += c;
+        break;
+    }
+    case u'+': {
+        qint64 sum = 0;
+        for (const QStringView& c : m_chunks) {
+            int v = 0;
+            if (ReadInt(c.toString(), v))
+                sum += v;
+        }
+        r = QString::number(sum);
+        break;
+    }
+    case u'=': {
+        qsizetype best = 0;
+        for (const QString& other : m_maskedAccepted[i]) {
+            Chunks(other, n, m_other);
+            qsizetype same = 0;
+            for (size_t k = 0; k < std::min(m_chunks.size(), m_other.size()); ++k)
+                same += m_chunks[k] == m_other[k];
+            best = std::max(best, same);
+        }
+        r = QString::number(best);
+        break;
+    }
+    case u'^': {
+        qint64 best = 0;
+        std::vector<QString> folded;
+        for (const QStringView& c : m_chunks)
+            folded.push_back(c.toString().toCaseFolded());
+        for (const QString& other : m_acceptedFolded) {
+            qint64 sum = 0;
+            for (const QString& c : folded)
+                sum += CountOccurrences(c, other);
+            best = std::max(best, sum);
+        }
+        r = QString::number(best);
+        break;
+    }
+    case u'~': {
+        // A chunk met twice in the element adds its occurrences twice.
+        QHash<QString, qint64> totals;
+        qint64 best = 0;
+        for (const QStringView& c : m_chunks) {
+            const QString f = c.toString().toCaseFolded();
+            qint64 sum = 0;
+            for (const QString& other : m_acceptedFolded)
+                sum += CountOccurrences(f, other);
+            best = std::max(best, totals[f] += sum);
+        }
+        r = QString::number(best);
+        break;
+    }
+    case u'$': {
+        QHash<QStringView, qint64> counts;
+        qint64 best = 0;
+        for (const QStringView& c : m_chunks)
+            best = std::max(best, ++counts[c]);
+        r = QString::number(best);
+        break;
+    }
+    case kStraight: {
+        qint64 best = m_chunks.empty() ? 0 : 1;
+        qint64 run = 1;
+        for (size_t k = 1; k < m_chunks.size(); ++k) {
+            run = m_chunks[k] == NextInStraight(m_chunks[k - 1], n, rule.StraightChunks) ? run + 1 : 1;
+            best = std::max(best, run);
+        }
+        r = QString::number(best);
+        break;
+    }
+    case u'?': {
+        QString seen;
+        for (const QStringView& c : m_chunks)
+            if (!seen.contains(c))
+                seen += c;
+        r = QString::number(seen.size() / n);
+        break;
+    }
+    case u'!': r = QString::number(SecondOccurrenceGap(key, m_spec.Distance)); break;
+    case u'&': r = QString::number(idx + 1); break;
+    case u'.':
+    case u':':
+        r = Picks(m_chunks, sign == u':', error);
+        if (!error.isEmpty())
+            return false;
+        break;
+    default: break;
+    }
+    if (i == 0)
+        key = r;
+    else
+        key += r;
+    return true;
+}
+
+bool TFilterRun::Accepted(const QString& key) const
+{
+    bool accepted = true;
+    if (!m_spec.Positive.empty() || !m_spec.Negative.empty()) {
+        accepted = m_spec.Positive.empty()
+                   || std::any_of(m_spec.Positive.begin(), m_spec.Positive.end(),
+                                  [&](const TNameMask& mask) { return mask.Matches(key); });
+        if (accepted)
+            accepted = std::none_of(m_spec.Negative.begin(), m_spec.Negative.end(),
+                                    [&](const TNameMask& mask) { return mask.Matches(key); });
+    }
+    return accepted != m_spec.Invert;
+}
+
+bool TFilterRun::Run(QString& result, QString& error)
+{
+    QStringList output;
+    qsizetype longest = 0;
+    qint64 length = 0;
+    const QStringList& sequence = m_spec.Sequence;
+    for (qsizetype idx = 0; idx < sequence.size(); ++idx) {
+        const QString& element = sequence[idx];
+        QString key = element;
+        for (size_t i = 0; i < m_spec.Rules.size(); ++i)
+            if (!RuleResult(i, Masked(element, i), idx, key, error))
+                return false;
+        if (m_spec.Rules.empty() && !m_spec.Masks.IsEmpty())
+            key = Masked(element, 0);
+
+        if (Accepted(key)) {
+            if (m_spec.ShowKeys)
+                longest = std::max(longest, key.size());
+            output << (m_spec.ShowKeys ? key : element);
+            m_accepted.push_back(element);
+            m_acceptedFolded.push_back(element.toCaseFolded());
+            for (size_t i = 0; i < m_spec.Rules.size(); ++i)
+                if (m_spec.Rules[i].Sign == u'=')
+                    m_maskedAccepted[i].push_back(Masked(element, i));
+        } else if (m_spec.KeepEmpty) {
+            output << QString();
+        } else {
+            continue;
+        }
+        length += output.back().size() + 1;
+        if (length > kMaxFunctionText) {
+            error = QStringLiteral("FILTER result too long (more than ") + QString::number(kMaxFunctionText)
+                    + QStringLiteral(" characters)");
+            return false;
+        }
+    }
+
+    const bool pad = m_spec.ShowKeys && !m_spec.NoPadding && longest > 0;
+    for (QString& e : output) {
+        if (pad)
+            e = PadLeft(e, int(longest), u'0');
+        if (m_spec.KeepSet)
+            e = KeepChars(e, *m_spec.KeepSet);
+        else if (m_spec.DropSet)
+            e = DropChars(e, *m_spec.DropSet);
+    }
+    result = output.join(u'|');
+    return true;
+}
+
+std::optional<TFilterSpec> ParseFilter(const QStringList& arguments, QString& error)
+{
+    TFilterSpec spec;
+    QString first = arguments.value(0);
+    spec.ShowKeys = CountAndRemove(first, kShowKeys) > 0;
+    spec.Invert = CountAndRemove(first, kInvert) > 0;
+    spec.KeepEmpty = CountAndRemove(first, kKeepEmpty) > 0;
+    spec.NoPadding = CountAndRemove(first, kNoPadding) > 0;
+    spec.JoinPicks = CountAndRemove(first, kJoinPicks) > 0;
+    spec.PickSize = CountAndRemove(first, kPickSize);
+
+    qsizetype at = 0;
+    for (; at < first.size() && kRuleSigns.contains(first[at]); ++at) {
+        if (!spec.Rules.empty() && spec.Rules.back().Sign == first[at])
+            ++spec.Rules.back().Chunk;
+        else
+            AddRule(spec.Rules, first[at], 1);
+    }
+    spec.Sequence = Elements(ReadTrailingPart(first.mid(at), spec));
+    for (TRule& rule : spec.Rules) {
+        if (rule.Sign != QChar(kStraight) || spec.Straight.isEmpty())
+            continue;
+        for (qsizetype p = 0; p < spec.Straight.size(); p += rule.Chunk)
+            rule.StraightChunks << spec.Straight.mid(p, rule.Chunk);
+        std::stable_sort(rule.StraightChunks.begin(), rule.StraightChunks.end(),
+                         [](const QString& a, const QString& b) { return NoCaseLess(a, b); });
+    }
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!ReadFilter(arguments[i], spec, error))
+            return std::nullopt;
+    return spec;
+}
+
+} // namespace
+
+int LargestCluster(const QString& text, int width, int height, QChar ch)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    const qint64 cells = std::min<qint64>(qint64(width) * height, text.size());
+    std::vector<char> seen(size_t(cells), 0);
+    std::deque<qint64> queue;
+    int largest = 0;
+    for (qint64 start = 0; start < cells; ++start) {
+        if (seen[size_t(start)] || text[start] != ch)
+            continue;
+        int size = 0;
+        seen[size_t(start)] = 1;
+        queue.push_back(start);
+        while (!queue.empty()) {
+            const qint64 cell = queue.front();
+            queue.pop_front();
+            ++size;
+            const qint64 x = cell % width;
+            const qint64 neighbours[] = {x > 0 ? cell - 1 : -1, x + 1 < width ? cell + 1 : -1, cell - width,
+                                         cell + width};
+            for (const qint64 next : neighbours) {
+                if (next < 0 || next >= cells || seen[size_t(next)] || text[next] != ch)
+                    continue;
+                seen[size_t(next)] = 1;
+                queue.push_back(next);
+            }
+        }
+        largest = std::max(largest, size);
+    }
+    return largest;
+}
+
+TFilterOutcome RunFilter(const QStringList& arguments)
+{
+    TFilterOutcome outcome;
+    const std::optional<TFilterSpec> spec = ParseFilter(arguments, outcome.Error);
+    if (!spec)
+        return outcome;
+    TFilterRun run(*spec);
+    if (!run.Run(outcome.Result, outcome.Error))
+        outcome.Result.clear();
+    return outcome;
+}
+
+QString FilterFunction(TFunctionCall& call)
+{
+    QStringList arguments;
+    for (int i = 0; i < call.Count(); ++i)
+        arguments << (IsQuoted(call.Arg(i)) ? Unquote(call.Arg(i)) : call.Arg(i));
+    const TFilterOutcome outcome = RunFilter(arguments);
+    if (!outcome.Error.isEmpty())
+        return call.Fail(outcome.Error + QStringLiteral(": FILTER(") + call.ArgText.left(80) + u')');
+    return outcome.Result;
+}
