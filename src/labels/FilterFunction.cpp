@@ -40,7 +40,7 @@ struct TRule {
     QStringList StraightChunks;
 };
 
-struct TFilterSpec {
+struct TFilterPlan {
     bool ShowKeys = false;
     bool Invert = false;
     bool KeepEmpty = false;
@@ -81,33 +81,33 @@ int CountAndRemove(QString& text, char16_t sign)
 // The trailing part: the first of "@", "#", "°", "%", "!", "/" that the text
 // holds, in that order; what precedes it is the sequence (after "/", what
 // follows the matrix).
-QString ReadTrailingPart(QString text, TFilterSpec& spec)
+QString ReadTrailingPart(QString text, TFilterPlan& plan)
 {
     qsizetype at = -1;
     if ((at = text.indexOf(u'@')) >= 0) {
-        spec.KeepSet = text.mid(at + 1);
+        plan.KeepSet = text.mid(at + 1);
     } else if ((at = text.indexOf(u'#')) >= 0) {
-        spec.DropSet = text.mid(at + 1);
+        plan.DropSet = text.mid(at + 1);
     } else if ((at = text.indexOf(QChar(kStraightPart))) >= 0) {
-        spec.Straight = text.mid(at + 1);
+        plan.Straight = text.mid(at + 1);
     } else if ((at = text.indexOf(u'%')) >= 0) {
         qsizetype end = at;
         while (end < text.size() && text[end] == u'%')
             ++end;
-        spec.Replacement = text.mid(end);
-        AddRule(spec.Rules, u'%', int(end - at));
+        plan.Replacement = text.mid(end);
+        AddRule(plan.Rules, u'%', int(end - at));
     } else if ((at = text.indexOf(u'!')) >= 0) {
-        spec.Distance = text.mid(at + 1);
-        AddRule(spec.Rules, u'!', 1);
+        plan.Distance = text.mid(at + 1);
+        AddRule(plan.Rules, u'!', 1);
     } else if ((at = text.indexOf(u'/')) >= 0) {
-        spec.MatrixChars = text.left(at);
+        plan.MatrixChars = text.left(at);
         const qsizetype second = text.indexOf(u'/', at + 1);
-        if (second < 0 || !ReadInt(text.mid(at + 1, second - at - 1), spec.Width))
+        if (second < 0 || !ReadInt(text.mid(at + 1, second - at - 1), plan.Width))
             return text.mid(at + 1);
         const qsizetype third = text.indexOf(u'/', second + 1);
-        if (third < 0 || !ReadInt(text.mid(second + 1, third - second - 1), spec.Height))
+        if (third < 0 || !ReadInt(text.mid(second + 1, third - second - 1), plan.Height))
             return text.mid(second + 1);
-        AddRule(spec.Rules, u'/', 1);
+        AddRule(plan.Rules, u'/', 1);
         return text.mid(third + 1);
     } else {
         return text;
@@ -117,19 +117,19 @@ QString ReadTrailingPart(QString text, TFilterSpec& spec)
 
 // A filter argument: a mask ("MASK="), or wildcard filters, a FOR= family
 // giving one per number. False with the message past kMaxFilterPatterns.
-bool ReadFilter(QString filter, TFilterSpec& spec, QString& error)
+bool ReadFilter(QString filter, TFilterPlan& plan, QString& error)
 {
     filter.replace(u'(', u'[').replace(u')', u']');
     const QString upper = filter.toUpper();
     const qsizetype mask = upper.indexOf(QLatin1String("MASK="));
     if (mask >= 0) {
         const QString rule = filter.left(mask).trimmed();
-        spec.Masks.Add(filter.mid(mask + 5));
-        spec.MaskRules.Add(rule.isEmpty() ? QStringLiteral("0") : rule);
+        plan.Masks.Add(filter.mid(mask + 5));
+        plan.MaskRules.Add(rule.isEmpty() ? QStringLiteral("0") : rule);
         return true;
     }
     const bool negative = CountAndRemove(filter, kInvert) > 0;
-    auto& list = negative ? spec.Negative : spec.Positive;
+    auto& list = negative ? plan.Negative : plan.Positive;
     const qsizetype family = filter.toUpper().indexOf(QLatin1String("FOR="));
     if (family < 0) {
         list.emplace_back(filter);
@@ -145,7 +145,7 @@ bool ReadFilter(QString filter, TFilterSpec& spec, QString& error)
     } else if (b < a) {
         list.emplace_back(QString(pattern).remove(u'-'));
     } else {
-        if (qint64(b) - a + 1 + qint64(spec.Positive.size() + spec.Negative.size()) > kMaxFilterPatterns) {
+        if (qint64(b) - a + 1 + qint64(plan.Positive.size() + plan.Negative.size()) > kMaxFilterPatterns) {
             error = QStringLiteral("Too many FILTER patterns (more than ") + QString::number(kMaxFilterPatterns)
                     + QStringLiteral("): ") + filter.left(80);
             return false;
@@ -192,7 +192,11 @@ QString NextInStraight(QStringView chunk, int n, const QStringList& order)
 
 class TFilterRun {
 public:
-    explicit TFilterRun(const TFilterSpec& spec) : m_spec(spec), m_maskedAccepted(spec.Rules.size()) {}
+    explicit TFilterRun(const TFilterPlan& plan) : m_plan(plan), m_maskedAccepted(plan.Rules.size())
+    {
+        for (const TRule& rule : plan.Rules)
+            m_foldAccepted = m_foldAccepted || rule.Sign == u'^' || rule.Sign == u'~';
+    }
 
     // False, with the message, at a bound.
     bool Run(QString& result, QString& error);
@@ -200,14 +204,14 @@ public:
 private:
     QString Masked(const QString& text, size_t rule) const
     {
-        return m_spec.Masks.IsEmpty() ? text : MaskedChars(text, int(rule), m_spec.Masks, m_spec.MaskRules);
+        return m_plan.Masks.IsEmpty() ? text : MaskedChars(text, int(rule), m_plan.Masks, m_plan.MaskRules);
     }
     bool RuleResult(size_t i, const QString& masked, qsizetype idx, QString& key, QString& error);
     QString Picks(const std::vector<QStringView>& chunks, bool combinations, QString& error) const;
     bool Accepted(const QString& key) const;
 
-    const TFilterSpec& m_spec;
-    std::vector<QString> m_accepted;              // as given
+    const TFilterPlan& m_plan;
+    bool m_foldAccepted = false;                  // a rule compares with them in any case
     std::vector<QString> m_acceptedFolded;        // case-folded, for "^" and "~"
     std::vector<std::vector<QString>> m_maskedAccepted; // per rule, for "="
     std::vector<QStringView> m_chunks;
@@ -219,7 +223,7 @@ QString TFilterRun::Picks(const std::vector<QStringView>& chunks, bool combinati
     const int n = int(chunks.size());
     if (n == 0)
         return QString();
-    const int k = m_spec.PickSize > 0 ? std::min(m_spec.PickSize, n) : n;
+    const int k = m_plan.PickSize > 0 ? std::min(m_plan.PickSize, n) : n;
     const int kind = combinations ? 0 : 1;
     TComboSet set;
     set.Setup(k, n, kind);
@@ -232,13 +236,14 @@ QString TFilterRun::Picks(const std::vector<QStringView>& chunks, bool combinati
                                                                    : QStringLiteral("permutations"))
                 + QStringLiteral(" (") + QString::number(count) + QStringLiteral(" of ")
                 + QString::number(n) + QStringLiteral(" chunks; at most ")
-                + QString::number(kMaxSequenceElements) + QLatin1Char(')');
+                + QString::number(kMaxSequenceElements) + QStringLiteral(" elements and ")
+                + QString::number(kMaxFunctionText) + QStringLiteral(" characters)");
         return QString();
     }
     QString picks;
     bool first = true;
     while (set.Next()) {
-        if (!first && !m_spec.JoinPicks)
+        if (!first && !m_plan.JoinPicks)
             picks += u'|';
         first = false;
         for (const int item : set.Selection())
@@ -250,7 +255,7 @@ QString TFilterRun::Picks(const std::vector<QStringView>& chunks, bool combinati
 
 bool TFilterRun::RuleResult(size_t i, const QString& masked, qsizetype idx, QString& key, QString& error)
 {
-    const TRule& rule = m_spec.Rules[i];
+    const TRule& rule = m_plan.Rules[i];
     const int n = std::max(rule.Chunk, 1);
     Chunks(masked, n, m_chunks);
     const char16_t sign = rule.Sign.unicode();
@@ -258,7 +263,7 @@ bool TFilterRun::RuleResult(size_t i, const QString& masked, qsizetype idx, QStr
         return true;
     if (sign == u'%') {
         // Pairs of a search text and its replacement, each n characters.
-        const QString& pairs = m_spec.Replacement;
+        const QString& pairs = m_plan.Replacement;
         for (qsizetype at = 0; at < pairs.size(); at += 2 * qsizetype(n)) {
             const QString from = pairs.mid(at, n).remove(QChar(kNoChar));
             const QString to = pairs.mid(at + n, n).remove(QChar(kNoChar));
@@ -268,10 +273,10 @@ bool TFilterRun::RuleResult(size_t i, const QString& masked, qsizetype idx, QStr
         return true;
     }
     if (sign == u'/') {
-        if (masked.isEmpty() || m_spec.MatrixChars.isEmpty())
+        if (masked.isEmpty() || m_plan.MatrixChars.isEmpty())
             return true;
-        for (const QChar ch : m_spec.MatrixChars) {
-            const QString v = QString::number(LargestCluster(masked, m_spec.Width, m_spec.Height, ch));
+        for (const QChar ch : m_plan.MatrixChars) {
+            const QString v = QString::number(LargestCluster(masked, m_plan.Width, m_plan.Height, ch));
             if (i == 0)
                 key = v;
             else
@@ -378,7 +383,7 @@ bool TFilterRun::RuleResult(size_t i, const QString& masked, qsizetype idx, QStr
         r = QString::number(seen.size() / n);
         break;
     }
-    case u'!': r = QString::number(SecondOccurrenceGap(key, m_spec.Distance)); break;
+    case u'!': r = QString::number(SecondOccurrenceGap(key, m_plan.Distance)); break;
     case u'&': r = QString::number(idx + 1); break;
     case u'.':
     case u':':
@@ -398,15 +403,15 @@ bool TFilterRun::RuleResult(size_t i, const QString& masked, qsizetype idx, QStr
 bool TFilterRun::Accepted(const QString& key) const
 {
     bool accepted = true;
-    if (!m_spec.Positive.empty() || !m_spec.Negative.empty()) {
-        accepted = m_spec.Positive.empty()
-                   || std::any_of(m_spec.Positive.begin(), m_spec.Positive.end(),
+    if (!m_plan.Positive.empty() || !m_plan.Negative.empty()) {
+        accepted = m_plan.Positive.empty()
+                   || std::any_of(m_plan.Positive.begin(), m_plan.Positive.end(),
                                   [&](const TNameMask& mask) { return mask.Matches(key); });
         if (accepted)
-            accepted = std::none_of(m_spec.Negative.begin(), m_spec.Negative.end(),
+            accepted = std::none_of(m_plan.Negative.begin(), m_plan.Negative.end(),
                                     [&](const TNameMask& mask) { return mask.Matches(key); });
     }
-    return accepted != m_spec.Invert;
+    return accepted != m_plan.Invert;
 }
 
 bool TFilterRun::Run(QString& result, QString& error)
@@ -414,26 +419,26 @@ bool TFilterRun::Run(QString& result, QString& error)
     QStringList output;
     qsizetype longest = 0;
     qint64 length = 0;
-    const QStringList& sequence = m_spec.Sequence;
+    const QStringList& sequence = m_plan.Sequence;
     for (qsizetype idx = 0; idx < sequence.size(); ++idx) {
         const QString& element = sequence[idx];
         QString key = element;
-        for (size_t i = 0; i < m_spec.Rules.size(); ++i)
+        for (size_t i = 0; i < m_plan.Rules.size(); ++i)
             if (!RuleResult(i, Masked(element, i), idx, key, error))
                 return false;
-        if (m_spec.Rules.empty() && !m_spec.Masks.IsEmpty())
+        if (m_plan.Rules.empty() && !m_plan.Masks.IsEmpty())
             key = Masked(element, 0);
 
         if (Accepted(key)) {
-            if (m_spec.ShowKeys)
+            if (m_plan.ShowKeys)
                 longest = std::max(longest, key.size());
-            output << (m_spec.ShowKeys ? key : element);
-            m_accepted.push_back(element);
-            m_acceptedFolded.push_back(element.toCaseFolded());
-            for (size_t i = 0; i < m_spec.Rules.size(); ++i)
-                if (m_spec.Rules[i].Sign == u'=')
+            output << (m_plan.ShowKeys ? key : element);
+            if (m_foldAccepted)
+                m_acceptedFolded.push_back(element.toCaseFolded());
+            for (size_t i = 0; i < m_plan.Rules.size(); ++i)
+                if (m_plan.Rules[i].Sign == u'=')
                     m_maskedAccepted[i].push_back(Masked(element, i));
-        } else if (m_spec.KeepEmpty) {
+        } else if (m_plan.KeepEmpty) {
             output << QString();
         } else {
             continue;
@@ -446,50 +451,50 @@ bool TFilterRun::Run(QString& result, QString& error)
         }
     }
 
-    const bool pad = m_spec.ShowKeys && !m_spec.NoPadding && longest > 0;
+    const bool pad = m_plan.ShowKeys && !m_plan.NoPadding && longest > 0;
     for (QString& e : output) {
         if (pad)
             e = PadLeft(e, int(longest), u'0');
-        if (m_spec.KeepSet)
-            e = KeepChars(e, *m_spec.KeepSet);
-        else if (m_spec.DropSet)
-            e = DropChars(e, *m_spec.DropSet);
+        if (m_plan.KeepSet)
+            e = KeepChars(e, *m_plan.KeepSet);
+        else if (m_plan.DropSet)
+            e = DropChars(e, *m_plan.DropSet);
     }
     result = output.join(u'|');
     return true;
 }
 
-std::optional<TFilterSpec> ParseFilter(const QStringList& arguments, QString& error)
+std::optional<TFilterPlan> ParseFilter(const QStringList& arguments, QString& error)
 {
-    TFilterSpec spec;
+    TFilterPlan plan;
     QString first = arguments.value(0);
-    spec.ShowKeys = CountAndRemove(first, kShowKeys) > 0;
-    spec.Invert = CountAndRemove(first, kInvert) > 0;
-    spec.KeepEmpty = CountAndRemove(first, kKeepEmpty) > 0;
-    spec.NoPadding = CountAndRemove(first, kNoPadding) > 0;
-    spec.JoinPicks = CountAndRemove(first, kJoinPicks) > 0;
-    spec.PickSize = CountAndRemove(first, kPickSize);
+    plan.ShowKeys = CountAndRemove(first, kShowKeys) > 0;
+    plan.Invert = CountAndRemove(first, kInvert) > 0;
+    plan.KeepEmpty = CountAndRemove(first, kKeepEmpty) > 0;
+    plan.NoPadding = CountAndRemove(first, kNoPadding) > 0;
+    plan.JoinPicks = CountAndRemove(first, kJoinPicks) > 0;
+    plan.PickSize = CountAndRemove(first, kPickSize);
 
     qsizetype at = 0;
     for (; at < first.size() && kRuleSigns.contains(first[at]); ++at) {
-        if (!spec.Rules.empty() && spec.Rules.back().Sign == first[at])
-            ++spec.Rules.back().Chunk;
+        if (!plan.Rules.empty() && plan.Rules.back().Sign == first[at])
+            ++plan.Rules.back().Chunk;
         else
-            AddRule(spec.Rules, first[at], 1);
+            AddRule(plan.Rules, first[at], 1);
     }
-    spec.Sequence = Elements(ReadTrailingPart(first.mid(at), spec));
-    for (TRule& rule : spec.Rules) {
-        if (rule.Sign != QChar(kStraight) || spec.Straight.isEmpty())
+    plan.Sequence = Elements(ReadTrailingPart(first.mid(at), plan));
+    for (TRule& rule : plan.Rules) {
+        if (rule.Sign != QChar(kStraight) || plan.Straight.isEmpty())
             continue;
-        for (qsizetype p = 0; p < spec.Straight.size(); p += rule.Chunk)
-            rule.StraightChunks << spec.Straight.mid(p, rule.Chunk);
+        for (qsizetype p = 0; p < plan.Straight.size(); p += rule.Chunk)
+            rule.StraightChunks << plan.Straight.mid(p, rule.Chunk);
         std::stable_sort(rule.StraightChunks.begin(), rule.StraightChunks.end(),
                          [](const QString& a, const QString& b) { return NoCaseLess(a, b); });
     }
     for (qsizetype i = 1; i < arguments.size(); ++i)
-        if (!ReadFilter(arguments[i], spec, error))
+        if (!ReadFilter(arguments[i], plan, error))
             return std::nullopt;
-    return spec;
+    return plan;
 }
 
 } // namespace
@@ -530,10 +535,10 @@ int LargestCluster(const QString& text, int width, int height, QChar ch)
 TFilterOutcome RunFilter(const QStringList& arguments)
 {
     TFilterOutcome outcome;
-    const std::optional<TFilterSpec> spec = ParseFilter(arguments, outcome.Error);
-    if (!spec)
+    const std::optional<TFilterPlan> plan = ParseFilter(arguments, outcome.Error);
+    if (!plan)
         return outcome;
-    TFilterRun run(*spec);
+    TFilterRun run(*plan);
     if (!run.Run(outcome.Result, outcome.Error))
         outcome.Result.clear();
     return outcome;

@@ -57,8 +57,8 @@ private:
 
 QString TooManyElements(TFunctionCall& call)
 {
-    return call.Fail(QStringLiteral("Too many elements for ") + call.Row.Name.toString() + QStringLiteral(" (more than ")
-                     + QString::number(kMaxSequenceElements) + QStringLiteral(" or ")
+    return call.Fail(QStringLiteral("Too many elements for ") + call.Row.Name.toString()
+                     + QStringLiteral(" (more than ") + QString::number(kMaxSequenceElements) + QStringLiteral(" or ")
                      + QString::number(kMaxFunctionText) + QStringLiteral(" characters): ") + call.ArgText.left(80));
 }
 
@@ -233,15 +233,11 @@ QString JoinFunction(TFunctionCall& call)
     for (int a = 1; a < call.Count(); ++a) {
         const QStringList next = JoinElements(call.Arg(a));
         const qsizetype n = std::max(joined.size(), next.size());
-        QStringList combined;
-        qint64 length = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            combined << Cyclic(joined, i) + Cyclic(next, i);
-            length += combined.back().size() + 1;
-            if (length > kMaxFunctionText)
-                return call.TooLong();
-        }
-        joined = combined;
+        TBoundedList combined;
+        for (qsizetype i = 0; i < n; ++i)
+            if (!combined.Add(Cyclic(joined, i) + Cyclic(next, i)))
+                return TooManyElements(call);
+        joined = combined.List();
     }
     return joined.join(kBar);
 }
@@ -260,8 +256,7 @@ QString JoinIfFunction(TFunctionCall& call)
     if (sequence.size() == 1)
         sequence = QStringList(std::max(value1.size(), value2.size()), sequence.front());
 
-    QStringList kept;
-    qint64 length = 0;
+    TBoundedList kept;
     for (qsizetype g = 0; g < sequence.size(); ++g) {
         const QString& left = Cyclic(value1, g);
         QString element = sequence[g];
@@ -279,12 +274,10 @@ QString JoinIfFunction(TFunctionCall& call)
         }
         if (onlyTrue && !yes)
             continue;
-        length += element.size() + 1;
-        if (length > kMaxFunctionText)
-            return call.TooLong();
-        kept << element;
+        if (!kept.Add(element))
+            return TooManyElements(call);
     }
-    return kept.join(kBar);
+    return kept.List().join(kBar);
 }
 
 QString LabelStringFunction(TFunctionCall& call)
@@ -348,8 +341,7 @@ QString SchemaFunction(TFunctionCall& call)
     const int d = Placeholders(header, marks);
     const int e = Placeholders(footer, marks);
 
-    QStringList result;
-    qint64 length = 0;
+    TBoundedList result;
     for (const QString& element : Elements(call.Arg(0))) {
         const QStringList values = Elements(QString(element).replace(marks.Separator, kBar));
         QString text = FillSchema(header, values, 0, marks);
@@ -366,12 +358,10 @@ QString SchemaFunction(TFunctionCall& call)
             f += step;
         }
         text += FillSchema(footer, values, f, marks);
-        length += text.size() + 1;
-        if (length > kMaxFunctionText)
-            return call.TooLong();
-        result << text;
+        if (!result.Add(text))
+            return TooManyElements(call);
     }
-    return result.join(kBar);
+    return result.List().join(kBar);
 }
 
 QString TranslateFunction(TFunctionCall& call)

@@ -2,13 +2,7 @@
 
 namespace {
 
-struct TOpName {
-    const char16_t* Text;
-    TCompareOp Op;
-};
-
-// Longest first, so that "<>" is not read as "<".
-constexpr TOpName kOperators[] = {
+constexpr TOperatorName kOperators[] = {
     {u"<>", TCompareOp::NotEqual}, {u">=", TCompareOp::GreaterEqual}, {u"<=", TCompareOp::LessEqual},
     {u"==", TCompareOp::Equal},    {u"=", TCompareOp::Equal},         {u">", TCompareOp::Greater},
     {u"<", TCompareOp::Less},      {u"@", TCompareOp::Contains},      {u"#", TCompareOp::NotContains},
@@ -16,9 +10,14 @@ constexpr TOpName kOperators[] = {
 
 } // namespace
 
+std::span<const TOperatorName> CompareOperators()
+{
+    return kOperators;
+}
+
 TLeadingOp LeadingOperator(QStringView text)
 {
-    for (const TOpName& row : kOperators) {
+    for (const TOperatorName& row : kOperators) {
         const QStringView name(row.Text);
         if (text.startsWith(name))
             return {row.Op, int(name.size())};
@@ -28,7 +27,7 @@ TLeadingOp LeadingOperator(QStringView text)
 
 TCompareOp OperatorOf(QStringView text)
 {
-    for (const TOpName& row : kOperators)
+    for (const TOperatorName& row : kOperators)
         if (text == QStringView(row.Text))
             return row.Op;
     return TCompareOp::Equal;

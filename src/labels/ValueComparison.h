@@ -10,7 +10,18 @@
 #include <QString>
 #include <QStringView>
 
+#include <span>
+
 enum class TCompareOp : quint8 { Equal, NotEqual, Greater, Less, GreaterEqual, LessEqual, Contains, NotContains };
+
+struct TOperatorName {
+    const char16_t* Text;
+    TCompareOp Op;
+};
+
+// The operators, longest first: looked for in this order, "<>" is found
+// before "<" and "==" before "=".
+std::span<const TOperatorName> CompareOperators();
 
 // The operator at the start of text, tried longest first; Equal with a length
 // of 0 when there is none.

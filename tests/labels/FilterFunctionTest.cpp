@@ -109,14 +109,12 @@ TEST(FilterFunction, CountingAndComparingRules)
 
 TEST(FilterFunction, PermutationsPastTheBoundEndWithAMessage)
 {
-    FunctionBench bench;
-    const QString result = bench.Eval(QStringLiteral("FILTER(.abcdefghijkl)"));
-    EXPECT_EQ(result, QStringLiteral(".abcdefghijkl"));
-    ASSERT_EQ(bench.Messages().size(), 1);
-    EXPECT_TRUE(bench.Messages().front().startsWith(QStringLiteral("7: Too many FILTER permutations (479001600 of 12")))
-        << bench.Messages().front().toStdString();
-    EXPECT_FALSE(bench.Ok);
-    EXPECT_FALSE(RunFilter({QStringLiteral("a"), QStringLiteral("1-200000FOR=-")}).Error.isEmpty());
+    ExpectRefusals({
+        {u"FILTER(.abcdefghijkl)", u".abcdefghijkl", u"Too many FILTER permutations (479001600 of 12 chunks"},
+        {u"FILTER(\u00B9\u00B9\u00B9\u00B9:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz)", nullptr,
+         u"Too many FILTER combinations (270725 of 52 chunks"},
+        {u"FILTER(a, 1-200000FOR=-)", u"a1-200000FOR=-", u"Too many FILTER patterns (more than 100000)"},
+    });
 }
 
 // The signs come from a script file, written in UTF-8 or in Windows-1252,

@@ -66,3 +66,27 @@ inline void ExpectEvaluations(std::initializer_list<EvalCase> cases,
         EXPECT_TRUE(bench.Ok);
     }
 }
+
+// A call that must fail: its result (not checked when nullptr) and the one
+// message it writes, which starts with message (after the line's "7: ").
+struct RefusalCase {
+    const char16_t* call;
+    const char16_t* result;
+    const char16_t* message;
+};
+
+inline void ExpectRefusals(std::initializer_list<RefusalCase> cases)
+{
+    for (const RefusalCase& c : cases) {
+        FunctionBench bench;
+        const QString call = QString::fromUtf16(c.call);
+        const QString result = bench.Eval(call);
+        if (c.result) {
+            EXPECT_EQ(result, QString::fromUtf16(c.result)) << call.toStdString();
+        }
+        ASSERT_EQ(bench.Messages().size(), 1) << call.toStdString();
+        EXPECT_TRUE(bench.Messages().front().startsWith(QStringLiteral("7: ") + QString::fromUtf16(c.message)))
+            << bench.Messages().front().toStdString();
+        EXPECT_FALSE(bench.Ok) << call.toStdString();
+    }
+}

@@ -146,27 +146,13 @@ TEST(RangeFunctions, RangeSubHandsOutSlicesPerRange)
 // failure result, never with a division by zero or a list without end.
 TEST(RangeFunctions, RefusedRangesSayWhy)
 {
-    struct Refusal {
-        const char16_t* call;
-        const char16_t* result;
-        const char* message;
-    };
-    const Refusal refusals[] = {
-        {u"RANGEINS(\"1-10\", 0, \"11\")", u"1-10011", "7: Incorrect function  syntax <RANGEINS("},
-        {u"RANGEMERGE(1-3, \"\")", u"1-3", "7: RANGEMERGE of a range without cards: "},
-        {u"RANGEREV(1-2000000)", u"1-2000000", "7: "},
-        {u"RANGEMERGE(1-600000, 1-600000)", u"1-6000001-600000", "7: Too many cards for RANGEMERGE"},
-        {u"RANGEINS(1-600000, 1, 7-8)", u"1-60000017-8", "7: Too many cards for RANGEINS"},
-    };
-    for (const Refusal& refusal : refusals) {
-        FunctionBench bench;
-        const QString call = QString::fromUtf16(refusal.call);
-        EXPECT_EQ(bench.Eval(call), QString::fromUtf16(refusal.result)) << call.toStdString();
-        ASSERT_EQ(bench.Messages().size(), 1) << call.toStdString();
-        EXPECT_TRUE(bench.Messages().front().startsWith(QLatin1String(refusal.message)))
-            << bench.Messages().front().toStdString();
-        EXPECT_FALSE(bench.Ok);
-    }
+    ExpectRefusals({
+        {u"RANGEINS(\"1-10\", 0, \"11\")", u"1-10011", u"Incorrect function  syntax <RANGEINS("},
+        {u"RANGEMERGE(1-3, \"\")", u"1-3", u"RANGEMERGE of a range without cards: "},
+        {u"RANGEREV(1-2000000)", u"1-2000000", u"Range too large <1-2000000>"},
+        {u"RANGEMERGE(1-600000, 1-600000)", u"1-6000001-600000", u"Too many cards for RANGEMERGE"},
+        {u"RANGEINS(1-600000, 1, 7-8)", u"1-60000017-8", u"Too many cards for RANGEINS"},
+    });
 }
 
 } // namespace

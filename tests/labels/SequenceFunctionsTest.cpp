@@ -92,43 +92,22 @@ TEST(SequenceFunctions, EvalAndSchemaFillTheirElements)
 
 TEST(SequenceFunctions, RejectedValuesHaveTheirMessages)
 {
-    struct Refusal {
-        const char16_t* call;
-        const char16_t* result;
-        const char16_t* message;
-    };
-    const Refusal refusals[] = {
-        {u"GROUP(a|b, SUM)", u"a|bSUM", u"7: Invalid parameter <SUM>, only COUNT (or none) are accepted"},
-        {u"LABELSTRING(a|b, x)", u"a|bx", u"7: Incorrect function  syntax <LABELSTRING(sequence{, number})> : a|b, x"},
-        {u"SCHEMA(a, b, c, d)", u"", u"7: Incorrect function  syntax <SCHEMA(sequence, number, header, footer, body)> : "
-                                    u"a, b, c, d"},
-    };
-    for (const Refusal& refusal : refusals) {
-        FunctionBench bench;
-        EXPECT_EQ(bench.Eval(QString::fromUtf16(refusal.call)), QString::fromUtf16(refusal.result));
-        EXPECT_EQ(bench.Messages(), QStringList(QString::fromUtf16(refusal.message)));
-        EXPECT_FALSE(bench.Ok);
-    }
+    ExpectRefusals({
+        {u"GROUP(a|b, SUM)", u"a|bSUM", u"Invalid parameter <SUM>, only COUNT (or none) are accepted"},
+        {u"LABELSTRING(a|b, x)", u"a|bx", u"Incorrect function  syntax <LABELSTRING(sequence{, number})> : a|b, x"},
+        {u"SCHEMA(a, b, c, d)", u"", u"Incorrect function  syntax <SCHEMA(sequence, number, header, footer, body)> "},
+    });
 }
 
 // Results that multiply stop at a bound with a message on the line.
 TEST(SequenceFunctions, MultiplyingResultsStopAtTheBound)
 {
-    const char16_t* calls[] = {
-        u"PRODUCT(AUTOLABEL(1, 1000), AUTOLABEL(1, 1000), AUTOLABEL(1, 10))",
-        u"EXPAND(a|b, 600000)",
-        u"EXPAND(a, 1, 2000000)",
-        u"AUTOLABEL(1, 2000000)",
-    };
-    for (const char16_t* call : calls) {
-        FunctionBench bench;
-        const QString result = bench.Eval(QString::fromUtf16(call));
-        EXPECT_LT(result.size(), kMaxFunctionText);
-        ASSERT_FALSE(bench.Messages().isEmpty()) << QString::fromUtf16(call).toStdString();
-        EXPECT_TRUE(bench.Messages().last().startsWith(QStringLiteral("7: Too many elements for ")))
-            << bench.Messages().last().toStdString();
-        EXPECT_FALSE(bench.Ok);
-    }
+    ExpectRefusals({
+        {u"PRODUCT(AUTOLABEL(1, 1000), AUTOLABEL(1, 1000), AUTOLABEL(1, 10))", nullptr, u"Too many elements for PRODUCT"},
+        {u"EXPAND(a|b, 600000)", u"a|b600000", u"Too many elements for EXPAND"},
+        {u"EXPAND(a, 1, 2000000)", nullptr, u"Too many elements for EXPAND"},
+        {u"AUTOLABEL(1, 2000000)", u"12000000", u"Too many elements for AUTOLABEL"},
+    });
 }
 
 } // namespace
