@@ -190,6 +190,28 @@ QString NextInStraight(QStringView chunk, int n, const QStringList& order)
     return next;
 }
 
+// The characters of text in a stable order by their folded codes, as texts
+// of one character compare without regard to case; short keys (the usual
+// ones) by insertion, each character folded once.
+void SortCharacters(const QString& text, QString& sorted)
+{
+    thread_local std::vector<std::pair<char16_t, char16_t>> keys;
+    keys.clear();
+    for (const QChar c : text)
+        keys.emplace_back(c.toCaseFolded().unicode(), c.unicode());
+    const auto byFold = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (keys.size() <= 32) {
+        for (size_t i = 1; i < keys.size(); ++i)
+            for (size_t j = i; j > 0 && byFold(keys[j], keys[j - 1]); --j)
+                std::swap(keys[j], keys[j - 1]);
+    } else {
+        std::stable_sort(keys.begin(), keys.end(), byFold);
+    }
+    sorted.resize(qsizetype(keys.size()));
+    for (size_t i = 0; i < keys.size(); ++i)
+        sorted[qsizetype(i)] = QChar(keys[i].second);
+}
+
 class TFilterRun {
 public:
     explicit TFilterRun(const TFilterPlan& plan) : m_plan(plan), m_maskedAccepted(plan.Rules.size())
@@ -290,11 +312,7 @@ bool TFilterRun::RuleResult(size_t i, const QString& masked, qsizetype idx, QStr
     case u'>':
     case u'<': {
         if (n == 1) {
-            // Single characters sort by their folded codes, as texts of one
-            // character compare without regard to case.
-            r = masked;
-            std::stable_sort(r.begin(), r.end(),
-                             [](QChar a, QChar b) { return a.toCaseFolded().unicode() < b.toCaseFolded().unicode(); });
+            SortCharacters(masked, r);
             if (sign == u'<')
                 std::reverse(r.begin(), r.end());
             break;
