@@ -5,6 +5,7 @@
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
 #include "toolkit/CombinationEnumerator.h"
+#include "toolkit/GridPatterns.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/SequenceOps.h"
 #include "toolkit/TStringListD.h"
@@ -13,7 +14,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -36,8 +36,6 @@ const QString kRuleSigns = QStringLiteral("><+=^~$\u00A3?&.: ");
 struct TRule {
     QChar Sign;
     int Chunk = 1;
-    // "£": the straight order cut into chunks of Chunk characters, sorted.
-    QStringList StraightChunks;
 };
 
 struct TFilterPlan {
@@ -169,27 +167,6 @@ bool NoCaseLess(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) < 0;
 }
 
-// The chunk after chunk in the straight order: without an order, the chunk
-// with its n-th (or last) character moved to the next code; with one, the
-// next chunk of the sorted order, or the next code when chunk is missing or
-// last.
-QString NextInStraight(QStringView chunk, int n, const QStringList& order)
-{
-    if (!order.isEmpty()) {
-        const auto found = std::find_if(order.begin(), order.end(), [&](const QString& c) {
-            return QStringView(c).compare(chunk, Qt::CaseInsensitive) == 0;
-        });
-        if (found != order.end() && found + 1 != order.end())
-            return *(found + 1);
-    }
-    QString next = chunk.toString();
-    if (!next.isEmpty()) {
-        const qsizetype at = std::min<qsizetype>(n, next.size()) - 1;
-        next[at] = QChar(char16_t(next[at].unicode() + 1));
-    }
-    return next;
-}
-
 // The characters of text in a stable order by their folded codes, as texts
 // of one character compare without regard to case; short keys (the usual
 // ones) by insertion, each character folded once.
@@ -298,7 +275,7 @@ bool TFilterRun::RuleResult(size_t i, const QString& masked, qsizetype idx, QStr
         if (masked.isEmpty() || m_plan.MatrixChars.isEmpty())
             return true;
         for (const QChar ch : m_plan.MatrixChars) {
-            const QString v = QString::number(LargestCluster(masked, m_plan.Width, m_plan.Height, ch));
+            const QString v = QString::number(LargestRegion(masked, m_plan.Width, m_plan.Height, ch));
             if (i == 0)
                 key = v;
             else
@@ -387,7 +364,8 @@ bool TFilterRun::RuleResult(size_t i, const QString& masked, qsizetype idx, QStr
         qint64 best = m_chunks.empty() ? 0 : 1;
         qint64 run = 1;
         for (size_t k = 1; k < m_chunks.size(); ++k) {
-            run = m_chunks[k] == NextInStraight(m_chunks[k - 1], n, rule.StraightChunks) ? run + 1 : 1;
+            // The next chunk of the straight order, or of the next code.
+            run = m_chunks[k] == NextKey(m_chunks[k - 1].toString(), n, m_plan.Straight) ? run + 1 : 1;
             best = std::max(best, run);
         }
         r = QString::number(best);
@@ -501,14 +479,6 @@ std::optional<TFilterPlan> ParseFilter(const QStringList& arguments, QString& er
             AddRule(plan.Rules, first[at], 1);
     }
     plan.Sequence = Elements(ReadTrailingPart(first.mid(at), plan));
-    for (TRule& rule : plan.Rules) {
-        if (rule.Sign != QChar(kStraight) || plan.Straight.isEmpty())
-            continue;
-        for (qsizetype p = 0; p < plan.Straight.size(); p += rule.Chunk)
-            rule.StraightChunks << plan.Straight.mid(p, rule.Chunk);
-        std::stable_sort(rule.StraightChunks.begin(), rule.StraightChunks.end(),
-                         [](const QString& a, const QString& b) { return NoCaseLess(a, b); });
-    }
     for (qsizetype i = 1; i < arguments.size(); ++i)
         if (!ReadFilter(arguments[i], plan, error))
             return std::nullopt;
@@ -516,39 +486,6 @@ std::optional<TFilterPlan> ParseFilter(const QStringList& arguments, QString& er
 }
 
 } // namespace
-
-int LargestCluster(const QString& text, int width, int height, QChar ch)
-{
-    if (width <= 0 || height <= 0)
-        return 0;
-    const qint64 cells = std::min<qint64>(qint64(width) * height, text.size());
-    std::vector<char> seen(size_t(cells), 0);
-    std::deque<qint64> queue;
-    int largest = 0;
-    for (qint64 start = 0; start < cells; ++start) {
-        if (seen[size_t(start)] || text[start] != ch)
-            continue;
-        int size = 0;
-        seen[size_t(start)] = 1;
-        queue.push_back(start);
-        while (!queue.empty()) {
-            const qint64 cell = queue.front();
-            queue.pop_front();
-            ++size;
-            const qint64 x = cell % width;
-            const qint64 neighbours[] = {x > 0 ? cell - 1 : -1, x + 1 < width ? cell + 1 : -1, cell - width,
-                                         cell + width};
-            for (const qint64 next : neighbours) {
-                if (next < 0 || next >= cells || seen[size_t(next)] || text[next] != ch)
-                    continue;
-                seen[size_t(next)] = 1;
-                queue.push_back(next);
-            }
-        }
-        largest = std::max(largest, size);
-    }
-    return largest;
-}
 
 TFilterOutcome RunFilter(const QStringList& arguments)
 {

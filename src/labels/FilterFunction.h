@@ -20,7 +20,3 @@ struct TFilterOutcome {
 // The arguments as FILTER receives them: split at commas, braces expanded,
 // enclosing double quotes removed.
 TFilterOutcome RunFilter(const QStringList& arguments);
-
-// The size of the largest group of orthogonally adjacent cells holding ch,
-// the text read row by row as a width x height matrix.
-int LargestCluster(const QString& text, int width, int height, QChar ch);

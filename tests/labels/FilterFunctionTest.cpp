@@ -99,12 +99,9 @@ TEST(FilterFunction, CountingAndComparingRules)
         {u"FILTER(\u00A7X./3/3/XX.X..XXX|X.X.X.X.X)", u"3|1"},
         {u"FILTER(\u00A7>X/3/3/XX.X..XXX)", u"...XXXXXX6"},
         {u"FILTER(X/x/3/ab)", u"x/3/ab"},
+        // Rows do not wrap into each other.
+        {u"FILTER(\u00A7a/2/2/abba|aaab)", u"1|3"},
     });
-    EXPECT_EQ(LargestCluster(QStringLiteral("ab"), 2, 2, QLatin1Char('a')), 1);
-    EXPECT_EQ(LargestCluster(QStringLiteral("aaaa"), 2, 2, QLatin1Char('a')), 4);
-    // Rows do not wrap into each other.
-    EXPECT_EQ(LargestCluster(QStringLiteral("abba"), 2, 2, QLatin1Char('a')), 1);
-    EXPECT_EQ(LargestCluster(QStringLiteral("aaaa"), 0, 2, QLatin1Char('a')), 0);
 }
 
 TEST(FilterFunction, PermutationsPastTheBoundEndWithAMessage)
