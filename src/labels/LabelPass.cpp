@@ -117,6 +117,8 @@ QString TLabelPass::EvalFunctions(const QString& text)
 bool TLabelPass::Run()
 {
     m_deck.HasSaveDirective = false;
+    // RANGESUB hands its slices out again from the first card.
+    m_deck.ClearRangeSubs();
     // UNIT lines apply to the sizes after them while the pass reads the
     // lines; the directive check after it starts from the unit it found.
     const quint8 unit = m_deck.Unit;

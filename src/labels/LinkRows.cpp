@@ -1,6 +1,7 @@
 #include "labels/LinkRows.h"
 
 #include "labels/FunctionSupport.h"
+#include "labels/ValueComparison.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/Quoting.h"
@@ -73,20 +74,6 @@ qsizetype CountLinkCells(const QString& row, QChar separator)
 
 namespace {
 
-enum class TCompare { Equal, Different, Greater, Less, GreaterEqual, LessEqual, Inside, Outside };
-
-struct TOperator {
-    const char16_t* Text;
-    TCompare Compare;
-};
-
-// Looked for in this order: the first found decides.
-constexpr TOperator kOperators[] = {
-    {u"<>", TCompare::Different}, {u">=", TCompare::GreaterEqual}, {u"<=", TCompare::LessEqual},
-    {u"==", TCompare::Equal},     {u"=", TCompare::Equal},         {u">", TCompare::Greater},
-    {u"<", TCompare::Less},       {u"@", TCompare::Inside},        {u"#", TCompare::Outside},
-};
-
 // -1, 0 or 1: integers as integers, numbers as numbers, else ordinal text.
 int CompareValues(const QString& a, const QString& b)
 {
@@ -106,7 +93,8 @@ int CompareValues(const QString& a, const QString& b)
 
 bool LinkFilterMatches(const QString& condition, const QStringList& header, const QStringList& cells)
 {
-    for (const TOperator& op : kOperators) {
+    // The operators in their order: the first found decides.
+    for (const TOperatorName& op : CompareOperators()) {
         const QString text = QString::fromUtf16(op.Text);
         const qsizetype at = condition.indexOf(text);
         if (at < 0)
@@ -120,23 +108,13 @@ bool LinkFilterMatches(const QString& condition, const QStringList& header, cons
         if (column < 0)
             return false;
         const QString cell = Unquote(column < cells.size() ? cells[column] : QString());
-        switch (op.Compare) {
-        case TCompare::Inside:
+        switch (op.Op) {
+        case TCompareOp::Contains:
             return value.contains(cell);
-        case TCompare::Outside:
+        case TCompareOp::NotContains:
             return !value.contains(cell);
-        case TCompare::Equal:
-            return CompareValues(cell, value) == 0;
-        case TCompare::Different:
-            return CompareValues(cell, value) != 0;
-        case TCompare::Greater:
-            return CompareValues(cell, value) > 0;
-        case TCompare::Less:
-            return CompareValues(cell, value) < 0;
-        case TCompare::GreaterEqual:
-            return CompareValues(cell, value) >= 0;
-        case TCompare::LessEqual:
-            return CompareValues(cell, value) <= 0;
+        default:
+            return CompareOrdered(op.Op, CompareValues(cell, value), 0);
         }
     }
     return false;

@@ -5,6 +5,7 @@
 #include "shell/THost.h"
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
+#include "run/InlineFunctionServices.h"
 #include "toolkit/TextFile.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ TScriptSession::TScriptSession(THost& host, TDMBase& settings)
 {
     m_log.SetLines(&host);
     m_log.SetStatusLabel(&host);
+    InstallInlineFunctionServices();
 }
 
 TScriptSession::~TScriptSession() = default;
