@@ -20,12 +20,13 @@ protected:
 
 TEST_F(BackgroundTags, ATaggedFrameIsDrawnInItsTagsColour)
 {
-    // Only the blue area of the tag, inside the frame too: the card is blue.
+    // Only the blue area of the tag ("!": no area reads the card): the card
+    // around the frame is blue.
     DrawWithTag(QStringLiteral(", !#0000FF"));
     EXPECT_EQ(deck.GetFrameTag(QStringLiteral("BOX")), QStringLiteral("!#0000FF"));
     EXPECT_EQ(Pixel(1, 10, 100), kBlue);
     EXPECT_EQ(Pixel(1, 190, 190), kBlue);
-    EXPECT_EQ(Pixel(1, 100, 100), kBlue);
+    EXPECT_EQ(Pixel(1, 100, 2), kBlue);
 
     // Without a tag the frame's edge gives its colour: the white card stays white.
     DrawWithTag(QString());

@@ -199,37 +199,49 @@ bool HasFlag(const THexGrid& g, char letter)
     return g.Flags.contains(QLatin1Char(letter));
 }
 
+// What the hexagon walks share: the side, the scales as factors and the
+// shift flags.
+struct THexSteps {
+    double s, sx, sy;
+    bool startShifted;
+    bool cutShifted;
+    explicit THexSteps(const THexGrid& g)
+        : s(g.Size), sx(g.ScaleX / 100), sy(g.ScaleY / 100), startShifted(HasFlag(g, 'S')), cutShifted(HasFlag(g, 'T'))
+    {
+    }
+    // Half the height of a hexagon (flat side up) in a stretch of scale.
+    double HalfHeight(double scale) const { return s * (kSqrt3 / 2) * scale; }
+};
+
 // Flat hexagons in columns, every other column half a hexagon lower.
 // lastRow: the rows the first pass found, for T; 0 leaves every hexagon.
 template <class Visit>
 void WalkHexColumns(const THexGrid& g, int lastRow, Visit visit)
 {
-    const double s = g.Size, sx = g.ScaleX / 100, sy = g.ScaleY / 100;
-    const double d = s - s * (kSqrt3 / 2) * sy;
-    const bool startShifted = HasFlag(g, 'S');
-    const bool cutShifted = HasFlag(g, 'T');
+    const THexSteps h(g);
+    const double d = h.s - h.HalfHeight(h.sy);
     double x = g.X0, y = g.Y0 - d;
-    bool shifted = startShifted;
+    bool shifted = h.startShifted;
     TGridPosition p;
     for (;;) {
-        HexSquare(g, p, x, shifted ? y + s * (kSqrt3 / 2) * sy : y);
-        p.Defined = !(cutShifted && shifted && p.Row == lastRow);
+        HexSquare(g, p, x, shifted ? y + h.HalfHeight(h.sy) : y);
+        p.Defined = !(h.cutShifted && shifted && p.Row == lastRow);
         const bool odd = p.Column % 2 == 1;
         p.Pair1 = p.Column;
-        p.Pair2 = 2 * p.Row + ((odd != startShifted) ? 0 : 1);
+        p.Pair2 = 2 * p.Row + ((odd != h.startShifted) ? 0 : 1);
         if (!visit(p))
             return;
-        x += 1.5 * s * sx;
-        if (g.X0 + g.Width >= x + 2 * s) {
+        x += 1.5 * h.s * h.sx;
+        if (g.X0 + g.Width >= x + 2 * h.s) {
             shifted = !shifted;
             ++p.Column;
         } else {
             x = g.X0;
-            y += kSqrt3 * s * sy;
+            y += kSqrt3 * h.s * h.sy;
             ++p.Row;
-            if (g.Y0 + g.Height + d < y + 2 * s)
+            if (g.Y0 + g.Height + d < y + 2 * h.s)
                 return;
-            shifted = startShifted;
+            shifted = h.startShifted;
             p.Column = 1;
         }
         ++p.K;
@@ -241,30 +253,28 @@ void WalkHexColumns(const THexGrid& g, int lastRow, Visit visit)
 template <class Visit>
 void WalkHexRows(const THexGrid& g, int lastColumn, Visit visit)
 {
-    const double s = g.Size, sx = g.ScaleX / 100, sy = g.ScaleY / 100;
-    const double d = s - s * (kSqrt3 / 2) * sx;
-    const bool startShifted = HasFlag(g, 'S');
-    const bool cutShifted = HasFlag(g, 'T');
+    const THexSteps h(g);
+    const double d = h.s - h.HalfHeight(h.sx);
     double x = g.X0 - d, y = g.Y0;
-    bool shifted = startShifted;
+    bool shifted = h.startShifted;
     TGridPosition p;
     for (;;) {
-        HexSquare(g, p, shifted ? x + s * (kSqrt3 / 2) * sx : x, y);
-        p.Defined = !(cutShifted && shifted && p.Column == lastColumn);
+        HexSquare(g, p, shifted ? x + h.HalfHeight(h.sx) : x, y);
+        p.Defined = !(h.cutShifted && shifted && p.Column == lastColumn);
         const bool odd = p.Row % 2 == 1;
-        p.Pair1 = 2 * p.Column + ((odd != startShifted) ? 0 : 1);
+        p.Pair1 = 2 * p.Column + ((odd != h.startShifted) ? 0 : 1);
         p.Pair2 = p.Row;
         if (!visit(p))
             return;
-        x += kSqrt3 * s * sx;
-        if (g.X0 + g.Width + d >= x + 2 * s) {
+        x += kSqrt3 * h.s * h.sx;
+        if (g.X0 + g.Width + d >= x + 2 * h.s) {
             ++p.Column;
         } else {
             shifted = !shifted;
             x = g.X0 - d;
-            y += 1.5 * s * sy;
+            y += 1.5 * h.s * h.sy;
             ++p.Row;
-            if (g.Y0 + g.Height < y + 2 * s)
+            if (g.Y0 + g.Height < y + 2 * h.s)
                 return;
             p.Column = 1;
         }
@@ -277,10 +287,9 @@ void WalkHexRows(const THexGrid& g, int lastColumn, Visit visit)
 template <class Visit>
 void WalkTrihex(const THexGrid& g, Visit visit)
 {
-    const double s = g.Size, sx = g.ScaleX / 100, sy = g.ScaleY / 100;
-    const double d = s - s * (kSqrt3 / 2) * sy;
-    const bool startShifted = HasFlag(g, 'S');
-    const auto rowStart = [&](int row) { return (row % 2 == 1) != startShifted ? g.X0 : g.X0 + s * sx; };
+    const THexSteps h(g);
+    const double d = h.s - h.HalfHeight(h.sy);
+    const auto rowStart = [&](int row) { return (row % 2 == 1) != h.startShifted ? g.X0 : g.X0 + h.s * h.sx; };
     double x = rowStart(1), y = g.Y0 - d;
     TGridPosition p;
     for (;;) {
@@ -290,14 +299,14 @@ void WalkTrihex(const THexGrid& g, Visit visit)
         p.Pair2 = p.Row;
         if (!visit(p))
             return;
-        x += 2 * s * sx;
-        if (g.X0 + g.Width >= x + 2 * s) {
+        x += 2 * h.s * h.sx;
+        if (g.X0 + g.Width >= x + 2 * h.s) {
             ++p.Column;
         } else {
             ++p.Row;
             x = rowStart(p.Row);
-            y += kSqrt3 * s * sy;
-            if (g.Y0 + g.Height + d < y + 2 * s)
+            y += kSqrt3 * h.s * h.sy;
+            if (g.Y0 + g.Height + d < y + 2 * h.s)
                 return;
             p.Column = 1;
         }

@@ -32,30 +32,32 @@ struct TGridZoom {
     std::vector<double> Y;
 };
 
-// FRAMEBOX: frames of FrameWidth x FrameHeight side by side over the area.
-// Flags (upper case): naming L N P C E R with separator "." "-" "_";
-// W keeps the white positions of a chessboard whose top-left cell is white,
-// B the black ones (W wins).
-struct TBoxGrid {
+// What every grid starts from: its area (card units), flags (upper case)
+// and zooms.
+struct TGridArea {
     double X0 = 0, Y0 = 0, Width = 0, Height = 0;
-    double FrameWidth = 0, FrameHeight = 0;
     QString Flags;
     TGridZoom Zoom;
 };
+
+// FRAMEBOX: frames of FrameWidth x FrameHeight side by side over the area.
+// Flags: naming L N P C E R with separator "." "-" "_"; W keeps the white
+// positions of a chessboard whose top-left cell is white, B the black ones
+// (W wins).
+struct TBoxGrid : TGridArea {
+    double FrameWidth = 0, FrameHeight = 0;
+};
 TGridResult MakeBoxFrames(const TBoxGrid& grid);
 
-// FRAMEHEX: one square frame around each hexagon of side Size. Flags (upper
-// case): X trihexagonal layout, else A rows of pointed hexagons, else
+// FRAMEHEX: one square frame around each hexagon of side Size. Flags: X
+// trihexagonal layout, else A rows of pointed hexagons, else
 // columns of flat ones; I inner frames (around the inscribed circle) unless
 // O; S lines start shifted; T leaves out the last hexagon of shifted lines;
 // M takes the size across the flats, F the size as a count of hexagons;
 // naming L N P C 2 E with separator "." "-" "_". Scales in per cent
 // stretch the steps between hexagons.
-struct THexGrid {
-    double X0 = 0, Y0 = 0, Width = 0, Height = 0;
+struct THexGrid : TGridArea {
     double Size = 0;
-    QString Flags;
-    TGridZoom Zoom;
     double ScaleX = 100, ScaleY = 100;
 };
 // The layout the flags choose, with M and F applied to the size first.

@@ -53,11 +53,19 @@ std::vector<double> ReadZoom(TFrameFunctionHost& host, const QString& text)
     return zoom;
 }
 
-TGridZoom ReadZooms(TFrameFunctionCall& call, int xParam)
+// The area of parameters 1 to 4 (p, braced ones worked out), the flags and
+// the zooms of parameters zoomParam and zoomParam + 1 (from 0).
+void ReadArea(TFrameFunctionCall& call, const QStringList& p, int zoomParam, TGridArea& grid)
 {
-    const QString x = call.Params.size() > xParam ? call.Params[xParam].trimmed() : QStringLiteral("100");
-    const QString y = call.Params.size() > xParam + 1 ? call.Params[xParam + 1].trimmed() : x;
-    return {ReadZoom(call.Host, x), ReadZoom(call.Host, y)};
+    TFrameFunctionHost& host = call.Host;
+    grid.X0 = host.ParseX(p[0]);
+    grid.Y0 = host.ParseY(p[1]);
+    grid.Width = host.ParseX(p[2]);
+    grid.Height = host.ParseY(p[3]);
+    grid.Flags = call.Flags;
+    const QString x = call.Params.size() > zoomParam ? call.Params[zoomParam].trimmed() : QStringLiteral("100");
+    const QString y = call.Params.size() > zoomParam + 1 ? call.Params[zoomParam + 1].trimmed() : x;
+    grid.Zoom = {ReadZoom(host, x), ReadZoom(host, y)};
 }
 
 // The grid's frames defined in generation order, named after the label
@@ -83,17 +91,11 @@ bool DefineGrid(TFrameFunctionCall& call, const TGridResult& grid)
 
 bool FrameBoxFunction(TFrameFunctionCall& call)
 {
-    TFrameFunctionHost& host = call.Host;
     const QStringList p = Measures(call, 6);
     TBoxGrid grid;
-    grid.X0 = host.ParseX(p[0]);
-    grid.Y0 = host.ParseY(p[1]);
-    grid.Width = host.ParseX(p[2]);
-    grid.Height = host.ParseY(p[3]);
-    grid.FrameWidth = host.ParseX(PercentOfArea(p[4], p[2]));
-    grid.FrameHeight = host.ParseY(PercentOfArea(p[5], p[3]));
-    grid.Flags = call.Flags;
-    grid.Zoom = ReadZooms(call, 7);
+    ReadArea(call, p, 7, grid);
+    grid.FrameWidth = call.Host.ParseX(PercentOfArea(p[4], p[2]));
+    grid.FrameHeight = call.Host.ParseY(PercentOfArea(p[5], p[3]));
     return DefineGrid(call, MakeBoxFrames(grid));
 }
 
@@ -102,13 +104,8 @@ bool FrameHexFunction(TFrameFunctionCall& call)
     TFrameFunctionHost& host = call.Host;
     const QStringList p = Measures(call, 5);
     THexGrid grid;
-    grid.X0 = host.ParseX(p[0]);
-    grid.Y0 = host.ParseY(p[1]);
-    grid.Width = host.ParseX(p[2]);
-    grid.Height = host.ParseY(p[3]);
+    ReadArea(call, p, 6, grid);
     grid.Size = host.ParseX(p[4]);
-    grid.Flags = call.Flags;
-    grid.Zoom = ReadZooms(call, 6);
     if (call.Params.size() > 8)
         grid.ScaleX = ReadReal(host, Param(call.Params, 8), 100);
     grid.ScaleY = call.Params.size() > 9 ? ReadReal(host, Param(call.Params, 9), 100) : grid.ScaleX;
