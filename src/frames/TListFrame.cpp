@@ -29,6 +29,7 @@ bool TListFrame::Delete(int index)
         return false;
     // The frames after it moved up: the index is made again when asked.
     m_nameIndexValid = false;
+    ++m_removed;
     return true;
 }
 

@@ -38,6 +38,9 @@ public:
     int Add(std::unique_ptr<TFrame> frame);
     // Frees the frame at index and removes it; false outside the list.
     bool Delete(int index);
+    // How many frames have left the list by Delete so far: a frame found
+    // at an index earlier stands at most that much lower since.
+    qint64 RemovedCount() const { return m_removed; }
     // Frees every frame and every snap entry.
     void Clear();
     // Frees every snap entry and empties their list; the deck resets the
@@ -142,4 +145,5 @@ private:
     // look-up after a frame left the list or was renamed.
     mutable QHash<QString, int> m_firstOfName;
     mutable bool m_nameIndexValid = true;
+    qint64 m_removed = 0;
 };

@@ -1,6 +1,8 @@
 // BACKGROUND reads the tag of each frame it blends from: its colours, its
 // inside mark, its circles and weights reach the painter.
 #include "engine/BuildSupport.h"
+#include "engine/TCardContext.h"
+#include "shapes/FrameAreas.h"
 
 namespace {
 
@@ -47,6 +49,21 @@ TEST_F(BackgroundTags, TagsSetOnTheDeckAreReadByTheFramesName)
     const QColor right = QColor::fromRgb(Card(1).pixel(180, 100));
     EXPECT_GT(left.red(), right.red());
     EXPECT_EQ(right.blue(), 255);
+}
+
+TEST_F(BackgroundTags, VoronoiSeedsTakeTheirColourAndStrengthFromTheTag)
+{
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n"
+                                        "<seed1> = 0, 0, 1, 1, #FF0000%50\n<seed2> = 1, 1, 1, 1")));
+    TCardSurface surface;
+    surface.Begin(200, 200);
+    TCardContext context(engine, deck, surface, 1);
+    const std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, QStringLiteral("SEED*"));
+    ASSERT_EQ(seeds.size(), 2u);
+    EXPECT_EQ(seeds[0].Colour, TColor(0x0000FF)); // red, in the low byte
+    EXPECT_DOUBLE_EQ(seeds[0].Weight, 0.5);
+    // Without a tag: a colour at random of strength 1.
+    EXPECT_DOUBLE_EQ(seeds[1].Weight, 1.0);
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // What the frame functions of one label definition did when a label step
 // first ran them. The validation runs its label steps over the same lines
 // again; a later step that runs the definition once more meets its frame
-// definitions in the same order, and each one gives the frame it made the
-// first time its texts again instead of adding it a second time. Only a
-// definition beyond those of the first run adds a frame. The messages of a
-// silent step wait here for the reporting step.
+// definitions in the same order: one that is the same as before adds
+// nothing while the frame it made is there, one that changed gives that
+// frame its new texts. Only a definition beyond those of the first run, or
+// one whose frame has gone, adds a frame. The messages of a silent step
+// wait here for the reporting step.
 #pragma once
 
 #include "frames/TListFrame.h"
+#include "toolkit/TFrame.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,8 +26,6 @@ public:
     // definition; a frame made by an earlier run takes the texts itself.
     void Define(TListFrame& frames, const QString& nameText, const QString& coords, bool allowDuplicate,
                 const QString& group, const std::function<void()>& define);
-    // Whether a run has been made.
-    bool HasRun() const { return m_runs > 0; }
 
     // The messages of the run and whether it failed (also without a message).
     QStringList Messages;
@@ -37,12 +37,15 @@ private:
         QString Coords;
         QString Group;
         bool AllowDuplicate = true;
-        int Index = -1; // the frame it gave its texts to
+        int Index = -1;      // where the frame it made stood; -1 when it made none
+        qint64 Removed = 0;  // the list's removals then
+        TFrame Frame;        // that frame's texts then
     };
-    TMade Record(TListFrame& frames, int countBefore, const QString& nameText, const QString& coords,
+    TMade Record(const TListFrame& frames, int countBefore, const QString& nameText, const QString& coords,
                  bool allowDuplicate, const QString& group) const;
+    // Where the frame made stands now; -1 when it has gone or changed.
+    static int Locate(const TListFrame& frames, const TMade& made);
 
     std::vector<TMade> m_made;
     size_t m_next = 0;
-    int m_runs = 0;
 };
