@@ -22,7 +22,8 @@ void ValidatePerFrame(benchmark::State& state, const QString& script)
     TQuietEngine quiet;
     int frames = 0;
     for (auto _ : state) {
-        TDeck deck;
+        TDeck deck{TDeckEnvironment{&quiet.host, TDeckEnvironment::Snapshot(quiet.settings)}};
+        deck.SetGuiAttached(false);
         quiet.engine.Validate(deck, script);
         frames = deck.Frames.Count();
         benchmark::DoNotOptimize(frames);
