@@ -219,6 +219,7 @@ void TDeck::ClearFrames()
     Frames.Clear();
     FrameExpansion.Clear();
     FrameDefinitionLines.clear();
+    FrameFunctionRuns.clear();
     FrameTags.Clear();
 }
 

@@ -6,7 +6,9 @@
 // Look-ups compare names without regard to case.
 #pragma once
 
+#include "frames/FrameTags.h"
 #include "frames/TFrameExpansion.h"
+#include "frames/functions/FrameFunctionRun.h"
 #include "toolkit/LabelList.h"
 #include "toolkit/TStringListD.h"
 
@@ -40,7 +42,10 @@ struct TDeckRegistries {
     // The frame each frame definition line (source line and copy) made, so
     // that the later label passes redefine it instead of adding it again.
     QHash<QString, int> FrameDefinitionLines;
-    TStringListD FrameTags;   // frame names (upper-cased) with their tag texts as objects
+    // What the frame functions of each label definition (line, label and
+    // occurrence) made in the step that first ran them.
+    QHash<QString, TFrameFunctionRun> FrameFunctionRuns;
+    TFrameTags FrameTags;
 
     // Copies of linked data files the link editors change.
     TStringListD BackupFiles;

@@ -161,7 +161,7 @@ TEST(DeckRegistries, TodoLayersIconsAndFrames)
     EXPECT_TRUE(deck.Frames.Snaps.IsEmpty());
     deck.FrameExpansion.AddRow({QStringLiteral("m"), QStringLiteral("1,1,1,1"), QString(), QStringLiteral("F"),
                                 QStringLiteral("f")});
-    deck.FrameTags.AddObject(QStringLiteral("F"), TObjString(QStringLiteral("tag")));
+    deck.SetFrameTag(QStringLiteral("F"), QStringLiteral("tag"));
     deck.FrameExpansion.SetMarkerCounter(9);
     deck.ClearFrames();
     EXPECT_TRUE(deck.Frames.IsEmpty());
