@@ -8,9 +8,16 @@
 
 namespace {
 
-// Each frame of the reference as its four coordinates in card units. No
-// frame definition of the language stores a special text, so every frame
-// comes without one.
+// The special text of one evaluated frame: the tag its definition (or
+// TAGFRAME) gave the frame named after the separator; empty without one.
+QString FrameSpecialText(const TCardContext& context, const QString& result)
+{
+    const qsizetype at = result.indexOf(kFrameNameSeparator);
+    return at < 0 ? QString() : context.Deck().GetFrameTag(result.mid(at + 1));
+}
+
+// Each frame of the reference as its four coordinates in card units, with
+// its special text.
 void ForEachFrame(TCardContext& context, const QString& reference,
                   const std::function<void(double x, double y, double w, double h, const QString& special)>& use)
 {
@@ -21,7 +28,7 @@ void ForEachFrame(TCardContext& context, const QString& reference,
         if (coords.Count() != 4)
             continue;
         use(context.ParseX(coords[0]), context.ParseY(coords[1]), context.ParseX(coords[2]),
-            context.ParseY(coords[3]), QString());
+            context.ParseY(coords[3]), FrameSpecialText(context, result));
     }
 }
 

@@ -1,0 +1,67 @@
+// VORONOI: the cells of the seeds that the centres of named frames give,
+// painted into a rectangle of the card.
+#include "engine/THandlerTable.h"
+#include "shapes/FrameAreas.h"
+#include "shapes/ShapeLine.h"
+#include "shapes/VoronoiRenderer.h"
+#include "toolkit/CommandIds.h"
+
+namespace {
+
+enum { kX = 1, kY = 2, kWidth = 3, kHeight = 4, kFrames = 5, kFlags = 6, kSeparation = 7 };
+
+// The letters in the order they are tested: a later one overrides an
+// earlier one.
+TVoronoiStyle ReadStyle(const QString& flags)
+{
+    TVoronoiStyle style;
+    const auto has = [&flags](char c) { return flags.contains(QLatin1Char(c)); };
+    if (has('E'))
+        style.Metric = 0;
+    if (has('M'))
+        style.Metric = 1;
+    if (has('K'))
+        style.Metric = 2;
+    if (has('R') || has('H'))
+        style.Flat = false;
+    if (has('H'))
+        style.Rgb = false;
+    if (has('D'))
+        style.ByArea = false;
+    if (has('G'))
+        style.Global = true;
+    return style;
+}
+
+bool CmdVoronoi(TCardContext& context, const TDirectiveCall& call)
+{
+    TShapeLine line(context, call);
+    if (!line.Begin())
+        return false;
+    line.ExpandPositions(kX, kHeight);
+    const bool canvas = line.Canvas();
+    const int x = context.XToPixels(canvas, context.ParseX(line.Position(kX)));
+    const int y = context.YToPixels(canvas, context.ParseY(line.Position(kY)));
+    const int w = context.SizeXToPixels(canvas, context.ParseX(line.Position(kWidth)));
+    const int h = context.SizeYToPixels(canvas, context.ParseY(line.Position(kHeight)));
+    const QString frames = line.Raw(kFrames).trimmed().toUpper();
+    TVoronoiStyle style;
+    if (line.Count() > kFlags)
+        style = ReadStyle(context.Run().ApplyDefaultFlags(line.Pick(kFlags).toUpper(), QStringLiteral("VORONOI")));
+    if (line.Count() > kSeparation) {
+        const int separation = context.ExprToPixelWidth(line.Number(kSeparation), canvas);
+        style.Separation = separation < 1 ? 0 : separation;
+    }
+    std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, frames);
+    const int grow = context.Run().Correction ? 1 : 0;
+    DrawVoronoi(context.Surface(), TRect{x, y, x + w + grow, y + h + grow}, seeds, style);
+    line.Record(TRect{x, y, x + w, y + h});
+    return true;
+}
+
+} // namespace
+
+void RegisterVoronoiHandlers(THandlerTable& table)
+{
+    table.Set(Cmd::VORONOI, CmdVoronoi);
+}
