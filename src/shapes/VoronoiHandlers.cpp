@@ -54,7 +54,9 @@ bool CmdVoronoi(TCardContext& context, const TDirectiveCall& call)
     }
     std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, frames);
     const int grow = context.Run().Correction ? 1 : 0;
-    DrawVoronoi(context.Surface(), TRect{x, y, x + w + grow, y + h + grow}, seeds, style);
+    if (DrawVoronoi(context.Surface(), TRect{x, y, x + w + grow, y + h + grow}, seeds, style))
+        context.Report(call, QStringLiteral("Blended cells met two seeds in one place, the later seed's colour "
+                                            "was taken <") + frames + QLatin1Char('>'));
     line.Record(TRect{x, y, x + w, y + h});
     return true;
 }

@@ -87,7 +87,7 @@ private:
 // seeds' colours mixed in list order, each step weighing the distance to
 // the blend so far against the distance to the next seed.
 TColor BlendedColour(const std::vector<TVoroSeed>& seeds, const double* distances, QPointF pixel,
-                     const TVoronoiStyle& style)
+                     const TVoronoiStyle& style, bool& unweighed)
 {
     TColor colour = SeedColour(seeds[0]);
     QPointF position(seeds[0].X, seeds[0].Y);
@@ -97,9 +97,11 @@ TColor BlendedColour(const std::vector<TVoroSeed>& seeds, const double* distance
         const double v = distances[i];
         // On the seed itself and on the blend so far at once, the seed's own
         // colour is taken.
-        double t = u + v == 0 ? 1.0 : u / (u + v);
-        if (!std::isfinite(t))
-            t = 1.0;
+        double t = 1.0;
+        if (u + v == 0)
+            unweighed = true;
+        else if (const double share = u / (u + v); std::isfinite(share))
+            t = share;
         colour = LerpColor(style.Rgb, colour, SeedColour(seeds[i]), t);
         position = LerpPoint(position, QPointF(seeds[i].X, seeds[i].Y), t);
         weight = seeds[i].Weight;
@@ -139,17 +141,16 @@ QPointF LerpPoint(QPointF p, QPointF q, double t)
     return p + (q - p) * t;
 }
 
-void DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds, const TVoronoiStyle& style)
+bool DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds, const TVoronoiStyle& style)
 {
+    bool unweighed = false;
     if (seeds.empty() || !IsPixelFormat(image.format()))
-        return;
+        return unweighed;
     const TRect clip{std::max(area.Left, 0), std::max(area.Top, 0), std::min(area.Right, image.width()),
                      std::min(area.Bottom, image.height())};
-    bool gradient = false;
     for (TVoroSeed& seed : seeds) {
         seed.MaxDistance = 0;
         seed.BestDistance = kNoDistance;
-        gradient = gradient || seed.GradientCount > 1;
     }
     double areaLargest = 0;
     double seedsSmallest = kNoDistance;
@@ -228,7 +229,7 @@ void DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds
                         }
                         const TColor colour = style.Flat
                             ? SeedColour(seed)
-                            : BlendedColour(seeds, d.data(), QPointF(x, y), style);
+                            : BlendedColour(seeds, d.data(), QPointF(x, y), style, unweighed);
                         row[x] = OpaqueColour(colour);
                     }
                 }
@@ -247,8 +248,6 @@ void DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds
         }
     }
 
-    if (!gradient)
-        return;
     for (const TWaiting& w : waiting) {
         const TVoroSeed& seed = seeds[w.Seed];
         double extent = 0;
@@ -258,4 +257,5 @@ void DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds
             extent = style.Global ? seedsSmallest : seed.BestDistance;
         reinterpret_cast<quint32*>(image.scanLine(w.Y))[w.X] = OpaqueBgr(seed.ColourAt(w.Best / extent));
     }
+    return unweighed;
 }

@@ -25,8 +25,10 @@ struct TVoronoiStyle {
 // Paints the columns area.Left .. area.Right - 1 and rows area.Top ..
 // area.Bottom - 1 that lie inside the image, opaque. A seed's weight
 // divides its distances. Writes the seeds' running distances (MaxDistance,
-// BestDistance). Nothing happens for no seeds.
-void DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds, const TVoronoiStyle& style);
+// BestDistance). Nothing happens for no seeds. True when a blend met a
+// pixel on a seed and on the blend so far at once, where neither weighs:
+// that seed's own colour was taken.
+bool DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds, const TVoronoiStyle& style);
 
 // x + (y - x) * t, channel by channel (each rounded, kept to 0..255) with
 // rgb, else in hue, saturation and brightness (the hue not wrapped).

@@ -173,8 +173,10 @@ TEST(VoronoiRenderer, BlendsMixAlongTheSeeds)
     QImage image = Blank(5, 1);
     TVoronoiStyle style;
     style.Flat = false;
-    DrawVoronoi(image, TRect{0, 0, 5, 1}, same, style);
+    EXPECT_TRUE(DrawVoronoi(image, TRect{0, 0, 5, 1}, same, style));
     EXPECT_EQ(image.pixel(2, 0), qRgb(0, 0, 255));
+    std::vector<TVoroSeed> apart{Seed(0, 0, Rgb(255, 0, 0)), Seed(4, 0, Rgb(0, 0, 255))};
+    EXPECT_FALSE(DrawVoronoi(image, TRect{0, 0, 5, 1}, apart, style));
 }
 
 TEST(VoronoiRenderer, GradientCellsRunOverTheirExtent)
@@ -274,6 +276,15 @@ TEST_F(VoronoiBuild, FramesWithColoursBecomeSeeds)
     // A pattern that matches no frame paints nothing.
     card = Draw(frames + QStringLiteral("VORONOI=1,0,0,2,2,NONE*"));
     EXPECT_EQ(card.pixel(100, 100), kBlank);
+
+    // Blending two seeds in one place: on them the later seed's colour, and
+    // the line says so.
+    const QStringList log = Build(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n"
+                                                 "<SAME1>=0.9,0.9,0.2,0.2,#FF0000\n<SAME2>=0.9,0.9,0.2,0.2,#0000FF\n"
+                                                 "VORONOI=1,0,0,2,2,SAME*,R"));
+    EXPECT_EQ(Card(1).pixel(100, 100), qRgb(0, 0, 255));
+    EXPECT_TRUE(log.filter(QStringLiteral("7: Blended cells met two seeds in one place")).size() == 1)
+        << log.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(VoronoiBuild, MetricFlagsAndGradientSeeds)
