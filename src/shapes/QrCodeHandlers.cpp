@@ -64,8 +64,10 @@ bool CmdQrCode(TCardContext& context, const TDirectiveCall& call)
     const TFill background = line.PartFill(backgroundColour, false, modules.KeyColor);
     const TQrBitmap qr = MakeQrBitmap(text, 0, context.ParseColor(modules.KeyColor),
                                       context.ParseColor(background.KeyColor));
-    if (qr.Status == TQrStatus::TooLong)
+    if (qr.Status == TQrStatus::TooLong) {
         context.Report(call, QStringLiteral("Text too long for a QR code <") + text + QLatin1Char('>'));
+        return false;
+    }
 
     const int grow = context.Run().Correction ? 1 : 0;
     const int aw = rect.Right - rect.Left + grow;
