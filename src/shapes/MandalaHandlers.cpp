@@ -9,7 +9,7 @@
 
 namespace {
 
-enum { kX = 1, kWidth = 3, kHeight = 4, kGlyphs = 5, kAngles = 6, kSegments = 7, kMinWidth = 8, kMaxWidth = 9,
+enum { kX = 1, kGlyphs = 5, kAngles = 6, kSegments = 7, kMinWidth = 8, kMaxWidth = 9,
        kMinLength = 10, kMaxLength = 11, kColours = 12, kRed = 13, kGreen = 14, kBlue = 15, kFlags = 16 };
 
 // Beyond these the ornament only takes longer to draw: a script asking for
@@ -84,12 +84,8 @@ bool CmdMandala(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.ExpandPositions(kX, kHeight);
-    const bool canvas = line.Canvas();
-    const int x = context.XToPixels(canvas, context.ParseX(line.Position(1)));
-    const int y = context.YToPixels(canvas, context.ParseY(line.Position(2)));
-    const int w = context.SizeXToPixels(canvas, context.ParseX(line.Position(kWidth)));
-    const int h = context.SizeYToPixels(canvas, context.ParseY(line.Position(kHeight)));
+    const TRect box = line.PositionSizeBox(kX);
+    const int w = box.Width();
 
     TMandalaSettings settings;
     settings.Glyphs = ReadCount(line, kGlyphs, 8);
@@ -119,10 +115,10 @@ bool CmdMandala(TCardContext& context, const TDirectiveCall& call)
         return false;
     }
     const int grow = context.Run().Correction ? 1 : 0;
-    TMandala mandala(context.Painter(), TRect{x, y, x + w + grow, y + h + grow}, context.Surface().size(),
-                     context.Run().Random);
+    TMandala mandala(context.Painter(), TRect{box.Left, box.Top, box.Right + grow, box.Bottom + grow},
+                     context.Surface().size(), context.Run().Random);
     mandala.Draw(settings);
-    line.Record(TRect{x, y, x + w, y + h});
+    line.Record(box);
     return true;
 }
 

@@ -196,6 +196,17 @@ TRect TShapeLine::PixelBox(int xItem)
     return {x, y, x + w, y + h};
 }
 
+TRect TShapeLine::PositionSizeBox(int xItem)
+{
+    ExpandPositions(xItem, xItem + 3);
+    const bool canvas = Canvas();
+    const int x = m_context.XToPixels(canvas, m_context.ParseX(Position(xItem)));
+    const int y = m_context.YToPixels(canvas, m_context.ParseY(Position(xItem + 1)));
+    const int w = m_context.SizeXToPixels(canvas, m_context.ParseX(Position(xItem + 2)));
+    const int h = m_context.SizeYToPixels(canvas, m_context.ParseY(Position(xItem + 3)));
+    return {x, y, x + w, y + h};
+}
+
 TRect TShapeLine::Corrected(const TRect& box) const
 {
     const int grow = m_context.Run().Correction ? 1 : 0;

@@ -92,6 +92,9 @@ public:
     TRect CornerSizeBox(int xItem);
     // The same in pixels of the card's values (PIE, BUTTON).
     TRect PixelBox(int xItem);
+    // x and y converted as positions, width and height as sizes, without
+    // the memory of the last element (right = left + width).
+    TRect PositionSizeBox(int xItem);
     // With CORRECTION the far edges grow by one pixel, so that the pixel at
     // them is covered; corners ordered.
     TRect Corrected(const TRect& box) const;

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum { kKeys = 1, kX = 2, kY = 3, kWidth = 4, kHeight = 5, kColour = 6, kBackground = 7, kThickness = 8 };
+enum { kKeys = 1, kX = 2, kColour = 6, kBackground = 7, kThickness = 8 };
 
 // Pixels written as the card-unit values the called handlers turn back into
 // those very pixels: through the target's own scale on each axis, less the
@@ -49,13 +49,8 @@ bool CmdSymbol(TCardContext& context, const TDirectiveCall& call)
         keys = context.ExpandBraces(keys, false);
     keys = line.PickFrom(keys).toUpper();
 
-    line.ExpandPositions(kX, kHeight);
-    const bool canvas = line.Canvas();
-    TSymbolBox box;
-    box.X = context.XToPixels(canvas, context.ParseX(line.Position(kX)));
-    box.Y = context.YToPixels(canvas, context.ParseY(line.Position(kY)));
-    box.W = context.SizeXToPixels(canvas, context.ParseX(line.Position(kWidth)));
-    box.H = context.SizeYToPixels(canvas, context.ParseY(line.Position(kHeight)));
+    const TRect rect = line.PositionSizeBox(kX);
+    const TSymbolBox box{rect.Left, rect.Top, rect.Width(), rect.Height()};
 
     TSymbolTexts texts;
     texts.Range = line.Raw(0);
@@ -65,7 +60,7 @@ bool CmdSymbol(TCardContext& context, const TDirectiveCall& call)
     texts.Background = line.Has(kBackground) ? line.Colour(kBackground) : QStringLiteral("EMPTY");
     texts.Thickness = line.Has(kThickness) ? line.Colour(kThickness) : QString();
 
-    const TSymbolNumber number = CardUnits(context, canvas);
+    const TSymbolNumber number = CardUnits(context, line.Canvas());
     // The card context knows a call by its address: every composed call
     // keeps its own for the whole line.
     std::deque<TDirectiveCall> calls;
@@ -84,7 +79,7 @@ bool CmdSymbol(TCardContext& context, const TDirectiveCall& call)
             handler(context, mark);
         }
     }
-    line.Record(TRect{box.X, box.Y, box.X + box.W, box.Y + box.H});
+    line.Record(rect);
     return true;
 }
 

@@ -69,6 +69,8 @@ private:
     void Lane(const TLaneLine& lane, bool linked);
     void StraightLink(const TLaneLine& lane, int spaces);
     void CurvedLink(const TLaneLine& lane, int spaces);
+    // The cross lines along a link and the side's slot it becomes.
+    void FinishLink(const TLaneLine& lane, const std::array<QPoint, 4>& link, bool curved, int spaces);
     // Cross lines from this link to the side's last link, i = 0 .. e of
     // them; the link then becomes the side's last.
     void LinkSpaces(const QString& name, const std::array<QPoint, 4>& link, bool curved, int e, bool even,
@@ -134,12 +136,18 @@ void TTrackDrawer::StraightLink(const TLaneLine& lane, int spaces)
         return;
     const QPoint end = track->End;
     Line(lane.Start, end);
-    const std::array<QPoint, 4> link{lane.Start, end, QPoint(), QPoint()};
+    FinishLink(lane, {lane.Start, end, QPoint(), QPoint()}, false, spaces);
+}
+
+void TTrackDrawer::FinishLink(const TLaneLine& lane, const std::array<QPoint, 4>& link, bool curved, int spaces)
+{
+    // Staggered lanes take twice the spaces and every other cross line, by
+    // the lane's parity.
     const bool parity = lane.Index % 2 == 1;
     if (m_s.Staggered)
-        LinkSpaces(lane.Name, link, false, 2 * spaces, parity, !parity);
+        LinkSpaces(lane.Name, link, curved, 2 * spaces, parity, !parity);
     else
-        LinkSpaces(lane.Name, link, false, spaces, true, true);
+        LinkSpaces(lane.Name, link, curved, spaces, true, true);
     // With an odd lane count the centre lane lies between R1 and L1.
     if (lane.CentreLane && lane.Name == QLatin1String("R1"))
         m_left.P = link;
@@ -156,13 +164,7 @@ void TTrackDrawer::CurvedLink(const TLaneLine& lane, int spaces)
     const std::array<QPoint, 4> link{lane.Start, first, second, track->End};
     // The pattern does not follow curves: curved links are solid.
     m_stroke.Bezier(link);
-    const bool parity = lane.Index % 2 == 1;
-    if (m_s.Staggered)
-        LinkSpaces(lane.Name, link, true, 2 * spaces, parity, !parity);
-    else
-        LinkSpaces(lane.Name, link, true, spaces, true, true);
-    if (lane.CentreLane && lane.Name == QLatin1String("R1"))
-        m_left.P = link;
+    FinishLink(lane, link, true, spaces);
 }
 
 void TTrackDrawer::Lane(const TLaneLine& lane, bool linked)

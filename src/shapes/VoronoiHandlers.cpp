@@ -8,7 +8,7 @@
 
 namespace {
 
-enum { kX = 1, kY = 2, kWidth = 3, kHeight = 4, kFrames = 5, kFlags = 6, kSeparation = 7 };
+enum { kX = 1, kFrames = 5, kFlags = 6, kSeparation = 7 };
 
 // The letters in the order they are tested: a later one overrides an
 // earlier one.
@@ -38,26 +38,21 @@ bool CmdVoronoi(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.ExpandPositions(kX, kHeight);
-    const bool canvas = line.Canvas();
-    const int x = context.XToPixels(canvas, context.ParseX(line.Position(kX)));
-    const int y = context.YToPixels(canvas, context.ParseY(line.Position(kY)));
-    const int w = context.SizeXToPixels(canvas, context.ParseX(line.Position(kWidth)));
-    const int h = context.SizeYToPixels(canvas, context.ParseY(line.Position(kHeight)));
+    const TRect box = line.PositionSizeBox(kX);
     const QString frames = line.Raw(kFrames).trimmed().toUpper();
     TVoronoiStyle style;
     if (line.Count() > kFlags)
         style = ReadStyle(context.Run().ApplyDefaultFlags(line.Pick(kFlags).toUpper(), QStringLiteral("VORONOI")));
     if (line.Count() > kSeparation) {
-        const int separation = context.ExprToPixelWidth(line.Number(kSeparation), canvas);
+        const int separation = context.ExprToPixelWidth(line.Number(kSeparation), line.Canvas());
         style.Separation = separation < 1 ? 0 : separation;
     }
     std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, frames);
     const int grow = context.Run().Correction ? 1 : 0;
-    if (DrawVoronoi(context.Surface(), TRect{x, y, x + w + grow, y + h + grow}, seeds, style))
+    if (DrawVoronoi(context.Surface(), TRect{box.Left, box.Top, box.Right + grow, box.Bottom + grow}, seeds, style))
         context.Report(call, QStringLiteral("Blended cells met two seeds in one place, the later seed's colour "
                                             "was taken <") + frames + QLatin1Char('>'));
-    line.Record(TRect{x, y, x + w, y + h});
+    line.Record(box);
     return true;
 }
 

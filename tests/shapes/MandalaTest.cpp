@@ -1,20 +1,17 @@
 // MANDALA: the ornament repeats with its seed, stays in its rectangle,
 // leaves the card's other drawing alone, draws its colour list clamped, and
 // refuses ranges that hold nothing; the band form and the mirror copies.
-#include "engine/BuildSupport.h"
+#include "ShapeCardSupport.h"
+
 #include "shapes/Mandala.h"
 
 #include <QColor>
 
 namespace {
 
-class MandalaBuild : public BuildRun {
+class MandalaBuild : public ShapeCards::ShapeCardBuild {
 protected:
     MandalaBuild() { settings.Main.RandomSeed = 11; }
-    QStringList Draw(const QString& lines)
-    {
-        return Build(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n") + lines);
-    }
     // The pixels of the card that are not white, counted inside and outside
     // the rectangle (right and bottom exclusive).
     std::pair<int, int> Inked(const QRect& rect) const

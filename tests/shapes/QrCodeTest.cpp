@@ -2,7 +2,7 @@
 // (numeric, alphanumeric, Latin-1 and other text, fills for the modules or
 // the background), and the code's place: square, centred along the longer
 // side, every module one unmixed colour.
-#include "engine/BuildSupport.h"
+#include "ShapeCardSupport.h"
 
 #include <QColor>
 #include <QProcess>
@@ -12,13 +12,9 @@
 
 namespace {
 
-class QrBuild : public BuildRun {
+class QrBuild : public ShapeCards::ShapeCardBuild {
 protected:
     QrBuild() { settings.Main.RandomSeed = 5; }
-    QStringList Draw(const QString& lines, const QString& size = QStringLiteral("2,2"))
-    {
-        return Build(QStringLiteral("CARDS=1\nCARDSIZE=%1\nDPI=254\nBORDER=NONE\n").arg(size) + lines);
-    }
     // The bounding box of the pixels that are not white, and whether every
     // one of them is exactly the colour given.
     QRect InkBox(const QImage& card, QRgb ink, bool& pure) const
@@ -61,7 +57,7 @@ TEST_F(QrBuild, EveryCodeReadsBack)
         // A 2 cm code in the middle of a white 3 cm card: the card is its
         // quiet zone.
         Draw(QStringLiteral("QRCODE=1,") + c.Text + QStringLiteral(",0.5,0.5,2,2") + QLatin1String(c.Colours),
-             QStringLiteral("3,3"));
+             1, QStringLiteral("3,3"));
         const QString file = folder.filePath(QStringLiteral("code.png"));
         ASSERT_TRUE(Card(1).save(file)) << c.Name;
         QProcess zbar;
@@ -100,7 +96,7 @@ TEST_F(QrBuild, ModuleAndBackgroundColours)
 {
     // Modules red on a blue background: the finder's corner and its light
     // ring.
-    Draw(QStringLiteral("QRCODE=1,abc,0,0,2.1,2.1,#FF0000,#0000FF"), QStringLiteral("3,3"));
+    Draw(QStringLiteral("QRCODE=1,abc,0,0,2.1,2.1,#FF0000,#0000FF"), 1, QStringLiteral("3,3"));
     const QImage card = Card(1);
     EXPECT_EQ(card.pixel(0, 0) & 0xFFFFFFu, 0xFF0000u);
     EXPECT_EQ(card.pixel(15, 15) & 0xFFFFFFu, 0x0000FFu);
@@ -108,7 +104,7 @@ TEST_F(QrBuild, ModuleAndBackgroundColours)
 
     // A fill for the modules only: no module keeps a key colour, and the
     // background stays white.
-    Draw(QStringLiteral("QRCODE=1,abc,0,0,2.1,2.1,#FF0000#0000FF@0"), QStringLiteral("3,3"));
+    Draw(QStringLiteral("QRCODE=1,abc,0,0,2.1,2.1,#FF0000#0000FF@0"), 1, QStringLiteral("3,3"));
     std::set<unsigned> colours;
     const QImage filled = Card(1);
     for (int y = 0; y < 211; ++y)

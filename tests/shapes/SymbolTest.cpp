@@ -2,7 +2,8 @@
 // the symbol table for a symbol at (50, 50) of 100 x 100 pixels with
 // numbers in hundreds of pixels; and symbols through a build: overlays in
 // key order, fills, an empty key, ORIGIN and unequal scales.
-#include "engine/BuildSupport.h"
+#include "ShapeCardSupport.h"
+
 #include "shapes/UnitSymbols.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/NumberText.h"
@@ -136,35 +137,27 @@ constexpr unsigned kWhite = 0xFFFFFFu;
 constexpr unsigned kBlack = 0x000000u;
 constexpr unsigned kYellow = 0xFFFF00u;
 
-class SymbolBuild : public BuildRun {
-protected:
-    QImage Draw(const QString& lines, const QString& size = QStringLiteral("2,2"))
-    {
-        Build(QStringLiteral("CARDS=1\nCARDSIZE=%1\nDPI=254\nBORDER=NONE\n").arg(size) + lines);
-        return Card(1);
-    }
-    static unsigned At(const QImage& card, int x, int y) { return card.pixel(x, y) & 0xFFFFFFu; }
-};
+class SymbolBuild : public ShapeCards::ShapeCardBuild {};
 
 TEST_F(SymbolBuild, CodesOverlayInKeyOrder)
 {
     // The mountain's triangle (90..110, 130..150) after the frame shows; the
     // frame's fill after it covers it.
-    QImage card = Draw(QStringLiteral("SYMBOL=1,infmtn,0.5,0.5,1,1,#000000,#FFFF00"));
+    QImage card = DrawCard(QStringLiteral("SYMBOL=1,infmtn,0.5,0.5,1,1,#000000,#FFFF00"));
     EXPECT_EQ(At(card, 100, 145), kBlack);
     EXPECT_EQ(At(card, 75, 75), kBlack); // a diagonal
     EXPECT_EQ(At(card, 50, 100), kBlack); // the frame
-    card = Draw(QStringLiteral("SYMBOL=1,MTNINF,0.5,0.5,1,1,#000000,#FFFF00"));
+    card = DrawCard(QStringLiteral("SYMBOL=1,MTNINF,0.5,0.5,1,1,#000000,#FFFF00"));
     EXPECT_EQ(At(card, 100, 145), kYellow);
     EXPECT_EQ(At(card, 75, 75), kBlack);
 
     // Without a background the frame is hollow.
-    card = Draw(QStringLiteral("SYMBOL=1,CAV,0.5,0.5,1,1,#0000FF"));
+    card = DrawCard(QStringLiteral("SYMBOL=1,CAV,0.5,0.5,1,1,#0000FF"));
     EXPECT_EQ(At(card, 100, 100), 0x0000FFu);
     EXPECT_EQ(At(card, 75, 80), kWhite);
 
     // An empty key draws nothing.
-    card = Draw(QStringLiteral("SYMBOL=1,,0.5,0.5,1,1,#000000,#FFFF00"));
+    card = DrawCard(QStringLiteral("SYMBOL=1,,0.5,0.5,1,1,#000000,#FFFF00"));
     EXPECT_EQ(At(card, 100, 100), kWhite);
     EXPECT_EQ(At(card, 50, 50), kWhite);
 }
@@ -174,15 +167,15 @@ TEST_F(SymbolBuild, MarksTakeTheColoursTheTableGives)
     // The paratrooper's canopy (the upper half of the circle at 85, 65 of
     // 30) is filled with the background, the fixed wing's left pie with the
     // symbol colour.
-    QImage card = Draw(QStringLiteral("SYMBOL=1,PAR,0.5,0.5,1,1,#000000,#FFFF00"));
+    QImage card = DrawCard(QStringLiteral("SYMBOL=1,PAR,0.5,0.5,1,1,#000000,#FFFF00"));
     EXPECT_EQ(At(card, 100, 72), kYellow);
     EXPECT_EQ(At(card, 100, 90), kYellow); // inside the body's triangle
-    card = Draw(QStringLiteral("SYMBOL=1,WIF,0.5,0.5,1,1,#000000,#FFFF00"));
+    card = DrawCard(QStringLiteral("SYMBOL=1,WIF,0.5,0.5,1,1,#000000,#FFFF00"));
     EXPECT_EQ(At(card, 74, 100), kBlack);
     EXPECT_EQ(At(card, 100, 70), kYellow);
 
     // A fill description is carried by every composed line.
-    card = Draw(QStringLiteral("SYMBOL=1,ARM,0.5,0.5,1,1,#FF0000#0000FF@0,#FFFFFF,0.03"));
+    card = DrawCard(QStringLiteral("SYMBOL=1,ARM,0.5,0.5,1,1,#FF0000#0000FF@0,#FFFFFF,0.03"));
     const QColor edge = QColor::fromRgb(card.pixel(50, 100));
     EXPECT_LT(edge.green(), 60);
     EXPECT_GT(edge.red() + edge.blue(), 200);
@@ -193,8 +186,8 @@ TEST_F(SymbolBuild, MarksTakeTheColoursTheTableGives)
 TEST_F(SymbolBuild, ComposedLinesLandOnTheSymbolsPixels)
 {
     // Under ORIGIN the frame lies where a RECTANGLE of the same box lies.
-    const QImage symbol = Draw(QStringLiteral("ORIGIN=1,0.2,0.3\nSYMBOL=1,XYZ,0.5,0.5,1,1,#000000,#FFFF00"));
-    const QImage rectangle = Draw(QStringLiteral("ORIGIN=1,0.2,0.3\nRECTANGLE=1,0.5,0.5,1,1,#000000,#FFFF00"));
+    const QImage symbol = DrawCard(QStringLiteral("ORIGIN=1,0.2,0.3\nSYMBOL=1,XYZ,0.5,0.5,1,1,#000000,#FFFF00"));
+    const QImage rectangle = DrawCard(QStringLiteral("ORIGIN=1,0.2,0.3\nRECTANGLE=1,0.5,0.5,1,1,#000000,#FFFF00"));
     EXPECT_EQ(At(symbol, 70, 100), kBlack);
     EXPECT_EQ(At(symbol, 69, 100), kWhite);
     EXPECT_EQ(symbol, rectangle);
@@ -202,7 +195,7 @@ TEST_F(SymbolBuild, ComposedLinesLandOnTheSymbolsPixels)
     // A card whose pixels per cm differ across and down (201 for 2.013 cm,
     // 302 for 3.017): the symbol's top at 2.5 cm is pixel 250 on both.
     const QString size = QStringLiteral("2.013,3.017");
-    const QImage tall = Draw(QStringLiteral("SYMBOL=1,XYZ,0.2,2.5,1,0.4,#000000,#FFFF00"), size);
+    const QImage tall = DrawCard(QStringLiteral("SYMBOL=1,XYZ,0.2,2.5,1,0.4,#000000,#FFFF00"), size);
     ASSERT_EQ(tall.size(), QSize(201, 302));
     EXPECT_EQ(At(tall, 60, 250), kBlack);
     EXPECT_EQ(At(tall, 60, 249), kWhite);

@@ -2,21 +2,18 @@
 // pixels per cm): lane lines, cross lines, staggering, straight and curved
 // links with their cross lines, and the element rectangle. Straight thin
 // lines are probed exactly; curves within a small window.
-#include "engine/BuildSupport.h"
+#include "ShapeCardSupport.h"
+
 #include "shapes/TrackSection.h"
 
 #include <QColor>
 
 namespace {
 
+using ShapeCards::TProbe;
+
 constexpr unsigned kWhite = 0xFFFFFFu;
 constexpr unsigned kBlack = 0x000000u;
-
-struct TProbe {
-    int X;
-    int Y;
-    unsigned Rgb;
-};
 
 struct TTrackCase {
     const char* Name;
@@ -24,31 +21,9 @@ struct TTrackCase {
     std::vector<TProbe> Probes;
 };
 
-class TrackBuild : public BuildRun {
+class TrackBuild : public ShapeCards::ShapeCardBuild {
 protected:
     TrackBuild() { settings.Main.RandomSeed = 3; }
-    QStringList Draw(const QString& lines, int cards = 1)
-    {
-        return Build(QStringLiteral("CARDS=%1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n").arg(cards) + lines);
-    }
-    void Check(const TTrackCase& c)
-    {
-        Draw(QString::fromUtf8(c.Lines));
-        const QImage card = Card(1);
-        ASSERT_EQ(card.size(), QSize(200, 200)) << c.Name;
-        for (const TProbe& p : c.Probes)
-            EXPECT_EQ(card.pixel(p.X, p.Y) & 0xFFFFFFu, p.Rgb) << c.Name << " at " << p.X << "," << p.Y;
-    }
-    // A dark pixel within one pixel of (x, y): where a curve's own
-    // rasterisation decides.
-    bool DarkNear(const QImage& card, int x, int y) const
-    {
-        for (int j = -1; j <= 1; ++j)
-            for (int i = -1; i <= 1; ++i)
-                if (qGray(card.pixel(x + i, y + j)) < 128)
-                    return true;
-        return false;
-    }
 };
 
 TEST_F(TrackBuild, LanesAndCrossLines)
@@ -79,8 +54,10 @@ TEST_F(TrackBuild, LanesAndCrossLines)
         {"a pattern cuts lanes and cross lines", "TRACK=1,0.5,1,1.5,1,0.2,#000000,1,2,,0,1,1,DS",
          {{50, 110, kBlack}, {51, 110, kBlack}, {52, 110, kWhite}, {53, 110, kWhite}, {54, 110, kBlack}}},
     };
-    for (const TTrackCase& c : cases)
-        Check(c);
+    for (const TTrackCase& c : cases) {
+        Draw(QString::fromUtf8(c.Lines));
+        ExpectProbes(Card(1), QString::fromUtf8(c.Name), c.Probes);
+    }
 }
 
 // A first section from (20, 100) to (60, 100) and a second from (140, 100)
@@ -114,15 +91,13 @@ TEST_F(TrackBuild, StraightLinksWithTheirCrossLines)
     };
     for (const TLinkCase& c : cases) {
         Draw(lines.arg(QLatin1String(c.Flags), QStringLiteral("3-1")), 2);
-        const QImage card = Card(1);
-        for (const TProbe& p : c.Probes)
-            EXPECT_EQ(card.pixel(p.X, p.Y) & 0xFFFFFFu, p.Rgb) << c.Flags << " at " << p.X << "," << p.Y;
+        ExpectProbes(Card(1), QLatin1String(c.Flags), c.Probes);
     }
     // The second section alone on card 2: the first card's section is gone,
     // nothing is linked.
     Draw(lines.arg(QStringLiteral("L"), QStringLiteral("3-1")), 2);
-    EXPECT_EQ(Card(2).pixel(100, 105) & 0xFFFFFFu, kWhite);
-    EXPECT_EQ(Card(2).pixel(160, 105) & 0xFFFFFFu, kBlack);
+    EXPECT_EQ(At(Card(2), 100, 105), kWhite);
+    EXPECT_EQ(At(Card(2), 160, 105), kBlack);
 }
 
 TEST_F(TrackBuild, ALinkOfNoSpacesIsReported)
@@ -135,8 +110,8 @@ TEST_F(TrackBuild, ALinkOfNoSpacesIsReported)
     // The link itself is drawn; the centre lane's link (0 spaces) has no
     // cross lines.
     const QImage card = Card(1);
-    EXPECT_EQ(card.pixel(100, 105) & 0xFFFFFFu, kBlack);
-    EXPECT_EQ(card.pixel(140, 100) & 0xFFFFFFu, kWhite);
+    EXPECT_EQ(At(card, 100, 105), kBlack);
+    EXPECT_EQ(At(card, 140, 100), kWhite);
 }
 
 TEST_F(TrackBuild, CurvedLinkAndALinkAfterIt)
@@ -152,16 +127,16 @@ TEST_F(TrackBuild, CurvedLinkAndALinkAfterIt)
     // The right line's curve from (110, 100) with handles (110, 120) and
     // (80, 160) to (60, 160): halfway at (92.5, 137.5), off its chord.
     EXPECT_TRUE(DarkNear(card, 92, 137));
-    EXPECT_EQ(card.pixel(85, 130) & 0xFFFFFFu, kWhite);
+    EXPECT_EQ(At(card, 85, 130), kWhite);
     // The left one from (90, 100) via (90, 120) and (80, 140) to (60, 140):
     // halfway at (82.5, 127.5).
     EXPECT_TRUE(DarkNear(card, 82, 127));
     // Cross lines at both ends of the curved links.
-    EXPECT_EQ(card.pixel(100, 100) & 0xFFFFFFu, kBlack);
-    EXPECT_EQ(card.pixel(60, 150) & 0xFFFFFFu, kBlack);
+    EXPECT_EQ(At(card, 100, 100), kBlack);
+    EXPECT_EQ(At(card, 60, 150), kBlack);
     // The third section links to the second, not the first.
-    EXPECT_EQ(card.pixel(130, 40) & 0xFFFFFFu, kBlack);
-    EXPECT_EQ(card.pixel(120, 30) & 0xFFFFFFu, kBlack);
+    EXPECT_EQ(At(card, 130, 40), kBlack);
+    EXPECT_EQ(At(card, 120, 30), kBlack);
 }
 
 TEST_F(TrackBuild, TrackRectRunsCornerToCorner)
@@ -178,7 +153,7 @@ TEST_F(TrackBuild, FillDescriptionPaintsTheLines)
     const QColor lane = QColor::fromRgb(Card(1).pixel(75, 110));
     EXPECT_LT(lane.green(), 50);
     EXPECT_GT(lane.red() + lane.blue(), 200);
-    EXPECT_EQ(Card(1).pixel(75, 100) & 0xFFFFFFu, kWhite);
+    EXPECT_EQ(At(Card(1), 75, 100), kWhite);
 }
 
 TEST(TrackGeometry, ElementRectangle)

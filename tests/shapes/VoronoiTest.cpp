@@ -2,7 +2,8 @@
 // owners in each metric (weights, ties, an area reaching off the picture),
 // separations, blends and gradient cells; and VORONOI through a build, its
 // seeds from frames and their tags.
-#include "engine/BuildSupport.h"
+#include "ShapeCardSupport.h"
+
 #include "shapes/ShapeGeometry.h"
 #include "shapes/VoronoiRenderer.h"
 #include "toolkit/NumberText.h"
@@ -234,14 +235,9 @@ TEST(VoronoiRenderer, LerpColourTable)
         EXPECT_EQ(LerpColor(c.Rgb, c.X, c.Y, c.T), c.Expected) << c.T;
 }
 
-class VoronoiBuild : public BuildRun {
+class VoronoiBuild : public ShapeCards::ShapeCardBuild {
 protected:
     VoronoiBuild() { settings.Main.RandomSeed = 7; }
-    QImage Draw(const QString& lines)
-    {
-        Build(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n") + lines);
-        return Card(1);
-    }
 };
 
 TEST_F(VoronoiBuild, FramesWithColoursBecomeSeeds)
@@ -249,7 +245,7 @@ TEST_F(VoronoiBuild, FramesWithColoursBecomeSeeds)
     // Two frames tagged with colours; a third without one gets a colour at
     // random. 100 pixels per cm.
     const QString frames = QStringLiteral("<SEEDA>=0.4,0.9,0.2,0.2,#FF0000\n<SEEDB>=1.4,0.9,0.2,0.2,#0000FF%200\n");
-    QImage card = Draw(frames + QStringLiteral("VORONOI=1,0,0,2,2,SEED*"));
+    QImage card = DrawCard(frames + QStringLiteral("VORONOI=1,0,0,2,2,SEED*"));
     EXPECT_EQ(card.pixel(10, 100), qRgb(255, 0, 0));
     EXPECT_EQ(card.pixel(190, 100), qRgb(0, 0, 255));
     // The blue seed weighs twice: halfway between the seeds is blue, and the
@@ -259,29 +255,28 @@ TEST_F(VoronoiBuild, FramesWithColoursBecomeSeeds)
     EXPECT_EQ(card.pixel(84, 100), qRgb(0, 0, 255));
 
     // A separation of 0.05 (5 pixels) leaves the border unpainted.
-    card = Draw(frames + QStringLiteral("VORONOI=1,0,0,2,2,SEED*,,0.05"));
+    card = DrawCard(frames + QStringLiteral("VORONOI=1,0,0,2,2,SEED*,,0.05"));
     EXPECT_EQ(card.pixel(83, 100), kBlank);
     EXPECT_EQ(card.pixel(10, 100), qRgb(255, 0, 0));
 
     // CORRECTION paints one more column and row; only the rectangle.
-    card = Draw(frames + QStringLiteral("VORONOI=1,0.5,0.5,1,1,SEED*"));
+    card = DrawCard(frames + QStringLiteral("VORONOI=1,0.5,0.5,1,1,SEED*"));
     EXPECT_EQ(card.pixel(150, 150), qRgb(0, 0, 255));
     EXPECT_EQ(card.pixel(151, 100), kBlank);
     EXPECT_EQ(card.pixel(49, 100), kBlank);
 
     // A frame without a colour: one random colour over its whole cell.
-    card = Draw(QStringLiteral("<PLAIN>=0.9,0.9,0.2,0.2\nVORONOI=1,0,0,2,2,PLAIN"));
+    card = DrawCard(QStringLiteral("<PLAIN>=0.9,0.9,0.2,0.2\nVORONOI=1,0,0,2,2,PLAIN"));
     EXPECT_EQ(card.pixel(0, 0), card.pixel(199, 199));
 
     // A pattern that matches no frame paints nothing.
-    card = Draw(frames + QStringLiteral("VORONOI=1,0,0,2,2,NONE*"));
+    card = DrawCard(frames + QStringLiteral("VORONOI=1,0,0,2,2,NONE*"));
     EXPECT_EQ(card.pixel(100, 100), kBlank);
 
     // Blending two seeds in one place: on them the later seed's colour, and
     // the line says so.
-    const QStringList log = Build(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n"
-                                                 "<SAME1>=0.9,0.9,0.2,0.2,#FF0000\n<SAME2>=0.9,0.9,0.2,0.2,#0000FF\n"
-                                                 "VORONOI=1,0,0,2,2,SAME*,R"));
+    const QStringList log = Draw(QStringLiteral("<SAME1>=0.9,0.9,0.2,0.2,#FF0000\n<SAME2>=0.9,0.9,0.2,0.2,#0000FF\n"
+                                                "VORONOI=1,0,0,2,2,SAME*,R"));
     EXPECT_EQ(Card(1).pixel(100, 100), qRgb(0, 0, 255));
     EXPECT_TRUE(log.filter(QStringLiteral("7: Blended cells met two seeds in one place")).size() == 1)
         << log.join(QLatin1Char('\n')).toStdString();
@@ -308,7 +303,7 @@ TEST_F(VoronoiBuild, MetricFlagsAndGradientSeeds)
         {"EM", 200.0},
     };
     for (const TCase& c : cases) {
-        const QImage card = Draw(frames + QStringLiteral("VORONOI=1,0,0,2,2,G,") + QLatin1String(c.Flags));
+        const QImage card = DrawCard(frames + QStringLiteral("VORONOI=1,0,0,2,2,G,") + QLatin1String(c.Flags));
         EXPECT_EQ(card.pixel(100, 100), qRgb(0, 0, 0)) << c.Flags;
         EXPECT_EQ(card.pixel(0, 0), qRgb(255, 255, 255)) << c.Flags;
         const int grey = RoundHalfEvenInt(255 * 100 / c.Corner);
