@@ -28,6 +28,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # rendering written PDF pages back to pictures in the output tests
   poppler-utils
+  # reading QR codes back from built cards in the shape tests
+  zbar-tools
   # a PostgreSQL server the store tests start, and an independent TIFF reader
   postgresql libtiff-tools
   # fonts the tests and example decks rely on

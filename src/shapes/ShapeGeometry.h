@@ -16,6 +16,7 @@
 #include <QRectF>
 
 #include <array>
+#include <cmath>
 
 class QPainter;
 
@@ -35,6 +36,12 @@ double PointAngleF(double x1, double y1, double x2, double y2);
 // Metric 0 Euclidean, 1 Manhattan, 2 Minkowski (exponent 1.5); 0 for any other.
 double PointDistance(QPoint p, QPoint q, int metric);
 double PointDistanceF(QPointF p, QPointF q, int metric);
+// The same of the distances along the axes (both 0 or more). The Minkowski
+// distance joins the two axis terms; a caller that meets the same axis
+// distance many times may keep its term.
+double MetricDistance(double dx, double dy, int metric);
+inline double MinkowskiTerm(double axisDistance) { return std::pow(axisDistance, 1.5); }
+inline double MinkowskiJoin(double termSum) { return std::pow(termSum, 2.0 / 3.0); }
 
 // The sign (1, -1, 0) of (x2 - x1)(y3 - y1) - (x3 - x1)(y2 - y1).
 int OrientationSign(double x1, double y1, double x2, double y2, double x3, double y3);

@@ -41,7 +41,12 @@ QString TShapeLine::Number(int item)
     const QString raw = Raw(item);
     if (!IsBraced(raw))
         return Pick(item);
-    return PickSeqValue(m_range, m_context.ExpandBraces(raw, false), m_context.Card(), m_baseRange);
+    return PickFrom(m_context.ExpandBraces(raw, false));
+}
+
+QString TShapeLine::PickFrom(const QString& text) const
+{
+    return PickSeqValue(m_range, text, m_context.Card(), m_baseRange);
 }
 
 void TShapeLine::ExpandPositions(int first, int last)
@@ -64,7 +69,7 @@ std::optional<QString> TShapeLine::Expanded(int item) const
 QString TShapeLine::Position(int item)
 {
     if (const std::optional<QString> expanded = Expanded(item))
-        return PickSeqValue(m_range, *expanded, m_context.Card(), m_baseRange);
+        return PickFrom(*expanded);
     return Pick(item);
 }
 
@@ -85,14 +90,7 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
         m_thickness = std::max(1, ShapePixel(m_context.ExprToPixelWidth(Number(thicknessItem), Canvas(), true)));
 
     TFill& edge = m_fills[0];
-    edge.Used = true;
-    if (HasManyHashes(outline)) {
-        edge.Gradient = true;
-        edge.FillStyle = outline;
-        edge.KeyColor = GradientKeyColor(QString(), QString(), Reader(), m_context.Run().Random);
-    } else {
-        edge.KeyColor = outline;
-    }
+    edge = PartFill(outline, true, QString());
     const TColor penColour = m_context.ParseColor(edge.KeyColor);
 
     const TDeckRunLayer& run = m_context.Run();
@@ -118,15 +116,23 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
         return;
     }
     TFill& fill = m_fills[1];
-    fill.Used = true;
-    if (HasManyHashes(inside)) {
-        fill.Gradient = true;
-        fill.FillStyle = inside;
-        fill.KeyColor = GradientKeyColor(inside, edge.KeyColor, Reader(), m_context.Run().Random);
-    } else {
-        fill.KeyColor = inside;
-    }
+    fill = PartFill(inside, false, edge.KeyColor);
     m_brush = ShapeBrush(m_context.ParseColor(fill.KeyColor), run);
+}
+
+TFill TShapeLine::PartFill(const QString& colour, bool outline, const QString& outlineKey)
+{
+    TFill fill;
+    fill.Used = true;
+    if (!HasManyHashes(colour)) {
+        fill.KeyColor = colour;
+        return fill;
+    }
+    fill.Gradient = true;
+    fill.FillStyle = colour;
+    fill.KeyColor = outline ? GradientKeyColor(QString(), QString(), Reader(), m_context.Run().Random)
+                            : GradientKeyColor(colour, outlineKey, Reader(), m_context.Run().Random);
+    return fill;
 }
 
 bool TShapeLine::InsideFrame() const
@@ -190,6 +196,17 @@ TRect TShapeLine::PixelBox(int xItem)
     return {x, y, ShapePixel(x + w), ShapePixel(y + h)};
 }
 
+TRect TShapeLine::PositionSizeBox(int xItem)
+{
+    ExpandPositions(xItem, xItem + 3);
+    const bool canvas = Canvas();
+    const int x = m_context.XToPixels(canvas, m_context.ParseX(Position(xItem)));
+    const int y = m_context.YToPixels(canvas, m_context.ParseY(Position(xItem + 1)));
+    const int w = m_context.SizeXToPixels(canvas, m_context.ParseX(Position(xItem + 2)));
+    const int h = m_context.SizeYToPixels(canvas, m_context.ParseY(Position(xItem + 3)));
+    return {x, y, x + w, y + h};
+}
+
 TRect TShapeLine::Corrected(const TRect& box) const
 {
     const int grow = m_context.Run().Correction ? 1 : 0;
@@ -246,11 +263,15 @@ TRect TShapeLine::FillArea(const TRect& box) const
 
 void TShapeLine::RepaintFills(const TRect& area)
 {
-    for (const TFill& fill : m_fills) {
-        if (fill.Used && fill.Gradient)
-            PaintFillStyle(m_context.Surface(), area, fill.FillStyle, m_context.Run(), HexToColor(fill.KeyColor), true,
-                          Reader(), m_context.Run().Random);
-    }
+    for (const TFill& fill : m_fills)
+        RepaintFill(fill, area);
+}
+
+void TShapeLine::RepaintFill(const TFill& fill, const TRect& area)
+{
+    if (fill.Used && fill.Gradient)
+        PaintFillStyle(m_context.Surface(), area, fill.FillStyle, m_context.Run(), HexToColor(fill.KeyColor), true,
+                      Reader(), m_context.Run().Random);
 }
 
 TFillReader TShapeLine::Reader()

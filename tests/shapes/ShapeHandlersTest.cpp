@@ -3,7 +3,8 @@
 // position of 0.5 is pixel 50). Exact where the pixels are fixed (boxes,
 // CORRECTION, thin outlines); a probe away from curves and thick pens
 // where they are not.
-#include "engine/BuildSupport.h"
+#include "ShapeCardSupport.h"
+
 #include "engine/TCardContext.h"
 #include "shapes/FrameAreas.h"
 
@@ -21,11 +22,7 @@ constexpr unsigned kGreen = 0x00FF00u;
 constexpr unsigned kBlue = 0x0000FFu;
 constexpr unsigned kBlack = 0x000000u;
 
-struct TProbe {
-    int X;
-    int Y;
-    unsigned Rgb;
-};
+using ShapeCards::TProbe;
 
 struct TShapeCase {
     const char* Name;
@@ -33,22 +30,16 @@ struct TShapeCase {
     std::vector<TProbe> Probes;
 };
 
-class ShapeBuild : public BuildRun {
+class ShapeBuild : public ShapeCards::ShapeCardBuild {
 protected:
     // Random key colours and digits repeat from build to build.
     ShapeBuild() { settings.Main.RandomSeed = 42; }
 
-    // Builds the lines on a white card of 200 x 200 pixels without border.
-    QStringList Draw(const QString& lines, int cards = 1)
-    {
-        return Build(QStringLiteral("CARDS=%1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n").arg(cards) + lines);
-    }
     void Check(const TShapeCase& c)
     {
         Draw(QString::fromUtf8(c.Lines));
         ASSERT_EQ(Card(1).size(), QSize(200, 200)) << c.Name;
-        for (const TProbe& p : c.Probes)
-            EXPECT_EQ(Pixel(1, p.X, p.Y), p.Rgb) << c.Name << " at " << p.X << "," << p.Y;
+        ExpectProbes(Card(1), QString::fromUtf8(c.Name), c.Probes);
     }
     // A blue 4 x 4 picture with one yellow pixel, saved as tile.png in the deck's folder.
     void SaveTile(int yellowX, int yellowY)
