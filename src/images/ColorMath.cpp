@@ -65,6 +65,61 @@ TRgbTriple HSBToRGB(const THsb& hsb)
     return {quint8(RoundByte(r * 255)), quint8(RoundByte(g * 255)), quint8(RoundByte(b * 255))};
 }
 
+THsl RgbToHsl(TColor colour)
+{
+    const int r = ColorRed(colour);
+    const int g = ColorGreen(colour);
+    const int b = ColorBlue(colour);
+    const int mx = std::max({r, g, b});
+    const int mn = std::min({r, g, b});
+    THsl hsl;
+    hsl.L = RoundHalfEvenInt((mx + mn) / 2.0);
+    if (mx == mn)
+        return hsl;
+    const double d = mx - mn;
+    const double sum = mx + mn;
+    hsl.S = RoundHalfEvenInt(255 * d / (sum <= 255 ? sum : 510 - sum));
+    double hue = 0; // sixths of the circle
+    if (mx == r)
+        hue = (g - b) / d;
+    else if (mx == g)
+        hue = (b - r) / d + 2;
+    else
+        hue = (r - g) / d + 4;
+    if (hue < 0)
+        hue += 6;
+    hsl.H = RoundHalfEvenInt(hue * 255 / 6) % 255;
+    return hsl;
+}
+
+TColor HslToRgb(THsl hsl)
+{
+    const double h = double(((hsl.H % 255) + 255) % 255) / 255;
+    const double s = std::clamp(hsl.S, 0, 255) / 255.0;
+    const double l = std::clamp(hsl.L, 0, 255) / 255.0;
+    if (s == 0) {
+        const int v = RoundByte(l * 255);
+        return MakeColor(v, v, v);
+    }
+    const double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
+    const double p = 2 * l - q;
+    const auto channel = [p, q](double t) {
+        if (t < 0)
+            t += 1;
+        if (t > 1)
+            t -= 1;
+        double v = p;
+        if (t < 1.0 / 6)
+            v = p + (q - p) * 6 * t;
+        else if (t < 0.5)
+            v = q;
+        else if (t < 2.0 / 3)
+            v = p + (q - p) * (2.0 / 3 - t) * 6;
+        return RoundByte(v * 255);
+    };
+    return MakeColor(channel(h + 1.0 / 3), channel(h), channel(h - 1.0 / 3));
+}
+
 int ColorHue(TColor colour) { return RoundHalfEvenInt(RGBToHSB(colour).Hue); }
 int ColorSaturation(TColor colour) { return RoundHalfEvenInt(RGBToHSB(colour).Saturation); }
 
