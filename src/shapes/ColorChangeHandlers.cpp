@@ -149,7 +149,10 @@ bool CmdColorChange(TCardContext& context, const TDirectiveCall& call)
     std::shared_ptr<const TPngMask> mask;
     if (line.Count() >= 10) {
         const QString name = SafePath(line.Value(9));
-        if (!name.isEmpty()) {
+        const QString refusal = RefusedFileNameMessage(name);
+        if (!refusal.isEmpty()) {
+            context.Report(call, refusal);
+        } else if (!name.isEmpty()) {
             const QString path = ResolveScriptPath(context.Script().Folder, name);
             const bool png = path.right(4).toLower() == QLatin1String(".png");
             if (!QFileInfo(path).isFile() || png) {
