@@ -8,6 +8,22 @@
 #include <limits>
 #include <utility>
 
+namespace {
+
+// The hue of channels whose largest is mx and whose spread d is not 0, in
+// sixths of the colour circle from red (-1..5; below 0 for the sixth
+// before red).
+double HueSixths(double r, double g, double b, double mx, double d)
+{
+    if (mx == r)
+        return (g - b) / d;
+    if (mx == g)
+        return (b - r) / d + 2;
+    return (r - g) / d + 4;
+}
+
+} // namespace
+
 TRgbTriple ColorToRGBTriple(TColor colour)
 {
     return {quint8(ColorRed(colour)), quint8(ColorGreen(colour)), quint8(ColorBlue(colour))};
@@ -24,18 +40,9 @@ THsb RGBToHSB(TColor colour)
     const double mn = std::min({r, g, b});
     const double d = mx - mn;
     const double s = mx == 0 ? 0 : d * 255 / mx;
-    double hue = 0;
-    if (s != 0) {
-        if (mx == r)
-            hue = (g - b) / d;
-        else if (mx == g)
-            hue = (b - r) / d + 2;
-        else
-            hue = (r - g) / d + 4;
-        hue *= 60;
-        if (hue < 0)
-            hue += 360;
-    }
+    double hue = s != 0 ? HueSixths(r, g, b, mx, d) * 60 : 0;
+    if (hue < 0)
+        hue += 360;
     return {hue, s * 100 / 255, mx * 100 / 255};
 }
 
@@ -79,13 +86,7 @@ THsl RgbToHsl(TColor colour)
     const double d = mx - mn;
     const double sum = mx + mn;
     hsl.S = RoundHalfEvenInt(255 * d / (sum <= 255 ? sum : 510 - sum));
-    double hue = 0; // sixths of the circle
-    if (mx == r)
-        hue = (g - b) / d;
-    else if (mx == g)
-        hue = (b - r) / d + 2;
-    else
-        hue = (r - g) / d + 4;
+    double hue = HueSixths(r, g, b, mx, d);
     if (hue < 0)
         hue += 6;
     hsl.H = RoundHalfEvenInt(hue * 255 / 6) % 255;

@@ -9,10 +9,9 @@
 #include "engine/THandlerTable.h"
 #include "images/DeckPictureOptions.h"
 #include "images/LayerDraw.h"
-#include "toolkit/CardRange.h"
+#include "images/LineValues.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/Quoting.h"
-#include "toolkit/Sequence.h"
 #include "toolkit/TObjLayer.h"
 #include "toolkit/TextOps.h"
 
@@ -131,14 +130,10 @@ bool CmdLayerDraw(TCardContext& context, const TDirectiveCall& call)
         return false;
     TDeckRunLayer& run = context.Run();
     run.DrawnFlag = true;
-    const QString range = context.ResolvedRange(call);
-    const bool baseRange = context.UsesBaseRange(call.LineIndex);
-    const int count = context.ParamCount(call);
+    const TLineValues line(context, call);
+    const int count = line.Count();
     const bool canvas = context.IsCanvas();
-    QString names = PickSeqValue(range, Param(context, call, 1), context.Card(), baseRange);
-    if (HasBraces(names))
-        names = context.ExpandBraces(names, false);
-    names = PickSeqValue(range, names, context.Card(), baseRange);
+    const QString names = line.Pick(line.Value(1));
     int offsetX = 0;
     int offsetY = 0;
     if (count >= 5) {
@@ -186,14 +181,8 @@ bool CmdTransform(TCardContext& context, const TDirectiveCall& call)
     const int count = context.ParamCount(call);
     if (count < 9)
         return true;
-    const QString range = context.ResolvedRange(call);
-    const bool baseRange = context.UsesBaseRange(call.LineIndex);
-    const auto value = [&](int i) {
-        QString text = Param(context, call, i);
-        if (IsBraced(text))
-            text = context.ExpandBraces(text, false);
-        return context.Evaluate(PickSeqValue(range, text, context.Card(), baseRange));
-    };
+    const TLineValues line(context, call);
+    const auto value = [&](int i) { return context.Evaluate(line.Pick(line.ExpandWhole(line.Param(i)))); };
     double corners[8];
     for (int i = 0; i < 8; ++i)
         corners[i] = value(i + 1);

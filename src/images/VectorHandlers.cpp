@@ -11,6 +11,7 @@
 #include "images/DeckPictureOptions.h"
 #include "images/ImageCompositor.h"
 #include "images/ImageDirective.h"
+#include "images/LineValues.h"
 #include "images/PictureCache.h"
 #include "images/PictureDecoders.h"
 #include "images/PictureLookup.h"
@@ -26,8 +27,6 @@
 #include "toolkit/EscapeCodes.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
-#include "toolkit/Quoting.h"
-#include "toolkit/Sequence.h"
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/Formatting.h"
 
@@ -40,32 +39,18 @@
 
 namespace {
 
-// The parameters of one line for the card; i counts from 0 (the range).
-class TFileLine {
+// The file, rectangle and flags of a LOADPDF or VECTOR line for the card.
+class TFileLine : public TLineValues {
 public:
     TFileLine(TCardContext& context, const TDirectiveCall& call)
-        : m_context(context), m_call(call), m_range(context.ResolvedRange(call)),
-          m_baseRange(context.UsesBaseRange(call.LineIndex))
+        : TLineValues(context, call), m_context(context), m_call(call)
     {
-    }
-    int Count() const { return m_context.ParamCount(m_call); }
-    QString Param(int i) const { return m_context.Param(m_call, i + 1); }
-    QString Pick(const QString& text) const
-    {
-        return PickSeqValue(m_range, text, m_context.Card(), m_baseRange);
-    }
-    QString Expand(const QString& text) const
-    {
-        return HasBraces(text) ? m_context.ExpandBraces(text, false) : text;
     }
     // Parameter i whole in braces expanded, as an integer (not picked).
     int Integer(int i, int fallback) const
     {
-        QString text = Param(i);
-        if (IsBraced(text))
-            text = m_context.ExpandBraces(text, false);
         int value = fallback;
-        return Count() > i && TryStrToInt(text.trimmed(), value) ? value : fallback;
+        return Count() > i && TryStrToInt(ExpandWhole(Param(i)).trimmed(), value) ? value : fallback;
     }
     // The rectangle of parameters 2..5 in pixels (left, top, right, bottom).
     TRect Rectangle() const
@@ -110,25 +95,30 @@ public:
         }
         return file;
     }
-    QString Flags(const char* directive) const
+    // The flags of parameter i with the directive's default flags.
+    QString Flags(int i, const QString& directive) const
     {
-        return m_context.Run().ApplyDefaultFlags(Pick(Param(Flagged(directive))).toUpper(),
-                                                 QString::fromLatin1(directive));
+        return m_context.Run().ApplyDefaultFlags(Pick(Param(i)).toUpper(), directive);
+    }
+    // The outside program of the E flag: found from its setting, or empty,
+    // with the message and the reason reported, when it is missing (the
+    // internal engine draws instead).
+    QString ExternalProgram(QString (*find)(const QString&, QString*), const char* setting,
+                            const QString& message) const
+    {
+        QString problem;
+        const QString program = find(IniReadStr(QStringLiteral("main"), QString::fromLatin1(setting), QString()), &problem);
+        if (program.isEmpty()) {
+            m_context.Report(m_call, message);
+            m_context.Report(m_call, problem);
+        }
+        return program;
     }
 
 private:
-    static int Flagged(const char* directive) { return qstrcmp(directive, "LOADPDF") == 0 ? 9 : 8; }
-
     TCardContext& m_context;
     const TDirectiveCall& m_call;
-    QString m_range;
-    bool m_baseRange;
 };
-
-QString MainSetting(const char* key)
-{
-    return IniReadStr(QStringLiteral("main"), QString::fromLatin1(key), QString());
-}
 
 // A temporary file name of the program's own, unique while it exists.
 QString TemporaryName(const QString& pattern)
@@ -188,15 +178,10 @@ bool CmdLoadPdf(TCardContext& context, const TDirectiveCall& call)
     const int page = line.Integer(6, 1);
     const int dpi = std::max(line.Integer(7, 300), 1);
     const int angle = line.Integer(8, 0) % 360;
-    QString program;
-    if (line.Flags("LOADPDF").contains(QLatin1Char('E'))) {
-        QString problem;
-        program = GhostscriptProgram(MainSetting("pdf_convert_exe"), &problem);
-        if (program.isEmpty()) {
-            context.Report(call, QStringLiteral("Ghostscript executable path not set in Config, switching to internal engine"));
-            context.Report(call, problem);
-        }
-    }
+    const QString program = line.Flags(9, QStringLiteral("LOADPDF")).contains(QLatin1Char('E'))
+        ? line.ExternalProgram(GhostscriptProgram, "pdf_convert_exe",
+                               QStringLiteral("Ghostscript executable path not set in Config, switching to internal engine"))
+        : QString();
 
     // The page rendered once for the build. A page the file lacks gives an
     // empty picture (nothing drawn); one beyond the bitmap limit is refused
@@ -301,15 +286,10 @@ bool CmdVector(TCardContext& context, const TDirectiveCall& call)
         return true;
     const double angle = context.Evaluate(line.Pick(line.Param(6).toUpper()));
     const int alpha = line.Count() >= 8 ? RoundHalfEvenInt(context.Evaluate(line.Pick(line.Param(7).toUpper()))) : 100;
-    QString inkscape;
-    if (line.Flags("VECTOR").contains(QLatin1Char('E'))) {
-        QString problem;
-        inkscape = InkscapeProgram(MainSetting("inkscape_exe"), &problem);
-        if (inkscape.isEmpty()) {
-            context.Report(call, QStringLiteral("Inkscape executable path not set in Config, switching to internal engine"));
-            context.Report(call, problem);
-        }
-    }
+    const QString inkscape = line.Flags(8, QStringLiteral("VECTOR")).contains(QLatin1Char('E'))
+        ? line.ExternalProgram(InkscapeProgram, "inkscape_exe",
+                               QStringLiteral("Inkscape executable path not set in Config, switching to internal engine"))
+        : QString();
     const bool replace = line.Count() >= 11;
     const QString from = replace ? line.Pick(line.Param(9)) : QString();
     const QString to = replace ? line.Pick(line.Param(10)) : QString();

@@ -9,6 +9,7 @@
 #include "images/ColorChange.h"
 #include "images/DeckPictureOptions.h"
 #include "images/ImageCompositor.h"
+#include "images/LineValues.h"
 #include "images/PixelEffects.h"
 #include "images/PngMask.h"
 #include "platform/PathSafety.h"
@@ -18,7 +19,6 @@
 #include "toolkit/CommandIds.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberRead.h"
-#include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/TextFile.h"
 
@@ -28,31 +28,16 @@
 
 namespace {
 
-// The parameters of one line for the card (numbers are 0-based as the
-// directive counts them: 0 the range, 1..4 the rectangle, ...).
-class TColorChangeLine {
+// The rectangle and the other readings of a COLORCHANGE line for the card.
+class TColorChangeLine : public TLineValues {
 public:
-    TColorChangeLine(TCardContext& context, const TDirectiveCall& call)
-        : m_context(context), m_call(call), m_range(context.ResolvedRange(call)),
-          m_baseRange(context.UsesBaseRange(call.LineIndex))
+    TColorChangeLine(TCardContext& context, const TDirectiveCall& call) : TLineValues(context, call), m_context(context)
     {
         // The rectangle's braces are expanded once, before anything else.
         for (int i = 1; i <= 4; ++i)
-            m_rectangle[i - 1] = Expanded(Param(i));
+            m_rectangle[i - 1] = Expand(Param(i));
     }
 
-    int Count() const { return m_context.ParamCount(m_call); }
-    QString Param(int i) const { return m_context.Param(m_call, i + 1); }
-    QString Expanded(const QString& text) const
-    {
-        return HasBraces(text) ? m_context.ExpandBraces(text, false) : text;
-    }
-    QString Pick(const QString& text, const QString& range) const
-    {
-        return PickSeqValue(range, text, m_context.Card(), m_baseRange);
-    }
-    // Picked for the card, then expanded.
-    QString Value(int i) const { return Expanded(Pick(Param(i), m_range)); }
     static bool Integer(const QString& text, int& value) { return TryStrToInt(text.trimmed(), value); }
 
     // The rectangle in pixels for the card: right and bottom one further
@@ -60,10 +45,10 @@ public:
     TRect Rectangle(bool corrected) const
     {
         const bool canvas = m_context.IsCanvas();
-        const double x = m_context.ParseX(Pick(m_rectangle[0], m_range));
-        const double y = m_context.ParseY(Pick(m_rectangle[1], m_range));
-        const double w = m_context.ParseX(Pick(m_rectangle[2], m_range));
-        const double h = m_context.ParseY(Pick(m_rectangle[3], m_range));
+        const double x = m_context.ParseX(Pick(m_rectangle[0]));
+        const double y = m_context.ParseY(Pick(m_rectangle[1]));
+        const double w = m_context.ParseX(Pick(m_rectangle[2]));
+        const double h = m_context.ParseY(Pick(m_rectangle[3]));
         const int grow = corrected && m_context.Run().Correction ? 1 : 0;
         return TRect{m_context.XToPixels(canvas, x), m_context.YToPixels(canvas, y),
                      m_context.XToPixels(canvas, x + w) + grow, m_context.YToPixels(canvas, y + h) + grow};
@@ -73,8 +58,8 @@ public:
     {
         const bool canvas = m_context.IsCanvas();
         const int grow = m_context.Run().Correction ? 1 : 0;
-        return QSize(m_context.SizeXToPixels(canvas, m_context.ParseX(Pick(m_rectangle[2], m_range))) + grow,
-                     m_context.SizeYToPixels(canvas, m_context.ParseY(Pick(m_rectangle[3], m_range))) + grow);
+        return QSize(m_context.SizeXToPixels(canvas, m_context.ParseX(Pick(m_rectangle[2]))) + grow,
+                     m_context.SizeYToPixels(canvas, m_context.ParseY(Pick(m_rectangle[3]))) + grow);
     }
     // The corner radius: picked over every card of the deck.
     int CornerRadius() const
@@ -83,14 +68,11 @@ public:
         if (Count() < 12 || text.isEmpty())
             return 0;
         const QString all = QStringLiteral("1-") + QString::number(std::max(m_context.Script().CardCount, 1));
-        return m_context.XToPixels(m_context.IsCanvas(), m_context.ParseX(Pick(text, all)));
+        return m_context.XToPixels(m_context.IsCanvas(), m_context.ParseX(PickWithin(text, all)));
     }
 
 private:
     TCardContext& m_context;
-    const TDirectiveCall& m_call;
-    QString m_range;
-    bool m_baseRange;
     QString m_rectangle[4];
 };
 
@@ -100,7 +82,7 @@ QStringList ColourList(const TColorChangeLine& line, int i, bool all)
 {
     if (!all)
         return {line.Value(i)};
-    const TStringListD items = SplitParams(line.Expanded(line.Param(i)));
+    const TStringListD items = SplitParams(line.Expand(line.Param(i)));
     QStringList list;
     for (int k = 0; k < items.Count(); ++k)
         list.append(items[k]);
@@ -119,7 +101,7 @@ bool CmdColorChange(TCardContext& context, const TDirectiveCall& call)
 
     QString flags;
     if (line.Count() >= 9)
-        flags = run.ApplyDefaultFlags(line.Pick(line.Param(8).toUpper(), context.ResolvedRange(call)),
+        flags = run.ApplyDefaultFlags(line.Pick(line.Param(8).toUpper()),
                                       QStringLiteral("COLORCHANGE"));
     QString steps;
     for (const QChar c : flags) {

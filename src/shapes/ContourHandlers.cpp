@@ -3,11 +3,10 @@
 // within an area of the card.
 #include "engine/TCardContext.h"
 #include "engine/THandlerTable.h"
+#include "images/LineValues.h"
 #include "shapes/Contour.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/NumberRead.h"
-#include "toolkit/Quoting.h"
-#include "toolkit/Sequence.h"
 
 #include <cstdlib>
 
@@ -19,15 +18,12 @@ bool CmdContour(TCardContext& context, const TDirectiveCall& call)
         return false;
     TDeckRunLayer& run = context.Run();
     run.DrawnFlag = true;
-    const QString range = context.ResolvedRange(call);
-    const bool baseRange = context.UsesBaseRange(call.LineIndex);
+    const TLineValues line(context, call);
     const bool canvas = context.IsCanvas();
-    const int count = context.ParamCount(call);
-    // Parameter i (0 the range) as written, its value for the card, and
-    // its whole-braces expression expanded.
-    const auto param = [&](int i) { return i < count ? context.Param(call, i + 1) : QString(); };
-    const auto pick = [&](const QString& text) { return PickSeqValue(range, text, context.Card(), baseRange); };
-    const auto expand = [&](const QString& text) { return IsBraced(text) ? context.ExpandBraces(text, false) : text; };
+    const int count = line.Count();
+    const auto param = [&](int i) { return line.Param(i); };
+    const auto pick = [&](const QString& text) { return line.Pick(text); };
+    const auto expand = [&](const QString& text) { return line.ExpandWhole(text); };
     const auto pixels = [&](int i) { return context.ExprToPixelWidth(pick(expand(param(i))), canvas, true); };
     const auto orDefault = [](const QString& text, const char* fallback) {
         return text.trimmed().isEmpty() ? QString::fromLatin1(fallback) : text;
@@ -39,9 +35,7 @@ bool CmdContour(TCardContext& context, const TDirectiveCall& call)
     const int grow = run.Correction ? 1 : 0;
     style.W = context.SizeXToPixels(canvas, context.ParseX(orDefault(pick(param(3)), "100%"))) + grow;
     style.H = context.SizeYToPixels(canvas, context.ParseY(orDefault(pick(param(4)), "100%"))) + grow;
-    QString colours = pick(param(5));
-    if (HasBraces(colours))
-        colours = context.ExpandBraces(colours, false);
+    const QString colours = line.Value(5);
     style.Colours = orDefault(colours, "#000000");
     style.Thickness = pixels(6);
     if (style.Thickness < 1)
