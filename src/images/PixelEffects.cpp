@@ -123,7 +123,14 @@ std::array<int, 25> SchemaWeights(const QString& schema)
 
 } // namespace
 
-void BlurArea(QImage& picture, const TEffectArea& area, int passes, const QString& schema)
+namespace {
+
+// Passes over the rectangle's pixels away from the picture's two outer rows
+// and columns that the corners do not cut off: each pass reads a copy of the
+// rectangle with a margin of two, prepare(copy, inside) runs first, then
+// every pixel takes colour(copy, x, y).
+template <class Prepare, class Make>
+void NeighbourhoodPasses(QImage& picture, const TEffectArea& area, int passes, Prepare prepare, Make colour)
 {
     TColours colours(picture);
     if (!colours.Usable())
@@ -131,6 +138,24 @@ void BlurArea(QImage& picture, const TEffectArea& area, int passes, const QStrin
     const QRect inside = Inside(colours, area, 2);
     if (inside.isEmpty())
         return;
+    const TAreaRules rules(area, area.X2 - area.X1 + 1, area.Y2 - area.Y1 + 1);
+    const QRect part = inside.adjusted(-2, -2, 2, 2);
+    for (int pass = 0; pass < Passes(passes); ++pass) {
+        const TRegion copy(colours, part);
+        prepare(copy, inside);
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (!rules.Left(x, y))
+                    colours.Set(x, y, rules.Mix(copy.At(x, y), colour(copy, x, y), x, y));
+            }
+        }
+    }
+}
+
+} // namespace
+
+void BlurArea(QImage& picture, const TEffectArea& area, int passes, const QString& schema)
+{
     const std::array<int, 25> weights = SchemaWeights(schema);
     const bool even = schema.isEmpty() || std::all_of(weights.begin(), weights.end(), [](int w) { return w == 1; });
     int divisor = 0;
@@ -138,57 +163,48 @@ void BlurArea(QImage& picture, const TEffectArea& area, int passes, const QStrin
         divisor += w;
     if (divisor == 0)
         divisor = 1;
-    const TAreaRules rules(area, area.X2 - area.X1 + 1, area.Y2 - area.Y1 + 1);
-    const QRect part = inside.adjusted(-2, -2, 2, 2);
     // Even weights: each pixel's sum is the sum of five row sums of five.
     std::vector<std::array<int, 3>> rowSums;
-    for (int pass = 0; pass < Passes(passes); ++pass) {
-        const TRegion copy(colours, part);
-        if (even) {
-            rowSums.assign(size_t(part.height()) * size_t(inside.width()), {0, 0, 0});
-            for (int y = part.top(); y <= part.bottom(); ++y) {
-                const quint32* row = copy.Row(y);
-                for (int x = inside.left(); x <= inside.right(); ++x) {
-                    std::array<int, 3>& s = rowSums[size_t(y - part.top()) * size_t(inside.width()) + size_t(x - inside.left())];
-                    for (int dx = -2; dx <= 2; ++dx) {
-                        const quint32 p = row[x + dx - part.left()];
-                        s[0] += Channel(p, 0);
-                        s[1] += Channel(p, 1);
-                        s[2] += Channel(p, 2);
-                    }
+    QRect sums;
+    const auto prepare = [&](const TRegion& copy, const QRect& inside) {
+        if (!even)
+            return;
+        const QRect& part = copy.Part();
+        sums = QRect(inside.left(), part.top(), inside.width(), part.height());
+        rowSums.assign(size_t(sums.height()) * size_t(sums.width()), {0, 0, 0});
+        for (int y = sums.top(); y <= sums.bottom(); ++y) {
+            const quint32* row = copy.Row(y);
+            for (int x = sums.left(); x <= sums.right(); ++x) {
+                std::array<int, 3>& s = rowSums[size_t(y - sums.top()) * size_t(sums.width()) + size_t(x - sums.left())];
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const quint32 p = row[x + dx - part.left()];
+                    s[0] += Channel(p, 0);
+                    s[1] += Channel(p, 1);
+                    s[2] += Channel(p, 2);
                 }
             }
         }
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            for (int x = inside.left(); x <= inside.right(); ++x) {
-                if (rules.Left(x, y))
-                    continue;
-                int sum[3] = {0, 0, 0};
-                if (even) {
-                    for (int dy = -2; dy <= 2; ++dy) {
-                        const std::array<int, 3>& s =
-                            rowSums[size_t(y + dy - part.top()) * size_t(inside.width()) + size_t(x - inside.left())];
-                        sum[0] += s[0];
-                        sum[1] += s[1];
-                        sum[2] += s[2];
-                    }
-                } else {
-                    for (int dy = -2; dy <= 2; ++dy) {
-                        const quint32* row = copy.Row(y + dy);
-                        for (int dx = -2; dx <= 2; ++dx) {
-                            const int w = weights[size_t((dy + 2) * 5 + dx + 2)];
-                            const quint32 p = row[x + dx - part.left()];
-                            sum[0] += w * Channel(p, 0);
-                            sum[1] += w * Channel(p, 1);
-                            sum[2] += w * Channel(p, 2);
-                        }
-                    }
-                }
-                const quint32 made = Colour(sum[0] / divisor, sum[1] / divisor, sum[2] / divisor);
-                colours.Set(x, y, rules.Mix(copy.At(x, y), made, x, y));
+    };
+    NeighbourhoodPasses(picture, area, passes, prepare, [&](const TRegion& copy, int x, int y) {
+        int sum[3] = {0, 0, 0};
+        for (int dy = -2; dy <= 2; ++dy) {
+            if (even) {
+                const std::array<int, 3>& s =
+                    rowSums[size_t(y + dy - sums.top()) * size_t(sums.width()) + size_t(x - sums.left())];
+                for (int k = 0; k < 3; ++k)
+                    sum[k] += s[size_t(k)];
+                continue;
+            }
+            const quint32* row = copy.Row(y + dy);
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int w = weights[size_t((dy + 2) * 5 + dx + 2)];
+                const quint32 p = row[x + dx - copy.Part().left()];
+                for (int k = 0; k < 3; ++k)
+                    sum[k] += w * Channel(p, k);
             }
         }
-    }
+        return Colour(sum[0] / divisor, sum[1] / divisor, sum[2] / divisor);
+    });
 }
 
 void InvertArea(QImage& picture, const TEffectArea& area)
@@ -211,41 +227,31 @@ void InvertArea(QImage& picture, const TEffectArea& area)
 void NoiseArea(QImage& picture, const TEffectArea& area, int passes, int colourNoise, const QString& schema,
                TRandom& random)
 {
-    TColours colours(picture);
-    if (!colours.Usable())
-        return;
-    const QRect inside = Inside(colours, area, 2);
-    if (inside.isEmpty())
-        return;
     std::array<bool, 25> allowed;
     allowed.fill(true);
     for (int i = 0; i < 25 && i < schema.size(); ++i)
         allowed[size_t(i)] = schema[i] != QLatin1Char('0');
     if (std::none_of(allowed.begin(), allowed.end(), [](bool a) { return a; }))
         allowed.fill(true);
+    // The pixel takes the colour of an allowed cell (mixed by the mask with
+    // its own), then each channel moves by the colour noise.
+    TEffectArea unmasked = area;
+    unmasked.Mask = nullptr;
     const TAreaRules rules(area, area.X2 - area.X1 + 1, area.Y2 - area.Y1 + 1);
-    const QRect part = inside.adjusted(-2, -2, 2, 2);
     const int half = colourNoise / 2;
-    for (int pass = 0; pass < Passes(passes); ++pass) {
-        const TRegion copy(colours, part);
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            for (int x = inside.left(); x <= inside.right(); ++x) {
-                if (rules.Left(x, y))
-                    continue;
-                int k = random.Below(25);
-                while (!allowed[size_t(k)])
-                    k = random.Below(25);
-                quint32 made = rules.Mix(copy.At(x, y), copy.At(x + k % 5 - 2, y + k / 5 - 2), x, y);
-                if (colourNoise != 0) {
-                    int c[3];
-                    for (int ch = 0; ch < 3; ++ch)
-                        c[ch] = ClampByte(Channel(made, ch) + random.Below(colourNoise) - half);
-                    made = Colour(c[0], c[1], c[2]);
-                }
-                colours.Set(x, y, made);
-            }
+    NeighbourhoodPasses(picture, unmasked, passes, [](const TRegion&, const QRect&) {}, [&](const TRegion& copy, int x, int y) {
+        int k = random.Below(25);
+        while (!allowed[size_t(k)])
+            k = random.Below(25);
+        quint32 made = rules.Mix(copy.At(x, y), copy.At(x + k % 5 - 2, y + k / 5 - 2), x, y);
+        if (colourNoise != 0) {
+            int c[3];
+            for (int ch = 0; ch < 3; ++ch)
+                c[ch] = ClampByte(Channel(made, ch) + random.Below(colourNoise) - half);
+            made = Colour(c[0], c[1], c[2]);
         }
-    }
+        return made;
+    });
 }
 
 void PixelateArea(QImage& picture, const TEffectArea& area, int blockSize)
