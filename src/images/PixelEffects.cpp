@@ -259,9 +259,10 @@ void PixelateArea(QImage& picture, const TEffectArea& area, int blockSize)
     TColours colours(picture);
     if (!colours.Usable() || area.X2 - area.X1 < 2 || area.Y2 - area.Y1 < 2)
         return;
-    const int block = std::max(blockSize, 1);
-    // The area X1..X2 - 2, Y1..Y2 - 2, within the picture.
+    // The area X1..X2 - 2, Y1..Y2 - 2, within the picture; a block larger
+    // than the area is one block.
     const QRect whole(QPoint(area.X1, area.Y1), QPoint(area.X2 - 2, area.Y2 - 2));
+    const int block = std::clamp(blockSize, 1, std::max(whole.width(), whole.height()));
     const QRect inside = whole & QRect(0, 0, colours.Width(), colours.Height());
     if (inside.isEmpty())
         return;

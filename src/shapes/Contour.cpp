@@ -107,7 +107,10 @@ void DrawContour(QPainter& painter, const std::vector<TRect>& segments, const TC
     painter.setBrush(Qt::NoBrush);
     for (int i = 0; i < n; ++i) {
         const TColor colour = parseColor(colours[n - 1 - i]);
-        QPen pen(ToQColor(colour), std::max(step * (n - i) - 1, 0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        // A line wider than the card's width and height together covers it.
+        const qint64 widest = 2 * (qint64(painter.device()->width()) + painter.device()->height());
+        const qint64 width = std::clamp<qint64>(qint64(step) * (n - i) - 1, 0, widest);
+        QPen pen(ToQColor(colour), int(width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter.setPen(pen);
         TStrokePainter stroke(painter);
         const int unit = style.Inverted ? (style.Distance != 0 ? style.Distance * (i + 1) - 1 : step * (i + 1) - 1)

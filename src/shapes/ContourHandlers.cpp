@@ -8,6 +8,7 @@
 #include "toolkit/CommandIds.h"
 #include "toolkit/NumberRead.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -29,6 +30,8 @@ bool CmdContour(TCardContext& context, const TDirectiveCall& call)
         return text.trimmed().isEmpty() ? QString::fromLatin1(fallback) : text;
     };
 
+    // Distances far beyond the card move every line off it.
+    constexpr int kFarOff = 1 << 24;
     TContourStyle style;
     style.X = context.XToPixels(canvas, context.ParseX(orDefault(pick(param(1)), "0")));
     style.Y = context.YToPixels(canvas, context.ParseY(orDefault(pick(param(2)), "0")));
@@ -48,13 +51,13 @@ bool CmdContour(TCardContext& context, const TDirectiveCall& call)
         style.Distance = std::abs(distance);
     }
     if (!expand(param(9)).isEmpty())
-        style.Random = std::max(pixels(9), 0);
-    const int offset = expand(param(10)).isEmpty() ? 0 : pixels(10);
+        style.Random = std::clamp(pixels(9), 0, kFarOff);
+    const int offset = expand(param(10)).isEmpty() ? 0 : std::clamp(pixels(10), -kFarOff, kFarOff);
     const QString flags = run.ApplyDefaultFlags(pick(param(11).toUpper()), QStringLiteral("CONTOUR"));
     style.Curve = flags.contains(QLatin1Char('C'));
     style.Limit = flags.contains(QLatin1Char('L'));
     if (!expand(param(12)).isEmpty())
-        style.Gap = pixels(12);
+        style.Gap = std::clamp(pixels(12), -kFarOff, kFarOff);
     int curves = 1;
     if (count >= 14 && TryStrToInt(expand(param(13)).trimmed(), curves))
         style.Curves = curves;

@@ -48,7 +48,7 @@ TEST_F(LayerBuild, TurnedLayerTurnsAboutItsCentre)
 TEST_F(LayerBuild, NamedLayerDrawsWhereLayerDrawAsks)
 {
     const QStringList log = Draw(QStringLiteral("LAYER=100,0,0,0,Mark\nRECTANGLE=1,0.5,0.5,1,1,#FF0000,#FF0000\n"
-                                                "ENDLAYER\nLAYERDRAW=2,mark\nLAYERDRAW=1,nothing\n"),
+                                                "ENDLAYER\nLAYERDRAW=2,\"nothing,mark\"\n"),
                                  2);
     EXPECT_EQ(Pixel(1, 100, 100), 0xFFFFFFu);
     EXPECT_EQ(Pixel(2, 100, 100), 0xFF0000u);

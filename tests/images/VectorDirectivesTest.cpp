@@ -107,7 +107,11 @@ TEST_F(VectorBuild, VectorFitsTheSvgAndReplacesItsText)
     Draw(QStringLiteral("VECTOR=1,\"pic.svg\",0,0,2,2,90\n"));
     EXPECT_TRUE(Near(At(100, 20), 0, 0, 0)) << At(100, 20).name().toStdString();
     EXPECT_EQ(Pixel(1, 20, 100), 0xFFFFFFu);
-    // The extension is tested exactly.
+    // The extension is tested exactly by VECTOR; the picture loader takes
+    // ".SVG" in any case.
+    WriteSvg(QStringLiteral("upper.SVG"));
+    Draw(QStringLiteral("IMAGE=1,\"upper.SVG\",0,0,2,2\n"));
+    EXPECT_TRUE(Near(At(100, 100), 0, 0, 0)) << At(100, 100).name().toStdString();
     EXPECT_EQ(Draw(QStringLiteral("VECTOR=1,\"pic.SVG\",0,0,2,2\n"))
                   .filter(QStringLiteral("Wrong extension <.SVG> instead of <.svg>"))
                   .size(),
