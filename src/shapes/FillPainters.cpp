@@ -358,28 +358,34 @@ TNoiseField MakeNoise(int width, int height, double compression, TRandom& random
     return field;
 }
 
+namespace {
+
+// Octave d's value of cell (i, j): the samples every d cells blended
+// bilinearly, wrapping at the edges.
+double SmoothNoiseAt(const TNoiseField& field, int d, int i, int j)
+{
+    const int i0 = d * (i / d);
+    const int i1 = int((qint64(i0) + d) % field.Width);
+    const double fx = double(i % d) / d;
+    const int j0 = d * (j / d);
+    const int j1 = int((qint64(j0) + d) % field.Height);
+    const double fy = double(j % d) / d;
+    const double top = (1 - fx) * field.At(i0, j0) + fx * field.At(i1, j0);
+    const double bottom = (1 - fx) * field.At(i0, j1) + fx * field.At(i1, j1);
+    return (1 - fy) * top + fy * bottom;
+}
+
+int OctaveStep(int octave) { return RoundHalfEvenInt(std::ldexp(1.0, octave)); }
+
+} // namespace
+
 TNoiseField SmoothNoise(const TNoiseField& field, int octave)
 {
-    TNoiseField out;
-    out.Width = field.Width;
-    out.Height = field.Height;
-    out.Values.resize(field.Values.size());
-    const int d = RoundHalfEvenInt(std::ldexp(1.0, octave));
-    if (d < 1)
-        return field;
-    for (int i = 0; i < field.Width; ++i) {
-        const int i0 = d * (i / d);
-        const int i1 = int((qint64(i0) + d) % field.Width);
-        const double fx = double(i % d) / d;
-        for (int j = 0; j < field.Height; ++j) {
-            const int j0 = d * (j / d);
-            const int j1 = int((qint64(j0) + d) % field.Height);
-            const double fy = double(j % d) / d;
-            const double top = (1 - fx) * field.At(i0, j0) + fx * field.At(i1, j0);
-            const double bottom = (1 - fx) * field.At(i0, j1) + fx * field.At(i1, j1);
-            out.Values[size_t(i) * size_t(field.Height) + size_t(j)] = (1 - fy) * top + fy * bottom;
-        }
-    }
+    TNoiseField out = field;
+    const int d = OctaveStep(octave);
+    for (int i = 0; i < field.Width; ++i)
+        for (int j = 0; j < field.Height; ++j)
+            out.Values[size_t(i) * size_t(field.Height) + size_t(j)] = SmoothNoiseAt(field, d, i, j);
     return out;
 }
 
@@ -390,12 +396,14 @@ TNoiseField PerlinNoise(const TNoiseField& field, int octaves)
     sum.Width = field.Width;
     sum.Height = field.Height;
     sum.Values.assign(field.Values.size(), 0.0);
+    // Each octave is added as it is computed: no field of its own.
     double weights = 0;
     double weight = 0.5;
     for (int k = octaves - 1; k >= 0; --k, weight /= 2) {
-        const TNoiseField smooth = SmoothNoise(field, k);
-        for (size_t i = 0; i < sum.Values.size(); ++i)
-            sum.Values[i] += smooth.Values[i] * weight;
+        const int d = OctaveStep(k);
+        for (int i = 0; i < field.Width; ++i)
+            for (int j = 0; j < field.Height; ++j)
+                sum.Values[size_t(i) * size_t(field.Height) + size_t(j)] += SmoothNoiseAt(field, d, i, j) * weight;
         weights += weight;
     }
     for (double& v : sum.Values)
