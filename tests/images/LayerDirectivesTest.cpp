@@ -54,6 +54,10 @@ TEST_F(LayerBuild, NamedLayerDrawsWhereLayerDrawAsks)
     EXPECT_EQ(Pixel(2, 100, 100), 0xFF0000u);
     EXPECT_EQ(Pixel(2, 30, 30), 0xFFFFFFu);
     EXPECT_TRUE(log.filter(QStringLiteral("Layer not found <nothing>")).size() == 1) << log.join('\n').toStdString();
+    // Kept for the build, the layer is drawn on both cards.
+    Draw(QStringLiteral("LAYER=100,0,0,0,Mark\nRECTANGLE=1,0.5,0.5,1,1,#FF0000,#FF0000\nENDLAYER\nLAYERDRAW=1-2,MARK\n"), 2);
+    EXPECT_EQ(Pixel(1, 100, 100), 0xFF0000u);
+    EXPECT_EQ(Pixel(2, 100, 100), 0xFF0000u);
 }
 
 TEST_F(LayerBuild, LayerDrawTakesTheLowerAlphaAndTheFactors)
