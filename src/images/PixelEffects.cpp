@@ -311,29 +311,40 @@ void PixelSortArea(QImage& picture, int x1, int y1, int x2, int y2, double minim
         const double b = m * 100.0 / 255;
         within[size_t(m)] = b >= minimum && b <= maximum;
     }
-    std::vector<std::pair<int, quint32>> run;
+    // A row's colours, read once.
+    const int count = right - left + 1;
+    std::vector<quint32> row(static_cast<size_t>(count));
+    const auto ascending = [&](quint32 a, quint32 b) { return largest(a) < largest(b); };
+    const auto falling = [&](quint32 a, quint32 b) { return largest(a) > largest(b); };
     for (int y = std::max(y1, 0); y <= std::min(y2, colours.Height() - 1); ++y) {
-        int x = left;
-        while (x <= right) {
+        // Opaque pixels are their colours: such a row is sorted in place.
+        quint32* stored = colours.Row(y) + left;
+        const bool opaque = std::all_of(stored, stored + count, [](quint32 p) { return p >= kOpaque; });
+        quint32* pixels = opaque ? stored : row.data();
+        if (!opaque) {
+            for (int i = 0; i < count; ++i)
+                row[size_t(i)] = colours.Get(left + i, y);
+        }
+        int i = 0;
+        while (i < count) {
             // A run of pixels within the window, between pixels outside it.
-            if (!within[size_t(largest(colours.Get(x, y)))]) {
-                ++x;
+            const int start = i;
+            while (i < count && within[size_t(largest(pixels[i]))])
+                ++i;
+            if (i == start) {
+                ++i;
                 continue;
-            }
-            const int start = x;
-            run.clear();
-            for (; x <= right; ++x) {
-                const quint32 p = colours.Get(x, y);
-                const int key = largest(p);
-                if (!within[size_t(key)])
-                    break;
-                run.emplace_back(descending ? -key : key, p);
             }
             // Swaps happen only for a strictly brighter (darker) left pixel:
             // equal ones keep their order.
-            std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (size_t i = 0; i < run.size(); ++i)
-                colours.Set(start + int(i), y, run[i].second);
+            if (descending)
+                std::stable_sort(pixels + start, pixels + i, falling);
+            else
+                std::stable_sort(pixels + start, pixels + i, ascending);
+            if (!opaque) {
+                for (int k = start; k < i; ++k)
+                    colours.Set(left + k, y, row[size_t(k)]);
+            }
         }
     }
 }
