@@ -5,6 +5,7 @@
 // rendered page.
 #include "BenchDeck.h"
 
+#include "images/ImageCompositor.h"
 #include "images/PictureDecoders.h"
 #include "images/PixelEffects.h"
 
@@ -208,20 +209,43 @@ QString CardsScript(bool withPage)
     return script;
 }
 
-// The build's time per card, with and without the LOADPDF line; their
-// difference is LOADPDF's cost per card.
+// The build's time per card, with and without the LOADPDF line, and the
+// time of the LOADPDF lines alone per card (the build's own measure of each
+// directive, written to its log in milliseconds).
 void BuildCards(benchmark::State& state, bool withPage)
 {
     TBenchDeck bench(CardsScript(withPage));
-    for (auto _ : state)
+    bench.log.SetEnabled(true);
+    double directiveMs = 0;
+    for (auto _ : state) {
+        const qsizetype before = bench.log.History().size();
         bench.Build();
-    state.counters["per_card"] =
-        benchmark::Counter(double(state.iterations()) * 540, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        for (const QString& line : bench.log.History().mid(before)) {
+            if (!line.startsWith(QLatin1String("LOADPDF ")))
+                continue;
+            const QStringList parts = line.mid(8, 12).split(QLatin1Char(':'));
+            if (parts.size() == 4)
+                directiveMs += ((parts[0].toDouble() * 60 + parts[1].toDouble()) * 60 + parts[2].toDouble()) * 1000
+                    + parts[3].toDouble();
+        }
+    }
+    const double cards = double(state.iterations()) * 540;
+    state.counters["per_card"] = benchmark::Counter(cards, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (withPage)
+        state.counters["loadpdf_us_per_card"] = directiveMs * 1000 / cards;
 }
 void BM_LoadPdf540Cards(benchmark::State& state) { BuildCards(state, true); }
 BENCHMARK(BM_LoadPdf540Cards)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_Plain540Cards(benchmark::State& state) { BuildCards(state, false); }
 BENCHMARK(BM_Plain540Cards)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Rendering the page once (what each build of the deck does first).
+void BM_RenderPdfPage(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RenderPdfPage(PdfFile(), 1, 300));
+}
+BENCHMARK(BM_RenderPdfPage)->Unit(benchmark::kMillisecond);
 
 // The rendered page drawn onto a card with a bare QPainter.
 void BM_DrawRenderedPage(benchmark::State& state)
@@ -237,5 +261,22 @@ void BM_DrawRenderedPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawRenderedPage)->Unit(benchmark::kMicrosecond);
+
+// The same page through the image compositor, as LOADPDF draws it.
+void BM_ComposeRenderedPage(benchmark::State& state)
+{
+    const QImage page = RenderPdfPage(PdfFile(), 1, 300).Pixels;
+    QImage card(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    card.fill(Qt::white);
+    TImageDraw draw;
+    InitDrawParams(draw.Draw);
+    draw.SrcRect = {0, 0, page.width(), page.height()};
+    draw.DestRect = {0, 0, kWidth, kHeight};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawImage(card, page, draw, TPictureOptions()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComposeRenderedPage)->Unit(benchmark::kMicrosecond);
 
 } // namespace
