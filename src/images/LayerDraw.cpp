@@ -8,23 +8,23 @@
 
 namespace {
 
-// (length - Round(length * percent / 100)) div 2.
-int Inset(int length, double percent)
+// (length - Round(percent * (stored * length / 100) / 100)) div 2.
+int Inset(int length, double percent, double stored)
 {
-    return int((qint64(length) - RoundHalfEven(length * percent / 100)) / 2);
+    return int((qint64(length) - RoundHalfEven(percent * (stored * length / 100) / 100)) / 2);
 }
 
 } // namespace
 
-TRect ScaleLayerWidth(const TRect& rect, double percent)
+TRect ScaleLayerWidth(const TRect& rect, double percent, double stored)
 {
-    const int d = Inset(rect.Width(), percent);
+    const int d = Inset(rect.Width(), percent, stored);
     return TRect{rect.Left + d, rect.Top, rect.Right - d, rect.Bottom};
 }
 
-TRect ScaleLayerHeight(const TRect& rect, double percent)
+TRect ScaleLayerHeight(const TRect& rect, double percent, double stored)
 {
-    const int d = Inset(rect.Height(), percent);
+    const int d = Inset(rect.Height(), percent, stored);
     return TRect{rect.Left, rect.Top + d, rect.Right, rect.Bottom - d};
 }
 

@@ -10,10 +10,11 @@
 
 #include <QImage>
 
-// The rectangle scaled about its centre by percent horizontally: each side
-// moves in by (width - Round(width * percent / 100)) div 2.
-TRect ScaleLayerWidth(const TRect& rect, double percent);
-TRect ScaleLayerHeight(const TRect& rect, double percent);
+// The rectangle scaled about its centre horizontally by percent of the
+// stored factor (percent): each side moves in by
+// (width - Round(percent * (stored * width / 100) / 100)) div 2.
+TRect ScaleLayerWidth(const TRect& rect, double percent, double stored = 100);
+TRect ScaleLayerHeight(const TRect& rect, double percent, double stored = 100);
 
 // The source's area drawn onto the destination rectangle of the target
 // with the draw record and the deck's picture options (CHROMAKEY, COLOR,

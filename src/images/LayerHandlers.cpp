@@ -161,9 +161,9 @@ bool CmdLayerDraw(TCardContext& context, const TDirectiveCall& call)
         TRect dest{layer->DestRect.Left + offsetX, layer->DestRect.Top + offsetY, layer->DestRect.Right + offsetX,
                    layer->DestRect.Bottom + offsetY};
         if (hasWidth && (width != 100 || layer->WidthFactor != 100))
-            dest = ScaleLayerWidth(dest, width * layer->WidthFactor / 100);
+            dest = ScaleLayerWidth(dest, width, layer->WidthFactor);
         if (hasHeight && (height != 100 || layer->HeightFactor != 100))
-            dest = ScaleLayerHeight(dest, height * layer->HeightFactor / 100);
+            dest = ScaleLayerHeight(dest, height, layer->HeightFactor);
         const QString error = DrawLayerPicture(context.Surface(), layer->Bitmap, layer->SourceRect, dest,
                                                angle + layer->Angle, draw, options);
         if (!error.isEmpty())
