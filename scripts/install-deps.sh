@@ -14,8 +14,10 @@ PACKAGES=(
   libjpeg-dev libqrencode-dev libqpdf-dev qpdf librsvg2-dev libfontconfig-dev
   # the card store: its codec and the PostgreSQL driver of the database back end
   libzstd-dev libqt6sql6-psql
-  # CMYK copies of PDF files and pictures of PDF pages
+  # CMYK copies of PDF files and pictures of PDF pages (also LOADPDF's external engine)
   ghostscript
+  # VECTOR's external engine: SVG pictures converted to PNG
+  inkscape
   # linked workbooks: .xlsx/.xlsm/.ods read (liborcus with ixion and boost headers), .xls read
   liborcus-dev libixion-dev libboost-dev libfreexl-dev
   # linked SQLite databases: the time limit and cell bound set on the driver's handle

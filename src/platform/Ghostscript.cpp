@@ -43,13 +43,6 @@ QString ResolveProfileGroup(QString text, bool withProfile)
     return text;
 }
 
-// The setting pdf_convert_exe, or "gs" when it is empty.
-QString GhostscriptProgram(const QString& setting, QString* problem)
-{
-    return FindTool(setting.isEmpty() ? QString::fromLatin1(kGhostscriptProgram) : setting,
-                    QStringLiteral("ghostscript"), problem);
-}
-
 QString RunFailure(const TProgramResult& result, const QString& errorFile)
 {
     QString message = QStringLiteral("Ghostscript failed: ") + result.Message;
@@ -65,6 +58,12 @@ QString RunFailure(const TProgramResult& result, const QString& errorFile)
 }
 
 } // namespace
+
+QString GhostscriptProgram(const QString& setting, QString* problem)
+{
+    return FindTool(setting.isEmpty() ? QString::fromLatin1(kGhostscriptProgram) : setting,
+                    QStringLiteral("ghostscript"), problem);
+}
 
 QString CmykPdfPath(const QString& rgbPdf)
 {
@@ -160,5 +159,32 @@ bool PdfToImages(const QString& ghostscript, const QString& pdf, const QString& 
     const TProgramResult result = RunProgram(run);
     if (!result.Succeeded())
         return Fail(error, RunFailure(result, QString()));
+    return true;
+}
+
+bool PdfPageToBmp(const QString& ghostscript, const QString& pdf, int page, int dpi, const QString& bmpFile,
+                  QString* error)
+{
+    QString problem;
+    const QString program = GhostscriptProgram(ghostscript, &problem);
+    if (program.isEmpty())
+        return Fail(error, problem);
+    QString output = bmpFile;
+    output.replace(QLatin1Char('%'), QLatin1String("%%"));
+    QFile::remove(bmpFile);
+    TProgramRun run;
+    run.Program = program;
+    run.Arguments = {QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+                     QStringLiteral("-dFirstPage=") + QString::number(page),
+                     QStringLiteral("-dLastPage=") + QString::number(page), QStringLiteral("-r") + QString::number(dpi),
+                     QStringLiteral("-sDEVICE=bmp16m"), QStringLiteral("-sOutputFile=") + output,
+                     QStringLiteral("-f"), QFileInfo(pdf).absoluteFilePath()};
+    run.CaptureOutput = true;
+    run.TimeLimitMs = kTimeLimitMs;
+    const TProgramResult result = RunProgram(run);
+    if (!result.Succeeded())
+        return Fail(error, RunFailure(result, QString()));
+    if (!QFileInfo(bmpFile).isFile())
+        return Fail(error, QStringLiteral("Ghostscript wrote no file <") + bmpFile + QLatin1Char('>'));
     return true;
 }

@@ -201,11 +201,13 @@ TEST(FillStyle, BandsMakeSeveralAxesFromTheCentre)
     QImage image = Card(40, 40, 0xFF102030u);
     PaintFillStyle(image, TRect{0, 0, 40, 40}, QStringLiteral("#FF0000#0000FF@0"), gradients, 0x302010, true,
                   PlainReader(), random);
-    // The centre takes the first colour of its axes; the right end the
-    // last colour of the first axis, the bottom end that of the band.
-    EXPECT_TRUE(Near(image, 39, 20, 0x0000FFu, 20));
-    EXPECT_TRUE(Near(image, 20, 39, 0xFFFF00u, 20));
-    EXPECT_EQ(Rgb(image, 20, 20), 0xFF0000u);
+    // Each axis runs from its end through the centre: the first colour at
+    // the end (the right end for the fill's axis at 0 degrees, the bottom
+    // end for the band at 90), the middle of its colours at the centre,
+    // where the pixel's direction (270) lies nearest to the first axis.
+    EXPECT_TRUE(Near(image, 39, 20, 0xFF0000u, 8));
+    EXPECT_TRUE(Near(image, 20, 39, 0x00FF00u, 8));
+    EXPECT_EQ(Rgb(image, 20, 20), 0x80007Fu);
 }
 
 TEST(FillStyle, RandomColoursComeFromThePalette)
