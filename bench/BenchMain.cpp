@@ -1,5 +1,6 @@
 // The benchmarks run with a headless GUI application, so that cards can be
 // drawn with fonts.
+#include "HostileFiles.h"
 #include "output/CoreInit.h"
 
 #include <QGuiApplication>
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     QuillorCoreEnvironment();
     QGuiApplication application(argc, argv);
     QuillorCoreInit();
+    // A child started by the hostile-files benchmark runs its case alone.
+    if (RunHostileCaseIfAsked(argc, argv))
+        return 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

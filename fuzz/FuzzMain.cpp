@@ -2,16 +2,30 @@
 // fuzz/CMakeLists.txt). An application object exists for the whole run, as
 // in the program, so fonts and pictures behave as they do there.
 #include "fuzz/FuzzTargets.h"
+#include "output/CoreInit.h"
 
+#include <QFont>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 TFuzzBody g_body = nullptr;
+std::unique_ptr<QGuiApplication> g_application;
+
+// Ends the application while Qt's global and per-thread stores (the font
+// caches among them) still exist, so that it hands back what they hold
+// before the leak check at exit.
+void EndApplication()
+{
+    g_application.reset();
+}
 
 } // namespace
 
@@ -21,9 +35,21 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Qt gets the program name only: the fuzzer's own flags stay its own.
     static int qtArgc = 1;
     static char* qtArgv[] = {*argc > 0 ? (*argv)[0] : const_cast<char*>("fuzz"), nullptr};
-    // Destroyed at exit, so that Qt hands back what its font database took
-    // before the leak check runs.
-    static QGuiApplication app(qtArgc, qtArgv);
+    // As in the program: the environment first, the renderers and the
+    // build's outputs connected to the engine once the application exists.
+    QuillorCoreEnvironment();
+    g_application = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+    QuillorCoreInit();
+    // At exit, what was made after the handler below was registered is
+    // destroyed before it runs: text drawn once makes Qt's font stores now,
+    // before it, so that they still exist when the application ends.
+    {
+        QImage picture(8, 8, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&picture);
+        painter.setFont(QFont(QStringLiteral("Arial"), 16));
+        painter.drawText(picture.rect(), QStringLiteral("Quillor"));
+    }
+    std::atexit(EndApplication);
     for (const TFuzzTarget& target : kFuzzTargets) {
         if (std::strcmp(target.Name, QUILLOR_FUZZ_TARGET) == 0)
             g_body = target.Body;

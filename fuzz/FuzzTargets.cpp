@@ -2,7 +2,11 @@
 
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
+#include "labels/XlsxWriter.h"
+#include "platform/AppPaths.h"
 #include "platform/FileHelpers.h"
+#include "run/BatchRun.h"
+#include "run/ScriptSession.h"
 #include "shell/TDMBase.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
@@ -13,11 +17,13 @@
 #include "toolkit/TStringListD.h"
 #include "toolkit/TextFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -25,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -164,6 +171,106 @@ private:
     THeadlessHost m_host{nullptr, false};
 };
 
+// ---- The build sandbox ----
+
+// Settings and program files of the builds go to a folder of their own.
+void KeepProgramFilesApart()
+{
+    static const std::unique_ptr<QTemporaryDir> folder = [] {
+        auto made = std::make_unique<QTemporaryDir>();
+        AppPaths::SetFolderOverride(made->path());
+        return made;
+    }();
+    (void)folder;
+}
+
+// The pictures every build folder starts with, made once per process.
+struct TPictures {
+    QByteArray Png;
+    QByteArray Jpeg;
+};
+
+const TPictures& Pictures()
+{
+    static const TPictures pictures = [] {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        picture.setPixel(1, 1, qRgb(0, 0, 255));
+        TPictures made;
+        for (const auto& [bytes, format] : {std::pair{&made.Png, "PNG"}, std::pair{&made.Jpeg, "JPG"}}) {
+            QBuffer buffer(bytes);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, format);
+        }
+        return made;
+    }();
+    return pictures;
+}
+
+const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+                        "<rect width=\"8\" height=\"4\" fill=\"green\"/></svg>\n";
+
+// The name of the decoy folder beside the deck's folder, made once per
+// process: the script knows it only from its linked files, so that what
+// lands there came through linked data (a name written in the script
+// itself goes where the user wrote it).
+const QString& DecoyName()
+{
+    static const QString name = QStringLiteral("decoy-%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                               QLatin1Char('0'));
+    return name;
+}
+
+// Every file and folder under root whose path holds the decoy's name (the
+// decoy folder and whatever a linked name made beside it), with the bytes
+// of the files: what a build may not touch.
+std::map<QString, QByteArray> DecoyEntries(const QString& root)
+{
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = base.relativeFilePath(path);
+        if (!relative.contains(DecoyName()))
+            continue;
+        const QFileInfo info(path);
+        entries[relative] = info.isSymLink() ? "(link) " + info.symLinkTarget().toUtf8()
+            : info.isDir()                   ? QByteArray("(folder)")
+                                             : ReadBytes(path);
+    }
+    return entries;
+}
+
+// The outputs one input may ask for after its build: the command line's
+// (printing and the Tabletop Simulator export left out).
+constexpr TCommandAction kBuildOutputs[] = {
+    TCommandAction::Exec,       TCommandAction::CreateBmp,  TCommandAction::CreateJpg,
+    TCommandAction::CreatePng,  TCommandAction::CreateGif,  TCommandAction::CreateTif,
+    TCommandAction::CreateTifCmyk, TCommandAction::CreatePdf, TCommandAction::CreateGifA,
+    TCommandAction::Canvas,
+};
+
+// What one input may build: a few small cards.
+void CapTheDeck(TDeck& deck)
+{
+    const auto cap = [](double value, double low, double high) {
+        return std::isfinite(value) ? std::clamp(value, low, high) : low;
+    };
+    deck.CardCount = std::clamp(deck.CardCount, 0, 3);
+    deck.Dpi = std::clamp(deck.Dpi, 1, 30);
+    deck.Oversample = cap(deck.Oversample, 0.5, 2);
+    deck.CardWidth = cap(deck.CardWidth, 0, 30);
+    deck.CardHeight = cap(deck.CardHeight, 0, 30);
+    deck.CanvasWidth = cap(deck.CanvasWidth, 0, 30);
+    deck.CanvasHeight = cap(deck.CanvasHeight, 0, 30);
+    deck.PageWidth = cap(deck.PageWidth, 1, 60);
+    deck.PageHeight = cap(deck.PageHeight, 1, 60);
+    // Child processes of the program would be this fuzzer.
+    deck.ThreadCount = 1;
+}
+
 // ---- Card ranges ----
 
 void CheckRanges(const QString& text, const QString& input)
@@ -273,6 +380,76 @@ void FuzzValidation(const std::uint8_t* data, std::size_t size)
     for (const QString& canary : canaries)
         Check(ReadBytes(canary) == kCanary, "a file the script does not own was changed", script);
     Check(Entries(root.path(), QDir::Dirs) == foldersBefore, "the validation left a folder behind", script);
+}
+
+void FuzzBuild(const std::uint8_t* data, std::size_t size)
+{
+    CloseTheNetwork();
+    KeepProgramFilesApart();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    QTemporaryDir root;
+    if (!root.isValid())
+        return;
+    const QDir dir(root.path());
+    dir.mkpath(QStringLiteral("deck"));
+    const QString decoy = dir.filePath(DecoyName());
+    QDir().mkpath(decoy + QStringLiteral("/inner"));
+    WriteBytes(decoy + QStringLiteral("/notes.txt"), kCanary);
+    WriteBytes(decoy + QStringLiteral("/pic.png"), Pictures().Png);
+    const QString deckFolder = dir.filePath(QStringLiteral("deck"));
+    const QDir deckDir(deckFolder);
+    WriteBytes(deckDir.filePath(QStringLiteral("pic.png")), Pictures().Png);
+    WriteBytes(deckDir.filePath(QStringLiteral("pic.jpg")), Pictures().Jpeg);
+    WriteBytes(deckDir.filePath(QStringLiteral("pic.svg")), kSvg);
+    // Linked names that would leave the deck's folder: up and beside it,
+    // up and into the decoy, and absolute into the decoy.
+    const QString up = QStringLiteral("../") + DecoyName();
+    const QStringList names = {up + QStringLiteral("-escape.png"), decoy + QStringLiteral("/abs.png"),
+                               up + QStringLiteral("/inner/up.pdf"), decoy + QStringLiteral("/inner/"),
+                               QStringLiteral("pic.png")};
+    QByteArray csv = "name,file,pic\n";
+    QList<QList<TXlsxCell>> rows = {{XlsxCellOf(QStringLiteral("name")), XlsxCellOf(QStringLiteral("file")),
+                                     XlsxCellOf(QStringLiteral("pic"))}};
+    const QStringList pictures = {QStringLiteral("pic.png"), QStringLiteral("pic.jpg"), QStringLiteral("pic.svg")};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString card = QStringLiteral("card%1").arg(i + 1);
+        const QString picture = pictures[i % pictures.size()];
+        csv += (card + QLatin1Char(',') + names[i] + QLatin1Char(',') + picture + QLatin1Char('\n')).toUtf8();
+        rows.append({XlsxCellOf(card), XlsxCellOf(names[i]), XlsxCellOf(picture)});
+    }
+    WriteBytes(deckDir.filePath(QStringLiteral("data.csv")), csv);
+    // One row: its names are whole labels, not sequences.
+    WriteBytes(deckDir.filePath(QStringLiteral("one.csv")),
+               "name,file,pic\nsolo," + (up + QStringLiteral("-one.pdf")).toUtf8() + ",pic.png\n");
+    WriteXlsx(deckDir.filePath(QStringLiteral("book.xlsx")), {TXlsxSheet{QStringLiteral("Sheet1"), rows}});
+    const QString scriptFile = deckDir.filePath(QStringLiteral("deck.qlr"));
+    WriteBytes(scriptFile, bytes);
+    const std::map<QString, QByteArray> before = DecoyEntries(root.path());
+    const QString script = DecodeText(bytes);
+
+    {
+        TValidationScope scope;
+        TScriptSession session(CurrentHost(), DMBase());
+        session.Log().SetEnabled(false);
+        TDeck& deck = session.Deck();
+        deck.SetGuiAttached(false);
+        if (session.LoadScript(scriptFile) && session.Validate()) {
+            CapTheDeck(deck);
+            session.BuildDeck();
+            if (deck.BuildComplete) {
+                TCommandLine line;
+                line.ScriptFile = scriptFile;
+                line.OutputFolder = WithTrailingSlash(deckFolder);
+                QString error;
+                const TCommandAction action
+                    = kBuildOutputs[(size == 0 ? 0 : data[size - 1]) % std::size(kBuildOutputs)];
+                RunQueuedAction(action, line, session, error);
+            }
+        }
+    }
+    Check(DecoyEntries(root.path()) == before, "a linked name created or changed a file outside the deck's folder",
+          script);
 }
 
 void FuzzExpression(const std::uint8_t* data, std::size_t size)

@@ -43,12 +43,25 @@ void FuzzBraces(const std::uint8_t* data, std::size_t size);
 // and a sorted list finds each of its items.
 void FuzzStringList(const std::uint8_t* data, std::size_t size);
 
+// A whole build: the input is a deck script in a fresh folder of its own
+// beside a decoy folder, with a PNG, a JPEG, an SVG, two CSV files (one
+// of a single row) and a workbook whose cells hold "../" and absolute names (up beside the deck's
+// folder and into the decoy, whose name the script learns only from them).
+// It is validated and built through batch mode's own session, with the
+// card count, sizes, DPI and OVERSAMPLE capped so that an input builds
+// quickly, and one output of the command line chosen by the input's last
+// byte is written. Checked afterwards: nothing a linked name leads to
+// outside the deck's folder (the decoy, names beside it) appeared or
+// changed.
+void FuzzBuild(const std::uint8_t* data, std::size_t size);
+
 // Every target, by name.
 inline constexpr TFuzzTarget kFuzzTargets[] = {
     {"validation", FuzzValidation},
     {"expression", FuzzExpression},
     {"braces", FuzzBraces},
     {"stringlist", FuzzStringList},
+    {"build", FuzzBuild},
 };
 
 // Where broken rules go: by default the message is written to standard

@@ -14,10 +14,14 @@ PACKAGES=(
   libjpeg-dev libqrencode-dev libqpdf-dev qpdf librsvg2-dev libfontconfig-dev
   # the card store: its codec and the PostgreSQL driver of the database back end
   libzstd-dev libqt6sql6-psql
-  # CMYK copies of PDF files and pictures of PDF pages
+  # CMYK copies of PDF files and pictures of PDF pages (also LOADPDF's external engine)
   ghostscript
+  # VECTOR's external engine: SVG pictures converted to PNG
+  inkscape
   # linked workbooks: .xlsx/.xlsm/.ods read (liborcus with ixion and boost headers), .xls read
   liborcus-dev libixion-dev libboost-dev libfreexl-dev
+  # linked SQLite databases: the time limit and cell bound set on the driver's handle
+  libsqlite3-dev
   # downloads (DOWNLOAD and linked on-line data)
   curl
   # tests and benchmarks
@@ -26,6 +30,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # rendering written PDF pages back to pictures in the output tests
   poppler-utils
+  # reading QR codes back from built cards in the shape tests
+  zbar-tools
   # a PostgreSQL server the store tests start, and an independent TIFF reader
   postgresql libtiff-tools
   # fonts the tests and example decks rely on

@@ -27,3 +27,22 @@ cmake --build "$TSAN_DIR" -j "$JOBS" --target $TSAN_TESTS
 # which the checker cannot see into) stay with the first stage.
 TSAN_EXCLUDE="FontResolver.ThreadsShareTheResolver|PictureCacheTest.ThreadsAskingAtOnceShareOneDecode"
 ctest --test-dir "$TSAN_DIR" --output-on-failure -j "$JOBS" -R "$TSAN_FILTER" -E "$TSAN_EXCLUDE"
+
+# The fuzz programs are built with clang (their targets only, lightly
+# optimised) and each runs briefly from the inputs that once broke it, so
+# that neither their build nor a target breaks unseen.
+FUZZ_DIR="${FUZZ_DIR:-build-fuzz}"
+FUZZ_TARGETS="validation expression braces stringlist build"
+cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQUILLOR_FUZZ=ON -DQUILLOR_TESTS=OFF
+# shellcheck disable=SC2046 # one word per target
+cmake --build "$FUZZ_DIR" -j "$JOBS" --target $(printf 'fuzz_%s ' $FUZZ_TARGETS)
+for target in $FUZZ_TARGETS; do
+  corpus="$(mktemp -d)"
+  if [ -d "tests/fixtures/fuzz-regressions/$target" ]; then
+    cp "tests/fixtures/fuzz-regressions/$target/"* "$corpus/"
+  fi
+  QT_QPA_PLATFORM=offscreen "$FUZZ_DIR/fuzz/fuzz_$target" "$corpus" -seed=1 -runs=200 -timeout=20 \
+    -rss_limit_mb=4096 -print_final_stats=0
+  rm -rf "$corpus"
+done

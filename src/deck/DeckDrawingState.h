@@ -230,7 +230,7 @@ struct TDeckDrawingState : TDeckFontStyle, TDeckTint, TDeckBeziersPath, TDeckPen
     bool StoreEnabled = true;       // STORE: built cards go to the card store
     bool IconCaseSensitive = false; // ICONCASE; set through TDeck::SetIconCaseSensitive
 
-    std::vector<TTrack> Tracks;     // the TRACK paths of the card
+    std::vector<TTrack> Tracks;     // the lane lines of the card's last TRACK section
 
     void ResetPen() { static_cast<TDeckPen&>(*this) = TDeckPen(); }
     // Mode 0, the picture released, the three flags off.

@@ -16,10 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
-#include <cstdio>
 
 QString TDeckFiles::GetStoreSave(int index) const
 {
@@ -144,54 +144,43 @@ void TDeckScript::DropLinesCopy()
     LinesCopyWritten.clear();
 }
 
-bool TDeck::SaveStore(const QString& fileName, bool packed)
+bool TDeck::SaveStore(const QString& fileName, bool packed, QString* error)
 {
     if (!packed)
-        return CardStore.SaveTableToFile(fileName);
-
-    const QTemporaryDir work(QDir(TemporaryBase()).filePath(QStringLiteral("quillor-store-XXXXXX")));
-    const QFileInfo target(fileName);
-    // The archive is made beside the target, so that it replaces the target
-    // in one step and only when complete.
-    const QTemporaryDir beside(QDir(target.absolutePath()).filePath(QStringLiteral(".quillor-store-XXXXXX")));
-    if (!work.isValid() || !beside.isValid())
-        return false;
-    const QString table = work.filePath(QStringLiteral("store.qls"));
-    if (!CardStore.SaveTableToFile(table))
-        return false;
+        return CardStore.SaveTableToFile(fileName, error);
+    // The table goes straight into the archive's one entry "store.qls"; the
+    // archive replaces the target only when complete.
     TDeckView* view = View();
     if (view)
         view->ShowZipProgress(this, true);
-    const QString archive = beside.filePath(QStringLiteral("store.zip"));
-    const bool zipped = ZipSingleFile(table, archive);
+    const bool zipped = ZipWrittenEntry(
+        fileName, QStringLiteral("store.qls"), [this](QIODevice& entry, QString*) { return CardStore.WriteTable(entry); },
+        error);
     if (view)
         view->ShowZipProgress(this, false);
-    return zipped
-        && std::rename(QFile::encodeName(archive).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
-        == 0;
+    return zipped;
 }
 
 bool TDeck::LoadStore(const QString& fileName, QString* error)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
-    QString table = fileName;
-    const QTemporaryDir work(QDir(TemporaryBase()).filePath(QStringLiteral("quillor-store-XXXXXX")));
     if (IsZipFile(fileName)) {
-        if (!work.isValid())
-            return false;
-        table = work.filePath(QStringLiteral("store.qls"));
+        // The table is read as it unpacks: no copy of it on disk, and an
+        // entry that is no table is refused at its first bytes.
         TDeckView* view = View();
         if (view)
             view->ShowZipProgress(this, true);
-        const bool unzipped = UnzipSingleFile(table, fileName, Script().StoreUnpackLimit, error);
+        const std::unique_ptr<QIODevice> table =
+            OpenZipEntry(fileName, QStringLiteral("store.qls"), Script().StoreUnpackLimit, error);
+        const bool loaded = table && CardStore.LoadTableFromDevice(*table);
         if (view)
             view->ShowZipProgress(this, false);
-        if (!unzipped)
+        if (!loaded)
             return false;
-    }
-    if (!CardStore.LoadTableFromFile(table))
+    } else if (!CardStore.LoadTableFromFile(fileName)) {
         return false;
+    }
     EditScript().CardCount = int(CardStore.CardCount());
     EditScript().CardCountGiven = true;
     EditScript().LinkedRowCount = 0;

@@ -48,17 +48,10 @@ TFrameLineResult TCardRun::ResolveFrameReferences(const QString& line)
 
 void TCardRun::SetFrameTag(const QString& name, const QString& tag)
 {
-    const QString key = name.toUpper();
-    const int i = FrameTags.IndexOf(key);
-    if (i < 0)
-        FrameTags.AddObject(key, tag);
-    else
-        FrameTags.SetObject(i, tag);
+    FrameTags.Set(name, tag);
 }
 
 QString TCardRun::GetFrameTag(const QString& name) const
 {
-    const int i = FrameTags.IndexOf(name.toUpper());
-    const QString* tag = i < 0 ? nullptr : FrameTags.ObjectAs<QString>(i);
-    return tag ? *tag : QString();
+    return FrameTags.Get(name);
 }

@@ -24,7 +24,9 @@
 #include "deck/DeckWorkingCopy.h"
 #include "deck/TDeckReport.h"
 #include "deck/VisualBlocks.h"
+#include "frames/FrameTags.h"
 #include "frames/TFrameExpansion.h"
+#include "frames/functions/FrameFunctionRun.h"
 #include "frames/TListFrame.h"
 #include "toolkit/TListHImage.h"
 #include "toolkit/TRandom.h"
@@ -64,7 +66,10 @@ struct TDeckFrameLists {
     // The frame each frame definition line (source line and copy) made, so
     // that the later label passes redefine it instead of adding it again.
     QHash<QString, int> FrameDefinitionLines;
-    TStringListD FrameTags;   // frame names (upper-cased) with their tag texts as objects
+    // What the frame functions of each label definition (line, label and
+    // occurrence) made in the step that first ran them.
+    QHash<QString, TFrameFunctionRun> FrameFunctionRuns;
+    TFrameTags FrameTags;
     QString FrameReferencePattern; // the braced frame reference being resolved
     TListHImage HtmlImages;
 };

@@ -4,6 +4,7 @@
 // (TABLE).
 #pragma once
 
+#include "platform/PathSafety.h"
 #include "toolkit/TStringListD.h"
 #include "toolkit/ValueClasses.h"
 
@@ -21,6 +22,10 @@ struct TDeckOutputs {
     TStringListD PdfModules;
 
     bool OpenTableAfterBuild = false;
+
+    // The output names holding linked data, and where that data must stay
+    // (found by the validation before the labels are replaced).
+    TLinkedNames LinkedNames;
 
     void AddPdfModule(const TModulePDF& module);
     void ClearPdfModules() { PdfModules.Clear(); }

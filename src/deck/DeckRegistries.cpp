@@ -219,6 +219,7 @@ void TCardRun::ClearFrames()
     Frames.Clear();
     FrameExpansion.Clear();
     FrameDefinitionLines.clear();
+    FrameFunctionRuns.clear();
     FrameTags.Clear();
 }
 

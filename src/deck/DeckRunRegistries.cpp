@@ -311,8 +311,9 @@ QStringList TCardRun::ZipSavedFiles()
     }
     QStringList failed;
     for (const QString& archive : archives) {
-        if (!ZipFiles(files[archive], archive))
-            failed.append(archive);
+        QString error;
+        if (!ZipFiles(files[archive], archive, &error))
+            failed.append(error);
     }
     ClearSaveZips();
     return failed;

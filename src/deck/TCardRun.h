@@ -174,7 +174,7 @@ public:
 
     // After the last card: every file SAVE lines asked to zip goes into its
     // archive (one new archive per name, entries under the files' names);
-    // the archives that could not be written. The list is emptied.
+    // why each archive that could not be written failed. The list is emptied.
     QStringList ZipSavedFiles();
 
     // Deletes the files listed for deletion at the build's end (SAVE's F

@@ -90,8 +90,8 @@ public:
 
     // The card store to a file: a zip archive with the one entry "store.qls"
     // when packed, the table file itself otherwise. An existing file is
-    // replaced only by a complete new one.
-    bool SaveStore(const QString& fileName, bool packed);
+    // replaced only by a complete new one; otherwise error says why.
+    bool SaveStore(const QString& fileName, bool packed, QString* error = nullptr);
     // Loads a store file written either way; the card count follows it. A
     // packed store whose table unpacks to more than StoreUnpackLimit bytes is
     // refused, error then telling why.

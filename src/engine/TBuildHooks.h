@@ -22,8 +22,8 @@ struct TBuildHooks {
     void (*SaveCardImages)(TEngine& engine, TDeck& deck) = nullptr;
     // Every SAVEPDF entry, in order, with its log lines.
     void (*SavePdfs)(TEngine& engine, TDeck& deck) = nullptr;
-    // SAVEGIFA.
-    bool (*SaveAnimatedGif)(TEngine& engine, TDeck& deck, const QString& file) = nullptr;
+    // SAVEGIFA; false with the reason in error when it is not written.
+    bool (*SaveAnimatedGif)(TEngine& engine, TDeck& deck, const QString& file, QString& error) = nullptr;
     // PDFMERGE requests, then PDF form fields.
     void (*MergePdfs)(TEngine& engine, TDeck& deck) = nullptr;
     void (*WritePdfFormFields)(TEngine& engine, TDeck& deck) = nullptr;

@@ -18,8 +18,26 @@ void TCardSurface::Begin(int width, int height)
 
 void TCardSurface::End()
 {
+    EndLayer();
     if (m_painter.isActive())
         m_painter.end();
+}
+
+void TCardSurface::BeginLayer(int width, int height)
+{
+    EndLayer();
+    if (m_layer.width() != width || m_layer.height() != height
+        || m_layer.format() != QImage::Format_ARGB32_Premultiplied)
+        m_layer = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    m_layerPainter.begin(&m_layer);
+    m_onLayer = true;
+}
+
+void TCardSurface::EndLayer()
+{
+    if (m_layerPainter.isActive())
+        m_layerPainter.end();
+    m_onLayer = false;
 }
 
 TCardContext::TCardContext(const TCardServices& services, const TDeckScript& script, TCardRun& run,

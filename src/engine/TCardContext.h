@@ -16,7 +16,9 @@ class THost;
 class TDMBase;
 
 // The card or canvas bitmap a card is drawn on, at the oversampled size,
-// with one painter kept open across the card's lines.
+// with one painter kept open across the card's lines. Between LAYER and
+// ENDLAYER, Image() and Painter() are those of the layer picture instead,
+// so that every drawing line draws on the layer.
 class TCardSurface {
 public:
     TCardSurface() = default;
@@ -26,15 +28,26 @@ public:
 
     // A fresh bitmap of that size (ARGB32 premultiplied); the painter opens.
     void Begin(int width, int height);
-    // Closes the painter; the image stays.
+    // Closes the painter (and an open layer); the image stays.
     void End();
-    QImage& Image() { return m_image; }
-    QPainter& Painter() { return m_painter; }
+    QImage& Image() { return m_onLayer ? m_layer : m_image; }
+    QPainter& Painter() { return m_onLayer ? m_layerPainter : m_painter; }
     bool Active() const { return m_painter.isActive(); }
+
+    // Drawing goes to the layer picture of that size (ARGB32 premultiplied,
+    // its pixels left as they were) until EndLayer.
+    void BeginLayer(int width, int height);
+    // Drawing goes back to the card; the layer picture stays.
+    void EndLayer();
+    bool OnLayer() const { return m_onLayer; }
+    QImage& LayerImage() { return m_layer; }
 
 private:
     QImage m_image;
     QPainter m_painter;
+    QImage m_layer;
+    QPainter m_layerPainter;
+    bool m_onLayer = false;
 };
 
 // What the engine offers a handler besides the card: where it reports and
@@ -61,6 +74,9 @@ public:
 
     QImage& Surface() { return m_surface.Image(); }
     QPainter& Painter() { return m_surface.Painter(); }
+    // The surface itself, for LAYER and ENDLAYER to switch to and from the
+    // layer picture.
+    TCardSurface& CardSurface() { return m_surface; }
     // The card being built; 0 for the canvas.
     int Card() const { return m_card; }
     bool IsCanvas() const { return m_card == 0; }

@@ -220,6 +220,12 @@ private:
     void BuildMultiProcess(TBuildRun& run);
     int ProcessNext(TBuildRun& run, int index);
     void FinishBuild(TBuildRun& run);
+    // What ends every build, also one that built nothing: hook "E", the
+    // building flag down, the all-time card count.
+    void CloseBuild(TBuildRun& run);
+    // With the store in a database file: the free space logged, and false
+    // (with the reason logged) when the disk cannot hold the whole deck.
+    bool DiskHoldsDeck(const TDeck& deck);
     void CopyPass(TBuildRun& run);
     void WriteDeferredOutputs(TBuildRun& run);
     // PRINT=COMPARE with a COMPARE script: only the changed cards stay in

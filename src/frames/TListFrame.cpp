@@ -10,25 +10,54 @@ TListFrame& TListFrame::operator=(const TListFrame& other)
     if (this != &other) {
         CopyObjectList<TFrame>(&other, this);
         CopyStringList(other.Snaps, &Snaps);
+        m_nameIndexValid = false;
     }
     return *this;
+}
+
+int TListFrame::Add(std::unique_ptr<TFrame> frame)
+{
+    const int index = TOwningList<TFrame>::Add(std::move(frame));
+    if (index >= 0 && m_nameIndexValid && !m_firstOfName.contains(Get(index)->Name))
+        m_firstOfName.insert(Get(index)->Name, index);
+    return index;
+}
+
+bool TListFrame::Delete(int index)
+{
+    if (!TOwningList<TFrame>::Delete(index))
+        return false;
+    // The frames after it moved up: the index is made again when asked.
+    m_nameIndexValid = false;
+    ++m_removed;
+    return true;
 }
 
 void TListFrame::Clear()
 {
     TOwningList<TFrame>::Clear();
     Snaps.Clear();
+    m_firstOfName.clear();
+    m_nameIndexValid = true;
 }
 
 // ---- Names ----
 
+void TListFrame::RebuildNameIndex() const
+{
+    m_firstOfName.clear();
+    m_firstOfName.reserve(Count());
+    // From the last frame to the first, so that the first of a name stays.
+    for (int i = Count() - 1; i >= 0; --i)
+        m_firstOfName.insert(Get(i)->Name, i);
+    m_nameIndexValid = true;
+}
+
 int TListFrame::IndexOfName(const QString& name) const
 {
-    const QString upper = name.toUpper();
-    for (int i = 0; i < Count(); ++i)
-        if (Get(i)->Name == upper)
-            return i;
-    return -1;
+    if (!m_nameIndexValid)
+        RebuildNameIndex();
+    return m_firstOfName.value(name.toUpper(), -1);
 }
 
 QStringList TListFrame::GetNames() const
@@ -87,6 +116,7 @@ void TListFrame::RenameFrames(const QString& oldName, const QString& newName)
     for (const auto& frame : *this)
         if (frame->Name == from)
             frame->Name = to;
+    m_nameIndexValid = false;
 }
 
 QString TListFrame::GetFrameGroup(const QString& name) const

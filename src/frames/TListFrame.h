@@ -1,6 +1,8 @@
 // The named frames of a deck, in definition order, and the snap sums of the
 // frames that snapped elements stack on (frame name, upper-cased, with its
 // TSnapData). The list holds its frames by value: copying it copies them.
+// Beside the ordered list a hash of the names finds the first frame of a
+// name without a scan; names change only through RenameFrames.
 //
 // Frame references ("box", "box*,CC,2,1", "3~tile*,PTL") are evaluated here
 // into coordinate texts; names are matched in upper case, and several
@@ -13,10 +15,13 @@
 #include "toolkit/TFrame.h"
 #include "toolkit/TStringListD.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // Separates a result of Evaluate from the name of its frame (WithNames).
 inline constexpr QChar kFrameNameSeparator = QChar(0x00A6);
@@ -29,6 +34,13 @@ public:
     TListFrame(TListFrame&&) noexcept = default;
     TListFrame& operator=(TListFrame&&) noexcept = default;
 
+    // Appends the frame and returns its index (-1 for an empty pointer).
+    int Add(std::unique_ptr<TFrame> frame);
+    // Frees the frame at index and removes it; false outside the list.
+    bool Delete(int index);
+    // How many frames have left the list by Delete so far: a frame found
+    // at an index earlier stands at most that much lower since.
+    qint64 RemovedCount() const { return m_removed; }
     // Frees every frame and every snap entry.
     void Clear();
     // Frees every snap entry and empties their list; the deck resets the
@@ -127,4 +139,11 @@ public:
 private:
     QString EvaluateOne(const TFrame& frame, const QStringList& items, bool percent);
     bool ReadRect(int index, double& x, double& y, double& w, double& h) const;
+    void RebuildNameIndex() const;
+
+    // Upper-cased name -> index of its first frame; rebuilt on the next
+    // look-up after a frame left the list or was renamed.
+    mutable QHash<QString, int> m_firstOfName;
+    mutable bool m_nameIndexValid = true;
+    qint64 m_removed = 0;
 };

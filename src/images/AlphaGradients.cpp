@@ -66,58 +66,68 @@ void AlphaGradientLinear(QImage& picture, QPoint p1, QPoint p2, int alpha, int e
     });
 }
 
+void TShapedValue::SetAspect(double width, double height)
+{
+    Kx = width < height ? height / width : 1;
+    Ky = width < height ? 1 : width / height;
+}
+
+double TShapedValue::At(int x, int y, TRandom& random) const
+{
+    // The angle with a fresh scatter offset per use.
+    const auto scattered = [&](double a) { return Scatter != 0 ? a + random.Real() * 2 * Scatter - Scatter : a; };
+    double dx = x - CentreX;
+    double dy = y - CentreY;
+    if (Kind >= 1 && Kind <= 3) {
+        const double turn = scattered(Rotation);
+        if (turn != 0) {
+            const QPoint q = RotatePoint(QPoint(int(dx), int(dy)), DegreesToRadians(turn));
+            dx = q.x();
+            dy = q.y();
+        }
+    }
+    switch (Kind) {
+    case 0: return std::sqrt(dx * dx + dy * dy) * Scale;
+    case 1: return std::sqrt(Kx * Kx * dx * dx + Ky * Ky * dy * dy) * Scale;
+    case 2: return std::max(std::fabs(dy) * Ky, std::fabs(dx) * Kx) * Scale;
+    case 3: return (std::fabs(dx) * Kx + std::fabs(dy) * Ky) * Scale;
+    case 4: {
+        const double a = RaiseToPositiveDegrees(scattered(Rotation + PointAngle(CentreX, CentreY, x, y)));
+        return FloatMod(a, 360) * 256 / 360;
+    }
+    default: {
+        const double n = Points;
+        const double d = std::sqrt(dx * dx + dy * dy) * Scale;
+        const double a = RaiseToPositiveDegrees(scattered(Rotation + PointAngle(CentreX, CentreY, x, y) + Twist * d));
+        const double g = FloatMod(a, 360 / n);
+        return (std::fabs(180 / n - g) * Factor / (180 / n) + 1) * d;
+    }
+    }
+}
+
 void AlphaGradientShaped(QImage& picture, const TDrawParams& draw, int points, int kind, TRandom* random)
 {
     TRandom fixed;
     TRandom& rng = random ? *random : fixed;
     const double w = picture.width();
     const double h = picture.height();
-    const int cx = RoundHalfEvenInt(w * draw.CenterX);
-    const int cy = RoundHalfEvenInt(h * draw.CenterY);
-    const double r0 = std::hypot(w - cx, h - cy);
-    const double s = draw.Percent != 100 ? 255 / (r0 * draw.Percent / 100) : 255 / r0;
-    const double kx = w < h ? h / w : 1;
-    const double ky = w < h ? 1 : w / h;
+    TShapedValue shape;
+    shape.Kind = kind;
+    shape.Points = points;
+    shape.CentreX = RoundHalfEvenInt(w * draw.CenterX);
+    shape.CentreY = RoundHalfEvenInt(h * draw.CenterY);
+    const double r0 = std::hypot(w - shape.CentreX, h - shape.CentreY);
+    shape.Scale = draw.Percent != 100 ? 255 / (r0 * draw.Percent / 100) : 255 / r0;
+    shape.SetAspect(w, h);
+    shape.Rotation = draw.Rotation;
+    shape.Factor = draw.Factor;
+    shape.Twist = draw.Twist;
+    shape.Scatter = draw.Scatter;
     const int alpha = draw.StartAlpha;
     const int endAlpha = draw.EndAlpha;
     const double e = double(endAlpha) * 255 / alpha;
-    const double n = points;
-    // The angle with a fresh scatter offset per use.
-    const auto scattered = [&](double a) {
-        return draw.Scatter != 0 ? a + rng.Real() * 2 * draw.Scatter - draw.Scatter : a;
-    };
     SetAlphas(picture, [&](int x, int y) {
-        double dx = x - cx;
-        double dy = y - cy;
-        double v = 0;
-        if (kind >= 1 && kind <= 3) {
-            const double turn = scattered(draw.Rotation);
-            if (turn != 0) {
-                const QPoint q = RotatePoint(QPoint(int(dx), int(dy)), DegreesToRadians(turn));
-                dx = q.x();
-                dy = q.y();
-            }
-        }
-        switch (kind) {
-        case 0: v = std::sqrt(dx * dx + dy * dy) * s; break;
-        case 1: v = std::sqrt(kx * kx * dx * dx + ky * ky * dy * dy) * s; break;
-        case 2: v = std::max(std::fabs(dy) * ky, std::fabs(dx) * kx) * s; break;
-        case 3: v = (std::fabs(dx) * kx + std::fabs(dy) * ky) * s; break;
-        case 4: {
-            const double a = RaiseToPositiveDegrees(scattered(draw.Rotation + PointAngle(cx, cy, x, y)));
-            v = FloatMod(a, 360) * 256 / 360;
-            break;
-        }
-        default: {
-            const double d = std::sqrt(dx * dx + dy * dy) * s;
-            const double a = RaiseToPositiveDegrees(
-                scattered(draw.Rotation + PointAngle(cx, cy, x, y) + draw.Twist * d));
-            const double g = FloatMod(a, 360 / n);
-            v = (std::fabs(180 / n - g) * draw.Factor / (180 / n) + 1) * d;
-            break;
-        }
-        }
-        v = Shape(v, draw.FlagExclamation, draw.FlagDollar, draw.FlagPercent);
+        double v = Shape(shape.At(x, y, rng), draw.FlagExclamation, draw.FlagDollar, draw.FlagPercent);
         v = (255 - endAlpha) * v / 255 + endAlpha;
         v = std::isnan(v) ? 0 : std::clamp(v, 0.0, 255.0);
         if (endAlpha != 0)

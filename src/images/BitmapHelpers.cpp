@@ -7,6 +7,7 @@
 #include "images/PixelMath.h"
 #include "images/PngBridge.h"
 #include "platform/TempFiles.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -90,8 +91,9 @@ QString ImageToTempBmp(const QImage& source, const TRect& sourceRect, const TPic
         saved = CreateSolidBitmap(background, w, h);
         RotateBitmapSourceBack(first, saved, false, fast, angle);
     }
-    saved.save(path, "BMP");
-    return QFileInfo::exists(path) ? path : QString();
+    const bool written = WriteFileReplacing(
+        path, [&saved](QIODevice& file, QString*) { return saved.save(&file, "BMP"); }, nullptr, TWriteSync::NoSync);
+    return written ? path : QString();
 }
 
 void TintRect(QImage& picture, int x, int y, int width, int height, TColor colour, int percent)

@@ -8,6 +8,22 @@
 #include <limits>
 #include <utility>
 
+namespace {
+
+// The hue of channels whose largest is mx and whose spread d is not 0, in
+// sixths of the colour circle from red (-1..5; below 0 for the sixth
+// before red).
+double HueSixths(double r, double g, double b, double mx, double d)
+{
+    if (mx == r)
+        return (g - b) / d;
+    if (mx == g)
+        return (b - r) / d + 2;
+    return (r - g) / d + 4;
+}
+
+} // namespace
+
 TRgbTriple ColorToRGBTriple(TColor colour)
 {
     return {quint8(ColorRed(colour)), quint8(ColorGreen(colour)), quint8(ColorBlue(colour))};
@@ -24,18 +40,9 @@ THsb RGBToHSB(TColor colour)
     const double mn = std::min({r, g, b});
     const double d = mx - mn;
     const double s = mx == 0 ? 0 : d * 255 / mx;
-    double hue = 0;
-    if (s != 0) {
-        if (mx == r)
-            hue = (g - b) / d;
-        else if (mx == g)
-            hue = (b - r) / d + 2;
-        else
-            hue = (r - g) / d + 4;
-        hue *= 60;
-        if (hue < 0)
-            hue += 360;
-    }
+    double hue = s != 0 ? HueSixths(r, g, b, mx, d) * 60 : 0;
+    if (hue < 0)
+        hue += 360;
     return {hue, s * 100 / 255, mx * 100 / 255};
 }
 
@@ -63,6 +70,55 @@ TRgbTriple HSBToRGB(const THsb& hsb)
     default: break;
     }
     return {quint8(RoundByte(r * 255)), quint8(RoundByte(g * 255)), quint8(RoundByte(b * 255))};
+}
+
+THsl RgbToHsl(TColor colour)
+{
+    const int r = ColorRed(colour);
+    const int g = ColorGreen(colour);
+    const int b = ColorBlue(colour);
+    const int mx = std::max({r, g, b});
+    const int mn = std::min({r, g, b});
+    THsl hsl;
+    hsl.L = RoundHalfEvenInt((mx + mn) / 2.0);
+    if (mx == mn)
+        return hsl;
+    const double d = mx - mn;
+    const double sum = mx + mn;
+    hsl.S = RoundHalfEvenInt(255 * d / (sum <= 255 ? sum : 510 - sum));
+    double hue = HueSixths(r, g, b, mx, d);
+    if (hue < 0)
+        hue += 6;
+    hsl.H = RoundHalfEvenInt(hue * 255 / 6) % 255;
+    return hsl;
+}
+
+TColor HslToRgb(THsl hsl)
+{
+    const double h = double(((hsl.H % 255) + 255) % 255) / 255;
+    const double s = std::clamp(hsl.S, 0, 255) / 255.0;
+    const double l = std::clamp(hsl.L, 0, 255) / 255.0;
+    if (s == 0) {
+        const int v = RoundByte(l * 255);
+        return MakeColor(v, v, v);
+    }
+    const double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
+    const double p = 2 * l - q;
+    const auto channel = [p, q](double t) {
+        if (t < 0)
+            t += 1;
+        if (t > 1)
+            t -= 1;
+        double v = p;
+        if (t < 1.0 / 6)
+            v = p + (q - p) * 6 * t;
+        else if (t < 0.5)
+            v = q;
+        else if (t < 2.0 / 3)
+            v = p + (q - p) * (2.0 / 3 - t) * 6;
+        return RoundByte(v * 255);
+    };
+    return MakeColor(channel(h + 1.0 / 3), channel(h), channel(h - 1.0 / 3));
 }
 
 int ColorHue(TColor colour) { return RoundHalfEvenInt(RGBToHSB(colour).Hue); }

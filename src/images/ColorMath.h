@@ -30,6 +30,23 @@ TRgbTriple ColorToRGBTriple(TColor colour);
 TColor RGBTripleToColor(TRgbTriple triple);
 
 THsb RGBToHSB(TColor colour);
+
+// Hue, saturation and lightness on a scale of 0..255 each (the fractions
+// 0..1 times 255, rounded): lightness (max + min) / 2 of the channels,
+// saturation the spread over (max + min), or over (510 - max - min) above
+// half lightness; hue the position on the colour circle, 255 being the
+// full turn back at red (so it is kept within 0..254). Greys have hue and
+// saturation 0.
+struct THsl {
+    int H = 0;
+    int S = 0;
+    int L = 0;
+    friend bool operator==(const THsl&, const THsl&) = default;
+};
+THsl RgbToHsl(TColor colour);
+// The inverse; the hue is taken modulo 255, saturation and lightness
+// within 0..255.
+TColor HslToRgb(THsl hsl);
 TRgbTriple HSBToRGB(const THsb& hsb);
 // The rounded hue and saturation.
 int ColorHue(TColor colour);

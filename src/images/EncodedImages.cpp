@@ -1,8 +1,9 @@
 #include "images/EncodedImages.h"
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -30,10 +31,7 @@ bool DecodeBase64LinesToFile(const QString& fileName, const QStringList& lines)
     const QByteArray bytes = QByteArray::fromBase64(text);
     // Written aside and then put in place of an older file, which stays
     // when the new one cannot be written.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return WriteBytesReplacing(fileName, bytes);
 }
 
 QStringList ImageEncBlockLines(const QString& fileName)

@@ -177,6 +177,8 @@ QImage Turned(const QImage& picture, bool withAlpha, double angle, const TCardRu
     return turned;
 }
 
+} // namespace
+
 // A picture drawn as it was decoded, stretched to a size that lies on the
 // card: stretched once and kept, since the lines of a deck draw the same
 // picture at the same size on card after card; the draw then lays the
@@ -212,8 +214,6 @@ void StretchOnce(TPictureCache& cache, const TDecodedPicture& picture, bool with
     source = stretched->Pixels;
     draw.SrcRect = TRect{0, 0, to.Width(), to.Height()};
 }
-
-} // namespace
 
 QString CleanPictureName(TCardContext& context, const TDirectiveCall& call, const QString& value)
 {

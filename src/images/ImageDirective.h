@@ -3,6 +3,9 @@
 #pragma once
 
 #include "images/PictureCache.h"
+#include "images/PictureOptions.h"
+
+#include <QImage>
 
 class TCardContext;
 struct TDirectiveCall;
@@ -16,6 +19,14 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call);
 // escape codes decoded, quotes and HTML tags removed, a web address
 // fetched, unsafe characters dropped.
 QString CleanPictureName(TCardContext& context, const TDirectiveCall& call, const QString& value);
+
+// A picture drawn as it was decoded, stretched to a size that lies on the
+// card: stretched once and kept in the cache, since the lines of a deck
+// draw the same picture at the same size on card after card; source and
+// draw then lay the stretched picture as it is (the same pixels). Nothing
+// changes when the draw is no plain stretch.
+void StretchOnce(TPictureCache& cache, const TDecodedPicture& picture, bool withAlpha, const QImage& card,
+                 const TPictureOptions& options, QImage& source, TImageDraw& draw);
 
 // The message of a picture that could not be loaded; empty when it loaded.
 QString PictureFailureMessage(const TDecodedPicture& picture, const QString& file);

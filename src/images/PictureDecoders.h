@@ -14,6 +14,18 @@ void DecodeSvg(const QByteArray& bytes, TDecodedPicture& picture);
 // The SVG's size at 96 pixels per inch; invalid when unreadable.
 QSize SvgPictureSize(const QByteArray& bytes);
 
+// The SVG data drawn at that size (straight ARGB32).
+TDecodedPicture RenderSvgAt(const QByteArray& bytes, QSize size);
+
+// Page (1-based) of the PDF at the resolution on white (Format_RGB32):
+// unreadable for a file Qt PDF cannot open, too large beyond the bitmap
+// limit, and loaded but empty (no pixels) for a page the file lacks.
+TDecodedPicture RenderPdfPage(const QString& fileName, int page, double dpi);
+// That page's size in pixels at the resolution; invalid when it has none.
+QSize PdfPageSizeAt(const QString& fileName, int page, double dpi);
+// The pages of the PDF; -1 when Qt PDF cannot open it.
+int PdfPageCount(const QString& fileName);
+
 // The first page on white at kPdfPictureDpi.
 void DecodePdfPage(const QString& fileName, TDecodedPicture& picture);
 QSize PdfPictureSize(const QString& fileName);

@@ -8,6 +8,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/JpegFile.h"
 #include "platform/PictureFiles.h"
+#include "platform/PictureIntegrity.h"
 #include "platform/TiffFile.h"
 #include "platform/WebpFile.h"
 
@@ -115,6 +116,12 @@ void DecodeRaster(const QString& fileName, const QByteArray& bytes, const QStrin
     reader.setAutoTransform(false);
     if (RefuseTooLarge(type == QLatin1String(".bmp") ? BmpHeaderSize(bytes) : reader.size(), picture))
         return;
+    // Qt's readers draw what is missing with whatever memory held, or a
+    // damaged GIF without a word: such files are damaged here.
+    if ((IsType(type, ".bmp") && !BmpDataComplete(bytes)) || (IsType(type, ".gif") && !GifDataComplete(bytes))) {
+        picture.Failure = TPictureFailure::Unreadable;
+        return;
+    }
     QImage image;
     bool ok = true;
     if (IsType(type, ".webp")) {
@@ -130,7 +137,10 @@ void DecodeRaster(const QString& fileName, const QByteArray& bytes, const QStrin
         picture.Failure = IsType(type, ".webp") ? TPictureFailure::NotLoaded : TPictureFailure::Unreadable;
         return;
     }
-    picture.Pixels = ToStraightArgb(image);
+    // In place where Qt can (same depth): a decode holds one copy.
+    if (image.format() != QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32);
+    picture.Pixels = std::move(image);
     picture.AlphaUsed = HasTransparency(picture.Pixels);
 }
 

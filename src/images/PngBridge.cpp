@@ -2,9 +2,9 @@
 
 #include "images/ArgbPixels.h"
 #include "platform/BitmapLimits.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <png.h>
 
@@ -37,7 +37,9 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 // Errors end the read or write quietly; the caller reports them.
 [[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
-// What libpng hands back: palette indices (one byte each) or RGBA bytes.
+// What libpng hands back, straight into the picture's rows: palette
+// indices (one byte each, at the start of each row) or the pixels in the
+// picture's own byte order, so a decode holds one copy of the picture.
 struct TRawPng {
     png_uint_32 Width = 0;
     png_uint_32 Height = 0;
@@ -45,16 +47,46 @@ struct TRawPng {
     bool HasTrns = false;
     std::vector<png_color> Palette;
     std::vector<png_byte> PaletteAlpha;
-    std::vector<png_byte> Pixels;
+    QImage Pixels;
     std::vector<png_bytep> Rows;
-    png_size_t RowBytes = 0;
 };
+
+// Deflate turns a byte into at most 1032 (runs of 258 bytes in a few bits):
+// image data that could not fill the picture even at that rate is cut or
+// made up, and its picture is not allocated.
+constexpr qint64 kMaxDeflateRatio = 1032;
+// Most bytes libpng may allocate for one chunk other than image data (text,
+// profiles): the header of a small file must not claim gigabytes.
+constexpr png_alloc_size_t kMaxPngChunkBytes = 8 << 20;
+
+// The bytes of all image data chunks; -1 when a chunk claims more bytes
+// than the file has (a cut file, or a length that lies).
+qint64 PngImageDataBytes(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const qint64 size = bytes.size();
+    qint64 data = 0;
+    for (qint64 at = 8; at + 8 <= size;) {
+        const qint64 length = (qint64(p[at]) << 24) | (qint64(p[at + 1]) << 16) | (qint64(p[at + 2]) << 8) | p[at + 3];
+        if (at + 12 + length > size)
+            return -1;
+        if (std::memcmp(p + at + 4, "IDAT", 4) == 0)
+            data += length;
+        if (std::memcmp(p + at + 4, "IEND", 4) == 0)
+            return data;
+        at += 12 + length;
+    }
+    return -1; // no end chunk: the file is cut
+}
 
 // Everything the error jump could skip lives in raw (the caller's object),
 // so the jump leaves no destructor behind.
 bool ReadRawPng(const QByteArray& bytes, TRawPng* raw)
 {
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8) != 0)
+        return false;
+    const qint64 imageData = PngImageDataBytes(bytes);
+    if (imageData < 0)
         return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
     if (!png)
@@ -67,9 +99,12 @@ bool ReadRawPng(const QByteArray& bytes, TRawPng* raw)
     TReadSource source{reinterpret_cast<const png_byte*>(bytes.constData()), png_size_t(bytes.size()), 0};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
+        raw->Pixels = QImage();
         return false;
     }
     png_set_read_fn(png, &source, ReadBytes);
+    png_set_user_limits(png, png_uint_32(kMaxBitmapSide), png_uint_32(kMaxBitmapSide));
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
     png_read_info(png, info);
     raw->Width = png_get_image_width(png, info);
     raw->Height = png_get_image_height(png, info);
@@ -77,6 +112,11 @@ bool ReadRawPng(const QByteArray& bytes, TRawPng* raw)
     const int depth = png_get_bit_depth(png, info);
     if (raw->Width == 0 || raw->Height == 0 || BitmapTooLarge(raw->Width, raw->Height))
         png_error(png, "size");
+    // The rows as the file stores them, without their filter bytes.
+    const qint64 stored = qint64(raw->Height)
+        * ((qint64(raw->Width) * png_get_channels(png, info) * depth + 7) / 8);
+    if (stored > imageData * kMaxDeflateRatio + 1024)
+        png_error(png, "too little image data");
     raw->HasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (raw->ColorType == PNG_COLOR_TYPE_PALETTE) {
         png_colorp palette = nullptr;
@@ -105,21 +145,27 @@ bool ReadRawPng(const QByteArray& bytes, TRawPng* raw)
             png_set_gray_to_rgb(png);
         if (!(raw->ColorType & PNG_COLOR_MASK_ALPHA) && !raw->HasTrns)
             png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        // The byte order of a straight 32-bit pixel in memory.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        png_set_bgr(png);
+#else
+        png_set_swap_alpha(png);
+#endif
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    raw->RowBytes = png_get_rowbytes(png, info);
-    bool allocated = true;
+    raw->Pixels = QImage(int(raw->Width), int(raw->Height), QImage::Format_ARGB32);
+    bool allocated = !raw->Pixels.isNull() && png_get_rowbytes(png, info) <= size_t(raw->Pixels.bytesPerLine());
     try {
-        raw->Pixels.resize(raw->RowBytes * raw->Height);
-        raw->Rows.resize(raw->Height);
+        if (allocated)
+            raw->Rows.resize(raw->Height);
     } catch (const std::bad_alloc&) {
         allocated = false;
     }
     if (!allocated)
         png_error(png, "memory");
     for (png_uint_32 y = 0; y < raw->Height; ++y)
-        raw->Rows[y] = raw->Pixels.data() + size_t(y) * raw->RowBytes;
+        raw->Rows[y] = raw->Pixels.scanLine(int(y));
     png_read_image(png, raw->Rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -164,16 +210,16 @@ std::optional<TPngPicture> DecodePng(const QByteArray& bytes)
     TPngPicture result;
     result.ColorType = raw.ColorType;
     result.Palettized = raw.ColorType == PNG_COLOR_TYPE_PALETTE;
-    result.Pixels = QImage(int(raw.Width), int(raw.Height), QImage::Format_ARGB32);
-    if (result.Pixels.isNull())
-        return std::nullopt;
     if (result.Palettized) {
         const int key = KeyPaletteEntry(raw.Palette, raw.PaletteAlpha);
         result.AlphaUsed = raw.HasTrns;
         for (png_uint_32 y = 0; y < raw.Height; ++y) {
-            auto* row = reinterpret_cast<quint32*>(result.Pixels.scanLine(int(y)));
-            for (png_uint_32 x = 0; x < raw.Width; ++x) {
-                const int index = raw.Rows[y][x];
+            // The indices fill the start of the row: from the right, each
+            // pixel lands at or beyond the index it is made from.
+            uchar* line = raw.Pixels.scanLine(int(y));
+            auto* row = reinterpret_cast<quint32*>(line);
+            for (png_uint_32 x = raw.Width; x-- > 0;) {
+                const int index = line[x];
                 if (index >= int(raw.Palette.size())) {
                     row[x] = kOpaque;
                     continue;
@@ -182,15 +228,10 @@ std::optional<TPngPicture> DecodePng(const QByteArray& bytes)
                 row[x] = MakePixel(index == key ? 0 : 255, c.red, c.green, c.blue);
             }
         }
-        return result;
+    } else {
+        result.AlphaUsed = raw.HasTrns || (raw.ColorType & PNG_COLOR_MASK_ALPHA);
     }
-    result.AlphaUsed = raw.HasTrns || (raw.ColorType & PNG_COLOR_MASK_ALPHA);
-    for (png_uint_32 y = 0; y < raw.Height; ++y) {
-        auto* row = reinterpret_cast<quint32*>(result.Pixels.scanLine(int(y)));
-        const png_byte* in = raw.Rows[y];
-        for (png_uint_32 x = 0; x < raw.Width; ++x, in += 4)
-            row[x] = MakePixel(in[3], in[0], in[1], in[2]);
-    }
+    result.Pixels = std::move(raw.Pixels);
     return result;
 }
 
@@ -339,8 +380,5 @@ bool SaveBitmap32AsPng(const QImage& bitmap, bool transparent, quint32 transpare
     const QByteArray png = Bitmap32ToPngObject(bitmap, false, transparent, colour, compressionLevel, interlaceMethod);
     if (png.isEmpty())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
-        return false;
-    return file.commit();
+    return WriteBytesReplacing(fileName, png, nullptr, TWriteSync::NoSync);
 }

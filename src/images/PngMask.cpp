@@ -79,6 +79,15 @@ std::vector<int> MaskIndexes(int length, int maskLength)
 
 } // namespace
 
+TMaskStretch::TMaskStretch(const TPngMask* mask, int width, int height)
+{
+    if (!mask || mask->Alpha.isNull() || width < 1 || height < 1)
+        return;
+    m_alpha = &mask->Alpha;
+    m_columns = MaskIndexes(width, mask->Alpha.width());
+    m_rows = MaskIndexes(height, mask->Alpha.height());
+}
+
 std::shared_ptr<const TPngMask> LoadPngMask(const QString& fileName) { return MaskCache().Get(fileName); }
 
 bool ApplyPngMask(QImage& picture, const QString& fileName, bool keepLower)

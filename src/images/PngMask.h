@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // The alpha of a mask file; a null picture for masks without alpha (colour
 // types other than 4 and 6), which change nothing.
@@ -28,3 +29,27 @@ bool ApplyPngMask(QImage& picture, const QString& fileName, bool keepLower);
 // Round(a * newLength / oldLength), capped at newLength (callers using it as
 // an index cap it at newLength - 1).
 int ScaleCoord(int a, int oldLength, int newLength);
+
+// A mask stretched over an area of width x height: the alpha (0..255) of
+// the mask pixel of each position of the area (ScaleCoord of the position,
+// capped at the mask's last column and row).
+class TMaskStretch {
+public:
+    // Usable only for a mask with alpha and an area of at least one pixel.
+    TMaskStretch(const TPngMask* mask, int width, int height);
+    bool Usable() const { return m_alpha != nullptr; }
+    int Alpha(int x, int y) const
+    {
+        return PixelAlphaOf(reinterpret_cast<const quint32*>(m_alpha->constScanLine(m_rows[size_t(y)]))[m_columns[size_t(x)]]);
+    }
+    // The old value o moved towards the new value n by the alpha a:
+    // o + Trunc((n - o) * a / 255).
+    static int Mix(int o, int n, int a) { return o + (n - o) * a / 255; }
+
+private:
+    static int PixelAlphaOf(quint32 p) { return int(p >> 24); }
+
+    const QImage* m_alpha = nullptr;
+    std::vector<int> m_columns;
+    std::vector<int> m_rows;
+};

@@ -83,6 +83,31 @@ QSize SvgPictureSize(const QByteArray& bytes)
     return handle ? SvgSize(handle.get()) : QSize();
 }
 
+namespace {
+
+// The SVG drawn into a picture of that size; null when it draws nothing.
+QImage DrawSvg(RsvgHandle* handle, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(0);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
+                                                                   image.height(), int(image.bytesPerLine()));
+    cairo_t* cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, double(size.width()), double(size.height())};
+    GError* error = nullptr;
+    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    if (error)
+        g_error_free(error);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    return drawn ? Straight(image) : QImage();
+}
+
+} // namespace
+
 void DecodeSvg(const QByteArray& bytes, TDecodedPicture& picture)
 {
     const THandle handle = OpenSvg(bytes);
@@ -93,29 +118,69 @@ void DecodeSvg(const QByteArray& bytes, TDecodedPicture& picture)
     }
     if (RefuseTooLarge(size, picture))
         return;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
+    picture.Pixels = DrawSvg(handle.get(), size);
+    if (picture.Pixels.isNull()) {
         picture.Failure = TPictureFailure::Unreadable;
         return;
     }
-    image.fill(0);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
-                                                                   image.height(), int(image.bytesPerLine()));
-    cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, double(size.width()), double(size.height())};
-    GError* error = nullptr;
-    const bool drawn = rsvg_handle_render_document(handle.get(), cr, &viewport, &error);
-    if (error)
-        g_error_free(error);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    if (!drawn) {
-        picture.Failure = TPictureFailure::Unreadable;
-        return;
-    }
-    picture.Pixels = Straight(image);
     picture.AlphaUsed = true;
+}
+
+TDecodedPicture RenderSvgAt(const QByteArray& bytes, QSize size)
+{
+    TDecodedPicture picture;
+    const THandle handle = OpenSvg(bytes);
+    if (!handle || size.isEmpty()) {
+        picture.Failure = TPictureFailure::Unreadable;
+        return picture;
+    }
+    if (RefuseTooLarge(size, picture))
+        return picture;
+    picture.Pixels = DrawSvg(handle.get(), size);
+    if (picture.Pixels.isNull())
+        picture.Failure = TPictureFailure::Unreadable;
+    picture.AlphaUsed = true;
+    return picture;
+}
+
+int PdfPageCount(const QString& fileName)
+{
+    QPdfDocument document;
+    return document.load(fileName) == QPdfDocument::Error::None ? document.pageCount() : -1;
+}
+
+TDecodedPicture RenderPdfPage(const QString& fileName, int page, double dpi)
+{
+    TDecodedPicture picture;
+    QPdfDocument document;
+    if (document.load(fileName) != QPdfDocument::Error::None) {
+        picture.Failure = TPictureFailure::Unreadable;
+        return picture;
+    }
+    if (page < 1 || page > document.pageCount())
+        return picture;
+    const QSizeF points = document.pagePointSize(page - 1);
+    const QSize size(qMax(1, RoundHalfEvenInt(points.width() * dpi / 72)),
+                     qMax(1, RoundHalfEvenInt(points.height() * dpi / 72)));
+    if (RefuseTooLarge(size, picture))
+        return picture;
+    const QImage rendered = document.render(page - 1, size);
+    if (rendered.isNull()) {
+        picture.Failure = TPictureFailure::Unreadable;
+        return picture;
+    }
+    picture.Pixels = FlattenOnWhite(rendered);
+    picture.Dpi = RoundHalfEvenInt(dpi);
+    return picture;
+}
+
+QSize PdfPageSizeAt(const QString& fileName, int page, double dpi)
+{
+    QPdfDocument document;
+    if (document.load(fileName) != QPdfDocument::Error::None || page < 1 || page > document.pageCount())
+        return QSize();
+    const QSizeF points = document.pagePointSize(page - 1);
+    return QSize(qMax(1, RoundHalfEvenInt(points.width() * dpi / 72)), qMax(1, RoundHalfEvenInt(points.height() * dpi / 72)));
 }
 
 QSize PdfPictureSize(const QString& fileName)

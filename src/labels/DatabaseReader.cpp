@@ -11,6 +11,7 @@
 #include "toolkit/TextFile.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -18,6 +19,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+
+#include <functional>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -90,6 +95,94 @@ QString SafeFieldName(QString name)
     return name.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
+// What bounds one query: its time limit and the user's cancel, asked by
+// the database while it works (SQLite) and between the rows it hands back.
+class TQueryBounds {
+public:
+    TQueryBounds(const TLinkReadOptions& options, const QString& file)
+        : m_limitMs(options.QueryTimeLimitMs), m_cancelled(options.Cancelled), m_file(file)
+    {
+        m_clock.start();
+    }
+
+    // True once the query must stop; the cancel is asked at most every
+    // 50 ms, as it may let the window react.
+    bool Stop()
+    {
+        if (m_reason != None)
+            return true;
+        if (m_limitMs > 0 && m_clock.hasExpired(m_limitMs))
+            m_reason = TimeLimit;
+        else if (m_cancelled && m_clock.elapsed() - m_askedAt >= 50) {
+            m_askedAt = m_clock.elapsed();
+            if (m_cancelled())
+                m_reason = Cancelled;
+        }
+        return m_reason != None;
+    }
+    bool Stopped() const { return m_reason != None; }
+    QString Message() const
+    {
+        if (m_reason == Cancelled)
+            return QStringLiteral("The query of <") + m_file + QStringLiteral("> was cancelled");
+        return QStringLiteral("The query of <") + m_file + QStringLiteral("> took more than ")
+            + QString::number(m_limitMs / 1000.0) + QStringLiteral(" s and was stopped");
+    }
+
+private:
+    enum Reason { None, TimeLimit, Cancelled };
+    int m_limitMs;
+    std::function<bool()> m_cancelled;
+    QString m_file;
+    QElapsedTimer m_clock;
+    qint64 m_askedAt = -50; // the first call asks
+    Reason m_reason = None;
+};
+
+// SQLite asks this every few thousand steps; non-zero interrupts the query.
+int SqliteProgress(void* bounds)
+{
+    return static_cast<TQueryBounds*>(bounds)->Stop() ? 1 : 0;
+}
+
+// SQLite stops itself: at the time limit and cancel through its progress
+// handler, and at a cell (or row) above the cell bound with "too big".
+void BoundSqlite(QSqlDatabase& db, TQueryBounds& bounds)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.data());
+    if (!sqlite)
+        return;
+    sqlite3_progress_handler(sqlite, 1000, SqliteProgress, &bounds);
+    sqlite3_limit(sqlite, SQLITE_LIMIT_LENGTH, int(kMaxLinkCellBytes));
+}
+
+void UnboundSqlite(QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        if (sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.data()))
+            sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
+}
+
+QString CellTooLarge(const QString& file)
+{
+    return QStringLiteral("A cell of the query of <") + file + QStringLiteral("> holds more than ")
+        + QString::number(kMaxLinkCellBytes) + QStringLiteral(" bytes");
+}
+
+// The size of a value as it is kept: bytes, or characters of a text.
+qint64 ValueSize(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().size();
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().size();
+    return 0;
+}
+
 class TDatabaseLinkReader : public TLinkReader {
 public:
     explicit TDatabaseLinkReader(const TLinkReadOptions& options) : m_options(options) {}
@@ -135,8 +228,21 @@ private:
             error = QStringLiteral("Unable to open the database of <") + file + QLatin1Char('>');
             return false;
         }
-        if (c.Driver == QLatin1String("QPSQL"))
+        TQueryBounds bounds(m_options, file);
+        if (c.Driver == QLatin1String("QPSQL")) {
             QSqlQuery(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"), db);
+            if (m_options.QueryTimeLimitMs > 0)
+                QSqlQuery(QStringLiteral("SET statement_timeout = ") + QString::number(m_options.QueryTimeLimitMs), db);
+        }
+        BoundSqlite(db, bounds);
+        const bool ok = Select(db, file, sheet, table, bounds, error);
+        UnboundSqlite(db);
+        return ok;
+    }
+
+    bool Select(QSqlDatabase& db, const QString& file, const QString& sheet, TLinkTable& table, TQueryBounds& bounds,
+                QString& error)
+    {
         const QStringList tables = db.tables(QSql::AllTables);
         QString statement;
         const QString wanted = sheet.trimmed();
@@ -158,20 +264,46 @@ private:
         db.transaction();
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!query.exec(statement)) {
-            error = QStringLiteral("Database query failed: ") + query.lastError().databaseText();
+        auto fail = [&](const QString& message) {
+            error = message;
+            query.finish();
             db.rollback();
             return false;
+        };
+        // SQLite's code for a string or blob above its length limit.
+        const QString tooBig = QStringLiteral("18");
+        if (!query.exec(statement)) {
+            if (bounds.Stop())
+                return fail(bounds.Message());
+            if (query.lastError().nativeErrorCode() == tooBig)
+                return fail(CellTooLarge(file));
+            return fail(QStringLiteral("Database query failed: ") + query.lastError().databaseText());
         }
         const QSqlRecord record = query.record();
         QStringList header;
         for (int f = 0; f < record.count(); ++f)
             header << SafeFieldName(record.fieldName(f));
         table.Rows << header.join(QLatin1Char('\t'));
-        while (query.next()) {
+        for (;;) {
+            if (!query.next()) {
+                if (bounds.Stopped())
+                    return fail(bounds.Message());
+                if (query.lastError().isValid())
+                    return fail(query.lastError().nativeErrorCode() == tooBig
+                                    ? CellTooLarge(file)
+                                    : QStringLiteral("Database query failed: ") + query.lastError().databaseText());
+                break;
+            }
+            if (table.Rows.size() > m_options.QueryRowLimit)
+                return fail(QStringLiteral("The query of <") + file + QStringLiteral("> gives more than ")
+                            + QString::number(m_options.QueryRowLimit) + QStringLiteral(" rows"));
+            if (bounds.Stop())
+                return fail(bounds.Message());
             QStringList cells;
             for (int f = 0; f < record.count(); ++f) {
                 const QVariant v = query.value(f);
+                if (ValueSize(v) > kMaxLinkCellBytes)
+                    return fail(CellTooLarge(file));
                 QString cell;
                 if (!v.isNull()) {
                     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)

@@ -40,5 +40,41 @@ QString InfoFileFunction(TFunctionCall& call);
 QString InfoSheetsFunction(TFunctionCall& call);
 QString PdfPagesFunction(TFunctionCall& call);
 
-// Functions that write files (SaveLabelFunction.cpp).
+// Functions that write files or record outputs (SaveLabelFunction.cpp,
+// ImageCreateFunction.cpp, GameIconsFunction.cpp, PdfFunctions.cpp).
 QString SaveLabelFunction(TFunctionCall& call);
+QString ImageCreateFunction(TFunctionCall& call);
+QString GameIconsFunction(TFunctionCall& call);
+QString PdfMergeFunction(TFunctionCall& call);
+QString PdfModuleFunction(TFunctionCall& call);
+
+// Range functions (RangeFunctions.cpp).
+QString AutoRangeFunction(TFunctionCall& call);
+QString LabelRangeFunction(TFunctionCall& call);
+QString LabelSubFunction(TFunctionCall& call);
+QString RangeAddFunction(TFunctionCall& call);
+QString RangeCountFunction(TFunctionCall& call);
+QString RangeInsFunction(TFunctionCall& call);
+QString RangeIntFunction(TFunctionCall& call);
+QString RangeLabelFunction(TFunctionCall& call);
+QString RangeMergeFunction(TFunctionCall& call);
+QString RangeMulFunction(TFunctionCall& call);
+QString RangeRemFunction(TFunctionCall& call);
+QString RangeRepFunction(TFunctionCall& call);
+QString RangeRevFunction(TFunctionCall& call);
+QString RangeSubFunction(TFunctionCall& call);
+QString RangeTransFunction(TFunctionCall& call);
+
+// Sequence functions (SequenceFunctions.cpp, FilterFunction.cpp).
+QString AutoLabelFunction(TFunctionCall& call);
+QString EvalFunction(TFunctionCall& call);
+QString ExpandFunction(TFunctionCall& call);
+QString FilterFunction(TFunctionCall& call);
+QString GroupFunction(TFunctionCall& call);
+QString JoinFunction(TFunctionCall& call);
+QString JoinIfFunction(TFunctionCall& call);
+QString LabelStringFunction(TFunctionCall& call);
+QString LookupFunction(TFunctionCall& call);
+QString ProductFunction(TFunctionCall& call);
+QString SchemaFunction(TFunctionCall& call);
+QString TranslateFunction(TFunctionCall& call);

@@ -16,7 +16,7 @@ QStringList Elements(const QString& text)
 bool ReadInt(const QString& text, int& value)
 {
     // Decimal digits only: "$" and "x" prefixes are no integers here.
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
         if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && (c == u'-' || c == u'+')))

@@ -34,6 +34,8 @@ struct TLineContext {
 // to. A text that passes either is left as it stands with a message.
 inline constexpr int kMaxFunctionCalls = 100000;
 inline constexpr int kMaxFunctionText = 1 << 22;
+// The most elements a function makes by repeating or combining elements.
+inline constexpr int kMaxSequenceElements = 1000000;
 
 // Every inline-function call of text replaced by its result.
 QString EvalFunctions(TLineContext& context, const QString& text);

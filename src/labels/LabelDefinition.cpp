@@ -117,11 +117,7 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
             value = Unquote(value);
         if (!value.contains(kFrameNameMark))
             value = EvalFunctions(value);
-        if (m_step == 1 || expanded) {
-            TLineContext line = LineContext();
-            value = m_engine.EvalFrameFunctions(line, value, name);
-            m_ok = m_ok && line.Ok;
-        }
+        value = FrameFunctionStep(name, value, expanded);
         QString repeated;
         if (!RepeatValue(value, suffix.Count, repeated)) {
             ReportAlways(QStringLiteral("Label value too long: ") + name);

@@ -13,15 +13,18 @@
 
 #include "labels/InlineFunctions.h"
 #include "shell/TLog.h"
+#include "shell/TMainSettings.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
 class TDeck;
+class TFrameFunctionRun;
 
 // What the label pass asks of the engine; every call works on the line's
 // context (its deck, log, message prefix and ok flag).
@@ -29,11 +32,20 @@ class TLabelPassEngine {
 public:
     virtual ~TLabelPassEngine() = default;
     virtual QString EvalFunctions(TLineContext& line, const QString& text) = 0;
-    // The FRAME... calls of a label's value replaced by their results.
-    virtual QString EvalFrameFunctions(TLineContext& line, const QString& value, const QString& labelName) = 0;
+    // The FRAME... calls of a label's value replaced by their results; run,
+    // when given, keeps what the definition made in an earlier step.
+    virtual QString EvalFrameFunctions(TLineContext& line, const QString& value, const QString& labelName,
+                                       TFrameFunctionRun* run) = 0;
     virtual void DefineFrame(TLineContext& line, const QString& nameText, const QString& coords, bool allowDuplicate,
                              const QString& group) = 0;
 };
+
+// The frame functions of a label's value evaluated for the line: their
+// frames defined through engine (and, with run, given again rather than
+// added twice when an earlier step made them), their messages logged with
+// the line's prefix and, with run, kept there too.
+QString EvalLabelFrameFunctions(TLineContext& line, const QString& value, const QString& labelName,
+                                TLabelPassEngine& engine, TFrameFunctionRun* run);
 
 // Lines starting with "{" joined with the lines after them up to one ending
 // with "}" (comment lines passed over); the joined lines are left empty so
@@ -45,8 +57,8 @@ bool CheckMultiLine(TDeck& deck, TLog& log, int step);
 // loop; passing either is reported on the line.
 inline constexpr int kMaxReferenceRounds = 10000;
 inline constexpr int kMaxLabelLoop = 100000;
-// The most label passes FRAMEREC may ask for.
-inline constexpr int kMaxFrameInception = 100;
+// The most label passes FRAMEREC may ask for: kMaxFrameInception, the
+// bound of the frame_inception setting too.
 
 class TLabelPass {
 public:
@@ -75,6 +87,9 @@ private:
     void ReportAlways(const QString& message);
     TLineContext LineContext();
     QString EvalFunctions(const QString& text);
+    // The frame functions of a plain label's value: run in step 1 and for
+    // expanded lines; otherwise what step 1 found is reported.
+    QString FrameFunctionStep(const QString& name, const QString& value, bool expanded);
 
     QStringList FrameCopies(const QString& line);
     QString ProcessLine(const QString& text, int lineIndex, int copyNumber, bool expanded, bool isLine);
@@ -85,6 +100,12 @@ private:
     QString PrepareName(const QString& namePart, const QString& value, int copyNumber);
     void RebuildLines();
     void ReportOpenBlocks();
+
+    // Whether the label line of missing (bracketed), directly or through
+    // the label lines it names, refers back to the label being defined: a
+    // loop that no step can resolve. Read from the working lines once a
+    // pass; true once a loop, its labels then noted as reported.
+    bool ClosesNewLoop(const QString& missing);
 
     QStringList ConditionResults(const QString& condition);
     QString SubstituteElements(const QString& element, qsizetype position);
@@ -105,4 +126,10 @@ private:
     QHash<int, QStringList> m_loopLines;
     // The rows of the frame expansion table by marker.
     QHash<QString, QList<int>> m_rowsByMarker;
+    // The labels each label line names, by its label; made when first asked.
+    QHash<QString, QStringList> m_labelRefs;
+    bool m_labelRefsMade = false;
+    QSet<QString> m_loopLabels;
+    // Frame function runs so far in this step, by line and label name.
+    QHash<QString, int> m_frameRunCounts;
 };

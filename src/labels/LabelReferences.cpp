@@ -14,6 +14,8 @@
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 
+#include <QSet>
+
 #include <vector>
 
 namespace {
@@ -144,6 +146,52 @@ QString TLabelPass::SubstituteElements(const QString& element, qsizetype positio
     return result;
 }
 
+bool TLabelPass::ClosesNewLoop(const QString& missing)
+{
+    const qsizetype open = m_namePart.indexOf(u'[');
+    const qsizetype close = open < 0 ? -1 : m_namePart.indexOf(u']', open);
+    if (close < 0)
+        return false;
+    const QString defined = m_namePart.mid(open, close - open + 1);
+    if (!m_labelRefsMade) {
+        m_labelRefsMade = true;
+        for (int i = 0; i < m_deck.Lines.Count(); ++i) {
+            const QString& line = m_deck.Lines[i];
+            const qsizetype end = line.indexOf(u']');
+            const qsizetype equals = line.indexOf(u'=');
+            if (!line.startsWith(u'[') || end < 0 || equals < end)
+                continue;
+            QStringList& names = m_labelRefs[line.left(end + 1).toUpper()];
+            const QString value = line.mid(equals + 1);
+            for (qsizetype at = value.indexOf(u'['); at >= 0; at = value.indexOf(u'[', at + 1)) {
+                const qsizetype shut = value.indexOf(u']', at);
+                if (shut < 0)
+                    break;
+                names << value.mid(at, shut - at + 1).toUpper();
+            }
+        }
+    }
+    if (m_loopLabels.contains(missing))
+        return false; // its loop is reported
+    // Over the label lines, each once.
+    QSet<QString> seen{missing};
+    QStringList next{missing};
+    bool loop = false;
+    while (!next.isEmpty()) {
+        const QString name = next.takeLast();
+        for (const QString& named : m_labelRefs.value(name)) {
+            loop = loop || named == defined;
+            if (!seen.contains(named)) {
+                seen.insert(named);
+                next << named;
+            }
+        }
+    }
+    if (loop)
+        m_loopLabels.unite(seen);
+    return loop;
+}
+
 QString TLabelPass::ResolveLabelRefs(const QString& input)
 {
     QString text = UpperInBrackets(input);
@@ -194,6 +242,11 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
             } else if (HasBraces(item) || lastHasColon || m_namePart.contains(u'%')) {
                 contributions << kOpenGuillemet + item + kCloseGuillemet; // left for later
             } else if (m_step == 2 && m_deck.Settings().Main.UseLabelholders) {
+                // A label placeholder stands in for a missing label; for one
+                // defined in a loop of labels it would hide the loop.
+                if (ClosesNewLoop(bracketed))
+                    ReportAlways(QStringLiteral("Label definition is recursive: ") + m_namePart + u'='
+                                 + input.left(200));
                 contributions << name;
                 m_deck.EditScript().AddLinkFieldName(name);
                 m_deck.EditScript().AddTodoLine(QStringLiteral("Missing: ") + bracketed);

@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -49,6 +51,12 @@ QString CellWithCodes(const QString& cell)
         if (cell.contains(QChar(c)))
             return EscapeCodes(cell, QString(), true, false);
     return cell;
+}
+
+QString TooManyFields(qsizetype fields)
+{
+    return QStringLiteral("Too many fields <") + QString::number(fields) + QStringLiteral(">, at most ")
+        + QString::number(kMaxLinkFields) + QStringLiteral(" are allowed");
 }
 
 bool IsSheetKey(const QString& name)
@@ -464,6 +472,9 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
         } else {
             TLinkReadOptions options = TLinkReadOptions::FromDeck(m_deck);
             options.Replacements = m_replacements;
+            options.Cancelled = [this] { return m_engine.Cancelled(); };
+            options.CellProperties = std::any_of(m_deck.LinkColors.begin(), m_deck.LinkColors.end(),
+                                                 [](const QStringList& entries) { return !entries.isEmpty(); });
             for (const auto& pair : m_replacements) {
                 if (pair.first == QLatin1String("<") && pair.second == QLatin1String("&lt;"))
                     options.DecodeLt = false;
@@ -542,7 +553,12 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     if (rows.isEmpty())
         return 0;
 
-    // Fields and the columns they take.
+    // Fields and the columns they take; too many are refused before the
+    // header is split.
+    if (const qsizetype fields = CountLinkCells(rows[0], sep); fields > kMaxLinkFields) {
+        m_engine.Fatal(TooManyFields(fields), i);
+        return -1;
+    }
     const QStringList firstRow = SplitLinkRow(rows[0], sep);
     QStringList names;
     QList<int> columns;
@@ -553,23 +569,23 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             columns.append(c);
         }
     } else {
-        bool anyMatch = false;
+        // The header cells by name (any case), the last of equal names.
+        QHash<QString, int> header;
+        header.reserve(firstRow.size());
+        for (int c = 0; c < firstRow.size(); ++c)
+            header.insert(firstRow[c].trimmed().toCaseFolded(), c);
+        QList<int> found;
         for (const QString& field : fieldParams)
-            for (const QString& cell : firstRow)
-                anyMatch = anyMatch || cell.trimmed().compare(field, Qt::CaseInsensitive) == 0;
-        hasHeader = anyMatch;
+            found.append(header.value(field.toCaseFolded(), -1));
+        hasHeader = std::any_of(found.begin(), found.end(), [](int column) { return column >= 0; });
         for (int f = 0; f < fieldParams.size(); ++f) {
             names.append(fieldParams[f]);
-            int column = -1;
-            if (hasHeader) {
-                for (int c = 0; c < firstRow.size(); ++c)
-                    if (firstRow[c].trimmed().compare(fieldParams[f], Qt::CaseInsensitive) == 0)
-                        column = c;
-            } else {
-                column = f;
-            }
-            columns.append(column);
+            columns.append(hasHeader ? found[f] : f);
         }
+    }
+    if (names.size() > kMaxLinkFields) {
+        m_engine.Fatal(TooManyFields(names.size()), i);
+        return -1;
     }
     for (const QString& name : names) {
         if (name.contains(u':')) {
@@ -632,9 +648,12 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
         else
             m_log.Add(QStringLiteral("LINKMULTI field(s) not used:\r\n") + m_deck.Script().LinkMultiColumnsText());
     }
+    QSet<QString> mulDisNames;
+    for (const QString& name : m_deck.LinkMulDis)
+        mulDisNames.insert(name.toCaseFolded());
     QList<bool> mulDis;
     for (const QString& name : names)
-        mulDis.append(m_deck.Script().LinkMulDis.contains(name, Qt::CaseInsensitive));
+        mulDis.append(mulDisNames.contains(name.toCaseFolded()));
 
     // One text per field: its elements, each preceded by "|".
     std::vector<QString> texts(size_t(names.size()));
@@ -761,14 +780,14 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     }
 
     // Repeated names numbered 1, 2, ... in field order.
+    QHash<QString, int> uses;
+    for (const QString& name : names)
+        ++uses[name];
+    QHash<QString, int> numbered;
     QStringList labelNames = names;
     for (int f = 0; f < names.size(); ++f) {
-        if (names.count(names[f]) < 2)
-            continue;
-        int n = 0;
-        for (int k = 0; k <= f; ++k)
-            n += names[k] == names[f] ? 1 : 0;
-        labelNames[f] = names[f] + QString::number(n);
+        if (uses.value(names[f]) >= 2)
+            labelNames[f] = names[f] + QString::number(++numbered[names[f]]);
     }
     if (counter == 0)
         return 0;

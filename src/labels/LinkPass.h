@@ -47,6 +47,9 @@ public:
     // its "Link dis." box: the same, and each field's label shows its name.
     virtual bool LinkFirstRowOnly() const { return false; }
     virtual bool LinkShowsNames() const { return false; }
+    // Asked now and then while a source is read (a long query): true when
+    // the user cancelled the run; it may let the window react.
+    virtual bool Cancelled() { return false; }
 };
 
 // Most copies one linked row may make, and most cards one LINK may make.

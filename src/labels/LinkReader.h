@@ -5,6 +5,7 @@
 #pragma once
 
 #include "deck/DeckSettings.h"
+#include "toolkit/CardRange.h"
 
 #include <QChar>
 #include <QList>
@@ -13,9 +14,25 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class TDeck;
+
+// Bounds of a linked source: most fields (columns, as many as a workbook
+// sheet has), most rows (a card each and the header) and most cells a
+// sheet's used range may span. A source beyond them is refused.
+inline constexpr int kMaxLinkFields = 16384;
+inline constexpr qint64 kMaxLinkRows = qint64(kMaxExpandedCards) + 1;
+inline constexpr qint64 kMaxLinkCells = 20000000;
+// Most bytes one part of a workbook archive, and all parts, unpack to.
+inline constexpr qint64 kMaxWorkbookPartBytes = qint64(256) << 20;
+inline constexpr qint64 kMaxWorkbookBytes = qint64(512) << 20;
+
+// Databases: most time a query of a LINK may take, and most bytes of one
+// cell it may hand back.
+inline constexpr int kLinkQueryTimeLimitMs = 30000;
+inline constexpr qint64 kMaxLinkCellBytes = qint64(16) << 20;
 
 // What the deck's LINK switches say about reading a source.
 struct TLinkReadOptions {
@@ -33,6 +50,14 @@ struct TLinkReadOptions {
     QList<QPair<QString, QString>> Replacements; // LINKREP, in order
     bool DecodeLt = true;
     bool DecodeGt = true;
+    // Workbooks: the LINKCOLOR cell properties are read too.
+    bool CellProperties = false;
+    // Databases: most time a query may take, most rows it may give, and a
+    // test the reader asks now and then whether to stop (the user
+    // cancelled); empty: never.
+    int QueryTimeLimitMs = kLinkQueryTimeLimitMs;
+    qint64 QueryRowLimit = kMaxExpandedCards; // rows after the header
+    std::function<bool()> Cancelled;
 
     static TLinkReadOptions FromDeck(const TDeck& deck);
 };

@@ -1,6 +1,7 @@
 #include "labels/LinkRows.h"
 
 #include "labels/FunctionSupport.h"
+#include "labels/ValueComparison.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/Quoting.h"
@@ -11,6 +12,33 @@
 #include <limits>
 #include <vector>
 
+namespace {
+
+// Past the quoted part of a cell that starts at i with a double quote (the
+// part's text, "" read as one quote, appended to cell when given); i itself
+// when the cell does not start with a quote.
+qsizetype PastQuotedPart(const QString& row, qsizetype i, QChar separator, QString* cell)
+{
+    const qsizetype size = row.size();
+    if (separator == u'"' || i >= size || row[i] != u'"')
+        return i;
+    for (++i; i < size; ++i) {
+        if (row[i] != u'"') {
+            if (cell)
+                *cell += row[i];
+        } else if (i + 1 < size && row[i + 1] == u'"') {
+            if (cell)
+                *cell += u'"';
+            ++i;
+        } else {
+            return i + 1;
+        }
+    }
+    return i;
+}
+
+} // namespace
+
 QStringList SplitLinkRow(const QString& row, QChar separator)
 {
     QStringList cells;
@@ -19,21 +47,9 @@ QStringList SplitLinkRow(const QString& row, QChar separator)
     qsizetype i = 0;
     for (;;) {
         QString cell;
-        if (separator != u'"' && i < size && row[i] == u'"') {
-            // Quoted: the separator belongs to the cell, "" is one quote.
-            for (++i; i < size; ++i) {
-                if (row[i] != u'"') {
-                    cell += row[i];
-                } else if (i + 1 < size && row[i + 1] == u'"') {
-                    cell += u'"';
-                    ++i;
-                } else {
-                    ++i;
-                    break;
-                }
-            }
-        }
-        // The rest of the cell, quotes included, up to the separator.
+        // Quoted: the separator belongs to the cell. The rest of the cell,
+        // quotes included, runs up to the separator.
+        i = PastQuotedPart(row, i, separator, &cell);
         qsizetype end = row.indexOf(separator, i);
         if (end < 0)
             end = size;
@@ -45,21 +61,18 @@ QStringList SplitLinkRow(const QString& row, QChar separator)
     }
 }
 
+qsizetype CountLinkCells(const QString& row, QChar separator)
+{
+    qsizetype count = 1;
+    for (qsizetype i = 0;; ++count) {
+        const qsizetype end = row.indexOf(separator, PastQuotedPart(row, i, separator, nullptr));
+        if (end < 0)
+            return count;
+        i = end + 1;
+    }
+}
+
 namespace {
-
-enum class TCompare { Equal, Different, Greater, Less, GreaterEqual, LessEqual, Inside, Outside };
-
-struct TOperator {
-    const char16_t* Text;
-    TCompare Compare;
-};
-
-// Looked for in this order: the first found decides.
-constexpr TOperator kOperators[] = {
-    {u"<>", TCompare::Different}, {u">=", TCompare::GreaterEqual}, {u"<=", TCompare::LessEqual},
-    {u"==", TCompare::Equal},     {u"=", TCompare::Equal},         {u">", TCompare::Greater},
-    {u"<", TCompare::Less},       {u"@", TCompare::Inside},        {u"#", TCompare::Outside},
-};
 
 // -1, 0 or 1: integers as integers, numbers as numbers, else ordinal text.
 int CompareValues(const QString& a, const QString& b)
@@ -80,7 +93,8 @@ int CompareValues(const QString& a, const QString& b)
 
 bool LinkFilterMatches(const QString& condition, const QStringList& header, const QStringList& cells)
 {
-    for (const TOperator& op : kOperators) {
+    // The operators in their order: the first found decides.
+    for (const TOperatorName& op : CompareOperators()) {
         const QString text = QString::fromUtf16(op.Text);
         const qsizetype at = condition.indexOf(text);
         if (at < 0)
@@ -94,23 +108,13 @@ bool LinkFilterMatches(const QString& condition, const QStringList& header, cons
         if (column < 0)
             return false;
         const QString cell = Unquote(column < cells.size() ? cells[column] : QString());
-        switch (op.Compare) {
-        case TCompare::Inside:
+        switch (op.Op) {
+        case TCompareOp::Contains:
             return value.contains(cell);
-        case TCompare::Outside:
+        case TCompareOp::NotContains:
             return !value.contains(cell);
-        case TCompare::Equal:
-            return CompareValues(cell, value) == 0;
-        case TCompare::Different:
-            return CompareValues(cell, value) != 0;
-        case TCompare::Greater:
-            return CompareValues(cell, value) > 0;
-        case TCompare::Less:
-            return CompareValues(cell, value) < 0;
-        case TCompare::GreaterEqual:
-            return CompareValues(cell, value) >= 0;
-        case TCompare::LessEqual:
-            return CompareValues(cell, value) <= 0;
+        default:
+            return CompareOrdered(op.Op, CompareValues(cell, value), 0);
         }
     }
     return false;

@@ -12,6 +12,8 @@ class TRandom;
 // hold the separator and loses its quotes ("" inside stands for one quote).
 // Blanks are kept.
 QStringList SplitLinkRow(const QString& row, QChar separator);
+// How many cells SplitLinkRow would make, without making them.
+qsizetype CountLinkCells(const QString& row, QChar separator);
 
 // One LINKFILTER condition "field op value" against a row, given the header
 // cells (field names) and the row's cells. A field that is no column fails.

@@ -105,8 +105,9 @@ QString SaveLabelFunction(TFunctionCall& call)
     if (extension == QLatin1String(".xls"))
         return call.Fail(QStringLiteral("SAVELABEL writes workbooks as .xlsx only <") + name + u'>');
     QStringList created;
-    if (!MakeFolderPath(QFileInfo(path).absolutePath(), created))
-        return QString();
+    QString error;
+    if (!MakeFolderPath(QFileInfo(path).absolutePath(), created, &error))
+        return call.Fail(UnableToCreate(path, error));
 
     bool written = false;
     if (workbook) {
@@ -114,11 +115,11 @@ QString SaveLabelFunction(TFunctionCall& call)
         sheet.Name = QStringLiteral("SAVELABEL");
         for (const QString& row : table.Rows)
             sheet.Rows << WorkbookRow(row);
-        written = WriteXlsx(path, {sheet});
+        written = WriteXlsx(path, {sheet}, &error);
     } else {
-        written = WriteTextFile(path, table.Rows.isEmpty() ? QString() : table.Rows.join(u'\n') + u'\n');
+        written = WriteTextFile(path, table.Rows.isEmpty() ? QString() : table.Rows.join(u'\n') + u'\n', &error);
     }
     if (!written)
-        return call.Fail(QStringLiteral("Unable to create <") + path + u'>');
+        return call.Fail(error);
     return call.Arg(0);
 }

@@ -3,10 +3,12 @@
 // parameters; with LINKUNI text cells from the second row on carry their
 // styles as tags and characters from 128 up as "&#x..;" codes.
 #include "labels/LinkReader.h"
+#include "labels/WorkbookCells.h"
 #include "labels/WorkbookFiles.h"
 #include "labels/XlsxWriter.h"
 
 #include "platform/PictureFiles.h"
+#include "platform/ZipHelpers.h"
 #include "toolkit/LabelLists.h"
 
 #include <freexl.h>
@@ -55,6 +57,75 @@ int FindSheet(const QStringList& names, const QString& name)
     return found;
 }
 
+// A workbook as liborcus loads it, with the cells noted on the way.
+struct TLoadedWorkbook {
+    ss::document Doc{ss::range_size_t{1048576, 16384}};
+    std::unique_ptr<TCellRecordingFactory> Factory;
+};
+
+// The used range of a sheet from its first row and column, and the cells
+// in it that hold something, row by row.
+struct TSheetCells {
+    ss::row_t Rows = 0;
+    ss::col_t Columns = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> Cells;
+};
+
+// Why the loader failed: the loader's own text, or, for the exceptions
+// that carry none, what is wrong with the archive.
+QString ReasonOf(const std::exception& e, const QString& file)
+{
+    const QString what = QString::fromUtf8(e.what()).trimmed();
+    if (!what.isEmpty())
+        return what;
+    QStringList names;
+    if (!ZipEntryNames(file, names))
+        return QStringLiteral("the file is no zip archive, as a workbook is");
+    const QString part = IsOdsFile(file) ? QStringLiteral("content.xml") : QStringLiteral("xl/workbook.xml");
+    if (!names.contains(part, Qt::CaseInsensitive))
+        return QStringLiteral("the archive holds no part <") + part + QLatin1Char('>');
+    return QStringLiteral("a part of the archive is damaged");
+}
+
+// The cells of the sheet; false with a message naming the file when its
+// used range is larger than a link may read.
+bool SheetCells(const TLoadedWorkbook& book, ss::sheet_t index, const QString& file, TSheetCells& cells,
+                QString& error)
+{
+    const ss::sheet& sheet = *book.Doc.get_sheet(index);
+    const ixion::abs_range_t range = sheet.get_data_range();
+    if (!range.valid())
+        return true;
+    const qint64 rows = qint64(range.last.row) + 1;
+    const qint64 columns = qint64(range.last.column) + 1;
+    if (rows > kMaxLinkRows || columns > kMaxLinkFields || rows * columns > kMaxLinkCells) {
+        error = QStringLiteral("The sheet <") + FromUtf8(book.Doc.get_sheet_name(index)) + QStringLiteral("> of <")
+            + file + QStringLiteral("> spans ") + QString::number(rows) + QStringLiteral(" rows and ")
+            + QString::number(columns) + QStringLiteral(" columns, more than a link reads (at most ")
+            + QString::number(kMaxLinkRows) + QStringLiteral(" rows, ") + QString::number(kMaxLinkFields)
+            + QStringLiteral(" columns and ") + QString::number(kMaxLinkCells) + QStringLiteral(" cells)");
+        return false;
+    }
+    cells.Rows = ss::row_t(rows);
+    cells.Columns = ss::col_t(columns);
+    if (book.Factory && book.Factory->Complete()) {
+        cells.Cells = book.Factory->Cells(index);
+        std::erase_if(cells.Cells, [&](const auto& cell) { return cell.first >= rows || cell.second >= columns; });
+        // Every cell that holds something must have been noted; should the
+        // loader have filled one another way, the whole range is walked.
+        const ixion::abs_range_t whole(index, 0, 0, ixion::row_t(rows), ixion::col_t(columns));
+        const qint64 empty = qint64(book.Doc.get_model_context().count_range(whole, ixion::value_empty));
+        if (qint64(cells.Cells.size()) >= rows * columns - empty)
+            return true;
+    }
+    cells.Cells.clear();
+    cells.Cells.reserve(size_t(rows * columns));
+    for (std::int32_t row = 0; row < rows; ++row)
+        for (std::int32_t col = 0; col < columns; ++col)
+            cells.Cells.emplace_back(row, col);
+    return true;
+}
+
 class TWorkbookLinkReader : public TLinkReader {
 public:
     explicit TWorkbookLinkReader(const TLinkReadOptions& options) : m_options(options) {}
@@ -62,33 +133,50 @@ public:
     bool Read(const QString& file, const QString& sheetName, TLinkTable& table, QString& error) override
     {
         table.Separator = QLatin1Char('\t');
-        ss::document doc{ss::range_size_t{1048576, 16384}};
-        if (!Load(file, doc, error))
+        TLoadedWorkbook book;
+        if (!Load(file, book, error))
             return false;
+        const ss::document& doc = book.Doc;
         QStringList names;
         for (size_t i = 0; i < doc.get_sheet_count(); ++i)
             names << FromUtf8(doc.get_sheet_name(ss::sheet_t(i)));
         const int index = FindSheet(names, sheetName);
         if (index < 0)
             return true; // no such sheet: no rows
-        const ss::sheet* sheet = doc.get_sheet(ss::sheet_t(index));
-        const ixion::abs_range_t range = sheet->get_data_range();
-        if (!range.valid())
-            return true;
+        TSheetCells cells;
+        if (!SheetCells(book, ss::sheet_t(index), file, cells, error))
+            return false;
+        const ss::sheet& sheet = *doc.get_sheet(ss::sheet_t(index));
         const ixion::model_context& cxt = doc.get_model_context();
         const ss::styles& styles = doc.get_styles();
-        for (ss::row_t row = 0; row <= range.last.row; ++row) {
-            QStringList cells;
-            std::array<QStringList, 4> props;
-            for (ss::col_t col = 0; col <= range.last.column; ++col) {
-                const ixion::abs_address_t address(ss::sheet_t(index), row, col);
+        auto formatOf = [&](ss::row_t row, ss::col_t col, const ss::font_t*& font, const ss::fill_t*& fill) {
+            font = nullptr;
+            fill = nullptr;
+            if (const ss::cell_format_t* format = styles.get_cell_format(sheet.get_cell_format(row, col))) {
+                font = styles.get_font(format->font);
+                fill = styles.get_fill(format->fill);
+            }
+        };
+        table.Rows.reserve(cells.Rows);
+        size_t next = 0;
+        for (ss::row_t row = 0; row < cells.Rows; ++row) {
+            QStringList texts(cells.Columns);
+            for (; next < cells.Cells.size() && cells.Cells[next].first == row; ++next) {
+                const ss::col_t col = cells.Cells[next].second;
                 const ss::font_t* font = nullptr;
                 const ss::fill_t* fill = nullptr;
-                if (const ss::cell_format_t* format = styles.get_cell_format(sheet->get_cell_format(row, col))) {
-                    font = styles.get_font(format->font);
-                    fill = styles.get_fill(format->fill);
-                }
-                cells << WorkbookCellText(CellText(doc, *sheet, cxt, address, font, row > 0), m_options);
+                formatOf(row, col, font, fill);
+                const ixion::abs_address_t address(ss::sheet_t(index), row, col);
+                texts[col] = WorkbookCellText(CellText(doc, sheet, cxt, address, font, row > 0), m_options);
+            }
+            table.Rows << texts.join(QLatin1Char('\t'));
+            if (!m_options.CellProperties)
+                continue;
+            std::array<QStringList, 4> props;
+            for (ss::col_t col = 0; col < cells.Columns; ++col) {
+                const ss::font_t* font = nullptr;
+                const ss::fill_t* fill = nullptr;
+                formatOf(row, col, font, fill);
                 props[kColorFont] << (font ? ColorText(font->color) : QStringLiteral("#000000"));
                 props[kColorBack] << (fill && fill->pattern_type == ss::fill_pattern_t::solid
                                           ? ColorText(fill->fg_color)
@@ -96,7 +184,6 @@ public:
                 props[kColorName] << (font ? FromUtf8(font->name) : QString());
                 props[kColorSize] << (font ? QString::number(qint64(font->size)) : QString());
             }
-            table.Rows << cells.join(QLatin1Char('\t'));
             for (int m = 0; m < 4; ++m)
                 table.Properties[size_t(m)] << props[size_t(m)].join(QLatin1Char('\t'));
         }
@@ -105,31 +192,37 @@ public:
 
     QStringList SheetNames(const QString& file) override
     {
-        ss::document doc{ss::range_size_t{1048576, 16384}};
+        TLoadedWorkbook book;
         QString error;
         QStringList names;
-        if (Load(file, doc, error))
-            for (size_t i = 0; i < doc.get_sheet_count(); ++i)
-                names << FromUtf8(doc.get_sheet_name(ss::sheet_t(i)));
+        if (Load(file, book, error))
+            for (size_t i = 0; i < book.Doc.get_sheet_count(); ++i)
+                names << FromUtf8(book.Doc.get_sheet_name(ss::sheet_t(i)));
         return names;
     }
 
-    static bool Load(const QString& file, ss::document& doc, QString& error)
+    static bool Load(const QString& file, TLoadedWorkbook& book, QString& error)
     {
+        // A workbook is a zip archive of XML parts, each inflated whole by
+        // the loader: parts beyond the bound are refused before it runs.
+        QString reason;
+        if (!ZipEntriesWithin(file, kMaxWorkbookPartBytes, kMaxWorkbookBytes, &reason)) {
+            error = QStringLiteral("Unable to read workbook <") + file + QStringLiteral(">: ") + reason;
+            return false;
+        }
         try {
-            ss::import_factory factory(doc);
+            book.Factory = std::make_unique<TCellRecordingFactory>(book.Doc);
             const std::string path = QFile::encodeName(file).toStdString();
             if (IsOdsFile(file)) {
-                orcus::orcus_ods loader(&factory);
+                orcus::orcus_ods loader(book.Factory.get());
                 loader.read_file(path);
             } else {
-                orcus::orcus_xlsx loader(&factory);
+                orcus::orcus_xlsx loader(book.Factory.get());
                 loader.read_file(path);
             }
             return true;
         } catch (const std::exception& e) {
-            error = QStringLiteral("Unable to read workbook <") + file + QStringLiteral(">: ") +
-                    QString::fromUtf8(e.what());
+            error = QStringLiteral("Unable to read workbook <") + file + QStringLiteral(">: ") + ReasonOf(e, file);
             return false;
         }
     }
@@ -242,7 +335,8 @@ public:
         if (freexl_open(QFile::encodeName(file).constData(), &handle) != FREEXL_OK) {
             if (handle)
                 freexl_close(handle);
-            error = QStringLiteral("Unable to read workbook <") + file + QLatin1Char('>');
+            error = QStringLiteral("Unable to read workbook <") + file
+                + QStringLiteral(">: the file is no readable .xls workbook");
             return false;
         }
         const int index = FindSheet(Names(handle), sheetName);
@@ -250,6 +344,13 @@ public:
         unsigned short columns = 0;
         if (index >= 0 && freexl_select_active_worksheet(handle, (unsigned short)index) == FREEXL_OK &&
             freexl_worksheet_dimensions(handle, &rows, &columns) == FREEXL_OK) {
+            if (qint64(rows) > kMaxLinkRows || columns > kMaxLinkFields || qint64(rows) * columns > kMaxLinkCells) {
+                freexl_close(handle);
+                error = QStringLiteral("The sheet of <") + file + QStringLiteral("> spans ") + QString::number(rows)
+                    + QStringLiteral(" rows and ") + QString::number(columns)
+                    + QStringLiteral(" columns, more than a link reads");
+                return false;
+            }
             for (unsigned int r = 0; r < rows; ++r) {
                 QStringList cells;
                 for (unsigned short c = 0; c < columns; ++c) {
@@ -324,18 +425,22 @@ std::unique_ptr<TLinkReader> MakeXlsLinkReader(const TLinkReadOptions& options)
 bool ReadWorkbookSheets(const QString& fileName, QList<TXlsxSheet>& sheets, QString& error)
 {
     sheets.clear();
-    ss::document doc{ss::range_size_t{1048576, 16384}};
-    if (!TWorkbookLinkReader::Load(fileName, doc, error))
+    TLoadedWorkbook book;
+    if (!TWorkbookLinkReader::Load(fileName, book, error))
         return false;
-    const ixion::model_context& cxt = doc.get_model_context();
-    for (size_t i = 0; i < doc.get_sheet_count(); ++i) {
-        TXlsxSheet out{FromUtf8(doc.get_sheet_name(ss::sheet_t(i))), {}};
-        const ixion::abs_range_t range = doc.get_sheet(ss::sheet_t(i))->get_data_range();
-        for (ss::row_t row = 0; range.valid() && row <= range.last.row; ++row) {
-            QList<TXlsxCell> cells;
-            for (ss::col_t col = 0; col <= range.last.column; ++col) {
+    const ixion::model_context& cxt = book.Doc.get_model_context();
+    for (size_t i = 0; i < book.Doc.get_sheet_count(); ++i) {
+        TXlsxSheet out{FromUtf8(book.Doc.get_sheet_name(ss::sheet_t(i))), {}};
+        TSheetCells cells;
+        if (!SheetCells(book, ss::sheet_t(i), fileName, cells, error))
+            return false;
+        size_t next = 0;
+        for (ss::row_t row = 0; row < cells.Rows; ++row) {
+            QList<TXlsxCell> rowCells(cells.Columns);
+            for (; next < cells.Cells.size() && cells.Cells[next].first == row; ++next) {
+                const ss::col_t col = cells.Cells[next].second;
                 const ixion::abs_address_t address(ss::sheet_t(i), row, col);
-                TXlsxCell cell;
+                TXlsxCell& cell = rowCells[col];
                 switch (cxt.get_celltype(address)) {
                 case ixion::celltype_t::numeric:
                     cell = {NumberCellText(cxt.get_numeric_value(address)), true, false};
@@ -358,9 +463,8 @@ bool ReadWorkbookSheets(const QString& fileName, QList<TXlsxSheet>& sheets, QStr
                 default:
                     break;
                 }
-                cells.append(cell);
             }
-            out.Rows.append(cells);
+            out.Rows.append(rowCells);
         }
         sheets.append(out);
     }

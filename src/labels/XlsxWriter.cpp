@@ -1,12 +1,12 @@
 #include "labels/XlsxWriter.h"
 
 #include "labels/FunctionSupport.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QPair>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -168,12 +168,14 @@ TXlsxCell XlsxCellOf(const QString& text)
     return cell;
 }
 
-bool WriteXlsx(const QString& fileName, const QList<TXlsxSheet>& sheets)
+namespace {
+
+bool WriteWorkbook(QIODevice& device, const QList<TXlsxSheet>& sheets)
 {
-    const QString temporary = fileName + QStringLiteral(".part");
     bool ok = true;
     {
-        QuaZip zip(temporary);
+        QuaZip zip(&device);
+        zip.setAutoClose(false);
         if (!zip.open(QuaZip::mdCreate))
             return false;
         QByteArray types =
@@ -229,10 +231,13 @@ bool WriteXlsx(const QString& fileName, const QList<TXlsxSheet>& sheets)
         zip.close();
         ok = ok && zip.getZipError() == 0;
     }
-    if (!ok) {
-        QFile::remove(temporary);
-        return false;
-    }
-    QFile::remove(fileName);
-    return QFile::rename(temporary, fileName);
+    return ok;
+}
+
+} // namespace
+
+bool WriteXlsx(const QString& fileName, const QList<TXlsxSheet>& sheets, QString* error)
+{
+    return WriteFileReplacing(
+        fileName, [&sheets](QIODevice& device, QString*) { return WriteWorkbook(device, sheets); }, error);
 }

@@ -21,9 +21,9 @@ struct TXlsxSheet {
     QList<QList<TXlsxCell>> Rows;
 };
 
-// False when the file cannot be written; an existing file is replaced only
-// once the new one is complete.
-bool WriteXlsx(const QString& fileName, const QList<TXlsxSheet>& sheets);
+// False when the file cannot be written (error, when given, says why); an
+// existing file is replaced only once the new one is complete.
+bool WriteXlsx(const QString& fileName, const QList<TXlsxSheet>& sheets, QString* error = nullptr);
 
 // A cell that reads as a number (with ".") becomes a number cell shown
 // with as many decimals as the text has; any other a text cell.

@@ -7,7 +7,7 @@
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/ValueChecks.h"
 
-#include <QSaveFile>
+#include "toolkit/ReplacingFile.h"
 
 #include <gif_lib.h>
 
@@ -102,7 +102,7 @@ bool Encode(const std::vector<QImage>& frames, QIODevice& device, const TAnimate
 
 } // namespace
 
-bool SaveAnimatedGif(TDeck& deck, const QString& fileName, const TAnimatedGifOptions& options)
+bool SaveAnimatedGif(TDeck& deck, const QString& fileName, const TAnimatedGifOptions& options, QString* error)
 {
     const Qt::ImageConversionFlags exact = Qt::ThresholdDither | Qt::AvoidDither;
     std::vector<QImage> frames;
@@ -129,18 +129,15 @@ bool SaveAnimatedGif(TDeck& deck, const QString& fileName, const TAnimatedGifOpt
             sharedTable = frame.colorTable();
         frames.push_back(frame);
     }
-    if (frames.empty())
-        return false;
-    const QString colourText = options.TransparentColor.trimmed();
-    const QRgb transparent = IsColorText(colourText) ? ToQColor(HexToColor(colourText)).rgb() : qRgb(255, 255, 255);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!Encode(frames, file, options, transparent)) {
-        file.cancelWriting();
+    if (frames.empty()) {
+        if (error)
+            *error = UnableToCreate(fileName, QStringLiteral("No card to write"));
         return false;
     }
-    return file.commit();
+    const QString colourText = options.TransparentColor.trimmed();
+    const QRgb transparent = IsColorText(colourText) ? ToQColor(HexToColor(colourText)).rgb() : qRgb(255, 255, 255);
+    return WriteFileReplacing(
+        fileName, [&](QIODevice& file, QString*) { return Encode(frames, file, options, transparent); }, error);
 }
 
 TAnimatedGifOptions StoredAnimatedGifOptions()

@@ -25,5 +25,7 @@ TAnimatedGifOptions StoredAnimatedGifOptions();
 
 // Writes every stored card whose number lies in the deck's range as one
 // frame, looping for ever. An existing file is replaced only by a complete
-// new one. False when there is no card or the file cannot be written.
-bool SaveAnimatedGif(TDeck& deck, const QString& fileName, const TAnimatedGifOptions& options);
+// new one. False when there is no card or the file cannot be written;
+// error, when given, then says why.
+bool SaveAnimatedGif(TDeck& deck, const QString& fileName, const TAnimatedGifOptions& options,
+                     QString* error = nullptr);

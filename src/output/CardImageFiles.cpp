@@ -6,6 +6,7 @@
 #include "output/TPageReport.h"
 #include "platform/FileHelpers.h"
 #include "platform/GifFile.h"
+#include "platform/TiffFile.h"
 #include "platform/PathSafety.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
@@ -14,12 +15,12 @@
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/TextFile.h"
+#include "toolkit/ReplacingFile.h"
 #include "toolkit/TextOps.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QTemporaryFile>
 
 #include <tiffio.h>
 
@@ -31,10 +32,10 @@ constexpr double kInchesPerMetre = 39.370079;
 
 // Interim TIFF writer (libtiff): one page, RGB or CMYK without a colour
 // profile, strips of about 64 KiB, the resolution in dots per inch.
-bool WriteTiff(const QImage& image, const QString& fileName, bool cmyk, int dpi)
+bool WriteTiff(const QImage& image, QIODevice& device, const QString& fileName, bool cmyk, int dpi)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    TIFF* tiff = TIFFOpen(QFile::encodeName(fileName).constData(), "w");
+    TIFF* tiff = OpenTiffOnDevice(device, fileName);
     if (!tiff)
         return false;
     const int width = rgb.width();
@@ -79,17 +80,19 @@ bool WriteTiff(const QImage& image, const QString& fileName, bool cmyk, int dpi)
         }
         written = TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) >= 0;
     }
+    // The last strip reaches the file here: its failure counts too.
+    written = TIFFFlush(tiff) == 1 && written;
     TIFFClose(tiff);
     return written;
 }
 
-bool WriteWithQt(const QImage& image, const QString& fileName, const char* format, int dpi)
+bool WriteWithQt(const QImage& image, QIODevice& device, const char* format, int dpi)
 {
     QImage stamped = image;
     const int dotsPerMetre = RoundHalfEvenInt(dpi * kInchesPerMetre);
     stamped.setDotsPerMeterX(dotsPerMetre);
     stamped.setDotsPerMeterY(dotsPerMetre);
-    QImageWriter writer(fileName, format);
+    QImageWriter writer(&device, format);
     return writer.write(stamped);
 }
 
@@ -116,39 +119,35 @@ QString ImageTypeExtension(TImageType type)
     return QStringLiteral(".bmp");
 }
 
-bool WriteCardImage(const QImage& image, const QString& fileName, TImageType type, int dpi)
+bool WriteCardImage(const QImage& image, const QString& fileName, TImageType type, int dpi, QString* error)
 {
-    if (image.isNull())
+    if (image.isNull()) {
+        if (error)
+            *error = UnableToCreate(fileName, QStringLiteral("No picture"));
         return false;
-    // Written beside the target under a name of its own, then renamed over
-    // it: a reader (a parent waiting for card files) never sees half a file.
-    const QFileInfo target(fileName);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                             + QStringLiteral("-XXXXXX"));
-    if (!temporary.open())
-        return false;
-    const QString part = temporary.fileName();
-    temporary.close();
-    bool written = false;
-    switch (type) {
-    case TImageType::Bmp: written = WriteWithQt(image, part, "bmp", dpi); break;
-    case TImageType::Jpg: written = WriteWithQt(image, part, "jpeg", dpi); break;
-    case TImageType::Png: written = WriteWithQt(image, part, "png", dpi); break;
-    case TImageType::Gif: written = WriteGif(image, part); break;
-    case TImageType::TiffRgb: written = WriteTiff(image, part, false, dpi); break;
-    case TImageType::TiffCmyk: written = WriteTiff(image, part, true, dpi); break;
     }
-    // A temporary file is private to its owner; a card file is not.
-    if (written)
-        written = QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (written)
-        written = std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
-    if (!written)
-        QFile::remove(part);
-    else
-        temporary.setAutoRemove(false);
-    return written;
+    // Written beside the target under a name of its own, then renamed over
+    // it: a reader (a parent waiting for card files) never sees half a
+    // file, and a failure leaves an older file as it was.
+    const auto withQt = [&](const char* format) {
+        return WriteFileReplacing(
+            fileName, [&](QIODevice& device, QString*) { return WriteWithQt(image, device, format, dpi); }, error,
+            TWriteSync::NoSync);
+    };
+    const auto tiff = [&](bool cmyk) {
+        return WriteFileReplacing(
+            fileName, [&](QIODevice& device, QString*) { return WriteTiff(image, device, fileName, cmyk, dpi); },
+            error, TWriteSync::NoSync);
+    };
+    switch (type) {
+    case TImageType::Bmp: return withQt("bmp");
+    case TImageType::Jpg: return withQt("jpeg");
+    case TImageType::Png: return withQt("png");
+    case TImageType::Gif: return WriteGif(image, fileName, std::nullopt, error);
+    case TImageType::TiffRgb: return tiff(false);
+    case TImageType::TiffCmyk: return tiff(true);
+    }
+    return false;
 }
 
 std::vector<TPngTransparencyEntry> ParsePngTransparency(TDeck& deck, const QString& description)
@@ -257,9 +256,12 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
     folder = WithTrailingSlash(FullPath(folder));
     QStringList created;
     TCardImageResult result;
-    if (!MakeFolderPath(folder, created)) {
-        log.Add(QStringLiteral("Unable to create <") + folder + QLatin1Char('>'));
+    QString reason;
+    if (!MakeFolderPath(folder, created, &reason)) {
+        const QString error = UnableToCreate(folder, reason);
+        log.Add(error);
         result.Failed << folder;
+        result.Errors << error;
         return result;
     }
 
@@ -285,9 +287,12 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
             file = FullPath(name, folder);
             const QString refusal = RefusedFileNameMessage(name);
             if (!refusal.isEmpty() || !InsideFolder(file, folder)) {
-                log.Add(refusal.isEmpty() ? QStringLiteral("File name outside the output folder <") + name + QLatin1Char('>')
-                                          : refusal);
+                const QString error = refusal.isEmpty()
+                    ? QStringLiteral("File name outside the output folder <") + name + QLatin1Char('>')
+                    : refusal;
+                log.Add(error);
                 result.Failed << name;
+                result.Errors << error;
                 continue;
             }
         } else {
@@ -295,16 +300,20 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
         }
         const QImage picture = options.Type == TImageType::Png ? ApplyPngTransparency(card, transparency) : card;
         // A label's name may hold folders inside the output folder.
-        if (labelFound && !MakeFolderPath(QFileInfo(file).absolutePath(), created)) {
-            log.Add(QStringLiteral("Unable to create <") + QFileInfo(file).absolutePath() + QLatin1Char('>'));
+        if (labelFound && !MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason)) {
+            const QString error = UnableToCreate(QFileInfo(file).absolutePath(), reason);
+            log.Add(error);
             result.Failed << file;
+            result.Errors << error;
             continue;
         }
-        if (WriteCardImage(picture, file, options.Type, deck.Script().Dpi)) {
+        QString error;
+        if (WriteCardImage(picture, file, options.Type, deck.Dpi, &error)) {
             result.Written << file;
         } else {
-            log.Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
+            log.Add(error);
             result.Failed << file;
+            result.Errors << error;
         }
     }
     log.Add(QStringLiteral("Saving done"));

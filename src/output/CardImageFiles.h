@@ -22,8 +22,9 @@ QString ImageTypeExtension(TImageType type);
 
 // Writes one picture file with the resolution stamped in it (GIF has
 // none). An existing file is replaced only by a complete new one. True on
-// success.
-bool WriteCardImage(const QImage& image, const QString& fileName, TImageType type, int dpi);
+// success; otherwise error, when given, says why.
+bool WriteCardImage(const QImage& image, const QString& fileName, TImageType type, int dpi,
+                    QString* error = nullptr);
 
 // One entry of a PNG transparency description.
 struct TPngTransparencyEntry {
@@ -64,6 +65,7 @@ struct TCardImageOptions {
 struct TCardImageResult {
     QStringList Written; // in order
     QStringList Failed;  // files (or names) that could not be written
+    QStringList Errors;  // why, one message each, in the same order
 };
 
 // Writes every stored card of the range: "Saving images..." before and

@@ -42,10 +42,11 @@ void QuillorCoreInit()
         hooks.BuildEnded = [](TEngine& engine, TDeck&) { PictureCacheBuildEnded(engine.Settings().Main); };
         hooks.SaveCardImages = [](TEngine& engine, TDeck& deck) { SaveCardImages(deck, engine.Log()); };
         hooks.SavePdfs = [](TEngine& engine, TDeck& deck) { SaveDeckPdfs(deck, engine.Log()); };
-        hooks.SaveAnimatedGif = [](TEngine&, TDeck& deck, const QString& file) {
+        hooks.SaveAnimatedGif = [](TEngine&, TDeck& deck, const QString& file, QString& error) {
             return SaveAnimatedGif(deck, file,
-                                   {deck.Script().AnimatedGifDelay, deck.Script().AnimatedGifTransparent, deck.Script().AnimatedGifTransparentColor,
-                                    deck.Script().AnimatedGifOnePalette, deck.Script().AnimatedGifPacked});
+                                   {deck.AnimatedGifDelay, deck.AnimatedGifTransparent, deck.AnimatedGifTransparentColor,
+                                    deck.AnimatedGifOnePalette, deck.AnimatedGifPacked},
+                                   &error);
         };
         hooks.MergePdfs = [](TEngine&, TDeck& deck) { MergePdfs(deck); };
         hooks.WritePdfFormFields = [](TEngine&, TDeck& deck) { WritePdfFormFields(deck); };

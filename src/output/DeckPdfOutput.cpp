@@ -1,6 +1,11 @@
 #include "output/DeckPdfOutput.h"
 
 #include "deck/TDeck.h"
+#include "engine/handlers/SaveHandlers.h"
+#include "platform/Ghostscript.h"
+#include "platform/IniAccess.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/ReplacingFile.h"
 #include "output/TPageReport.h"
 #include "platform/FileHelpers.h"
 #include "shell/TDMBase.h"
@@ -42,13 +47,24 @@ TPdfOptions SavePdfOptions(const TDeck& deck, const QString& fileName, const TPD
     return options;
 }
 
+bool SavePdfCmykCopy(const TDeck& deck, const QString& pdf, const TPDFData& data, QString& error)
+{
+    const QString main = QStringLiteral("main");
+    const QString program = IniReadStr(main, QStringLiteral("pdf_convert_exe"), QString());
+    const QString command = UnescapeQuotes(
+        IniReadStr(main, QStringLiteral("gscript_cmd"), EscapeQuotes(QString::fromLatin1(kGhostscriptCmykTemplate))));
+    const QString profile = data.Profile.trimmed().isEmpty() ? QString() : ResolveScriptPath(deck.Run.Folder(), data.Profile);
+    return PdfToCmyk(command, program, profile, pdf, &error);
+}
+
 void SaveDeckPdfs(TDeck& deck, TLog& log)
 {
     // One layout serves every file of the build.
     std::unique_ptr<TPageReport> report;
     for (int i = 0; i < deck.Script().SavePdfCount(); ++i) {
         log.Add(QStringLiteral("Saving PDF..."));
-        QString name = deck.Run.ExpandBraces(deck.Script().GetSavePdfName(i), true).trimmed();
+        const QString recorded = deck.GetSavePdfName(i);
+        QString name = deck.ExpandBraces(recorded, true).trimmed();
         const bool ask = name.startsWith(QLatin1Char('?'));
         if (ask)
             name = name.mid(1);
@@ -56,20 +72,27 @@ void SaveDeckPdfs(TDeck& deck, TLog& log)
         name = StripExt(name) + QStringLiteral(".pdf");
         if (QFileInfo(name).isRelative())
             name = QDir(deck.Run.Folder()).filePath(name);
-        if (ask && QFileInfo::exists(name)
+        QString error = OutputRefusal(deck, recorded, name);
+        if (error.isEmpty() && ask && QFileInfo::exists(name)
             && !deck.Host().AskYesNo(QStringLiteral("File <") + name
                                            + QStringLiteral("> already exists, do you want to overwrite it?"),
                                        false)) {
             log.Add(QStringLiteral("...<") + name + QStringLiteral("> not saved."));
             continue;
         }
-        const TPDFData* data = deck.Script().GetSavePdfData(i);
-        bool saved = false;
-        if (data && QDir().mkpath(QFileInfo(name).absolutePath())) {
+        const TPDFData* data = deck.GetSavePdfData(i);
+        QStringList created;
+        QString reason;
+        if (error.isEmpty() && !MakeFolderPath(QFileInfo(name).absolutePath(), created, &reason))
+            error = UnableToCreate(name, reason);
+        if (error.isEmpty() && data) {
             if (!report)
                 report = std::make_unique<TPageReport>(deck);
-            saved = ExportPdf(*report, name, SavePdfOptions(deck, name, *data));
+            if (ExportPdf(*report, name, SavePdfOptions(deck, name, *data), &error) && data->Cmyk)
+                SavePdfCmykCopy(deck, name, *data, error);
         }
-        log.Add(QStringLiteral("...<") + name + (saved ? QStringLiteral("> saved.") : QStringLiteral("> not saved.")));
+        if (!error.isEmpty())
+            OutputFailed(deck, recorded, error, &log);
+        log.Add(QStringLiteral("...<") + name + (error.isEmpty() ? QStringLiteral("> saved.") : QStringLiteral("> not saved.")));
     }
 }

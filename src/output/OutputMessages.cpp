@@ -1,7 +1,11 @@
 #include "output/OutputMessages.h"
 
-QString UnableToCreateMessage(const QString& file)
+#include "toolkit/ReplacingFile.h"
+
+QString UnableToCreateMessage(const QString& file, const QString& reason)
 {
+    if (!reason.isEmpty())
+        return UnableToCreate(file, reason);
     return QStringLiteral("Unable to create <") + file + QStringLiteral(">\nPlease check if the file is already open in your PDF Viewer");
 }
 

@@ -3,9 +3,10 @@
 
 #include <QString>
 
-// "Unable to create <file>", a line break and the hint that a PDF viewer
-// may hold the file open.
-QString UnableToCreateMessage(const QString& file);
+// "Unable to create <file>: " and the reason (the system's words); without
+// a reason, a line break and the hint that a PDF viewer may hold the file
+// open.
+QString UnableToCreateMessage(const QString& file, const QString& reason = QString());
 
 // "Unable to print: " + why (the card is larger than the page).
 QString UnableToPrintMessage(const QString& why);

@@ -1,6 +1,8 @@
 #include "output/PageBitmaps.h"
 
 #include "deck/TDeck.h"
+#include "engine/handlers/SaveHandlers.h"
+#include "platform/BmpFile.h"
 #include "output/OutputMessages.h"
 #include "output/PageJpeg.h"
 #include "output/PagePainter.h"
@@ -9,6 +11,7 @@
 #include "platform/FileHelpers.h"
 #include "shell/THost.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/ReplacingFile.h"
 #include "toolkit/TextFile.h"
 #include "toolkit/TextOps.h"
 
@@ -25,31 +28,39 @@ constexpr double kInchesPerMetre = 39.370079;
 
 enum class TPageFileType { Bmp, Jpeg, Png };
 
-// The picture of one page written to its file; false when it could not be.
-using TPageWriter = std::function<bool(const QImage& page, const QString& file)>;
+// The picture of one page written to its file; false, with the message in
+// error, when it could not be.
+using TPageWriter = std::function<bool(const QImage& page, const QString& file, QString* error)>;
 
 // Renders the pages one after another and hands each to write; false when
-// the cards do not fit or a file fails (the message is shown).
+// the cards do not fit or a file fails (the message is shown and given in
+// error).
 bool WritePages(const TPageReport& report, const QString& fileName, const QString& ext, int dpi,
-                const TPageWriter& write)
+                const TPageWriter& write, QString* error = nullptr)
 {
+    QString message;
     if (!report.FitProblem().isEmpty()) {
-        report.Host().ShowMessage(UnableToFitMessage(fileName, report.FitProblem()));
-        return false;
-    }
-    for (int i = 0; i < report.PageCount(); ++i) {
-        const QString file = PageFileName(fileName, i + 1, ext);
-        if (!write(RenderPageBitmap(report, i, dpi), file)) {
-            report.Host().ShowMessage(UnableToCreateMessage(file));
-            return false;
+        message = UnableToFitMessage(fileName, report.FitProblem());
+    } else {
+        for (int i = 0; i < report.PageCount() && message.isEmpty(); ++i) {
+            const QString file = PageFileName(fileName, i + 1, ext);
+            QString reason;
+            if (!write(RenderPageBitmap(report, i, dpi), file, &reason))
+                message = reason.isEmpty() ? UnableToCreateMessage(file) : reason;
         }
     }
-    return true;
+    if (message.isEmpty())
+        return true;
+    report.Host().ShowMessage(message);
+    if (error)
+        *error = message;
+    return false;
 }
 
-bool SaveBmp(const QImage& page, const QString& file)
+// A page as BMP, its resolution (set by RenderPageBitmap) stamped.
+bool SaveBmp(const QImage& page, const QString& file, QString* error)
 {
-    return page.save(file, "BMP");
+    return WriteBmp(page, file, page.dotsPerMeterX() / kInchesPerMetre, error);
 }
 
 } // namespace
@@ -94,15 +105,23 @@ void SaveCardImages(TDeck& deck, TLog& log)
             continue;
         if (QFileInfo(name).isRelative())
             name = QDir(deck.Run.Folder()).filePath(name);
-        const QString folder = QFileInfo(name).absolutePath();
-        if (!QDir().mkpath(folder)) {
-            deck.Host().ShowMessage(QStringLiteral("Unable to create <") + folder + QLatin1Char('>'));
+        const QString refusal = OutputRefusal(deck, entry.File, name);
+        if (!refusal.isEmpty()) {
+            OutputFailed(deck, entry.File, refusal, nullptr);
             continue;
         }
+        const QString folder = QFileInfo(name).absolutePath();
+        QStringList created;
+        QString reason;
+        if (!MakeFolderPath(folder, created, &reason)) {
+            OutputFailed(deck, entry.File, UnableToCreate(folder, reason), nullptr);
+            continue;
+        }
+        QString error;
         const QString ext = LowerFileExt(name);
         const TPageReport report(deck);
         if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg")) {
-            TJpegOptions jpeg;
+            TPageJpegOptions jpeg;
             jpeg.Cmyk = entry.Cmyk.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
             jpeg.Quality = deck.Run.CmykCompression;
             jpeg.Dpi = deck.Script().Dpi;
@@ -112,18 +131,30 @@ void SaveCardImages(TDeck& deck, TLog& log)
                 if (icc.open(QIODevice::ReadOnly))
                     jpeg.IccProfile = icc.readAll();
             }
-            WritePages(report, name, ext, deck.Script().Dpi, [&jpeg](const QImage& page, const QString& file) {
-                return WritePageJpeg(page, file, jpeg);
-            });
+            WritePages(
+                report, name, ext, deck.Dpi,
+                [&jpeg](const QImage& page, const QString& file, QString* reason) {
+                    return WritePageJpeg(page, file, jpeg, reason);
+                },
+                &error);
         } else if (ext == QLatin1String(".png")) {
             TPageTransparency transparency(deck, entry.TransparentColor,
                                            entry.Mask, log);
-            WritePages(report, name, ext, deck.Script().Dpi, [&transparency](const QImage& page, const QString& file) {
-                return transparency.Apply(page).save(file, "PNG");
-            });
+            WritePages(
+                report, name, ext, deck.Dpi,
+                [&transparency](const QImage& page, const QString& file, QString* reason) {
+                    const QImage picture = transparency.Apply(page);
+                    return WriteFileReplacing(
+                        file, [&picture](QIODevice& device, QString*) { return picture.save(&device, "PNG"); },
+                        reason, TWriteSync::NoSync);
+                },
+                &error);
         } else {
             // Every other kind of name is written as BMP files.
-            WritePages(report, name, QStringLiteral(".bmp"), deck.Script().Dpi, SaveBmp);
+            WritePages(report, name, QStringLiteral(".bmp"), deck.Dpi, SaveBmp, &error);
         }
+        // The page writers showed their message; the build counts it.
+        if (!error.isEmpty())
+            deck.FailedOutputs.append(error);
     }
 }

@@ -1,9 +1,12 @@
 #include "output/PageJpeg.h"
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QFile>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <jpeglib.h>
@@ -73,27 +76,31 @@ QByteArray ExifResolution(int dpi)
 
 } // namespace
 
-bool WritePageJpeg(const QImage& picture, const QString& fileName, const TJpegOptions& options)
+bool WritePageJpeg(const QImage& picture, const QString& fileName, const TPageJpegOptions& options, QString* error)
 {
-    if (picture.isNull())
+    if (picture.isNull()) {
+        if (error)
+            *error = UnableToCreate(fileName, QStringLiteral("No picture"));
         return false;
+    }
     const QImage source = picture.convertToFormat(QImage::Format_RGB32);
-    std::FILE* file = std::fopen(QFile::encodeName(fileName).constData(), "wb");
-    if (!file)
-        return false;
+    // Compressed in memory, then written whole or not at all.
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
     jpeg_compress_struct info{};
-    TJpegError error{};
-    info.err = jpeg_std_error(&error.Manager);
-    error.Manager.error_exit = OnJpegError;
+    TJpegError failure{};
+    info.err = jpeg_std_error(&failure.Manager);
+    failure.Manager.error_exit = OnJpegError;
     std::vector<JSAMPLE> row(size_t(source.width()) * (options.Cmyk ? 4 : 3));
-    if (setjmp(error.Jump)) {
+    if (setjmp(failure.Jump)) {
         jpeg_destroy_compress(&info);
-        std::fclose(file);
-        QFile::remove(fileName);
+        std::free(buffer);
+        if (error)
+            *error = UnableToCreate(fileName, QStringLiteral("The JPEG writer failed"));
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
+    jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(source.width());
     info.image_height = JDIMENSION(source.height());
     info.input_components = options.Cmyk ? 4 : 3;
@@ -124,8 +131,7 @@ bool WritePageJpeg(const QImage& picture, const QString& fileName, const TJpegOp
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    const bool closed = std::fclose(file) == 0;
-    if (!closed)
-        QFile::remove(fileName);
-    return closed;
+    const QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return WriteBytesReplacing(fileName, bytes, error, TWriteSync::NoSync);
 }

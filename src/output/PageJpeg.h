@@ -7,12 +7,14 @@
 #include <QImage>
 #include <QString>
 
-struct TJpegOptions {
+struct TPageJpegOptions {
     bool Cmyk = false;
     int Quality = 80;      // 0..100
     int Dpi = 300;
     QByteArray IccProfile; // empty: none
 };
 
-// False when the file cannot be written (nothing is left under its name).
-bool WritePageJpeg(const QImage& picture, const QString& fileName, const TJpegOptions& options);
+// False when the file cannot be written (an older file stays as it was);
+// error, when given, then says why.
+bool WritePageJpeg(const QImage& picture, const QString& fileName, const TPageJpegOptions& options,
+                   QString* error = nullptr);

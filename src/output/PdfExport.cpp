@@ -5,13 +5,13 @@
 #include "output/PdfFinishing.h"
 #include "output/TPageReport.h"
 #include "shell/THost.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 #include <QUrl>
 
 namespace {
@@ -47,34 +47,35 @@ bool DrawPdf(const TPageReport& report, QIODevice& draft, const TPdfOptions& opt
 
 } // namespace
 
-bool ExportPdf(const TPageReport& report, const QString& fileName, const TPdfOptions& options)
+bool ExportPdf(const TPageReport& report, const QString& fileName, const TPdfOptions& options, QString* error)
 {
     THost& host = report.Host();
-    if (!report.FitProblem().isEmpty()) {
-        host.ShowMessage(UnableToFitMessage(fileName, report.FitProblem()));
+    const auto fail = [&](const QString& message) {
+        host.ShowMessage(message);
+        if (error)
+            *error = message;
         return false;
-    }
-    if (QFileInfo::exists(fileName) && !QFile::remove(fileName)) {
-        host.ShowMessage(UnableToCreateMessage(fileName));
-        return false;
-    }
+    };
+    if (!report.FitProblem().isEmpty())
+        return fail(UnableToFitMessage(fileName, report.FitProblem()));
     // The draft lies beside the target, so a folder that cannot take the
-    // file is found before anything is drawn.
-    QTemporaryFile draft(QFileInfo(fileName).absolutePath() + QStringLiteral("/.quillor-XXXXXX.pdf"));
-    if (!draft.open() || !DrawPdf(report, draft, options) || !draft.flush()) {
-        host.ShowMessage(UnableToCreateMessage(fileName));
-        return false;
-    }
+    // file is found before anything is drawn; the target is replaced only
+    // by the finished file, never removed first. The draft goes when done.
+    TReplacingFile draft(fileName, TWriteSync::NoSync);
+    if (!draft.Open())
+        return fail(UnableToCreateMessage(fileName, draft.Reason()));
+    if (!DrawPdf(report, draft.Device(), options) || !draft.Flush())
+        return fail(UnableToCreateMessage(fileName, draft.Reason().isEmpty() ? QStringLiteral("The PDF writer failed")
+                                                                              : draft.Reason()));
     TPdfInfo info;
     info.Title = options.Title;
     info.Author = options.Author;
     info.Level = options.Level >= 0 && options.Level <= 3 ? options.Level : 2;
     info.PdfA = options.PdfA;
-    QString error;
-    if (!FinishPdf(draft.fileName(), fileName, info, error)) {
-        host.ShowMessage(UnableToCreateMessage(fileName));
-        return false;
-    }
+    QString reason;
+    if (!FinishPdf(draft.TemporaryName(), fileName, info, reason))
+        return fail(UnableToCreateMessage(fileName, reason.isEmpty() ? QStringLiteral("The PDF writer failed") : reason));
+    draft.Cancel();
     // Batch runs and tests draw off screen and open no viewer.
     if (options.OpenAfter && QGuiApplication::platformName() != QLatin1String("offscreen"))
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));

@@ -17,7 +17,9 @@ struct TPdfOptions {
     bool PdfA = false;        // PDF/A-1b: identification, colour profile, fonts embedded
 };
 
-// Writes the file. An existing file is replaced; when it cannot be, or the
-// cards do not fit the page, or writing fails, a message says so, nothing
-// is left under the name and the result is false.
-bool ExportPdf(const TPageReport& report, const QString& fileName, const TPdfOptions& options);
+// Writes the file. An existing file is replaced only by the finished new
+// one; when the cards do not fit the page or writing fails, a message says
+// so (with the system's reason), the old file stays, error (when given)
+// gets the message and the result is false.
+bool ExportPdf(const TPageReport& report, const QString& fileName, const TPdfOptions& options,
+               QString* error = nullptr);

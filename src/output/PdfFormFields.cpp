@@ -2,6 +2,7 @@
 
 #include "deck/DeckMeasures.h"
 #include "deck/TDeck.h"
+#include "engine/handlers/SaveHandlers.h"
 #include "output/OutputMessages.h"
 #include "output/QpdfSupport.h"
 #include "shell/THost.h"
@@ -411,7 +412,6 @@ void CollectFields(QPDFObjectHandle node, std::vector<QPDFObjectHandle>& fields,
 
 void WritePdfFormFields(TDeck& deck)
 {
-    THost& host = deck.Host();
     QStringList keys;
     for (int i = 0; i < deck.Script().PdfModuleCount(); ++i)
         if (!keys.contains(deck.Script().PdfModules[i]))
@@ -425,12 +425,17 @@ void WritePdfFormFields(TDeck& deck)
             continue;
         const QString source = ResolveScriptPath(deck.Run.Folder(), Unquote(first->SourceFile.trimmed()));
         const QString result = ResolveScriptPath(deck.Run.Folder(), Unquote(first->ResultFile.trimmed()));
+        const QString refusal = OutputRefusal(deck, first->ResultFile, result);
+        if (!refusal.isEmpty()) {
+            OutputFailed(deck, first->ResultFile, refusal, nullptr);
+            continue;
+        }
         if (!QFileInfo(source).isFile())
             continue;
         QPDF pdf;
         QString error;
         if (!ReadPdf(pdf, source, error)) {
-            host.ShowMessage(QStringLiteral("Unable to read <") + source + QLatin1Char('>'));
+            OutputFailed(deck, first->ResultFile, QStringLiteral("Unable to read <") + source + QLatin1Char('>'), nullptr);
             continue;
         }
         try {
@@ -445,12 +450,14 @@ void WritePdfFormFields(TDeck& deck)
                 if (module && (module->FieldType == 0 || module->FieldType == 1))
                     form.Add(*module, QStringLiteral("field") + QString::number(number));
             }
-        } catch (const std::exception&) {
-            host.ShowMessage(UnableToCreateMessage(result));
+        } catch (const std::exception& e) {
+            OutputFailed(deck, first->ResultFile, UnableToCreateMessage(result, QString::fromLocal8Bit(e.what())),
+                         nullptr);
             continue;
         }
-        if ((QFileInfo::exists(result) && !QFile::remove(result)) || !WritePdf(pdf, result, 2, false, error))
-            host.ShowMessage(UnableToCreateMessage(result));
+        // The result replaces an older file only once it is complete.
+        if (!WritePdf(pdf, result, 2, false, error))
+            OutputFailed(deck, first->ResultFile, UnableToCreateMessage(result, error), nullptr);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "output/PdfMerge.h"
 
 #include "deck/TDeck.h"
+#include "engine/handlers/SaveHandlers.h"
 #include "output/OutputMessages.h"
 #include "output/QpdfSupport.h"
 #include "shell/THost.h"
@@ -121,9 +122,13 @@ int PdfRotation(const QString& text)
 
 void MergePdfs(TDeck& deck)
 {
-    THost& host = deck.Host();
-    for (const TPdfMergeEntry& merge : deck.Run.PdfMerges) {
+    for (const TPdfMergeEntry& merge : deck.PdfMerges) {
         const QString resultFile = DeckFile(deck, Unquote(merge.Result.trimmed()));
+        const QString refusal = OutputRefusal(deck, merge.Result, resultFile);
+        if (!refusal.isEmpty()) {
+            OutputFailed(deck, merge.Result, refusal, nullptr);
+            continue;
+        }
         const QStringList sources = Items(merge.Sources);
         const QStringList ranges = Items(merge.Ranges);
         const QStringList rotations = Items(merge.Rotations);
@@ -142,7 +147,8 @@ void MergePdfs(TDeck& deck)
                 if (!source) {
                     source = std::make_unique<QPDF>();
                     if (!QFileInfo(sourceFile).isFile() || !ReadPdf(*source, sourceFile, error)) {
-                        host.ShowMessage(QStringLiteral("Unable to read <") + sourceFile + QLatin1Char('>'));
+                        OutputFailed(deck, merge.Result, QStringLiteral("Unable to read <") + sourceFile + QLatin1Char('>'),
+                                     nullptr);
                         complete = false;
                         break;
                     }
@@ -151,15 +157,16 @@ void MergePdfs(TDeck& deck)
                 const int turns = rotations.isEmpty() ? 0 : PdfRotation(rotations[a % rotations.size()]);
                 complete = AppendSource(result, *source, range, turns);
             }
-        } catch (const std::exception&) {
-            complete = false;
-            host.ShowMessage(UnableToCreateMessage(resultFile));
+        } catch (const std::exception& e) {
+            OutputFailed(deck, merge.Result, UnableToCreateMessage(resultFile, QString::fromLocal8Bit(e.what())),
+                         nullptr);
             continue;
         }
         if (!complete)
             continue;
+        // The result replaces an older file only once it is complete.
         QString error;
-        if ((QFileInfo::exists(resultFile) && !QFile::remove(resultFile)) || !WritePdf(result, resultFile, 2, false, error))
-            host.ShowMessage(UnableToCreateMessage(resultFile));
+        if (!WritePdf(result, resultFile, 2, false, error))
+            OutputFailed(deck, merge.Result, UnableToCreateMessage(resultFile, error), nullptr);
     }
 }

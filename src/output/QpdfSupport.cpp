@@ -1,12 +1,16 @@
 #include "output/QpdfSupport.h"
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QFile>
 
+#include <qpdf/Pipeline.hh>
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 
 namespace {
 
@@ -16,6 +20,22 @@ std::mutex& FlateLevelLock()
     static std::mutex lock;
     return lock;
 }
+
+// qpdf's output into a device; a refusal of the device stops the writer.
+class TDevicePipeline final : public Pipeline {
+public:
+    explicit TDevicePipeline(QIODevice& device) : Pipeline("file", nullptr), m_device(device) {}
+
+    void write(unsigned char const* data, size_t length) override
+    {
+        if (m_device.write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length))
+            throw std::runtime_error("write failed");
+    }
+    void finish() override {}
+
+private:
+    QIODevice& m_device;
+};
 
 } // namespace
 
@@ -43,30 +63,37 @@ bool ReadPdf(QPDF& pdf, const QString& file, QString& error)
 
 bool WritePdf(QPDF& pdf, const QString& target, int level, bool keepPdfA, QString& error)
 {
-    const QByteArray path = QFile::encodeName(target);
+    TReplacingFile file(target);
+    if (!file.Open()) {
+        error = file.Reason();
+        return false;
+    }
+    TDevicePipeline output(file.Device());
     // Every write holds the lock, so that no other one changes the level
     // underneath it.
-    const std::lock_guard<std::mutex> lock(FlateLevelLock());
-    Pl_Flate::setCompressionLevel(level == 1 ? 1 : level == 3 ? 9 : -1);
-    bool written = false;
-    try {
-        QPDFWriter writer(pdf, path.constData());
-        writer.setDeterministicID(true);
-        if (level == 0) {
-            writer.setCompressStreams(false);
-            writer.setDecodeLevel(qpdf_dl_generalized);
-        } else if (level == 1 || level == 3) {
-            writer.setRecompressFlate(true);
-            if (level == 3 && !keepPdfA)
-                writer.setObjectStreamMode(qpdf_o_generate);
+    {
+        const std::lock_guard<std::mutex> lock(FlateLevelLock());
+        Pl_Flate::setCompressionLevel(level == 1 ? 1 : level == 3 ? 9 : -1);
+        try {
+            QPDFWriter writer(pdf);
+            writer.setOutputPipeline(&output);
+            writer.setDeterministicID(true);
+            if (level == 0) {
+                writer.setCompressStreams(false);
+                writer.setDecodeLevel(qpdf_dl_generalized);
+            } else if (level == 1 || level == 3) {
+                writer.setRecompressFlate(true);
+                if (level == 3 && !keepPdfA)
+                    writer.setObjectStreamMode(qpdf_o_generate);
+            }
+            writer.write();
+        } catch (const std::exception& e) {
+            file.Fail(QString::fromLocal8Bit(e.what()));
         }
-        writer.write();
-        written = true;
-    } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
+        Pl_Flate::setCompressionLevel(-1);
     }
-    Pl_Flate::setCompressionLevel(-1);
-    if (!written)
-        QFile::remove(target);
-    return written;
+    if (file.Commit())
+        return true;
+    error = file.Reason();
+    return false;
 }

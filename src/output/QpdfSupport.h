@@ -17,5 +17,7 @@ QString FromUtf8(const std::string& text);
 bool ReadPdf(QPDF& pdf, const QString& file, QString& error);
 
 // Writes the document to target (compression level 0 none .. 3 maximum;
-// keepPdfA leaves out object streams). A partly written target is removed.
+// keepPdfA leaves out object streams). The target is replaced only by a
+// complete new file; otherwise error gets the reason (the system's words
+// when it refused) and the old file stays.
 bool WritePdf(QPDF& pdf, const QString& target, int level, bool keepPdfA, QString& error);

@@ -243,8 +243,7 @@ QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString
 
     const QByteArray text = document.toJson(QJsonDocument::Indented);
     QString error;
-    const bool written = WriteFileReplacing(
-        target, [&text](QIODevice& device, QString*) { return device.write(text) == text.size(); }, &error);
+    const bool written = WriteBytesReplacing(target, text, &error);
     if (!written)
         return error;
     if (added)
@@ -266,8 +265,9 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
     const QString saveFile = options.SaveFile;
     if (saveFile.isEmpty() || !QFileInfo(saveFile).isFile())
         return failed(QStringLiteral("TTS file not found."));
-    if (!CopyFileOverwrite(saveFile, TtsBackupName(saveFile)))
-        return failed(QStringLiteral("Unable to create backup for TTS file."));
+    QString error;
+    if (!CopyFileOverwrite(saveFile, TtsBackupName(saveFile), &error))
+        return failed(QStringLiteral("Unable to create backup for TTS file. ") + error);
 
     const QString folder = WithTrailingSlash(options.ImageFolder.trimmed().isEmpty()
                                                  ? FullPath(deck.Run.Folder())
@@ -279,7 +279,9 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
     images.Target = folder + QStringLiteral("card") + extension;
     images.PadNumbers = false;
     images.Separator.clear();
-    SaveCardImageFiles(deck, log, images);
+    const TCardImageResult pictures = SaveCardImageFiles(deck, log, images);
+    if (!pictures.Failed.isEmpty())
+        return failed(pictures.Errors.value(0, UnableToCreate(pictures.Failed.first(), QString())));
     const auto address = [&](int card) {
         return FileAddress(folder + QStringLiteral("card") + QString::number(card) + extension);
     };

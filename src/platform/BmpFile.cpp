@@ -1,10 +1,10 @@
 #include "platform/BmpFile.h"
 
 #include "platform/PngFile.h"
+#include "toolkit/ReplacingFile.h"
 #include "toolkit/NumberText.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -14,14 +14,25 @@ constexpr qint64 kYField = 42;
 
 } // namespace
 
+namespace {
+
+// The resolution fields of a BMP written to the device.
+bool StampBmpDpi(QIODevice& device, double dpi)
+{
+    char field[4];
+    qToLittleEndian(quint32(DotsPerMeter(dpi)), field);
+    return device.size() >= kYField + 4 && device.seek(kXField) && device.write(field, 4) == 4
+        && device.seek(kYField) && device.write(field, 4) == 4;
+}
+
+} // namespace
+
 bool WriteBmpDpi(const QString& fileName, double dpi)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite) || file.size() < kYField + 4 || file.read(2) != "BM")
         return false;
-    char field[4];
-    qToLittleEndian(quint32(DotsPerMeter(dpi)), field);
-    return file.seek(kXField) && file.write(field, 4) == 4 && file.seek(kYField) && file.write(field, 4) == 4;
+    return StampBmpDpi(file, dpi);
 }
 
 int ReadBmpDpi(const QString& fileName)
@@ -35,15 +46,28 @@ int ReadBmpDpi(const QString& fileName)
     return RoundHalfEvenInt(double(qFromLittleEndian<quint32>(field.constData())) / 39.370079);
 }
 
-bool WriteBmp(const QImage& picture, const QString& fileName, double dpi)
+bool WriteBmp(const QImage& picture, const QString& fileName, double dpi, QString* error, TWriteSync sync)
 {
-    if (picture.isNull())
+    if (picture.isNull()) {
+        if (error)
+            *error = UnableToCreate(fileName, QStringLiteral("No picture"));
         return false;
-    // The resolution is stamped afterwards: the picture is written as it
-    // is, without a copy, unless its alpha has to go.
+    }
+    // The picture is written as it is, without a copy, unless its alpha has
+    // to go; the resolution is stamped before the file is complete.
     const QImage copy = picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_RGB32) : picture;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !copy.save(&file, "BMP"))
-        return false;
-    return file.commit() && WriteBmpDpi(fileName, dpi);
+    return WriteFileReplacing(
+        fileName,
+        [&](QIODevice& file, QString* reason) {
+            if (!copy.save(&file, "BMP")) {
+                *reason = QStringLiteral("The BMP writer failed");
+                return false;
+            }
+            if (!StampBmpDpi(file, dpi)) {
+                *reason = QStringLiteral("Error writing to bitmap file. DPI not written.");
+                return false;
+            }
+            return true;
+        },
+        error, sync);
 }

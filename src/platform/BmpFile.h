@@ -3,6 +3,8 @@
 // offsets 38 and 42, written and read in full (2400 DPI is 94,488).
 #pragma once
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QImage>
 #include <QString>
 
@@ -16,5 +18,7 @@ bool WriteBmpDpi(const QString& fileName, double dpi);
 int ReadBmpDpi(const QString& fileName);
 
 // Writes the picture as BMP (24 bits, or the palette of an indexed picture)
-// with the resolution. False when it cannot be written.
-bool WriteBmp(const QImage& picture, const QString& fileName, double dpi);
+// with the resolution. False, the previous file kept, when it cannot be
+// written; error then says why.
+bool WriteBmp(const QImage& picture, const QString& fileName, double dpi, QString* error = nullptr,
+              TWriteSync sync = TWriteSync::NoSync);

@@ -1,4 +1,3 @@
-#include "platform/PathSafety.h"
 #include "platform/CardImageSave.h"
 
 #include "platform/BmpFile.h"
@@ -65,18 +64,26 @@ TSaveResult Failed(TSaveResult result, const QString& error)
     return result;
 }
 
-bool WritePdf(const QImage& picture, const QString& fileName, double dpi)
+// A one-page PDF of the picture's size; an older file is replaced only by
+// a complete new one.
+bool WritePdf(const QImage& picture, const QString& fileName, double dpi, QString* error)
 {
-    QFile::remove(fileName);
-    QPdfWriter writer(fileName);
-    writer.setResolution(RoundHalfEvenInt(dpi));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setPageSize(QPageSize(QSizeF(picture.width() / dpi, picture.height() / dpi), QPageSize::Inch));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    painter.drawImage(QRect(0, 0, picture.width(), picture.height()), picture);
-    return painter.end() && QFileInfo(fileName).isFile();
+    return WriteFileReplacing(
+        fileName,
+        [&](QIODevice& device, QString* reason) {
+            QPdfWriter writer(&device);
+            writer.setResolution(RoundHalfEvenInt(dpi));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setPageSize(QPageSize(QSizeF(picture.width() / dpi, picture.height() / dpi), QPageSize::Inch));
+            QPainter painter;
+            if (!painter.begin(&writer)) {
+                *reason = QStringLiteral("The PDF writer failed");
+                return false;
+            }
+            painter.drawImage(QRect(0, 0, picture.width(), picture.height()), picture);
+            return painter.end();
+        },
+        error, TWriteSync::NoSync);
 }
 
 } // namespace
@@ -470,21 +477,21 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
         if (c.unicode() < 0x20)
             return Failed(result, QStringLiteral("A control character in the file name <") + name + QLatin1Char('>'));
     }
-    const QString folder = request.OutputFolder.isEmpty() ? QDir::currentPath() : request.OutputFolder;
-    if (request.NameFromLinkedData && !NameStaysInside(name))
-        return Failed(result, QStringLiteral("File name outside the output folder <") + name + QLatin1Char('>'));
-    const QString file = QDir::isAbsolutePath(name) ? QDir::cleanPath(name) : FullPath(name, folder);
-    if (request.NameFromLinkedData && !InsideFolder(file, folder))
-        return Failed(result, QStringLiteral("File name outside the output folder <") + name + QLatin1Char('>'));
+    const TOutputPath output = ResolveOutputPath(name, request.OutputFolder, request.DataPart);
+    if (!output.Refusal.isEmpty())
+        return Failed(result, output.Refusal);
+    const QString file = output.Path;
     result.File = file;
 
     TSaveGeometry geometry;
     QImage picture = SavePicture(surface, request, &geometry);
     if (geometry.TargetWidth == 0 || geometry.TargetHeight == 0 || picture.isNull())
         return result;
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    QStringList created;
+    QString reason;
+    if (!MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason))
         return Failed(result, QStringLiteral("Unable to create folder <") + QFileInfo(file).absolutePath()
-                                  + QLatin1Char('>'));
+                                  + QStringLiteral(">: ") + reason);
     const int dpi = qMax(1, RoundHalfEvenInt(request.Dpi));
     const bool transparency = !request.Transparency.isEmpty() || !request.MaskFile.isEmpty();
 
@@ -492,11 +499,7 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
     bool written = false;
     switch (type) {
     case TSaveType::Bmp:
-        written = WriteBmp(picture, file, dpi);
-        if (!written && QFileInfo(file).isFile()) {
-            written = true;
-            result.Messages.append(QStringLiteral("Error writing to bitmap file. DPI not written."));
-        }
+        written = WriteBmp(picture, file, dpi, &error);
         break;
     case TSaveType::Png: {
         // An opaque card is written from its own pixels; a mask or a
@@ -531,34 +534,35 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
                 }
             }
         }
-        written = WriteGif(picture, file, transparent);
+        written = WriteGif(picture, file, transparent, &error);
         break;
     }
     case TSaveType::Tiff:
         written = SaveTiff(picture, file, !request.Flags.Cmyk, dpi, &error);
         break;
     case TSaveType::Pdf:
-        written = WritePdf(picture, file, dpi);
+        written = WritePdf(picture, file, dpi, &error);
         break;
     case TSaveType::Jpeg:
         if (request.Flags.AlternativeJpeg) {
-            written = SaveJpegDpi(picture, file, dpi);
+            written = SaveJpegDpi(picture, file, dpi, &error);
         } else {
             TJpegOptions options;
             options.ColorSpace = request.CardCmyk ? TJpegColorSpace::Cmyk : request.JpegColorSpace;
             options.Quality = request.JpegQuality;
+            // The resolution goes into the file as it is written (JFIF or EXIF).
             options.Dpi = dpi;
             if (!request.CmykProfile.isEmpty() && QFileInfo(request.CmykProfile).isFile()) {
                 QFile profile(request.CmykProfile);
                 if (profile.open(QIODevice::ReadOnly))
                     options.IccProfile = profile.readAll();
             }
-            written = WriteJpeg(picture, file, options, &error) && WriteJpegDpi(file, dpi, dpi);
+            written = WriteJpeg(picture, file, options, &error);
         }
         break;
     }
     if (!written)
-        return Failed(result, error.isEmpty() ? QStringLiteral("Unable to create <") + file + QLatin1Char('>') : error);
+        return Failed(result, error.isEmpty() ? UnableToCreate(file, QString()) : error);
     result.Written = true;
     result.ZipName = request.ZipName.trimmed();
     result.DeleteAtEnd = request.Flags.DeleteAtEnd;

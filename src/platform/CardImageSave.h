@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/JpegFile.h"
+#include "platform/PathSafety.h"
 #include "platform/PngFile.h"
 
 #include <QImage>
@@ -147,9 +148,10 @@ struct TSaveRequest : TSaveSize {
     bool SmoothScaling = true;
     // The folder a name without folder goes to: /OUTPUT=, else the deck's.
     QString OutputFolder;
-    // The name holds parts from linked data: it must stay inside the
-    // output folder.
-    bool NameFromLinkedData = false;
+    // The name holds parts from linked data: they must stay where the
+    // name's literal part put them (inside the output folder when it names
+    // no folder).
+    std::optional<TDataPart> DataPart;
     // PNGCOMP
     bool PngCompression = false;
     int PngLevel = -1;

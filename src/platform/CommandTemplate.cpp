@@ -50,13 +50,13 @@ QString Fill(QString text, const TPlaceholders& placeholders)
 
 } // namespace
 
-bool BuildCommandLine(const QString& commandTemplate, const TPlaceholders& placeholders, TCommandLine& line,
+bool BuildCommandLine(const QString& commandTemplate, const TPlaceholders& placeholders, TProgramCommand& line,
                       QString* error)
 {
     static const QStringList shellWords = {QStringLiteral("|"),  QStringLiteral("||"), QStringLiteral("&&"),
                                            QStringLiteral("&"),  QStringLiteral(";"),  QStringLiteral("<"),
                                            QStringLiteral(">>"), QStringLiteral("2>>"), QStringLiteral("2>&1")};
-    line = TCommandLine();
+    line = TProgramCommand();
     QList<TWord> words;
     if (!SplitWords(commandTemplate, words, error))
         return false;

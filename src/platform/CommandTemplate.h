@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-struct TCommandLine {
+struct TProgramCommand {
     QString Program;
     QStringList Arguments;
     QString OutputFile;
@@ -24,5 +24,5 @@ using TPlaceholders = QList<QPair<QString, QString>>;
 // False, with error, for an empty template, unbalanced quotes, a
 // redirection without file, or shell syntax that has no meaning here
 // ("|", "&&", ";", "<", ...). Placeholders are found in any case.
-bool BuildCommandLine(const QString& commandTemplate, const TPlaceholders& placeholders, TCommandLine& line,
+bool BuildCommandLine(const QString& commandTemplate, const TPlaceholders& placeholders, TProgramCommand& line,
     QString* error = nullptr);

@@ -110,9 +110,7 @@ bool WriteRecord(const QString& folder, const QMap<QString, QString>& record)
     QByteArray text;
     for (auto entry = record.cbegin(); entry != record.cend(); ++entry)
         text += entry.key().toUtf8() + '\t' + entry.value().toUtf8() + '\n';
-    return WriteFileReplacing(folder + QLatin1String(kRecordFile), [&](QIODevice& device, QString*) {
-        return device.write(text) == text.size();
-    });
+    return WriteBytesReplacing(folder + QLatin1String(kRecordFile), text);
 }
 
 // The name, or the name with the extensions a download may have been

@@ -1,7 +1,8 @@
 #include "platform/ExifData.h"
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <climits>
 #include <map>
@@ -298,11 +299,10 @@ bool ReadExifOrientation(const QString& fileName, int& angle, bool& mirrorHorizo
     return true;
 }
 
-bool WriteExifDpi(const QString& fileName, int xDpi, int yDpi)
+QByteArray JpegWithExifDpi(QByteArray file, int xDpi, int yDpi)
 {
-    QByteArray file = ReadWhole(fileName);
     if (!IsJpeg(file))
-        return false;
+        return QByteArray();
     const TExifPlace place = FindExif(file);
     QByteArray block;
     if (place.TiffLength > 0) {
@@ -314,7 +314,7 @@ bool WriteExifDpi(const QString& fileName, int xDpi, int yDpi)
     }
     const qint64 segmentLength = block.size() + 8;
     if (segmentLength > 0xFFFF)
-        return false;
+        return QByteArray();
     QByteArray segment("\xFF\xE1", 2);
     segment += char(segmentLength >> 8);
     segment += char(segmentLength & 0xFF);
@@ -329,8 +329,16 @@ bool WriteExifDpi(const QString& fileName, int xDpi, int yDpi)
             at = 4 + (qint64(uchar(file[4])) << 8 | uchar(file[5]));
         file.insert(at, segment);
     }
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+    return file;
+}
+
+bool WriteExifDpi(const QString& fileName, int xDpi, int yDpi, QString* error)
+{
+    const QByteArray file = JpegWithExifDpi(ReadWhole(fileName), xDpi, yDpi);
+    if (file.isEmpty()) {
+        if (error)
+            *error = UnableToCreate(fileName, QStringLiteral("No JPEG file, or its EXIF data is too large"));
         return false;
-    return out.commit();
+    }
+    return WriteBytesReplacing(fileName, file, error, TWriteSync::NoSync);
 }

@@ -22,8 +22,11 @@ bool ReadExifOrientation(const QString& fileName, int& angle, bool& mirrorHorizo
 // when there is none.
 QByteArray ExifTiffBlock(const QByteArray& file);
 
-// Writes XResolution and YResolution (and the unit, inches) into a JPEG's
-// EXIF data, making the EXIF segment when the file has none. The file is
-// rewritten through a temporary file. False when it is no JPEG or cannot be
-// written.
-bool WriteExifDpi(const QString& fileName, int xDpi, int yDpi);
+// The JPEG with XResolution and YResolution (and the unit, inches) in its
+// EXIF data, the EXIF segment made when it has none; empty when it is no
+// JPEG or the EXIF data would grow too large.
+QByteArray JpegWithExifDpi(QByteArray file, int xDpi, int yDpi);
+
+// JpegWithExifDpi on a file, rewritten whole or not at all. False when it
+// is no JPEG or cannot be written; error then says why.
+bool WriteExifDpi(const QString& fileName, int xDpi, int yDpi, QString* error = nullptr);

@@ -8,9 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <QDateTime>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 QString LowerFileExt(const QString& fileName)
 {
@@ -71,27 +78,35 @@ bool CopyStream(QIODevice& from, QIODevice& to)
     return true;
 }
 
-bool CopyFileOverwrite(const QString& source, const QString& target)
+bool CopyFileOverwrite(const QString& source, const QString& target, QString* error)
 {
     const QFileInfo from(source);
-    if (!from.isFile())
+    if (!from.isFile()) {
+        if (error)
+            *error = QStringLiteral("File not found <") + source + QLatin1Char('>');
         return false;
+    }
     if (from.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return true;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (!CopyStream(in, out)) {
-        out.cancelWriting();
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Unable to read <") + source + QStringLiteral(">: ") + in.errorString();
         return false;
     }
-    if (!out.commit())
-        return false;
-    QFile::setPermissions(target, from.permissions());
-    return true;
+    TReplacingFile out(target);
+    if (out.Open()) {
+        if (!CopyStream(in, out.Device()))
+            out.Fail(QStringLiteral("Unable to read <") + source + QLatin1Char('>'));
+        // The copy takes the source's permissions, not the target's.
+        else if (!QFile::setPermissions(out.TemporaryName(), from.permissions()))
+            out.Fail(QStringLiteral("Unable to set the permissions"));
+        if (out.Commit())
+            return true;
+    }
+    if (error)
+        *error = out.Error();
+    return false;
 }
 
 void DeleteFolder(const QString& folder)
@@ -105,7 +120,72 @@ void DeleteFolder(const QString& folder)
     QDir().rmdir(folder);
 }
 
-bool MakeFolderPath(const QString& folder, QStringList& created)
+namespace {
+
+// When this process started, from the system's process table; the time of
+// the first call when it cannot be read.
+QDateTime ProcessStartTime()
+{
+    static const QDateTime started = [] {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QFile stat(QStringLiteral("/proc/self/stat"));
+        QFile system(QStringLiteral("/proc/stat"));
+        if (!stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly))
+            return now;
+        // The fields after the command name, which may hold blanks and ")".
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        qint64 bootSeconds = -1;
+        for (const QByteArray& entry : system.readAll().split('\n')) {
+            if (entry.startsWith("btime "))
+                bootSeconds = entry.mid(6).trimmed().toLongLong();
+        }
+        // starttime is field 22 of the line, the 20th after the name.
+        const long ticks = ::sysconf(_SC_CLK_TCK);
+        if (fields.size() < 20 || bootSeconds < 0 || ticks <= 0)
+            return now;
+        const qint64 afterBoot = fields[19].toLongLong() * 1000 / ticks;
+        return QDateTime::fromMSecsSinceEpoch(bootSeconds * 1000 + afterBoot, Qt::UTC);
+    }();
+    return started;
+}
+
+bool ProcessRuns(qint64 pid)
+{
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
+void RemoveStaleWorkFiles(const QStringList& folders)
+{
+    QStringList seen;
+    for (const QString& folder : folders) {
+        const QString path = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        if (path.isEmpty() || seen.contains(path))
+            continue;
+        seen.append(path);
+        const QDir dir(path);
+        const QFileInfoList entries = dir.entryInfoList({WorkFilePrefix() + QLatin1Char('*')},
+                                                        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot
+                                                            | QDir::NoSymLinks);
+        for (const QFileInfo& entry : entries) {
+            const QString rest = entry.fileName().mid(WorkFilePrefix().size());
+            const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+            bool isPid = false;
+            const qint64 pid = dash > 0 ? rest.left(dash).toLongLong(&isPid) : 0;
+            const bool stale = isPid ? !ProcessRuns(pid) : entry.lastModified() < ProcessStartTime();
+            if (!stale)
+                continue;
+            if (entry.isDir())
+                DeleteFolder(entry.absoluteFilePath());
+            else
+                QFile::remove(entry.absoluteFilePath());
+        }
+    }
+}
+
+bool MakeFolderPath(const QString& folder, QStringList& created, QString* reason)
 {
     created.clear();
     QString missing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -118,14 +198,20 @@ bool MakeFolderPath(const QString& folder, QStringList& created)
         missing = parent;
     }
     for (const QString& path : toMake) {
-        if (!QDir().mkdir(path)) {
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
+            if (reason)
+                *reason = QString::fromLocal8Bit(std::strerror(errno));
             RemoveEmptyFolders(created);
             created.clear();
             return false;
         }
         created.append(path);
     }
-    return QFileInfo(folder).isDir();
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (reason)
+        *reason = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    return false;
 }
 
 void RemoveEmptyFolders(const QStringList& folders)
@@ -190,21 +276,6 @@ bool CreateCsvFile(const QString& fileName, const QString& fieldNames, QChar sep
         name = QuoteIfNeeded(name);
     const QString line = names.join(separator) + QLatin1Char('\n');
     return WriteTextFile(fileName, line.repeated(11));
-}
-
-bool WriteFileReplacing(const QString& fileName, const std::function<bool(QIODevice&, QString*)>& write,
-                        QString* error)
-{
-    QString reason;
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly)) {
-        if (write(file, &reason) && file.commit())
-            return true;
-        file.cancelWriting();
-    }
-    if (error)
-        *error = reason.isEmpty() ? QStringLiteral("Unable to create <") + fileName + QLatin1Char('>') : reason;
-    return false;
 }
 
 qint64 FileModifiedNs(const QString& fileName)

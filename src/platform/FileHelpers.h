@@ -1,6 +1,8 @@
 // File names and small file operations used throughout the program.
 #pragma once
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QChar>
 #include <QIODevice>
 #include <QString>
@@ -31,24 +33,27 @@ QString FullPath(const QString& fileName, const QString& baseFolder = QString())
 bool CopyStream(QIODevice& from, QIODevice& to);
 
 // Copies the file, replacing the target; the target is replaced only once
-// the copy is complete. True on success.
-bool CopyFileOverwrite(const QString& source, const QString& target);
+// the copy is complete. True on success; otherwise error, when given, says why.
+bool CopyFileOverwrite(const QString& source, const QString& target, QString* error = nullptr);
 
-// Writes a file through a temporary file that replaces it only once write
-// succeeded, so a failure leaves an existing file as it was. On failure
-// error is "Unable to create <file>" unless write set its own.
-bool WriteFileReplacing(const QString& fileName, const std::function<bool(QIODevice&, QString*)>& write,
-    QString* error = nullptr);
 
 // Deletes the ordinary files directly inside the folder, then the folder; a
 // folder that still holds hidden files or subfolders stays.
 void DeleteFolder(const QString& folder);
 
+// Removes what a killed run left directly in the folders: the work files
+// named WorkFilePrefix() + a process id + "-" (temporary files beside
+// outputs, PDF drafts) whose process no longer runs, and work files and
+// folders of that prefix without a process id (store folders, drafts of
+// older versions) made before this process started.
+void RemoveStaleWorkFiles(const QStringList& folders);
+
 // Creates the folder and its missing parents. created receives the folders
 // made, outermost first, so that a later failed step can take them back with
 // RemoveEmptyFolders. True when the folder exists afterwards; on failure
-// nothing made stays and created is empty.
-bool MakeFolderPath(const QString& folder, QStringList& created);
+// nothing made stays, created is empty and reason, when given, says why in
+// the system's words.
+bool MakeFolderPath(const QString& folder, QStringList& created, QString* reason = nullptr);
 
 // Removes the folders innermost first (the reverse of the list), each only
 // while it is empty.

@@ -3,6 +3,7 @@
 #include "platform/CommandTemplate.h"
 #include "platform/FileHelpers.h"
 #include "platform/OutsideProgram.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,13 +43,6 @@ QString ResolveProfileGroup(QString text, bool withProfile)
     return text;
 }
 
-// The setting pdf_convert_exe, or "gs" when it is empty.
-QString GhostscriptProgram(const QString& setting, QString* problem)
-{
-    return FindTool(setting.isEmpty() ? QString::fromLatin1(kGhostscriptProgram) : setting,
-                    QStringLiteral("ghostscript"), problem);
-}
-
 QString RunFailure(const TProgramResult& result, const QString& errorFile)
 {
     QString message = QStringLiteral("Ghostscript failed: ") + result.Message;
@@ -64,6 +58,12 @@ QString RunFailure(const TProgramResult& result, const QString& errorFile)
 }
 
 } // namespace
+
+QString GhostscriptProgram(const QString& setting, QString* problem)
+{
+    return FindTool(setting.isEmpty() ? QString::fromLatin1(kGhostscriptProgram) : setting,
+                    QStringLiteral("ghostscript"), problem);
+}
 
 QString CmykPdfPath(const QString& rgbPdf)
 {
@@ -82,11 +82,16 @@ bool PdfToCmyk(const QString& commandTemplate, const QString& ghostscript, const
     const QString folder = WithTrailingSlash(pdf.absolutePath());
     const QString profile = iccProfile.isEmpty() ? QString() : QFileInfo(iccProfile).absoluteFilePath();
     const QString cmyk = CmykPdfPath(pdf.absoluteFilePath());
+    // Ghostscript writes beside the copy under a name of its own; the copy
+    // is replaced only when the run succeeded.
+    TReplacingFile copy(cmyk);
+    if (!copy.Open())
+        return Fail(error, copy.Error());
     const TPlaceholders placeholders = {
         {QStringLiteral("#GSCRIPT#"), program},
         {QStringLiteral("#ICC_PATH#"), profile.isEmpty() ? QString() : WithTrailingSlash(QFileInfo(profile).path())},
         {QStringLiteral("#ICC_PROFILE#"), profile},
-        {QStringLiteral("#PDF_CMYK#"), cmyk},
+        {QStringLiteral("#PDF_CMYK#"), copy.TemporaryName()},
         {QStringLiteral("#PDF_RGB#"), pdf.absoluteFilePath()},
         {QStringLiteral("#STDOUT#"), folder + QStringLiteral("gscript_log.txt")},
         {QStringLiteral("#STDERR#"), folder + QStringLiteral("gscript_err.txt")},
@@ -94,11 +99,10 @@ bool PdfToCmyk(const QString& commandTemplate, const QString& ghostscript, const
     const QString text = ResolveProfileGroup(
         commandTemplate.trimmed().isEmpty() ? QString::fromLatin1(kGhostscriptCmykTemplate) : commandTemplate,
         !profile.isEmpty());
-    TCommandLine line;
+    TProgramCommand line;
     if (!BuildCommandLine(text, placeholders, line, &problem))
         return Fail(error, problem);
 
-    QFile::remove(cmyk);
     TProgramRun run;
     run.Program = line.Program;
     run.Arguments = line.Arguments;
@@ -109,8 +113,10 @@ bool PdfToCmyk(const QString& commandTemplate, const QString& ghostscript, const
     const TProgramResult result = RunProgram(run);
     if (!result.Succeeded())
         return Fail(error, RunFailure(result, line.ErrorFile));
-    if (!QFileInfo(cmyk).isFile())
+    if (QFileInfo(copy.TemporaryName()).size() <= 0)
         return Fail(error, QStringLiteral("Ghostscript wrote no file <") + cmyk + QLatin1Char('>'));
+    if (!copy.Commit())
+        return Fail(error, copy.Error());
     return true;
 }
 
@@ -153,5 +159,32 @@ bool PdfToImages(const QString& ghostscript, const QString& pdf, const QString& 
     const TProgramResult result = RunProgram(run);
     if (!result.Succeeded())
         return Fail(error, RunFailure(result, QString()));
+    return true;
+}
+
+bool PdfPageToBmp(const QString& ghostscript, const QString& pdf, int page, int dpi, const QString& bmpFile,
+                  QString* error)
+{
+    QString problem;
+    const QString program = GhostscriptProgram(ghostscript, &problem);
+    if (program.isEmpty())
+        return Fail(error, problem);
+    QString output = bmpFile;
+    output.replace(QLatin1Char('%'), QLatin1String("%%"));
+    QFile::remove(bmpFile);
+    TProgramRun run;
+    run.Program = program;
+    run.Arguments = {QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+                     QStringLiteral("-dFirstPage=") + QString::number(page),
+                     QStringLiteral("-dLastPage=") + QString::number(page), QStringLiteral("-r") + QString::number(dpi),
+                     QStringLiteral("-sDEVICE=bmp16m"), QStringLiteral("-sOutputFile=") + output,
+                     QStringLiteral("-f"), QFileInfo(pdf).absoluteFilePath()};
+    run.CaptureOutput = true;
+    run.TimeLimitMs = kTimeLimitMs;
+    const TProgramResult result = RunProgram(run);
+    if (!result.Succeeded())
+        return Fail(error, RunFailure(result, QString()));
+    if (!QFileInfo(bmpFile).isFile())
+        return Fail(error, QStringLiteral("Ghostscript wrote no file <") + bmpFile + QLatin1Char('>'));
     return true;
 }

@@ -33,5 +33,15 @@ QString CmykPdfPath(const QString& rgbPdf);
 bool PdfToImages(const QString& ghostscript, const QString& pdf, const QString& pattern, int dpi,
     QChar numberCharacter, QString* error = nullptr);
 
+// Renders one page (1-based) of the PDF to a 24-bit BMP file at the
+// resolution. False, with error, when Ghostscript is missing, fails or
+// writes no file.
+bool PdfPageToBmp(const QString& ghostscript, const QString& pdf, int page, int dpi, const QString& bmpFile,
+    QString* error = nullptr);
+
+// The Ghostscript program of the setting pdf_convert_exe ("gs" when it is
+// empty); empty, with problem naming the Debian package, when missing.
+QString GhostscriptProgram(const QString& setting, QString* problem = nullptr);
+
 // The device PdfToImages uses for an output pattern.
 QString GhostscriptDevice(const QString& pattern);

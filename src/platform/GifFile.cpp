@@ -2,7 +2,7 @@
 
 #include "platform/Palette.h"
 
-#include <QSaveFile>
+#include "toolkit/ReplacingFile.h"
 
 #include <gif_lib.h>
 
@@ -132,34 +132,36 @@ bool End(GifFileType* gif)
 
 } // namespace
 
-bool WriteGif(const QImage& image, const QString& fileName, std::optional<QRgb> transparent)
+bool WriteGif(const QImage& image, const QString& fileName, std::optional<QRgb> transparent, QString* error,
+              TWriteSync sync)
 {
-    if (image.isNull())
-        return false;
-    const TGifFrame frame = PrepareFrame(image, image.width(), image.height(), transparent);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    GifFileType* gif = Begin(file, frame, 0, false);
-    const bool written = gif && PutFrame(gif, frame, false);
-    if (!gif || !End(gif) || !written) {
-        file.cancelWriting();
+    if (image.isNull()) {
+        if (error)
+            *error = UnableToCreate(fileName, QStringLiteral("No picture"));
         return false;
     }
-    return file.commit();
+    const TGifFrame frame = PrepareFrame(image, image.width(), image.height(), transparent);
+    return WriteFileReplacing(
+        fileName,
+        [&](QIODevice& file, QString*) {
+            GifFileType* gif = Begin(file, frame, 0, false);
+            const bool written = gif && PutFrame(gif, frame, false);
+            return gif && End(gif) && written;
+        },
+        error, sync);
 }
 
 // Frames go to the file as they come, so an animation of a whole deck
 // needs the memory of one frame only.
 struct TGifAnimation::TState {
-    QSaveFile File;
+    TReplacingFile File;
     int Loops = 0;
     QSize Size;
     GifFileType* Gif = nullptr;
     bool Failed = false;
     bool Closed = false;
 
-    explicit TState(const QString& fileName) : File(fileName) {}
+    explicit TState(const QString& fileName) : File(fileName, TWriteSync::Sync) {}
 };
 
 TGifAnimation::TGifAnimation(const QString& fileName, int loops) : m_state(std::make_unique<TState>(fileName))
@@ -171,7 +173,7 @@ TGifAnimation::~TGifAnimation()
 {
     if (m_state->Gif) {
         End(m_state->Gif);
-        m_state->File.cancelWriting();
+        m_state->File.Cancel();
     }
 }
 
@@ -184,8 +186,8 @@ bool TGifAnimation::AddFrame(const QImage& frame, int delayCentiseconds, std::op
     TGifFrame prepared = PrepareFrame(frame, m_state->Size.width(), m_state->Size.height(), transparent);
     prepared.Delay = qBound(0, delayCentiseconds, 65535);
     if (!m_state->Gif) {
-        m_state->Failed = !m_state->File.open(QIODevice::WriteOnly)
-            || !(m_state->Gif = Begin(m_state->File, prepared, m_state->Loops, true));
+        m_state->Failed = !m_state->File.Open()
+            || !(m_state->Gif = Begin(m_state->File.Device(), prepared, m_state->Loops, true));
         if (m_state->Failed)
             return false;
     }
@@ -199,19 +201,21 @@ bool TGifAnimation::Close(QString* error)
         return !m_state->Failed;
     m_state->Closed = true;
     if (!m_state->Gif) {
-        if (m_state->Failed && error)
-            *error = QStringLiteral("Unable to create <") + m_state->File.fileName() + QLatin1Char('>');
+        if (m_state->Failed) {
+            // The reason: the system's when it refused the first bytes.
+            m_state->File.Fail(QStringLiteral("The GIF writer failed"));
+            m_state->File.Commit();
+            if (error)
+                *error = m_state->File.Error();
+        }
         return !m_state->Failed;
     }
     const bool ended = End(m_state->Gif);
     m_state->Gif = nullptr;
-    if (m_state->Failed || !ended) {
-        m_state->Failed = true;
-        m_state->File.cancelWriting();
-    } else {
-        m_state->Failed = !m_state->File.commit();
-    }
+    if (m_state->Failed || !ended)
+        m_state->File.Fail(QStringLiteral("The GIF writer failed"));
+    m_state->Failed = !m_state->File.Commit();
     if (m_state->Failed && error)
-        *error = QStringLiteral("Unable to create <") + m_state->File.fileName() + QLatin1Char('>');
+        *error = m_state->File.Error();
     return !m_state->Failed;
 }

@@ -4,6 +4,8 @@
 // entry of its own, named by the graphic-control extension.
 #pragma once
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QImage>
 #include <QString>
 
@@ -11,8 +13,10 @@
 #include <optional>
 
 // Writes the picture as a one-frame GIF; with a transparent colour, pixels
-// of exactly that colour are transparent. True on success.
-bool WriteGif(const QImage& image, const QString& fileName, std::optional<QRgb> transparent = std::nullopt);
+// of exactly that colour are transparent. True on success; otherwise the
+// previous file is kept and error says why.
+bool WriteGif(const QImage& image, const QString& fileName, std::optional<QRgb> transparent = std::nullopt,
+              QString* error = nullptr, TWriteSync sync = TWriteSync::NoSync);
 
 // An animated GIF: frames of the same size, each shown for its delay, the
 // whole repeated loops times (0: for ever).

@@ -1,9 +1,11 @@
 #include "platform/JpegFile.h"
 
+#include "platform/BitmapLimits.h"
 #include "platform/ExifData.h"
 #include "platform/FileHelpers.h"
 #include "platform/TiffFile.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <csetjmp>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -19,6 +22,7 @@ struct TJpegError {
     jpeg_error_mgr Manager;
     std::jmp_buf Jump;
     char Message[JMSG_LENGTH_MAX] = {};
+    bool Damaged = false; // a warning of missing or damaged data
 };
 
 void ErrorExit(j_common_ptr info)
@@ -233,39 +237,71 @@ bool WriteJpeg(const QImage& picture, QIODevice& device, const TJpegOptions& opt
     TJpegError failure;
     if (!Compress(job, failure))
         return Fail(error, QString::fromLatin1(failure.Message));
-    const auto size = qint64(destination.Bytes.size());
-    if (device.write(reinterpret_cast<const char*>(destination.Bytes.data()), size) != size)
+    QByteArray bytes(reinterpret_cast<const char*>(destination.Bytes.data()), qsizetype(destination.Bytes.size()));
+    // Without a JFIF header (RGB, CMYK, YCCK) the resolution goes into the
+    // EXIF data, before the file is written.
+    if (job.Density > 0 && FindJfif(bytes.left(50)) < 0) {
+        const QByteArray stamped = JpegWithExifDpi(bytes, job.Density, job.Density);
+        if (!stamped.isEmpty())
+            bytes = stamped;
+    }
+    if (device.write(bytes) != bytes.size())
         return Fail(error, QStringLiteral("Unable to write"));
     return true;
 }
 
-bool WriteJpeg(const QImage& picture, const QString& fileName, const TJpegOptions& options, QString* error)
+bool WriteJpeg(const QImage& picture, const QString& fileName, const TJpegOptions& options, QString* error,
+               TWriteSync sync)
 {
     return WriteFileReplacing(
         fileName, [&](QIODevice& device, QString* reason) { return WriteJpeg(picture, device, options, reason); },
-        error);
+        error, sync);
 }
 
-bool WriteJpegDpi(const QString& fileName, int xDpi, int yDpi)
+QByteArray JpegWithDpi(const QByteArray& jpeg, int xDpi, int yDpi)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    const QByteArray head = file.read(50);
-    const qsizetype at = FindJfif(head);
-    if (at < 0) {
-        file.close();
-        return WriteExifDpi(fileName, xDpi, yDpi);
-    }
+    const qsizetype at = FindJfif(jpeg.left(50));
+    if (at < 0)
+        return JpegWithExifDpi(jpeg, xDpi, yDpi);
+    if (jpeg.size() < at + 12)
+        return QByteArray();
     const int x = qBound(0, xDpi, 65535);
     const int y = qBound(0, yDpi, 65535);
     const char density[5] = {1, char(x >> 8), char(x & 0xFF), char(y >> 8), char(y & 0xFF)};
-    return file.seek(at + 7) && file.write(density, 5) == 5;
+    QByteArray stamped = jpeg;
+    stamped.replace(at + 7, 5, QByteArray(density, 5));
+    return stamped;
 }
 
-bool SaveJpegDpi(const QImage& picture, const QString& fileName, int dpi)
+bool WriteJpegDpi(const QString& fileName, int xDpi, int yDpi, QString* error)
 {
-    return picture.save(fileName, "JPG") && WriteJpegDpi(fileName, dpi, dpi);
+    QFile file(fileName);
+    const QByteArray stamped = file.open(QIODevice::ReadOnly) ? JpegWithDpi(file.readAll(), xDpi, yDpi) : QByteArray();
+    if (stamped.isEmpty()) {
+        if (error)
+            *error = UnableToCreate(fileName, QStringLiteral("No JPEG file"));
+        return false;
+    }
+    return WriteBytesReplacing(fileName, stamped, error, TWriteSync::NoSync);
+}
+
+bool SaveJpegDpi(const QImage& picture, const QString& fileName, int dpi, QString* error, TWriteSync sync)
+{
+    return WriteFileReplacing(
+        fileName,
+        [&](QIODevice& device, QString* reason) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            QByteArray stamped;
+            if (buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPG"))
+                stamped = JpegWithDpi(bytes, dpi, dpi);
+            if (stamped.isEmpty()) {
+                *reason = QStringLiteral("The JPEG writer failed");
+                return false;
+            }
+            return device.write(stamped) == stamped.size();
+        },
+        error, sync);
 }
 
 bool ReadJfifDensity(const QString& fileName, int& xDensity, int& yDensity, int* unit)
@@ -312,10 +348,47 @@ void PutRow(const JSAMPLE* in, int components, bool adobeCmyk, int width, QRgb* 
     }
 }
 
+// libjpeg goes on past data that ends early or is damaged, with a warning
+// (the rest of the picture grey); those warnings mark the picture damaged.
+// Others (extra bytes between markers) are harmless.
+void NoteWarning(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_NOT_SEQUENTIAL:
+        reinterpret_cast<TJpegError*>(info->err)->Damaged = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// Whether the data can make the picture its header claims, before it is
+// allocated: within the bitmap limit; a sequential file has at least two
+// bits for each block of eight by eight pixels; a progressive one needs
+// its coefficients kept too, two bytes a sample.
+bool DataFitsHeader(const jpeg_decompress_struct& info, unsigned long size)
+{
+    if (info.image_width == 0 || info.image_height == 0 || BitmapTooLarge(info.image_width, info.image_height))
+        return false;
+    qint64 blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += qint64(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
+    if (info.progressive_mode)
+        return blocks * 128 + qint64(info.image_width) * info.image_height * 4 <= kMaxBitmapBytes;
+    return qint64(size) * 4 >= blocks;
+}
+
 bool Decompress(const TDecodeJob& job, TJpegError& error)
 {
     jpeg_decompress_struct info;
     info.err = Errors(error);
+    info.err->emit_message = NoteWarning;
     if (setjmp(error.Jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -323,6 +396,10 @@ bool Decompress(const TDecodeJob& job, TJpegError& error)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, job.Data, job.Size);
     jpeg_read_header(&info, TRUE);
+    if (!DataFitsHeader(info, job.Size)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     if (job.Forced != JCS_UNKNOWN)
         info.jpeg_color_space = job.Forced;
     const bool fourComponents = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -346,7 +423,7 @@ bool Decompress(const TDecodeJob& job, TJpegError& error)
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return true;
+    return !error.Damaged;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // back; files decoded in a colour space the caller forces.
 #pragma once
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -27,17 +29,21 @@ struct TJpegOptions {
 };
 
 bool WriteJpeg(const QImage& picture, QIODevice& device, const TJpegOptions& options, QString* error = nullptr);
-// The file is replaced only once it is complete.
+// The file is replaced only once it is complete; otherwise error says why.
 bool WriteJpeg(const QImage& picture, const QString& fileName, const TJpegOptions& options,
-    QString* error = nullptr);
+    QString* error = nullptr, TWriteSync sync = TWriteSync::NoSync);
 
-// Stamps the resolution into a saved JPEG: into the JFIF header when one
-// lies in the first 50 bytes (unit 1, dots per inch), else into the EXIF
-// data. False when the file cannot be changed.
-bool WriteJpegDpi(const QString& fileName, int xDpi, int yDpi);
+// The JPEG with the resolution stamped: into the JFIF header when one lies
+// in the first 50 bytes (unit 1, dots per inch), else into the EXIF data.
+// Empty when it is no JPEG.
+QByteArray JpegWithDpi(const QByteArray& jpeg, int xDpi, int yDpi);
+// JpegWithDpi on a saved file, rewritten whole or not at all. False when
+// the file cannot be changed; error then says why.
+bool WriteJpegDpi(const QString& fileName, int xDpi, int yDpi, QString* error = nullptr);
 
-// Writes the picture with the standard codec and stamps the resolution.
-bool SaveJpegDpi(const QImage& picture, const QString& fileName, int dpi);
+// Writes the picture with the standard codec, the resolution stamped.
+bool SaveJpegDpi(const QImage& picture, const QString& fileName, int dpi, QString* error = nullptr,
+    TWriteSync sync = TWriteSync::NoSync);
 
 // The unit byte and the two densities of a JFIF header in the first 50
 // bytes; false (and zeros) when there is none.

@@ -96,3 +96,102 @@ bool NameStaysInside(const QString& name)
     const QStringList parts = text.split(QLatin1Char('/'));
     return std::none_of(parts.begin(), parts.end(), [](const QString& part) { return part == QLatin1String(".."); });
 }
+
+namespace {
+
+// The folders both texts lead to: their common leading parts.
+QString CommonFolder(const QString& a, const QString& b)
+{
+    if (a == b)
+        return a;
+    const QStringList left = a.split(QLatin1Char('/'));
+    const QStringList right = b.split(QLatin1Char('/'));
+    QString common;
+    // The last part of each is what follows the last "/": no folder.
+    for (qsizetype i = 0; i + 1 < left.size() && i + 1 < right.size() && left[i] == right[i]; ++i)
+        common += left[i] + QLatin1Char('/');
+    return common;
+}
+
+} // namespace
+
+void TLinkedNames::Clear()
+{
+    m_lines.clear();
+    m_recorded.clear();
+}
+
+void TLinkedNames::AddLine(const QString& line, int firstParam, const QString& folder)
+{
+    const auto found = m_lines.find(line);
+    if (found == m_lines.end()) {
+        m_lines.insert(line, {firstParam, folder});
+    } else if (firstParam < found->FirstParam) {
+        *found = {firstParam, folder};
+    } else if (firstParam == found->FirstParam) {
+        found->Folder = CommonFolder(found->Folder, folder);
+    }
+}
+
+std::optional<TDataPart> TLinkedNames::Part(const QString& line, int param) const
+{
+    const auto found = m_lines.constFind(line);
+    if (found == m_lines.constEnd() || param < found->FirstParam)
+        return std::nullopt;
+    return TDataPart{param == found->FirstParam ? found->Folder : QString(), line};
+}
+
+void TLinkedNames::Record(const QString& name, const QString& line, int param)
+{
+    const std::optional<TDataPart> part = Part(line, param);
+    const auto found = m_recorded.find(name);
+    if (found == m_recorded.end()) {
+        m_recorded.insert(name, {line, part ? std::optional<QString>(part->Folder) : std::nullopt});
+        return;
+    }
+    // The same name from two lines: the stricter of both.
+    if (!part)
+        return;
+    found->Line = line;
+    found->Folder = found->Folder ? CommonFolder(*found->Folder, part->Folder) : part->Folder;
+}
+
+std::optional<TDataPart> TLinkedNames::PartOf(const QString& recordedName) const
+{
+    const auto found = m_recorded.constFind(recordedName);
+    if (found == m_recorded.constEnd() || !found->Folder)
+        return std::nullopt;
+    return TDataPart{*found->Folder, found->Line};
+}
+
+QString TLinkedNames::LineOf(const QString& recordedName) const
+{
+    return m_recorded.value(recordedName).Line;
+}
+
+QString LiteralFolderOf(const QString& literalStart)
+{
+    QString text = literalStart;
+    text.remove(QLatin1Char('"'));
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (!text.isEmpty() && (text[0].isSpace() || text[0] == QLatin1Char('?')))
+        text.remove(0, 1);
+    return text.left(text.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+TOutputPath ResolveOutputPath(const QString& name, const QString& outputFolder, const std::optional<TDataPart>& part)
+{
+    QString text = name;
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString base = outputFolder.isEmpty() ? QDir::currentPath() : outputFolder;
+    const QString path = QDir::isAbsolutePath(text) ? QDir::cleanPath(text)
+                                                    : QDir::cleanPath(QDir(base).absoluteFilePath(text));
+    if (!part)
+        return {path, QString()};
+    const QString folder = part->Folder.isEmpty() ? base
+        : QDir::isAbsolutePath(part->Folder)      ? QDir::cleanPath(part->Folder)
+                                                  : QDir::cleanPath(QDir(base).absoluteFilePath(part->Folder));
+    if (InsideFolder(path, folder))
+        return {path, QString()};
+    return {QString(), QStringLiteral("File name outside the output folder <") + name + QLatin1Char('>')};
+}

@@ -18,8 +18,11 @@
 // or came as raw bytes, and the system would cut or change the name there.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // True when the text holds a NUL or another control character (C0, DEL or C1).
 bool HasControlCharacter(const QString& text);
@@ -52,3 +55,67 @@ bool InsideAnyFolder(const QString& path, const QStringList& folders);
 // whatever folder it is taken against (links aside). Names from linked data
 // are checked with it before they become files.
 bool NameStaysInside(const QString& name);
+
+// Where the part of an output name that came from linked data must stay.
+struct TDataPart {
+    // The folder the name's part written in the script leads to, relative
+    // to the output folder or absolute; empty: the output folder itself.
+    QString Folder;
+    // The script line the name comes from (its number), for messages.
+    QString Line;
+};
+
+// The output names of a validated deck that hold linked data (directly or
+// through a label holding it), found before the labels are replaced: per
+// script line, from which parameter on its text came from linked data and
+// the folder the literal start of that parameter leads to. Parameters after
+// it are data as a whole: the data may have brought their commas. Names
+// the validation records for the outputs after the last card are kept with
+// the part of the line they came from.
+class TLinkedNames {
+public:
+    void Clear();
+    // Parameters from firstParam on (1-based; 0: the whole line, its
+    // directive too) of the line hold linked data; the literal text of
+    // parameter firstParam leads to folder. A line given twice keeps the
+    // stricter of both.
+    void AddLine(const QString& line, int firstParam, const QString& folder);
+    // The data part of parameter param of the line; nothing when the
+    // parameter was written literally.
+    std::optional<TDataPart> Part(const QString& line, int param) const;
+    // A name recorded for a later output from parameter param of a line.
+    void Record(const QString& name, const QString& line, int param);
+    std::optional<TDataPart> PartOf(const QString& recordedName) const;
+    // The line a recorded name came from; empty when it was not recorded.
+    QString LineOf(const QString& recordedName) const;
+    // No line holds linked data.
+    bool IsEmpty() const { return m_lines.isEmpty(); }
+
+private:
+    struct TLinked {
+        int FirstParam = 0;
+        QString Folder;
+    };
+    struct TRecorded {
+        QString Line;
+        std::optional<QString> Folder;
+    };
+    QHash<QString, TLinked> m_lines;
+    QHash<QString, TRecorded> m_recorded;
+};
+
+// The folder part of a literal name start: up to its last "/" ("\" read as
+// "/"), double quotes and leading blanks dropped.
+QString LiteralFolderOf(const QString& literalStart);
+
+// The path an output name leads to. A relative name is taken from
+// outputFolder (the current folder when empty). With a data part the path
+// must lie inside that part's folder, links resolved: linked data cannot
+// climb out of where the script's own text put it through "..", an absolute
+// path or a link. Refused: Path empty and Refusal
+// "File name outside the output folder <name>".
+struct TOutputPath {
+    QString Path;
+    QString Refusal;
+};
+TOutputPath ResolveOutputPath(const QString& name, const QString& outputFolder, const std::optional<TDataPart>& part);

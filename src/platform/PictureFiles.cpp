@@ -11,7 +11,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
+#include <QtEndian>
 
 namespace {
 
@@ -128,12 +130,27 @@ QSize GetImageFileSize(const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile())
         return QSize(0, 0);
+    // A PNG's size is its first chunk: read here, libpng would go through
+    // the chunks after it, whatever they claim to hold.
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.read(24);
+        if (head.size() == 24 && head.startsWith("\x89PNG\r\n\x1a\n") && head.mid(12, 4) == "IHDR") {
+            const auto* p = reinterpret_cast<const uchar*>(head.constData());
+            const QSize size(int(qMin<quint32>(qFromBigEndian<quint32>(p + 16), 0x7FFFFFFF)),
+                             int(qMin<quint32>(qFromBigEndian<quint32>(p + 20), 0x7FFFFFFF)));
+            return size.isEmpty() ? QSize(0, 0) : size;
+        }
+    }
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (size.isValid())
         return size;
+    // Only a picture whose header tells no size is decoded for it.
+    if (reader.supportsOption(QImageIOHandler::Size))
+        return QSize(0, 0);
     const QImage picture = reader.read();
     return picture.isNull() ? QSize(0, 0) : picture.size();
 }

@@ -25,11 +25,10 @@ QColor FromColorValue(quint32 value)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
+// The file name without its folder and extension, repeated.
 QString RepeatedName(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    const QString suffix = info.suffix();
-    QString name = suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
+    const QString name = QFileInfo(fileName).completeBaseName();
     if (name.isEmpty())
         return QString();
     QString text = name;

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 // Writes a 300 x 300 picture at 96 DPI filled with the fill colour; with
-// text, the file name as given, without its extension, repeated until the
+// text, the file name without its folder and extension, repeated until the
 // text has at least 500 characters, is drawn word-wrapped in Arial 16 in the
 // text colour. Colours are colour values (red in the low byte). The format
 // follows the extension: .bmp, .jpg/.jpeg, .png or .gif. A missing folder

@@ -421,11 +421,12 @@ bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& optio
     return true;
 }
 
-bool WritePng(const QImage& picture, const QString& fileName, const TPngOptions& options, QString* error)
+bool WritePng(const QImage& picture, const QString& fileName, const TPngOptions& options, QString* error,
+              TWriteSync sync)
 {
     return WriteFileReplacing(
         fileName, [&](QIODevice& device, QString* reason) { return WritePng(picture, device, options, reason); },
-        error);
+        error, sync);
 }
 
 int ReadPngDpi(const QString& fileName)

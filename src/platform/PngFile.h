@@ -6,6 +6,8 @@
 // rows only, so the file is the same whatever the number of processors.
 #pragma once
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QImage>
 #include <QString>
 
@@ -36,7 +38,9 @@ bool PngFilterByName(const QString& name, TPngFilter& filter);
 
 // Writes the picture; the file is replaced only once it is complete. On
 // failure error tells why.
-bool WritePng(const QImage& picture, const QString& fileName, const TPngOptions& options, QString* error = nullptr);
+// The file is replaced only once it is complete; otherwise error says why.
+bool WritePng(const QImage& picture, const QString& fileName, const TPngOptions& options, QString* error = nullptr,
+              TWriteSync sync = TWriteSync::NoSync);
 bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& options, QString* error = nullptr);
 
 // Pixels per metre for a resolution in dots per inch, rounded.

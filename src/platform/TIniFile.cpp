@@ -4,6 +4,7 @@
 #include "toolkit/TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -84,7 +85,19 @@ TIniFile::TIniFile(QString fileName)
     : m_fileName(std::move(fileName))
 {
     QString text;
-    ReadTextFile(m_fileName, text);
+    const QFileInfo info(m_fileName);
+    if (info.exists() && !info.isFile()) {
+        m_refusal = QStringLiteral("Settings file <") + m_fileName + QStringLiteral("> not read: not a regular file");
+    } else if (info.exists()) {
+        QFile file(m_fileName);
+        // Read up to one byte past the bound: the file may grow meanwhile.
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(kMaxBytes + 1) : QByteArray();
+        if (bytes.size() > kMaxBytes)
+            m_refusal = QStringLiteral("Settings file <") + m_fileName + QStringLiteral("> not read: larger than ")
+                + QString::number(kMaxBytes) + QStringLiteral(" bytes");
+        else
+            text = DecodeText(bytes);
+    }
     parse(text);
 }
 
@@ -291,10 +304,19 @@ QString TIniFile::Text() const
     return text;
 }
 
-bool TIniFile::SaveTo(const QString& fileName) const
+bool TIniFile::SaveTo(const QString& fileName, QString* error) const
 {
-    const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QDir().mkpath(folder))
+    // What was not read would be lost by writing what is held.
+    if (!m_refusal.isEmpty()) {
+        if (error)
+            *error = m_refusal;
         return false;
-    return WriteTextFile(fileName, Text());
+    }
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("Unable to create <") + folder + QLatin1Char('>');
+        return false;
+    }
+    return WriteTextFile(fileName, Text(), error);
 }

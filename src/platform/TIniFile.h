@@ -10,10 +10,17 @@
 
 class TIniFile {
 public:
-    // Reads the file; a missing or unreadable file gives an empty one.
+    // Reads the file; a missing or unreadable file gives an empty one. Only
+    // a regular file of at most kMaxBytes is read: another (a pipe that
+    // would block, a file of megabytes) reads as empty, says why in
+    // Refusal, and is never written over.
     explicit TIniFile(QString fileName);
 
+    static constexpr qint64 kMaxBytes = qint64(1) << 20;
+
     const QString& FileName() const { return m_fileName; }
+    // Why the file was not read; empty when it was (or is missing).
+    const QString& Refusal() const { return m_refusal; }
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
@@ -36,9 +43,12 @@ public:
     void EraseSection(const QString& section);
 
     // Writes the file through a temporary file that then replaces it, so that
-    // a reader never sees half a file. Creates the folder when missing.
-    bool UpdateFile() const { return SaveTo(m_fileName); }
-    bool SaveTo(const QString& fileName) const;
+    // a reader never sees half a file and a failed write (a full disk) keeps
+    // the previous file; error, when given, then says why. Creates the folder
+    // when missing. False, writing nothing, for a file that was refused when
+    // read.
+    bool UpdateFile(QString* error = nullptr) const { return SaveTo(m_fileName, error); }
+    bool SaveTo(const QString& fileName, QString* error = nullptr) const;
 
     // The file as it would be written.
     QString Text() const;
@@ -64,5 +74,6 @@ private:
     const Line* findEntry(const QString& section, const QString& key) const;
 
     QString m_fileName;
+    QString m_refusal;
     QList<Section> m_sections;
 };

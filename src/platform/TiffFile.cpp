@@ -1,6 +1,7 @@
 #include "platform/TiffFile.h"
 
 #include "platform/BitmapLimits.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QFile>
 
@@ -44,6 +45,69 @@ TIFF* Open(const QString& fileName, const char* mode)
 {
     Silence();
     return TIFFOpen(QFile::encodeName(fileName).constData(), mode);
+}
+
+// libtiff writing into a device (the temporary file of a TReplacingFile),
+// so that every refusal of the system reaches the writer.
+tmsize_t DeviceRead(thandle_t handle, void* data, tmsize_t size)
+{
+    return tmsize_t(static_cast<QIODevice*>(handle)->read(static_cast<char*>(data), qint64(size)));
+}
+
+tmsize_t DeviceWrite(thandle_t handle, void* data, tmsize_t size)
+{
+    return tmsize_t(static_cast<QIODevice*>(handle)->write(static_cast<const char*>(data), qint64(size)));
+}
+
+toff_t DeviceSeek(thandle_t handle, toff_t offset, int whence)
+{
+    auto* device = static_cast<QIODevice*>(handle);
+    qint64 at = qint64(offset);
+    if (whence == SEEK_CUR)
+        at += device->pos();
+    else if (whence == SEEK_END)
+        at += device->size();
+    return device->seek(at) ? toff_t(at) : toff_t(-1);
+}
+
+int DeviceClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t DeviceSize(thandle_t handle)
+{
+    return toff_t(static_cast<QIODevice*>(handle)->size());
+}
+
+int DeviceMap(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void DeviceUnmap(thandle_t, void*, toff_t) {}
+
+TIFF* OpenForWriting(TReplacingFile& file)
+{
+    return file.Open() ? OpenTiffOnDevice(file.Device(), file.FileName()) : nullptr;
+}
+
+// The file's failure: the message given with the system's reason when it
+// gave one.
+bool FailWith(QString* error, const QString& message, const TReplacingFile& file)
+{
+    return Fail(error, file.Reason().isEmpty() ? message : message + QStringLiteral(": ") + file.Reason());
+}
+
+// Finishes a TIFF written into the file: flushed, closed and, when every
+// page went well, put in place of the target.
+bool Finish(TIFF* tiff, TReplacingFile& file, bool written)
+{
+    written = TIFFFlush(tiff) == 1 && written;
+    TIFFClose(tiff);
+    if (!written)
+        file.Fail(QStringLiteral("The TIFF writer failed"));
+    return file.Commit();
 }
 
 // Sets the tags of one page, in the order the file format lists them, and
@@ -106,6 +170,13 @@ bool WritePage(TIFF* tiff, const QImage& picture, bool rgb, double dpi, int page
 
 } // namespace
 
+TIFF* OpenTiffOnDevice(QIODevice& device, const QString& name)
+{
+    Silence();
+    return TIFFClientOpen(QFile::encodeName(name).constData(), "w", &device, DeviceRead, DeviceWrite, DeviceSeek,
+                          DeviceClose, DeviceSize, DeviceMap, DeviceUnmap);
+}
+
 TCmyk RgbToCmyk(int red, int green, int blue)
 {
     TCmyk cmyk;
@@ -122,54 +193,59 @@ int TiffRowsPerStrip(int width, int height)
     return int(qMax<qint64>(1, qMin<qint64>(rows, height)));
 }
 
-bool SaveTiff(const QImage& picture, const QString& fileName, bool rgb, double dpi, QString* error)
+bool SaveTiff(const QImage& picture, const QString& fileName, bool rgb, double dpi, QString* error, TWriteSync sync)
 {
     if (picture.isNull())
         return Fail(error, CannotWrite(fileName));
-    TIFF* tiff = Open(fileName, "w");
+    TReplacingFile file(fileName, sync);
+    TIFF* tiff = OpenForWriting(file);
     if (!tiff)
-        return Fail(error, CannotCreate(fileName));
+        return FailWith(error, CannotCreate(fileName), file);
     std::vector<uint8_t> strip;
     const bool written = WritePage(tiff, picture, rgb, dpi, 0, 0, strip);
-    TIFFClose(tiff);
-    if (!written) {
-        QFile::remove(fileName);
-        return Fail(error, CannotWrite(fileName));
-    }
+    if (!Finish(tiff, file, written))
+        return FailWith(error, CannotWrite(fileName), file);
     return true;
 }
 
 struct TTiffPages::TState {
+    explicit TState(const QString& fileName) : File(fileName, TWriteSync::Sync) {}
+    TReplacingFile File;
     TIFF* Tiff = nullptr;
     std::vector<uint8_t> Strip;
 };
 
 TTiffPages::TTiffPages(const QString& fileName, bool rgb, double dpi, int pageCount)
-    : m_state(std::make_unique<TState>()), m_fileName(fileName), m_rgb(rgb), m_dpi(dpi), m_pageCount(pageCount)
+    : m_state(std::make_unique<TState>(fileName)), m_fileName(fileName), m_rgb(rgb), m_dpi(dpi),
+      m_pageCount(pageCount)
 {
 }
 
 TTiffPages::~TTiffPages()
 {
-    Close();
+    if (m_state->Tiff) {
+        TIFFClose(m_state->Tiff);
+        m_state->Tiff = nullptr;
+    }
+    m_state->File.Cancel();
 }
 
 bool TTiffPages::AddPage(const QImage& picture, QString* error)
 {
     if (m_failed)
-        return Fail(error, CannotWrite(m_fileName));
+        return FailWith(error, CannotWrite(m_fileName), m_state->File);
     if (!m_state->Tiff) {
-        m_state->Tiff = Open(m_fileName, "w");
+        m_state->Tiff = OpenForWriting(m_state->File);
         if (!m_state->Tiff) {
             m_failed = true;
-            return Fail(error, CannotCreate(m_fileName));
+            return FailWith(error, CannotCreate(m_fileName), m_state->File);
         }
     }
     ++m_page;
     if (picture.isNull() || !WritePage(m_state->Tiff, picture, m_rgb, m_dpi, m_page, m_pageCount, m_state->Strip)
         || !TIFFWriteDirectory(m_state->Tiff)) {
         m_failed = true;
-        return Fail(error, CannotWrite(m_fileName));
+        return FailWith(error, CannotWrite(m_fileName), m_state->File);
     }
     return true;
 }
@@ -177,11 +253,61 @@ bool TTiffPages::AddPage(const QImage& picture, QString* error)
 bool TTiffPages::Close(QString* error)
 {
     if (m_state->Tiff) {
-        TIFFClose(m_state->Tiff);
+        TIFF* tiff = m_state->Tiff;
         m_state->Tiff = nullptr;
+        if (!Finish(tiff, m_state->File, !m_failed))
+            m_failed = true;
     }
-    return m_failed ? Fail(error, CannotWrite(m_fileName)) : true;
+    return m_failed ? FailWith(error, CannotWrite(m_fileName), m_state->File) : true;
 }
+
+namespace {
+
+// Most bytes of rows one byte of data can make, by compression; none for a
+// compression not listed (no check).
+qint64 TiffRatio(uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE: return 1032;
+    case COMPRESSION_LZW: return 4096;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG: return 256;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: return 65536;
+    default: return 0;
+    }
+}
+
+// Whether the strips (or tiles) lie in the file and hold bytes enough to
+// make the rows the header claims, before the picture is allocated: a
+// small file claiming a huge picture is cut or made up.
+bool TiffDataFitsHeader(TIFF* tiff, qint64 fileSize, uint32_t height)
+{
+    const bool tiled = TIFFIsTiled(tiff);
+    const uint32_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    uint64_t* offsets = nullptr;
+    uint64_t* sizes = nullptr;
+    if (count == 0 || !TIFFGetField(tiff, tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS, &offsets)
+        || !TIFFGetField(tiff, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &sizes) || !offsets || !sizes)
+        return false;
+    qint64 data = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (offsets[i] >= uint64_t(fileSize) || sizes[i] == 0)
+            return false;
+        data += qint64(qMin<uint64_t>(sizes[i], uint64_t(fileSize) - offsets[i]));
+    }
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const qint64 ratio = TiffRatio(compression);
+    const qint64 rows = qint64(TIFFScanlineSize64(tiff)) * height;
+    return ratio == 0 || rows <= data * ratio;
+}
+
+} // namespace
 
 QImage LoadTiff(const QString& fileName, QString* error)
 {
@@ -195,27 +321,29 @@ QImage LoadTiff(const QString& fileName, QString* error)
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     QImage picture;
-    if (width > 0 && height > 0 && !BitmapTooLarge(width, height))
-        picture = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (width > 0 && height > 0 && !BitmapTooLarge(width, height)
+        && TiffDataFitsHeader(tiff, QFile(fileName).size(), height))
+        picture = QImage(int(width), int(height), QImage::Format_ARGB32);
     if (picture.isNull()) {
         TIFFClose(tiff);
         Fail(error, QStringLiteral("Unable to create TBitmap buffer"));
         return QImage();
     }
-    // libtiff gives premultiplied R, G, B, A, top row first with
-    // ORIENTATION_TOPLEFT; it goes on past errors, as a viewer would.
-    std::vector<uint32_t> raster(size_t(width) * height);
-    const int read = TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0);
+    // libtiff writes premultiplied R, G, B, A words, top row first with
+    // ORIENTATION_TOPLEFT, straight into the picture's rows (one copy),
+    // stopping at the first damaged strip.
+    auto* pixels = reinterpret_cast<uint32_t*>(picture.bits());
+    const int read = TIFFReadRGBAImageOriented(tiff, width, height, pixels, ORIENTATION_TOPLEFT, 1);
     TIFFClose(tiff);
     if (!read) {
         Fail(error, QStringLiteral("Unable to open file '") + fileName + QLatin1Char('\''));
         return QImage();
     }
-    for (uint32_t y = 0; y < height; ++y) {
-        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(int(y)));
-        const uint32_t* in = raster.data() + size_t(y) * width;
-        for (uint32_t x = 0; x < width; ++x)
-            out[x] = qRgba(int(TIFFGetR(in[x])), int(TIFFGetG(in[x])), int(TIFFGetB(in[x])), int(TIFFGetA(in[x])));
+    const qint64 count = qint64(width) * height;
+    for (qint64 i = 0; i < count; ++i) {
+        const uint32_t in = pixels[i];
+        pixels[i] = qUnpremultiply(
+            qRgba(int(TIFFGetR(in)), int(TIFFGetG(in)), int(TIFFGetB(in)), int(TIFFGetA(in))));
     }
-    return picture.convertToFormat(QImage::Format_ARGB32);
+    return picture;
 }

@@ -4,6 +4,8 @@
 // read into 32-bit pictures.
 #pragma once
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QImage>
 #include <QString>
 
@@ -23,10 +25,19 @@ TCmyk RgbToCmyk(int red, int green, int blue);
 // 262,144 div (width x 3), at most the height, at least 1 (also for CMYK).
 int TiffRowsPerStrip(int width, int height);
 
+typedef struct tiff TIFF;
+class QIODevice;
+
+// libtiff writing into a device (a TReplacingFile's), which sees every
+// refusal of the system; TIFFClose leaves the device open.
+TIFF* OpenTiffOnDevice(QIODevice& device, const QString& name);
+
 // Writes a one-page TIFF of the picture (any format: pictures of 1, 8 or 16
-// bits a pixel are converted first). On failure error says "Unable to
-// create file '...'" or "Failed to write '...'".
-bool SaveTiff(const QImage& picture, const QString& fileName, bool rgb, double dpi, QString* error = nullptr);
+// bits a pixel are converted first). On failure the previous file is kept
+// and error says "Unable to create file '...'" or "Failed to write '...'",
+// followed by the system's reason.
+bool SaveTiff(const QImage& picture, const QString& fileName, bool rgb, double dpi, QString* error = nullptr,
+              TWriteSync sync = TWriteSync::NoSync);
 
 // A TIFF of many pages, one picture each, with their page numbers.
 class TTiffPages {
@@ -39,7 +50,8 @@ public:
     // Adds the next page; false (and error) when the file cannot be made or
     // written. The file is opened with the first page, so no page, no file.
     bool AddPage(const QImage& picture, QString* error = nullptr);
-    // Finishes the file; false when a page failed or it cannot be closed.
+    // Finishes the file, which replaces an older one only now; false when a
+    // page failed or it cannot be closed (the older file then stays).
     bool Close(QString* error = nullptr);
     int PagesWritten() const { return m_page; }
 

@@ -9,6 +9,7 @@
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
 #include "output/TtsExport.h"
+#include "platform/BitmapLimits.h"
 #include "platform/FileHelpers.h"
 #include "platform/ParallelJobs.h"
 #include "run/AutoLayout.h"
@@ -18,8 +19,8 @@
 #include "shell/TDMBase.h"
 #include "shell/TLog.h"
 #include "table/TTableView.h"
+#include "toolkit/NumberText.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 
 #include <optional>
@@ -33,6 +34,35 @@ TBatchOutcome Failed(const QString& error, bool close)
     outcome.ExitStatus = 1;
     outcome.Error = error;
     return outcome;
+}
+
+// The validation refused a card or canvas past the largest bitmap; /DPI=
+// and /OVERSAMPLE= change their size after it: the same bound, naming the
+// switches.
+QString SwitchedSizeRefusal(TDeck& deck, const TCommandLine& line)
+{
+    if (line.Dpi == 0 && line.Oversample == 1.0)
+        return QString();
+    deck.ComputePixelSizes();
+    QStringList switches;
+    if (line.Dpi != 0)
+        switches << QStringLiteral("/DPI=") + QString::number(line.Dpi);
+    if (line.Oversample != 1.0)
+        switches << QStringLiteral("/OVERSAMPLE=") + FloatToStr(line.Oversample);
+    const struct {
+        const char* What;
+        int Width;
+        int Height;
+    } surfaces[] = {{"card", deck.OversampledCardWidth(), deck.OversampledCardHeight()},
+                    {"canvas", deck.OversampledCanvasWidth(), deck.OversampledCanvasHeight()}};
+    for (const auto& surface : surfaces) {
+        if (BitmapTooLarge(surface.Width, surface.Height))
+            return QStringLiteral("With %1 the %2 is too large: %3 x %4 pixels, more than the program can hold")
+                .arg(switches.join(QLatin1Char(' ')), QLatin1String(surface.What))
+                .arg(surface.Width)
+                .arg(surface.Height);
+    }
+    return QString();
 }
 
 QString ScriptBase(const TCommandLine& line)
@@ -57,8 +87,9 @@ bool SaveImages(TImageType type, const TCommandLine& line, TScriptSession& sessi
 bool SavePdf(bool pdfA, const TCommandLine& line, TScriptSession& session, QString& error)
 {
     QStringList created;
-    if (!MakeFolderPath(line.OutputFolder, created)) {
-        error = QStringLiteral("Unable to create <") + line.OutputFolder + QLatin1Char('>');
+    QString reason;
+    if (!MakeFolderPath(line.OutputFolder, created, &reason)) {
+        error = UnableToCreate(line.OutputFolder, reason);
         return false;
     }
     const QString name = line.OutputFileName.isEmpty() ? ScriptBase(line) : QFileInfo(line.OutputFileName).completeBaseName();
@@ -70,10 +101,7 @@ bool SaveGifAnimation(const TCommandLine& line, TScriptSession& session, QString
     // Beside the script, whatever the output folder.
     const QFileInfo script(line.ScriptFile);
     const QString file = script.absolutePath() + QLatin1Char('/') + script.completeBaseName() + QStringLiteral(".gif");
-    if (SaveAnimatedGif(session.Deck(), file, StoredAnimatedGifOptions()))
-        return true;
-    error = QStringLiteral("Unable to create <") + file + QLatin1Char('>');
-    return false;
+    return SaveAnimatedGif(session.Deck(), file, StoredAnimatedGifOptions(), &error);
 }
 
 // The canvas as SAVE writes card 0: beside the script, its name followed by
@@ -83,15 +111,17 @@ bool SaveCanvas(const TCommandLine& line, TScriptSession& session, QString& erro
     const QImage canvas = session.Engine().LastBuild().Canvas;
     const QFileInfo script(line.ScriptFile);
     const QString file = script.absolutePath() + QLatin1Char('/') + script.completeBaseName() + QStringLiteral("_0.png");
-    if (!canvas.isNull()) {
-        // SAVE logs its own failures; an older file left in place is no success.
-        const QDateTime before = QFileInfo(file).lastModified();
-        session.Engine().CmdSave(canvas, session.Deck(), QStringLiteral("0,") + file, 0, true, 0);
-        const QFileInfo written(file);
-        if (written.isFile() && (!before.isValid() || written.lastModified() != before))
-            return true;
+    if (canvas.isNull()) {
+        error = UnableToCreate(file, QStringLiteral("No canvas was drawn"));
+        return false;
     }
-    error = QStringLiteral("Unable to create <") + file + QLatin1Char('>');
+    // SAVE logs its own failures and counts them with the build's.
+    QStringList& failed = session.Deck().FailedOutputs;
+    const qsizetype before = failed.size();
+    session.Engine().CmdSave(canvas, session.Deck(), QStringLiteral("0,") + file, 0, true, 0);
+    if (failed.size() == before)
+        return true;
+    error = failed.last();
     return false;
 }
 
@@ -160,7 +190,7 @@ bool WriteCardImages(TScriptSession& session, const TCardImageOptions& options, 
     const TCardImageResult result = SaveCardImageFiles(session.Deck(), session.Log(), options);
     if (result.Failed.isEmpty())
         return true;
-    error = QStringLiteral("Unable to create <") + result.Failed.first() + QLatin1Char('>');
+    error = result.Errors.value(0, UnableToCreate(result.Failed.first(), QString()));
     return false;
 }
 
@@ -171,10 +201,7 @@ bool WriteDeckPdf(TScriptSession& session, const QString& file, const QString& t
     options.PdfA = pdfA;
     options.OpenAfter = false;
     const TPageReport report(session.Deck());
-    if (ExportPdf(report, file, options))
-        return true;
-    error = QStringLiteral("Unable to create <") + file + QLatin1Char('>');
-    return false;
+    return ExportPdf(report, file, options, &error);
 }
 
 bool PrintDeck(TScriptSession& session, QString& error)
@@ -211,6 +238,10 @@ bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSes
 TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
 {
     TCommandLine line = given;
+    // A switch whose value does not read would build something other than
+    // what was asked for (or nothing): the run ends before it starts.
+    if (!line.Errors.isEmpty())
+        return Failed(line.Errors.join(QLatin1Char('\n')), false);
     ApplyCommandLineSettings(line, session.Settings());
     // A child of a build over several processes shares the processors with
     // its brothers: its cards' parts run on its own thread.
@@ -246,7 +277,10 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     if (line.Dpi != 0)
         deck.EditScript().Dpi = line.Dpi;
     if (line.Oversample != 1.0)
-        deck.EditScript().Oversample = line.Oversample;
+        deck.Oversample = line.Oversample;
+    const QString tooLarge = SwitchedSizeRefusal(deck, line);
+    if (!tooLarge.isEmpty())
+        return Failed(tooLarge, false);
     session.BuildDeck();
     if (!deck.Run.BuildComplete)
         return Failed(QStringLiteral("The build did not complete: ") + line.ScriptFile, false);
@@ -254,7 +288,13 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     if (!line.Range.isEmpty())
         deck.CardStore.SetFilterRange(line.Range);
 
+    // Outputs the script's own lines could not write end the run with
+    // status 1 as the queued ones do.
     TBatchOutcome outcome;
+    if (!deck.FailedOutputs.isEmpty()) {
+        outcome.Error = deck.FailedOutputs.first();
+        outcome.ExitStatus = 1;
+    }
     for (const TCommandAction action : line.Actions) {
         QString error;
         if (!RunQueuedAction(action, line, session, error)) {

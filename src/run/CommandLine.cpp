@@ -2,11 +2,15 @@
 
 #include "platform/FileHelpers.h"
 #include "shell/TDMBase.h"
+#include "toolkit/CardRange.h"
 #include "toolkit/NumberRead.h"
+#include "toolkit/Quoting.h"
 #include "toolkit/TextOps.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cmath>
 
 namespace {
 
@@ -25,6 +29,40 @@ struct TSwitch {
 QString ValueOf(const QString& text, const char* name)
 {
     return text.mid(qsizetype(qstrlen(name)));
+}
+
+void RefuseValue(TCommandLine& line, const char* name, const QString& written)
+{
+    line.Errors << QStringLiteral("Invalid value <") + ValueOf(written, name) + QStringLiteral("> of the switch ")
+            + QLatin1String(name);
+}
+
+void ApplyRange(TCommandLine& line, const QString& written, const QString& upper)
+{
+    const QString range = ValueOf(upper, "/RANGE=").trimmed();
+    if (!IsValidRange(range) || HasBraces(range) || range.contains(QLatin1Char('$')))
+        RefuseValue(line, "/RANGE=", written);
+    else
+        line.Range = range;
+}
+
+// 0 keeps the deck's own DPI.
+void ApplyDpi(TCommandLine& line, const QString& written, const QString& upper)
+{
+    int dpi = 0;
+    if (TryStrToInt(ValueOf(upper, "/DPI=").trimmed(), dpi) && dpi >= 0)
+        line.Dpi = dpi;
+    else
+        RefuseValue(line, "/DPI=", written);
+}
+
+void ApplyOversample(TCommandLine& line, const QString& written, const QString& upper)
+{
+    double factor = 0;
+    if (TryDotStrToFloat(ValueOf(upper, "/OVERSAMPLE=").trimmed(), factor) && factor > 0 && std::isfinite(factor))
+        line.Oversample = factor;
+    else
+        RefuseValue(line, "/OVERSAMPLE=", written);
 }
 
 // /OUTPUT=: a folder, or a folder and a file name. A path that names a
@@ -78,20 +116,11 @@ const TSwitch kSwitches[] = {
      [](TCommandLine& l, const QString&, const QString&) { l.NoPdfDialog = true; }},
     {"/NOINISAVE", true, TCommandAction::None, -1,
      [](TCommandLine& l, const QString&, const QString&) { l.NoIniSave = true; }},
-    {"/RANGE=", false, TCommandAction::None, -1,
-     [](TCommandLine& l, const QString&, const QString& u) { l.Range = ValueOf(u, "/RANGE=").trimmed(); }},
+    {"/RANGE=", false, TCommandAction::None, -1, ApplyRange},
     {"/OUTPUT=", false, TCommandAction::None, -1, ApplyOutput},
     {"/EXPORTTTS=", false, TCommandAction::None, -1, ApplyExportTts},
-    {"/DPI=", false, TCommandAction::None, -1,
-     [](TCommandLine& l, const QString&, const QString& u) {
-         if (!TryStrToInt(ValueOf(u, "/DPI=").trimmed(), l.Dpi) || l.Dpi < 0)
-             l.Dpi = 0;
-     }},
-    {"/OVERSAMPLE=", false, TCommandAction::None, -1,
-     [](TCommandLine& l, const QString&, const QString& u) {
-         if (!TryDotStrToFloat(ValueOf(u, "/OVERSAMPLE=").trimmed(), l.Oversample) || !(l.Oversample > 0))
-             l.Oversample = 1.0;
-     }},
+    {"/DPI=", false, TCommandAction::None, -1, ApplyDpi},
+    {"/OVERSAMPLE=", false, TCommandAction::None, -1, ApplyOversample},
     {"/NAME=", false, TCommandAction::None, -1,
      [](TCommandLine& l, const QString&, const QString& u) { l.NameLabel = ValueOf(u, "/NAME="); }},
     {"/ID=", false, TCommandAction::None, -1,

@@ -49,6 +49,10 @@ struct TCommandLine {
     QString InstanceId;
     std::vector<TCommandOverride> LabelOverrides;
     std::vector<TCommandOverride> SectionOverrides;
+    // One message per switch whose value does not read (a range that is no
+    // card range, a DPI that is no whole number of 0 or more, an
+    // oversampling that is no positive number): the run does not go on.
+    QStringList Errors;
 };
 
 // HIDE, introduced by "/" or "-", in any case.

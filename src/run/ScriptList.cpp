@@ -105,6 +105,8 @@ TScriptListRun RunListFile(const QString& listFile, TListOutput output, TScriptS
             break;
         }
         ++run.Built;
+        // What the script's own output lines could not write counts too.
+        run.Failed << session.Deck().FailedOutputs;
         QString error;
         if (!WriteOutput(output, script, numberByCount, session, error)) {
             session.Log().Add(error);

@@ -4,6 +4,8 @@
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
 #include "platform/FileHelpers.h"
+#include "platform/PathSafety.h"
+#include "run/InlineFunctionServices.h"
 #include "toolkit/TextFile.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@ TScriptSession::TScriptSession(THost& host, TDMBase& settings)
 {
     m_log.SetLines(&host);
     m_log.SetStatusLabel(&host);
+    InstallInlineFunctionServices();
 }
 
 TScriptSession::~TScriptSession() = default;
@@ -32,6 +35,16 @@ bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
     const bool read = ReadTextFile(textFile.isEmpty() ? file : textFile, text);
     if (!read)
         m_log.Add(QStringLiteral("I can't load the deck file <") + file + QLatin1Char('>'));
+    m_nulLine.clear();
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0) {
+        const qsizetype start = text.lastIndexOf(QLatin1Char('\n'), nul) + 1;
+        qsizetype end = text.indexOf(QLatin1Char('\n'), nul);
+        if (end < 0)
+            end = text.size();
+        const QString line = text.mid(start, end - start).remove(QLatin1Char('\r'));
+        m_nulLine = QString::number(text.left(start).count(QLatin1Char('\n')) + 1)
+            + QStringLiteral(": NUL character in line <") + VisibleControlCharacters(line) + QLatin1Char('>');
+    }
     ShowScriptText(text);
     m_deck.SetModified(false);
     m_deck.SetValidatedBuilt(false, false);
@@ -46,6 +59,14 @@ void TScriptSession::EditScript(const QString& text)
 
 bool TScriptSession::Validate()
 {
+    // An edited text is the editor's own, which holds no NUL.
+    if (m_deck.Modified)
+        m_nulLine.clear();
+    if (!m_nulLine.isEmpty()) {
+        m_log.Add(m_nulLine);
+        m_log.Add(QStringLiteral("Deck not valid"));
+        return false;
+    }
     return m_engine.Validate(m_deck, ScriptText());
 }
 
@@ -68,6 +89,7 @@ bool TScriptSession::SaveScript()
         return false;
     }
     m_deck.SetModified(false);
+    m_nulLine.clear();
     return true;
 }
 

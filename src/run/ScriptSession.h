@@ -38,7 +38,9 @@ public:
     // An edit: the deck becomes modified.
     void EditScript(const QString& text);
 
-    // Validate: true when the deck is valid.
+    // Validate: true when the deck is valid. A script loaded with a NUL in
+    // a line is refused, naming the line, until it is edited: an editor
+    // (and the system) would cut the line there without a word.
     virtual bool Validate();
     // Build deck: with autosave on, a script whose text was changed is
     // saved first, and nothing is built when that fails; then the build of
@@ -61,4 +63,7 @@ private:
     TEngine m_engine;
     TDeck m_deck;
     QString m_text;
+    // "line: NUL character in line <...>" for the first loaded line holding
+    // a NUL; empty when none did.
+    QString m_nulLine;
 };

@@ -139,8 +139,8 @@ TRect UnitsToPixels(TShapeLine& line, double left, double top, double right, dou
 {
     TCardContext& context = line.Context();
     const bool canvas = line.Canvas();
-    return {context.Run().XToPixels(canvas, left), context.Run().YToPixels(canvas, top), context.Run().XToPixels(canvas, right),
-            context.Run().YToPixels(canvas, bottom)};
+    return {ShapePixel(context.XToPixels(canvas, left)), ShapePixel(context.YToPixels(canvas, top)),
+            ShapePixel(context.XToPixels(canvas, right)), ShapePixel(context.YToPixels(canvas, bottom))};
 }
 
 // A circle of the box's smaller side, centred along its larger one; the

@@ -38,21 +38,6 @@ qsizetype FirstOf(const QString& text, QChar a, QChar b)
     return j < 0 ? i : std::min(i, j);
 }
 
-// Colour texts written one after another ("#RRGGBB#RRGGBB...").
-std::vector<TColor> ReadColourRun(const QString& text, const TFillReader& reader)
-{
-    std::vector<TColor> colours;
-    qsizetype at = text.indexOf(QLatin1Char('#'));
-    while (at >= 0) {
-        const qsizetype next = text.indexOf(QLatin1Char('#'), at + 1);
-        colours.push_back(reader.ParseColor(text.mid(at, next < 0 ? -1 : next - at)));
-        at = next;
-    }
-    if (colours.size() == 1)
-        colours.push_back(colours.front());
-    return colours;
-}
-
 } // namespace
 
 TFillStyle ReadFillStyle(const QString& text, const TFillReader& reader)
@@ -129,69 +114,71 @@ class TAxisLayout {
 public:
     TAxisLayout(const TRect& area) : m_area(area) {}
 
-    QPointF End(double length, double degrees) const
+    QPoint End(double length, double degrees) const
     {
         const QPoint p = RotatePoint(QPoint(RoundHalfEvenInt(length), 0), degrees * kPi / 180);
         const double w = m_area.Width();
         const double h = m_area.Height();
-        return QPointF(RoundHalfEvenInt(m_area.Left + p.x() + w / 2), RoundHalfEvenInt(m_area.Top + h - (p.y() + h / 2)));
+        return QPoint(RoundHalfEvenInt(m_area.Left + p.x() + w / 2), RoundHalfEvenInt(m_area.Top + h - (p.y() + h / 2)));
     }
     double HalfLength(double angle, double compression) const
     {
         const double k = compression == 0 || !std::isfinite(compression) ? 1 : compression;
         return RoundHalfEvenInt((IsSidewaysAngle(angle) ? m_area.Height() : m_area.Width()) / (2 * k));
     }
-    QPointF Centre() const
+    QPoint Centre() const
     {
-        return QPointF(RoundHalfEvenInt(m_area.Left + m_area.Width() / 2.0),
-                       RoundHalfEvenInt(m_area.Top + m_area.Height() / 2.0));
+        return QPoint(RoundHalfEvenInt(m_area.Left + m_area.Width() / 2.0),
+                      RoundHalfEvenInt(m_area.Top + m_area.Height() / 2.0));
     }
 
 private:
     TRect m_area;
 };
 
-std::vector<TGradientAxis> LinearAxes(const TRect& area, const TFillStyle& spec, const TDeckGradients& gradients,
-                                      const QString& map, const TFillReader& reader)
+// The axes of a linear gradient as FillGradientLinear takes them.
+struct TLinearAxes {
+    std::vector<QPoint> Points;
+    std::vector<QPoint> Origins;
+    std::vector<TGradientData> Gradients;
+    std::vector<double> Angles;
+};
+
+TLinearAxes LinearAxes(const TRect& area, const TFillStyle& spec, const TDeckGradients& gradients, const QString& map)
 {
     const TAxisLayout layout(area);
-    const TGradientStops palette{spec.Palette, map};
-    std::vector<TGradientAxis> axes;
+    const TGradientData palette(spec.Palette, map);
+    TLinearAxes axes;
     if (spec.Angles.size() == 1 && gradients.GradientBands.IsEmpty()) {
         const double a = spec.Angles.front();
         const double length = layout.HalfLength(a, gradients.GradientCompression);
-        axes.push_back({layout.End(length, a), layout.End(-length, a), palette, QPointF(0, 0)});
+        axes.Points = {layout.End(length, a), layout.End(-length, a)};
+        axes.Origins = {QPoint(0, 0)};
+        axes.Gradients = {palette};
+        axes.Angles = {a};
         return axes;
     }
-    const QPointF centre = layout.Centre();
+    axes.Points.push_back(layout.Centre());
     for (const double a : spec.Angles) {
         const double length = layout.HalfLength(a, gradients.GradientCompression);
-        axes.push_back({centre, layout.End(length, a + gradients.GradientRotation), palette,
-                        QPointF(gradients.GradientCenter)});
+        axes.Points.push_back(layout.End(length, a + gradients.GradientRotation));
+        axes.Origins.push_back(gradients.GradientCenter);
+        axes.Gradients.push_back(palette);
+        axes.Angles.push_back(a);
     }
     for (int i = 0; i < gradients.GradientBands.Count(); ++i) {
         const auto* band = std::any_cast<TObjBand>(&gradients.GradientBands.Object(i));
         if (!band)
             continue;
-        std::vector<TColor> colours = ReadColourRun(gradients.GradientBands[i], reader);
-        if (colours.empty())
-            colours = spec.Palette;
         const double length = layout.HalfLength(band->Angle, band->Compression);
-        axes.push_back({centre, layout.End(length, band->Angle + band->Rotation), TGradientStops{colours, map},
-                        QPointF(band->Point)});
+        axes.Points.push_back(layout.End(length, band->Angle + band->Rotation));
+        axes.Origins.push_back(band->Point);
+        TGradientData stops;
+        stops.Parse(gradients.GradientBands[i], map);
+        axes.Gradients.push_back(stops);
+        axes.Angles.push_back(band->Angle);
     }
     return axes;
-}
-
-TAxisBlend BlendOfType(int type)
-{
-    switch (type) {
-    case 0: return kAxisNearer;
-    case 1: return kAxisFarther;
-    case 2: return kAxisMean;
-    case 3: return kAxisAll;
-    default: return kAxisWeighted;
-    }
 }
 
 } // namespace
@@ -205,19 +192,18 @@ void PaintFillStyle(QImage& image, const TRect& area, const QString& spec, const
         return;
     switch (fill.Kind) {
     case TFillKind::Random:
-        RandomColourFill(target, fill.Palette, fill.StripeLevel, fill.Smoothing, fill.Spread, fill.PaletteOnly,
-                         random);
+        FillRandomColors(target, fill.Palette, fill.PaletteOnly, fill.Spread, fill.Smoothing, fill.StripeLevel, random);
         return;
     case TFillKind::Noise:
-        NoiseFill(target, fill.Palette, gradients.GradientCompression, fill.Smoothing, fill.NoiseLevel, random);
+        FillNoise(target, fill.Palette, fill.NoiseLevel, fill.Smoothing, gradients.GradientCompression, random);
         return;
     case TFillKind::Gradient: break;
     }
     const QString map = gradients.GradientMap.toUpper();
     const double a0 = fill.Angles.empty() ? 0 : fill.Angles.front();
     const double second = fill.Angles.size() > 1 ? fill.Angles[1] : 0;
-    TShapedGradient shape;
-    shape.Centre = QPointF(gradients.GradientCenter);
+    TShapedFill shape;
+    shape.Centre = gradients.GradientCenter;
     shape.UseCentre = gradients.GradientType == 4;
     shape.Compression = gradients.GradientCompression;
     shape.Rotation = gradients.GradientRotation;
@@ -234,9 +220,10 @@ void PaintFillStyle(QImage& image, const TRect& area, const QString& spec, const
         shape.Points = RoundHalfEvenInt(a0 - 400);
         shape.Rotation += second;
     } else {
-        AxisGradientFill(target, LinearAxes(area, fill, gradients, map, reader), BlendOfType(gradients.GradientType),
-                         random);
+        const TLinearAxes axes = LinearAxes(area, fill, gradients, map);
+        FillGradientLinear(target, axes.Points, axes.Origins, axes.Gradients, axes.Angles, gradients.GradientType,
+                           random);
         return;
     }
-    SpecialGradientFill(target, TGradientStops{fill.Palette, map}, shape, random);
+    FillGradientShaped(target, TGradientData(fill.Palette, map), shape, random);
 }

@@ -8,9 +8,8 @@
 
 namespace {
 
-// Each frame of the reference as its four coordinates in card units. No
-// frame definition of the language stores a special text, so every frame
-// comes without one.
+// Each frame of the reference as its four coordinates in card units, with
+// its special text: the tag of the frame's name.
 void ForEachFrame(TCardContext& context, const QString& reference,
                   const std::function<void(double x, double y, double w, double h, const QString& special)>& use)
 {
@@ -20,8 +19,8 @@ void ForEachFrame(TCardContext& context, const QString& reference,
         coords.SetCommaText(result.section(kFrameNameSeparator, 0, 0));
         if (coords.Count() != 4)
             continue;
-        use(context.Run().ParseX(coords[0]), context.Run().ParseY(coords[1]), context.Run().ParseX(coords[2]),
-            context.Run().ParseY(coords[3]), QString());
+        use(context.ParseX(coords[0]), context.ParseY(coords[1]), context.ParseX(coords[2]),
+            context.ParseY(coords[3]), context.Deck().GetFrameTag(result.section(kFrameNameSeparator, 1)));
     }
 }
 

@@ -6,60 +6,30 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
-
-// The map's character of segment j: a noise level, or -1 for smooth.
-int MapLevel(const QString& map, int j)
-{
-    if (map.isEmpty())
-        return -1;
-    const QChar c = map[j % map.size()];
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return (c.unicode() - '0') * 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('K'))
-        return 100 + (c.unicode() - 'A') * 10;
-    return -1;
-}
-
-} // namespace
-
 // ---- Stops ----
 
-TStopTable::TStopTable(const TGradientStops& stops)
+TStopTable::TStopTable(const TGradientData& gradient) : m_gradient(gradient)
 {
-    const std::vector<TColor>& colours = stops.Colours;
-    m_single = colours.empty() ? 0 : colours.front();
-    m_count = colours.size() < 2 ? 0 : int(colours.size()) - 1;
+    m_count = gradient.SegmentCount;
     m_segments.reserve(size_t(m_count));
     for (int j = 0; j < m_count; ++j) {
-        const TColor a = colours[size_t(j)];
-        const TColor b = colours[size_t(j + 1)];
         TSegment s;
-        s.From = a;
-        s.To = b;
-        const int from[3] = {ColorRed(a), ColorGreen(a), ColorBlue(a)};
-        const int to[3] = {ColorRed(b), ColorGreen(b), ColorBlue(b)};
-        for (int c = 0; c < 3; ++c) {
-            s.Start[c] = from[c];
-            s.Span[c] = to[c] - from[c];
-        }
-        s.Level = MapLevel(stops.Map, j);
-        m_smooth = m_smooth && s.Level < 0;
+        s.Start[0] = gradient.StartR[size_t(j)];
+        s.Start[1] = gradient.StartG[size_t(j)];
+        s.Start[2] = gradient.StartB[size_t(j)];
+        s.Span[0] = gradient.DeltaR[size_t(j)];
+        s.Span[1] = gradient.DeltaG[size_t(j)];
+        s.Span[2] = gradient.DeltaB[size_t(j)];
+        m_smooth = m_smooth && gradient.Level(j) < 0;
         m_segments.push_back(s);
     }
-}
-
-TColor TStopTable::Noisy(const TSegment& s, double r, TRandom& random)
-{
-    const double threshold = (random.Real() * s.Level - s.Level / 2.0) * 2.56 + 128;
-    return threshold > r ? s.From : s.To;
 }
 
 TColor TStopTable::SmoothAt(double v) const
 {
     if (m_count == 0)
-        return m_single;
-    const double scaled = std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 255.0) * m_count;
+        return 0;
+    const double scaled = LimitGradientValue(v) * m_count;
     const int j = std::min(int(scaled / 256), m_count - 1);
     return Mix(m_segments[size_t(j)], scaled - 256.0 * j);
 }
@@ -68,9 +38,10 @@ void TStopTable::Pixels(const double* values, int count, quint32* pixels) const
 {
     int i = 0;
 #if defined(__SSE2__)
-    // Two values at a time. Clamping by min and max differs from the scalar
-    // form only in the sign of a zero, which gives the same colour; the
-    // channels round to the nearest, halves to even, as RoundChannel does.
+    // Two values at a time. Clamping by max and then min sends NaN to 0 as
+    // the scalar form does, and differs from it only in the sign of a zero,
+    // which gives the same colour; the channels round to the nearest,
+    // halves to even, as RoundChannel does.
     if (m_count > 0) {
         const __m128d zero = _mm_setzero_pd();
         const __m128d top = _mm_set1_pd(255.0);
@@ -83,8 +54,7 @@ void TStopTable::Pixels(const double* values, int count, quint32* pixels) const
         const TSegment& first = m_segments.front();
         for (; i + 2 <= count; i += 2) {
             __m128d v = _mm_loadu_pd(values + i);
-            v = _mm_and_pd(v, _mm_cmpeq_pd(_mm_sub_pd(v, v), zero)); // not finite: 0
-            v = _mm_max_pd(_mm_min_pd(v, top), zero);
+            v = _mm_min_pd(_mm_max_pd(v, zero), top); // max gives its second operand for NaN
             const __m128d scaled = _mm_mul_pd(v, n);
             __m128i j = _mm_cvttpd_epi32(_mm_mul_pd(scaled, inverseStep));
             const __m128i over = _mm_cmpgt_epi32(j, last);
@@ -117,9 +87,9 @@ void TStopTable::Pixels(const double* values, int count, quint32* pixels) const
 
 // ---- Axes ----
 
-TAxisLine::TAxisLine(const TGradientAxis& axis)
-    : m_fromX(axis.From.x()), m_fromY(axis.From.y()), m_ax(axis.To.x() - axis.From.x()),
-      m_ay(axis.To.y() - axis.From.y()), m_length(m_ax * m_ax + m_ay * m_ay)
+TAxisLine::TAxisLine(QPointF from, QPointF to)
+    : m_fromX(from.x()), m_fromY(from.y()), m_ax(to.x() - from.x()), m_ay(to.y() - from.y()),
+      m_length(m_ax * m_ax + m_ay * m_ay)
 {
 }
 
@@ -133,7 +103,6 @@ void TAxisLine::RowValues(int left, int y, int count, double* values) const
     int i = 0;
 #if defined(__SSE2__)
     const __m128d zero = _mm_setzero_pd();
-    const __m128d one = _mm_set1_pd(1.0);
     const __m128d top = _mm_set1_pd(255.0);
     const __m128d fromX = _mm_set1_pd(m_fromX);
     const __m128d ax = _mm_set1_pd(m_ax);
@@ -142,9 +111,10 @@ void TAxisLine::RowValues(int left, int y, int count, double* values) const
     const __m128d two = _mm_set1_pd(2.0);
     __m128d x = _mm_set_pd(left + 1.0, double(left));
     for (; i + 2 <= count; i += 2, x = _mm_add_pd(x, two)) {
-        const __m128d t = _mm_div_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(x, fromX), ax), row), length);
-        // The operands in this order pass a NaN on, as the scalar clamp does.
-        _mm_storeu_pd(values + i, _mm_mul_pd(_mm_max_pd(zero, _mm_min_pd(one, t)), top));
+        const __m128d p = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(x, fromX), ax), row);
+        const __m128d t = _mm_div_pd(_mm_mul_pd(top, p), length);
+        // max gives its second operand for NaN: 0, as the scalar limit does.
+        _mm_storeu_pd(values + i, _mm_min_pd(_mm_max_pd(t, zero), top));
     }
 #endif
     for (; i < count; ++i)

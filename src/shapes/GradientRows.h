@@ -25,24 +25,20 @@ inline int RoundChannel(double x)
     return int((x + kShift) - kShift);
 }
 
-// The colour at a value v in 0..255 (clamped; not finite reads as 0).
+// The colours of a gradient prepared for painting: the value v in 0..255
+// (limited; NaN reads as 0) placed into its segment as TGradientData
+// places it.
 class TStopTable {
 public:
-    explicit TStopTable(const TGradientStops& stops);
+    explicit TStopTable(const TGradientData& gradient);
 
     // No segment is noisy: a colour needs no random numbers.
     bool Smooth() const { return m_smooth; }
     TColor At(double v, TRandom& random) const
     {
-        if (m_count == 0)
-            return m_single;
-        const double scaled = std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 255.0) * m_count;
-        const int j = std::min(int(scaled / 256), m_count - 1);
-        const double r = scaled - 256.0 * j;
-        const TSegment& s = m_segments[size_t(j)];
-        if (s.Level < 0)
-            return Mix(s, r);
-        return Noisy(s, r, random);
+        if (m_smooth)
+            return SmoothAt(v);
+        return m_gradient.ColourAt(v, random);
     }
     // The colour at v; only for Smooth stops.
     TColor Colour(double v) const { return SmoothAt(v); }
@@ -53,46 +49,42 @@ private:
     struct TSegment {
         double Start[3]; // the channels of the first colour
         double Span[3];  // second minus first, per channel
-        TColor From;
-        TColor To;
-        int Level; // noise in percent; -1 smooth
     };
-    // Per channel round(a + (b - a) * r / 256).
+    // Per channel round(a + (b - a) * r / 256). Where two segments meet
+    // (r 256 of one, 0 of the next) both give the same colour, so the
+    // segment may be taken as the whole number of 256 steps.
     static TColor Mix(const TSegment& s, double r)
     {
-        const double fraction = r / 256;
-        return MakeColor(RoundChannel(s.Start[0] + s.Span[0] * fraction),
-                         RoundChannel(s.Start[1] + s.Span[1] * fraction),
-                         RoundChannel(s.Start[2] + s.Span[2] * fraction));
+        return MakeColor(RoundChannel(s.Start[0] + s.Span[0] * r / 256), RoundChannel(s.Start[1] + s.Span[1] * r / 256),
+                         RoundChannel(s.Start[2] + s.Span[2] * r / 256));
     }
-    static TColor Noisy(const TSegment& s, double r, TRandom& random);
     TColor SmoothAt(double v) const;
 
+    TGradientData m_gradient;
     std::vector<TSegment> m_segments;
     int m_count = 0; // segments
-    TColor m_single = 0;
     bool m_smooth = true;
 };
 
-// One axis of a linear gradient: the value 0..255 at a pixel by the pixel's
-// projection on it.
+// One axis of a linear gradient: the value 255 * p / |a|^2 of a pixel's
+// projection p = (x - x0) ax + (y - y0) ay on the axis a from (x0, y0),
+// limited to 0..255; 0 everywhere for an axis without length.
 class TAxisLine {
 public:
-    explicit TAxisLine(const TGradientAxis& axis);
+    TAxisLine(QPointF from, QPointF to);
 
     double Value(double x, double y) const
     {
         if (m_length == 0)
             return 0;
-        const double t = ((x - m_fromX) * m_ax + (y - m_fromY) * m_ay) / m_length;
-        return std::clamp(t, 0.0, 1.0) * 255;
+        return LimitGradientValue(255 * ((x - m_fromX) * m_ax + (y - m_fromY) * m_ay) / m_length);
     }
     // The values of the count pixels from (left, y) rightwards.
     void RowValues(int left, int y, int count, double* values) const;
     // The value at a projection (x - x0) * ax + (y - y0) * ay.
     double ValueOfProjection(double projection) const
     {
-        return m_length == 0 ? 0 : std::clamp(projection / m_length, 0.0, 1.0) * 255;
+        return m_length == 0 ? 0 : LimitGradientValue(255 * projection / m_length);
     }
     double FromX() const { return m_fromX; }
     double FromY() const { return m_fromY; }

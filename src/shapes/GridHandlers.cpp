@@ -78,6 +78,27 @@ bool CmdGrid(TCardContext& context, const TDirectiveCall& call)
     return true;
 }
 
+// A hexagon's dot: an ellipse in the 2 x 2 box from one pixel up and left
+// of the centre, which at that size is the whole box, filled with the
+// brush and outlined with the pen; a pen wider than a pixel rounds it out
+// around the box.
+void DrawHexDot(QPainter& painter, const QBrush& brush, int cx, int cy)
+{
+    const QRect box(cx - 1, cy - 1, 2, 2);
+    if (brush.style() != Qt::NoBrush)
+        painter.fillRect(box, brush);
+    const QPen pen = painter.pen();
+    if (pen.style() == Qt::NoPen)
+        return;
+    if (pen.widthF() <= 1) {
+        painter.fillRect(box, pen.color());
+        return;
+    }
+    QPainterPath dot;
+    dot.addEllipse(QRectF(box));
+    painter.strokePath(dot, pen);
+}
+
 bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
 {
     TShapeLine line(context, call);
@@ -149,16 +170,8 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
             const int upper = RoundHalfEvenInt(top);
             if (drawHexagons)
                 DrawPolygonFigure(stroke, PolygonInBox(left, upper, side, side, 6, 90), run.SchemaTable, run.Random);
-            if (dots) {
-                painter.save();
-                painter.setBrush(dotBrush);
-                QPainterPath dot;
-                const int cxp = left + side / 2;
-                const int cyp = upper + side / 2;
-                dot.addEllipse(QRectF(cxp - 1 + 0.5, cyp - 1 + 0.5, 1, 1));
-                DrawCentredPath(painter, dot);
-                painter.restore();
-            }
+            if (dots)
+                DrawHexDot(painter, dotBrush, left + side / 2, upper + side / 2);
             const QString text = HexLabelText(labels, seq, col, row);
             if (!text.isEmpty()) {
                 // One side wide, from the hexagon's middle to its bottom.

@@ -60,16 +60,19 @@ double PointAngleF(double x1, double y1, double x2, double y2)
     return a;
 }
 
-double PointDistanceF(QPointF p, QPointF q, int metric)
+double MetricDistance(double dx, double dy, int metric)
 {
-    const double dx = std::abs(p.x() - q.x());
-    const double dy = std::abs(p.y() - q.y());
     switch (metric) {
     case 0: return std::sqrt(dx * dx + dy * dy);
     case 1: return dx + dy;
-    case 2: return std::pow(std::pow(dx, 1.5) + std::pow(dy, 1.5), 2.0 / 3.0);
+    case 2: return MinkowskiJoin(MinkowskiTerm(dx) + MinkowskiTerm(dy));
     default: return 0;
     }
+}
+
+double PointDistanceF(QPointF p, QPointF q, int metric)
+{
+    return MetricDistance(std::abs(p.x() - q.x()), std::abs(p.y() - q.y()), metric);
 }
 
 double PointDistance(QPoint p, QPoint q, int metric)
@@ -117,6 +120,11 @@ std::array<QPoint, 2> ArrowHead(QPoint p1, QPoint p2, int length, int degrees)
     const double f = l == 0 ? 0 : length / l;
     return {QPoint(RoundHalfEvenInt(p2.x() - (dx * c - dy * s) * f), RoundHalfEvenInt(p2.y() - (dy * c + dx * s) * f)),
             QPoint(RoundHalfEvenInt(p2.x() - (dx * c + dy * s) * f), RoundHalfEvenInt(p2.y() - (dy * c - dx * s) * f))};
+}
+
+int ShapePixel(qint64 value)
+{
+    return int(std::clamp<qint64>(value, -kMaxShapePixel, kMaxShapePixel));
 }
 
 int CeilInt(double x)

@@ -16,6 +16,7 @@
 #include <QRectF>
 
 #include <array>
+#include <cmath>
 
 class QPainter;
 
@@ -35,6 +36,12 @@ double PointAngleF(double x1, double y1, double x2, double y2);
 // Metric 0 Euclidean, 1 Manhattan, 2 Minkowski (exponent 1.5); 0 for any other.
 double PointDistance(QPoint p, QPoint q, int metric);
 double PointDistanceF(QPointF p, QPointF q, int metric);
+// The same of the distances along the axes (both 0 or more). The Minkowski
+// distance joins the two axis terms; a caller that meets the same axis
+// distance many times may keep its term.
+double MetricDistance(double dx, double dy, int metric);
+inline double MinkowskiTerm(double axisDistance) { return std::pow(axisDistance, 1.5); }
+inline double MinkowskiJoin(double termSum) { return std::pow(termSum, 2.0 / 3.0); }
 
 // The sign (1, -1, 0) of (x2 - x1)(y3 - y1) - (x3 - x1)(y2 - y1).
 int OrientationSign(double x1, double y1, double x2, double y2, double x3, double y3);
@@ -51,6 +58,14 @@ TRect OffsetSegment(int x1, int y1, int x2, int y2, double d, bool side);
 // The two spoke ends of an arrow head of length n and half-angle degrees at
 // p2, pointing from p1 to p2 (p1 must differ from p2).
 std::array<QPoint, 2> ArrowHead(QPoint p1, QPoint p2, int length, int degrees);
+
+// Pixel coordinates, sizes and pen widths of the shapes stay within this
+// distance of the origin: far beyond the largest surface, so an edge past
+// it draws what an edge at it draws (a box that large covers the card as
+// any large box does), and the sums made of edges, sizes and pens stay well
+// inside the integers.
+inline constexpr int kMaxShapePixel = 1 << 21;
+int ShapePixel(qint64 value);
 
 // The smallest integer not below x.
 int CeilInt(double x);

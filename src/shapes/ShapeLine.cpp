@@ -40,7 +40,12 @@ QString TShapeLine::Number(int item)
     const QString raw = Raw(item);
     if (!IsBraced(raw))
         return Pick(item);
-    return PickSeqValue(m_range, m_context.Run().ExpandBraces(raw, false), m_context.Card(), m_baseRange);
+    return PickFrom(m_context.ExpandBraces(raw, false));
+}
+
+QString TShapeLine::PickFrom(const QString& text) const
+{
+    return PickSeqValue(m_range, text, m_context.Card(), m_baseRange);
 }
 
 void TShapeLine::ExpandPositions(int first, int last)
@@ -63,7 +68,7 @@ std::optional<QString> TShapeLine::Expanded(int item) const
 QString TShapeLine::Position(int item)
 {
     if (const std::optional<QString> expanded = Expanded(item))
-        return PickSeqValue(m_range, *expanded, m_context.Card(), m_baseRange);
+        return PickFrom(*expanded);
     return Pick(item);
 }
 
@@ -81,18 +86,11 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
         outline = QStringLiteral("#000000");
     m_thickness = 1;
     if (thicknessItem >= 0 && Has(thicknessItem))
-        m_thickness = std::max(1, m_context.Run().ExprToPixelWidth(Number(thicknessItem), Canvas(), true));
+        m_thickness = std::max(1, ShapePixel(m_context.ExprToPixelWidth(Number(thicknessItem), Canvas(), true)));
 
     TFill& edge = m_fills[0];
-    edge.Used = true;
-    if (HasManyHashes(outline)) {
-        edge.Gradient = true;
-        edge.FillStyle = outline;
-        edge.KeyColor = GradientKeyColor(QString(), QString(), Reader(), m_context.Run().Random);
-    } else {
-        edge.KeyColor = outline;
-    }
-    const TColor penColour = m_context.Run().ParseColor(edge.KeyColor);
+    edge = PartFill(outline, true, QString());
+    const TColor penColour = m_context.ParseColor(edge.KeyColor);
 
     const TCardRun& run = m_context.Run();
     if (run.IsPlainPen()) {
@@ -117,15 +115,23 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
         return;
     }
     TFill& fill = m_fills[1];
+    fill = PartFill(inside, false, edge.KeyColor);
+    m_brush = ShapeBrush(m_context.ParseColor(fill.KeyColor), run);
+}
+
+TFill TShapeLine::PartFill(const QString& colour, bool outline, const QString& outlineKey)
+{
+    TFill fill;
     fill.Used = true;
-    if (HasManyHashes(inside)) {
-        fill.Gradient = true;
-        fill.FillStyle = inside;
-        fill.KeyColor = GradientKeyColor(inside, edge.KeyColor, Reader(), m_context.Run().Random);
-    } else {
-        fill.KeyColor = inside;
+    if (!HasManyHashes(colour)) {
+        fill.KeyColor = colour;
+        return fill;
     }
-    m_brush = ShapeBrush(m_context.Run().ParseColor(fill.KeyColor), run);
+    fill.Gradient = true;
+    fill.FillStyle = colour;
+    fill.KeyColor = outline ? GradientKeyColor(QString(), QString(), Reader(), m_context.Run().Random)
+                            : GradientKeyColor(colour, outlineKey, Reader(), m_context.Run().Random);
+    return fill;
 }
 
 bool TShapeLine::InsideFrame() const
@@ -145,35 +151,35 @@ TRect TShapeLine::CornerSizeBox(int xItem)
     double yu = 0;
     const QString x = Position(xItem);
     if (!x.isEmpty()) {
-        xu = m_context.Run().ParseX(x);
-        box.Left = run.LastX = m_context.Run().XToPixels(canvas, xu);
+        xu = m_context.ParseX(x);
+        box.Left = run.LastX = ShapePixel(m_context.XToPixels(canvas, xu));
     } else {
-        box.Left = run.LastX;
-        xu = m_context.Script().PixelsToX(run.LastX);
+        box.Left = ShapePixel(run.LastX);
+        xu = m_context.PixelsToX(run.LastX);
     }
     const QString y = Position(xItem + 1);
     if (!y.isEmpty()) {
-        yu = m_context.Run().ParseY(y);
-        box.Top = run.LastY = m_context.Run().YToPixels(canvas, yu);
+        yu = m_context.ParseY(y);
+        box.Top = run.LastY = ShapePixel(m_context.YToPixels(canvas, yu));
     } else {
-        box.Top = run.LastY;
-        yu = m_context.Script().PixelsToY(run.LastY);
+        box.Top = ShapePixel(run.LastY);
+        yu = m_context.PixelsToY(run.LastY);
     }
     const QString w = Position(xItem + 2);
     if (!w.isEmpty()) {
-        const double wu = m_context.Run().ParseX(w);
-        box.Right = m_context.Run().XToPixels(canvas, xu + wu);
-        run.LastWidth = m_context.Script().SizeXToPixels(canvas, wu);
+        const double wu = m_context.ParseX(w);
+        box.Right = ShapePixel(m_context.XToPixels(canvas, xu + wu));
+        run.LastWidth = ShapePixel(m_context.SizeXToPixels(canvas, wu));
     } else {
-        box.Right = box.Left + run.LastWidth;
+        box.Right = ShapePixel(qint64(box.Left) + run.LastWidth);
     }
     const QString h = Position(xItem + 3);
     if (!h.isEmpty()) {
-        const double hu = m_context.Run().ParseY(h);
-        box.Bottom = m_context.Run().YToPixels(canvas, yu + hu);
-        run.LastHeight = m_context.Script().SizeYToPixels(canvas, hu);
+        const double hu = m_context.ParseY(h);
+        box.Bottom = ShapePixel(m_context.YToPixels(canvas, yu + hu));
+        run.LastHeight = ShapePixel(m_context.SizeYToPixels(canvas, hu));
     } else {
-        box.Bottom = box.Top + run.LastHeight;
+        box.Bottom = ShapePixel(qint64(box.Top) + run.LastHeight);
     }
     return box;
 }
@@ -182,10 +188,21 @@ TRect TShapeLine::PixelBox(int xItem)
 {
     ExpandPositions(xItem, xItem + 3);
     const int card = m_context.Card();
-    const int x = m_context.Run().CardExprToPixelX(m_range, PositionText(xItem), card, m_baseRange);
-    const int y = m_context.Run().CardExprToPixelY(m_range, PositionText(xItem + 1), card, m_baseRange);
-    const int w = m_context.Run().CardExprToPixelWidth(m_range, PositionText(xItem + 2), card, m_baseRange);
-    const int h = m_context.Run().CardExprToPixelHeight(m_range, PositionText(xItem + 3), card, m_baseRange);
+    const int x = ShapePixel(m_context.CardExprToPixelX(m_range, PositionText(xItem), card, m_baseRange));
+    const int y = ShapePixel(m_context.CardExprToPixelY(m_range, PositionText(xItem + 1), card, m_baseRange));
+    const qint64 w = m_context.CardExprToPixelWidth(m_range, PositionText(xItem + 2), card, m_baseRange);
+    const qint64 h = m_context.CardExprToPixelHeight(m_range, PositionText(xItem + 3), card, m_baseRange);
+    return {x, y, ShapePixel(x + w), ShapePixel(y + h)};
+}
+
+TRect TShapeLine::PositionSizeBox(int xItem)
+{
+    ExpandPositions(xItem, xItem + 3);
+    const bool canvas = Canvas();
+    const int x = m_context.XToPixels(canvas, m_context.ParseX(Position(xItem)));
+    const int y = m_context.YToPixels(canvas, m_context.ParseY(Position(xItem + 1)));
+    const int w = m_context.SizeXToPixels(canvas, m_context.ParseX(Position(xItem + 2)));
+    const int h = m_context.SizeYToPixels(canvas, m_context.ParseY(Position(xItem + 3)));
     return {x, y, x + w, y + h};
 }
 
@@ -231,10 +248,10 @@ void TShapeLine::DrawPath(QPoint corner, const QPainterPath& path)
 
 TRect TShapeLine::FillArea(int x, int y, int widthItem, int heightItem)
 {
-    const int w = m_context.Run().ExprToPixelWidth(Position(widthItem), Canvas(), false);
-    const int h = m_context.Run().ExprToPixelHeight(Position(heightItem), Canvas());
-    const int t = m_thickness;
-    return {x - t, y - t, x - t + w + 2 * t + 1, y - t + h + 2 * t + 1};
+    const qint64 w = ShapePixel(m_context.ExprToPixelWidth(Position(widthItem), Canvas(), false));
+    const qint64 h = ShapePixel(m_context.ExprToPixelHeight(Position(heightItem), Canvas()));
+    const qint64 t = m_thickness;
+    return {ShapePixel(x - t), ShapePixel(y - t), ShapePixel(x + w + t + 1), ShapePixel(y + h + t + 1)};
 }
 
 TRect TShapeLine::FillArea(const TRect& box) const
@@ -245,11 +262,15 @@ TRect TShapeLine::FillArea(const TRect& box) const
 
 void TShapeLine::RepaintFills(const TRect& area)
 {
-    for (const TFill& fill : m_fills) {
-        if (fill.Used && fill.Gradient)
-            PaintFillStyle(m_context.Surface(), area, fill.FillStyle, m_context.Run(), HexToColor(fill.KeyColor), true,
-                          Reader(), m_context.Run().Random);
-    }
+    for (const TFill& fill : m_fills)
+        RepaintFill(fill, area);
+}
+
+void TShapeLine::RepaintFill(const TFill& fill, const TRect& area)
+{
+    if (fill.Used && fill.Gradient)
+        PaintFillStyle(m_context.Surface(), area, fill.FillStyle, m_context.Run(), HexToColor(fill.KeyColor), true,
+                      Reader(), m_context.Run().Random);
 }
 
 TFillReader TShapeLine::Reader()

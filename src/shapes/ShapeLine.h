@@ -56,6 +56,9 @@ public:
     QString Colour(int item) { return m_context.Value(m_call, item + 1); }
     // Numeric extras: an item wholly in braces is expanded first, then picked.
     QString Number(int item);
+    // The card's value of a "|" sequence text (a value picked and expanded
+    // is picked again).
+    QString PickFrom(const QString& text) const;
     // Positions and sizes: every item of first..last holding braces is
     // expanded whole, in order, before Position picks any of them.
     void ExpandPositions(int first, int last);
@@ -71,6 +74,10 @@ public:
     // takes the outline colour.
     void SetupPaint(int outlineItem, int insideItem, int thicknessItem);
     int Thickness() const { return m_thickness; }
+    // The paint of a part in the colour text: a fill description is drawn in
+    // a key colour, a random one for an outline, else one made from the
+    // fill's colours that differs from outlineKey.
+    TFill PartFill(const QString& colour, bool outline, const QString& outlineKey);
     const TFill& Outline() const { return m_fills[0]; }
     const TFill& Inside() const { return m_fills[1]; }
     bool HasPen() const { return m_pen.has_value(); }
@@ -85,6 +92,9 @@ public:
     TRect CornerSizeBox(int xItem);
     // The same in pixels of the card's values (PIE, BUTTON).
     TRect PixelBox(int xItem);
+    // x and y converted as positions, width and height as sizes, without
+    // the memory of the last element (right = left + width).
+    TRect PositionSizeBox(int xItem);
     // With CORRECTION the far edges grow by one pixel, so that the pixel at
     // them is covered; corners ordered.
     TRect Corrected(const TRect& box) const;
@@ -109,6 +119,7 @@ public:
     // the area, only where it has its key colour.
     bool NeedsRepaint() const { return m_fills[0].Gradient || m_fills[1].Gradient; }
     void RepaintFills(const TRect& area);
+    void RepaintFill(const TFill& fill, const TRect& area);
     // The element rectangle, for LIMIT, labels and CONTOUR.
     void Record(const TRect& element) { m_context.Run().SetDrawRect(element); }
 

@@ -1,6 +1,8 @@
 #include "shell/TDMBase.h"
 
 #include "platform/IniAccess.h"
+#include "platform/TIniFile.h"
+#include "shell/THost.h"
 #include "platform/SystemHelpers.h"
 #include "toolkit/Catalogue.h"
 #include "toolkit/NumberText.h"
@@ -31,6 +33,10 @@ void TDMBase::DataModuleCreate()
     Main.FastRotate = NotWine;
     Main.HtmlEngine = DefaultHtmlEngine();
     ReadMainSettings(Main);
+    // A settings file that is not read is left as it is; the user learns why.
+    const QString refusal = OpenSettings().Refusal();
+    if (!refusal.isEmpty())
+        CurrentHost().AppendLogLine(refusal);
     PdfCancelDialog = true;
     NoIniSave = false;
     VersionCheckPending = true;

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+// The most label passes a validation runs (frame_inception, FRAMEREC).
+inline constexpr int kMaxFrameInception = 100;
+
 struct TMainSettings {
     int DefRem = 1;                 // def_rem: comment mark 0 "'", 1 ";", 2 cust_rem
     QString CustRem;                // cust_rem
@@ -45,7 +48,7 @@ struct TMainSettings {
     bool LightBuild = false;        // light_build
     bool HtmlExpSingle = true;      // html_exp_single
     bool HtmlNo2Font = true;        // html_no_2_font
-    int FrameInception = 2;         // frame_inception: at least 1
+    int FrameInception = 2;         // frame_inception: 1..kMaxFrameInception
     int FontMultiStep = 1;          // font_multi_step: at least 1
     bool FactorizeDisp = false;     // factorize_disp
     bool ValidateIf = true;         // validate_if

@@ -5,10 +5,11 @@
 
 #include "store/CardCodec.h"
 #include "store/TCardTable.h"
+#include "toolkit/CardRange.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 #include <map>
 
@@ -18,46 +19,54 @@ const QByteArray kMagic("QUILLOR-CARD-TABLE");
 // Version 1 kept the pictures as PNG; they are still read.
 constexpr qint32 kVersion = 2;
 const QStringList kFields = {QStringLiteral("num:integer"), QStringLiteral("card:picture")};
-// Far more records than any deck has: a damaged count stops the reading.
-constexpr qint32 kMaxRecords = 10000000;
+// As many records as a deck may have cards: a damaged count stops the
+// reading.
+constexpr qint32 kMaxRecords = kMaxExpandedCards;
 
 } // namespace
 
-bool TDMData::SaveTableToFile(const QString& fileName) const
+bool TDMData::WriteTable(QIODevice& device) const
 {
     const TCardTable* table = Active();
     if (!table)
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&file);
+    QDataStream out(&device);
     out.setVersion(QDataStream::Qt_6_0);
     const std::vector<int> numbers = table->Numbers();
     out << kMagic << kVersion << kFields << qint32(numbers.size());
     for (const int num : numbers)
         out << qint32(num) << table->Get(num);
-    if (out.status() != QDataStream::Ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return out.status() == QDataStream::Ok;
+}
+
+bool TDMData::SaveTableToFile(const QString& fileName, QString* error) const
+{
+    return WriteFileReplacing(
+        fileName, [this](QIODevice& file, QString*) { return WriteTable(file); }, error);
 }
 
 bool TDMData::LoadTableFromFile(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QDataStream in(&file);
+    return file.open(QIODevice::ReadOnly) && LoadTableFromDevice(file);
+}
+
+bool TDMData::LoadTableFromDevice(QIODevice& device)
+{
+    QDataStream in(&device);
     in.setVersion(QDataStream::Qt_6_0);
-    QByteArray magic;
+    // The name of the format first, as a byte array of its length: any
+    // other length is no table, whatever it claims to hold.
+    quint32 length = 0;
+    in >> length;
+    if (in.status() != QDataStream::Ok || length != quint32(kMagic.size()))
+        return false;
+    QByteArray magic(kMagic.size(), Qt::Uninitialized);
+    if (in.readRawData(magic.data(), int(magic.size())) != magic.size() || magic != kMagic)
+        return false;
     qint32 version = 0;
     QStringList fields;
     qint32 count = 0;
-    in >> magic;
-    if (magic != kMagic)
-        return false;
     in >> version >> fields >> count;
     if (in.status() != QDataStream::Ok || version < 1 || version > kVersion || fields != kFields || count < 0
         || count > kMaxRecords)

@@ -266,6 +266,21 @@ bool TDMData::StoreOpaqueCard(int num, const QImage& card)
     return table->Put(num, bytes);
 }
 
+QByteArray TDMData::CardBytes(int num) const
+{
+    const TCardTable* table = Active();
+    return table ? table->Get(num) : QByteArray();
+}
+
+bool TDMData::StoreCardBytes(int num, const QByteArray& bytes)
+{
+    TCardTable* table = Active();
+    if (!table)
+        return false;
+    Changed();
+    return table->Put(num, bytes);
+}
+
 bool TDMData::AppendCard(int num)
 {
     TCardTable* table = Active();

@@ -23,7 +23,10 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class TCardTable;
+
+class QIODevice;
 
 class TDMData {
 public:
@@ -79,6 +82,11 @@ public:
     // The same for a card kept at 24 bits: read in place when every pixel
     // is opaque, through an opaque RGB32 copy otherwise.
     bool StoreOpaqueCard(int num, const QImage& card);
+    // The packed picture of record num as the store keeps it (empty when
+    // there is none), and such bytes stored as record num: a copied card
+    // is neither decoded nor packed again.
+    QByteArray CardBytes(int num) const;
+    bool StoreCardBytes(int num, const QByteArray& bytes);
     // A record without picture, unless one of that number exists.
     bool AppendCard(int num);
     // The record keeps its number, its picture is dropped.
@@ -137,12 +145,19 @@ public:
 
     // The table file: every record of the active table with its number
     // and picture. Written through a temporary file, so a failed save
-    // leaves an existing file as it was. True on success.
-    bool SaveTableToFile(const QString& fileName) const;
+    // leaves an existing file as it was. True on success; otherwise error,
+    // when given, says why.
+    bool SaveTableToFile(const QString& fileName, QString* error = nullptr) const;
+    // The same table file written into a device (an entry of a packed store
+    // file); false when there is no table or the device refused.
+    bool WriteTable(QIODevice& device) const;
     // Replaces the records of the active table by those of a table file and
     // switches the filter off; on failure (no such file, not a table file,
     // a damaged one) the store stays as it was.
     bool LoadTableFromFile(const QString& fileName);
+    // The same from a stream (a store file's entry as it unpacks): a stream
+    // that does not begin like a table is refused at once.
+    bool LoadTableFromDevice(QIODevice& in);
 
     // Free bytes on the disk of StorePath; 0 when unknown.
     qint64 FreeDiskSpace() const;

@@ -4,6 +4,7 @@
 #include "images/AlphaGradients.h"
 #include "images/BitmapHelpers.h"
 #include "images/BitmapRotation.h"
+#include "images/BlendModes.h"
 #include "images/ImageCompositor.h"
 #include "images/ImageGeometry.h"
 #include "images/KeyTransparency.h"
@@ -196,6 +197,184 @@ bool PlainOnCard(const TTextJob& job, const TCardRun& run, const TTextColours& c
         && options.MaskFile.isEmpty() && options.Tint.isEmpty() && options.BriConSat.isEmpty();
 }
 
+// A turned as RotateBitmap turns a picture into one of B's size, with
+// transparent corners instead of a background colour: premultiplied, so
+// the turned edges blend with nothing.
+QImage TurnedLayer(const QImage& a, int bw, int bh, double angle)
+{
+    QImage b(std::max(bw, 0), std::max(bh, 0), QImage::Format_ARGB32_Premultiplied);
+    b.fill(Qt::transparent);
+    if (b.isNull() || a.isNull())
+        return b;
+    QPainter painter(&b);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (IsQuarterAngle(angle)) {
+        // Quarter turns move the pixels exactly.
+        const int quarters = int(((qint64(RoundHalfEven(angle)) / 90) % 4 + 4) % 4);
+        const QImage turned = a.transformed(QTransform().rotate(90.0 * quarters));
+        painter.drawImage((bw - turned.width()) / 2, (bh - turned.height()) / 2, turned);
+        return b;
+    }
+    // A centred in a square of B's larger side, turned about its centre
+    // without the square's outermost pixel ring, B taking the middle.
+    const int c = std::max(bw, bh);
+    QImage square(c, c, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    {
+        QPainter place(&square);
+        place.setCompositionMode(QPainter::CompositionMode_Source);
+        place.drawImage((c - a.width()) / 2, (c - a.height()) / 2, a);
+    }
+    QImage turned(c, c, QImage::Format_ARGB32_Premultiplied);
+    turned.fill(Qt::transparent);
+    {
+        QPainter turn(&turned);
+        turn.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
+        const double centre = c * 0.5;
+        turn.setTransform(QTransform().translate(centre, centre).rotate(angle).translate(-centre, -centre));
+        turn.drawImage(QPointF(0, 0), square, QRectF(1, 1, c - 2, c - 2));
+    }
+    painter.drawImage((bw - c) / 2, (bh - c) / 2, turned);
+    return b;
+}
+
+// The alpha gradient of the draw record laid over the source area of the
+// picture (straight ARGB) as the compositor would lay it after mirroring,
+// multiplied with the alphas the picture has.
+void MultiplyDrawAlpha(QImage& picture, const TImageDraw& draw, TRandom* random)
+{
+    const TRect& a = draw.SrcRect;
+    QImage gradient(a.Width(), a.Height(), QImage::Format_ARGB32);
+    if (gradient.isNull())
+        return;
+    gradient.fill(Qt::black);
+    ApplyDrawAlpha(gradient, draw.Draw, random);
+    gradient = gradient.mirrored(draw.FlipH, draw.FlipV);
+    for (int y = 0; y < gradient.height(); ++y) {
+        const int py = a.Top + y;
+        if (py < 0 || py >= picture.height())
+            continue;
+        const auto* g = reinterpret_cast<const QRgb*>(gradient.constScanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(py));
+        for (int x = 0; x < gradient.width(); ++x) {
+            const int px = a.Left + x;
+            if (px < 0 || px >= picture.width())
+                continue;
+            const int alpha = qAlpha(row[px]) * qAlpha(g[x]) / 255;
+            row[px] = (row[px] & 0x00FFFFFFu) | (QRgb(alpha) << 24);
+        }
+    }
+}
+
+// What a text drawn off-screen and keyed out of its picture (T, O, P)
+// needs to reach the card with its coverage instead.
+struct TCoveredText {
+    const TTextJob* Job = nullptr;
+    const TTextLook* Look = nullptr;
+    const TTextMetrics* Metrics = nullptr;
+    const TTextColours* Colours = nullptr;
+    TRect TextRect;  // in A
+    TRect Window;    // A's part drawn: the source when windowed, else all of A
+    bool Windowed = false;
+    int BW = 0;      // B, the turned picture
+    int BH = 0;
+    TRect Source;    // B's part laid into the box
+    TColor Background = kWhiteKey;
+};
+
+// The text reaches the card with its coverage: what shows is opaque, what
+// the key colour would take away transparent, and anti-aliased edges and
+// turned borders partly covered, so that they blend with whatever lies
+// under them instead of keeping a fringe of the key colour. T shows the
+// letters alone; O the background with the letters cut out; P the turned
+// box whole, its letters drawn (or cut out with O, or alone with T).
+QString DrawCoveredText(TCardContext& context, const TCoveredText& t, TImageDraw draw, TPictureOptions options)
+{
+    TDeckRunLayer& run = context.Run();
+    const TTextJob& job = *t.Job;
+    const TTextColours& colours = *t.Colours;
+    const bool plate = run.FontPlate;
+    const bool holes = run.FontHollow && !plate;     // the background inverted around the letters
+    const bool lettersOnly = run.FontTransparent;
+    QImage a(std::max(t.Window.Width(), 0), std::max(t.Window.Height(), 0), QImage::Format_ARGB32_Premultiplied);
+    a.fill(Qt::transparent);
+    {
+        QPainter painter(&a);
+        painter.translate(-t.Window.Left, -t.Window.Top);
+        if (plate && !lettersOnly) {
+            painter.fillRect(QRect(t.Window.Left, t.Window.Top, a.width(), a.height()), ToQColor(t.Background));
+            if (run.FontHollow)
+                painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        }
+        TTextCanvas canvas;
+        canvas.Painter = &painter;
+        canvas.Metrics = t.Metrics;
+        canvas.Color = ToQColor(colours.Text);
+        DrawTextInCanvas(canvas, job, *t.Look, t.TextRect);
+    }
+    const QImage b = t.Windowed ? a : TurnedLayer(a, t.BW, t.BH, job.Angle);
+    const TRect sourceInB = t.Windowed ? TRect{0, 0, b.width(), b.height()} : t.Source;
+
+    // The colours for the fills, opaque and exact where a part shows (the
+    // letters in the text's key colour, the background in its own), and
+    // the coverage apart.
+    QImage colour(b.size(), QImage::Format_RGB32);
+    std::vector<quint8> cover(size_t(b.width()) * size_t(b.height()));
+    const bool keyLetters = lettersOnly && colours.TextFill && !t.Look->Brush;
+    const QRgb background = ToQColor(t.Background).rgb();
+    const QRgb letters = ToQColor(colours.Text).rgb();
+    for (int y = 0; y < b.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(colour.scanLine(y));
+        for (int x = 0; x < b.width(); ++x) {
+            int alpha = qAlpha(in[x]);
+            QRgb rgb = qUnpremultiply(in[x]);
+            if (holes) {
+                alpha = 255 - alpha;
+                rgb = background;
+            } else if (alpha == 0) {
+                rgb = background;
+            } else if (keyLetters) {
+                rgb = letters;
+            }
+            out[x] = rgb | 0xFF000000u;
+            cover[size_t(y) * size_t(b.width()) + size_t(x)] = quint8(alpha);
+        }
+    }
+    if (colours.TextFill) {
+        if (run.FontNoAliasing)
+            RecolorNonKeyPixels(colour, 0, 0, colour.width(), colour.height(), t.Background, colours.Text);
+        TRect area = sourceInB;
+        if (run.FontAdjustGradient) {
+            const TRect bounds = context.Deck().FindColorBounds(colour, colours.Text);
+            area = TRect{bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1};
+        }
+        if (area.Width() > 0 && area.Height() > 0)
+            PaintFillStyle(context, colour, area, colours.TextSpec, colours.Text);
+    }
+    if (colours.BackFill)
+        PaintFillStyle(context, colour, sourceInB, colours.BackSpec, colours.Back);
+
+    QImage picture(colour.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            out[x] = (in[x] & 0x00FFFFFFu) | (QRgb(cover[size_t(y) * size_t(picture.width()) + size_t(x)]) << 24);
+    }
+    draw.SrcRect = plate ? TRect{0, 0, picture.width(), picture.height()} : sourceInB;
+    draw.Transparent = false;
+    if (draw.Draw.Distance != kNoGradient) {
+        // Laid over the coverage here: the compositor would set the
+        // gradient's alphas in place of the edges' own.
+        MultiplyDrawAlpha(picture, draw, options.Random);
+        draw.Draw.Distance = kNoGradient;
+        draw.Draw.StartAlpha = 255;
+    }
+    options.KeyMode = kKeyModeNone;
+    return DrawImage32(context.Surface(), picture, draw, options);
+}
+
 } // namespace
 
 bool NeedsOffscreen(const TTextJob& job, const TDeckFontStyle& style)
@@ -354,6 +533,29 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
         DrawTextInCanvas(canvas, job, look, textRect);
         painter.restore();
         SetTextKey(run, kWhiteKey);
+    } else if (drawn && (plate || run.FontHollow || run.FontTransparent) && options.Blend == kBlendSolid) {
+        TCoveredText covered;
+        covered.Job = &job;
+        covered.Look = &look;
+        covered.Metrics = &metrics;
+        covered.Colours = &colours;
+        covered.TextRect = textRect;
+        covered.Window = windowed ? source : TRect{0, 0, aw, ah};
+        covered.Windowed = windowed;
+        covered.BW = bw;
+        covered.BH = bh;
+        covered.Source = source;
+        covered.Background = background;
+        TImageDraw draw;
+        draw.Draw = job.Draw;
+        draw.FlipH = job.MirrorX;
+        draw.FlipV = job.MirrorY;
+        draw.DestRect = plate ? RotatedRectBounds(box, job.Angle) : box;
+        // The deck's key colour stays the one the keyed picture would have.
+        if (plate && textColour == kWhiteKey)
+            hollow = kPlateGrey;
+        SetTextKey(run, plate && run.FontTransparent ? background : plate || run.FontHollow ? hollow : kWhiteKey);
+        result.Error = DrawCoveredText(context, covered, draw, options);
     } else if (drawn) {
         const TRect window = windowed ? source : TRect{0, 0, aw, ah};
         QImage a(std::max(window.Width(), 0), std::max(window.Height(), 0), QImage::Format_RGB32);

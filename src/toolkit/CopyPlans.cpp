@@ -225,3 +225,62 @@ void PlanFold(bool horizontal, bool turnFronts, int line, QString& message, int&
     nextPosition = clampPosition(next);
     positions = writer.Positions(start);
 }
+
+std::vector<qint32> ResolveCopySources(std::span<const qint32> copyTable)
+{
+    const qint64 cards = qint64(copyTable.size());
+    // The card a card copies, or 0 when it starts no chain step.
+    auto next = [&](qint64 card) -> qint64 {
+        const qint64 to = copyTable[size_t(card - 1)];
+        return to >= 1 && to <= cards && to != card ? to : 0;
+    };
+    // found[n]: the source a chain that reaches card n ends at; 0 while
+    // unknown. A card on a loop ends the chains entering by it at the card
+    // before it on the loop, which is also what that card receives itself.
+    std::vector<qint32> found(size_t(cards) + 1, 0);
+    std::vector<quint8> state(size_t(cards) + 1, 0); // 1 on the walk, 2 done
+    std::vector<qint32> onLoop(size_t(cards) + 1, 0); // the card before, for loop cards
+    std::vector<qint64> walk;
+    for (qint64 start = 1; start <= cards; ++start) {
+        if (state[size_t(start)] != 0)
+            continue;
+        walk.clear();
+        qint64 card = start;
+        while (card != 0 && state[size_t(card)] == 0) {
+            state[size_t(card)] = 1;
+            walk.push_back(card);
+            card = next(card);
+        }
+        qint32 end = 0;
+        if (card == 0) {
+            end = qint32(walk.back()); // the last card copies nothing
+        } else if (state[size_t(card)] == 1) {
+            // A loop from card to the end of the walk.
+            qint64 before = walk.back();
+            const auto first = std::find(walk.begin(), walk.end(), card);
+            for (auto it = first; it != walk.end(); ++it) {
+                onLoop[size_t(*it)] = qint32(before);
+                found[size_t(*it)] = qint32(before);
+                before = *it;
+            }
+            walk.erase(first, walk.end());
+            end = found[size_t(card)];
+        } else {
+            end = found[size_t(card)];
+        }
+        for (const qint64 c : walk)
+            found[size_t(c)] = end;
+        for (const qint64 c : walk)
+            state[size_t(c)] = 2;
+        for (qint64 c = card; c != 0 && state[size_t(c)] == 1; c = next(c))
+            state[size_t(c)] = 2;
+    }
+    std::vector<qint32> sources(size_t(cards), 0);
+    for (qint64 k = 1; k <= cards; ++k) {
+        const qint32 to = copyTable[size_t(k - 1)];
+        if (to < 1 || to > cards)
+            continue;
+        sources[size_t(k - 1)] = to == k ? qint32(k) : onLoop[size_t(k)] != 0 ? onLoop[size_t(k)] : found[size_t(to)];
+    }
+    return sources;
+}

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include <span>
+#include <vector>
 
 // text read as an integer; otherwise 0, and, when message is still empty,
 // line + ": integer value is not valid <" + text + ">".
@@ -40,3 +41,11 @@ void PlanDuplex(int line, const QString& fronts, const QString& backs, QString& 
 void PlanFold(bool horizontal, bool turnFronts, int line, QString& message, int& rowCounter, int& columnCounter,
               QString& positions, std::span<quint8> turnTable, std::span<qint32> copyTable, int& nextPosition,
               int copies, int columns, int rows, const QString& backs, const QString& fronts);
+
+// The card each position receives after the plans, chains followed: when
+// card k's source is itself a copy, k gets that copy's source, and so on to
+// a card that copies nothing (or itself, or a card outside the table). A
+// loop of copies gives each of its cards the card before it on the loop,
+// and a chain that runs into a loop ends at the card before the one it
+// enters by. 0 where a position receives nothing; linear in the table.
+std::vector<qint32> ResolveCopySources(std::span<const qint32> copyTable);

@@ -1,9 +1,10 @@
 #include "toolkit/TextFile.h"
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -76,17 +77,9 @@ bool ReadTextLines(const QString& path, QStringList& lines)
     return true;
 }
 
-bool WriteTextFile(const QString& path, const QString& text)
+bool WriteTextFile(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteBytesReplacing(path, text.toUtf8(), error);
 }
 
 QString NormalizeSeparators(const QString& path)

@@ -16,8 +16,9 @@ bool ReadTextFile(const QString& path, QString& text);
 bool ReadTextLines(const QString& path, QStringList& lines);
 
 // Writes UTF-8 through a temporary file that replaces the target only once
-// complete, so a failed write never destroys the previous file.
-bool WriteTextFile(const QString& path, const QString& text);
+// complete and on the disk, so a failed write never destroys the previous
+// file. On failure error gets "Unable to create <path>: " and the reason.
+bool WriteTextFile(const QString& path, const QString& text, QString* error = nullptr);
 
 // Paths named by scripts and linked files: "\" becomes "/".
 QString NormalizeSeparators(const QString& path);

@@ -1,6 +1,7 @@
 // The program run as a user runs it: `quillor deck.qlr /CREATEPNG /HIDE` and
 // the other switches, the exit status and its message, overrides, THREADS
 // and QUILLOR, and that no run leaves a process behind.
+#include "e2e/QuillorProcess.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -18,11 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TRun {
-    int Status = -1;
-    QString Errors;
-};
 
 // Three cards of 20 x 28 cm at 10 DPI, one a page: red, green, blue.
 const char* const kDeck = "CARDS=3\nCARDSIZE=20,28\nDPI=10\nBORDER=NONE\n"
@@ -46,26 +42,7 @@ protected:
     }
 
     // Runs the program in the folder, its temporary folder inside it.
-    TRun Quillor(const QStringList& arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), Path(QStringLiteral("tmp")));
-        environment.remove(QStringLiteral("QUILLOR_CHAIN"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(folder.path());
-        process.start(QStringLiteral(QUILLOR_EXE), arguments);
-        TRun run;
-        if (!process.waitForFinished(300000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "quillor did not end: " << arguments.join(' ').toStdString();
-            return run;
-        }
-        run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.Errors = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
+    TRun Quillor(const QStringList& arguments) { return RunQuillor(folder.path(), arguments); }
 
     // Running processes whose command line names this test's folder.
     QStringList ProcessesInFolder() const
@@ -169,6 +146,50 @@ TEST_F(ProgramRun, AMissingOrInvalidScriptEndsWithStatusOneAndAMessage)
         EXPECT_TRUE(run.Errors.contains(QLatin1String(c.Message))) << run.Errors.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("bad_1.png"))));
+}
+
+// A script asking for more cards than a deck may hold ends a hidden run at
+// once with status 1, naming the line, instead of dying of its allocation.
+TEST_F(ProgramRun, ACardCountBeyondTheBoundEndsWithStatusOneAndTheLine)
+{
+    const struct {
+        const char* Script;
+        const char* Message;
+    } cases[] = {
+        {"CARDS=1\nDUPLEX=1-1000000000,1-2\n", "2: Too many cards <1000000000>, at most 1000000 are allowed"},
+        {"CARDSIZE=1,1\nCARDS=1000000000\n", "2: Too many cards <1000000000>, at most 1000000 are allowed"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = Quillor({Script(QStringLiteral("many.qlr"), c.Script), QStringLiteral("/CREATEPNG"),
+                                  QStringLiteral("/HIDE")});
+        EXPECT_EQ(run.Status, 1) << c.Script << run.Errors.toStdString();
+        EXPECT_TRUE(run.Errors.contains(QLatin1String(c.Message))) << run.Errors.toStdString();
+    }
+    EXPECT_TRUE(Files(QString()).filter(QStringLiteral(".png")).isEmpty());
+}
+
+// The editor would cut a line at a NUL without a word, and SAVE would
+// write under the shortened name: the line is reported instead.
+TEST_F(ProgramRun, ALineHoldingANulEndsWithStatusOneAndTheLine)
+{
+    const TRun run = Quillor({Script(QStringLiteral("nul.qlr"), QByteArray("CARDS=1\nCARDSIZE=1,1\nDPI=30\nSAVE=1,nul\0rest.png\n", 48)),
+                              QStringLiteral("/CREATEPNG"), QStringLiteral("/HIDE")});
+    EXPECT_EQ(run.Status, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("4: NUL character in line <SAVE=1,nul\\0\\rest.png>")))
+        << run.Errors.toStdString();
+    EXPECT_EQ(Files(QString()), QStringList{QStringLiteral("nul.qlr")});
+}
+
+TEST_F(ProgramRun, ASwitchValueThatDoesNotReadEndsWithStatusOneWritingNothing)
+{
+    const QString valid = Script(QStringLiteral("deck.qlr"), kDeck);
+    for (const char* bad : {"/RANGE=abc", "/DPI=x", "/OVERSAMPLE=0"}) {
+        const TRun run = Quillor({valid, QLatin1String(bad), QStringLiteral("/CREATEPNG"), QStringLiteral("/HIDE")});
+        EXPECT_EQ(run.Status, 1) << bad << ": " << run.Errors.toStdString();
+        const QString name = QLatin1String(bad).left(QLatin1String(bad).indexOf(QLatin1Char('=')) + 1);
+        EXPECT_TRUE(run.Errors.contains(QStringLiteral("of the switch ") + name)) << run.Errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deck_1.png")))) << bad;
+    }
 }
 
 TEST_F(ProgramRun, LogLinesGoToStandardError)

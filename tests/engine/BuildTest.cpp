@@ -1,14 +1,20 @@
 // The build loop: cards stored at the deck's size, the log of a build, the
 // range of a request, the canvas, copies, cancel and repeatable pixels.
 #include "engine/BuildSupport.h"
+#include "engine/TBuildHooks.h"
 
 #include "engine/THandlerTable.h"
 #include "labels/TSessionInfoView.h"
+#include "platform/IniAccess.h"
+#include "support/ProgramFolderScope.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/DirectiveInfo.h"
 
 #include <QRegularExpression>
+#include <QTransform>
 
+#include <new>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -57,6 +63,64 @@ TEST_F(DeckBuild, ABuildShownInTheMainWindowRaisesBothBuildCounts)
     Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=100\n"));
     EXPECT_EQ(counts.SessionBuilds(), 2);
     EXPECT_EQ(counts.AllTimeBuilds(), 43);
+}
+
+TEST_F(DeckBuild, EveryBuildAddsItsCardsToTheAllTimeCardCount)
+{
+    settings.Main.CardCount = 7;
+    Build(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=100\n"));
+    EXPECT_EQ(settings.Main.CardCount, 10);
+    TBuildRequest request = WholeDeck();
+    request.First = 2;
+    Build(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=100\n"), request);
+    EXPECT_EQ(settings.Main.CardCount, 12);
+    settings.Main.CardCount = std::numeric_limits<int>::max() - 1;
+    Build(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=100\n"));
+    EXPECT_EQ(settings.Main.CardCount, std::numeric_limits<int>::max());
+}
+
+// With the store in a database file the build first makes sure the disk
+// holds the whole deck: a deck larger than the disk is not built.
+TEST(BuildDiskSpace, ADeckLargerThanTheDiskIsNotBuilt)
+{
+    ProgramFolderScope program;
+    IniWriteInt(QStringLiteral("main"), QStringLiteral("dbtype"), TDMData::BackendEmbedded);
+    IniWriteStr(QStringLiteral("main"), QStringLiteral("dbpath"), program.Path());
+    THeadlessHost host{nullptr};
+    TDMBase settings;
+    TLog log;
+    TEngine engine{log, host, settings};
+    const struct {
+        const char* Script;
+        bool Fits;
+    } cases[] = {
+        {"CARDS=2\nCARDSIZE=1,1\nDPI=100\n", true},
+        // 200 terabytes: a million cards of 7087 x 7087 pixels.
+        {"CARDS=1000000\nCARDSIZE=30,30\nDPI=600\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Script);
+        TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
+        deck.SetFileName(program.FilePath(QStringLiteral("deck.qlr")));
+        deck.SetGuiAttached(false);
+        ASSERT_EQ(deck.CardStore.Backend(), TDMData::BackendEmbedded);
+        ASSERT_TRUE(engine.Validate(deck, QString::fromLatin1(c.Script)));
+        const qsizetype before = log.History().size();
+        engine.Build(deck, WholeDeck());
+        const QStringList lines = log.History().mid(before);
+        const QString text = lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Free disk space: [0-9,.]+ MBytes$"))).size(),
+                  c.Fits ? 2 : 1)
+            << text.toStdString();
+        EXPECT_EQ(lines.contains(QStringLiteral(
+                      "There is not enough free space on this disk, try moving the program to another disk...")),
+                  !c.Fits);
+        EXPECT_EQ(lines.contains(QStringLiteral("Building aborted.")), !c.Fits);
+        EXPECT_EQ(lines.contains(QStringLiteral("Building deck...")), c.Fits);
+        EXPECT_EQ(deck.BuildComplete, c.Fits);
+        EXPECT_FALSE(deck.Building);
+        EXPECT_EQ(engine.LastBuild().BuiltCards, c.Fits ? 2 : 0);
+    }
 }
 
 TEST_F(DeckBuild, TheBackgroundIsThePaperColourAndTheBorderFollowsBorder)
@@ -138,6 +202,57 @@ TEST_F(DeckBuild, CopiedCardsAreNotDrawnAndReceiveTheirSourcesPicture)
     ASSERT_FALSE(Card(3).isNull());
     EXPECT_EQ(Card(3), Card(1));
     EXPECT_EQ(Card(4), Card(1));
+}
+
+// Each source is read once and its packed bytes go to every target as the
+// store keeps them: no copy is decoded and packed again on its own, so many
+// copies of one card cost its bytes once; a turned copy is made once per
+// source. Chains end at their first source.
+TEST_F(DeckBuild, CopiesShareTheirSourcesPackedBytes)
+{
+    const struct {
+        const char* Copies;
+        int Card;
+        int Source;
+        bool Turned;
+    } cases[] = {
+        {"COPYCARD=2-300,1", 300, 1, false},
+        {"COPYCARD=2-300,1", 2, 1, false},
+        {"COPYCARD=2,1\nCOPYCARD=3-300,2", 300, 1, false},
+        {"COPYCARD=2-300,1,F", 300, 1, true},
+    };
+    for (const auto& c : cases) {
+        Build(QStringLiteral("CARDS=300\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\n"
+                             "RECTANGLE=1,0,0,0.5,0.3,#FF0000\n")
+              + QString::fromUtf8(c.Copies));
+        const QByteArray source = deck.CardStore.CardBytes(c.Source);
+        const QByteArray copy = deck.CardStore.CardBytes(c.Card);
+        ASSERT_FALSE(copy.isEmpty()) << c.Copies;
+        const QImage expected = c.Turned ? Card(c.Source).transformed(QTransform().rotate(180)) : Card(c.Source);
+        EXPECT_EQ(Card(c.Card), expected) << c.Copies;
+        if (!c.Turned)
+            EXPECT_EQ(copy.constData(), source.constData()) << c.Copies;
+        else
+            EXPECT_EQ(copy.constData(), deck.CardStore.CardBytes(2).constData()) << c.Copies;
+    }
+}
+
+// Memory that runs out midway (here at the start, through a hook that
+// fails to allocate) stops the build with a message, incomplete, so that a
+// hidden run ends with status 1 instead of dying.
+TEST_F(DeckBuild, AnAllocationFailureStopsTheBuildWithAMessage)
+{
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=30\n")));
+    const TBuildHooks saved = BuildHooks();
+    TBuildHooks failing = saved;
+    failing.BuildStarted = [](TEngine&, TDeck&) -> QString { throw std::bad_alloc(); };
+    InstallBuildHooks(failing);
+    const qsizetype before = log.History().size();
+    engine.Build(deck, WholeDeck());
+    InstallBuildHooks(saved);
+    EXPECT_TRUE(log.History().mid(before).contains(QStringLiteral("Out of memory: the build was stopped")));
+    EXPECT_FALSE(deck.BuildComplete);
+    EXPECT_FALSE(deck.Building);
 }
 
 TEST_F(DeckBuild, TheSameScriptGivesTheSamePixelsTwice)

@@ -74,13 +74,21 @@ TEST_F(ProgramHandlers, LogResolvesColourLettersOfItsText)
     EXPECT_TRUE(lines.contains(QStringLiteral("c=#102030 n=#12 of 3"))) << lines.join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(ProgramHandlers, LogKeepsToTheDecksFolders)
+TEST_F(ProgramHandlers, LogKeepsLinkedNamesToTheDecksFoldersAndWritesLiteralOnes)
 {
+    // A name the script writes goes where it says, above the deck's folder too.
     const QString outside = QDir::cleanPath(folder.path() + QStringLiteral("/../quillor-log-outside.txt"));
     QFile::remove(outside);
-    const QStringList lines = Build(Deck(1, QStringLiteral("LOG=1,\"../quillor-log-outside.txt\",\"x\"\n")));
+    QStringList lines = Build(Deck(1, QStringLiteral("LOG=1,\"../quillor-log-outside.txt\",\"x\"\n")));
+    EXPECT_EQ(ReadTestFile(outside), QByteArray("x\n")) << lines.join(QLatin1Char('|')).toStdString();
+    QFile::remove(outside);
+    // The same name from a linked cell is refused, naming the line.
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("names.csv")), "log\n../quillor-log-outside\n"));
+    lines = Build(Deck(1, QStringLiteral("LINK=names.csv\nLOG=1,\"[log].txt\",\"x\"\n")));
     EXPECT_FALSE(QFileInfo::exists(outside));
-    EXPECT_TRUE(lines.filter(QStringLiteral("outside the deck's folders")).size() == 1);
+    EXPECT_EQ(lines.filter(QStringLiteral("5: File name outside the output folder <")).size(), 1)
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(deck.FailedOutputs.size(), 1);
 }
 
 TEST_F(ProgramHandlers, LogThatCannotWriteEndsTheBuildNamingItsLine)
@@ -91,6 +99,8 @@ TEST_F(ProgramHandlers, LogThatCannotWriteEndsTheBuildNamingItsLine)
     EXPECT_FALSE(engine.LastBuild().Completed);
     EXPECT_FALSE(deck.Run.BuildComplete);
     EXPECT_EQ(lines.filter(QStringLiteral("4: Unable to write the LOG file")).size(), 1)
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Not a directory")).size(), 1)
         << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(engine.LastBuild().BuiltCards, 1);
 }

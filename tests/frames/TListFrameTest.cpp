@@ -291,3 +291,58 @@ TEST(TListFrame, HexDistanceCountsRings)
 }
 
 } // namespace
+
+namespace {
+
+// The first frame of a name by walking the list.
+int LinearIndexOfName(const TListFrame& frames, const QString& name)
+{
+    const QString upper = name.toUpper();
+    for (int i = 0; i < frames.Count(); ++i)
+        if (frames.Get(i)->Name == upper)
+            return i;
+    return -1;
+}
+
+TEST(TListFrame, NameLookUpEqualsTheScanOnRandomLists)
+{
+    TRandom random(20240601);
+    const auto name = [&] { return QStringLiteral("f%1").arg(random.Below(12)); };
+    for (int list = 0; list < 40; ++list) {
+        TListFrame frames;
+        for (int step = 0; step < 200; ++step) {
+            const QString x = QString::number(random.Below(3));
+            switch (random.Below(8)) {
+            case 0:
+                frames.Delete(random.Below(frames.Count() + 1));
+                break;
+            case 1:
+                frames.DeleteFrames(name());
+                break;
+            case 2:
+                frames.RenameFrames(name(), name());
+                break;
+            case 3:
+                frames.AddFrame(name(), x, x, x, x, false, QString());
+                break;
+            case 4: {
+                TListFrame copy = frames;
+                frames = copy;
+                break;
+            }
+            default:
+                frames.AddFrame(name().toLower(), x, x, x, x, true, QString());
+                break;
+            }
+            for (int n = 0; n < 13; ++n) {
+                const QString probe = QStringLiteral("F%1").arg(n);
+                ASSERT_EQ(frames.IndexOfName(probe), LinearIndexOfName(frames, probe))
+                    << "list " << list << " step " << step << " name " << probe.toStdString();
+            }
+        }
+        frames.Clear();
+        EXPECT_EQ(frames.IndexOfName(QStringLiteral("f1")), -1);
+    }
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 
 #include "images/PictureDecoding.h"
 #include "platform/PictureFiles.h"
+#include "support/HostileBytes.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -263,3 +264,123 @@ TEST_F(PictureLoading, JpegDataReadInAForcedColourSpace)
 }
 
 } // namespace
+
+namespace {
+
+// The file's bytes cut to a share of them.
+QByteArray Cut(const QByteArray& bytes, double share)
+{
+    return bytes.left(qsizetype(bytes.size() * share));
+}
+
+// The offset of a GIF's first image descriptor (past the header, the
+// global colour table and the extensions before it).
+qsizetype GifImageAt(const QByteArray& gif)
+{
+    qsizetype at = 13;
+    if (uchar(gif[10]) & 0x80)
+        at += 3 * (2 << (uchar(gif[10]) & 7));
+    while (at < gif.size() && gif[at] == 0x21) {
+        at += 2;
+        while (at < gif.size() && gif[at] != 0)
+            at += 1 + uchar(gif[at]);
+        ++at;
+    }
+    return at;
+}
+
+// A 64 x 64 picture of many colours, so that its data cannot be guessed.
+QImage Noise()
+{
+    QImage picture(64, 64, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            picture.setPixel(x, y, qRgb(int(seed >> 24), int(seed >> 16) & 0xFF, int(seed >> 8) & 0xFF));
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+// Files whose data ends early, fails its checks, or cannot make the size
+// their header claims: damaged ("Image corrupted"), refused before their
+// picture is allocated, never drawn with memory nothing filled.
+TEST_F(PictureLoading, CutSpoiledAndMadeUpFilesAreDamaged)
+{
+    // Whole files to cut and spoil.
+    ASSERT_TRUE(WritePictureFile(Path("whole.png"), Noise(), "png"));
+    ASSERT_TRUE(WritePictureFile(Path("whole.bmp"), Noise(), "bmp"));
+    ASSERT_TRUE(WritePictureFile(Path("whole.jpg"), Noise(), "jpeg"));
+    ASSERT_TRUE(WritePictureFile(Path("whole.gif"), Noise(), "gif"));
+    ASSERT_TRUE(WritePictureFile(Path("whole.tif"), Noise(), "tiff"));
+    auto whole = [&](const char* name) { return ReadTestFile(Path(QLatin1String(name))); };
+
+    // A text chunk that claims two gigabytes in a file of a hundred bytes.
+    QByteArray claim(4, '\0');
+    qToBigEndian<quint32>(0x7FFFFFF0u, claim.data());
+    const QByteArray textPng = MakePng(1, 1, 8, 2, {Bytes({255, 0, 0})}, claim + "tEXtComment\0x");
+    // 16000 x 16000 pixels from a thousand zeros.
+    const QByteArray bigPng = MakePng(16000, 16000, 8, 2, {QByteArray(1000, '\0')});
+    // A TIFF header claiming 16000 x 16000 pixels in strips that are not there.
+    const QByteArray bigTif = TiffClaiming(16000, 16000);
+    // A JPEG whose frame header claims 16000 x 16000 pixels.
+    QByteArray bigJpg = whole("whole.jpg");
+    const qsizetype sof = bigJpg.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    qToBigEndian<quint16>(16000, bigJpg.data() + sof + 5);
+    qToBigEndian<quint16>(16000, bigJpg.data() + sof + 7);
+    // A run-length BMP whose data stops after its first run.
+    QByteArray rleBmp(54 + 1024, '\0');
+    rleBmp[0] = 'B';
+    rleBmp[1] = 'M';
+    qToLittleEndian<quint32>(54 + 1024, rleBmp.data() + 10);
+    qToLittleEndian<quint32>(40, rleBmp.data() + 14);
+    qToLittleEndian<qint32>(8, rleBmp.data() + 18);
+    qToLittleEndian<qint32>(8, rleBmp.data() + 22);
+    qToLittleEndian<quint16>(1, rleBmp.data() + 26);
+    qToLittleEndian<quint16>(8, rleBmp.data() + 28);
+    qToLittleEndian<quint32>(1, rleBmp.data() + 30);
+    rleBmp += Bytes({8, 1});
+    // A GIF whose data is spoiled, and one whose frame is wider than its screen.
+    QByteArray spoiledGif = whole("whole.gif");
+    const qsizetype image = GifImageAt(spoiledGif);
+    ASSERT_EQ(spoiledGif[image], 0x2C);
+    const uchar packed = uchar(spoiledGif[image + 9]);
+    // Past the descriptor, its colour table, the code size and the first
+    // block's length: codes no decoder can have in its table yet.
+    const qsizetype data = image + 10 + ((packed & 0x80) ? 3 * (2 << (packed & 7)) : 0) + 2;
+    for (qsizetype i = data; i < data + 100 && i < spoiledGif.size() - 2; ++i)
+        spoiledGif[i] = char(0xFF);
+    QByteArray wideGif = whole("whole.gif");
+    qToLittleEndian<quint16>(65, wideGif.data() + image + 5);
+
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"text.png", textPng},
+        {"big.png", bigPng},
+        {"cut.png", Cut(whole("whole.png"), 0.6)},
+        {"big.tif", bigTif},
+        {"cut.tif", Cut(whole("whole.tif"), 0.5)},
+        {"cut.bmp", Cut(whole("whole.bmp"), 0.5)},
+        {"rle.bmp", rleBmp},
+        {"big.jpg", bigJpg},
+        {"cut.jpg", Cut(whole("whole.jpg"), 0.6)},
+        {"cut.gif", Cut(whole("whole.gif"), 0.6)},
+        {"spoiled.gif", spoiledGif},
+        {"wide.gif", wideGif},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteTestFile(Path(QLatin1String(c.Name)), c.Bytes));
+        const TDecodedPicture picture = DecodePictureFile(Path(QLatin1String(c.Name)));
+        EXPECT_EQ(picture.Failure, TPictureFailure::Unreadable) << c.Name;
+        EXPECT_TRUE(picture.Pixels.isNull()) << c.Name;
+    }
+    // The whole files are read.
+    for (const char* name : {"whole.png", "whole.bmp", "whole.jpg", "whole.gif", "whole.tif"})
+        EXPECT_TRUE(DecodePictureFile(Path(QLatin1String(name))).Loaded()) << name;
+}

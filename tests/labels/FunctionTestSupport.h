@@ -5,10 +5,16 @@
 #include "deck/TDeck.h"
 #include "labels/InlineFunctions.h"
 #include "shell/TLog.h"
+#include "support/TestSupport.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -37,3 +43,50 @@ struct EvalCase {
     const char16_t* text;
     const char16_t* result;
 };
+
+// Every case of the table evaluated on a fresh bench (prepared by setup),
+// once as the system's locale is and once with a comma decimal separator;
+// none may write a message.
+inline void ExpectEvaluations(std::initializer_list<EvalCase> cases,
+                              const std::function<void(FunctionBench&)>& setup = {})
+{
+    for (const bool comma : {false, true}) {
+        std::optional<CommaLocaleScope> locale;
+        if (comma)
+            locale.emplace();
+        FunctionBench bench;
+        if (setup)
+            setup(bench);
+        for (const EvalCase& c : cases) {
+            const QString text = QString::fromUtf16(c.text);
+            EXPECT_EQ(bench.Eval(text), QString::fromUtf16(c.result))
+                << text.toStdString() << (comma ? " (comma locale)" : "");
+        }
+        EXPECT_TRUE(bench.Messages().isEmpty()) << bench.Messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(bench.Ok);
+    }
+}
+
+// A call that must fail: its result (not checked when nullptr) and the one
+// message it writes, which starts with message (after the line's "7: ").
+struct RefusalCase {
+    const char16_t* call;
+    const char16_t* result;
+    const char16_t* message;
+};
+
+inline void ExpectRefusals(std::initializer_list<RefusalCase> cases)
+{
+    for (const RefusalCase& c : cases) {
+        FunctionBench bench;
+        const QString call = QString::fromUtf16(c.call);
+        const QString result = bench.Eval(call);
+        if (c.result) {
+            EXPECT_EQ(result, QString::fromUtf16(c.result)) << call.toStdString();
+        }
+        ASSERT_EQ(bench.Messages().size(), 1) << call.toStdString();
+        EXPECT_TRUE(bench.Messages().front().startsWith(QStringLiteral("7: ") + QString::fromUtf16(c.message)))
+            << bench.Messages().front().toStdString();
+        EXPECT_FALSE(bench.Ok) << call.toStdString();
+    }
+}

@@ -1,3 +1,4 @@
+#include "labels/FunctionServices.h"
 #include "labels/FunctionTestSupport.h"
 
 #include "engine/TEngine.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -75,8 +77,8 @@ TEST_F(InlineFunctions, AFailingCallLeavesTheRestOfTheLineEvaluated)
 
 TEST_F(InlineFunctions, AFunctionNotBuiltYetSaysSoAndFails)
 {
-    EXPECT_EQ(bench.Eval(QStringLiteral("FILTER(a|b, x)")), QStringLiteral("a|bx"));
-    EXPECT_EQ(bench.Messages(), QStringList({QStringLiteral("7: Function FILTER is not available yet: a|b, x")}));
+    EXPECT_EQ(bench.Eval(QStringLiteral("MEASURE(1, 2, 3)")), QStringLiteral("123"));
+    EXPECT_EQ(bench.Messages(), QStringList({QStringLiteral("7: Function MEASURE is not available yet: 1, 2, 3")}));
     EXPECT_FALSE(bench.Ok);
     // The count is still checked first.
     EXPECT_EQ(bench.Eval(QStringLiteral("COOICON()")), QStringLiteral(",,,"));
@@ -346,6 +348,15 @@ const RowCase kRows[] = {
     {u"TRIMSTRING", u"TRIMSTRING(string{, flags RL})", "2-2", "args"},
 };
 
+// The rows whose handlers come with the frame, icon and measuring functions.
+const char16_t* const kNotBuiltYet[] = {u"COOFRAME", u"COOFRAMES", u"COOICON", u"MAPICONS", u"MEASURE", u"TAGFRAME"};
+
+bool NotBuiltYet(const QString& name)
+{
+    return std::any_of(std::begin(kNotBuiltYet), std::end(kNotBuiltYet),
+                       [&](const char16_t* row) { return name == QString::fromUtf16(row); });
+}
+
 bool Accepts(const char* counts, int k)
 {
     const QString text = QString::fromLatin1(counts);
@@ -368,13 +379,16 @@ TEST(FunctionTable, EveryRowInTheOrderOfTheCatalogue)
         EXPECT_EQ(FunctionNumberOf(row.Name.toString().toLower()), n);
         built += row.Built();
     }
-    EXPECT_EQ(built, 28); // the text, number, colour, file and information functions and SAVELABEL
+    // All but the frame, icon and measuring functions.
+    EXPECT_EQ(built, kInlineFunctionCount - int(std::size(kNotBuiltYet)));
     EXPECT_FALSE(FunctionRowOf(0).Built());
     EXPECT_FALSE(FunctionRowOf(66).Built());
 }
 
 TEST(FunctionTable, WalkOverEveryRowAndCount)
 {
+    // No icon is drawn and no script rendered here.
+    const TFunctionServicesScope noServices{TFunctionServices{}};
     for (int n = 1; n <= kInlineFunctionCount; ++n) {
         const RowCase& expected = kRows[n - 1];
         const TFunctionRow& row = FunctionRowOf(n);
@@ -403,12 +417,15 @@ TEST(FunctionTable, WalkOverEveryRowAndCount)
                 EXPECT_EQ(result, failure) << where;
                 EXPECT_FALSE(bench.Ok) << where;
             } else if (!row.Built()) {
+                EXPECT_TRUE(NotBuiltYet(name)) << where;
                 EXPECT_EQ(bench.Messages(), QStringList(FunctionNotBuiltMessage(row.Name, argText).prepend("7: ")))
                     << where;
                 EXPECT_EQ(result, failure) << where;
             } else {
-                for (const QString& message : bench.Messages())
+                for (const QString& message : bench.Messages()) {
                     EXPECT_FALSE(message.contains(QStringLiteral("Incorrect function  syntax"))) << where;
+                    EXPECT_FALSE(message.contains(QStringLiteral("is not available yet"))) << where;
+                }
             }
         }
     }

@@ -183,6 +183,21 @@ TEST(LabelPass, AChainOfLabelsThatNeverEndsStops)
     EXPECT_EQ(run.Messages().last(), kInvalidLabels);
 }
 
+// Labels that name each other in a loop never get values: the placeholder
+// a missing label gets would hide the loop, so it is reported on the line
+// that closes it. A chain ending at a label that is missing is no loop.
+TEST(LabelPass, ALoopOfLabelsIsReportedOnItsLine)
+{
+    ExpectMessages({
+        {u"[a]=[b]\n[b]=[a]\nCARDS=1\nTEXT=1,[a],0,0,1,1",
+         {"1: Label definition is recursive: [A]=[B]", kInvalidLabels}},
+        {u"CARDS=1\n[a]=x[b]\n[b]=[c]\n[c]=y[a]\nTEXT=1,[a],0,0,1,1",
+         {"2: Label definition is recursive: [A]=x[B]", kInvalidLabels}},
+        {u"[a]=[b]\n[b]=[c]\nCARDS=1\nTEXT=1,[a],0,0,1,1", {}},
+        {u"[a]=[b]\n[b]=x\nCARDS=1\nTEXT=1,[a],0,0,1,1", {}},
+    });
+}
+
 TEST(LabelPass, UndefinedLabelsArePlaceholdersOrErrors)
 {
     ScriptRun run;

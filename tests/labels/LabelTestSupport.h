@@ -10,8 +10,12 @@
 #include "shell/TLog.h"
 #include "toolkit/Sequence.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+
+#include "support/TestSupport.h"
 
 struct ScriptRun {
     TDMBase Settings;
@@ -43,3 +47,24 @@ struct LabelCase {
     const char16_t* label;
     const char16_t* value;
 };
+
+// An SQLite database "cards.db" in the folder made by the statements, and
+// the connection file "cards.conn" beside it; the connection file's path,
+// empty when the database could not be made.
+inline QString MakeSqliteLink(const QString& folder, const QStringList& statements)
+{
+    const QString database = folder + QStringLiteral("/cards.db");
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+        db.setDatabaseName(database);
+        made = db.open();
+        for (const QString& statement : statements)
+            made = made && QSqlQuery(db).exec(statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    const QString conn = folder + QStringLiteral("/cards.conn");
+    made = made && WriteTestFile(conn, (QStringLiteral("driver=QSQLITE\ndatabase=") + database + QLatin1Char('\n')).toUtf8());
+    return made ? conn : QString();
+}

@@ -1,4 +1,5 @@
 #include "labels/LabelTestSupport.h"
+#include "labels/LinkReader.h"
 
 #include "store/PostgresServer.h"
 #include "support/TestSupport.h"
@@ -103,6 +104,44 @@ TEST(LinkDatabases, UnreachableServerIsAnErrorWithoutItsAddress)
     EXPECT_FALSE(messages.contains(QStringLiteral("secret")));
     EXPECT_FALSE(messages.contains(QStringLiteral("nonexistent-socket-folder")));
     EXPECT_FALSE(run.Deck.Script().Validated);
+}
+
+} // namespace
+
+namespace {
+
+// A query on the server has the same bounds: its statement time limit,
+// its cells' size, Cancel between the rows.
+TEST(LinkDatabases, PostgresQueriesAreBounded)
+{
+    PostgresServer server;
+    if (!server.Running())
+        GTEST_SKIP() << "no PostgreSQL server: " << server.Problem().toStdString();
+    QTemporaryDir dir;
+    const QString conn = dir.filePath(QStringLiteral("cards.conn"));
+    ASSERT_TRUE(WriteTestFile(conn, server.ConnectionText().toUtf8()));
+    const struct {
+        const char* Query;
+        int TimeLimitMs;
+        bool Cancel;
+        const char* Answer;
+    } cases[] = {
+        {"SELECT pg_sleep(20) AS x", 300, false, "> took more than 0.3 s and was stopped"},
+        {"SELECT repeat('x', 20000000) AS x", 10000, false, "> holds more than 16777216 bytes"},
+        {"SELECT generate_series(1, 100000) AS x", 10000, true, "> was cancelled"},
+        {"SELECT generate_series(1, 3) AS x", 10000, false, ""},
+    };
+    for (const auto& c : cases) {
+        TLinkReadOptions options;
+        options.QueryTimeLimitMs = c.TimeLimitMs;
+        if (c.Cancel)
+            options.Cancelled = [] { return true; };
+        TLinkTable table;
+        QString error;
+        const bool read = MakeDatabaseLinkReader(options)->Read(conn, QLatin1String(c.Query), table, error);
+        EXPECT_EQ(read, *c.Answer == '\0') << c.Query << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.Answer))) << c.Query << ": " << error.toStdString();
+    }
 }
 
 } // namespace

@@ -133,19 +133,9 @@ TEST(LinkWorkbooks, SameDataFromCsvAndWorkbook)
 TEST(LinkDatabases, SqliteThroughAConnFile)
 {
     QTemporaryDir dir;
-    const QString dbPath = dir.filePath(QStringLiteral("cards.db"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
-        db.setDatabaseName(dbPath);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE Cards (name TEXT, cost INTEGER)"));
-        q.exec(QStringLiteral("INSERT INTO Cards VALUES ('Orc', 3), ('Elf', 2)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("make"));
-    WriteTestFile(dir.filePath(QStringLiteral("cards.conn")),
-                  (QStringLiteral("driver=QSQLITE\ndatabase=") + dbPath + QLatin1Char('\n')).toUtf8());
+    ASSERT_FALSE(MakeSqliteLink(dir.path(), {QStringLiteral("CREATE TABLE Cards (name TEXT, cost INTEGER)"),
+                                             QStringLiteral("INSERT INTO Cards VALUES ('Orc', 3), ('Elf', 2)")})
+                     .isEmpty());
     struct {
         const char16_t* script;
         const char16_t* value;     // of [name]

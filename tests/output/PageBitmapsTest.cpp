@@ -127,7 +127,10 @@ TEST_F(PageBitmapsTest, FolderThatCannotBeMadeIsReported)
     Build(QString::fromLatin1(kSheet) + QStringLiteral("SAVEPAGES=blocker/p.png\nSAVEPAGES=ok.png\n"), 1);
     SaveCardImages(deck, log);
     ASSERT_FALSE(host.Messages().isEmpty());
-    EXPECT_EQ(host.Messages().back(), QStringLiteral("Unable to create <") + FilePath(QStringLiteral("blocker")) + '>');
+    EXPECT_TRUE(host.Messages().back().endsWith(QStringLiteral("Unable to create <") + FilePath(QStringLiteral("blocker"))
+                                                + QStringLiteral(">: Not a directory")))
+        << host.Messages().back().toStdString();
+    EXPECT_EQ(deck.FailedOutputs.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(FilePath(QStringLiteral("ok_1.png")))) << "the next entry is still written";
 }
 
@@ -135,7 +138,7 @@ TEST(PageJpeg, UnwritableFileLeavesNothing)
 {
     QImage page(8, 8, QImage::Format_RGB32);
     page.fill(Qt::red);
-    EXPECT_FALSE(WritePageJpeg(page, QStringLiteral("/nonexistent-folder/x.jpg"), TJpegOptions()));
+    EXPECT_FALSE(WritePageJpeg(page, QStringLiteral("/nonexistent-folder/x.jpg"), TPageJpegOptions()));
 }
 
 } // namespace

@@ -162,8 +162,9 @@ TEST_F(PdfExportTest, UnwritableFileIsReportedAndNothingSaved)
     const QString missingFolder = Pdf(QStringLiteral("no/such/folder/deck.pdf"));
     EXPECT_FALSE(ExportPdf(report, missingFolder, TPdfOptions()));
     ASSERT_FALSE(host.Messages().isEmpty());
-    EXPECT_EQ(host.Messages().back(), QStringLiteral("Unable to create <") + missingFolder
-                                          + QStringLiteral(">\nPlease check if the file is already open in your PDF Viewer"));
+    // The system's reason, not a guess about a viewer.
+    EXPECT_EQ(host.Messages().back(),
+              QStringLiteral("Unable to create <") + missingFolder + QStringLiteral(">: No such file or directory"));
     EXPECT_FALSE(QFileInfo::exists(missingFolder));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".pdf")).isEmpty())
         << "no draft is left behind";

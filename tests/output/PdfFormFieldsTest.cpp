@@ -137,7 +137,10 @@ TEST_F(PdfFormFieldsTest, UnwritableResultIsReported)
     Build(QStringLiteral("CARDS=1\nMODULEPDF=none/out.pdf,in.pdf,1,1,1,5,1\n"), 1);
     WritePdfFormFields(deck);
     ASSERT_EQ(host.Messages().size(), 1);
-    EXPECT_TRUE(host.Messages()[0].startsWith(QStringLiteral("Unable to create <")));
+    // The line, the file and the system's reason.
+    EXPECT_EQ(host.Messages()[0], QStringLiteral("2: Unable to create <") + FilePath(QStringLiteral("none/out.pdf"))
+                                      + QStringLiteral(">: No such file or directory"));
+    EXPECT_EQ(deck.FailedOutputs.size(), 1);
 }
 
 } // namespace

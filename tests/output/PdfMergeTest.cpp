@@ -117,7 +117,7 @@ TEST_F(PdfMergeTest, MissingSourceWritesNothing)
     MergePdfs(deck);
     EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("out.pdf"))));
     ASSERT_EQ(host.Messages().size(), 1);
-    EXPECT_EQ(host.Messages()[0], QStringLiteral("Unable to read <") + FilePath(QStringLiteral("nothing.pdf")) + '>');
+    EXPECT_EQ(host.Messages()[0], QStringLiteral("2: Unable to read <") + FilePath(QStringLiteral("nothing.pdf")) + '>');
 }
 
 TEST_F(PdfMergeTest, UnwritableResultIsReported)
@@ -126,7 +126,8 @@ TEST_F(PdfMergeTest, UnwritableResultIsReported)
     MergePdfs(deck);
     const QString out = FilePath(QStringLiteral("no/folder/out.pdf"));
     ASSERT_EQ(host.Messages().size(), 1);
-    EXPECT_TRUE(host.Messages()[0].startsWith(QStringLiteral("Unable to create <") + out + QStringLiteral(">\n")));
+    EXPECT_EQ(host.Messages()[0], QStringLiteral("2: Unable to create <") + out + QStringLiteral(">: No such file or directory"));
+    EXPECT_EQ(deck.FailedOutputs.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(out));
 }
 

@@ -439,7 +439,7 @@ TEST_F(SaveFiles, NamesFoldersZipsAndDeletion)
     // Names from linked data stay inside the output folder.
     for (const char* name : {"../escape.png", "/tmp/escape.png", "a/../../escape.png"}) {
         request = Request(name);
-        request.NameFromLinkedData = true;
+        request.DataPart = TDataPart{};
         result = SaveCardImage(Card(), request);
         EXPECT_FALSE(result.Written) << name;
         EXPECT_TRUE(result.Error.startsWith(QStringLiteral("File name outside the output folder <"))) << name;

@@ -29,7 +29,7 @@ TEST(CommandTemplate, ValuesFillWordsAndNeverMakeNewOnes)
     const TPlaceholders values = {{QStringLiteral("#IN#"), QStringLiteral("my \"odd\" file > x.pdf")},
                                   {QStringLiteral("#OUT#"), QStringLiteral("/tmp/out; rm -rf ~")},
                                   {QStringLiteral("#LOG#"), QStringLiteral("/tmp/log file.txt")}};
-    TCommandLine line;
+    TProgramCommand line;
     QString error;
     ASSERT_TRUE(BuildCommandLine(QStringLiteral("\"/usr/bin/my tool\" -a -sOutputFile=\"#out#\" \"#IN#\" >\"#LOG#\" 2> err.txt"),
                                  values, line, &error))
@@ -81,7 +81,7 @@ QString FakeGhostscript(const QTemporaryDir& dir)
     const QString script = dir.filePath(QStringLiteral("fake gs"));
     WriteTestFile(script, "#!/bin/sh\n"
                           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/arguments.txt\"\n"
-                          "for a in \"$@\"; do case \"$a\" in -sOutputFile=*) : > \"${a#-sOutputFile=}\";; esac; done\n"
+                          "for a in \"$@\"; do case \"$a\" in -sOutputFile=*) printf '%%PDF' > \"${a#-sOutputFile=}\";; esac; done\n"
                           "echo done\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return script;
@@ -104,7 +104,13 @@ TEST(Ghostscript, TheTemplateBecomesAnArgumentListWithItsProfileGroup)
     EXPECT_EQ(arguments.size(), 13);
     EXPECT_FALSE(arguments.join(QLatin1Char(' ')).contains(QStringLiteral("ProofProfile")));
     EXPECT_EQ(arguments.last(), pdf);
-    EXPECT_TRUE(arguments.contains(QStringLiteral("-sOutputFile=") + dir.filePath(QStringLiteral("my deck \"1\"_CMYK.pdf"))));
+    // Ghostscript writes beside the copy under a name of its own, which
+    // then replaces the copy.
+    const QStringList output = arguments.filter(QStringLiteral("-sOutputFile="));
+    ASSERT_EQ(output.size(), 1);
+    EXPECT_TRUE(output[0].startsWith(QStringLiteral("-sOutputFile=") + dir.filePath(QStringLiteral(".quillor-"))));
+    EXPECT_EQ(ReadTestFile(dir.filePath(QStringLiteral("my deck \"1\"_CMYK.pdf"))), QByteArray("%PDF"));
+    EXPECT_FALSE(QFile::exists(output[0].mid(13)));
     EXPECT_EQ(ReadTestFile(dir.filePath(QStringLiteral("gscript_log.txt"))), "done\n");
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("gscript_err.txt"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("gscript_cmd.bat"))));
@@ -115,11 +121,15 @@ TEST(Ghostscript, TheTemplateBecomesAnArgumentListWithItsProfileGroup)
     EXPECT_TRUE(arguments.contains(QStringLiteral("-I") + dir.filePath(QStringLiteral("icc/"))));
     EXPECT_TRUE(arguments.contains(QStringLiteral("-sProofProfile=") + profile));
 
-    // A run that fails, or that writes no copy, is reported.
+    // A run that fails, or that writes no copy, is reported; the copy made
+    // before stays as it was.
+    const QString copy = dir.filePath(QStringLiteral("my deck \"1\"_CMYK.pdf"));
     EXPECT_FALSE(PdfToCmyk(QStringLiteral("/bin/false"), gs, QString(), pdf, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Ghostscript failed")));
     EXPECT_FALSE(PdfToCmyk(QStringLiteral("/bin/true #PDF_RGB#"), gs, QString(), pdf, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Ghostscript wrote no file")));
+    EXPECT_EQ(ReadTestFile(copy), QByteArray("%PDF"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".quillor-*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QString TwoPagePdf(const QString& file, const QColor& colour)

@@ -112,4 +112,89 @@ TEST_F(InsideFolderTest, RealPathResolvesWhatExists)
     EXPECT_TRUE(RealPath(QString()).isEmpty());
 }
 
+// The one rule of every writer: what came from linked data stays where the
+// line's own text put it; what the script wrote goes where it says.
+TEST_F(InsideFolderTest, OutputNamesConfineOnlyTheirLinkedPart)
+{
+    const QString deck = Path("deck");
+    const std::optional<TDataPart> literal;
+    const auto data = [](const char* folder) { return std::optional<TDataPart>(TDataPart{QLatin1String(folder), "7"}); };
+    const struct {
+        const char* Name;
+        std::optional<TDataPart> Part;
+        const char* Path; // under the test's folder; empty: refused
+    } cases[] = {
+        {"a.png", literal, "deck/a.png"},
+        {"../above.png", literal, "above.png"},
+        {"sub/../../above.png", literal, "above.png"},
+        {"out/a.png", literal, "deck/out/a.png"}, // the user's own link is followed
+        {"a.png", data(""), "deck/a.png"},
+        {"images/a.png", data(""), "deck/images/a.png"},
+        {"../above.png", data(""), ""},
+        {"images/../../above.png", data(""), ""},
+        {"out/a.png", data(""), ""},               // a link inside leading out
+        {"a|b.png", data(""), "deck/a|b.png"},
+        {"images/x/../a.png", data("images/"), "deck/images/a.png"},
+        {"images/../a.png", data("images/"), ""},  // the data climbs out of its folder
+        {"../outside/x.png", data("../outside/"), "outside/x.png"},
+        {"../outside/../x.png", data("../outside/"), ""},
+    };
+    for (const auto& c : cases) {
+        const TOutputPath output = ResolveOutputPath(QLatin1String(c.Name), deck, c.Part);
+        if (*c.Path) {
+            EXPECT_EQ(output.Path, QDir::cleanPath(Path(c.Path))) << c.Name;
+            EXPECT_TRUE(output.Refusal.isEmpty()) << c.Name;
+        } else {
+            EXPECT_TRUE(output.Path.isEmpty()) << c.Name;
+            EXPECT_EQ(output.Refusal, QStringLiteral("File name outside the output folder <") + QLatin1String(c.Name)
+                                          + QLatin1Char('>'))
+                << c.Name;
+        }
+    }
+    // Absolute names: the script's go where written, linked ones are refused.
+    EXPECT_EQ(ResolveOutputPath(Path("outside/y.png"), deck, literal).Path, Path("outside/y.png"));
+    EXPECT_FALSE(ResolveOutputPath(Path("outside/y.png"), deck, data("")).Refusal.isEmpty());
+    EXPECT_EQ(ResolveOutputPath(Path("outside/y.png"), deck, data(qPrintable(Path("outside/")))).Path,
+              Path("outside/y.png"));
+}
+
+TEST(LinkedNames, LinesKeepTheStricterPartAndRecordedNamesTheirLine)
+{
+    TLinkedNames names;
+    EXPECT_TRUE(names.IsEmpty());
+    names.AddLine(QStringLiteral("4"), 2, QStringLiteral("cards/a/"));
+    names.AddLine(QStringLiteral("4"), 2, QStringLiteral("cards/b/"));
+    names.AddLine(QStringLiteral("9"), 3, QStringLiteral("x/"));
+    names.AddLine(QStringLiteral("9"), 1, QStringLiteral("y/"));
+    const struct {
+        const char* Line;
+        int Param;
+        std::optional<QString> Folder;
+    } cases[] = {
+        {"4", 1, std::nullopt}, {"4", 2, QStringLiteral("cards/")}, {"4", 3, QString()},
+        {"9", 1, QStringLiteral("y/")}, {"9", 2, QString()}, {"5", 2, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TDataPart> part = names.Part(QLatin1String(c.Line), c.Param);
+        ASSERT_EQ(part.has_value(), c.Folder.has_value()) << c.Line << " " << c.Param;
+        if (part) {
+            EXPECT_EQ(part->Folder, *c.Folder) << c.Line << " " << c.Param;
+            EXPECT_EQ(part->Line, QLatin1String(c.Line));
+        }
+    }
+    names.Record(QStringLiteral("deck.pdf"), QStringLiteral("3"), 1);
+    names.Record(QStringLiteral("cards.pdf"), QStringLiteral("4"), 2);
+    EXPECT_FALSE(names.PartOf(QStringLiteral("deck.pdf")));
+    EXPECT_EQ(names.LineOf(QStringLiteral("deck.pdf")), QStringLiteral("3"));
+    ASSERT_TRUE(names.PartOf(QStringLiteral("cards.pdf")));
+    EXPECT_EQ(names.PartOf(QStringLiteral("cards.pdf"))->Folder, QStringLiteral("cards/"));
+    // The same name from a literal line and a linked one: the linked part wins.
+    names.Record(QStringLiteral("deck.pdf"), QStringLiteral("9"), 1);
+    ASSERT_TRUE(names.PartOf(QStringLiteral("deck.pdf")));
+    EXPECT_EQ(names.LineOf(QStringLiteral("deck.pdf")), QStringLiteral("9"));
+    EXPECT_TRUE(names.LineOf(QStringLiteral("never.pdf")).isEmpty());
+    EXPECT_EQ(LiteralFolderOf(QStringLiteral(" \"?out\\cards/x_")), QStringLiteral("out/cards/"));
+    EXPECT_EQ(LiteralFolderOf(QStringLiteral("\"card_")), QString());
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QImageReader>
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -61,6 +62,21 @@ TEST(PlaceholderImage, TheNameIsWrittenInTheTextColour)
         for (int y = 250; y < 300 && !lowerInked; ++y)
             lowerInked = image.pixel(x, y) == qRgb(255, 255, 255);
     EXPECT_TRUE(lowerInked);
+}
+
+TEST(PlaceholderImage, TheTextIsTheFileNameWithoutFolderOrExtension)
+{
+    // The same name deep in folders draws the same picture as beside them;
+    // an extension or a folder in the text would change the pixels.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("cards of the deck/backs"));
+    const QString deep = dir.filePath("cards of the deck/backs/missing card.png");
+    const QString near = dir.filePath("missing card.png");
+    const QString other = dir.filePath("missing card x.png");
+    for (const QString& file : {deep, near, other})
+        ASSERT_TRUE(CreatePlaceholderImage(file, true, ink, fill));
+    EXPECT_EQ(QImage(deep), QImage(near));
+    EXPECT_NE(QImage(other), QImage(near));
 }
 
 TEST(PlaceholderImage, RefusesUnknownExtensionsAndMissingFolders)

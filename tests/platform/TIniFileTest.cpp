@@ -8,6 +8,8 @@
 
 #include <climits>
 
+#include <sys/stat.h>
+
 namespace {
 
 class TIniFileTest : public ::testing::Test {
@@ -207,3 +209,52 @@ TEST_F(TIniFileTest, WritingLeavesNoTemporaryFileAndMakesTheFolder)
 }
 
 } // namespace
+
+namespace {
+
+// A settings file of the given size: a key, then a comment that fills it.
+QByteArray SettingsOfSize(qint64 size)
+{
+    QByteArray bytes("[main]\na=5\n;");
+    bytes += QByteArray(size - bytes.size() - 1, 'x');
+    return bytes + '\n';
+}
+
+} // namespace
+
+// Only a regular file within the bound is read: a pipe would block the
+// start for ever, a huge file would cost a minute at every read. What is
+// not read reads as empty, says why, and is never written over.
+TEST_F(TIniFileTest, OnlyARegularFileWithinTheBoundIsRead)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe.ini")).constData(), 0600), 0);
+    ASSERT_TRUE(WriteTestFile(path("huge.ini"), SettingsOfSize(TIniFile::kMaxBytes + 1)));
+    ASSERT_TRUE(WriteTestFile(path("full.ini"), SettingsOfSize(TIniFile::kMaxBytes)));
+    const struct {
+        const char* Name;
+        int Value;
+        const char* Refusal;
+    } cases[] = {
+        {"pipe.ini", 3, "not a regular file"},
+        {"huge.ini", 3, "larger than 1048576 bytes"},
+        {"full.ini", 5, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QLatin1String(c.Name));
+        const QByteArray before = QFileInfo(file).isFile() ? ReadTestFile(file) : QByteArray();
+        TIniFile ini(file);
+        EXPECT_EQ(ini.ReadInteger("main", "a", 3), c.Value) << c.Name;
+        if (!c.Refusal) {
+            EXPECT_TRUE(ini.Refusal().isEmpty()) << c.Name;
+            continue;
+        }
+        EXPECT_TRUE(ini.Refusal().startsWith(QStringLiteral("Settings file <") + file + QStringLiteral("> not read: ")))
+            << ini.Refusal().toStdString();
+        EXPECT_TRUE(ini.Refusal().endsWith(QLatin1String(c.Refusal))) << ini.Refusal().toStdString();
+        ini.WriteInteger("main", "a", 9);
+        EXPECT_FALSE(ini.UpdateFile()) << c.Name;
+        EXPECT_EQ(QFileInfo(file).isFile(), !before.isEmpty()) << c.Name;
+        if (!before.isEmpty())
+            EXPECT_EQ(ReadTestFile(file), before) << c.Name;
+    }
+}

@@ -187,7 +187,7 @@ TEST(TiffFile, NoPageNoFileAndFailuresAreReported)
     picture.fill(Qt::red);
     const QString unwritable = dir.filePath(QStringLiteral("no/folder/a.tif"));
     EXPECT_FALSE(SaveTiff(picture, unwritable, true, 300, &error));
-    EXPECT_EQ(error, QStringLiteral("Unable to create file '") + unwritable + QLatin1Char('\''));
+    EXPECT_EQ(error, QStringLiteral("Unable to create file '") + unwritable + QStringLiteral("': No such file or directory"));
     TTiffPages pages(unwritable, true, 300, 1);
     EXPECT_FALSE(pages.AddPage(picture, &error));
     EXPECT_FALSE(pages.Close());

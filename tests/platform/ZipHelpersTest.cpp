@@ -2,6 +2,7 @@
 #include "platform/ZipHelpers.h"
 
 #include "support/TestSupport.h"
+#include "support/ZipEntries.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <quazip/quazip.h>
+
+#include <memory>
 
 namespace {
 
@@ -110,3 +113,46 @@ TEST_F(ZipHelpersTest, UnpackingStopsAtTheBound)
 }
 
 } // namespace
+
+// A workbook's parts are checked before a loader inflates them whole: each
+// entry within its bound, all of them within theirs; a file that is no
+// archive is left to its reader.
+TEST_F(ZipHelpersTest, EntriesWithinTheirBoundsAreAccepted)
+{
+    const QString archive = m_dir.filePath("book.xlsx");
+    ASSERT_TRUE(WriteZipEntries(archive, {{"a.xml", QByteArray(3000, 'a')}, {"b.xml", QByteArray(4000, 'b')}}));
+    const struct {
+        qint64 entry;
+        qint64 total;
+        bool within;
+        const char* error;
+    } cases[] = {
+        {4000, 7000, true, ""},
+        {3999, 7000, false, "the entry <b.xml> unpacks to more than 3999 bytes"},
+        {5000, 6999, false, "the entry <b.xml> unpacks to more than 6999 bytes"},
+        {2999, 100000, false, "the entry <a.xml> unpacks to more than 2999 bytes"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_EQ(ZipEntriesWithin(archive, c.entry, c.total, &error), c.within) << c.entry << " " << c.total;
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
+    }
+    EXPECT_TRUE(ZipEntriesWithin(write("plain.txt", "no archive"), 1, 1));
+}
+
+// An entry is read as it unpacks, without a file in between; its header's
+// size is checked before it is opened.
+TEST_F(ZipHelpersTest, AnEntryIsReadAsItUnpacks)
+{
+    const QByteArray content(100000, 'q');
+    const QString archive = m_dir.filePath("deck.qls");
+    ASSERT_TRUE(WriteZipEntries(archive, {{"store.qls", content}}));
+    std::unique_ptr<QIODevice> entry = OpenZipEntry(archive, "STORE.QLS", content.size());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->readAll(), content);
+    QString error;
+    EXPECT_FALSE(OpenZipEntry(archive, "store.qls", content.size() - 1, &error));
+    EXPECT_EQ(error, QStringLiteral("The entry <store.qls> unpacks to more than 99999 bytes"));
+    EXPECT_FALSE(OpenZipEntry(archive, "other.qls", content.size()));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"deck.qls"});
+}

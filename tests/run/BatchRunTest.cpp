@@ -56,6 +56,21 @@ TEST_F(BatchRun, StatusAndMessageOfEachOutcome)
     }
 }
 
+// A NUL in a loaded line would cut it where an editor or the system reads
+// it (a SAVE then writes under the shortened name): the line is reported
+// and nothing is built or written.
+TEST_F(BatchRun, ALineHoldingANulIsReportedAndNothingIsWritten)
+{
+    const QString script = Script(QStringLiteral("nul.qlr"),
+                                  QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=30\nSAVE=1,nul") + QChar(0)
+                                      + QStringLiteral("rest.png\n"));
+    const TBatchOutcome outcome = Run({script, QStringLiteral("/CREATEPNG")});
+    EXPECT_EQ(outcome.ExitStatus, 1);
+    EXPECT_TRUE(session.Log().History().contains(QStringLiteral("4: NUL character in line <SAVE=1,nul\\0\\rest.png>")))
+        << session.Log().History().join('\n').toStdString();
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("nul.qlr")});
+}
+
 TEST_F(BatchRun, OutputsRunInTheOrderOfTheirSwitches)
 {
     const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
@@ -84,6 +99,27 @@ TEST_F(BatchRun, DpiAndOversampleChangeTheCardsAfterValidation)
     const QImage card(Path("deck_1.png"));
     EXPECT_EQ(card.size(), QSize(157, 220));
     EXPECT_NEAR(card.dotsPerMeterX(), 787, 1);
+}
+
+TEST_F(BatchRun, DpiOrOversampleMakingTheCardsTooLargeIsRefused)
+{
+    // 20 x 28 cm: 100000 DPI or an oversampling of 5000 at 10 DPI is past
+    // the largest bitmap; nothing is built or written.
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const struct {
+        QStringList Switches;
+        const char* Error;
+    } cases[] = {
+        {{"/DPI=100000"}, "With /DPI=100000 the card is too large: "},
+        {{"/OVERSAMPLE=5000"}, "With /OVERSAMPLE=5000 the card is too large: "},
+        {{"/DPI=2000", "/OVERSAMPLE=2"}, "With /DPI=2000 /OVERSAMPLE=2 the card is too large: "},
+    };
+    for (const auto& c : cases) {
+        const TBatchOutcome outcome = Run(QStringList{script, "/CREATEPNG"} + c.Switches);
+        EXPECT_EQ(outcome.ExitStatus, 1) << c.Error;
+        EXPECT_TRUE(outcome.Error.startsWith(QLatin1String(c.Error))) << outcome.Error.toStdString();
+        EXPECT_EQ(Files(), QStringList({"deck.qlr"}));
+    }
 }
 
 TEST_F(BatchRun, OutputFileNamesThePdf)

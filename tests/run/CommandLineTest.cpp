@@ -70,18 +70,38 @@ TEST_F(CommandLine, ValuesOfTheSwitches)
     EXPECT_FALSE(line.Batch);
 }
 
-TEST_F(CommandLine, NumbersThatDoNotReadLeaveTheDecksOwn)
+TEST_F(CommandLine, ValuesThatDoNotReadAreRefusedNamingTheirSwitch)
 {
+    // A value that does not read leaves the deck's own and is reported,
+    // with the value as written and the switch.
     const struct {
         const char* Argument;
         int Dpi;
         double Oversample;
-    } cases[] = {{"/DPI=abc", 0, 1}, {"/DPI=-3", 0, 1}, {"/OVERSAMPLE=x", 0, 1}, {"/OVERSAMPLE=0", 0, 1},
-                 {"/OVERSAMPLE=3", 0, 3}, {"/DPI=72", 72, 1}};
+        const char* Range;
+        const char* Error; // empty: accepted
+    } cases[] = {
+        {"/DPI=abc", 0, 1, "", "Invalid value <abc> of the switch /DPI="},
+        {"/DPI=-3", 0, 1, "", "Invalid value <-3> of the switch /DPI="},
+        {"/dpi=", 0, 1, "", "Invalid value <> of the switch /DPI="},
+        {"/DPI=0", 0, 1, "", ""},
+        {"/DPI=72", 72, 1, "", ""},
+        {"/OVERSAMPLE=x", 0, 1, "", "Invalid value <x> of the switch /OVERSAMPLE="},
+        {"/OVERSAMPLE=0", 0, 1, "", "Invalid value <0> of the switch /OVERSAMPLE="},
+        {"/OVERSAMPLE=-2", 0, 1, "", "Invalid value <-2> of the switch /OVERSAMPLE="},
+        {"/OVERSAMPLE=3", 0, 3, "", ""},
+        {"/RANGE=abc", 0, 1, "", "Invalid value <abc> of the switch /RANGE="},
+        {"/RANGE=3-", 0, 1, "", "Invalid value <3-> of the switch /RANGE="},
+        {"/RANGE={1}", 0, 1, "", "Invalid value <{1}> of the switch /RANGE="},
+        {"/RANGE=", 0, 1, "", ""},
+        {"/RANGE=2-4,7", 0, 1, "2-4,7", ""},
+    };
     for (const auto& c : cases) {
         const TCommandLine line = ParseCommandLine({QLatin1String(c.Argument)});
         EXPECT_EQ(line.Dpi, c.Dpi) << c.Argument;
         EXPECT_EQ(line.Oversample, c.Oversample) << c.Argument;
+        EXPECT_EQ(line.Range, QLatin1String(c.Range)) << c.Argument;
+        EXPECT_EQ(line.Errors.join('\n'), QLatin1String(c.Error)) << c.Argument;
     }
 }
 

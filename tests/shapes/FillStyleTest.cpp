@@ -201,11 +201,13 @@ TEST(FillStyle, BandsMakeSeveralAxesFromTheCentre)
     QImage image = Card(40, 40, 0xFF102030u);
     PaintFillStyle(image, TRect{0, 0, 40, 40}, QStringLiteral("#FF0000#0000FF@0"), gradients, 0x302010, true,
                   PlainReader(), random);
-    // The centre takes the first colour of its axes; the right end the
-    // last colour of the first axis, the bottom end that of the band.
-    EXPECT_TRUE(Near(image, 39, 20, 0x0000FFu, 20));
-    EXPECT_TRUE(Near(image, 20, 39, 0xFFFF00u, 20));
-    EXPECT_EQ(Rgb(image, 20, 20), 0xFF0000u);
+    // Each axis runs from its end through the centre: the first colour at
+    // the end (the right end for the fill's axis at 0 degrees, the bottom
+    // end for the band at 90), the middle of its colours at the centre,
+    // where the pixel's direction (270) lies nearest to the first axis.
+    EXPECT_TRUE(Near(image, 39, 20, 0xFF0000u, 8));
+    EXPECT_TRUE(Near(image, 20, 39, 0x00FF00u, 8));
+    EXPECT_EQ(Rgb(image, 20, 20), 0x80007Fu);
 }
 
 TEST(FillStyle, RandomColoursComeFromThePalette)
@@ -279,14 +281,42 @@ TEST(FillStyle, GradientMapMakesTransitionsSharp)
 
 TEST(FillStyle, HugeCountsAreBounded)
 {
-    // Smoothing, octaves and stripes far beyond use end quickly.
-    TRandom random(1);
-    QImage image = Card(16, 16, 0xFF102030u);
-    PaintFillStyle(image, TRect{-1000000, -1000000, 2000000, 2000000}, QStringLiteral("#000000#FFFFFF&999$99999"),
-                  TDeckGradients(), 0x302010, true, PlainReader(), random);
-    PaintFillStyle(image, TRect{0, 0, 16, 16}, QStringLiteral("#000000#FFFFFF%50$1000000"), TDeckGradients(), 0x302010,
-                  false, PlainReader(), random);
-    SUCCEED();
+    // Smoothing, octaves and stripes far beyond use are cut to their
+    // bounds: the pixels are those the bounds themselves give, and those
+    // of a count below the bound differ. (The octaves of noise show only
+    // on a picture wider than the longest period; an area far beyond the
+    // picture paints the picture alone.)
+    const QString stripes(2 * kMaxStripeLevel, QChar(0x00E7));
+    const QString boundStripes(kMaxStripeLevel, QChar(0x00E7));
+    const QString bound = QString::number(kMaxSmoothing);
+    struct TCase {
+        QString Huge;
+        QString Bounded;
+        QString Below;
+        QSize Size;
+        TRect Area;
+        bool KeyOnly;
+    } const cases[] = {
+        {"#000000#FFFFFF&999", "#000000#FFFFFF&" + QString::number(kMaxNoiseOctaves),
+         "#000000#FFFFFF&" + QString::number(kMaxNoiseOctaves - 1), QSize((1 << kMaxNoiseOctaves) + 8, 2),
+         TRect{-1000000, -1000000, 2000000, 2000000}, true},
+        {"#000000#FFFFFF%50$1000000", "#000000#FFFFFF%50$" + bound, "#000000#FFFFFF%50$8", QSize(16, 16),
+         TRect{0, 0, 16, 16}, false},
+        {"#000000#FF0000#FFFFFF" + stripes, "#000000#FF0000#FFFFFF" + boundStripes, "#000000#FF0000#FFFFFF\u00E7",
+         QSize(16, 16), TRect{0, 0, 16, 16}, false},
+    };
+    const auto paint = [](const QString& spec, const TCase& c) {
+        TRandom random(1);
+        QImage image = Card(c.Size.width(), c.Size.height(), 0xFF302010u);
+        PaintFillStyle(image, c.Area, spec, TDeckGradients(), 0x102030, c.KeyOnly, PlainReader(), random);
+        return image;
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Huge.left(40).toStdString());
+        const QImage huge = paint(c.Huge, c);
+        EXPECT_EQ(huge, paint(c.Bounded, c));
+        EXPECT_NE(huge, paint(c.Below, c));
+    }
 }
 
 } // namespace

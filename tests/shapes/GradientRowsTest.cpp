@@ -46,7 +46,7 @@ TEST(GradientRows, RowsOfColoursMatchTheColourOfEachValue)
     ASSERT_EQ(values.size() % 2, 1u);
     TRandom random(1);
     for (const std::vector<TColor>& colours : kStopSets) {
-        const TStopTable stops(TGradientStops{colours, QString()});
+        const TStopTable stops(TGradientData(colours, QString()));
         ASSERT_TRUE(stops.Smooth());
         std::vector<quint32> pixels(values.size());
         stops.Pixels(values.data(), int(values.size()), pixels.data());
@@ -64,28 +64,27 @@ TEST(GradientRows, OnlyMapsWithoutNoisySegmentsAreSmooth)
         bool smooth;
     } cases[] = {{"", true}, {"X", true}, {"XY", true}, {"0", false}, {"X5", false}, {"XK", false}, {"L", true}};
     for (const auto& c : cases)
-        EXPECT_EQ(TStopTable(TGradientStops{colours, QString::fromLatin1(c.map)}).Smooth(), c.smooth) << c.map;
+        EXPECT_EQ(TStopTable(TGradientData(colours, QString::fromLatin1(c.map))).Smooth(), c.smooth) << c.map;
 }
 
 TEST(GradientRows, RowsOfValuesMatchTheValueOfEachPixel)
 {
-    const TGradientAxis axes[] = {
-        {QPointF(85, 35), QPointF(5, 35), {}, {}},        // 0 degrees
-        {QPointF(45, 3), QPointF(45, 67), {}, {}},        // 90 degrees
-        {QPointF(98, -20), QPointF(-8, 86), {}, {}},      // 45 degrees
-        {QPointF(10.25, 7.5), QPointF(71.75, 40.125), {}, {}}, // off the pixel grid
-        {QPointF(20, 20), QPointF(20, 20), {}, {}},       // no length
+    const TAxisLine axes[] = {
+        {QPointF(85, 35), QPointF(5, 35)},        // 0 degrees
+        {QPointF(45, 3), QPointF(45, 67)},        // 90 degrees
+        {QPointF(98, -20), QPointF(-8, 86)},      // 45 degrees
+        {QPointF(10.25, 7.5), QPointF(71.75, 40.125)}, // off the pixel grid
+        {QPointF(20, 20), QPointF(20, 20)},       // no length
     };
     const TRadialValue radials[] = {{45, 35, 2.5}, {44.5, 35.5, 1.25}, {-3.3, 80.7, 0.9}};
     const int left = -7;
     const int count = 37;
     std::vector<double> row(count);
     for (int y : {-4, 0, 13, 66}) {
-        for (const TGradientAxis& a : axes) {
-            const TAxisLine axis(a);
+        for (const TAxisLine& axis : axes) {
             axis.RowValues(left, y, count, row.data());
             for (int i = 0; i < count; ++i)
-                EXPECT_EQ(row[size_t(i)], axis.Value(left + i, y)) << "axis from " << a.From.x() << " at " << i;
+                EXPECT_EQ(row[size_t(i)], axis.Value(left + i, y)) << "axis from " << axis.FromX() << " at " << i;
         }
         for (const TRadialValue& radial : radials) {
             radial.RowValues(left, y, count, row.data());
@@ -137,7 +136,7 @@ TEST(GradientRows, CachedColoursMatchThePixelByPixelPainter)
     // The last area is a single pixel, where a cache may be too large.
     const TRect areas[] = {{5, 3, 85, 67}, {-12, -9, 70, 80}, {30, 20, 31, 21}};
     for (const std::vector<TColor>& colours : kStopSets) {
-        const TStopTable stops(TGradientStops{colours, QString()});
+        const TStopTable stops(TGradientData(colours, QString()));
         for (const TRect& area : areas) {
             const bool single = area.Width() == 1;
             const auto fastPath = [single](bool whole) {
@@ -145,17 +144,17 @@ TEST(GradientRows, CachedColoursMatchThePixelByPixelPainter)
             };
             for (const bool keyOnly : {true, false}) {
                 const struct {
-                    TGradientAxis axis;
+                    TAxisLine axis;
                     bool whole;
                 } axes[] = {
-                    {{QPointF(85, 35), QPointF(5, 35), {}, {}}, true},
-                    {{QPointF(45, 3), QPointF(45, 67), {}, {}}, true},
-                    {{QPointF(98, -20), QPointF(-8, 86), {}, {}}, true},
-                    {{QPointF(60, 10), QPointF(4, 42), {}, {}}, true},
-                    {{QPointF(10.5, 7), QPointF(71, 40), {}, {}}, false},
+                    {{QPointF(85, 35), QPointF(5, 35)}, true},
+                    {{QPointF(45, 3), QPointF(45, 67)}, true},
+                    {{QPointF(98, -20), QPointF(-8, 86)}, true},
+                    {{QPointF(60, 10), QPointF(4, 42)}, true},
+                    {{QPointF(10.5, 7), QPointF(71, 40)}, false},
                 };
                 for (const auto& a : axes) {
-                    const TAxisLine axis(a.axis);
+                    const TAxisLine& axis = a.axis;
                     const auto value = [&](int x, int y) { return stops.At(axis.Value(x, y), random); };
                     ExpectSamePixels(
                         area, keyOnly, fastPath(a.whole),
@@ -194,12 +193,12 @@ TEST(GradientRows, CachedColoursMatchThePixelByPixelPainter)
 // the area: the painter declines and the rows do the work.
 TEST(GradientRows, CachesNoLargerThanTheAreaNeeds)
 {
-    const TStopTable stops(TGradientStops{{0x0000FF, 0xFF0000}, QString()});
+    const TStopTable stops(TGradientData({0x0000FF, 0xFF0000}, QString()));
     QImage image = KeyedImage();
     TFillTarget target(image, TRect{10, 10, 14, 14}, kKey, false);
     EXPECT_FALSE(PaintRadialByDistance(target, stops, TRadialValue{5000, 5000, 0.01}));
-    EXPECT_FALSE(PaintAxisByProjection(target, stops, TAxisLine({QPointF(0, 0), QPointF(997, 1), {}, {}})));
-    EXPECT_TRUE(PaintAxisByProjection(target, stops, TAxisLine({QPointF(0, 0), QPointF(100, 0), {}, {}})));
+    EXPECT_FALSE(PaintAxisByProjection(target, stops, TAxisLine(QPointF(0, 0), QPointF(997, 1))));
+    EXPECT_TRUE(PaintAxisByProjection(target, stops, TAxisLine(QPointF(0, 0), QPointF(100, 0))));
 }
 
 } // namespace

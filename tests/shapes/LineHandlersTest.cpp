@@ -3,7 +3,8 @@
 // a card of 200 x 200 pixels (100 pixels per cm). Thin solid lines are
 // exact: they run from their first pixel up to, not including, their last.
 // Curves and thick pens are probed with a small neighbourhood.
-#include "engine/BuildSupport.h"
+#include "ShapeCardSupport.h"
+
 #include "shapes/HexGridLayout.h"
 #include "toolkit/NumberText.h"
 
@@ -19,11 +20,7 @@ constexpr unsigned kRed = 0xFF0000u;
 constexpr unsigned kGreen = 0x00FF00u;
 constexpr unsigned kBlue = 0x0000FFu;
 
-struct TProbe {
-    int X;
-    int Y;
-    unsigned Rgb;
-};
+using ShapeCards::TProbe;
 
 struct TLineCase {
     const char* Name;
@@ -33,23 +30,10 @@ struct TLineCase {
     std::vector<TProbe> Near = {};
 };
 
-class LineBuild : public BuildRun {
+class LineBuild : public ShapeCards::ShapeCardBuild {
 protected:
     LineBuild() { settings.Main.RandomSeed = 42; }
 
-    QStringList Draw(const QString& lines)
-    {
-        return Build(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n") + lines);
-    }
-    static unsigned At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
-    static bool NearColour(const QImage& image, int x, int y, unsigned rgb)
-    {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (At(image, x + dx, y + dy) == rgb)
-                    return true;
-        return false;
-    }
     // The dark pixels of card 1 in the rectangle (edges inclusive).
     int Dark(const QImage& image, int x0, int y0, int x1, int y1) const
     {
@@ -64,10 +48,7 @@ protected:
         Draw(QString::fromUtf8(c.Lines));
         const QImage card = Card(1);
         ASSERT_EQ(card.size(), QSize(200, 200)) << c.Name;
-        for (const TProbe& p : c.Probes)
-            EXPECT_EQ(At(card, p.X, p.Y), p.Rgb) << c.Name << " at " << p.X << "," << p.Y;
-        for (const TProbe& p : c.Near)
-            EXPECT_TRUE(NearColour(card, p.X, p.Y, p.Rgb)) << c.Name << " near " << p.X << "," << p.Y;
+        ExpectProbes(card, QString::fromUtf8(c.Name), c.Probes, c.Near);
     }
 };
 
@@ -264,6 +245,10 @@ TEST_F(LineBuild, HexGrids)
         {"X draws only the dots", "HEXGRID=1,0,0,2,2,0.25,XD,#0000FF",
          {{25, 0, kWhite}, {50, 22, kWhite}},
          {{25, 22, kBlue}, {62, 43, kBlue}}},
+        // The first hexagon's box starts at (0, -3) and is 50 pixels wide.
+        {"a dot is the 2 x 2 box from a pixel up and left of the centre", "HEXGRID=1,0,0,2,2,0.25,XD,#0000FF",
+         {{24, 21, kBlue}, {25, 21, kBlue}, {24, 22, kBlue}, {25, 22, kBlue}, {23, 21, kWhite}, {26, 22, kWhite},
+          {24, 20, kWhite}, {25, 23, kWhite}, {23, 23, kWhite}, {26, 20, kWhite}}},
     };
     for (const TLineCase& c : cases)
         Check(c);

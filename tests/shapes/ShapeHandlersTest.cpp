@@ -3,7 +3,8 @@
 // position of 0.5 is pixel 50). Exact where the pixels are fixed (boxes,
 // CORRECTION, thin outlines); a probe away from curves and thick pens
 // where they are not.
-#include "engine/BuildSupport.h"
+#include "ShapeCardSupport.h"
+
 #include "engine/TCardContext.h"
 #include "shapes/FrameAreas.h"
 
@@ -21,11 +22,7 @@ constexpr unsigned kGreen = 0x00FF00u;
 constexpr unsigned kBlue = 0x0000FFu;
 constexpr unsigned kBlack = 0x000000u;
 
-struct TProbe {
-    int X;
-    int Y;
-    unsigned Rgb;
-};
+using ShapeCards::TProbe;
 
 struct TShapeCase {
     const char* Name;
@@ -33,22 +30,16 @@ struct TShapeCase {
     std::vector<TProbe> Probes;
 };
 
-class ShapeBuild : public BuildRun {
+class ShapeBuild : public ShapeCards::ShapeCardBuild {
 protected:
     // Random key colours and digits repeat from build to build.
     ShapeBuild() { settings.Main.RandomSeed = 42; }
 
-    // Builds the lines on a white card of 200 x 200 pixels without border.
-    QStringList Draw(const QString& lines, int cards = 1)
-    {
-        return Build(QStringLiteral("CARDS=%1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n").arg(cards) + lines);
-    }
     void Check(const TShapeCase& c)
     {
         Draw(QString::fromUtf8(c.Lines));
         ASSERT_EQ(Card(1).size(), QSize(200, 200)) << c.Name;
-        for (const TProbe& p : c.Probes)
-            EXPECT_EQ(Pixel(1, p.X, p.Y), p.Rgb) << c.Name << " at " << p.X << "," << p.Y;
+        ExpectProbes(Card(1), QString::fromUtf8(c.Name), c.Probes);
     }
     // A blue 4 x 4 picture with one yellow pixel, saved as tile.png in the deck's folder.
     void SaveTile(int yellowX, int yellowY)
@@ -142,6 +133,44 @@ TEST_F(ShapeBuild, BoxShapesTable)
     };
     for (const TShapeCase& c : cases)
         Check(c);
+}
+
+TEST_F(ShapeBuild, HugeBoxesDrawAsLargeOnes)
+{
+    // Positions and sizes of 10^8 cm (pixels far past the integers) draw
+    // what a box a little larger than the card draws: the card covered by
+    // the inside, or, far off the card, nothing at all.
+    const char* const shapes[] = {"RECTANGLE", "ELLIPSE", "ROUNDRECT", "CIRCLE", "RHOMBUS"};
+    const struct {
+        const char* Name;
+        const char* Huge;  // x, y, width, height
+        const char* Large; // the same seen on the card
+    } boxes[] = {
+        {"around the card", "-100000000,-100000000,200000000,200000000", "-10,-10,24,24"},
+        {"negative size back over the card", "100000000,100000000,-200000000,-200000000", "12,12,-24,-24"},
+        {"far right", "100000000,0,1,1", "30,0,1,1"},
+        {"far below with a huge size", "0,100000000,100000000,100000000", "0,30,1,1"},
+        {"far left", "-100000000,0,1,1", "-30,0,1,1"},
+        {"far above and huge across", "-100000000,-100000000,200000000,1", "-30,-30,1,1"},
+    };
+    for (const char* shape : shapes) {
+        for (const auto& box : boxes) {
+            SCOPED_TRACE(std::string(shape) + " " + box.Name);
+            const QString line = QStringLiteral("%1=1,%2,#0000FF,#FF0000\n").arg(QLatin1String(shape));
+            Draw(line.arg(QLatin1String(box.Huge)));
+            const QImage huge = Card(1);
+            Draw(line.arg(QLatin1String(box.Large)));
+            const QImage large = Card(1);
+            ASSERT_EQ(huge.size(), QSize(200, 200));
+            EXPECT_EQ(huge, large);
+            const unsigned centre = huge.pixel(100, 100) & 0xFFFFFFu;
+            EXPECT_TRUE(centre == kRed || centre == kWhite) << std::hex << centre;
+        }
+    }
+    // A thickness of 10^8 cm is a pen far wider than the card.
+    Draw(QStringLiteral("RECTANGLE=1,0.5,0.5,1,1,#0000FF,#FF0000,100000000\n"));
+    EXPECT_EQ(Pixel(1, 100, 100), kBlue);
+    EXPECT_EQ(Pixel(1, 0, 0), kBlue);
 }
 
 TEST_F(ShapeBuild, ElementRectangles)

@@ -310,3 +310,32 @@ TEST(TDMBaseCommands, CommandIdComesFromTheCatalogue)
 }
 
 } // namespace
+
+namespace {
+
+// Each number of section "main" is kept within what its directive twin
+// allows: frame_inception repeats the label pass at most as often as
+// FRAMEREC may ask.
+TEST_F(TDMBaseTest, EveryNumberIsKeptWithinWhatItsDirectiveAllows)
+{
+    const struct {
+        const char* Line;
+        int TMainSettings::*Field;
+        int Value;
+    } cases[] = {
+        {"frame_inception=100000000", &TMainSettings::FrameInception, 100},
+        {"frame_inception=100", &TMainSettings::FrameInception, 100},
+        {"def_rem=7", &TMainSettings::DefRem, 2},
+        {"def_rem=-1", &TMainSettings::DefRem, 0},
+        {"pdf_level=9", &TMainSettings::PdfLevel, 3},
+        {"enable_batch=5", &TMainSettings::EnableBatch, 2},
+        {"html_engine_a=3", &TMainSettings::HtmlEngineA, 2},
+        {"card_count=-5", &TMainSettings::CardCount, 0},
+    };
+    for (const auto& c : cases) {
+        writeSettings(QByteArray("[main]\n") + c.Line + "\n");
+        EXPECT_EQ(created().Main.*c.Field, c.Value) << c.Line;
+    }
+}
+
+} // namespace

@@ -3,8 +3,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <clocale>
+#include <functional>
 
 // Folder of the test fixtures in the source tree.
 inline QString FixturePath(const QString& name)
@@ -37,3 +39,20 @@ inline QByteArray ReadTestFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Runs work in a child process (fork) and hands back what it returned and
+// the text it left. With a file-size limit its files may not grow past that
+// many bytes (SIGXFSZ ignored, so a write beyond it fails with "File too
+// large", as on a full disk); with asNobody a child of root runs as user
+// nobody, for whom a folder of mode 0555 is read-only. Ran is false when
+// the child could not be started or died.
+struct TChildResult {
+    bool Ran = false;
+    bool Result = false;
+    QString Text;
+};
+TChildResult RunInChild(const std::function<bool(QString& text)>& work, qint64 fileSizeLimit, bool asNobody = false);
+
+// A picture of random pixels (the same for the same seed): no codec packs
+// it small, so every file written from it passes a kilobyte.
+QImage NoisePicture(int size, unsigned seed = 7);

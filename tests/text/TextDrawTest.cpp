@@ -220,6 +220,50 @@ TEST_F(TextDraw, TransparentRotatedTextLeavesTheCardAroundTheLetters)
     EXPECT_EQ(card.pixel(38, 60) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
+TEST_F(TextDraw, TextDrawnOffTheCardBlendsItsEdgesWithWhatLiesUnder)
+{
+    // White ink (the letters, or the box around hollow letters) over a
+    // gradient from black to light grey: an edge pixel lies between the
+    // ink and what was under it, never darker than both (no fringe of a
+    // colour keyed out around the letters).
+    const struct {
+        const char* Name;
+        const char* Font;
+        const char* Text;
+    } cases[] = {
+        {"turned", "Arial,30,TB,#FFFFFF", "1,\"Halo\",0,0,6,3,center,center,30"},
+        {"fitted and turned", "Arial,90,TFB,#FFFFFF", "1,\"Fitted halo\",0.2,0.2,5.6,2.6,center,center,345"},
+        {"translucent", "Arial,30,TB,#FFFFFF", "1,\"Halo\",0,0,6,3,center,center,0,60"},
+        {"mirrored", "Arial,30,TB,#FFFFFF", "1,\"Halo\",0,0,-6,3"},
+        {"hollow letters in a white box", "Arial,40,OB,#000000,#FFFFFF", "1,\"Halo\",0.5,0.5,5,2,center,center,10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QLinearGradient gradient(0, 0, 236, 0);
+        gradient.setColorAt(0, Qt::black);
+        gradient.setColorAt(1, QColor(200, 200, 200));
+        surface.Painter().fillRect(surface.Image().rect(), gradient);
+        const QImage under = Card();
+        Run(Cmd::FONT, QString::fromLatin1(c.Font));
+        ASSERT_TRUE(Run(Cmd::TEXT, QString::fromLatin1(c.Text)));
+        const QImage card = Card();
+        Save(card, QStringLiteral("halo-%1").arg(&c - cases));
+        int changed = 0;
+        int darker = 0;
+        for (int y = 0; y < card.height(); ++y) {
+            for (int x = 0; x < card.width(); ++x) {
+                const QRgb before = under.pixel(x, y);
+                const QRgb after = card.pixel(x, y);
+                changed += before != after;
+                darker += qRed(after) < qRed(before) - 2 || qGreen(after) < qGreen(before) - 2
+                    || qBlue(after) < qBlue(before) - 2;
+            }
+        }
+        EXPECT_GT(changed, 200);
+        EXPECT_EQ(darker, 0);
+    }
+}
+
 TEST_F(TextDraw, PlateDrawsTheTurnedBoxWhole)
 {
     Run(Cmd::FONT, QStringLiteral("Arial,20,P,#000000,#00FF00"));

@@ -235,3 +235,41 @@ TEST(CopyPlans, MessagesAreReplacedByEachCall)
 }
 
 } // namespace
+
+// What each card receives once the chains of copies are followed: a card
+// that copies a copy gets that copy's source, a loop of copies hands each
+// card the one before it on the loop, a chain into a loop ends at the card
+// before the one it enters by, and a source outside the deck is none.
+TEST(CopyPlans, ResolvedSourcesFollowChainsAndLoops)
+{
+    const struct {
+        const char* Name;
+        std::vector<qint32> Table;
+        std::vector<qint32> Sources;
+    } cases[] = {
+        {"no copies", {0, 0, 0}, {0, 0, 0}},
+        {"plain copies", {0, 1, 1}, {0, 1, 1}},
+        {"a chain", {0, 1, 2, 3}, {0, 1, 1, 1}},
+        {"a card copying itself", {1, 0}, {1, 0}},
+        {"a swap", {2, 1}, {2, 1}},
+        {"a loop of three", {2, 3, 1}, {3, 1, 2}},
+        {"a chain into a loop", {2, 3, 2, 1}, {3, 3, 2, 3}},
+        {"a source outside the deck", {2, 9}, {2, 0}},
+        {"a chain ending outside the deck", {0, 3, 7}, {0, 3, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolveCopySources(c.Table), c.Sources) << c.Name;
+}
+
+// A long chain resolves in one walk: a million cards, each copying the one
+// before, all end at card 1.
+TEST(CopyPlans, ALongChainResolvesToItsStart)
+{
+    std::vector<qint32> table(1000000);
+    for (size_t k = 1; k < table.size(); ++k)
+        table[k] = qint32(k);
+    const std::vector<qint32> sources = ResolveCopySources(table);
+    EXPECT_EQ(sources[0], 0);
+    EXPECT_EQ(sources[1], 1);
+    EXPECT_EQ(sources.back(), 1);
+}

@@ -5,6 +5,8 @@
 #include "deck/TDeck.h"
 #include "engine/TBuildHooks.h"
 #include "engine/build/TBuildRun.h"
+#include "engine/handlers/SaveHandlers.h"
+#include "platform/FileHelpers.h"
 #include "labels/TSessionInfoView.h"
 #include "platform/CardPixels.h"
 #include "shell/THost.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -72,7 +75,7 @@ bool BuildReadsCards(const TBuildRun& run)
 } // namespace
 
 void TEngine::Build(TDeck& deck, const TBuildRequest& request)
-{
+try {
     BeginRun(deck);
     TBuildRun run(deck, request);
     run.Clock.start();
@@ -91,6 +94,9 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     deck.SetRangeStart(start);
     deck.SetRangeEnd(end);
     deck.Run.BuildComplete = false;
+    deck.Run.FailedOutputs.clear();
+    // Work files a killed run left beside the deck's outputs.
+    RemoveStaleWorkFiles({deck.Run.Folder(), SaveOutputFolder(deck.Run)});
 
     run.KeepStore = request.SingleCard || deck.Script().LightBuild ? deck.CardStore.CardCount() > 0 : deck.Script().StoreLoaded;
     if (!run.KeepStore)
@@ -100,6 +106,11 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     m_log.AddSeparator();
     const QString started = BuildHooks().BuildStarted ? BuildHooks().BuildStarted(*this, deck) : QString();
     deck.SetStatusText(deck.Script().DeckSizeText() + started);
+    if (!DiskHoldsDeck(deck)) {
+        deck.SetPreviewScroll(scroll.first, scroll.second);
+        CloseBuild(run);
+        return;
+    }
 
     m_log.Add(QStringLiteral("Building deck..."));
     if (deck.Window.GuiAttached) {
@@ -163,6 +174,11 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
     }
     deck.SetPreviewScroll(scroll.first, scroll.second);
     FinishBuild(run);
+} catch (const std::bad_alloc&) {
+    // The build is left incomplete, so a hidden run ends with status 1.
+    m_log.Add(QStringLiteral("Out of memory: the build was stopped"));
+    deck.Building = false;
+    deck.BuildComplete = false;
 }
 
 void TEngine::PlanCopies(TBuildRun& run)

@@ -8,8 +8,11 @@
 #include "engine/ChangedCards.h"
 #include "engine/TBuildHooks.h"
 #include "engine/build/TBuildRun.h"
+#include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
 #include "platform/CardPixels.h"
+#include "store/CardCodec.h"
+#include "toolkit/CopyPlans.h"
 #include "toolkit/TextFile.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
@@ -21,6 +24,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -79,37 +83,34 @@ void TEngine::StoreCard(TBuildRun& run, int card)
 void TEngine::CopyPass(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
-    const int cards = int(run.CopyMap.size());
-    // Each source card is read once; a chain (3 copies 2, 2 copies 1) ends
-    // at the card that is no copy, and a loop of copies ends where it meets
-    // itself, so every target gets a picture or keeps its own.
-    std::vector<QImage> pictures{size_t(cards)};
-    for (int k = 0; k < cards && deck.Run.Building; ++k) {
-        int source = run.CopyMap[size_t(k)];
-        if (source < 1 || source > cards)
-            continue;
-        std::vector<bool> seen(size_t(cards) + 1, false);
-        seen[size_t(k) + 1] = true;
-        while (run.CopyMap[size_t(source) - 1] != 0 && run.CopyMap[size_t(source) - 1] != source && !seen[size_t(source)]) {
-            seen[size_t(source)] = true;
-            const int further = run.CopyMap[size_t(source) - 1];
-            if (further < 1 || further > cards)
-                break;
-            source = further;
-        }
-        pictures[size_t(k)] = deck.CardStore.Card(source);
+    const std::vector<qint32> sources = ResolveCopySources(run.CopyMap);
+    // Each source is read once, as the store keeps it, before any target
+    // changes (a target may be another's source); a turned copy is made once
+    // per source. Targets share the bytes.
+    std::unordered_map<qint32, QByteArray> upright;
+    std::unordered_map<qint32, QByteArray> turned;
+    for (size_t k = 0; k < sources.size() && deck.Building; ++k) {
+        if (sources[k] != 0 && upright.find(sources[k]) == upright.end())
+            upright.emplace(sources[k], deck.CardStore.CardBytes(sources[k]));
     }
-    for (int k = 0; k < cards && deck.Run.Building; ++k) {
-        if (run.CopyMap[size_t(k)] == 0)
+    for (size_t k = 0; k < sources.size() && deck.Building; ++k) {
+        if (sources[k] == 0)
             continue;
-        QImage picture = pictures[size_t(k)];
-        if (picture.isNull()) {
+        const QByteArray& bytes = upright[sources[k]];
+        if (bytes.isEmpty()) {
             m_log.Add(QStringLiteral("Card ") + QString::number(k + 1) + QStringLiteral(" has no picture to copy"));
             continue;
         }
-        if (k < int(run.Flip.size()) && run.Flip[size_t(k)])
-            picture = picture.transformed(QTransform().rotate(180));
-        deck.CardStore.StoreCard(k + 1, picture);
+        if (k < run.Flip.size() && run.Flip[k]) {
+            auto it = turned.find(sources[k]);
+            if (it == turned.end()) {
+                const QImage picture = CardCodec::Decode(bytes).transformed(QTransform().rotate(180));
+                it = turned.emplace(sources[k], CardCodec::Encode(picture)).first;
+            }
+            deck.CardStore.StoreCardBytes(int(k) + 1, it->second);
+        } else {
+            deck.CardStore.StoreCardBytes(int(k) + 1, bytes);
+        }
     }
 }
 
@@ -119,15 +120,19 @@ void TEngine::FinishBuild(TBuildRun& run)
     if (run.CopyPassNeeded && deck.Run.Building)
         CopyPass(run);
     WriteDisplaySheets(run);
-    for (int i = 0; i < deck.Script().StoreSaveCount(); ++i) {
-        const QString file = ResolveScriptPath(deck.Run.Folder(), deck.Script().GetStoreSave(i));
-        if (!deck.SaveStore(file, true))
-            m_log.Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
+    for (int i = 0; i < deck.StoreSaveCount(); ++i) {
+        const QString name = deck.GetStoreSave(i);
+        const QString file = ResolveScriptPath(deck.Run.Folder(), name);
+        QString error = OutputRefusal(deck, name, file);
+        if (error.isEmpty() && !deck.SaveStore(file, true, &error) && error.isEmpty())
+            error = UnableToCreate(file, QString());
+        if (!error.isEmpty())
+            OutputFailed(deck, name, error, &m_log);
     }
-    for (const QString& archive : deck.Run.ZipSavedFiles())
-        m_log.Add(QStringLiteral("Unable to create <") + archive + QLatin1Char('>'));
-    deck.Run.DeleteGeneratedFiles(true);
-    if (deck.Window.GuiAttached)
+    for (const QString& error : deck.ZipSavedFiles())
+        OutputFailed(deck, QString(), error, &m_log);
+    deck.DeleteGeneratedFiles(true);
+    if (deck.GuiAttached)
         deck.SetValidatedBuilt(true, true);
 
     if (deck.Run.Building) {
@@ -159,18 +164,39 @@ void TEngine::FinishBuild(TBuildRun& run)
                   + ElapsedText(double(run.Clock.nsecsElapsed()) / kNanosecondsPerDay) + QLatin1Char(')'));
     }
     CounterWarnings(deck);
-    deck.Run.DeletePlaceholders();
-    deck.Run.ClearLayers();
+    if (deck.CardStore.Backend() == TDMData::BackendEmbedded)
+        m_log.Add(deck.FreeDiskText());
+    deck.DeletePlaceholders();
+    deck.ClearLayers();
+    CloseBuild(run);
+}
 
-    deck.Run.RunBatchHooks(QLatin1Char('E'), deck.Script().CardCount);
-    deck.Run.Building = false;
+void TEngine::CloseBuild(TBuildRun& run)
+{
+    TDeck& deck = run.Deck;
+    deck.RunBatchHooks(QLatin1Char('E'), deck.CardCount);
+    deck.Building = false;
     if (!run.Request.KeepCreatedImages)
         deck.Run.ClearCreatedImages();
     if (m_settings->Main.StoreAdjust)
         deck.Run.SavePrecomputedSizes();
     m_lastBuild = run.Stats;
+    const qint64 allTime = qint64(m_settingsSource.Main.CardCount) + run.Stats.BuiltCards;
+    m_settingsSource.SetCardCount(int(qMin<qint64>(allTime, std::numeric_limits<int>::max())));
     if (BuildHooks().BuildEnded)
         BuildHooks().BuildEnded(*this, deck);
+}
+
+bool TEngine::DiskHoldsDeck(const TDeck& deck)
+{
+    if (deck.CardStore.Backend() != TDMData::BackendEmbedded)
+        return true;
+    m_log.Add(deck.FreeDiskText());
+    if (deck.CardStore.FreeDiskSpace() >= deck.DeckBytes())
+        return true;
+    m_log.Add(QStringLiteral("There is not enough free space on this disk, try moving the program to another disk..."));
+    m_log.Add(QStringLiteral("Building aborted."));
+    return false;
 }
 
 void TEngine::ApplyCompare(TDeck& deck)
@@ -199,13 +225,21 @@ void TEngine::WriteDeferredOutputs(TBuildRun& run)
         m_log.Add(QStringLiteral("Saving GIFa..."));
         // A relative name lies in the script's folder, never in the
         // process's current one.
-        const QString file = FullPath(deck.Script().AnimatedGifFile, deck.Run.Folder());
+        const QString file = FullPath(deck.AnimatedGifFile, deck.Run.Folder());
+        QString error = OutputRefusal(deck, deck.AnimatedGifFile, file);
         QStringList created;
-        if (hooks.SaveAnimatedGif && MakeFolderPath(QFileInfo(file).absolutePath(), created)
-            && hooks.SaveAnimatedGif(*this, deck, file))
+        QString reason;
+        if (error.isEmpty() && !MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason))
+            error = UnableToCreate(file, reason);
+        if (error.isEmpty() && hooks.SaveAnimatedGif && !hooks.SaveAnimatedGif(*this, deck, file, error)
+            && error.isEmpty())
+            error = UnableToCreate(file, QString());
+        if (error.isEmpty()) {
             m_log.Add(QStringLiteral("...<") + file + QStringLiteral("> saved."));
-        else
+        } else {
+            OutputFailed(deck, deck.AnimatedGifFile, error, &m_log);
             m_log.Add(QStringLiteral("...<") + file + QStringLiteral("> not saved."));
+        }
     }
     if (!deck.Run.PdfMerges.empty() && hooks.MergePdfs)
         hooks.MergePdfs(*this, deck);

@@ -169,7 +169,14 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
         const TDisplayData* entry = deck.Script().GetDisplay(i);
         if (!entry)
             continue;
-        const TDisplayName name = ParseDisplayName(deck.Script().GetDisplayName(i));
+        const TDisplayName name = ParseDisplayName(deck.GetDisplayName(i));
+        const QString folder = SaveOutputFolder(deck.Run);
+        const QString refusal = OutputRefusal(deck, deck.GetDisplayName(i),
+                                              FullPath(SafeOutputPath(SafeFileName(name.Name, true)), folder), folder);
+        if (!refusal.isEmpty()) {
+            OutputFailed(deck, deck.GetDisplayName(i), refusal, &m_log);
+            continue;
+        }
         if (name.AskBeforeOverwrite) {
             const QString file = FullPath(SafeOutputPath(SafeFileName(name.Name, true)), SaveOutputFolder(deck.Run));
             if (QFileInfo(file).isFile()

@@ -11,6 +11,7 @@
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/Quoting.h"
+#include "toolkit/ReplacingFile.h"
 #include "toolkit/TextOps.h"
 
 #include <QColorSpace>
@@ -55,8 +56,7 @@ QString JpegProfile(const QString& jpeg)
     const QByteArray profile = image.colorSpace().iccProfile();
     if (profile.isEmpty())
         return QString();
-    QFile file(icm);
-    if (!file.open(QIODevice::WriteOnly) || file.write(profile) != profile.size())
+    if (!WriteBytesReplacing(icm, profile))
         return QString();
     return icm;
 }

@@ -6,6 +6,7 @@
 #include "engine/ChildRuns.h"
 #include "engine/TCardContext.h"
 #include "engine/THandlerTable.h"
+#include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
 #include "shell/THost.h"
@@ -51,6 +52,17 @@ QString ValueForCard(TCardContext& context, const TDirectiveCall& call, int n)
     if (!value.contains(QLatin1Char('|')))
         return value;
     return PickSeqValue(context.ResolvedRange(call), value, context.Card(), context.Run().UsesBaseRange(call.LineIndex));
+}
+
+// A text for the card: its sequence value, braces expanded with character
+// codes decoded, and the sequence value again of what that gave. The quotes
+// around it went with the line's split; those left belong to the text.
+QString TextForCard(TCardContext& context, const TDirectiveCall& call, int n)
+{
+    const QString value = context.ExpandBraces(context.SequenceValue(call, n), true);
+    if (!value.contains(QLatin1Char('|')))
+        return value;
+    return PickSeqValue(context.ResolvedRange(call), value, context.Card(), context.UsesBaseRange(call.LineIndex));
 }
 
 // The colour text with its letters resolved as the colour parser resolves
@@ -111,14 +123,6 @@ bool CmdFolder(TCardContext& context, const TDirectiveCall& call)
     return true;
 }
 
-// The deck's folders a LOG file may lie in: names from labels and linked
-// data cannot reach out of them.
-QStringList LogFolders(const TCardContext& context)
-{
-    const TDeckScript& script = context.Script();
-    return {ScriptFolder(context), script.Folder, script.ZipFolder, script.OutputFolder};
-}
-
 bool CmdLog(TCardContext& context, const TDirectiveCall& call)
 {
     if (context.Host().SingleCardMode() || !CardInLineRange(context, call))
@@ -127,21 +131,27 @@ bool CmdLog(TCardContext& context, const TDirectiveCall& call)
     const QString refusal = RefusedFileNameMessage(name);
     if (!refusal.isEmpty()) {
         context.Report(call, refusal);
+        context.Run().FailedOutputs.append(refusal);
         return true;
     }
-    // A name without folder goes to the deck's working folder.
-    const QString file = name.isEmpty() ? QString() : FullPath(name, context.Run().Folder());
-    if (!file.isEmpty() && !InsideAnyFolder(file, LogFolders(context))) {
-        context.Report(call, QStringLiteral("LOG file outside the deck's folders <") + name + QLatin1Char('>'));
-        return true;
+    // A name without folder goes to the deck's working folder; what came
+    // from linked data stays where the line's own text put it.
+    QString file;
+    if (!name.isEmpty()) {
+        const TOutputPath output = ResolveOutputPath(name, context.Run().Folder(), LinkedDataPart(context, call, 2));
+        if (!output.Refusal.isEmpty()) {
+            context.Report(call, output.Refusal);
+            context.Run().FailedOutputs.append(output.Refusal);
+            return true;
+        }
+        file = output.Path;
     }
     if (context.ParamCount(call) == 2) {
         if (!file.isEmpty() && QFileInfo::exists(file))
             QFile::remove(file);
         return true;
     }
-    QString text = ExpandColorsInText(context, ValueForCard(context, call, 3));
-    text = Unquote(text);
+    QString text = ExpandColorsInText(context, TextForCard(context, call, 3));
     if (text.compare(QLatin1String("Quillor.log"), Qt::CaseInsensitive) == 0)
         text = context.Log().GetText();
     if (file.isEmpty()) {
@@ -151,14 +161,27 @@ bool CmdLog(TCardContext& context, const TDirectiveCall& call)
     // The file's lines with the text as a new last line; a file that exists
     // but cannot be read is not replaced.
     QString contents;
-    const bool readable = !QFileInfo::exists(file) || ReadTextFile(file, contents);
+    QString reason;
+    bool written = !QFileInfo::exists(file) || ReadTextFile(file, contents);
+    if (!written)
+        reason = QStringLiteral("it cannot be read");
     if (!contents.isEmpty() && !contents.endsWith(QLatin1Char('\n')))
         contents += QLatin1Char('\n');
     contents += text + QLatin1Char('\n');
     QStringList created;
-    if (!readable || !MakeFolderPath(QFileInfo(file).absolutePath(), created) || !WriteTextFile(file, contents)) {
+    written = written && MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason);
+    if (written) {
+        TReplacingFile out(file);
+        const QByteArray bytes = contents.toUtf8();
+        written = out.Open() && out.Device().write(bytes) == bytes.size() && out.Commit();
+        if (!written)
+            reason = out.Reason();
+    }
+    if (!written) {
         // The build ends here, as a failed write of the system would end it.
-        context.Report(call, QStringLiteral("Unable to write the LOG file <") + file + QLatin1Char('>'));
+        const QString message = QStringLiteral("Unable to write the LOG file <") + file + QStringLiteral(">: ") + reason;
+        context.Report(call, message);
+        context.Run().FailedOutputs.append(message);
         context.Run().Building = false;
     }
     return true;

@@ -10,6 +10,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
 #include "shell/THost.h"
+#include "shell/TLog.h"
 #include "toolkit/Color.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/Expression.h"
@@ -65,20 +66,13 @@ TPngFilter PngFilterOf(quint8 code)
 }
 
 // The archive a zip name stands for, beside the saved files; empty when the
-// name is unusable (or would leave the output folder where names must stay
-// inside it).
-QString ZipArchivePath(const QString& zipName, const QString& folder, bool mustStayInside)
+// name is unusable or its linked data would leave where the line put it.
+QString ZipArchivePath(const QString& zipName, const QString& folder, const std::optional<TDataPart>& part)
 {
     const QString name = SafeOutputPath(SafeFileName(zipName, true));
     if (name.isEmpty() || HasControlCharacter(name))
         return QString();
-    if (mustStayInside && !NameStaysInside(name))
-        return QString();
-    const QString base = folder.isEmpty() ? QDir::currentPath() : folder;
-    const QString path = QDir::isAbsolutePath(name) ? QDir::cleanPath(name) : FullPath(name, base);
-    if (mustStayInside && !InsideFolder(path, base))
-        return QString();
-    return path;
+    return ResolveOutputPath(name, folder, part).Path;
 }
 
 bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
@@ -91,7 +85,8 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     const int count = context.ParamCount(call);
 
     TSaveRequest request;
-    request.FileName = context.Value(call, kName);
+    // Character codes in the name are decoded, as in every text a line gives.
+    request.FileName = context.ExpandBraces(context.SequenceValue(call, kName), true);
     request.Oversample = qMax(1, RoundHalfEvenInt(script.Oversample));
     if (count >= kHeight) {
         request.WholeSurface = false;
@@ -139,8 +134,8 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
 
     request.Dpi = script.Dpi;
     request.OutputFolder = SaveOutputFolder(run);
-    // Names built from linked data cannot leave the output folder.
-    request.NameFromLinkedData = script.LinkedRowCount > 0;
+    // What came from linked data cannot leave where the line's own text put it.
+    request.DataPart = LinkedDataPart(context, call, kName);
     request.PngCompression = run.PngCompEnabled;
     request.PngLevel = run.PngCompLevel;
     request.PngFilter = PngFilterOf(run.PngFilter);
@@ -159,15 +154,20 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
             continue;
         context.Report(call, message);
     }
-    if (!result.Error.isEmpty())
+    if (!result.Error.isEmpty()) {
         context.Report(call, result.Error);
+        run.FailedOutputs.append(result.Error);
+    }
     if (result.Written) {
         if (!zipName.isEmpty()) {
-            const QString archive = ZipArchivePath(zipName, request.OutputFolder, request.NameFromLinkedData);
-            if (archive.isEmpty())
-                context.Report(call, QStringLiteral("Invalid zip file <") + zipName + QLatin1Char('>'));
-            else
+            const QString archive = ZipArchivePath(zipName, request.OutputFolder, LinkedDataPart(context, call, kZip));
+            if (archive.isEmpty()) {
+                const QString message = QStringLiteral("Invalid zip file <") + zipName + QLatin1Char('>');
+                context.Report(call, message);
+                run.FailedOutputs.append(message);
+            } else {
                 run.AddSaveZip(result.File, archive);
+            }
         }
         if (result.DeleteAtEnd)
             run.AddGeneratedFile(result.File);
@@ -176,6 +176,34 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
 }
 
 } // namespace
+
+std::optional<TDataPart> LinkedDataPart(const TCardContext& context, const TDirectiveCall& call, int n)
+{
+    const TLinkedNames& names = context.Script().LinkedNames;
+    return names.IsEmpty() || call.Forced ? std::nullopt : names.Part(context.Prefix(call), n);
+}
+
+QString OutputRefusal(const TDeck& deck, const QString& recordedName, const QString& file, const QString& baseFolder)
+{
+    // The system would cut the name at a control character.
+    const QString refused = RefusedFileNameMessage(file);
+    if (!refused.isEmpty())
+        return refused;
+    const std::optional<TDataPart> part = deck.Script().LinkedNames.PartOf(recordedName);
+    if (!part || ResolveOutputPath(file, baseFolder.isEmpty() ? deck.Run.Folder() : baseFolder, part).Refusal.isEmpty())
+        return QString();
+    return QStringLiteral("File name outside the output folder <") + recordedName + QLatin1Char('>');
+}
+
+void OutputFailed(TDeck& deck, const QString& recordedName, const QString& message, TLog* log)
+{
+    const QString line = deck.Script().LinkedNames.LineOf(recordedName);
+    if (log)
+        log->AddWithPrefix(message, line);
+    else
+        deck.Host().ShowMessage(line.isEmpty() ? message : line + QStringLiteral(": ") + message);
+    deck.Run.FailedOutputs.append(message);
+}
 
 QString SaveOutputFolder(const TCardRun& run)
 {

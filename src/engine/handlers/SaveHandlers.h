@@ -1,10 +1,37 @@
 // What SAVE and the writers that go through it share.
 #pragma once
 
+#include "platform/PathSafety.h"
+
 #include <QString>
 
+#include <optional>
+
 class TCardRun;
+struct TDirectiveCall;
+class TCardContext;
+class TDeck;
+class TLog;
 
 // The folder names without a folder are saved in: /OUTPUT= (relative to the
 // deck's folder), else the deck's folder.
 QString SaveOutputFolder(const TCardRun& run);
+
+// The part of parameter n (1-based) of the call's line that came from
+// linked data; nothing when it was written literally. A forced call
+// (sheets, pages, the canvas) writes a name its caller checked.
+std::optional<TDataPart> LinkedDataPart(const TCardContext& context, const TDirectiveCall& call, int n);
+
+// The file an output after the last card (SAVEPDF, SAVEGIFA, STORESAVE,
+// SAVEPAGES, MERGEPDF, MODULEPDF, DISPLAY) writes under the name its line
+// recorded: "File name outside the output folder <name>" when what came
+// from linked data would leave the folder the line's own text leads to
+// (relative to baseFolder, the deck's folder when empty), or the refusal of
+// a control character in it; empty when the file may be written.
+QString OutputRefusal(const TDeck& deck, const QString& recordedName, const QString& file,
+                      const QString& baseFolder = QString());
+// An output that was refused or could not be written: the message goes to
+// the log (without one, to the host's message, as PDF merges and form
+// fields show theirs) after the number of the line that recorded the name
+// when it is known, and the build counts a failed output.
+void OutputFailed(TDeck& deck, const QString& recordedName, const QString& message, TLog* log);

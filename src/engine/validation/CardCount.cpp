@@ -97,7 +97,32 @@ void RefuseHugeBitmaps(ValidationState& state)
     refuse("The canvas is too large: ", deck.Script().OversampledCanvasWidth(), deck.Script().OversampledCanvasHeight());
 }
 
+QString TooManyCardsMessage(qint64 cards)
+{
+    return QStringLiteral("Too many cards <") + QString::number(cards) + QStringLiteral(">, at most ")
+        + QString::number(kMaxExpandedCards) + QStringLiteral(" are allowed");
+}
+
+// count beyond the bound: refused on the line and kept at the bound.
+void RefuseCount(ValidationState& state, int& count, int lineIndex)
+{
+    if (count <= kMaxExpandedCards)
+        return;
+    state.Engine.ReportFatal(state, TooManyCardsMessage(count), lineIndex);
+    count = kMaxExpandedCards;
+}
+
 } // namespace
+
+void RefuseTooManyCards(ValidationState& state, int lineIndex)
+{
+    TDirectiveRun& run = state.Run;
+    if (state.Deck.CardCountGiven)
+        RefuseCount(state, state.Deck.CardCount, lineIndex);
+    RefuseCount(state, run.MaxCard, lineIndex);
+    RefuseCount(state, run.DuplexFront, lineIndex);
+    RefuseCount(state, run.DuplexBack, lineIndex);
+}
 
 int CheckPairedRanges(ValidationState& state, int lineIndex, const QString& fronts, const QString& backs)
 {
@@ -149,8 +174,10 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
     TDirectiveRun& run = state.Run;
     deck.EditScript().ZoomCardSize();
 
-    if (!deck.Script().FoldRangeA.isEmpty() && !deck.Script().FoldRangeB.isEmpty())
+    if (!deck.FoldRangeA.isEmpty() && !deck.FoldRangeB.isEmpty()) {
         FinishFold(*this, state);
+        RefuseTooManyCards(state, run.FoldLine);
+    }
     if (!run.FoldOrientationGiven)
         deck.EditScript().FoldHorizontal = !deck.Script().PagePortrait;
     if (deck.Script().FoldAdjustGap)
@@ -176,6 +203,10 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
         run.FoldBack = RoundUpTo(run.FoldBack, half);
         deck.EditScript().CardCount = AddCards(deck.Run.RangeLimit, qint64(run.DuplexFront) + run.DuplexBack + run.FoldFront
                                                        + run.FoldBack);
+        // The sum is refused on the line whose extra cards pass the bound.
+        const int line = qint64(run.FoldFront) + run.FoldBack > 0 ? run.FoldLine : run.DuplexLine;
+        RefuseCount(state, deck.CardCount, line);
+        deck.RangeLimit = qMin(deck.RangeLimit, deck.CardCount);
     }
     deck.EditScript().SavedRangeLimit = deck.Run.RangeLimit;
 

@@ -129,6 +129,7 @@ bool TEngine::ExpandFrameBlocks(ValidationState& state)
     m_log.SetStatus(QStringLiteral("Validating frameblocks..."));
     bool result = true;
     bool inBlock = false;
+    QString blockLine; // the source line of the open block's FRAME
     TFrameGrid grid;
     QStringList splitChars;
     TStringListD lines;
@@ -152,6 +153,7 @@ bool TEngine::ExpandFrameBlocks(ValidationState& state)
             splitChars = items.ToStringList();
             grid = TFrameGrid();
             inBlock = true;
+            blockLine = number;
         } else if (name == QLatin1String("ENDFRAME")) {
             if (!inBlock) {
                 m_log.Add(QStringLiteral("<ENDFRAME> directive before <FRAME>"));
@@ -170,7 +172,12 @@ bool TEngine::ExpandFrameBlocks(ValidationState& state)
             numbers.Add(number);
         }
     }
-    deck.EditScript().Lines = std::move(lines);
-    deck.EditScript().SourceLineNumbers = std::move(numbers);
+    // A block never closed would take the rest of the script for its picture.
+    if (inBlock) {
+        m_log.AddWithPrefix(QStringLiteral("<FRAME> directive without a <ENDFRAME> one"), blockLine);
+        result = false;
+    }
+    deck.Lines = std::move(lines);
+    deck.SourceLineNumbers = std::move(numbers);
     return result;
 }

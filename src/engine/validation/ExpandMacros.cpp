@@ -112,8 +112,9 @@ bool TEngine::ExpandMacros(ValidationState& state)
             const QString macroName = deck.Script().MacroNames[macro];
             const QStringList chain = chains.value(j).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             if (chain.contains(macroName)) {
-                m_log.Add(QStringLiteral("Macro ") + macroName
-                          + QStringLiteral(" calls itself, validation aborted"));
+                m_log.AddWithPrefix(QStringLiteral("Macro ") + macroName
+                                        + QStringLiteral(" calls itself, validation aborted"),
+                                    keptNumbers[j]);
                 return false;
             }
             const QString innerChain = (chain + QStringList{macroName}).join(QLatin1Char('\n'));

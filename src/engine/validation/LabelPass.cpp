@@ -19,9 +19,10 @@ public:
     {
         return m_engine.EvalFunctions(line, text);
     }
-    QString EvalFrameFunctions(TLineContext& line, const QString& value, const QString& labelName) override
+    QString EvalFrameFunctions(TLineContext& line, const QString& value, const QString& labelName,
+                               TFrameFunctionRun* run) override
     {
-        return m_engine.EvalFrameFunctions(line, value, labelName);
+        return EvalLabelFrameFunctions(line, value, labelName, *this, run);
     }
     void DefineFrame(TLineContext& line, const QString& nameText, const QString& coords, bool allowDuplicate,
                      const QString& group) override
@@ -92,11 +93,10 @@ void TEngine::DefineFrame(TLineContext& line, const QString& nameText, const QSt
         line.Deck.Run.SetFrameTag(definition.Name, definition.Tag);
 }
 
-QString TEngine::EvalFrameFunctions(TLineContext& /*line*/, const QString& value, const QString& /*labelName*/)
+QString TEngine::EvalFrameFunctions(TLineContext& line, const QString& value, const QString& labelName)
 {
-    // The FRAME... generators come with the frame functions; until then a
-    // value that calls one stays as written.
-    return value;
+    TEngineLabelServices services(*this);
+    return services.EvalFrameFunctions(line, value, labelName, nullptr);
 }
 
 QString TEngine::TransformFrame(TLineContext& line, const QString& coords, const QString& xOffset,

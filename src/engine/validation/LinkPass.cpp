@@ -16,7 +16,10 @@ namespace {
 
 class TEngineLinkServices : public TLinkPassEngine {
 public:
-    TEngineLinkServices(TEngine& engine, ValidationState& state) : m_engine(engine), m_state(state) {}
+    TEngineLinkServices(TEngine& engine, ValidationState& state)
+        : m_engine(engine), m_state(state), m_running(state.Deck.Building)
+    {
+    }
 
     QString EvalFunctions(TLineContext& line, const QString& text) override
     {
@@ -75,9 +78,19 @@ public:
         return m_state.Deck.Window.GuiAttached && m_engine.Host().Window<TValidationView>().LinkShowsNames();
     }
 
+    // A validation run for a build stops its reading when the deck's
+    // running flag is cleared (Cancel); the window reacts meanwhile.
+    bool Cancelled() override
+    {
+        if (m_state.Deck.GuiAttached)
+            m_engine.Host().ProcessEvents();
+        return m_running && !m_state.Deck.Building;
+    }
+
 private:
     TEngine& m_engine;
     ValidationState& m_state;
+    bool m_running;
 };
 
 // The editor line of the first LINK line, before the pass replaces it by

@@ -27,6 +27,15 @@ using namespace DrawRows;
 
 namespace {
 
+// A name an output after the last card writes, from the line's first
+// parameter: the line and what of the name came from linked data are kept
+// with it, so that the writer confines that part and names the line when
+// it refuses the name or cannot write the file.
+void RecordOutputName(TLineCheck& check, const QString& name)
+{
+    check.Deck.LinkedNames.Record(name, check.Deck.GetSourceLineNumber(check.Index), P0);
+}
+
 // A colour profile that must exist; the name itself, or empty when missing.
 QString CheckProfile(TLineCheck& check, const QString& name)
 {
@@ -94,8 +103,9 @@ void CheckSaveGifa(TLineCheck& check)
     TDeck& deck = check.Deck;
     const QString file = SafeOutputPath(SafeFileName(check.Param(P0), true));
     SetParam(check, P0, file);
-    deck.EditScript().AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
-    deck.EditScript().AnimatedGifDelay = 1000;
+    deck.AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
+    RecordOutputName(check, deck.AnimatedGifFile);
+    deck.AnimatedGifDelay = 1000;
     int delay = 0;
     if (check.Has(P1) && TryStrToInt(check.Param(P1), delay))
         deck.EditScript().AnimatedGifDelay = delay;
@@ -120,7 +130,8 @@ void CheckSavePages(TLineCheck& check)
     if (!check.Param(P1).isEmpty() && RunParamRow(check, OnOff(P1, "Invalid CMYK value <")))
         cmyk = UpperAscii(check.Param(P1));
     const QString profile = check.Param(P2).isEmpty() ? QString() : CheckProfile(check, check.Param(P2));
-    deck.EditScript().AddSavePages(file, cmyk, profile, check.Param(P3), check.Param(P4));
+    deck.AddSavePages(file, cmyk, profile, check.Param(P3), check.Param(P4));
+    RecordOutputName(check, file);
 }
 
 void CheckSavePdf(TLineCheck& check)
@@ -143,14 +154,17 @@ void CheckSavePdf(TLineCheck& check)
     // A third parameter is looked up even when it is empty.
     if (check.Has(P2))
         data.Profile = CheckProfile(check, check.Param(P2));
-    check.Deck.EditScript().AddSavePdf(check.Param(P0), data);
+    check.Deck.AddSavePdf(check.Param(P0), data);
+    RecordOutputName(check, check.Param(P0));
 }
 
 void CheckMergePdf(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    deck.Run.AddPdfMerge(deck.Run.ExpandBraces(check.Param(P0), true), deck.Run.ExpandBraces(check.Param(P1), true),
-                     deck.Run.ExpandBraces(check.Param(P2), true), deck.Run.ExpandBraces(check.Param(P3), true));
+    const QString result = deck.ExpandBraces(check.Param(P0), true);
+    deck.AddPdfMerge(result, deck.ExpandBraces(check.Param(P1), true), deck.ExpandBraces(check.Param(P2), true),
+                     deck.ExpandBraces(check.Param(P3), true));
+    RecordOutputName(check, result);
 }
 
 // A MODULEPDF position or size in screen pixels; a text that is no number
@@ -190,13 +204,14 @@ void CheckModulePdf(TLineCheck& check)
     module.FieldType = 0;
     if (check.Has(P11))
         module.FieldType = qMax(0, CheckKeyword(check, P11, "Invalid type <", "TEXT/CHECKBOX", true));
-    module.ResultFile = deck.Run.ExpandBraces(check.Param(P0), true);
-    module.SourceFile = deck.Run.ExpandBraces(check.Param(P1), true);
-    module.FontName = deck.Script().FormFontName;
-    module.FontSize = deck.Script().FormFontSize;
-    module.FontColour = deck.Script().FormFontColor;
-    module.BackColour = deck.Script().FormFontBackColor;
-    deck.EditScript().AddPdfModule(module);
+    module.ResultFile = deck.ExpandBraces(check.Param(P0), true);
+    module.SourceFile = deck.ExpandBraces(check.Param(P1), true);
+    module.FontName = deck.FormFontName;
+    module.FontSize = deck.FormFontSize;
+    module.FontColour = deck.FormFontColor;
+    module.BackColour = deck.FormFontBackColor;
+    deck.AddPdfModule(module);
+    RecordOutputName(check, module.ResultFile);
 }
 
 void CheckStoreLoad(TLineCheck& check)
@@ -233,7 +248,8 @@ void CheckStoreLoad(TLineCheck& check)
 
 void CheckStoreSave(TLineCheck& check)
 {
-    check.Deck.EditScript().AddStoreSave(check.Param(P0).trimmed());
+    check.Deck.AddStoreSave(check.Param(P0).trimmed());
+    RecordOutputName(check, check.Param(P0).trimmed());
 }
 
 // The part of a web address after its last "/".

@@ -296,6 +296,7 @@ void CheckDuplex(TLineCheck& check)
     // No copies add no cards: a negative count is none.
     const qint64 extra = qMax<qint64>(0, qint64(cards) * copies);
     TDirectiveRun& run = check.State.Run;
+    run.DuplexLine = check.Index;
     run.DuplexFront = AddCards(run.DuplexFront, extra);
     if (backs != QLatin1String("0"))
         run.DuplexBack = AddCards(run.DuplexBack, extra);

@@ -20,3 +20,9 @@ bool CheckRangeItems(ValidationState& state, int lineIndex, const QString& front
 // value + add, kept within 0 .. the largest int: extra card counts never
 // wrap around or go below 0.
 int AddCards(int value, qint64 add);
+
+// A deck holds at most kMaxExpandedCards cards: each count the lines asked
+// for so far (CARDS, the largest card a range names, the extra cards of
+// DUPLEX) beyond it is refused on line lineIndex and kept at the bound, so
+// nothing later sizes a table by it.
+void RefuseTooManyCards(ValidationState& state, int lineIndex);

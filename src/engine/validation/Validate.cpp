@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <new>
+
 namespace {
 
 // The intermediate copy of the working script before step n.
@@ -55,7 +57,7 @@ bool TEngine::Validate(TDeck& deck)
 }
 
 bool TEngine::Validate(TDeck& deck, const QString& scriptText)
-{
+try {
     BeginRun(deck);
     ValidationState state(*this, deck);
     deck.SetValidatedBuilt(false, false);
@@ -113,6 +115,10 @@ bool TEngine::Validate(TDeck& deck, const QString& scriptText)
     }
     OfferMissingLinkedFiles(state);
     return FinishValidation(state, showCanvas);
+} catch (const std::bad_alloc&) {
+    // What a script asks for is bounded, but the machine may have less.
+    m_log.Add(QStringLiteral("Out of memory: the validation was stopped"));
+    return false;
 }
 
 void TEngine::RunPasses(ValidationState& state)
@@ -130,7 +136,10 @@ void TEngine::RunPasses(ValidationState& state)
     step(2, [&] { return ValidateSections(state); });
     step(3, [&] { return ExpandIncludes(state, false); });
     step(4, [&] { return ExpandFrameBlocks(state); });
-    step(5, [&] { return ValidateLinks(state, 0, true, state.LinkRowCounts[0]); });
+    step(5, [&] {
+        RememberScriptLabels(deck, state.LinkedNames);
+        return ValidateLinks(state, 0, true, state.LinkRowCounts[0]);
+    });
     step(6, [&] { return ExpandMacros(state); });
     step(7, [&] { return ValidateLinks(state, 0, false, state.LinkRowCounts[1]); });
     step(8, [&] { return ApplyInputs(state); });

@@ -1,5 +1,6 @@
 #include "toolkit/Catalogue.h"
 #include "engine/validation/DirectiveChecks.h"
+#include "engine/validation/PairedRanges.h"
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
@@ -103,9 +104,11 @@ void TEngine::ValidateDirectives(ValidationState& state)
     const bool validateIf = Settings().Main.ValidateIf;
     const TDirectiveCheckTable& table = DirectiveChecks();
 
-    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
-        const QString line = deck.Script().Lines[i];
-        if (deck.Script().IsCommentLine(line) || HasUnquotedSemicolon(line))
+    // After each line, also the lines left early: a count beyond the bound
+    // is refused on the line that asked for it.
+    for (int i = 0; i < deck.Lines.Count(); RefuseTooManyCards(state, i++)) {
+        const QString line = deck.Lines[i];
+        if (deck.IsCommentLine(line) || HasUnquotedSemicolon(line))
             continue;
         TLineParts parts = SplitLineParts(line);
 

@@ -5,6 +5,8 @@
 // everything is passed by reference, nothing is global.
 #pragma once
 
+#include "engine/validation/LinkedNameScan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,7 @@ struct TDirectiveRun {
     int FoldFront = 0;    // extra cards the FOLD ranges add
     int FoldBack = 0;
     int FoldLine = -1;    // index of the last FOLD line
+    int DuplexLine = -1;  // index of the last DUPLEX line
     bool RenderGaveBoth = false;       // RENDER gave an integer first and last card
     bool FoldOrientationGiven = false; // a FOLD flag chose H or V
     QString PageFontName = QStringLiteral("Arial"); // PAGEFONT, for HEADER, FOOTER, PAGETEXT
@@ -51,6 +54,8 @@ struct ValidationState {
     QStringList WorkbooksToCreate;
     QStringList WorkbookSheets;
     int FirstLinkLine = 0; // editor line of the first LINK line, from 1
+    // Which lines' names hold linked data, found before the labels are replaced.
+    TLinkedNameScan LinkedNames;
 
     TDirectiveRun Run;
 };

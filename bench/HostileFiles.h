@@ -1,0 +1,5 @@
+// A run of one hostile case of HostileFilesBench.cpp, in the child process
+// the benchmark starts: true when the arguments named a case (it has run).
+#pragma once
+
+bool RunHostileCaseIfAsked(int argc, char** argv);

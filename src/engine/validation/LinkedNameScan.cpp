@@ -1,0 +1,181 @@
+#include "engine/validation/LinkedNameScan.h"
+
+#include "deck/TDeck.h"
+#include "platform/PathSafety.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+namespace {
+
+// A label definition line: its name part (before the first "=") begins
+// with "[".
+bool IsDefinition(const QString& line, QString* names = nullptr, QString* value = nullptr)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return false;
+    const QString name = line.left(equals).trimmed();
+    if (!name.startsWith(QLatin1Char('[')))
+        return false;
+    if (names)
+        *names = name;
+    if (value)
+        *value = line.mid(equals + 1);
+    return true;
+}
+
+// The bracketed names of a text, upper-cased: "[NAME]" for each item of
+// every "[...]" ("|" between items, ":" before a substring part).
+QStringList ReferencedLabels(const QString& text, QList<qsizetype>* positions = nullptr)
+{
+    QStringList names;
+    for (qsizetype open = text.indexOf(QLatin1Char('[')); open >= 0;
+         open = text.indexOf(QLatin1Char('['), open + 1)) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'), open + 1);
+        if (close < 0)
+            break;
+        const QString inner = text.mid(open + 1, close - open - 1);
+        // A reference inside a reference: its name is only known later.
+        const QStringList items = inner.contains(QLatin1Char('[')) ? QStringList{QString()}
+                                                                    : inner.split(QLatin1Char('|'));
+        for (const QString& item : items) {
+            names << QLatin1Char('[') + item.section(QLatin1Char(':'), 0, 0).trimmed().toUpper() + QLatin1Char(']');
+            if (positions)
+                positions->append(open);
+        }
+    }
+    return names;
+}
+
+// The labels the script defines only itself, with literal values: what
+// the script lines hold, less every label that names a label held by
+// linked data (or unknown), followed through the labels that name it.
+QSet<QString> LiteralLabelsOf(const TDeck& deck, const QSet<QString>& scriptLines)
+{
+    QHash<QString, QStringList> values;
+    QSet<QString> notLiteral;
+    for (int i = 0; i < deck.Lines.Count(); ++i) {
+        const QString& line = deck.Lines[i];
+        QString names;
+        QString value;
+        if (deck.IsCommentLine(line) || !IsDefinition(line, &names, &value))
+            continue;
+        const bool written = scriptLines.contains(line);
+        for (const QString& name : ReferencedLabels(names)) {
+            values[name].append(value);
+            if (!written)
+                notLiteral.insert(name);
+        }
+    }
+    // Who names whom, so that each label not literal is followed once.
+    QHash<QString, QStringList> namedBy;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        for (const QString& value : it.value()) {
+            for (const QString& named : ReferencedLabels(value)) {
+                if (!values.contains(named))
+                    notLiteral.insert(it.key());
+                namedBy[named].append(it.key());
+            }
+        }
+    }
+    QStringList pending(notLiteral.cbegin(), notLiteral.cend());
+    while (!pending.isEmpty()) {
+        const QString name = pending.takeLast();
+        for (const QString& naming : namedBy.value(name)) {
+            if (!notLiteral.contains(naming)) {
+                notLiteral.insert(naming);
+                pending.append(naming);
+            }
+        }
+    }
+    QSet<QString> literal;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!notLiteral.contains(it.key()))
+            literal.insert(it.key());
+    }
+    return literal;
+}
+
+// The 1-based parameter of a directive value that holds position at, and
+// where that parameter begins: commas outside double quotes part them.
+int ParameterAt(const QString& value, qsizetype at, qsizetype& start)
+{
+    int param = 1;
+    bool quoted = false;
+    start = 0;
+    for (qsizetype i = 0; i < at && i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char(',') && !quoted) {
+            ++param;
+            start = i + 1;
+        }
+    }
+    return param;
+}
+
+} // namespace
+
+qsizetype FirstLinkedReference(const QString& text, const QSet<QString>& literalLabels)
+{
+    QList<qsizetype> positions;
+    const QStringList names = ReferencedLabels(text, &positions);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!literalLabels.contains(names[i]))
+            return positions[i];
+    }
+    return -1;
+}
+
+void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan)
+{
+    scan.ScriptLabelLines.clear();
+    scan.LiteralLabels.clear();
+    scan.LiteralLabelsKnown = false;
+    for (int i = 0; i < deck.Lines.Count(); ++i) {
+        const QString& line = deck.Lines[i];
+        if (!deck.IsCommentLine(line) && IsDefinition(line))
+            scan.ScriptLabelLines.insert(line);
+    }
+}
+
+void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
+{
+    // The first label pass replaces the definitions' references: the
+    // labels are judged on the lines as the script and the LINK passes
+    // left them, once.
+    if (!scan.LiteralLabelsKnown) {
+        scan.LiteralLabels = LiteralLabelsOf(deck, scan.ScriptLabelLines);
+        scan.LiteralLabelsKnown = true;
+    }
+    for (int i = 0; i < deck.Lines.Count(); ++i) {
+        const QString& line = deck.Lines[i];
+        if (!line.contains(QLatin1Char('[')) || deck.IsCommentLine(line) || IsDefinition(line))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const qsizetype at = FirstLinkedReference(line, scan.LiteralLabels);
+        if (at < 0)
+            continue;
+        const QString number = deck.GetSourceLineNumber(i);
+        // A line whose directive itself may come from the data is data whole.
+        if (equals < 0 || at < equals) {
+            deck.LinkedNames.AddLine(number, 0, QString());
+            continue;
+        }
+        const QString value = line.mid(equals + 1);
+        qsizetype start = 0;
+        const int param = ParameterAt(value, at - equals - 1, start);
+        QString literal = value.mid(start, at - equals - 1 - start);
+        // A label or a brace expression before the data is known only later:
+        // the literal start ends there.
+        for (const QChar mark : {QLatin1Char('['), QLatin1Char('{')}) {
+            const qsizetype found = literal.indexOf(mark);
+            if (found >= 0)
+                literal.truncate(found);
+        }
+        deck.LinkedNames.AddLine(number, param, LiteralFolderOf(literal));
+    }
+}

@@ -1,0 +1,34 @@
+// Which parts of the script's lines come from linked data, found while the
+// lines still name their labels: every writer confines those parts of its
+// file name (TLinkedNames, ResolveOutputPath), and leaves what the script
+// wrote itself where the user wrote it.
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+class TDeck;
+
+struct TLinkedNameScan {
+    // The label definition lines as the script itself wrote them, taken
+    // before the LINK passes add the lines of linked data.
+    QSet<QString> ScriptLabelLines;
+    // Labels (upper case, in brackets) whose every definition the script
+    // wrote and whose values name only such labels; found at the first
+    // label pass. Any other label may hold linked data.
+    QSet<QString> LiteralLabels;
+    bool LiteralLabelsKnown = false;
+};
+
+// Before the first LINK pass.
+void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan);
+
+// Before each label pass: every line that still names a label which may
+// hold linked data is recorded in the deck's LinkedNames, with the first
+// parameter that holds such a reference and the folder the literal start
+// of that parameter leads to.
+void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan);
+
+// The position of the first reference in the text to a label that is not
+// literal (an unknown label counts as linked); -1 when there is none.
+qsizetype FirstLinkedReference(const QString& text, const QSet<QString>& literalLabels);

@@ -1,0 +1,84 @@
+// PDFMERGE and PDFMODULE: PDF work recorded in the deck for the end of the
+// build, as the MERGEPDF and MODULEPDF directives record it. Every argument
+// arrives expanded with its escape codes decoded; the file names are
+// expanded once more.
+#include "deck/TDeck.h"
+#include "labels/FunctionHandlers.h"
+#include "labels/FunctionSupport.h"
+#include "labels/InlineFunctions.h"
+#include "shell/TLog.h"
+#include "toolkit/Expression.h"
+
+namespace {
+
+QString Decoded(TFunctionCall& call, int i)
+{
+    return call.Deck().ExpandBraces(call.Arg(i), true);
+}
+
+// A position or size in the script's unit as screen pixels; a text that is
+// no number counts as 0.
+double ScreenPixels(const TDeck& deck, const QString& text)
+{
+    double value = 0;
+    if (!ReadNumber(text, value))
+        value = 0;
+    return UnitToCm(deck.Unit, value) / 2.54 * kScreenPixelsPerInch;
+}
+
+// The index of the upper-cased value among the words; fallback for an empty
+// or missing value, or after a message that leaves the ok flag as it is.
+int Keyword(TFunctionCall& call, int i, const QString& prefix, std::initializer_list<const char*> words, int fallback)
+{
+    const QString value = call.Arg(i).trimmed().toUpper();
+    if (value.isEmpty())
+        return fallback;
+    QStringList names;
+    for (const char* word : words)
+        names << QLatin1String(word);
+    const qsizetype found = names.indexOf(value);
+    if (found >= 0)
+        return int(found);
+    call.Context.Log.AddWithPrefix(prefix + call.Arg(i) + QStringLiteral(">, only ") + names.join(u'/')
+                                       + QStringLiteral(" are accepted"),
+                                   call.Context.LinePrefix);
+    return fallback;
+}
+
+} // namespace
+
+QString PdfMergeFunction(TFunctionCall& call)
+{
+    const QString result = Decoded(call, 0);
+    call.Deck().AddPdfMerge(result, Decoded(call, 1), Decoded(call, 2), call.Deck().ExpandBraces(call.Arg(3), false));
+    return result;
+}
+
+QString PdfModuleFunction(TFunctionCall& call)
+{
+    TDeck& deck = call.Deck();
+    TModulePDF module;
+    module.ResultFile = Decoded(call, 0);
+    module.SourceFile = Decoded(call, 1);
+    if (!ReadInt(Decoded(call, 2), module.Page))
+        module.Page = 1;
+    module.Left = ScreenPixels(deck, call.Arg(3));
+    module.Top = ScreenPixels(deck, call.Arg(4));
+    module.Width = ScreenPixels(deck, call.Arg(5));
+    module.Height = ScreenPixels(deck, call.Arg(6));
+    module.DefaultText = call.Count() > 7 ? Decoded(call, 7) : QString();
+    static const char* const kAlignments[] = {"LEFT", "CENTER", "RIGHT"};
+    module.Alignment = QLatin1String(
+        kAlignments[Keyword(call, 8, QStringLiteral("Invalid alignment <"), {"LEFT", "CENTER", "RIGHT"}, 0)]);
+    const QString switchMessage = QStringLiteral("Invalid MODULEPDF switch value <");
+    module.Multiline = Keyword(call, 9, switchMessage, {"ON", "OFF"}, 1) == 0;
+    module.Transparent = Keyword(call, 10, switchMessage, {"ON", "OFF"}, 1) == 0;
+    module.FieldType = Keyword(call, 11, QStringLiteral("Invalid type <"), {"TEXT", "CHECKBOX"}, 0);
+    // The font of the last FONT line the validation read.
+    module.FontName = deck.FormFontName;
+    module.FontSize = deck.FormFontSize;
+    module.FontColour = deck.FormFontColor;
+    module.BackColour = deck.FormFontBackColor;
+    deck.AddPdfModule(module);
+    return module.ResultFile;
+}

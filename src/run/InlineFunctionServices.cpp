@@ -1,0 +1,59 @@
+#include "run/InlineFunctionServices.h"
+
+#include "engine/ChildRuns.h"
+#include "text/GameIconRenderer.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <mutex>
+
+QString RunScriptCopy(const TScriptRun& run)
+{
+    QStringList chain = QuillorChain();
+    if (!run.CallerScript.isEmpty())
+        chain << ComparablePath(run.CallerScript);
+    const QString script = ComparablePath(run.Script);
+    if (chain.contains(script))
+        return QStringLiteral("the script <") + run.Script + QStringLiteral("> already runs in this chain of scripts");
+    if (chain.size() >= ImageCreateChainLimit)
+        return QStringLiteral("more than ") + QString::number(ImageCreateChainLimit)
+               + QStringLiteral(" scripts in a chain <") + run.Script + QLatin1Char('>');
+    const QString program = ProgramExecutable();
+    if (program.isEmpty())
+        return QStringLiteral("the program cannot start itself here <") + run.Script + QLatin1Char('>');
+    chain << script;
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    SetQuillorChain(environment, chain);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(run.Arguments);
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted())
+        return QStringLiteral("unable to start <") + program + QLatin1Char('>');
+    if (!process.waitForFinished(ImageCreateTimeLimitMs)) {
+        process.kill();
+        process.waitForFinished();
+        return QStringLiteral("<") + run.Script + QStringLiteral("> stopped after ")
+               + QString::number(ImageCreateTimeLimitMs / 1000) + QStringLiteral(" seconds");
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("<") + run.Script + QStringLiteral("> ended with status ")
+               + QString::number(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1);
+    return QString();
+}
+
+void InstallInlineFunctionServices()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TFunctionServices services;
+        services.RenderIcon = RenderIconPng;
+        services.RunScript = RunScriptCopy;
+        InstallFunctionServices(services);
+    });
+}

@@ -1,0 +1,83 @@
+// CONTOUR: an outline around everything drawn so far on the card, that is
+// around the union of the element rectangles the drawing lines recorded,
+// within an area of the card.
+#include "engine/TCardContext.h"
+#include "engine/THandlerTable.h"
+#include "images/LineValues.h"
+#include "shapes/Contour.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/NumberRead.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool CmdContour(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    TDeckRunLayer& run = context.Run();
+    run.DrawnFlag = true;
+    const TLineValues line(context, call);
+    const bool canvas = context.IsCanvas();
+    const int count = line.Count();
+    const auto param = [&](int i) { return line.Param(i); };
+    const auto pick = [&](const QString& text) { return line.Pick(text); };
+    const auto expand = [&](const QString& text) { return line.ExpandWhole(text); };
+    const auto pixels = [&](int i) { return context.ExprToPixelWidth(pick(expand(param(i))), canvas, true); };
+    const auto orDefault = [](const QString& text, const char* fallback) {
+        return text.trimmed().isEmpty() ? QString::fromLatin1(fallback) : text;
+    };
+
+    // Distances far beyond the card move every line off it.
+    constexpr int kFarOff = 1 << 24;
+    TContourStyle style;
+    style.X = context.XToPixels(canvas, context.ParseX(orDefault(pick(param(1)), "0")));
+    style.Y = context.YToPixels(canvas, context.ParseY(orDefault(pick(param(2)), "0")));
+    const int grow = run.Correction ? 1 : 0;
+    style.W = context.SizeXToPixels(canvas, context.ParseX(orDefault(pick(param(3)), "100%"))) + grow;
+    style.H = context.SizeYToPixels(canvas, context.ParseY(orDefault(pick(param(4)), "100%"))) + grow;
+    const QString colours = line.Value(5);
+    style.Colours = orDefault(colours, "#000000");
+    style.Thickness = pixels(6);
+    if (style.Thickness < 1)
+        style.Thickness = 0;
+    style.Pattern = expand(pick(param(7).toUpper()));
+    style.Distance = style.Thickness;
+    if (!expand(param(8)).isEmpty()) {
+        const int distance = pixels(8);
+        style.Inverted = distance < 0;
+        style.Distance = std::abs(distance);
+    }
+    if (!expand(param(9)).isEmpty())
+        style.Random = std::clamp(pixels(9), 0, kFarOff);
+    const int offset = expand(param(10)).isEmpty() ? 0 : std::clamp(pixels(10), -kFarOff, kFarOff);
+    const QString flags = run.ApplyDefaultFlags(pick(param(11).toUpper()), QStringLiteral("CONTOUR"));
+    style.Curve = flags.contains(QLatin1Char('C'));
+    style.Limit = flags.contains(QLatin1Char('L'));
+    if (!expand(param(12)).isEmpty())
+        style.Gap = std::clamp(pixels(12), -kFarOff, kFarOff);
+    int curves = 1;
+    if (count >= 14 && TryStrToInt(expand(param(13)).trimmed(), curves))
+        style.Curves = curves;
+
+    // The outline of the elements, each grown by the offset.
+    run.OutlineSegments.clear();
+    for (const TRect& element : std::vector<TRect>(run.ElementRects)) {
+        TRect r = element;
+        if (offset != 0)
+            r = TRect{r.Left - offset, r.Top - offset, r.Right + offset, r.Bottom + offset};
+        context.MergeOutlineRect(r);
+    }
+    DrawContour(context.Painter(), run.OutlineSegments, style,
+                [&context](const QString& text) { return context.ParseColor(text); }, run.Random);
+    return true;
+}
+
+} // namespace
+
+void RegisterContourHandlers(THandlerTable& table)
+{
+    table.Set(Cmd::CONTOUR, CmdContour);
+}

@@ -1,0 +1,64 @@
+// VORONOI: the cells of the seeds that the centres of named frames give,
+// painted into a rectangle of the card.
+#include "engine/THandlerTable.h"
+#include "shapes/FrameAreas.h"
+#include "shapes/ShapeLine.h"
+#include "shapes/VoronoiRenderer.h"
+#include "toolkit/CommandIds.h"
+
+namespace {
+
+enum { kX = 1, kFrames = 5, kFlags = 6, kSeparation = 7 };
+
+// The letters in the order they are tested: a later one overrides an
+// earlier one.
+TVoronoiStyle ReadStyle(const QString& flags)
+{
+    TVoronoiStyle style;
+    const auto has = [&flags](char c) { return flags.contains(QLatin1Char(c)); };
+    if (has('E'))
+        style.Metric = 0;
+    if (has('M'))
+        style.Metric = 1;
+    if (has('K'))
+        style.Metric = 2;
+    if (has('R') || has('H'))
+        style.Flat = false;
+    if (has('H'))
+        style.Rgb = false;
+    if (has('D'))
+        style.ByArea = false;
+    if (has('G'))
+        style.Global = true;
+    return style;
+}
+
+bool CmdVoronoi(TCardContext& context, const TDirectiveCall& call)
+{
+    TShapeLine line(context, call);
+    if (!line.Begin())
+        return false;
+    const TRect box = line.PositionSizeBox(kX);
+    const QString frames = line.Raw(kFrames).trimmed().toUpper();
+    TVoronoiStyle style;
+    if (line.Count() > kFlags)
+        style = ReadStyle(context.Run().ApplyDefaultFlags(line.Pick(kFlags).toUpper(), QStringLiteral("VORONOI")));
+    if (line.Count() > kSeparation) {
+        const int separation = context.ExprToPixelWidth(line.Number(kSeparation), line.Canvas());
+        style.Separation = separation < 1 ? 0 : separation;
+    }
+    std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, frames);
+    const int grow = context.Run().Correction ? 1 : 0;
+    if (DrawVoronoi(context.Surface(), TRect{box.Left, box.Top, box.Right + grow, box.Bottom + grow}, seeds, style))
+        context.Report(call, QStringLiteral("Blended cells met two seeds in one place, the later seed's colour "
+                                            "was taken <") + frames + QLatin1Char('>'));
+    line.Record(box);
+    return true;
+}
+
+} // namespace
+
+void RegisterVoronoiHandlers(THandlerTable& table)
+{
+    table.Set(Cmd::VORONOI, CmdVoronoi);
+}

@@ -1,0 +1,89 @@
+// A free text of a line comes out of the script the same way in every
+// handler that reads one (what TEXT draws, what LOG writes to its file or
+// to the log, the names SAVE writes and IMAGE reads): the quotes around it
+// go with the line's split and a doubled quote inside stays as one, also
+// at either end; character codes are decoded; a brace group that is no
+// expression keeps its braces. Names then lose their double quotes.
+#include "engine/BuildSupport.h"
+
+#include "engine/TCardContext.h"
+#include "engine/TDirectiveCall.h"
+#include "support/TestSupport.h"
+#include "text/TextLineReader.h"
+#include "toolkit/CommandIds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+struct TFreeText {
+    const char* Written; // between the line's quotes
+    const char* Text;
+    const char* Name;
+};
+
+const TFreeText kTexts[] = {
+    {R"(""Hi"")", R"("Hi")", "Hi"},
+    {R"(say ""x"" now)", R"(say "x" now)", "say x now"},
+    {R"(A\66\C)", "ABC", "ABC"},
+    {R"(\34\quoted\34\)", R"("quoted")", "quoted"},
+    {"{tu tu}", "{tu tu}", "{tu tu}"},
+    {"a, b", "a, b", "a, b"},
+};
+
+class FreeText : public BuildRun {
+protected:
+    // TEXT's reading of its working line, as the build reads it for card 1.
+    QString TextOfTheTextLine()
+    {
+        for (int index = 0; index < deck.Lines.Count(); ++index) {
+            const QString line = deck.Lines[index];
+            if (!line.startsWith(QLatin1String("TEXT=")))
+                continue;
+            TCardSurface surface;
+            surface.Begin(deck.CardWidthPx, deck.CardHeightPx);
+            TCardContext context(engine, deck, surface, 1);
+            TDirectiveCall call;
+            call.Id = Cmd::TEXT;
+            call.Params = line.mid(5);
+            call.LineIndex = index;
+            return ReadTextLine(context, call, false).Text;
+        }
+        ADD_FAILURE() << "no TEXT line";
+        return QString();
+    }
+};
+
+TEST_F(FreeText, EveryHandlerReadsItsTextTheSameWay)
+{
+    for (const TFreeText& t : kTexts) {
+        SCOPED_TRACE(t.Written);
+        const QString written = QString::fromUtf8(t.Written);
+        const QString text = QString::fromUtf8(t.Text);
+        const QString name = QString::fromUtf8(t.Name);
+        // The picture IMAGE reads under the name: red.
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        ASSERT_TRUE(red.save(folder.filePath(name + QStringLiteral(".png"))));
+        QFile::remove(folder.filePath(QStringLiteral("log.txt")));
+        const QString quoted = QLatin1Char('"') + written;
+        const QStringList lines = Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\n")
+                                        + QStringLiteral("LOG=1,\"log.txt\",") + quoted + QStringLiteral("\"\n")
+                                        + QStringLiteral("LOG=1,\"\",") + quoted + QStringLiteral("\"\n")
+                                        + QStringLiteral("IMAGE=1,") + quoted + QStringLiteral(".png\",0,0,1,1\n")
+                                        + QStringLiteral("SAVE=1,\"saved ") + written + QStringLiteral(".png\"\n")
+                                        + QStringLiteral("TEXT=1,") + quoted + QStringLiteral("\",0,0,1,1\n"));
+        EXPECT_EQ(QString::fromUtf8(ReadTestFile(folder.filePath(QStringLiteral("log.txt")))),
+                  text + QLatin1Char('\n'));
+        EXPECT_TRUE(lines.contains(text)) << lines.join(QLatin1Char('\n')).toStdString();
+        // SAVE wrote the card as IMAGE had drawn it.
+        const QImage saved(folder.filePath(QStringLiteral("saved ") + name + QStringLiteral(".png")));
+        ASSERT_FALSE(saved.isNull()) << QDir(folder.path()).entryList(QDir::Files).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(saved.pixel(5, 5) & 0xFFFFFFu, 0xFF0000u);
+        EXPECT_EQ(TextOfTheTextLine(), text);
+    }
+}
+
+} // namespace

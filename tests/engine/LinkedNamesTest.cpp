@@ -1,0 +1,69 @@
+// Which parts of a script's names come from linked data, found by the
+// validation before the labels are replaced: a label of a LINK, or a label
+// whose value names one, makes its part of a name data; a label the script
+// writes with a literal value does not.
+#include "engine/BuildSupport.h"
+
+#include "support/TestSupport.h"
+
+namespace {
+
+class LinkedNames : public BuildRun {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteTestFile(folder.filePath(QStringLiteral("data.csv")), "name\nOrc\nElf\n"));
+    }
+};
+
+TEST_F(LinkedNames, TheLinkedPartOfEachNameAndTheFolderItsLiteralStartLeadsTo)
+{
+    // Lines 1-3 are fixed; line 4 defines a label, line 5 names the file.
+    const QString head = QStringLiteral("CARDS=2\nCARDSIZE=1,1\nLINK=data.csv\n");
+    const struct {
+        const char* Case;
+        const char* Define;
+        const char* Line;
+        int Param;          // of line 5
+        const char* Folder; // nullptr: written literally
+    } cases[] = {
+        {"no label", "[dir]=x", "SAVE=1-2,\"out/card.png\"", 2, nullptr},
+        {"a literal label", "[dir]=/elsewhere", "SAVE=1-2,\"[dir]/card.png\"", 2, nullptr},
+        {"a linked label", "[dir]=x", "SAVE=1-2,\"out/[name].png\"", 2, "out/"},
+        // A label's text is known only later: the literal start ends before it.
+        {"after a literal label", "[dir]=cards", "SAVE=1-2,\"[dir]/x/[name].png\"", 2, ""},
+        {"a label naming a linked one", "[who]=x_[name]", "SAVE=1-2,\"c/[who].png\"", 2, "c/"},
+        {"a brace before the data", "[dir]=x", "SAVE=1-2,\"p{1+1}/[name].png\"", 2, ""},
+        {"the parameters after the data", "[dir]=x", "SAVE=1-2,\"[name].png\",0,0,1,1,,cards.zip", 8, ""},
+        {"the parameters before it", "[dir]=x", "SAVE=1-2,\"a.png\",0,0,1,1,,\"[name].zip\"", 2, nullptr},
+        {"a deck-level output", "[dir]=x", "SAVEPDF=pdf/[name].pdf", 1, "pdf/"},
+        {"a LOG line", "[dir]=x", "LOG=1,\"logs/[name].txt\",\"x\"", 2, "logs/"},
+    };
+    for (const auto& c : cases) {
+        const QString script = head + QLatin1String(c.Define) + QLatin1Char('\n') + QLatin1String(c.Line) + QLatin1Char('\n');
+        ASSERT_TRUE(Validate(script)) << c.Case << log.History().join('\n').toStdString();
+        const std::optional<TDataPart> part = deck.LinkedNames.Part(QStringLiteral("5"), c.Param);
+        ASSERT_EQ(part.has_value(), c.Folder != nullptr) << c.Case;
+        if (part) {
+            EXPECT_EQ(part->Folder, QLatin1String(c.Folder)) << c.Case;
+            EXPECT_EQ(part->Line, QStringLiteral("5")) << c.Case;
+        }
+    }
+}
+
+TEST_F(LinkedNames, DeckLevelOutputsKeepTheirLineAndLinkedPart)
+{
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=2\nLINK=data.csv\nSTORESAVE=[name].qls\nSAVEGIFA=anim.gif\n")));
+    // The name as the validation recorded it: the two cells joined.
+    ASSERT_EQ(deck.StoreSaveCount(), 1);
+    const QString name = deck.GetStoreSave(0);
+    EXPECT_TRUE(name.startsWith(QStringLiteral("Orc|Elf")) && name.endsWith(QStringLiteral(".qls"))) << name.toStdString();
+    const std::optional<TDataPart> store = deck.LinkedNames.PartOf(name);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Folder, QString());
+    EXPECT_EQ(deck.LinkedNames.LineOf(name), QStringLiteral("3"));
+    EXPECT_FALSE(deck.LinkedNames.PartOf(QStringLiteral("anim.gif")));
+    EXPECT_EQ(deck.LinkedNames.LineOf(QStringLiteral("anim.gif")), QStringLiteral("4"));
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// The frame functions of label definitions in the label pass: the label's
+// value and the frames they define, label steps that run a definition
+// again, and their messages.
+#include "labels/LabelTestSupport.h"
+
+#include "frames/functions/FrameFunctions.h"
+#include "toolkit/DirectiveLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kInvalidLabels = QStringLiteral("Invalid labels, validation aborted");
+
+TEST(LabelFrameFunctions, AGridDefinesItsFramesAndTheLabelHoldsTheirCoordinates)
+{
+    ScriptRun run;
+    run.Validate(QStringLiteral("[box] = FRAMEBOX(0, 0, 4, 3, 1, 1, C_)\nTEXT=1,x,<box2_3>\n[hex] = framehex(0, 0, 4, 4, 1, e)"));
+    EXPECT_TRUE(run.Messages().isEmpty()) << run.Messages().join(u'\n').toStdString();
+    EXPECT_EQ(run.Label(QStringLiteral("[BOX]")),
+              QStringLiteral("\"0,0,1,1|1,0,1,1|2,0,1,1|3,0,1,1|0,1,1,1|1,1,1,1|2,1,1,1|3,1,1,1|"
+                             "0,2,1,1|1,2,1,1|2,2,1,1|3,2,1,1\""));
+    EXPECT_EQ(run.Deck.GetFrameNames().mid(0, 5),
+              QStringList({"<BOX1_1>", "<BOX2_1>", "<BOX3_1>", "<BOX4_1>", "<BOX1_2>"}));
+    EXPECT_EQ(run.Deck.GetFrameGroup(QStringLiteral("box4_3")), QStringLiteral("BOX"));
+    EXPECT_EQ(run.Lines()[1], QStringLiteral("TEXT=1,x,1,2,1,1"));
+    EXPECT_EQ(run.Deck.GetFrameNames().mid(12),
+              QStringList({"<HEXA1>", "<HEXB1>", "<HEXA2>", "<HEXB2>"}));
+    EXPECT_EQ(run.Deck.Frames.Count(), 16);
+}
+
+TEST(LabelFrameFunctions, LaterStepsNeverAddAFrameTwice)
+{
+    // The reference to several frames makes every later line an expanded
+    // one, whose frame functions the reporting steps run again.
+    const QString script = QStringLiteral(
+        "[cells] = FRAMEBOX(0, 0, 3, 1, 1, 1)\n"
+        "TEXT=1,x,<cells>\n"
+        "[hex] = FRAMEHEX(0, 0, 4, 4, 1)\n"
+        "[named] = FRAMEBOX(0, 0, 2, 1, 1, 1, N)\n"
+        "[late] = FRAMEBOX(0, 5, [w], 1, 1, 1)\n"
+        "[w] = 2");
+    for (int depth : {2, 3, 5}) {
+        ScriptRun run;
+        run.Settings.Main.FrameInception = depth;
+        run.Validate(script);
+        EXPECT_TRUE(run.Messages().isEmpty()) << run.Messages().join(u'\n').toStdString();
+        EXPECT_EQ(run.Deck.GetFrameNames(),
+                  QStringList({"<CELLS>", "<CELLS>", "<CELLS>", "<HEX>", "<HEX>", "<HEX>", "<HEX>", "<NAMED1>",
+                               "<NAMED2>", "<LATE>", "<LATE>"}))
+            << depth;
+        // [late] is defined from the second step on, once [w] is known.
+        EXPECT_EQ(run.Deck.GetFrameCoordList().mid(9), QStringList({"0,5,1,1", "1,5,1,1"})) << depth;
+    }
+}
+
+TEST(LabelFrameFunctions, ErrorsAreReportedOnceByTheReportingStep)
+{
+    const QString boxHint = FindFrameFunction(u"FRAMEBOX")->Hint.toString();
+    struct Case {
+        const char* script;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"CARDS=1\n[box] = FRAMEBOX(0,0,4,3,1)",
+         {QStringLiteral("2: ") + FuncSyntaxMsg(boxHint) + QStringLiteral("FRAMEBOX(0,0,4,3,1)"), kInvalidLabels}},
+        // In a line the reporting step runs again (after a reference to several frames).
+        {"[c] = FRAMEBOX(0,0,2,1,1,1)\nTEXT=1,x,<c>\n[h] = FRAMEHEX(0,0,4,4,0)",
+         {QStringLiteral("3: The hex size must be greater than zero"), kInvalidLabels}},
+        {"[g] = FRAMEBOX(0,0,4,4,0,1)",
+         {QStringLiteral("1: FRAMEBOX: the frame size must give a step greater than zero"), kInvalidLabels}},
+        {"[g] = FRAMEBOX(0,0,4000,4000,1,1)",
+         {QStringLiteral("1: FRAMEBOX: a grid of more than 1000000 frames is refused"), kInvalidLabels}},
+        {"[g] = FRAMEBOX(0,0,4,4,1,1,Q)",
+         {QStringLiteral("1: Invalid FRAMEBOX flags <Q>, only L/N/P/C/E/R/./-/_/W/B are accepted"), kInvalidLabels}},
+        {"[g] = FRAMELIST(a, b)",
+         {QStringLiteral("1: Function FRAMELIST comes with a later version: FRAMELIST(a, b)"), kInvalidLabels}},
+        // A value with wildcards: no message, the validation fails all the same.
+        {"[g] = FRAMEBOX(0,0,4,3,1) x*", {kInvalidLabels}},
+    };
+    for (const Case& c : cases) {
+        for (int depth : {2, 4}) {
+            ScriptRun run;
+            run.Settings.Main.FrameInception = depth;
+            run.Validate(QString::fromLatin1(c.script));
+            EXPECT_EQ(run.Messages(), c.messages) << c.script << " depth " << depth;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,347 @@
+// The functions with effects beyond their result: PDFMERGE and PDFMODULE
+// record PDF work, IMAGECREATE has another script rendered (here by the
+// batch mode run in the test's own process, on the very argument list a
+// copy of the program would get), GAMEICONS names and asks for icon files.
+#include "labels/FunctionServices.h"
+#include "labels/FunctionTestSupport.h"
+
+#include "engine/ChildRuns.h"
+#include "run/BatchRun.h"
+#include "run/CommandLine.h"
+#include "run/InlineFunctionServices.h"
+#include "run/ScriptSession.h"
+#include "shell/TDMBase.h"
+#include "shell/THeadlessHost.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// ---- PDFMERGE, PDFMODULE ----
+
+TEST(PdfFunctions, PdfMergeRecordsEachRequestOnce)
+{
+    FunctionBench bench;
+    EXPECT_EQ(bench.Eval(QStringLiteral("PDFMERGE(out\\95\\1.pdf, a.pdf, 1-2, 90)")), QStringLiteral("out_1.pdf"));
+    EXPECT_EQ(bench.Eval(QStringLiteral("PDFMERGE(out_1.pdf, a.pdf, 1-2, 90)")), QStringLiteral("out_1.pdf"));
+    EXPECT_EQ(bench.Eval(QStringLiteral("PDFMERGE(out_1.pdf, b.pdf)")), QStringLiteral("out_1.pdf"));
+    ASSERT_EQ(bench.Deck.PdfMerges.size(), 2u);
+    const TPdfMergeEntry& first = bench.Deck.PdfMerges.front();
+    EXPECT_EQ(QStringList({first.Result, first.Sources, first.Ranges, first.Rotations}),
+              QStringList({QStringLiteral("out_1.pdf"), QStringLiteral("a.pdf"), QStringLiteral("1-2"),
+                           QStringLiteral("90")}));
+    EXPECT_EQ(bench.Deck.PdfMerges.back().Sources, QStringLiteral("b.pdf"));
+    EXPECT_TRUE(bench.Messages().isEmpty());
+}
+
+TEST(PdfFunctions, PdfModuleRecordsAFieldAndNamesWrongValues)
+{
+    FunctionBench bench;
+    bench.Deck.FormFontName = QStringLiteral("Liberation Serif");
+    bench.Deck.FormFontSize = 14;
+    EXPECT_EQ(bench.Eval(QStringLiteral("PDFMODULE(out.pdf, in.pdf, 1, 1, 1, 5, 1, , middle)")),
+              QStringLiteral("out.pdf"));
+    // Millimetres, a page that is no number, every switch.
+    bench.Deck.Unit = 1;
+    EXPECT_EQ(bench.Eval(QStringLiteral("PDFMODULE(out.pdf, in.pdf, x, 10, 20, 30, 40, Hi, right, on, off, checkbox)")),
+              QStringLiteral("out.pdf"));
+    EXPECT_EQ(bench.Eval(QStringLiteral("PDFMODULE(f.pdf, in.pdf, 2, a, 0, 0, 0, , , yes, , radio)")),
+              QStringLiteral("f.pdf"));
+    EXPECT_EQ(bench.Messages(),
+              QStringList({QStringLiteral("7: Invalid alignment <middle>, only LEFT/CENTER/RIGHT are accepted"),
+                           QStringLiteral("7: Invalid MODULEPDF switch value <yes>, only ON/OFF are accepted"),
+                           QStringLiteral("7: Invalid type <radio>, only TEXT/CHECKBOX are accepted")}));
+    // These messages leave the line valid.
+    EXPECT_TRUE(bench.Ok);
+
+    ASSERT_EQ(bench.Deck.PdfModuleCount(), 3);
+    const double cm = 96 / 2.54;
+    const TModulePDF& left = *bench.Deck.GetPdfModule(0);
+    EXPECT_EQ(left.Alignment, QStringLiteral("LEFT"));
+    EXPECT_EQ(left.FieldType, 0);
+    EXPECT_EQ(left.Page, 1);
+    EXPECT_DOUBLE_EQ(left.Left, cm);
+    EXPECT_DOUBLE_EQ(left.Width, 5 * cm);
+    EXPECT_EQ(left.FontName, QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(left.FontSize, 14);
+    const TModulePDF& box = *bench.Deck.GetPdfModule(1);
+    EXPECT_EQ(box.Page, 1);
+    EXPECT_DOUBLE_EQ(box.Left, cm);
+    EXPECT_DOUBLE_EQ(box.Height, 4 * cm);
+    EXPECT_EQ(box.DefaultText, QStringLiteral("Hi"));
+    EXPECT_EQ(box.Alignment, QStringLiteral("RIGHT"));
+    EXPECT_TRUE(box.Multiline);
+    EXPECT_FALSE(box.Transparent);
+    EXPECT_EQ(box.FieldType, 1);
+    const TModulePDF& wrong = *bench.Deck.GetPdfModule(2);
+    EXPECT_EQ(wrong.Page, 2);
+    EXPECT_DOUBLE_EQ(wrong.Left, 0);
+    EXPECT_FALSE(wrong.Multiline);
+    EXPECT_EQ(wrong.FieldType, 0);
+}
+
+// ---- IMAGECREATE ----
+
+// The program's batch mode run in this process on the argument list a copy
+// of the program would get: every run and its list are kept.
+struct InProcessRenderer {
+    QList<QStringList> Arguments;
+    QStringList Param1; // the label [PARAM1] as the rendered script saw it
+    QList<std::vector<TCommandAction>> Actions;
+    QString Failure;           // a status the runs report instead
+    bool WriteNothing = false; // the runs end well without a picture
+
+    QString operator()(const TScriptRun& run)
+    {
+        Arguments << run.Arguments;
+        if (!Failure.isEmpty() || WriteNothing)
+            return Failure;
+        const TCommandLine line = ParseCommandLine(run.Arguments);
+        Actions << line.Actions;
+        TDMBase settings;
+        THeadlessHost host(nullptr);
+        TScriptSession session(host, settings);
+        const TBatchOutcome outcome = RunCommandLine(line, session);
+        Param1 << session.Deck().GetLabelValue(QStringLiteral("[PARAM1]"));
+        return outcome.ExitStatus == 0 ? QString() : outcome.Error;
+    }
+};
+
+class ImageCreate : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    FunctionBench bench;
+    InProcessRenderer renderer;
+    TFunctionServicesScope services{TFunctionServices{{}, [this](const TScriptRun& run) { return renderer(run); }}};
+
+    void SetUp() override
+    {
+        bench.Deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
+        bench.Deck.Folder = folder.path() + QLatin1Char('/');
+        ASSERT_TRUE(WriteTestFile(bench.Deck.FileName, "CARDS=1\n"));
+        // Card 1 takes the colour of the first parameter, the others blue.
+        WriteCardScript(12);
+    }
+    void TearDown() override { bench.Deck.ClearCreatedImages(); }
+
+    void WriteCardScript(int cards)
+    {
+        const QString text = QStringLiteral("CARDS=%1\nCARDSIZE=1,1\nDPI=50\n[PARAM1]=#FF0000\n"
+                                            "RECTANGLE=1,0,0,100%,100%,[PARAM1],[PARAM1]\n"
+                                            "RECTANGLE=2-%1,0,0,100%,100%,#0000FF,#0000FF\n")
+                                 .arg(cards);
+        ASSERT_TRUE(WriteTestFile(folder.filePath(QStringLiteral("card.qlr")), text.toUtf8()));
+    }
+    QRgb CentreOf(const QString& picture) const
+    {
+        const QImage image(picture);
+        return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFFu;
+    }
+};
+
+TEST_F(ImageCreate, TheFirstCardOfATwelveCardScriptIsFound)
+{
+    const QString picture = bench.Eval(QStringLiteral("IMAGECREATE(card.qlr, #00FF00)"));
+    EXPECT_TRUE(bench.Messages().isEmpty()) << bench.Messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(QFileInfo(picture).isFile()) << picture.toStdString();
+    EXPECT_EQ(CentreOf(picture), 0x00FF00u);
+    ASSERT_EQ(renderer.Arguments.size(), 1);
+    const QStringList& arguments = renderer.Arguments.front();
+    EXPECT_EQ(arguments.mid(0, 4),
+              QStringList({folder.filePath(QStringLiteral("card.qlr")), QStringLiteral("/CREATEPNG"),
+                           QStringLiteral("/RANGE=1-1"), QStringLiteral("/[PARAM1]=#00FF00")}));
+    EXPECT_TRUE(arguments.contains(QStringLiteral("/HIDE")));
+    EXPECT_TRUE(arguments.contains(QStringLiteral("/NOINISAVE")));
+    // The run's own folder is gone; the picture stays until the build ends.
+    EXPECT_FALSE(QFileInfo::exists(picture.chopped(4)));
+    bench.Deck.ClearCreatedImages();
+    EXPECT_FALSE(QFileInfo::exists(picture));
+}
+
+TEST_F(ImageCreate, AScriptRendersOncePerChangeOfItsFile)
+{
+    const QString call = QStringLiteral("IMAGECREATE(card.qlr, #00FF00)");
+    const QString first = bench.Eval(call);
+    EXPECT_EQ(bench.Eval(call), first);
+    EXPECT_EQ(renderer.Arguments.size(), 1);
+    // Other parameters are another picture.
+    const QString red = bench.Eval(QStringLiteral("IMAGECREATE(card.qlr, #FF0000)"));
+    EXPECT_NE(red, first);
+    EXPECT_EQ(CentreOf(red), 0xFF0000u);
+    EXPECT_EQ(renderer.Arguments.size(), 2);
+
+    WriteCardScript(3);
+    QFile script(folder.filePath(QStringLiteral("card.qlr")));
+    ASSERT_TRUE(script.open(QIODevice::ReadWrite));
+    script.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    script.close();
+    const QString again = bench.Eval(call);
+    EXPECT_EQ(renderer.Arguments.size(), 3);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(CentreOf(again), 0x00FF00u);
+}
+
+TEST_F(ImageCreate, EachParameterIsOneArgument)
+{
+    const QString picture = bench.Eval(QStringLiteral("IMAGECREATE(card.qlr, \" /PRINT\", \"x /OUTPUT=/tmp\")"));
+    ASSERT_EQ(renderer.Arguments.size(), 1);
+    const QStringList& arguments = renderer.Arguments.front();
+    EXPECT_TRUE(arguments.contains(QStringLiteral("/[PARAM1]= /PRINT")));
+    EXPECT_TRUE(arguments.contains(QStringLiteral("/[PARAM2]=x /OUTPUT=/tmp")));
+    EXPECT_FALSE(arguments.contains(QStringLiteral("/PRINT")));
+    // The run saw one output switch and the label's value.
+    EXPECT_EQ(renderer.Actions.front(), std::vector<TCommandAction>{TCommandAction::CreatePng});
+    EXPECT_EQ(renderer.Param1, QStringList(QStringLiteral(" /PRINT")));
+    EXPECT_TRUE(QFileInfo(picture).isFile());
+    // A transparency parameter becomes the switch, whatever its place.
+    bench.Eval(QStringLiteral("IMAGECREATE(card.qlr, PNGTRANS=#0000FF, PNGTRANS=#FFFFFF)"));
+    EXPECT_TRUE(renderer.Arguments.back().contains(QStringLiteral("/PNGTRANS=#0000FF")));
+    EXPECT_TRUE(renderer.Arguments.back().contains(QStringLiteral("/PNGTRANS=#FFFFFF")));
+}
+
+TEST_F(ImageCreate, RefusalsAndFailedRunsSaySo)
+{
+    struct Refusal {
+        const char16_t* call;
+        const char16_t* message;
+    };
+    const Refusal refusals[] = {
+        {u"IMAGECREATE(deck.qlr, x)", u"IMAGECREATE: a script cannot render itself <"},
+        {u"IMAGECREATE(nosuch.qlr)", u"IMAGECREATE: script not found <nosuch.qlr>"},
+    };
+    for (const Refusal& refusal : refusals) {
+        FunctionBench fresh;
+        fresh.Deck.SetFileName(bench.Deck.FileName);
+        fresh.Deck.Folder = bench.Deck.Folder;
+        fresh.Eval(QString::fromUtf16(refusal.call));
+        ASSERT_EQ(fresh.Messages().size(), 1);
+        EXPECT_TRUE(fresh.Messages().front().startsWith(QStringLiteral("7: ") + QString::fromUtf16(refusal.message)))
+            << fresh.Messages().front().toStdString();
+        EXPECT_FALSE(fresh.Ok);
+    }
+    EXPECT_TRUE(renderer.Arguments.isEmpty());
+
+    // A run that ends with an error, and one that writes no picture.
+    renderer.Failure = QStringLiteral("<card.qlr> ended with status 1");
+    EXPECT_EQ(bench.Eval(QStringLiteral("IMAGECREATE(card.qlr, a)")), QStringLiteral("card.qlra"));
+    EXPECT_EQ(bench.Messages().last(), QStringLiteral("7: IMAGECREATE: <card.qlr> ended with status 1"));
+    renderer.Failure.clear();
+    renderer.WriteNothing = true;
+    bench.Eval(QStringLiteral("IMAGECREATE(card.qlr, b)"));
+    EXPECT_TRUE(bench.Messages().last().endsWith(QStringLiteral("card.qlr> rendered no picture")))
+        << bench.Messages().last().toStdString();
+    EXPECT_FALSE(bench.Ok);
+}
+
+// The real runner refuses a script already running in the chain, a chain
+// deeper than two scripts, and a test program starting itself.
+TEST(ImageCreateRuns, ChainsOfScriptsAreRefused)
+{
+    QProcessEnvironment chain;
+    SetQuillorChain(chain, {QStringLiteral("/scripts/outer.qlr")});
+    QStringList set;
+    for (const QString& key : chain.keys())
+        if (!chain.value(key).isEmpty()) {
+            qputenv(key.toLocal8Bit(), chain.value(key).toLocal8Bit());
+            set << key;
+        }
+    const QString itself = RunScriptCopy({QStringLiteral("/scripts/outer.qlr"), QString(), {}});
+    const QString deeper =
+        RunScriptCopy({QStringLiteral("/scripts/third.qlr"), QStringLiteral("/scripts/inner.qlr"), {}});
+    const QString here = RunScriptCopy({QStringLiteral("/scripts/inner.qlr"), QString(), {}});
+    for (const QString& key : set)
+        qunsetenv(key.toLocal8Bit());
+    EXPECT_EQ(itself, QStringLiteral("the script </scripts/outer.qlr> already runs in this chain of scripts"));
+    EXPECT_EQ(deeper, QStringLiteral("more than 2 scripts in a chain </scripts/third.qlr>"));
+    EXPECT_EQ(here, QStringLiteral("the program cannot start itself here </scripts/inner.qlr>"));
+}
+
+// ---- GAMEICONS ----
+
+struct RecordingIconRenderer {
+    QList<TIconRequest> Requests;
+    TIconResult Result = TIconResult::Written;
+
+    TIconResult operator()(const TIconRequest& request)
+    {
+        Requests << request;
+        if (Result == TIconResult::Written)
+            WriteTestFile(request.File, "png");
+        return Result;
+    }
+};
+
+class GameIcons : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    FunctionBench bench;
+    RecordingIconRenderer renderer;
+    TFunctionServicesScope services{
+        TFunctionServices{[this](const TIconRequest& request) { return renderer(request); }, {}}};
+
+    void SetUp() override
+    {
+        bench.Deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
+        bench.Deck.Folder = folder.path() + QLatin1Char('/');
+    }
+    QString File(const QString& name) const { return folder.filePath(name); }
+};
+
+TEST_F(GameIcons, FilesAreNamedAfterTheirValues)
+{
+    EXPECT_EQ(bench.Eval(QStringLiteral("GAMEICONS(Dice-Six)")), File(QStringLiteral("dice-six_#000000_512.png")));
+    EXPECT_EQ(bench.Eval(QStringLiteral("GAMEICONS(Dice-Six, #000000, 512, 10, #FFFFFF, 2)")),
+              File(QStringLiteral("dice-six_#000000_512_10_#FFFFFF_3.png")));
+    // Sequences pair up; values that do not read take their defaults.
+    const QString pair = bench.Eval(QStringLiteral("GAMEICONS(a|b, #FF0000|red, 64|big, x, nocolour, y)"));
+    EXPECT_EQ(pair, File(QStringLiteral("a_#FF0000_64.png")) + QLatin1Char('|') + File(QStringLiteral("b_#000000_512.png")));
+    ASSERT_EQ(renderer.Requests.size(), 4);
+    const TIconRequest& outlined = renderer.Requests[1];
+    EXPECT_EQ(outlined.Code, QStringLiteral("dice-six"));
+    EXPECT_EQ(outlined.Offset, 10);
+    EXPECT_EQ(outlined.OutlineColor, QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(outlined.Steps, 2);
+    EXPECT_EQ(renderer.Requests[3].Size, 512);
+    EXPECT_EQ(renderer.Requests[3].Steps, -1);
+    // A file already drawn is used again.
+    bench.Eval(QStringLiteral("GAMEICONS(dice-six)"));
+    EXPECT_EQ(renderer.Requests.size(), 4);
+    EXPECT_TRUE(bench.Messages().isEmpty());
+    // Working in the temporary folder.
+    bench.Deck.UseTemp = true;
+    const QString temp = bench.Eval(QStringLiteral("GAMEICONS(quillor-test-icon)"));
+    EXPECT_EQ(QFileInfo(temp).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    QFile::remove(temp);
+}
+
+TEST_F(GameIcons, WithoutTheFontTheElementsAreEmptyAndTheLogSaysWhy)
+{
+    renderer.Result = TIconResult::NoFont;
+    EXPECT_EQ(bench.Eval(QStringLiteral("GAMEICONS(a|b|c)")), QStringLiteral("||"));
+    EXPECT_EQ(bench.Messages(),
+              QStringList(QStringLiteral("7: GAMEICONS: the game-icons font is not installed; install it from "
+                                         "the game-icons picker")));
+    EXPECT_TRUE(bench.Ok);
+    // An icon the list does not know is an empty element, silently.
+    renderer.Result = TIconResult::NoIcon;
+    EXPECT_EQ(bench.Eval(QStringLiteral("GAMEICONS(nosuchicon)")), QString());
+    EXPECT_EQ(bench.Messages().size(), 1);
+}
+
+TEST_F(GameIcons, CodesCannotLeaveTheFolder)
+{
+    EXPECT_EQ(bench.Eval(QStringLiteral("GAMEICONS(../../escape|ok, #000000, 70000)")), QStringLiteral("|"));
+    EXPECT_TRUE(renderer.Requests.isEmpty());
+    EXPECT_EQ(bench.Messages().size(), 2);
+    EXPECT_FALSE(bench.Ok);
+}
+
+} // namespace
