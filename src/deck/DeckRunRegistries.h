@@ -141,6 +141,9 @@ struct TDeckBuildRegistries {
     // FOLDER: the folder relative names of the later lines are taken from;
     // empty: the script's own.
     QString FolderOverride;
+    // The range the running or last build was asked for; 0: none yet.
+    int BuildRangeStart = 0;
+    int BuildRangeEnd = 0;
     // The outputs of the running build that could not be written, each as
     // its message said it; emptied when a build starts. A hidden run ends
     // with status 1 when the build left any.

@@ -162,14 +162,14 @@ void TDeck::SetStatusText(const QString& text)
 
 void TDeck::SetRangeStart(int card)
 {
-    EditScript().RangeStart = card;
+    Run.BuildRangeStart = card;
     if (TDeckView* view = View())
         view->SetRangeStartBox(this, card);
 }
 
 void TDeck::SetRangeEnd(int card)
 {
-    EditScript().RangeEnd = card;
+    Run.BuildRangeEnd = card;
     if (TDeckView* view = View())
         view->SetRangeEndBox(this, card);
 }

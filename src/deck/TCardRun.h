@@ -47,6 +47,11 @@ public:
     // one a FOLDER line of the build chose.
     const QString& Folder() const { return FolderOverride.isEmpty() ? Script().Folder : FolderOverride; }
 
+    // The cards the last build was asked for; before any build, the range
+    // the validation chose.
+    int RangeStart() const { return BuildRangeStart > 0 ? BuildRangeStart : Script().RangeStart; }
+    int RangeEnd() const { return BuildRangeEnd > 0 ? BuildRangeEnd : Script().RangeEnd; }
+
     // ---- Lifecycle (TDeck.cpp) ----
     void SetCounterFlags(bool used);
     void ResetAllCounters() { Counters.ResetAllCounters(); }

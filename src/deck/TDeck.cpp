@@ -159,13 +159,20 @@ TDeck::~TDeck()
     // holds the script.
     Run.DeletePlaceholders();
     Run.ClearCreatedImages();
-    if (m_script.use_count() == 1)
+    if (!ScriptShared())
         m_script->DropLinesCopy();
+}
+
+bool TDeck::ScriptShared() const
+{
+    // The deck and its own run hold it; any further holder is another deck
+    // or a build.
+    return m_script.use_count() > 2;
 }
 
 TDeckScript& TDeck::EditScript()
 {
-    if (m_script.use_count() > 1) {
+    if (ScriptShared()) {
         m_script = std::make_shared<TDeckScript>(*m_script);
         // The copy's lines file stays the other holder's to delete.
         m_script->LinesCopyWritten.clear();
@@ -207,7 +214,11 @@ std::unique_ptr<TDeck> CloneDeck(const TDeck& source)
 {
     auto clone = std::make_unique<TDeck>(source.Environment());
     clone->CardStore.KeepInMemory();
-    clone->CopyLayersFrom(&source, false);
+    // The validated script is shared, not copied: neither deck writes it
+    // while the other holds it (EditScript copies first).
+    clone->m_script = source.m_script;
+    CopyLayer<TCardRun>(clone->Run, source.Run);
+    clone->Run.SetScript(clone->m_script);
     clone->Window.SetGuiAttached(false);
     return clone;
 }

@@ -135,6 +135,9 @@ public:
     void ClearMacros();
 
 private:
+    friend std::unique_ptr<TDeck> CloneDeck(const TDeck& source);
+    bool ScriptShared() const;
+
     std::shared_ptr<TDeckScript> m_script;
     TDeckEnvironment Env = TDeckEnvironment::Defaults();
 

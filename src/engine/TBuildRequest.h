@@ -40,6 +40,9 @@ struct TBuildRequest {
     // surfaces, which together outgrow the shared caches, are filled past
     // them.
     bool BesideOtherBuilds = false;
+    // The caller builds this slice itself (a Build max worker): THREADS
+    // starts no child processes.
+    bool InThisProcess = false;
 };
 
 // What the last build did, for its caller and for tests.

@@ -35,8 +35,8 @@ TDrawParams AlphaRecord(TCardContext& context, QString text)
     if (text.isEmpty())
         return draw;
     if (text.contains(QLatin1Char('{')))
-        text = context.ExpandBraces(text, false);
-    context.ParseAlphaSpec(text, draw);
+        text = context.Run().ExpandBraces(text, false);
+    context.Run().ParseAlphaSpec(text, draw);
     return draw;
 }
 
@@ -48,15 +48,15 @@ bool Factor(const QString& text, double& value)
 
 bool CmdLayer(TCardContext& context, const TDirectiveCall& call)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     run.ResetLayerPlacement();
     run.DrawnFlag = false;
     const int count = context.ParamCount(call);
     const bool canvas = context.IsCanvas();
     run.LayerAlpha = AlphaRecord(context, Param(context, call, 0));
     if (count >= 3) {
-        run.LayerOffsetX = context.XToPixels(canvas, context.ParseX(Param(context, call, 1)));
-        run.LayerOffsetY = context.YToPixels(canvas, context.ParseY(Param(context, call, 2)));
+        run.LayerOffsetX = context.Run().XToPixels(canvas, context.Run().ParseX(Param(context, call, 1)));
+        run.LayerOffsetY = context.Run().YToPixels(canvas, context.Run().ParseY(Param(context, call, 2)));
     }
     if (count >= 4)
         run.LayerAngle = context.Evaluate(Param(context, call, 3));
@@ -70,18 +70,18 @@ bool CmdLayer(TCardContext& context, const TDirectiveCall& call)
     const bool canvasLayer = flags.contains(QLatin1Char('C'));
     run.LayerMode = canvasLayer ? kLayerOverCanvas : kLayerOverCard;
     run.TargetBitmap = run.LayerMode;
-    const TDeck& deck = context.Deck();
+    const TDeckScript& deck = context.Script();
     const int width = canvasLayer ? deck.OversampledCanvasWidth() : deck.OversampledCardWidth();
     const int height = canvasLayer ? deck.OversampledCanvasHeight() : deck.OversampledCardHeight();
     TCardSurface& surface = context.CardSurface();
     surface.BeginLayer(std::max(width, 1), std::max(height, 1));
-    surface.LayerImage().fill(ToQColor(context.ParseColor(context.Script().PaperColor)));
+    surface.LayerImage().fill(ToQColor(context.Run().ParseColor(context.Script().PaperColor)));
     return true;
 }
 
 bool CmdEndLayer(TCardContext& context, const TDirectiveCall& call)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     TCardSurface& surface = context.CardSurface();
     const bool open = surface.OnLayer();
     surface.EndLayer();
@@ -98,7 +98,7 @@ bool CmdEndLayer(TCardContext& context, const TDirectiveCall& call)
         dest = ScaleLayerHeight(dest, run.LayerHeight);
     QString name = run.LayerName;
     if (HasBraces(name))
-        name = context.ExpandBraces(name, false);
+        name = context.Run().ExpandBraces(name, false);
     if (name.isEmpty()) {
         const QString error = DrawLayerPicture(context.Surface(), layer, source, dest, run.LayerAngle, run.LayerAlpha,
                                                PictureOptionsOf(context));
@@ -128,7 +128,7 @@ bool CmdLayerDraw(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     run.DrawnFlag = true;
     const TLineValues line(context, call);
     const int count = line.Count();
@@ -137,8 +137,8 @@ bool CmdLayerDraw(TCardContext& context, const TDirectiveCall& call)
     int offsetX = 0;
     int offsetY = 0;
     if (count >= 5) {
-        offsetX = context.XToPixels(canvas, context.ParseX(Param(context, call, 3)));
-        offsetY = context.YToPixels(canvas, context.ParseY(Param(context, call, 4)));
+        offsetX = context.Run().XToPixels(canvas, context.Run().ParseX(Param(context, call, 3)));
+        offsetY = context.Run().YToPixels(canvas, context.Run().ParseY(Param(context, call, 4)));
     }
     const double angle = count >= 6 ? context.Evaluate(Param(context, call, 5)) : 0;
     double width = 100;
@@ -176,7 +176,7 @@ bool CmdTransform(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     run.ResetTransform();
     const int count = context.ParamCount(call);
     if (count < 9)

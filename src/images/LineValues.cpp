@@ -6,7 +6,7 @@
 
 TLineValues::TLineValues(TCardContext& context, const TDirectiveCall& call)
     : m_context(context), m_call(call), m_range(context.ResolvedRange(call)),
-      m_baseRange(context.UsesBaseRange(call.LineIndex))
+      m_baseRange(context.Run().UsesBaseRange(call.LineIndex))
 {
 }
 
@@ -23,10 +23,10 @@ QString TLineValues::PickWithin(const QString& text, const QString& range) const
 
 QString TLineValues::Expand(const QString& text) const
 {
-    return HasBraces(text) ? m_context.ExpandBraces(text, false) : text;
+    return HasBraces(text) ? m_context.Run().ExpandBraces(text, false) : text;
 }
 
 QString TLineValues::ExpandWhole(const QString& text) const
 {
-    return IsBraced(text) ? m_context.ExpandBraces(text, false) : text;
+    return IsBraced(text) ? m_context.Run().ExpandBraces(text, false) : text;
 }

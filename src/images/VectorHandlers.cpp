@@ -60,12 +60,12 @@ public:
             return text.trimmed().isEmpty() ? QString::fromLatin1(fallback) : text;
         };
         const bool canvas = m_context.IsCanvas();
-        const double x = m_context.ParseX(item(2, "0"));
-        const double y = m_context.ParseY(item(3, "0"));
-        const double w = m_context.ParseX(item(4, "100%"));
-        const double h = m_context.ParseY(item(5, "100%"));
-        return TRect{m_context.XToPixels(canvas, x), m_context.YToPixels(canvas, y), m_context.XToPixels(canvas, x + w),
-                     m_context.YToPixels(canvas, y + h)};
+        const double x = m_context.Run().ParseX(item(2, "0"));
+        const double y = m_context.Run().ParseY(item(3, "0"));
+        const double w = m_context.Run().ParseX(item(4, "100%"));
+        const double h = m_context.Run().ParseY(item(5, "100%"));
+        return TRect{m_context.Run().XToPixels(canvas, x), m_context.Run().YToPixels(canvas, y), m_context.Run().XToPixels(canvas, x + w),
+                     m_context.Run().YToPixels(canvas, y + h)};
     }
     // The file parameter: picked, braces expanded, made safe; empty (and
     // reported) for a name no file can have.
@@ -73,7 +73,7 @@ public:
     {
         QString name = Pick(Param(1));
         if (name.contains(QLatin1Char('{')))
-            name = m_context.ExpandBraces(name, false);
+            name = m_context.Run().ExpandBraces(name, false);
         if (unescape && name.contains(QLatin1Char('\\')))
             name = UnescapeCodes(name);
         name = SafePath(name);
@@ -238,7 +238,7 @@ bool CmdLoadPdf(TCardContext& context, const TDirectiveCall& call)
         if (!drawError.isEmpty())
             context.Report(call, drawError);
     }
-    context.SetDrawRect(rect);
+    context.Run().SetDrawRect(rect);
     return true;
 }
 
@@ -260,7 +260,7 @@ QString ConvertedName(const TCardContext& context, const QString& key, const QSt
     const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return TempPath(QStringLiteral("VECTOR_%1_%2_%3%4")
                         .arg(QCoreApplication::applicationPid())
-                        .arg(quintptr(&context.Deck()), 0, 16)
+                        .arg(quintptr(&context.Run()), 0, 16)
                         .arg(QString::fromLatin1(digest))
                         .arg(extension));
 }
@@ -269,7 +269,7 @@ bool CmdVector(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     run.DrawnFlag = true;
     const TFileLine line(context, call);
     const QString name = line.FileName(false);
@@ -342,7 +342,7 @@ bool CmdVector(TCardContext& context, const TDirectiveCall& call)
             } else {
                 context.Report(call, QStringLiteral("Unable to read the SVG <") + name + QLatin1Char('>'));
             }
-            context.SetDrawRect(fitted);
+            context.Run().SetDrawRect(fitted);
         }
         run.AddUsedFile(file, QStringLiteral("VECTOR"), context.Card());
         return true;

@@ -57,7 +57,7 @@ QString IconFileName(const TIconRequest& icon)
 QString IconFolder(const TDeck& deck)
 {
     const QString temp = TempFolder();
-    if ((deck.UseTemp || deck.FileName.isEmpty()) && !temp.isEmpty())
+    if ((deck.Script().UseTemp || deck.Script().FileName.isEmpty()) && !temp.isEmpty())
         return temp;
     return ScriptFolderOf(deck);
 }

@@ -72,13 +72,13 @@ QString ImageCreateFunction(TFunctionCall& call)
     QString key = call.Arg(0) + (script.isEmpty() ? QString() : QString::number(FileModifiedNs(script)));
     for (const QString& parameter : parameters)
         key += u'|' + parameter;
-    const QString known = deck.FindCreatedImage(key);
+    const QString known = deck.Run.FindCreatedImage(key);
     if (!known.isEmpty())
         return known;
 
     if (script.isEmpty())
         return call.Fail(QStringLiteral("IMAGECREATE: script not found <") + name + u'>');
-    if (!deck.FileName.isEmpty() && RealPath(script) == RealPath(deck.FileName))
+    if (!deck.Script().FileName.isEmpty() && RealPath(script) == RealPath(deck.Script().FileName))
         return call.Fail(QStringLiteral("IMAGECREATE: a script cannot render itself <") + script + u'>');
     const TScriptRunner runner = FunctionServices().RunScript;
     if (!runner)
@@ -88,7 +88,7 @@ QString ImageCreateFunction(TFunctionCall& call)
     if (!folder.isValid())
         return call.Fail(QStringLiteral("Unable to create <") + folder.path() + u'>');
     const QString error =
-        runner({script, deck.FileName, RenderArguments(script, parameters, folder.path())});
+        runner({script, deck.Script().FileName, RenderArguments(script, parameters, folder.path())});
     if (!error.isEmpty())
         return call.Fail(QStringLiteral("IMAGECREATE: ") + error);
     const QString written = WrittenPicture(folder.path(), script);
@@ -99,6 +99,6 @@ QString ImageCreateFunction(TFunctionCall& call)
     QFile::remove(picture);
     if (!QFile::rename(written, picture))
         return call.Fail(QStringLiteral("Unable to create <") + picture + u'>');
-    deck.AddCreatedImage(key, picture);
+    deck.Run.AddCreatedImage(key, picture);
     return picture;
 }

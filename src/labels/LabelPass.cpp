@@ -116,9 +116,9 @@ QString TLabelPass::EvalFunctions(const QString& text)
 
 bool TLabelPass::Run()
 {
-    m_deck.HasSaveDirective = false;
+    m_deck.EditScript().HasSaveDirective = false;
     // RANGESUB hands its slices out again from the first card.
-    m_deck.ClearRangeSubs();
+    m_deck.Run.ClearRangeSubs();
     // UNIT lines apply to the sizes after them while the pass reads the
     // lines; the directive check after it starts from the unit it found.
     const quint8 unit = m_deck.Script().Unit;
@@ -130,7 +130,7 @@ bool TLabelPass::Run()
     m_labelRefs.clear();
     m_labelRefsMade = false;
     m_loopLabels.clear();
-    const QList<TFrameExpansionRow>& rows = m_deck.FrameExpansion.Rows();
+    const QList<TFrameExpansionRow>& rows = m_deck.Run.FrameExpansion.Rows();
     for (int r = 0; r < rows.size(); ++r)
         if (!rows[r].Marker.isEmpty())
             m_rowsByMarker[rows[r].Marker].append(r);

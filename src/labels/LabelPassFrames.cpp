@@ -16,23 +16,23 @@ public:
     {
     }
 
-    double ParseX(const QString& text) override { return m_line.Deck.ParseX(text); }
-    double ParseY(const QString& text) override { return m_line.Deck.ParseY(text); }
-    QString ExpandBraces(const QString& text) override { return m_line.Deck.ExpandBraces(text, false); }
+    double ParseX(const QString& text) override { return m_line.Deck.Run.ParseX(text); }
+    double ParseY(const QString& text) override { return m_line.Deck.Run.ParseY(text); }
+    QString ExpandBraces(const QString& text) override { return m_line.Deck.Run.ExpandBraces(text, false); }
 
     void DefineFrame(const QString& nameText, const QString& coords, bool allowDuplicate,
                      const QString& group) override
     {
         const auto define = [&] { m_engine.DefineFrame(m_line, nameText, coords, allowDuplicate, group); };
         if (m_run)
-            m_run->Define(m_line.Deck.Frames, nameText, coords, allowDuplicate, group, define);
+            m_run->Define(m_line.Deck.Run.Frames, nameText, coords, allowDuplicate, group, define);
         else
             define();
     }
-    void DeleteFrames(const QString& name) override { m_line.Deck.DeleteFrames(name); }
+    void DeleteFrames(const QString& name) override { m_line.Deck.Run.DeleteFrames(name); }
     void RenameFrames(const QString& oldName, const QString& newName) override
     {
-        m_line.Deck.RenameFrames(oldName, newName);
+        m_line.Deck.Run.RenameFrames(oldName, newName);
     }
 
     void Report(const QString& message) override
@@ -72,7 +72,7 @@ QString TLabelPass::FrameFunctionStep(const QString& name, const QString& value,
     const QString site = m_location + u'|' + name;
     const QString key = site + u'|' + QString::number(m_frameRunCounts[site]++);
     if (m_step == 1 || expanded) {
-        TFrameFunctionRun& run = m_deck.FrameFunctionRuns[key];
+        TFrameFunctionRun& run = m_deck.Run.FrameFunctionRuns[key];
         run.Begin();
         TLineContext line = LineContext();
         const QString result = m_engine.EvalFrameFunctions(line, value, name, &run);
@@ -80,8 +80,8 @@ QString TLabelPass::FrameFunctionStep(const QString& name, const QString& value,
         return result;
     }
     // Not run again: what the silent step met is reported now, once.
-    const auto run = m_deck.FrameFunctionRuns.constFind(key);
-    if (run != m_deck.FrameFunctionRuns.cend()) {
+    const auto run = m_deck.Run.FrameFunctionRuns.constFind(key);
+    if (run != m_deck.Run.FrameFunctionRuns.cend()) {
         for (const QString& message : run->Messages)
             Report(message);
         if (run->Failed)

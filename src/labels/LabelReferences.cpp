@@ -155,8 +155,8 @@ bool TLabelPass::ClosesNewLoop(const QString& missing)
     const QString defined = m_namePart.mid(open, close - open + 1);
     if (!m_labelRefsMade) {
         m_labelRefsMade = true;
-        for (int i = 0; i < m_deck.Lines.Count(); ++i) {
-            const QString& line = m_deck.Lines[i];
+        for (int i = 0; i < m_deck.Script().Lines.Count(); ++i) {
+            const QString& line = m_deck.Script().Lines[i];
             const qsizetype end = line.indexOf(u']');
             const qsizetype equals = line.indexOf(u'=');
             if (!line.startsWith(u'[') || end < 0 || equals < end)

@@ -473,7 +473,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
             TLinkReadOptions options = TLinkReadOptions::FromDeck(m_deck);
             options.Replacements = m_replacements;
             options.Cancelled = [this] { return m_engine.Cancelled(); };
-            options.CellProperties = std::any_of(m_deck.LinkColors.begin(), m_deck.LinkColors.end(),
+            options.CellProperties = std::any_of(m_deck.Script().LinkColors.begin(), m_deck.Script().LinkColors.end(),
                                                  [](const QStringList& entries) { return !entries.isEmpty(); });
             for (const auto& pair : m_replacements) {
                 if (pair.first == QLatin1String("<") && pair.second == QLatin1String("&lt;"))
@@ -649,7 +649,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             m_log.Add(QStringLiteral("LINKMULTI field(s) not used:\r\n") + m_deck.Script().LinkMultiColumnsText());
     }
     QSet<QString> mulDisNames;
-    for (const QString& name : m_deck.LinkMulDis)
+    for (const QString& name : m_deck.Script().LinkMulDis)
         mulDisNames.insert(name.toCaseFolded());
     QList<bool> mulDis;
     for (const QString& name : names)

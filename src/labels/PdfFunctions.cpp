@@ -13,7 +13,7 @@ namespace {
 
 QString Decoded(TFunctionCall& call, int i)
 {
-    return call.Deck().ExpandBraces(call.Arg(i), true);
+    return call.Deck().Run.ExpandBraces(call.Arg(i), true);
 }
 
 // A position or size in the script's unit as screen pixels; a text that is
@@ -23,7 +23,7 @@ double ScreenPixels(const TDeck& deck, const QString& text)
     double value = 0;
     if (!ReadNumber(text, value))
         value = 0;
-    return UnitToCm(deck.Unit, value) / 2.54 * kScreenPixelsPerInch;
+    return UnitToCm(deck.Script().Unit, value) / 2.54 * kScreenPixelsPerInch;
 }
 
 // The index of the upper-cased value among the words; fallback for an empty
@@ -50,7 +50,7 @@ int Keyword(TFunctionCall& call, int i, const QString& prefix, std::initializer_
 QString PdfMergeFunction(TFunctionCall& call)
 {
     const QString result = Decoded(call, 0);
-    call.Deck().AddPdfMerge(result, Decoded(call, 1), Decoded(call, 2), call.Deck().ExpandBraces(call.Arg(3), false));
+    call.Deck().Run.AddPdfMerge(result, Decoded(call, 1), Decoded(call, 2), call.Deck().Run.ExpandBraces(call.Arg(3), false));
     return result;
 }
 
@@ -75,10 +75,10 @@ QString PdfModuleFunction(TFunctionCall& call)
     module.Transparent = Keyword(call, 10, switchMessage, {"ON", "OFF"}, 1) == 0;
     module.FieldType = Keyword(call, 11, QStringLiteral("Invalid type <"), {"TEXT", "CHECKBOX"}, 0);
     // The font of the last FONT line the validation read.
-    module.FontName = deck.FormFontName;
-    module.FontSize = deck.FormFontSize;
-    module.FontColour = deck.FormFontColor;
-    module.BackColour = deck.FormFontBackColor;
-    deck.AddPdfModule(module);
+    module.FontName = deck.Script().FormFontName;
+    module.FontSize = deck.Script().FormFontSize;
+    module.FontColour = deck.Script().FormFontColor;
+    module.BackColour = deck.Script().FormFontBackColor;
+    deck.EditScript().AddPdfModule(module);
     return module.ResultFile;
 }

@@ -173,11 +173,11 @@ bool BracedText(const QString& text, QString& inner)
 QString NextAutoBlock(TFunctionCall& call, qint64 count)
 {
     TDeck& deck = call.Deck();
-    const qint64 end = qint64(deck.AutoRangeEnd) + count;
+    const qint64 end = qint64(deck.Run.AutoRangeEnd) + count;
     if (end > std::numeric_limits<int>::max())
         return call.Fail(QStringLiteral("AUTORANGE beyond the last card number: ") + call.ArgText);
-    const QString block = RangeText(deck.AutoRangeEnd + 1, int(end));
-    deck.AutoRangeEnd = int(end);
+    const QString block = RangeText(deck.Run.AutoRangeEnd + 1, int(end));
+    deck.Run.AutoRangeEnd = int(end);
     return block;
 }
 
@@ -189,20 +189,20 @@ QString AutoRangeFunction(TFunctionCall& call)
     TDeck& deck = call.Deck();
     int n = 0;
     if (text.isEmpty())
-        return NextAutoBlock(call, deck.LinkedRowCount);
+        return NextAutoBlock(call, deck.Script().LinkedRowCount);
     if (ReadInt(text, n)) {
         if (n == 0)
             return QStringLiteral("0");
         if (n < 0)
-            deck.AutoRangeEnd = 0;
+            deck.Run.AutoRangeEnd = 0;
         return NextAutoBlock(call, std::abs(qint64(n)));
     }
     QString x;
     if (BracedText(text, x)) {
         // Expressions count on their own, beside the numbered blocks.
-        const QString& before = deck.AutoRangeEndExpr;
+        const QString& before = deck.Run.AutoRangeEndExpr;
         const QString block = u'{' + before + QStringLiteral("+1}-{") + before + u'+' + x + u'}';
-        deck.AutoRangeEndExpr = before + u'+' + x;
+        deck.Run.AutoRangeEndExpr = before + u'+' + x;
         return block;
     }
     return call.ArgText;
@@ -215,12 +215,12 @@ QString LabelRangeFunction(TFunctionCall& call)
     const int offset = IntOr(call.Arg(2), 0);
     // While the cards are built every card of the deck is a position; while
     // the script is checked, every element.
-    const int limit = call.Deck().SavedRangeLimit;
+    const int limit = call.Deck().Script().SavedRangeLimit;
     const qint64 positions = limit > 0 ? limit : elements.size();
     QString result;
     if (!LabelRangeResult(elements, test, positions, offset, result))
         return call.TooLong();
-    call.Deck().TraceLabelRange(call.ArgText + QStringLiteral(" ==> ") + result);
+    call.Deck().Run.TraceLabelRange(call.ArgText + QStringLiteral(" ==> ") + result);
     return result;
 }
 
@@ -415,7 +415,7 @@ QString RangeSubFunction(TFunctionCall& call)
     int start = IntOr(call.Arg(1), 0);
     const int number = IntOr(call.Arg(2), 0);
     if (start == 0)
-        start = call.Deck().NextRangeSubStart(range, number);
+        start = call.Deck().Run.NextRangeSubStart(range, number);
     const auto compact = Compact(call, range);
     if (!compact)
         return call.FailureResult();

@@ -165,7 +165,7 @@ QString EvalFunction(TFunctionCall& call)
         QStringList elements = Elements(text);
         for (QString& element : elements) {
             QString error;
-            element = call.Deck().ExpandBraces(element, true, &error);
+            element = call.Deck().Run.ExpandBraces(element, true, &error);
             if (!error.isEmpty())
                 return call.Fail(error);
         }

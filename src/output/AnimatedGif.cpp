@@ -111,7 +111,7 @@ bool SaveAnimatedGif(TDeck& deck, const QString& fileName, const TAnimatedGifOpt
     for (const int num : TPageReport::StoredCards(deck)) {
         if (deck.Window.GuiAttached)
             deck.Host().ProcessEvents();
-        if (num < deck.Script().RangeStart || num > deck.Script().RangeEnd)
+        if (num < deck.Run.RangeStart() || num > deck.Run.RangeEnd())
             continue;
         QImage card = deck.CardStore.Card(num);
         if (card.isNull())

@@ -273,7 +273,7 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
     for (const int num : TPageReport::StoredCards(deck)) {
         if (deck.Window.GuiAttached)
             deck.Host().ProcessEvents();
-        if (num < deck.Script().RangeStart || num > deck.Script().RangeEnd)
+        if (num < deck.Run.RangeStart() || num > deck.Run.RangeEnd())
             continue;
         const QImage card = deck.CardStore.Card(num);
         if (card.isNull())
@@ -308,7 +308,7 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
             continue;
         }
         QString error;
-        if (WriteCardImage(picture, file, options.Type, deck.Dpi, &error)) {
+        if (WriteCardImage(picture, file, options.Type, deck.Script().Dpi, &error)) {
             result.Written << file;
         } else {
             log.Add(error);

@@ -44,8 +44,8 @@ void QuillorCoreInit()
         hooks.SavePdfs = [](TEngine& engine, TDeck& deck) { SaveDeckPdfs(deck, engine.Log()); };
         hooks.SaveAnimatedGif = [](TEngine&, TDeck& deck, const QString& file, QString& error) {
             return SaveAnimatedGif(deck, file,
-                                   {deck.AnimatedGifDelay, deck.AnimatedGifTransparent, deck.AnimatedGifTransparentColor,
-                                    deck.AnimatedGifOnePalette, deck.AnimatedGifPacked},
+                                   {deck.Script().AnimatedGifDelay, deck.Script().AnimatedGifTransparent, deck.Script().AnimatedGifTransparentColor,
+                                    deck.Script().AnimatedGifOnePalette, deck.Script().AnimatedGifPacked},
                                    &error);
         };
         hooks.MergePdfs = [](TEngine&, TDeck& deck) { MergePdfs(deck); };

@@ -63,8 +63,8 @@ void SaveDeckPdfs(TDeck& deck, TLog& log)
     std::unique_ptr<TPageReport> report;
     for (int i = 0; i < deck.Script().SavePdfCount(); ++i) {
         log.Add(QStringLiteral("Saving PDF..."));
-        const QString recorded = deck.GetSavePdfName(i);
-        QString name = deck.ExpandBraces(recorded, true).trimmed();
+        const QString recorded = deck.Script().GetSavePdfName(i);
+        QString name = deck.Run.ExpandBraces(recorded, true).trimmed();
         const bool ask = name.startsWith(QLatin1Char('?'));
         if (ask)
             name = name.mid(1);
@@ -72,7 +72,7 @@ void SaveDeckPdfs(TDeck& deck, TLog& log)
         name = StripExt(name) + QStringLiteral(".pdf");
         if (QFileInfo(name).isRelative())
             name = QDir(deck.Run.Folder()).filePath(name);
-        QString error = OutputRefusal(deck, recorded, name);
+        QString error = OutputRefusal(deck.Run, recorded, name);
         if (error.isEmpty() && ask && QFileInfo::exists(name)
             && !deck.Host().AskYesNo(QStringLiteral("File <") + name
                                            + QStringLiteral("> already exists, do you want to overwrite it?"),
@@ -80,7 +80,7 @@ void SaveDeckPdfs(TDeck& deck, TLog& log)
             log.Add(QStringLiteral("...<") + name + QStringLiteral("> not saved."));
             continue;
         }
-        const TPDFData* data = deck.GetSavePdfData(i);
+        const TPDFData* data = deck.Script().GetSavePdfData(i);
         QStringList created;
         QString reason;
         if (error.isEmpty() && !MakeFolderPath(QFileInfo(name).absolutePath(), created, &reason))
@@ -92,7 +92,7 @@ void SaveDeckPdfs(TDeck& deck, TLog& log)
                 SavePdfCmykCopy(deck, name, *data, error);
         }
         if (!error.isEmpty())
-            OutputFailed(deck, recorded, error, &log);
+            OutputFailed(deck.Run, recorded, error, &log);
         log.Add(QStringLiteral("...<") + name + (error.isEmpty() ? QStringLiteral("> saved.") : QStringLiteral("> not saved.")));
     }
 }

@@ -105,16 +105,16 @@ void SaveCardImages(TDeck& deck, TLog& log)
             continue;
         if (QFileInfo(name).isRelative())
             name = QDir(deck.Run.Folder()).filePath(name);
-        const QString refusal = OutputRefusal(deck, entry.File, name);
+        const QString refusal = OutputRefusal(deck.Run, entry.File, name);
         if (!refusal.isEmpty()) {
-            OutputFailed(deck, entry.File, refusal, nullptr);
+            OutputFailed(deck.Run, entry.File, refusal, nullptr);
             continue;
         }
         const QString folder = QFileInfo(name).absolutePath();
         QStringList created;
         QString reason;
         if (!MakeFolderPath(folder, created, &reason)) {
-            OutputFailed(deck, entry.File, UnableToCreate(folder, reason), nullptr);
+            OutputFailed(deck.Run, entry.File, UnableToCreate(folder, reason), nullptr);
             continue;
         }
         QString error;
@@ -132,7 +132,7 @@ void SaveCardImages(TDeck& deck, TLog& log)
                     jpeg.IccProfile = icc.readAll();
             }
             WritePages(
-                report, name, ext, deck.Dpi,
+                report, name, ext, deck.Script().Dpi,
                 [&jpeg](const QImage& page, const QString& file, QString* reason) {
                     return WritePageJpeg(page, file, jpeg, reason);
                 },
@@ -141,7 +141,7 @@ void SaveCardImages(TDeck& deck, TLog& log)
             TPageTransparency transparency(deck, entry.TransparentColor,
                                            entry.Mask, log);
             WritePages(
-                report, name, ext, deck.Dpi,
+                report, name, ext, deck.Script().Dpi,
                 [&transparency](const QImage& page, const QString& file, QString* reason) {
                     const QImage picture = transparency.Apply(page);
                     return WriteFileReplacing(
@@ -151,10 +151,10 @@ void SaveCardImages(TDeck& deck, TLog& log)
                 &error);
         } else {
             // Every other kind of name is written as BMP files.
-            WritePages(report, name, QStringLiteral(".bmp"), deck.Dpi, SaveBmp, &error);
+            WritePages(report, name, QStringLiteral(".bmp"), deck.Script().Dpi, SaveBmp, &error);
         }
         // The page writers showed their message; the build counts it.
         if (!error.isEmpty())
-            deck.FailedOutputs.append(error);
+            deck.Run.FailedOutputs.append(error);
     }
 }

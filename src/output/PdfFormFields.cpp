@@ -425,9 +425,9 @@ void WritePdfFormFields(TDeck& deck)
             continue;
         const QString source = ResolveScriptPath(deck.Run.Folder(), Unquote(first->SourceFile.trimmed()));
         const QString result = ResolveScriptPath(deck.Run.Folder(), Unquote(first->ResultFile.trimmed()));
-        const QString refusal = OutputRefusal(deck, first->ResultFile, result);
+        const QString refusal = OutputRefusal(deck.Run, first->ResultFile, result);
         if (!refusal.isEmpty()) {
-            OutputFailed(deck, first->ResultFile, refusal, nullptr);
+            OutputFailed(deck.Run, first->ResultFile, refusal, nullptr);
             continue;
         }
         if (!QFileInfo(source).isFile())
@@ -435,7 +435,7 @@ void WritePdfFormFields(TDeck& deck)
         QPDF pdf;
         QString error;
         if (!ReadPdf(pdf, source, error)) {
-            OutputFailed(deck, first->ResultFile, QStringLiteral("Unable to read <") + source + QLatin1Char('>'), nullptr);
+            OutputFailed(deck.Run, first->ResultFile, QStringLiteral("Unable to read <") + source + QLatin1Char('>'), nullptr);
             continue;
         }
         try {
@@ -451,13 +451,13 @@ void WritePdfFormFields(TDeck& deck)
                     form.Add(*module, QStringLiteral("field") + QString::number(number));
             }
         } catch (const std::exception& e) {
-            OutputFailed(deck, first->ResultFile, UnableToCreateMessage(result, QString::fromLocal8Bit(e.what())),
+            OutputFailed(deck.Run, first->ResultFile, UnableToCreateMessage(result, QString::fromLocal8Bit(e.what())),
                          nullptr);
             continue;
         }
         // The result replaces an older file only once it is complete.
         if (!WritePdf(pdf, result, 2, false, error))
-            OutputFailed(deck, first->ResultFile, UnableToCreateMessage(result, error), nullptr);
+            OutputFailed(deck.Run, first->ResultFile, UnableToCreateMessage(result, error), nullptr);
     }
 }
 

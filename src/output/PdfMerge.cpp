@@ -122,11 +122,11 @@ int PdfRotation(const QString& text)
 
 void MergePdfs(TDeck& deck)
 {
-    for (const TPdfMergeEntry& merge : deck.PdfMerges) {
+    for (const TPdfMergeEntry& merge : deck.Run.PdfMerges) {
         const QString resultFile = DeckFile(deck, Unquote(merge.Result.trimmed()));
-        const QString refusal = OutputRefusal(deck, merge.Result, resultFile);
+        const QString refusal = OutputRefusal(deck.Run, merge.Result, resultFile);
         if (!refusal.isEmpty()) {
-            OutputFailed(deck, merge.Result, refusal, nullptr);
+            OutputFailed(deck.Run, merge.Result, refusal, nullptr);
             continue;
         }
         const QStringList sources = Items(merge.Sources);
@@ -147,7 +147,7 @@ void MergePdfs(TDeck& deck)
                 if (!source) {
                     source = std::make_unique<QPDF>();
                     if (!QFileInfo(sourceFile).isFile() || !ReadPdf(*source, sourceFile, error)) {
-                        OutputFailed(deck, merge.Result, QStringLiteral("Unable to read <") + sourceFile + QLatin1Char('>'),
+                        OutputFailed(deck.Run, merge.Result, QStringLiteral("Unable to read <") + sourceFile + QLatin1Char('>'),
                                      nullptr);
                         complete = false;
                         break;
@@ -158,7 +158,7 @@ void MergePdfs(TDeck& deck)
                 complete = AppendSource(result, *source, range, turns);
             }
         } catch (const std::exception& e) {
-            OutputFailed(deck, merge.Result, UnableToCreateMessage(resultFile, QString::fromLocal8Bit(e.what())),
+            OutputFailed(deck.Run, merge.Result, UnableToCreateMessage(resultFile, QString::fromLocal8Bit(e.what())),
                          nullptr);
             continue;
         }
@@ -167,6 +167,6 @@ void MergePdfs(TDeck& deck)
         // The result replaces an older file only once it is complete.
         QString error;
         if (!WritePdf(result, resultFile, 2, false, error))
-            OutputFailed(deck, merge.Result, UnableToCreateMessage(resultFile, error), nullptr);
+            OutputFailed(deck.Run, merge.Result, UnableToCreateMessage(resultFile, error), nullptr);
     }
 }

@@ -37,9 +37,9 @@ void UseAllProcessors()
 // copy, all freed together.
 class TThreadEngine {
 public:
-    TThreadEngine(const TDeck& source, const QString& text, const TDMBase& settings, const TBuildRequest& request)
+    TThreadEngine(const TDeck& source, const TDMBase& settings, const TBuildRequest& request)
         : m_settings(settings), m_host(nullptr, false), m_engine(m_log, m_host, m_settings), m_deck(CloneDeck(source)),
-          m_text(text), m_request(request)
+          m_request(request)
     {
         m_log.SetEnabled(false);
         m_engine.SetInteractive(false);
@@ -66,10 +66,8 @@ private:
         // Every processor already has a worker: a card's parts run here.
         const TSerialParts serial;
         try {
-            if (!m_engine.Validate(*m_deck, m_text))
-                return;
-            // A worker builds its slice itself, never through child processes.
-            m_deck->EditScript().ThreadCount = 1;
+            // The script was validated once, on the calling thread; the
+            // worker builds from the shared copy with a run of its own.
             m_engine.Build(*m_deck, m_request);
             m_completed = m_engine.LastBuild().Completed;
         } catch (...) {
@@ -82,7 +80,6 @@ private:
     TLog m_log;
     TEngine m_engine;
     std::unique_ptr<TDeck> m_deck;
-    QString m_text;
     TBuildRequest m_request; // the worker's slice
     bool m_completed = false;
     std::thread m_thread;
@@ -100,7 +97,6 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
     clock.start();
     const int n = options.Threads > 0 ? options.Threads : qMax(1, ProcessorCount());
     const int cards = session.Deck().Script().CardCount;
-    const QString text = session.ScriptText();
     result.Threads = n;
     result.Completed = true;
     {
@@ -117,7 +113,8 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
             request.Last = slice.Last;
             request.CardsDropped = !options.KeepCards;
             request.BesideOtherBuilds = qMin(n, cards) > 1;
-            workers.push_back(std::make_unique<TThreadEngine>(session.Deck(), text, session.Settings(), request));
+            request.InThisProcess = true;
+            workers.push_back(std::make_unique<TThreadEngine>(session.Deck(), session.Settings(), request));
         }
         result.Workers = int(workers.size());
         UseAllProcessors();

@@ -139,8 +139,8 @@ TRect UnitsToPixels(TShapeLine& line, double left, double top, double right, dou
 {
     TCardContext& context = line.Context();
     const bool canvas = line.Canvas();
-    return {ShapePixel(context.XToPixels(canvas, left)), ShapePixel(context.YToPixels(canvas, top)),
-            ShapePixel(context.XToPixels(canvas, right)), ShapePixel(context.YToPixels(canvas, bottom))};
+    return {ShapePixel(context.Run().XToPixels(canvas, left)), ShapePixel(context.Run().YToPixels(canvas, top)),
+            ShapePixel(context.Run().XToPixels(canvas, right)), ShapePixel(context.Run().YToPixels(canvas, bottom))};
 }
 
 // A circle of the box's smaller side, centred along its larger one; the

@@ -45,21 +45,21 @@ public:
     TRect Rectangle(bool corrected) const
     {
         const bool canvas = m_context.IsCanvas();
-        const double x = m_context.ParseX(Pick(m_rectangle[0]));
-        const double y = m_context.ParseY(Pick(m_rectangle[1]));
-        const double w = m_context.ParseX(Pick(m_rectangle[2]));
-        const double h = m_context.ParseY(Pick(m_rectangle[3]));
+        const double x = m_context.Run().ParseX(Pick(m_rectangle[0]));
+        const double y = m_context.Run().ParseY(Pick(m_rectangle[1]));
+        const double w = m_context.Run().ParseX(Pick(m_rectangle[2]));
+        const double h = m_context.Run().ParseY(Pick(m_rectangle[3]));
         const int grow = corrected && m_context.Run().Correction ? 1 : 0;
-        return TRect{m_context.XToPixels(canvas, x), m_context.YToPixels(canvas, y),
-                     m_context.XToPixels(canvas, x + w) + grow, m_context.YToPixels(canvas, y + h) + grow};
+        return TRect{m_context.Run().XToPixels(canvas, x), m_context.Run().YToPixels(canvas, y),
+                     m_context.Run().XToPixels(canvas, x + w) + grow, m_context.Run().YToPixels(canvas, y + h) + grow};
     }
     // The size of the rectangle for the fill descriptions.
     QSize FillSize() const
     {
         const bool canvas = m_context.IsCanvas();
         const int grow = m_context.Run().Correction ? 1 : 0;
-        return QSize(m_context.SizeXToPixels(canvas, m_context.ParseX(Pick(m_rectangle[2]))) + grow,
-                     m_context.SizeYToPixels(canvas, m_context.ParseY(Pick(m_rectangle[3]))) + grow);
+        return QSize(m_context.Script().SizeXToPixels(canvas, m_context.Run().ParseX(Pick(m_rectangle[2]))) + grow,
+                     m_context.Script().SizeYToPixels(canvas, m_context.Run().ParseY(Pick(m_rectangle[3]))) + grow);
     }
     // The corner radius: picked over every card of the deck.
     int CornerRadius() const
@@ -68,7 +68,7 @@ public:
         if (Count() < 12 || text.isEmpty())
             return 0;
         const QString all = QStringLiteral("1-") + QString::number(std::max(m_context.Script().CardCount, 1));
-        return m_context.XToPixels(m_context.IsCanvas(), m_context.ParseX(PickWithin(text, all)));
+        return m_context.Run().XToPixels(m_context.IsCanvas(), m_context.Run().ParseX(PickWithin(text, all)));
     }
 
 private:
@@ -95,7 +95,7 @@ bool CmdColorChange(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     run.DrawnFlag = true;
     const TColorChangeLine line(context, call);
 
@@ -220,7 +220,7 @@ bool CmdColorChange(TCardContext& context, const TDirectiveCall& call)
             // Preset k (0 is the tenth): the alpha and the level of item k - 1.
             const int k = step == QLatin1Char('0') ? 10 : step.unicode() - '0';
             if (alphaPresets.Count() > 0)
-                context.ParseAlphaSpec(alphaPresets[(k - 1) % alphaPresets.Count()], draw);
+                context.Run().ParseAlphaSpec(alphaPresets[(k - 1) % alphaPresets.Count()], draw);
             int preset = 0;
             if (levelPresets.Count() > 0 && TColorChangeLine::Integer(levelPresets[(k - 1) % levelPresets.Count()], preset))
                 level = preset;
@@ -243,17 +243,17 @@ bool CmdColorChange(TCardContext& context, const TDirectiveCall& call)
     change.Mode = mode;
     change.Mask = mask.get();
     for (const QString& s : sources)
-        change.Sources.push_back(context.ParseColor(s));
+        change.Sources.push_back(context.Run().ParseColor(s));
     const bool solid = std::all_of(destinations.begin(), destinations.end(),
                                    [](const QString& d) { return d.count(QLatin1Char('#')) == 1; });
     if (solid) {
         for (const QString& d : destinations)
-            change.Destinations.push_back(context.ParseColor(d));
+            change.Destinations.push_back(context.Run().ParseColor(d));
         ColorChangeArea(surface, change);
     } else {
         // The sources first take a key colour per destination, which each
         // fill description then repaints.
-        const TFillReader reader{[&context](const QString& text) { return context.ParseColor(text); },
+        const TFillReader reader{[&context](const QString& text) { return context.Run().ParseColor(text); },
                                  [&context](const QString& text) { return context.Evaluate(text); }};
         std::vector<TColor> keys;
         for (qsizetype i = 0; i < destinations.size(); ++i)
@@ -265,7 +265,7 @@ bool CmdColorChange(TCardContext& context, const TDirectiveCall& call)
         for (qsizetype i = 0; i < destinations.size(); ++i)
             PaintFillStyle(surface, fillArea, destinations[i], run, keys[size_t(i)], true, reader, run.Random);
     }
-    context.SetDrawRect(line.Rectangle(false));
+    context.Run().SetDrawRect(line.Rectangle(false));
     return true;
 }
 

@@ -17,7 +17,7 @@ bool CmdContour(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     run.DrawnFlag = true;
     const TLineValues line(context, call);
     const bool canvas = context.IsCanvas();
@@ -25,7 +25,7 @@ bool CmdContour(TCardContext& context, const TDirectiveCall& call)
     const auto param = [&](int i) { return line.Param(i); };
     const auto pick = [&](const QString& text) { return line.Pick(text); };
     const auto expand = [&](const QString& text) { return line.ExpandWhole(text); };
-    const auto pixels = [&](int i) { return context.ExprToPixelWidth(pick(expand(param(i))), canvas, true); };
+    const auto pixels = [&](int i) { return context.Run().ExprToPixelWidth(pick(expand(param(i))), canvas, true); };
     const auto orDefault = [](const QString& text, const char* fallback) {
         return text.trimmed().isEmpty() ? QString::fromLatin1(fallback) : text;
     };
@@ -33,11 +33,11 @@ bool CmdContour(TCardContext& context, const TDirectiveCall& call)
     // Distances far beyond the card move every line off it.
     constexpr int kFarOff = 1 << 24;
     TContourStyle style;
-    style.X = context.XToPixels(canvas, context.ParseX(orDefault(pick(param(1)), "0")));
-    style.Y = context.YToPixels(canvas, context.ParseY(orDefault(pick(param(2)), "0")));
+    style.X = context.Run().XToPixels(canvas, context.Run().ParseX(orDefault(pick(param(1)), "0")));
+    style.Y = context.Run().YToPixels(canvas, context.Run().ParseY(orDefault(pick(param(2)), "0")));
     const int grow = run.Correction ? 1 : 0;
-    style.W = context.SizeXToPixels(canvas, context.ParseX(orDefault(pick(param(3)), "100%"))) + grow;
-    style.H = context.SizeYToPixels(canvas, context.ParseY(orDefault(pick(param(4)), "100%"))) + grow;
+    style.W = context.Script().SizeXToPixels(canvas, context.Run().ParseX(orDefault(pick(param(3)), "100%"))) + grow;
+    style.H = context.Script().SizeYToPixels(canvas, context.Run().ParseY(orDefault(pick(param(4)), "100%"))) + grow;
     const QString colours = line.Value(5);
     style.Colours = orDefault(colours, "#000000");
     style.Thickness = pixels(6);
@@ -68,10 +68,10 @@ bool CmdContour(TCardContext& context, const TDirectiveCall& call)
         TRect r = element;
         if (offset != 0)
             r = TRect{r.Left - offset, r.Top - offset, r.Right + offset, r.Bottom + offset};
-        context.MergeOutlineRect(r);
+        context.Run().MergeOutlineRect(r);
     }
     DrawContour(context.Painter(), run.OutlineSegments, style,
-                [&context](const QString& text) { return context.ParseColor(text); }, run.Random);
+                [&context](const QString& text) { return context.Run().ParseColor(text); }, run.Random);
     return true;
 }
 

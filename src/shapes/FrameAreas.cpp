@@ -19,8 +19,8 @@ void ForEachFrame(TCardContext& context, const QString& reference,
         coords.SetCommaText(result.section(kFrameNameSeparator, 0, 0));
         if (coords.Count() != 4)
             continue;
-        use(context.ParseX(coords[0]), context.ParseY(coords[1]), context.ParseX(coords[2]),
-            context.ParseY(coords[3]), context.Deck().GetFrameTag(result.section(kFrameNameSeparator, 1)));
+        use(context.Run().ParseX(coords[0]), context.Run().ParseY(coords[1]), context.Run().ParseX(coords[2]),
+            context.Run().ParseY(coords[3]), context.Run().GetFrameTag(result.section(kFrameNameSeparator, 1)));
     }
 }
 

@@ -20,7 +20,7 @@ constexpr int kMaxStrokeWidth = 1000;
 
 QString Expanded(TCardContext& context, const QString& text)
 {
-    return HasBraces(text) ? context.ExpandBraces(text, false) : text;
+    return HasBraces(text) ? context.Run().ExpandBraces(text, false) : text;
 }
 
 // Glyphs, angles and segments: an integer, or the default.
@@ -39,7 +39,7 @@ int ReadPixels(TShapeLine& line, int item, int fallback)
     const QString value = line.PickFrom(Expanded(context, line.Raw(item)));
     if (value.trimmed().isEmpty())
         return fallback;
-    return context.XToPixels(line.Canvas(), context.ParseX(value));
+    return context.Run().XToPixels(line.Canvas(), context.Run().ParseX(value));
 }
 
 // Red, green and blue variability: an integer, or -1.
@@ -104,7 +104,7 @@ bool CmdMandala(TCardContext& context, const TDirectiveCall& call)
     // Colours written one after the other, seven characters each.
     const QString colours = line.PickFrom(Expanded(context, line.Raw(kColours)));
     for (qsizetype i = 0, n = colours.count(QLatin1Char('#')); i < n; ++i)
-        settings.Colours.push_back(context.ParseColor(colours.mid(7 * i, 7)));
+        settings.Colours.push_back(context.Run().ParseColor(colours.mid(7 * i, 7)));
     settings.RedVariability = ReadVariability(line, kRed);
     settings.GreenVariability = ReadVariability(line, kGreen);
     settings.BlueVariability = ReadVariability(line, kBlue);

@@ -41,7 +41,7 @@ bool CmdQrCode(TCardContext& context, const TDirectiveCall& call)
     if (!line.Begin())
         return false;
     QString text = line.Pick(kText);
-    text = line.PickFrom(HasBraces(text) ? context.ExpandBraces(text, false) : text);
+    text = line.PickFrom(HasBraces(text) ? context.Run().ExpandBraces(text, false) : text);
     QString modulesColour = line.Colour(kModules);
     if (modulesColour.isEmpty())
         modulesColour = QStringLiteral("#000000");
@@ -51,19 +51,19 @@ bool CmdQrCode(TCardContext& context, const TDirectiveCall& call)
 
     line.ExpandPositions(kX, kHeight);
     const bool canvas = line.Canvas();
-    const double x = context.ParseX(line.Position(kX));
-    const double y = context.ParseY(line.Position(kY));
-    const double w = context.ParseX(line.Position(kWidth));
-    const double h = context.ParseY(line.Position(kHeight));
-    const TRect rect{context.XToPixels(canvas, x), context.YToPixels(canvas, y), context.XToPixels(canvas, x + w),
-                     context.YToPixels(canvas, y + h)};
+    const double x = context.Run().ParseX(line.Position(kX));
+    const double y = context.Run().ParseY(line.Position(kY));
+    const double w = context.Run().ParseX(line.Position(kWidth));
+    const double h = context.Run().ParseY(line.Position(kHeight));
+    const TRect rect{context.Run().XToPixels(canvas, x), context.Run().YToPixels(canvas, y), context.Run().XToPixels(canvas, x + w),
+                     context.Run().YToPixels(canvas, y + h)};
 
     // Both paints are always used; a fill is drawn in a key colour first, the
     // background's differing from the modules'.
     const TFill modules = line.PartFill(modulesColour, true, QString());
     const TFill background = line.PartFill(backgroundColour, false, modules.KeyColor);
-    const TQrBitmap qr = MakeQrBitmap(text, 0, context.ParseColor(modules.KeyColor),
-                                      context.ParseColor(background.KeyColor));
+    const TQrBitmap qr = MakeQrBitmap(text, 0, context.Run().ParseColor(modules.KeyColor),
+                                      context.Run().ParseColor(background.KeyColor));
     if (qr.Status == TQrStatus::TooLong) {
         context.Report(call, QStringLiteral("Text too long for a QR code <") + text + QLatin1Char('>'));
         return false;
@@ -84,8 +84,8 @@ bool CmdQrCode(TCardContext& context, const TDirectiveCall& call)
     }
 
     if (modules.Gradient || background.Gradient) {
-        const int fw = context.ExprToPixelWidth(line.Position(kWidth), canvas);
-        const int fh = context.ExprToPixelHeight(line.Position(kHeight), canvas);
+        const int fw = context.Run().ExprToPixelWidth(line.Position(kWidth), canvas);
+        const int fh = context.Run().ExprToPixelHeight(line.Position(kHeight), canvas);
         // The symbol reaches one pixel beyond the size under CORRECTION: the
         // fills cover all of it, so no key colour is left at its edge.
         const TRect area{rect.Left, rect.Top, rect.Left + std::max(fw, aw), rect.Top + std::max(fh, ah)};

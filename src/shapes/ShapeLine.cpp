@@ -40,7 +40,7 @@ QString TShapeLine::Number(int item)
     const QString raw = Raw(item);
     if (!IsBraced(raw))
         return Pick(item);
-    return PickFrom(m_context.ExpandBraces(raw, false));
+    return PickFrom(m_context.Run().ExpandBraces(raw, false));
 }
 
 QString TShapeLine::PickFrom(const QString& text) const
@@ -86,11 +86,11 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
         outline = QStringLiteral("#000000");
     m_thickness = 1;
     if (thicknessItem >= 0 && Has(thicknessItem))
-        m_thickness = std::max(1, ShapePixel(m_context.ExprToPixelWidth(Number(thicknessItem), Canvas(), true)));
+        m_thickness = std::max(1, ShapePixel(m_context.Run().ExprToPixelWidth(Number(thicknessItem), Canvas(), true)));
 
     TFill& edge = m_fills[0];
     edge = PartFill(outline, true, QString());
-    const TColor penColour = m_context.ParseColor(edge.KeyColor);
+    const TColor penColour = m_context.Run().ParseColor(edge.KeyColor);
 
     const TCardRun& run = m_context.Run();
     if (run.IsPlainPen()) {
@@ -116,7 +116,7 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
     }
     TFill& fill = m_fills[1];
     fill = PartFill(inside, false, edge.KeyColor);
-    m_brush = ShapeBrush(m_context.ParseColor(fill.KeyColor), run);
+    m_brush = ShapeBrush(m_context.Run().ParseColor(fill.KeyColor), run);
 }
 
 TFill TShapeLine::PartFill(const QString& colour, bool outline, const QString& outlineKey)
@@ -151,33 +151,33 @@ TRect TShapeLine::CornerSizeBox(int xItem)
     double yu = 0;
     const QString x = Position(xItem);
     if (!x.isEmpty()) {
-        xu = m_context.ParseX(x);
-        box.Left = run.LastX = ShapePixel(m_context.XToPixels(canvas, xu));
+        xu = m_context.Run().ParseX(x);
+        box.Left = run.LastX = ShapePixel(m_context.Run().XToPixels(canvas, xu));
     } else {
         box.Left = ShapePixel(run.LastX);
-        xu = m_context.PixelsToX(run.LastX);
+        xu = m_context.Script().PixelsToX(run.LastX);
     }
     const QString y = Position(xItem + 1);
     if (!y.isEmpty()) {
-        yu = m_context.ParseY(y);
-        box.Top = run.LastY = ShapePixel(m_context.YToPixels(canvas, yu));
+        yu = m_context.Run().ParseY(y);
+        box.Top = run.LastY = ShapePixel(m_context.Run().YToPixels(canvas, yu));
     } else {
         box.Top = ShapePixel(run.LastY);
-        yu = m_context.PixelsToY(run.LastY);
+        yu = m_context.Script().PixelsToY(run.LastY);
     }
     const QString w = Position(xItem + 2);
     if (!w.isEmpty()) {
-        const double wu = m_context.ParseX(w);
-        box.Right = ShapePixel(m_context.XToPixels(canvas, xu + wu));
-        run.LastWidth = ShapePixel(m_context.SizeXToPixels(canvas, wu));
+        const double wu = m_context.Run().ParseX(w);
+        box.Right = ShapePixel(m_context.Run().XToPixels(canvas, xu + wu));
+        run.LastWidth = ShapePixel(m_context.Script().SizeXToPixels(canvas, wu));
     } else {
         box.Right = ShapePixel(qint64(box.Left) + run.LastWidth);
     }
     const QString h = Position(xItem + 3);
     if (!h.isEmpty()) {
-        const double hu = m_context.ParseY(h);
-        box.Bottom = ShapePixel(m_context.YToPixels(canvas, yu + hu));
-        run.LastHeight = ShapePixel(m_context.SizeYToPixels(canvas, hu));
+        const double hu = m_context.Run().ParseY(h);
+        box.Bottom = ShapePixel(m_context.Run().YToPixels(canvas, yu + hu));
+        run.LastHeight = ShapePixel(m_context.Script().SizeYToPixels(canvas, hu));
     } else {
         box.Bottom = ShapePixel(qint64(box.Top) + run.LastHeight);
     }
@@ -188,10 +188,10 @@ TRect TShapeLine::PixelBox(int xItem)
 {
     ExpandPositions(xItem, xItem + 3);
     const int card = m_context.Card();
-    const int x = ShapePixel(m_context.CardExprToPixelX(m_range, PositionText(xItem), card, m_baseRange));
-    const int y = ShapePixel(m_context.CardExprToPixelY(m_range, PositionText(xItem + 1), card, m_baseRange));
-    const qint64 w = m_context.CardExprToPixelWidth(m_range, PositionText(xItem + 2), card, m_baseRange);
-    const qint64 h = m_context.CardExprToPixelHeight(m_range, PositionText(xItem + 3), card, m_baseRange);
+    const int x = ShapePixel(m_context.Run().CardExprToPixelX(m_range, PositionText(xItem), card, m_baseRange));
+    const int y = ShapePixel(m_context.Run().CardExprToPixelY(m_range, PositionText(xItem + 1), card, m_baseRange));
+    const qint64 w = m_context.Run().CardExprToPixelWidth(m_range, PositionText(xItem + 2), card, m_baseRange);
+    const qint64 h = m_context.Run().CardExprToPixelHeight(m_range, PositionText(xItem + 3), card, m_baseRange);
     return {x, y, ShapePixel(x + w), ShapePixel(y + h)};
 }
 
@@ -199,10 +199,10 @@ TRect TShapeLine::PositionSizeBox(int xItem)
 {
     ExpandPositions(xItem, xItem + 3);
     const bool canvas = Canvas();
-    const int x = m_context.XToPixels(canvas, m_context.ParseX(Position(xItem)));
-    const int y = m_context.YToPixels(canvas, m_context.ParseY(Position(xItem + 1)));
-    const int w = m_context.SizeXToPixels(canvas, m_context.ParseX(Position(xItem + 2)));
-    const int h = m_context.SizeYToPixels(canvas, m_context.ParseY(Position(xItem + 3)));
+    const int x = m_context.Run().XToPixels(canvas, m_context.Run().ParseX(Position(xItem)));
+    const int y = m_context.Run().YToPixels(canvas, m_context.Run().ParseY(Position(xItem + 1)));
+    const int w = m_context.Script().SizeXToPixels(canvas, m_context.Run().ParseX(Position(xItem + 2)));
+    const int h = m_context.Script().SizeYToPixels(canvas, m_context.Run().ParseY(Position(xItem + 3)));
     return {x, y, x + w, y + h};
 }
 
@@ -248,8 +248,8 @@ void TShapeLine::DrawPath(QPoint corner, const QPainterPath& path)
 
 TRect TShapeLine::FillArea(int x, int y, int widthItem, int heightItem)
 {
-    const qint64 w = ShapePixel(m_context.ExprToPixelWidth(Position(widthItem), Canvas(), false));
-    const qint64 h = ShapePixel(m_context.ExprToPixelHeight(Position(heightItem), Canvas()));
+    const qint64 w = ShapePixel(m_context.Run().ExprToPixelWidth(Position(widthItem), Canvas(), false));
+    const qint64 h = ShapePixel(m_context.Run().ExprToPixelHeight(Position(heightItem), Canvas()));
     const qint64 t = m_thickness;
     return {ShapePixel(x - t), ShapePixel(y - t), ShapePixel(x + w + t + 1), ShapePixel(y + h + t + 1)};
 }

@@ -20,8 +20,8 @@ enum { kKeys = 1, kX = 2, kColour = 6, kBackground = 7, kThickness = 8 };
 // ORIGIN offset for positions, over the ORIGIN percentage.
 TSymbolNumber CardUnits(TCardContext& context, bool canvas)
 {
-    const TDeck& deck = context.Deck();
-    const TDeckRunLayer& run = context.Run();
+    const TDeckScript& deck = context.Script();
+    const TCardRun& run = context.Run();
     const double perUnitX = deck.SizeXToFloatPixels(canvas, 1.0);
     const double perUnitY = deck.SizeYToFloatPixels(canvas, 1.0);
     return [&run, perUnitX, perUnitY](int pixels, TSymbolAxis axis) {
@@ -46,7 +46,7 @@ bool CmdSymbol(TCardContext& context, const TDirectiveCall& call)
         return false;
     QString keys = line.PickFrom(line.Raw(kKeys).toUpper().trimmed());
     if (HasBraces(keys))
-        keys = context.ExpandBraces(keys, false);
+        keys = context.Run().ExpandBraces(keys, false);
     keys = line.PickFrom(keys).toUpper();
 
     const TRect rect = line.PositionSizeBox(kX);

@@ -87,18 +87,18 @@ bool DrawTrack(TCardContext& context, const TDirectiveCall& call, bool rect)
 
     line.ExpandPositions(1, 5);
     const bool canvas = line.Canvas();
-    const int x1 = context.ExprToPixelX(line.Position(1), canvas);
-    const int y1 = context.ExprToPixelY(line.Position(2), canvas);
+    const int x1 = context.Run().ExprToPixelX(line.Position(1), canvas);
+    const int y1 = context.Run().ExprToPixelY(line.Position(2), canvas);
     if (rect) {
-        const int width = context.ExprToPixelWidth(line.Position(3), canvas);
-        const int height = context.ExprToPixelHeight(line.Position(4), canvas);
+        const int width = context.Run().ExprToPixelWidth(line.Position(3), canvas);
+        const int height = context.Run().ExprToPixelHeight(line.Position(4), canvas);
         section.End = QPoint(x1 + width, y1 + height);
         // TRACKRECT reads the track's width as a horizontal position.
-        section.Width = context.ExprToPixelX(line.Position(5), canvas);
+        section.Width = context.Run().ExprToPixelX(line.Position(5), canvas);
     } else {
-        section.End = QPoint(context.ExprToPixelX(line.Position(3), canvas),
-                             context.ExprToPixelY(line.Position(4), canvas));
-        section.Width = context.ExprToPixelWidth(line.Position(5), canvas);
+        section.End = QPoint(context.Run().ExprToPixelX(line.Position(3), canvas),
+                             context.Run().ExprToPixelY(line.Position(4), canvas));
+        section.Width = context.Run().ExprToPixelWidth(line.Position(5), canvas);
     }
     section.Start = QPoint(x1, y1);
 

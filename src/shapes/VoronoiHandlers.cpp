@@ -44,7 +44,7 @@ bool CmdVoronoi(TCardContext& context, const TDirectiveCall& call)
     if (line.Count() > kFlags)
         style = ReadStyle(context.Run().ApplyDefaultFlags(line.Pick(kFlags).toUpper(), QStringLiteral("VORONOI")));
     if (line.Count() > kSeparation) {
-        const int separation = context.ExprToPixelWidth(line.Number(kSeparation), line.Canvas());
+        const int separation = context.Run().ExprToPixelWidth(line.Number(kSeparation), line.Canvas());
         style.Separation = separation < 1 ? 0 : separation;
     }
     std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, frames);

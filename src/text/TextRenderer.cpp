@@ -290,7 +290,7 @@ struct TCoveredText {
 // box whole, its letters drawn (or cut out with O, or alone with T).
 QString DrawCoveredText(TCardContext& context, const TCoveredText& t, TImageDraw draw, TPictureOptions options)
 {
-    TDeckRunLayer& run = context.Run();
+    TCardRun& run = context.Run();
     const TTextJob& job = *t.Job;
     const TTextColours& colours = *t.Colours;
     const bool plate = run.FontPlate;
@@ -346,7 +346,7 @@ QString DrawCoveredText(TCardContext& context, const TCoveredText& t, TImageDraw
             RecolorNonKeyPixels(colour, 0, 0, colour.width(), colour.height(), t.Background, colours.Text);
         TRect area = sourceInB;
         if (run.FontAdjustGradient) {
-            const TRect bounds = context.Deck().FindColorBounds(colour, colours.Text);
+            const TRect bounds = context.Script().FindColorBounds(colour, colours.Text);
             area = TRect{bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1};
         }
         if (area.Width() > 0 && area.Height() > 0)

@@ -6,7 +6,7 @@
 
 namespace Cmd {
 
-#define QL_DIRECTIVE(name, id, family, kind, counts) inline constexpr int name = id;
+#define QL_DIRECTIVE(name, id, family, kind, counts, handler) inline constexpr int name = id;
 #include "toolkit/Directives.def"
 
 } // namespace Cmd

@@ -4,7 +4,7 @@
 
 namespace {
 
-#define QL_DIRECTIVE(name, id, family, kind, counts) TDirectiveInfo{id, #name, #family, TBuildKind::kind, counts != 0},
+#define QL_DIRECTIVE(name, id, family, kind, counts, handler) TDirectiveInfo{id, #name, #family, TBuildKind::kind, counts != 0, #handler},
 constexpr TDirectiveInfo kRows[] = {
 #include "toolkit/Directives.def"
 };

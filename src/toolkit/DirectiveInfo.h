@@ -21,6 +21,7 @@ struct TDirectiveInfo {
     const char* CheckFamily = "";  // "Passes": no check row, the passes handle it
     TBuildKind Kind = TBuildKind::None;
     bool ResultCounts = false;     // a false result rolls the line's counters back
+    const char* HandlerFamily = "-"; // the <family>.cpp that sets its build handler; "-": none
 };
 
 // The row of a directive id (1 .. 192); an empty row for any other id.

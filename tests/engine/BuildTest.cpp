@@ -204,6 +204,26 @@ TEST_F(DeckBuild, CopiedCardsAreNotDrawnAndReceiveTheirSourcesPicture)
     EXPECT_EQ(Card(4), Card(1));
 }
 
+// The build reads the validated script and writes only its own run: a
+// second build of the same validation gives the same cards, folded and
+// copied ones included.
+TEST_F(DeckBuild, ASecondBuildOfTheValidatedDeckGivesTheSameCards)
+{
+    Build(QStringLiteral("CARDS=8\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\n"
+                         "COLOR=1-8,#FF0000|#00FF00|#0000FF|#FFFF00|#00FFFF|#FF00FF|#808080|#000000\n"
+                         "FOLDER=.\nCOPYCARD=7,1\nFOLD=1-2,3-4\n"));
+    const int cards = deck.Script().CardCount;
+    ASSERT_GT(cards, 0);
+    std::vector<QImage> first;
+    for (int k = 1; k <= cards; ++k)
+        first.push_back(Card(k));
+    EXPECT_EQ(first[6], first[0]);
+    engine.Build(deck, WholeDeck());
+    ASSERT_TRUE(deck.Run.BuildComplete);
+    for (int k = 1; k <= cards; ++k)
+        EXPECT_EQ(Card(k), first[size_t(k) - 1]) << k;
+}
+
 // Each source is read once and its packed bytes go to every target as the
 // store keeps them: no copy is decoded and packed again on its own, so many
 // copies of one card cost its bytes once; a turned copy is made once per
@@ -315,6 +335,32 @@ TEST_F(DeckBuild, DirectivesWithoutAHandlerAreSkippedAndCounted)
         if (kind == TBuildKind::None || kind == TBuildKind::Flow || kind == TBuildKind::Copy) {
             EXPECT_EQ(DirectiveHandlers().Find(id), nullptr) << DirectiveInfo(id).Name;
         }
+    }
+}
+
+// A directive's row names the file that registers its handler, so the
+// handler is found from the row; the rows and the registrations agree.
+TEST(DirectiveRows, NameTheFamilyThatRegistersEachHandler)
+{
+    for (int id = 1; id <= KeywordCount; ++id) {
+        const QString family = QString::fromLatin1(DirectiveInfo(id).HandlerFamily);
+        EXPECT_EQ(DirectiveHandlers().FamilyOf(id), family == QLatin1String("-") ? QString() : family)
+            << DirectiveInfo(id).Name;
+        EXPECT_EQ(DirectiveHandlers().Find(id) != nullptr, family != QLatin1String("-")) << DirectiveInfo(id).Name;
+    }
+}
+
+TEST_F(DeckBuild, ALineWhoseDirectiveIsNotDrawnYetIsNamedOncePerBuild)
+{
+    if (DirectiveHandlers().Find(Cmd::HTMLTEXT))
+        GTEST_SKIP() << "HTMLTEXT is drawn: pick another directive without a handler";
+    const QString script = QStringLiteral("CARDS=2\nCARDSIZE=1,1\nDPI=30\nHTMLTEXT=1-2,\"<b>x</b>\",0,0,1,1\n"
+                                          "HTMLTEXT=1-2,\"<i>y</i>\",0,0,1,1\n");
+    for (int build = 0; build < 2; ++build) {
+        const QStringList lines = Build(script);
+        EXPECT_EQ(lines.filter(QStringLiteral("is not drawn by this version")),
+                  QStringList{QStringLiteral("4: HTMLTEXT is not drawn by this version")})
+            << lines.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -4,7 +4,7 @@
 #include "engine/BuildSupport.h"
 
 #include "deck/TDisplayData.h"
-#include "engine/build/DisplaySheets.h"
+#include "engine/cards/DisplaySheets.h"
 
 #include <QDir>
 #include <QFile>

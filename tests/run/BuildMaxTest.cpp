@@ -67,6 +67,34 @@ TEST_F(BuildMaxTest, WorkersBuildTheSamePixelsAsOneBuild)
     }
 }
 
+TEST_F(BuildMaxTest, WorkersBuildFromTheOneValidatedScript)
+{
+    // A LINK makes a validation of its own visible: it would read the file
+    // again into a script of the worker's own.
+    QFile csv(Path(QStringLiteral("rows.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("NAME\na\nb\nc\nd\ne\nf\n");
+    csv.close();
+    Load(6, QStringLiteral("LINK=rows.csv\nTEXT=1-6,[NAME],0,0,2,3\n"));
+    int workers = 0;
+    const TDeckScript* validated = nullptr;
+    TBuildMaxOptions options;
+    options.Threads = 3;
+    options.Inspect = [&](const TDeck& copy) {
+        ++workers;
+        EXPECT_EQ(&copy.Script(), validated);
+        EXPECT_EQ(&copy.Run.Script(), validated);
+        EXPECT_EQ(copy.Script().LinkedRowCount, 6);
+    };
+    // Build max validates on the calling thread; a worker that validated
+    // again would write a script of its own (the shared one is never
+    // written while shared).
+    validated = &session.Deck().Script();
+    const TBuildMaxResult built = BuildMax(session, options);
+    EXPECT_TRUE(built.Completed);
+    EXPECT_EQ(workers, 3);
+}
+
 TEST_F(BuildMaxTest, MoreWorkersThanCardsBuildNoCardTwice)
 {
     const struct {

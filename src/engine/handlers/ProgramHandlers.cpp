@@ -59,10 +59,10 @@ QString ValueForCard(TCardContext& context, const TDirectiveCall& call, int n)
 // around it went with the line's split; those left belong to the text.
 QString TextForCard(TCardContext& context, const TDirectiveCall& call, int n)
 {
-    const QString value = context.ExpandBraces(context.SequenceValue(call, n), true);
+    const QString value = context.Run().ExpandBraces(context.SequenceValue(call, n), true);
     if (!value.contains(QLatin1Char('|')))
         return value;
-    return PickSeqValue(context.ResolvedRange(call), value, context.Card(), context.UsesBaseRange(call.LineIndex));
+    return PickSeqValue(context.ResolvedRange(call), value, context.Card(), context.Run().UsesBaseRange(call.LineIndex));
 }
 
 // The colour text with its letters resolved as the colour parser resolves

@@ -1,9 +1,8 @@
 // SAVE: an area of the card being built (or of the canvas) written to a
 // picture file. The line is read here for the card; sizing, depth,
 // transparency and the writers are the picture-saving core's.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "engine/TCardContext.h"
-#include "engine/TEngine.h"
 #include "engine/THandlerTable.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/CardImageSave.h"
@@ -86,7 +85,7 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
 
     TSaveRequest request;
     // Character codes in the name are decoded, as in every text a line gives.
-    request.FileName = context.ExpandBraces(context.SequenceValue(call, kName), true);
+    request.FileName = context.Run().ExpandBraces(context.SequenceValue(call, kName), true);
     request.Oversample = qMax(1, RoundHalfEvenInt(script.Oversample));
     if (count >= kHeight) {
         request.WholeSurface = false;
@@ -183,26 +182,26 @@ std::optional<TDataPart> LinkedDataPart(const TCardContext& context, const TDire
     return names.IsEmpty() || call.Forced ? std::nullopt : names.Part(context.Prefix(call), n);
 }
 
-QString OutputRefusal(const TDeck& deck, const QString& recordedName, const QString& file, const QString& baseFolder)
+QString OutputRefusal(const TCardRun& run, const QString& recordedName, const QString& file, const QString& baseFolder)
 {
     // The system would cut the name at a control character.
     const QString refused = RefusedFileNameMessage(file);
     if (!refused.isEmpty())
         return refused;
-    const std::optional<TDataPart> part = deck.Script().LinkedNames.PartOf(recordedName);
-    if (!part || ResolveOutputPath(file, baseFolder.isEmpty() ? deck.Run.Folder() : baseFolder, part).Refusal.isEmpty())
+    const std::optional<TDataPart> part = run.Script().LinkedNames.PartOf(recordedName);
+    if (!part || ResolveOutputPath(file, baseFolder.isEmpty() ? run.Folder() : baseFolder, part).Refusal.isEmpty())
         return QString();
     return QStringLiteral("File name outside the output folder <") + recordedName + QLatin1Char('>');
 }
 
-void OutputFailed(TDeck& deck, const QString& recordedName, const QString& message, TLog* log)
+void OutputFailed(TCardRun& run, const QString& recordedName, const QString& message, TLog* log)
 {
-    const QString line = deck.Script().LinkedNames.LineOf(recordedName);
+    const QString line = run.Script().LinkedNames.LineOf(recordedName);
     if (log)
         log->AddWithPrefix(message, line);
     else
-        deck.Host().ShowMessage(line.isEmpty() ? message : line + QStringLiteral(": ") + message);
-    deck.Run.FailedOutputs.append(message);
+        run.Host().ShowMessage(line.isEmpty() ? message : line + QStringLiteral(": ") + message);
+    run.FailedOutputs.append(message);
 }
 
 QString SaveOutputFolder(const TCardRun& run)
@@ -213,21 +212,6 @@ QString SaveOutputFolder(const TCardRun& run)
     const QString folder = NormalizeSeparators(script.OutputFolder.trimmed());
     return QDir::isAbsolutePath(folder) || run.Folder().isEmpty() ? QDir::cleanPath(folder)
                                                                    : FullPath(folder, run.Folder());
-}
-
-bool TEngine::CmdSave(const QImage& surface, TDeck& deck, const QString& parameters, int card, bool forced,
-                      int lineIndex)
-{
-    TCardSurface target;
-    target.Image() = surface;
-    TDirectiveCall call;
-    call.Id = Cmd::SAVE;
-    call.Name = QStringLiteral("SAVE");
-    call.Params = parameters;
-    call.LineIndex = lineIndex;
-    call.Forced = forced;
-    TCardContext context(CardServices(), deck.Script(), deck.Run, target, card);
-    return SaveHandler(context, call);
 }
 
 void RegisterSaveHandlers(THandlerTable& table)

@@ -10,7 +10,6 @@
 class TCardRun;
 struct TDirectiveCall;
 class TCardContext;
-class TDeck;
 class TLog;
 
 // The folder names without a folder are saved in: /OUTPUT= (relative to the
@@ -28,10 +27,10 @@ std::optional<TDataPart> LinkedDataPart(const TCardContext& context, const TDire
 // from linked data would leave the folder the line's own text leads to
 // (relative to baseFolder, the deck's folder when empty), or the refusal of
 // a control character in it; empty when the file may be written.
-QString OutputRefusal(const TDeck& deck, const QString& recordedName, const QString& file,
+QString OutputRefusal(const TCardRun& run, const QString& recordedName, const QString& file,
                       const QString& baseFolder = QString());
 // An output that was refused or could not be written: the message goes to
 // the log (without one, to the host's message, as PDF merges and form
 // fields show theirs) after the number of the line that recorded the name
 // when it is known, and the build counts a failed output.
-void OutputFailed(TDeck& deck, const QString& recordedName, const QString& message, TLog* log);
+void OutputFailed(TCardRun& run, const QString& recordedName, const QString& message, TLog* log);

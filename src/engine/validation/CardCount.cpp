@@ -117,8 +117,8 @@ void RefuseCount(ValidationState& state, int& count, int lineIndex)
 void RefuseTooManyCards(ValidationState& state, int lineIndex)
 {
     TDirectiveRun& run = state.Run;
-    if (state.Deck.CardCountGiven)
-        RefuseCount(state, state.Deck.CardCount, lineIndex);
+    if (state.Deck.Script().CardCountGiven)
+        RefuseCount(state, state.Deck.EditScript().CardCount, lineIndex);
     RefuseCount(state, run.MaxCard, lineIndex);
     RefuseCount(state, run.DuplexFront, lineIndex);
     RefuseCount(state, run.DuplexBack, lineIndex);
@@ -174,7 +174,7 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
     TDirectiveRun& run = state.Run;
     deck.EditScript().ZoomCardSize();
 
-    if (!deck.FoldRangeA.isEmpty() && !deck.FoldRangeB.isEmpty()) {
+    if (!deck.Script().FoldRangeA.isEmpty() && !deck.Script().FoldRangeB.isEmpty()) {
         FinishFold(*this, state);
         RefuseTooManyCards(state, run.FoldLine);
     }
@@ -205,8 +205,8 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
                                                        + run.FoldBack);
         // The sum is refused on the line whose extra cards pass the bound.
         const int line = qint64(run.FoldFront) + run.FoldBack > 0 ? run.FoldLine : run.DuplexLine;
-        RefuseCount(state, deck.CardCount, line);
-        deck.RangeLimit = qMin(deck.RangeLimit, deck.CardCount);
+        RefuseCount(state, deck.EditScript().CardCount, line);
+        deck.Run.RangeLimit = qMin(deck.Run.RangeLimit, deck.Script().CardCount);
     }
     deck.EditScript().SavedRangeLimit = deck.Run.RangeLimit;
 

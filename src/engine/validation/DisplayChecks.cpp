@@ -164,9 +164,9 @@ void CheckDisplay(TLineCheck& check)
             entry.FirstCard = 1;
         if (entry.LastCard == 0)
             entry.LastCard = CardsSoFar(check);
-        deck.AddDisplay(file, entry);
+        deck.EditScript().AddDisplay(file, entry);
         // What of the name came from linked data stays in the output folder.
-        deck.LinkedNames.Record(file, deck.GetSourceLineNumber(check.Index), P0);
+        deck.EditScript().LinkedNames.Record(file, deck.Script().GetSourceLineNumber(check.Index), P0);
     }
 }
 

@@ -177,7 +177,7 @@ bool TEngine::ExpandFrameBlocks(ValidationState& state)
         m_log.AddWithPrefix(QStringLiteral("<FRAME> directive without a <ENDFRAME> one"), blockLine);
         result = false;
     }
-    deck.Lines = std::move(lines);
-    deck.SourceLineNumbers = std::move(numbers);
+    deck.EditScript().Lines = std::move(lines);
+    deck.EditScript().SourceLineNumbers = std::move(numbers);
     return result;
 }

@@ -17,7 +17,7 @@ namespace {
 class TEngineLinkServices : public TLinkPassEngine {
 public:
     TEngineLinkServices(TEngine& engine, ValidationState& state)
-        : m_engine(engine), m_state(state), m_running(state.Deck.Building)
+        : m_engine(engine), m_state(state), m_running(state.Deck.Run.Building)
     {
     }
 
@@ -82,9 +82,9 @@ public:
     // running flag is cleared (Cancel); the window reacts meanwhile.
     bool Cancelled() override
     {
-        if (m_state.Deck.GuiAttached)
+        if (m_state.Deck.Window.GuiAttached)
             m_engine.Host().ProcessEvents();
-        return m_running && !m_state.Deck.Building;
+        return m_running && !m_state.Deck.Run.Building;
     }
 
 private:

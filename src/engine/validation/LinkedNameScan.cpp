@@ -56,11 +56,11 @@ QSet<QString> LiteralLabelsOf(const TDeck& deck, const QSet<QString>& scriptLine
 {
     QHash<QString, QStringList> values;
     QSet<QString> notLiteral;
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString& line = deck.Lines[i];
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        const QString& line = deck.Script().Lines[i];
         QString names;
         QString value;
-        if (deck.IsCommentLine(line) || !IsDefinition(line, &names, &value))
+        if (deck.Script().IsCommentLine(line) || !IsDefinition(line, &names, &value))
             continue;
         const bool written = scriptLines.contains(line);
         for (const QString& name : ReferencedLabels(names)) {
@@ -135,9 +135,9 @@ void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan)
     scan.ScriptLabelLines.clear();
     scan.LiteralLabels.clear();
     scan.LiteralLabelsKnown = false;
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString& line = deck.Lines[i];
-        if (!deck.IsCommentLine(line) && IsDefinition(line))
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        const QString& line = deck.Script().Lines[i];
+        if (!deck.Script().IsCommentLine(line) && IsDefinition(line))
             scan.ScriptLabelLines.insert(line);
     }
 }
@@ -151,18 +151,18 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
         scan.LiteralLabels = LiteralLabelsOf(deck, scan.ScriptLabelLines);
         scan.LiteralLabelsKnown = true;
     }
-    for (int i = 0; i < deck.Lines.Count(); ++i) {
-        const QString& line = deck.Lines[i];
-        if (!line.contains(QLatin1Char('[')) || deck.IsCommentLine(line) || IsDefinition(line))
+    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        const QString& line = deck.Script().Lines[i];
+        if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line) || IsDefinition(line))
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         const qsizetype at = FirstLinkedReference(line, scan.LiteralLabels);
         if (at < 0)
             continue;
-        const QString number = deck.GetSourceLineNumber(i);
+        const QString number = deck.Script().GetSourceLineNumber(i);
         // A line whose directive itself may come from the data is data whole.
         if (equals < 0 || at < equals) {
-            deck.LinkedNames.AddLine(number, 0, QString());
+            deck.EditScript().LinkedNames.AddLine(number, 0, QString());
             continue;
         }
         const QString value = line.mid(equals + 1);
@@ -176,6 +176,6 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
             if (found >= 0)
                 literal.truncate(found);
         }
-        deck.LinkedNames.AddLine(number, param, LiteralFolderOf(literal));
+        deck.EditScript().LinkedNames.AddLine(number, param, LiteralFolderOf(literal));
     }
 }

@@ -33,7 +33,7 @@ namespace {
 // it refuses the name or cannot write the file.
 void RecordOutputName(TLineCheck& check, const QString& name)
 {
-    check.Deck.LinkedNames.Record(name, check.Deck.GetSourceLineNumber(check.Index), P0);
+    check.Deck.EditScript().LinkedNames.Record(name, check.Deck.Script().GetSourceLineNumber(check.Index), P0);
 }
 
 // A colour profile that must exist; the name itself, or empty when missing.
@@ -103,9 +103,9 @@ void CheckSaveGifa(TLineCheck& check)
     TDeck& deck = check.Deck;
     const QString file = SafeOutputPath(SafeFileName(check.Param(P0), true));
     SetParam(check, P0, file);
-    deck.AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
-    RecordOutputName(check, deck.AnimatedGifFile);
-    deck.AnimatedGifDelay = 1000;
+    deck.EditScript().AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
+    RecordOutputName(check, deck.Script().AnimatedGifFile);
+    deck.EditScript().AnimatedGifDelay = 1000;
     int delay = 0;
     if (check.Has(P1) && TryStrToInt(check.Param(P1), delay))
         deck.EditScript().AnimatedGifDelay = delay;
@@ -130,7 +130,7 @@ void CheckSavePages(TLineCheck& check)
     if (!check.Param(P1).isEmpty() && RunParamRow(check, OnOff(P1, "Invalid CMYK value <")))
         cmyk = UpperAscii(check.Param(P1));
     const QString profile = check.Param(P2).isEmpty() ? QString() : CheckProfile(check, check.Param(P2));
-    deck.AddSavePages(file, cmyk, profile, check.Param(P3), check.Param(P4));
+    deck.EditScript().AddSavePages(file, cmyk, profile, check.Param(P3), check.Param(P4));
     RecordOutputName(check, file);
 }
 
@@ -154,16 +154,16 @@ void CheckSavePdf(TLineCheck& check)
     // A third parameter is looked up even when it is empty.
     if (check.Has(P2))
         data.Profile = CheckProfile(check, check.Param(P2));
-    check.Deck.AddSavePdf(check.Param(P0), data);
+    check.Deck.EditScript().AddSavePdf(check.Param(P0), data);
     RecordOutputName(check, check.Param(P0));
 }
 
 void CheckMergePdf(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString result = deck.ExpandBraces(check.Param(P0), true);
-    deck.AddPdfMerge(result, deck.ExpandBraces(check.Param(P1), true), deck.ExpandBraces(check.Param(P2), true),
-                     deck.ExpandBraces(check.Param(P3), true));
+    const QString result = deck.Run.ExpandBraces(check.Param(P0), true);
+    deck.Run.AddPdfMerge(result, deck.Run.ExpandBraces(check.Param(P1), true), deck.Run.ExpandBraces(check.Param(P2), true),
+                     deck.Run.ExpandBraces(check.Param(P3), true));
     RecordOutputName(check, result);
 }
 
@@ -204,13 +204,13 @@ void CheckModulePdf(TLineCheck& check)
     module.FieldType = 0;
     if (check.Has(P11))
         module.FieldType = qMax(0, CheckKeyword(check, P11, "Invalid type <", "TEXT/CHECKBOX", true));
-    module.ResultFile = deck.ExpandBraces(check.Param(P0), true);
-    module.SourceFile = deck.ExpandBraces(check.Param(P1), true);
-    module.FontName = deck.FormFontName;
-    module.FontSize = deck.FormFontSize;
-    module.FontColour = deck.FormFontColor;
-    module.BackColour = deck.FormFontBackColor;
-    deck.AddPdfModule(module);
+    module.ResultFile = deck.Run.ExpandBraces(check.Param(P0), true);
+    module.SourceFile = deck.Run.ExpandBraces(check.Param(P1), true);
+    module.FontName = deck.Script().FormFontName;
+    module.FontSize = deck.Script().FormFontSize;
+    module.FontColour = deck.Script().FormFontColor;
+    module.BackColour = deck.Script().FormFontBackColor;
+    deck.EditScript().AddPdfModule(module);
     RecordOutputName(check, module.ResultFile);
 }
 
@@ -248,7 +248,7 @@ void CheckStoreLoad(TLineCheck& check)
 
 void CheckStoreSave(TLineCheck& check)
 {
-    check.Deck.AddStoreSave(check.Param(P0).trimmed());
+    check.Deck.EditScript().AddStoreSave(check.Param(P0).trimmed());
     RecordOutputName(check, check.Param(P0).trimmed());
 }
 

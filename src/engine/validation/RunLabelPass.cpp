@@ -17,7 +17,7 @@ bool TEngine::RunLabelPass(ValidationState& state, int step)
     deck.EditScript().LabelMerge = false;
     // Frames defined in step 1 stay for the later steps.
     if (step == 1)
-        deck.ClearFrames();
+        deck.Run.ClearFrames();
     FindLinkedNames(deck, state.LinkedNames);
 
     // Labels that later passes supply may be missing in step 1: its

@@ -256,6 +256,8 @@ void TEngine::ResetForValidation(ValidationState& state)
     deck.Run.RangeLimit = 0;
     deck.EditScript().SavedRangeLimit = 0;
     deck.Run.AutoRangeEnd = 0;
+    deck.Run.BuildRangeStart = 0;
+    deck.Run.BuildRangeEnd = 0;
     deck.Run.AutoRangeEndExpr = QStringLiteral("0");
     deck.EditScript().LastLinkedRowCount = 0;
     deck.CardStore.SetFilterRange(QString());

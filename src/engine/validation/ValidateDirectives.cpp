@@ -106,9 +106,9 @@ void TEngine::ValidateDirectives(ValidationState& state)
 
     // After each line, also the lines left early: a count beyond the bound
     // is refused on the line that asked for it.
-    for (int i = 0; i < deck.Lines.Count(); RefuseTooManyCards(state, i++)) {
-        const QString line = deck.Lines[i];
-        if (deck.IsCommentLine(line) || HasUnquotedSemicolon(line))
+    for (int i = 0; i < deck.Script().Lines.Count(); RefuseTooManyCards(state, i++)) {
+        const QString line = deck.Script().Lines[i];
+        if (deck.Script().IsCommentLine(line) || HasUnquotedSemicolon(line))
             continue;
         TLineParts parts = SplitLineParts(line);
 

@@ -7,7 +7,7 @@
 #include "deck/TDeck.h"
 #include "engine/ChangedCards.h"
 #include "engine/TBuildHooks.h"
-#include "engine/build/TBuildRun.h"
+#include "engine/cards/TBuildRun.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
 #include "platform/CardPixels.h"
@@ -89,11 +89,11 @@ void TEngine::CopyPass(TBuildRun& run)
     // per source. Targets share the bytes.
     std::unordered_map<qint32, QByteArray> upright;
     std::unordered_map<qint32, QByteArray> turned;
-    for (size_t k = 0; k < sources.size() && deck.Building; ++k) {
+    for (size_t k = 0; k < sources.size() && deck.Run.Building; ++k) {
         if (sources[k] != 0 && upright.find(sources[k]) == upright.end())
             upright.emplace(sources[k], deck.CardStore.CardBytes(sources[k]));
     }
-    for (size_t k = 0; k < sources.size() && deck.Building; ++k) {
+    for (size_t k = 0; k < sources.size() && deck.Run.Building; ++k) {
         if (sources[k] == 0)
             continue;
         const QByteArray& bytes = upright[sources[k]];
@@ -120,19 +120,19 @@ void TEngine::FinishBuild(TBuildRun& run)
     if (run.CopyPassNeeded && deck.Run.Building)
         CopyPass(run);
     WriteDisplaySheets(run);
-    for (int i = 0; i < deck.StoreSaveCount(); ++i) {
-        const QString name = deck.GetStoreSave(i);
+    for (int i = 0; i < deck.Script().StoreSaveCount(); ++i) {
+        const QString name = deck.Script().GetStoreSave(i);
         const QString file = ResolveScriptPath(deck.Run.Folder(), name);
-        QString error = OutputRefusal(deck, name, file);
+        QString error = OutputRefusal(deck.Run, name, file);
         if (error.isEmpty() && !deck.SaveStore(file, true, &error) && error.isEmpty())
             error = UnableToCreate(file, QString());
         if (!error.isEmpty())
-            OutputFailed(deck, name, error, &m_log);
+            OutputFailed(deck.Run, name, error, &m_log);
     }
-    for (const QString& error : deck.ZipSavedFiles())
-        OutputFailed(deck, QString(), error, &m_log);
-    deck.DeleteGeneratedFiles(true);
-    if (deck.GuiAttached)
+    for (const QString& error : deck.Run.ZipSavedFiles())
+        OutputFailed(deck.Run, QString(), error, &m_log);
+    deck.Run.DeleteGeneratedFiles(true);
+    if (deck.Window.GuiAttached)
         deck.SetValidatedBuilt(true, true);
 
     if (deck.Run.Building) {
@@ -166,16 +166,16 @@ void TEngine::FinishBuild(TBuildRun& run)
     CounterWarnings(deck);
     if (deck.CardStore.Backend() == TDMData::BackendEmbedded)
         m_log.Add(deck.FreeDiskText());
-    deck.DeletePlaceholders();
-    deck.ClearLayers();
+    deck.Run.DeletePlaceholders();
+    deck.Run.ClearLayers();
     CloseBuild(run);
 }
 
 void TEngine::CloseBuild(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
-    deck.RunBatchHooks(QLatin1Char('E'), deck.CardCount);
-    deck.Building = false;
+    deck.Run.RunBatchHooks(QLatin1Char('E'), deck.Script().CardCount);
+    deck.Run.Building = false;
     if (!run.Request.KeepCreatedImages)
         deck.Run.ClearCreatedImages();
     if (m_settings->Main.StoreAdjust)
@@ -192,7 +192,7 @@ bool TEngine::DiskHoldsDeck(const TDeck& deck)
     if (deck.CardStore.Backend() != TDMData::BackendEmbedded)
         return true;
     m_log.Add(deck.FreeDiskText());
-    if (deck.CardStore.FreeDiskSpace() >= deck.DeckBytes())
+    if (deck.CardStore.FreeDiskSpace() >= deck.Script().DeckBytes())
         return true;
     m_log.Add(QStringLiteral("There is not enough free space on this disk, try moving the program to another disk..."));
     m_log.Add(QStringLiteral("Building aborted."));
@@ -225,8 +225,8 @@ void TEngine::WriteDeferredOutputs(TBuildRun& run)
         m_log.Add(QStringLiteral("Saving GIFa..."));
         // A relative name lies in the script's folder, never in the
         // process's current one.
-        const QString file = FullPath(deck.AnimatedGifFile, deck.Run.Folder());
-        QString error = OutputRefusal(deck, deck.AnimatedGifFile, file);
+        const QString file = FullPath(deck.Script().AnimatedGifFile, deck.Run.Folder());
+        QString error = OutputRefusal(deck.Run, deck.Script().AnimatedGifFile, file);
         QStringList created;
         QString reason;
         if (error.isEmpty() && !MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason))
@@ -237,7 +237,7 @@ void TEngine::WriteDeferredOutputs(TBuildRun& run)
         if (error.isEmpty()) {
             m_log.Add(QStringLiteral("...<") + file + QStringLiteral("> saved."));
         } else {
-            OutputFailed(deck, deck.AnimatedGifFile, error, &m_log);
+            OutputFailed(deck.Run, deck.Script().AnimatedGifFile, error, &m_log);
             m_log.Add(QStringLiteral("...<") + file + QStringLiteral("> not saved."));
         }
     }

@@ -8,7 +8,7 @@
 
 #include "deck/TDeck.h"
 #include "engine/ChildRuns.h"
-#include "engine/build/TBuildRun.h"
+#include "engine/cards/TBuildRun.h"
 #include "platform/FileHelpers.h"
 #include "platform/TempFiles.h"
 #include "shell/THost.h"

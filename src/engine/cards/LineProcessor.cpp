@@ -6,7 +6,7 @@
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
 #include "engine/THandlerTable.h"
-#include "engine/build/TBuildRun.h"
+#include "engine/cards/TBuildRun.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
 #include "toolkit/CardRange.h"
@@ -182,6 +182,13 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
                 deck.Run.Counters = saved;
         } else if (id != 0 && DirectiveInfo(id).Kind != TBuildKind::None) {
             ++run.Stats.LinesWithoutHandler;
+            // Said once per directive and build, so a build that skipped a
+            // line never looks as if it drew everything.
+            if (!run.UndrawnReported[size_t(id)]) {
+                run.UndrawnReported[size_t(id)] = true;
+                m_log.AddWithPrefix(parts.Name.toUpper() + QStringLiteral(" is not drawn by this version"),
+                                    deck.Script().GetSourceLineNumber(index));
+            }
         }
         run.TagTimes[parts.Name] += timer.nsecsElapsed();
 

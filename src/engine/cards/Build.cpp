@@ -4,7 +4,7 @@
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
 #include "engine/TBuildHooks.h"
-#include "engine/build/TBuildRun.h"
+#include "engine/cards/TBuildRun.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
 #include "labels/TSessionInfoView.h"
@@ -95,6 +95,8 @@ try {
     deck.SetRangeEnd(end);
     deck.Run.BuildComplete = false;
     deck.Run.FailedOutputs.clear();
+    // FOLDER lines choose again in every build.
+    deck.Run.FolderOverride.clear();
     // Work files a killed run left beside the deck's outputs.
     RemoveStaleWorkFiles({deck.Run.Folder(), SaveOutputFolder(deck.Run)});
 
@@ -117,7 +119,6 @@ try {
         TSessionInfoView& counts = deck.Host().Window<TSessionInfoView>();
         counts.SetBuildCounts(counts.SessionBuilds() + 1, counts.AllTimeBuilds() + 1);
     }
-    deck.EditScript().ComputePixelSizes();
     if (BuildHooks().SetupPages)
         BuildHooks().SetupPages(*this, deck);
     deck.FitPreviewPanel();
@@ -136,14 +137,15 @@ try {
                 run.CopyPassNeeded = true;
             }
         }
-    } else {
-        deck.EditScript().ClearCardRows();
     }
-    // A build over child processes covers the whole deck; a chosen range or
-    // RENDER keeps it in this process.
+    // A build over child processes covers the whole deck; a chosen range,
+    // RENDER or a caller that builds its slice itself keeps it in this
+    // process. A child of such a build (it has an instance id) builds its
+    // slice itself.
     const bool rangeChosen = request.FromMainWindow && request.UserRange;
-    if (deck.Script().ThreadCount != 1 && (rangeChosen || !deck.Script().RenderRange.isEmpty() || deck.Script().RenderEntries.Count() > 0))
-        deck.EditScript().ThreadCount = 1;
+    const bool overChildren = deck.Script().ThreadCount > 1 && !request.InThisProcess && !rangeChosen
+        && deck.Script().RenderRange.isEmpty() && deck.Script().RenderEntries.Count() == 0
+        && m_settings->InstanceId.isEmpty();
 
     run.Lines = PrepareWorkLines(deck);
     run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Script().Lines.Count() - 1;
@@ -152,9 +154,7 @@ try {
     // A child of a build over several processes runs beside its brothers.
     run.FillPastCaches = request.BesideOtherBuilds || !m_settings->InstanceId.isEmpty();
 
-    // A child of a build over several processes (it has an instance id)
-    // builds its slice itself.
-    if (deck.Script().ThreadCount > 1 && m_settings->InstanceId.isEmpty()) {
+    if (overChildren) {
         BuildMultiProcess(run);
         deck.SetPreviewScroll(scroll.first, scroll.second);
         FinishBuild(run);
@@ -177,8 +177,8 @@ try {
 } catch (const std::bad_alloc&) {
     // The build is left incomplete, so a hidden run ends with status 1.
     m_log.Add(QStringLiteral("Out of memory: the build was stopped"));
-    deck.Building = false;
-    deck.BuildComplete = false;
+    deck.Run.Building = false;
+    deck.Run.BuildComplete = false;
 }
 
 void TEngine::PlanCopies(TBuildRun& run)
@@ -301,7 +301,7 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
     const bool copied = card > 0 && card <= int(run.CopyMap.size()) && deck.Script().CardRowCount() == deck.Script().CardCount
         && deck.Script().CardRows[card - 1] != QLatin1String("-1");
     const bool skipped = card > 0
-        && (card < deck.Script().RangeStart || card > deck.Script().RangeEnd || copied || !deck.Run.InRenderRange(card)
+        && (card < deck.Run.RangeStart() || card > deck.Run.RangeEnd() || copied || !deck.Run.InRenderRange(card)
             || deck.Script().LightBuild);
     if (!skipped) {
         deck.Run.TargetBitmap = card == 0 ? 1 : 0;

@@ -1,8 +1,8 @@
-#include "engine/build/DisplaySheets.h"
+#include "engine/cards/DisplaySheets.h"
 
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
-#include "engine/build/TBuildRun.h"
+#include "engine/cards/TBuildRun.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
 #include "shell/THost.h"
@@ -169,12 +169,12 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
         const TDisplayData* entry = deck.Script().GetDisplay(i);
         if (!entry)
             continue;
-        const TDisplayName name = ParseDisplayName(deck.GetDisplayName(i));
+        const TDisplayName name = ParseDisplayName(deck.Script().GetDisplayName(i));
         const QString folder = SaveOutputFolder(deck.Run);
-        const QString refusal = OutputRefusal(deck, deck.GetDisplayName(i),
+        const QString refusal = OutputRefusal(deck.Run, deck.Script().GetDisplayName(i),
                                               FullPath(SafeOutputPath(SafeFileName(name.Name, true)), folder), folder);
         if (!refusal.isEmpty()) {
-            OutputFailed(deck, deck.GetDisplayName(i), refusal, &m_log);
+            OutputFailed(deck.Run, deck.Script().GetDisplayName(i), refusal, &m_log);
             continue;
         }
         if (name.AskBeforeOverwrite) {

@@ -6,6 +6,7 @@
 #include "engine/TBuildRequest.h"
 #include "engine/TCardContext.h"
 #include "engine/TWorkLine.h"
+#include "toolkit/CatalogueTables.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -43,6 +44,9 @@ struct TBuildRun {
     std::map<QString, qint64> TagTimes;
     // The highlight records made on the current card.
     int Highlights = 0;
+
+    // The directives without a handler yet that this build has named.
+    std::vector<bool> UndrawnReported = std::vector<bool>(size_t(KeywordCount) + 1, false);
 
     TCardSurface CardSurface;
     TCardSurface CanvasSurface;
