@@ -23,8 +23,6 @@ TDecodedPicture RenderSvgAt(const QByteArray& bytes, QSize size);
 TDecodedPicture RenderPdfPage(const QString& fileName, int page, double dpi);
 // That page's size in pixels at the resolution; invalid when it has none.
 QSize PdfPageSizeAt(const QString& fileName, int page, double dpi);
-// The pages of the PDF; -1 when Qt PDF cannot open it.
-int PdfPageCount(const QString& fileName);
 
 // The first page on white at kPdfPictureDpi.
 void DecodePdfPage(const QString& fileName, TDecodedPicture& picture);

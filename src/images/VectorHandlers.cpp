@@ -16,6 +16,7 @@
 #include "images/PictureDecoders.h"
 #include "images/PictureLookup.h"
 #include "images/RotatedRects.h"
+#include "labels/PdfPages.h"
 #include "platform/FileHelpers.h"
 #include "platform/Ghostscript.h"
 #include "platform/IniAccess.h"
@@ -197,8 +198,9 @@ bool CmdLoadPdf(TCardContext& context, const TDirectiveCall& call)
         if (program.isEmpty())
             return RenderPdfPage(file, page, dpi);
         TDecodedPicture made;
+        // 0: a file qpdf cannot read, which Ghostscript may still render.
         const int pages = PdfPageCount(file);
-        if (page < 1 || (pages >= 0 && page > pages))
+        if (page < 1 || (pages > 0 && page > pages))
             return made;
         const QSize size = PdfPageSizeAt(file, page, dpi);
         if (size.isValid() && RefuseTooLarge(size, made))

@@ -143,12 +143,6 @@ TDecodedPicture RenderSvgAt(const QByteArray& bytes, QSize size)
     return picture;
 }
 
-int PdfPageCount(const QString& fileName)
-{
-    QPdfDocument document;
-    return document.load(fileName) == QPdfDocument::Error::None ? document.pageCount() : -1;
-}
-
 TDecodedPicture RenderPdfPage(const QString& fileName, int page, double dpi)
 {
     TDecodedPicture picture;

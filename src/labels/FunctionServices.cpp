@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <optional>
+
 namespace {
 
 // Build threads read the services while a test may replace them.
@@ -15,6 +17,14 @@ QMutex& ServicesLock()
 TFunctionServices& Installed()
 {
     static TFunctionServices services;
+    return services;
+}
+
+// A test's services, which the program's installation (a session made
+// inside the test) does not replace.
+std::optional<TFunctionServices>& Scoped()
+{
+    static std::optional<TFunctionServices> services;
     return services;
 }
 
@@ -32,17 +42,18 @@ void InstallFunctionServices(const TFunctionServices& services)
 TFunctionServices FunctionServices()
 {
     QMutexLocker locker(&ServicesLock());
-    return Installed();
+    return Scoped() ? *Scoped() : Installed();
 }
 
-TFunctionServicesScope::TFunctionServicesScope(const TFunctionServices& services) : m_previous(FunctionServices())
+TFunctionServicesScope::TFunctionServicesScope(const TFunctionServices& services)
 {
     QMutexLocker locker(&ServicesLock());
-    Installed() = services;
+    m_previous = Scoped();
+    Scoped() = services;
 }
 
 TFunctionServicesScope::~TFunctionServicesScope()
 {
     QMutexLocker locker(&ServicesLock());
-    Installed() = m_previous;
+    Scoped() = m_previous;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // One icon to draw, the values as GAMEICONS resolved them.
 struct TIconRequest {
@@ -50,8 +51,8 @@ struct TFunctionServices {
 void InstallFunctionServices(const TFunctionServices& services);
 TFunctionServices FunctionServices();
 
-// The services of a test for the lifetime of the object; the previous ones
-// come back afterwards.
+// The services of a test for the lifetime of the object, ahead of any
+// installed meanwhile; the previous ones come back afterwards.
 class TFunctionServicesScope {
 public:
     explicit TFunctionServicesScope(const TFunctionServices& services);
@@ -60,5 +61,5 @@ public:
     TFunctionServicesScope& operator=(const TFunctionServicesScope&) = delete;
 
 private:
-    TFunctionServices m_previous;
+    std::optional<TFunctionServices> m_previous;
 };

@@ -148,14 +148,18 @@ TEST_F(SaveLabel, RefusalsAndFailuresSaySo)
     EXPECT_EQ(control.Eval(QStringLiteral("SAVELABEL(a\x1B" "b.txt, a)")), QString());
     EXPECT_EQ(control.Messages(), QStringList(QStringLiteral("7: Control character in file name <a\\27\\b.txt>")));
 
-    // A folder that cannot be made: nothing is written, silently.
+    // A folder that cannot be made: nothing is written, and the failure is
+    // said rather than passed over.
     ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("blocker")), "file, not folder"));
     FunctionBench blocked;
     blocked.Deck.SetFileName(bench.Deck.Script().FileName);
     blocked.Label(QStringLiteral("[A]"), QStringLiteral("1"));
     EXPECT_EQ(blocked.Eval(QStringLiteral("SAVELABEL(blocker/out.txt, a)")), QString());
-    EXPECT_TRUE(blocked.Messages().isEmpty());
-    EXPECT_TRUE(blocked.Ok);
+    ASSERT_EQ(blocked.Messages().size(), 1);
+    EXPECT_TRUE(blocked.Messages().front().startsWith(QStringLiteral("7: Unable to create <")))
+        << blocked.Messages().front().toStdString();
+    EXPECT_FALSE(blocked.Ok);
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("blocker/out.txt"))));
 
     EXPECT_EQ(bench.Eval(QStringLiteral("SAVELABEL(only.txt)")), QString());
     EXPECT_TRUE(bench.Messages().last().endsWith(QStringLiteral("> : only.txt")));

@@ -286,8 +286,8 @@ TEST(FillStyle, HugeCountsAreBounded)
     // of a count below the bound differ. (The octaves of noise show only
     // on a picture wider than the longest period; an area far beyond the
     // picture paints the picture alone.)
-    const QString stripes(2 * kMaxStripeLevel, QChar(0x00E7));
-    const QString boundStripes(kMaxStripeLevel, QChar(0x00E7));
+    const QString stripes(2 * kMaxRunLength, QChar(0x00E7));
+    const QString boundStripes(kMaxRunLength, QChar(0x00E7));
     const QString bound = QString::number(kMaxSmoothing);
     struct TCase {
         QString Huge;
