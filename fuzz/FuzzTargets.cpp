@@ -255,20 +255,22 @@ constexpr TCommandAction kBuildOutputs[] = {
 // What one input may build: a few small cards.
 void CapTheDeck(TDeck& deck)
 {
+    TDeckScript& script = deck.EditScript();
     const auto cap = [](double value, double low, double high) {
         return std::isfinite(value) ? std::clamp(value, low, high) : low;
     };
-    deck.CardCount = std::clamp(deck.CardCount, 0, 3);
-    deck.Dpi = std::clamp(deck.Dpi, 1, 30);
-    deck.Oversample = cap(deck.Oversample, 0.5, 2);
-    deck.CardWidth = cap(deck.CardWidth, 0, 30);
-    deck.CardHeight = cap(deck.CardHeight, 0, 30);
-    deck.CanvasWidth = cap(deck.CanvasWidth, 0, 30);
-    deck.CanvasHeight = cap(deck.CanvasHeight, 0, 30);
-    deck.PageWidth = cap(deck.PageWidth, 1, 60);
-    deck.PageHeight = cap(deck.PageHeight, 1, 60);
+    script.CardCount = std::clamp(script.CardCount, 0, 3);
+    script.Dpi = std::clamp(script.Dpi, 1, 30);
+    script.Oversample = cap(script.Oversample, 0.5, 2);
+    script.CardWidth = cap(script.CardWidth, 0, 30);
+    script.CardHeight = cap(script.CardHeight, 0, 30);
+    script.CanvasWidth = cap(script.CanvasWidth, 0, 30);
+    script.CanvasHeight = cap(script.CanvasHeight, 0, 30);
+    script.PageWidth = cap(script.PageWidth, 1, 60);
+    script.PageHeight = cap(script.PageHeight, 1, 60);
     // Child processes of the program would be this fuzzer.
-    deck.ThreadCount = 1;
+    script.ThreadCount = 1;
+    script.ComputePixelSizes();
 }
 
 // ---- Card ranges ----
@@ -433,11 +435,11 @@ void FuzzBuild(const std::uint8_t* data, std::size_t size)
         TScriptSession session(CurrentHost(), DMBase());
         session.Log().SetEnabled(false);
         TDeck& deck = session.Deck();
-        deck.SetGuiAttached(false);
+        deck.Window.SetGuiAttached(false);
         if (session.LoadScript(scriptFile) && session.Validate()) {
             CapTheDeck(deck);
             session.BuildDeck();
-            if (deck.BuildComplete) {
+            if (deck.Run.BuildComplete) {
                 TCommandLine line;
                 line.ScriptFile = scriptFile;
                 line.OutputFolder = WithTrailingSlash(deckFolder);

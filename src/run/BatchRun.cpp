@@ -43,7 +43,7 @@ QString SwitchedSizeRefusal(TDeck& deck, const TCommandLine& line)
 {
     if (line.Dpi == 0 && line.Oversample == 1.0)
         return QString();
-    deck.ComputePixelSizes();
+    deck.EditScript().ComputePixelSizes();
     QStringList switches;
     if (line.Dpi != 0)
         switches << QStringLiteral("/DPI=") + QString::number(line.Dpi);
@@ -53,8 +53,8 @@ QString SwitchedSizeRefusal(TDeck& deck, const TCommandLine& line)
         const char* What;
         int Width;
         int Height;
-    } surfaces[] = {{"card", deck.OversampledCardWidth(), deck.OversampledCardHeight()},
-                    {"canvas", deck.OversampledCanvasWidth(), deck.OversampledCanvasHeight()}};
+    } surfaces[] = {{"card", deck.Script().OversampledCardWidth(), deck.Script().OversampledCardHeight()},
+                    {"canvas", deck.Script().OversampledCanvasWidth(), deck.Script().OversampledCanvasHeight()}};
     for (const auto& surface : surfaces) {
         if (BitmapTooLarge(surface.Width, surface.Height))
             return QStringLiteral("With %1 the %2 is too large: %3 x %4 pixels, more than the program can hold")
@@ -116,7 +116,7 @@ bool SaveCanvas(const TCommandLine& line, TScriptSession& session, QString& erro
         return false;
     }
     // SAVE logs its own failures and counts them with the build's.
-    QStringList& failed = session.Deck().FailedOutputs;
+    QStringList& failed = session.Deck().Run.FailedOutputs;
     const qsizetype before = failed.size();
     session.Engine().CmdSave(canvas, session.Deck(), QStringLiteral("0,") + file, 0, true, 0);
     if (failed.size() == before)
@@ -277,7 +277,7 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     if (line.Dpi != 0)
         deck.EditScript().Dpi = line.Dpi;
     if (line.Oversample != 1.0)
-        deck.Oversample = line.Oversample;
+        deck.EditScript().Oversample = line.Oversample;
     const QString tooLarge = SwitchedSizeRefusal(deck, line);
     if (!tooLarge.isEmpty())
         return Failed(tooLarge, false);
@@ -291,8 +291,8 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     // Outputs the script's own lines could not write end the run with
     // status 1 as the queued ones do.
     TBatchOutcome outcome;
-    if (!deck.FailedOutputs.isEmpty()) {
-        outcome.Error = deck.FailedOutputs.first();
+    if (!deck.Run.FailedOutputs.isEmpty()) {
+        outcome.Error = deck.Run.FailedOutputs.first();
         outcome.ExitStatus = 1;
     }
     for (const TCommandAction action : line.Actions) {

@@ -106,7 +106,7 @@ TScriptListRun RunListFile(const QString& listFile, TListOutput output, TScriptS
         }
         ++run.Built;
         // What the script's own output lines could not write counts too.
-        run.Failed << session.Deck().FailedOutputs;
+        run.Failed << session.Deck().Run.FailedOutputs;
         QString error;
         if (!WriteOutput(output, script, numberByCount, session, error)) {
             session.Log().Add(error);

@@ -60,7 +60,7 @@ void TScriptSession::EditScript(const QString& text)
 bool TScriptSession::Validate()
 {
     // An edited text is the editor's own, which holds no NUL.
-    if (m_deck.Modified)
+    if (m_deck.Window.Modified)
         m_nulLine.clear();
     if (!m_nulLine.isEmpty()) {
         m_log.Add(m_nulLine);

@@ -112,7 +112,7 @@ TEST_F(MainWindow, ValidateEnablesBuildAndBuildFillsTheStore)
     EXPECT_TRUE(window.Action(QStringLiteral("actBuild"))->isEnabled());
     window.Action(QStringLiteral("actBuild"))->trigger();
     const TDeck& deck = window.Session().Deck();
-    EXPECT_TRUE(deck.BuildComplete);
+    EXPECT_TRUE(deck.Run.BuildComplete);
     EXPECT_EQ(window.Session().Engine().LastBuild().BuiltCards, 4);
     EXPECT_TRUE(window.Action(QStringLiteral("actPrint"))->isEnabled());
     // Build card builds the card shown, and only it.

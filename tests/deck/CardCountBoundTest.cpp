@@ -42,8 +42,8 @@ TEST_F(DeckCheckRun, ACardCountBeyondTheBoundIsRefusedOnItsLine)
         const std::vector<std::string> lines = StdLines(Fresh(QString::fromUtf8(c.Script)));
         EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith(c.Message))) << c.Script;
         EXPECT_THAT(lines, ::testing::Contains("Deck not valid")) << c.Script;
-        EXPECT_LE(deck.CardCount, kMaxExpandedCards) << c.Script;
-        EXPECT_LE(deck.RangeEnd, kMaxExpandedCards) << c.Script;
+        EXPECT_LE(deck.Script().CardCount, kMaxExpandedCards) << c.Script;
+        EXPECT_LE(deck.Script().RangeEnd, kMaxExpandedCards) << c.Script;
     }
 }
 
@@ -59,7 +59,7 @@ TEST_F(DeckCheckRun, ACardCountAtTheBoundIsKept)
     for (const auto& c : cases) {
         const std::vector<std::string> lines = StdLines(Fresh(QString::fromUtf8(c.Script)));
         EXPECT_THAT(lines, ::testing::Not(::testing::Contains("Deck not valid"))) << c.Script;
-        EXPECT_EQ(deck.CardCount, c.Cards) << c.Script;
+        EXPECT_EQ(deck.Script().CardCount, c.Cards) << c.Script;
     }
 }
 

@@ -62,7 +62,7 @@ void CheckExpansionTable(TDeck& deck)
 {
     for (const BraceCase& c : kBraceCases) {
         deck.Run.Counters.CardNumber = c.card;
-        Run.EXPECT_EQ(deck.ExpandBraces(QString::fromUtf8(c.text), true), QString::fromUtf8(c.expanded)) << c.text;
+        EXPECT_EQ(deck.Run.ExpandBraces(QString::fromUtf8(c.text), true), QString::fromUtf8(c.expanded)) << c.text;
     }
 }
 
@@ -79,29 +79,29 @@ TEST_F(DeckBraces, ExpansionTableUnderACommaLocale)
 
 TEST_F(DeckBraces, EscapesStayWithoutDecoding)
 {
-    Run.EXPECT_EQ(deck.ExpandBraces(QStringLiteral("\\65\\"), false), QStringLiteral("\\65\\"));
-    Run.EXPECT_EQ(deck.ExpandBraces(QStringLiteral("{[xyz]}"), false), QStringLiteral("\\123\\[xyz]\\125\\"));
+    EXPECT_EQ(deck.Run.ExpandBraces(QStringLiteral("\\65\\"), false), QStringLiteral("\\65\\"));
+    EXPECT_EQ(deck.Run.ExpandBraces(QStringLiteral("{[xyz]}"), false), QStringLiteral("\\123\\[xyz]\\125\\"));
 }
 
 TEST_F(DeckBraces, TheDecksOwnSpecialCharactersCount)
 {
     deck.EditScript().SpecialCardNumber = QLatin1Char('!');
-    Run.EXPECT_EQ(deck.ExpandBraces(QStringLiteral("{!+1}"), true), QStringLiteral("6"));
+    EXPECT_EQ(deck.Run.ExpandBraces(QStringLiteral("{!+1}"), true), QStringLiteral("6"));
 }
 
 TEST_F(DeckBraces, SelfReferenceAndHugeRepeatsStopWithAMessage)
 {
     deck.Run.AddLabelValue(QStringLiteral("[SELF]"), QString::fromUtf8("x\u00ABself\u00BB\u00ABself\u00BB"));
     QString error;
-    Run.EXPECT_EQ(deck.ExpandBraces(QString::fromUtf8("\u00ABself\u00BB"), true, &error), QString());
+    EXPECT_EQ(deck.Run.ExpandBraces(QString::fromUtf8("\u00ABself\u00BB"), true, &error), QString());
     EXPECT_FALSE(error.isEmpty());
 
     error.clear();
-    Run.EXPECT_EQ(deck.ExpandBraces(QStringLiteral("{abcX1000000000}"), true, &error), QString());
+    EXPECT_EQ(deck.Run.ExpandBraces(QStringLiteral("{abcX1000000000}"), true, &error), QString());
     EXPECT_FALSE(error.isEmpty());
 
     error.clear();
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{abcX1000000000}"), 5, 2, true, &error), QString());
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{abcX1000000000}"), 5, 2, true, &error), QString());
     EXPECT_FALSE(error.isEmpty());
 
     error.clear();
@@ -111,66 +111,66 @@ TEST_F(DeckBraces, SelfReferenceAndHugeRepeatsStopWithAMessage)
 
 TEST_F(DeckBraces, HtmlTextExpansion)
 {
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("<b>{1+1}</b>"), 5, 2, true), QStringLiteral("<b>2</b>"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QString::fromUtf8("card {\u00A7}, frame {\u00B0}"), 7, 3, true),
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("<b>{1+1}</b>"), 5, 2, true), QStringLiteral("<b>2</b>"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QString::fromUtf8("card {\u00A7}, frame {\u00B0}"), 7, 3, true),
               QStringLiteral("card 7, frame 3"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{colors?2}"), 5, 2, true), QStringLiteral("green"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{colors?}"), 3, 2, true), QStringLiteral("blue"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("[{colors?0}]"), 5, 2, true), QStringLiteral("[]"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("[{colors?-1}]"), 5, 2, true), QStringLiteral("[]"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{colors?4}"), 5, 2, true), QStringLiteral("red"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{abcdef:2,3}"), 5, 2, true), QStringLiteral("bcd"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{5Z000}"), 5, 2, true), QStringLiteral("005"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{abX2}"), 5, 2, true), QStringLiteral("abab"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("a {name} d"), 5, 2, true), QStringLiteral("a {name} d"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{colors?2}"), 5, 2, true), QStringLiteral("green"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{colors?}"), 3, 2, true), QStringLiteral("blue"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("[{colors?0}]"), 5, 2, true), QStringLiteral("[]"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("[{colors?-1}]"), 5, 2, true), QStringLiteral("[]"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{colors?4}"), 5, 2, true), QStringLiteral("red"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{abcdef:2,3}"), 5, 2, true), QStringLiteral("bcd"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{5Z000}"), 5, 2, true), QStringLiteral("005"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{abX2}"), 5, 2, true), QStringLiteral("abab"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("a {name} d"), 5, 2, true), QStringLiteral("a {name} d"));
 }
 
 TEST_F(DeckBraces, HtmlTextStopsAtAMaskWithoutAnExpression)
 {
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{1+1} {nameZ00} {2+2}"), 5, 2, true),
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{1+1} {nameZ00} {2+2}"), 5, 2, true),
               QStringLiteral("2 {nameZ00} {2+2}"));
     // Escape codes are decoded all the same.
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{nameZ00} {2+2} \\65\\"), 5, 2, true),
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{nameZ00} {2+2} \\65\\"), 5, 2, true),
               QStringLiteral("{nameZ00} {2+2} A"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{1+1} {qqXn} {2+2}"), 5, 2, true),
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{1+1} {qqXn} {2+2}"), 5, 2, true),
               QStringLiteral("2 {qqXn} {2+2}"));
 }
 
 TEST_F(DeckBraces, RtfTextUsesItsOwnDelimiters)
 {
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{\\rtf1 {{1+2}}}"), 5, 2, false), QStringLiteral("{\\rtf1 3}"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{\\rtf1 {{1+2}}}"), 5, 2, false), QStringLiteral("{\\rtf1 3}"));
     deck.EditScript().HtmlExprOpen = QStringLiteral("[[");
     deck.EditScript().HtmlExprClose = QStringLiteral("]]");
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{x} [[2*2]]"), 5, 2, true), QStringLiteral("{x} 4"));
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("[[name]]"), 5, 2, true), QStringLiteral("{name}"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{x} [[2*2]]"), 5, 2, true), QStringLiteral("{x} 4"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("[[name]]"), 5, 2, true), QStringLiteral("{name}"));
 }
 
 TEST_F(DeckBraces, HtmlTextUnderACommaLocale)
 {
     CommaLocaleScope locale;
-    Run.EXPECT_EQ(deck.ExpandTextBraces(QStringLiteral("{10/4}"), 5, 2, true), QStringLiteral("2.5"));
+    EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{10/4}"), 5, 2, true), QStringLiteral("2.5"));
 }
 
 TEST_F(DeckBraces, RangesAreResolved)
 {
-    Run.EXPECT_EQ(deck.ResolveRange(QString::fromUtf8("\u201C1-3\u201D")), QStringLiteral("\"1-3\""));
-    Run.EXPECT_EQ(deck.ResolveRange(QStringLiteral("{\u00A7}-{\u00A7+1}")), QStringLiteral("5-6"));
+    EXPECT_EQ(deck.Run.ResolveRange(QString::fromUtf8("\u201C1-3\u201D")), QStringLiteral("\"1-3\""));
+    EXPECT_EQ(deck.Run.ResolveRange(QStringLiteral("{\u00A7}-{\u00A7+1}")), QStringLiteral("5-6"));
     deck.Run.RangeOffset = 10;
-    Run.EXPECT_EQ(deck.ResolveRange(QStringLiteral("1-3")), QStringLiteral("11,12,13"));
-    Run.EXPECT_EQ(deck.ResolveRange(QStringLiteral("5,x")), QStringLiteral("15"));
-    Run.EXPECT_EQ(deck.ResolveRange(QStringLiteral("3-1")), QStringLiteral("13,12,11"));
-    Run.EXPECT_EQ(deck.ResolveRange(QString()), QString());
+    EXPECT_EQ(deck.Run.ResolveRange(QStringLiteral("1-3")), QStringLiteral("11,12,13"));
+    EXPECT_EQ(deck.Run.ResolveRange(QStringLiteral("5,x")), QStringLiteral("15"));
+    EXPECT_EQ(deck.Run.ResolveRange(QStringLiteral("3-1")), QStringLiteral("13,12,11"));
+    EXPECT_EQ(deck.Run.ResolveRange(QString()), QString());
 }
 
 TEST_F(DeckBraces, RangeMaxCard)
 {
-    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("1-5,7#3")), 9);
-    Run.EXPECT_EQ(deck.RangeMaxCard(QString()), 0);
-    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("a,4")), 4);
-    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("12-3")), 12);
-    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("x#3, 2")), 2);
-    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("{\u00A7*2}")), 10);
-    Run.EXPECT_EQ(deck.RangeMaxCard(QStringLiteral("1-4$AB>BA")), 4);
+    EXPECT_EQ(deck.Run.RangeMaxCard(QStringLiteral("1-5,7#3")), 9);
+    EXPECT_EQ(deck.Run.RangeMaxCard(QString()), 0);
+    EXPECT_EQ(deck.Run.RangeMaxCard(QStringLiteral("a,4")), 4);
+    EXPECT_EQ(deck.Run.RangeMaxCard(QStringLiteral("12-3")), 12);
+    EXPECT_EQ(deck.Run.RangeMaxCard(QStringLiteral("x#3, 2")), 2);
+    EXPECT_EQ(deck.Run.RangeMaxCard(QStringLiteral("{\u00A7*2}")), 10);
+    EXPECT_EQ(deck.Run.RangeMaxCard(QStringLiteral("1-4$AB>BA")), 4);
 }
 
 TEST_F(DeckBraces, ExpandNowOrWaitForTheCard)
@@ -185,11 +185,11 @@ TEST_F(DeckBraces, ExpandNowOrWaitForTheCard)
 
 TEST_F(DeckBraces, SizePairs)
 {
-    Run.EXPECT_EQ(deck.ParseSizePair(QStringLiteral("300x200")), std::make_pair(300, 200));
-    Run.EXPECT_EQ(deck.ParseSizePair(QStringLiteral("300X{\u00A7*10}")), std::make_pair(300, 50));
-    Run.EXPECT_EQ(deck.ParseSizePair(QStringLiteral("300")), std::make_pair(300, 0));
-    Run.EXPECT_EQ(deck.ParseSizePair(QStringLiteral("ax7")), std::make_pair(0, 7));
-    Run.EXPECT_EQ(deck.ParseSizePair(QString()), std::make_pair(0, 0));
+    EXPECT_EQ(deck.Run.ParseSizePair(QStringLiteral("300x200")), std::make_pair(300, 200));
+    EXPECT_EQ(deck.Run.ParseSizePair(QStringLiteral("300X{\u00A7*10}")), std::make_pair(300, 50));
+    EXPECT_EQ(deck.Run.ParseSizePair(QStringLiteral("300")), std::make_pair(300, 0));
+    EXPECT_EQ(deck.Run.ParseSizePair(QStringLiteral("ax7")), std::make_pair(0, 7));
+    EXPECT_EQ(deck.Run.ParseSizePair(QString()), std::make_pair(0, 0));
 }
 
 TEST_F(DeckBraces, FrameNameCharacter)

@@ -72,7 +72,7 @@ TEST(DeckColorRules, BounceFlipsTheDirectionOfThatRegisterAndComponent)
     EXPECT_EQ(ColorRed(deck.Run.ApplyColorRule(bounced, QStringLiteral("+R100$"), 1)), 110);
     // Another register steps forwards still.
     EXPECT_EQ(ColorRed(deck.Run.ApplyColorRule(MakeColor(10, 0, 0), QStringLiteral("+R100$"), 2)), 110);
-    deck.ResetColorDirections();
+    deck.Run.ResetColorDirections();
     EXPECT_FALSE(deck.Run.ColorDirections[0][0]);
 }
 

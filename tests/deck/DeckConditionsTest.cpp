@@ -56,7 +56,7 @@ void CheckConditionTable()
     TDeck deck;
     const TarCounters counters = MakeEmptyCounters();
     for (const ConditionCase& c : kConditions)
-        Run.EXPECT_EQ(deck.EvalCondition(QString::fromUtf8(c.condition), counters), c.result) << c.condition;
+        EXPECT_EQ(deck.Run.EvalCondition(QString::fromUtf8(c.condition), counters), c.result) << c.condition;
 }
 
 TEST(DeckConditions, ConditionTable)
@@ -76,22 +76,22 @@ TEST(DeckConditions, SequencesTakeTheCardsValue)
     deck.EditScript().CardCount = 3;
     TarCounters counters = MakeEmptyCounters();
     counters.CardNumber = 2;
-    Run.EXPECT_TRUE(deck.EvalCondition(QStringLiteral("a|b|c=b"), counters));
-    Run.EXPECT_TRUE(deck.EvalCondition(QStringLiteral("\"a|b|c\"=b"), counters));
+    EXPECT_TRUE(deck.Run.EvalCondition(QStringLiteral("a|b|c=b"), counters));
+    EXPECT_TRUE(deck.Run.EvalCondition(QStringLiteral("\"a|b|c\"=b"), counters));
     counters.CardNumber = 3;
-    Run.EXPECT_FALSE(deck.EvalCondition(QStringLiteral("a|b|c=b"), counters));
+    EXPECT_FALSE(deck.Run.EvalCondition(QStringLiteral("a|b|c=b"), counters));
     deck.EditScript().CardCount = 0; // the sequence's own length: card 4 lies outside
-    Run.EXPECT_TRUE(deck.EvalCondition(QStringLiteral("a|b|c=c"), counters));
+    EXPECT_TRUE(deck.Run.EvalCondition(QStringLiteral("a|b|c=c"), counters));
     counters.CardNumber = 4;
-    Run.EXPECT_FALSE(deck.EvalCondition(QStringLiteral("a|b|c=a"), counters));
+    EXPECT_FALSE(deck.Run.EvalCondition(QStringLiteral("a|b|c=a"), counters));
 }
 
 TEST(DeckConditions, CardNumberInBraces)
 {
     TDeck deck;
     deck.Run.Counters.CardNumber = 4;
-    Run.EXPECT_TRUE(deck.EvalCondition(QString::fromUtf8("{\u00A7}=4"), deck.Counters));
-    Run.EXPECT_TRUE(deck.EvalCondition(QString::fromUtf8("({\u00A7}>3) _AND_ ({\u00A7}<5)"), deck.Counters));
+    EXPECT_TRUE(deck.Run.EvalCondition(QString::fromUtf8("{\u00A7}=4"), deck.Run.Counters));
+    EXPECT_TRUE(deck.Run.EvalCondition(QString::fromUtf8("({\u00A7}>3) _AND_ ({\u00A7}<5)"), deck.Run.Counters));
 }
 
 TEST(DeckConditions, BooleanOnlyTexts)
@@ -113,7 +113,7 @@ TEST(DeckConditions, MalformedChainsEndFalse)
         "(1=1) _XOR_ (1=1)", "\"(1=1)",       "(1=1) _AND_ (\"",  "_TRUE_ _OR_ _NOT_",
     };
     for (const char* text : malformed)
-        Run.EXPECT_FALSE(deck.EvalCondition(QString::fromUtf8(text), counters)) << text;
+        EXPECT_FALSE(deck.Run.EvalCondition(QString::fromUtf8(text), counters)) << text;
 }
 
 TEST(DeckConditions, RandomTokenChainsAlwaysEnd)
@@ -139,7 +139,7 @@ void ExpectCompiledAgrees(TDeck& deck, const QString& condition)
     for (int card = 1; card <= 3; ++card) {
         TarCounters counters = MakeEmptyCounters();
         counters.CardNumber = card;
-        Run.EXPECT_EQ(deck.EvalCondition(program, counters), deck.EvalCondition(condition, counters))
+        EXPECT_EQ(deck.Run.EvalCondition(program, counters), deck.Run.EvalCondition(condition, counters))
             << condition.toStdString() << " card " << card;
     }
 }

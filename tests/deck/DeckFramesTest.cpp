@@ -36,9 +36,9 @@ TEST_F(DeckFrames, ListOperationsForward)
     EXPECT_EQ(deck.Run.GetFrameGroup(QStringLiteral("box")), QStringLiteral("grp"));
     EXPECT_EQ(deck.Run.FindFrameByCoords(QStringLiteral("2, 0, 1, 1")), QStringLiteral("HEX2"));
     EXPECT_EQ(deck.Run.FindFrameContainingCoords(QStringLiteral("x 3,0,1,1 y")), QStringLiteral("HEX3"));
-    Run.EXPECT_EQ(deck.CountFrameList(QStringLiteral("hex*")), 3);
-    Run.EXPECT_EQ(deck.CountFrameRef(QStringLiteral("hex*, PCC")), 3);
-    Run.EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("hex2")), QStringList({"2,0,1,1"}));
+    EXPECT_EQ(deck.Run.CountFrameList(QStringLiteral("hex*")), 3);
+    EXPECT_EQ(deck.Run.CountFrameRef(QStringLiteral("hex*, PCC")), 3);
+    EXPECT_EQ(deck.Run.EvalFrameRef(QStringLiteral("hex2")), QStringList({"2,0,1,1"}));
     deck.Run.RenameFrames(QStringLiteral("hex3"), QStringLiteral("last"));
     deck.Run.DeleteFrames(QStringLiteral("HEX1"));
     EXPECT_EQ(deck.Run.GetFrameNames(), QStringList({"<HEX2>", "<LAST>", "<BOX>"}));
@@ -46,11 +46,11 @@ TEST_F(DeckFrames, ListOperationsForward)
 
 TEST_F(DeckFrames, CoordinatesOnRequestAndTheirFallbacks)
 {
-    Run.EXPECT_EQ(deck.GetFrameCoords(2, QStringLiteral("hex*"), false), QStringLiteral("2,0,1,1"));
-    Run.EXPECT_EQ(deck.GetFrameCoords(5, QStringLiteral("hex*"), true), QStringLiteral("2,0,1,1"));
-    Run.EXPECT_EQ(deck.GetFrameCoords(5, QStringLiteral("hex*"), false), QStringLiteral("-10,-10,-10,-10"));
-    Run.EXPECT_EQ(deck.GetFrameCoords(1, QStringLiteral("none, PTL"), false), QStringLiteral("-10,-10"));
-    Run.EXPECT_EQ(deck.GetFrameCoords(1, QStringLiteral("none, HTL"), false),
+    EXPECT_EQ(deck.Run.GetFrameCoords(2, QStringLiteral("hex*"), false), QStringLiteral("2,0,1,1"));
+    EXPECT_EQ(deck.Run.GetFrameCoords(5, QStringLiteral("hex*"), true), QStringLiteral("2,0,1,1"));
+    EXPECT_EQ(deck.Run.GetFrameCoords(5, QStringLiteral("hex*"), false), QStringLiteral("-10,-10,-10,-10"));
+    EXPECT_EQ(deck.Run.GetFrameCoords(1, QStringLiteral("none, PTL"), false), QStringLiteral("-10,-10"));
+    EXPECT_EQ(deck.Run.GetFrameCoords(1, QStringLiteral("none, HTL"), false),
               QStringLiteral("-10,-10,-10,-10,-10,-10"));
 }
 
@@ -63,7 +63,7 @@ TEST_F(DeckFrames, AReferenceToSeveralFramesLeavesAMarkerAndRows)
     EXPECT_EQ(deck.Run.ReplaceFrameNameChar(QString::fromUtf16(u"TEXT=1,\u00B5,") + marker),
               QStringLiteral("TEXT=1,HEX1,") + marker);
     // The next marker differs, so lines keep theirs apart.
-    Run.EXPECT_NE(deck.ResolveFrameRef(QStringLiteral("hex*")), marker);
+    EXPECT_NE(deck.Run.ResolveFrameRef(QStringLiteral("hex*")), marker);
 
     const TFrameLineResult line = deck.Run.ResolveFrameReferences(QStringLiteral("RECTANGLE=1,<box>,<nothing>"));
     EXPECT_EQ(line.Line, QStringLiteral("RECTANGLE=1,1,1,6,9,<nothing>"));
@@ -88,7 +88,7 @@ TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
 {
     TLineContext line{deck, log, QStringLiteral("4")};
     engine.DefineFrame(line, QStringLiteral("<card>"), QStringLiteral("0, 0, 6, 9, top"), true, QString());
-    Run.EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("card")), QStringList({"0,0,6,9"}));
+    EXPECT_EQ(deck.Run.EvalFrameRef(QStringLiteral("card")), QStringList({"0,0,6,9"}));
     EXPECT_EQ(deck.Run.GetFrameTag(QStringLiteral("card")), QStringLiteral("top"));
     EXPECT_TRUE(line.Ok);
     engine.DefineFrame(line, QStringLiteral("card"), QStringLiteral("0, 0, 6, 9"), true, QString());
@@ -113,9 +113,9 @@ TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
     engine.DefineMazeCellFrame(maze, walls, 1, 1, 1, 1, QStringLiteral("<cell>"), true, QString());
     engine.DefineMazeWallFrame(maze, walls, 1, 1, 1, 1, 2, QStringLiteral("<wall>"), true, QString());
     engine.DefineMazeCellFrame(maze, walls, 1, 1, 2, 1, QStringLiteral("<none>"), true, QString());
-    Run.EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("cell")), QStringList({"0.1,0.1,1.8,1.8"}));
-    Run.EXPECT_EQ(deck.EvalFrameRef(QStringLiteral("wall")), QStringList({"1.9,0,0.1,2"}));
-    Run.EXPECT_EQ(deck.CountFrameList(QStringLiteral("none")), 0);
+    EXPECT_EQ(deck.Run.EvalFrameRef(QStringLiteral("cell")), QStringList({"0.1,0.1,1.8,1.8"}));
+    EXPECT_EQ(deck.Run.EvalFrameRef(QStringLiteral("wall")), QStringList({"1.9,0,0.1,2"}));
+    EXPECT_EQ(deck.Run.CountFrameList(QStringLiteral("none")), 0);
     EXPECT_TRUE(maze.Ok);
 }
 

@@ -202,21 +202,21 @@ TEST(DeckColorSpec, PixelAndAreaOfTheCard)
     QImage card(deck.Script().CardWidthPx, deck.Script().CardHeightPx, QImage::Format_RGB32);
     card.fill(qRgb(255, 255, 255));
     card.setPixel(354, 532, qRgb(255, 0, 0)); // the centre: 354.5 and 531.5 round to even
-    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#50%ç50%")), QStringLiteral("#FF0000"));
-    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#50%ç50%+R10-G5")), QStringLiteral("#FF0000+R10-G5"));
-    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#1.5ç0")), QStringLiteral("#FFFFFF"));
-    Run.EXPECT_EQ(deck.ReadColorSpec(card, QStringLiteral("#50%")), QStringLiteral("#000000"));
-    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#ç3+B1")), QStringLiteral("#000000+B1"));
-    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#20ç20")), QStringLiteral("#000000")); // off the card
+    EXPECT_EQ(deck.Run.ReadColorSpec(card, QString::fromUtf8("#50%ç50%")), QStringLiteral("#FF0000"));
+    EXPECT_EQ(deck.Run.ReadColorSpec(card, QString::fromUtf8("#50%ç50%+R10-G5")), QStringLiteral("#FF0000+R10-G5"));
+    EXPECT_EQ(deck.Run.ReadColorSpec(card, QString::fromUtf8("#1.5ç0")), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(deck.Run.ReadColorSpec(card, QStringLiteral("#50%")), QStringLiteral("#000000"));
+    EXPECT_EQ(deck.Run.ReadColorSpec(card, QString::fromUtf8("#ç3+B1")), QStringLiteral("#000000+B1"));
+    EXPECT_EQ(deck.Run.ReadColorSpec(card, QString::fromUtf8("#20ç20")), QStringLiteral("#000000")); // off the card
 
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 60; ++x)
             card.setPixel(x, y, qRgb(0, 0, 200));
     for (int x = 0; x < 30; ++x)
         card.setPixel(x, 0, qRgb(10, 10, 10));
-    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5")), QStringLiteral("#0000C8"));
-    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5ç0ç10+R1")), QStringLiteral("#0A0A0A"));
-    Run.EXPECT_EQ(deck.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5ç95ç99")), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(deck.Run.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5")), QStringLiteral("#0000C8"));
+    EXPECT_EQ(deck.Run.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5ç0ç10+R1")), QStringLiteral("#0A0A0A"));
+    EXPECT_EQ(deck.Run.ReadColorSpec(card, QString::fromUtf8("#0ç0ç0.5ç0.5ç95ç99")), QStringLiteral("#FFFFFF"));
 }
 
 TEST(DeckRecords, SchemaTable)

@@ -62,7 +62,7 @@ TEST(DeckLoopStep, AMalformedEntryChangesNothing)
         EXPECT_EQ(deck.Run.LoopCount, 0) << entry;
     }
     TDeck empty;
-    Run.EXPECT_EQ(empty.NextLoopStep(3), 3);
+    EXPECT_EQ(empty.Run.NextLoopStep(3), 3);
 }
 
 TEST(DeckLoopStep, ACounterAtItsLimitDoesNotOverflow)

@@ -25,18 +25,18 @@ struct MeasureCase {
 };
 
 void Defaults(TDeck&) {}
-void Millimetres(TDeck& d) { d.Script().Unit = 1; }
-void Inches(TDeck& d) { d.Script().Unit = 2; }
+void Millimetres(TDeck& d) { d.EditScript().Unit = 1; }
+void Inches(TDeck& d) { d.EditScript().Unit = 2; }
 void Zoom200(TDeck& d)
 {
-    d.Script().ZoomX = 200;
-    d.Script().ZoomCardSize();
-    d.Script().ComputePixelSizes();
+    d.EditScript().ZoomX = 200;
+    d.EditScript().ZoomCardSize();
+    d.EditScript().ComputePixelSizes();
 }
 void OriginHalf(TDeck& d) { d.Run.OriginPercentX = 50; }
 void OriginOffset(TDeck& d) { d.Run.OriginX = 1; }
 void OriginSize(TDeck& d) { d.Run.OriginWidth = 4; }
-void Oversampled(TDeck& d) { d.Script().Oversample = 2; }
+void Oversampled(TDeck& d) { d.EditScript().Oversample = 2; }
 void CounterA(TDeck& d) { d.Run.Counters.IntCounters[0].Value = 50; }
 void Card5(TDeck& d) { d.Run.Counters.CardNumber = 5; }
 
@@ -86,13 +86,13 @@ TEST(DeckMeasures, MeasuresUnderACommaLocale)
 TEST(DeckMeasures, VerticalMeasuresUseTheHeights)
 {
     TDeck deck;
-    Run.EXPECT_EQ(deck.ParseY(QStringLiteral("50%")), 4.5);
+    EXPECT_EQ(deck.Run.ParseY(QStringLiteral("50%")), 4.5);
     EXPECT_EQ(deck.Run.YToPixels(false, 4.5), 532); // 531.5
     deck.Run.OriginY = 1;
     EXPECT_EQ(deck.Run.YToPixels(false, 3.5), 532);
     EXPECT_EQ(deck.Script().SizeYToPixels(false, 3.5), 413); // 413.4
     deck.Run.OriginPercentY = 50;
-    Run.EXPECT_EQ(deck.ParseY(QStringLiteral("2")), 1);
+    EXPECT_EQ(deck.Run.ParseY(QStringLiteral("2")), 1);
 }
 
 TEST(DeckMeasures, CanvasTargetsMeasureTheCanvas)
@@ -101,11 +101,11 @@ TEST(DeckMeasures, CanvasTargetsMeasureTheCanvas)
     deck.EditScript().CanvasWidth = 12;
     deck.EditScript().ComputePixelSizes();
     deck.EditScript().ZoomX = 200;
-    Run.EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 1.5); // of the card, unzoomed
+    EXPECT_EQ(deck.Run.ParseX(QStringLiteral("50%")), 1.5); // of the card, unzoomed
     deck.Run.TargetBitmap = 1;
-    Run.EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 6); // of the canvas, no zoom
+    EXPECT_EQ(deck.Run.ParseX(QStringLiteral("50%")), 6); // of the canvas, no zoom
     deck.Run.TargetBitmap = 3;
-    Run.EXPECT_EQ(deck.ParseX(QStringLiteral("50%")), 6);
+    EXPECT_EQ(deck.Run.ParseX(QStringLiteral("50%")), 6);
     deck.EditScript().ZoomX = 100;
     EXPECT_EQ(deck.Run.XToPixels(true, 6), 708); // 6 of 12 cm, 708.5 pixels of 1417
 }
@@ -130,31 +130,31 @@ TEST(DeckMeasures, PixelsBackToTheScriptUnit)
 TEST(DeckMeasures, EmptyParametersTakeTheLastElement)
 {
     TDeck deck;
-    Run.EXPECT_EQ(deck.ExprToPixelX(QStringLiteral("3"), false), 354);
-    Run.EXPECT_EQ(deck.ExprToPixelX(QString(), false), 354);
-    Run.EXPECT_EQ(deck.ExprToPixelY(QStringLiteral("1"), false), 118);
-    Run.EXPECT_EQ(deck.ExprToPixelY(QString(), false), 118);
-    Run.EXPECT_EQ(deck.ExprToPixelWidth(QString(), false, true), 0);
-    Run.EXPECT_EQ(deck.ExprToPixelWidth(QString(), false), 709);
-    Run.EXPECT_EQ(deck.ExprToPixelWidth(QStringLiteral("1"), false, true), 118);
+    EXPECT_EQ(deck.Run.ExprToPixelX(QStringLiteral("3"), false), 354);
+    EXPECT_EQ(deck.Run.ExprToPixelX(QString(), false), 354);
+    EXPECT_EQ(deck.Run.ExprToPixelY(QStringLiteral("1"), false), 118);
+    EXPECT_EQ(deck.Run.ExprToPixelY(QString(), false), 118);
+    EXPECT_EQ(deck.Run.ExprToPixelWidth(QString(), false, true), 0);
+    EXPECT_EQ(deck.Run.ExprToPixelWidth(QString(), false), 709);
+    EXPECT_EQ(deck.Run.ExprToPixelWidth(QStringLiteral("1"), false, true), 118);
     EXPECT_EQ(deck.Run.LastWidth, 709);
-    Run.EXPECT_EQ(deck.ExprToPixelWidth(QStringLiteral("1"), false), 118);
+    EXPECT_EQ(deck.Run.ExprToPixelWidth(QStringLiteral("1"), false), 118);
     EXPECT_EQ(deck.Run.LastWidth, 118);
-    Run.EXPECT_EQ(deck.ExprToPixelHeight(QStringLiteral("2"), false), 236);
-    Run.EXPECT_EQ(deck.ExprToPixelHeight(QString(), false), 236);
-    Run.EXPECT_DOUBLE_EQ(deck.ExprToFloatPixelsX(QStringLiteral("3"), false), 354.5);
+    EXPECT_EQ(deck.Run.ExprToPixelHeight(QStringLiteral("2"), false), 236);
+    EXPECT_EQ(deck.Run.ExprToPixelHeight(QString(), false), 236);
+    EXPECT_DOUBLE_EQ(deck.Run.ExprToFloatPixelsX(QStringLiteral("3"), false), 354.5);
 }
 
 TEST(DeckMeasures, CardValuesOfSequences)
 {
     TDeck deck;
-    Run.EXPECT_EQ(deck.CardExprToPixelX(QStringLiteral("1-3"), QStringLiteral("1|2|3"), 2, false), 236);
+    EXPECT_EQ(deck.Run.CardExprToPixelX(QStringLiteral("1-3"), QStringLiteral("1|2|3"), 2, false), 236);
     EXPECT_EQ(deck.Run.LastX, 236);
-    Run.EXPECT_EQ(deck.CardExprToPixelX(QString(), QString(), 2, false), 236);
-    Run.EXPECT_EQ(deck.CardExprToPixelWidth(QStringLiteral("1-3"), QStringLiteral("1|2|3"), 3, false), 354);
+    EXPECT_EQ(deck.Run.CardExprToPixelX(QString(), QString(), 2, false), 236);
+    EXPECT_EQ(deck.Run.CardExprToPixelWidth(QStringLiteral("1-3"), QStringLiteral("1|2|3"), 3, false), 354);
     EXPECT_EQ(deck.Run.LastWidth, 354);
-    Run.EXPECT_EQ(deck.CardExprToPixelY(QString(), QStringLiteral("1|2"), 2, true), 236);
-    Run.EXPECT_EQ(deck.CardExprToPixelHeight(QString(), QStringLiteral("1|2"), 1, true), 118);
+    EXPECT_EQ(deck.Run.CardExprToPixelY(QString(), QStringLiteral("1|2"), 2, true), 236);
+    EXPECT_EQ(deck.Run.CardExprToPixelHeight(QString(), QStringLiteral("1|2"), 1, true), 118);
     EXPECT_EQ(deck.Run.LastHeight, 118);
 
     const TRect rect = deck.Run.RectToPixels(QString(), QStringLiteral("0|1"), QStringLiteral("1"), QStringLiteral("2"),
@@ -164,7 +164,7 @@ TEST(DeckMeasures, CardValuesOfSequences)
     EXPECT_EQ(w, 10);
     EXPECT_EQ(h, 30);
     deck.EditScript().Unit = 1;
-    Run.EXPECT_EQ(deck.SizeToCm(QString(), QStringLiteral("10"), QStringLiteral("20"), 1, true).first, 1);
+    EXPECT_EQ(deck.Run.SizeToCm(QString(), QStringLiteral("10"), QStringLiteral("20"), 1, true).first, 1);
 }
 
 TEST(DeckMeasures, CardZeroIsTheCanvas)
@@ -172,21 +172,21 @@ TEST(DeckMeasures, CardZeroIsTheCanvas)
     TDeck deck;
     deck.EditScript().CanvasWidth = 12;
     deck.EditScript().ComputePixelSizes();
-    Run.EXPECT_EQ(deck.CardExprToPixelX(QString(), QStringLiteral("6"), 0, true), 708); // half the canvas
-    Run.EXPECT_EQ(deck.CardExprToPixelX(QString(), QStringLiteral("6"), 1, true), 709); // the whole card
+    EXPECT_EQ(deck.Run.CardExprToPixelX(QString(), QStringLiteral("6"), 0, true), 708); // half the canvas
+    EXPECT_EQ(deck.Run.CardExprToPixelX(QString(), QStringLiteral("6"), 1, true), 709); // the whole card
 }
 
 TEST(DeckMeasures, FontSizes)
 {
     TDeck deck;
-    Run.EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral("12")), 37.5);
-    Run.EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral(" 10% ")), 106.3);
+    EXPECT_DOUBLE_EQ(deck.Run.ParseFontSize(QStringLiteral("12")), 37.5);
+    EXPECT_DOUBLE_EQ(deck.Run.ParseFontSize(QStringLiteral(" 10% ")), 106.3);
     deck.Run.OriginPercentX = 50;
-    Run.EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral("10%")), 212.6);
+    EXPECT_DOUBLE_EQ(deck.Run.ParseFontSize(QStringLiteral("10%")), 212.6);
     deck.Run.OriginPercentX = 100;
     deck.EditScript().ZoomX = 200;
     deck.EditScript().Oversample = 2;
-    Run.EXPECT_DOUBLE_EQ(deck.ParseFontSize(QStringLiteral("12")), 150);
+    EXPECT_DOUBLE_EQ(deck.Run.ParseFontSize(QStringLiteral("12")), 150);
     EXPECT_DOUBLE_EQ(deck.Script().ScaleToScreenPpi(300), 96);
     deck.EditScript().Dpi = 0;
     EXPECT_EQ(deck.Script().ScaleToScreenPpi(300), 0);

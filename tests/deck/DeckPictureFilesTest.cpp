@@ -108,8 +108,8 @@ TEST_F(DeckPictureFiles, EveryItemIsExamined)
 TEST_F(DeckPictureFiles, VectorFiles)
 {
     m_settings.Module.Main.UsePlaceholders = true;
-    EXPECT_TRUE(m_deck.Script().VectorFilesExist(QStringLiteral("a.png|{x}"), 0, m_log));
-    EXPECT_FALSE(m_deck.Script().VectorFilesExist(QStringLiteral("a.png|v.svg"), 0, m_log));
+    EXPECT_TRUE(m_deck.EditScript().VectorFilesExist(QStringLiteral("a.png|{x}"), 0, m_log));
+    EXPECT_FALSE(m_deck.EditScript().VectorFilesExist(QStringLiteral("a.png|v.svg"), 0, m_log));
     EXPECT_EQ(m_log.History(), QStringList{QStringLiteral("12: Missing image file <v.svg>")});
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("v.svg"))));
 }
@@ -194,7 +194,7 @@ TEST_F(DeckPictureFiles, NoPlaceholderOutsideTheDecksFolders)
 
     // A deck without a folder writes none.
     TDeck unsaved;
-    Run.EXPECT_FALSE(unsaved.ImageFilesExist(QStringLiteral("nowhere.png"), 0, m_log));
+    EXPECT_FALSE(unsaved.Run.ImageFilesExist(QStringLiteral("nowhere.png"), 0, m_log));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("nowhere.png")));
 }
 

@@ -161,13 +161,13 @@ TEST(DeckRegistries, TodoLayersIconsAndFrames)
     EXPECT_TRUE(deck.Run.Frames.Snaps.IsEmpty());
     deck.Run.FrameExpansion.AddRow({QStringLiteral("m"), QStringLiteral("1,1,1,1"), QString(), QStringLiteral("F"),
                                 QStringLiteral("f")});
-    deck.SetFrameTag(QStringLiteral("F"), QStringLiteral("tag"));
-    deck.FrameExpansion.SetMarkerCounter(9);
-    deck.ClearFrames();
-    EXPECT_TRUE(deck.Frames.IsEmpty());
-    EXPECT_TRUE(deck.FrameExpansion.IsEmpty());
-    EXPECT_TRUE(deck.FrameTags.IsEmpty());
-    EXPECT_EQ(deck.FrameExpansion.MarkerCounter(), 2);
+    deck.Run.SetFrameTag(QStringLiteral("F"), QStringLiteral("tag"));
+    deck.Run.FrameExpansion.SetMarkerCounter(9);
+    deck.Run.ClearFrames();
+    EXPECT_TRUE(deck.Run.Frames.IsEmpty());
+    EXPECT_TRUE(deck.Run.FrameExpansion.IsEmpty());
+    EXPECT_TRUE(deck.Run.FrameTags.IsEmpty());
+    EXPECT_EQ(deck.Run.FrameExpansion.MarkerCounter(), 2);
 }
 
 TEST(DeckLinkOptions, TheLinkPassResetAndTheValidationReset)
@@ -263,8 +263,8 @@ TEST_F(DeckBackups, EditorFilesAreBackedUpOnce)
     TTestDeck deck;
     const QString data = Write(QStringLiteral("data.csv"), "d");
     const QString table = Write(QStringLiteral("table.conn"), "t");
-    deck.Script().LinkEditorFiles << data;
-    deck.Script().DatabaseEditorFiles << table;
+    deck.EditScript().LinkEditorFiles << data;
+    deck.EditScript().DatabaseEditorFiles << table;
     deck.EditScript().BackupLinkEditorFiles();
     deck.EditScript().BackupLinkEditorFiles();
     EXPECT_EQ(deck.Script().BackupFiles.ToStringList(), QStringList({data}));

@@ -140,12 +140,12 @@ TEST(DeckResets, AValidationStartsTheRunAfresh)
     deck.Run.AddPdfMerge(QStringLiteral("m.pdf"), QStringLiteral("a.pdf"), QString(), QString());
     deck.Run.SetCardTag(1, QStringLiteral("t"), 1);
     deck.EditScript().AddFontChange(QStringLiteral("a"), QStringLiteral("b"));
-    deck.Script().LinkFilters << QStringLiteral("f");
+    deck.EditScript().LinkFilters << QStringLiteral("f");
     deck.Run.StoreHtmlFitSize(1, 1);
-    deck.Script().CardRows << QStringLiteral("1");
+    deck.EditScript().CardRows << QStringLiteral("1");
     deck.Run.RecordFlipPairs({1}, QStringLiteral("1"), QStringLiteral("2"));
     deck.Window.SelectedTag = 3;
-    deck.Script().PreviousLines << QStringLiteral("CARDS=1");
+    deck.EditScript().PreviousLines << QStringLiteral("CARDS=1");
 
     deck.ResetValidationState();
 
@@ -164,7 +164,7 @@ TEST(DeckResets, AValidationStartsTheRunAfresh)
     EXPECT_TRUE(RecordColumn(deck.Script().Batches, &TBatchEntry::File).isEmpty());
     EXPECT_EQ(deck.Script().SavePdfCount(), 0);
     EXPECT_EQ(deck.Script().SavePagesCount(), 0);
-    EXPECT_TRUE(PdfMergeKeys(deck).isEmpty());
+    EXPECT_TRUE(PdfMergeKeys(deck.Run).isEmpty());
     EXPECT_TRUE(deck.Run.CardTagNames.IsEmpty());
     EXPECT_TRUE(deck.Script().FontChanges.empty());
     EXPECT_TRUE(deck.Script().LinkFilters.isEmpty());

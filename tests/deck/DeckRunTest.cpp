@@ -31,8 +31,8 @@ TEST(DeckBatch, NothingRunsUnlessTheSettingAllowsBatches)
     const QString batch = WriteBatch(dir);
     ASSERT_FALSE(batch.isEmpty());
     TTestDeck deck;
-    deck.Script().CardCount = 12;
-    deck.Script().FileName = QStringLiteral("/decks/my game.qlr");
+    deck.EditScript().CardCount = 12;
+    deck.EditScript().FileName = QStringLiteral("/decks/my game.qlr");
     for (int permission : {0, 3, -1}) {
         settings.Module.Main.EnableBatch = permission;
         EXPECT_EQ(deck.Run.RunBatch(batch, 4), -1);
@@ -52,9 +52,9 @@ TEST(DeckBatch, HooksRunByTheirFlags)
     QTemporaryDir dir;
     const QString batch = WriteBatch(dir);
     TTestDeck deck;
-    deck.Script().CardCount = 3;
-    deck.Script().AddBatch(batch, QStringLiteral("SE"));
-    deck.Script().AddBatch(batch, QStringLiteral("C"));
+    deck.EditScript().CardCount = 3;
+    deck.EditScript().AddBatch(batch, QStringLiteral("SE"));
+    deck.EditScript().AddBatch(batch, QStringLiteral("C"));
     deck.Run.RunBatchHooks(QLatin1Char('S'), 0);
     for (int card = 1; card <= 3; ++card)
         deck.Run.RunBatchHooks(QLatin1Char('C'), card);
@@ -109,16 +109,16 @@ TEST(DeckDisplayEntries, CompletedAtTheValidationsEnd)
 {
     SettingsScope settings;
     TTestDeck deck;
-    deck.Script().CardCount = 54;
+    deck.EditScript().CardCount = 54;
     TDisplayData open;
     open.FirstCard = 1;
-    deck.Script().AddDisplay(QStringLiteral("all.png"), open);
+    deck.EditScript().AddDisplay(QStringLiteral("all.png"), open);
     TDisplayData area;
     area.FirstCard = 1;
     area.LastCard = 4;
     area.AreaGiven = true;
     area.SetAreaSize(2, 3);
-    deck.Script().AddDisplay(QStringLiteral("area.png"), area);
+    deck.EditScript().AddDisplay(QStringLiteral("area.png"), area);
 
     deck.EditScript().CompleteDisplayEntries(deck.Settings().Main.FactorizeDisp);
 
@@ -154,13 +154,13 @@ TEST(DeckCopies, TheRunStateTravelsWithACloneAndStaysIndependent)
     source.Run.Tracks.push_back(TTrack{QStringLiteral("road"), {QPoint(1, 1)}});
     source.Run.TraceCounter(QStringLiteral("A"), QStringLiteral("1"), 1);
     source.Run.AddUsedFile(QStringLiteral("a.png"), QStringLiteral("IMAGE"), 2);
-    source.Script().AddDisplay(QStringLiteral("d.png"), TDisplayData());
+    source.EditScript().AddDisplay(QStringLiteral("d.png"), TDisplayData());
     source.Run.SetDefaultFlags(QStringLiteral("TEXT"), QStringLiteral("B"));
     source.Run.SetCardTag(1, QStringLiteral("gold"), 2);
     source.Run.AddPolyPoint(4, 5);
     source.Run.SetTransform(true, 10, 20, 1, 2, 3, 4, 5, 6, 7, 8);
     source.Run.ForStack << QStringLiteral("A|3|1|5");
-    source.Script().LightBuild = true;
+    source.EditScript().LightBuild = true;
     source.Run.Building = true;
     source.Run.BuildComplete = true;
     source.Run.PrecomputedSizes.AddObject(QStringLiteral("k"), TObjFloatDuo(1, 2));
@@ -171,7 +171,7 @@ TEST(DeckCopies, TheRunStateTravelsWithACloneAndStaysIndependent)
     ASSERT_TRUE(WriteTestFile(created, "x"));
     source.Run.AddCreatedImage(QStringLiteral("c"), created);
     source.Run.AddPdfMerge(QStringLiteral("m.pdf"), QStringLiteral("a.pdf"), QString(), QString());
-    source.Script().PreviousLines << QStringLiteral("CARDS=2");
+    source.EditScript().PreviousLines << QStringLiteral("CARDS=2");
 
     auto clone = CloneDeck(source);
     EXPECT_TRUE(clone->Run.FontVertical);
@@ -193,7 +193,7 @@ TEST(DeckCopies, TheRunStateTravelsWithACloneAndStaysIndependent)
     // merges are the copy's own run's.
     EXPECT_EQ(clone->Run.PlaceholderCount(), 0);
     EXPECT_TRUE(clone->Run.CreatedImages.IsEmpty());
-    EXPECT_TRUE(PdfMergeKeys(*clone).isEmpty());
+    EXPECT_TRUE(PdfMergeKeys(clone->Run).isEmpty());
     EXPECT_TRUE(clone->Script().PreviousLines.isEmpty());
 
     // Changes on either side stay there.

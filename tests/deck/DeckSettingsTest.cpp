@@ -7,34 +7,34 @@ namespace {
 TEST(DeckSettings, ResetBringsBackTheDefaultsButKeepsWhatEachValidationSets)
 {
     TTestDeck deck;
-    deck.Script().CardWidth = 3;
-    deck.Script().Dpi = 72;
-    deck.Script().ZoomX = 50;
-    deck.Script().Unit = 2;
-    deck.Script().PagePortrait = false;
-    deck.Script().PageNoGuidesEven = true;
-    deck.Script().PageNoGuidesHalf = kHalfLeft;
-    deck.Script().MarginTop = 2;
-    deck.Script().GapGuideCount = 5;
-    deck.Script().GapGuideThickness = 0.1;
-    deck.Script().BorderGuideCount = 3;
-    deck.Script().BorderThickness = QStringLiteral("0.2");
-    deck.Script().PaperColor = QStringLiteral("#FF0000");
-    deck.Script().FoldHorizontal = false;
+    deck.EditScript().CardWidth = 3;
+    deck.EditScript().Dpi = 72;
+    deck.EditScript().ZoomX = 50;
+    deck.EditScript().Unit = 2;
+    deck.EditScript().PagePortrait = false;
+    deck.EditScript().PageNoGuidesEven = true;
+    deck.EditScript().PageNoGuidesHalf = kHalfLeft;
+    deck.EditScript().MarginTop = 2;
+    deck.EditScript().GapGuideCount = 5;
+    deck.EditScript().GapGuideThickness = 0.1;
+    deck.EditScript().BorderGuideCount = 3;
+    deck.EditScript().BorderThickness = QStringLiteral("0.2");
+    deck.EditScript().PaperColor = QStringLiteral("#FF0000");
+    deck.EditScript().FoldHorizontal = false;
     deck.Run.Depth = 1;
-    deck.Script().HtmlExprOpen = QStringLiteral("[[");
-    deck.HtmlFontFactor = 2;
-    deck.Script().PageBreakText = QStringLiteral("x");
+    deck.EditScript().HtmlExprOpen = QStringLiteral("[[");
+    deck.EditScript().HtmlFontFactor = 2;
+    deck.EditScript().PageBreakText = QStringLiteral("x");
     // Kept: set by every validation itself, or by the deck's life.
-    deck.Script().CardCount = 12;
-    deck.Script().Oversample = 2;
+    deck.EditScript().CardCount = 12;
+    deck.EditScript().Oversample = 2;
     deck.Run.OriginX = 1;
     deck.Run.OriginPercentX = 50;
-    deck.Script().CanvasRange = QStringLiteral("1-3");
-    deck.Script().NoBorderRange = QStringLiteral("2");
+    deck.EditScript().CanvasRange = QStringLiteral("1-3");
+    deck.EditScript().NoBorderRange = QStringLiteral("2");
     deck.Run.Correction = false;
-    deck.Script().FoldRangeA = QStringLiteral("1-4");
-    deck.Script().CardWidthPx = 5;
+    deck.EditScript().FoldRangeA = QStringLiteral("1-4");
+    deck.EditScript().CardWidthPx = 5;
 
     deck.ResetDeckSettings();
 
@@ -54,7 +54,7 @@ TEST(DeckSettings, ResetBringsBackTheDefaultsButKeepsWhatEachValidationSets)
     EXPECT_TRUE(deck.Script().FoldHorizontal);
     EXPECT_EQ(deck.Run.Depth, 3);
     EXPECT_EQ(deck.Script().HtmlExprOpen, QStringLiteral("{"));
-    EXPECT_EQ(deck.HtmlFontFactor, 1);
+    EXPECT_EQ(deck.Script().HtmlFontFactor, 1);
     EXPECT_TRUE(deck.Script().PageBreakText.isEmpty());
 
     EXPECT_EQ(deck.Script().CardCount, 12);
@@ -88,10 +88,10 @@ TEST(DeckSettings, PixelSizesRoundHalvesToEven)
     };
     for (const PixelCase& c : cases) {
         TTestDeck deck;
-        deck.Script().CardWidth = c.width;
-        deck.Script().CanvasHeight = c.width;
-        deck.Script().Dpi = c.dpi;
-        deck.Script().ComputePixelSizes();
+        deck.EditScript().CardWidth = c.width;
+        deck.EditScript().CanvasHeight = c.width;
+        deck.EditScript().Dpi = c.dpi;
+        deck.EditScript().ComputePixelSizes();
         EXPECT_EQ(deck.Script().CardWidthPx, c.pixels) << c.width << " cm at " << c.dpi;
         EXPECT_EQ(deck.Script().CanvasHeightPx, c.pixels) << c.width << " cm at " << c.dpi;
     }
@@ -100,9 +100,9 @@ TEST(DeckSettings, PixelSizesRoundHalvesToEven)
 TEST(DeckSettings, ZoomCardSizeScalesTheCard)
 {
     TTestDeck deck;
-    deck.Script().ZoomX = 50;
-    deck.Script().ZoomY = 50;
-    deck.Script().ZoomCardSize();
+    deck.EditScript().ZoomX = 50;
+    deck.EditScript().ZoomY = 50;
+    deck.EditScript().ZoomCardSize();
     EXPECT_EQ(deck.Script().CardWidth, 3);
     EXPECT_EQ(deck.Script().CardHeight, 4.5);
 }
@@ -110,29 +110,29 @@ TEST(DeckSettings, ZoomCardSizeScalesTheCard)
 TEST(DeckSettings, UnitFromText)
 {
     TTestDeck deck;
-    EXPECT_TRUE(deck.Script().SetUnitFromText(QStringLiteral("Inch")));
+    EXPECT_TRUE(deck.EditScript().SetUnitFromText(QStringLiteral("Inch")));
     EXPECT_EQ(deck.Script().Unit, 2);
     EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("inch"));
-    EXPECT_FALSE(deck.Script().SetUnitFromText(QStringLiteral("pt")));
+    EXPECT_FALSE(deck.EditScript().SetUnitFromText(QStringLiteral("pt")));
     EXPECT_EQ(deck.Script().Unit, 2);
-    EXPECT_FALSE(deck.Script().SetUnitFromText(QStringLiteral(" mm")));
-    EXPECT_TRUE(deck.Script().SetUnitFromText(QStringLiteral("mm")));
+    EXPECT_FALSE(deck.EditScript().SetUnitFromText(QStringLiteral(" mm")));
+    EXPECT_TRUE(deck.EditScript().SetUnitFromText(QStringLiteral("mm")));
     EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("mm"));
-    EXPECT_TRUE(deck.Script().SetUnitFromText(QStringLiteral("cm")));
+    EXPECT_TRUE(deck.EditScript().SetUnitFromText(QStringLiteral("cm")));
     EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("cm"));
-    deck.Script().Unit = 7;
+    deck.EditScript().Unit = 7;
     EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("unknown"));
 }
 
 TEST(DeckSettings, RenderEntries)
 {
     TTestDeck deck;
-    deck.Script().RangeStart = 1;
-    deck.Script().RangeEnd = 10;
-    EXPECT_EQ(deck.Script().AddRenderEntry(QStringLiteral("full deck")), 0);
-    deck.Script().RenderRange = QStringLiteral("1-5,8");
-    EXPECT_EQ(deck.Script().AddRenderEntry(QStringLiteral("full deck")), 1);
-    deck.Script().RenderEntries.Add(QStringLiteral("short|x"));
+    deck.EditScript().RangeStart = 1;
+    deck.EditScript().RangeEnd = 10;
+    EXPECT_EQ(deck.EditScript().AddRenderEntry(QStringLiteral("full deck")), 0);
+    deck.EditScript().RenderRange = QStringLiteral("1-5,8");
+    EXPECT_EQ(deck.EditScript().AddRenderEntry(QStringLiteral("full deck")), 1);
+    deck.EditScript().RenderEntries.Add(QStringLiteral("short|x"));
 
     EXPECT_EQ(deck.Script().RenderEntries[1], QStringLiteral("full deck|1|10|1-5,8"));
     EXPECT_EQ(deck.Script().RenderEntryCaption(0), QStringLiteral("full deck (1, 10)"));
@@ -145,20 +145,20 @@ TEST(DeckSettings, RenderEntries)
     EXPECT_EQ(deck.Script().RenderEntryName(2), QStringLiteral("short"));
     EXPECT_EQ(deck.Script().RenderEntryName(3), QString());
     EXPECT_EQ(deck.Script().RenderEntryCaption(-1), QString());
-    deck.Script().ClearRenderEntries();
+    deck.EditScript().ClearRenderEntries();
     EXPECT_TRUE(deck.Script().RenderEntries.IsEmpty());
 }
 
 TEST(DeckSettings, FoldAndHtmlTagsReset)
 {
     TTestDeck deck;
-    deck.Script().FoldRangeA = QStringLiteral("1");
-    deck.Script().FoldFlags = QStringLiteral("H");
-    deck.Script().ClearFold();
+    deck.EditScript().FoldRangeA = QStringLiteral("1");
+    deck.EditScript().FoldFlags = QStringLiteral("H");
+    deck.EditScript().ClearFold();
     EXPECT_TRUE(deck.Script().FoldRangeA.isEmpty());
     EXPECT_TRUE(deck.Script().FoldFlags.isEmpty());
-    deck.Script().HtmlTags[0] = QStringLiteral("<strong>");
-    deck.ResetHtmlTags();
+    deck.EditScript().HtmlTags[0] = QStringLiteral("<strong>");
+    deck.EditScript().ResetHtmlTags();
     EXPECT_EQ(deck.Script().HtmlTags, DefaultHtmlTags());
 }
 
@@ -167,15 +167,15 @@ TEST(DeckSettings, PageDecorationsKeepTheirValues)
     TTestDeck deck;
     TObjShape shape;
     shape.Width = 2;
-    deck.Script().AddPageShape(QStringLiteral("k1"), shape);
+    deck.EditScript().AddPageShape(QStringLiteral("k1"), shape);
     TObjText text;
     text.Text = QStringLiteral("Page {p}");
-    deck.Script().AddPageText(QStringLiteral("k2"), text);
+    deck.EditScript().AddPageText(QStringLiteral("k2"), text);
     ASSERT_NE(deck.Script().PageShapes.ObjectAs<TObjShape>(0), nullptr);
     EXPECT_EQ(deck.Script().PageShapes.ObjectAs<TObjShape>(0)->Width, 2);
     EXPECT_EQ(deck.Script().PageTexts.ObjectAs<TObjText>(0)->Text, QStringLiteral("Page {p}"));
-    deck.Script().ClearPageShapes();
-    deck.Script().ClearPageTexts();
+    deck.EditScript().ClearPageShapes();
+    deck.EditScript().ClearPageTexts();
     EXPECT_TRUE(deck.Script().PageShapes.IsEmpty());
     EXPECT_TRUE(deck.Script().PageTexts.IsEmpty());
 }

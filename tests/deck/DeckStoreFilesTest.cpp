@@ -55,7 +55,7 @@ TEST(DeckStoreFiles, PackedAndUnpackedFilesLoadTheSameCards)
     for (const QString& file : {packed, unpacked}) {
         TDeck target;
         target.CardStore.StoreCard(99, Card(qRgb(9, 9, 9)));
-        target.Script().LinkedRowCount = 5;
+        target.EditScript().LinkedRowCount = 5;
         ASSERT_TRUE(target.LoadStore(file)) << file.toStdString();
         ExpectSameCards(source.CardStore, target.CardStore);
         EXPECT_FALSE(target.CardStore.HasCard(99));
@@ -144,8 +144,8 @@ TEST(DeckPrecomputedSizes, NoScriptNameNoFile)
     TDeck deck;
     deck.Run.PrecomputedSizes.AddObject(QStringLiteral("k"), TObjFloatDuo(1, 2));
     EXPECT_TRUE(deck.Script().PrecomputedSizesFile().isEmpty());
-    Run.EXPECT_FALSE(deck.SavePrecomputedSizes());
-    Run.EXPECT_FALSE(deck.LoadPrecomputedSizes());
+    EXPECT_FALSE(deck.Run.SavePrecomputedSizes());
+    EXPECT_FALSE(deck.Run.LoadPrecomputedSizes());
 }
 
 TEST(DeckPrecomputedSizes, SavedBesideTheScriptAndReadBack)
@@ -158,17 +158,17 @@ TEST(DeckPrecomputedSizes, SavedBesideTheScriptAndReadBack)
 
     // Nothing found by trial: an existing file stays.
     ASSERT_TRUE(WriteTestFile(deck.Script().PrecomputedSizesFile(), "old\r\n1\r\n2\r\n"));
-    Run.EXPECT_TRUE(deck.SavePrecomputedSizes());
+    EXPECT_TRUE(deck.Run.SavePrecomputedSizes());
     EXPECT_EQ(ReadTestFile(deck.Script().PrecomputedSizesFile()), QByteArray("old\r\n1\r\n2\r\n"));
 
     deck.Run.PrecomputedSizes.AddObject(QStringLiteral("<b>x</b>|200"), TObjFloatDuo(10.25, 3));
-    Run.ASSERT_TRUE(deck.SavePrecomputedSizes());
+    ASSERT_TRUE(deck.Run.SavePrecomputedSizes());
     EXPECT_EQ(ReadTestFile(deck.Script().PrecomputedSizesFile()), QByteArray("<b>x</b>|200\r\n10.25\r\n3\r\n"));
 
     TDeck other;
-    other.Script().FileName = deck.EditScript().FileName;
+    other.EditScript().FileName = deck.Script().FileName;
     other.Run.PrecomputedSizes.AddObject(QStringLiteral("stale"), TObjFloatDuo());
-    Run.ASSERT_TRUE(other.LoadPrecomputedSizes());
+    ASSERT_TRUE(other.Run.LoadPrecomputedSizes());
     ASSERT_EQ(other.Run.PrecomputedSizes.Count(), 1);
     EXPECT_EQ(other.Run.PrecomputedSizes.ObjectAs<TObjFloatDuo>(0)->First, 10.25);
 }
@@ -220,7 +220,7 @@ TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
         deck->EditScript().FileName = QStringLiteral("/decks/game.qlr");
         deck->EditScript().Lines.Add(QStringLiteral("CARDS=9"));
         deck->EditScript().ThreadCount = 3;
-        ASSERT_TRUE(deck->Script().KeepLinesCopy());
+        ASSERT_TRUE(deck->EditScript().KeepLinesCopy());
     }
     EXPECT_NE(first.Script().LinesTempFile, second.Script().LinesTempFile);
     EXPECT_TRUE(QFileInfo(first.Script().LinesTempFile).fileName().startsWith(QStringLiteral("game_")));
@@ -229,7 +229,7 @@ TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
 
     // The next copy replaces the deck's previous one.
     const QString old = first.Script().LinesTempFile;
-    Script().ASSERT_TRUE(first.KeepLinesCopy());
+    ASSERT_TRUE(first.EditScript().KeepLinesCopy());
     EXPECT_FALSE(QFileInfo::exists(old));
 
     // A clone does not take its source's copy along when it goes.
@@ -238,16 +238,16 @@ TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
     EXPECT_TRUE(QFileInfo::exists(kept));
 
     // One process: no copy.
-    first.Script().ThreadCount = 1;
-    Script().ASSERT_TRUE(first.KeepLinesCopy());
+    first.EditScript().ThreadCount = 1;
+    ASSERT_TRUE(first.EditScript().KeepLinesCopy());
     EXPECT_TRUE(first.Script().LinesTempFile.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(kept));
 
     const QString secondCopy = second.Script().LinesTempFile;
     {
         TDeck gone;
-        gone.Script().ThreadCount = 2;
-        Script().ASSERT_TRUE(gone.KeepLinesCopy());
+        gone.EditScript().ThreadCount = 2;
+        ASSERT_TRUE(gone.EditScript().KeepLinesCopy());
         EXPECT_TRUE(QFileInfo(gone.Script().LinesTempFile).fileName().startsWith(QStringLiteral("lines_")));
     }
     EXPECT_TRUE(QFileInfo::exists(secondCopy));

@@ -100,7 +100,7 @@ TEST(DeckTraces, UsedFilesText)
     TDeckTraces traces;
     traces.AddUsedFile(QStringLiteral("/data/a.png"), QStringLiteral("IMAGE"), 12);
     traces.AddUsedFile(QStringLiteral("b.qlr"), QString(), 0);
-    EXPECT_EQ(traces.Run.GetUsedFilesText(QStringLiteral("/work/deck")),
+    EXPECT_EQ(traces.GetUsedFilesText(QStringLiteral("/work/deck")),
               QStringLiteral("/data/a.png (IMAGE - Line 12)\r\n/work/deck/b.qlr\r\n"));
 }
 

@@ -90,12 +90,12 @@ TEST_F(CheckRun, FactorsTakeEffectInTheValidation)
 {
     CommaLocaleScope comma;
     Validate(QStringLiteral("FACTORS=1.2\nFACTORS=abc,{1+1},0.5\n"));
-    EXPECT_DOUBLE_EQ(deck.HtmlBackgroundFactor, 1.2);
-    EXPECT_DOUBLE_EQ(deck.HtmlFontFactor, 2);
-    EXPECT_DOUBLE_EQ(deck.HtmlImageFactor, 0.5);
+    EXPECT_DOUBLE_EQ(deck.Script().HtmlBackgroundFactor, 1.2);
+    EXPECT_DOUBLE_EQ(deck.Script().HtmlFontFactor, 2);
+    EXPECT_DOUBLE_EQ(deck.Script().HtmlImageFactor, 0.5);
     Validate(QStringLiteral("CARDS=1\n"));
-    EXPECT_DOUBLE_EQ(deck.HtmlBackgroundFactor, 1);
-    EXPECT_DOUBLE_EQ(deck.HtmlFontFactor, 1);
+    EXPECT_DOUBLE_EQ(deck.Script().HtmlBackgroundFactor, 1);
+    EXPECT_DOUBLE_EQ(deck.Script().HtmlFontFactor, 1);
 }
 
 } // namespace

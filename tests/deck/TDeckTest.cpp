@@ -238,8 +238,8 @@ TEST(TDeckCopy, CopyFromKeepsTheTargetsOwnRunLists)
     TDeck source;
     FillSource(source);
     TDeck target;
-    target.Script().Lines.Add(QStringLiteral("mine"));
-    target.Script().AddPageText(QStringLiteral("mine"), TObjText());
+    target.EditScript().Lines.Add(QStringLiteral("mine"));
+    target.EditScript().AddPageText(QStringLiteral("mine"), TObjText());
     target.CardStore.StoreCard(4, QImage(1, 1, QImage::Format_RGB32));
     target.CopyFrom(&source);
     EXPECT_EQ(target.Script().Lines.Count(), 1);

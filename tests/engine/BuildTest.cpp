@@ -102,7 +102,7 @@ TEST(BuildDiskSpace, ADeckLargerThanTheDiskIsNotBuilt)
         SCOPED_TRACE(c.Script);
         TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
         deck.SetFileName(program.FilePath(QStringLiteral("deck.qlr")));
-        deck.SetGuiAttached(false);
+        deck.Window.SetGuiAttached(false);
         ASSERT_EQ(deck.CardStore.Backend(), TDMData::BackendEmbedded);
         ASSERT_TRUE(engine.Validate(deck, QString::fromLatin1(c.Script)));
         const qsizetype before = log.History().size();
@@ -117,8 +117,8 @@ TEST(BuildDiskSpace, ADeckLargerThanTheDiskIsNotBuilt)
                   !c.Fits);
         EXPECT_EQ(lines.contains(QStringLiteral("Building aborted.")), !c.Fits);
         EXPECT_EQ(lines.contains(QStringLiteral("Building deck...")), c.Fits);
-        EXPECT_EQ(deck.BuildComplete, c.Fits);
-        EXPECT_FALSE(deck.Building);
+        EXPECT_EQ(deck.Run.BuildComplete, c.Fits);
+        EXPECT_FALSE(deck.Run.Building);
         EXPECT_EQ(engine.LastBuild().BuiltCards, c.Fits ? 2 : 0);
     }
 }
@@ -271,8 +271,8 @@ TEST_F(DeckBuild, AnAllocationFailureStopsTheBuildWithAMessage)
     engine.Build(deck, WholeDeck());
     InstallBuildHooks(saved);
     EXPECT_TRUE(log.History().mid(before).contains(QStringLiteral("Out of memory: the build was stopped")));
-    EXPECT_FALSE(deck.BuildComplete);
-    EXPECT_FALSE(deck.Building);
+    EXPECT_FALSE(deck.Run.BuildComplete);
+    EXPECT_FALSE(deck.Run.Building);
 }
 
 TEST_F(DeckBuild, TheSameScriptGivesTheSamePixelsTwice)

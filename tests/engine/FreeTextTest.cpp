@@ -38,13 +38,13 @@ protected:
     // TEXT's reading of its working line, as the build reads it for card 1.
     QString TextOfTheTextLine()
     {
-        for (int index = 0; index < deck.Lines.Count(); ++index) {
-            const QString line = deck.Lines[index];
+        for (int index = 0; index < deck.Script().Lines.Count(); ++index) {
+            const QString line = deck.Script().Lines[index];
             if (!line.startsWith(QLatin1String("TEXT=")))
                 continue;
             TCardSurface surface;
-            surface.Begin(deck.CardWidthPx, deck.CardHeightPx);
-            TCardContext context(engine, deck, surface, 1);
+            surface.Begin(deck.Script().CardWidthPx, deck.Script().CardHeightPx);
+            TCardContext context(engine.CardServices(), deck.Script(), deck.Run, surface, 1);
             TDirectiveCall call;
             call.Id = Cmd::TEXT;
             call.Params = line.mid(5);

@@ -42,7 +42,7 @@ TEST_F(LinkedNames, TheLinkedPartOfEachNameAndTheFolderItsLiteralStartLeadsTo)
     for (const auto& c : cases) {
         const QString script = head + QLatin1String(c.Define) + QLatin1Char('\n') + QLatin1String(c.Line) + QLatin1Char('\n');
         ASSERT_TRUE(Validate(script)) << c.Case << log.History().join('\n').toStdString();
-        const std::optional<TDataPart> part = deck.LinkedNames.Part(QStringLiteral("5"), c.Param);
+        const std::optional<TDataPart> part = deck.Script().LinkedNames.Part(QStringLiteral("5"), c.Param);
         ASSERT_EQ(part.has_value(), c.Folder != nullptr) << c.Case;
         if (part) {
             EXPECT_EQ(part->Folder, QLatin1String(c.Folder)) << c.Case;
@@ -55,15 +55,15 @@ TEST_F(LinkedNames, DeckLevelOutputsKeepTheirLineAndLinkedPart)
 {
     ASSERT_TRUE(Validate(QStringLiteral("CARDS=2\nLINK=data.csv\nSTORESAVE=[name].qls\nSAVEGIFA=anim.gif\n")));
     // The name as the validation recorded it: the two cells joined.
-    ASSERT_EQ(deck.StoreSaveCount(), 1);
-    const QString name = deck.GetStoreSave(0);
+    ASSERT_EQ(deck.Script().StoreSaveCount(), 1);
+    const QString name = deck.Script().GetStoreSave(0);
     EXPECT_TRUE(name.startsWith(QStringLiteral("Orc|Elf")) && name.endsWith(QStringLiteral(".qls"))) << name.toStdString();
-    const std::optional<TDataPart> store = deck.LinkedNames.PartOf(name);
+    const std::optional<TDataPart> store = deck.Script().LinkedNames.PartOf(name);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->Folder, QString());
-    EXPECT_EQ(deck.LinkedNames.LineOf(name), QStringLiteral("3"));
-    EXPECT_FALSE(deck.LinkedNames.PartOf(QStringLiteral("anim.gif")));
-    EXPECT_EQ(deck.LinkedNames.LineOf(QStringLiteral("anim.gif")), QStringLiteral("4"));
+    EXPECT_EQ(deck.Script().LinkedNames.LineOf(name), QStringLiteral("3"));
+    EXPECT_FALSE(deck.Script().LinkedNames.PartOf(QStringLiteral("anim.gif")));
+    EXPECT_EQ(deck.Script().LinkedNames.LineOf(QStringLiteral("anim.gif")), QStringLiteral("4"));
 }
 
 } // namespace

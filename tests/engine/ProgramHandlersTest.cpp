@@ -88,7 +88,7 @@ TEST_F(ProgramHandlers, LogKeepsLinkedNamesToTheDecksFoldersAndWritesLiteralOnes
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_EQ(lines.filter(QStringLiteral("5: File name outside the output folder <")).size(), 1)
         << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(deck.FailedOutputs.size(), 1);
+    EXPECT_EQ(deck.Run.FailedOutputs.size(), 1);
 }
 
 TEST_F(ProgramHandlers, LogThatCannotWriteEndsTheBuildNamingItsLine)

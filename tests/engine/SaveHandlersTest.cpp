@@ -155,7 +155,7 @@ TEST_F(SaveLines, DefaultFlagsOfFlagsApply)
 
 TEST_F(SaveLines, TheOutputFolderTakesNamesWithoutFolder)
 {
-    deck.Script().OutputFolder = QStringLiteral("exports");
+    deck.EditScript().OutputFolder = QStringLiteral("exports");
     Build(kDeck + QStringLiteral("SAVE=1,out.png\n"));
     EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("exports/out.png"))));
 }

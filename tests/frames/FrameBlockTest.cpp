@@ -30,12 +30,12 @@ TEST(FrameBlocks, TheExampleBecomesThreeFrames)
 {
     BlockRun run(QString::fromLatin1(kExample) + QStringLiteral("CARDS=1"));
     EXPECT_TRUE(run.Valid) << run.Log.History().join(u'\n').toStdString();
-    EXPECT_EQ(run.Deck.Lines.ToStringList().mid(0, 3),
+    EXPECT_EQ(run.Deck.Script().Lines.ToStringList().mid(0, 3),
               QStringList({"<A>=0%,0%,100%,100%", "<B>=16.7%,14.3%,66.7%,42.9%", "<C>=16.7%,57.1%,66.7%,28.6%"}));
-    EXPECT_EQ(run.Deck.GetFrameCoordList(),
+    EXPECT_EQ(run.Deck.Run.GetFrameCoordList(),
               QStringList({"0%,0%,100%,100%", "16.7%,14.3%,66.7%,42.9%", "16.7%,57.1%,66.7%,28.6%"}));
     // The lines take the source line of the ENDFRAME.
-    EXPECT_EQ(run.Deck.GetSourceLineNumber(0), QStringLiteral("9"));
+    EXPECT_EQ(run.Deck.Script().GetSourceLineNumber(0), QStringLiteral("9"));
 }
 
 TEST(FrameBlocks, BlocksNotClosedOrNotOpenedEndTheValidation)
@@ -58,8 +58,8 @@ TEST(FrameBlocks, BlocksNotClosedOrNotOpenedEndTheValidation)
         const QStringList log = run.Log.History();
         for (const QString& message : c.messages)
             EXPECT_EQ(log.count(message), 1) << c.script << "\n" << log.join(u'\n').toStdString();
-        EXPECT_TRUE(run.Deck.Labels.IsEmpty()) << c.script;
-        EXPECT_EQ(run.Deck.Frames.Count(), 0) << c.script;
+        EXPECT_TRUE(run.Deck.Run.Labels.IsEmpty()) << c.script;
+        EXPECT_EQ(run.Deck.Run.Frames.Count(), 0) << c.script;
     }
 }
 

@@ -149,7 +149,7 @@ TEST(FilterFunction, SignsReadFromUtf8AndWindows1252Scripts)
         ASSERT_TRUE(session.LoadScript(path));
         EXPECT_TRUE(session.Validate()) << session.Log().History().join(QLatin1Char('\n')).toStdString();
         for (const Expected& e : expected)
-            EXPECT_EQ(session.Deck().GetLabelValue(QLatin1String(e.label)), QLatin1String(e.value))
+            EXPECT_EQ(session.Deck().Run.GetLabelValue(QLatin1String(e.label)), QLatin1String(e.value))
                 << name << " " << e.label;
     }
 }

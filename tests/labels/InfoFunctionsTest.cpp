@@ -209,7 +209,7 @@ TEST_F(FileFunctions, FileReadReportsAMissingFileUnlessItsNameWaitsForTheCard)
     EXPECT_FALSE(bench.Ok);
 
     FunctionBench later;
-    later.Deck.Script().Folder = bench.Deck.EditScript().Folder;
+    later.Deck.EditScript().Folder = bench.Deck.EditScript().Folder;
     EXPECT_EQ(later.Eval(QString::fromUtf16(u"FILEREAD({\u00A7}.txt)")), QString());
     EXPECT_TRUE(later.Messages().isEmpty());
     EXPECT_TRUE(later.Ok);

@@ -20,13 +20,13 @@ TEST(LabelFrameFunctions, AGridDefinesItsFramesAndTheLabelHoldsTheirCoordinates)
     EXPECT_EQ(run.Label(QStringLiteral("[BOX]")),
               QStringLiteral("\"0,0,1,1|1,0,1,1|2,0,1,1|3,0,1,1|0,1,1,1|1,1,1,1|2,1,1,1|3,1,1,1|"
                              "0,2,1,1|1,2,1,1|2,2,1,1|3,2,1,1\""));
-    EXPECT_EQ(run.Deck.GetFrameNames().mid(0, 5),
+    EXPECT_EQ(run.Deck.Run.GetFrameNames().mid(0, 5),
               QStringList({"<BOX1_1>", "<BOX2_1>", "<BOX3_1>", "<BOX4_1>", "<BOX1_2>"}));
-    EXPECT_EQ(run.Deck.GetFrameGroup(QStringLiteral("box4_3")), QStringLiteral("BOX"));
+    EXPECT_EQ(run.Deck.Run.GetFrameGroup(QStringLiteral("box4_3")), QStringLiteral("BOX"));
     EXPECT_EQ(run.Lines()[1], QStringLiteral("TEXT=1,x,1,2,1,1"));
-    EXPECT_EQ(run.Deck.GetFrameNames().mid(12),
+    EXPECT_EQ(run.Deck.Run.GetFrameNames().mid(12),
               QStringList({"<HEXA1>", "<HEXB1>", "<HEXA2>", "<HEXB2>"}));
-    EXPECT_EQ(run.Deck.Frames.Count(), 16);
+    EXPECT_EQ(run.Deck.Run.Frames.Count(), 16);
 }
 
 TEST(LabelFrameFunctions, LaterStepsNeverAddAFrameTwice)
@@ -45,12 +45,12 @@ TEST(LabelFrameFunctions, LaterStepsNeverAddAFrameTwice)
         run.Settings.Main.FrameInception = depth;
         run.Validate(script);
         EXPECT_TRUE(run.Messages().isEmpty()) << run.Messages().join(u'\n').toStdString();
-        EXPECT_EQ(run.Deck.GetFrameNames(),
+        EXPECT_EQ(run.Deck.Run.GetFrameNames(),
                   QStringList({"<CELLS>", "<CELLS>", "<CELLS>", "<HEX>", "<HEX>", "<HEX>", "<HEX>", "<NAMED1>",
                                "<NAMED2>", "<LATE>", "<LATE>"}))
             << depth;
         // [late] is defined from the second step on, once [w] is known.
-        EXPECT_EQ(run.Deck.GetFrameCoordList().mid(9), QStringList({"0,5,1,1", "1,5,1,1"})) << depth;
+        EXPECT_EQ(run.Deck.Run.GetFrameCoordList().mid(9), QStringList({"0,5,1,1", "1,5,1,1"})) << depth;
     }
 }
 

@@ -23,8 +23,8 @@ struct BoundRun : ScriptRun {
     QTemporaryDir Dir;
     BoundRun()
     {
-        Deck.Folder = Dir.path() + QLatin1Char('/');
-        Deck.FileName = Dir.filePath(QStringLiteral("deck.txt"));
+        Deck.EditScript().Folder = Dir.path() + QLatin1Char('/');
+        Deck.EditScript().FileName = Dir.filePath(QStringLiteral("deck.txt"));
     }
     QString Path(const char* name) const { return Dir.filePath(QLatin1String(name)); }
     QString Log() const { return Messages().join(QLatin1Char('\n')); }
@@ -222,7 +222,7 @@ TEST_F(DatabaseBounds, AQueryHasATimeLimitACancelARowCapAndACellCap)
 TEST_F(DatabaseBounds, ARefusedQueryIsReportedOnItsLinkLine)
 {
     ScriptRun run;
-    run.Deck.Folder = m_dir.path() + QLatin1Char('/');
+    run.Deck.EditScript().Folder = m_dir.path() + QLatin1Char('/');
     run.Validate(QStringLiteral("CARDS=1\nLINK = \"cards.conn!SELECT randomblob(20000000) AS name\""));
     EXPECT_TRUE(run.Messages().contains(QStringLiteral("2: A cell of the query of <") + m_conn
                                         + QStringLiteral("> holds more than 16777216 bytes")))

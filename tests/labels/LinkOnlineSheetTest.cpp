@@ -33,9 +33,9 @@ struct SheetRun : ScriptRun {
     QTemporaryDir Dir;
     explicit SheetRun(const LocalHttpServer& server)
     {
-        Deck.Script().Folder = Dir.path() + QLatin1Char('/');
-        Deck.Script().FileName = Dir.filePath(QStringLiteral("deck.txt"));
-        Deck.Script().SheetExportAddress = server.Url(QStringLiteral("/export?key="));
+        Deck.EditScript().Folder = Dir.path() + QLatin1Char('/');
+        Deck.EditScript().FileName = Dir.filePath(QStringLiteral("deck.txt"));
+        Deck.EditScript().SheetExportAddress = server.Url(QStringLiteral("/export?key="));
     }
     QString Messages() const { return Log.History().join(QLatin1Char('\n')); }
 };

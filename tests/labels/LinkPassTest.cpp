@@ -18,11 +18,11 @@ namespace {
 struct LinkRun : ScriptRun {
     QTemporaryDir Dir;
 
-    LinkRun() { Deck.Script().Folder = Dir.path() + QLatin1Char('/'); }
+    LinkRun() { Deck.EditScript().Folder = Dir.path() + QLatin1Char('/'); }
     void File(const QString& name, const QByteArray& bytes) { WriteTestFile(Dir.filePath(name), bytes); }
     LinkRun& Run(const QString& script)
     {
-        Deck.Script().FileName = Dir.filePath(QStringLiteral("deck.txt"));
+        Deck.EditScript().FileName = Dir.filePath(QStringLiteral("deck.txt"));
         Validate(script);
         return *this;
     }

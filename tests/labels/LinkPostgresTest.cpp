@@ -72,8 +72,8 @@ TEST(LinkDatabases, PostgresTableThroughAConnFile)
     };
     for (const auto& c : cases) {
         ScriptRun run;
-        run.Deck.Script().Folder = dir.path() + QLatin1Char('/');
-        run.Deck.Script().FileName = dir.filePath(QStringLiteral("deck.txt"));
+        run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+        run.Deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.txt"));
         run.Validate(QString::fromUtf16(c.script));
         const QString messages = run.Messages().join(QLatin1Char('\n'));
         EXPECT_EQ(run.Label(QString::fromUtf16(c.label)), QString::fromUtf16(c.value))
@@ -96,8 +96,8 @@ TEST(LinkDatabases, UnreachableServerIsAnErrorWithoutItsAddress)
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("cards.conn")),
                               "driver=QPSQL\nhost=/nonexistent-socket-folder\nport=1\ndatabase=x\nuser=u\npassword=secret\n"));
     ScriptRun run;
-    run.Deck.Script().Folder = dir.path() + QLatin1Char('/');
-    run.Deck.Script().FileName = dir.filePath(QStringLiteral("deck.txt"));
+    run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+    run.Deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.txt"));
     run.Validate(QStringLiteral("LINK = cards.conn!cards"));
     const QString messages = run.Messages().join(QLatin1Char('\n'));
     EXPECT_TRUE(messages.contains(QStringLiteral("Unable to open the database of <"))) << messages.toStdString();

@@ -61,8 +61,8 @@ struct WorkbookRun : ScriptRun {
     QTemporaryDir Dir;
     WorkbookRun()
     {
-        Deck.Script().Folder = Dir.path() + QLatin1Char('/');
-        Deck.Script().FileName = Dir.filePath(QStringLiteral("deck.txt"));
+        Deck.EditScript().Folder = Dir.path() + QLatin1Char('/');
+        Deck.EditScript().FileName = Dir.filePath(QStringLiteral("deck.txt"));
         WriteWorkbook(Dir.filePath(QStringLiteral("book.xlsx")));
     }
 };
@@ -149,8 +149,8 @@ TEST(LinkDatabases, SqliteThroughAConnFile)
     };
     for (const auto& c : cases) {
         ScriptRun run;
-        run.Deck.Script().Folder = dir.path() + QLatin1Char('/');
-        run.Deck.Script().FileName = dir.filePath(QStringLiteral("deck.txt"));
+        run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+        run.Deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.txt"));
         run.Validate(QString::fromUtf16(c.script));
         EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString::fromUtf16(c.value))
             << QString::fromUtf16(c.script).toStdString() << run.Messages().join(QLatin1Char('\n')).toStdString();
@@ -159,7 +159,7 @@ TEST(LinkDatabases, SqliteThroughAConnFile)
         }
     }
     ScriptRun after;
-    after.Deck.Script().Folder = dir.path() + QLatin1Char('/');
+    after.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
     after.Validate(QStringLiteral("LINK = cards.conn!cards"));
     EXPECT_EQ(after.Label(QStringLiteral("[name]")), QStringLiteral("Orc|Elf")); // nothing deleted
 }
@@ -207,7 +207,7 @@ TEST(WorkbookFiles, LabelsExportedToASheet)
 
     // Linked again, the sheet gives the same labels back.
     ScriptRun run;
-    run.Deck.Script().Folder = dir.path() + QLatin1Char('/');
+    run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
     run.Validate(QStringLiteral("LINK = 14_05_09.xlsx"));
     EXPECT_EQ(run.Label(QStringLiteral("[name]")), QStringLiteral("Orc|Elf|Troll"));
     EXPECT_EQ(run.Label(QStringLiteral("[cost]")), QStringLiteral("3|2.5|"));
@@ -268,7 +268,7 @@ TEST(LinkReaders, FieldNamesOfLinkedSources)
     EXPECT_EQ(names.last(), QStringLiteral("x"));
     // The deck's separator applies; a missing file adds nothing.
     QStringList other;
-    run.Deck.Script().LinkSeparator = QLatin1Char(';');
+    run.Deck.EditScript().LinkSeparator = QLatin1Char(';');
     ReadLinkFieldNames(run.Deck, run.Dir.filePath(QStringLiteral("semi.csv")), QString(), other);
     ReadLinkFieldNames(run.Deck, run.Dir.filePath(QStringLiteral("missing.csv")), QString(), other);
     EXPECT_EQ(other, (QStringList{"a", "b"}));

@@ -33,24 +33,24 @@ TEST(PdfFunctions, PdfMergeRecordsEachRequestOnce)
     EXPECT_EQ(bench.Eval(QStringLiteral("PDFMERGE(out\\95\\1.pdf, a.pdf, 1-2, 90)")), QStringLiteral("out_1.pdf"));
     EXPECT_EQ(bench.Eval(QStringLiteral("PDFMERGE(out_1.pdf, a.pdf, 1-2, 90)")), QStringLiteral("out_1.pdf"));
     EXPECT_EQ(bench.Eval(QStringLiteral("PDFMERGE(out_1.pdf, b.pdf)")), QStringLiteral("out_1.pdf"));
-    ASSERT_EQ(bench.Deck.PdfMerges.size(), 2u);
-    const TPdfMergeEntry& first = bench.Deck.PdfMerges.front();
+    ASSERT_EQ(bench.Deck.Run.PdfMerges.size(), 2u);
+    const TPdfMergeEntry& first = bench.Deck.Run.PdfMerges.front();
     EXPECT_EQ(QStringList({first.Result, first.Sources, first.Ranges, first.Rotations}),
               QStringList({QStringLiteral("out_1.pdf"), QStringLiteral("a.pdf"), QStringLiteral("1-2"),
                            QStringLiteral("90")}));
-    EXPECT_EQ(bench.Deck.PdfMerges.back().Sources, QStringLiteral("b.pdf"));
+    EXPECT_EQ(bench.Deck.Run.PdfMerges.back().Sources, QStringLiteral("b.pdf"));
     EXPECT_TRUE(bench.Messages().isEmpty());
 }
 
 TEST(PdfFunctions, PdfModuleRecordsAFieldAndNamesWrongValues)
 {
     FunctionBench bench;
-    bench.Deck.FormFontName = QStringLiteral("Liberation Serif");
-    bench.Deck.FormFontSize = 14;
+    bench.Deck.EditScript().FormFontName = QStringLiteral("Liberation Serif");
+    bench.Deck.EditScript().FormFontSize = 14;
     EXPECT_EQ(bench.Eval(QStringLiteral("PDFMODULE(out.pdf, in.pdf, 1, 1, 1, 5, 1, , middle)")),
               QStringLiteral("out.pdf"));
     // Millimetres, a page that is no number, every switch.
-    bench.Deck.Unit = 1;
+    bench.Deck.EditScript().Unit = 1;
     EXPECT_EQ(bench.Eval(QStringLiteral("PDFMODULE(out.pdf, in.pdf, x, 10, 20, 30, 40, Hi, right, on, off, checkbox)")),
               QStringLiteral("out.pdf"));
     EXPECT_EQ(bench.Eval(QStringLiteral("PDFMODULE(f.pdf, in.pdf, 2, a, 0, 0, 0, , , yes, , radio)")),
@@ -62,9 +62,9 @@ TEST(PdfFunctions, PdfModuleRecordsAFieldAndNamesWrongValues)
     // These messages leave the line valid.
     EXPECT_TRUE(bench.Ok);
 
-    ASSERT_EQ(bench.Deck.PdfModuleCount(), 3);
+    ASSERT_EQ(bench.Deck.Script().PdfModuleCount(), 3);
     const double cm = 96 / 2.54;
-    const TModulePDF& left = *bench.Deck.GetPdfModule(0);
+    const TModulePDF& left = *bench.Deck.Script().GetPdfModule(0);
     EXPECT_EQ(left.Alignment, QStringLiteral("LEFT"));
     EXPECT_EQ(left.FieldType, 0);
     EXPECT_EQ(left.Page, 1);
@@ -72,7 +72,7 @@ TEST(PdfFunctions, PdfModuleRecordsAFieldAndNamesWrongValues)
     EXPECT_DOUBLE_EQ(left.Width, 5 * cm);
     EXPECT_EQ(left.FontName, QStringLiteral("Liberation Serif"));
     EXPECT_EQ(left.FontSize, 14);
-    const TModulePDF& box = *bench.Deck.GetPdfModule(1);
+    const TModulePDF& box = *bench.Deck.Script().GetPdfModule(1);
     EXPECT_EQ(box.Page, 1);
     EXPECT_DOUBLE_EQ(box.Left, cm);
     EXPECT_DOUBLE_EQ(box.Height, 4 * cm);
@@ -81,7 +81,7 @@ TEST(PdfFunctions, PdfModuleRecordsAFieldAndNamesWrongValues)
     EXPECT_TRUE(box.Multiline);
     EXPECT_FALSE(box.Transparent);
     EXPECT_EQ(box.FieldType, 1);
-    const TModulePDF& wrong = *bench.Deck.GetPdfModule(2);
+    const TModulePDF& wrong = *bench.Deck.Script().GetPdfModule(2);
     EXPECT_EQ(wrong.Page, 2);
     EXPECT_DOUBLE_EQ(wrong.Left, 0);
     EXPECT_FALSE(wrong.Multiline);
@@ -110,7 +110,7 @@ struct InProcessRenderer {
         THeadlessHost host(nullptr);
         TScriptSession session(host, settings);
         const TBatchOutcome outcome = RunCommandLine(line, session);
-        Param1 << session.Deck().GetLabelValue(QStringLiteral("[PARAM1]"));
+        Param1 << session.Deck().Run.GetLabelValue(QStringLiteral("[PARAM1]"));
         return outcome.ExitStatus == 0 ? QString() : outcome.Error;
     }
 };
@@ -125,12 +125,12 @@ protected:
     void SetUp() override
     {
         bench.Deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
-        bench.Deck.Folder = folder.path() + QLatin1Char('/');
-        ASSERT_TRUE(WriteTestFile(bench.Deck.FileName, "CARDS=1\n"));
+        bench.Deck.EditScript().Folder = folder.path() + QLatin1Char('/');
+        ASSERT_TRUE(WriteTestFile(bench.Deck.Script().FileName, "CARDS=1\n"));
         // Card 1 takes the colour of the first parameter, the others blue.
         WriteCardScript(12);
     }
-    void TearDown() override { bench.Deck.ClearCreatedImages(); }
+    void TearDown() override { bench.Deck.Run.ClearCreatedImages(); }
 
     void WriteCardScript(int cards)
     {
@@ -162,7 +162,7 @@ TEST_F(ImageCreate, TheFirstCardOfATwelveCardScriptIsFound)
     EXPECT_TRUE(arguments.contains(QStringLiteral("/NOINISAVE")));
     // The run's own folder is gone; the picture stays until the build ends.
     EXPECT_FALSE(QFileInfo::exists(picture.chopped(4)));
-    bench.Deck.ClearCreatedImages();
+    bench.Deck.Run.ClearCreatedImages();
     EXPECT_FALSE(QFileInfo::exists(picture));
 }
 
@@ -219,8 +219,8 @@ TEST_F(ImageCreate, RefusalsAndFailedRunsSaySo)
     };
     for (const Refusal& refusal : refusals) {
         FunctionBench fresh;
-        fresh.Deck.SetFileName(bench.Deck.FileName);
-        fresh.Deck.Folder = bench.Deck.Folder;
+        fresh.Deck.SetFileName(bench.Deck.Script().FileName);
+        fresh.Deck.EditScript().Folder = bench.Deck.EditScript().Folder;
         fresh.Eval(QString::fromUtf16(refusal.call));
         ASSERT_EQ(fresh.Messages().size(), 1);
         EXPECT_TRUE(fresh.Messages().front().startsWith(QStringLiteral("7: ") + QString::fromUtf16(refusal.message)))
@@ -290,7 +290,7 @@ protected:
     void SetUp() override
     {
         bench.Deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
-        bench.Deck.Folder = folder.path() + QLatin1Char('/');
+        bench.Deck.EditScript().Folder = folder.path() + QLatin1Char('/');
     }
     QString File(const QString& name) const { return folder.filePath(name); }
 };
@@ -316,7 +316,7 @@ TEST_F(GameIcons, FilesAreNamedAfterTheirValues)
     EXPECT_EQ(renderer.Requests.size(), 4);
     EXPECT_TRUE(bench.Messages().isEmpty());
     // Working in the temporary folder.
-    bench.Deck.UseTemp = true;
+    bench.Deck.EditScript().UseTemp = true;
     const QString temp = bench.Eval(QStringLiteral("GAMEICONS(quillor-test-icon)"));
     EXPECT_EQ(QFileInfo(temp).absolutePath(), QDir(QDir::tempPath()).absolutePath());
     QFile::remove(temp);

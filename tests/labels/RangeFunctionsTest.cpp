@@ -40,10 +40,10 @@ TEST(RangeFunctions, LabelRangeTestsEveryCardOfTheDeckWhileBuilding)
     // While the script is checked: one position per element.
     EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(1|0, 1)")), QStringLiteral("1"));
     // A deck of 6 cards being built.
-    bench.Deck.SavedRangeLimit = 6;
+    bench.Deck.EditScript().SavedRangeLimit = 6;
     EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(1|0, 1)")), QStringLiteral("\"1,3,5\""));
     EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(a|b|c, b, 100)")), QStringLiteral("\"102,105\""));
-    EXPECT_EQ(bench.Deck.GetLabelRangeTrace(),
+    EXPECT_EQ(bench.Deck.Run.GetLabelRangeTrace(),
               QStringLiteral("1|0, 1 ==> 1\r\n1|0, 1 ==> 1,3,5\r\na|b|c, b, 100 ==> 102,105\r\n"));
 }
 
@@ -118,7 +118,7 @@ TEST(RangeFunctions, AutoRangeHandsOutConsecutiveBlocks)
     };
     for (const auto& run : runs) {
         FunctionBench bench;
-        bench.Deck.LinkedRowCount = 7;
+        bench.Deck.EditScript().LinkedRowCount = 7;
         for (const Step& step : run)
             EXPECT_EQ(bench.Eval(QString::fromUtf16(step.call)), QString::fromUtf16(step.result))
                 << QString::fromUtf16(step.call).toStdString();
@@ -137,7 +137,7 @@ TEST(RangeFunctions, RangeSubHandsOutSlicesPerRange)
     // Another range text starts its own slices.
     EXPECT_EQ(bench.Eval(QStringLiteral("RANGESUB(\"1-5,20\", 0, 3)")), QStringLiteral("1-3"));
     EXPECT_EQ(bench.Eval(QStringLiteral("RANGESUB(\"1-5,20\", 0, 3)")), QStringLiteral("\"4-5,20\""));
-    bench.Deck.ClearRangeSubs();
+    bench.Deck.Run.ClearRangeSubs();
     EXPECT_EQ(bench.Eval(QStringLiteral("RANGESUB(1-10, 0, 4)")), QStringLiteral("1-4"));
     EXPECT_TRUE(bench.Messages().isEmpty());
 }

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(Dir.isValid());
         QDir().mkpath(Dir.filePath(QStringLiteral("script")));
         bench.Deck.SetFileName(Dir.filePath(QStringLiteral("script/deck.qlr")));
-        bench.Deck.Script().Folder = Dir.filePath(QStringLiteral("script")) + QLatin1Char('/');
+        bench.Deck.EditScript().Folder = Dir.filePath(QStringLiteral("script")) + QLatin1Char('/');
         bench.Label(QStringLiteral("[A]"), QStringLiteral("1|2|3"));
         bench.Label(QStringLiteral("[B]"), QStringLiteral("x|y"));
     }
@@ -119,7 +119,7 @@ TEST_F(SaveLabel, FilesGoIntoTheDeckFoldersOnly)
     for (const QString& name : {QStringLiteral("../outside.txt"), outside}) {
         FunctionBench refused;
         refused.Deck.SetFileName(bench.Deck.Script().FileName);
-        refused.Deck.Script().Folder = bench.Deck.Script().Folder;
+        refused.Deck.EditScript().Folder = bench.Deck.EditScript().Folder;
         refused.Label(QStringLiteral("[A]"), QStringLiteral("1"));
         EXPECT_EQ(refused.Eval(QStringLiteral("SAVELABEL(%1, a)").arg(name)), QString());
         EXPECT_EQ(refused.Messages(),
@@ -173,7 +173,7 @@ TEST(SaveLabelInAScript, ALabelDefinitionWritesTheFileAndTakesItsName)
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("deck.qlr")), script.toUtf8()));
     ScriptRun run;
     run.Deck.SetFileName(dir.filePath(QStringLiteral("deck.qlr")));
-    run.Deck.Script().Folder = dir.path() + QLatin1Char('/');
+    run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
     run.Validate(script);
     EXPECT_EQ(run.Label(QStringLiteral("[S]")), QStringLiteral("out*.txt"));
     EXPECT_EQ(QString::fromUtf8(ReadTestFile(dir.filePath(QStringLiteral("out.txt")))),

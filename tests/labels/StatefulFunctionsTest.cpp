@@ -47,19 +47,19 @@ TEST(StatefulFunctions, AcrossTheCardsOfABuildAndTheNextValidation)
     ThreeCards run;
     ASSERT_TRUE(run.session.Validate()) << run.session.Log().History().join(QLatin1Char('\n')).toStdString();
     // The label pass took the first slice.
-    EXPECT_EQ(run.session.Deck().GetLabelValue(QStringLiteral("[S]")), QStringLiteral("1-10"));
-    EXPECT_TRUE(run.session.Deck().GetLabelRangeTrace().isEmpty());
+    EXPECT_EQ(run.session.Deck().Run.GetLabelValue(QStringLiteral("[S]")), QStringLiteral("1-10"));
+    EXPECT_TRUE(run.session.Deck().Run.GetLabelRangeTrace().isEmpty());
     const QStringList perCard{QStringLiteral("1-2/3-5"), QStringLiteral("1,3")};
     // The line is evaluated for the canvas too, where LOG writes nothing.
     const QStringList first = run.Build();
     EXPECT_EQ(first, QStringList({QStringLiteral("13-14")}) + perCard + QStringList({QStringLiteral("15-16")}) + perCard
                          + QStringList({QStringLiteral("17-18")}) + perCard);
-    EXPECT_EQ(run.session.Deck().GetLabelRangeTrace(), QStringLiteral("a|b|a|b, a ==> 1,3\r\n"));
+    EXPECT_EQ(run.session.Deck().Run.GetLabelRangeTrace(), QStringLiteral("a|b|a|b, a ==> 1,3\r\n"));
 
     // A build without validation runs on; the next validation starts again.
     EXPECT_EQ(run.Build().value(0), QStringLiteral("21-22"));
     ASSERT_TRUE(run.session.Validate());
-    EXPECT_TRUE(run.session.Deck().GetLabelRangeTrace().isEmpty());
+    EXPECT_TRUE(run.session.Deck().Run.GetLabelRangeTrace().isEmpty());
     EXPECT_EQ(run.Build(), first);
 }
 

@@ -130,7 +130,7 @@ TEST_F(PageBitmapsTest, FolderThatCannotBeMadeIsReported)
     EXPECT_TRUE(host.Messages().back().endsWith(QStringLiteral("Unable to create <") + FilePath(QStringLiteral("blocker"))
                                                 + QStringLiteral(">: Not a directory")))
         << host.Messages().back().toStdString();
-    EXPECT_EQ(deck.FailedOutputs.size(), 1);
+    EXPECT_EQ(deck.Run.FailedOutputs.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(FilePath(QStringLiteral("ok_1.png")))) << "the next entry is still written";
 }
 

@@ -183,7 +183,7 @@ TEST(PageLayout, AgreesWithTheDecksPageGrid)
         s.PageWidth = width;
         const TPageLayout l = SetupLayout(s, TLayoutExtras());
         TDeck deck;
-        static_cast<TDeckSettings&>(deck) = s;
+        static_cast<TDeckSettings&>(deck.EditScript()) = s;
         EXPECT_EQ(l.Columns, deck.Script().PageColumns()) << width;
         EXPECT_EQ(l.Rows, deck.Script().PageRows()) << width;
     }

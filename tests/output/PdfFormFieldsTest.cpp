@@ -140,7 +140,7 @@ TEST_F(PdfFormFieldsTest, UnwritableResultIsReported)
     // The line, the file and the system's reason.
     EXPECT_EQ(host.Messages()[0], QStringLiteral("2: Unable to create <") + FilePath(QStringLiteral("none/out.pdf"))
                                       + QStringLiteral(">: No such file or directory"));
-    EXPECT_EQ(deck.FailedOutputs.size(), 1);
+    EXPECT_EQ(deck.Run.FailedOutputs.size(), 1);
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(PdfMergeTest, UnwritableResultIsReported)
     const QString out = FilePath(QStringLiteral("no/folder/out.pdf"));
     ASSERT_EQ(host.Messages().size(), 1);
     EXPECT_EQ(host.Messages()[0], QStringLiteral("2: Unable to create <") + out + QStringLiteral(">: No such file or directory"));
-    EXPECT_EQ(deck.FailedOutputs.size(), 1);
+    EXPECT_EQ(deck.Run.FailedOutputs.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(out));
 }
 

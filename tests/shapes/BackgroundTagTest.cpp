@@ -25,7 +25,7 @@ TEST_F(BackgroundTags, ATaggedFrameIsDrawnInItsTagsColour)
     // Only the blue area of the tag ("!": no area reads the card): the card
     // around the frame is blue.
     DrawWithTag(QStringLiteral(", !#0000FF"));
-    EXPECT_EQ(deck.GetFrameTag(QStringLiteral("BOX")), QStringLiteral("!#0000FF"));
+    EXPECT_EQ(deck.Run.GetFrameTag(QStringLiteral("BOX")), QStringLiteral("!#0000FF"));
     EXPECT_EQ(Pixel(1, 10, 100), kBlue);
     EXPECT_EQ(Pixel(1, 190, 190), kBlue);
     EXPECT_EQ(Pixel(1, 100, 2), kBlue);
@@ -41,7 +41,7 @@ TEST_F(BackgroundTags, TagsSetOnTheDeckAreReadByTheFramesName)
     ASSERT_TRUE(Validate(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n"
                                         "<cell1> = 0, 0, 1, 2\n<cell2> = 1, 0, 1, 2\n"
                                         "BACKGROUND=1,0,0,2,2,cell*")));
-    deck.SetFrameTag(QStringLiteral("cell2"), QStringLiteral("!#0000FF"));
+    deck.Run.SetFrameTag(QStringLiteral("cell2"), QStringLiteral("!#0000FF"));
     engine.Build(deck, WholeDeck());
     // The untagged cell reads white from the card, the tagged one paints
     // blue, so the blend turns bluer towards the second cell.
@@ -57,7 +57,7 @@ TEST_F(BackgroundTags, VoronoiSeedsTakeTheirColourAndStrengthFromTheTag)
                                         "<seed1> = 0, 0, 1, 1, #FF0000%50\n<seed2> = 1, 1, 1, 1")));
     TCardSurface surface;
     surface.Begin(200, 200);
-    TCardContext context(engine, deck, surface, 1);
+    TCardContext context(engine.CardServices(), deck.Script(), deck.Run, surface, 1);
     const std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, QStringLiteral("SEED*"));
     ASSERT_EQ(seeds.size(), 2u);
     EXPECT_EQ(seeds[0].Colour, TColor(0x0000FF)); // red, in the low byte

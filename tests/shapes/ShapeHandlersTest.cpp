@@ -359,7 +359,7 @@ TEST_F(ShapeBuild, VoronoiSeedsSitInTheMiddleOfTheirFrames)
                          QStringLiteral("0.2"), true, QString());
     TCardSurface surface;
     surface.Begin(200, 200);
-    TCardContext context(engine, deck, surface, 1);
+    TCardContext context(engine.CardServices(), deck.Script(), deck.Run, surface, 1);
     const std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, QStringLiteral("CELL"));
     ASSERT_EQ(seeds.size(), 2u);
     EXPECT_DOUBLE_EQ(seeds[0].X, 100);

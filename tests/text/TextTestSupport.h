@@ -39,14 +39,14 @@ protected:
     // The line's reading for the card, as TEXT (or TEXTFONT) does it.
     TTextJob Read(const QString& params, bool textFont = false, int card = 1)
     {
-        TCardContext context(engine, deck, surface, card);
+        TCardContext context(engine.CardServices(), deck.Script(), deck.Run, surface, card);
         return ReadTextLine(context, Call(textFont ? Cmd::TEXTFONT : Cmd::TEXT, params), textFont);
     }
 
     // The directive's handler on the card.
     bool Run(int id, const QString& params, int card = 1)
     {
-        TCardContext context(engine, deck, surface, card);
+        TCardContext context(engine.CardServices(), deck.Script(), deck.Run, surface, card);
         const TDirectiveHandler handler = DirectiveHandlers().Find(id);
         EXPECT_NE(handler, nullptr);
         return handler != nullptr && handler(context, Call(id, params));
