@@ -508,7 +508,7 @@ void TfrmMain::UpdateDeckActions()
     Action(QStringLiteral("actSave"))->setEnabled(deck.Window.SaveEnabled || deck.Script().FileName.isEmpty());
     Action(QStringLiteral("actBuild"))->setEnabled(deck.Script().Validated);
     for (const char* name : {"actPrint", "actStoreSave"})
-        Action(QLatin1String(name))->setEnabled(deck.Script().Built);
+        Action(QLatin1String(name))->setEnabled(deck.Run.Built);
     btnComp->setChecked(m_deckCompareOn);
 }
 

@@ -141,6 +141,7 @@ struct TDeckBuildRegistries {
     // FOLDER: the folder relative names of the later lines are taken from;
     // empty: the script's own.
     QString FolderOverride;
+    bool Built = false; // the last build of the validated script ran to its end
     // The range the running or last build was asked for; 0: none yet.
     int BuildRangeStart = 0;
     int BuildRangeEnd = 0;

@@ -135,14 +135,16 @@ void TDeck::SetSaveEnabled(bool enabled)
 
 void TDeck::SetValidated(bool validated)
 {
-    EditScript().Validated = validated;
+    // A build reports a validated script again; only a change is written.
+    if (Script().Validated != validated)
+        EditScript().Validated = validated;
     if (TDeckView* view = View())
         view->UpdateDeckActions(this);
 }
 
 void TDeck::SetBuilt(bool built)
 {
-    EditScript().Built = built;
+    Run.Built = built;
     if (TDeckView* view = View())
         view->UpdateDeckActions(this);
 }

@@ -20,7 +20,6 @@ struct TDeckFileState {
     QString ZipFolder;       // where a zip project was unpacked
     QString LinesTempFile;   // copy of the working lines after a validation
     bool Validated = false;
-    bool Built = false;
     int RangeStart = 1;      // the build range
     int RangeEnd = 1;
     QString RenderRange;     // RENDER's range; empty: none

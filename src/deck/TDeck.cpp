@@ -172,6 +172,8 @@ bool TDeck::ScriptShared() const
 
 TDeckScript& TDeck::EditScript()
 {
+    // The build reads the validated script and writes only its run.
+    Q_ASSERT_X(!Run.Building, "TDeck::EditScript", "a build writes the validated script");
     if (ScriptShared()) {
         m_script = std::make_shared<TDeckScript>(*m_script);
         // The copy's lines file stays the other holder's to delete.

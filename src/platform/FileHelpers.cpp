@@ -199,6 +199,10 @@ bool MakeFolderPath(const QString& folder, QStringList& created, QString* reason
     }
     for (const QString& path : toMake) {
         if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
+            // Another build thread or program made it meanwhile: it is there,
+            // not ours to remove.
+            if (errno == EEXIST && QFileInfo(path).isDir())
+                continue;
             if (reason)
                 *reason = QString::fromLocal8Bit(std::strerror(errno));
             RemoveEmptyFolders(created);

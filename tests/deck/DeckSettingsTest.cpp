@@ -218,7 +218,7 @@ TEST(DeckWindowState, ModifiedEnablesSaveAndDropsValidation)
     EXPECT_TRUE(deck.Window.Modified);
     EXPECT_TRUE(deck.Window.SaveEnabled);
     EXPECT_FALSE(deck.Script().Validated);
-    EXPECT_FALSE(deck.Script().Built);
+    EXPECT_FALSE(deck.Run.Built);
     EXPECT_EQ(host.View().Calls.last(), QStringLiteral("actions: save 1 validated 0 built 0"));
     deck.SetValidatedBuilt(true, false);
     deck.SetModified(false);
@@ -269,7 +269,7 @@ TEST(DeckWindowState, ADetachedDeckNeverTouchesTheMainWindow)
     EXPECT_TRUE(host.View().Calls.isEmpty());
     EXPECT_EQ(deck.Script().FileName, QStringLiteral("a.qlr"));
     EXPECT_TRUE(deck.Window.ShowLog);
-    EXPECT_EQ(deck.Script().RangeEnd, 2);
+    EXPECT_EQ(deck.Run.RangeEnd(), 2);
 }
 
 TEST(DeckWindowState, PreviewAndEditorRequestsReachTheWindow)

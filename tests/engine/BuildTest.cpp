@@ -170,8 +170,8 @@ TEST_F(DeckBuild, ARequestBuildsItsRangeAndClampsIt)
 {
     Build(QStringLiteral("CARDS=5\nCARDSIZE=1,1\nDPI=30\n"), WholeDeck(0));
     // 0 to 0 from a worker is card 1 alone; every card still has a record.
-    EXPECT_EQ(deck.Script().RangeStart, 1);
-    EXPECT_EQ(deck.Script().RangeEnd, 1);
+    EXPECT_EQ(deck.Run.RangeStart(), 1);
+    EXPECT_EQ(deck.Run.RangeEnd(), 1);
     EXPECT_FALSE(Card(1).isNull());
     EXPECT_TRUE(deck.CardStore.HasCard(4));
     EXPECT_TRUE(Card(4).isNull());
@@ -180,8 +180,8 @@ TEST_F(DeckBuild, ARequestBuildsItsRangeAndClampsIt)
     window.StartText = QStringLiteral("abc");
     window.EndText = QString();
     engine.Build(deck, window);
-    EXPECT_EQ(deck.Script().RangeStart, 1);
-    EXPECT_EQ(deck.Script().RangeEnd, 5);
+    EXPECT_EQ(deck.Run.RangeStart(), 1);
+    EXPECT_EQ(deck.Run.RangeEnd(), 5);
     EXPECT_FALSE(Card(5).isNull());
 }
 

@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class FileHelpersTest : public ::testing::Test {
@@ -92,6 +96,27 @@ TEST_F(FileHelpersTest, DeleteFolderRemovesOnlyOrdinaryFiles)
     EXPECT_TRUE(root.exists("mixed/.hidden"));
     EXPECT_FALSE(root.exists("mixed/c.bmp"));
     EXPECT_TRUE(root.exists("mixed/sub"));
+}
+
+// Build threads saving into one new folder make it at the same time: each
+// finds it made, whichever thread's mkdir came first.
+TEST_F(FileHelpersTest, ThreadsMakingOneFolderAtOnceAllSucceed)
+{
+    for (int round = 0; round < 20; ++round) {
+        const QString folder = m_dir.filePath(QStringLiteral("race%1/cards/out").arg(round));
+        std::atomic<int> made{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&] {
+                QStringList created;
+                if (MakeFolderPath(folder, created))
+                    ++made;
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(made.load(), 8) << round;
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
 }
 
 // A step that fails after making folders takes back exactly those it made.

@@ -190,6 +190,7 @@ void TEngine::PlanCopies(TBuildRun& run)
     int rowCounter = 0;
     int foldColumnCounter = 0;
     int nextPosition = deck.Run.RangeLimit;
+    bool foldPlanned = false;
     QString message;
     for (int index = 0; index < int(run.Lines.size()); ++index) {
         const TWorkLine& line = run.Lines[size_t(index)];
@@ -247,15 +248,14 @@ void TEngine::PlanCopies(TBuildRun& run)
                                                   "label(s) with that function instead."));
                 continue;
             }
-            if (deck.Script().FoldRangeA.isEmpty() || deck.Script().FoldRangeB.isEmpty())
+            // The validation joined every FOLD line's ranges: the first line
+            // plans them all, and the script keeps them for the next build.
+            if (foldPlanned || deck.Script().FoldRangeA.isEmpty() || deck.Script().FoldRangeB.isEmpty())
                 continue;
             QString fronts = deck.Script().FoldRangeA;
             QString backs = deck.Script().FoldRangeB;
-            if (fronts.contains(QLatin1Char('|')) || backs.contains(QLatin1Char('|'))) {
+            if (fronts.contains(QLatin1Char('|')) || backs.contains(QLatin1Char('|')))
                 std::tie(fronts, backs) = deck.Run.PairRanges(fronts, backs, deck.Script().FoldCopies);
-                deck.EditScript().FoldRangeA = fronts;
-                deck.EditScript().FoldRangeB = backs;
-            }
             fronts = ResolveRangePattern(deck.Run.ResolveRange(fronts));
             backs = ResolveRangePattern(deck.Run.ResolveRange(backs));
             QString positions;
@@ -273,7 +273,7 @@ void TEngine::PlanCopies(TBuildRun& run)
             else if (!deck.Script().FoldHorizontal && deck.Script().PageColumns() % 2 != 0)
                 m_host.ShowMessage(
                     QStringLiteral("Vertical folding works only with an even number of columns of cards."));
-            deck.EditScript().ClearFold();
+            foldPlanned = true;
             break;
         }
         default:
