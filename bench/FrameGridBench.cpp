@@ -25,9 +25,9 @@ void ValidatePerFrame(benchmark::State& state, const QString& script)
     int frames = 0;
     for (auto _ : state) {
         TDeck deck{TDeckEnvironment{&quiet.host, TDeckEnvironment::Snapshot(quiet.settings)}};
-        deck.SetGuiAttached(false);
+        deck.Window.SetGuiAttached(false);
         quiet.engine.Validate(deck, script);
-        frames = deck.Frames.Count();
+        frames = deck.Run.Frames.Count();
         benchmark::DoNotOptimize(frames);
     }
     state.counters["frames"] = frames;
@@ -110,7 +110,7 @@ void BM_GridReferencePerCard(benchmark::State& state)
                                     "[grid] = FRAMEBOX(0, 0, %1, 1, 1, 1, N)\n"
                                     "RECTANGLE=1,<grid*>,#000000\n")
                          .arg(n));
-    if (bench.deck.Frames.Count() != n)
+    if (bench.deck.Run.Frames.Count() != n)
         state.SkipWithError("the grid has another size");
     for (auto _ : state)
         bench.Build();
