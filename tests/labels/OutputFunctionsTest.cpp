@@ -321,10 +321,10 @@ TEST(ImageCreateRuns, ChainsOfScriptsAreRefused)
             qputenv(key.toLocal8Bit(), chain.value(key).toLocal8Bit());
             set << key;
         }
-    const QString itself = RunScriptCopy({QStringLiteral("/scripts/outer.qlr"), QString(), {}});
-    const QString deeper =
-        RunScriptCopy({QStringLiteral("/scripts/third.qlr"), QStringLiteral("/scripts/inner.qlr"), {}});
-    const QString here = RunScriptCopy({QStringLiteral("/scripts/inner.qlr"), QString(), {}});
+    const QString itself = RunScriptCopy({QStringLiteral("/scripts/outer.qlr"), QString(), {}, QString()});
+    const QString deeper = RunScriptCopy(
+        {QStringLiteral("/scripts/third.qlr"), QStringLiteral("/scripts/inner.qlr"), {}, QString()});
+    const QString here = RunScriptCopy({QStringLiteral("/scripts/inner.qlr"), QString(), {}, QString()});
     for (const QString& key : set)
         qunsetenv(key.toLocal8Bit());
     EXPECT_EQ(itself, QStringLiteral("the script </scripts/outer.qlr> already runs in this chain of scripts"));
