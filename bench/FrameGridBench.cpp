@@ -1,6 +1,6 @@
-// Frame grids: validating a label whose FRAMEBOX or FRAMEHEX makes about
+// Frame grids: validating a label whose FRAMEBOX or FRAMEHEX makes
 // 10,000 frames, per frame, beside creating the same frame records directly
-// in a loop; and a card whose line refers to <grid*> over 1,000, 10,000 and
+// in a loop (BM_DirectFrameRecords, BM_DirectHexRecords); and a card whose line refers to <grid*> over 1,000, 10,000 and
 // 100,000 frames, which should cost in proportion to the frames.
 #include "BenchDeck.h"
 #include "frames/TListFrame.h"
@@ -8,6 +8,8 @@
 #include "toolkit/Formatting.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 namespace {
 
@@ -23,9 +25,9 @@ void ValidatePerFrame(benchmark::State& state, const QString& script)
     int frames = 0;
     for (auto _ : state) {
         TDeck deck{TDeckEnvironment{&quiet.host, TDeckEnvironment::Snapshot(quiet.settings)}};
-        deck.SetGuiAttached(false);
+        deck.Window.SetGuiAttached(false);
         quiet.engine.Validate(deck, script);
-        frames = deck.Frames.Count();
+        frames = deck.Run.Frames.Count();
         benchmark::DoNotOptimize(frames);
     }
     state.counters["frames"] = frames;
@@ -63,6 +65,29 @@ void BM_DirectFrameRecords(benchmark::State& state)
 }
 BENCHMARK(BM_DirectFrameRecords)->Unit(benchmark::kMillisecond);
 
+// The same 100 x 100 records as FRAMEHEX's above, made directly: flat
+// hexagons of side 1 in columns 1.5 apart, every other column half a
+// hexagon lower, each in its 2 x 2 square.
+void BM_DirectHexRecords(benchmark::State& state)
+{
+    const double root3 = std::sqrt(3.0);
+    const double top = -(1 - root3 / 2);
+    const QString two = QStringLiteral("2");
+    const QString group = QStringLiteral("GRID");
+    for (auto _ : state) {
+        TListFrame frames;
+        for (int row = 1; row <= 100; ++row)
+            for (int column = 1; column <= 100; ++column) {
+                const double y = top + (row - 1) * root3 + (column % 2 == 0 ? root3 / 2 : 0);
+                frames.AddFrame(QStringLiteral("GRID%1_%2").arg(column).arg(row), CoordToText(1.5 * (column - 1)),
+                                CoordToText(y), two, two, false, group);
+            }
+        benchmark::DoNotOptimize(frames.Count());
+    }
+    state.counters["per frame"] = PerItem(10000);
+}
+BENCHMARK(BM_DirectHexRecords)->Unit(benchmark::kMillisecond);
+
 // The generator alone, without defining the frames.
 void BM_MakeBoxFrames(benchmark::State& state)
 {
@@ -85,7 +110,7 @@ void BM_GridReferencePerCard(benchmark::State& state)
                                     "[grid] = FRAMEBOX(0, 0, %1, 1, 1, 1, N)\n"
                                     "RECTANGLE=1,<grid*>,#000000\n")
                          .arg(n));
-    if (bench.deck.Frames.Count() != n)
+    if (bench.deck.Run.Frames.Count() != n)
         state.SkipWithError("the grid has another size");
     for (auto _ : state)
         bench.Build();

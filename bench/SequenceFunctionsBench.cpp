@@ -80,7 +80,7 @@ void BM_LabelRangePerCard(benchmark::State& state)
         values << QString::number(i % 1000);
     const QString line = QStringLiteral("TEXT=LABELRANGE(") + values.join(u'|') + QStringLiteral(", >=500),x,0,0,1,1");
     TDeck deck;
-    deck.SavedRangeLimit = n;
+    deck.EditScript().SavedRangeLimit = n;
     TLog log;
     for (auto _ : state) {
         TLineContext context{deck, log, QStringLiteral("1")};

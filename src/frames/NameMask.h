@@ -1,13 +1,12 @@
 // Names matched against file masks: "*" any run of characters, "?" one
 // character, "[abc]" or "[a-z]" one character of a set ("[!...]" one not
 // in it), without regard to case. A mask with an unclosed "[" matches no
-// name. The mask is read once, so one mask can test many names quickly.
+// name. The mask is turned into a regular expression once, by Qt's wildcard
+// conversion, so one mask can test many names quickly.
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
-
-#include <utility>
-#include <vector>
 
 class TNameMask {
 public:
@@ -17,16 +16,7 @@ public:
     bool IsValid() const { return m_valid; }
 
 private:
-    struct Element {
-        enum Kind { Literal, AnyOne, AnyRun, Set } kind = Literal;
-        char16_t ch = 0;                                  // Literal, upper case
-        std::vector<std::pair<char16_t, char16_t>> ranges; // Set, upper case
-        bool negated = false;                             // Set
-    };
-
-    bool MatchesAt(const Element& element, char16_t ch) const;
-
-    std::vector<Element> m_elements;
+    QRegularExpression m_expression;
     bool m_valid = true;
 };
 

@@ -32,11 +32,14 @@ enum class TIconResult {
 using TIconRenderer = std::function<TIconResult(const TIconRequest& request)>;
 
 // A run of the program on another script: the script and the complete
-// argument list (the script first), each value one argument.
+// argument list (the script first), each value one argument. The run
+// validates the text of Lines, a copy of the script, in place of the
+// script's own (relative names still resolve beside the script).
 struct TScriptRun {
     QString Script;
     QString CallerScript; // the script whose line asks; empty when unsaved
     QStringList Arguments;
+    QString Lines;        // the copy of the script the run works on
 };
 
 // Empty when the run ended with status 0; otherwise why it did not.

@@ -1,10 +1,12 @@
 // IMAGECREATE("script", "param1", ... "param5"): the first card of another
-// script as a PNG picture, rendered by the program itself. The run gets an
-// argument list, each parameter one argument that becomes a label of the
-// rendered script ([PARAM1] .. [PARAM5]) or, written "PNGTRANS=...", its
-// transparency; the picture goes to a private temporary folder and the file
-// the run wrote is the result. The deck remembers the picture by script,
-// file date and parameters, so a script renders once per change of its file.
+// script as a PNG picture, rendered by the program itself. The run works on
+// a copy of the script in a private temporary folder and gets an argument
+// list, each parameter one argument that becomes a label of the rendered
+// script ([PARAM1] .. [PARAM5]) or, written "PNGTRANS=...", its
+// transparency; it is told the name of the picture to write into that
+// folder, and that file is the result. The deck remembers the picture by
+// script, file date and parameters, so a script renders once per change of
+// its file.
 #include "deck/TDeck.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionServices.h"
@@ -19,13 +21,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
 
-// The run's arguments: the script, the first card as PNG, the parameters,
-// the output folder, and no window or settings of its own.
+// The label that names the rendered card's picture (the /NAME= switch), and
+// the picture's name without its extension.
+const QString kPictureLabel = QStringLiteral("IMAGECREATE_PICTURE");
+const QString kPictureName = QStringLiteral("picture");
+
+// The run's arguments: the script, the first card as PNG named as told, the
+// parameters, the output folder, and no window or settings of its own; an
+// instance id makes it read its text from the copy.
 QStringList RenderArguments(const QString& script, const QStringList& parameters, const QString& folder)
 {
     QStringList arguments{script, QStringLiteral("/CREATEPNG"), QStringLiteral("/RANGE=1-1")};
@@ -36,23 +43,11 @@ QStringList RenderArguments(const QString& script, const QStringList& parameters
         else
             arguments << QStringLiteral("/[PARAM%1]=").arg(k + 1) + value;
     }
-    arguments << QStringLiteral("/OUTPUT=") + WithTrailingSlash(folder) << QStringLiteral("/HIDE")
-              << QStringLiteral("/NOINISAVE") << QStringLiteral("/NOPDFDIAG");
+    arguments << QStringLiteral("/[") + kPictureLabel + QStringLiteral("]=") + kPictureName
+              << QStringLiteral("/NAME=") + kPictureLabel << QStringLiteral("/OUTPUT=") + WithTrailingSlash(folder)
+              << QStringLiteral("/HIDE") << QStringLiteral("/NOINISAVE") << QStringLiteral("/NOPDFDIAG")
+              << QStringLiteral("/ID=IMAGECREATE");
     return arguments;
-}
-
-// The picture of card 1 the run wrote into folder: the script's name, "_",
-// the card number (padded to the digits of the card count) and ".png".
-QString WrittenPicture(const QString& folder, const QString& script)
-{
-    const QRegularExpression name(QLatin1Char('^')
-                                  + QRegularExpression::escape(QFileInfo(script).completeBaseName())
-                                  + QStringLiteral("_0*1\\.png$"),
-                                  QRegularExpression::CaseInsensitiveOption);
-    for (const QString& file : QDir(folder).entryList(QDir::Files, QDir::Name))
-        if (name.match(file).hasMatch())
-            return QDir(folder).filePath(file);
-    return QString();
 }
 
 } // namespace
@@ -87,12 +82,16 @@ QString ImageCreateFunction(TFunctionCall& call)
     QTemporaryDir folder(TempPath(QStringLiteral("quillor_imagecreate_XXXXXX")));
     if (!folder.isValid())
         return call.Fail(QStringLiteral("Unable to create <") + folder.path() + u'>');
+    const QString copy = folder.filePath(QStringLiteral("script.") + QFileInfo(script).suffix());
+    QString reason;
+    if (!CopyFileOverwrite(script, copy, &reason))
+        return call.Fail(QStringLiteral("Unable to create <") + copy + QStringLiteral(">: ") + reason);
     const QString error =
-        runner({script, deck.Script().FileName, RenderArguments(script, parameters, folder.path())});
+        runner({script, deck.Script().FileName, RenderArguments(script, parameters, folder.path()), copy});
     if (!error.isEmpty())
         return call.Fail(QStringLiteral("IMAGECREATE: ") + error);
-    const QString written = WrittenPicture(folder.path(), script);
-    if (written.isEmpty())
+    const QString written = folder.filePath(kPictureName + QStringLiteral(".png"));
+    if (!QFileInfo(written).isFile())
         return call.Fail(QStringLiteral("IMAGECREATE: <") + script + QStringLiteral("> rendered no picture"));
     // The picture outlives its folder under the folder's own unique name.
     const QString picture = QDir::cleanPath(folder.path()) + QStringLiteral(".png");

@@ -11,6 +11,7 @@
 // frame functions, frame definitions), so it lives below the engine.
 #pragma once
 
+#include "frames/functions/FrameFunctions.h"
 #include "labels/InlineFunctions.h"
 #include "shell/TLog.h"
 #include "shell/TMainSettings.h"
@@ -43,9 +44,11 @@ public:
 // The frame functions of a label's value evaluated for the line: their
 // frames defined through engine (and, with run, given again rather than
 // added twice when an earlier step made them), their messages logged with
-// the line's prefix and, with run, kept there too.
+// the line's prefix and, with run, kept there too; the companion labels they
+// set join the deck's labels.
 QString EvalLabelFrameFunctions(TLineContext& line, const QString& value, const QString& labelName,
-                                TLabelPassEngine& engine, TFrameFunctionRun* run);
+                                TLabelPassEngine& engine, TFrameFunctionRun* run,
+                                std::span<const TFrameFunctionRow> table = FrameFunctionTable());
 
 // Lines starting with "{" joined with the lines after them up to one ending
 // with "}" (comment lines passed over); the joined lines are left empty so

@@ -34,6 +34,10 @@ public:
     {
         m_line.Deck.Run.RenameFrames(oldName, newName);
     }
+    void SetLabelValue(const QString& label, const QString& value) override
+    {
+        m_line.Deck.Run.SetLabelValue(label, value);
+    }
 
     void Report(const QString& message) override
     {
@@ -58,10 +62,11 @@ private:
 } // namespace
 
 QString EvalLabelFrameFunctions(TLineContext& line, const QString& value, const QString& labelName,
-                                TLabelPassEngine& engine, TFrameFunctionRun* run)
+                                TLabelPassEngine& engine, TFrameFunctionRun* run,
+                                std::span<const TFrameFunctionRow> table)
 {
     TLabelFrameHost host(line, engine, run);
-    return EvalFrameFunctions(host, labelName, value);
+    return EvalFrameFunctions(host, labelName, value, table);
 }
 
 QString TLabelPass::FrameFunctionStep(const QString& name, const QString& value, bool expanded)

@@ -10,6 +10,11 @@
 
 QString RunScriptCopy(const TScriptRun& run)
 {
+    return RunScriptCopy(run, ProgramExecutable(), ImageCreateTimeLimitMs);
+}
+
+QString RunScriptCopy(const TScriptRun& run, const QString& program, int timeLimitMs)
+{
     QStringList chain = QuillorChain();
     if (!run.CallerScript.isEmpty())
         chain << ComparablePath(run.CallerScript);
@@ -19,13 +24,14 @@ QString RunScriptCopy(const TScriptRun& run)
     if (chain.size() >= ImageCreateChainLimit)
         return QStringLiteral("more than ") + QString::number(ImageCreateChainLimit)
                + QStringLiteral(" scripts in a chain <") + run.Script + QLatin1Char('>');
-    const QString program = ProgramExecutable();
     if (program.isEmpty())
         return QStringLiteral("the program cannot start itself here <") + run.Script + QLatin1Char('>');
     chain << script;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     SetQuillorChain(environment, chain);
+    // The run works on the copy; its cards go where its switches say.
+    SetChildOrders(environment, TChildOrders{run.Lines, QString()});
     QProcess process;
     process.setProgram(program);
     process.setArguments(run.Arguments);
@@ -35,11 +41,11 @@ QString RunScriptCopy(const TScriptRun& run)
     process.start();
     if (!process.waitForStarted())
         return QStringLiteral("unable to start <") + program + QLatin1Char('>');
-    if (!process.waitForFinished(ImageCreateTimeLimitMs)) {
+    if (!process.waitForFinished(timeLimitMs)) {
         process.kill();
         process.waitForFinished();
         return QStringLiteral("<") + run.Script + QStringLiteral("> stopped after ")
-               + QString::number(ImageCreateTimeLimitMs / 1000) + QStringLiteral(" seconds");
+               + QString::number(timeLimitMs / 1000.0) + QStringLiteral(" seconds");
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QStringLiteral("<") + run.Script + QStringLiteral("> ended with status ")
@@ -53,7 +59,7 @@ void InstallInlineFunctionServices()
     std::call_once(once, [] {
         TFunctionServices services;
         services.RenderIcon = RenderIconPng;
-        services.RunScript = RunScriptCopy;
+        services.RunScript = [](const TScriptRun& run) { return RunScriptCopy(run); };
         InstallFunctionServices(services);
     });
 }

@@ -16,9 +16,12 @@ inline constexpr int ImageCreateTimeLimitMs = 10 * 60 * 1000;
 // The run of the program on another script: refused when the script already
 // runs in the chain of scripts this process belongs to, or the chain would
 // grow beyond ImageCreateChainLimit, or the program cannot start itself; the
-// run is stopped at the time limit and its exit status checked. Empty when
-// it succeeded, else why not.
+// run reads the copy of the script (run.Lines), is stopped at the time limit
+// and its exit status checked. Empty when it succeeded, else why not.
 QString RunScriptCopy(const TScriptRun& run);
+// The same run of another program (empty: none can start) with another
+// time limit.
+QString RunScriptCopy(const TScriptRun& run, const QString& program, int timeLimitMs);
 
 // Installs RenderIconPng and RunScriptCopy (once).
 void InstallInlineFunctionServices();

@@ -16,6 +16,7 @@ struct RecordingHost : TFrameFunctionHost {
     FrameDeck Deck;
     QStringList Defined;  // "<name>=coords" with "+" when added beside others, "!" when replacing
     QStringList Messages;
+    QStringList Labels; // "[LABEL]=value" as each was set
     bool Failed = false;
 
     double ParseX(const QString& text) override { return Deck.Value(text); }
@@ -36,6 +37,7 @@ struct RecordingHost : TFrameFunctionHost {
     {
         Deck.Frames.RenameFrames(oldName, newName);
     }
+    void SetLabelValue(const QString& label, const QString& value) override { Labels.append(label + u'=' + value); }
     void Report(const QString& message) override
     {
         Messages.append(message);
@@ -298,6 +300,152 @@ TEST(FrameFunctions, ALabelNameWithASlashReplacesTheFramesNamedWithoutIt)
     EXPECT_EQ(EvalFrameFunctions(host, QStringLiteral("[other]"), QStringLiteral("FRAMETEST(x)"), kSlashTable),
               QStringLiteral("done"));
     EXPECT_EQ(host.Deck.Names(), QStringList({QStringLiteral("OTHER"), QStringLiteral("GRID"), QStringLiteral("OTHER")}));
+}
+
+// The functions of a test table: each shows what it was given in its
+// result. FRAMEANG sets its companion label, FRAMENUM makes a plain number.
+bool ShowFlags(TFrameFunctionCall& call)
+{
+    call.Result = QStringLiteral("flags=") + call.Flags;
+    return true;
+}
+
+bool AnglesAndCoords(TFrameFunctionCall& call)
+{
+    call.SetCompanion(QStringLiteral("0|45.5"));
+    call.Result = QStringLiteral("0,0,1,1|1,0,1,1");
+    return true;
+}
+
+bool PlainNumber(TFrameFunctionCall& call)
+{
+    // A row without a companion sets no label.
+    call.SetCompanion(QStringLiteral("ignored"));
+    call.Result = QString::number(call.Params.size() * 6);
+    return true;
+}
+
+constexpr TFrameFunctionRow kFlagTable[] = {
+    TFrameFunctionRow{.Name = u"FRAMESTOP", .Counts = 1u << 1, .Hint = u"FRAMESTOP(flags)", .Letters = u"A/B",
+                      .FlagsParam = 1, .OnBadFlags = TBadFlags::Stop, .Handler = ShowFlags},
+    TFrameFunctionRow{.Name = u"FRAMEGOON", .Counts = 1u << 1, .Hint = u"FRAMEGOON(flags)", .Letters = u"A/B",
+                      .FlagsParam = 1, .FlagsBar = true, .OnBadFlags = TBadFlags::GoOn, .Handler = ShowFlags},
+    TFrameFunctionRow{.Name = u"FRAMEASIDE", .Counts = 1u << 1, .Hint = u"FRAMEASIDE(flags)", .Letters = u"A/B",
+                      .FlagsParam = 1, .OnBadFlags = TBadFlags::SetAside, .Handler = ShowFlags},
+    TFrameFunctionRow{.Name = u"FRAMEANG", .Counts = 1u << 1, .Hint = u"FRAMEANG(x)", .Companion = u"_ANG",
+                      .Handler = AnglesAndCoords},
+    TFrameFunctionRow{.Name = u"FRAMENUM", .AtLeast = 1, .Hint = u"FRAMENUM(x, ...)", .Handler = PlainNumber},
+};
+
+TEST(FrameFunctions, BadFlagsStopGoOnOrAreSetAsideByTheirRow)
+{
+    struct Case {
+        const char* value;
+        const char* result;
+        const char* message; // empty: none, and the evaluation succeeds
+    };
+    const Case cases[] = {
+        {"FRAMESTOP(ba)", "flags=BA", ""},
+        {"FRAMESTOP(aq)", "aq", "Invalid FRAMESTOP flags <AQ>, only A/B are accepted"},
+        // The row works on with the flags as given.
+        {"FRAMEGOON(aq)", "flags=AQ", "Invalid FRAMEGOON flags <AQ>, only A/B are accepted"},
+        // "|" belongs to the flags of this row only.
+        {"FRAMEGOON(a|b)", "flags=A|B", ""},
+        {"FRAMESTOP(a|b)", "a|b", "Invalid FRAMESTOP flags <A|B>, only A/B are accepted"},
+        // The row works as if no flag had been given.
+        {"FRAMEASIDE(aq)", "flags=", "Invalid FRAMEASIDE flags <AQ>, only A/B are accepted"},
+        {"FRAMEASIDE({q})", "flags={Q}", ""},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        EXPECT_EQ(EvalFrameFunctions(host, QStringLiteral("[f]"), QString::fromLatin1(c.value), kFlagTable),
+                  QString::fromLatin1(c.result))
+            << c.value;
+        const QString message = QString::fromLatin1(c.message);
+        EXPECT_EQ(host.Messages, message.isEmpty() ? QStringList() : QStringList{message}) << c.value;
+        EXPECT_EQ(host.Failed, !message.isEmpty()) << c.value;
+    }
+}
+
+TEST(FrameFunctions, CompanionLabelsAreSetAndPlainNumbersStayUnquoted)
+{
+    RecordingHost host;
+    // Coordinates hold commas and are quoted; a count is not.
+    EXPECT_EQ(EvalFrameFunctions(host, QStringLiteral("[dial]"), QStringLiteral("FRAMEANG(x)"), kFlagTable),
+              QStringLiteral("\"0,0,1,1|1,0,1,1\""));
+    EXPECT_EQ(EvalFrameFunctions(host, QStringLiteral("[count]"), QStringLiteral("FRAMENUM(a, b)"), kFlagTable),
+              QStringLiteral("12"));
+    EXPECT_EQ(host.Labels, QStringList(QStringLiteral("[DIAL_ANG]=0|45.5")));
+    EXPECT_TRUE(host.Messages.isEmpty());
+    // The companion follows the label's name in upper case, "/" included.
+    host.Labels.clear();
+    EvalFrameFunctions(host, QStringLiteral("[Sub/]"), QStringLiteral("FRAMEANG(x)"), kFlagTable);
+    EXPECT_EQ(host.Labels, QStringList(QStringLiteral("[SUB/_ANG]=0|45.5")));
+}
+
+TEST(FrameFunctions, FunctionsRunInTheOrderOfTheTableWhateverTheirPlace)
+{
+    RecordingHost host;
+    const QString result = host.Eval(QStringLiteral("FRAMEHEX(0,0,2,2,1,N) FRAMEBOX(5,5,1,1,1,1,N)"),
+                                     QStringLiteral("[mix]"));
+    EXPECT_EQ(result, QStringLiteral("\"0,-0.133974596215561,2,2\" \"5,5,1,1\""));
+    // FRAMEBOX comes first in the table: its frame is defined first.
+    EXPECT_EQ(host.Defined, QStringList({QStringLiteral("<MIX1>!5,5,1,1@MIX"),
+                                         QStringLiteral("<MIX1>!0,-0.133974596215561,2,2@MIX")}));
+    // A named hex cell replaces the box cell of the same name.
+    EXPECT_EQ(host.Deck.Frames.GetCoordList(), QStringList(QStringLiteral("0,-0.133974596215561,2,2")));
+}
+
+TEST(FrameFunctions, CallsPastTheBoundStayAsWrittenAndFail)
+{
+    RecordingHost host;
+    const QString value = QStringLiteral("FRAMENUM(a) FRAMENUM(b) FRAMENUM(c) FRAMENUM(d)");
+    EXPECT_EQ(EvalFrameFunctions(host, QStringLiteral("[n]"), value, kFlagTable, 2),
+              QStringLiteral("6 6 FRAMENUM(c) FRAMENUM(d)"));
+    EXPECT_EQ(host.Messages, QStringList(QStringLiteral("More than 2 frame function calls in one value")));
+    EXPECT_TRUE(host.Failed);
+    RecordingHost within;
+    EXPECT_EQ(EvalFrameFunctions(within, QStringLiteral("[n]"), value, kFlagTable, 4), QStringLiteral("6 6 6 6"));
+    EXPECT_FALSE(within.Failed);
+}
+
+// FRAMEHEX's zoom and scale parameters as the dispatcher reads them: "|"
+// sequences by position, y defaulting to x, unreadable values 100.
+TEST(FrameFunctions, HexZoomsAndScalesThroughTheirParameters)
+{
+    struct Case {
+        const char* value;
+        const char* coords;
+    };
+    const Case cases[] = {
+        {"FRAMEHEX(0,0,4,4,1,N)",
+         "0,-0.133974596215561,2,2|1.5,0.732050807568877,2,2|0,1.59807621135332,2,2|1.5,2.46410161513775,2,2"},
+        // Every other position at half size, both axes.
+        {"FRAMEHEX(0,0,4,4,1,N,50|100)",
+         "0.5,0.366025403784439,1,1|1.5,0.732050807568877,2,2|0.5,2.09807621135332,1,1|1.5,2.46410161513775,2,2"},
+        // Each axis its own zoom; an unreadable item is 100.
+        {"FRAMEHEX(0,0,4,4,1,N,50,200|x)",
+         "0.5,-1.13397459621556,1,4|2,0.732050807568877,1,2|0.5,0.598076211353316,1,4|2,2.46410161513775,1,2"},
+        // Scale y takes scale x when absent; the steps shrink, not the frames:
+        // three columns 0.75 apart, four rows 0.866 apart.
+        {"FRAMEHEX(0,0,4,4,1,N,100,100,50)",
+         "0,-0.566987298107781,2,2|0.75,-0.133974596215561,2,2|1.5,-0.566987298107781,2,2|"
+         "0,0.299038105676658,2,2|0.75,0.732050807568877,2,2|1.5,0.299038105676658,2,2|"
+         "0,1.1650635094611,2,2|0.75,1.59807621135332,2,2|1.5,1.1650635094611,2,2|"
+         "0,2.03108891324553,2,2|0.75,2.46410161513775,2,2|1.5,2.03108891324553,2,2"},
+        // An unreadable scale is 100.
+        {"FRAMEHEX(0,0,4,4,1,N,100,100,x)",
+         "0,-0.133974596215561,2,2|1.5,0.732050807568877,2,2|0,1.59807621135332,2,2|1.5,2.46410161513775,2,2"},
+        {"FRAMEHEX(0,0,4,4,1,N,100,100,100,y)",
+         "0,-0.133974596215561,2,2|1.5,0.732050807568877,2,2|0,1.59807621135332,2,2|1.5,2.46410161513775,2,2"},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        EXPECT_EQ(host.Eval(QString::fromLatin1(c.value), QStringLiteral("[hex]")).toStdString(),
+                  '"' + std::string(c.coords) + '"')
+            << c.value;
+        EXPECT_TRUE(host.Messages.isEmpty()) << c.value;
+    }
 }
 
 } // namespace

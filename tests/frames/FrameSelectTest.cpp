@@ -161,6 +161,11 @@ TEST(NameMask, Masks)
         {"D", "[!a-c]", true},     {"B", "[!a-c]", false},   {"-", "[-]", true},
         {"AXXBXXC", "A*B*C", true}, {"AXXBXX", "A*B*C", false}, {"A[", "A[", false},
         {"\u00E9T\u00C9", "\u00C9t\u00E9", true},
+        // "/" is a character like any other, in sets too.
+        {"A/B/C", "*", true},      {"A/B", "A?B", true},     {"A/B", "a[/]b", true},
+        {"A/B", "a[!/]b", false},  {"1/2", "[0-9]/*", true}, {"A.B", "A?B", true},
+        {"AB", "A.B", false},      {"A(B)", "A(*)", true},   {"A+", "A+", true},
+        {"X", "[a][", false},      {"[", "[[]", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesMask(QString::fromUtf8(c.name), QString::fromUtf8(c.mask)), c.matches)

@@ -24,11 +24,13 @@ QString WithAlpha(const char16_t* before, const char16_t* after)
 
 TEST(FilterFunction, KeysAndFilters)
 {
-    FunctionBench bench;
-    EXPECT_EQ(bench.Eval(WithAlpha(u"FILTER(", u", 0*)")), QStringLiteral("000|001|010|011"));
-    EXPECT_EQ(bench.Eval(WithAlpha(u"FILTER(>", u", 011)")), QStringLiteral("011|101|110"));
-    EXPECT_EQ(bench.Eval(WithAlpha(u"FILTER(\u00A7>", u", 011)")), QStringLiteral("011|011|011"));
-    EXPECT_TRUE(bench.Messages().isEmpty());
+    ForBothLocales([](bool comma) {
+        FunctionBench bench;
+        EXPECT_EQ(bench.Eval(WithAlpha(u"FILTER(", u", 0*)")), QStringLiteral("000|001|010|011")) << comma;
+        EXPECT_EQ(bench.Eval(WithAlpha(u"FILTER(>", u", 011)")), QStringLiteral("011|101|110")) << comma;
+        EXPECT_EQ(bench.Eval(WithAlpha(u"FILTER(\u00A7>", u", 011)")), QStringLiteral("011|011|011")) << comma;
+        EXPECT_TRUE(bench.Messages().isEmpty());
+    });
 
     ExpectEvaluations({
         // The key rules on the element 0123.
@@ -114,25 +116,50 @@ TEST(FilterFunction, PermutationsPastTheBoundEndWithAMessage)
     });
 }
 
-// The signs come from a script file, written in UTF-8 or in Windows-1252,
-// through the label pass.
-TEST(FilterFunction, SignsReadFromUtf8AndWindows1252Scripts)
+// The signs and rules come from a script file, written in UTF-8 or in
+// Windows-1252, through the label pass: the flag signs outside ASCII, and
+// every ASCII rule and trailing part beside them.
+TEST(FilterFunction, SignsAndRulesReadFromUtf8AndWindows1252Scripts)
 {
-    const QString script = QString::fromUtf16(
-        u"CARDS=1\n"
-        u"[T]=abc|def|ghi\n"
-        u"[A]=FILTER(\u00A7\u00E7[T]%%abx\u00A2de\u00A2\u00A2)\n"
-        u"[B]=FILTER(_\u00AC[T], a*)\n"
-        u"[C]=FILTER(\u00AA\u00B9\u00B9\u00A7:abc)\n"
-        u"[D]=FILTER(\u00A3135|123|579\u00B013579, 3)\n"
-        u"[E]=FILTER([T], \u00ACd*)\n");
-    struct Expected {
-        const char* label;
-        const char* value;
+    struct Line {
+        const char16_t* label;
+        const char16_t* call;
+        const char16_t* value;
     };
-    const Expected expected[] = {
-        {"[A]", "xc|f|ghi"}, {"[B]", "|def|ghi"}, {"[C]", "abacbc"}, {"[D]", "135|579"}, {"[E]", "abc|ghi"},
+    const Line lines[] = {
+        {u"[A]", u"FILTER(\u00A7\u00E7[T]%%abx\u00A2de\u00A2\u00A2)", u"xc|f|ghi"},
+        {u"[B]", u"FILTER(_\u00AC[T], a*)", u"|def|ghi"},
+        {u"[C]", u"FILTER(\u00AA\u00B9\u00B9\u00A7:abc)", u"abacbc"},
+        {u"[D]", u"FILTER(\u00A3135|123|579\u00B013579, 3)", u"135|579"},
+        {u"[E]", u"FILTER([T], \u00ACd*)", u"abc|ghi"},
+        // The ASCII rules: sorting, adding, comparing with the kept elements,
+        // repeats, runs, distances, permutations, matrices.
+        {u"[F1]", u"FILTER(\u00A7>bCa)", u"abC"},
+        {u"[F1B]", u"FILTER(\u00A7<0123)", u"3210"},
+        {u"[F1C]", u"FILTER(\u00A7<<0123)", u"2301"},
+        {u"[F2]", u"FILTER(\u00A7+12|999|5)", u"03|27|05"},
+        {u"[F3]", u"FILTER(\u00A7++0123)", u"24"},
+        {u"[F4]", u"FILTER(=012|013|024|124|345|135, 0, 1)", u"012|024|345|135"},
+        {u"[F5]", u"FILTER(^ab|ba|cd|ac, 0)", u"ab|cd"},
+        {u"[F6]", u"FILTER(~ab|bc|cd|aa, 0, 1)", u"ab|bc|cd"},
+        {u"[F7]", u"FILTER($aab|aaa|abc|bbb, 3)", u"aaa|bbb"},
+        {u"[F8]", u"FILTER(?aab|abc|aaa, 2)", u"aab"},
+        {u"[F9]", u"FILTER(&a|b|c|d, (13))", u"a|c"},
+        {u"[F10]", u"FILTER(\u00A7.abc)", u"abc|acb|bac|bca|cab|cba"},
+        {u"[F11]", u"FILTER(\u00A7X/3/3/XX.X..XXX|X.X.X.X.X)", u"6|1"},
+        // The trailing parts: keep, drop, count, replace.
+        {u"[F12]", u"FILTER(\u00A7>cab|bca@ab)", u"ab|ab"},
+        {u"[F13]", u"FILTER(a1b2|c3#0123456789)", u"ab|c"},
+        {u"[F14]", u"FILTER(abab|abba|bxxb!b, 2)", u"abab"},
+        {u"[F15]", u"FILTER(\u00A7abc|def|ghi%a1d2g3)", u"1bc|2ef|3hi"},
+        // Masks and families of filters.
+        {u"[F16]", u"FILTER(\u00A7>3142|2413, MASK=1100)", u"13|24"},
+        {u"[F17]", u"FILTER(x1|x2|x3|x4|y1, 1-3FOR=x-)", u"x1|x2|x3"},
+        {u"[F18]", u"FILTER(Cat|cot|cut, c(!o)t)", u"Cat|cut"},
     };
+    QString script = QStringLiteral("CARDS=1\n[T]=abc|def|ghi\n");
+    for (const Line& line : lines)
+        script += QString::fromUtf16(line.label) + u'=' + QString::fromUtf16(line.call) + u'\n';
     QTemporaryDir folder;
     // Windows-1252 writes these signs as their single code bytes, as
     // Latin-1 does.
@@ -140,17 +167,21 @@ TEST(FilterFunction, SignsReadFromUtf8AndWindows1252Scripts)
         {"utf8.qlr", script.toUtf8()},
         {"windows1252.qlr", script.toLatin1()},
     };
+    ASSERT_NE(files[0].second, files[1].second);
     for (const auto& [name, bytes] : files) {
         const QString path = folder.filePath(QLatin1String(name));
         ASSERT_TRUE(WriteTestFile(path, bytes));
-        TDMBase settings;
-        THeadlessHost host(nullptr);
-        TScriptSession session(host, settings);
-        ASSERT_TRUE(session.LoadScript(path));
-        EXPECT_TRUE(session.Validate()) << session.Log().History().join(QLatin1Char('\n')).toStdString();
-        for (const Expected& e : expected)
-            EXPECT_EQ(session.Deck().Run.GetLabelValue(QLatin1String(e.label)), QLatin1String(e.value))
-                << name << " " << e.label;
+        ForBothLocales([&](bool comma) {
+            TDMBase settings;
+            THeadlessHost host(nullptr);
+            TScriptSession session(host, settings);
+            ASSERT_TRUE(session.LoadScript(path));
+            EXPECT_TRUE(session.Validate()) << session.Log().History().join(QLatin1Char('\n')).toStdString();
+            for (const Line& line : lines)
+                EXPECT_EQ(session.Deck().Run.GetLabelValue(QString::fromUtf16(line.label)),
+                          QString::fromUtf16(line.value))
+                    << name << " " << QString::fromUtf16(line.label).toStdString() << (comma ? " (comma locale)" : "");
+        });
     }
 }
 

@@ -38,6 +38,18 @@ struct FunctionBench {
     void Label(const QString& name, const QString& value) { Deck.Run.SetLabelValue(name, value); }
 };
 
+// The body run twice: as the system's locale is (comma false) and with a
+// comma decimal separator (comma true).
+inline void ForBothLocales(const std::function<void(bool comma)>& body)
+{
+    for (const bool comma : {false, true}) {
+        std::optional<CommaLocaleScope> locale;
+        if (comma)
+            locale.emplace();
+        body(comma);
+    }
+}
+
 // A case of a table: the text evaluated and what it becomes.
 struct EvalCase {
     const char16_t* text;
@@ -50,10 +62,7 @@ struct EvalCase {
 inline void ExpectEvaluations(std::initializer_list<EvalCase> cases,
                               const std::function<void(FunctionBench&)>& setup = {})
 {
-    for (const bool comma : {false, true}) {
-        std::optional<CommaLocaleScope> locale;
-        if (comma)
-            locale.emplace();
+    ForBothLocales([&](bool comma) {
         FunctionBench bench;
         if (setup)
             setup(bench);
@@ -64,11 +73,12 @@ inline void ExpectEvaluations(std::initializer_list<EvalCase> cases,
         }
         EXPECT_TRUE(bench.Messages().isEmpty()) << bench.Messages().join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(bench.Ok);
-    }
+    });
 }
 
 // A call that must fail: its result (not checked when nullptr) and the one
-// message it writes, which starts with message (after the line's "7: ").
+// message it writes, which starts with message (after the line's "7: "),
+// under both locales.
 struct RefusalCase {
     const char16_t* call;
     const char16_t* result;
@@ -77,16 +87,19 @@ struct RefusalCase {
 
 inline void ExpectRefusals(std::initializer_list<RefusalCase> cases)
 {
-    for (const RefusalCase& c : cases) {
-        FunctionBench bench;
-        const QString call = QString::fromUtf16(c.call);
-        const QString result = bench.Eval(call);
-        if (c.result) {
-            EXPECT_EQ(result, QString::fromUtf16(c.result)) << call.toStdString();
+    ForBothLocales([&](bool comma) {
+        const char* where = comma ? " (comma locale)" : "";
+        for (const RefusalCase& c : cases) {
+            FunctionBench bench;
+            const QString call = QString::fromUtf16(c.call);
+            const QString result = bench.Eval(call);
+            if (c.result) {
+                EXPECT_EQ(result, QString::fromUtf16(c.result)) << call.toStdString() << where;
+            }
+            ASSERT_EQ(bench.Messages().size(), 1) << call.toStdString() << where;
+            EXPECT_TRUE(bench.Messages().front().startsWith(QStringLiteral("7: ") + QString::fromUtf16(c.message)))
+                << bench.Messages().front().toStdString() << where;
+            EXPECT_FALSE(bench.Ok) << call.toStdString() << where;
         }
-        ASSERT_EQ(bench.Messages().size(), 1) << call.toStdString();
-        EXPECT_TRUE(bench.Messages().front().startsWith(QStringLiteral("7: ") + QString::fromUtf16(c.message)))
-            << bench.Messages().front().toStdString();
-        EXPECT_FALSE(bench.Ok) << call.toStdString();
-    }
+    });
 }

@@ -4,7 +4,10 @@
 #include "labels/LabelTestSupport.h"
 
 #include "frames/functions/FrameFunctions.h"
+#include "labels/LabelPass.h"
 #include "toolkit/DirectiveLine.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,78 @@ TEST(LabelFrameFunctions, ErrorsAreReportedOnceByTheReportingStep)
             EXPECT_EQ(run.Messages(), c.messages) << c.script << " depth " << depth;
         }
     }
+}
+
+// Grids under a comma decimal separator: their coordinate texts keep ".",
+// and decimal parameters, zooms and scales read as written.
+TEST(LabelFrameFunctions, CoordinateTextsKeepTheDotUnderACommaLocale)
+{
+    const CommaLocaleScope comma;
+    ScriptRun run;
+    run.Validate(QStringLiteral("[box] = FRAMEBOX(0.5, 0, 1.5, 0.5, 0.75, 0.25, N, 50)\n"
+                                "[hex] = FRAMEHEX(0, 0, 3, 2, 1.5, N, 100, 100, 50.5)\n"
+                                "[row] = FRAMEHEX(0.25, 0, 4, 2, 1, AN)\n"
+                                "[tri] = FRAMEHEX(0, 0, 4, 2, 0.5, XN, 75.5)"));
+    EXPECT_TRUE(run.Messages().isEmpty()) << run.Messages().join(u'\n').toStdString();
+    const LabelCase cases[] = {
+        {u"", u"[BOX]", u"\"0.6875,0.0625,0.375,0.125|1.4375,0.0625,0.375,0.125|0.6875,0.3125,0.375,0.125|"
+                        u"1.4375,0.3125,0.375,0.125\""},
+        // One hexagon of side 1.5: the scale 50.5 narrows the steps, so the
+        // first row starts 1.5 - 1.5 x 0.866 x 0.505 above the area.
+        {u"", u"[HEX]", u"\"0,-0.843985756633288,3,3\""},
+        {u"", u"[ROW]", u"\"0.116025403784439,0,2,2|1.84807621135332,0,2,2\""},
+        // Frames of 1 zoomed to 75.5 per cent about their centres.
+        {u"", u"[TRI]", u"\"0.1225,0.0555127018922193,0.755,0.755|1.1225,0.0555127018922193,0.755,0.755|"
+                        u"2.1225,0.0555127018922193,0.755,0.755|3.1225,0.0555127018922193,0.755,0.755|"
+                        u"0.6225,0.921538105676658,0.755,0.755|1.6225,0.921538105676658,0.755,0.755|"
+                        u"2.6225,0.921538105676658,0.755,0.755\""},
+    };
+    for (const LabelCase& c : cases) {
+        const QString value = run.Label(QString::fromUtf16(c.label));
+        EXPECT_EQ(value, QString::fromUtf16(c.value)) << QString::fromUtf16(c.label).toStdString();
+        EXPECT_FALSE(value.contains(QRegularExpression(QStringLiteral("\\d,\\d+,\\d+,\\d+,\\d"))))
+            << value.toStdString();
+    }
+}
+
+// A frame function of a test table that sets its companion label.
+bool Angles(TFrameFunctionCall& call)
+{
+    call.SetCompanion(QStringLiteral("0|90"));
+    call.Result = QStringLiteral("done");
+    return true;
+}
+
+constexpr TFrameFunctionRow kCompanionTable[] = {
+    TFrameFunctionRow{.Name = u"FRAMEANG", .Counts = 1u << 1, .Hint = u"FRAMEANG(x)", .Companion = u"_ANG",
+                      .Handler = Angles},
+};
+
+// The label pass's frames go straight to the deck.
+struct DeckFrames final : TLabelPassEngine {
+    QString EvalFunctions(TLineContext&, const QString& text) override { return text; }
+    QString EvalFrameFunctions(TLineContext& line, const QString& value, const QString& labelName,
+                               TFrameFunctionRun* run) override
+    {
+        return EvalLabelFrameFunctions(line, value, labelName, *this, run, kCompanionTable);
+    }
+    void DefineFrame(TLineContext&, const QString&, const QString&, bool, const QString&) override {}
+};
+
+TEST(LabelFrameFunctions, ACompanionLabelJoinsTheDecksLabels)
+{
+    ScriptRun run;
+    run.Deck.Run.SetLabelValue(QStringLiteral("[DIAL_ANG]"), QStringLiteral("old"));
+    DeckFrames engine;
+    TLineContext line{run.Deck, run.Log, QStringLiteral("3")};
+    EXPECT_EQ(engine.EvalFrameFunctions(line, QStringLiteral("FRAMEANG(x)"), QStringLiteral("[dial]"), nullptr),
+              QStringLiteral("done"));
+    EXPECT_EQ(engine.EvalFrameFunctions(line, QStringLiteral("FRAMEANG(x)"), QStringLiteral("[clock]"), nullptr),
+              QStringLiteral("done"));
+    EXPECT_EQ(run.Label(QStringLiteral("[DIAL_ANG]")), QStringLiteral("0|90"));
+    EXPECT_EQ(run.Label(QStringLiteral("[CLOCK_ANG]")), QStringLiteral("0|90"));
+    EXPECT_TRUE(line.Ok);
+    EXPECT_TRUE(run.Messages().isEmpty());
 }
 
 } // namespace

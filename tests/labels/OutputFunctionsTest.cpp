@@ -88,12 +88,41 @@ TEST(PdfFunctions, PdfModuleRecordsAFieldAndNamesWrongValues)
     EXPECT_EQ(wrong.FieldType, 0);
 }
 
+TEST(PdfFunctions, PdfModuleReadsDecimalsWithADotWhateverTheLocale)
+{
+    ForBothLocales([](bool comma) {
+        FunctionBench bench;
+        EXPECT_EQ(bench.Eval(QStringLiteral("PDFMODULE(out.pdf, in.pdf, 1, 1.5, 0.25, 2.54, 0.5)")),
+                  QStringLiteral("out.pdf"));
+        bench.Deck.EditScript().Unit = 2; // inches
+        bench.Eval(QStringLiteral("PDFMODULE(out.pdf, in.pdf, 1, 0.75, 0.1, x1.5, 0.5)"));
+        EXPECT_TRUE(bench.Messages().isEmpty());
+        ASSERT_EQ(bench.Deck.Script().PdfModuleCount(), 2);
+        const double cm = 96 / 2.54;
+        const TModulePDF& metric = *bench.Deck.Script().GetPdfModule(0);
+        EXPECT_DOUBLE_EQ(metric.Left, 1.5 * cm) << comma;
+        EXPECT_DOUBLE_EQ(metric.Top, 0.25 * cm) << comma;
+        EXPECT_DOUBLE_EQ(metric.Width, 96) << comma;
+        EXPECT_DOUBLE_EQ(metric.Height, 0.5 * cm) << comma;
+        const TModulePDF& inches = *bench.Deck.Script().GetPdfModule(1);
+        EXPECT_DOUBLE_EQ(inches.Left, 72) << comma;
+        EXPECT_DOUBLE_EQ(inches.Top, 9.6) << comma;
+        // A value that is no number is 0.
+        EXPECT_DOUBLE_EQ(inches.Width, 0) << comma;
+        EXPECT_DOUBLE_EQ(inches.Height, 48) << comma;
+    });
+}
+
 // ---- IMAGECREATE ----
 
 // The program's batch mode run in this process on the argument list a copy
-// of the program would get: every run and its list are kept.
+// of the program would get, reading the copy of the script as a child
+// does: every run, its list and the text it read are kept.
 struct InProcessRenderer {
     QList<QStringList> Arguments;
+    QStringList Copies;     // the copy each run read, and
+    QStringList CopyTexts;  // its text
+    QStringList ScriptNames; // the script each rendered deck was named after
     QStringList Param1; // the label [PARAM1] as the rendered script saw it
     QList<std::vector<TCommandAction>> Actions;
     QString Failure;           // a status the runs report instead
@@ -102,15 +131,25 @@ struct InProcessRenderer {
     QString operator()(const TScriptRun& run)
     {
         Arguments << run.Arguments;
+        Copies << run.Lines;
+        CopyTexts << QString::fromUtf8(ReadTestFile(run.Lines));
         if (!Failure.isEmpty() || WriteNothing)
             return Failure;
         const TCommandLine line = ParseCommandLine(run.Arguments);
         Actions << line.Actions;
+        QProcessEnvironment orders;
+        SetChildOrders(orders, TChildOrders{run.Lines, QString()});
+        const QStringList keys = orders.keys();
+        for (const QString& key : keys)
+            qputenv(key.toLocal8Bit(), orders.value(key).toLocal8Bit());
         TDMBase settings;
         THeadlessHost host(nullptr);
         TScriptSession session(host, settings);
         const TBatchOutcome outcome = RunCommandLine(line, session);
+        for (const QString& key : keys)
+            qunsetenv(key.toLocal8Bit());
         Param1 << session.Deck().Run.GetLabelValue(QStringLiteral("[PARAM1]"));
+        ScriptNames << session.Deck().Script().FileName;
         return outcome.ExitStatus == 0 ? QString() : outcome.Error;
     }
 };
@@ -160,10 +199,39 @@ TEST_F(ImageCreate, TheFirstCardOfATwelveCardScriptIsFound)
                            QStringLiteral("/RANGE=1-1"), QStringLiteral("/[PARAM1]=#00FF00")}));
     EXPECT_TRUE(arguments.contains(QStringLiteral("/HIDE")));
     EXPECT_TRUE(arguments.contains(QStringLiteral("/NOINISAVE")));
-    // The run's own folder is gone; the picture stays until the build ends.
+    // The run read a copy of the script in its own folder, which is gone;
+    // the picture stays until the build ends.
+    EXPECT_TRUE(renderer.Copies.front().startsWith(picture.chopped(4) + QLatin1Char('/')));
+    EXPECT_EQ(renderer.CopyTexts.front(), QString::fromUtf8(ReadTestFile(folder.filePath(QStringLiteral("card.qlr")))));
+    EXPECT_EQ(renderer.ScriptNames.front(), folder.filePath(QStringLiteral("card.qlr")));
     EXPECT_FALSE(QFileInfo::exists(picture.chopped(4)));
     bench.Deck.Run.ClearCreatedImages();
     EXPECT_FALSE(QFileInfo::exists(picture));
+}
+
+// The run reads the copy, not the script: the script may change meanwhile;
+// names in the script still resolve beside it.
+TEST_F(ImageCreate, TheRunWorksOnACopyAndFindsItsFilesBesideTheScript)
+{
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(QColor(0x12, 0x34, 0x56));
+    ASSERT_TRUE(dot.save(folder.filePath(QStringLiteral("dot.png"))));
+    ASSERT_TRUE(WriteTestFile(folder.filePath(QStringLiteral("art.qlr")),
+                              "CARDS=1\nCARDSIZE=1,1\nDPI=50\nIMAGE=1,\"dot.png\",0,0,1,1\n"));
+    const QString picture = bench.Eval(QStringLiteral("IMAGECREATE(art.qlr)"));
+    EXPECT_TRUE(bench.Messages().isEmpty()) << bench.Messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(CentreOf(picture), 0x123456u);
+    ASSERT_EQ(renderer.Copies.size(), 1);
+    EXPECT_TRUE(renderer.Arguments.front().contains(QStringLiteral("/NAME=IMAGECREATE_PICTURE")));
+
+    // A copy that says otherwise than the script is what the run draws.
+    renderer.WriteNothing = false;
+    const auto otherCopy = [this](const TScriptRun& run) {
+        WriteTestFile(run.Lines, "CARDS=1\nCARDSIZE=1,1\nDPI=50\nRECTANGLE=1,0,0,1,1,#00FF00,#00FF00\n");
+        return renderer(run);
+    };
+    const TFunctionServicesScope copied{TFunctionServices{{}, otherCopy}};
+    EXPECT_EQ(CentreOf(bench.Eval(QStringLiteral("IMAGECREATE(art.qlr, x)"))), 0x00FF00u);
 }
 
 TEST_F(ImageCreate, AScriptRendersOncePerChangeOfItsFile)
@@ -253,10 +321,10 @@ TEST(ImageCreateRuns, ChainsOfScriptsAreRefused)
             qputenv(key.toLocal8Bit(), chain.value(key).toLocal8Bit());
             set << key;
         }
-    const QString itself = RunScriptCopy({QStringLiteral("/scripts/outer.qlr"), QString(), {}});
-    const QString deeper =
-        RunScriptCopy({QStringLiteral("/scripts/third.qlr"), QStringLiteral("/scripts/inner.qlr"), {}});
-    const QString here = RunScriptCopy({QStringLiteral("/scripts/inner.qlr"), QString(), {}});
+    const QString itself = RunScriptCopy({QStringLiteral("/scripts/outer.qlr"), QString(), {}, QString()});
+    const QString deeper = RunScriptCopy(
+        {QStringLiteral("/scripts/third.qlr"), QStringLiteral("/scripts/inner.qlr"), {}, QString()});
+    const QString here = RunScriptCopy({QStringLiteral("/scripts/inner.qlr"), QString(), {}, QString()});
     for (const QString& key : set)
         qunsetenv(key.toLocal8Bit());
     EXPECT_EQ(itself, QStringLiteral("the script </scripts/outer.qlr> already runs in this chain of scripts"));

@@ -36,15 +36,19 @@ TEST(RangeFunctions, LabelRangeComparesAsTheValueReads)
 
 TEST(RangeFunctions, LabelRangeTestsEveryCardOfTheDeckWhileBuilding)
 {
-    FunctionBench bench;
-    // While the script is checked: one position per element.
-    EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(1|0, 1)")), QStringLiteral("1"));
-    // A deck of 6 cards being built.
-    bench.Deck.EditScript().SavedRangeLimit = 6;
-    EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(1|0, 1)")), QStringLiteral("\"1,3,5\""));
-    EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(a|b|c, b, 100)")), QStringLiteral("\"102,105\""));
-    EXPECT_EQ(bench.Deck.Run.GetLabelRangeTrace(),
-              QStringLiteral("1|0, 1 ==> 1\r\n1|0, 1 ==> 1,3,5\r\na|b|c, b, 100 ==> 102,105\r\n"));
+    ForBothLocales([](bool comma) {
+        FunctionBench bench;
+        // While the script is checked: one position per element.
+        EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(1|0, 1)")), QStringLiteral("1"));
+        // A deck of 6 cards being built.
+        bench.Deck.EditScript().SavedRangeLimit = 6;
+        EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(1|0, 1)")), QStringLiteral("\"1,3,5\"")) << comma;
+        EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(a|b|c, b, 100)")), QStringLiteral("\"102,105\""));
+        EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(0.5|1.25, 1.25, 7)")), QStringLiteral("\"9,11,13\"")) << comma;
+        EXPECT_EQ(bench.Deck.Run.GetLabelRangeTrace(),
+                  QStringLiteral("0.5|1.25, 1.25, 7 ==> 9,11,13\r\n1|0, 1 ==> 1\r\n1|0, 1 ==> 1,3,5\r\n"
+                                 "a|b|c, b, 100 ==> 102,105\r\n"));
+    });
 }
 
 TEST(RangeFunctions, CardListsAndCompactRanges)
@@ -116,30 +120,35 @@ TEST(RangeFunctions, AutoRangeHandsOutConsecutiveBlocks)
         {{u"AUTORANGE()", u"1-7"}, {u"AUTORANGE()", u"8-14"}},
         {{u"AUTORANGE(abc)", u"abc"}, {u"AUTORANGE(2)", u"1-2"}},
     };
-    for (const auto& run : runs) {
-        FunctionBench bench;
-        bench.Deck.EditScript().LinkedRowCount = 7;
-        for (const Step& step : run)
-            EXPECT_EQ(bench.Eval(QString::fromUtf16(step.call)), QString::fromUtf16(step.result))
-                << QString::fromUtf16(step.call).toStdString();
-        EXPECT_TRUE(bench.Messages().isEmpty());
-    }
+    ForBothLocales([&](bool comma) {
+        for (const auto& run : runs) {
+            FunctionBench bench;
+            bench.Deck.EditScript().LinkedRowCount = 7;
+            for (const Step& step : run)
+                EXPECT_EQ(bench.Eval(QString::fromUtf16(step.call)), QString::fromUtf16(step.result))
+                    << QString::fromUtf16(step.call).toStdString() << (comma ? " (comma locale)" : "");
+            EXPECT_TRUE(bench.Messages().isEmpty());
+        }
+    });
 }
 
 TEST(RangeFunctions, RangeSubHandsOutSlicesPerRange)
 {
-    FunctionBench bench;
-    const QStringList results{bench.Eval(QStringLiteral("RANGESUB(1-10, 0, 4)")),
-                              bench.Eval(QStringLiteral("RANGESUB(1-10, 0, 4)")),
-                              bench.Eval(QStringLiteral("RANGESUB(1-10, 0, 4)")),
-                              bench.Eval(QStringLiteral("RANGESUB(1-10, 0, 4)"))};
-    EXPECT_EQ(results, QStringList({QStringLiteral("1-4"), QStringLiteral("5-8"), QStringLiteral("9-10"), QString()}));
-    // Another range text starts its own slices.
-    EXPECT_EQ(bench.Eval(QStringLiteral("RANGESUB(\"1-5,20\", 0, 3)")), QStringLiteral("1-3"));
-    EXPECT_EQ(bench.Eval(QStringLiteral("RANGESUB(\"1-5,20\", 0, 3)")), QStringLiteral("\"4-5,20\""));
-    bench.Deck.Run.ClearRangeSubs();
-    EXPECT_EQ(bench.Eval(QStringLiteral("RANGESUB(1-10, 0, 4)")), QStringLiteral("1-4"));
-    EXPECT_TRUE(bench.Messages().isEmpty());
+    ForBothLocales([](bool comma) {
+        FunctionBench bench;
+        const QStringList results{bench.Eval(QStringLiteral("RANGESUB(1-10, 0, 4)")),
+                                  bench.Eval(QStringLiteral("RANGESUB(1-10, 0, 4)")),
+                                  bench.Eval(QStringLiteral("RANGESUB(1-10, 0, 4)")),
+                                  bench.Eval(QStringLiteral("RANGESUB(1-10, 0, 4)"))};
+        EXPECT_EQ(results, QStringList({QStringLiteral("1-4"), QStringLiteral("5-8"), QStringLiteral("9-10"), QString()}))
+            << comma;
+        // Another range text starts its own slices.
+        EXPECT_EQ(bench.Eval(QStringLiteral("RANGESUB(\"1-5,20\", 0, 3)")), QStringLiteral("1-3"));
+        EXPECT_EQ(bench.Eval(QStringLiteral("RANGESUB(\"1-5,20\", 0, 3)")), QStringLiteral("\"4-5,20\""));
+        bench.Deck.Run.ClearRangeSubs();
+        EXPECT_EQ(bench.Eval(QStringLiteral("RANGESUB(1-10, 0, 4)")), QStringLiteral("1-4"));
+        EXPECT_TRUE(bench.Messages().isEmpty());
+    });
 }
 
 // What no range function can do ends with a message on the line and the
@@ -152,6 +161,9 @@ TEST(RangeFunctions, RefusedRangesSayWhy)
         {u"RANGEREV(1-2000000)", u"1-2000000", u"Range too large <1-2000000>"},
         {u"RANGEMERGE(1-600000, 1-600000)", u"1-6000001-600000", u"Too many cards for RANGEMERGE"},
         {u"RANGEINS(1-600000, 1, 7-8)", u"1-60000017-8", u"Too many cards for RANGEINS"},
+        // A repetition past the bound of a text, however large its count.
+        {u"RANGEMUL(1-9, 2000000)", u"1-92000000", u"Function result too long: RANGEMUL(1-9, 2000000)"},
+        {u"RANGEMUL(1, 3, 7-8, 2147483647)", u"137-82147483647", u"Function result too long: RANGEMUL("},
     });
 }
 

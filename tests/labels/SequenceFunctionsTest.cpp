@@ -110,4 +110,27 @@ TEST(SequenceFunctions, MultiplyingResultsStopAtTheBound)
     });
 }
 
+// EVAL expands its elements again while a "{" is left, 1,001 rounds at
+// most. A label whose value brings itself back escaped (its "\171\" and
+// "\187\" become « and » only in the next round) adds one "1" a round and
+// keeps a "{": the rounds end after the last one. A round that grows past
+// the bound of a text ends with the message.
+TEST(SequenceFunctions, EvalStopsAfterItsRoundsAndAtTheBound)
+{
+    const QString again = QStringLiteral("{1}\\171\\again\\187\\");
+    ForBothLocales([&](bool comma) {
+        FunctionBench bench;
+        bench.Label(QStringLiteral("[again]"), again);
+        EXPECT_EQ(bench.Eval(QStringLiteral("EVAL(\u00ABagain\u00BB|{2+3})")), QString(1001, u'1') + again + QStringLiteral("|5"))
+            << comma;
+        EXPECT_TRUE(bench.Messages().isEmpty());
+        EXPECT_TRUE(bench.Ok);
+    });
+    ExpectRefusals({
+        // The escaped braces come back in the first round; in the second,
+        // 2,000 elements of 3,000 characters each: 6 million characters.
+        {u"EVAL(EXPAND(\\123\\aX3000\\125\\, 2000))", nullptr, u"Function result too long: EVAL("},
+    });
+}
+
 } // namespace

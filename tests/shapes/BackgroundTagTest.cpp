@@ -66,4 +66,47 @@ TEST_F(BackgroundTags, VoronoiSeedsTakeTheirColourAndStrengthFromTheTag)
     EXPECT_DOUBLE_EQ(seeds[1].Weight, 1.0);
 }
 
+// Two tagged squares on a white card of 200 x 200 pixels: a red one at the
+// top left (pixels 25..74) and a blue one at the bottom right (125..174),
+// each painting only its tag's colour; the card between them blends the two.
+class TwoTaggedSquares : public BackgroundTags {
+protected:
+    QColor DrawAndRead(const QString& redTag, const QString& blueTag, int x, int y)
+    {
+        Build(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n<cell1> = 0.25, 0.25, 0.5, 0.5, ") + redTag
+              + QStringLiteral("\n<cell2> = 1.25, 1.25, 0.5, 0.5, ") + blueTag
+              + QStringLiteral("\nBACKGROUND=1,0,0,2,2,cell*"));
+        EXPECT_EQ(deck.Run.GetFrameTag(QStringLiteral("CELL1")), redTag);
+        return QColor::fromRgb(Card(1).pixel(x, y));
+    }
+};
+
+TEST_F(TwoTaggedSquares, ATagsWeightShiftsTheBlend)
+{
+    // Halfway between the squares (a pixel nearer the blue one's corner)
+    // the two colours weigh about alike...
+    const QColor even = DrawAndRead(QStringLiteral("!#FF0000"), QStringLiteral("!#0000FF"), 100, 100);
+    EXPECT_NEAR(even.red(), even.blue(), 5);
+    EXPECT_GT(even.red(), 100);
+    // ...until the red one's weight (hundredths) makes it fade faster.
+    const QColor heavy = DrawAndRead(QStringLiteral("!#FF0000$50"), QStringLiteral("!#0000FF"), 100, 100);
+    EXPECT_LT(heavy.red() + 100, heavy.blue());
+    const QColor light = DrawAndRead(QStringLiteral("!#FF0000$0"), QStringLiteral("!#0000FF"), 100, 100);
+    EXPECT_GT(light.red(), light.blue());
+}
+
+TEST_F(TwoTaggedSquares, ATagsCircleMovesTheEdgeTheBlendStartsFrom)
+{
+    // Off the red square's corner its circle lies farther than its edge, so
+    // less red reaches the pixel; square on, where the circle touches the
+    // edge, nothing changes.
+    const QColor square = DrawAndRead(QStringLiteral("!#FF0000"), QStringLiteral("!#0000FF"), 90, 90);
+    const QColor round = DrawAndRead(QStringLiteral("!#FF0000@"), QStringLiteral("!#0000FF"), 90, 90);
+    EXPECT_LT(round.red() + 5, square.red());
+    EXPECT_GT(round.blue(), square.blue() + 5);
+    const QColor squareSide = DrawAndRead(QStringLiteral("!#FF0000"), QStringLiteral("!#0000FF"), 50, 150);
+    const QColor roundSide = DrawAndRead(QStringLiteral("!#FF0000@"), QStringLiteral("!#0000FF"), 50, 150);
+    EXPECT_NEAR(roundSide.red(), squareSide.red(), 3);
+}
+
 } // namespace

@@ -89,6 +89,13 @@ QString EvaluateCall(TFrameFunctionHost& host, const TFrameFunctionRow& row, con
 
 } // namespace
 
+void TFrameFunctionCall::SetCompanion(const QString& value)
+{
+    const QString label = CompanionLabelName(Row, LabelName);
+    if (!label.isEmpty())
+        Host.SetLabelValue(label, value);
+}
+
 QString CompanionLabelName(const TFrameFunctionRow& row, const QString& labelName)
 {
     if (row.Companion.isEmpty())
@@ -108,7 +115,7 @@ QString FrameFunctionFlagsMessage(const TFrameFunctionRow& row, const QString& f
 }
 
 QString EvalFrameFunctions(TFrameFunctionHost& host, const QString& labelName, const QString& value,
-                           std::span<const TFrameFunctionRow> table)
+                           std::span<const TFrameFunctionRow> table, int maxCalls)
 {
     QString result = value;
     int calls = 0;
@@ -122,8 +129,8 @@ QString EvalFrameFunctions(TFrameFunctionHost& host, const QString& labelName, c
             if (row.KeepsAngleStart && span.Start == 0 && span.Params < result.size()
                 && result[span.Params] == QLatin1Char('<') && result.contains(QLatin1Char('>')))
                 break;
-            if (++calls > kMaxFrameFunctionCalls) {
-                host.Report(QStringLiteral("More than ") + QString::number(kMaxFrameFunctionCalls)
+            if (++calls > maxCalls) {
+                host.Report(QStringLiteral("More than ") + QString::number(maxCalls)
                             + QStringLiteral(" frame function calls in one value"));
                 return result;
             }

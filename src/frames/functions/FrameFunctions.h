@@ -29,6 +29,9 @@ public:
                              const QString& group) = 0;
     virtual void DeleteFrames(const QString& name) = 0;
     virtual void RenameFrames(const QString& oldName, const QString& newName) = 0;
+    // The label ("[NAME]") takes the value: a new label, or the value of an
+    // existing one replaced.
+    virtual void SetLabelValue(const QString& label, const QString& value) = 0;
     // Logs the message for the line; the validation fails.
     virtual void Report(const QString& message) = 0;
     // The validation fails without a message.
@@ -46,6 +49,11 @@ struct TFrameFunctionCall {
     QStringList Params; // split at commas outside double quotes
     QString Flags;      // upper-cased; empty when not given or set aside
     QString Result;     // what replaces the call
+
+    // The row's companion label of this call's label takes the value (the
+    // angles of FRAMECLOCK, the pages of FRAMEMOSAIC, ...); nothing when the
+    // row sets none.
+    void SetCompanion(const QString& value);
 };
 
 // False when the call failed (it has reported why): the call is then
@@ -105,6 +113,8 @@ inline constexpr int kMaxFrameFunctionCalls = 100000;
 
 // Every frame function call of value replaced by its result, in the order
 // of the table (a second call of a function is found after the first is
-// replaced), for the label labelName ("[name]").
+// replaced), for the label labelName ("[name]"). Past maxCalls calls the
+// rest of the value stays as written and the evaluation fails.
 QString EvalFrameFunctions(TFrameFunctionHost& host, const QString& labelName, const QString& value,
-                           std::span<const TFrameFunctionRow> table = FrameFunctionTable());
+                           std::span<const TFrameFunctionRow> table = FrameFunctionTable(),
+                           int maxCalls = kMaxFrameFunctionCalls);
