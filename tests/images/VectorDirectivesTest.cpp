@@ -305,14 +305,16 @@ TEST_F(VectorBuild, OutsideProgramsRunOncePerBuild)
 
 TEST_F(VectorBuild, BuildMaxWorkersShareTheRenderedPages)
 {
-    // Workers on three threads ask for the same page and pictures at once;
-    // every card comes out as one build draws it.
+    // Workers on three threads ask for the same page and pictures (and the
+    // L*a*b* values of a layer keyed with a tolerance) at once; every card
+    // comes out as one build draws it.
     WritePdf(QStringLiteral("two.pdf"), {{Qt::red, Qt::green}, {Qt::blue, Qt::yellow}});
     WriteSvg(QStringLiteral("pic.svg"));
     WriteSvg(QStringLiteral("red.svg"), "#FF0000");
     const QString script = kCards.arg(6)
         + QStringLiteral("LOADPDF=1-6,\"two.pdf\",0,0,1,1,2,100,{§*90}\nLOADPDF=1-6,\"two.pdf\",1,0,1,1,1,100,0,E\n"
-                         "VECTOR=1-6,\"pic.svg\",0,1,1,1,30\nVECTOR=1-6,\"red.svg\",1,1,1,1,0,100,E\n");
+                         "VECTOR=1-6,\"pic.svg\",0,1,1,1,30\nVECTOR=1-6,\"red.svg\",1,1,1,1,0,100,E\n"
+                         "CHROMAKEY=#FFFFFF,10\nLAYER=70\nRECTANGLE=1-6,0.6,0.6,0.8,0.8,#FF8040,#FFFFF0\nENDLAYER\n");
     const QString path = folder.filePath(QStringLiteral("max.qlr"));
     WriteText(QStringLiteral("max.qlr"), script.toUtf8());
     TScriptSession session{host, settings};
@@ -337,6 +339,10 @@ TEST_F(VectorBuild, BuildMaxWorkersShareTheRenderedPages)
         EXPECT_EQ(card, alone) << number;
         EXPECT_NE(alone.pixel(150, 50) & 0xFFFFFFu, 0xFFFFFFu) << number;
         EXPECT_NE(alone.pixel(150, 150) & 0xFFFFFFu, 0xFFFFFFu) << number;
+        // The layer's near-white inside is keyed out with the paper, its
+        // orange edge is drawn at 70 %.
+        EXPECT_NE(alone.pixel(80, 80) & 0xFFFFFFu, 0xFFFFF0u) << number;
+        EXPECT_GT(qRed(alone.pixel(60, 80)), 150) << number;
     }
 }
 
