@@ -244,7 +244,7 @@ std::vector<TRecordedOp> RecordedPatterns(quint32 seed)
 
 void BM_MandalaTrackQPainter(benchmark::State& state)
 {
-    const std::vector<TRecordedOp> ops = RecordedPatterns(TBenchDeck(PatternScript()).deck.Random.CurrentSeed());
+    const std::vector<TRecordedOp> ops = RecordedPatterns(TBenchDeck(PatternScript()).deck.Run.Random.CurrentSeed());
     QImage card(kPatternWidth, kPatternHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         for (int c = 0; c < kCards; ++c) {
