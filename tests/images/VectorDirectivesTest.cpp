@@ -232,9 +232,11 @@ TEST_F(VectorBuild, ABadColourAdjustmentIsReportedAndTheCardGoesOn)
                                                 "LOADPDF=1,\"two.pdf\",0,0,1,1,2\n"
                                                 "VECTOR=1,\"pic.svg\",1,0,1,1,0,100,E\n"
                                                 "LAYER\nRECTANGLE=1,0,1,1,1,#FF0000,#FF0000\nENDLAYER\n"
+                                                "LAYER=100,0,0,0,kept\nRECTANGLE=1,0,1,1,1,#0000FF,#0000FF\nENDLAYER\n"
+                                                "LAYERDRAW=1,KEPT\n"
                                                 "RECTANGLE=1,1,1,1,1,#00FF00,#00FF00\n"));
     const QString message = QStringLiteral("Invalid color adjustment <#808080> <&GG8080>");
-    for (const int line : {6, 7, 10})
+    for (const int line : {6, 7, 10, 14})
         EXPECT_TRUE(HasLine(log, QStringLiteral("%1: ").arg(line) + message)) << line << ":\n" << Text(log);
     EXPECT_EQ(Pixel(1, 50, 50), 0xFFFFFFu);
     EXPECT_EQ(Pixel(1, 150, 50), 0xFFFFFFu);
