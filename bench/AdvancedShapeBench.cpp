@@ -80,13 +80,15 @@ QString VoronoiScript(const char* flags)
 
 void BM_VoronoiCardBuild(benchmark::State& state)
 {
-    const char* flags = state.range(0) == 0 ? "E" : "K";
-    TBenchDeck bench(VoronoiScript(flags));
+    // 0 Euclidean, 1 Minkowski, 2 Minkowski with cells blended over all
+    // seeds (every seed's distance at every pixel).
+    const char* const flags[] = {"E", "K", "KR"};
+    TBenchDeck bench(VoronoiScript(flags[state.range(0)]));
     for (auto _ : state)
         bench.Build();
     PerCard(state, kCards);
 }
-BENCHMARK(BM_VoronoiCardBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoronoiCardBuild)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Every pixel asks every seed, as a program without any search structure
 // would, and takes the nearest seed's colour.
@@ -242,7 +244,7 @@ std::vector<TRecordedOp> RecordedPatterns(quint32 seed)
 
 void BM_MandalaTrackQPainter(benchmark::State& state)
 {
-    const std::vector<TRecordedOp> ops = RecordedPatterns(TBenchDeck(PatternScript()).deck.Random.CurrentSeed());
+    const std::vector<TRecordedOp> ops = RecordedPatterns(TBenchDeck(PatternScript()).deck.Run.Random.CurrentSeed());
     QImage card(kPatternWidth, kPatternHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         for (int c = 0; c < kCards; ++c) {

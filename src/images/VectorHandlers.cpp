@@ -354,28 +354,25 @@ bool CmdVector(TCardContext& context, const TDirectiveCall& call)
     const bool old = IniReadBool(QStringLiteral("main"), QStringLiteral("inkscape_old"), false);
     const QString key = fileKey + QLatin1Char('|') + inkscape + (old ? QStringLiteral("|old") : QString());
     const QString png = ConvertedName(context, key, QStringLiteral(".png"));
-    QString used = file;
+    const bool replaced = replace && !from.isEmpty();
+    const QString copy = replaced ? ConvertedName(context, key, QStringLiteral(".svg")) : file;
     if (!run.GeneratedFiles.contains(png)) {
-        QString source = file;
-        if (replace && !from.isEmpty()) {
-            source = ConvertedName(context, key, QStringLiteral(".svg"));
-            run.AddGeneratedFile(source);
+        bool ready = true;
+        if (replaced) {
+            run.AddGeneratedFile(copy);
             const QByteArray bytes = svgBytes();
-            if (!WriteFileReplacing(source, [&](QIODevice& out, QString*) { return out.write(bytes) == bytes.size(); }))
-                source.clear();
+            ready = WriteFileReplacing(copy, [&](QIODevice& out, QString*) { return out.write(bytes) == bytes.size(); });
+            if (!ready)
+                context.Report(call, QStringLiteral("Unable to create <") + copy + QLatin1Char('>'));
         }
         QString error;
-        if (source.isEmpty()) {
-            context.Report(call, QStringLiteral("Unable to create <") + ConvertedName(context, key, QStringLiteral(".svg")) + QLatin1Char('>'));
-        } else if (SvgToPng(inkscape, source, png, old, &error)) {
-            run.AddGeneratedFile(png);
-        } else {
+        if (ready && !SvgToPng(inkscape, copy, png, old, &error))
             context.Report(call, error);
-        }
-        if (!source.isEmpty())
-            used = source;
+        // Converted once per build: a conversion that failed is not tried
+        // again on the next card, its PNG is missing.
+        run.AddGeneratedFile(png);
     }
-    if (run.GeneratedFiles.contains(png)) {
+    if (QFileInfo::exists(png)) {
         const QString quote(QLatin1Char('"'));
         QString text = quote + line.Param(0) + quote + QLatin1Char(',') + quote + png + quote;
         for (int i = 2; i <= 5; ++i)
@@ -388,8 +385,10 @@ bool CmdVector(TCardContext& context, const TDirectiveCall& call)
         image.LineIndex = call.LineIndex;
         image.Forced = call.Forced;
         CmdImage(context, image);
+    } else {
+        context.Report(call, QStringLiteral("Unable to read the SVG <") + name + QLatin1Char('>'));
     }
-    run.AddUsedFile(used, QStringLiteral("VECTOR"), context.Card());
+    run.AddUsedFile(copy, QStringLiteral("VECTOR"), context.Card());
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "images/ArgbPixels.h"
 #include "images/PictureDecoders.h"
+#include "labels/PdfPages.h"
 #include "toolkit/NumberText.h"
 
 #include <QPdfDocument>
@@ -64,6 +65,13 @@ QSize SvgSize(RsvgHandle* handle)
 QImage Straight(QImage premultiplied)
 {
     return premultiplied.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Opens the PDF for Qt PDF. A file qpdf cannot read as a PDF is not handed
+// to Qt PDF at all: its loader keeps memory it never frees when a load fails.
+bool LoadPdf(QPdfDocument& document, const QString& fileName)
+{
+    return PdfPageCount(fileName) > 0 && document.load(fileName) == QPdfDocument::Error::None;
 }
 
 QSize PdfPageSize(const QPdfDocument& document)
@@ -147,7 +155,7 @@ TDecodedPicture RenderPdfPage(const QString& fileName, int page, double dpi)
 {
     TDecodedPicture picture;
     QPdfDocument document;
-    if (document.load(fileName) != QPdfDocument::Error::None) {
+    if (!LoadPdf(document, fileName)) {
         picture.Failure = TPictureFailure::Unreadable;
         return picture;
     }
@@ -171,7 +179,7 @@ TDecodedPicture RenderPdfPage(const QString& fileName, int page, double dpi)
 QSize PdfPageSizeAt(const QString& fileName, int page, double dpi)
 {
     QPdfDocument document;
-    if (document.load(fileName) != QPdfDocument::Error::None || page < 1 || page > document.pageCount())
+    if (!LoadPdf(document, fileName) || page < 1 || page > document.pageCount())
         return QSize();
     const QSizeF points = document.pagePointSize(page - 1);
     return QSize(qMax(1, RoundHalfEvenInt(points.width() * dpi / 72)), qMax(1, RoundHalfEvenInt(points.height() * dpi / 72)));
@@ -180,7 +188,7 @@ QSize PdfPageSizeAt(const QString& fileName, int page, double dpi)
 QSize PdfPictureSize(const QString& fileName)
 {
     QPdfDocument document;
-    if (document.load(fileName) != QPdfDocument::Error::None)
+    if (!LoadPdf(document, fileName))
         return QSize();
     return PdfPageSize(document);
 }
@@ -188,7 +196,7 @@ QSize PdfPictureSize(const QString& fileName)
 void DecodePdfPage(const QString& fileName, TDecodedPicture& picture)
 {
     QPdfDocument document;
-    const QSize size = document.load(fileName) == QPdfDocument::Error::None ? PdfPageSize(document) : QSize();
+    const QSize size = LoadPdf(document, fileName) ? PdfPageSize(document) : QSize();
     if (!size.isValid()) {
         picture.Failure = TPictureFailure::Unreadable;
         return;

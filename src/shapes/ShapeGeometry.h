@@ -38,10 +38,15 @@ double PointDistance(QPoint p, QPoint q, int metric);
 double PointDistanceF(QPointF p, QPointF q, int metric);
 // The same of the distances along the axes (both 0 or more). The Minkowski
 // distance joins the two axis terms; a caller that meets the same axis
-// distance many times may keep its term.
+// distance many times may keep its term. Both powers are taken as a square
+// root and a cube root, which cost a fraction of a general power.
 double MetricDistance(double dx, double dy, int metric);
-inline double MinkowskiTerm(double axisDistance) { return std::pow(axisDistance, 1.5); }
-inline double MinkowskiJoin(double termSum) { return std::pow(termSum, 2.0 / 3.0); }
+inline double MinkowskiTerm(double axisDistance) { return axisDistance * std::sqrt(axisDistance); }
+inline double MinkowskiJoin(double termSum)
+{
+    const double root = std::cbrt(termSum);
+    return root * root;
+}
 
 // The sign (1, -1, 0) of (x2 - x1)(y3 - y1) - (x3 - x1)(y2 - y1).
 int OrientationSign(double x1, double y1, double x2, double y2, double x3, double y3);

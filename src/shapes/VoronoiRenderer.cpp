@@ -24,9 +24,20 @@ TColor SeedColour(const TVoroSeed& seed)
     return MakeColor(seed.R, seed.G, seed.B);
 }
 
+// A powered distance within this share of the smallest may still belong to
+// an equally near or nearer seed once the distances are taken exactly.
+constexpr double kKeySlack = 1 + 1e-9;
+
 // The weighted distances of the pixels of the area to the seeds, computed
 // as PointDistanceF(pixel, seed) / weight would give them, with the
 // Minkowski axis terms kept per column and row.
+//
+// With the Minkowski metric and positive weights the search compares keys
+// instead: the distance to the power 1.5, that is the sum of the two axis
+// terms divided by weight^1.5. The key orders the seeds as the distance
+// does, and costs an addition and a division where the distance needs a
+// cube root; only the few seeds whose keys come near the smallest are
+// measured exactly.
 class TSeedDistances {
 public:
     TSeedDistances(const std::vector<TVoroSeed>& seeds, const TRect& area, int metric)
@@ -37,11 +48,16 @@ public:
             return;
         m_termX.resize(seeds.size() * size_t(m_columns));
         m_termY.resize(seeds.size() * size_t(m_rows));
+        m_keyed = true;
+        m_poweredWeight.resize(seeds.size());
         for (size_t i = 0; i < seeds.size(); ++i) {
             for (int c = 0; c < m_columns; ++c)
                 m_termX[i * size_t(m_columns) + size_t(c)] = MinkowskiTerm(std::abs(double(m_left + c) - seeds[i].X));
             for (int r = 0; r < m_rows; ++r)
                 m_termY[i * size_t(m_rows) + size_t(r)] = MinkowskiTerm(std::abs(double(m_top + r) - seeds[i].Y));
+            const double w = seeds[i].Weight;
+            m_keyed = m_keyed && w > 0 && std::isfinite(w);
+            m_poweredWeight[i] = MinkowskiTerm(w);
         }
     }
 
@@ -49,11 +65,16 @@ public:
     {
         const TVoroSeed& s = m_seeds[seed];
         if (m_metric == 2)
-            return MinkowskiJoin(m_termX[seed * size_t(m_columns) + size_t(x - m_left)]
-                                 + m_termY[seed * size_t(m_rows) + size_t(y - m_top)])
-                / s.Weight;
+            return MinkowskiJoin(TermSum(seed, x, y)) / s.Weight;
         return MetricDistance(std::abs(double(x) - s.X), std::abs(double(y) - s.Y), m_metric) / s.Weight;
     }
+
+    // Keys order the seeds by distance (see above); without them the search
+    // takes the distances themselves.
+    bool Keyed() const { return m_keyed; }
+    double Key(size_t seed, int x, int y) const { return TermSum(seed, x, y) / m_poweredWeight[seed]; }
+    // The key of a distance.
+    static double KeyOf(double distance) { return MinkowskiTerm(distance); }
 
     // The smallest and largest weighted distance of any pixel of the
     // columns x0..x1 and rows y0..y1. Both are computed with the very
@@ -73,14 +94,21 @@ public:
     }
 
 private:
+    double TermSum(size_t seed, int x, int y) const
+    {
+        return m_termX[seed * size_t(m_columns) + size_t(x - m_left)] + m_termY[seed * size_t(m_rows) + size_t(y - m_top)];
+    }
+
     const std::vector<TVoroSeed>& m_seeds;
     int m_left;
     int m_top;
     int m_columns;
     int m_rows;
     int m_metric;
+    bool m_keyed = false;
     std::vector<double> m_termX;
     std::vector<double> m_termY;
+    std::vector<double> m_poweredWeight;
 };
 
 // The colour a pixel of a plain cell takes when cells are blended: the
@@ -173,7 +201,10 @@ bool DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds
         const size_t needed = gapNeeded ? 2 : 1;
         std::vector<size_t> candidates;
         candidates.reserve(n);
+        // Blends read every seed's distance, so they take the distances.
+        const bool keyed = distances.Keyed() && style.Flat;
         std::vector<double> d(n); // the distances of one pixel, one per candidate
+        std::vector<double> key(keyed ? n : 0);
         std::vector<double> farthest(n);
         std::vector<std::pair<double, double>> bounds(n);
         for (int ty = clip.Top; ty < clip.Bottom; ty += kTile) {
@@ -203,12 +234,34 @@ bool DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds
                     auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
                     for (int x = tx; x <= x1; ++x) {
                         size_t nearest = 0; // position in candidates
-                        for (size_t k = 0; k < m; ++k) {
-                            d[k] = distances.At(candidates[k], x, y);
-                            if (d[k] < d[nearest])
-                                nearest = k;
+                        double best = 0;
+                        if (keyed) {
+                            for (size_t k = 0; k < m; ++k) {
+                                key[k] = distances.Key(candidates[k], x, y);
+                                if (key[k] < key[nearest])
+                                    nearest = k;
+                            }
+                            // Seeds as near within rounding: the exact distance
+                            // decides, and a tie the earlier seed.
+                            best = distances.At(candidates[nearest], x, y);
+                            const double close = key[nearest] * kKeySlack;
+                            for (size_t k = 0; k < m; ++k) {
+                                if (k == nearest || !(key[k] <= close))
+                                    continue;
+                                const double exact = distances.At(candidates[k], x, y);
+                                if (exact < best || (exact == best && k < nearest)) {
+                                    best = exact;
+                                    nearest = k;
+                                }
+                            }
+                        } else {
+                            for (size_t k = 0; k < m; ++k) {
+                                d[k] = distances.At(candidates[k], x, y);
+                                if (d[k] < d[nearest])
+                                    nearest = k;
+                            }
+                            best = d[nearest];
                         }
-                        const double best = d[nearest];
                         const size_t owner = candidates[nearest];
                         TVoroSeed& seed = seeds[owner];
                         seed.MaxDistance = std::max(seed.MaxDistance, best);
@@ -219,10 +272,22 @@ bool DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds
                         }
                         if (gapNeeded) {
                             double gap = kNoDistance;
-                            for (size_t k = 0; k < m; ++k) {
-                                if (k == nearest || !(d[k] < kGapLimit))
-                                    continue;
-                                gap = std::min(gap, std::abs(std::trunc(d[k] * 1e6) / 1e6 - best));
+                            const auto meet = [&](double other) {
+                                if (other < kGapLimit)
+                                    gap = std::min(gap, std::abs(std::trunc(other * 1e6) / 1e6 - best));
+                            };
+                            if (keyed) {
+                                // A seed further than the separation (and the
+                                // micro-unit cut) beyond the nearest leaves a
+                                // wider gap: only the nearer ones are measured.
+                                const double reach = TSeedDistances::KeyOf(best + style.Separation + 2e-6) * kKeySlack;
+                                for (size_t k = 0; k < m; ++k)
+                                    if (k != nearest && key[k] <= reach)
+                                        meet(distances.At(candidates[k], x, y));
+                            } else {
+                                for (size_t k = 0; k < m; ++k)
+                                    if (k != nearest)
+                                        meet(d[k]);
                             }
                             if (gap < style.Separation)
                                 continue;

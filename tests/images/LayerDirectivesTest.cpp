@@ -3,8 +3,11 @@
 #include "engine/BuildSupport.h"
 
 #include <QColor>
+#include <QRegularExpression>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,37 @@ TEST_F(LayerBuild, TransformMakesATrapezoidWithLight)
     Draw(QStringLiteral("TRANSFORM=2,10,0,90,0,100,100,0,100,0\n") + block);
     EXPECT_EQ(Pixel(1, 10, 15), 0xFF0000u);
     EXPECT_EQ(Pixel(1, 165, 100), 0xFF0000u);
+}
+
+TEST_F(LayerBuild, CanvasLayersAndALayerOpenedAgain)
+{
+    // The canvas is 4 x 4 cm (400 pixels), the card 2 x 2. A layer drawn at
+    // half its width and height keeps its centre: a card layer (200) lands
+    // at 50..150, a canvas layer (flag C, 400) at 100..300, so a red square
+    // at 50..150 of the layer shows at 75..125 or at 125..175.
+    const QString square = QStringLiteral("RECTANGLE=1,0.5,0.5,1,1,#FF0000,#FF0000\nENDLAYER\n");
+    const struct {
+        const char* Name;
+        QString Lines;
+        std::vector<std::pair<QPoint, unsigned>> Probes;
+    } cases[] = {
+        {"card layer", QStringLiteral("LAYER=100,0,0,0,,50,50\n") + square,
+         {{{100, 100}, 0xFF0000u}, {{78, 78}, 0xFF0000u}, {{150, 150}, 0xFFFFFFu}, {{70, 70}, 0xFFFFFFu}}},
+        {"canvas layer", QStringLiteral("LAYER=100,0,0,0,,50,50,C\n") + square,
+         {{{150, 150}, 0xFF0000u}, {{128, 128}, 0xFF0000u}, {{172, 172}, 0xFF0000u}, {{100, 100}, 0xFFFFFFu},
+          {{180, 180}, 0xFFFFFFu}}},
+        // A second LAYER before ENDLAYER clears the layer again.
+        {"a layer opened again",
+         QStringLiteral("LAYER=100\nRECTANGLE=1,0,0,1,1,#00FF00,#00FF00\nLAYER=100\n"
+                        "RECTANGLE=1,1,1,0.5,0.5,#0000FF,#0000FF\nENDLAYER\n"),
+         {{{50, 50}, 0xFFFFFFu}, {{120, 120}, 0x0000FFu}, {{160, 160}, 0xFFFFFFu}}},
+    };
+    for (const auto& c : cases) {
+        const QStringList log = Build(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nCANVASSIZE=4,4\nDPI=254\nBORDER=NONE\n") + c.Lines);
+        EXPECT_TRUE(log.filter(QRegularExpression(QStringLiteral("^\\d+: "))).isEmpty()) << c.Name << ": " << log.join(QLatin1Char('\n')).toStdString();
+        for (const auto& [point, rgb] : c.Probes)
+            EXPECT_EQ(Pixel(1, point.x(), point.y()), rgb) << c.Name << " at " << point.x() << "," << point.y();
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -107,6 +108,174 @@ TEST(PixelEffects, MaskAndCornersLimitTheEffect)
     EXPECT_EQ(image.pixel(1, 1), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(9, 9), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(5, 0), qRgb(255, 255, 255));
+}
+
+// A mask whose alpha differs from pixel to pixel, of the given size, so
+// that a mask stretched over an area of that size gives pixel (i, j) of the
+// area the alpha MaskAlpha(i, j).
+int MaskAlpha(int i, int j) { return (i * 37 + j * 91 + 11) % 256; }
+TPngMask VaryingMask(int width, int height)
+{
+    TPngMask mask;
+    mask.Alpha = QImage(width, height, QImage::Format_ARGB32);
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i)
+            mask.Alpha.setPixel(i, j, qRgba(0, 0, 0, MaskAlpha(i, j)));
+    return mask;
+}
+
+// Every pixel of its own colour, away from grey, with edges between rows.
+QImage Busy(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb((x * 29 + y * 7) % 256, (y * 53 + x * x) % 256, ((x + y) * 41) % 256));
+    return image;
+}
+
+// o + Trunc((n - o) * a / 255) on each channel.
+QRgb Mixed(QRgb old, QRgb made, int a)
+{
+    const auto mix = [a](int o, int n) { return o + (n - o) * a / 255; };
+    return qRgb(mix(qRed(old), qRed(made)), mix(qGreen(old), qGreen(made)), mix(qBlue(old), qBlue(made)));
+}
+
+// An effect run on a picture over an area, with the same random numbers on
+// every run.
+using TEffectRun = std::function<void(QImage&, const TEffectArea&)>;
+
+TEST(PixelEffects, EveryMaskedEffectMovesEachPixelByItsMaskAlpha)
+{
+    // Areas of a 24 x 20 picture; the mask is stretched over the area each
+    // effect names (pixelation: X1..X2 - 2, Y1..Y2 - 2; emboss: the area
+    // kept one pixel off the picture's edge), and made exactly that size.
+    const TEffectArea inner{3, 2, 20, 17, 0, nullptr};
+    const TEffectArea whole{0, 0, 23, 19, 0, nullptr};
+    const struct {
+        const char* Name;
+        TEffectArea Area;
+        TEffectRun Run;
+        QRect MaskArea; // in picture pixels
+    } cases[] = {
+        {"blur", inner, [](QImage& p, const TEffectArea& a) { BlurArea(p, a, 1, QString()); }, QRect(3, 2, 18, 16)},
+        {"blur with a schema", inner,
+         [](QImage& p, const TEffectArea& a) { BlurArea(p, a, 1, QStringLiteral("1020304050607080901234567")); },
+         QRect(3, 2, 18, 16)},
+        {"invert", inner, [](QImage& p, const TEffectArea& a) { InvertArea(p, a); }, QRect(3, 2, 18, 16)},
+        {"noise", inner,
+         [](QImage& p, const TEffectArea& a) {
+             TRandom random(5);
+             NoiseArea(p, a, 1, 0, QString(), random);
+         },
+         QRect(3, 2, 18, 16)},
+        {"pixelation", inner, [](QImage& p, const TEffectArea& a) { PixelateArea(p, a, 4); }, QRect(3, 2, 16, 14)},
+        {"Sobel outline", inner,
+         [](QImage& p, const TEffectArea& a) { SobelContourArea(p, a, 200, 0, QStringLiteral("#FF8000"), QString()); },
+         QRect(3, 2, 18, 16)},
+        {"posterize", inner, [](QImage& p, const TEffectArea& a) { PosterizeArea(p, a, 3, false); },
+         QRect(3, 2, 18, 16)},
+        {"posterize with dither", inner, [](QImage& p, const TEffectArea& a) { PosterizeArea(p, a, 3, true); },
+         QRect(3, 2, 18, 16)},
+        {"emboss", inner, [](QImage& p, const TEffectArea& a) { EmbossArea(p, a, 2, 4); }, QRect(3, 2, 18, 16)},
+        {"emboss at the picture's edge", whole, [](QImage& p, const TEffectArea& a) { EmbossArea(p, a, 2, 4); },
+         QRect(1, 1, 22, 18)},
+    };
+    for (const auto& c : cases) {
+        const QImage before = Busy(24, 20);
+        QImage plain = before;
+        c.Run(plain, c.Area);
+        ASSERT_NE(plain, before) << c.Name;
+        const TPngMask mask = VaryingMask(c.MaskArea.width(), c.MaskArea.height());
+        QImage masked = before;
+        TEffectArea withMask = c.Area;
+        withMask.Mask = &mask;
+        c.Run(masked, withMask);
+        int between = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 24; ++x) {
+                const QRgb o = before.pixel(x, y);
+                const QRgb n = plain.pixel(x, y);
+                if (n == o) {
+                    ASSERT_EQ(masked.pixel(x, y), o) << c.Name << " at " << x << "," << y;
+                    continue;
+                }
+                ASSERT_TRUE(c.MaskArea.contains(x, y)) << c.Name << " changed " << x << "," << y;
+                const int a = MaskAlpha(x - c.MaskArea.left(), y - c.MaskArea.top());
+                ASSERT_EQ(masked.pixel(x, y), Mixed(o, n, a)) << c.Name << " at " << x << "," << y << " alpha " << a;
+                between += masked.pixel(x, y) != o && masked.pixel(x, y) != n ? 1 : 0;
+            }
+        }
+        EXPECT_GT(between, 10) << c.Name;
+    }
+}
+
+// The rounded corner of radius r leaves (x, y) out: it lies beyond a corner
+// centre on both axes, farther than r from it.
+bool OutsideCorners(int x, int y, const TEffectArea& a)
+{
+    const int r = a.CornerRadius;
+    const int beyond[4][2] = {{a.X1 + r - x, a.Y1 + r - y}, {x - (a.X2 - r), a.Y1 + r - y},
+                              {a.X1 + r - x, y - (a.Y2 - r)}, {x - (a.X2 - r), y - (a.Y2 - r)}};
+    for (const auto& b : beyond)
+        if (b[0] > 0 && b[1] > 0 && b[0] * b[0] + b[1] * b[1] > r * r)
+            return true;
+    return false;
+}
+
+TEST(PixelEffects, RoundedCornersLeaveThePixelsOutsideThem)
+{
+    const TEffectArea square{3, 2, 20, 17, 0, nullptr};
+    const struct {
+        const char* Name;
+        TEffectRun Run;
+    } cases[] = {
+        {"blur", [](QImage& p, const TEffectArea& a) { BlurArea(p, a, 1, QString()); }},
+        {"invert", [](QImage& p, const TEffectArea& a) { InvertArea(p, a); }},
+        {"pixelation", [](QImage& p, const TEffectArea& a) { PixelateArea(p, a, 3); }},
+    };
+    for (const int radius : {4, 7}) {
+        TEffectArea rounded = square;
+        rounded.CornerRadius = radius;
+        for (const auto& c : cases) {
+            const QImage before = Busy(24, 20);
+            QImage plain = before;
+            c.Run(plain, square);
+            QImage cornered = before;
+            c.Run(cornered, rounded);
+            int left = 0;
+            for (int y = 0; y < 20; ++y) {
+                for (int x = 0; x < 24; ++x) {
+                    const bool out = OutsideCorners(x, y, rounded);
+                    left += out && plain.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+                    ASSERT_EQ(cornered.pixel(x, y), out ? before.pixel(x, y) : plain.pixel(x, y))
+                        << c.Name << " radius " << radius << " at " << x << "," << y;
+                }
+            }
+            EXPECT_GT(left, 4) << c.Name << " radius " << radius;
+        }
+    }
+    // Noise draws only for the pixels it changes: the corners stay, the
+    // rest takes its colour noise.
+    TEffectArea rounded = square;
+    rounded.CornerRadius = 5;
+    const QImage before = Filled(24, 20, qRgb(100, 100, 100));
+    QImage noisy = before;
+    TRandom random(8);
+    NoiseArea(noisy, rounded, 1, 40, QStringLiteral("0000000000001000000000000"), random);
+    int changed = 0;
+    int inside = 0;
+    for (int y = 2; y <= 17; ++y) {
+        for (int x = 3; x <= 20; ++x) {
+            if (OutsideCorners(x, y, rounded)) {
+                ASSERT_EQ(noisy.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+                continue;
+            }
+            ++inside;
+            changed += noisy.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, inside * 9 / 10);
 }
 
 TEST(PixelEffects, NoiseDrawsOnlyAllowedCells)

@@ -4,8 +4,11 @@
 #include "engine/BuildSupport.h"
 
 #include <QColor>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -149,6 +152,103 @@ TEST_F(EffectBuild, ContourGapsAndCurves)
     EXPECT_EQ(Pixel(1, 55, 50), 0u);
     EXPECT_EQ(Pixel(1, 50, 55), 0u);
     EXPECT_EQ(Pixel(1, 50, 50), 0xFF0000u);
+}
+
+TEST_F(EffectBuild, ContourPatternsSpacingOffsetsAndLimits)
+{
+    const QString red = QStringLiteral("RECTANGLE=1,0.5,0.5,1,1,#FF0000,#FF0000\n");
+    constexpr unsigned kRed = 0xFF0000u;
+    constexpr unsigned kBlack = 0u;
+    constexpr unsigned kWhite = 0xFFFFFFu;
+    struct TProbe {
+        int X, Y;
+        unsigned Rgb;
+    };
+    const struct {
+        const char* Name;
+        QString Lines;
+        std::vector<TProbe> Probes;
+    } cases[] = {
+        // DS at a distance of 10 pixels: dashes and spaces of 15 along the top
+        // edge from x 50: dashes 50..64, 80..94, 110..124, 140..150.
+        {"dashes at the distance", red + QStringLiteral("CONTOUR=1,0,0,2,2,#000000,,DS,0.1\n"),
+         {{57, 50, kBlack}, {72, 50, kRed}, {87, 50, kBlack}, {93, 50, kBlack}, {102, 50, kRed}, {108, 50, kRed},
+          {117, 50, kBlack}, {122, 50, kBlack}, {132, 50, kRed}}},
+        // A negative distance inverts the spacing: the unit of the one line is
+        // 10 x 1 - 1 = 9, dashes and spaces of 13.5 whose ends round to even:
+        // dashes 50..63, 78..91, 106..119, 134..147.
+        {"inverted spacing", red + QStringLiteral("CONTOUR=1,0,0,2,2,#000000,,DS,-0.1\n"),
+         {{57, 50, kBlack}, {71, 50, kRed}, {85, 50, kBlack}, {93, 50, kRed}, {99, 50, kRed}, {108, 50, kBlack},
+          {113, 50, kBlack}, {122, 50, kRed}, {127, 50, kRed}, {140, 50, kBlack}}},
+        // A negative offset puts the outline 20 pixels inside the element.
+        {"negative offset", red + QStringLiteral("CONTOUR=1,0,0,2,2,#000000,,,,,-0.2\n"),
+         {{100, 70, kBlack}, {70, 100, kBlack}, {130, 100, kBlack}, {100, 130, kBlack}, {100, 50, kRed},
+          {100, 60, kRed}}},
+        // An element 100 wide and 20 high with a gap of 30: the short sides
+        // run backwards past each other (from 30 below the top to 30 above the
+        // bottom), with L they stop at their middle; the long sides are the
+        // same either way.
+        {"a gap past half the short sides",
+         QStringLiteral("RECTANGLE=1,0.5,0.5,1,0.2,#FF0000,#FF0000\nCONTOUR=1,0,0,2,2,#000000,,,,,,,0.3\n"),
+         {{50, 45, kBlack}, {50, 75, kBlack}, {150, 45, kBlack}, {100, 50, kBlack}, {75, 50, kRed}}},
+        {"L limits the gap to half of each side",
+         QStringLiteral("RECTANGLE=1,0.5,0.5,1,0.2,#FF0000,#FF0000\nCONTOUR=1,0,0,2,2,#000000,,,,,,L,0.3\n"),
+         {{50, 45, kWhite}, {50, 75, kWhite}, {150, 45, kWhite}, {100, 50, kBlack}, {75, 50, kRed}}},
+    };
+    for (const auto& c : cases) {
+        const QStringList log = Draw(c.Lines);
+        EXPECT_TRUE(log.filter(QRegularExpression(QStringLiteral("^\\d+: "))).isEmpty()) << c.Name << ": " << log.join(QLatin1Char('\n')).toStdString();
+        for (const TProbe& p : c.Probes)
+            EXPECT_EQ(Pixel(1, p.X, p.Y), p.Rgb) << c.Name << " at " << p.X << "," << p.Y;
+    }
+}
+
+TEST_F(EffectBuild, ContourCurvesJoinEachEndToSeveralGroups)
+{
+    // A gap of 10 with curves: the top line's start (60, 50) is joined to the
+    // left line's start; with 2 curves also to the next group, the right
+    // line's start (150, 60) and the left line's end (50, 140), 91 pixels off.
+    // The first of those curves bends through (101.25, 51.25), just under
+    // the top line.
+    const QString red = QStringLiteral("RECTANGLE=1,0.5,0.5,1,1,#FF0000,#FF0000\n");
+    const auto darkUnderTheTop = [this]() {
+        int dark = 0;
+        for (int x = 80; x <= 120; ++x)
+            dark += Pixel(1, x, 51) == 0u ? 1 : 0;
+        return dark;
+    };
+    Draw(red + QStringLiteral("CONTOUR=1,0,0,2,2,#000000,,,,,,C,0.1,1\n"));
+    EXPECT_EQ(darkUnderTheTop(), 0);
+    Draw(red + QStringLiteral("CONTOUR=1,0,0,2,2,#000000,,,,,,C,0.1,2\n"));
+    EXPECT_GT(darkUnderTheTop(), 5);
+    EXPECT_EQ(Pixel(1, 100, 100), 0xFF0000u);
+}
+
+TEST_F(EffectBuild, ContourJitterMovesEveryEndAndRepeatsWithTheSeed)
+{
+    // Each of a line's four end coordinates moves by Random(10) - 5: every
+    // black pixel stays within 5 of the element's edges, some leave them,
+    // and the same seed draws the same outline.
+    const QString lines
+        = QStringLiteral("RECTANGLE=1,0.5,0.5,1,1,#FF0000,#FF0000\nCONTOUR=1,0,0,2,2,#000000,,,,0.1\n");
+    Draw(lines);
+    const QImage first = Card(1);
+    int black = 0;
+    int off = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if ((first.pixel(x, y) & 0xFFFFFFu) != 0u)
+                continue;
+            ++black;
+            const int fromEdge = std::min({std::abs(x - 50), std::abs(x - 150), std::abs(y - 50), std::abs(y - 150)});
+            EXPECT_LE(fromEdge, 5) << x << "," << y;
+            off += fromEdge > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(black, 300);
+    EXPECT_GT(off, 20);
+    Draw(lines);
+    EXPECT_EQ(Card(1), first);
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // noise; random colours; COLORCHANGE's steps (B I N C P, O D E T F, W M,
 // mask, rounded corners, store-blur-draw) and replacements (S V H, a fill
 // description, contour then blur); a turned layer, a layer drawn twice, a
-// corner transform with light and two contours.
+// corner transform with light and two contours; blur, emboss and Sobel
+// through the mask, pixelation and noise with rounded corners.
 #include "engine/BuildSupport.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@
 namespace {
 
 const char* const kSheet = R"(CARDS=1
-CARDSIZE=10,20
+CARDSIZE=10,22
 DPI=254
 BORDER=NONE
 RECTANGLE=1,0.1,0.1,1.8,1.8,#000000,#FF0000#0000FF@0
@@ -163,6 +164,26 @@ RECTANGLE=1,6.8,18.8,0.9,0.9,#000000,#FFC080
 CONTOUR=1,6,18,2,2,#FF0000#0000FF,0.12,,,,0.08
 RECTANGLE=1,8.4,18.4,1.2,1.2,#000000,#E0E0E0
 CONTOUR=1,8,18,2,2,#800080,0.04,D,,0.02,0.1,C,0.15
+RECTANGLE=1,0.1,20.1,1.8,1.8,#000000,#FF8000#0040FF@30
+CIRCLE=1,0.5,20.5,1,1,#000000,#FFFF00,0.05
+RECTANGLE=1,0.85,20.15,0.3,1.7,#000000,#FFFFFF
+COLORCHANGE=1,0.1,20.1,1.8,1.8,#123456,#123456,2,B,mask.png
+RECTANGLE=1,2.1,20.1,1.8,1.8,#000000,#FF8000#0040FF@30
+CIRCLE=1,2.5,20.5,1,1,#000000,#FFFF00,0.05
+RECTANGLE=1,2.85,20.15,0.3,1.7,#000000,#FFFFFF
+COLORCHANGE=1,2.1,20.1,1.8,1.8,#123456,#123456,8,P,,,0.5
+RECTANGLE=1,4.1,20.1,1.8,1.8,#000000,#FF8000#0040FF@30
+CIRCLE=1,4.5,20.5,1,1,#000000,#FFFF00,0.05
+RECTANGLE=1,4.85,20.15,0.3,1.7,#000000,#FFFFFF
+COLORCHANGE=1,4.1,20.1,1.8,1.8,#123456,#123456,3,M,mask.png,,,4
+RECTANGLE=1,6.1,20.1,1.8,1.8,#000000,#FF8000#0040FF@30
+CIRCLE=1,6.5,20.5,1,1,#000000,#FFFF00,0.05
+RECTANGLE=1,6.85,20.15,0.3,1.7,#000000,#FFFFFF
+COLORCHANGE=1,6.1,20.1,1.8,1.8,#000000,#FFFFFF,150,E,mask.png
+RECTANGLE=1,8.1,20.1,1.8,1.8,#000000,#FF8000#0040FF@30
+CIRCLE=1,8.5,20.5,1,1,#000000,#FFFF00,0.05
+RECTANGLE=1,8.85,20.15,0.3,1.7,#000000,#FFFFFF
+COLORCHANGE=1,8.1,20.1,1.8,1.8,#123456,#123456,2,N,,,0.5
 )";
 
 TEST_F(BuildRun, SheetOfEveryFillAndEffect)
@@ -185,9 +206,9 @@ TEST_F(BuildRun, SheetOfEveryFillAndEffect)
     // Every line was valid and drew without a message.
     EXPECT_EQ(this->log.History().filter(QRegularExpression(QStringLiteral("^\\d+: "))), QStringList());
     const QImage sheet = deck.CardStore.Card(1);
-    ASSERT_EQ(sheet.size(), QSize(1000, 2000)) << log.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(sheet.size(), QSize(1000, 2200)) << log.join(QLatin1Char('\n')).toStdString();
     // Every cell drew something: no cell is plain white.
-    for (int row = 0; row < 10; ++row) {
+    for (int row = 0; row < 11; ++row) {
         for (int column = 0; column < 5; ++column) {
             std::set<QRgb> colours;
             for (int y = row * 200 + 20; y < row * 200 + 180; y += 3)

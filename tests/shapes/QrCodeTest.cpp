@@ -127,6 +127,15 @@ TEST_F(QrBuild, TextsWithoutACode)
     EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("5: Text too long for a QR code <xxx")))
         << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Card(1).pixel(100, 100) & 0xFFFFFFu, 0xFFFFFFu);
+    // CONTOUR outlines the rectangles the lines recorded: an empty text
+    // records its rectangle, a text too long records nothing.
+    const QString contour = QStringLiteral(",0.5,0.5,1,1\nCONTOUR=1,0,0,2,2,#FF0000\n");
+    Draw(QStringLiteral("QRCODE=1,") + contour);
+    EXPECT_EQ(Card(1).pixel(100, 50) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(Card(1).pixel(50, 100) & 0xFFFFFFu, 0xFF0000u);
+    Draw(QStringLiteral("QRCODE=1,") + QString(3000, QLatin1Char('x')) + contour);
+    EXPECT_EQ(Card(1).pixel(100, 50) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(Card(1).pixel(50, 100) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/BuildSupport.h"
 
 #include <QImage>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -32,6 +33,12 @@ protected:
         return Card(1);
     }
     static unsigned At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
+    // The lines of a build's log that speak of a script line (they start
+    // with its number).
+    static QStringList LineMessages(const QStringList& log)
+    {
+        return log.filter(QRegularExpression(QStringLiteral("^\\d+: ")));
+    }
     // A pixel within one pixel of (x, y) has the colour.
     static bool NearColour(const QImage& image, int x, int y, unsigned rgb)
     {

@@ -9,6 +9,11 @@
 #include "toolkit/NumberText.h"
 
 #include <QColor>
+#include <QLocale>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -200,6 +205,55 @@ TEST_F(SymbolBuild, ComposedLinesLandOnTheSymbolsPixels)
     EXPECT_EQ(At(tall, 60, 250), kBlack);
     EXPECT_EQ(At(tall, 60, 249), kWhite);
     EXPECT_EQ(At(tall, 60, 270), kYellow);
+}
+
+// The C library's and Qt's number formats set to a language that writes a
+// decimal comma, for as long as it lives.
+class TCommaLocale {
+public:
+    TCommaLocale() : m_qt(QLocale()), m_c(std::setlocale(LC_ALL, nullptr))
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        m_set = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr || std::setlocale(LC_ALL, "de_DE.utf8") != nullptr;
+    }
+    ~TCommaLocale()
+    {
+        std::setlocale(LC_ALL, m_c.c_str());
+        QLocale::setDefault(m_qt);
+    }
+    TCommaLocale(const TCommaLocale&) = delete;
+    TCommaLocale& operator=(const TCommaLocale&) = delete;
+    bool CLibrarySet() const { return m_set; }
+
+private:
+    QLocale m_qt;
+    std::string m_c;
+    bool m_set = false;
+};
+
+TEST_F(SymbolBuild, ComposedNumbersKeepTheirPointUnderACommaLocale)
+{
+    // Symbols whose composed numbers have fractions (0.35 cm is not a whole
+    // pixel multiple of the card's units written back) draw the same pixels
+    // whatever decimal separator the system prefers.
+    const QString lines = QStringLiteral("SYMBOL=1,INFARMMARAMP,0.35,0.45,1.3,1.1,#000000,#FFFF00,0.02\n"
+                                         "SYMBOL=1,WIFPAR,0.13,0.17,0.77,0.61,#0000FF,#FF00FF\n");
+    const QImage plain = DrawCard(lines);
+    QImage comma;
+    {
+        const TCommaLocale locale;
+        ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+        if (locale.CLibrarySet()) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.2f", 0.5);
+            ASSERT_STREQ(text, "0,50");
+        }
+        const QStringList log = Draw(lines);
+        EXPECT_TRUE(LineMessages(log).isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
+        comma = Card(1);
+    }
+    EXPECT_EQ(At(comma, 35, 100), kBlack); // the frame's left side
+    EXPECT_EQ(comma, plain);
 }
 
 } // namespace

@@ -139,6 +139,90 @@ TEST_F(TrackBuild, CurvedLinkAndALinkAfterIt)
     EXPECT_EQ(At(card, 120, 30), kBlack);
 }
 
+TEST_F(TrackBuild, StaggeredLinksCrossEveryOtherPair)
+{
+    // Lane indices from the right: R2 1, R1 2, L1 2, L2 3. With H each link
+    // takes 2 spaces, and a cross line i to the link inwards is drawn when i
+    // is even for an odd index, odd for an even one: R1 and L1 meet halfway
+    // (x 100), R2 and L2 meet their inner links at both ends (x 140, 60).
+    const QString lines = QString::fromUtf8(kTwoSections);
+    const struct {
+        const char* Flags;
+        std::vector<TProbe> Probes;
+    } cases[] = {
+        {"LH",
+         {{100, 100, kBlack}, {100, 110, kWhite}, {100, 90, kWhite}, {140, 110, kBlack}, {140, 90, kBlack},
+          {60, 110, kBlack}, {60, 90, kBlack}, {140, 100, kWhite}, {100, 115, kBlack}, {100, 85, kBlack}}},
+        {"L",
+         {{100, 100, kWhite}, {100, 110, kWhite}, {140, 110, kBlack}, {140, 100, kBlack}, {60, 100, kBlack}}},
+    };
+    for (const auto& c : cases) {
+        const QStringList log = Draw(lines.arg(QLatin1String(c.Flags), QStringLiteral("1")));
+        EXPECT_TRUE(LineMessages(log).isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
+        ExpectProbes(Card(1), QLatin1String(c.Flags), c.Probes);
+    }
+}
+
+TEST_F(TrackBuild, CrossLinesRunBetweenTheCurvesPartWay)
+{
+    // The curved links of CurvedLinkAndALinkAfterIt with 2 link spaces: a
+    // cross line at t = 1/2 from the left curve's (82.5, 127.5) to the right
+    // one's (92.5, 137.5), each rounded to even: (82, 128) to (92, 138).
+    const QString first = QStringLiteral("TRACK=1,0.2,1.5,0.6,1.5,0.2,#000000,1,1\n");
+    for (const char* spaces : {"2", "1"}) {
+        Draw(first + QStringLiteral("TRACK=1,1,1,1,0.5,0.2,#000000,1,1,C,0,1,1,,%1\n").arg(QLatin1String(spaces)));
+        const QImage card = Card(1);
+        const unsigned halfway = std::string(spaces) == "2" ? kBlack : kWhite;
+        for (const QPoint p : {QPoint(84, 130), QPoint(87, 133), QPoint(90, 136)})
+            EXPECT_EQ(At(card, p.x(), p.y()), halfway) << spaces << " spaces at " << p.x() << "," << p.y();
+        // The ends are crossed either way.
+        EXPECT_EQ(At(card, 100, 100), kBlack) << spaces;
+        EXPECT_EQ(At(card, 60, 150), kBlack) << spaces;
+    }
+}
+
+TEST_F(TrackBuild, LinesThePreviousSectionLackedAreNotLinked)
+{
+    // One lane (R1 at y 110, L1 at 90, ending at x 60) then three (R2 115,
+    // R1 105, L1 95, L2 85 from x 140): R1 and L1 link and cross each
+    // other; R2 and L2 have nothing to link to and draw no link and no cross
+    // line.
+    Draw(QStringLiteral("TRACK=1,0.2,1,0.6,1,0.2,#000000,1,1\nTRACK=1,1.4,1,1.8,1,0.3,#000000,3,1,L\n"));
+    const QImage card = Card(1);
+    EXPECT_TRUE(DarkNear(card, 100, 107));
+    EXPECT_TRUE(DarkNear(card, 100, 92));
+    ExpectProbes(card, QStringLiteral("three lanes after one"),
+                 {{100, 115, kWhite}, {100, 85, kWhite}, {140, 100, kBlack}, {60, 100, kBlack}, {140, 110, kWhite},
+                  {140, 90, kWhite}, {160, 115, kBlack}, {160, 85, kBlack}});
+}
+
+TEST_F(TrackBuild, SectionsThatCannotBeDrawnDrawAndKeepNothing)
+{
+    // Each refused line draws nothing and leaves the track list alone: the
+    // last section links to the first.
+    const struct {
+        const char* Line;
+        const char* Message; // empty: refused without a word
+    } cases[] = {
+        {"TRACK=1,0.8,0.3,1.2,0.3,0.2,#000000,1,0", ""},
+        {"TRACK=1,0.8,0.3,1.2,0.3,0.2,#000000,0,1", ""},
+        {"TRACK=1,0.8,0.3,1.2,0.3,0.2,#000000,1001,1", "6: Too many lanes (at most 1000) <1001>"},
+        {"TRACK=1,0.8,0.3,1.2,0.3,0.2,#000000,1,100001", "6: Too many spaces (at most 100000) <100001>"},
+        {"TRACK=1,0.8,0.3,1.2,0.3,0.2,#000000,1,1,,0,1,1,,2-100001",
+         "6: Too many link spaces (at most 100000) <100001>"},
+    };
+    for (const auto& c : cases) {
+        const QStringList log = Draw(QStringLiteral("TRACK=1,0.2,1,0.6,1,0.2,#000000,1,1\n") + QLatin1String(c.Line)
+                                     + QStringLiteral("\nTRACK=1,1.4,1,1.8,1,0.2,#000000,1,1,L\n"));
+        if (*c.Message)
+            EXPECT_EQ(LineMessages(log), QStringList{QLatin1String(c.Message)}) << c.Line;
+        else
+            EXPECT_TRUE(LineMessages(log).isEmpty()) << c.Line << ": " << log.join(QLatin1Char('\n')).toStdString();
+        ExpectProbes(Card(1), QLatin1String(c.Line),
+                     {{100, 20, kWhite}, {100, 40, kWhite}, {100, 110, kBlack}, {100, 90, kBlack}, {140, 100, kBlack}});
+    }
+}
+
 TEST_F(TrackBuild, TrackRectRunsCornerToCorner)
 {
     Draw(QStringLiteral("TRACK=1,0.5,0.4,1.5,1.6,0.3,#000000,3,4,SEH"));

@@ -83,27 +83,50 @@ QRgb Pixel(TColor c)
     return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c));
 }
 
+// Pairs of seeds whose weights make whole rows of pixels equally near to
+// both (a seed twice as far at twice the weight), in every metric: the
+// distances along one axis are the same in all three.
+std::vector<TVoroSeed> WeightedTies()
+{
+    return {Seed(0, 20, Rgb(10, 0, 0), 2.0),  Seed(30, 20, Rgb(20, 0, 0)),     Seed(60, 40, Rgb(30, 0, 0), 4.0),
+            Seed(75, 40, Rgb(40, 0, 0)),      Seed(40, 0, Rgb(50, 0, 0), 0.5), Seed(40, 55, Rgb(60, 0, 0), 1.0),
+            Seed(12, 50, Rgb(70, 0, 0), 1.5), Seed(12, 50, Rgb(80, 0, 0), 1.5)};
+}
+
+// Seeds with a negative weight: their distances are below every positive
+// one, and the most negative wins.
+std::vector<TVoroSeed> NegativeWeights()
+{
+    std::vector<TVoroSeed> seeds = ManySeeds();
+    seeds.resize(12);
+    seeds.push_back(Seed(40, 30, Rgb(90, 90, 90), -1.0));
+    seeds.push_back(Seed(60, 10, Rgb(91, 91, 91), -2.5));
+    return seeds;
+}
+
 TEST(VoronoiRenderer, EveryPixelGoesToTheNearestSeedInEachMetric)
 {
-    for (int metric : {0, 1, 2}) {
-        for (int separation : {0, 2}) {
-            std::vector<TVoroSeed> seeds = ManySeeds();
-            QImage image = Blank(83, 61);
-            TVoronoiStyle style;
-            style.Metric = metric;
-            style.Separation = separation;
-            // The area starts off the picture and ends inside it.
-            DrawVoronoi(image, TRect{-7, -3, 75, 58}, seeds, style);
-            for (int y = 0; y < 61; ++y) {
-                for (int x = 0; x < 83; ++x) {
-                    QRgb expected = kBlank;
-                    if (x < 75 && y < 58) {
-                        const TBrute b = Nearest(seeds, x, y, metric);
-                        if (b.Gap >= separation)
-                            expected = Pixel(seeds[b.Owner].Colour);
+    for (const auto& make : {ManySeeds, WeightedTies, NegativeWeights}) {
+        for (int metric : {0, 1, 2}) {
+            for (int separation : {0, 2}) {
+                std::vector<TVoroSeed> seeds = make();
+                QImage image = Blank(83, 61);
+                TVoronoiStyle style;
+                style.Metric = metric;
+                style.Separation = separation;
+                // The area starts off the picture and ends inside it.
+                DrawVoronoi(image, TRect{-7, -3, 75, 58}, seeds, style);
+                for (int y = 0; y < 61; ++y) {
+                    for (int x = 0; x < 83; ++x) {
+                        QRgb expected = kBlank;
+                        if (x < 75 && y < 58) {
+                            const TBrute b = Nearest(seeds, x, y, metric);
+                            if (b.Gap >= separation)
+                                expected = Pixel(seeds[b.Owner].Colour);
+                        }
+                        ASSERT_EQ(image.pixel(x, y), expected)
+                            << "metric " << metric << " separation " << separation << " at " << x << "," << y;
                     }
-                    ASSERT_EQ(image.pixel(x, y), expected)
-                        << "metric " << metric << " separation " << separation << " at " << x << "," << y;
                 }
             }
         }
