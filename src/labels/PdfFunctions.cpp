@@ -1,13 +1,18 @@
 // PDFMERGE and PDFMODULE: PDF work recorded in the deck for the end of the
 // build, as the MERGEPDF and MODULEPDF directives record it. Every argument
 // arrives expanded with its escape codes decoded; the file names are
-// expanded once more.
+// expanded once more. A result name holding linked data stays in the
+// deck's working folder.
 #include "deck/TDeck.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
+#include "platform/PathSafety.h"
 #include "shell/TLog.h"
 #include "toolkit/Expression.h"
+#include "toolkit/Quoting.h"
+
+#include <limits>
 
 namespace {
 
@@ -45,12 +50,37 @@ int Keyword(TFunctionCall& call, int i, const QString& prefix, std::initializer_
     return fallback;
 }
 
+// The result file a function records may be written: what came from linked
+// data on the call's line stays in the deck's working folder (refused at
+// once, on the line, as a failed output); a name the validation records
+// keeps its line for the messages of the end of the build.
+bool MayWrite(TFunctionCall& call, const QString& result)
+{
+    TDeck& deck = call.Deck();
+    const QString& line = call.Context.LinePrefix;
+    const TOutputPath output =
+        ResolveOutputPath(Unquote(result.trimmed()), deck.Run.Folder(), deck.Script().LinkedNames.LineDataPart(line));
+    QString refusal = RefusedFileNameMessage(result);
+    if (refusal.isEmpty())
+        refusal = output.Refusal;
+    if (!refusal.isEmpty()) {
+        deck.Run.FailedOutputs.append(refusal);
+        call.Fail(refusal);
+        return false;
+    }
+    if (!deck.Run.Building && IsLineNumber(line))
+        deck.EditScript().LinkedNames.Record(result, line, std::numeric_limits<int>::max());
+    return true;
+}
+
 } // namespace
 
 QString PdfMergeFunction(TFunctionCall& call)
 {
     const QString result = Decoded(call, 0);
-    call.Deck().Run.AddPdfMerge(result, Decoded(call, 1), Decoded(call, 2), call.Deck().Run.ExpandBraces(call.Arg(3), false));
+    if (MayWrite(call, result))
+        call.Deck().Run.AddPdfMerge(result, Decoded(call, 1), Decoded(call, 2),
+                                    call.Deck().Run.ExpandBraces(call.Arg(3), false));
     return result;
 }
 
@@ -79,6 +109,7 @@ QString PdfModuleFunction(TFunctionCall& call)
     module.FontSize = deck.Script().FormFontSize;
     module.FontColour = deck.Script().FormFontColor;
     module.BackColour = deck.Script().FormFontBackColor;
-    deck.EditScript().AddPdfModule(module);
+    if (MayWrite(call, module.ResultFile))
+        deck.EditScript().AddPdfModule(module);
     return module.ResultFile;
 }

@@ -127,7 +127,9 @@ bool CmdLog(TCardContext& context, const TDirectiveCall& call)
 {
     if (context.Host().SingleCardMode() || !CardInLineRange(context, call))
         return true;
-    const QString name = SafeOutputPath(Unquote(ValueForCard(context, call, 2)).trimmed());
+    // The name is read as every text of a line: the quotes went with the
+    // line's split, codes are decoded and braces expanded.
+    const QString name = SafeOutputPath(TextForCard(context, call, 2));
     const QString refusal = RefusedFileNameMessage(name);
     if (!refusal.isEmpty()) {
         context.Report(call, refusal);

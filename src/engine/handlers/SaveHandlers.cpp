@@ -64,14 +64,17 @@ TPngFilter PngFilterOf(quint8 code)
     return code < 5 ? filters[code] : TPngFilter::Sub;
 }
 
-// The archive a zip name stands for, beside the saved files; empty when the
-// name is unusable or its linked data would leave where the line put it.
-QString ZipArchivePath(const QString& zipName, const QString& folder, const std::optional<TDataPart>& part)
+// The archive a zip name stands for, beside the saved files: refused when
+// the name is unusable or its linked data would leave where the line put it.
+TOutputPath ZipArchivePath(const QString& zipName, const QString& folder, const std::optional<TDataPart>& part)
 {
     const QString name = SafeOutputPath(SafeFileName(zipName, true));
-    if (name.isEmpty() || HasControlCharacter(name))
-        return QString();
-    return ResolveOutputPath(name, folder, part).Path;
+    if (name.isEmpty())
+        return {QString(), QStringLiteral("Invalid zip file <") + zipName + QLatin1Char('>')};
+    const QString refused = RefusedFileNameMessage(name);
+    if (!refused.isEmpty())
+        return {QString(), refused};
+    return ResolveOutputPath(name, folder, part);
 }
 
 bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
@@ -143,7 +146,8 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     request.JpegQuality = run.CmykCompression;
     if (!run.CmykProfile.isEmpty())
         request.CmykProfile = ResolveScriptPath(run.Folder(), run.CmykProfile);
-    const QString zipName = Plain(context.Param(call, kZip));
+    // The archive's name is read as the file's is.
+    const QString zipName = context.Run().ExpandBraces(Plain(context.Param(call, kZip)), true);
     request.ZipName = zipName;
 
     const TSaveResult result = SaveCardImage(context.Surface(), request);
@@ -159,13 +163,12 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     }
     if (result.Written) {
         if (!zipName.isEmpty()) {
-            const QString archive = ZipArchivePath(zipName, request.OutputFolder, LinkedDataPart(context, call, kZip));
-            if (archive.isEmpty()) {
-                const QString message = QStringLiteral("Invalid zip file <") + zipName + QLatin1Char('>');
-                context.Report(call, message);
-                run.FailedOutputs.append(message);
+            const TOutputPath archive = ZipArchivePath(zipName, request.OutputFolder, LinkedDataPart(context, call, kZip));
+            if (!archive.Refusal.isEmpty()) {
+                context.Report(call, archive.Refusal);
+                run.FailedOutputs.append(archive.Refusal);
             } else {
-                run.AddSaveZip(result.File, archive);
+                run.AddSaveZip(result.File, archive.Path);
             }
         }
         if (result.DeleteAtEnd)

@@ -36,6 +36,14 @@ void RecordOutputName(TLineCheck& check, const QString& name)
     check.Deck.EditScript().LinkedNames.Record(name, check.Deck.Script().GetSourceLineNumber(check.Index), P0);
 }
 
+// The name of an output file a line gives, read as every text of a line
+// is: its character codes decoded and its braces expanded; the marks no
+// file name holds dropped.
+QString OutputName(TLineCheck& check, const QString& written)
+{
+    return SafeOutputPath(check.Deck.Run.ExpandBraces(written, true));
+}
+
 // A colour profile that must exist; the name itself, or empty when missing.
 QString CheckProfile(TLineCheck& check, const QString& name)
 {
@@ -101,7 +109,7 @@ void CheckCopyCard(TLineCheck& check)
 void CheckSaveGifa(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString file = SafeOutputPath(SafeFileName(check.Param(P0), true));
+    const QString file = OutputName(check, check.Param(P0));
     SetParam(check, P0, file);
     deck.EditScript().AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
     RecordOutputName(check, deck.Script().AnimatedGifFile);
@@ -123,9 +131,7 @@ void CheckSaveGifa(TLineCheck& check)
 void CheckSavePages(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    QString file = Unquote(check.Param(P0)).trimmed();
-    if (HasBraces(file))
-        file = deck.Run.ExpandBraces(file, true);
+    const QString file = OutputName(check, check.Param(P0));
     QString cmyk = QStringLiteral("OFF");
     if (!check.Param(P1).isEmpty() && RunParamRow(check, OnOff(P1, "Invalid CMYK value <")))
         cmyk = UpperAscii(check.Param(P1));
@@ -248,8 +254,9 @@ void CheckStoreLoad(TLineCheck& check)
 
 void CheckStoreSave(TLineCheck& check)
 {
-    check.Deck.EditScript().AddStoreSave(check.Param(P0).trimmed());
-    RecordOutputName(check, check.Param(P0).trimmed());
+    const QString file = OutputName(check, check.Param(P0));
+    check.Deck.EditScript().AddStoreSave(file);
+    RecordOutputName(check, file);
 }
 
 // The part of a web address after its last "/".
