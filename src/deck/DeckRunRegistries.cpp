@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -124,6 +125,19 @@ void TDeckBuildRegistries::AddPdfMerge(const QString& result, const QString& sou
     PdfMerges.push_back(std::move(entry));
 }
 
+void TDeckBuildRegistries::AddPdfModule(const TModulePDF& module)
+{
+    const auto same = [&module](const TModulePDF& m) {
+        return std::tie(m.Top, m.Left, m.Height, m.Width, m.Page, m.FieldType, m.ResultFile, m.SourceFile,
+                        m.DefaultText, m.Alignment, m.Multiline, m.Transparent, m.FontName, m.FontSize, m.FontColour,
+                        m.BackColour)
+            == std::tie(module.Top, module.Left, module.Height, module.Width, module.Page, module.FieldType,
+                        module.ResultFile, module.SourceFile, module.DefaultText, module.Alignment, module.Multiline,
+                        module.Transparent, module.FontName, module.FontSize, module.FontColour, module.BackColour);
+    };
+    if (std::none_of(PdfModules.begin(), PdfModules.end(), same))
+        PdfModules.push_back(module);
+}
 
 void TDeckBuildRegistries::SetCardTag(int card, const QString& name, double value)
 {

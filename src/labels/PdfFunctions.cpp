@@ -7,10 +7,12 @@
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
+#include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
 #include "shell/TLog.h"
 #include "toolkit/Expression.h"
 #include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
 
 #include <limits>
 
@@ -50,6 +52,13 @@ int Keyword(TFunctionCall& call, int i, const QString& prefix, std::initializer_
     return fallback;
 }
 
+// The result file's name: a sequence from a label is its text without its
+// marks; as every file name, it loses the marks no file name holds.
+QString ResultName(TFunctionCall& call)
+{
+    return SafeOutputPath(StripSegmentMarks(Decoded(call, 0)));
+}
+
 // The result file a function records may be written: what came from linked
 // data on the call's line stays in the deck's working folder (refused at
 // once, on the line, as a failed output); a name the validation records
@@ -77,7 +86,7 @@ bool MayWrite(TFunctionCall& call, const QString& result)
 
 QString PdfMergeFunction(TFunctionCall& call)
 {
-    const QString result = Decoded(call, 0);
+    const QString result = ResultName(call);
     if (MayWrite(call, result))
         call.Deck().Run.AddPdfMerge(result, Decoded(call, 1), Decoded(call, 2),
                                     call.Deck().Run.ExpandBraces(call.Arg(3), false));
@@ -88,7 +97,7 @@ QString PdfModuleFunction(TFunctionCall& call)
 {
     TDeck& deck = call.Deck();
     TModulePDF module;
-    module.ResultFile = Decoded(call, 0);
+    module.ResultFile = ResultName(call);
     module.SourceFile = Decoded(call, 1);
     if (!ReadInt(Decoded(call, 2), module.Page))
         module.Page = 1;
@@ -109,7 +118,12 @@ QString PdfModuleFunction(TFunctionCall& call)
     module.FontSize = deck.Script().FormFontSize;
     module.FontColour = deck.Script().FormFontColor;
     module.BackColour = deck.Script().FormFontBackColor;
-    if (MayWrite(call, module.ResultFile))
-        deck.EditScript().AddPdfModule(module);
+    if (MayWrite(call, module.ResultFile)) {
+        // A line the build evaluates records in the build's run.
+        if (deck.Run.Building)
+            deck.Run.AddPdfModule(module);
+        else
+            deck.EditScript().AddPdfModule(module);
+    }
     return module.ResultFile;
 }

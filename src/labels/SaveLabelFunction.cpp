@@ -12,6 +12,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
 #include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
 #include "toolkit/TextFile.h"
 
 #include <QFileInfo>
@@ -79,7 +80,8 @@ QString Failed(TFunctionCall& call, const QString& message)
 
 QString SaveLabelFunction(TFunctionCall& call)
 {
-    QString name = Unquote(call.Arg(0).trimmed()).trimmed();
+    // A sequence from a label is the name's text, without its marks.
+    QString name = StripSegmentMarks(Unquote(call.Arg(0).trimmed()).trimmed());
     TLabelTable table;
     table.Header = name.contains(u'*');
     name.remove(u'*');

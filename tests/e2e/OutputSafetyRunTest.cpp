@@ -84,16 +84,22 @@ protected:
 const struct {
     const char* Line;
     const char* Written; // the file written for a literal NAME
+    // The files written when NAME is two rows of linked data joined, "x|y",
+    // for the writers that take one element per card or sheet (";" between
+    // them); nullptr: Written with NAME "x|y", one file.
+    const char* Joined = nullptr;
 } kWriters[] = {
-    {"SAVE=1-2,\"NAME_save.png\"", "NAME_save.png"},
-    {"LOG=1,\"NAME_log.txt\",\"x\"", "NAME_log.txt"},
+    {"SAVE=1-2,\"NAME_save.png\"", "NAME_save.png", "x_save.png;y_save.png"},
+    {"LOG=1,\"NAME_log.txt\",\"x\"", "NAME_log.txt", "x_log.txt"},
     {"STORESAVE=NAME_store.qls", "NAME_store.qls"},
     {"SAVEGIFA=NAME_gifa.gif", "NAME_gifa.gif"},
     {"SAVEPDF=NAME_pdf.pdf", "NAME_pdf.pdf"},
     {"SAVEPAGES=NAME_pages.png", "NAME_pages_1.png"},
     {"MERGEPDF=NAME_merge.pdf,src.pdf", "NAME_merge.pdf"},
     {"MODULEPDF=NAME_module.pdf,src.pdf,1,1,1,2,1,Hi", "NAME_module.pdf"},
-    {"DISPLAY=NAME_display.png,1,2,2x1", "NAME_display.png"},
+    // Unquoted, a joined name makes two sheets, the first without an
+    // extension of its own.
+    {"DISPLAY=NAME_display.png,1,2,2x1", "NAME_display.png", "x.bmp;y_display.png"},
     {"SAVE=1,\"zipped.png\",0,0,2,2,,NAME_zip.zip", "NAME_zip.zip"},
     // Functions that write files, evaluated for each card.
     {"TEXT=1,SAVELABEL(NAME_savelabel.txt,file),0,0,2,1", "NAME_savelabel.txt"},
@@ -214,8 +220,11 @@ TEST_F(OutputSafety, NamesFromLinkedDataStayInTheDecksFolder)
                               QStringLiteral("/EXEC"), QStringLiteral("/HIDE")});
         EXPECT_EQ(run.Status, 0) << c.Name << ": " << run.Errors.toStdString();
         for (const auto& writer : kWriters) {
-            const QString file = Deck(Named(writer.Written, QLatin1String(c.Name)));
-            EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+            const QStringList files = writer.Joined && QLatin1String(c.Name) == QLatin1String("x|y")
+                ? QString::fromLatin1(writer.Joined).split(QLatin1Char(';'))
+                : QStringList{Named(writer.Written, QLatin1String(c.Name))};
+            for (const QString& file : files)
+                EXPECT_TRUE(QFileInfo(Deck(file)).isFile()) << file.toStdString();
         }
         for (const auto& writer : kDefinitionWriters) {
             const QString file = Deck(Named(writer.Written, QLatin1String(c.Name)));

@@ -17,6 +17,7 @@
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
 #include "toolkit/TextFile.h"
 
 #include <QDir>
@@ -146,8 +147,9 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     request.JpegQuality = run.CmykCompression;
     if (!run.CmykProfile.isEmpty())
         request.CmykProfile = ResolveScriptPath(run.Folder(), run.CmykProfile);
-    // The archive's name is read as the file's is.
-    const QString zipName = context.Run().ExpandBraces(Plain(context.Param(call, kZip)), true);
+    // One archive for every card: a sequence from a label is its text,
+    // without its marks; codes are decoded as in the file's name.
+    const QString zipName = context.Run().ExpandBraces(StripSegmentMarks(Plain(context.Param(call, kZip))), true);
     request.ZipName = zipName;
 
     const TSaveResult result = SaveCardImage(context.Surface(), request);

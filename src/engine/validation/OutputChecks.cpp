@@ -36,12 +36,19 @@ void RecordOutputName(TLineCheck& check, const QString& name)
     check.Deck.EditScript().LinkedNames.Record(name, check.Deck.Script().GetSourceLineNumber(check.Index), P0);
 }
 
+// The one name of an output after the last card, as the line gives it: a
+// sequence from a label is its text, without the marks that delimit it.
+QString DeckOutputName(const QString& written)
+{
+    return StripSegmentMarks(written);
+}
+
 // The name of an output file a line gives, read as every text of a line
 // is: its character codes decoded and its braces expanded; the marks no
 // file name holds dropped.
 QString OutputName(TLineCheck& check, const QString& written)
 {
-    return SafeOutputPath(check.Deck.Run.ExpandBraces(written, true));
+    return SafeOutputPath(check.Deck.Run.ExpandBraces(DeckOutputName(written), true));
 }
 
 // A colour profile that must exist; the name itself, or empty when missing.
@@ -160,14 +167,15 @@ void CheckSavePdf(TLineCheck& check)
     // A third parameter is looked up even when it is empty.
     if (check.Has(P2))
         data.Profile = CheckProfile(check, check.Param(P2));
-    check.Deck.EditScript().AddSavePdf(check.Param(P0), data);
-    RecordOutputName(check, check.Param(P0));
+    const QString name = DeckOutputName(check.Param(P0));
+    check.Deck.EditScript().AddSavePdf(name, data);
+    RecordOutputName(check, name);
 }
 
 void CheckMergePdf(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString result = deck.Run.ExpandBraces(check.Param(P0), true);
+    const QString result = OutputName(check, check.Param(P0));
     deck.Run.AddPdfMerge(result, deck.Run.ExpandBraces(check.Param(P1), true), deck.Run.ExpandBraces(check.Param(P2), true),
                      deck.Run.ExpandBraces(check.Param(P3), true));
     RecordOutputName(check, result);
@@ -210,7 +218,7 @@ void CheckModulePdf(TLineCheck& check)
     module.FieldType = 0;
     if (check.Has(P11))
         module.FieldType = qMax(0, CheckKeyword(check, P11, "Invalid type <", "TEXT/CHECKBOX", true));
-    module.ResultFile = deck.Run.ExpandBraces(check.Param(P0), true);
+    module.ResultFile = OutputName(check, check.Param(P0));
     module.SourceFile = deck.Run.ExpandBraces(check.Param(P1), true);
     module.FontName = deck.Script().FormFontName;
     module.FontSize = deck.Script().FormFontSize;
