@@ -297,9 +297,9 @@ int TDeckBuildRegistries::NextRangeSubStart(const QString& name, int count)
 }
 
 
-void TDeckBuildRegistries::AddSaveZip(const QString& file, const QString& archive)
+void TDeckBuildRegistries::AddSaveZip(const QString& file, const QString& archive, const QString& line)
 {
-    SaveZips.push_back({file, archive});
+    SaveZips.push_back({file, archive, line});
 }
 
 void TDeckBuildRegistries::AddGeneratedFile(const QString& file)
@@ -310,24 +310,27 @@ void TDeckBuildRegistries::AddGeneratedFile(const QString& file)
 
 // ---- The deck's files of SAVE lines ----
 
-QStringList TCardRun::ZipSavedFiles()
+std::vector<TZipFailure> TCardRun::ZipSavedFiles()
 {
     // Archives in the order their first file came; a file saved again under
     // the same name (one card after another) is one entry.
     QStringList archives;
     std::map<QString, QStringList> files;
+    std::map<QString, QString> lines;
     for (const TSaveZipEntry& entry : SaveZips) {
         QStringList& list = files[entry.Archive];
-        if (list.isEmpty())
+        if (list.isEmpty()) {
             archives.append(entry.Archive);
+            lines[entry.Archive] = entry.Line;
+        }
         if (!list.contains(entry.File))
             list.append(entry.File);
     }
-    QStringList failed;
+    std::vector<TZipFailure> failed;
     for (const QString& archive : archives) {
         QString error;
         if (!ZipFiles(files[archive], archive, &error))
-            failed.append(error);
+            failed.push_back({lines[archive], error});
     }
     ClearSaveZips();
     return failed;

@@ -67,6 +67,14 @@ struct TCopyArea {
 struct TSaveZipEntry {
     QString File;    // a file SAVE wrote
     QString Archive; // the archive it goes into
+    QString Line;    // the number of the SAVE line that asked for it
+};
+
+// An archive that could not be written: the SAVE line that first asked for
+// it, and why.
+struct TZipFailure {
+    QString Line;
+    QString Message;
 };
 
 // One field of every record, in order.
@@ -196,7 +204,7 @@ struct TDeckBuildRegistries {
     void ClearRangeSubs() { RangeSubs.clear(); }
 
     // SAVE into zip archives.
-    void AddSaveZip(const QString& file, const QString& archive);
+    void AddSaveZip(const QString& file, const QString& archive, const QString& line = QString());
     void ClearSaveZips() { SaveZips.clear(); }
 
     void ClearCopyAreas() { CopyAreas.clear(); }

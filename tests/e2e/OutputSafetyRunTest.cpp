@@ -384,7 +384,7 @@ const TOutputCase kOutputs[] = {
     {"SAVE zip archive",
      "SAVE=1,\"z1.png\",0,0,0.2,0.2,,out/cards.zip\nSAVE=1,\"z2.png\",0,0.2,0.2,0.2,,out/cards.zip\n"
      "SAVE=1,\"z3.png\",0,0.4,0.2,0.2,,out/cards.zip\nSAVE=1,\"z4.png\",0,0.6,0.2,0.2,,out/cards.zip",
-     "", "out/cards.zip", 0},
+     "", "out/cards.zip"},
     // Plain cards, whose pictures beside the script stay small.
     {"/EXPORTTTS", "RECTANGLE=1-2,0,0,2,2,#FFFFFF,#FFFFFF\nDECK=1-2,cards,#FF0000,5,N,1", "/EXPORTTTS=FILE",
      "out/save.json", 0, kTtsSave},
@@ -578,7 +578,9 @@ TEST_F(OutputFailures, SettingsThatCannotBeKeptAtExitKeepThePreviousFileAndTheRu
         EXPECT_TRUE(run.Errors.contains(QStringLiteral("Quillor.ini"))) << c.Kind << ": " << run.Errors.toStdString();
     }
     // Where it can be written, it is, and the run succeeds.
-    const TRun run = Run({script, QStringLiteral("/EXEC"), QStringLiteral("/HIDE")}, TRunLimits{0, false, {}, program, {}});
+    TRunLimits unlimited;
+    unlimited.Program = program;
+    const TRun run = Run({script, QStringLiteral("/EXEC"), QStringLiteral("/HIDE")}, unlimited);
     EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
     EXPECT_NE(ReadTestFile(settings), old);
 }

@@ -30,6 +30,9 @@ struct TRun {
 struct TRunLimits {
     qint64 FileSizeLimit = 0;
     bool AsNobody = false;
+    // The most memory the process may allocate (its data, RLIMIT_DATA, in
+    // bytes); 0: no limit.
+    qint64 MemoryLimit = 0;
     // Environment variables set for the run (an empty value removes one).
     QStringList Environment;
     // The program to run; empty: the one built. A copy of its own keeps the
@@ -97,12 +100,17 @@ inline TRun RunQuillor(const QString& folder, const QStringList& arguments, cons
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     const qint64 limit = limits.FileSizeLimit;
+    const qint64 memory = limits.MemoryLimit;
     const bool nobody = limits.AsNobody && ::geteuid() == 0;
-    process.setChildProcessModifier([limit, nobody] {
+    process.setChildProcessModifier([limit, memory, nobody] {
         if (limit > 0) {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit bound{rlim_t(limit), rlim_t(limit)};
             ::setrlimit(RLIMIT_FSIZE, &bound);
+        }
+        if (memory > 0) {
+            const rlimit bound{rlim_t(memory), rlim_t(memory)};
+            ::setrlimit(RLIMIT_DATA, &bound);
         }
         if (nobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(99);

@@ -66,4 +66,36 @@ TEST_F(LinkedNames, DeckLevelOutputsKeepTheirLineAndLinkedPart)
     EXPECT_EQ(deck.Script().LinkedNames.LineOf(QStringLiteral("anim.gif")), QStringLiteral("4"));
 }
 
+TEST_F(LinkedNames, AFunctionOnALineHoldingLinkedDataWritesIntoTheOutputFolderOnly)
+{
+    // Line 4 calls a function that names a file; data on the line, or in the
+    // label it defines, keeps the file in the output folder.
+    const struct {
+        const char* Case;
+        const char* Line;
+        bool Data;
+    } cases[] = {
+        {"a definition naming a linked label", "[out]=PDFMERGE(m/[name].pdf,a.pdf)", true},
+        {"a definition naming a label that names one", "[out]=PDFMERGE([who].pdf,a.pdf)", true},
+        {"a definition the script wrote whole", "[out]=PDFMERGE(../m.pdf,a.pdf)", false},
+        {"a directive line naming a linked label", "TEXT=1,PDFMERGE([name].pdf,a.pdf),0,0,1,1", true},
+        {"a directive line the script wrote whole", "TEXT=1,PDFMERGE(../x.pdf,a.pdf),0,0,1,1", false},
+    };
+    for (const auto& c : cases) {
+        const QString script = QStringLiteral("CARDS=2\nLINK=data.csv\n[who]=w_[name]\n") + QLatin1String(c.Line)
+            + QLatin1Char('\n');
+        Validate(script);
+        EXPECT_EQ(deck.Script().LinkedNames.LineDataPart(QStringLiteral("4")).has_value(), c.Data) << c.Case;
+    }
+    // A definition the LINK pass made from a cell that calls a function is
+    // data as a whole: its file cannot leave the deck's folder.
+    ASSERT_TRUE(WriteTestFile(folder.filePath(QStringLiteral("calls.csv")), "code\n\"PDFMERGE(../evil.pdf,a.pdf)\"\n"));
+    EXPECT_FALSE(Validate(QStringLiteral("CARDS=1\nLINK=calls.csv\n")));
+    EXPECT_TRUE(deck.Script().LinkedNames.LineDataPart(QStringLiteral("2")).has_value());
+    EXPECT_TRUE(deck.Run.PdfMerges.empty());
+    EXPECT_TRUE(log.History().join(u'\n').contains(
+        QStringLiteral("2: File name outside the output folder <../evil.pdf>")))
+        << log.History().join(u'\n').toStdString();
+}
+
 } // namespace

@@ -170,7 +170,7 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
                 context.Report(call, archive.Refusal);
                 run.FailedOutputs.append(archive.Refusal);
             } else {
-                run.AddSaveZip(result.File, archive.Path);
+                run.AddSaveZip(result.File, archive.Path, context.Prefix(call));
             }
         }
         if (result.DeleteAtEnd)
@@ -201,7 +201,11 @@ QString OutputRefusal(const TCardRun& run, const QString& recordedName, const QS
 
 void OutputFailed(TCardRun& run, const QString& recordedName, const QString& message, TLog* log)
 {
-    const QString line = run.Script().LinkedNames.LineOf(recordedName);
+    OutputFailedOnLine(run, run.Script().LinkedNames.LineOf(recordedName), message, log);
+}
+
+void OutputFailedOnLine(TCardRun& run, const QString& line, const QString& message, TLog* log)
+{
     if (log)
         log->AddWithPrefix(message, line);
     else
