@@ -379,11 +379,11 @@ const TOutputCase kOutputs[] = {
     {"/CREATETIFCMYK", "", "/CREATETIFCMYK", "out/deck_1.tiff", 0},
     {"/CREATEPDFA", "", "/CREATEPDFA", "out/deck.pdf", 0},
     {"SAVELABEL", "[a]300=abcdefghij\n[s]=SAVELABEL(out/labels.txt,a)", "", "out/labels.txt", 8},
-    // Pictures small enough for the file-size limit, beside the script;
-    // their archive in the output folder is not.
+    // Pictures small enough for the file-size limit, in a folder every
+    // run may write; their archive in the output folder is not.
     {"SAVE zip archive",
-     "SAVE=1,\"z1.png\",0,0,0.2,0.2,,out/cards.zip\nSAVE=1,\"z2.png\",0,0.2,0.2,0.2,,out/cards.zip\n"
-     "SAVE=1,\"z3.png\",0,0.4,0.2,0.2,,out/cards.zip\nSAVE=1,\"z4.png\",0,0.6,0.2,0.2,,out/cards.zip",
+     "SAVE=1,\"../tmp/z1.png\",0,0,0.2,0.2,,out/cards.zip\nSAVE=1,\"../tmp/z2.png\",0,0.2,0.2,0.2,,out/cards.zip\n"
+     "SAVE=1,\"../tmp/z3.png\",0,0.4,0.2,0.2,,out/cards.zip\nSAVE=1,\"../tmp/z4.png\",0,0.6,0.2,0.2,,out/cards.zip",
      "", "out/cards.zip"},
     // Plain cards, whose pictures beside the script stay small.
     {"/EXPORTTTS", "RECTANGLE=1-2,0,0,2,2,#FFFFFF,#FFFFFF\nDECK=1-2,cards,#FF0000,5,N,1", "/EXPORTTTS=FILE",
