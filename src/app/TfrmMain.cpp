@@ -10,8 +10,6 @@
 #include "deck/TValidationView.h"
 #include "labels/TSessionInfoView.h"
 #include "platform/AppPaths.h"
-#include "platform/IniAccess.h"
-#include "platform/TIniFile.h"
 #include "run/ScriptSession.h"
 #include "shell/THeadlessHost.h"
 #include "shell/THost.h"
@@ -146,40 +144,21 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
 TfrmMain::~TfrmMain()
 {
     m_fonts.UnloadAll();
-    SaveAtExit();
+    if (!m_settings.NoIniSave)
+        SaveFormPlacement(*this, QStringLiteral("form_main"));
+    m_window.AutoBuild = chkAutoBuild->isChecked();
+    m_window.RunGlobal = m_host->Window<TSessionInfoView>().AllTimeBuilds();
+    WriteMainWindowSettings(m_window, !m_settings.NoIniSave);
+    // The log outlives the engine and the deck only as long as it is saved.
+    m_session->Log().SaveAtExit(m_settings);
     // Its columns show the deck's store.
     m_deckCompare.reset();
     m_session.reset();
     for (const QString& file : m_deleteAtExit)
         QFile::remove(file);
     SetCurrentHost(nullptr);
+    m_settings.DataModuleDestroy();
     SetDMBase(nullptr);
-}
-
-QStringList TfrmMain::SaveAtExit()
-{
-    QStringList failed;
-    if (m_savedAtExit)
-        return failed;
-    m_savedAtExit = true;
-    if (!m_settings.NoIniSave)
-        SaveFormPlacement(*this, QStringLiteral("form_main"));
-    m_window.AutoBuild = chkAutoBuild->isChecked();
-    m_window.RunGlobal = m_host->Window<TSessionInfoView>().AllTimeBuilds();
-    // A settings file refused at start is left as it is, as the log said then.
-    const QString refused = OpenSettings().Refusal();
-    const auto keep = [&](bool written, const QString& error) {
-        if (!written && (refused.isEmpty() || error != refused))
-            failed << error;
-    };
-    QString error;
-    keep(WriteMainWindowSettings(m_window, !m_settings.NoIniSave, &error), error);
-    // The log outlives the engine and the deck only as long as it is saved.
-    error.clear();
-    keep(m_session->Log().SaveAtExit(m_settings, &error), error);
-    error.clear();
-    keep(m_settings.DataModuleDestroy(&error), error);
-    return failed;
 }
 
 TScriptSession& TfrmMain::Session()

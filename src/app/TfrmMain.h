@@ -40,11 +40,6 @@ public:
     // The command line, once: the script opened, validated, built and its
     // outputs written (batch mode); the window closes when that is done.
     TBatchOutcome ProcessCommandLine(const QStringList& arguments);
-    // What the program keeps at exit, once (the destructor writes it when
-    // nothing asked before): the window's placement and settings, the log
-    // and the settings module's keys. The messages of the files that could
-    // not be written, with the system's reason; empty when all were.
-    QStringList SaveAtExit();
 
     TScriptSession& Session();
     TDMBase& Settings() { return m_settings; }
@@ -146,7 +141,6 @@ private:
     int m_shownCard = 1;
     bool m_linkAuto = false;
     QStringList m_deleteAtExit;
-    bool m_savedAtExit = false;
     std::unique_ptr<TfrmDeckCompare> m_deckCompare;
     bool m_deckCompareOn = false;
 

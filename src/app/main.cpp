@@ -75,11 +75,6 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s\n", qPrintable(outcome.Error));
                 status = outcome.ExitStatus;
             }
-            // Settings that could not be kept are a failed write too.
-            for (const QString& error : mainWindow.SaveAtExit()) {
-                std::fprintf(stderr, "%s\n", qPrintable(error));
-                status = 1;
-            }
         }
         return status;
     }
