@@ -1,5 +1,6 @@
 // Program entry: the GUI, and the batch tool when started with /HIDE.
 
+#include "app/HiddenRun.h"
 #include "app/TfrmMain.h"
 #include "engine/ChildRuns.h"
 #include "output/CoreInit.h"
@@ -64,20 +65,10 @@ int main(int argc, char** argv)
     QuillorCoreInit();
     SetProgramExecutable(QCoreApplication::applicationFilePath());
 
-    if (hidden) {
-        // A hidden program never stays open invisibly: it runs its command
-        // line and ends, with status 1 when that did not succeed.
-        int status = 0;
-        {
-            TfrmMain mainWindow(true);
-            const TBatchOutcome outcome = mainWindow.ProcessCommandLine(arguments);
-            if (outcome.ExitStatus != 0) {
-                std::fprintf(stderr, "%s\n", qPrintable(outcome.Error));
-                status = outcome.ExitStatus;
-            }
-        }
-        return status;
-    }
+    // A hidden program never stays open invisibly: it runs its command line
+    // and ends, with status 1 when that did not succeed.
+    if (hidden)
+        return RunHidden(arguments);
     TfrmMain mainWindow(false);
     mainWindow.show();
     return app.exec();

@@ -161,7 +161,6 @@ TEST(DeckCopies, TheRunStateTravelsWithACloneAndStaysIndependent)
     source.Run.SetTransform(true, 10, 20, 1, 2, 3, 4, 5, 6, 7, 8);
     source.Run.ForStack << QStringLiteral("A|3|1|5");
     source.EditScript().LightBuild = true;
-    source.Run.Building = true;
     source.Run.BuildComplete = true;
     source.Run.PrecomputedSizes.AddObject(QStringLiteral("k"), TObjFloatDuo(1, 2));
     const QString placeholder = dir.filePath(QStringLiteral("p.png"));
@@ -172,6 +171,7 @@ TEST(DeckCopies, TheRunStateTravelsWithACloneAndStaysIndependent)
     source.Run.AddCreatedImage(QStringLiteral("c"), created);
     source.Run.AddPdfMerge(QStringLiteral("m.pdf"), QStringLiteral("a.pdf"), QString(), QString());
     source.EditScript().PreviousLines << QStringLiteral("CARDS=2");
+    source.Run.Building = true;
 
     auto clone = CloneDeck(source);
     EXPECT_TRUE(clone->Run.FontVertical);
@@ -189,12 +189,13 @@ TEST(DeckCopies, TheRunStateTravelsWithACloneAndStaysIndependent)
     EXPECT_EQ(clone->Run.ForStack, source.Run.ForStack);
     EXPECT_TRUE(clone->Script().LightBuild && clone->Run.Building && clone->Run.BuildComplete);
     EXPECT_EQ(clone->Run.PrecomputedSizes.Count(), 1);
-    // What the source wrote stays the source's; the change list and the
-    // merges are the copy's own run's.
+    // What the source wrote stays the source's; the merges are the copy's
+    // own run's. The script, the change list with it, is the source's own,
+    // shared.
     EXPECT_EQ(clone->Run.PlaceholderCount(), 0);
     EXPECT_TRUE(clone->Run.CreatedImages.IsEmpty());
     EXPECT_TRUE(PdfMergeKeys(clone->Run).isEmpty());
-    EXPECT_TRUE(clone->Script().PreviousLines.isEmpty());
+    EXPECT_EQ(&clone->Script(), &source.Script());
 
     // Changes on either side stay there.
     clone->Run.BrushImage.fill(Qt::blue);

@@ -167,18 +167,15 @@ TEST(TDeckCopy, CloneTakesSettingsAndStateButNotTheRunsLists)
     EXPECT_TRUE(clone->Script().HasErrors);
     EXPECT_EQ(clone->Run.Random.Next(), source.Run.Random.Next());
 
-    // What the clone's own validation rebuilds starts empty.
-    EXPECT_TRUE(clone->Script().Lines.IsEmpty());
-    EXPECT_TRUE(clone->Script().SourceLineNumbers.IsEmpty());
+    // The clone builds from the source's validated script, shared rather
+    // than copied or validated again: its lines, macros and page shapes are
+    // the source's.
+    EXPECT_EQ(&clone->Script(), &source.Script());
+    EXPECT_EQ(&clone->Run.Script(), &source.Script());
+    // What the run's own passes rebuild starts empty.
     EXPECT_TRUE(clone->Run.SelectValues.isEmpty());
     EXPECT_TRUE(clone->Run.Labels.IsEmpty());
-    EXPECT_TRUE(clone->Script().MacroNames.IsEmpty());
-    EXPECT_TRUE(clone->Script().TodoList.IsEmpty());
-    EXPECT_TRUE(clone->Script().MissingFonts.IsEmpty());
-    EXPECT_TRUE(clone->Script().LinkMultiColumns.IsEmpty());
     EXPECT_TRUE(clone->Run.FrameExpansion.IsEmpty());
-    EXPECT_TRUE(clone->Script().PageShapes.IsEmpty());
-    EXPECT_TRUE(clone->Script().PageTexts.IsEmpty());
     // Its card store is its own, and empty.
     EXPECT_EQ(clone->CardStore.CardCount(), 0);
     EXPECT_NE(&clone->CardStore, &source.CardStore);
