@@ -70,7 +70,7 @@ inline bool FullDiskAvailable()
     QProcess probe;
     probe.start(QStringLiteral("unshare"),
                 {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                 QStringLiteral("d=$(mktemp -d) && mount -t tmpfs -o size=64k tmpfs \"$d\"")});
+                 QStringLiteral("mount -t tmpfs -o size=64k tmpfs /tmp")});
     return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
