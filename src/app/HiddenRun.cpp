@@ -4,6 +4,8 @@
 #include "app/TQtPagePrinter.h"
 #include "output/PagePrinter.h"
 #include "platform/AppPaths.h"
+#include "platform/IniAccess.h"
+#include "platform/TIniFile.h"
 #include "run/BatchRun.h"
 #include "run/CommandLine.h"
 #include "run/ProgramFonts.h"
@@ -29,6 +31,17 @@ int RunHidden(const QStringList& arguments)
     host.InstallWindow<TPagePrinter>(std::make_unique<TQtPagePrinter>());
     host.Window<TSessionInfoView>().SetBuildCounts(0, window.RunGlobal);
     int status = 0;
+    // Settings and a log that cannot be kept are failed writes too; a
+    // settings file refused at start is left as it is, as the log said then.
+    const QString refused = OpenSettings().Refusal();
+    QString error;
+    const auto keep = [&](bool written) {
+        if (!written && (refused.isEmpty() || error != refused)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            status = 1;
+        }
+        error.clear();
+    };
     {
         TScriptSession session(host, settings);
         TProgramFonts fonts;
@@ -43,11 +56,11 @@ int RunHidden(const QStringList& arguments)
         }
         fonts.UnloadAll();
         window.RunGlobal = host.Window<TSessionInfoView>().AllTimeBuilds();
-        WriteMainWindowSettings(window, !settings.NoIniSave);
-        session.Log().SaveAtExit(settings);
+        keep(WriteMainWindowSettings(window, !settings.NoIniSave, &error));
+        keep(session.Log().SaveAtExit(settings, &error));
     }
     SetCurrentHost(nullptr);
-    settings.DataModuleDestroy();
+    keep(settings.DataModuleDestroy(&error));
     SetDMBase(nullptr);
     return status;
 }

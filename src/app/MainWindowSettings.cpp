@@ -124,7 +124,7 @@ void ReadMainWindowSettings(TMainWindowSettings& settings)
     }
 }
 
-bool WriteMainWindowSettings(const TMainWindowSettings& settings, bool allKeys)
+bool WriteMainWindowSettings(const TMainWindowSettings& settings, bool allKeys, QString* error)
 {
     TIniFile ini = OpenSettings();
     for (const TKey& key : kKeys) {
@@ -150,5 +150,5 @@ bool WriteMainWindowSettings(const TMainWindowSettings& settings, bool allKeys)
         for (int i = 0; i < 16; ++i)
             ini.WriteInteger(kMain, QLatin1String(kColorKeys[i]), settings.Colors[i]);
     }
-    return SaveSettings(ini);
+    return SaveSettings(ini, error);
 }

@@ -70,5 +70,5 @@ void ReadMainWindowSettings(TMainWindowSettings& settings);
 // Writes the keys back in one step: all of them with allKeys (no
 // /NOINISAVE), otherwise only the two panel widths. testlink and
 // testlinkdis only with save_link_states on; vbbuttons never (the setup
-// dialog writes it). True when the file was written.
-bool WriteMainWindowSettings(const TMainWindowSettings& settings, bool allKeys);
+// dialog writes it). True when the file was written; otherwise error says why.
+bool WriteMainWindowSettings(const TMainWindowSettings& settings, bool allKeys, QString* error = nullptr);

@@ -175,6 +175,7 @@ void TDeck::ResetValidationState()
     EditScript().ClearSavePdfs();
     EditScript().ClearSavePages();
     Run.ClearPdfMerges();
+    Run.ClearPdfModules();
     Run.ClearCardTags();
     EditScript().ClearFontChanges();
     EditScript().ClearMissingFonts();

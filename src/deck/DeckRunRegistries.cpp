@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -124,6 +125,19 @@ void TDeckBuildRegistries::AddPdfMerge(const QString& result, const QString& sou
     PdfMerges.push_back(std::move(entry));
 }
 
+void TDeckBuildRegistries::AddPdfModule(const TModulePDF& module)
+{
+    const auto same = [&module](const TModulePDF& m) {
+        return std::tie(m.Top, m.Left, m.Height, m.Width, m.Page, m.FieldType, m.ResultFile, m.SourceFile,
+                        m.DefaultText, m.Alignment, m.Multiline, m.Transparent, m.FontName, m.FontSize, m.FontColour,
+                        m.BackColour)
+            == std::tie(module.Top, module.Left, module.Height, module.Width, module.Page, module.FieldType,
+                        module.ResultFile, module.SourceFile, module.DefaultText, module.Alignment, module.Multiline,
+                        module.Transparent, module.FontName, module.FontSize, module.FontColour, module.BackColour);
+    };
+    if (std::none_of(PdfModules.begin(), PdfModules.end(), same))
+        PdfModules.push_back(module);
+}
 
 void TDeckBuildRegistries::SetCardTag(int card, const QString& name, double value)
 {
@@ -283,9 +297,9 @@ int TDeckBuildRegistries::NextRangeSubStart(const QString& name, int count)
 }
 
 
-void TDeckBuildRegistries::AddSaveZip(const QString& file, const QString& archive)
+void TDeckBuildRegistries::AddSaveZip(const QString& file, const QString& archive, const QString& line)
 {
-    SaveZips.push_back({file, archive});
+    SaveZips.push_back({file, archive, line});
 }
 
 void TDeckBuildRegistries::AddGeneratedFile(const QString& file)
@@ -296,24 +310,27 @@ void TDeckBuildRegistries::AddGeneratedFile(const QString& file)
 
 // ---- The deck's files of SAVE lines ----
 
-QStringList TCardRun::ZipSavedFiles()
+std::vector<TZipFailure> TCardRun::ZipSavedFiles()
 {
     // Archives in the order their first file came; a file saved again under
     // the same name (one card after another) is one entry.
     QStringList archives;
     std::map<QString, QStringList> files;
+    std::map<QString, QString> lines;
     for (const TSaveZipEntry& entry : SaveZips) {
         QStringList& list = files[entry.Archive];
-        if (list.isEmpty())
+        if (list.isEmpty()) {
             archives.append(entry.Archive);
+            lines[entry.Archive] = entry.Line;
+        }
         if (!list.contains(entry.File))
             list.append(entry.File);
     }
-    QStringList failed;
+    std::vector<TZipFailure> failed;
     for (const QString& archive : archives) {
         QString error;
         if (!ZipFiles(files[archive], archive, &error))
-            failed.append(error);
+            failed.push_back({lines[archive], error});
     }
     ClearSaveZips();
     return failed;

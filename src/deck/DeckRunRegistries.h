@@ -67,6 +67,14 @@ struct TCopyArea {
 struct TSaveZipEntry {
     QString File;    // a file SAVE wrote
     QString Archive; // the archive it goes into
+    QString Line;    // the number of the SAVE line that asked for it
+};
+
+// An archive that could not be written: the SAVE line that first asked for
+// it, and why.
+struct TZipFailure {
+    QString Line;
+    QString Message;
 };
 
 // One field of every record, in order.
@@ -126,6 +134,7 @@ struct TDeckRunRegistries {
 struct TDeckBuildRegistries {
     TStringListD DefaultFlags; // sorted; directive name with a TObjString of its default flags
     std::vector<TPdfMergeEntry> PdfMerges; // PDFMERGE requests, each once
+    std::vector<TModulePDF> PdfModules;    // PDFMODULE calls of the build's lines, each once
     TStringListD CardTagNames;   // sorted; each TAG name, upper-cased, once
     TStringListD CardTagValues;  // sorted; 8-digit card + tag name with a TObjFloat
     TStringListD TagFilters;     // TAGF: tag name with a TObjIntFloat (card position, value)
@@ -163,6 +172,11 @@ struct TDeckBuildRegistries {
     // added again.
     void AddPdfMerge(const QString& result, const QString& sources, const QString& ranges, const QString& rotations);
     void ClearPdfMerges() { PdfMerges.clear(); }
+    // PDFMODULE in a line the build evaluates for every card: the validated
+    // script is not the build's to change, and a placement already listed
+    // is not added again.
+    void AddPdfModule(const TModulePDF& module);
+    void ClearPdfModules() { PdfModules.clear(); }
 
     // TAG, TAGF, TAGS.
     void SetCardTag(int card, const QString& name, double value);
@@ -190,7 +204,7 @@ struct TDeckBuildRegistries {
     void ClearRangeSubs() { RangeSubs.clear(); }
 
     // SAVE into zip archives.
-    void AddSaveZip(const QString& file, const QString& archive);
+    void AddSaveZip(const QString& file, const QString& archive, const QString& line = QString());
     void ClearSaveZips() { SaveZips.clear(); }
 
     void ClearCopyAreas() { CopyAreas.clear(); }

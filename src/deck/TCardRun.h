@@ -180,7 +180,7 @@ public:
     // After the last card: every file SAVE lines asked to zip goes into its
     // archive (one new archive per name, entries under the files' names);
     // why each archive that could not be written failed. The list is emptied.
-    QStringList ZipSavedFiles();
+    std::vector<TZipFailure> ZipSavedFiles();
 
     // Deletes the files listed for deletion at the build's end (SAVE's F
     // flag); with clear the list is emptied.

@@ -102,6 +102,7 @@ template <> struct TGroupCopy<TDeckBuildRegistries> {
         to = from;
         to.CreatedImages.Clear();
         to.ClearPdfMerges();
+        to.ClearPdfModules();
         to.ClearGeneratedFiles();
     }
 };

@@ -7,12 +7,18 @@
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 
+#include <new>
+
 void TCardSurface::Begin(int width, int height)
 {
     End();
     if (m_image.width() != width || m_image.height() != height
         || m_image.format() != QImage::Format_ARGB32_Premultiplied)
         m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    // Qt gives a null picture when the memory is not there: the build stops
+    // as on any failed allocation, rather than drawing into nothing.
+    if (m_image.isNull() && width > 0 && height > 0)
+        throw std::bad_alloc();
     m_painter.begin(&m_image);
 }
 
@@ -29,6 +35,8 @@ void TCardSurface::BeginLayer(int width, int height)
     if (m_layer.width() != width || m_layer.height() != height
         || m_layer.format() != QImage::Format_ARGB32_Premultiplied)
         m_layer = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (m_layer.isNull() && width > 0 && height > 0)
+        throw std::bad_alloc();
     m_layerPainter.begin(&m_layer);
     m_onLayer = true;
 }

@@ -104,9 +104,10 @@ public:
     void ClearCanvasSheet(TDeck& deck, QImage& canvas);
     // Writes one sheet from the canvas under the entry's name ("§" the sheet
     // number, "#" the cards on it); nothing for an empty name or in a child
-    // process of a build over several processes.
+    // process of a build over several processes. Its messages name the
+    // working line lineIndex, the DISPLAY line.
     void SaveDisplaySheet(TDeck& deck, const QImage& canvas, const QString& fileName, int cards, int sheet,
-                          const TDisplayData& entry, const QString& flags);
+                          const TDisplayData& entry, const QString& flags, int lineIndex);
 
     // ---- The driver (Validate.cpp) ----
 

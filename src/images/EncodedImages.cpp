@@ -23,7 +23,7 @@ QStringList EncodeFileBase64Lines(const QString& fileName)
     return lines;
 }
 
-bool DecodeBase64LinesToFile(const QString& fileName, const QStringList& lines)
+bool DecodeBase64LinesToFile(const QString& fileName, const QStringList& lines, QString* error)
 {
     QByteArray text;
     for (const QString& line : lines)
@@ -31,7 +31,7 @@ bool DecodeBase64LinesToFile(const QString& fileName, const QStringList& lines)
     const QByteArray bytes = QByteArray::fromBase64(text);
     // Written aside and then put in place of an older file, which stays
     // when the new one cannot be written.
-    return WriteBytesReplacing(fileName, bytes);
+    return WriteBytesReplacing(fileName, bytes, error);
 }
 
 QStringList ImageEncBlockLines(const QString& fileName)

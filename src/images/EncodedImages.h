@@ -13,8 +13,8 @@
 QStringList EncodeFileBase64Lines(const QString& fileName);
 // Replaces the file by the decoding of the lines taken as one base64 text
 // (characters outside the alphabet are skipped). False, and an older file
-// left as it was, when it cannot be written.
-bool DecodeBase64LinesToFile(const QString& fileName, const QStringList& lines);
+// left as it was, when it cannot be written; error then says why.
+bool DecodeBase64LinesToFile(const QString& fileName, const QStringList& lines, QString* error = nullptr);
 
 // The lines of an encoded picture as the insert action writes them:
 // "IMAGEENC=" and the bare file name, the base64 lines, "ENDIMAGEENC".

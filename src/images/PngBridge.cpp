@@ -373,12 +373,15 @@ QByteArray Bitmap32ToPngObject(const QImage& bitmap, bool paletted, bool transpa
 }
 
 bool SaveBitmap32AsPng(const QImage& bitmap, bool transparent, quint32 transparentColor, const QString& fileName,
-                       int compressionLevel, int interlaceMethod)
+                       int compressionLevel, int interlaceMethod, QString* error)
 {
     // A 32-bit colour (alpha on top, red in the third byte) as a colour value.
     const TColor colour = MakeColor(PixelRed(transparentColor), PixelGreen(transparentColor), PixelBlue(transparentColor));
     const QByteArray png = Bitmap32ToPngObject(bitmap, false, transparent, colour, compressionLevel, interlaceMethod);
-    if (png.isEmpty())
+    if (png.isEmpty()) {
+        if (error)
+            *error = UnableToCreate(fileName, QStringLiteral("The picture could not be made into a PNG"));
         return false;
-    return WriteBytesReplacing(fileName, png, nullptr, TWriteSync::NoSync);
+    }
+    return WriteBytesReplacing(fileName, png, error, TWriteSync::NoSync);
 }

@@ -42,6 +42,6 @@ bool PngFileToBitmap32(QImage& bitmap, const QString& fileName, bool& alphaUsed,
 QByteArray Bitmap32ToPngObject(const QImage& bitmap, bool paletted, bool transparent, TColor transparentColor,
                                int compressionLevel, int interlaceMethod);
 // Bitmap32ToPngObject (not paletted; the colour's low 24 bits) written to
-// the file; failures are swallowed, false tells them.
+// the file; false when it was not, with error saying why.
 bool SaveBitmap32AsPng(const QImage& bitmap, bool transparent, quint32 transparentColor, const QString& fileName,
-                       int compressionLevel, int interlaceMethod);
+                       int compressionLevel, int interlaceMethod, QString* error = nullptr);

@@ -86,11 +86,13 @@ QString GameIconsFunction(TFunctionCall& call)
         icon.Offset = IntOr(Cyclic(offsets, i), 0);
         icon.OutlineColor = ColorOr(Cyclic(outlines, i), QString());
         icon.Steps = IntOr(Cyclic(steps, i), -1);
-        // The code may come from linked data: its file stays in the folder.
+        // An icon's code is a name, never a path: its file stays in the
+        // folder, as a name from linked data would.
         const QString name = IconFileName(icon);
         QString refusal = RefusedFileNameMessage(name);
-        if (refusal.isEmpty() && !NameStaysInside(name))
-            refusal = QStringLiteral("GAMEICONS: icon file outside the folder <") + name + u'>';
+        const TOutputPath output = ResolveOutputPath(name, folder, TDataPart{});
+        if (refusal.isEmpty())
+            refusal = output.Refusal;
         if (refusal.isEmpty() && (icon.Size < 1 || BitmapTooLarge(icon.Size, icon.Size)))
             refusal = QStringLiteral("GAMEICONS: icon size out of range <") + QString::number(icon.Size) + u'>';
         if (!refusal.isEmpty()) {
@@ -98,7 +100,7 @@ QString GameIconsFunction(TFunctionCall& call)
             elements << QString();
             continue;
         }
-        icon.File = FullPath(name, folder);
+        icon.File = output.Path;
         if (QFileInfo(icon.File).isFile()) {
             elements << icon.File;
             continue;

@@ -1,13 +1,20 @@
 // PDFMERGE and PDFMODULE: PDF work recorded in the deck for the end of the
 // build, as the MERGEPDF and MODULEPDF directives record it. Every argument
 // arrives expanded with its escape codes decoded; the file names are
-// expanded once more.
+// expanded once more. A result name holding linked data stays in the
+// deck's working folder.
 #include "deck/TDeck.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
+#include "platform/FileHelpers.h"
+#include "platform/PathSafety.h"
 #include "shell/TLog.h"
 #include "toolkit/Expression.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+
+#include <limits>
 
 namespace {
 
@@ -45,12 +52,44 @@ int Keyword(TFunctionCall& call, int i, const QString& prefix, std::initializer_
     return fallback;
 }
 
+// The result file's name: a sequence from a label is its text without its
+// marks; as every file name, it loses the marks no file name holds.
+QString ResultName(TFunctionCall& call)
+{
+    return SafeOutputPath(StripSegmentMarks(Decoded(call, 0)));
+}
+
+// The result file a function records may be written: what came from linked
+// data on the call's line stays in the deck's working folder (refused at
+// once, on the line, as a failed output); a name the validation records
+// keeps its line for the messages of the end of the build.
+bool MayWrite(TFunctionCall& call, const QString& result)
+{
+    TDeck& deck = call.Deck();
+    const QString& line = call.Context.LinePrefix;
+    const TOutputPath output =
+        ResolveOutputPath(Unquote(result.trimmed()), deck.Run.Folder(), deck.Script().LinkedNames.LineDataPart(line));
+    QString refusal = RefusedFileNameMessage(result);
+    if (refusal.isEmpty())
+        refusal = output.Refusal;
+    if (!refusal.isEmpty()) {
+        deck.Run.FailedOutputs.append(refusal);
+        call.Fail(refusal);
+        return false;
+    }
+    if (!deck.Run.Building && IsLineNumber(line))
+        deck.EditScript().LinkedNames.Record(result, line, std::numeric_limits<int>::max());
+    return true;
+}
+
 } // namespace
 
 QString PdfMergeFunction(TFunctionCall& call)
 {
-    const QString result = Decoded(call, 0);
-    call.Deck().Run.AddPdfMerge(result, Decoded(call, 1), Decoded(call, 2), call.Deck().Run.ExpandBraces(call.Arg(3), false));
+    const QString result = ResultName(call);
+    if (MayWrite(call, result))
+        call.Deck().Run.AddPdfMerge(result, Decoded(call, 1), Decoded(call, 2),
+                                    call.Deck().Run.ExpandBraces(call.Arg(3), false));
     return result;
 }
 
@@ -58,7 +97,7 @@ QString PdfModuleFunction(TFunctionCall& call)
 {
     TDeck& deck = call.Deck();
     TModulePDF module;
-    module.ResultFile = Decoded(call, 0);
+    module.ResultFile = ResultName(call);
     module.SourceFile = Decoded(call, 1);
     if (!ReadInt(Decoded(call, 2), module.Page))
         module.Page = 1;
@@ -79,6 +118,12 @@ QString PdfModuleFunction(TFunctionCall& call)
     module.FontSize = deck.Script().FormFontSize;
     module.FontColour = deck.Script().FormFontColor;
     module.BackColour = deck.Script().FormFontBackColor;
-    deck.EditScript().AddPdfModule(module);
+    if (MayWrite(call, module.ResultFile)) {
+        // A line the build evaluates records in the build's run.
+        if (deck.Run.Building)
+            deck.Run.AddPdfModule(module);
+        else
+            deck.EditScript().AddPdfModule(module);
+    }
     return module.ResultFile;
 }

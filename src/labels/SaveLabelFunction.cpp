@@ -1,7 +1,8 @@
 // SAVELABEL: labels written as the columns of a text file or a workbook.
 // Each label's sequence becomes a column; a "*" in the file name puts the
 // label names in a header row, a "?" separates a text file's columns by
-// tabs instead of commas. Files go only into the deck's folders.
+// tabs instead of commas. A name the script wrote goes where it says; what
+// came from linked data stays in the script's folder.
 #include "deck/TDeck.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
@@ -11,6 +12,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
 #include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
 #include "toolkit/TextFile.h"
 
 #include <QFileInfo>
@@ -66,11 +68,20 @@ QList<TXlsxCell> WorkbookRow(const QString& row)
     return cells;
 }
 
+// A file that was not written: reported on the line, and a build that
+// goes on ends as a failed output.
+QString Failed(TFunctionCall& call, const QString& message)
+{
+    call.Deck().Run.FailedOutputs.append(message);
+    return call.Fail(message);
+}
+
 } // namespace
 
 QString SaveLabelFunction(TFunctionCall& call)
 {
-    QString name = Unquote(call.Arg(0).trimmed()).trimmed();
+    // A sequence from a label is the name's text, without its marks.
+    QString name = StripSegmentMarks(Unquote(call.Arg(0).trimmed()).trimmed());
     TLabelTable table;
     table.Header = name.contains(u'*');
     name.remove(u'*');
@@ -97,17 +108,23 @@ QString SaveLabelFunction(TFunctionCall& call)
 
     const QString refusal = RefusedFileNameMessage(name);
     if (!refusal.isEmpty())
-        return call.Fail(refusal);
+        return Failed(call, refusal);
+    // A name the script wrote goes where it says, from the script's folder;
+    // what came from linked data stays in that folder.
     const QString folder = ScriptFolderOf(call.Deck());
-    const QString path = name.isEmpty() || folder.isEmpty() ? QString() : FullPath(name, folder);
-    if (path.isEmpty() || !InsideAnyFolder(path, WritableDeckFolders(call.Deck())))
-        return call.Fail(QStringLiteral("SAVELABEL file outside the deck's folders <") + name + u'>');
+    if (name.isEmpty() || (folder.isEmpty() && QFileInfo(name).isRelative()))
+        return Failed(call, QStringLiteral("File name outside the output folder <") + name + u'>');
+    const TOutputPath output =
+        ResolveOutputPath(name, folder, call.Deck().Script().LinkedNames.LineDataPart(call.Context.LinePrefix));
+    if (!output.Refusal.isEmpty())
+        return Failed(call, output.Refusal);
+    const QString& path = output.Path;
     if (extension == QLatin1String(".xls"))
-        return call.Fail(QStringLiteral("SAVELABEL writes workbooks as .xlsx only <") + name + u'>');
+        return Failed(call, QStringLiteral("SAVELABEL writes workbooks as .xlsx only <") + name + u'>');
     QStringList created;
     QString error;
     if (!MakeFolderPath(QFileInfo(path).absolutePath(), created, &error))
-        return call.Fail(UnableToCreate(path, error));
+        return Failed(call, UnableToCreate(path, error));
 
     bool written = false;
     if (workbook) {
@@ -120,6 +137,6 @@ QString SaveLabelFunction(TFunctionCall& call)
         written = WriteTextFile(path, table.Rows.isEmpty() ? QString() : table.Rows.join(u'\n') + u'\n', &error);
     }
     if (!written)
-        return call.Fail(error);
+        return Failed(call, error);
     return call.Arg(0);
 }

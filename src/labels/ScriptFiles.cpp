@@ -34,12 +34,3 @@ QString FindScriptFile(const TDeck& deck, const QString& name)
     }
     return QString();
 }
-
-QStringList WritableDeckFolders(const TDeck& deck)
-{
-    QStringList folders;
-    for (const QString& folder : {ScriptFolderOf(deck), deck.Script().Folder, deck.Script().ZipFolder, deck.Script().OutputFolder})
-        if (!folder.isEmpty())
-            folders << folder;
-    return folders;
-}

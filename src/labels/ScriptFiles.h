@@ -17,7 +17,3 @@ QString ScriptPath(const TDeck& deck, const QString& name);
 // The file as given, then under its file name in the folder of an unpacked
 // project, then in the script's folder; empty when none of them exists.
 QString FindScriptFile(const TDeck& deck, const QString& name);
-
-// The folders a function may write into: the script's, the working folder,
-// the unpacked project's and the output folder (empty ones left out).
-QStringList WritableDeckFolders(const TDeck& deck);

@@ -236,11 +236,16 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
 
     QString labelValue;
     bool labelFound = false;
+    // A label that may hold linked data names files in the output folder
+    // only; one the script wrote with literal values names them where it says.
+    std::optional<TDataPart> labelPart;
     if (!options.NameLabel.trimmed().isEmpty()) {
         const QString label = AddBrackets(options.NameLabel.trimmed().toUpper());
         labelFound = deck.Run.IsLabel(label);
         if (labelFound)
             labelValue = deck.Run.GetLabelValue(label);
+        if (!deck.Script().LinkedNames.IsLiteralLabel(label))
+            labelPart = TDataPart{};
     }
     const QString scriptBase = QFileInfo(deck.Script().FileName).completeBaseName();
     QString folder;
@@ -282,14 +287,13 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
         const QString number = options.PadNumbers ? PaddedCardNumber(counter, cards) : QString::number(counter);
         QString file;
         if (labelFound) {
-            // Names from labels and linked data stay inside the folder.
             const QString name = NormalizeSeparators(PickSeqValue(QString(), labelValue, counter, true)) + extension;
-            file = FullPath(name, folder);
-            const QString refusal = RefusedFileNameMessage(name);
-            if (!refusal.isEmpty() || !InsideFolder(file, folder)) {
-                const QString error = refusal.isEmpty()
-                    ? QStringLiteral("File name outside the output folder <") + name + QLatin1Char('>')
-                    : refusal;
+            const TOutputPath output = ResolveOutputPath(name, folder, labelPart);
+            file = output.Path;
+            QString error = RefusedFileNameMessage(name);
+            if (error.isEmpty())
+                error = output.Refusal;
+            if (!error.isEmpty()) {
                 log.Add(error);
                 result.Failed << name;
                 result.Errors << error;
@@ -299,7 +303,7 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
             file = folder + base + options.Separator + number + extension;
         }
         const QImage picture = options.Type == TImageType::Png ? ApplyPngTransparency(card, transparency) : card;
-        // A label's name may hold folders inside the output folder.
+        // A label's name may hold folders.
         if (labelFound && !MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason)) {
             const QString error = UnableToCreate(QFileInfo(file).absolutePath(), reason);
             log.Add(error);

@@ -85,6 +85,9 @@ void SaveDeckPdfs(TDeck& deck, TLog& log)
         QString reason;
         if (error.isEmpty() && !MakeFolderPath(QFileInfo(name).absolutePath(), created, &reason))
             error = UnableToCreate(name, reason);
+        // Drafts a killed run left beside the PDF go before it is written anew.
+        if (error.isEmpty())
+            RemoveStaleWorkFiles({QFileInfo(name).absolutePath()});
         if (error.isEmpty() && data) {
             if (!report)
                 report = std::make_unique<TPageReport>(deck);

@@ -33,8 +33,8 @@ enum class TPageFileType { Bmp, Jpeg, Png };
 using TPageWriter = std::function<bool(const QImage& page, const QString& file, QString* error)>;
 
 // Renders the pages one after another and hands each to write; false when
-// the cards do not fit or a file fails (the message is shown and given in
-// error).
+// the cards do not fit or a file fails: the message is given in error, or
+// shown when the caller does not ask for it.
 bool WritePages(const TPageReport& report, const QString& fileName, const QString& ext, int dpi,
                 const TPageWriter& write, QString* error = nullptr)
 {
@@ -51,9 +51,10 @@ bool WritePages(const TPageReport& report, const QString& fileName, const QStrin
     }
     if (message.isEmpty())
         return true;
-    report.Host().ShowMessage(message);
     if (error)
         *error = message;
+    else
+        report.Host().ShowMessage(message);
     return false;
 }
 
@@ -153,8 +154,8 @@ void SaveCardImages(TDeck& deck, TLog& log)
             // Every other kind of name is written as BMP files.
             WritePages(report, name, QStringLiteral(".bmp"), deck.Script().Dpi, SaveBmp, &error);
         }
-        // The page writers showed their message; the build counts it.
+        // Said on the line that asked for the pages; the build counts it.
         if (!error.isEmpty())
-            deck.Run.FailedOutputs.append(error);
+            OutputFailed(deck.Run, entry.File, error, nullptr);
     }
 }

@@ -23,10 +23,12 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -412,17 +414,22 @@ void CollectFields(QPDFObjectHandle node, std::vector<QPDFObjectHandle>& fields,
 
 void WritePdfFormFields(TDeck& deck)
 {
-    QStringList keys;
+    // The validation's placements, then those the build's lines made; one
+    // result file per source, its fields in that order.
+    std::vector<const TModulePDF*> modules;
     for (int i = 0; i < deck.Script().PdfModuleCount(); ++i)
-        if (!keys.contains(deck.Script().PdfModules[i]))
-            keys << deck.Script().PdfModules[i];
+        if (const TModulePDF* module = deck.Script().GetPdfModule(i))
+            modules.push_back(module);
+    for (const TModulePDF& module : deck.Run.PdfModules)
+        modules.push_back(&module);
+    const auto keyOf = [](const TModulePDF& module) { return module.ResultFile + QLatin1Char('|') + module.SourceFile; };
+    QStringList keys;
+    for (const TModulePDF* module : modules)
+        if (!keys.contains(keyOf(*module)))
+            keys << keyOf(*module);
     for (const QString& key : keys) {
-        const TModulePDF* first = nullptr;
-        for (int i = 0; i < deck.Script().PdfModuleCount() && !first; ++i)
-            if (deck.Script().PdfModules[i] == key)
-                first = deck.Script().GetPdfModule(i);
-        if (!first)
-            continue;
+        const TModulePDF* first = *std::find_if(modules.begin(), modules.end(),
+                                                [&](const TModulePDF* module) { return keyOf(*module) == key; });
         const QString source = ResolveScriptPath(deck.Run.Folder(), Unquote(first->SourceFile.trimmed()));
         const QString result = ResolveScriptPath(deck.Run.Folder(), Unquote(first->ResultFile.trimmed()));
         const QString refusal = OutputRefusal(deck.Run, first->ResultFile, result);
@@ -441,13 +448,12 @@ void WritePdfFormFields(TDeck& deck)
         try {
             TFormWriter form(pdf);
             int number = 0;
-            for (int i = 0; i < deck.Script().PdfModuleCount(); ++i) {
-                if (deck.Script().PdfModules[i] != key)
+            for (const TModulePDF* module : modules) {
+                if (keyOf(*module) != key)
                     continue;
-                const TModulePDF* module = deck.Script().GetPdfModule(i);
                 ++number;
                 // Other types take a number but add nothing.
-                if (module && (module->FieldType == 0 || module->FieldType == 1))
+                if (module->FieldType == 0 || module->FieldType == 1)
                     form.Add(*module, QStringLiteral("field") + QString::number(number));
             }
         } catch (const std::exception& e) {

@@ -35,9 +35,9 @@ TIniFile OpenSettings()
 
 // A write starts from the file that reads give, so settings found beside a
 // read-only program are carried over into the writable copy.
-bool SaveSettings(const TIniFile& ini)
+bool SaveSettings(const TIniFile& ini, QString* error)
 {
-    return ini.SaveTo(AppPaths::FileToWrite(settingsName()));
+    return ini.SaveTo(AppPaths::FileToWrite(settingsName()), error);
 }
 
 bool IniExists()

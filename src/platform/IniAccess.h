@@ -13,7 +13,7 @@ QString SettingsFileName();
 // For many keys at once: the settings file as it is now, and writing it back
 // (to the writable folder) in one atomic step.
 TIniFile OpenSettings();
-bool SaveSettings(const TIniFile& ini);
+bool SaveSettings(const TIniFile& ini, QString* error = nullptr);
 
 bool IniExists();
 bool IniEraseSection(const QString& section);

@@ -119,6 +119,7 @@ void TLinkedNames::Clear()
 {
     m_lines.clear();
     m_recorded.clear();
+    m_literalLabels.clear();
 }
 
 void TLinkedNames::AddLine(const QString& line, int firstParam, const QString& folder)
@@ -167,6 +168,29 @@ std::optional<TDataPart> TLinkedNames::PartOf(const QString& recordedName) const
 QString TLinkedNames::LineOf(const QString& recordedName) const
 {
     return m_recorded.value(recordedName).Line;
+}
+
+std::optional<TDataPart> TLinkedNames::LineDataPart(const QString& line) const
+{
+    if (m_lines.isEmpty())
+        return std::nullopt;
+    const bool number = IsLineNumber(line);
+    if (number && !m_lines.contains(line))
+        return std::nullopt;
+    return TDataPart{QString(), number ? line : QString()};
+}
+
+bool TLinkedNames::IsLiteralLabel(const QString& label) const
+{
+    QString key = label.trimmed().toUpper();
+    if (!key.startsWith(QLatin1Char('[')))
+        key = QLatin1Char('[') + key + QLatin1Char(']');
+    return m_literalLabels.contains(key);
+}
+
+bool IsLineNumber(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
 QString LiteralFolderOf(const QString& literalStart)

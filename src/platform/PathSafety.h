@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -88,6 +89,18 @@ public:
     std::optional<TDataPart> PartOf(const QString& recordedName) const;
     // The line a recorded name came from; empty when it was not recorded.
     QString LineOf(const QString& recordedName) const;
+    // The data part of a name a function makes on a line (SAVELABEL,
+    // PDFMERGE, PDFMODULE, GAMEICONS): where in the line the call stood is
+    // not kept, so any linked data on the line confines the name to the
+    // output folder. line is the source line number; a text that is no line
+    // number (a caller that did not say) counts as linked in a deck that
+    // links data.
+    std::optional<TDataPart> LineDataPart(const QString& line) const;
+    // The labels (upper case, in brackets) whose every definition the script
+    // wrote with literal values; a label that is not among them may hold
+    // linked data.
+    void SetLiteralLabels(const QSet<QString>& labels) { m_literalLabels = labels; }
+    bool IsLiteralLabel(const QString& label) const;
     // No line holds linked data.
     bool IsEmpty() const { return m_lines.isEmpty(); }
 
@@ -102,7 +115,11 @@ private:
     };
     QHash<QString, TLinked> m_lines;
     QHash<QString, TRecorded> m_recorded;
+    QSet<QString> m_literalLabels;
 };
+
+// True when the text is a script line's number, as messages give it.
+bool IsLineNumber(const QString& text);
 
 // The folder part of a literal name start: up to its last "/" ("\" read as
 // "/"), double quotes and leading blanks dropped.

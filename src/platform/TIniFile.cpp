@@ -1,5 +1,6 @@
 #include "platform/TIniFile.h"
 
+#include "platform/FileHelpers.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TextFile.h"
 
@@ -313,9 +314,11 @@ bool TIniFile::SaveTo(const QString& fileName, QString* error) const
         return false;
     }
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    QStringList created;
+    QString reason;
+    if (!MakeFolderPath(folder, created, &reason)) {
         if (error)
-            *error = QStringLiteral("Unable to create <") + folder + QLatin1Char('>');
+            *error = UnableToCreate(fileName, reason);
         return false;
     }
     return WriteTextFile(fileName, Text(), error);

@@ -50,9 +50,9 @@ void TDMBase::DataModuleCreate()
     m_sectionValues.clear();
 }
 
-bool TDMBase::DataModuleDestroy() const
+bool TDMBase::DataModuleDestroy(QString* error) const
 {
-    return WriteMainSettings(Main, !NoIniSave);
+    return WriteMainSettings(Main, !NoIniSave, error);
 }
 
 void TDMBase::SetInstanceId(const QString& id)

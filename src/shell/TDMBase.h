@@ -19,7 +19,7 @@ public:
     void DataModuleCreate();
     // At exit: writes the settings back, also under /NOINISAVE (the main
     // window's own keys only without it). True when the file was written.
-    bool DataModuleDestroy() const;
+    bool DataModuleDestroy(QString* error = nullptr) const;
 
     TMainSettings Main;
 

@@ -70,12 +70,12 @@ QString TLog::GetText() const
     return text;
 }
 
-bool TLog::SaveToFile(const QString& fileName) const
+bool TLog::SaveToFile(const QString& fileName, QString* error) const
 {
     QString text;
     for (const QString& line : m_history)
         text += line + QLatin1Char('\n');
-    return WriteTextFile(fileName, text);
+    return WriteTextFile(fileName, text, error);
 }
 
 QString TLog::LogFileName(const QString& instanceId)
@@ -84,9 +84,9 @@ QString TLog::LogFileName(const QString& instanceId)
     return AppPaths::FileToWrite(SafeFileName(instanceId, false) + QStringLiteral("Quillor.log"));
 }
 
-bool TLog::SaveAtExit(const TDMBase& settings) const
+bool TLog::SaveAtExit(const TDMBase& settings, QString* error) const
 {
     if (!settings.Main.WriteLog)
         return true;
-    return SaveToFile(LogFileName(settings.InstanceId));
+    return SaveToFile(LogFileName(settings.InstanceId), error);
 }

@@ -42,10 +42,10 @@ public:
     const QString& StatusHint() const { return m_statusHint; }
 
     // Writes the history, one line per entry, replacing the file.
-    bool SaveToFile(const QString& fileName) const;
+    bool SaveToFile(const QString& fileName, QString* error = nullptr) const;
     // At exit: when writelog is on, the history goes to "Quillor.log" in the
     // program folder, preceded by the instance id of a child process.
-    bool SaveAtExit(const TDMBase& settings) const;
+    bool SaveAtExit(const TDMBase& settings, QString* error = nullptr) const;
     static QString LogFileName(const QString& instanceId);
 
     // The line as the panel shows it.

@@ -124,7 +124,7 @@ void ReadMainSettings(TMainSettings& settings)
         readRow(ini, settings, row);
 }
 
-bool WriteMainSettings(const TMainSettings& settings, bool withMainWindowKeys)
+bool WriteMainSettings(const TMainSettings& settings, bool withMainWindowKeys, QString* error)
 {
     TMainSettings stored = settings;
     stored.HtmlEngine = HtmlEngineToInt(HtmlEngineFromInt(settings.HtmlEngine));
@@ -137,5 +137,5 @@ bool WriteMainSettings(const TMainSettings& settings, bool withMainWindowKeys)
         for (const TSettingRow& row : mainWindowRows)
             writeRow(ini, stored, row);
     }
-    return SaveSettings(ini);
+    return SaveSettings(ini, error);
 }

@@ -69,4 +69,4 @@ struct TMainSettings {
 void ReadMainSettings(TMainSettings& settings);
 // Writes the keys back, in the order of the fields; auto_counters only when
 // asked. True when the file was written.
-bool WriteMainSettings(const TMainSettings& settings, bool withMainWindowKeys);
+bool WriteMainSettings(const TMainSettings& settings, bool withMainWindowKeys, QString* error = nullptr);

@@ -18,6 +18,19 @@
 
 #include <gtest/gtest.h>
 
+// The program built with the address sanitizer, whose allocator ends a
+// process itself instead of failing an allocation.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLOR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLOR_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef QUILLOR_ADDRESS_SANITIZER
+#define QUILLOR_ADDRESS_SANITIZER 0
+#endif
+
 namespace {
 
 // Three cards of 20 x 28 cm at 10 DPI, one a page: red, green, blue.
@@ -166,6 +179,28 @@ TEST_F(ProgramRun, ACardCountBeyondTheBoundEndsWithStatusOneAndTheLine)
         EXPECT_TRUE(run.Errors.contains(QLatin1String(c.Message))) << run.Errors.toStdString();
     }
     EXPECT_TRUE(Files(QString()).filter(QStringLiteral(".png")).isEmpty());
+}
+
+// A build that runs out of memory stops with a message and ends a hidden run
+// with status 1 instead of dying: the program may allocate 1 GB, and the one
+// card of the deck (within every bound) needs 870 MB beside what the program
+// itself holds.
+TEST_F(ProgramRun, RunningOutOfMemoryEndsWithStatusOneAndSaysSo)
+{
+#if QUILLOR_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer's allocator ends the process itself when memory runs out; "
+                    "this runs in a build without sanitizers";
+#else
+    TRunLimits limits;
+    limits.MemoryLimit = qint64(1) << 30;
+    const TRun run = RunQuillor(folder.path(),
+                                {Script(QStringLiteral("big.qlr"), "CARDS=1\nCARDSIZE=125,125\nDPI=300\n"),
+                                 QStringLiteral("/CREATEPNG"), QStringLiteral("/HIDE")},
+                                limits);
+    EXPECT_EQ(run.Status, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("Out of memory: the build was stopped"))) << run.Errors.toStdString();
+    EXPECT_TRUE(Files(QString()).filter(QStringLiteral(".png")).isEmpty());
+#endif
 }
 
 // The editor would cut a line at a NUL without a word, and SAVE would

@@ -3,6 +3,7 @@
 // with the limits a full disk or another user would give it.
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -29,9 +30,59 @@ struct TRun {
 struct TRunLimits {
     qint64 FileSizeLimit = 0;
     bool AsNobody = false;
+    // The most memory the process may allocate (its data, RLIMIT_DATA, in
+    // bytes); 0: no limit.
+    qint64 MemoryLimit = 0;
     // Environment variables set for the run (an empty value removes one).
     QStringList Environment;
+    // The program to run; empty: the one built. A copy of its own keeps the
+    // settings file beside it to the test.
+    QString Program;
+    // A folder whose disk is full for the run: what it holds is carried onto
+    // a small file system of its own (a mount namespace of the run's own,
+    // no root needed), which is filled before the program starts; what it
+    // holds after the run is copied to the folder's name + ".after".
+    QString FullDiskFolder;
 };
+
+// The program run inside a mount namespace, over a full file system at $1.
+inline constexpr const char* kFullDiskScript = R"(set -e
+folder="$1"; shift
+rm -rf "$folder.before" "$folder.after"
+mkdir -p "$folder.before"
+cp -a "$folder/." "$folder.before/"
+mount -t tmpfs -o size=512k tmpfs "$folder"
+cp -a "$folder.before/." "$folder/"
+dd if=/dev/zero of="$folder/.filler" bs=4k >/dev/null 2>&1 || true
+set +e
+"$@"
+status=$?
+rm -f "$folder/.filler"
+mkdir -p "$folder.after"
+cp -a "$folder/." "$folder.after/"
+exit $status
+)";
+
+// Whether a run can be given a full disk here: the system lets a user make
+// a mount namespace of its own with a small file system in it.
+inline bool FullDiskAvailable()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"),
+                {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount -t tmpfs -o size=64k tmpfs /tmp")});
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+// A program of the folder's own: the one built, hard-linked there (a
+// symbolic link would lead the program back to its build folder), or copied.
+inline QString ProgramIn(const QString& folder)
+{
+    const QString program = folder + QStringLiteral("/quillor");
+    if (!QFile::exists(program) && ::link(QUILLOR_EXE, QFile::encodeName(program).constData()) != 0)
+        QFile::copy(QStringLiteral(QUILLOR_EXE), program);
+    return program;
+}
 
 inline TRun RunQuillor(const QString& folder, const QStringList& arguments, const TRunLimits& limits = {})
 {
@@ -49,17 +100,29 @@ inline TRun RunQuillor(const QString& folder, const QStringList& arguments, cons
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     const qint64 limit = limits.FileSizeLimit;
+    const qint64 memory = limits.MemoryLimit;
     const bool nobody = limits.AsNobody && ::geteuid() == 0;
-    process.setChildProcessModifier([limit, nobody] {
+    process.setChildProcessModifier([limit, memory, nobody] {
         if (limit > 0) {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit bound{rlim_t(limit), rlim_t(limit)};
             ::setrlimit(RLIMIT_FSIZE, &bound);
         }
+        if (memory > 0) {
+            const rlimit bound{rlim_t(memory), rlim_t(memory)};
+            ::setrlimit(RLIMIT_DATA, &bound);
+        }
         if (nobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(99);
     });
-    process.start(QStringLiteral(QUILLOR_EXE), arguments);
+    const QString program = limits.Program.isEmpty() ? QStringLiteral(QUILLOR_EXE) : limits.Program;
+    if (limits.FullDiskFolder.isEmpty())
+        process.start(program, arguments);
+    else
+        process.start(QStringLiteral("unshare"), QStringList{QStringLiteral("-rm"), QStringLiteral("sh"),
+                                                             QStringLiteral("-c"), QLatin1String(kFullDiskScript),
+                                                             QStringLiteral("sh"), limits.FullDiskFolder, program}
+                                                     + arguments);
     TRun run;
     if (!process.waitForFinished(300000)) {
         process.kill();

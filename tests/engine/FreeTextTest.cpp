@@ -1,11 +1,13 @@
 // A free text of a line comes out of the script the same way in every
 // handler that reads one (what TEXT draws, what LOG writes to its file or
-// to the log, the names SAVE writes and IMAGE reads): the quotes around it
-// go with the line's split and a doubled quote inside stays as one, also
-// at either end; character codes are decoded; a brace group that is no
-// expression keeps its braces. Names then lose their double quotes.
+// to the log, the description an INPUT line asks with, the names SAVE and
+// LOG write and IMAGE reads): the quotes around it go with the line's split
+// and a doubled quote inside stays as one, also at either end; character
+// codes are decoded; a brace group that is no expression keeps its braces.
+// Names then lose their double quotes.
 #include "engine/BuildSupport.h"
 
+#include "deck/TInputDialogView.h"
 #include "engine/TCardContext.h"
 #include "engine/TDirectiveCall.h"
 #include "support/TestSupport.h"
@@ -15,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,8 +38,33 @@ const TFreeText kTexts[] = {
     {"a, b", "a, b", "a, b"},
 };
 
+// An input dialog that keeps what it was asked and confirms the defaults.
+class TAskedDialog : public TInputDialogView {
+public:
+    std::vector<TInputRow> Asked;
+
+    bool CanShow() const override { return true; }
+    bool Execute(const std::vector<TInputRow>& rows, const QString&, TDeck*, std::vector<TInputAnswer>& answers,
+                 bool&) override
+    {
+        Asked = rows;
+        for (const TInputRow& row : rows)
+            answers.push_back({row.Label, row.Value, row.LineIndex});
+        return true;
+    }
+};
+
 class FreeText : public BuildRun {
 protected:
+    FreeText()
+    {
+        auto asking = std::make_unique<TAskedDialog>();
+        dialog = asking.get();
+        host.InstallWindow<TInputDialogView>(std::move(asking));
+    }
+
+    TAskedDialog* dialog = nullptr;
+
     // TEXT's reading of its working line, as the build reads it for card 1.
     QString TextOfTheTextLine()
     {
@@ -68,8 +98,11 @@ TEST_F(FreeText, EveryHandlerReadsItsTextTheSameWay)
         red.fill(Qt::red);
         ASSERT_TRUE(red.save(folder.filePath(name + QStringLiteral(".png"))));
         QFile::remove(folder.filePath(QStringLiteral("log.txt")));
+        QFile::remove(folder.filePath(name + QStringLiteral(".txt")));
         const QString quoted = QLatin1Char('"') + written;
         const QStringList lines = Build(QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\n")
+                                        + QStringLiteral("INPUTTEXT=ask,") + quoted + QStringLiteral("\",x\n")
+                                        + QStringLiteral("LOG=1,") + quoted + QStringLiteral(".txt\",named\n")
                                         + QStringLiteral("LOG=1,\"log.txt\",") + quoted + QStringLiteral("\"\n")
                                         + QStringLiteral("LOG=1,\"\",") + quoted + QStringLiteral("\"\n")
                                         + QStringLiteral("IMAGE=1,") + quoted + QStringLiteral(".png\",0,0,1,1\n")
@@ -83,6 +116,10 @@ TEST_F(FreeText, EveryHandlerReadsItsTextTheSameWay)
         ASSERT_FALSE(saved.isNull()) << QDir(folder.path()).entryList(QDir::Files).join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(saved.pixel(5, 5) & 0xFFFFFFu, 0xFF0000u);
         EXPECT_EQ(TextOfTheTextLine(), text);
+        ASSERT_EQ(dialog->Asked.size(), 1u);
+        EXPECT_EQ(dialog->Asked.front().Prompt, text);
+        EXPECT_EQ(QString::fromUtf8(ReadTestFile(folder.filePath(name + QStringLiteral(".txt")))),
+                  QStringLiteral("named\n"));
     }
 }
 

@@ -66,4 +66,43 @@ TEST_F(LinkedNames, DeckLevelOutputsKeepTheirLineAndLinkedPart)
     EXPECT_EQ(deck.Script().LinkedNames.LineOf(QStringLiteral("anim.gif")), QStringLiteral("4"));
 }
 
+TEST_F(LinkedNames, AFunctionOnALineHoldingLinkedDataWritesIntoTheOutputFolderOnly)
+{
+    // Line 4 calls a function that names a file; data on the line, or in the
+    // label it defines, keeps the file in the output folder.
+    const struct {
+        const char* Case;
+        const char* Line;
+        bool Data;
+    } cases[] = {
+        {"a definition naming a linked label", "[out]=PDFMERGE(m/[name].pdf,a.pdf)", true},
+        {"a definition naming a label that names one", "[out]=PDFMERGE([who].pdf,a.pdf)", true},
+        {"a definition the script wrote whole", "[out]=PDFMERGE(../m.pdf,a.pdf)", false},
+        {"a directive line naming a linked label", "TEXT=1,PDFMERGE([name].pdf,a.pdf),0,0,1,1", true},
+        {"a directive line the script wrote whole", "TEXT=1,PDFMERGE(../x.pdf,a.pdf),0,0,1,1", false},
+    };
+    for (const auto& c : cases) {
+        const QString script = QStringLiteral("CARDS=2\nLINK=data.csv\n[who]=w_[name]\n") + QLatin1String(c.Line)
+            + QLatin1Char('\n');
+        Validate(script);
+        EXPECT_EQ(deck.Script().LinkedNames.LineDataPart(QStringLiteral("4")).has_value(), c.Data) << c.Case;
+    }
+    // A definition the LINK pass made from a cell that calls a function is
+    // data as a whole (the data's own commas arrive coded, so only calls of
+    // one argument reach the functions); one of plain cells is not.
+    const struct {
+        const char* Cell;
+        bool Data;
+    } cells[] = {
+        {"GAMEICONS(../../up)", true},
+        {"LENGTH(abc)", true},
+        {"plain", false},
+    };
+    for (const auto& c : cells) {
+        ASSERT_TRUE(WriteTestFile(folder.filePath(QStringLiteral("calls.csv")), QByteArray("code\n") + c.Cell + "\n"));
+        Validate(QStringLiteral("CARDS=1\nLINK=calls.csv\n"));
+        EXPECT_EQ(deck.Script().LinkedNames.LineDataPart(QStringLiteral("2")).has_value(), c.Data) << c.Cell;
+    }
+}
+
 } // namespace

@@ -141,6 +141,33 @@ TEST_F(Quillor, RunsTheOtherScriptOnceWithItsSwitchesAndWaits)
                                   ComparablePath(Path(QStringLiteral("other.qlr")))}));
 }
 
+TEST_F(Quillor, TheScriptAndOutputNamesAreReadAsEveryTextOfALine)
+{
+    // Between the line's quotes, and the name it gives.
+    const struct {
+        const char* Written;
+        const char* Name;
+    } texts[] = {
+        {R"(""Hi"")", "Hi"},
+        {R"(say ""x"" now)", "say x now"},
+        {R"(A\66\C)", "ABC"},
+        {R"(\34\quoted\34\)", "quoted"},
+        {"{tu tu}", "{tu tu}"},
+        {"a, b", "a, b"},
+    };
+    for (const auto& t : texts) {
+        const QString name = QLatin1String(t.Name);
+        WriteRecorder(name + QStringLiteral(".qlr"));
+        QFile::remove(Path(QStringLiteral("args.txt")));
+        const QString written = QLatin1String(t.Written);
+        Build(Deck(1, QStringLiteral("QUILLOR=\"") + written + QStringLiteral(".qlr\",png,\"") + written
+                          + QStringLiteral("_out\"\n")));
+        const QStringList arguments = FileLines(QStringLiteral("args.txt"));
+        EXPECT_EQ(arguments.value(0), Path(name + QStringLiteral(".qlr"))) << t.Written;
+        EXPECT_EQ(arguments.value(2), QStringLiteral("/OUTPUT=") + name + QStringLiteral("_out")) << t.Written;
+    }
+}
+
 TEST_F(Quillor, OutputSwitchByItsName)
 {
     const struct {

@@ -42,6 +42,49 @@ TEST(PdfFunctions, PdfMergeRecordsEachRequestOnce)
     EXPECT_TRUE(bench.Messages().isEmpty());
 }
 
+TEST(PdfFunctions, AResultNameFromLinkedDataStaysInTheDecksFolder)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char* Name;
+        bool Written; // the request is recorded when the line holds linked data
+    } names[] = {
+        {"../up.pdf", false},
+        {"sub/../../climb.pdf", false},
+        {"\"../quoted.pdf\"", false},
+        {"/abs/out.pdf", false},
+        {"inside/out.pdf", true},
+    };
+    for (const auto& n : names) {
+        for (const bool linked : {true, false}) {
+            SCOPED_TRACE(std::string(n.Name) + (linked ? " linked" : " literal"));
+            FunctionBench bench;
+            bench.Deck.EditScript().Folder = folder.path() + QLatin1Char('/');
+            // Line 7 (the bench's) holds linked data, or only line 8 does.
+            bench.Deck.EditScript().LinkedNames.AddLine(QLatin1String(linked ? "7" : "8"), 2, QString());
+            const QString name = QString::fromLatin1(n.Name);
+            bench.Eval(QStringLiteral("PDFMERGE(%1, a.pdf)").arg(name));
+            bench.Eval(QStringLiteral("PDFMODULE(%1, in.pdf, 1, 1, 1, 5, 1)").arg(name));
+            const bool recorded = n.Written || !linked;
+            EXPECT_EQ(bench.Deck.Run.PdfMerges.size(), recorded ? 1u : 0u);
+            EXPECT_EQ(bench.Deck.Script().PdfModuleCount(), recorded ? 1 : 0);
+            EXPECT_EQ(bench.Ok, recorded);
+            if (recorded) {
+                EXPECT_TRUE(bench.Messages().isEmpty()) << bench.Messages().join(u'|').toStdString();
+                // The end of the build names this line when it cannot write.
+                EXPECT_EQ(bench.Deck.Script().LinkedNames.LineOf(bench.Deck.Run.PdfMerges.front().Result),
+                          QStringLiteral("7"));
+            } else {
+                const QString refusal = QStringLiteral("7: File name outside the output folder <");
+                ASSERT_EQ(bench.Messages().size(), 2);
+                EXPECT_TRUE(bench.Messages()[0].startsWith(refusal)) << bench.Messages()[0].toStdString();
+                EXPECT_TRUE(bench.Messages()[1].startsWith(refusal)) << bench.Messages()[1].toStdString();
+                EXPECT_EQ(bench.Deck.Run.FailedOutputs.size(), 2);
+            }
+        }
+    }
+}
+
 TEST(PdfFunctions, PdfModuleRecordsAFieldAndNamesWrongValues)
 {
     FunctionBench bench;
@@ -410,6 +453,22 @@ TEST_F(GameIcons, CodesCannotLeaveTheFolder)
     EXPECT_TRUE(renderer.Requests.isEmpty());
     EXPECT_EQ(bench.Messages().size(), 2);
     EXPECT_FALSE(bench.Ok);
+
+    // A code is a name, never a path: written in the script or not, it
+    // cannot lead out of the icons' folder.
+    const QString absolute = folder.filePath(QStringLiteral("x/abs"));
+    for (const QString& code : {QStringLiteral("../up"), absolute, QStringLiteral("sub/../../climb")}) {
+        FunctionBench icons;
+        icons.Deck.SetFileName(File(QStringLiteral("deck/deck.qlr")));
+        ASSERT_TRUE(QDir().mkpath(File(QStringLiteral("deck"))));
+        EXPECT_EQ(icons.Eval(QStringLiteral("GAMEICONS(%1)").arg(code)), QString());
+        EXPECT_EQ(icons.Messages(), QStringList(QStringLiteral("7: File name outside the output folder <") + code.toLower()
+                                                + QStringLiteral("_#000000_512.png>")));
+        EXPECT_FALSE(icons.Ok);
+    }
+    EXPECT_TRUE(renderer.Requests.isEmpty());
+    // Folders inside it are the code's own.
+    EXPECT_EQ(bench.Eval(QStringLiteral("GAMEICONS(set/dice)")), File(QStringLiteral("set/dice_#000000_512.png")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// SAVELABEL writes labels as the columns of text files and workbooks, only
-// inside the deck's folders; what it wrote is read back.
+// SAVELABEL writes labels as the columns of text files and workbooks, where
+// the script's name says, names from linked data only inside the script's
+// folder; what it wrote is read back.
 #include "labels/FunctionTestSupport.h"
 #include "labels/LabelTestSupport.h"
 #include "labels/LinkReader.h"
@@ -107,7 +108,7 @@ TEST_F(SaveLabel, AWorkbookGetsOneSheetWithNumberCells)
     EXPECT_TRUE(sheet.contains("<c r=\"B2\" t=\"s\">")) << sheet.constData();
 }
 
-TEST_F(SaveLabel, FilesGoIntoTheDeckFoldersOnly)
+TEST_F(SaveLabel, NamesTheScriptWroteGoWhereTheySayLinkedOnesStayInTheScriptsFolder)
 {
     EXPECT_EQ(bench.Eval(QStringLiteral("SAVELABEL(made/inner/out.txt, a)")), QStringLiteral("made/inner/out.txt"));
     EXPECT_EQ(Written(QStringLiteral("made/inner/out.txt")), QStringLiteral("1\n2\n3\n"));
@@ -115,20 +116,46 @@ TEST_F(SaveLabel, FilesGoIntoTheDeckFoldersOnly)
     EXPECT_EQ(Written(QStringLiteral("made/back.txt")), QStringLiteral("x\ny\n"));
     EXPECT_TRUE(bench.Messages().isEmpty());
 
-    const QString outside = Dir.filePath(QStringLiteral("outside.txt"));
-    for (const QString& name : {QStringLiteral("../outside.txt"), outside}) {
-        FunctionBench refused;
-        refused.Deck.SetFileName(bench.Deck.Script().FileName);
-        refused.Deck.EditScript().Folder = bench.Deck.EditScript().Folder;
-        refused.Label(QStringLiteral("[A]"), QStringLiteral("1"));
-        EXPECT_EQ(refused.Eval(QStringLiteral("SAVELABEL(%1, a)").arg(name)), QString());
-        EXPECT_EQ(refused.Messages(),
-                  QStringList(QStringLiteral("7: SAVELABEL file outside the deck's folders <") + name + u'>'));
-        EXPECT_FALSE(refused.Ok);
-    }
-    EXPECT_FALSE(QFileInfo::exists(outside));
+    const QString absolute = Dir.filePath(QStringLiteral("absolute.txt"));
+    const struct {
+        QString Name;
+        QString File; // where the script's own name writes
+    } names[] = {
+        {QStringLiteral("../above.txt"), Dir.filePath(QStringLiteral("above.txt"))},
+        {absolute, absolute},
+        {QStringLiteral("sub/../../climb.txt"), Dir.filePath(QStringLiteral("climb.txt"))},
+    };
+    for (const auto& n : names) {
+        // The line holds linked data: the name stays in the script's folder.
+        FunctionBench linked;
+        linked.Deck.SetFileName(bench.Deck.Script().FileName);
+        linked.Deck.EditScript().LinkedNames.AddLine(QStringLiteral("7"), 2, QString());
+        linked.Label(QStringLiteral("[A]"), QStringLiteral("1"));
+        EXPECT_EQ(linked.Eval(QStringLiteral("SAVELABEL(%1, a)").arg(n.Name)), QString());
+        EXPECT_EQ(linked.Messages(),
+                  QStringList(QStringLiteral("7: File name outside the output folder <") + n.Name + u'>'));
+        EXPECT_FALSE(linked.Ok);
+        EXPECT_EQ(linked.Deck.Run.FailedOutputs.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(n.File)) << n.Name.toStdString();
 
-    // A script not saved yet has no folder to write into.
+        // Written by the script itself, in a deck that links data elsewhere.
+        FunctionBench literal;
+        literal.Deck.SetFileName(bench.Deck.Script().FileName);
+        literal.Deck.EditScript().LinkedNames.AddLine(QStringLiteral("8"), 1, QString());
+        literal.Label(QStringLiteral("[A]"), QStringLiteral("1"));
+        EXPECT_EQ(literal.Eval(QStringLiteral("SAVELABEL(%1, a)").arg(n.Name)), n.Name);
+        EXPECT_TRUE(literal.Messages().isEmpty()) << literal.Messages().join(u'|').toStdString();
+        EXPECT_EQ(QString::fromUtf8(ReadTestFile(n.File)), QStringLiteral("1\n")) << n.Name.toStdString();
+    }
+    // Linked data that stays in the folder is written there.
+    FunctionBench inside;
+    inside.Deck.SetFileName(bench.Deck.Script().FileName);
+    inside.Deck.EditScript().LinkedNames.AddLine(QStringLiteral("7"), 1, QString());
+    inside.Label(QStringLiteral("[A]"), QStringLiteral("1"));
+    EXPECT_EQ(inside.Eval(QStringLiteral("SAVELABEL(data/mine.txt, a)")), QStringLiteral("data/mine.txt"));
+    EXPECT_EQ(Written(QStringLiteral("data/mine.txt")), QStringLiteral("1\n"));
+
+    // A script not saved yet has no folder to write a relative name into.
     FunctionBench unsaved;
     unsaved.Label(QStringLiteral("[A]"), QStringLiteral("1"));
     EXPECT_EQ(unsaved.Eval(QStringLiteral("SAVELABEL(stray.txt, a)")), QString());

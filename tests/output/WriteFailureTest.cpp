@@ -11,6 +11,7 @@
 #include "output/CardImageFiles.h"
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
+#include "output/TtsExport.h"
 #include "platform/BmpFile.h"
 #include "platform/ExifData.h"
 #include "platform/FileHelpers.h"
@@ -74,8 +75,6 @@ struct TWriterCase {
     TWriter Write;
     // The previous file, when the writer reads it first (a JPEG for EXIF).
     QByteArray Old = "old";
-    // The writer hands back why it failed.
-    bool GivesReason = true;
 };
 
 class WriteFailures : public BuildRun {
@@ -176,17 +175,30 @@ protected:
                  return WriteCardImage(noise, file, TImageType::TiffCmyk, 300, &error);
              }},
             {"picture of an IMAGEENC block", "enc.png",
-             [noise](const QString& file, QString&) {
+             [noise](const QString& file, QString& error) {
                  QByteArray png;
                  QBuffer buffer(&png);
                  buffer.open(QIODevice::WriteOnly);
                  noise.save(&buffer, "PNG");
-                 return DecodeBase64LinesToFile(file, {QString::fromLatin1(png.toBase64())});
-             },
-             "old", false},
+                 return DecodeBase64LinesToFile(file, {QString::fromLatin1(png.toBase64())}, &error);
+             }},
             {"PNG of a 32-bit bitmap", "bridge.png",
-             [noise](const QString& file, QString&) { return SaveBitmap32AsPng(noise, false, 0, file, 6, 0); }, "old",
-             false},
+             [noise](const QString& file, QString& error) {
+                 return SaveBitmap32AsPng(noise, false, 0, file, 6, 0, &error);
+             }},
+            {"Tabletop Simulator save file (/EXPORTTTS)", "save.json",
+             [this](const QString& file, QString& error) {
+                 TTtsDeck tts;
+                 tts.Name = QStringLiteral("cards");
+                 for (int card = 1; card <= 12; ++card) {
+                     tts.Fronts.push_back({QStringLiteral("file:///cards/card%1.png").arg(card), card, 13});
+                     tts.Backs << QStringLiteral("file:///cards/card13.png");
+                 }
+                 bool added = false;
+                 error = ExportTtsDeck(tts, file, file, deck.Run.Random, &added);
+                 return added;
+             },
+             "{\"ObjectStates\": []}"},
         };
     }
 
@@ -211,10 +223,9 @@ protected:
             ::chmod(QFile::encodeName(sub).constData(), 0755);
             ASSERT_TRUE(child.Ran) << c.Name;
             EXPECT_FALSE(child.Result) << c.Name;
-            if (c.GivesReason) {
-                EXPECT_TRUE(child.Text.contains(QLatin1String(reason))) << c.Name << ": " << child.Text.toStdString();
-                EXPECT_TRUE(child.Text.contains(QLatin1String(c.File))) << c.Name << ": " << child.Text.toStdString();
-            }
+            // Every writer hands back why it failed, naming the file.
+            EXPECT_TRUE(child.Text.contains(QLatin1String(reason))) << c.Name << ": " << child.Text.toStdString();
+            EXPECT_TRUE(child.Text.contains(QLatin1String(c.File))) << c.Name << ": " << child.Text.toStdString();
             EXPECT_EQ(ReadTestFile(file), c.Old) << c.Name;
             EXPECT_EQ(QDir(sub).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                       QStringList{QLatin1String(c.File)})

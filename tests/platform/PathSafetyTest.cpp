@@ -197,4 +197,36 @@ TEST(LinkedNames, LinesKeepTheStricterPartAndRecordedNamesTheirLine)
     EXPECT_EQ(LiteralFolderOf(QStringLiteral("\"card_")), QString());
 }
 
+TEST(LinkedNames, AFunctionsNameIsDataWhenItsLineHoldsAny)
+{
+    TLinkedNames names;
+    // A deck that links nothing: every name is the script's.
+    EXPECT_FALSE(names.LineDataPart(QStringLiteral("4")));
+    EXPECT_FALSE(names.LineDataPart(QStringLiteral("TEXT=1,x")));
+    names.AddLine(QStringLiteral("4"), 3, QStringLiteral("cards/"));
+    const struct {
+        const char* Line;
+        bool Data;
+    } cases[] = {
+        {"4", true},
+        {"5", false},
+        // A caller that did not say which line: data, in a deck that links.
+        {"", true},
+        {"1,PDFMERGE(x.pdf,a.pdf)", true},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TDataPart> part = names.LineDataPart(QLatin1String(c.Line));
+        ASSERT_EQ(part.has_value(), c.Data) << c.Line;
+        if (part) {
+            // The whole output folder, whatever the line's literal start.
+            EXPECT_TRUE(part->Folder.isEmpty()) << c.Line;
+            EXPECT_EQ(part->Line, IsLineNumber(QLatin1String(c.Line)) ? QLatin1String(c.Line) : QString());
+        }
+    }
+    names.SetLiteralLabels({QStringLiteral("[FILE]")});
+    EXPECT_TRUE(names.IsLiteralLabel(QStringLiteral("file")));
+    EXPECT_TRUE(names.IsLiteralLabel(QStringLiteral("[File]")));
+    EXPECT_FALSE(names.IsLiteralLabel(QStringLiteral("[NAME]")));
+}
+
 } // namespace

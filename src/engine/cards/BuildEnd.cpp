@@ -129,8 +129,8 @@ void TEngine::FinishBuild(TBuildRun& run)
         if (!error.isEmpty())
             OutputFailed(deck.Run, name, error, &m_log);
     }
-    for (const QString& error : deck.Run.ZipSavedFiles())
-        OutputFailed(deck.Run, QString(), error, &m_log);
+    for (const TZipFailure& failure : deck.Run.ZipSavedFiles())
+        OutputFailedOnLine(deck.Run, failure.Line, failure.Message, &m_log);
     deck.Run.DeleteGeneratedFiles(true);
     if (deck.Window.GuiAttached)
         deck.SetValidatedBuilt(true, true);

@@ -151,12 +151,12 @@ void TEngine::ClearCanvasSheet(TDeck& deck, QImage& canvas)
 }
 
 void TEngine::SaveDisplaySheet(TDeck& deck, const QImage& canvas, const QString& fileName, int cards, int sheet,
-                               const TDisplayData& entry, const QString& flags)
+                               const TDisplayData& entry, const QString& flags, int lineIndex)
 {
     if (fileName.isEmpty() || !m_settings->InstanceId.isEmpty())
         return;
     const QString name = DisplaySheetName(fileName, sheet, cards);
-    CmdSave(canvas, deck, DisplaySaveLine(deck, entry, name, flags), 0, true, 0);
+    CmdSave(canvas, deck, DisplaySaveLine(deck, entry, name, flags), 0, true, lineIndex);
 }
 
 void TEngine::WriteDisplaySheets(TBuildRun& run)
@@ -170,6 +170,9 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
         if (!entry)
             continue;
         const TDisplayName name = ParseDisplayName(deck.Script().GetDisplayName(i));
+        // The sheets' messages name the DISPLAY line.
+        const QString line = deck.Script().LinkedNames.LineOf(deck.Script().GetDisplayName(i));
+        const int lineIndex = line.isEmpty() ? 0 : qMax(0, deck.Script().SourceLineNumbers.IndexOf(line));
         const QString folder = SaveOutputFolder(deck.Run);
         const QString refusal = OutputRefusal(deck.Run, deck.Script().GetDisplayName(i),
                                               FullPath(SafeOutputPath(SafeFileName(name.Name, true)), folder), folder);
@@ -233,7 +236,7 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
             if (++column == columns) {
                 column = 0;
                 if (++row == rows) {
-                    SaveDisplaySheet(deck, canvas, name.Name, columns * rows, sheet, *entry, name.Flags);
+                    SaveDisplaySheet(deck, canvas, name.Name, columns * rows, sheet, *entry, name.Flags, lineIndex);
                     written();
                     justWritten = true;
                 }
@@ -241,7 +244,7 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
             if (!justWritten) {
                 pending = true;
                 if (++inFile == entry->CardsPerFile) {
-                    SaveDisplaySheet(deck, canvas, name.Name, inFile, sheet, *entry, name.Flags);
+                    SaveDisplaySheet(deck, canvas, name.Name, inFile, sheet, *entry, name.Flags, lineIndex);
                     written();
                 }
             }
@@ -249,6 +252,6 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
                 m_host.ProcessEvents();
         }
         if (pending)
-            SaveDisplaySheet(deck, canvas, name.Name, columns * row + column, sheet, *entry, name.Flags);
+            SaveDisplaySheet(deck, canvas, name.Name, columns * row + column, sheet, *entry, name.Flags, lineIndex);
     }
 }

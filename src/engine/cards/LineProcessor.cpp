@@ -108,9 +108,14 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             : !parts.Name.contains(u'[') && !parts.Name.contains(u'<') && !parts.Name.contains(u'>')
                 && deck.Script().ContainsFunction(params, true);
 
+        // A function's messages and the files it writes name the line.
+        const auto evalFunctions = [&](const QString& text) {
+            bool ok = true;
+            return EvalFunctions(deck, text, deck.Script().GetSourceLineNumber(index), ok);
+        };
         if (IsConditionLine(id)) {
             if (functions)
-                params = EvalFunctions(deck, params);
+                params = evalFunctions(params);
             switch (id) {
             case Cmd::IF:
                 if (prepared && line.Condition)
@@ -138,7 +143,7 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
 
         bool changed = false;
         if (functions) {
-            params = EvalFunctions(deck, params);
+            params = evalFunctions(params);
             changed = true;
         }
         QElapsedTimer timer;

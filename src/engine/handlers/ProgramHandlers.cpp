@@ -127,7 +127,9 @@ bool CmdLog(TCardContext& context, const TDirectiveCall& call)
 {
     if (context.Host().SingleCardMode() || !CardInLineRange(context, call))
         return true;
-    const QString name = SafeOutputPath(Unquote(ValueForCard(context, call, 2)).trimmed());
+    // The name is read as every text of a line: the quotes went with the
+    // line's split, codes are decoded and braces expanded.
+    const QString name = SafeOutputPath(TextForCard(context, call, 2));
     const QString refusal = RefusedFileNameMessage(name);
     if (!refusal.isEmpty()) {
         context.Report(call, refusal);
@@ -232,10 +234,17 @@ bool CmdQuillor(TCardContext& context, const TDirectiveCall& call)
     if (!CardInRange(runRange, context.Card(), context.Run().RangeLimit))
         return true;
 
-    QString source = NormalizeSeparators(Unquote(context.Run().ExpandBraces(Unquote(context.Param(call, 1)), false)).trimmed());
+    // The names are read as every text of a line: the quotes went with the
+    // line's split, codes are decoded and braces expanded; as file names,
+    // they lose their double quotes.
+    const auto name = [&](int n) {
+        return context.Run().ExpandBraces(context.Param(call, n), true).remove(QLatin1Char('"')).trimmed();
+    };
+    QString source = name(1);
     const bool wait = !source.startsWith(QLatin1Char('*'));
     if (!wait)
         source = source.mid(1).trimmed();
+    source = NormalizeSeparators(source);
     const QString current = context.Script().FileName;
     if (source.isEmpty() || QFileInfo(source).fileName() == QFileInfo(current).fileName())
         return true;
@@ -261,7 +270,7 @@ bool CmdQuillor(TCardContext& context, const TDirectiveCall& call)
     QStringList arguments{script};
     arguments << (count >= 2 ? QuillorOutputSwitch(Unquote(context.Param(call, 2))) : QStringLiteral("/EXEC"));
     if (count >= 3)
-        arguments << QStringLiteral("/OUTPUT=") + Unquote(context.Run().ExpandBraces(Unquote(context.Param(call, 3)), false));
+        arguments << QStringLiteral("/OUTPUT=") + name(3);
     if (count >= 4 && !context.Param(call, 4).trimmed().isEmpty())
         arguments << QStringLiteral("/DPI=") + context.Run().ExpandBraces(Unquote(context.Param(call, 4)), false);
     if (count >= 5 && !context.Param(call, 5).trimmed().isEmpty())

@@ -17,6 +17,7 @@
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
 #include "toolkit/TextFile.h"
 
 #include <QDir>
@@ -64,14 +65,17 @@ TPngFilter PngFilterOf(quint8 code)
     return code < 5 ? filters[code] : TPngFilter::Sub;
 }
 
-// The archive a zip name stands for, beside the saved files; empty when the
-// name is unusable or its linked data would leave where the line put it.
-QString ZipArchivePath(const QString& zipName, const QString& folder, const std::optional<TDataPart>& part)
+// The archive a zip name stands for, beside the saved files: refused when
+// the name is unusable or its linked data would leave where the line put it.
+TOutputPath ZipArchivePath(const QString& zipName, const QString& folder, const std::optional<TDataPart>& part)
 {
     const QString name = SafeOutputPath(SafeFileName(zipName, true));
-    if (name.isEmpty() || HasControlCharacter(name))
-        return QString();
-    return ResolveOutputPath(name, folder, part).Path;
+    if (name.isEmpty())
+        return {QString(), QStringLiteral("Invalid zip file <") + zipName + QLatin1Char('>')};
+    const QString refused = RefusedFileNameMessage(name);
+    if (!refused.isEmpty())
+        return {QString(), refused};
+    return ResolveOutputPath(name, folder, part);
 }
 
 bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
@@ -143,7 +147,9 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     request.JpegQuality = run.CmykCompression;
     if (!run.CmykProfile.isEmpty())
         request.CmykProfile = ResolveScriptPath(run.Folder(), run.CmykProfile);
-    const QString zipName = Plain(context.Param(call, kZip));
+    // One archive for every card: a sequence from a label is its text,
+    // without its marks; codes are decoded as in the file's name.
+    const QString zipName = context.Run().ExpandBraces(StripSegmentMarks(Plain(context.Param(call, kZip))), true);
     request.ZipName = zipName;
 
     const TSaveResult result = SaveCardImage(context.Surface(), request);
@@ -159,13 +165,12 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     }
     if (result.Written) {
         if (!zipName.isEmpty()) {
-            const QString archive = ZipArchivePath(zipName, request.OutputFolder, LinkedDataPart(context, call, kZip));
-            if (archive.isEmpty()) {
-                const QString message = QStringLiteral("Invalid zip file <") + zipName + QLatin1Char('>');
-                context.Report(call, message);
-                run.FailedOutputs.append(message);
+            const TOutputPath archive = ZipArchivePath(zipName, request.OutputFolder, LinkedDataPart(context, call, kZip));
+            if (!archive.Refusal.isEmpty()) {
+                context.Report(call, archive.Refusal);
+                run.FailedOutputs.append(archive.Refusal);
             } else {
-                run.AddSaveZip(result.File, archive);
+                run.AddSaveZip(result.File, archive.Path, context.Prefix(call));
             }
         }
         if (result.DeleteAtEnd)
@@ -196,7 +201,11 @@ QString OutputRefusal(const TCardRun& run, const QString& recordedName, const QS
 
 void OutputFailed(TCardRun& run, const QString& recordedName, const QString& message, TLog* log)
 {
-    const QString line = run.Script().LinkedNames.LineOf(recordedName);
+    OutputFailedOnLine(run, run.Script().LinkedNames.LineOf(recordedName), message, log);
+}
+
+void OutputFailedOnLine(TCardRun& run, const QString& line, const QString& message, TLog* log)
+{
     if (log)
         log->AddWithPrefix(message, line);
     else

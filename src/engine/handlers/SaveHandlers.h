@@ -34,3 +34,5 @@ QString OutputRefusal(const TCardRun& run, const QString& recordedName, const QS
 // fields show theirs) after the number of the line that recorded the name
 // when it is known, and the build counts a failed output.
 void OutputFailed(TCardRun& run, const QString& recordedName, const QString& message, TLog* log);
+// The same for an output whose line is known by its number (empty: none).
+void OutputFailedOnLine(TCardRun& run, const QString& line, const QString& message, TLog* log);

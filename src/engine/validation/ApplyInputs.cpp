@@ -77,7 +77,9 @@ bool TEngine::ApplyInputs(ValidationState& state)
         }
         TInputRow row;
         row.Label = params[0];
-        row.Prompt = params[1];
+        // The description is read as every text of a line: the quotes went
+        // with the split, codes are decoded and braces expanded.
+        row.Prompt = deck.Run.ExpandBraces(params[1], true);
         row.Value = answersFile.isEmpty() ? params[2]
                                           : IniFileReadStr(answersFile, kSection, row.Label, params[2]);
         row.LineIndex = i;

@@ -69,7 +69,8 @@ void CheckQuillor(TLineCheck& check)
 {
     const QString script = check.Param(P0);
     if (!IsBraced(script)) {
-        const QString cleaned = SafePath(QString(script).remove(QLatin1Char('*')));
+        // Read as the build reads it, its character codes decoded.
+        const QString cleaned = SafePath(check.Deck.Run.ExpandBraces(script, true));
         // A leading "*" stays: the build reads it as "do not wait".
         const bool noWait = script.trimmed().startsWith(QLatin1Char('*'));
         SetParam(check, P0, noWait ? QLatin1Char('*') + cleaned : cleaned);

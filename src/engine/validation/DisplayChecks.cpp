@@ -121,7 +121,11 @@ void CheckDisplay(TLineCheck& check)
         TDisplayData entry;
         bool valid = true;
         auto value = [&check, g](int n) { return SeqValueAt(check.Param(n), g); };
-        const QString file = count >= 1 ? value(P0) : QString();
+        // The name is read as every text of a line: codes decoded, braces
+        // expanded, what is left of a sequence's marks dropped; as every
+        // file name, it loses its double quotes.
+        const QString file =
+            count >= 1 ? deck.Run.ExpandBraces(StripSegmentMarks(value(P0)), true).remove(QLatin1Char('"')) : QString();
         if (count >= 3) {
             valid = ReadCard(check, value(P1), entry.FirstCard) && valid;
             valid = ReadCard(check, value(P2), entry.LastCard) && valid;

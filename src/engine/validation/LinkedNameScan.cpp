@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // A label definition line: its name part (before the first "=") begins
@@ -150,11 +152,30 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
     if (!scan.LiteralLabelsKnown) {
         scan.LiteralLabels = LiteralLabelsOf(deck, scan.ScriptLabelLines);
         scan.LiteralLabelsKnown = true;
+        deck.EditScript().LinkedNames.SetLiteralLabels(scan.LiteralLabels);
     }
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
-        if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line) || IsDefinition(line))
+        if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line))
             continue;
+        QString names;
+        QString defined;
+        if (IsDefinition(line, &names, &defined)) {
+            // Functions in a definition write files too (SAVELABEL, PDFMERGE):
+            // a definition of a label that may hold linked data is data as a
+            // whole when the script did not write it so (the LINK pass made
+            // it, or the linked values are in it now) and calls a function;
+            // one the script wrote is read as a directive line below.
+            const QStringList labels = ReferencedLabels(names);
+            if (std::all_of(labels.begin(), labels.end(),
+                            [&scan](const QString& name) { return scan.LiteralLabels.contains(name); }))
+                continue;
+            if (!scan.ScriptLabelLines.contains(line)) {
+                if (deck.Script().ContainsFunction(defined, true))
+                    deck.EditScript().LinkedNames.AddLine(deck.Script().GetSourceLineNumber(i), 0, QString());
+                continue;
+            }
+        }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         const qsizetype at = FirstLinkedReference(line, scan.LiteralLabels);
         if (at < 0)

@@ -26,7 +26,8 @@ void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan);
 // Before each label pass: every line that still names a label which may
 // hold linked data is recorded in the deck's LinkedNames, with the first
 // parameter that holds such a reference and the folder the literal start
-// of that parameter leads to.
+// of that parameter leads to; so is a definition made from linked data
+// that calls a function. The labels found literal are kept there too.
 void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan);
 
 // The position of the first reference in the text to a label that is not

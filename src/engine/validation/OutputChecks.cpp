@@ -36,6 +36,21 @@ void RecordOutputName(TLineCheck& check, const QString& name)
     check.Deck.EditScript().LinkedNames.Record(name, check.Deck.Script().GetSourceLineNumber(check.Index), P0);
 }
 
+// The one name of an output after the last card, as the line gives it: a
+// sequence from a label is its text, without the marks that delimit it.
+QString DeckOutputName(const QString& written)
+{
+    return StripSegmentMarks(written);
+}
+
+// The name of an output file a line gives, read as every text of a line
+// is: its character codes decoded and its braces expanded; the marks no
+// file name holds dropped.
+QString OutputName(TLineCheck& check, const QString& written)
+{
+    return SafeOutputPath(check.Deck.Run.ExpandBraces(DeckOutputName(written), true));
+}
+
 // A colour profile that must exist; the name itself, or empty when missing.
 QString CheckProfile(TLineCheck& check, const QString& name)
 {
@@ -101,7 +116,7 @@ void CheckCopyCard(TLineCheck& check)
 void CheckSaveGifa(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString file = SafeOutputPath(SafeFileName(check.Param(P0), true));
+    const QString file = OutputName(check, check.Param(P0));
     SetParam(check, P0, file);
     deck.EditScript().AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
     RecordOutputName(check, deck.Script().AnimatedGifFile);
@@ -123,9 +138,7 @@ void CheckSaveGifa(TLineCheck& check)
 void CheckSavePages(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    QString file = Unquote(check.Param(P0)).trimmed();
-    if (HasBraces(file))
-        file = deck.Run.ExpandBraces(file, true);
+    const QString file = OutputName(check, check.Param(P0));
     QString cmyk = QStringLiteral("OFF");
     if (!check.Param(P1).isEmpty() && RunParamRow(check, OnOff(P1, "Invalid CMYK value <")))
         cmyk = UpperAscii(check.Param(P1));
@@ -154,14 +167,15 @@ void CheckSavePdf(TLineCheck& check)
     // A third parameter is looked up even when it is empty.
     if (check.Has(P2))
         data.Profile = CheckProfile(check, check.Param(P2));
-    check.Deck.EditScript().AddSavePdf(check.Param(P0), data);
-    RecordOutputName(check, check.Param(P0));
+    const QString name = DeckOutputName(check.Param(P0));
+    check.Deck.EditScript().AddSavePdf(name, data);
+    RecordOutputName(check, name);
 }
 
 void CheckMergePdf(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString result = deck.Run.ExpandBraces(check.Param(P0), true);
+    const QString result = OutputName(check, check.Param(P0));
     deck.Run.AddPdfMerge(result, deck.Run.ExpandBraces(check.Param(P1), true), deck.Run.ExpandBraces(check.Param(P2), true),
                      deck.Run.ExpandBraces(check.Param(P3), true));
     RecordOutputName(check, result);
@@ -204,7 +218,7 @@ void CheckModulePdf(TLineCheck& check)
     module.FieldType = 0;
     if (check.Has(P11))
         module.FieldType = qMax(0, CheckKeyword(check, P11, "Invalid type <", "TEXT/CHECKBOX", true));
-    module.ResultFile = deck.Run.ExpandBraces(check.Param(P0), true);
+    module.ResultFile = OutputName(check, check.Param(P0));
     module.SourceFile = deck.Run.ExpandBraces(check.Param(P1), true);
     module.FontName = deck.Script().FormFontName;
     module.FontSize = deck.Script().FormFontSize;
@@ -248,8 +262,9 @@ void CheckStoreLoad(TLineCheck& check)
 
 void CheckStoreSave(TLineCheck& check)
 {
-    check.Deck.EditScript().AddStoreSave(check.Param(P0).trimmed());
-    RecordOutputName(check, check.Param(P0).trimmed());
+    const QString file = OutputName(check, check.Param(P0));
+    check.Deck.EditScript().AddStoreSave(file);
+    RecordOutputName(check, file);
 }
 
 // The part of a web address after its last "/".
