@@ -6,6 +6,7 @@
 #include "labels/LinkReader.h"
 #include "labels/XlsxWriter.h"
 
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 #include "support/ZipEntries.h"
 
@@ -121,6 +122,60 @@ TEST(LinkBounds, ASheetsUsedRangeIsBounded)
     }
 }
 
+// An old one-sheet workbook (BIFF4, as freexl reads it without a compound
+// file): its dimension record claims rows x columns, its label cells hold
+// texts, column 0.
+QByteArray OldWorkbook(quint16 rows, quint16 columns, const QList<QByteArray>& texts)
+{
+    auto record = [](quint16 type, const QByteArray& data) {
+        QByteArray head(4, '\0');
+        qToLittleEndian<quint16>(type, head.data());
+        qToLittleEndian<quint16>(quint16(data.size()), head.data() + 2);
+        return head + data;
+    };
+    auto words = [](std::initializer_list<quint16> values) {
+        QByteArray data;
+        for (const quint16 v : values) {
+            QByteArray word(2, '\0');
+            qToLittleEndian<quint16>(v, word.data());
+            data += word;
+        }
+        return data;
+    };
+    QByteArray book = record(0x0409, words({0, 0x10, 0, 0})) + record(0x0042, words({0x04E4}))
+        + record(0x0200, words({0, rows, 0, columns, 0}));
+    for (int r = 0; r < texts.size(); ++r)
+        book += record(0x0204, words({quint16(r), 0, 0, quint16(texts[r].size())}) + texts[r]);
+    return book + record(0x000A, {});
+}
+
+// An old workbook's sheet is bounded as a new one's: a dimension beyond
+// what a link reads is refused on the LINK line, saying how large it is.
+TEST(LinkBounds, AnOldWorkbooksDimensionIsBounded)
+{
+    const struct {
+        quint16 Rows;
+        quint16 Columns;
+        const char* Message; // null when read
+    } cases[] = {
+        {3, 1, nullptr},
+        {3, 20000, "> spans 3 rows and 20000 columns, more than a link reads"},
+    };
+    for (const auto& c : cases) {
+        BoundRun run;
+        ASSERT_TRUE(WriteTestFile(run.Path("old.xls"), OldWorkbook(c.Rows, c.Columns, {"name", "Orc", "Elf"})));
+        run.Validate(QStringLiteral("CARDS=1\nLINK = old.xls"));
+        if (!c.Message) {
+            EXPECT_EQ(run.Label(QStringLiteral("[name]")), QStringLiteral("Orc|Elf")) << run.Log().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(run.Messages().contains(QStringLiteral("2: The sheet of <") + run.Path("old.xls")
+                                            + QLatin1String(c.Message)))
+            << run.Log().toStdString();
+        EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString());
+    }
+}
+
 // A workbook part whose directory claims more than the bound is refused
 // before the loader inflates it; a file that is no workbook says why.
 TEST(LinkBounds, WorkbookPartsAreBoundedAndFailuresSayWhy)
@@ -129,14 +184,8 @@ TEST(LinkBounds, WorkbookPartsAreBoundedAndFailuresSayWhy)
     ASSERT_TRUE(WriteWorkbookWithCellAt(run.Path("book.xlsx"), QStringLiteral("B4"), 4));
     // The sheet part's sizes in the local header and the directory raised
     // to a gigabyte.
-    QByteArray bytes = ReadTestFile(run.Path("book.xlsx"));
-    const QByteArray name("xl/worksheets/sheet1.xml");
-    for (qsizetype at = bytes.indexOf(name); at >= 0; at = bytes.indexOf(name, at + 1)) {
-        const bool central = bytes.mid(at - 46, 4) == QByteArray("PK\x01\x02", 4);
-        const qsizetype size = central ? at - 46 + 24 : at - 30 + 22;
-        qToLittleEndian<quint32>(1u << 30, bytes.data() + size);
-    }
-    WriteTestFile(run.Path("bomb.xlsx"), bytes);
+    WriteTestFile(run.Path("bomb.xlsx"),
+                  WithClaimedSize(ReadTestFile(run.Path("book.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"), 1u << 30));
     WriteTestFile(run.Path("junk.xlsx"), "PK\x03\x04 no workbook at all");
     const struct {
         const char* Script;
@@ -156,6 +205,43 @@ TEST(LinkBounds, WorkbookPartsAreBoundedAndFailuresSayWhy)
         for (const QString& line : each.Messages())
             EXPECT_FALSE(line.endsWith(QStringLiteral(">: "))) << line.toStdString();
     }
+}
+
+// A sheet part whose directory claims a kilobyte but whose data inflates to
+// 300 MB (one cell of zeros) is refused as damaged (the loader would read
+// the part's first kilobyte as the whole sheet), having cost what its
+// directory claims, not what its data holds.
+TEST(LinkBounds, AWorkbookPartInflatingPastItsClaimIsRefusedCheaply)
+{
+    BoundRun run;
+    ASSERT_TRUE(WriteWorkbookWithCellAt(run.Path("book.xlsx"), QStringLiteral("B4"), 4));
+    const QString sheet = QStringLiteral("xl/worksheets/sheet1.xml");
+    {
+        const TZipEntries parts = ReadZipEntries(run.Path("book.xlsx"));
+        QuaZip zeros(run.Path("zeros.xlsx"));
+        ASSERT_TRUE(zeros.open(QuaZip::mdCreate));
+        for (const auto& [name, bytes] : parts) {
+            const qsizetype at = name == sheet ? bytes.indexOf("</sheetData>") : -1;
+            ASSERT_TRUE(at < 0 ? WriteZipEntryOfBlocks(zeros, name, bytes, {}, 0, {})
+                               : WriteZipEntryOfBlocks(zeros, name,
+                                                       bytes.left(at) + "<row r=\"9\"><c r=\"A9\" t=\"inlineStr\"><is><t>",
+                                                       QByteArray(1 << 20, '0'), 300,
+                                                       "</t></is></c></row>" + bytes.mid(at)));
+        }
+    }
+    ASSERT_TRUE(WriteTestFile(run.Path("liar.xlsx"), WithClaimedSize(ReadTestFile(run.Path("zeros.xlsx")), sheet, 1024)));
+    run.Validate(QStringLiteral("CARDS=1\nLINK = liar.xlsx"));
+    EXPECT_TRUE(run.Messages().contains(QStringLiteral("2: Unable to read workbook <") + run.Path("liar.xlsx")
+                                        + QStringLiteral(">: the entry <") + sheet + QStringLiteral("> is damaged")))
+        << run.Log().toStdString();
+    EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString());
+    const qint64 peak = PeakMemoryDuring([&] {
+        BoundRun again;
+        QFile::copy(run.Path("liar.xlsx"), again.Path("liar.xlsx"));
+        again.Validate(QStringLiteral("CARDS=1\nLINK = liar.xlsx"));
+    });
+    EXPECT_GE(peak, 0);
+    EXPECT_LT(peak, qint64(32) << 20);
 }
 
 // A linked database: a table of one text row and a blob row.
