@@ -25,7 +25,7 @@ struct TBenchDeck : TQuietEngine {
 
     explicit TBenchDeck(const QString& script)
     {
-        deck.SetGuiAttached(false);
+        deck.Window.SetGuiAttached(false);
         if (!engine.Validate(deck, script))
             throw std::runtime_error("bench deck not valid");
     }
@@ -34,7 +34,7 @@ struct TBenchDeck : TQuietEngine {
         TBuildRequest request;
         request.FromMainWindow = false;
         request.First = 1;
-        request.Last = deck.CardCount;
+        request.Last = deck.Script().CardCount;
         engine.Build(deck, request);
     }
 };
