@@ -3,6 +3,7 @@
 // with the limits a full disk or another user would give it.
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -31,7 +32,22 @@ struct TRunLimits {
     bool AsNobody = false;
     // Environment variables set for the run (an empty value removes one).
     QStringList Environment;
+    // The program to run (a copy of it, see ProgramCopyIn); empty: the
+    // built one.
+    QString Program;
 };
+
+// The built program linked (or copied) into folder, so that its program
+// folder, and the settings file there, are the test's own; empty when that
+// fails.
+inline QString ProgramCopyIn(const QString& folder)
+{
+    const QString program = folder + QStringLiteral("/quillor");
+    QFile::remove(program);
+    if (::link(QUILLOR_EXE, QFile::encodeName(program).constData()) == 0 || QFile::copy(QStringLiteral(QUILLOR_EXE), program))
+        return program;
+    return QString();
+}
 
 inline TRun RunQuillor(const QString& folder, const QStringList& arguments, const TRunLimits& limits = {})
 {
@@ -59,7 +75,7 @@ inline TRun RunQuillor(const QString& folder, const QStringList& arguments, cons
         if (nobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(99);
     });
-    process.start(QStringLiteral(QUILLOR_EXE), arguments);
+    process.start(limits.Program.isEmpty() ? QStringLiteral(QUILLOR_EXE) : limits.Program, arguments);
     TRun run;
     if (!process.waitForFinished(300000)) {
         process.kill();
