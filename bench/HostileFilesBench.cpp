@@ -1,9 +1,10 @@
 // Small hostile files and scripts, each handled in a child process of its
 // own so that its figures are its own: the child's peak resident memory
-// since its start (peak_MB, VmHWM) and its wall time (seconds). Each must be refused (the case
-// fails with "not refused" otherwise), except the COPYCARD deck, which must
-// be built. "baseline" is the child doing nothing, for scale: a case's cost
-// is its figures less the baseline's.
+// since its start (peak_MB, VmHWM) and its wall time (seconds). Each must
+// be refused (the case fails with "not refused" otherwise), except the wide
+// CSV files within the field bound, which must be linked, and the COPYCARD
+// deck, which must be built. "baseline" is the child doing nothing, for
+// scale: a case's cost is its figures less the baseline's.
 //
 //   ./bench/quillor_bench --benchmark_filter=Hostile --benchmark_counters_tabular=true
 #include "BenchDeck.h"
@@ -115,11 +116,25 @@ void MakeHostileFiles(const QString& dir)
         zeros.open(QIODevice::ReadOnly);
         Write(dir + "/liar.xlsx", WithClaimedSize(zeros.readAll(), sheet, 1024));
     }
+    // Old workbooks of a few bytes whose sheets claim millions of cells.
+    Write(dir + "/claims.xls", OldWorkbook(65535, 256, {"name"}));
+    Write(dir + "/sheets.xls", CompoundWorkbook(3, 65536, 64, {"name"}));
     // A million fields in the header of a CSV file.
     QByteArray header;
     for (int f = 0; f < 1000000; ++f)
         header += (f ? ",f" : "f") + QByteArray::number(f);
     Write(dir + "/wide.csv", header + "\n1\n");
+    // Sheets as wide as a link reads and half as wide, 40 rows each: the
+    // fields are split in one walk, so the wider costs twice the narrower.
+    for (const int fields : {8192, 16384}) {
+        QByteArray text;
+        for (int row = 0; row <= 40; ++row) {
+            for (int f = 0; f < fields; ++f)
+                text += (f ? "," : "") + (row ? QByteArray::number(row) : "f" + QByteArray::number(f));
+            text += '\n';
+        }
+        Write(dir + QStringLiteral("/fields%1.csv").arg(fields), text);
+    }
     // A packed store whose one entry unpacks to three gigabytes of zeros.
     {
         QuaZip store(dir + "/big.qls");
@@ -217,8 +232,16 @@ const THostileCase kCases[] = {
      [](const QString& dir) { return RunScript(dir, QStringLiteral("LINK = zeros.xlsx")); }},
     {"xlsx_1GB_of_zeros_claiming_1KB", TExpect::Refused,
      [](const QString& dir) { return RunScript(dir, QStringLiteral("LINK = liar.xlsx")); }},
+    {"xls_48_bytes_claiming_16776960_cells", TExpect::Refused,
+     [](const QString& dir) { return RunScript(dir, QStringLiteral("LINK = claims.xls")); }},
+    {"xls_3_sheets_claiming_12582912_cells", TExpect::Refused,
+     [](const QString& dir) { return RunScript(dir, QStringLiteral("LINK = sheets.xls")); }},
     {"csv_1000000_fields", TExpect::Refused,
      [](const QString& dir) { return RunScript(dir, QStringLiteral("LINK = wide.csv")); }},
+    {"csv_8192_fields_40_rows", TExpect::Handled,
+     [](const QString& dir) { return RunScript(dir, QStringLiteral("LINK = fields8192.csv")); }},
+    {"csv_16384_fields_40_rows", TExpect::Handled,
+     [](const QString& dir) { return RunScript(dir, QStringLiteral("LINK = fields16384.csv")); }},
     {"storeload_3GB_entry", TExpect::Refused,
      [](const QString& dir) { return RunScript(dir, QStringLiteral("STORELOAD=big.qls")); }},
     {"sql_5GB_blob", TExpect::Refused,

@@ -6,6 +6,7 @@
 #include "labels/LinkReader.h"
 #include "labels/XlsxWriter.h"
 
+#include "support/HostileBytes.h"
 #include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 #include "support/ZipEntries.h"
@@ -122,57 +123,44 @@ TEST(LinkBounds, ASheetsUsedRangeIsBounded)
     }
 }
 
-// An old one-sheet workbook (BIFF4, as freexl reads it without a compound
-// file): its dimension record claims rows x columns, its label cells hold
-// texts, column 0.
-QByteArray OldWorkbook(quint16 rows, quint16 columns, const QList<QByteArray>& texts)
+// An old workbook's sheets are bounded before their reader sets aside the
+// cells they claim (16 bytes each, however few the file holds), all sheets
+// together; a sheet within that bound is bounded as a new workbook's. Each
+// refusal names the LINK line and what was too large.
+TEST(LinkBounds, AnOldWorkbooksClaimsAndDimensionAreBounded)
 {
-    auto record = [](quint16 type, const QByteArray& data) {
-        QByteArray head(4, '\0');
-        qToLittleEndian<quint16>(type, head.data());
-        qToLittleEndian<quint16>(quint16(data.size()), head.data() + 2);
-        return head + data;
-    };
-    auto words = [](std::initializer_list<quint16> values) {
-        QByteArray data;
-        for (const quint16 v : values) {
-            QByteArray word(2, '\0');
-            qToLittleEndian<quint16>(v, word.data());
-            data += word;
-        }
-        return data;
-    };
-    QByteArray book = record(0x0409, words({0, 0x10, 0, 0})) + record(0x0042, words({0x04E4}))
-        + record(0x0200, words({0, rows, 0, columns, 0}));
-    for (int r = 0; r < texts.size(); ++r)
-        book += record(0x0204, words({quint16(r), 0, 0, quint16(texts[r].size())}) + texts[r]);
-    return book + record(0x000A, {});
-}
-
-// An old workbook's sheet is bounded as a new one's: a dimension beyond
-// what a link reads is refused on the LINK line, saying how large it is.
-TEST(LinkBounds, AnOldWorkbooksDimensionIsBounded)
-{
+    const QList<QByteArray> texts = {"name", "Orc", "Elf"};
     const struct {
-        quint16 Rows;
-        quint16 Columns;
+        const char* Name;
+        QByteArray Bytes;
         const char* Message; // null when read
     } cases[] = {
-        {3, 1, nullptr},
-        {3, 20000, "> spans 3 rows and 20000 columns, more than a link reads"},
+        {"old", OldWorkbook(3, 1, texts), nullptr},
+        {"compound", CompoundWorkbook(2, 3, 1, texts), nullptr},
+        {"wide", OldWorkbook(3, 20000, texts), "> spans 3 rows and 20000 columns, more than a link reads"},
+        {"claims", OldWorkbook(65535, 256, texts), "> claim 16776960 cells, more than a link reads"},
+        {"sheets", CompoundWorkbook(3, 65536, 64, texts), "> claim 12582912 cells, more than a link reads"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         BoundRun run;
-        ASSERT_TRUE(WriteTestFile(run.Path("old.xls"), OldWorkbook(c.Rows, c.Columns, {"name", "Orc", "Elf"})));
-        run.Validate(QStringLiteral("CARDS=1\nLINK = old.xls"));
+        ASSERT_TRUE(WriteTestFile(run.Path("book.xls"), c.Bytes));
+        run.Validate(QStringLiteral("CARDS=1\nLINK = book.xls"));
         if (!c.Message) {
             EXPECT_EQ(run.Label(QStringLiteral("[name]")), QStringLiteral("Orc|Elf")) << run.Log().toStdString();
             continue;
         }
-        EXPECT_TRUE(run.Messages().contains(QStringLiteral("2: The sheet of <") + run.Path("old.xls")
-                                            + QLatin1String(c.Message)))
-            << run.Log().toStdString();
+        const QString prefix = QStringLiteral("2: The sheet") + (QByteArray(c.Name) == "wide" ? "" : "s")
+            + QStringLiteral(" of <") + run.Path("book.xls");
+        EXPECT_TRUE(run.Messages().contains(prefix + QLatin1String(c.Message))) << run.Log().toStdString();
         EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString());
+        const qint64 peak = PeakMemoryDuring([&] {
+            BoundRun again;
+            QFile::copy(run.Path("book.xls"), again.Path("book.xls"));
+            again.Validate(QStringLiteral("CARDS=1\nLINK = book.xls"));
+        });
+        EXPECT_GE(peak, 0);
+        EXPECT_LT(peak, qint64(32) << 20);
     }
 }
 
