@@ -42,13 +42,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     QuillorCoreInit();
     // At exit, what was made after the handler below was registered is
     // destroyed before it runs: text drawn once makes Qt's font stores now,
-    // before it, so that they still exist when the application ends.
+    // and a comparison of two texts its per-thread collators (a sort by
+    // locale makes one), before it, so that they still exist when the
+    // application ends and hands back what they hold.
     {
         QImage picture(8, 8, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&picture);
         painter.setFont(QFont(QStringLiteral("Arial"), 16));
         painter.drawText(picture.rect(), QStringLiteral("Quillor"));
     }
+    QString::localeAwareCompare(QStringLiteral("a"), QStringLiteral("b"));
     std::atexit(EndApplication);
     for (const TFuzzTarget& target : kFuzzTargets) {
         if (std::strcmp(target.Name, QUILLOR_FUZZ_TARGET) == 0)
