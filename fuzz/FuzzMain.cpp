@@ -29,6 +29,14 @@ void EndApplication()
 
 } // namespace
 
+// The leak check skips what fontconfig keeps of its configuration when Qt's
+// font database first loads it: the check that runs after an input may find
+// it out of sight (the one at exit does not), though no input made it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:FcInitLoadConfigAndFonts\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
