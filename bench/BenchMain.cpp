@@ -14,8 +14,8 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     QuillorCoreInit();
     // A child started by the hostile-files benchmark runs its case alone.
-    if (RunHostileCaseIfAsked(argc, argv))
-        return 0;
+    if (int status = 0; RunHostileCaseIfAsked(argc, argv, status))
+        return status;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -29,6 +29,16 @@ void EndApplication()
 
 } // namespace
 
+// The leak check skips what fontconfig allocates: the configuration Qt's
+// font database loads at start (and font sets it lists) may be out of the
+// check's sight when it runs after an input, though the check at exit finds
+// it held; its quick stacks end in the library, so the library is named.
+// The test programs check the program's own fontconfig objects.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -42,13 +52,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     QuillorCoreInit();
     // At exit, what was made after the handler below was registered is
     // destroyed before it runs: text drawn once makes Qt's font stores now,
-    // before it, so that they still exist when the application ends.
+    // and a comparison of two texts its per-thread collators (a sort by
+    // locale makes one), before it, so that they still exist when the
+    // application ends and hands back what they hold.
     {
         QImage picture(8, 8, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&picture);
         painter.setFont(QFont(QStringLiteral("Arial"), 16));
         painter.drawText(picture.rect(), QStringLiteral("Quillor"));
     }
+    QString::localeAwareCompare(QStringLiteral("a"), QStringLiteral("b"));
     std::atexit(EndApplication);
     for (const TFuzzTarget& target : kFuzzTargets) {
         if (std::strcmp(target.Name, QUILLOR_FUZZ_TARGET) == 0)

@@ -6,6 +6,7 @@
 #include "toolkit/Sequence.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -279,10 +280,13 @@ void TCardRun::ResetLastRect()
 
 void TCardRun::AdvanceLastRect()
 {
-    LastX += LastWidth;
+    // Summed in 64 bits: an element far off the card (its size in the
+    // billions of pixels) must not overflow the next one's place.
+    const auto bounded = [](qint64 value) { return int(std::clamp<qint64>(value, INT_MIN, INT_MAX)); };
+    LastX = bounded(qint64(LastX) + LastWidth);
     if (LastX > Script().CardWidthPx) {
         LastX = 0;
-        LastY += LastHeight;
+        LastY = bounded(qint64(LastY) + LastHeight);
         if (LastY > Script().CardHeightPx)
             LastY = 0;
     }

@@ -101,20 +101,50 @@ QSize BmpHeaderSize(const QByteArray& bytes)
     return QSize(int(qMin<qint64>(width, 0x7FFFFFFF)), int(qMin<qint64>(height, 0x7FFFFFFF)));
 }
 
+// Qt's reader of the type over the bytes, without automatic EXIF turn.
+class TQtReader {
+public:
+    TQtReader(const QByteArray& bytes, const QString& type)
+    {
+        AllowBitmapLimit();
+        m_buffer.setData(bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_buffer);
+        m_reader.setFormat(ReaderFormatOf(type));
+        m_reader.setDecideFormatFromContent(m_reader.format().isEmpty());
+        m_reader.setAutoTransform(false);
+    }
+    QImageReader& Reader() { return m_reader; }
+
+private:
+    QBuffer m_buffer;
+    QImageReader m_reader;
+};
+
+QSize QtHeaderSize(const QByteArray& bytes, const QString& type)
+{
+    return TQtReader(bytes, type).Reader().size();
+}
+
+// The picture as Qt's reader gives it. The reader is gone when this
+// returns: one that keeps the picture it gave (GIF) would make the
+// conversion that follows copy it.
+QImage ReadWithQt(const QByteArray& bytes, const QString& type)
+{
+    TQtReader qt(bytes, type);
+    QImage image;
+    if (!qt.Reader().read(&image))
+        image = QImage();
+    return image;
+}
+
 // Pictures read by Qt's readers, or by the program's own for JPEG (unless
 // the alternate decoder is asked for), TIFF and WebP; all are refused from
 // their header size first.
 void DecodeRaster(const QString& fileName, const QByteArray& bytes, const QString& type, int jpegColorSpace,
                   TDecodedPicture& picture)
 {
-    AllowBitmapLimit();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, ReaderFormatOf(type));
-    reader.setDecideFormatFromContent(reader.format().isEmpty());
-    reader.setAutoTransform(false);
-    if (RefuseTooLarge(type == QLatin1String(".bmp") ? BmpHeaderSize(bytes) : reader.size(), picture))
+    if (RefuseTooLarge(type == QLatin1String(".bmp") ? BmpHeaderSize(bytes) : QtHeaderSize(bytes, type), picture))
         return;
     // Qt's readers draw what is missing with whatever memory held, or a
     // damaged GIF without a word: such files are damaged here.
@@ -130,8 +160,8 @@ void DecodeRaster(const QString& fileName, const QByteArray& bytes, const QStrin
         image = LoadTiff(fileName);
     } else if (IsType(type, ".jpg", ".jpeg") && jpegColorSpace != kAlternateJpegDecoder) {
         image = LoadJpeg(fileName, jpegColorSpace);
-    } else if (!reader.read(&image)) {
-        image = QImage();
+    } else {
+        image = ReadWithQt(bytes, type);
     }
     if (!ok || image.isNull()) {
         picture.Failure = IsType(type, ".webp") ? TPictureFailure::NotLoaded : TPictureFailure::Unreadable;
@@ -216,10 +246,12 @@ TDecodedPicture DecodePictureFile(const QString& fileName, int jpegColorSpace)
     }
     if (picture.AlphaUsed)
         picture.Flat = type == QLatin1String(".png") ? WithoutAlpha(picture.Pixels) : FlattenOnWhite(picture.Pixels);
+    // The EXIF data from the bytes read: a second copy of a large file
+    // would cost as much as the picture.
     if (picture.Dpi == 0)
-        picture.Dpi = ReadImageDpi(fileName, type);
+        picture.Dpi = ReadImageDpi(fileName, type, bytes);
     TExifOrientation& turn = picture.Orientation;
-    picture.HasOrientation = ReadExifOrientation(fileName, turn.Angle, turn.MirrorH, turn.MirrorV);
+    picture.HasOrientation = ExifOrientation(bytes, turn.Angle, turn.MirrorH, turn.MirrorV);
     return picture;
 }
 

@@ -25,6 +25,10 @@ class TDeck;
 inline constexpr int kMaxLinkFields = 16384;
 inline constexpr qint64 kMaxLinkRows = qint64(kMaxExpandedCards) + 1;
 inline constexpr qint64 kMaxLinkCells = 20000000;
+// Most cells the sheets of an old binary workbook (.xls) may claim, all
+// together: its reader sets aside every claimed cell (16 bytes each) when it
+// opens the file, whatever the file holds.
+inline constexpr qint64 kMaxXlsClaimedCells = qint64(8) << 20;
 // Most bytes one part of a workbook archive, and all parts, unpack to.
 inline constexpr qint64 kMaxWorkbookPartBytes = qint64(256) << 20;
 inline constexpr qint64 kMaxWorkbookBytes = qint64(512) << 20;

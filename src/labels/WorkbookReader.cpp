@@ -4,6 +4,7 @@
 // styles as tags and characters from 128 up as "&#x..;" codes.
 #include "labels/LinkReader.h"
 #include "labels/WorkbookCells.h"
+#include "labels/XlsClaims.h"
 #include "labels/WorkbookFiles.h"
 #include "labels/XlsxWriter.h"
 
@@ -332,11 +333,13 @@ public:
     {
         table.Separator = QLatin1Char('\t');
         const void* handle = nullptr;
+        error = Refusal(file);
+        if (!error.isEmpty())
+            return false;
         if (freexl_open(QFile::encodeName(file).constData(), &handle) != FREEXL_OK) {
             if (handle)
                 freexl_close(handle);
-            error = QStringLiteral("Unable to read workbook <") + file
-                + QStringLiteral(">: the file is no readable .xls workbook");
+            error = Unreadable(file);
             return false;
         }
         const int index = FindSheet(Names(handle), sheetName);
@@ -385,7 +388,7 @@ public:
     {
         const void* handle = nullptr;
         QStringList names;
-        if (freexl_open(QFile::encodeName(file).constData(), &handle) == FREEXL_OK)
+        if (Refusal(file).isEmpty() && freexl_open(QFile::encodeName(file).constData(), &handle) == FREEXL_OK)
             names = Names(handle);
         if (handle)
             freexl_close(handle);
@@ -393,6 +396,25 @@ public:
     }
 
 private:
+    static QString Unreadable(const QString& file)
+    {
+        return QStringLiteral("Unable to read workbook <") + file
+            + QStringLiteral(">: the file is no readable .xls workbook");
+    }
+
+    // Why the file is not given to freexl, which sets aside every cell its
+    // sheets claim as it opens it; empty when it may be.
+    static QString Refusal(const QString& file)
+    {
+        const qint64 claimed = XlsClaimedCells(file);
+        if (claimed < 0)
+            return Unreadable(file);
+        if (claimed > kMaxXlsClaimedCells)
+            return QStringLiteral("The sheets of <") + file + QStringLiteral("> claim ") + QString::number(claimed)
+                + QStringLiteral(" cells, more than a link reads");
+        return QString();
+    }
+
     static QStringList Names(const void* handle)
     {
         unsigned int count = 0;

@@ -25,6 +25,27 @@ QByteArray ReadWhole(const QString& fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool IsTiff(const QByteArray& file)
+{
+    return file.startsWith(QByteArray("II*\0", 4)) || file.startsWith(QByteArray("MM\0*", 4));
+}
+
+bool IsJpeg(const QByteArray& file)
+{
+    return file.size() >= 4 && uchar(file[0]) == 0xFF && uchar(file[1]) == 0xD8;
+}
+
+// The whole file when it is one that can hold EXIF data (a JPEG or a
+// TIFF); nothing is read of the others.
+QByteArray ReadIfExifFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray head = file.peek(4);
+    return IsTiff(head) || IsJpeg(head) ? file.readAll() : QByteArray();
+}
+
 // A TIFF structure in either byte order.
 class TTiffView {
 public:
@@ -95,11 +116,6 @@ struct TExifPlace {
     qint64 TiffStart = 0;
     qint64 TiffLength = 0;
 };
-
-bool IsJpeg(const QByteArray& file)
-{
-    return file.size() >= 4 && uchar(file[0]) == 0xFF && uchar(file[1]) == 0xD8;
-}
 
 TExifPlace FindExif(const QByteArray& file)
 {
@@ -244,7 +260,7 @@ bool SetResolution(QByteArray& block, int xDpi, int yDpi)
 
 QByteArray ExifTiffBlock(const QByteArray& file)
 {
-    if (file.startsWith(QByteArray("II*\0", 4)) || file.startsWith(QByteArray("MM\0*", 4)))
+    if (IsTiff(file))
         return file;
     if (!IsJpeg(file))
         return QByteArray();
@@ -254,7 +270,12 @@ QByteArray ExifTiffBlock(const QByteArray& file)
 
 int ReadExifXResolution(const QString& fileName)
 {
-    const QByteArray block = ExifTiffBlock(ReadWhole(fileName));
+    return ExifXResolution(ReadIfExifFile(fileName));
+}
+
+int ExifXResolution(const QByteArray& file)
+{
+    const QByteArray block = ExifTiffBlock(file);
     const TTiffView view(block);
     if (!view.Valid())
         return 0;
@@ -278,7 +299,12 @@ int ReadExifXResolution(const QString& fileName)
 
 bool ReadExifOrientation(const QString& fileName, int& angle, bool& mirrorHorizontal, bool& mirrorVertical)
 {
-    const QByteArray block = ExifTiffBlock(ReadWhole(fileName));
+    return ExifOrientation(ReadIfExifFile(fileName), angle, mirrorHorizontal, mirrorVertical);
+}
+
+bool ExifOrientation(const QByteArray& file, int& angle, bool& mirrorHorizontal, bool& mirrorVertical)
+{
+    const QByteArray block = ExifTiffBlock(file);
     const TTiffView view(block);
     if (!view.Valid())
         return false;

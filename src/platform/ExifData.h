@@ -7,8 +7,11 @@
 #include <QString>
 
 // The XResolution of IFD0 as a whole number; 0 when the file has no EXIF
-// data, no such tag, or a value that is not a whole number.
+// data, no such tag, or a value that is not a whole number. Only a JPEG or
+// TIFF file is read.
 int ReadExifXResolution(const QString& fileName);
+// The same from the bytes of a file already read.
+int ExifXResolution(const QByteArray& file);
 
 // Angle 0, 90, 180 or 270 and the mirrors of the Orientation tag:
 //   2: mirror horizontally  3: 180  4: mirror vertically
@@ -17,6 +20,8 @@ int ReadExifXResolution(const QString& fileName);
 // True when the file has readable EXIF data; without the tag the outputs
 // stay as they were.
 bool ReadExifOrientation(const QString& fileName, int& angle, bool& mirrorHorizontal, bool& mirrorVertical);
+// The same from the bytes of a file already read.
+bool ExifOrientation(const QByteArray& file, int& angle, bool& mirrorHorizontal, bool& mirrorVertical);
 
 // The TIFF structure of a JPEG's EXIF segment, or of a TIFF file; empty
 // when there is none.

@@ -155,7 +155,7 @@ QSize GetImageFileSize(const QString& fileName)
     return picture.isNull() ? QSize(0, 0) : picture.size();
 }
 
-int ReadImageDpi(const QString& fileName, const QString& type)
+int ReadImageDpi(const QString& fileName, const QString& type, const QByteArray& bytes)
 {
     if (!QFileInfo(fileName).isFile())
         return 0;
@@ -173,7 +173,9 @@ int ReadImageDpi(const QString& fileName, const QString& type)
         if (ReadJfifDensity(fileName, density, y, &unit))
             dpi = unit == 1 ? density : unit == 2 ? RoundHalfEvenInt(density * 2.54) : 0;
     }
-    return dpi != 0 ? dpi : ReadExifXResolution(fileName);
+    if (dpi != 0)
+        return dpi;
+    return bytes.isEmpty() ? ReadExifXResolution(fileName) : ExifXResolution(bytes);
 }
 
 QString CopyFileToTemp(const QString& fileName, const QString& prefix)

@@ -50,8 +50,9 @@ QSize GetImageFileSize(const QString& fileName);
 // density in dots per inch or per centimetre), else the EXIF XResolution;
 // 0 when unknown or the file is missing. type is the extension the file is
 // read as (a file whose first bytes show another type than its name);
-// empty: its own.
-int ReadImageDpi(const QString& fileName, const QString& type = QString());
+// empty: its own. bytes: the file's bytes when the caller has read them
+// already, so that the EXIF data is not read again.
+int ReadImageDpi(const QString& fileName, const QString& type = QString(), const QByteArray& bytes = QByteArray());
 
 // A copy in the temporary folder named prefix + the file's name; an
 // existing copy of the same size is kept. Returns the copy's path.

@@ -221,13 +221,23 @@ bool ZipEntriesWithin(const QString& archive, qint64 maxEntryBytes, qint64 maxTo
         if (!in.open(QIODevice::ReadOnly))
             continue;
         qint64 size = 0;
-        for (qint64 got = 0; (got = in.read(buffer.data(), buffer.size())) > 0;) {
+        qint64 got = 0;
+        while ((got = in.read(buffer.data(), buffer.size())) > 0) {
             size += got;
             total += got;
             if (size > maxEntryBytes)
                 return refuse(zip.getCurrentFileName(), maxEntryBytes);
             if (total > maxTotalBytes)
                 return refuse(zip.getCurrentFileName(), maxTotalBytes);
+        }
+        // Unpacking stops where the directory says the entry ends: a part
+        // whose data goes on, or is spoiled, fails its checksum here, where
+        // a loader would read what comes before the damage without a word.
+        in.close();
+        if (got < 0 || in.getZipError() != UNZ_OK) {
+            if (error)
+                *error = QStringLiteral("the entry <") + zip.getCurrentFileName() + QStringLiteral("> is damaged");
+            return false;
         }
     }
     return true;

@@ -47,8 +47,9 @@ bool UnzipSingleFile(const QString& fileName, const QString& archive, qint64 max
 bool ZipEntryNames(const QString& archive, QStringList& names);
 
 // Whether every entry of the archive unpacks to at most maxEntryBytes and
-// all together to at most maxTotalBytes: the directory's sizes are checked
-// first, then each entry is unpacked and counted (without being kept),
-// since a directory may lie. False with error telling which entry is too
-// large; true for a file that is no readable archive (its reader tells).
+// all together to at most maxTotalBytes, and is whole: the directory's
+// sizes are checked first, then each entry is unpacked and counted (without
+// being kept) and its checksum checked, since a directory may lie. False
+// with error telling which entry is too large or damaged; true for a file
+// that is no readable archive (its reader tells).
 bool ZipEntriesWithin(const QString& archive, qint64 maxEntryBytes, qint64 maxTotalBytes, QString* error = nullptr);

@@ -65,7 +65,7 @@ const TSettingRow settingRows[] = {
     {"html_exp_single", &TMainSettings::HtmlExpSingle},
     {"html_no_2_font", &TMainSettings::HtmlNo2Font},
     {"frame_inception", &TMainSettings::FrameInception, 1, kMaxFrameInception},
-    {"font_multi_step", &TMainSettings::FontMultiStep, 1},
+    {"font_multi_step", &TMainSettings::FontMultiStep, 1, kMaxFontMultiStep},
     {"factorize_disp", &TMainSettings::FactorizeDisp},
     {"validate_if", &TMainSettings::ValidateIf},
     {"area_card_old", &TMainSettings::AreaCardOld},

@@ -7,6 +7,9 @@
 
 // The most label passes a validation runs (frame_inception, FRAMEREC).
 inline constexpr int kMaxFrameInception = 100;
+// The largest first decrement of an HTMLFONTSTEP font size
+// (font_multi_step): as large as the largest font drawn, in pixels.
+inline constexpr int kMaxFontMultiStep = 4096;
 
 struct TMainSettings {
     int DefRem = 1;                 // def_rem: comment mark 0 "'", 1 ";", 2 cust_rem
@@ -49,7 +52,7 @@ struct TMainSettings {
     bool HtmlExpSingle = true;      // html_exp_single
     bool HtmlNo2Font = true;        // html_no_2_font
     int FrameInception = 2;         // frame_inception: 1..kMaxFrameInception
-    int FontMultiStep = 1;          // font_multi_step: at least 1
+    int FontMultiStep = 1;          // font_multi_step: 1..kMaxFontMultiStep
     bool FactorizeDisp = false;     // factorize_disp
     bool ValidateIf = true;         // validate_if
     bool AreaCardOld = true;        // area_card_old

@@ -6,12 +6,15 @@
 #include "deck/DeckCheckRun.h"
 #include "shell/TDMBase.h"
 #include "support/LocalHttpServer.h"
+#include "support/PeakMemory.h"
 #include "support/PictureBytes.h"
 #include "support/TestSupport.h"
+#include "support/ZipEntries.h"
 #include "toolkit/CommandIds.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -346,6 +349,35 @@ TEST_F(OutputChecks, StoreLoadStopsUnpackingAtTheDecksBound)
               QStringList{"2: Invalid store file <cards.qls>: The entry <store.qls> unpacks to more than 10 bytes"});
     EXPECT_FALSE(deck.Script().StoreLoaded);
     EXPECT_EQ(deck.CardStore.CardCount(), 0);
+}
+
+// A packed store whose one entry unpacks to a gigabyte of zeros (within
+// the unpacking bound) is refused at its first bytes: no file in the
+// temporary folder or beside the deck, no copy of the entry in memory.
+TEST_F(OutputChecks, StoreLoadRefusesAHugeEntryAtItsFirstBytes)
+{
+    {
+        QuaZip zip(FilePath(QStringLiteral("zeros.qls")));
+        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+        ASSERT_TRUE(WriteZipEntryOfBlocks(zip, QStringLiteral("store.qls"), {}, QByteArray(1 << 20, '\0'), 1024, {}));
+    }
+    QTemporaryDir temporary;
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    EXPECT_EQ(Fresh(QStringLiteral("STORELOAD=zeros.qls")), QStringList{"1: Invalid store file <zeros.qls>"});
+    EXPECT_FALSE(deck.Script().StoreLoaded);
+    const qint64 peak = PeakMemoryDuring([&] { Validate(QStringLiteral("STORELOAD=zeros.qls")); });
+    EXPECT_GE(peak, 0);
+    EXPECT_LT(peak, qint64(32) << 20);
+
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    if (oldTemporary.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemporary);
 }
 
 TEST_F(OutputChecks, StoreLoadRefusesANameWithAControlCharacter)

@@ -215,6 +215,40 @@ TEST_F(ProgramRun, ALineHoldingANulEndsWithStatusOneAndTheLine)
     EXPECT_EQ(Files(QString()), QStringList{QStringLiteral("nul.qlr")});
 }
 
+// With the cards kept on disk, a deck larger than the disk's free space is
+// not built: the log says why and the hidden run ends with status 1; a deck
+// that fits is built after the same step.
+TEST_F(ProgramRun, ADeckLargerThanTheFreeDiskSpaceIsNotBuiltAndTheRunFails)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("program")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("store")));
+    TRunLimits limits;
+    limits.Program = ProgramIn(Path(QStringLiteral("program")));
+    ASSERT_FALSE(limits.Program.isEmpty());
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("program/Quillor.ini")),
+                              "[main]\ndbtype=0\ndbpath=" + Path(QStringLiteral("store")).toUtf8() + "\n"));
+    const struct {
+        const char* Script;
+        int Status;
+        const char* Message;
+    } cases[] = {
+        // 200 terabytes: a million cards of 7087 x 7087 pixels.
+        {"CARDS=1000000\nCARDSIZE=30,30\nDPI=600\n", 1,
+         "Free disk space: .*\nThere is not enough free space on this disk, try moving the program to another "
+         "disk\\.\\.\\.\nBuilding aborted\\.\n"},
+        {"CARDS=2\nCARDSIZE=1,1\nDPI=30\n", 0, "Free disk space: .*\nBuilding deck\\.\\.\\.\n"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunQuillor(folder.path(),
+                                    {Script(QStringLiteral("disk.qlr"), c.Script), QStringLiteral("/CREATEPNG"),
+                                     QStringLiteral("/HIDE")},
+                                    limits);
+        EXPECT_EQ(run.Status, c.Status) << c.Script << run.Errors.toStdString();
+        EXPECT_TRUE(run.Errors.contains(QRegularExpression(QLatin1String(c.Message)))) << run.Errors.toStdString();
+        EXPECT_EQ(QFileInfo::exists(Path(QStringLiteral("disk_1.png"))), c.Status == 0) << c.Script;
+    }
+}
+
 TEST_F(ProgramRun, ASwitchValueThatDoesNotReadEndsWithStatusOneWritingNothing)
 {
     const QString valid = Script(QStringLiteral("deck.qlr"), kDeck);

@@ -7,9 +7,11 @@
 #include "images/PictureDecoding.h"
 #include "platform/PictureFiles.h"
 #include "support/HostileBytes.h"
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -379,8 +381,42 @@ TEST_F(PictureLoading, CutSpoiledAndMadeUpFilesAreDamaged)
         const TDecodedPicture picture = DecodePictureFile(Path(QLatin1String(c.Name)));
         EXPECT_EQ(picture.Failure, TPictureFailure::Unreadable) << c.Name;
         EXPECT_TRUE(picture.Pixels.isNull()) << c.Name;
+        // Refused before what they claim is allocated: the largest claim
+        // here is a gigabyte.
+        const qint64 peak = PeakMemoryDuring([&] { DecodePictureFile(Path(QLatin1String(c.Name))); });
+        EXPECT_GE(peak, 0) << c.Name;
+        EXPECT_LT(peak, qint64(32) << 20) << c.Name;
     }
     // The whole files are read.
     for (const char* name : {"whole.png", "whole.bmp", "whole.jpg", "whole.gif", "whole.tif"})
         EXPECT_TRUE(DecodePictureFile(Path(QLatin1String(name))).Loaded()) << name;
+}
+
+// A decode holds one copy of the picture: the file's bytes, the picture
+// and small buffers, never a second picture it converts from. Opaque
+// pictures of 2400 x 2000 pixels (19 MB as 32-bit pixels) in every raster
+// format.
+TEST_F(PictureLoading, ADecodeHoldsOneCopyOfThePicture)
+{
+    const QImage quarters = QuarterPicture(2400, 2000);
+    const qint64 pictureBytes = qint64(2400) * 2000 * 4;
+    const struct {
+        const char* File;
+        const char* Format;
+    } cases[] = {
+        {"one.png", "png"}, {"one.jpg", "jpeg"}, {"one.tif", "tiff"},
+        {"one.bmp", "bmp"}, {"one.gif", "gif"},  {"one.webp", "webp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const QString file = Path(QLatin1String(c.File));
+        ASSERT_TRUE(WritePictureFile(file, quarters, c.Format));
+        ASSERT_TRUE(DecodePictureFile(file).Loaded());
+        const qint64 fileBytes = QFileInfo(file).size();
+        const qint64 peak = PeakMemoryDuring([&] { DecodePictureFile(file); });
+        ASSERT_GE(peak, 0);
+        // A second copy would take the figure past twice the picture.
+        EXPECT_LE(peak, fileBytes + pictureBytes * 13 / 10 + (qint64(4) << 20))
+            << "peak " << peak << ", picture " << pictureBytes << ", file " << fileBytes;
+    }
 }

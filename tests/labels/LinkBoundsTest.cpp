@@ -6,6 +6,8 @@
 #include "labels/LinkReader.h"
 #include "labels/XlsxWriter.h"
 
+#include "support/HostileBytes.h"
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 #include "support/ZipEntries.h"
 
@@ -121,6 +123,47 @@ TEST(LinkBounds, ASheetsUsedRangeIsBounded)
     }
 }
 
+// An old workbook's sheets are bounded before their reader sets aside the
+// cells they claim (16 bytes each, however few the file holds), all sheets
+// together; a sheet within that bound is bounded as a new workbook's. Each
+// refusal names the LINK line and what was too large.
+TEST(LinkBounds, AnOldWorkbooksClaimsAndDimensionAreBounded)
+{
+    const QList<QByteArray> texts = {"name", "Orc", "Elf"};
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Message; // null when read
+    } cases[] = {
+        {"old", OldWorkbook(3, 1, texts), nullptr},
+        {"compound", CompoundWorkbook(2, 3, 1, texts), nullptr},
+        {"wide", OldWorkbook(3, 20000, texts), "> spans 3 rows and 20000 columns, more than a link reads"},
+        {"claims", OldWorkbook(65535, 256, texts), "> claim 16776960 cells, more than a link reads"},
+        {"sheets", CompoundWorkbook(3, 65536, 64, texts), "> claim 12582912 cells, more than a link reads"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BoundRun run;
+        ASSERT_TRUE(WriteTestFile(run.Path("book.xls"), c.Bytes));
+        run.Validate(QStringLiteral("CARDS=1\nLINK = book.xls"));
+        if (!c.Message) {
+            EXPECT_EQ(run.Label(QStringLiteral("[name]")), QStringLiteral("Orc|Elf")) << run.Log().toStdString();
+            continue;
+        }
+        const QString prefix = QStringLiteral("2: The sheet") + (QByteArray(c.Name) == "wide" ? "" : "s")
+            + QStringLiteral(" of <") + run.Path("book.xls");
+        EXPECT_TRUE(run.Messages().contains(prefix + QLatin1String(c.Message))) << run.Log().toStdString();
+        EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString());
+        const qint64 peak = PeakMemoryDuring([&] {
+            BoundRun again;
+            QFile::copy(run.Path("book.xls"), again.Path("book.xls"));
+            again.Validate(QStringLiteral("CARDS=1\nLINK = book.xls"));
+        });
+        EXPECT_GE(peak, 0);
+        EXPECT_LT(peak, qint64(32) << 20);
+    }
+}
+
 // A workbook part whose directory claims more than the bound is refused
 // before the loader inflates it; a file that is no workbook says why.
 TEST(LinkBounds, WorkbookPartsAreBoundedAndFailuresSayWhy)
@@ -129,14 +172,8 @@ TEST(LinkBounds, WorkbookPartsAreBoundedAndFailuresSayWhy)
     ASSERT_TRUE(WriteWorkbookWithCellAt(run.Path("book.xlsx"), QStringLiteral("B4"), 4));
     // The sheet part's sizes in the local header and the directory raised
     // to a gigabyte.
-    QByteArray bytes = ReadTestFile(run.Path("book.xlsx"));
-    const QByteArray name("xl/worksheets/sheet1.xml");
-    for (qsizetype at = bytes.indexOf(name); at >= 0; at = bytes.indexOf(name, at + 1)) {
-        const bool central = bytes.mid(at - 46, 4) == QByteArray("PK\x01\x02", 4);
-        const qsizetype size = central ? at - 46 + 24 : at - 30 + 22;
-        qToLittleEndian<quint32>(1u << 30, bytes.data() + size);
-    }
-    WriteTestFile(run.Path("bomb.xlsx"), bytes);
+    WriteTestFile(run.Path("bomb.xlsx"),
+                  WithClaimedSize(ReadTestFile(run.Path("book.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"), 1u << 30));
     WriteTestFile(run.Path("junk.xlsx"), "PK\x03\x04 no workbook at all");
     const struct {
         const char* Script;
@@ -156,6 +193,43 @@ TEST(LinkBounds, WorkbookPartsAreBoundedAndFailuresSayWhy)
         for (const QString& line : each.Messages())
             EXPECT_FALSE(line.endsWith(QStringLiteral(">: "))) << line.toStdString();
     }
+}
+
+// A sheet part whose directory claims a kilobyte but whose data inflates to
+// 300 MB (one cell of zeros) is refused as damaged (the loader would read
+// the part's first kilobyte as the whole sheet), having cost what its
+// directory claims, not what its data holds.
+TEST(LinkBounds, AWorkbookPartInflatingPastItsClaimIsRefusedCheaply)
+{
+    BoundRun run;
+    ASSERT_TRUE(WriteWorkbookWithCellAt(run.Path("book.xlsx"), QStringLiteral("B4"), 4));
+    const QString sheet = QStringLiteral("xl/worksheets/sheet1.xml");
+    {
+        const TZipEntries parts = ReadZipEntries(run.Path("book.xlsx"));
+        QuaZip zeros(run.Path("zeros.xlsx"));
+        ASSERT_TRUE(zeros.open(QuaZip::mdCreate));
+        for (const auto& [name, bytes] : parts) {
+            const qsizetype at = name == sheet ? bytes.indexOf("</sheetData>") : -1;
+            ASSERT_TRUE(at < 0 ? WriteZipEntryOfBlocks(zeros, name, bytes, {}, 0, {})
+                               : WriteZipEntryOfBlocks(zeros, name,
+                                                       bytes.left(at) + "<row r=\"9\"><c r=\"A9\" t=\"inlineStr\"><is><t>",
+                                                       QByteArray(1 << 20, '0'), 300,
+                                                       "</t></is></c></row>" + bytes.mid(at)));
+        }
+    }
+    ASSERT_TRUE(WriteTestFile(run.Path("liar.xlsx"), WithClaimedSize(ReadTestFile(run.Path("zeros.xlsx")), sheet, 1024)));
+    run.Validate(QStringLiteral("CARDS=1\nLINK = liar.xlsx"));
+    EXPECT_TRUE(run.Messages().contains(QStringLiteral("2: Unable to read workbook <") + run.Path("liar.xlsx")
+                                        + QStringLiteral(">: the entry <") + sheet + QStringLiteral("> is damaged")))
+        << run.Log().toStdString();
+    EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString());
+    const qint64 peak = PeakMemoryDuring([&] {
+        BoundRun again;
+        QFile::copy(run.Path("liar.xlsx"), again.Path("liar.xlsx"));
+        again.Validate(QStringLiteral("CARDS=1\nLINK = liar.xlsx"));
+    });
+    EXPECT_GE(peak, 0);
+    EXPECT_LT(peak, qint64(32) << 20);
 }
 
 // A linked database: a table of one text row and a blob row.

@@ -1,6 +1,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/ZipHelpers.h"
 
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 #include "support/ZipEntries.h"
 
@@ -156,3 +157,47 @@ TEST_F(ZipHelpersTest, AnEntryIsReadAsItUnpacks)
     EXPECT_FALSE(OpenZipEntry(archive, "other.qls", content.size()));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"deck.qls"});
 }
+
+namespace {
+
+// An entry whose directory claims a kilobyte but whose data inflates to
+// 64 MB: nothing reads it past what the directory claims, so it costs what
+// its directory says, never what its data holds; the check of a workbook's
+// parts refuses it as damaged.
+TEST_F(ZipHelpersTest, AnEntryThatInflatesPastItsClaimIsReadNoFurther)
+{
+    const QString honest = m_dir.filePath("honest.qls");
+    {
+        QuaZip zip(honest);
+        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+        ASSERT_TRUE(WriteZipEntryOfBlocks(zip, "store.qls", {}, QByteArray(1 << 20, 'z'), 64, {}));
+    }
+    const QString liar = write("liar.qls", WithClaimedSize(read(honest), "store.qls", 1024));
+    QDir().mkpath(m_dir.filePath("out"));
+    const QString target = m_dir.filePath("out/store.qls");
+
+    // Reading it stops where the directory says it ends: what a reader gets
+    // is what the directory claims, and the counted check finds it damaged.
+    QString error;
+    EXPECT_FALSE(ZipEntriesWithin(liar, 4096, 4096, &error));
+    EXPECT_EQ(error, QStringLiteral("the entry <store.qls> is damaged"));
+    EXPECT_TRUE(ZipEntriesWithin(honest, qint64(64) << 20, qint64(64) << 20, &error)) << error.toStdString();
+    std::unique_ptr<QIODevice> entry = OpenZipEntry(liar, "store.qls", 4096);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->readAll(), QByteArray(1024, 'z'));
+    entry.reset();
+    // Unpacked to a file, it fails its checksum and leaves nothing.
+    EXPECT_FALSE(UnzipSingleFile(target, liar, qint64(1) << 30));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    // None of it inflates what the data holds.
+    const qint64 peak = PeakMemoryDuring([&] {
+        ZipEntriesWithin(liar, 4096, 4096);
+        if (std::unique_ptr<QIODevice> again = OpenZipEntry(liar, "store.qls", 4096))
+            again->readAll();
+        UnzipSingleFile(target, liar, qint64(1) << 30);
+    });
+    EXPECT_GE(peak, 0);
+    EXPECT_LT(peak, qint64(4) << 20);
+}
+
+} // namespace

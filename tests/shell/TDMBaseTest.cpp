@@ -1,11 +1,15 @@
 #include "platform/IniAccess.h"
 #include "platform/TIniFile.h"
 #include "shell/TDMBase.h"
+#include "shell/THeadlessHost.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -331,10 +335,56 @@ TEST_F(TDMBaseTest, EveryNumberIsKeptWithinWhatItsDirectiveAllows)
         {"enable_batch=5", &TMainSettings::EnableBatch, 2},
         {"html_engine_a=3", &TMainSettings::HtmlEngineA, 2},
         {"card_count=-5", &TMainSettings::CardCount, 0},
+        {"font_multi_step=2000000000", &TMainSettings::FontMultiStep, kMaxFontMultiStep},
+        {"font_multi_step=0", &TMainSettings::FontMultiStep, 1},
+        {"font_multi_step=12", &TMainSettings::FontMultiStep, 12},
     };
     for (const auto& c : cases) {
         writeSettings(QByteArray("[main]\n") + c.Line + "\n");
         EXPECT_EQ(created().Main.*c.Field, c.Value) << c.Line;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A settings file that is not read (a pipe that would block the start, a
+// file past the bound) is named in the log at start with the reason, the
+// defaults serve, and the file is left as it was at exit.
+TEST_F(TDMBaseTest, ASettingsFileThatIsNotReadIsLoggedAndLeftAlone)
+{
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {
+        {"pipe", "> not read: not a regular file"},
+        {"large", "> not read: larger than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(settingsPath());
+        QByteArray before;
+        if (QByteArray(c.Name) == "pipe") {
+            ASSERT_EQ(mkfifo(QFile::encodeName(settingsPath()).constData(), 0600), 0);
+        } else {
+            before = "[main]\nstop_errors=1\nrandom_seed=" + QByteArray(TIniFile::kMaxBytes, '7') + "\n";
+            writeSettings(before);
+        }
+        THeadlessHost host{nullptr};
+        SetCurrentHost(&host);
+        TDMBase module;
+        module.DataModuleCreate();
+        SetCurrentHost(nullptr);
+        EXPECT_EQ(host.LogLines(),
+                  QStringList{QStringLiteral("Settings file <") + settingsPath() + QLatin1String(c.Reason)});
+        EXPECT_FALSE(module.Main.StopErrors);
+        module.Main.StopErrors = true;
+        EXPECT_FALSE(module.DataModuleDestroy());
+        if (before.isEmpty())
+            EXPECT_FALSE(QFileInfo(settingsPath()).isFile());
+        else
+            EXPECT_EQ(ReadTestFile(settingsPath()), before);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
+#include "platform/PathSafety.h"
 #include "shell/TLog.h"
 #include "toolkit/DirectiveLine.h"
 #include "toolkit/Formatting.h"
@@ -12,6 +13,8 @@
 #include "toolkit/TextFile.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +99,19 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
             }
             QStringList included;
             ReadTextLines(found, included);
+            // A NUL would cut the line where the system reads it (a file
+            // name): the line is reported, not run in part.
+            const auto nul = std::find_if(included.cbegin(), included.cend(),
+                                          [](const QString& text) { return text.contains(QChar(0)); });
+            if (nul != included.cend()) {
+                ReportFatal(state,
+                            QStringLiteral("NUL character in line <") + VisibleControlCharacters(*nul)
+                                + QStringLiteral("> of <") + QFileInfo(found).fileName() + QLatin1Char('>'),
+                            j);
+                m_log.Add(QStringLiteral("Validation aborted"));
+                result = false;
+                break;
+            }
             deck.Run.AddUsedFile(found, QStringLiteral("INCLUDE"), number.toInt());
             const QString innerChain = (chain + QStringList{path}).join(QLatin1Char('\n'));
             for (const QString& includedLine : included)
