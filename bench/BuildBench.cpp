@@ -62,7 +62,7 @@ void BM_TypicalLine(benchmark::State& state)
     TBenchDeck bench(DeckLines(100)
                      + QStringLiteral("RECTANGLE=1-100,1|2|3,0.5|1.5,2,3,#FF0000\n"));
     TDeck& deck = bench.deck;
-    const TWorkLine line = PrepareWorkLine(deck, deck.Lines[deck.Lines.Count() - 1]);
+    const TWorkLine line = PrepareWorkLine(deck, deck.Script().Lines[deck.Script().Lines.Count() - 1]);
     TCardSurface surface;
     surface.Begin(4, 4);
     int card = 0;
@@ -73,15 +73,15 @@ void BM_TypicalLine(benchmark::State& state)
         call.Line = &line;
         call.Params = line.Params;
         call.ParamsPrepared = line.SplitReady;
-        call.LineIndex = deck.Lines.Count() - 1;
-        TCardContext context(bench.engine, deck, surface, card);
+        call.LineIndex = deck.Script().Lines.Count() - 1;
+        TCardContext context(bench.engine.CardServices(), deck.Script(), deck.Run, surface, card);
         bool in = context.InRange(call);
-        const int x = context.ExprToPixelX(context.Value(call, 2), false);
-        const int y = context.ExprToPixelY(context.Value(call, 3), false);
-        const int w = context.ExprToPixelWidth(context.Value(call, 4), false);
-        const int h = context.ExprToPixelHeight(context.Value(call, 5), false);
-        const double e = EvalExpr(QStringLiteral("2*(3+4)"), deck.SpecialCardNumber, deck.SpecialFrameNumber,
-                                  deck.Counters, deck.Random);
+        const int x = context.Run().ExprToPixelX(context.Value(call, 2), false);
+        const int y = context.Run().ExprToPixelY(context.Value(call, 3), false);
+        const int w = context.Run().ExprToPixelWidth(context.Value(call, 4), false);
+        const int h = context.Run().ExprToPixelHeight(context.Value(call, 5), false);
+        const double e = EvalExpr(QStringLiteral("2*(3+4)"), deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber,
+                                  deck.Run.Counters, deck.Run.Random);
         benchmark::DoNotOptimize(in);
         benchmark::DoNotOptimize(x + y + w + h + e);
     }
@@ -99,13 +99,13 @@ const QString kCondition = QStringLiteral("(a|b|c=b) _AND_ _NOT_ (1|2|3>2) _OR_ 
 void BM_IfConditionFromText(benchmark::State& state)
 {
     TBenchDeck bench(DeckLines(3));
-    TarCounters counters = bench.deck.Counters;
+    TarCounters counters = bench.deck.Run.Counters;
     int card = 0;
     for (auto _ : state) {
         counters.CardNumber = card++ % 3 + 1;
         if (card % 1024 == 0)
-            bench.deck.IfTrace.Clear(); // a build's trace, not a million cards'
-        benchmark::DoNotOptimize(bench.deck.EvalCondition(kCondition, counters));
+            bench.deck.Run.IfTrace.Clear(); // a build's trace, not a million cards'
+        benchmark::DoNotOptimize(bench.deck.Run.EvalCondition(kCondition, counters));
     }
 }
 BENCHMARK(BM_IfConditionFromText)->Unit(benchmark::kMicrosecond);
@@ -113,14 +113,14 @@ BENCHMARK(BM_IfConditionFromText)->Unit(benchmark::kMicrosecond);
 void BM_IfConditionCompiled(benchmark::State& state)
 {
     TBenchDeck bench(DeckLines(3));
-    TarCounters counters = bench.deck.Counters;
+    TarCounters counters = bench.deck.Run.Counters;
     const TConditionProgram program = TConditionProgram::Compile(kCondition);
     int card = 0;
     for (auto _ : state) {
         counters.CardNumber = card++ % 3 + 1;
         if (card % 1024 == 0)
-            bench.deck.IfTrace.Clear();
-        benchmark::DoNotOptimize(bench.deck.EvalCondition(program, counters));
+            bench.deck.Run.IfTrace.Clear();
+        benchmark::DoNotOptimize(bench.deck.Run.EvalCondition(program, counters));
     }
 }
 BENCHMARK(BM_IfConditionCompiled)->Unit(benchmark::kMicrosecond);

@@ -7,10 +7,10 @@ static void BM_ResetCardState(benchmark::State& state)
 {
     TDeck deck;
     for (auto _ : state) {
-        deck.FontVertical = true;
-        deck.AddGradientBand(QStringLiteral("a"), QPoint(1, 1), 1, 2, 3);
-        deck.ResetCardState();
-        benchmark::DoNotOptimize(deck.FontVertical);
+        deck.Run.FontVertical = true;
+        deck.Run.AddGradientBand(QStringLiteral("a"), QPoint(1, 1), 1, 2, 3);
+        deck.Run.ResetCardState();
+        benchmark::DoNotOptimize(deck.Run.FontVertical);
     }
 }
 BENCHMARK(BM_ResetCardState);
@@ -20,11 +20,11 @@ static void BM_ApplyDefaultFlags(benchmark::State& state)
 {
     TDeck deck;
     for (const char* directive : {"TEXT", "RECTANGLE", "IMAGE", "ICONS", "FONT", "HTMLTEXT", "ELLIPSE", "LINE"})
-        deck.SetDefaultFlags(QString::fromLatin1(directive), QStringLiteral("AB-C"));
+        deck.Run.SetDefaultFlags(QString::fromLatin1(directive), QStringLiteral("AB-C"));
     const QString flags = QStringLiteral("CXZ");
     const QString directive = QStringLiteral("IMAGE");
     for (auto _ : state)
-        benchmark::DoNotOptimize(deck.ApplyDefaultFlags(flags, directive));
+        benchmark::DoNotOptimize(deck.Run.ApplyDefaultFlags(flags, directive));
 }
 BENCHMARK(BM_ApplyDefaultFlags);
 
@@ -38,10 +38,10 @@ static void BM_AddUsedFile(benchmark::State& state)
     for (int i = 0; i < files; ++i)
         names << QStringLiteral("/decks/art/picture%1.png").arg(i);
     for (const QString& name : names)
-        deck.AddUsedFile(name, QStringLiteral("IMAGE"), 1);
+        deck.Run.AddUsedFile(name, QStringLiteral("IMAGE"), 1);
     int i = 0;
     for (auto _ : state) {
-        deck.AddUsedFile(names[i], QStringLiteral("IMAGE"), 1);
+        deck.Run.AddUsedFile(names[i], QStringLiteral("IMAGE"), 1);
         i = (i + 1) % files;
     }
 }

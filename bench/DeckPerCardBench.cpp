@@ -10,9 +10,9 @@ TDeck& BenchDeck()
 {
     static TDeck* deck = [] {
         static TDeck d;
-        d.SetGuiAttached(false);
+        d.Window.SetGuiAttached(false);
         for (int i = 0; i < 200; ++i)
-            d.AddLabelValue(QStringLiteral("[L%1]").arg(i), QStringLiteral("a|b|c|%1").arg(i));
+            d.Run.AddLabelValue(QStringLiteral("[L%1]").arg(i), QStringLiteral("a|b|c|%1").arg(i));
         return &d;
     }();
     return *deck;
@@ -22,7 +22,7 @@ void BM_DeckMeasurePlain(benchmark::State& state)
 {
     TDeck& deck = BenchDeck();
     for (auto _ : state)
-        benchmark::DoNotOptimize(deck.ExprToPixelX(QStringLiteral("1.5"), false));
+        benchmark::DoNotOptimize(deck.Run.ExprToPixelX(QStringLiteral("1.5"), false));
 }
 BENCHMARK(BM_DeckMeasurePlain);
 
@@ -30,7 +30,7 @@ void BM_DeckMeasurePercent(benchmark::State& state)
 {
     TDeck& deck = BenchDeck();
     for (auto _ : state)
-        benchmark::DoNotOptimize(deck.ExprToPixelX(QStringLiteral("1+25%"), false));
+        benchmark::DoNotOptimize(deck.Run.ExprToPixelX(QStringLiteral("1+25%"), false));
 }
 BENCHMARK(BM_DeckMeasurePercent);
 
@@ -39,7 +39,7 @@ void BM_DeckExpandBracesPlain(benchmark::State& state)
     TDeck& deck = BenchDeck();
     const QString text = QStringLiteral("Werewolf of the northern woods");
     for (auto _ : state)
-        benchmark::DoNotOptimize(deck.ExpandBraces(text, true));
+        benchmark::DoNotOptimize(deck.Run.ExpandBraces(text, true));
 }
 BENCHMARK(BM_DeckExpandBracesPlain);
 
@@ -49,8 +49,8 @@ void BM_DeckExpandBracesLabelItem(benchmark::State& state)
     const QString text = QStringLiteral("Cost {L150?\u00A7} and {\u00A7*2}");
     int card = 1;
     for (auto _ : state) {
-        deck.Counters.CardNumber = card;
-        benchmark::DoNotOptimize(deck.ExpandBraces(text, true));
+        deck.Run.Counters.CardNumber = card;
+        benchmark::DoNotOptimize(deck.Run.ExpandBraces(text, true));
         card = card % 54 + 1;
     }
 }
@@ -63,7 +63,7 @@ void BM_DeckCondition(benchmark::State& state)
     counters.CardNumber = 3;
     const QString condition = QStringLiteral("(3=1) _OR_ (red@dark red) _AND_ _NOT_ (2>5)");
     for (auto _ : state)
-        benchmark::DoNotOptimize(deck.EvalCondition(condition, counters));
+        benchmark::DoNotOptimize(deck.Run.EvalCondition(condition, counters));
 }
 BENCHMARK(BM_DeckCondition);
 

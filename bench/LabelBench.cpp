@@ -35,7 +35,7 @@ void BM_ValidateLabels(benchmark::State& state)
     for (auto _ : state) {
         TDeck deck;
         engine.Validate(deck, script);
-        benchmark::DoNotOptimize(deck.Labels.Count());
+        benchmark::DoNotOptimize(deck.Run.Labels.Count());
     }
     state.SetComplexityN(n);
     state.counters["labels"] = n;
@@ -56,7 +56,7 @@ struct Card {
     {
         Log.SetEnabled(false);
         for (int i = 0; i < labels; ++i)
-            Deck.SetLabelValue(QStringLiteral("[L%1]").arg(i), QStringLiteral("red|green|blue|x%1").arg(i));
+            Deck.Run.SetLabelValue(QStringLiteral("[L%1]").arg(i), QStringLiteral("red|green|blue|x%1").arg(i));
         const QString seg = QString(kSegmentStart) + QStringLiteral("a|b|c|d") + QString(kSegmentEnd);
         for (int i = 0; i < 10; ++i)
             Lines << QStringLiteral("TEXT=1-4,{L%1?\u00A7},0,%2,6,1").arg(i * labels / 10).arg(i);
@@ -72,12 +72,12 @@ struct Card {
     // What the build does with the lines of one card before dispatching them.
     void Build(int card)
     {
-        Deck.Counters.CardNumber = card;
+        Deck.Run.Counters.CardNumber = card;
         for (const QString& line : Lines) {
             QString text = line;
-            if (Deck.ContainsFunction(text, true))
+            if (Deck.Script().ContainsFunction(text, true))
                 text = Engine.EvalFunctions(Deck, text);
-            text = Deck.ExpandBraces(text, true);
+            text = Deck.Run.ExpandBraces(text, true);
             benchmark::DoNotOptimize(PickSeqValue(QStringLiteral("1-4"), text, card, false));
         }
     }

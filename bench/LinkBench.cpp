@@ -54,10 +54,10 @@ void Validate(benchmark::State& state, const QString& fileName, void (*write)(co
     TEngine& engine = quiet.engine;
     for (auto _ : state) {
         TDeck deck;
-        deck.Folder = dir.path() + QLatin1Char('/');
-        deck.FileName = dir.filePath(QStringLiteral("deck.txt"));
+        deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+        deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.txt"));
         engine.Validate(deck, QStringLiteral("LINK = ") + fileName);
-        benchmark::DoNotOptimize(deck.LinkedRowCount);
+        benchmark::DoNotOptimize(deck.Script().LinkedRowCount);
     }
     state.SetComplexityN(state.range(0));
 }

@@ -38,14 +38,14 @@ TDeck& BenchDeck()
 {
     static TDeck* deck = [] {
         static TDeck d;
-        d.SetGuiAttached(false);
-        d.CardCount = kCards;
-        d.CardWidth = 6.3;
-        d.CardHeight = 8.8;
-        d.BorderGuideType = kGuideMark;
-        d.ComputePixelSizes();
+        d.Window.SetGuiAttached(false);
+        d.EditScript().CardCount = kCards;
+        d.EditScript().CardWidth = 6.3;
+        d.EditScript().CardHeight = 8.8;
+        d.EditScript().BorderGuideType = kGuideMark;
+        d.EditScript().ComputePixelSizes();
         for (int num = 1; num <= kCards; ++num)
-            d.CardStore.StoreCard(num, MakeCard(num, d.CardWidthPx, d.CardHeightPx));
+            d.CardStore.StoreCard(num, MakeCard(num, d.Script().CardWidthPx, d.Script().CardHeightPx));
         return &d;
     }();
     return *deck;

@@ -110,7 +110,7 @@ void BuildDeck(benchmark::State& state, bool store, bool keepPictures)
     TEngine engine{log, host, settings};
     TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
     deck.SetFileName(pictures.Folder.filePath(QStringLiteral("deck.qlr")));
-    deck.SetGuiAttached(false);
+    deck.Window.SetGuiAttached(false);
     if (!engine.Validate(deck, Script(store))) {
         state.SkipWithError("the deck is not valid");
         return;

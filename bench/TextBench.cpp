@@ -34,17 +34,17 @@ public:
     TTextBench()
     {
         deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
-        deck.SetGuiAttached(false);
+        deck.Window.SetGuiAttached(false);
         if (!engine.Validate(deck, QStringLiteral("CARDS=54\nCARDSIZE=6.3,8.8\nDPI=300\n")))
             qFatal("the bench deck is not valid");
-        deck.ResetDrawingState();
-        surface.Begin(deck.CardWidthPx, deck.CardHeightPx);
+        deck.Run.ResetDrawingState();
+        surface.Begin(deck.Script().CardWidthPx, deck.Script().CardHeightPx);
     }
 
     // The lines on a fresh card; false when a line failed.
     bool DrawCard(const std::vector<TLine>& lines, int card)
     {
-        deck.ResetCardState();
+        deck.Run.ResetCardState();
         surface.Painter().fillRect(surface.Image().rect(), Qt::white);
         bool ok = true;
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -52,7 +52,7 @@ public:
             call.Id = lines[i].Id;
             call.Params = lines[i].Params;
             call.LineIndex = int(i) + 3;
-            TCardContext context(engine, deck, surface, card);
+            TCardContext context(engine.CardServices(), deck.Script(), deck.Run, surface, card);
             ok = DirectiveHandlers().Find(call.Id)(context, call) && ok;
         }
         return ok;
@@ -128,7 +128,7 @@ void BM_TextFitted(benchmark::State& state)
     const std::vector<TLine> lines = {{Cmd::FONT, QStringLiteral("Times New Roman,28,TF")}, {Cmd::TEXT, kBody}};
     for (auto _ : state)
         Bench().DrawCard(lines, 1);
-    state.counters["fitted_pt"] = Bench().Deck().Counters.TextFit;
+    state.counters["fitted_pt"] = Bench().Deck().Run.Counters.TextFit;
 }
 BENCHMARK(BM_TextFitted)->Unit(benchmark::kMicrosecond);
 
