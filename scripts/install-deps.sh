@@ -20,8 +20,9 @@ PACKAGES=(
   inkscape
   # linked workbooks: .xlsx/.xlsm/.ods read (liborcus with ixion and boost headers), .xls read
   liborcus-dev libixion-dev libboost-dev libfreexl-dev
-  # linked SQLite databases: the time limit and cell bound set on the driver's handle
-  libsqlite3-dev
+  # linked SQLite databases: the time limit and cell bound set on the driver's handle;
+  # PostgreSQL's client library, to cancel a linked query on the server
+  libsqlite3-dev libpq-dev
   # downloads (DOWNLOAD and linked on-line data)
   curl
   # tests and benchmarks

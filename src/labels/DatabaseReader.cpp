@@ -20,8 +20,13 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <mutex>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -183,9 +188,55 @@ qint64 ValueSize(const QVariant& value)
     return 0;
 }
 
+// The server's cancel request for the query of one PostgreSQL connection:
+// set by the thread that runs the query, asked by the one that waits.
+class TServerCancel {
+public:
+    ~TServerCancel() { Clear(); }
+    void Set(QSqlDatabase& db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+            return;
+        PGconn* connection = *static_cast<PGconn* const*>(handle.data());
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (connection && !m_cancel)
+            m_cancel = PQgetCancel(connection);
+        if (m_asked)
+            Send();
+    }
+    void Clear()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_cancel)
+            PQfreeCancel(m_cancel);
+        m_cancel = nullptr;
+    }
+    void Ask()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_asked = true;
+        Send();
+    }
+
+private:
+    void Send()
+    {
+        char reason[256];
+        if (m_cancel)
+            PQcancel(m_cancel, reason, sizeof reason);
+    }
+    std::mutex m_mutex;
+    PGcancel* m_cancel = nullptr;
+    bool m_asked = false;
+};
+
 class TDatabaseLinkReader : public TLinkReader {
 public:
-    explicit TDatabaseLinkReader(const TLinkReadOptions& options) : m_options(options) {}
+    explicit TDatabaseLinkReader(const TLinkReadOptions& options, TServerCancel* serverCancel = nullptr)
+        : m_options(options), m_serverCancel(serverCancel)
+    {
+    }
 
     bool Read(const QString& file, const QString& sheet, TLinkTable& table, QString& error) override
     {
@@ -198,6 +249,8 @@ public:
         TConnection c;
         if (!ParseConnection(text, c, error))
             return false;
+        if (c.Driver == QLatin1String("QPSQL") && m_options.Cancelled && !m_serverCancel)
+            return ReadCancellable(file, sheet, table, error);
         const QString name = QStringLiteral("quillor_link_") + QUuid::createUuid().toString(QUuid::Id128);
         bool ok = false;
         {
@@ -210,6 +263,25 @@ public:
     }
 
 private:
+    // The PostgreSQL driver waits for the server's whole answer, so the
+    // query runs on a thread of its own while this one asks the user's
+    // cancel (which may let the window react) and passes it to the server.
+    bool ReadCancellable(const QString& file, const QString& sheet, TLinkTable& table, QString& error)
+    {
+        std::atomic<bool> cancelled{m_options.Cancelled()};
+        TServerCancel serverCancel;
+        TLinkReadOptions options = m_options;
+        options.Cancelled = [&cancelled] { return cancelled.load(); };
+        TDatabaseLinkReader reader(options, &serverCancel);
+        std::future<bool> read = std::async(std::launch::async, [&] { return reader.Read(file, sheet, table, error); });
+        while (read.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            if (!cancelled && m_options.Cancelled()) {
+                cancelled = true;
+                serverCancel.Ask();
+            }
+        return read.get();
+    }
+
     bool Query(QSqlDatabase& db, const TConnection& c, const QString& file, const QString& sheet, TLinkTable& table,
                QString& error)
     {
@@ -235,7 +307,11 @@ private:
                 QSqlQuery(QStringLiteral("SET statement_timeout = ") + QString::number(m_options.QueryTimeLimitMs), db);
         }
         BoundSqlite(db, bounds);
+        if (m_serverCancel)
+            m_serverCancel->Set(db);
         const bool ok = Select(db, file, sheet, table, bounds, error);
+        if (m_serverCancel)
+            m_serverCancel->Clear();
         UnboundSqlite(db);
         return ok;
     }
@@ -323,6 +399,7 @@ private:
     }
 
     TLinkReadOptions m_options;
+    TServerCancel* m_serverCancel;
 };
 
 } // namespace

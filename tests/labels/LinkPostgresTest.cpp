@@ -4,6 +4,7 @@
 #include "store/PostgresServer.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -142,6 +143,33 @@ TEST(LinkDatabases, PostgresQueriesAreBounded)
         EXPECT_EQ(read, *c.Answer == '\0') << c.Query << ": " << error.toStdString();
         EXPECT_TRUE(error.contains(QLatin1String(c.Answer))) << c.Query << ": " << error.toStdString();
     }
+}
+
+// Cancel reaches a query the server is still working on: the server is
+// told to stop it, long before the query or its time limit would end.
+TEST(LinkDatabases, CancelStopsAPostgresQueryWhileTheServerWorks)
+{
+    PostgresServer server;
+    if (!server.Running())
+        GTEST_SKIP() << "no PostgreSQL server: " << server.Problem().toStdString();
+    QTemporaryDir dir;
+    const QString conn = dir.filePath(QStringLiteral("cards.conn"));
+    ASSERT_TRUE(WriteTestFile(conn, server.ConnectionText().toUtf8()));
+    TLinkReadOptions options;
+    options.QueryTimeLimitMs = 120000;
+    QElapsedTimer clock;
+    clock.start();
+    int asked = 0;
+    options.Cancelled = [&] {
+        ++asked;
+        return clock.elapsed() > 500;
+    };
+    TLinkTable table;
+    QString error;
+    EXPECT_FALSE(MakeDatabaseLinkReader(options)->Read(conn, QStringLiteral("SELECT pg_sleep(60) AS x"), table, error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("> was cancelled"))) << error.toStdString();
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_GT(asked, 1); // asked again while the server worked
 }
 
 } // namespace
