@@ -70,4 +70,9 @@ void SetFolderOverride(const QString& folder)
     folderOverride() = folder;
 }
 
+QString FolderOverride()
+{
+    return folderOverride();
+}
+
 } // namespace AppPaths

@@ -24,5 +24,6 @@ QString FileToRead(const QString& name);
 // Tests and child processes may point the program at another folder; an empty
 // text restores the default.
 void SetFolderOverride(const QString& folder);
+QString FolderOverride();
 
 } // namespace AppPaths

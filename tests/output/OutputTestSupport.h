@@ -3,7 +3,7 @@
 // tools (qpdf, pdftoppm, pdfinfo, pdffonts) run on what the output wrote.
 #pragma once
 
-#include "deck/CheckCaseSupport.h"
+#include "engine/CheckCaseSupport.h"
 #include "output/PageCommands.h"
 #include "output/TPageReport.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,6 @@
 // Points the program's own files (settings, log) at a fresh temporary
-// folder for the lifetime of the object.
+// folder for the lifetime of the object, then back where they were (a
+// test's scope inside a program-wide one leaves the program-wide one).
 #pragma once
 
 #include "platform/AppPaths.h"
@@ -8,8 +9,8 @@
 
 class ProgramFolderScope {
 public:
-    ProgramFolderScope() { AppPaths::SetFolderOverride(m_dir.path()); }
-    ~ProgramFolderScope() { AppPaths::SetFolderOverride(QString()); }
+    ProgramFolderScope() : m_previous(AppPaths::FolderOverride()) { AppPaths::SetFolderOverride(m_dir.path()); }
+    ~ProgramFolderScope() { AppPaths::SetFolderOverride(m_previous); }
     ProgramFolderScope(const ProgramFolderScope&) = delete;
     ProgramFolderScope& operator=(const ProgramFolderScope&) = delete;
 
@@ -17,6 +18,7 @@ public:
     QString Path() const { return m_dir.path(); }
 
 private:
+    QString m_previous;
     QTemporaryDir m_dir;
 };
 

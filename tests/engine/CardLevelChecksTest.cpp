@@ -1,7 +1,7 @@
 // The card-level directives and BATCH and BOOKMARK: the table of passing
 // and failing lines with their messages in order, batches run only as the
 // setting enable_batch allows, and bookmarks set on the editor.
-#include "deck/DeckCheckRun.h"
+#include "engine/DeckCheckRun.h"
 #include "deck/TValidationView.h"
 #include "shell/TDMBase.h"
 #include "toolkit/CommandIds.h"

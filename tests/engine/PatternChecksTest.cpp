@@ -1,6 +1,6 @@
 // The checks of the pattern-drawing directives, row by row: a passing line
 // and lines failing each kind of value, in the directive's order.
-#include "deck/CheckCaseSupport.h"
+#include "engine/CheckCaseSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // DISPLAY: the messages in order, the entries a line makes (one per file of
 // its sequence), the values each entry takes, and the canvas that grows to
 // hold the largest sheet, refused when it would need gigabytes.
-#include "deck/DeckCheckRun.h"
+#include "engine/DeckCheckRun.h"
 #include "toolkit/CommandIds.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // FOLD, a count of copies) is refused on the line that asks for it, and
 // the deck keeps a count within the bound, so no build sizes its tables by
 // the count asked for.
-#include "deck/DeckCheckRun.h"
+#include "engine/DeckCheckRun.h"
 #include "toolkit/CardRange.h"
 
 #include <gmock/gmock.h>

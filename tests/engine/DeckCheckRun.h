@@ -3,7 +3,7 @@
 // host whose Yes/No questions can be answered with Yes.
 #pragma once
 
-#include "deck/CheckCaseSupport.h"
+#include "engine/CheckCaseSupport.h"
 #include "toolkit/Catalogue.h"
 #include "toolkit/DirectiveLine.h"
 

@@ -1,7 +1,7 @@
 // The page decoration directives: their messages in order, the labels of
 // the deck's report, the page texts and shapes with the page font of their
 // line, the page picture and the page break.
-#include "deck/DeckCheckRun.h"
+#include "engine/DeckCheckRun.h"
 #include "toolkit/CommandIds.h"
 
 namespace {

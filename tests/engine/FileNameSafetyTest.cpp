@@ -2,7 +2,7 @@
 // a name that holds a control character once its escape codes are decoded
 // is refused with the line's number and writes nothing, and no placeholder
 // is written outside the deck's folders.
-#include "deck/DeckCheckRun.h"
+#include "engine/DeckCheckRun.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // installed ones after the FONTCHANGE replacements, missing fonts listed,
 // and the form font that FONT sets. "NoSuchFontQ" stands for a font that is
 // installed nowhere; Arial resolves to its metric-compatible stand-in.
-#include "deck/CheckCaseSupport.h"
+#include "engine/CheckCaseSupport.h"
 
 namespace {
 

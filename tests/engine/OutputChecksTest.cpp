@@ -3,7 +3,7 @@
 // STORESAVE and DEPTH record (also when the line is then commented out),
 // STORELOAD loading a card store, and DOWNLOAD fetching missing files
 // inside the script's folder only.
-#include "deck/DeckCheckRun.h"
+#include "engine/DeckCheckRun.h"
 #include "shell/TDMBase.h"
 #include "support/LocalHttpServer.h"
 #include "support/PeakMemory.h"

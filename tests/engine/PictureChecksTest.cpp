@@ -1,7 +1,7 @@
 // The checks of the picture directives: parameter texts, picture files
 // (missing ones reported without commenting the line out, or replaced by
 // placeholder pictures when the setting asks), and MOSAIC's folder.
-#include "deck/CheckCaseSupport.h"
+#include "engine/CheckCaseSupport.h"
 #include "shell/TDMBase.h"
 
 #include <QFileInfo>

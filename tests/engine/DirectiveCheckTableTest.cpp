@@ -2,7 +2,7 @@
 // named after its catalogue row, the registered families cover their
 // directives, and the ids still on the default check are listed here, so
 // that each family that registers its checks shortens this list.
-#include "deck/CheckCaseSupport.h"
+#include "engine/CheckCaseSupport.h"
 #include "engine/validation/DirectiveChecks.h"
 #include "support/TestSupport.h"
 #include "toolkit/CatalogueTables.h"

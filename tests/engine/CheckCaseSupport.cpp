@@ -1,4 +1,4 @@
-#include "deck/CheckCaseSupport.h"
+#include "engine/CheckCaseSupport.h"
 
 TEST_P(DirectiveCheckCases, LogsItsMessagesInOrder)
 {

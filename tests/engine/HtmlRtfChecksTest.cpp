@@ -1,6 +1,6 @@
 // The checks of the HTML and rich-text directives, the rich-text mark of the
 // drawing ones, and the HTML language.
-#include "deck/CheckCaseSupport.h"
+#include "engine/CheckCaseSupport.h"
 
 namespace {
 

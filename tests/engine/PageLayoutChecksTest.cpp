@@ -1,7 +1,7 @@
 // The page layout directives: the table of passing and failing lines with
 // their messages in order, the page settings each line leaves on the deck,
 // and the extra cards of DUPLEX and FOLD, which follow the page grid.
-#include "deck/DeckCheckRun.h"
+#include "engine/DeckCheckRun.h"
 #include "deck/THintView.h"
 #include "deck/TValidationView.h"
 #include "toolkit/CommandIds.h"

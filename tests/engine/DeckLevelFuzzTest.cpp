@@ -3,7 +3,7 @@
 // validation ends, the highest card stays within its bounds and the working
 // copy stays parallel to its line numbers. Under the sanitizers this finds
 // overflows and out-of-range reads in the checks and in the card count.
-#include "deck/DeckCheckRun.h"
+#include "engine/DeckCheckRun.h"
 #include "toolkit/TRandom.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The checks of the pen, brush and colour directives: keywords quoted
 // upper-cased, BRUSH's custom picture looked for, and the colour kinds that
 // each parameter admits.
-#include "deck/CheckCaseSupport.h"
+#include "engine/CheckCaseSupport.h"
 
 namespace {
 

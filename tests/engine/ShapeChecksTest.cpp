@@ -1,7 +1,7 @@
 // The checks of the shape directives: per directive a passing line, then
 // lines that fail each kind of value the directive checks, with the size
 // warning, the range check and the parameters in the directive's order.
-#include "deck/CheckCaseSupport.h"
+#include "engine/CheckCaseSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The checks of the bitmap-effect directives, and the HTML size factors
 // that FACTORS puts in force during the validation.
-#include "deck/CheckCaseSupport.h"
+#include "engine/CheckCaseSupport.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the virtual table receives (only while its window is hidden, and only
 // from the main window's deck), the table's options, and the simulator's
 // tag filters and rules.
-#include "deck/DeckCheckRun.h"
+#include "engine/DeckCheckRun.h"
 #include "table/TTableView.h"
 #include "toolkit/CommandIds.h"
 
