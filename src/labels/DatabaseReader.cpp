@@ -196,7 +196,9 @@ public:
     void Set(QSqlDatabase& db)
     {
         const QVariant handle = db.driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        // Qt's driver names the handle by libpq's struct.
+        if (!handle.isValid()
+            || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
             return;
         PGconn* connection = *static_cast<PGconn* const*>(handle.data());
         const std::lock_guard<std::mutex> lock(m_mutex);
