@@ -112,7 +112,9 @@ TEST(LinkDatabases, UnreachableServerIsAnErrorWithoutItsAddress)
 namespace {
 
 // A query on the server has the same bounds: its statement time limit,
-// its cells' size, Cancel between the rows.
+// its cells' size, Cancel between the rows and Cancel while the server
+// still works on the query (the server is told to stop it, long before the
+// query or its time limit would end).
 TEST(LinkDatabases, PostgresQueriesAreBounded)
 {
     PostgresServer server;
@@ -124,52 +126,29 @@ TEST(LinkDatabases, PostgresQueriesAreBounded)
     const struct {
         const char* Query;
         int TimeLimitMs;
-        bool Cancel;
+        int CancelAfterMs; // -1: never
         const char* Answer;
     } cases[] = {
-        {"SELECT pg_sleep(20) AS x", 300, false, "> took more than 0.3 s and was stopped"},
-        {"SELECT repeat('x', 20000000) AS x", 10000, false, "> holds more than 16777216 bytes"},
-        {"SELECT generate_series(1, 100000) AS x", 10000, true, "> was cancelled"},
-        {"SELECT generate_series(1, 3) AS x", 10000, false, ""},
+        {"SELECT pg_sleep(20) AS x", 300, -1, "> took more than 0.3 s and was stopped"},
+        {"SELECT repeat('x', 20000000) AS x", 10000, -1, "> holds more than 16777216 bytes"},
+        {"SELECT generate_series(1, 100000) AS x", 10000, 0, "> was cancelled"},
+        {"SELECT pg_sleep(60) AS x", 120000, 500, "> was cancelled"},
+        {"SELECT generate_series(1, 3) AS x", 10000, -1, ""},
     };
     for (const auto& c : cases) {
         TLinkReadOptions options;
         options.QueryTimeLimitMs = c.TimeLimitMs;
-        if (c.Cancel)
-            options.Cancelled = [] { return true; };
+        QElapsedTimer clock;
+        clock.start();
+        if (c.CancelAfterMs >= 0)
+            options.Cancelled = [&] { return clock.elapsed() >= c.CancelAfterMs; };
         TLinkTable table;
         QString error;
         const bool read = MakeDatabaseLinkReader(options)->Read(conn, QLatin1String(c.Query), table, error);
         EXPECT_EQ(read, *c.Answer == '\0') << c.Query << ": " << error.toStdString();
         EXPECT_TRUE(error.contains(QLatin1String(c.Answer))) << c.Query << ": " << error.toStdString();
+        EXPECT_LT(clock.elapsed(), 30000) << c.Query;
     }
-}
-
-// Cancel reaches a query the server is still working on: the server is
-// told to stop it, long before the query or its time limit would end.
-TEST(LinkDatabases, CancelStopsAPostgresQueryWhileTheServerWorks)
-{
-    PostgresServer server;
-    if (!server.Running())
-        GTEST_SKIP() << "no PostgreSQL server: " << server.Problem().toStdString();
-    QTemporaryDir dir;
-    const QString conn = dir.filePath(QStringLiteral("cards.conn"));
-    ASSERT_TRUE(WriteTestFile(conn, server.ConnectionText().toUtf8()));
-    TLinkReadOptions options;
-    options.QueryTimeLimitMs = 120000;
-    QElapsedTimer clock;
-    clock.start();
-    int asked = 0;
-    options.Cancelled = [&] {
-        ++asked;
-        return clock.elapsed() > 500;
-    };
-    TLinkTable table;
-    QString error;
-    EXPECT_FALSE(MakeDatabaseLinkReader(options)->Read(conn, QStringLiteral("SELECT pg_sleep(60) AS x"), table, error));
-    EXPECT_TRUE(error.endsWith(QStringLiteral("> was cancelled"))) << error.toStdString();
-    EXPECT_LT(clock.elapsed(), 30000);
-    EXPECT_GT(asked, 1); // asked again while the server worked
 }
 
 } // namespace
