@@ -275,8 +275,15 @@ void CapTheDeck(TDeck& deck)
 
 // ---- Card ranges ----
 
+// Ranges of more cards than this are valid (up to the card bound) and are
+// only counted: each function below would walk all their cards, and a
+// million cards through all of them outlasts a campaign's time limit.
+constexpr int kFuzzRangeCards = 100000;
+
 void CheckRanges(const QString& text, const QString& input)
 {
+    if (RangeCount(text) > kFuzzRangeCards)
+        return;
     QString error;
     const QStringList expanded = ExpandRange(text, false, &error);
     Check(expanded.isEmpty() || error.isEmpty(), "ExpandRange gave a result with an error", input);
