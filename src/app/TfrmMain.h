@@ -105,10 +105,10 @@ private:
     void actValidateExecute();
     void actBuildExecute();
     // Validate with the options; when the input dialog asked for the build
-    // ("Confirm + Build"), Build deck follows with the modes of modes.
+    // ("Confirm + Build"), Build deck follows in the given modes.
     void ValidateDeck(const TValidateOptions& options, const TBuildRequest& modes);
-    // Build deck with the modes of modes (a single card, not interactive,
-    // STORE off); the range is the Start and End boxes'.
+    // Build deck in the modes the request gives (a single card, not
+    // interactive, STORE off); the range is the Start and End boxes'.
     void BuildDeck(const TBuildRequest& modes);
     void actValBuildExecute();
     void actBuildCardExecute();
