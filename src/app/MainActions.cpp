@@ -3,7 +3,6 @@
 // The work itself is the core's; these are its entry points.
 #include "app/TfrmMain.h"
 
-#include "app/TMainHost.h"
 #include "app/TMainSession.h"
 #include "app/TScriptPrinter.h"
 #include "deck/TDeck.h"
@@ -40,7 +39,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <utility>
 
 
 // The script's name with another extension; empty without a script name.
@@ -116,17 +118,27 @@ void TfrmMain::actExitExecute()
 
 void TfrmMain::actValidateExecute()
 {
-    m_session->Validate();
+    ValidateDeck({}, {});
+}
+
+void TfrmMain::ValidateDeck(const TValidateOptions& options, const TBuildRequest& modes)
+{
+    m_session->Validate(options);
     UpdateDeckActions();
     if (m_settings.BuildAfterValidate)
-        actBuildExecute();
+        BuildDeck(modes);
 }
 
 void TfrmMain::actBuildExecute()
 {
+    BuildDeck({});
+}
+
+void TfrmMain::BuildDeck(const TBuildRequest& modes)
+{
     const int shown = m_shownCard;
     SetBusy(true, true);
-    m_session->BuildDeck();
+    m_session->BuildDeck(modes);
     SetBusy(false, false);
     ShowCard(shown);
     UpdateDeckActions();
@@ -149,40 +161,29 @@ void TfrmMain::actValBuildExecute()
 
 void TfrmMain::actBuildCardExecute()
 {
-    m_singleCard = true;
-    if (m_mainHost)
-        m_mainHost->SetSingleCardMode(true);
+    // The window's own state while its card is checked and built; the
+    // engine, the settings and the deck are told through the requests.
+    const auto singleCard = qScopeGuard([this, was = std::exchange(m_singleCard, true)] { m_singleCard = was; });
     const int card = m_shownCard;
-    TEngine& engine = m_session->Engine();
-    engine.SetInteractive(false);
-    const bool noShowScript = m_settings.Main.NoShowScript;
-    m_settings.Main.NoShowScript = true;
-    actValidateExecute();
+    TValidateOptions check;
+    check.SingleCard = true;
+    check.HideScript = true;
+    TBuildRequest quick;
+    quick.SingleCard = true;
+    quick.Interactive = false;
+    ValidateDeck(check, quick);
     if (m_session->Deck().Script().Validated) {
         SetRangeBoxes(card, card);
-        actBuildExecute();
+        BuildDeck(quick);
     }
-    m_settings.Main.NoShowScript = noShowScript;
-    engine.SetInteractive(true);
-    if (m_mainHost)
-        m_mainHost->SetSingleCardMode(false);
-    m_singleCard = false;
 }
 
 void TfrmMain::actBuildPreVisualExecute()
 {
-    TDeck& deck = m_session->Deck();
-    TEngine& engine = m_session->Engine();
-    const bool interactive = engine.Interactive();
-    const bool noShowScript = m_settings.Main.NoShowScript;
-    const bool store = deck.Run.StoreEnabled;
-    engine.SetInteractive(false);
-    m_settings.Main.NoShowScript = true;
-    deck.Run.StoreEnabled = false;
-    actBuildExecute();
-    deck.Run.StoreEnabled = store;
-    m_settings.Main.NoShowScript = noShowScript;
-    engine.SetInteractive(interactive);
+    TBuildRequest preVisual;
+    preVisual.Interactive = false;
+    preVisual.StoreOff = true;
+    BuildDeck(preVisual);
 }
 
 void TfrmMain::actStopExecute()

@@ -1,5 +1,6 @@
 #include "app/TMainHost.h"
 
+#include "app/TfrmMain.h"
 #include "shell/TLog.h"
 
 #include <QApplication>
@@ -9,9 +10,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
-TMainHost::TMainHost(QWidget* window, QPlainTextEdit* log, QLabel* status, QProgressBar* progress)
+TMainHost::TMainHost(TfrmMain* window, QPlainTextEdit* log, QLabel* status, QProgressBar* progress)
     : m_window(window), m_log(log), m_status(status), m_progress(progress)
 {
+}
+
+bool TMainHost::SingleCardMode() const
+{
+    return m_window && m_window->SingleCard();
 }
 
 void TMainHost::AppendLogLine(const QString& line)

@@ -10,11 +10,11 @@
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
-class QWidget;
+class TfrmMain;
 
 class TMainHost : public THost {
 public:
-    TMainHost(QWidget* window, QPlainTextEdit* log, QLabel* status, QProgressBar* progress);
+    TMainHost(TfrmMain* window, QPlainTextEdit* log, QLabel* status, QProgressBar* progress);
 
     void AppendLogLine(const QString& line) override;
     void ClearLogLines() override;
@@ -24,14 +24,12 @@ public:
     bool AskYesNo(const QString& question, bool defaultAnswer) override;
     void ShowMessage(const QString& text) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
-    bool SingleCardMode() const override { return m_singleCard; }
-
-    void SetSingleCardMode(bool on) { m_singleCard = on; }
+    // While the window builds a single card its status line keeps still.
+    bool SingleCardMode() const override;
 
 private:
-    QPointer<QWidget> m_window;
+    QPointer<TfrmMain> m_window;
     QPointer<QPlainTextEdit> m_log;
     QPointer<QLabel> m_status;
     QPointer<QProgressBar> m_progress;
-    bool m_singleCard = false;
 };

@@ -14,14 +14,12 @@ public:
 protected:
     void ShowScriptText(const QString& text) override { m_window.SetEditorText(text); }
 
-    TBuildRequest BuildRequest() const override
+    TBuildRequest BuildRequest(TBuildRequest request) const override
     {
-        TBuildRequest request;
         request.FromMainWindow = true;
         request.StartText = m_window.StartText();
         request.EndText = m_window.EndText();
         request.UserRange = m_window.UserRange();
-        request.SingleCard = m_window.SingleCard();
         request.PartialLine = m_window.PartialOn() ? m_window.CaretLine() : 0;
         request.KeepCreatedImages = m_window.WindowSettings().KeepImageCreate;
         return request;

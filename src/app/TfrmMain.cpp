@@ -105,9 +105,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
         // Log lines and messages go to standard error as they happen.
         m_host = std::make_unique<THeadlessHost>(stderr, false);
     } else {
-        auto host = std::make_unique<TMainHost>(this, meLog, labLog, pbCard);
-        m_mainHost = host.get();
-        m_host = std::move(host);
+        m_host = std::make_unique<TMainHost>(this, meLog, labLog, pbCard);
         m_host->InstallWindow<TDeckView>(std::make_unique<TMainDeckView>(*this));
         m_host->InstallWindow<TValidationView>(std::make_unique<TMainValidationView>(*this));
     }

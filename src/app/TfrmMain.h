@@ -26,8 +26,9 @@ class QTimer;
 class QWidget;
 class QsciScintilla;
 class THost;
-class TMainHost;
 class TMainSession;
+struct TBuildRequest;
+struct TValidateOptions;
 class TScriptSession;
 class TfrmDeckCompare;
 
@@ -68,6 +69,8 @@ public:
     void SetEditorText(const QString& text);
     QString StartText() const;
     QString EndText() const;
+    // "Build card" runs: the Cancel button stays hidden, edits do not
+    // restart the auto-build timer and the status line keeps still.
     bool SingleCard() const { return m_singleCard; }
     // The user typed a range.
     bool UserRange() const { return m_userRange; }
@@ -101,6 +104,12 @@ private:
     void actExitExecute();
     void actValidateExecute();
     void actBuildExecute();
+    // Validate with the options; when the input dialog asked for the build
+    // ("Confirm + Build"), Build deck follows in the given modes.
+    void ValidateDeck(const TValidateOptions& options, const TBuildRequest& modes);
+    // Build deck in the modes the request gives (a single card, not
+    // interactive, STORE off); the range is the Start and End boxes'.
+    void BuildDeck(const TBuildRequest& modes);
     void actValBuildExecute();
     void actBuildCardExecute();
     void actBuildPreVisualExecute();
@@ -131,7 +140,6 @@ private:
     TMainWindowSettings m_window;
     bool m_hidden = false;
     std::unique_ptr<THost> m_host;
-    TMainHost* m_mainHost = nullptr;
     std::unique_ptr<TMainSession> m_session;
     TProgramFonts m_fonts;
     bool m_singleCard = false;

@@ -154,6 +154,9 @@ struct TDeckBuildRegistries {
     // The range the running or last build was asked for; 0: none yet.
     int BuildRangeStart = 0;
     int BuildRangeEnd = 0;
+    // The running build is a quick look at one card ("Build card"): LOG
+    // writes nothing and SAVE leaves out the BMP resolution warning.
+    bool SingleCardBuild = false;
     // The outputs of the running build that could not be written, each as
     // its message said it; emptied when a build starts. A hidden run ends
     // with status 1 when the build left any.

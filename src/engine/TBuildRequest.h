@@ -18,8 +18,19 @@ struct TBuildRequest {
     bool UserRange = false;
     int First = 1;
     int Last = 1;
-    // "Build card": the card store is kept and its records reused.
+    // "Build card", a quick look at one card: the card store is kept and its
+    // records reused, and the run says so to the handlers (LOG writes
+    // nothing, SAVE leaves out the BMP resolution warning).
     bool SingleCard = false;
+    // The build may move the window's progress and apply COMPARE; off for
+    // "Build card" and the build before the visual editor. An engine that is
+    // not interactive itself (a Build max worker's) never does.
+    bool Interactive = true;
+    // The build before the visual editor: the run's STORE switch is off when
+    // the build starts and is given back its value from before the build
+    // when it ends. Each card's reset switches STORE on again, as for every
+    // build, so the cards themselves are stored as usual.
+    bool StoreOff = false;
     // "Partial": the lines end at this editor line (1-based); 0: every line.
     int PartialLine = 0;
     // "Highlight" for all lines: the elements of the first lines of a card

@@ -24,6 +24,7 @@
 #include "deck/TDeckEnvironment.h"
 #include "engine/TBuildRequest.h"
 #include "engine/TCardContext.h"
+#include "engine/TValidateOptions.h"
 #include "engine/TWorkLine.h"
 #include "engine/validation/ValidationState.h"
 #include "shell/TDMBase.h"
@@ -68,7 +69,8 @@ public:
     // ---- The engine's own state ----
 
     // Interactive engines drive the main window's progress; a build
-    // thread's engine and a preview are not interactive.
+    // thread's engine is not. A single build asks for less through its
+    // request (TBuildRequest::Interactive).
     bool Interactive() const { return m_interactive; }
     void SetInteractive(bool interactive) { m_interactive = interactive; }
     // The text of the line being processed, the prefix of label and frame
@@ -112,11 +114,11 @@ public:
     // ---- The driver (Validate.cpp) ----
 
     // Validates the script of the main window's current editor.
-    bool Validate(TDeck& deck);
+    bool Validate(TDeck& deck, const TValidateOptions& options = {});
     // Validates the given script text; true when the deck is valid. The rest
     // of the outcome is read from the deck: Validated (for a deck shown in
     // the main window), HasErrors, FaultyLines and the rewritten working copy.
-    bool Validate(TDeck& deck, const QString& scriptText);
+    bool Validate(TDeck& deck, const QString& scriptText, const TValidateOptions& options = {});
 
     // ---- Reporting (ValidationErrors.cpp) ----
     // lineIndex is the 0-based index in the working copy; each message is
@@ -231,7 +233,7 @@ private:
     void WriteDeferredOutputs(TBuildRun& run);
     // PRINT=COMPARE with a COMPARE script: only the changed cards stay in
     // the store's filter.
-    void ApplyCompare(TDeck& deck);
+    void ApplyCompare(TBuildRun& run);
     void WriteDisplaySheets(TBuildRun& run);
 
     void ResetForValidation(ValidationState& state);

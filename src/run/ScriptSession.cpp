@@ -57,7 +57,7 @@ void TScriptSession::EditScript(const QString& text)
     m_deck.SetModified(true);
 }
 
-bool TScriptSession::Validate()
+bool TScriptSession::Validate(const TValidateOptions& options)
 {
     // An edited text is the editor's own, which holds no NUL.
     if (m_deck.Window.Modified)
@@ -67,16 +67,16 @@ bool TScriptSession::Validate()
         m_log.Add(QStringLiteral("Deck not valid"));
         return false;
     }
-    return m_engine.Validate(m_deck, ScriptText());
+    return m_engine.Validate(m_deck, ScriptText(), options);
 }
 
-void TScriptSession::BuildDeck()
+void TScriptSession::BuildDeck(const TBuildRequest& modes)
 {
     // A script is rewritten only when its text was changed, so a batch run
     // never writes an unchanged script and works from a read-only folder.
     if (m_settings.Main.AutoSave && m_deck.Window.Modified && !SaveScript())
         return;
-    m_engine.Build(m_deck, BuildRequest());
+    m_engine.Build(m_deck, BuildRequest(modes));
 }
 
 bool TScriptSession::SaveScript()
@@ -93,9 +93,8 @@ bool TScriptSession::SaveScript()
     return true;
 }
 
-TBuildRequest TScriptSession::BuildRequest() const
+TBuildRequest TScriptSession::BuildRequest(TBuildRequest request) const
 {
-    TBuildRequest request;
     request.FromMainWindow = false;
     request.First = 1;
     request.Last = qMax(m_deck.Script().CardCount, 1);

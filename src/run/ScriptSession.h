@@ -41,18 +41,19 @@ public:
     // Validate: true when the deck is valid. A script loaded with a NUL in
     // a line is refused, naming the line, until it is edited: an editor
     // (and the system) would cut the line there without a word.
-    virtual bool Validate();
+    bool Validate(const TValidateOptions& options = {});
     // Build deck: with autosave on, a script whose text was changed is
     // saved first, and nothing is built when that fails; then the build of
-    // BuildRequest().
-    virtual void BuildDeck();
+    // BuildRequest(modes): the session's range with the modes asked for
+    // (a single card, not interactive, STORE off).
+    void BuildDeck(const TBuildRequest& modes = {});
     // Writes the text to the script's file; false without a name or when
     // it cannot be written. The deck is no longer modified afterwards.
     virtual bool SaveScript();
 
 protected:
-    // The whole deck.
-    virtual TBuildRequest BuildRequest() const;
+    // The whole deck: request with its range filled in; its modes stay.
+    virtual TBuildRequest BuildRequest(TBuildRequest request) const;
     // Where a loaded or saved text goes.
     virtual void ShowScriptText(const QString& text) { m_text = text; }
 

@@ -48,7 +48,9 @@ public:
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
 
     // The main window runs a script silently (no log lines at all), or
-    // builds a single card (status texts are not shown).
+    // builds a single card (status texts are not shown). Only the log reads
+    // these: what a validation or a build does differently for one card
+    // comes with its own request.
     virtual bool Silent() const { return false; }
     virtual bool SingleCardMode() const { return false; }
 

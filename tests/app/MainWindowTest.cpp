@@ -6,6 +6,7 @@
 #include "deck/TDeck.h"
 #include "platform/IniAccess.h"
 #include "run/ScriptSession.h"
+#include "shell/TLog.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 
@@ -119,6 +120,39 @@ TEST_F(MainWindow, ValidateEnablesBuildAndBuildFillsTheStore)
     window.Action(QStringLiteral("actBuildCard"))->trigger();
     EXPECT_EQ(window.Session().Engine().LastBuild().BuiltCards, 1);
     EXPECT_EQ(window.StartText(), QStringLiteral("1"));
+}
+
+// Build card and Build pre visual say how they build through their requests:
+// the window leaves the settings, the engine and the deck's STORE switch as
+// they were, and its own single-card state ends with the action.
+TEST_F(MainWindow, BuildCardAndBuildPreVisualLeaveTheSettingsTheEngineAndTheRunAsTheyWere)
+{
+    TfrmMain window(false);
+    window.Settings().Main.NoShowScript = false;
+    window.SetEditorText(QStringLiteral("CARDS=3\nCARDSIZE=2,3\nDPI=30\n"));
+    const TLog& log = window.Session().Log();
+    const QString listed = QStringLiteral("2: CARDSIZE=2,3");
+
+    window.Action(QStringLiteral("actBuildCard"))->trigger();
+    EXPECT_EQ(window.Session().Engine().LastBuild().BuiltCards, 1);
+    EXPECT_FALSE(log.History().contains(listed)) << "Build card lists no script";
+    EXPECT_TRUE(log.StatusText().isEmpty()) << "the status line keeps still while one card is built";
+    EXPECT_FALSE(window.Settings().Main.NoShowScript);
+    EXPECT_TRUE(window.Session().Engine().Interactive());
+    EXPECT_FALSE(window.SingleCard());
+
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    EXPECT_TRUE(log.History().contains(listed));
+    EXPECT_EQ(log.StatusText(), QStringLiteral("Deck valid"));
+
+    for (const bool store : {false, true}) {
+        window.Session().Deck().Run.StoreEnabled = store;
+        window.Action(QStringLiteral("actBuildPreVisual"))->trigger();
+        EXPECT_TRUE(window.Session().Deck().Run.BuildComplete);
+        EXPECT_EQ(window.Session().Deck().Run.StoreEnabled, store);
+        EXPECT_TRUE(window.Session().Engine().Interactive());
+        EXPECT_FALSE(window.Settings().Main.NoShowScript);
+    }
 }
 
 TEST_F(MainWindow, HiddenCommandLineWritesTheCardsAndNoWindowKeys)

@@ -4,14 +4,18 @@
 
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
+#include "platform/IniAccess.h"
 #include "shell/TDMBase.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
+#include "support/ProgramFolderScope.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -28,6 +32,14 @@ inline TBuildRequest WholeDeck(int cards = 1 << 30)
     request.Last = cards;
     return request;
 }
+
+// A silent headless host that counts the progress a build shows.
+class TBuildTestHost : public THeadlessHost {
+public:
+    TBuildTestHost() : THeadlessHost(nullptr) {}
+    void ShowProgress(int /*position*/, int /*maximum*/) override { ++ProgressShown; }
+    std::atomic<int> ProgressShown{0};
+};
 
 class BuildRun : public ::testing::Test {
 protected:
@@ -60,9 +72,35 @@ protected:
     unsigned Pixel(int card, int x, int y) const { return Card(card).pixel(x, y) & 0xFFFFFFu; }
 
     QTemporaryDir folder;
-    THeadlessHost host{nullptr};
+    TBuildTestHost host;
     TDMBase settings;
     TLog log;
     TEngine engine{log, host, settings};
     TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
+};
+
+// A program folder whose settings keep the card store in a database file
+// there, with an engine of its own: a build then first makes sure that the
+// disk holds the whole deck.
+struct TDatabaseStoreRun {
+    TDatabaseStoreRun()
+    {
+        IniWriteInt(QStringLiteral("main"), QStringLiteral("dbtype"), TDMData::BackendEmbedded);
+        IniWriteStr(QStringLiteral("main"), QStringLiteral("dbpath"), program.Path());
+    }
+
+    // A deck outside the main window, its script in the program folder.
+    std::unique_ptr<TDeck> NewDeck()
+    {
+        auto deck = std::make_unique<TDeck>(TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)});
+        deck->SetFileName(program.FilePath(QStringLiteral("deck.qlr")));
+        deck->Window.SetGuiAttached(false);
+        return deck;
+    }
+
+    ProgramFolderScope program;
+    THeadlessHost host{nullptr};
+    TDMBase settings;
+    TLog log;
+    TEngine engine{log, host, settings};
 };

@@ -5,8 +5,6 @@
 
 #include "engine/THandlerTable.h"
 #include "labels/TSessionInfoView.h"
-#include "platform/IniAccess.h"
-#include "support/ProgramFolderScope.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/DirectiveInfo.h"
 
@@ -83,13 +81,9 @@ TEST_F(DeckBuild, EveryBuildAddsItsCardsToTheAllTimeCardCount)
 // holds the whole deck: a deck larger than the disk is not built.
 TEST(BuildDiskSpace, ADeckLargerThanTheDiskIsNotBuilt)
 {
-    ProgramFolderScope program;
-    IniWriteInt(QStringLiteral("main"), QStringLiteral("dbtype"), TDMData::BackendEmbedded);
-    IniWriteStr(QStringLiteral("main"), QStringLiteral("dbpath"), program.Path());
-    THeadlessHost host{nullptr};
-    TDMBase settings;
-    TLog log;
-    TEngine engine{log, host, settings};
+    TDatabaseStoreRun store;
+    TLog& log = store.log;
+    TEngine& engine = store.engine;
     const struct {
         const char* Script;
         bool Fits;
@@ -100,9 +94,8 @@ TEST(BuildDiskSpace, ADeckLargerThanTheDiskIsNotBuilt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Script);
-        TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
-        deck.SetFileName(program.FilePath(QStringLiteral("deck.qlr")));
-        deck.Window.SetGuiAttached(false);
+        const std::unique_ptr<TDeck> owned = store.NewDeck();
+        TDeck& deck = *owned;
         ASSERT_EQ(deck.CardStore.Backend(), TDMData::BackendEmbedded);
         ASSERT_TRUE(engine.Validate(deck, QString::fromLatin1(c.Script)));
         const qsizetype before = log.History().size();

@@ -52,11 +52,11 @@ protected:
     ~CheckRun() override { SetCurrentHost(nullptr); }
 
     // The log lines the validation of script wrote.
-    QStringList Validate(const QString& script)
+    QStringList Validate(const QString& script, const TValidateOptions& options = {})
     {
         log.Clear();
         TEngine engine(log, CurrentHost(), DMBase());
-        engine.Validate(deck, script);
+        engine.Validate(deck, script, options);
         return log.History();
     }
 

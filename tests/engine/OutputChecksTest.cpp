@@ -518,14 +518,9 @@ TEST_F(DownloadChecks, ANameWithAControlCharacterIsRefused)
 
 TEST_F(DownloadChecks, ASingleCardBuildFetchesNothing)
 {
-    class TSingleCardHost : public THeadlessHost {
-    public:
-        TSingleCardHost() : THeadlessHost(nullptr) {}
-        bool SingleCardMode() const override { return true; }
-    } single;
-    SetCurrentHost(&single);
-    Validate(QStringLiteral("DOWNLOAD=") + Url("/a.png"));
-    SetCurrentHost(&host);
+    TValidateOptions single;
+    single.SingleCard = true;
+    Validate(QStringLiteral("DOWNLOAD=") + Url("/a.png"), single);
     EXPECT_TRUE(server.Requests().isEmpty());
 }
 

@@ -72,12 +72,41 @@ bool BuildReadsCards(const TBuildRun& run)
     });
 }
 
+// The request's modes put on the run while the build runs, and taken off
+// on every way out of it (an early end, an error): the single-card mark,
+// and the STORE switch given back its value from before a StoreOff build.
+class TRunModes {
+public:
+    TRunModes(TCardRun& run, const TBuildRequest& request)
+        : m_run(run), m_storeOff(request.StoreOff), m_storeBefore(run.StoreEnabled)
+    {
+        m_run.SingleCardBuild = request.SingleCard;
+        if (m_storeOff)
+            m_run.StoreEnabled = false;
+    }
+    ~TRunModes()
+    {
+        m_run.SingleCardBuild = false;
+        if (m_storeOff)
+            m_run.StoreEnabled = m_storeBefore;
+    }
+    TRunModes(const TRunModes&) = delete;
+    TRunModes& operator=(const TRunModes&) = delete;
+
+private:
+    TCardRun& m_run;
+    const bool m_storeOff;
+    const bool m_storeBefore;
+};
+
 } // namespace
 
 void TEngine::Build(TDeck& deck, const TBuildRequest& request)
 try {
     BeginRun(deck);
     TBuildRun run(deck, request);
+    const TRunModes modes(deck.Run, request);
+    run.Interactive = m_interactive && request.Interactive;
     run.Clock.start();
     m_lastBuild = TBuildStats();
 
@@ -124,7 +153,7 @@ try {
     deck.FitPreviewPanel();
     deck.Run.ResetDrawingState();
     deck.Run.RunBatchHooks(QLatin1Char('S'), 0);
-    if (m_interactive && deck.Window.GuiAttached)
+    if (run.Interactive && deck.Window.GuiAttached)
         m_host.ShowProgress(0, cards);
 
     run.CopyMap.assign(size_t(qMax(cards, 0)), 0);
@@ -340,7 +369,7 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
             ++run.Stats.DrawnCanvases;
         }
     }
-    if (card > 0 && m_interactive && deck.Window.GuiAttached)
+    if (card > 0 && run.Interactive && deck.Window.GuiAttached)
         m_host.ShowProgress(card, deck.Script().CardCount);
 }
 

@@ -136,7 +136,7 @@ void TEngine::FinishBuild(TBuildRun& run)
         deck.SetValidatedBuilt(true, true);
 
     if (deck.Run.Building) {
-        ApplyCompare(deck);
+        ApplyCompare(run);
         if (!m_settings->Main.LightBuild && !deck.CardStore.FilterRange().isEmpty()) {
             for (int card = 1; card <= deck.Script().CardCount; ++card) {
                 if (deck.CardStore.HasCard(card) && !CardInRange(deck.CardStore.FilterRange(), card, deck.Run.RangeLimit))
@@ -199,11 +199,12 @@ bool TEngine::DiskHoldsDeck(const TDeck& deck)
     return false;
 }
 
-void TEngine::ApplyCompare(TDeck& deck)
+void TEngine::ApplyCompare(TBuildRun& run)
 {
+    TDeck& deck = run.Deck;
     // A child of the comparison (it has an /ID=) compares nothing, and a
     // Build max worker's store is dropped anyway.
-    if (!m_settings->InstanceId.isEmpty() || !deck.Script().PrintCompare || deck.Script().CompareScript.isEmpty() || !m_interactive)
+    if (!m_settings->InstanceId.isEmpty() || !deck.Script().PrintCompare || deck.Script().CompareScript.isEmpty() || !run.Interactive)
         return;
     const QString range = ChangedCards(deck.Script().CompareScript, m_validatedText, deck.Run.Folder(), deck.Script().FileName);
     if (range.isEmpty())

@@ -147,7 +147,7 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
         }
         if (deck.Window.GuiAttached)
             m_host.ProcessEvents();
-        if (m_interactive && deck.Window.GuiAttached)
+        if (run.Interactive && deck.Window.GuiAttached)
             m_host.ShowProgress(finished, int(children.size()));
     }
     EndAll(children);

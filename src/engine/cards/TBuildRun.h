@@ -32,6 +32,9 @@ struct TBuildRun {
     std::vector<quint8> Flip;
     bool CopyPassNeeded = false;
     bool KeepStore = false;
+    // The build moves the window's progress and applies COMPARE: an
+    // interactive engine and a request that allows it.
+    bool Interactive = true;
     // Built cards go into the store (see TBuildRequest::CardsDropped).
     bool StoreCards = true;
     // Backgrounds are filled past the caches (TBuildRequest::BesideOtherBuilds).

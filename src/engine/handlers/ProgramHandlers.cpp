@@ -125,7 +125,7 @@ bool CmdFolder(TCardContext& context, const TDirectiveCall& call)
 
 bool CmdLog(TCardContext& context, const TDirectiveCall& call)
 {
-    if (context.Host().SingleCardMode() || !CardInLineRange(context, call))
+    if (context.Run().SingleCardBuild || !CardInLineRange(context, call))
         return true;
     // The name is read as every text of a line: the quotes went with the
     // line's split, codes are decoded and braces expanded.

@@ -155,7 +155,7 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     const TSaveResult result = SaveCardImage(context.Surface(), request);
     for (const QString& message : result.Messages) {
         // The resolution warning is left out of single-card builds.
-        if (message.startsWith(QLatin1String("Error writing to bitmap file")) && context.Host().SingleCardMode())
+        if (message.startsWith(QLatin1String("Error writing to bitmap file")) && context.Run().SingleCardBuild)
             continue;
         context.Report(call, message);
     }

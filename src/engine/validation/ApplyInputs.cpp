@@ -99,7 +99,7 @@ bool TEngine::ApplyInputs(ValidationState& state)
         return true;
 
     TInputDialogView& dialog = Host().Window<TInputDialogView>();
-    if (Host().SingleCardMode() || !dialog.CanShow()) {
+    if (state.Options.SingleCard || !dialog.CanShow()) {
         for (const TInputRow& row : rows)
             deck.EditScript().Lines.Put(row.LineIndex, LabelLine(row.Label, row.Value));
         return true;

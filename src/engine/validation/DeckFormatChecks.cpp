@@ -132,7 +132,7 @@ void CheckOversample(TLineCheck& check)
         return;
     }
     // A quick build of one card is not slowed down.
-    if (!check.Deck.Host().SingleCardMode())
+    if (!check.State.Options.SingleCard)
         check.Deck.EditScript().Oversample = factor;
 }
 

@@ -18,7 +18,7 @@ void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, cons
                                 const QString& line, int lineIndex)
 {
     TDeck& deck = state.Deck;
-    if (Host().SingleCardMode())
+    if (state.Options.SingleCard)
         return;
     const QString refusal = RefusedFileNameMessage(file);
     if (!refusal.isEmpty()) {

@@ -42,7 +42,7 @@ public:
         m_state.WorkbooksToCreate.append(file);
         m_state.WorkbookSheets.append(sheet);
     }
-    bool SingleCardBuild() const override { return m_engine.Host().SingleCardMode(); }
+    bool SingleCardBuild() const override { return m_state.Options.SingleCard; }
     void SetLinkTimer(bool on) override
     {
         if (m_state.Deck.Window.GuiAttached)

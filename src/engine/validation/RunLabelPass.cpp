@@ -34,7 +34,7 @@ bool TEngine::RunLabelPass(ValidationState& state, int step)
         m_log.Add(QStringLiteral("Invalid labels, validation aborted"));
         return false;
     }
-    if (!Settings().Main.NoShowScript) {
+    if (!Settings().Main.NoShowScript && !state.Options.HideScript) {
         for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
             const QString line = GuillemetsToBrackets(deck.Script().Lines[i]);
             const QString prefix = deck.Script().GetSourceLineNumber(i);

@@ -51,15 +51,15 @@ TValidationView& TEngine::MainWindow() const
     return m_host.Window<TValidationView>();
 }
 
-bool TEngine::Validate(TDeck& deck)
+bool TEngine::Validate(TDeck& deck, const TValidateOptions& options)
 {
-    return Validate(deck, MainWindow().CurrentEditorText());
+    return Validate(deck, MainWindow().CurrentEditorText(), options);
 }
 
-bool TEngine::Validate(TDeck& deck, const QString& scriptText)
+bool TEngine::Validate(TDeck& deck, const QString& scriptText, const TValidateOptions& options)
 try {
     BeginRun(deck);
-    ValidationState state(*this, deck);
+    ValidationState state(*this, deck, options);
     deck.SetValidatedBuilt(false, false);
     if (deck.Window.GuiAttached) {
         MainWindow().EnableLabelErrorAction(true);
@@ -93,7 +93,7 @@ try {
             MainWindow().AddSeedLine(QStringLiteral("SEED ") + QString::number(drawn));
     }
     Host().Window<TPlaceholdersView>().Hide();
-    if (deck.Script().DpiLow && Host().SingleCardMode())
+    if (deck.Script().DpiLow && state.Options.SingleCard)
         deck.EditScript().Dpi = 75;
 
     const QChar noBreakSpace(0x00A0);
@@ -227,7 +227,7 @@ void TEngine::GoToErrorLine(ValidationState& state)
 {
     if (state.ErrorLine == -1)
         return;
-    MainWindow().GoToErrorLine(&state.Deck, state.ErrorLine + 1, !Host().SingleCardMode());
+    MainWindow().GoToErrorLine(&state.Deck, state.ErrorLine + 1, !state.Options.SingleCard);
 }
 
 void TEngine::ResetForValidation(ValidationState& state)

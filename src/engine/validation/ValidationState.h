@@ -1,10 +1,12 @@
 // The state one validation shares between its driver, its passes and the
-// directive checks: the deck and engine, whether the deck is still valid,
+// directive checks: the deck and engine, how the validation was asked to run
+// (a single card, the script hidden), whether the deck is still valid,
 // the editor line to jump to, the results the LINK passes hand on, and the
 // run state of the directive check. One lives for one TEngine::Validate call;
 // everything is passed by reference, nothing is global.
 #pragma once
 
+#include "engine/TValidateOptions.h"
 #include "engine/validation/LinkedNameScan.h"
 
 #include <QString>
@@ -35,10 +37,14 @@ struct TDirectiveRun {
 };
 
 struct ValidationState {
-    ValidationState(TEngine& engine, TDeck& deck) : Engine(engine), Deck(deck) {}
+    ValidationState(TEngine& engine, TDeck& deck, const TValidateOptions& options)
+        : Engine(engine), Deck(deck), Options(options)
+    {
+    }
 
     TEngine& Engine;
     TDeck& Deck;
+    const TValidateOptions Options;
 
     // Cleared by the first fatal error; decides "Deck valid" or "Deck not valid".
     bool Valid = true;

@@ -1,0 +1,15 @@
+// How a validation is asked to run besides its script. The defaults are the
+// plain Validate of the main window, batch mode and Build max; "Build card"
+// asks for a quick check of the script for one card.
+#pragma once
+
+struct TValidateOptions {
+    // A quick check before one card is built: no DOWNLOAD fetches anything,
+    // INPUT lines take their stored answers without a dialog, missing
+    // linked files are not offered for creation, the editor's caret stays
+    // where it is on an error, dpi_low gives DPI 75, and OVERSAMPLE stays 1.
+    bool SingleCard = false;
+    // The script after the label pass is not written into the log, whatever
+    // the no_show_script setting says.
+    bool HideScript = false;
+};
