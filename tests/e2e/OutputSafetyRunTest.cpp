@@ -5,6 +5,7 @@
 // run's work files go at the next build; SAVEPDF's flag C writes the CMYK
 // copy through Ghostscript.
 #include "e2e/QuillorProcess.h"
+#include "support/FreeTexts.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -241,17 +242,6 @@ TEST_F(OutputSafety, EveryWriterReadsItsNameAsEveryTextOfALineIsRead)
     // goes with the marks no file name holds), character codes are decoded,
     // a brace group that is no expression keeps its braces.
     const struct {
-        const char* Written;
-        const char* Name;
-    } texts[] = {
-        {R"(""Hi"")", "Hi"},
-        {R"(say ""x"" now)", "say x now"},
-        {R"(A\66\C)", "ABC"},
-        {R"(\34\quoted\34\)", "quoted"},
-        {"{tu tu}", "{tu tu}"},
-        {"a, b", "a, b"},
-    };
-    const struct {
         const char* Line; // NAME: the written text
         const char* File; // NAME: the name it gives
     } writers[] = {
@@ -266,7 +256,7 @@ TEST_F(OutputSafety, EveryWriterReadsItsNameAsEveryTextOfALineIsRead)
         {"MODULEPDF=\"NAME_module.pdf\",src.pdf,1,1,1,2,1,Hi", "NAME_module.pdf"},
         {"DISPLAY=\"NAME_display.png\",1,2,2x1", "NAME_display.png"},
     };
-    for (const auto& t : texts) {
+    for (const TFreeText& t : kFreeTexts) {
         QString lines;
         for (const auto& writer : writers)
             lines += QString::fromLatin1(writer.Line).replace(QLatin1String("NAME"), QLatin1String(t.Written)) + u'\n';

@@ -10,6 +10,7 @@
 #include "deck/TInputDialogView.h"
 #include "engine/TCardContext.h"
 #include "engine/TDirectiveCall.h"
+#include "support/FreeTexts.h"
 #include "support/TestSupport.h"
 #include "text/TextLineReader.h"
 #include "toolkit/CommandIds.h"
@@ -22,21 +23,6 @@
 #include <vector>
 
 namespace {
-
-struct TFreeText {
-    const char* Written; // between the line's quotes
-    const char* Text;
-    const char* Name;
-};
-
-const TFreeText kTexts[] = {
-    {R"(""Hi"")", R"("Hi")", "Hi"},
-    {R"(say ""x"" now)", R"(say "x" now)", "say x now"},
-    {R"(A\66\C)", "ABC", "ABC"},
-    {R"(\34\quoted\34\)", R"("quoted")", "quoted"},
-    {"{tu tu}", "{tu tu}", "{tu tu}"},
-    {"a, b", "a, b", "a, b"},
-};
 
 // An input dialog that keeps what it was asked and confirms the defaults.
 class TAskedDialog : public TInputDialogView {
@@ -88,7 +74,7 @@ protected:
 
 TEST_F(FreeText, EveryHandlerReadsItsTextTheSameWay)
 {
-    for (const TFreeText& t : kTexts) {
+    for (const TFreeText& t : kFreeTexts) {
         SCOPED_TRACE(t.Written);
         const QString written = QString::fromUtf8(t.Written);
         const QString text = QString::fromUtf8(t.Text);

@@ -2,6 +2,7 @@
 #include "engine/BuildSupport.h"
 
 #include "engine/ChildRuns.h"
+#include "support/FreeTexts.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -144,18 +145,7 @@ TEST_F(Quillor, RunsTheOtherScriptOnceWithItsSwitchesAndWaits)
 TEST_F(Quillor, TheScriptAndOutputNamesAreReadAsEveryTextOfALine)
 {
     // Between the line's quotes, and the name it gives.
-    const struct {
-        const char* Written;
-        const char* Name;
-    } texts[] = {
-        {R"(""Hi"")", "Hi"},
-        {R"(say ""x"" now)", "say x now"},
-        {R"(A\66\C)", "ABC"},
-        {R"(\34\quoted\34\)", "quoted"},
-        {"{tu tu}", "{tu tu}"},
-        {"a, b", "a, b"},
-    };
-    for (const auto& t : texts) {
+    for (const TFreeText& t : kFreeTexts) {
         const QString name = QLatin1String(t.Name);
         WriteRecorder(name + QStringLiteral(".qlr"));
         QFile::remove(Path(QStringLiteral("args.txt")));
