@@ -1,6 +1,24 @@
 # Compiler flags, sanitizers and the compiler cache.
 
 add_compile_options(-Wall -Wextra)
+# In a unity build a source's own classes count as a header's, so GCC would
+# warn about every one that uses a type of the file's anonymous namespace.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
+# lld links the large sanitizer builds of the test programs several times
+# faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QUILLOR_HAS_LLD)
+option(QUILLOR_LLD "Link with lld" ${QUILLOR_HAS_LLD})
+if(QUILLOR_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# No target generates headers, so a target's moc runs need not wait for the
+# libraries it links: the layers then compile side by side on a cold build.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)

@@ -20,8 +20,6 @@
 #include <array>
 #include <vector>
 
-inline constexpr TColor kWhite = 0xFFFFFF;
-
 // FONT, FONTRANGE and TEXTFONT; the letter is the FONT flag of the field.
 struct TDeckFontStyle {
     bool FontTransparent = false;     // T: text without background

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "toolkit/Color.h"
+#include "toolkit/ColorTimeGeometry.h"
 
 #include <QString>
 
@@ -16,13 +17,6 @@ struct TRgbTriple {
     quint8 G = 0;
     quint8 B = 0;
     friend bool operator==(const TRgbTriple&, const TRgbTriple&) = default;
-};
-
-// Hue in degrees 0..360, saturation and brightness in percent 0..100.
-struct THsb {
-    double Hue = 0;
-    double Saturation = 0;
-    double Brightness = 0;
 };
 
 // Only the low 24 bits of a colour value carry its colour.

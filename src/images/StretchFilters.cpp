@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 int Radius(int filter)
 {
@@ -22,14 +21,14 @@ int Radius(int filter)
     }
 }
 
-double Sinc(double x) { return x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x); }
+double Sinc(double x) { return x == 0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x); }
 
 double Kernel(int filter, double x)
 {
     const double a = std::fabs(x);
     switch (filter) {
     case kFilterCosine:
-        return a < 1 ? (std::cos(kPi * x) + 1) / 2 : 0;
+        return a < 1 ? (std::cos(std::numbers::pi * x) + 1) / 2 : 0;
     case kFilterSpline: // cubic B-spline
         if (a < 1)
             return 2.0 / 3.0 - a * a + a * a * a / 2;

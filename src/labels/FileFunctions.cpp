@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kBar = QStringLiteral("|");
 
 // A script can name a huge tree (or "/"): the scan stops at these bounds
 // and says so.

@@ -25,6 +25,12 @@ bool ReadInt(const QString& text, int& value)
     return !t.isEmpty() && !text.endsWith(u' ') && TryStrToInt(t, value);
 }
 
+int IntOr(const QString& text, int fallback)
+{
+    int value = 0;
+    return ReadInt(text, value) ? value : fallback;
+}
+
 bool ReadNumber(const QString& text, double& value)
 {
     return TryDotStrToFloat(text, value);

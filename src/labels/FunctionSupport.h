@@ -14,8 +14,12 @@ inline const QString& Cyclic(const QStringList& list, qsizetype i)
     static const QString kNone;
     return list.isEmpty() ? kNone : list[i % list.size()];
 }
+// The separator of sequence elements.
+inline const QString kBar = QStringLiteral("|");
 // An integer (optional sign, decimal digits, blanks before).
 bool ReadInt(const QString& text, int& value);
+// The integer the text reads as, or the fallback.
+int IntOr(const QString& text, int fallback);
 // A decimal number with "." as decimal point, blanks around allowed.
 bool ReadNumber(const QString& text, double& value);
 // The number written with "." (FloatToStr).

@@ -32,12 +32,6 @@ QString ColorOr(const QString& text, const QString& fallback)
     return IsColorLiteral(text) ? text : fallback;
 }
 
-int IntOr(const QString& text, int fallback)
-{
-    int value = 0;
-    return ReadInt(text, value) ? value : fallback;
-}
-
 // The icon's file name: code, colour and size, then the offset, the outline
 // colour and the steps + 1 where they are not their defaults.
 QString IconFileName(const TIconRequest& icon)

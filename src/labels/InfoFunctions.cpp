@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString kBar = QStringLiteral("|");
 
 QString TwoDigits(int n)
 {

@@ -19,7 +19,6 @@
 namespace {
 
 const QChar kFrameNameMark(0x00B5); // µ, whatever SPECIAL sets
-const QString kBar = QStringLiteral("|");
 
 struct NameParts {
     QString Flags;

@@ -22,7 +22,6 @@ namespace {
 
 const QChar kOpenGuillemet(0x00AB);
 const QChar kCloseGuillemet(0x00BB);
-const QString kBar = QStringLiteral("|");
 
 struct BracketPair {
     qsizetype Open = 0;  // index of "["

@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kBar = QStringLiteral("|");
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 // ---- CALC ----

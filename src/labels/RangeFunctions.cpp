@@ -22,12 +22,6 @@ namespace {
 
 const QString kNoCard = QStringLiteral("-1");
 
-int IntOr(const QString& text, int fallback)
-{
-    int value = 0;
-    return ReadInt(text, value) ? value : fallback;
-}
-
 // The cards of a range in its own order; nullopt, after the message, when
 // the range cannot be read or is too large.
 std::optional<QStringList> CardList(TFunctionCall& call, const QString& range)

@@ -18,15 +18,8 @@
 
 namespace {
 
-const QString kBar = QStringLiteral("|");
 // An element whose braces never go is expanded this often.
 constexpr int kMaxEvalRounds = 1001;
-
-int IntOr(const QString& text, int fallback)
-{
-    int value = 0;
-    return ReadInt(text, value) ? value : fallback;
-}
 
 // A sequence argument of JOIN and JOINIF: an empty text is one empty
 // element, a text without "|" one element exactly as written.

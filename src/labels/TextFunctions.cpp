@@ -16,13 +16,6 @@
 
 namespace {
 
-const QString kBar = QStringLiteral("|");
-
-int IntOr(const QString& text, int fallback)
-{
-    int value = 0;
-    return ReadInt(text, value) ? value : fallback;
-}
 
 // An arithmetic expression of the deck, to the nearest whole number.
 qint64 RoundedExpression(TDeck& deck, const QString& text)

@@ -5,6 +5,7 @@
 #include "platform/LabColors.h"
 #include "output/TPageReport.h"
 #include "platform/FileHelpers.h"
+#include "platform/PngFile.h"
 #include "platform/GifFile.h"
 #include "platform/TiffFile.h"
 #include "platform/PathSafety.h"
@@ -27,8 +28,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr double kInchesPerMetre = 39.370079;
 
 // Interim TIFF writer (libtiff): one page, RGB or CMYK without a colour
 // profile, strips of about 64 KiB, the resolution in dots per inch.
@@ -89,7 +88,7 @@ bool WriteTiff(const QImage& image, QIODevice& device, const QString& fileName, 
 bool WriteWithQt(const QImage& image, QIODevice& device, const char* format, int dpi)
 {
     QImage stamped = image;
-    const int dotsPerMetre = RoundHalfEvenInt(dpi * kInchesPerMetre);
+    const int dotsPerMetre = DotsPerMeter(dpi);
     stamped.setDotsPerMeterX(dotsPerMetre);
     stamped.setDotsPerMeterY(dotsPerMetre);
     QImageWriter writer(&device, format);

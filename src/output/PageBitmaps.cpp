@@ -9,6 +9,7 @@
 #include "output/PageTransparency.h"
 #include "output/TPageReport.h"
 #include "platform/FileHelpers.h"
+#include "platform/PngFile.h"
 #include "shell/THost.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/ReplacingFile.h"
@@ -23,8 +24,6 @@
 #include <functional>
 
 namespace {
-
-constexpr double kInchesPerMetre = 39.370079;
 
 enum class TPageFileType { Bmp, Jpeg, Png };
 
@@ -74,7 +73,7 @@ QImage RenderPageBitmap(const TPageReport& report, int index, int dpi)
     const int height = qMax(1, RoundHalfEvenInt(layout.PaperHeight * scale));
     QImage page(width, height, QImage::Format_RGB32);
     page.fill(Qt::white);
-    const int perMetre = RoundHalfEvenInt(dpi * kInchesPerMetre);
+    const int perMetre = DotsPerMeter(dpi);
     page.setDotsPerMeterX(perMetre);
     page.setDotsPerMeterY(perMetre);
     QPainter painter(&page);

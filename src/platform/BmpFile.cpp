@@ -43,7 +43,7 @@ int ReadBmpDpi(const QString& fileName)
     const QByteArray field = file.read(4);
     if (field.size() != 4)
         return 0;
-    return RoundHalfEvenInt(double(qFromLittleEndian<quint32>(field.constData())) / 39.370079);
+    return RoundHalfEvenInt(double(qFromLittleEndian<quint32>(field.constData())) / kInchesPerMetre);
 }
 
 bool WriteBmp(const QImage& picture, const QString& fileName, double dpi, QString* error, TWriteSync sync)

@@ -4,6 +4,7 @@
 #include "platform/OutsideProgram.h"
 #include "platform/PictureFiles.h"
 #include "platform/TempFiles.h"
+#include "toolkit/ErrorOut.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,29 +23,22 @@ namespace {
 constexpr int kConnectSeconds = 30;
 constexpr int kTransferSeconds = 300;
 
-bool Fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
-
 } // namespace
 
 bool DownloadFile(const QString& url, const QString& file, QString* error)
 {
     if (!IsHttpUrl(url))
-        return Fail(error, QStringLiteral("Only http and https addresses are downloaded: ") + url);
+        return FailWith(error, QStringLiteral("Only http and https addresses are downloaded: ") + url);
     const QString program = FindOnPath(QString::fromLatin1(kDownloadProgram));
     if (program.isEmpty())
-        return Fail(error, QStringLiteral("The program curl was not found (Debian package curl)"));
+        return FailWith(error, QStringLiteral("The program curl was not found (Debian package curl)"));
 
     // The download lands in a file of its own beside the target, which
     // replaces the target only once the transfer succeeded.
     const QFileInfo target(file);
     QTemporaryFile part(QDir(target.absolutePath()).filePath(QStringLiteral(".quillor-download-XXXXXX")));
     if (!part.open())
-        return Fail(error, QStringLiteral("Unable to write into the folder of <") + file + QLatin1Char('>'));
+        return FailWith(error, QStringLiteral("Unable to write into the folder of <") + file + QLatin1Char('>'));
     part.close();
 
     TProgramRun run;
@@ -65,11 +59,11 @@ bool DownloadFile(const QString& url, const QString& file, QString* error)
     const TProgramResult result = RunProgram(run);
     if (!result.Succeeded()) {
         const QString reason = QString::fromLocal8Bit(result.Errors).trimmed();
-        return Fail(error, reason.isEmpty() ? result.Message : result.Message + QStringLiteral(": ") + reason);
+        return FailWith(error, reason.isEmpty() ? result.Message : result.Message + QStringLiteral(": ") + reason);
     }
     const QString status = QString::fromLatin1(result.Output).trimmed();
     if (!status.startsWith(QLatin1Char('2')) || status.size() != 3)
-        return Fail(error, QStringLiteral("The server answered with the status ") + status);
+        return FailWith(error, QStringLiteral("The server answered with the status ") + status);
 
     // A temporary file is private to its owner; a downloaded one is not.
     part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
@@ -79,7 +73,7 @@ bool DownloadFile(const QString& url, const QString& file, QString* error)
                             std::filesystem::path(QFile::encodeName(target.absoluteFilePath()).toStdString()),
                             failure);
     if (failure)
-        return Fail(error, QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
+        return FailWith(error, QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
     part.setAutoRemove(false);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/OutsideProgram.h"
 #include "toolkit/ReplacingFile.h"
+#include "toolkit/ErrorOut.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,14 +19,7 @@ const char* const kGhostscriptCmykTemplate =
 
 namespace {
 
-constexpr int kTimeLimitMs = 30 * 60 * 1000;
-
-bool Fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
+constexpr int kGhostscriptTimeLimitMs = 30 * 60 * 1000;
 
 // The "{...}" group: its braces go when a profile is given, the whole group
 // when none is (the first "{" to the first "}", once).
@@ -77,7 +71,7 @@ bool PdfToCmyk(const QString& commandTemplate, const QString& ghostscript, const
     QString problem;
     const QString program = GhostscriptProgram(ghostscript, &problem);
     if (program.isEmpty())
-        return Fail(error, problem);
+        return FailWith(error, problem);
     const QFileInfo pdf(rgbPdf);
     const QString folder = WithTrailingSlash(pdf.absolutePath());
     const QString profile = iccProfile.isEmpty() ? QString() : QFileInfo(iccProfile).absoluteFilePath();
@@ -86,7 +80,7 @@ bool PdfToCmyk(const QString& commandTemplate, const QString& ghostscript, const
     // is replaced only when the run succeeded.
     TReplacingFile copy(cmyk);
     if (!copy.Open())
-        return Fail(error, copy.Error());
+        return FailWith(error, copy.Error());
     const TPlaceholders placeholders = {
         {QStringLiteral("#GSCRIPT#"), program},
         {QStringLiteral("#ICC_PATH#"), profile.isEmpty() ? QString() : WithTrailingSlash(QFileInfo(profile).path())},
@@ -101,7 +95,7 @@ bool PdfToCmyk(const QString& commandTemplate, const QString& ghostscript, const
         !profile.isEmpty());
     TProgramCommand line;
     if (!BuildCommandLine(text, placeholders, line, &problem))
-        return Fail(error, problem);
+        return FailWith(error, problem);
 
     TProgramRun run;
     run.Program = line.Program;
@@ -109,14 +103,14 @@ bool PdfToCmyk(const QString& commandTemplate, const QString& ghostscript, const
     run.OutputFile = line.OutputFile;
     run.ErrorFile = line.ErrorFile;
     run.CaptureOutput = line.ErrorFile.isEmpty();
-    run.TimeLimitMs = kTimeLimitMs;
+    run.TimeLimitMs = kGhostscriptTimeLimitMs;
     const TProgramResult result = RunProgram(run);
     if (!result.Succeeded())
-        return Fail(error, RunFailure(result, line.ErrorFile));
+        return FailWith(error, RunFailure(result, line.ErrorFile));
     if (QFileInfo(copy.TemporaryName()).size() <= 0)
-        return Fail(error, QStringLiteral("Ghostscript wrote no file <") + cmyk + QLatin1Char('>'));
+        return FailWith(error, QStringLiteral("Ghostscript wrote no file <") + cmyk + QLatin1Char('>'));
     if (!copy.Commit())
-        return Fail(error, copy.Error());
+        return FailWith(error, copy.Error());
     return true;
 }
 
@@ -140,7 +134,7 @@ bool PdfToImages(const QString& ghostscript, const QString& pdf, const QString& 
     QString problem;
     const QString program = GhostscriptProgram(ghostscript, &problem);
     if (program.isEmpty())
-        return Fail(error, problem);
+        return FailWith(error, problem);
     // A "%" of the name is Ghostscript's own field mark: it is doubled
     // before the number character becomes the page field.
     QString output = pattern;
@@ -155,10 +149,10 @@ bool PdfToImages(const QString& ghostscript, const QString& pdf, const QString& 
                      // -f: the next word is a file, even when it begins with "-".
                      QStringLiteral("-f"), pdf};
     run.CaptureOutput = true;
-    run.TimeLimitMs = kTimeLimitMs;
+    run.TimeLimitMs = kGhostscriptTimeLimitMs;
     const TProgramResult result = RunProgram(run);
     if (!result.Succeeded())
-        return Fail(error, RunFailure(result, QString()));
+        return FailWith(error, RunFailure(result, QString()));
     return true;
 }
 
@@ -168,7 +162,7 @@ bool PdfPageToBmp(const QString& ghostscript, const QString& pdf, int page, int 
     QString problem;
     const QString program = GhostscriptProgram(ghostscript, &problem);
     if (program.isEmpty())
-        return Fail(error, problem);
+        return FailWith(error, problem);
     QString output = bmpFile;
     output.replace(QLatin1Char('%'), QLatin1String("%%"));
     QFile::remove(bmpFile);
@@ -180,11 +174,11 @@ bool PdfPageToBmp(const QString& ghostscript, const QString& pdf, int page, int 
                      QStringLiteral("-sDEVICE=bmp16m"), QStringLiteral("-sOutputFile=") + output,
                      QStringLiteral("-f"), QFileInfo(pdf).absoluteFilePath()};
     run.CaptureOutput = true;
-    run.TimeLimitMs = kTimeLimitMs;
+    run.TimeLimitMs = kGhostscriptTimeLimitMs;
     const TProgramResult result = RunProgram(run);
     if (!result.Succeeded())
-        return Fail(error, RunFailure(result, QString()));
+        return FailWith(error, RunFailure(result, QString()));
     if (!QFileInfo(bmpFile).isFile())
-        return Fail(error, QStringLiteral("Ghostscript wrote no file <") + bmpFile + QLatin1Char('>'));
+        return FailWith(error, QStringLiteral("Ghostscript wrote no file <") + bmpFile + QLatin1Char('>'));
     return true;
 }

@@ -1,20 +1,14 @@
 #include "platform/Inkscape.h"
 
 #include "platform/OutsideProgram.h"
+#include "toolkit/ErrorOut.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-constexpr int kTimeLimitMs = 5 * 60 * 1000;
-
-bool Fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
+constexpr int kInkscapeTimeLimitMs = 5 * 60 * 1000;
 
 } // namespace
 
@@ -28,7 +22,7 @@ bool SvgToPng(const QString& inkscape, const QString& svg, const QString& png, b
     QString problem;
     const QString program = InkscapeProgram(inkscape, &problem);
     if (program.isEmpty())
-        return Fail(error, problem);
+        return FailWith(error, problem);
     const QString source = QFileInfo(svg).absoluteFilePath();
     QFile::remove(png);
     TProgramRun run;
@@ -41,16 +35,16 @@ bool SvgToPng(const QString& inkscape, const QString& svg, const QString& png, b
                          QStringLiteral("--export-type=png"), QStringLiteral("--export-filename=") + png, source};
     }
     run.CaptureOutput = true;
-    run.TimeLimitMs = kTimeLimitMs;
+    run.TimeLimitMs = kInkscapeTimeLimitMs;
     const TProgramResult result = RunProgram(run);
     if (!result.Succeeded()) {
         QString reason = QString::fromLocal8Bit(result.Errors).trimmed();
         if (reason.size() > 2000)
             reason = reason.left(2000);
-        return Fail(error, QStringLiteral("Inkscape failed: ") + result.Message
+        return FailWith(error, QStringLiteral("Inkscape failed: ") + result.Message
                                + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
     }
     if (!QFileInfo(png).isFile())
-        return Fail(error, QStringLiteral("Inkscape wrote no file <") + png + QLatin1Char('>'));
+        return FailWith(error, QStringLiteral("Inkscape wrote no file <") + png + QLatin1Char('>'));
     return true;
 }

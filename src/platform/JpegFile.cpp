@@ -4,6 +4,7 @@
 #include "platform/ExifData.h"
 #include "platform/FileHelpers.h"
 #include "platform/TiffFile.h"
+#include "toolkit/ErrorOut.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -125,13 +126,6 @@ bool Compress(const TJpegJob& job, TJpegError& error)
     return true;
 }
 
-bool Fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
-
 QByteArray ReadHead(const QString& fileName, int bytes)
 {
     QFile file(fileName);
@@ -166,7 +160,7 @@ bool JpegColorSpaceByName(const QString& name, TJpegColorSpace& space)
 bool WriteJpeg(const QImage& picture, QIODevice& device, const TJpegOptions& options, QString* error)
 {
     if (picture.isNull())
-        return Fail(error, QStringLiteral("No picture to write"));
+        return FailWith(error, QStringLiteral("No picture to write"));
     TJpegJob job;
     job.Width = picture.width();
     job.Height = picture.height();
@@ -236,7 +230,7 @@ bool WriteJpeg(const QImage& picture, QIODevice& device, const TJpegOptions& opt
     job.Destination = &destination;
     TJpegError failure;
     if (!Compress(job, failure))
-        return Fail(error, QString::fromLatin1(failure.Message));
+        return FailWith(error, QString::fromLatin1(failure.Message));
     QByteArray bytes(reinterpret_cast<const char*>(destination.Bytes.data()), qsizetype(destination.Bytes.size()));
     // Without a JFIF header (RGB, CMYK, YCCK) the resolution goes into the
     // EXIF data, before the file is written.
@@ -246,7 +240,7 @@ bool WriteJpeg(const QImage& picture, QIODevice& device, const TJpegOptions& opt
             bytes = stamped;
     }
     if (device.write(bytes) != bytes.size())
-        return Fail(error, QStringLiteral("Unable to write"));
+        return FailWith(error, QStringLiteral("Unable to write"));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ParallelJobs.h"
 #include "toolkit/Adler32.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/ErrorOut.h"
 
 #include <QFile>
 
@@ -300,18 +301,11 @@ void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last,
 // Rows a part takes: enough to keep the loss at the joins small.
 constexpr int kBandRows = 128;
 
-bool Fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
-
 } // namespace
 
 int DotsPerMeter(double dpi)
 {
-    return RoundHalfEvenInt(dpi * 39.370079);
+    return RoundHalfEvenInt(dpi * kInchesPerMetre);
 }
 
 bool PngFilterByName(const QString& name, TPngFilter& filter)
@@ -333,12 +327,12 @@ bool PngFilterByName(const QString& name, TPngFilter& filter)
 bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& options, QString* error)
 {
     if (picture.isNull())
-        return Fail(error, QStringLiteral("No picture to write"));
+        return FailWith(error, QStringLiteral("No picture to write"));
     const int bits = options.PaletteBits;
     if (bits != 0 && bits != 1 && bits != 2 && bits != 4 && bits != 8)
-        return Fail(error, QStringLiteral("Invalid palette depth <") + QString::number(bits) + QLatin1Char('>'));
+        return FailWith(error, QStringLiteral("Invalid palette depth <") + QString::number(bits) + QLatin1Char('>'));
     if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
-        return Fail(error, QStringLiteral("Unsupported byte order"));
+        return FailWith(error, QStringLiteral("Unsupported byte order"));
 
     TPngJob job;
     job.Width = picture.width();
@@ -398,7 +392,7 @@ bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& optio
     uLong adler = 1;
     for (const TBand& band : bands) {
         if (!band.Ok)
-            return Fail(error, QStringLiteral("Compression failed"));
+            return FailWith(error, QStringLiteral("Compression failed"));
         data.insert(data.end(), band.Packed.begin(), band.Packed.end());
         adler = adler32_combine(adler, band.Adler, z_off_t(band.Length));
     }
@@ -411,13 +405,13 @@ bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& optio
     state.Device = &device;
     job.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, RecordError, IgnoreWarning);
     if (!job.Png)
-        return Fail(error, QStringLiteral("Out of memory"));
+        return FailWith(error, QStringLiteral("Out of memory"));
     job.Info = png_create_info_struct(job.Png);
     png_set_write_fn(job.Png, &state, WriteData, FlushData);
     const bool written = job.Info && RunJob(job);
     png_destroy_write_struct(&job.Png, job.Info ? &job.Info : nullptr);
     if (!written)
-        return Fail(error, state.Failed ? QStringLiteral("Unable to write") : QString::fromLatin1(job.Message));
+        return FailWith(error, state.Failed ? QStringLiteral("Unable to write") : QString::fromLatin1(job.Message));
     return true;
 }
 
@@ -450,7 +444,7 @@ int ReadPngDpi(const QString& fileName)
                 return 0;
             const quint32 x = quint32(uchar(data[0])) << 24 | quint32(uchar(data[1])) << 16
                 | quint32(uchar(data[2])) << 8 | quint32(uchar(data[3]));
-            return RoundHalfEvenInt(double(x) / 39.370079);
+            return RoundHalfEvenInt(double(x) / kInchesPerMetre);
         }
         if (type == "IDAT" || type == "IEND" || !file.seek(file.pos() + qint64(length) + 4))
             return 0;

@@ -43,6 +43,9 @@ bool WritePng(const QImage& picture, const QString& fileName, const TPngOptions&
               TWriteSync sync = TWriteSync::NoSync);
 bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& options, QString* error = nullptr);
 
+// Inches in a metre: resolutions are stored per metre in picture files.
+inline constexpr double kInchesPerMetre = 39.370079;
+
 // Pixels per metre for a resolution in dots per inch, rounded.
 int DotsPerMeter(double dpi);
 

@@ -2,6 +2,7 @@
 
 #include "platform/BitmapLimits.h"
 #include "toolkit/ReplacingFile.h"
+#include "toolkit/ErrorOut.h"
 
 #include <QFile>
 
@@ -12,13 +13,6 @@
 namespace {
 
 constexpr int kStripBytes = 262144;
-
-bool Fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 QString CannotCreate(const QString& fileName)
 {
@@ -96,7 +90,7 @@ TIFF* OpenForWriting(TReplacingFile& file)
 // gave one.
 bool FailWith(QString* error, const QString& message, const TReplacingFile& file)
 {
-    return Fail(error, file.Reason().isEmpty() ? message : message + QStringLiteral(": ") + file.Reason());
+    return FailWith(error, file.Reason().isEmpty() ? message : message + QStringLiteral(": ") + file.Reason());
 }
 
 // Finishes a TIFF written into the file: flushed, closed and, when every
@@ -196,7 +190,7 @@ int TiffRowsPerStrip(int width, int height)
 bool SaveTiff(const QImage& picture, const QString& fileName, bool rgb, double dpi, QString* error, TWriteSync sync)
 {
     if (picture.isNull())
-        return Fail(error, CannotWrite(fileName));
+        return FailWith(error, CannotWrite(fileName));
     TReplacingFile file(fileName, sync);
     TIFF* tiff = OpenForWriting(file);
     if (!tiff)
@@ -313,7 +307,7 @@ QImage LoadTiff(const QString& fileName, QString* error)
 {
     TIFF* tiff = Open(fileName, "r");
     if (!tiff) {
-        Fail(error, QStringLiteral("Unable to open file '") + fileName + QLatin1Char('\''));
+        FailWith(error, QStringLiteral("Unable to open file '") + fileName + QLatin1Char('\''));
         return QImage();
     }
     uint32_t width = 0;
@@ -326,7 +320,7 @@ QImage LoadTiff(const QString& fileName, QString* error)
         picture = QImage(int(width), int(height), QImage::Format_ARGB32);
     if (picture.isNull()) {
         TIFFClose(tiff);
-        Fail(error, QStringLiteral("Unable to create TBitmap buffer"));
+        FailWith(error, QStringLiteral("Unable to create TBitmap buffer"));
         return QImage();
     }
     // libtiff writes premultiplied R, G, B, A words, top row first with
@@ -336,7 +330,7 @@ QImage LoadTiff(const QString& fileName, QString* error)
     const int read = TIFFReadRGBAImageOriented(tiff, width, height, pixels, ORIENTATION_TOPLEFT, 1);
     TIFFClose(tiff);
     if (!read) {
-        Fail(error, QStringLiteral("Unable to open file '") + fileName + QLatin1Char('\''));
+        FailWith(error, QStringLiteral("Unable to open file '") + fileName + QLatin1Char('\''));
         return QImage();
     }
     const qint64 count = qint64(width) * height;

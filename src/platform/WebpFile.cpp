@@ -1,6 +1,7 @@
 #include "platform/WebpFile.h"
 
 #include "platform/BmpFile.h"
+#include "platform/PngFile.h"
 #include "platform/TempFiles.h"
 
 #include <QFileInfo>
@@ -33,7 +34,7 @@ QString WebpToBmpFile(const QString& fileName, const QString& prefix, bool& ok, 
     if (!ok)
         return QString();
     const QString target = TempPath(prefix + QFileInfo(fileName).completeBaseName() + QStringLiteral(".bmp"));
-    const double dpi = picture.dotsPerMeterX() > 0 ? picture.dotsPerMeterX() / 39.370079 : 96;
+    const double dpi = picture.dotsPerMeterX() > 0 ? picture.dotsPerMeterX() / kInchesPerMetre : 96;
     ok = WriteBmp(picture, target, dpi);
     if (!ok) {
         if (error)

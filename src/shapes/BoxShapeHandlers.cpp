@@ -20,7 +20,10 @@ namespace {
 const QString kFramePlaceholder = QStringLiteral(" 000 ");
 
 // Items of RECTANGLE, ELLIPSE, CIRCLE, RHOMBUS and ROUNDRECT.
+// The argument numbers of the directives of this file.
+namespace BoxShapeArg {
 enum { kX = 1, kWidth = 3, kHeight = 4, kOutline = 5, kInside = 6, kThickness = 7 };
+} // namespace BoxShapeArg
 
 QPoint Corner(const TRect& box)
 {
@@ -35,14 +38,14 @@ bool DrawBoxShape(TCardContext& context, const TDirectiveCall& call,
     TShapeLine line(context, call);
     if (!line.InRange())
         return false;
-    if (framePlaceholder && (line.Raw(kWidth) == kFramePlaceholder || line.Raw(kHeight) == kFramePlaceholder))
+    if (framePlaceholder && (line.Raw(BoxShapeArg::kWidth) == kFramePlaceholder || line.Raw(BoxShapeArg::kHeight) == kFramePlaceholder))
         return false;
     line.MarkDrawn();
-    line.SetupPaint(kOutline, kInside, kThickness);
-    const TRect box = line.CornerSizeBox(kX);
+    line.SetupPaint(BoxShapeArg::kOutline, BoxShapeArg::kInside, BoxShapeArg::kThickness);
+    const TRect box = line.CornerSizeBox(BoxShapeArg::kX);
     line.DrawPath(Corner(box), path(line, box));
     if (line.NeedsRepaint())
-        line.RepaintFills(line.FillArea(box.Left, box.Top, kWidth, kHeight));
+        line.RepaintFills(line.FillArea(box.Left, box.Top, BoxShapeArg::kWidth, BoxShapeArg::kHeight));
     line.Record(box);
     context.Run().AdvanceLastRect();
     return true;
@@ -129,7 +132,7 @@ struct TUnitBox {
 
 TUnitBox ReadUnitBox(TShapeLine& line)
 {
-    line.ExpandPositions(kX, kX + 3);
+    line.ExpandPositions(BoxShapeArg::kX, BoxShapeArg::kX + 3);
     TCardContext& context = line.Context();
     return {context.Run().ParseX(line.Position(1)), context.Run().ParseY(line.Position(2)), context.Run().ParseX(line.Position(3)),
             context.Run().ParseY(line.Position(4))};
@@ -150,7 +153,7 @@ bool CmdCircle(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(kOutline, kInside, kThickness);
+    line.SetupPaint(BoxShapeArg::kOutline, BoxShapeArg::kInside, BoxShapeArg::kThickness);
     const TUnitBox u = ReadUnitBox(line);
     const TRect square = u.W >= u.H
         ? UnitsToPixels(line, u.X + (u.W - u.H) / 2, u.Y, u.X + (u.W - u.H) / 2 + u.H, u.Y + u.H)
@@ -170,8 +173,8 @@ bool CmdRhombus(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(kOutline, kInside, kThickness);
-    const double t = line.Has(kThickness) ? context.Run().ParseX(line.Number(kThickness)) : 0;
+    line.SetupPaint(BoxShapeArg::kOutline, BoxShapeArg::kInside, BoxShapeArg::kThickness);
+    const double t = line.Has(BoxShapeArg::kThickness) ? context.Run().ParseX(line.Number(BoxShapeArg::kThickness)) : 0;
     const TUnitBox u = ReadUnitBox(line);
     const TRect box = context.Run().PenStyle == kPenInsideFrame
         ? UnitsToPixels(line, u.X + t / 2, u.Y + t / 2, u.X + u.W - t, u.Y + u.H - t)
@@ -194,7 +197,7 @@ bool CmdPie(TCardContext& context, const TDirectiveCall& call)
     if (!line.Begin())
         return false;
     line.SetupPaint(7, 8, 9);
-    const TRect box = line.PixelBox(kX);
+    const TRect box = line.PixelBox(BoxShapeArg::kX);
     const double start = line.Evaluate(line.Pick(5));
     const double end = line.Evaluate(line.Pick(6));
     line.Draw(Corner(box), [&](QPainter& painter) {
@@ -208,7 +211,7 @@ bool CmdPie(TCardContext& context, const TDirectiveCall& call)
         PieByAngles(painter, box.Left, box.Top, box.Width() - shrink, box.Height() - shrink, start, end);
     });
     if (line.NeedsRepaint())
-        line.RepaintFills(line.FillArea(box.Left, box.Top, kWidth, kHeight));
+        line.RepaintFills(line.FillArea(box.Left, box.Top, BoxShapeArg::kWidth, BoxShapeArg::kHeight));
     line.Record(box);
     context.Run().AdvanceLastRect();
     return true;
@@ -227,8 +230,8 @@ bool CmdButton(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.ExpandPositions(kX, 5);
-    const TRect box = line.PixelBox(kX);
+    line.ExpandPositions(BoxShapeArg::kX, 5);
+    const TRect box = line.PixelBox(BoxShapeArg::kX);
     const int depth = context.Run().ExprToPixelX(line.Position(5), line.Canvas());
     if (depth != 0) {
         const QString flags = context.Run().ApplyDefaultFlags(line.Pick(6).toUpper(), QStringLiteral("BUTTON"));

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr QChar kStripeMark(0x00E7); // "ç"
 
 // The text after the first marker, up to the next stop after it; nothing
@@ -116,7 +116,7 @@ public:
 
     QPoint End(double length, double degrees) const
     {
-        const QPoint p = RotatePoint(QPoint(RoundHalfEvenInt(length), 0), degrees * kPi / 180);
+        const QPoint p = RotatePoint(QPoint(RoundHalfEvenInt(length), 0), degrees * std::numbers::pi / 180);
         const double w = m_area.Width();
         const double h = m_area.Height();
         return QPoint(RoundHalfEvenInt(m_area.Left + p.x() + w / 2), RoundHalfEvenInt(m_area.Top + h - (p.y() + h / 2)));

@@ -15,8 +15,11 @@
 namespace {
 
 // Items of LINE.
+// The argument numbers of the directives of this file.
+namespace LineArg {
 enum { kX1 = 1, kY2 = 4, kColour = 5, kThickness = 6, kPattern = 7, kEndArrow = 8, kStartArrow = 9,
        kEndAngle = 10, kStartAngle = 11, kScale = 12 };
+} // namespace LineArg
 
 // The line from a to b with its pattern, then the arrow at b and the one at a.
 void DrawArrowedLine(TStrokePainter& stroke, QPoint a, QPoint b, const TLineArrows& arrows, int scale,
@@ -32,14 +35,14 @@ bool CmdLine(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(kColour, -1, kThickness);
-    const QString pattern = ReadPattern(line, kPattern);
+    line.SetupPaint(LineArg::kColour, -1, LineArg::kThickness);
+    const QString pattern = ReadPattern(line, LineArg::kPattern);
     TLineArrows arrows;
-    ReadArrowLengths(line, kEndArrow, kStartArrow, arrows);
-    ReadArrowAngles(line, kEndAngle, kStartAngle, arrows);
-    const int scale = ReadPatternScale(line, kScale);
+    ReadArrowLengths(line, LineArg::kEndArrow, LineArg::kStartArrow, arrows);
+    ReadArrowAngles(line, LineArg::kEndAngle, LineArg::kStartAngle, arrows);
+    const int scale = ReadPatternScale(line, LineArg::kScale);
 
-    line.ExpandPositions(kX1, kY2);
+    line.ExpandPositions(LineArg::kX1, LineArg::kY2);
     const bool canvas = line.Canvas();
     const int x1 = context.Run().ExprToPixelX(line.Position(1), canvas);
     const int y1 = context.Run().ExprToPixelY(line.Position(2), canvas);

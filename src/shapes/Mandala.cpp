@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 } // namespace
 
@@ -35,7 +35,7 @@ QPoint TMandala::ToBand(QPoint p, int direction, QSize card)
     const double e = p.x() - d;
     const double g = p.y() - f;
     const double reach = std::sqrt(d * d + f * f);
-    const double a = std::atan2(g, e) / kPi;
+    const double a = std::atan2(g, e) / std::numbers::pi;
     const double rho = reach == 0 ? 0 : std::sqrt(e * e + g * g) / reach;
     double x = d + d * a;
     double y = f + f * a;
@@ -84,7 +84,7 @@ void TMandala::StartGlyph(TCore& core, const TMandalaSettings& settings)
     core.Sines.resize(size_t(core.Turns));
     core.Cosines.resize(size_t(core.Turns));
     for (int i = 0; i < core.Turns; ++i) {
-        const double angle = 2 * kPi * i / core.Turns;
+        const double angle = 2 * std::numbers::pi * i / core.Turns;
         core.Sines[size_t(i)] = std::sin(angle);
         core.Cosines[size_t(i)] = std::cos(angle);
     }

@@ -9,8 +9,11 @@
 
 namespace {
 
+// The argument numbers of the directives of this file.
+namespace MandalaArg {
 enum { kX = 1, kGlyphs = 5, kAngles = 6, kSegments = 7, kMinWidth = 8, kMaxWidth = 9,
        kMinLength = 10, kMaxLength = 11, kColours = 12, kRed = 13, kGreen = 14, kBlue = 15, kFlags = 16 };
+} // namespace MandalaArg
 
 // Beyond these the ornament only takes longer to draw: a script asking for
 // more is refused.
@@ -84,31 +87,31 @@ bool CmdMandala(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    const TRect box = line.PositionSizeBox(kX);
+    const TRect box = line.PositionSizeBox(MandalaArg::kX);
     const int w = box.Width();
 
     TMandalaSettings settings;
-    settings.Glyphs = ReadCount(line, kGlyphs, 8);
-    settings.Angles = ReadCount(line, kAngles, 16);
-    settings.Segments = ReadCount(line, kSegments, 32);
-    if (line.Count() > kMaxWidth) {
-        settings.MinWidth = ReadPixels(line, kMinWidth, settings.MinWidth);
-        settings.MaxWidth = ReadPixels(line, kMaxWidth, settings.MaxWidth);
+    settings.Glyphs = ReadCount(line, MandalaArg::kGlyphs, 8);
+    settings.Angles = ReadCount(line, MandalaArg::kAngles, 16);
+    settings.Segments = ReadCount(line, MandalaArg::kSegments, 32);
+    if (line.Count() > MandalaArg::kMaxWidth) {
+        settings.MinWidth = ReadPixels(line, MandalaArg::kMinWidth, settings.MinWidth);
+        settings.MaxWidth = ReadPixels(line, MandalaArg::kMaxWidth, settings.MaxWidth);
     }
     settings.MinLength = w / 10;
     settings.MaxLength = w / 5;
-    if (line.Count() > kMaxLength) {
-        settings.MinLength = ReadPixels(line, kMinLength, settings.MinLength);
-        settings.MaxLength = ReadPixels(line, kMaxLength, settings.MaxLength);
+    if (line.Count() > MandalaArg::kMaxLength) {
+        settings.MinLength = ReadPixels(line, MandalaArg::kMinLength, settings.MinLength);
+        settings.MaxLength = ReadPixels(line, MandalaArg::kMaxLength, settings.MaxLength);
     }
     // Colours written one after the other, seven characters each.
-    const QString colours = line.PickFrom(Expanded(context, line.Raw(kColours)));
+    const QString colours = line.PickFrom(Expanded(context, line.Raw(MandalaArg::kColours)));
     for (qsizetype i = 0, n = colours.count(QLatin1Char('#')); i < n; ++i)
         settings.Colours.push_back(context.Run().ParseColor(colours.mid(7 * i, 7)));
-    settings.RedVariability = ReadVariability(line, kRed);
-    settings.GreenVariability = ReadVariability(line, kGreen);
-    settings.BlueVariability = ReadVariability(line, kBlue);
-    ReadFlags(context.Run().ApplyDefaultFlags(line.Pick(kFlags).toUpper(), QStringLiteral("MANDALA")), settings);
+    settings.RedVariability = ReadVariability(line, MandalaArg::kRed);
+    settings.GreenVariability = ReadVariability(line, MandalaArg::kGreen);
+    settings.BlueVariability = ReadVariability(line, MandalaArg::kBlue);
+    ReadFlags(context.Run().ApplyDefaultFlags(line.Pick(MandalaArg::kFlags).toUpper(), QStringLiteral("MANDALA")), settings);
 
     if (const QString refusal = Refusal(settings); !refusal.isEmpty()) {
         context.Report(call, refusal);

@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Subdivision levels of a rough or fractal side at most (4^8 segments).
 constexpr int kMaxSideDepth = 8;
 
@@ -177,7 +177,7 @@ std::vector<QPointF> RoughSidePoints(QPointF a, QPointF b, int depth, double fac
 std::vector<QPointF> FractalSidePoints(QPointF a, QPointF b, int depth, double degrees, int curl)
 {
     std::vector<QPointF> out;
-    FractalSide(a, b, 0, std::clamp(depth, 0, kMaxSideDepth), std::sin(degrees * kPi / 180), curl, out);
+    FractalSide(a, b, 0, std::clamp(depth, 0, kMaxSideDepth), std::sin(degrees * std::numbers::pi / 180), curl, out);
     out.push_back(b);
     return out;
 }
@@ -203,7 +203,7 @@ TPolygonVertices PolygonVertices(const TPolygonFigure& f)
     const int last = v.Closed ? s2 : s2 + 1;
     for (int i = s1; i <= last; ++i) {
         const bool odd = f.Star && i % 2 != 0;
-        const double theta = step * i * kPi / 180 + (odd ? f.OddAngle : f.EvenAngle);
+        const double theta = step * i * std::numbers::pi / 180 + (odd ? f.OddAngle : f.EvenAngle);
         const double radius = odd ? inner : r;
         v.Points << QPoint(RoundHalfEvenInt(f.Centre.x() + std::cos(theta) * radius),
                            RoundHalfEvenInt(f.Centre.y() + std::sin(theta) * radius));
@@ -217,7 +217,7 @@ TPolygonFigure PolygonInBox(int x, int y, int w, int h, int sides, double angle)
     f.Sides = sides;
     f.Centre = QPointF(x + w / 2, y + h / 2);
     f.Diameter = std::min(w, h);
-    f.EvenAngle = f.OddAngle = (angle + 270) * kPi / 180;
+    f.EvenAngle = f.OddAngle = (angle + 270) * std::numbers::pi / 180;
     f.StartSide = 1;
     f.EndSide = sides;
     return f;
@@ -229,7 +229,7 @@ TPolygonFigure StarInBox(int x, int y, int w, int h, int points, double innerPer
     TPolygonFigure f = PolygonInBox(x, y, w, h, points, outerAngle);
     f.Star = true;
     f.InnerPercent = innerPercent;
-    f.OddAngle = (innerAngle + 270) * kPi / 180;
+    f.OddAngle = (innerAngle + 270) * std::numbers::pi / 180;
     f.EndSide = points;
     return f;
 }

@@ -15,7 +15,10 @@
 namespace {
 
 // Items of QRCODE.
+// The argument numbers of the directives of this file.
+namespace QrCodeArg {
 enum { kText = 1, kX = 2, kY = 3, kWidth = 4, kHeight = 5, kModules = 6, kBackground = 7 };
+} // namespace QrCodeArg
 
 // The symbol stretched onto size x size pixels at corner, every pixel taking
 // the module under its centre.
@@ -40,21 +43,21 @@ bool CmdQrCode(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    QString text = line.Pick(kText);
+    QString text = line.Pick(QrCodeArg::kText);
     text = line.PickFrom(HasBraces(text) ? context.Run().ExpandBraces(text, false) : text);
-    QString modulesColour = line.Colour(kModules);
+    QString modulesColour = line.Colour(QrCodeArg::kModules);
     if (modulesColour.isEmpty())
         modulesColour = QStringLiteral("#000000");
-    QString backgroundColour = line.Has(kBackground) ? line.Colour(kBackground) : QString();
+    QString backgroundColour = line.Has(QrCodeArg::kBackground) ? line.Colour(QrCodeArg::kBackground) : QString();
     if (backgroundColour.isEmpty())
         backgroundColour = QStringLiteral("#FFFFFF");
 
-    line.ExpandPositions(kX, kHeight);
+    line.ExpandPositions(QrCodeArg::kX, QrCodeArg::kHeight);
     const bool canvas = line.Canvas();
-    const double x = context.Run().ParseX(line.Position(kX));
-    const double y = context.Run().ParseY(line.Position(kY));
-    const double w = context.Run().ParseX(line.Position(kWidth));
-    const double h = context.Run().ParseY(line.Position(kHeight));
+    const double x = context.Run().ParseX(line.Position(QrCodeArg::kX));
+    const double y = context.Run().ParseY(line.Position(QrCodeArg::kY));
+    const double w = context.Run().ParseX(line.Position(QrCodeArg::kWidth));
+    const double h = context.Run().ParseY(line.Position(QrCodeArg::kHeight));
     const TRect rect{context.Run().XToPixels(canvas, x), context.Run().YToPixels(canvas, y), context.Run().XToPixels(canvas, x + w),
                      context.Run().YToPixels(canvas, y + h)};
 
@@ -84,8 +87,8 @@ bool CmdQrCode(TCardContext& context, const TDirectiveCall& call)
     }
 
     if (modules.Gradient || background.Gradient) {
-        const int fw = context.Run().ExprToPixelWidth(line.Position(kWidth), canvas);
-        const int fh = context.Run().ExprToPixelHeight(line.Position(kHeight), canvas);
+        const int fw = context.Run().ExprToPixelWidth(line.Position(QrCodeArg::kWidth), canvas);
+        const int fh = context.Run().ExprToPixelHeight(line.Position(QrCodeArg::kHeight), canvas);
         // The symbol reaches one pixel beyond the size under CORRECTION: the
         // fills cover all of it, so no key colour is left at its edge.
         const TRect area{rect.Left, rect.Top, rect.Left + std::max(fw, aw), rect.Top + std::max(fh, ah)};

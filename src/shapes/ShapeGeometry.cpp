@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 } // namespace
 
@@ -54,7 +54,7 @@ double PointAngleF(double x1, double y1, double x2, double y2)
 {
     if (x1 == x2)
         return y1 < y2 ? 90.0 : 270.0;
-    double a = std::atan2(y2 - y1, x2 - x1) * 180.0 / kPi;
+    double a = std::atan2(y2 - y1, x2 - x1) * 180.0 / std::numbers::pi;
     if (a < 0)
         a += 360;
     return a;
@@ -103,7 +103,7 @@ TRect OffsetSegment(int x1, int y1, int x2, int y2, double d, bool side)
     }
     const double m = double(y1 - y2) / double(x1 - x2);
     const int h = m > 0 ? -1 : 1;
-    const double b = kPi / 2 - std::abs(std::atan(m));
+    const double b = std::numbers::pi / 2 - std::abs(std::atan(m));
     const bool s = x2 < x1 ? !side : side;
     const int ox = h * RoundHalfEvenInt(std::cos(b) * d);
     const int oy = RoundHalfEvenInt(d * std::sin(b));
@@ -115,8 +115,8 @@ std::array<QPoint, 2> ArrowHead(QPoint p1, QPoint p2, int length, int degrees)
     const double dx = p2.x() - p1.x();
     const double dy = p2.y() - p1.y();
     const double l = std::sqrt(dx * dx + dy * dy);
-    const double c = std::cos(degrees * kPi / 180);
-    const double s = std::sin(degrees * kPi / 180);
+    const double c = std::cos(degrees * std::numbers::pi / 180);
+    const double s = std::sin(degrees * std::numbers::pi / 180);
     const double f = l == 0 ? 0 : length / l;
     return {QPoint(RoundHalfEvenInt(p2.x() - (dx * c - dy * s) * f), RoundHalfEvenInt(p2.y() - (dy * c + dx * s) * f)),
             QPoint(RoundHalfEvenInt(p2.x() - (dx * c + dy * s) * f), RoundHalfEvenInt(p2.y() - (dy * c - dx * s) * f))};

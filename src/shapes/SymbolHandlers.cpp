@@ -13,7 +13,10 @@
 
 namespace {
 
+// The argument numbers of the directives of this file.
+namespace SymbolArg {
 enum { kKeys = 1, kX = 2, kColour = 6, kBackground = 7, kThickness = 8 };
+} // namespace SymbolArg
 
 // Pixels written as the card-unit values the called handlers turn back into
 // those very pixels: through the target's own scale on each axis, less the
@@ -44,21 +47,21 @@ bool CmdSymbol(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    QString keys = line.PickFrom(line.Raw(kKeys).toUpper().trimmed());
+    QString keys = line.PickFrom(line.Raw(SymbolArg::kKeys).toUpper().trimmed());
     if (HasBraces(keys))
         keys = context.Run().ExpandBraces(keys, false);
     keys = line.PickFrom(keys).toUpper();
 
-    const TRect rect = line.PositionSizeBox(kX);
+    const TRect rect = line.PositionSizeBox(SymbolArg::kX);
     const TSymbolBox box{rect.Left, rect.Top, rect.Width(), rect.Height()};
 
     TSymbolTexts texts;
     texts.Range = line.Raw(0);
-    texts.Colour = line.Colour(kColour);
+    texts.Colour = line.Colour(SymbolArg::kColour);
     if (texts.Colour.isEmpty())
         texts.Colour = QStringLiteral("#000000");
-    texts.Background = line.Has(kBackground) ? line.Colour(kBackground) : QStringLiteral("EMPTY");
-    texts.Thickness = line.Has(kThickness) ? line.Colour(kThickness) : QString();
+    texts.Background = line.Has(SymbolArg::kBackground) ? line.Colour(SymbolArg::kBackground) : QStringLiteral("EMPTY");
+    texts.Thickness = line.Has(SymbolArg::kThickness) ? line.Colour(SymbolArg::kThickness) : QString();
 
     const TSymbolNumber number = CardUnits(context, line.Canvas());
     // The card context knows a call by its address: every composed call

@@ -13,8 +13,11 @@
 
 namespace {
 
+// The argument numbers of the directives of this file.
+namespace TrackArg {
 enum { kColour = 6, kLanes = 7, kSpaces = 8, kFlags = 9, kThickness = 10, kLeftFactor = 11, kRightFactor = 12,
        kPattern = 13, kLinkSpaces = 14 };
+} // namespace TrackArg
 
 // Beyond these a section only takes longer to draw: a script asking for
 // more is refused.
@@ -46,8 +49,8 @@ bool DrawTrack(TCardContext& context, const TDirectiveCall& call, bool rect)
     if (!line.Begin())
         return false;
     TTrackSection section;
-    section.Lanes = ReadCount(line, kLanes);
-    section.Spaces = ReadCount(line, kSpaces);
+    section.Lanes = ReadCount(line, TrackArg::kLanes);
+    section.Spaces = ReadCount(line, TrackArg::kSpaces);
     if (section.Lanes == 0 || section.Spaces == 0)
         return false;
     if (section.Lanes > kMaxLanes || section.Spaces > kMaxSpaces) {
@@ -59,7 +62,7 @@ bool DrawTrack(TCardContext& context, const TDirectiveCall& call, bool rect)
         return false;
     }
     const QString name = rect ? QStringLiteral("TRACKRECT") : QStringLiteral("TRACK");
-    const QString flags = context.Run().ApplyDefaultFlags(line.Pick(kFlags).toUpper(), name);
+    const QString flags = context.Run().ApplyDefaultFlags(line.Pick(TrackArg::kFlags).toUpper(), name);
     const auto has = [&flags](char c) { return flags.contains(QLatin1Char(c)); };
     section.CloseStart = has('S');
     section.CloseEnd = has('E');
@@ -68,12 +71,12 @@ bool DrawTrack(TCardContext& context, const TDirectiveCall& call, bool rect)
     section.NoRightLink = has('R');
     section.NoLeftLink = has('F');
 
-    line.SetupPaint(kColour, -1, kThickness);
+    line.SetupPaint(TrackArg::kColour, -1, TrackArg::kThickness);
     section.Thickness = line.Thickness();
-    section.LeftFactor = line.Has(kLeftFactor) ? ReadFactor(line, kLeftFactor) : 1.0;
-    section.RightFactor = line.Has(kRightFactor) ? ReadFactor(line, kRightFactor) : 1.0;
-    section.Pattern = line.Has(kPattern) ? line.Number(kPattern).toUpper() : QString();
-    QString linkSpaces = line.Has(kLinkSpaces) ? line.Number(kLinkSpaces).toUpper() : QString();
+    section.LeftFactor = line.Has(TrackArg::kLeftFactor) ? ReadFactor(line, TrackArg::kLeftFactor) : 1.0;
+    section.RightFactor = line.Has(TrackArg::kRightFactor) ? ReadFactor(line, TrackArg::kRightFactor) : 1.0;
+    section.Pattern = line.Has(TrackArg::kPattern) ? line.Number(TrackArg::kPattern).toUpper() : QString();
+    QString linkSpaces = line.Has(TrackArg::kLinkSpaces) ? line.Number(TrackArg::kLinkSpaces).toUpper() : QString();
     if (linkSpaces.isEmpty())
         linkSpaces = QStringLiteral("1");
     for (const QString& item : linkSpaces.split(QLatin1Char('-'))) {

@@ -8,7 +8,10 @@
 
 namespace {
 
+// The argument numbers of the directives of this file.
+namespace VoronoiArg {
 enum { kX = 1, kFrames = 5, kFlags = 6, kSeparation = 7 };
+} // namespace VoronoiArg
 
 // The letters in the order they are tested: a later one overrides an
 // earlier one.
@@ -38,13 +41,13 @@ bool CmdVoronoi(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    const TRect box = line.PositionSizeBox(kX);
-    const QString frames = line.Raw(kFrames).trimmed().toUpper();
+    const TRect box = line.PositionSizeBox(VoronoiArg::kX);
+    const QString frames = line.Raw(VoronoiArg::kFrames).trimmed().toUpper();
     TVoronoiStyle style;
-    if (line.Count() > kFlags)
-        style = ReadStyle(context.Run().ApplyDefaultFlags(line.Pick(kFlags).toUpper(), QStringLiteral("VORONOI")));
-    if (line.Count() > kSeparation) {
-        const int separation = context.Run().ExprToPixelWidth(line.Number(kSeparation), line.Canvas());
+    if (line.Count() > VoronoiArg::kFlags)
+        style = ReadStyle(context.Run().ApplyDefaultFlags(line.Pick(VoronoiArg::kFlags).toUpper(), QStringLiteral("VORONOI")));
+    if (line.Count() > VoronoiArg::kSeparation) {
+        const int separation = context.Run().ExprToPixelWidth(line.Number(VoronoiArg::kSeparation), line.Canvas());
         style.Separation = separation < 1 ? 0 : separation;
     }
     std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, frames);

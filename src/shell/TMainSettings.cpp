@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString mainSection = QStringLiteral("main");
+const QString kMainSection = QStringLiteral("main");
 
 using TField = std::variant<int TMainSettings::*, bool TMainSettings::*, QString TMainSettings::*>;
 
@@ -85,11 +85,11 @@ void readRow(const TIniFile& ini, TMainSettings& settings, const TSettingRow& ro
             auto& value = settings.*member;
             using TValue = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<TValue, int>)
-                value = qBound(row.minimum, ini.ReadInteger(mainSection, key, value), row.maximum);
+                value = qBound(row.minimum, ini.ReadInteger(kMainSection, key, value), row.maximum);
             else if constexpr (std::is_same_v<TValue, bool>)
-                value = ini.ReadBool(mainSection, key, value);
+                value = ini.ReadBool(kMainSection, key, value);
             else
-                value = ini.ReadString(mainSection, key, value);
+                value = ini.ReadString(kMainSection, key, value);
         },
         row.field);
 }
@@ -102,11 +102,11 @@ void writeRow(TIniFile& ini, const TMainSettings& settings, const TSettingRow& r
             const auto& value = settings.*member;
             using TValue = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<TValue, int>)
-                ini.WriteInteger(mainSection, key, value);
+                ini.WriteInteger(kMainSection, key, value);
             else if constexpr (std::is_same_v<TValue, bool>)
-                ini.WriteBool(mainSection, key, value);
+                ini.WriteBool(kMainSection, key, value);
             else
-                ini.WriteString(mainSection, key, value);
+                ini.WriteString(kMainSection, key, value);
         },
         row.field);
 }

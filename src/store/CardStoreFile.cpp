@@ -15,7 +15,7 @@
 
 namespace {
 
-const QByteArray kMagic("QUILLOR-CARD-TABLE");
+const QByteArray kTableMagic("QUILLOR-CARD-TABLE");
 // Version 1 kept the pictures as PNG; they are still read.
 constexpr qint32 kVersion = 2;
 const QStringList kFields = {QStringLiteral("num:integer"), QStringLiteral("card:picture")};
@@ -33,7 +33,7 @@ bool TDMData::WriteTable(QIODevice& device) const
     QDataStream out(&device);
     out.setVersion(QDataStream::Qt_6_0);
     const std::vector<int> numbers = table->Numbers();
-    out << kMagic << kVersion << kFields << qint32(numbers.size());
+    out << kTableMagic << kVersion << kFields << qint32(numbers.size());
     for (const int num : numbers)
         out << qint32(num) << table->Get(num);
     return out.status() == QDataStream::Ok;
@@ -59,10 +59,10 @@ bool TDMData::LoadTableFromDevice(QIODevice& device)
     // other length is no table, whatever it claims to hold.
     quint32 length = 0;
     in >> length;
-    if (in.status() != QDataStream::Ok || length != quint32(kMagic.size()))
+    if (in.status() != QDataStream::Ok || length != quint32(kTableMagic.size()))
         return false;
-    QByteArray magic(kMagic.size(), Qt::Uninitialized);
-    if (in.readRawData(magic.data(), int(magic.size())) != magic.size() || magic != kMagic)
+    QByteArray magic(kTableMagic.size(), Qt::Uninitialized);
+    if (in.readRawData(magic.data(), int(magic.size())) != magic.size() || magic != kTableMagic)
         return false;
     qint32 version = 0;
     QStringList fields;

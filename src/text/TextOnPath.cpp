@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // The flattened path; empty when the points make no chain of curves.
 std::vector<QPoint> FlattenChain(const std::vector<QPoint>& points)
@@ -118,7 +118,7 @@ std::vector<TPathChar> FromStart(const TTextMetrics& metrics, const std::vector<
         pos += h;
         k = AdvanceVertex(run, k, pos);
         const QPoint point = pos == run.Cum[k] ? run.V[k] : PointAt(run, k, pos);
-        const double angle = PathAngle(run.V[k - 1], run.V[k]) + letterAngle * kPi / 180;
+        const double angle = PathAngle(run.V[k - 1], run.V[k]) + letterAngle * std::numbers::pi / 180;
         chars.push_back({run.Codes[i], point, angle, -h, run.Across, h});
         pos += h + SpacingStep(int(i) + 1, run.Spacing);
     }
@@ -143,7 +143,7 @@ std::vector<TPathChar> Centred(const TTextMetrics& metrics, const std::vector<QP
         const double h = wide ? double(RoundHalfEven(run.Widths[i] / 2.0)) : run.Widths[i] / 2.0;
         pos += h;
         k = AdvanceVertex(run, k, pos);
-        const double angle = PathAngle(run.V[k - 1], run.V[k]) + letterAngle * kPi / 180;
+        const double angle = PathAngle(run.V[k - 1], run.V[k]) + letterAngle * std::numbers::pi / 180;
         chars.push_back({run.Codes[i], PointAt(run, k, pos), angle, RoundHalfEvenInt(-h), run.Across,
                          RoundHalfEvenInt(h)});
         pos += h + SpacingStep(int(i) + 1, run.Spacing);
@@ -205,10 +205,10 @@ QPoint PathLerp(QPoint p, QPoint q, double f)
 double PathAngle(QPoint p, QPoint q)
 {
     if (p.x() == q.x())
-        return q.y() - p.y() <= 0 ? kPi / 2 : 3 * kPi / 2;
+        return q.y() - p.y() <= 0 ? std::numbers::pi / 2 : 3 * std::numbers::pi / 2;
     double angle = std::atan2(-double(q.y() - p.y()), double(q.x() - p.x()));
     if (angle < 0)
-        angle += 2 * kPi;
+        angle += 2 * std::numbers::pi;
     return angle;
 }
 
@@ -311,7 +311,7 @@ void DrawRotatedChar(const TPathPen& pen, QPoint p, char32_t code, double theta,
         return;
     // Escapement in tenths of a degree, nudged off the axes as the
     // character output always was.
-    int e = RoundHalfEvenInt(theta * 180 / kPi);
+    int e = RoundHalfEvenInt(theta * 180 / std::numbers::pi);
     if (e > 180)
         e -= 360;
     e *= 10;
@@ -323,13 +323,13 @@ void DrawRotatedChar(const TPathPen& pen, QPoint p, char32_t code, double theta,
     }
     QPoint q = p;
     if (along < 0)
-        q = PolarOffset(q, -along, theta + kPi);
+        q = PolarOffset(q, -along, theta + std::numbers::pi);
     else if (along > 0)
         q = PolarOffset(q, along, theta);
     if (across < 0)
-        q = PolarOffset(q, -across, theta + kPi / 2);
+        q = PolarOffset(q, -across, theta + std::numbers::pi / 2);
     else if (across > 0)
-        q = PolarOffset(q, across, theta - kPi / 2);
+        q = PolarOffset(q, across, theta - std::numbers::pi / 2);
     const TTextMetrics& metrics = *pen.Metrics;
     const QString character = QString::fromUcs4(&code, 1);
     QPoint origin = q;

@@ -8,6 +8,8 @@
 
 using TColor = quint32;
 
+inline constexpr TColor kWhite = 0xFFFFFF;
+
 constexpr int ColorRed(TColor c) { return int(c & 0xFFu); }
 constexpr int ColorGreen(TColor c) { return int((c >> 8) & 0xFFu); }
 constexpr int ColorBlue(TColor c) { return int((c >> 16) & 0xFFu); }

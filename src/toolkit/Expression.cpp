@@ -13,8 +13,6 @@
 
 namespace {
 
-const QChar kPound(0x00A3);
-
 bool isOperandChar(QChar c)
 {
     const char16_t u = c.unicode();

@@ -23,6 +23,8 @@ inline constexpr int kMaxExpressionDepth = 200;
 inline constexpr int kMaxDice = 10000;
 // Most open faces (">>", "<<") one die may chain.
 inline constexpr int kMaxOpenFaces = 64;
+// The pound sign: an operator of expressions and of dice rolls.
+inline constexpr QChar kPound(0x00A3);
 
 // Braces become parentheses, then CalcExpression. "." is the decimal point
 // whatever the locale.

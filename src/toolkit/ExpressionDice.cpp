@@ -14,8 +14,6 @@
 
 namespace {
 
-const QChar kPound(0x00A3);
-
 // faceAt(i) gives face i of count faces.
 template <class FaceAt>
 QString pickFace(int count, const FaceAt& faceAt, TRandom& random, int openDepth)

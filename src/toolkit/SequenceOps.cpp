@@ -11,7 +11,7 @@
 
 namespace {
 
-const QChar kBar(QLatin1Char('|'));
+const QChar kSequenceBar(QLatin1Char('|'));
 
 // Replaces removed items from index on by the inserted ones in one pass, so
 // that long insertions into long lists stay linear. The list keeps its settings.
@@ -75,7 +75,7 @@ QString TokenAt(const QString& text, const QString& def, int index, QChar delimi
         return QString();
     const QStringList tokens = SplitDelimited(text, delimiter);
     if (index == -1)
-        return tokens.join(kBar);
+        return tokens.join(kSequenceBar);
     if (index < 0 || index >= tokens.size())
         return def;
     return tokens[index];
@@ -89,7 +89,7 @@ QString TokensByNumbers(const QString& text, const QString& numbers, QChar delim
     QStringList elements;
     for (const QString& number : SplitParams(numbers).ToStringList())
         elements.append(tokenByNumber(tokens, number));
-    return elements.join(kBar);
+    return elements.join(kSequenceBar);
 }
 
 QString SeqTokenAt(const QString& sequence, const QString& def, int index, QChar delimiter)
@@ -101,7 +101,7 @@ QString SeqTokenAt(const QString& sequence, const QString& def, int index, QChar
         const QStringList tokens = SplitDelimited(value, delimiter);
         elements.append(index >= 0 && index < tokens.size() ? tokens[index] : def);
     }
-    return quoteSeqResult(elements.join(kBar));
+    return quoteSeqResult(elements.join(kSequenceBar));
 }
 
 QString SeqTokensByNumbers(const QString& sequence, const QString& numbers, QChar delimiter)
@@ -112,7 +112,7 @@ QString SeqTokensByNumbers(const QString& sequence, const QString& numbers, QCha
     for (qsizetype i = 0; i < values.size(); ++i)
         elements.append(picks.isEmpty() ? QString()
                                         : tokenByNumber(SplitDelimited(values[i], delimiter), picks[i % picks.size()]));
-    return quoteSeqResult(elements.join(kBar));
+    return quoteSeqResult(elements.join(kSequenceBar));
 }
 
 QString TitleCase(const QString& text)
@@ -121,7 +121,7 @@ QString TitleCase(const QString& text)
     bool upper = true;
     for (QChar& c : result) {
         c = upper ? c.toUpper() : c.toLower();
-        upper = c == u' ' || c == kBar;
+        upper = c == u' ' || c == kSequenceBar;
     }
     return result;
 }
@@ -132,7 +132,7 @@ QString ChunkSeq(const QString& text, int n)
     QStringList pieces;
     for (qsizetype p = 0; p < text.size(); p += size)
         pieces.append(text.mid(p, size));
-    return pieces.join(kBar);
+    return pieces.join(kSequenceBar);
 }
 
 QString SeqDoubleFields(const QString& sequence, bool first, bool second)
@@ -142,7 +142,7 @@ QString SeqDoubleFields(const QString& sequence, bool first, bool second)
         elements.append(first ? value : QString());
         elements.append(second ? value : QString());
     }
-    return elements.join(kBar);
+    return elements.join(kSequenceBar);
 }
 
 int CountOccurrencesCI(const QString& sub, const QString& text)
@@ -302,7 +302,7 @@ bool MaxRepeatOK(const QString& sequence, const QString& pattern, int chunk, int
     QStringList pieces;
     for (qsizetype p = 0; p < pattern.size(); p += size)
         pieces.append(pattern.mid(p, size));
-    for (const QString& item : SplitStandardDelimited(sequence, kBar)) {
+    for (const QString& item : SplitStandardDelimited(sequence, kSequenceBar)) {
         int count = 0;
         for (qsizetype p = 0; p < item.size(); p += size) {
             const QStringView part = QStringView(item).mid(p, size);

@@ -14,7 +14,7 @@ namespace {
 
 // The alphabets of the parameter kinds.
 const QString kExpression = QStringLiteral(u"1234567890. +-*/^#\u00A3ABCDEFGHIJTLTRTTTBIWIHPLPRPTPBTFTO");
-const QString kPercent = kExpression + QLatin1Char('%');
+const QString kExpressionPercent = kExpression + QLatin1Char('%');
 const QString kColor = QStringLiteral("1234567890ABCDEFHLIZYXWVG# ");
 const QString kColorSpec = kColor + QStringLiteral(u"@%$\u00E7!&");
 const QString kColorRule = kColorSpec + QStringLiteral(u"|+-=\u00E7><.%");
@@ -132,12 +132,12 @@ bool IsExprSeqParam(const QString& text, const QString& extra)
 
 bool IsExprPercentParam(const QString& text, const QString& extra)
 {
-    return IsExprOrBraced(text, kPercent + extra + QStringLiteral("()"));
+    return IsExprOrBraced(text, kExpressionPercent + extra + QStringLiteral("()"));
 }
 
 bool IsExprPercentSeqParam(const QString& text, const QString& extra)
 {
-    return IsExprOrBraced(text, kPercent + extra + QStringLiteral("()|"));
+    return IsExprOrBraced(text, kExpressionPercent + extra + QStringLiteral("()|"));
 }
 
 bool IsAtExpressionPair(const QString& text, const QString& extra)

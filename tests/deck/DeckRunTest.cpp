@@ -151,7 +151,7 @@ TEST(DeckCopies, TheRunStateTravelsWithACloneAndStaysIndependent)
     source.Run.BrushImage = QImage(2, 2, QImage::Format_RGB32);
     source.Run.BrushImage.fill(Qt::red);
     source.Run.SetChromaKeyColors(QStringLiteral("#FF0000|#00FF00"));
-    source.Run.Tracks.push_back(TTrack{QStringLiteral("road"), {QPoint(1, 1)}});
+    source.Run.Tracks.push_back(TTrack{QStringLiteral("road"), {QPoint(1, 1)}, true, {}});
     source.Run.TraceCounter(QStringLiteral("A"), QStringLiteral("1"), 1);
     source.Run.AddUsedFile(QStringLiteral("a.png"), QStringLiteral("IMAGE"), 2);
     source.EditScript().AddDisplay(QStringLiteral("d.png"), TDisplayData());

@@ -6,16 +6,11 @@
 #include "deck/TDeckView.h"
 #include "shell/TDMBase.h"
 #include "shell/THeadlessHost.h"
+#include "support/TextHelpers.h"
 
 #include <QStringList>
 
 #include <ostream>
-
-// Texts in test failures as text.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Writes one line per call: "panel 0: Open folder", "caption: a.qlr", ...
 class TRecordingDeckView : public TDeckView {

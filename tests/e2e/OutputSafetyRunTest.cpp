@@ -296,7 +296,7 @@ TEST_F(OutputSafety, UnderAnOutputFolderNamesFromLinkedDataStayInIt)
     const QStringList outside = OutsideTheDeck();
     const QString script = Script(lines);
     const QStringList beside = besideTheOutputFolder();
-    for (const QByteArray cells : {QByteArray("file\n../x\n"), QByteArray("file\nsub/../../y\n"),
+    for (const QByteArray& cells : {QByteArray("file\n../x\n"), QByteArray("file\nsub/../../y\n"),
                                    "file\n" + Deck(QStringLiteral("abs")).toUtf8() + "\n"}) {
         ASSERT_TRUE(WriteTestFile(Deck(QStringLiteral("data.csv")), cells));
         const TRun run = Run(QStringList{script} + arguments);

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kCard = QStringLiteral("CARDSIZE=1,1\nDPI=30\n");
+const QString kModesCard = QStringLiteral("CARDSIZE=1,1\nDPI=30\n");
 
 // An input dialog that can be shown: it answers every row with its value
 // and "!", and counts how often it was shown.
@@ -153,7 +153,7 @@ TEST_F(BuildModes, TheScriptIsListedOnlyWhenNeitherTheSettingNorTheCallHidesIt)
 
 TEST_F(BuildModes, ASingleCardBuildKeepsTheStoreAndItsLogLinesWriteNothing)
 {
-    const QString script = QStringLiteral("CARDS=3\n") + kCard + QStringLiteral("LOG=1-3,\"log.txt\",\"Card {§}\"\n");
+    const QString script = QStringLiteral("CARDS=3\n") + kModesCard + QStringLiteral("LOG=1-3,\"log.txt\",\"Card {§}\"\n");
     const QString logFile = folder.filePath(QStringLiteral("log.txt"));
     const struct {
         bool SingleCard;
@@ -189,7 +189,7 @@ TEST_F(BuildModes, ProgressMovesOnlyWhenTheEngineAndTheRequestAreInteractive)
     } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "engine " << c.Engine << " request " << c.Request);
-        ASSERT_TRUE(Validate(QStringLiteral("CARDS=2\n") + kCard));
+        ASSERT_TRUE(Validate(QStringLiteral("CARDS=2\n") + kModesCard));
         engine.SetInteractive(c.Engine);
         host.ProgressShown = 0;
         TBuildRequest request = WholeDeck();
@@ -211,11 +211,11 @@ TEST_F(BuildModes, AStoreOffBuildGivesWhatTheSwitchedStoreGave)
         QString Script;
         bool StoreBefore;
     } cases[] = {
-        {QStringLiteral("CARDS=2\n") + kCard, true},
-        {QStringLiteral("CARDS=2\n") + kCard, false},
+        {QStringLiteral("CARDS=2\n") + kModesCard, true},
+        {QStringLiteral("CARDS=2\n") + kModesCard, false},
         // The last card ends with STORE off: a plain build would leave it off.
-        {QStringLiteral("CARDS=2\n") + kCard + QStringLiteral("STORE=2,OFF\n"), true},
-        {QStringLiteral("CARDS=2\n") + kCard + QStringLiteral("STORE=1,OFF\n"), false},
+        {QStringLiteral("CARDS=2\n") + kModesCard + QStringLiteral("STORE=2,OFF\n"), true},
+        {QStringLiteral("CARDS=2\n") + kModesCard + QStringLiteral("STORE=1,OFF\n"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Script.toStdString() << " STORE before " << c.StoreBefore);

@@ -9,6 +9,7 @@
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
 #include "support/ProgramFolderScope.h"
+#include "support/TextHelpers.h"
 
 #include <QTemporaryDir>
 
@@ -17,11 +18,6 @@
 #include <atomic>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // The whole deck, as batch mode asks for it.
 inline TBuildRequest WholeDeck(int cards = 1 << 30)

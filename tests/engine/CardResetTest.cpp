@@ -12,24 +12,19 @@ struct TResetCase {
     QString (*Read)(const TDeck& deck);
 };
 
-QString Text(double value)
-{
-    return FloatToStr(value);
-}
-
 // Each line changes a field on card 1; after card 2, built without it, the
 // field is back at its default.
 const TResetCase kResets[] = {
-    {"ORIGIN=1,1,2,50", "Origin", [](const TDeck& d) { return Text(d.Run.OriginX) + "," + Text(d.Run.OriginY) + "," + Text(d.Run.OriginPercentX); }},
-    {"CORRECTION=1,OFF", "Correction", [](const TDeck& d) { return Text(d.Run.Correction); }},
-    {"DEPTH=1,8", "Depth", [](const TDeck& d) { return Text(d.Run.Depth); }},
-    {"BASERANGE=1,OFF", "BaseRangeMode", [](const TDeck& d) { return Text(d.Run.BaseRangeMode); }},
+    {"ORIGIN=1,1,2,50", "Origin", [](const TDeck& d) { return FloatToStr(d.Run.OriginX) + "," + FloatToStr(d.Run.OriginY) + "," + FloatToStr(d.Run.OriginPercentX); }},
+    {"CORRECTION=1,OFF", "Correction", [](const TDeck& d) { return FloatToStr(d.Run.Correction); }},
+    {"DEPTH=1,8", "Depth", [](const TDeck& d) { return FloatToStr(d.Run.Depth); }},
+    {"BASERANGE=1,OFF", "BaseRangeMode", [](const TDeck& d) { return FloatToStr(d.Run.BaseRangeMode); }},
     {"COLOR=1,#FF0000", "ColorTint", [](const TDeck& d) { return d.Run.ColorTint + d.Run.ColorBriConSat; }},
-    {"CMYK=1,ON", "Cmyk", [](const TDeck& d) { return Text(d.Run.Cmyk) + d.Run.CmykProfile + Text(d.Run.JpegColorSpace) + Text(d.Run.CmykCompression); }},
-    {"PNGCOMP=1,3,UP", "PngComp", [](const TDeck& d) { return Text(d.Run.PngCompEnabled) + Text(d.Run.PngCompLevel) + Text(d.Run.PngFilter); }},
-    {"FLAGS=1,TEXT,XY", "DefaultFlags", [](const TDeck& d) { return Text(d.Run.DefaultFlags.Count()); }},
-    {"LIMIT=1,ON,l,r,t,b", "Limit", [](const TDeck& d) { return Text(d.Run.LimitActive) + d.Run.LimitLabelLeft; }},
-    {"STORE=1,OFF", "StoreEnabled", [](const TDeck& d) { return Text(d.Run.StoreEnabled); }},
+    {"CMYK=1,ON", "Cmyk", [](const TDeck& d) { return FloatToStr(d.Run.Cmyk) + d.Run.CmykProfile + FloatToStr(d.Run.JpegColorSpace) + FloatToStr(d.Run.CmykCompression); }},
+    {"PNGCOMP=1,3,UP", "PngComp", [](const TDeck& d) { return FloatToStr(d.Run.PngCompEnabled) + FloatToStr(d.Run.PngCompLevel) + FloatToStr(d.Run.PngFilter); }},
+    {"FLAGS=1,TEXT,XY", "DefaultFlags", [](const TDeck& d) { return FloatToStr(d.Run.DefaultFlags.Count()); }},
+    {"LIMIT=1,ON,l,r,t,b", "Limit", [](const TDeck& d) { return FloatToStr(d.Run.LimitActive) + d.Run.LimitLabelLeft; }},
+    {"STORE=1,OFF", "StoreEnabled", [](const TDeck& d) { return FloatToStr(d.Run.StoreEnabled); }},
 };
 
 class CardReset : public BuildRun {};

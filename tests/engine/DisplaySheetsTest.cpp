@@ -108,7 +108,7 @@ TEST_F(DisplaySheets, AChildProcessWritesNoSheet)
     EXPECT_TRUE(Pictures().isEmpty());
 }
 
-struct TSaveLineCase {
+struct TSheetSaveCase {
     const char* Name;
     double SheetWidth, SheetHeight;
     int Unit;
@@ -123,7 +123,7 @@ struct TSaveLineCase {
 
 TEST(DisplaySaveLine, EachOptionTakesItsSaveParameter)
 {
-    const TSaveLineCase cases[] = {
+    const TSheetSaveCase cases[] = {
         {"the canvas's size alone", 20, 20, 0, 100, "", "", 3, "", 0, 0, 0, 0, "0,n.png"},
         {"a smaller sheet", 10, 5, 0, 100, "", "", 3, "", 0, 0, 0, 0, "0,n.png,0,0,10,5,,,,,,24,"},
         {"in millimetres", 10, 5, 1, 100, "", "", 3, "", 0, 0, 0, 0, "0,n.png,0,0,100,50,,,,,,24,"},
@@ -144,7 +144,7 @@ TEST(DisplaySaveLine, EachOptionTakesItsSaveParameter)
         {"a width with a mask", 10, 5, 0, 100, "", "m.png", 3, "", 200, 0, 1, 0,
          "0,n.png,0,0,10,5,,,m.png,200,100,24,E"},
     };
-    for (const TSaveLineCase& c : cases) {
+    for (const TSheetSaveCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TDeck deck;
         deck.EditScript().CanvasWidth = 20;

@@ -12,7 +12,7 @@
 namespace {
 
 // A card of 100 x 200 pixels.
-const QString kDeck = QStringLiteral("CARDS=2\nCARDSIZE=2.54,5.08\nDPI=100\n");
+const QString kSaveDeck = QStringLiteral("CARDS=2\nCARDSIZE=2.54,5.08\nDPI=100\n");
 
 // The PNG header's bit depth and colour type; (0, 0) when no PNG.
 std::pair<int, int> PngKind(const QString& file)
@@ -65,7 +65,7 @@ TEST_F(SaveLines, EachLineWritesItsFileAtItsSizeAndDepth)
     };
     for (const TSaveLineCase& c : cases) {
         SCOPED_TRACE(c.Line);
-        Build(kDeck + QString::fromUtf8(c.Line));
+        Build(kSaveDeck + QString::fromUtf8(c.Line));
         const QString file = File(QString::fromUtf8(c.File));
         ASSERT_TRUE(QFileInfo(file).isFile()) << log.History().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(QImage(file).size(), c.Size);
@@ -78,7 +78,7 @@ TEST_F(SaveLines, EachLineWritesItsFileAtItsSizeAndDepth)
 
 TEST_F(SaveLines, TheResolutionIsStampedInTheFile)
 {
-    Build(kDeck + QStringLiteral("SAVE=1,stamp.bmp\nSAVE=1,stamp.png\n"));
+    Build(kSaveDeck + QStringLiteral("SAVE=1,stamp.bmp\nSAVE=1,stamp.png\n"));
     for (const char* name : {"stamp.bmp", "stamp.png"}) {
         const QImage image(File(QLatin1String(name)));
         EXPECT_EQ(image.dotsPerMeterX(), 3937) << name;
@@ -88,7 +88,7 @@ TEST_F(SaveLines, TheResolutionIsStampedInTheFile)
 
 TEST_F(SaveLines, OversampledCardsAreSavedAtTheCardsSize)
 {
-    Build(kDeck + QStringLiteral("OVERSAMPLE=2\nSAVE=1,over.png\nSAVE=1,part.png,0,0,1.27,2.54,,,,20\n"));
+    Build(kSaveDeck + QStringLiteral("OVERSAMPLE=2\nSAVE=1,over.png\nSAVE=1,part.png,0,0,1.27,2.54,,,,20\n"));
     EXPECT_EQ(QImage(File(QStringLiteral("over.png"))).size(), QSize(100, 200));
     // The pixel count is of the oversampled surface.
     EXPECT_EQ(QImage(File(QStringLiteral("part.png"))).size(), QSize(10, 20));
@@ -96,7 +96,7 @@ TEST_F(SaveLines, OversampledCardsAreSavedAtTheCardsSize)
 
 TEST_F(SaveLines, CardsOutsideTheRangeWriteNothing)
 {
-    Build(kDeck + QStringLiteral("SAVE=3-5,none.png\nSAVE=2,card{§}.png\n"));
+    Build(kSaveDeck + QStringLiteral("SAVE=3-5,none.png\nSAVE=2,card{§}.png\n"));
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("none.png"))));
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("card1.png"))));
     EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("card2.png"))));
@@ -110,7 +110,7 @@ TEST_F(SaveLines, TransparencyItemsSetTheAlphaOfThePng)
         int Alpha;
     } cases[] = {{"#40", 0x40}, {"#80FFFFFF", 0x80}, {"#80FF0000", 0xFF}, {"#40#00FFFFFF", 0x00},
                  {"#00FFFFFF#40", 0x40}, {"#FFFFFF", 0x00}, {"FFFFFF", 0xFF}, {"#4", 0xFF}};
-    QString lines = kDeck;
+    QString lines = kSaveDeck;
     for (size_t i = 0; i < std::size(cases); ++i)
         lines += QStringLiteral("SAVE=1,alpha%1.png,0,0,2.54,5.08,%2\n").arg(i).arg(QLatin1String(cases[i].Items));
     Build(lines);
@@ -123,7 +123,7 @@ TEST_F(SaveLines, TransparencyItemsSetTheAlphaOfThePng)
 
 TEST_F(SaveLines, ZippedFilesGoIntoTheirArchiveAtTheBuildsEnd)
 {
-    Build(kDeck + QStringLiteral("SAVE=1-2,zip{§}.png,0,0,2.54,5.08,,cards.zip\n"
+    Build(kSaveDeck + QStringLiteral("SAVE=1-2,zip{§}.png,0,0,2.54,5.08,,cards.zip\n"
                                  "SAVE=1,gone.png,0,0,2.54,5.08,,cards.zip,,,,24,F\n"));
     const QString archive = File(QStringLiteral("cards.zip"));
     ASSERT_TRUE(QFileInfo(archive).isFile());
@@ -141,7 +141,7 @@ TEST_F(SaveLines, ZippedFilesGoIntoTheirArchiveAtTheBuildsEnd)
 
 TEST_F(SaveLines, TheFFlagDeletesTheFileAtTheBuildsEnd)
 {
-    Build(kDeck + QStringLiteral("SAVE=1,temporary.png,0,0,2.54,5.08,,,,,,24,F\nSAVE=1,kept.png\n"));
+    Build(kSaveDeck + QStringLiteral("SAVE=1,temporary.png,0,0,2.54,5.08,,,,,,24,F\nSAVE=1,kept.png\n"));
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("temporary.png"))));
     EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("kept.png"))));
     EXPECT_TRUE(deck.Run.GeneratedFiles.isEmpty());
@@ -149,20 +149,20 @@ TEST_F(SaveLines, TheFFlagDeletesTheFileAtTheBuildsEnd)
 
 TEST_F(SaveLines, DefaultFlagsOfFlagsApply)
 {
-    Build(kDeck + QStringLiteral("FLAGS=1,SAVE,R\nSAVE=1,default.png,0,0,2.54,5.08\n"));
+    Build(kSaveDeck + QStringLiteral("FLAGS=1,SAVE,R\nSAVE=1,default.png,0,0,2.54,5.08\n"));
     EXPECT_EQ(QImage(File(QStringLiteral("default.png"))).size(), QSize(200, 100));
 }
 
 TEST_F(SaveLines, TheOutputFolderTakesNamesWithoutFolder)
 {
     deck.EditScript().OutputFolder = QStringLiteral("exports");
-    Build(kDeck + QStringLiteral("SAVE=1,out.png\n"));
+    Build(kSaveDeck + QStringLiteral("SAVE=1,out.png\n"));
     EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("exports/out.png"))));
 }
 
 TEST_F(SaveLines, TheCanvasIsSavedThroughTheEngineEntry)
 {
-    Build(kDeck);
+    Build(kSaveDeck);
     QImage canvas(40, 30, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::blue);
     EXPECT_TRUE(engine.CmdSave(canvas, deck, QStringLiteral("7,canvas.png"), 0, true, 0));

@@ -5,6 +5,7 @@
 #include "images/BitmapHelpers.h"
 #include "images/DeckPictureOptions.h"
 #include "images/PngBridge.h"
+#include "support/PixelColours.h"
 
 #include <QFile>
 #include <QPainter>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr quint32 kWhite = 0xFFFFFFFF;
 
 TEST(BitmapHelpers, SolidBitmapAndPngWithoutAlpha)
 {
@@ -96,9 +96,9 @@ TEST(BitmapHelpers, Smoothing)
 
 TEST(BitmapHelpers, RecolorNonKeyPixels)
 {
-    QImage picture = RowPicture({kWhite, 0xFF102030, kWhite, 0xFF405060}, QImage::Format_RGB32);
+    QImage picture = RowPicture({kOpaqueWhite, 0xFF102030, kOpaqueWhite, 0xFF405060}, QImage::Format_RGB32);
     RecolorNonKeyPixels(picture, 0, 0, 3, 1, MakeColor(255, 255, 255), MakeColor(1, 2, 3));
-    EXPECT_EQ(picture.pixel(0, 0), kWhite);
+    EXPECT_EQ(picture.pixel(0, 0), kOpaqueWhite);
     EXPECT_EQ(picture.pixel(1, 0), 0xFF010203u);
     EXPECT_EQ(picture.pixel(3, 0), 0xFF405060u); // beyond x1
 }
@@ -116,7 +116,7 @@ TEST(BitmapHelpers, RoundedCorners)
 
 TEST(BitmapHelpers, MeasureRun)
 {
-    QImage picture = FilledPicture(6, 4, kWhite, QImage::Format_RGB32);
+    QImage picture = FilledPicture(6, 4, kOpaqueWhite, QImage::Format_RGB32);
     picture.setPixel(4, 1, qRgb(0, 0, 0));
     struct Case {
         int X, Y, Direction, Expected;
@@ -152,7 +152,7 @@ TEST(BitmapHelpers, SizeExceedsAndCompression)
 TEST(BitmapHelpers, PieByAngles)
 {
     // A quarter from 12 to 3 o'clock, filled black on white.
-    QImage picture = FilledPicture(41, 41, kWhite, QImage::Format_RGB32);
+    QImage picture = FilledPicture(41, 41, kOpaqueWhite, QImage::Format_RGB32);
     {
         QPainter painter(&picture);
         painter.setPen(Qt::NoPen);
@@ -160,9 +160,9 @@ TEST(BitmapHelpers, PieByAngles)
         PieByAngles(painter, 0, 0, 40, 40, 0, 90);
     }
     EXPECT_EQ(picture.pixel(30, 10), 0xFF000000u); // upper right
-    EXPECT_EQ(picture.pixel(10, 10), kWhite);
-    EXPECT_EQ(picture.pixel(30, 30), kWhite);
-    EXPECT_EQ(picture.pixel(10, 30), kWhite);
+    EXPECT_EQ(picture.pixel(10, 10), kOpaqueWhite);
+    EXPECT_EQ(picture.pixel(30, 30), kOpaqueWhite);
+    EXPECT_EQ(picture.pixel(10, 30), kOpaqueWhite);
 }
 
 TEST(BitmapHelpers, ImageToTempBmp)

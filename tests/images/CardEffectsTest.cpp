@@ -5,16 +5,12 @@
 #include "deck/DeckRunRegistries.h"
 #include "engine/BuildSupport.h"
 #include "images/CardCopies.h"
+#include "support/PixelColours.h"
 
 #include <cstdlib>
 
 namespace {
 
-constexpr unsigned kRed = 0xFF0000;
-constexpr unsigned kGreen = 0x00FF00;
-constexpr unsigned kBlue = 0x0000FF;
-constexpr unsigned kYellow = 0xFFFF00;
-constexpr unsigned kWhite = 0xFFFFFF;
 
 // Cards of 100 x 100 pixels with the quarters picture in (30, 30)-(70, 70).
 QString Cards(int count)
@@ -33,7 +29,7 @@ protected:
     }
 };
 
-struct TSpot {
+struct TEffectSpot {
     int Card;
     int X;
     int Y;
@@ -43,9 +39,9 @@ struct TSpot {
 TEST_F(CardEffects, CopyToOtherCardsReachesOnlyThem)
 {
     Build(Cards(3) + QStringLiteral("COPY=\"1|2-3\",0.3,0.3,0.2,0.2,0.6,0.6,0.2,0.2\n"));
-    const TSpot spots[] = {{1, 65, 65, kYellow}, {1, 35, 35, kRed}, {2, 65, 65, kRed}, {3, 65, 65, kRed},
+    const TEffectSpot spots[] = {{1, 65, 65, kYellow}, {1, 35, 35, kRed}, {2, 65, 65, kRed}, {3, 65, 65, kRed},
                            {2, 35, 35, kWhite},  {3, 75, 75, kRed}, {3, 85, 85, kWhite}};
-    for (const TSpot& s : spots)
+    for (const TEffectSpot& s : spots)
         EXPECT_EQ(Pixel(s.Card, s.X, s.Y), s.Rgb) << s.Card << ":" << s.X << "," << s.Y;
     // Kept until the next validation: one stored copy per source card.
     EXPECT_EQ(deck.Run.CopyAreas.size(), 1u);
@@ -57,7 +53,7 @@ TEST_F(CardEffects, CopyOnTheSameCardStretchesTurnsAndMirrors)
 {
     const struct {
         const char* Line;
-        TSpot Spots[4];
+        TEffectSpot Spots[4];
     } cases[] = {
         // Onto itself: no change; mirrored left to right in place.
         {"COPY=1,0.3,0.3,0.4,0.4", {{1, 35, 35, kRed}, {1, 65, 35, kGreen}, {1, 35, 65, kBlue}, {1, 65, 65, kYellow}}},
@@ -75,7 +71,7 @@ TEST_F(CardEffects, CopyOnTheSameCardStretchesTurnsAndMirrors)
     };
     for (const auto& c : cases) {
         Build(Cards(1) + QLatin1String(c.Line) + QLatin1Char('\n'));
-        for (const TSpot& s : c.Spots)
+        for (const TEffectSpot& s : c.Spots)
             EXPECT_EQ(Pixel(1, s.X, s.Y), s.Rgb) << c.Line << " at " << s.X << "," << s.Y;
     }
 }
@@ -83,15 +79,15 @@ TEST_F(CardEffects, CopyOnTheSameCardStretchesTurnsAndMirrors)
 TEST_F(CardEffects, BleedExtendsTheEdgeColoursOutwards)
 {
     Build(Cards(1) + QStringLiteral("BLEED=1,0.3,0.3,0.4,0.4\n"));
-    const TSpot whole[] = {{1, 5, 40, kRed},   {1, 95, 40, kGreen}, {1, 5, 60, kBlue},   {1, 95, 60, kYellow},
+    const TEffectSpot whole[] = {{1, 5, 40, kRed},   {1, 95, 40, kGreen}, {1, 5, 60, kBlue},   {1, 95, 60, kYellow},
                            {1, 40, 5, kRed},   {1, 60, 95, kYellow}, {1, 0, 0, kRed},    {1, 99, 0, kGreen},
                            {1, 0, 99, kBlue},  {1, 99, 99, kYellow}};
-    for (const TSpot& s : whole)
+    for (const TEffectSpot& s : whole)
         EXPECT_EQ(Pixel(1, s.X, s.Y), s.Rgb) << s.X << "," << s.Y;
     // An outer rectangle bounds it.
     Build(Cards(1) + QStringLiteral("BLEED=1,0.3,0.3,0.4,0.4,0.2,0.2,0.6,0.6\n"));
-    const TSpot bounded[] = {{1, 25, 40, kRed}, {1, 15, 40, kWhite}, {1, 79, 79, kYellow}, {1, 80, 80, kWhite}};
-    for (const TSpot& s : bounded)
+    const TEffectSpot bounded[] = {{1, 25, 40, kRed}, {1, 15, 40, kWhite}, {1, 79, 79, kYellow}, {1, 80, 80, kWhite}};
+    for (const TEffectSpot& s : bounded)
         EXPECT_EQ(Pixel(1, s.X, s.Y), s.Rgb) << s.X << "," << s.Y;
 }
 

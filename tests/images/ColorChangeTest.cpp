@@ -5,6 +5,7 @@
 #include "images/ColorChange.h"
 #include "images/ColorMath.h"
 #include "images/PngMask.h"
+#include "support/PixelColours.h"
 
 #include <QImage>
 
@@ -40,7 +41,6 @@ TColorChange Change(std::vector<TColor> sources, std::vector<TColor> destination
     return change;
 }
 
-constexpr QRgb kBlue = 0xFF0000FFu;
 
 TEST(ColorChange, HslOnItsOwnScale)
 {
@@ -69,13 +69,13 @@ TEST(ColorChange, RgbToleranceIsTheLargestChannelDifference)
     // is not; the other channels may differ as much.
     QImage image = Row({qRgb(26, 32, 48), qRgb(27, 32, 48), qRgb(6, 42, 38), qRgb(16, 32, 59), qRgb(16, 32, 48)});
     ColorChangeArea(image, Change({Rgb(16, 32, 48)}, {Rgb(0, 0, 255)}, 10));
-    const QRgb expected[] = {kBlue, qRgb(27, 32, 48), kBlue, qRgb(16, 32, 59), kBlue};
+    const QRgb expected[] = {kOpaqueBlue, qRgb(27, 32, 48), kOpaqueBlue, qRgb(16, 32, 59), kOpaqueBlue};
     for (int x = 0; x < 5; ++x)
         EXPECT_EQ(image.pixel(x, 0), expected[x]) << x;
     // Level 0: exactly the source.
     QImage exact = Row({qRgb(16, 32, 48), qRgb(16, 32, 49)});
     ColorChangeArea(exact, Change({Rgb(16, 32, 48)}, {Rgb(0, 0, 255)}, 0));
-    EXPECT_EQ(exact.pixel(0, 0), kBlue);
+    EXPECT_EQ(exact.pixel(0, 0), kOpaqueBlue);
     EXPECT_EQ(exact.pixel(1, 0), qRgb(16, 32, 49));
 }
 
@@ -89,14 +89,14 @@ TEST(ColorChange, HslToleranceRoundsEachDifference)
         return image;
     };
     const QImage strict = change(0);
-    EXPECT_EQ(strict.pixel(0, 0), kBlue);
+    EXPECT_EQ(strict.pixel(0, 0), kOpaqueBlue);
     EXPECT_EQ(strict.pixel(1, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(strict.pixel(2, 0), kBlue);
+    EXPECT_EQ(strict.pixel(2, 0), kOpaqueBlue);
     EXPECT_EQ(strict.pixel(3, 0), qRgb(255, 0, 0)); // saturation 255 away
     // From level 1 every pixel qualifies.
     const QImage loose = change(1);
     for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(loose.pixel(x, 0), kBlue) << x;
+        EXPECT_EQ(loose.pixel(x, 0), kOpaqueBlue) << x;
 }
 
 TEST(ColorChange, NearestSourceAndItsDestination)
@@ -105,9 +105,9 @@ TEST(ColorChange, NearestSourceAndItsDestination)
     // (16, 16, 16) lies as far from both: the earlier source wins.
     QImage image = Row({qRgb(16, 16, 16), qRgb(20, 20, 20), qRgb(2, 2, 2)});
     ColorChangeArea(image, Change({Rgb(0, 0, 0), Rgb(32, 32, 32), Rgb(64, 64, 64)}, {Rgb(0, 0, 255), Rgb(0, 255, 0)}, 20));
-    EXPECT_EQ(image.pixel(0, 0), kBlue);
+    EXPECT_EQ(image.pixel(0, 0), kOpaqueBlue);
     EXPECT_EQ(image.pixel(1, 0), qRgb(0, 255, 0));
-    EXPECT_EQ(image.pixel(2, 0), kBlue);
+    EXPECT_EQ(image.pixel(2, 0), kOpaqueBlue);
 }
 
 TEST(ColorChange, VariableDestinationsKeepTheirOffsets)

@@ -10,6 +10,7 @@
 #include "images/PngBridge.h"
 #include "images/PngMask.h"
 #include "toolkit/TRandom.h"
+#include "support/PixelColours.h"
 
 #include <QFileInfo>
 #include <QDir>
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr quint32 kBlack = 0xFF000000;
-constexpr quint32 kWhite = 0xFFFFFFFF;
 
 TImageDraw SameSize(const QImage& source)
 {
@@ -35,8 +34,8 @@ TImageDraw SameSize(const QImage& source)
 // White drawn onto black: the red channel of the canvas is the weight w.
 QImage WhiteOverBlack(int width, int height, const TImageDraw& draw, const TPictureOptions& options = {})
 {
-    QImage canvas = FilledPicture(draw.DestRect.Right, draw.DestRect.Bottom, kBlack);
-    const QImage source = FilledPicture(width, height, kWhite);
+    QImage canvas = FilledPicture(draw.DestRect.Right, draw.DestRect.Bottom, kOpaqueBlack);
+    const QImage source = FilledPicture(width, height, kOpaqueWhite);
     EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
     return canvas;
 }
@@ -46,7 +45,7 @@ QImage WhiteOverBlack(int width, int height, const TImageDraw& draw, const TPict
 TEST(Compositor, LinearGradientAcrossARow)
 {
     // 5 x 1, angle 0: P1 = (4, 0) faded, P2 = (2, 0) solid; v = 255 (4 - x) / 2.
-    QImage picture = FilledPicture(5, 1, kWhite);
+    QImage picture = FilledPicture(5, 1, kOpaqueWhite);
     TImageDraw draw = SameSize(picture);
     draw.Draw.Distance = 0;
     EXPECT_EQ(RedRow(WhiteOverBlack(5, 1, draw)), (std::vector<int>{255, 255, 255, 128, 0}));
@@ -77,23 +76,23 @@ TEST(Compositor, LinearGradientLevelsAndFlags)
         {255, 0, 50, false, false, false, {0, 0, 128, 255, 255}},        // half as long, about the middle
     };
     for (const Case& c : cases) {
-        QImage picture = FilledPicture(5, 1, kWhite);
+        QImage picture = FilledPicture(5, 1, kOpaqueWhite);
         AlphaGradientLinear(picture, QPoint(0, 0), QPoint(4, 0), c.Alpha, c.End, c.Percent, c.Invert, c.Mirror,
                             c.MirrorInvert);
         EXPECT_EQ(AlphaRow(picture), c.Expected) << c.Alpha << " " << c.End << " " << c.Percent;
     }
     // Keyed pixels (alpha 0) stay clear; equal points change nothing.
-    QImage keyed = RowPicture({kWhite, kTransparentWhite, kWhite});
+    QImage keyed = RowPicture({kOpaqueWhite, kTransparentWhite, kOpaqueWhite});
     AlphaGradientLinear(keyed, QPoint(0, 0), QPoint(2, 0), 255, 0, 100, false, false, false);
     EXPECT_EQ(AlphaRow(keyed), (std::vector<int>{0, 0, 255}));
-    QImage same = FilledPicture(3, 1, kWhite);
+    QImage same = FilledPicture(3, 1, kOpaqueWhite);
     AlphaGradientLinear(same, QPoint(1, 0), QPoint(1, 0), 10, 0, 100, false, false, false);
     EXPECT_EQ(AlphaRow(same), (std::vector<int>{255, 255, 255}));
 }
 
 TEST(Compositor, ZeroLevelWithAGradientDrawsNothing)
 {
-    QImage picture = FilledPicture(5, 1, kWhite);
+    QImage picture = FilledPicture(5, 1, kOpaqueWhite);
     TImageDraw draw = SameSize(picture);
     draw.Draw.Distance = 0;
     draw.Draw.StartAlpha = 0;
@@ -107,7 +106,7 @@ TEST(Compositor, ShapedGradients)
     TDrawParams draw;
     draw.StartAlpha = 255;
     draw.Distance = 360;
-    QImage radial = FilledPicture(3, 3, kWhite);
+    QImage radial = FilledPicture(3, 3, kOpaqueWhite);
     ApplyDrawAlpha(radial, draw, nullptr);
     EXPECT_EQ(PixelAlpha(At(radial, 2, 2)), 255);
     EXPECT_EQ(PixelAlpha(At(radial, 1, 2)), 255 - 180);
@@ -116,7 +115,7 @@ TEST(Compositor, ShapedGradients)
 
     // Conic: the angle from the centre, 0 to the right, 90 below.
     draw.Distance = 364;
-    QImage conic = FilledPicture(3, 3, kWhite);
+    QImage conic = FilledPicture(3, 3, kOpaqueWhite);
     ApplyDrawAlpha(conic, draw, nullptr);
     EXPECT_EQ(PixelAlpha(At(conic, 2, 1)), 255 - 192); // above: 270 degrees, v = 192
     EXPECT_EQ(PixelAlpha(At(conic, 1, 2)), 255 - 128); // left: 180 degrees, v = 128
@@ -125,7 +124,7 @@ TEST(Compositor, ShapedGradients)
     draw.Distance = 362;
     draw.CenterX = 0;
     draw.CenterY = 0;
-    QImage rect = FilledPicture(4, 2, kWhite);
+    QImage rect = FilledPicture(4, 2, kOpaqueWhite);
     ApplyDrawAlpha(rect, draw, nullptr);
     // centre (0, 0), r0 = sqrt 20, ky = 2: (0, 1) gives v = 2 * 255 / sqrt 20.
     EXPECT_EQ(PixelAlpha(At(rect, 0, 1)), 255 - 114);
@@ -136,7 +135,7 @@ TEST(Compositor, ShapedGradients)
     draw.CenterX = 0.5;
     draw.CenterY = 0.5;
     draw.Factor = 1;
-    QImage star = FilledPicture(5, 5, kWhite);
+    QImage star = FilledPicture(5, 5, kOpaqueWhite);
     ApplyDrawAlpha(star, draw, nullptr);
     EXPECT_EQ(PixelAlpha(At(star, 2, 2)), 255); // centre (Round 2.5 = 2)
     EXPECT_LT(PixelAlpha(At(star, 0, 0)), 255);
@@ -147,15 +146,15 @@ TEST(Compositor, ScatterDrawsFromTheGivenGenerator)
     TDrawParams draw;
     draw.Distance = 364;
     draw.Scatter = 40;
-    QImage a = FilledPicture(8, 8, kWhite);
-    QImage b = FilledPicture(8, 8, kWhite);
+    QImage a = FilledPicture(8, 8, kOpaqueWhite);
+    QImage b = FilledPicture(8, 8, kOpaqueWhite);
     TRandom first(7);
     TRandom second(7);
     ApplyDrawAlpha(a, draw, &first);
     ApplyDrawAlpha(b, draw, &second);
     EXPECT_EQ(a, b);
     TRandom other(8);
-    QImage c = FilledPicture(8, 8, kWhite);
+    QImage c = FilledPicture(8, 8, kOpaqueWhite);
     ApplyDrawAlpha(c, draw, &other);
     EXPECT_NE(a, c);
 }
@@ -198,7 +197,7 @@ TEST(Compositor, KeyModes)
 
 TEST(Compositor, TransparentDrawingLeavesKeyedPixels)
 {
-    const QImage source = RowPicture({kWhite, 0xFF102030, kWhite});
+    const QImage source = RowPicture({kOpaqueWhite, 0xFF102030, kOpaqueWhite});
     QImage canvas = FilledPicture(3, 1, 0xFF808080);
     TImageDraw draw = SameSize(source);
     draw.Transparent = true;
@@ -249,7 +248,7 @@ TEST_F(MaskTest, MaskAlphaScaledOntoThePicture)
 {
     // A 2 x 1 mask on a 4 x 1 picture: columns 0, 0, 1, 1.
     const QString mask = WriteMask(RowPicture({0x40FFFFFF, 0xC0FFFFFF}), true);
-    QImage picture = FilledPicture(4, 1, kWhite);
+    QImage picture = FilledPicture(4, 1, kOpaqueWhite);
     ASSERT_TRUE(ApplyPngMask(picture, mask, false));
     EXPECT_EQ(AlphaRow(picture), (std::vector<int>{0x40, 0x40, 0xC0, 0xC0}));
     // Keeping the lower of the two alphas.
@@ -257,7 +256,7 @@ TEST_F(MaskTest, MaskAlphaScaledOntoThePicture)
     ASSERT_TRUE(ApplyPngMask(graded, mask, true));
     EXPECT_EQ(AlphaRow(graded), (std::vector<int>{0x10, 0x40, 0x20, 0xC0}));
     // Without keep-lower, keyed pixels take the mask's alpha too.
-    QImage keyed = RowPicture({kTransparentWhite, kWhite});
+    QImage keyed = RowPicture({kTransparentWhite, kOpaqueWhite});
     ASSERT_TRUE(ApplyPngMask(keyed, mask, false));
     EXPECT_EQ(AlphaRow(keyed), (std::vector<int>{0x40, 0xC0}));
     EXPECT_EQ(ScaleCoord(3, 4, 2), 2);
@@ -266,7 +265,7 @@ TEST_F(MaskTest, MaskAlphaScaledOntoThePicture)
 TEST_F(MaskTest, MaskWithoutAlphaChangesNothing)
 {
     const QString mask = WriteMask(RowPicture({0xFF000000, 0xFF000000}), false);
-    QImage picture = RowPicture({0x33FFFFFF, kWhite});
+    QImage picture = RowPicture({0x33FFFFFF, kOpaqueWhite});
     ASSERT_TRUE(ApplyPngMask(picture, mask, false));
     EXPECT_EQ(AlphaRow(picture), (std::vector<int>{0x33, 0xFF}));
 }
@@ -274,15 +273,15 @@ TEST_F(MaskTest, MaskWithoutAlphaChangesNothing)
 TEST_F(MaskTest, MaskedDrawingAndUnreadableMask)
 {
     const QString mask = WriteMask(RowPicture({0x00FFFFFF, 0x80FFFFFF, 0xFFFFFFFF}), true);
-    const QImage source = FilledPicture(3, 1, kWhite);
-    QImage canvas = FilledPicture(3, 1, kBlack);
+    const QImage source = FilledPicture(3, 1, kOpaqueWhite);
+    QImage canvas = FilledPicture(3, 1, kOpaqueBlack);
     TPictureOptions options;
     options.MaskFile = mask;
     EXPECT_TRUE(DrawImageEx(canvas, source, SameSize(source), options).isEmpty());
     EXPECT_EQ(RedRow(canvas), (std::vector<int>{0, 128, 255}));
 
     options.MaskFile = m_dir.filePath(QStringLiteral("missing.png"));
-    canvas = FilledPicture(3, 1, kBlack);
+    canvas = FilledPicture(3, 1, kOpaqueBlack);
     const QString error = DrawImageEx(canvas, source, SameSize(source), options);
     EXPECT_TRUE(error.contains(QStringLiteral("missing.png"))) << error.toStdString();
     EXPECT_EQ(RedRow(canvas), (std::vector<int>{0, 0, 0}));
@@ -300,11 +299,11 @@ TEST_F(MaskTest, ChangedMaskFileIsReadAgain)
     };
     write(0x20FFFFFF, 3);
     const qint64 firstSize = QFileInfo(path).size();
-    QImage first = FilledPicture(1, 1, kWhite);
+    QImage first = FilledPicture(1, 1, kOpaqueWhite);
     ASSERT_TRUE(ApplyPngMask(first, path, false));
     write(0x90FFFFFF, 40); // another size on disk: read again
     ASSERT_NE(QFileInfo(path).size(), firstSize);
-    QImage second = FilledPicture(1, 1, kWhite);
+    QImage second = FilledPicture(1, 1, kOpaqueWhite);
     ASSERT_TRUE(ApplyPngMask(second, path, false));
     EXPECT_EQ(PixelAlpha(At(first, 0, 0)), 0x20);
     EXPECT_EQ(PixelAlpha(At(second, 0, 0)), 0x90);
@@ -332,7 +331,7 @@ TEST(Compositor, ColorAdjust)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Tint.toStdString() + " " + c.BriConSat.toStdString());
         const QImage source = RowPicture({c.Pixel});
-        QImage canvas = FilledPicture(1, 1, kBlack);
+        QImage canvas = FilledPicture(1, 1, kOpaqueBlack);
         TPictureOptions options;
         options.Tint = c.Tint;
         options.BriConSat = c.BriConSat;
@@ -344,13 +343,13 @@ TEST(Compositor, ColorAdjust)
 TEST(Compositor, BadColorTextIsAnErrorAndDrawsNothing)
 {
     for (const QString& tint : {QStringLiteral("#GG0000"), QStringLiteral("#12"), QStringLiteral("#12 456")}) {
-        const QImage source = RowPicture({kWhite});
-        QImage canvas = FilledPicture(1, 1, kBlack);
+        const QImage source = RowPicture({kOpaqueWhite});
+        QImage canvas = FilledPicture(1, 1, kOpaqueBlack);
         TPictureOptions options;
         options.Tint = tint;
         const QString error = DrawImageEx(canvas, source, SameSize(source), options);
         EXPECT_TRUE(error.contains(tint)) << error.toStdString();
-        EXPECT_EQ(At(canvas, 0, 0), kBlack);
+        EXPECT_EQ(At(canvas, 0, 0), kOpaqueBlack);
     }
 }
 
@@ -371,7 +370,7 @@ TEST(Compositor, MirrorAndStretch)
         {kFilterCosine, false, {0, 29, 171, 200}},
     };
     for (const Case& c : cases) {
-        QImage canvas = FilledPicture(4, 1, kBlack);
+        QImage canvas = FilledPicture(4, 1, kOpaqueBlack);
         TImageDraw draw = SameSize(source);
         draw.DestRect = {0, 0, 4, 1};
         draw.FlipH = c.Flip;
@@ -382,7 +381,7 @@ TEST(Compositor, MirrorAndStretch)
     }
     // DRAFT shrinking averages the covered pixels.
     const QImage wide = RowPicture({0xFF000000, 0xFF640000, 0xFFC80000, 0xFFFF0000});
-    QImage canvas = FilledPicture(2, 1, kBlack);
+    QImage canvas = FilledPicture(2, 1, kOpaqueBlack);
     TImageDraw draw = SameSize(wide);
     draw.DestRect = {0, 0, 2, 1};
     TPictureOptions options;
@@ -396,7 +395,7 @@ TEST(Compositor, EveryFilterKeepsAPlainColourPlain)
     const QImage source = FilledPicture(7, 5, 0xFF3C78B4);
     for (int filter = kFilterNearest; filter <= kFilterMitchell; ++filter) {
         for (const QSize size : {QSize(3, 2), QSize(7, 5), QSize(19, 11), QSize(2, 13)}) {
-            QImage canvas = FilledPicture(size.width(), size.height(), kBlack);
+            QImage canvas = FilledPicture(size.width(), size.height(), kOpaqueBlack);
             TImageDraw draw = SameSize(source);
             draw.DestRect = {0, 0, size.width(), size.height()};
             TPictureOptions options;
@@ -416,7 +415,7 @@ TEST(Compositor, SkewShiftsRows)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
             source.setPixel(x, y, qRgb(10 + 10 * x + 100 * y, 0, 0));
-    QImage canvas = FilledPicture(4, 3, kBlack);
+    QImage canvas = FilledPicture(4, 3, kOpaqueBlack);
     TImageDraw draw = SameSize(source);
     draw.SkewX = 1;
     TPictureOptions options;
@@ -437,7 +436,7 @@ TEST(Compositor, CornerTransform)
     TPictureOptions options;
     options.UsePlace = true; // the default corners: the picture as it is
     for (const int filter : {kFilterNearest, kFilterLinear, kFilterLanczos}) {
-        QImage canvas = FilledPicture(4, 2, kBlack);
+        QImage canvas = FilledPicture(4, 2, kOpaqueBlack);
         options.Filter = quint8(filter);
         EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
         EXPECT_EQ(canvas, source.convertToFormat(QImage::Format_ARGB32)) << "filter " << filter;
@@ -454,13 +453,13 @@ TEST(Compositor, CornerTransform)
 
 TEST(Compositor, LightGradient)
 {
-    QImage picture = FilledPicture(4, 1, kWhite);
+    QImage picture = FilledPicture(4, 1, kOpaqueWhite);
     LightGradient(picture, 0, -100, 50, 50);
     EXPECT_EQ(RedRow(picture), (std::vector<int>{255, 191, 128, 64}));
     QImage up = FilledPicture(4, 1, 0xFF808080);
     LightGradient(up, 180, 100, 50, 50);
     EXPECT_EQ(RedRow(up), (std::vector<int>{255, 224, 192, 160}));
-    QImage clear = RowPicture({kTransparentWhite, kWhite});
+    QImage clear = RowPicture({kTransparentWhite, kOpaqueWhite});
     LightGradient(clear, 0, -100, 50, 50);
     EXPECT_EQ(At(clear, 0, 0), kTransparentWhite);
 }
@@ -480,7 +479,7 @@ QImage ColumnPicture()
 TEST(Compositor, TilesAndTheLastColumnShare)
 {
     const QImage source = ColumnPicture();
-    QImage canvas = FilledPicture(250, 100, kBlack);
+    QImage canvas = FilledPicture(250, 100, kOpaqueBlack);
     TImageDraw draw = SameSize(source);
     draw.DestRect = {0, 0, 250, 100};
     draw.Tile = true;
@@ -501,7 +500,7 @@ TEST(Compositor, TilesAndTheLastColumnShare)
 TEST(Compositor, TileSizeFromTheScale)
 {
     const QImage source = ColumnPicture();
-    QImage canvas = FilledPicture(300, 60, kBlack);
+    QImage canvas = FilledPicture(300, 60, kOpaqueBlack);
     TImageDraw draw = SameSize(source);
     draw.DestRect = {0, 0, 300, 60};
     draw.Tile = true;
@@ -513,7 +512,7 @@ TEST(Compositor, TileSizeFromTheScale)
     EXPECT_EQ(PixelRed(At(canvas, 299, 0)), 99);
     // Smaller both ways: tiles of Round(100 * 0.5) = 50.
     draw.DestRect = {0, 0, 300, 160};
-    QImage tiled = FilledPicture(300, 160, kBlack);
+    QImage tiled = FilledPicture(300, 160, kOpaqueBlack);
     EXPECT_TRUE(DrawImageEx(tiled, source, draw, options).isEmpty());
     EXPECT_EQ(PixelRed(At(tiled, 49, 0)), 99);  // 100 columns onto 50: every second one
     EXPECT_EQ(PixelRed(At(tiled, 50, 0)), 1);
@@ -537,10 +536,10 @@ TEST(Compositor, TilesStretchedOnceMatchTilesDrawnOneByOne)
     TPictureOptions options;
     options.Filter = kFilterMitchell;
     // Many tiles in view: each size stretched once; nine pixels in view: tile by tile.
-    QImage large = FilledPicture(60, 60, kBlack);
+    QImage large = FilledPicture(60, 60, kOpaqueBlack);
     EXPECT_TRUE(DrawImageEx(large, source, draw, options).isEmpty());
     for (const QPoint at : {QPoint(0, 0), QPoint(48, 34), QPoint(25, 17)}) {
-        QImage small = FilledPicture(3, 3, kBlack);
+        QImage small = FilledPicture(3, 3, kOpaqueBlack);
         TImageDraw moved = draw;
         moved.DestRect = {-at.x(), -at.y(), 57 - at.x(), 43 - at.y()};
         EXPECT_TRUE(DrawImageEx(small, source, moved, options).isEmpty());
@@ -579,7 +578,7 @@ TEST(Compositor, ClippedDrawingMatchesTheWholeDrawing)
 
 TEST(Compositor, SourceAreaBeyondThePictureIsOpaqueBlack)
 {
-    const QImage source = FilledPicture(2, 1, kWhite);
+    const QImage source = FilledPicture(2, 1, kOpaqueWhite);
     QImage canvas = FilledPicture(4, 1, 0xFF404040);
     TImageDraw draw;
     draw.SrcRect = {0, 0, 4, 1};
@@ -591,13 +590,13 @@ TEST(Compositor, SourceAreaBeyondThePictureIsOpaqueBlack)
 TEST(Compositor, DrawImage32KeepsPartialTransparency)
 {
     const QImage source = RowPicture({0x00FFFFFF, 0x80FFFFFF, 0xFFFFFFFF});
-    QImage canvas = FilledPicture(3, 1, kBlack);
+    QImage canvas = FilledPicture(3, 1, kOpaqueBlack);
     TImageDraw draw = SameSize(source);
     draw.Draw.StartAlpha = 128; // combined with the picture's own alpha
     EXPECT_TRUE(DrawImage32(canvas, source, draw, TPictureOptions()).isEmpty());
     EXPECT_EQ(RedRow(canvas), (std::vector<int>{0, 64, 128}));
     // DrawImageEx of the same picture draws every pixel at the level.
-    canvas = FilledPicture(3, 1, kBlack);
+    canvas = FilledPicture(3, 1, kOpaqueBlack);
     EXPECT_TRUE(DrawImageEx(canvas, source, draw, TPictureOptions()).isEmpty());
     EXPECT_EQ(RedRow(canvas), (std::vector<int>{128, 128, 128}));
 }

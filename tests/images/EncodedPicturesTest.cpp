@@ -20,7 +20,7 @@
 namespace {
 
 // A card of 100 x 100 pixels (1 cm at 254 dpi), white, without border.
-const QString kCard = QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=254\nBORDER=NONE\n");
+const QString kPictureCard = QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=254\nBORDER=NONE\n");
 
 // The block of a file's bytes in lines of 100 base64 characters.
 QString Block(const QString& name, const QByteArray& bytes, const QString& end = QStringLiteral("ENDIMAGEENC"))
@@ -109,9 +109,9 @@ TEST_F(EncodedPicture, ABlockAsTheInsertActionWritesItDrawsLikeAFile)
         const char* Name;
         QString Script;
     } cases[] = {
-        {"CR", kCard + block.join(QLatin1Char('\r')) + QLatin1Char('\r') + draw},
-        {"LF", kCard + block.join(QLatin1Char('\n')) + QLatin1Char('\n') + draw},
-        {"end line", kCard + Block(QStringLiteral("quarters.png"), ReadTestFile(source), QStringLiteral("  endImageEnc "))
+        {"CR", kPictureCard + block.join(QLatin1Char('\r')) + QLatin1Char('\r') + draw},
+        {"LF", kPictureCard + block.join(QLatin1Char('\n')) + QLatin1Char('\n') + draw},
+        {"end line", kPictureCard + Block(QStringLiteral("quarters.png"), ReadTestFile(source), QStringLiteral("  endImageEnc "))
                          + draw},
     };
     for (const auto& c : cases) {
@@ -127,7 +127,7 @@ TEST_F(EncodedPicture, ABlockAsTheInsertActionWritesItDrawsLikeAFile)
 TEST_F(EncodedPicture, TransparencyOfTheEncodedPngShowsTheCard)
 {
     const QImage half = WithArea(Filled(20, 20, qRgba(0, 0, 255, 0)), QRect(0, 0, 10, 20), qRgb(255, 0, 0));
-    Build(kCard + Block(QStringLiteral("half.png"), Png(half)) + QStringLiteral("IMAGE=1,half.png,0,0,0.2,0.2\n"));
+    Build(kPictureCard + Block(QStringLiteral("half.png"), Png(half)) + QStringLiteral("IMAGE=1,half.png,0,0,0.2,0.2\n"));
     EXPECT_TRUE(Near(5, 5, 0xFF0000));
     EXPECT_TRUE(Near(15, 5, 0xFFFFFF));
 }
@@ -170,7 +170,7 @@ TEST_F(EncodedPicture, ABlockReplacesAnOlderFileOfItsName)
     const QString older = File("pic.png");
     ASSERT_TRUE(WriteTestFile(older, Png(Filled(10, 10, qRgb(0, 0, 255)))));
     const QByteArray red = Png(Filled(10, 10, qRgb(255, 0, 0)));
-    Build(kCard + Block(QStringLiteral("pic.png"), red) + QStringLiteral("IMAGE=1,pic.png,0,0,0.2,0.2\n"));
+    Build(kPictureCard + Block(QStringLiteral("pic.png"), red) + QStringLiteral("IMAGE=1,pic.png,0,0,0.2,0.2\n"));
     EXPECT_EQ(ReadTestFile(older), red);
     EXPECT_TRUE(Near(10, 10, 0xFF0000));
 }
@@ -241,7 +241,7 @@ TEST_F(EncodedPicture, BadBlocksStopTheValidationNamingTheLineAndTheName)
     };
     for (const auto& c : cases) {
         log.Clear();
-        EXPECT_FALSE(Validate(kCard + c.Block + QStringLiteral("IMAGE=1,bad.png,0,0,0.2,0.2\n")))
+        EXPECT_FALSE(Validate(kPictureCard + c.Block + QStringLiteral("IMAGE=1,bad.png,0,0,0.2,0.2\n")))
             << c.Message.toStdString();
         EXPECT_TRUE(log.History().contains(c.Message)) << c.Message.toStdString() << "\n" << Log().toStdString();
         if (c.Outside) {
@@ -269,7 +269,7 @@ TEST_F(EncodedPicture, DamagedPictureDataIsReportedWhereItIsDrawn)
         {"an empty block", QByteArray()},
     };
     for (const auto& c : cases) {
-        const QString head = kCard + Block(QStringLiteral("damaged.png"), c.Bytes);
+        const QString head = kPictureCard + Block(QStringLiteral("damaged.png"), c.Bytes);
         const QStringList built = Build(head + QStringLiteral("IMAGE=1,damaged.png,0.1,0.1,0.8,0.6\n"));
         EXPECT_EQ(ReadTestFile(File("damaged.png")), c.Bytes) << c.Name;
         EXPECT_TRUE(built.contains(QStringLiteral("%1: Image corrupted <%2>").arg(NextLine(head)).arg(File("damaged.png"))))
@@ -281,7 +281,7 @@ TEST_F(EncodedPicture, DamagedPictureDataIsReportedWhereItIsDrawn)
 
 TEST_F(EncodedPicture, ANameNoBlockDefinesIsAMissingFile)
 {
-    const QString head = kCard + Block(QStringLiteral("defined.png"), Png(Filled(10, 10, qRgb(255, 0, 0))));
+    const QString head = kPictureCard + Block(QStringLiteral("defined.png"), Png(Filled(10, 10, qRgb(255, 0, 0))));
     const QStringList built = Build(head + QStringLiteral("IMAGE=1,undefined.png,0.5,0.5,0.2,0.2\n"
                                                           "IMAGE=1,defined.png,0,0,0.2,0.2\n"));
     EXPECT_TRUE(built.contains(QStringLiteral("%1: Missing image file <undefined.png>").arg(NextLine(head))))

@@ -8,6 +8,7 @@
 #include "images/PictureCache.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
+#include "support/PixelColours.h"
 
 #include <QDir>
 
@@ -17,13 +18,8 @@
 namespace {
 
 // A card of 100 x 100 pixels (1 cm at 254 dpi), white, without border.
-const QString kCard = QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=254\nBORDER=NONE\n");
+const QString kImageCard = QStringLiteral("CARDS=1\nCARDSIZE=1,1\nDPI=254\nBORDER=NONE\n");
 
-constexpr unsigned kRed = 0xFF0000;
-constexpr unsigned kGreen = 0x00FF00;
-constexpr unsigned kBlue = 0x0000FF;
-constexpr unsigned kYellow = 0xFFFF00;
-constexpr unsigned kWhite = 0xFFFFFF;
 
 class ImageLine : public BuildRun {
 protected:
@@ -35,7 +31,7 @@ protected:
         ASSERT_TRUE(WritePictureFile(File(name), picture, format)) << name.toStdString();
     }
     // Builds the card with the lines after the deck's own.
-    QStringList Draw(const QString& lines) { return Build(kCard + lines); }
+    QStringList Draw(const QString& lines) { return Build(kImageCard + lines); }
 
     // The card's pixel is within tolerance of the colour in each channel.
     ::testing::AssertionResult Near(int x, int y, unsigned rgb, int tolerance = 0, int card = 1)
@@ -50,7 +46,7 @@ protected:
     }
 };
 
-struct TSpot {
+struct TImageSpot {
     int X;
     int Y;
     unsigned Rgb;
@@ -58,14 +54,14 @@ struct TSpot {
 
 // Checks the spots of one case.
 #define EXPECT_SPOTS(spots, tolerance, trace)                                                                     \
-    for (const TSpot& s : spots)                                                                                  \
+    for (const TImageSpot& s : spots)                                                                                  \
         EXPECT_TRUE(Near(s.X, s.Y, s.Rgb, tolerance)) << (trace)
 
 TEST_F(ImageLine, AStretchedPictureFillsItsRectangle)
 {
     Write("q.png", QuarterPicture(40, 30), "png");
     Draw("IMAGE=1,q.png,0.1,0.1,0.8,0.6\n");
-    const TSpot spots[] = {{12, 12, kRed},     {88, 12, kGreen}, {12, 68, kBlue}, {88, 68, kYellow},
+    const TImageSpot spots[] = {{12, 12, kRed},     {88, 12, kGreen}, {12, 68, kBlue}, {88, 68, kYellow},
                            {5, 5, kWhite},     {95, 50, kWhite}, {50, 75, kWhite}};
     EXPECT_SPOTS(spots, 0, "plain");
 }
@@ -138,7 +134,7 @@ TEST_F(ImageLine, QuarterTurnsAndMirrorsMoveTheQuarters)
         const bool turned = QByteArray(c.Line).contains("90") && !QByteArray(c.Line).contains("180");
         const int w = turned ? 20 : 40;
         const int h = turned ? 40 : 20;
-        const TSpot spots[] = {{3, 3, c.TopLeft}, {w - 3, 3, c.TopRight}, {3, h - 3, c.BottomLeft},
+        const TImageSpot spots[] = {{3, 3, c.TopLeft}, {w - 3, 3, c.TopRight}, {3, h - 3, c.BottomLeft},
                                {w - 3, h - 3, c.BottomRight}};
         EXPECT_SPOTS(spots, 0, c.Line);
     }
@@ -262,7 +258,7 @@ TEST_F(ImageLine, CropInPercentDrawsOnlyThatPart)
 {
     Write("centre.png", WithArea(Filled(40, 40, qRgb(255, 0, 0)), QRect(10, 10, 20, 20), qRgb(0, 0, 255)), "png");
     Draw("IMAGE=1,centre.png,0,0,0.4,0.4,0,O,,25,25,50,50\n");
-    const TSpot spots[] = {{1, 1, kBlue}, {38, 38, kBlue}, {20, 20, kBlue}, {45, 45, kWhite}};
+    const TImageSpot spots[] = {{1, 1, kBlue}, {38, 38, kBlue}, {20, 20, kBlue}, {45, 45, kWhite}};
     EXPECT_SPOTS(spots, 0, "O");
 }
 
@@ -411,7 +407,7 @@ TEST_F(ImageLine, TexturesPlacementsAndSplitsThroughTheLine)
     Write("q.png", QuarterPicture(20, 20), "png");
     const struct {
         const char* Line;
-        std::vector<TSpot> Spots;
+        std::vector<TImageSpot> Spots;
     } cases[] = {
         // Tiles of 20 x 20 pixels repeat the picture over the rectangle.
         {"IMAGE=1,q.png,0,0,0.8,0.4,0,X,,0.2,0.2",
@@ -437,7 +433,7 @@ TEST_F(ImageLine, GreyDrawsThePictureWithoutColour)
 {
     Write("q.png", QuarterPicture(20, 20), "png");
     Draw("IMAGE=1,q.png,0,0,0.2,0.2,0,G\n");
-    for (const TSpot& s : {TSpot{5, 5, 0}, TSpot{15, 5, 0}, TSpot{5, 15, 0}, TSpot{15, 15, 0}}) {
+    for (const TImageSpot& s : {TImageSpot{5, 5, 0}, TImageSpot{15, 5, 0}, TImageSpot{5, 15, 0}, TImageSpot{15, 15, 0}}) {
         const unsigned p = Pixel(1, s.X, s.Y) & 0xFFFFFFu;
         EXPECT_EQ(p >> 16, (p >> 8) & 0xFF) << s.X << "," << s.Y;
         EXPECT_EQ(p >> 16, p & 0xFF) << s.X << "," << s.Y;

@@ -27,14 +27,14 @@
 
 namespace {
 
-const QString kCards = QStringLiteral("CARDS=%1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n");
+const QString kVectorCards = QStringLiteral("CARDS=%1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n");
 
 const char kSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" viewBox="0 0 100 50">)"
                     R"(<rect x="0" y="0" width="100" height="50" fill="#000000"/></svg>)";
 
 class VectorBuild : public BuildRun {
 protected:
-    QStringList Draw(const QString& lines, int cards = 1) { return Build(kCards.arg(cards) + lines); }
+    QStringList Draw(const QString& lines, int cards = 1) { return Build(kVectorCards.arg(cards) + lines); }
     QColor At(int x, int y, int card = 1) const { return QColor::fromRgb(Card(card).pixel(x, y)); }
     static bool Near(QColor c, int r, int g, int b, int tolerance = 6)
     {
@@ -313,7 +313,7 @@ TEST_F(VectorBuild, BuildMaxWorkersShareTheRenderedPages)
     WritePdf(QStringLiteral("two.pdf"), {{Qt::red, Qt::green}, {Qt::blue, Qt::yellow}});
     WriteSvg(QStringLiteral("pic.svg"));
     WriteSvg(QStringLiteral("red.svg"), "#FF0000");
-    const QString script = kCards.arg(6)
+    const QString script = kVectorCards.arg(6)
         + QStringLiteral("LOADPDF=1-6,\"two.pdf\",0,0,1,1,2,100,{§*90}\nLOADPDF=1-6,\"two.pdf\",1,0,1,1,1,100,0,E\n"
                          "VECTOR=1-6,\"pic.svg\",0,1,1,1,30\nVECTOR=1-6,\"red.svg\",1,1,1,1,0,100,E\n"
                          "CHROMAKEY=#FFFFFF,10\nLAYER=70\nRECTANGLE=1-6,0.6,0.6,0.8,0.8,#FF8040,#FFFFF0\nENDLAYER\n");

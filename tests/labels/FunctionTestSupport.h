@@ -6,6 +6,7 @@
 #include "labels/InlineFunctions.h"
 #include "shell/TLog.h"
 #include "support/TestSupport.h"
+#include "support/TextHelpers.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,11 +17,6 @@
 #include <initializer_list>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 struct FunctionBench {
     TDeck Deck;

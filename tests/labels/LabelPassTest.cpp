@@ -131,46 +131,46 @@ void ExpectMessages(std::initializer_list<MessageCase> cases)
     }
 }
 
-const QString kInvalidLabels = QStringLiteral("Invalid labels, validation aborted");
+const QString kInvalidLabelsText = QStringLiteral("Invalid labels, validation aborted");
 
 TEST(LabelPass, ErrorsOfTheReportingStepNameTheirLine)
 {
     ExpectMessages({
         {u"CARDS=1\nL[a] = x|y",
          {"2: Invalid label flag <L>, only C/CR/P/PR/E/ER/F/B (DXS) N (AZ) (IO) (WHGMVQUY) TK are accepted",
-          kInvalidLabels}},
+          kInvalidLabelsText}},
         {u"Q[a] = x",
          {"1: Invalid label flag <>, only C/CR/P/PR/E/ER/F/B (DXS) N (AZ) (IO) (WHGMVQUY) TK are accepted",
-          kInvalidLabels}},
-        {u"IF=1=1\n[a]=1\nENDIF", {"2: Label definition not supported between IF/ENDIF directives", kInvalidLabels}},
+          kInvalidLabelsText}},
+        {u"IF=1=1\n[a]=1\nENDIF", {"2: Label definition not supported between IF/ENDIF directives", kInvalidLabelsText}},
         {u"SELECT=1\n[a]=1\nENDSELECT",
-         {"2: Label definition not supported between SELECT/ENDSELECT directives", kInvalidLabels}},
-        {u"FOR=A,1,2\n[a]=1\nNEXT", {"2: Label definition not supported between FOR/NEXT directives", kInvalidLabels}},
+         {"2: Label definition not supported between SELECT/ENDSELECT directives", kInvalidLabelsText}},
+        {u"FOR=A,1,2\n[a]=1\nNEXT", {"2: Label definition not supported between FOR/NEXT directives", kInvalidLabelsText}},
         {u"IF=1=1\n<f>=1,1,1,1\nENDIF",
-         {"2: Frame definition not supported between IF/ENDIF directives", kInvalidLabels}},
+         {"2: Frame definition not supported between IF/ENDIF directives", kInvalidLabelsText}},
         {u"SELECT=1\n<f>=1,1,1,1\nENDSELECT",
-         {"2: Frame definition not supported between SELECT/ENDSELECT directives", kInvalidLabels}},
+         {"2: Frame definition not supported between SELECT/ENDSELECT directives", kInvalidLabelsText}},
         {u"<f>=1,1,1",
-         {"1: Invalid frame definition, syntax: <name> = position x, position y, width, height", kInvalidLabels}},
-        {u"IF=1=1\nTEXT=1,a,0,0,1,1", {"Error: IF is lacking its closing ENDIF", kInvalidLabels}},
-        {u"ENDIF", {"Error: ENDIF is lacking its opening IF", kInvalidLabels}},
-        {u"SELECT=1", {"Error: SELECT is lacking its closing ENDSELECT", kInvalidLabels}},
-        {u"NEXT", {"Error: NEXT is lacking its opening FOR", kInvalidLabels}},
+         {"1: Invalid frame definition, syntax: <name> = position x, position y, width, height", kInvalidLabelsText}},
+        {u"IF=1=1\nTEXT=1,a,0,0,1,1", {"Error: IF is lacking its closing ENDIF", kInvalidLabelsText}},
+        {u"ENDIF", {"Error: ENDIF is lacking its opening IF", kInvalidLabelsText}},
+        {u"SELECT=1", {"Error: SELECT is lacking its closing ENDSELECT", kInvalidLabelsText}},
+        {u"NEXT", {"Error: NEXT is lacking its opening FOR", kInvalidLabelsText}},
         {u"LABELMERGE=maybe",
-         {"1: Invalid LABELMERGE switch value <maybe>, only ON/OFF are accepted", kInvalidLabels}},
+         {"1: Invalid LABELMERGE switch value <maybe>, only ON/OFF are accepted", kInvalidLabelsText}},
         {u"LABELMERGE=on,off",
-         {"1: Incorrect directive syntax <LABELMERGE=merge ON/OFF> : LABELMERGE=on,off", kInvalidLabels}},
+         {"1: Incorrect directive syntax <LABELMERGE=merge ON/OFF> : LABELMERGE=on,off", kInvalidLabelsText}},
         {u"CARDS=1\n[a] = TRIMSTRING(x)",
-         {"2: Incorrect function  syntax <TRIMSTRING(string{, flags RL})> : x", kInvalidLabels}},
+         {"2: Incorrect function  syntax <TRIMSTRING(string{, flags RL})> : x", kInvalidLabelsText}},
         {u"{TEXT=1,\nhello", {"1: Multi-line start without end", "Invalid multi-line, validation aborted"}},
         // Recursion: the name is taken out of the value; frame errors are
         // reported by both steps.
         {u"[a] = HTMLTOANSI(x\\91\\A\\93\\)",
          {"1: Label definition is recursive: [A]=x[A]", "1: Label definition is recursive: [A]=x[A]",
-          kInvalidLabels}},
+          kInvalidLabelsText}},
         {u"<box>=1,1,4,4\nTEXT=1,a,<box, XX>,1,1",
          {"2: Invalid frame type: XX, valid frame are: " + AnchorCodeList(),
-          "2: Invalid frame type: XX, valid frame are: " + AnchorCodeList(), kInvalidLabels}},
+          "2: Invalid frame type: XX, valid frame are: " + AnchorCodeList(), kInvalidLabelsText}},
     });
 }
 
@@ -180,7 +180,7 @@ TEST(LabelPass, AChainOfLabelsThatNeverEndsStops)
     run.Validate(QStringLiteral("[b] = HTMLTOANSI(\\91\\C\\93\\)\n[c] = HTMLTOANSI(\\91\\B\\93\\)\nTEXT=1,[b],0,0,1,1"));
     ASSERT_FALSE(run.Messages().isEmpty());
     EXPECT_TRUE(run.Messages()[0].startsWith(QStringLiteral("3: Label definition is recursive: [")));
-    EXPECT_EQ(run.Messages().last(), kInvalidLabels);
+    EXPECT_EQ(run.Messages().last(), kInvalidLabelsText);
 }
 
 // Labels that name each other in a loop never get values: the placeholder
@@ -190,9 +190,9 @@ TEST(LabelPass, ALoopOfLabelsIsReportedOnItsLine)
 {
     ExpectMessages({
         {u"[a]=[b]\n[b]=[a]\nCARDS=1\nTEXT=1,[a],0,0,1,1",
-         {"1: Label definition is recursive: [A]=[B]", kInvalidLabels}},
+         {"1: Label definition is recursive: [A]=[B]", kInvalidLabelsText}},
         {u"CARDS=1\n[a]=x[b]\n[b]=[c]\n[c]=y[a]\nTEXT=1,[a],0,0,1,1",
-         {"2: Label definition is recursive: [A]=x[B]", kInvalidLabels}},
+         {"2: Label definition is recursive: [A]=x[B]", kInvalidLabelsText}},
         {u"[a]=[b]\n[b]=[c]\nCARDS=1\nTEXT=1,[a],0,0,1,1", {}},
         {u"[a]=[b]\n[b]=x\nCARDS=1\nTEXT=1,[a],0,0,1,1", {}},
     });
@@ -210,7 +210,7 @@ TEST(LabelPass, UndefinedLabelsArePlaceholdersOrErrors)
     ScriptRun strict;
     strict.Settings.Main.UseLabelholders = false;
     strict.Validate(QStringLiteral("CARDS=1\nTEXT=1,[nope],0,0,1,1"));
-    EXPECT_EQ(strict.Messages(), QStringList({QStringLiteral("2: Label unknown: <[NOPE]>"), kInvalidLabels}));
+    EXPECT_EQ(strict.Messages(), QStringList({QStringLiteral("2: Label unknown: <[NOPE]>"), kInvalidLabelsText}));
 
     // A label defined after the line that uses it is found by step 2.
     ScriptRun later;

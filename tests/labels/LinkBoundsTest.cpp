@@ -287,8 +287,9 @@ TEST_F(DatabaseBounds, AQueryHasATimeLimitACancelARowCapAndACellCap)
         const QString answer = Read(QLatin1String(c.Query), c.TimeLimitMs, c.Cancel ? [] { return true; } : std::function<bool()>());
         EXPECT_TRUE(answer.startsWith(QLatin1String(c.Answer)) || answer.contains(QLatin1String(c.Answer)))
             << c.Query << ": " << answer.toStdString();
-        if (c.Cancel)
+        if (c.Cancel) {
             EXPECT_LT(clock.elapsed(), 10000) << c.Query;
+        }
     }
 }
 

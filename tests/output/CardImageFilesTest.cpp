@@ -16,12 +16,12 @@ namespace {
 
 // 12 cards of 20 x 28 cm at 10 DPI, one a page, the pages alternating red
 // and blue.
-const QString kDeck = QStringLiteral("CARDS=12\nCARDSIZE=20,28\nDPI=10\nBORDER=NONE\n"
+const QString kImageFilesDeck = QStringLiteral("CARDS=12\nCARDSIZE=20,28\nDPI=10\nBORDER=NONE\n"
                                      "PAGE=21,29.7,PORTRAIT,HV,#FF0000|#0000FF\n");
 
 class CardImages : public BuildRun {
 protected:
-    void SetUp() override { Build(kDeck); }
+    void SetUp() override { Build(kImageFilesDeck); }
     QString Out(const QString& name = QString()) const { return folder.filePath(QStringLiteral("out/") + name); }
     TCardImageResult Save(TCardImageOptions options)
     {
@@ -188,7 +188,7 @@ TEST_F(CardImages, SaveGifaPutsARelativeNameInTheScriptsFolder)
     // The process's current folder is never the script's: a relative name
     // is taken against the script's folder, its missing folders made.
     for (const char* name : {"deck.gif", "gifs/all.gif"}) {
-        const QStringList lines = Build(kDeck + QStringLiteral("SAVEGIFA=%1\n").arg(QLatin1String(name)));
+        const QStringList lines = Build(kImageFilesDeck + QStringLiteral("SAVEGIFA=%1\n").arg(QLatin1String(name)));
         const QString file = folder.filePath(QLatin1String(name));
         EXPECT_TRUE(lines.contains("...<" + file + "> saved.")) << lines.join('\n').toStdString();
         EXPECT_EQ(QImageReader(file).imageCount(), 12) << name;

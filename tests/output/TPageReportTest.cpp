@@ -7,13 +7,13 @@
 
 namespace {
 
-const char kPokerSheet[] = "CARDS=20\nCARDSIZE=6.3,8.8\nPAGE=21,29.7,PORTRAIT\nBORDER=NONE,#000000,0,MARK\n";
+const char kReportPokerSheet[] = "CARDS=20\nCARDSIZE=6.3,8.8\nPAGE=21,29.7,PORTRAIT\nBORDER=NONE,#000000,0,MARK\n";
 
 class PageReportTest : public OutputRun {};
 
 TEST_F(PageReportTest, ThreeByThreeSheetsOfTwentyCards)
 {
-    Build(QString::fromLatin1(kPokerSheet), 20);
+    Build(QString::fromLatin1(kReportPokerSheet), 20);
     const TPageReport report(deck);
     ASSERT_TRUE(report.FitProblem().isEmpty());
     ASSERT_EQ(report.PageCount(), 3);
@@ -37,7 +37,7 @@ TEST_F(PageReportTest, ThreeByThreeSheetsOfTwentyCards)
 
 TEST_F(PageReportTest, StoreFilterLeavesCardsOut)
 {
-    Build(QString::fromLatin1(kPokerSheet), 20);
+    Build(QString::fromLatin1(kReportPokerSheet), 20);
     deck.CardStore.SetFilterRange(QStringLiteral("2-3,12"));
     const TPageReport report(deck);
     ASSERT_EQ(report.PageCount(), 1);
@@ -49,7 +49,7 @@ TEST_F(PageReportTest, StoreFilterLeavesCardsOut)
 
 TEST_F(PageReportTest, PageBreakValueChangeStartsAPage)
 {
-    Build(QString::fromLatin1(kPokerSheet) + QStringLiteral("PAGEBREAK=a|a|b\n"), 3);
+    Build(QString::fromLatin1(kReportPokerSheet) + QStringLiteral("PAGEBREAK=a|a|b\n"), 3);
     const TPageReport report(deck);
     ASSERT_EQ(report.PageCount(), 2);
     const std::vector<TPageCommand> second = CommandsOf(report.Page(1), TPageCommandKind::Card);
@@ -60,7 +60,7 @@ TEST_F(PageReportTest, PageBreakValueChangeStartsAPage)
 
 TEST_F(PageReportTest, EmptyStoreGivesOneDecoratedPage)
 {
-    Build(QString::fromLatin1(kPokerSheet), 0);
+    Build(QString::fromLatin1(kReportPokerSheet), 0);
     const TPageReport report(deck);
     ASSERT_EQ(report.PageCount(), 1);
     EXPECT_TRUE(CommandsOf(report.Page(0), TPageCommandKind::Card).empty());
@@ -231,7 +231,7 @@ TEST_F(PageReportTest, CardsLargerThanThePageAreRefused)
 
 TEST_F(PageReportTest, FittingCardsGoToThePrinter)
 {
-    Build(QString::fromLatin1(kPokerSheet), 20);
+    Build(QString::fromLatin1(kReportPokerSheet), 20);
     const TPageReport report(deck);
     EXPECT_TRUE(PrintOnPrinter(report));
     EXPECT_TRUE(host.Messages().isEmpty());

@@ -15,7 +15,7 @@
 namespace {
 
 // Six cards of 6.3 x 8.8 cm at 20 DPI.
-const QString kDeck = QStringLiteral("CARDS=6\nCARDSIZE=6.3,8.8\nDPI=20\n");
+const QString kTtsDeck = QStringLiteral("CARDS=6\nCARDSIZE=6.3,8.8\nDPI=20\n");
 
 const QByteArray kSave = R"({
     "SaveName": "Tavern — Gäste",
@@ -28,7 +28,7 @@ class TtsExport : public BuildRun {
 protected:
     void SetUp() override
     {
-        Build(kDeck);
+        Build(kTtsDeck);
         deck.Run.Random.Seed(7);
         options.SaveFile = folder.filePath(QStringLiteral("game.json"));
         options.ImageFolder = folder.filePath(QStringLiteral("cards"));

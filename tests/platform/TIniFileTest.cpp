@@ -254,7 +254,8 @@ TEST_F(TIniFileTest, OnlyARegularFileWithinTheBoundIsRead)
         ini.WriteInteger("main", "a", 9);
         EXPECT_FALSE(ini.UpdateFile()) << c.Name;
         EXPECT_EQ(QFileInfo(file).isFile(), !before.isEmpty()) << c.Name;
-        if (!before.isEmpty())
+        if (!before.isEmpty()) {
             EXPECT_EQ(ReadTestFile(file), before) << c.Name;
+        }
     }
 }

@@ -15,7 +15,7 @@
 namespace {
 
 // Three cards of 20 x 28 cm at 10 DPI, one a page: red, green, blue pages.
-const QString kDeck = QStringLiteral("CARDS=3\nCARDSIZE=20,28\nDPI=10\nBORDER=NONE\n"
+const QString kBatchDeck = QStringLiteral("CARDS=3\nCARDSIZE=20,28\nDPI=10\nBORDER=NONE\n"
                                      "PAGE=21,29.7,PORTRAIT,HV,#FF0000|#00FF00|#0000FF\n");
 
 class BatchRun : public SessionTest {
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(BatchRun, StatusAndMessageOfEachOutcome)
 {
-    const QString valid = Script(QStringLiteral("deck.qlr"), kDeck);
+    const QString valid = Script(QStringLiteral("deck.qlr"), kBatchDeck);
     const QString invalid = Script(QStringLiteral("bad.qlr"), QStringLiteral("CARDS=3\nIF=1=1\n"));
     const QString goodList = Script(QStringLiteral("good.txt"), QStringLiteral("deck.qlr\n"));
     const QString badList = Script(QStringLiteral("bad.txt"), QStringLiteral("bad.qlr\ndeck.qlr\n"));
@@ -73,7 +73,7 @@ TEST_F(BatchRun, ALineHoldingANulIsReportedAndNothingIsWritten)
 
 TEST_F(BatchRun, OutputsRunInTheOrderOfTheirSwitches)
 {
-    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const QString script = Script(QStringLiteral("deck.qlr"), kBatchDeck);
     for (const bool pdfFirst : {true, false}) {
         const QStringList switches = pdfFirst ? QStringList{"/CREATEPDF", "/CREATEPNG"} : QStringList{"/CREATEPNG", "/CREATEPDF"};
         ASSERT_EQ(Run(QStringList{script} + switches).ExitStatus, 0);
@@ -86,7 +86,7 @@ TEST_F(BatchRun, OutputsRunInTheOrderOfTheirSwitches)
 
 TEST_F(BatchRun, RangeBuildsAndSavesOnlyItsCards)
 {
-    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const QString script = Script(QStringLiteral("deck.qlr"), kBatchDeck);
     ASSERT_EQ(Run({script, "/RANGE=2-3", "/CREATEBMP", "/OUTPUT=" + Path("out/")}).ExitStatus, 0);
     EXPECT_EQ(Files("out"), QStringList({"deck_2.bmp", "deck_3.bmp"}));
     EXPECT_EQ(session.Engine().LastBuild().BuiltCards, 2);
@@ -94,7 +94,7 @@ TEST_F(BatchRun, RangeBuildsAndSavesOnlyItsCards)
 
 TEST_F(BatchRun, DpiAndOversampleChangeTheCardsAfterValidation)
 {
-    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const QString script = Script(QStringLiteral("deck.qlr"), kBatchDeck);
     ASSERT_EQ(Run({script, "/DPI=20", "/OVERSAMPLE=2", "/CREATEPNG"}).ExitStatus, 0);
     const QImage card(Path("deck_1.png"));
     EXPECT_EQ(card.size(), QSize(157, 220));
@@ -105,7 +105,7 @@ TEST_F(BatchRun, DpiOrOversampleMakingTheCardsTooLargeIsRefused)
 {
     // 20 x 28 cm: 100000 DPI or an oversampling of 5000 at 10 DPI is past
     // the largest bitmap; nothing is built or written.
-    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const QString script = Script(QStringLiteral("deck.qlr"), kBatchDeck);
     const struct {
         QStringList Switches;
         const char* Error;
@@ -124,7 +124,7 @@ TEST_F(BatchRun, DpiOrOversampleMakingTheCardsTooLargeIsRefused)
 
 TEST_F(BatchRun, OutputFileNamesThePdf)
 {
-    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const QString script = Script(QStringLiteral("deck.qlr"), kBatchDeck);
     ASSERT_EQ(Run({script, "/CREATEPDF", "/OUTPUT=" + Path("pdf/cards.pdf")}).ExitStatus, 0);
     EXPECT_EQ(Files("pdf"), QStringList({"cards.pdf"}));
     ASSERT_EQ(Run({script, "/CREATEPDFA", "/OUTPUT=" + Path("pdfa/")}).ExitStatus, 0);
@@ -159,13 +159,13 @@ TEST_F(BatchRun, LabelAndSectionOverridesChangeTheCards)
 TEST_F(BatchRun, AnUnchangedScriptIsNeverWritten)
 {
     settings.Main.AutoSave = true;
-    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const QString script = Script(QStringLiteral("deck.qlr"), kBatchDeck);
     QFile::setPermissions(script, QFile::ReadOwner | QFile::ReadGroup);
     const QDateTime written = QFileInfo(script).lastModified();
     ASSERT_EQ(Run({script, "/EXEC"}).ExitStatus, 0);
     EXPECT_EQ(QFileInfo(script).lastModified(), written);
     // An edit is saved before the build.
-    session.EditScript(kDeck + QStringLiteral("; edited\n"));
+    session.EditScript(kBatchDeck + QStringLiteral("; edited\n"));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner);
     session.Validate();
     session.BuildDeck();
@@ -175,14 +175,14 @@ TEST_F(BatchRun, AnUnchangedScriptIsNeverWritten)
 
 TEST_F(BatchRun, TheAnimatedGifGoesBesideTheScript)
 {
-    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const QString script = Script(QStringLiteral("deck.qlr"), kBatchDeck);
     ASSERT_EQ(Run({script, "/CREATEGIFA", "/OUTPUT=" + Path("elsewhere/")}).ExitStatus, 0);
     EXPECT_TRUE(QFileInfo::exists(Path("deck.gif")));
 }
 
 TEST_F(BatchRun, AFailedOutputEndsWithStatusOne)
 {
-    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const QString script = Script(QStringLiteral("deck.qlr"), kBatchDeck);
     ASSERT_TRUE(WriteTestFile(Path("blocker"), "a file\n"));
     const TBatchOutcome outcome = Run({script, "/CREATEPNG", "/OUTPUT=" + Path("blocker/inside/")});
     EXPECT_EQ(outcome.ExitStatus, 1);

@@ -16,7 +16,7 @@ namespace {
 
 // Cards that differ from each other: page colours, a border and a counter
 // that every card steps.
-const QString kDeck = QStringLiteral("CARDS=%1\nCARDSIZE=2,3\nDPI=60\nOVERSAMPLE=2\n"
+const QString kBuildMaxDeck = QStringLiteral("CARDS=%1\nCARDSIZE=2,3\nDPI=60\nOVERSAMPLE=2\n"
                                      "PAGE=4,6,PORTRAIT,HV,#FF0000|#00FF00|#0000FF|#FFFF00|#00FFFF\n"
                                      "BORDER=ROUNDED,#102030,0.1\nCOUNTER=1-%1,A,{§*3}\n");
 
@@ -24,7 +24,7 @@ class BuildMaxTest : public SessionTest {
 protected:
     void Load(int cards, const QString& more = QString())
     {
-        session.LoadScript(Script(QStringLiteral("deck.qlr"), kDeck.arg(cards) + more));
+        session.LoadScript(Script(QStringLiteral("deck.qlr"), kBuildMaxDeck.arg(cards) + more));
     }
     // The workers' cards, by number; each card counted.
     std::map<int, QImage> RunWorkers(int threads, std::map<int, int>& built)

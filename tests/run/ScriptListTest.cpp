@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kDeck = QStringLiteral("CARDS=3\nCARDSIZE=2,3\nDPI=20\nBORDER=NONE\n");
+const QString kListDeck = QStringLiteral("CARDS=3\nCARDSIZE=2,3\nDPI=20\nBORDER=NONE\n");
 
 TEST(ScriptListCodes, EachFormatCodeChoosesItsOutput)
 {
@@ -40,8 +40,8 @@ TEST_F(ScriptListTest, RelativePathsAreTakenFromTheListFilesFolder)
 
 TEST_F(ScriptListTest, MissingScriptsAreSkippedAndEachBuiltOneWritesItsOutput)
 {
-    Script(QStringLiteral("lists/second.qlr"), kDeck);
-    Script(QStringLiteral("third.qlr"), kDeck);
+    Script(QStringLiteral("lists/second.qlr"), kListDeck);
+    Script(QStringLiteral("third.qlr"), kListDeck);
     const TScriptListRun run =
         RunListFile(List(QStringLiteral("missing.qlr\nsecond.qlr\n../third.qlr\n")), TListOutput::Png, session);
     EXPECT_TRUE(run.ListRead);
@@ -55,9 +55,9 @@ TEST_F(ScriptListTest, MissingScriptsAreSkippedAndEachBuiltOneWritesItsOutput)
 
 TEST_F(ScriptListTest, TheFirstBuildThatDoesNotCompleteEndsTheRun)
 {
-    Script(QStringLiteral("lists/good.qlr"), kDeck);
+    Script(QStringLiteral("lists/good.qlr"), kListDeck);
     Script(QStringLiteral("lists/bad.qlr"), QStringLiteral("CARDS=2\nIF=1=1\n"));
-    Script(QStringLiteral("lists/late.qlr"), kDeck);
+    Script(QStringLiteral("lists/late.qlr"), kListDeck);
     const TScriptListRun run =
         RunListFile(List(QStringLiteral("good.qlr\nbad.qlr\nlate.qlr\n")), TListOutput::Pdf, session);
     EXPECT_EQ(run.Built, 1);

@@ -4,6 +4,7 @@
 #include "shapes/AreaBlend.h"
 
 #include "toolkit/ColorTimeGeometry.h"
+#include "support/PixelColours.h"
 
 #include <QImage>
 
@@ -16,11 +17,6 @@ QImage White(int w, int h)
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     return image;
-}
-
-unsigned Rgb(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFFu;
 }
 
 TEST(AreaBlend, GeometricRoutines)

@@ -3,11 +3,10 @@
 #include "engine/BuildSupport.h"
 #include "engine/TCardContext.h"
 #include "shapes/FrameAreas.h"
+#include "support/PixelColours.h"
 
 namespace {
 
-constexpr unsigned kWhite = 0xFFFFFFu;
-constexpr unsigned kBlue = 0x0000FFu;
 
 class BackgroundTags : public BuildRun {
 protected:

@@ -12,13 +12,13 @@
 
 namespace {
 
-const QString kCard = QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n");
-const QString kSquare = QStringLiteral("RECTANGLE=1,0.5,0.5,1,1,#000000,#000000\n");
+const QString kColourCard = QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n");
+const QString kBlackSquare = QStringLiteral("RECTANGLE=1,0.5,0.5,1,1,#000000,#000000\n");
 
 class EffectBuild : public BuildRun {
 protected:
     EffectBuild() { settings.Main.RandomSeed = 42; }
-    QStringList Draw(const QString& lines) { return Build(kCard + lines); }
+    QStringList Draw(const QString& lines) { return Build(kColourCard + lines); }
     QColor At(int x, int y) const { return QColor::fromRgb(Card(1).pixel(x, y)); }
     int Grey(int x, int y) const { return At(x, y).red(); }
 };
@@ -27,30 +27,30 @@ TEST_F(EffectBuild, StoreBlurDrawBack)
 {
     // Blurred once: 5 of the 25 neighbours of (48, 100) are black, 20 of
     // (51, 100).
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,1,XB\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,1,XB\n"));
     EXPECT_EQ(Grey(48, 100), 204);
     EXPECT_EQ(Grey(51, 100), 51);
     // Drawn back keyed on its top-left (white) pixel: the black square is
     // whole again, the blur around it stays.
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,1,XBY\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,1,XBY\n"));
     EXPECT_EQ(Grey(48, 100), 204);
     EXPECT_EQ(Grey(51, 100), 0);
     // Preset 1 takes alpha 50 for the draw back (level 2 must be an integer
     // where later parameters follow).
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,1,XB1Y,,,,0,50\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,1,XB1Y,,,,0,50\n"));
     EXPECT_NEAR(Grey(51, 100), 25, 2);
 }
 
 TEST_F(EffectBuild, LevelsRepeatAndAddUp)
 {
     // Level 0 blurs once; BB at level 3 blurs six times, as B at level 6.
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,0,B\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,0,B\n"));
     const QImage once = Card(1);
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,1,B\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,1,B\n"));
     EXPECT_EQ(Card(1), once);
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,3,BB\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,3,BB\n"));
     const QImage six = Card(1);
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,6,B\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,6,B\n"));
     EXPECT_EQ(Card(1), six);
     EXPECT_NE(six, once);
 }
@@ -59,7 +59,7 @@ TEST_F(EffectBuild, ContourStepTakesTheColoursAndEndsTheReplacement)
 {
     // Outline red, background blue, then a blur of both: no replacement of
     // red by blue follows.
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#FF0000,#0000FF,0,EB\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#FF0000,#0000FF,0,EB\n"));
     EXPECT_EQ(At(100, 100), QColor(0, 0, 255));
     EXPECT_EQ(At(50, 100), QColor(102, 0, 153));
     EXPECT_EQ(At(0, 0), QColor(255, 255, 255));
@@ -74,7 +74,7 @@ TEST_F(EffectBuild, ColoursAreReplaced)
     EXPECT_EQ(Pixel(1, 140, 140), 0x0000FFu);
     EXPECT_EQ(Pixel(1, 100, 100), 0xFFFFFFu);
     // With L and level 1 every pixel qualifies.
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#00FF00,1,L\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#00FF00,1,L\n"));
     EXPECT_EQ(Pixel(1, 100, 100), 0x00FF00u);
     EXPECT_EQ(Pixel(1, 5, 5), 0x00FF00u);
     EXPECT_EQ(Pixel(1, 199, 199), 0x00FF00u);
@@ -84,7 +84,7 @@ TEST_F(EffectBuild, FillDescriptionAsDestination)
 {
     // The square's pixels take a gradient over the whole rectangle: red at
     // its right end, blue at its left.
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#000000,#FF0000#0000FF@0\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#000000,#FF0000#0000FF@0\n"));
     const QColor left = At(60, 100);
     const QColor right = At(140, 100);
     EXPECT_GT(left.blue(), left.red()) << left.name().toStdString();
@@ -95,16 +95,16 @@ TEST_F(EffectBuild, FillDescriptionAsDestination)
 
 TEST_F(EffectBuild, AnUnreadableMaskIsReportedAndTheLineGoesOn)
 {
-    const QStringList log = Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#000000,#00FF00,0,S,nomask.png\n"));
+    const QStringList log = Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#000000,#00FF00,0,S,nomask.png\n"));
     EXPECT_EQ(log.filter(QStringLiteral("Unable to read the mask <nomask.png>")).size(), 1) << log.join('\n').toStdString();
     EXPECT_EQ(Pixel(1, 100, 100), 0x00FF00u);
 }
 
 TEST_F(EffectBuild, NoiseRepeatsWithTheSeed)
 {
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,2,C\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,2,C\n"));
     const QImage first = Card(1);
-    Draw(kSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,2,C\n"));
+    Draw(kBlackSquare + QStringLiteral("COLORCHANGE=1,0,0,2,2,#123456,#123456,2,C\n"));
     EXPECT_EQ(Card(1), first);
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/TRandom.h"
 #include "toolkit/ValueClasses.h"
+#include "support/PixelColours.h"
 
 #include <QImage>
 
@@ -32,11 +33,6 @@ QImage Card(int w, int h, QRgb fill)
     return image;
 }
 
-unsigned Rgb(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFFu;
-}
-
 // Each channel of the pixel within tolerance of 0xRRGGBB.
 bool Near(const QImage& image, int x, int y, unsigned rgb, int tolerance = 3)
 {
@@ -45,8 +41,8 @@ bool Near(const QImage& image, int x, int y, unsigned rgb, int tolerance = 3)
         && std::abs(c.blue() - int(rgb & 0xFF)) <= tolerance;
 }
 
-constexpr TColor kRed = 0x0000FF;  // colour values hold red in the low byte
-constexpr TColor kBlue = 0xFF0000;
+constexpr TColor kRedValue = 0x0000FF;  // colour values hold red in the low byte
+constexpr TColor kBlueValue = 0xFF0000;
 
 TEST(FillStyle, ReadsTheKindAndItsNumbers)
 {
@@ -82,7 +78,7 @@ TEST(FillStyle, ReadsTheKindAndItsNumbers)
         EXPECT_EQ(spec.Angles, c.angles) << c.text;
     }
     const TFillStyle spec = ReadFillStyle(QStringLiteral("#FF0000#0000FF@0"), PlainReader());
-    EXPECT_EQ(spec.Palette, (std::vector<TColor>{kRed, kBlue}));
+    EXPECT_EQ(spec.Palette, (std::vector<TColor>{kRedValue, kBlueValue}));
 }
 
 TEST(FillStyle, KeyColoursStepAwayFromTheOutline)

@@ -1,6 +1,7 @@
 // FILL's flood fill: up to a border colour or over one surface colour,
 // 4-connected, with solid and patterned brushes, over areas of any size.
 #include "shapes/FloodFill.h"
+#include "support/PixelColours.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,11 +22,6 @@ QImage Boxed()
     painter.setPen(Qt::black);
     painter.drawRect(QRect(5, 5, 9, 9));
     return image;
-}
-
-unsigned Rgb(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFFu;
 }
 
 TEST(FloodFill, BorderAndSurfaceModes)

@@ -6,6 +6,7 @@
 #include "shapes/FillPainters.h"
 
 #include "toolkit/TRandom.h"
+#include "support/PixelColours.h"
 
 #include <QImage>
 
@@ -15,9 +16,6 @@
 #include <set>
 
 namespace {
-
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
 
 QImage Blank(int w, int h, QRgb fill = 0xFF808080u)
 {

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr TColor kKey = 0x403020;
-constexpr QRgb kKeyPixel = 0xFF203040u;
+constexpr TColor kRowKey = 0x403020;
+constexpr QRgb kRowKeyPixel = 0xFF203040u;
 
 const std::vector<std::vector<TColor>> kStopSets = {
     {0x0000FF, 0xFF0000},                               // red to blue
@@ -102,7 +102,7 @@ QImage KeyedImage()
         for (int x = 0; x < image.width(); ++x) {
             const int dx = x - 40;
             const int dy = y - 30;
-            image.setPixel(x, y, dx * dx + dy * dy <= 1000 ? kKeyPixel : (x / 5) % 2 ? 0xFF101010u : 0xFFE0E0E0u);
+            image.setPixel(x, y, dx * dx + dy * dy <= 1000 ? kRowKeyPixel : (x / 5) % 2 ? 0xFF101010u : 0xFFE0E0E0u);
         }
     }
     return image;
@@ -117,14 +117,14 @@ void ExpectSamePixels(const TRect& area, bool keyOnly, TFastPath expect, Fast fa
 {
     QImage quick = KeyedImage();
     QImage plain = quick;
-    TFillTarget quickTarget(quick, area, kKey, keyOnly);
+    TFillTarget quickTarget(quick, area, kRowKey, keyOnly);
     const bool painted = fast(quickTarget);
     if (expect != kMayPaint) {
         EXPECT_EQ(painted, expect == kMustPaint) << what;
     }
     if (!painted)
         return;
-    TFillTarget plainTarget(plain, area, kKey, keyOnly);
+    TFillTarget plainTarget(plain, area, kRowKey, keyOnly);
     plainTarget.Paint(value);
     EXPECT_TRUE(quick == plain) << what << (keyOnly ? " keyed" : " whole");
     EXPECT_FALSE(quick == KeyedImage()) << what;
@@ -195,7 +195,7 @@ TEST(GradientRows, CachesNoLargerThanTheAreaNeeds)
 {
     const TStopTable stops(TGradientData({0x0000FF, 0xFF0000}, QString()));
     QImage image = KeyedImage();
-    TFillTarget target(image, TRect{10, 10, 14, 14}, kKey, false);
+    TFillTarget target(image, TRect{10, 10, 14, 14}, kRowKey, false);
     EXPECT_FALSE(PaintRadialByDistance(target, stops, TRadialValue{5000, 5000, 0.01}));
     EXPECT_FALSE(PaintAxisByProjection(target, stops, TAxisLine(QPointF(0, 0), QPointF(997, 1))));
     EXPECT_TRUE(PaintAxisByProjection(target, stops, TAxisLine(QPointF(0, 0), QPointF(100, 0))));

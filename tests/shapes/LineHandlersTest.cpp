@@ -7,6 +7,7 @@
 
 #include "shapes/HexGridLayout.h"
 #include "toolkit/NumberText.h"
+#include "support/PixelColours.h"
 
 #include <QImage>
 
@@ -14,11 +15,6 @@
 
 namespace {
 
-constexpr unsigned kWhite = 0xFFFFFFu;
-constexpr unsigned kBlack = 0x000000u;
-constexpr unsigned kRed = 0xFF0000u;
-constexpr unsigned kGreen = 0x00FF00u;
-constexpr unsigned kBlue = 0x0000FFu;
 
 using ShapeCards::TProbe;
 

@@ -7,6 +7,7 @@
 
 #include "engine/TCardContext.h"
 #include "shapes/FrameAreas.h"
+#include "support/PixelColours.h"
 
 #include <QColor>
 #include <QDir>
@@ -16,11 +17,6 @@
 
 namespace {
 
-constexpr unsigned kWhite = 0xFFFFFFu;
-constexpr unsigned kRed = 0xFF0000u;
-constexpr unsigned kGreen = 0x00FF00u;
-constexpr unsigned kBlue = 0x0000FFu;
-constexpr unsigned kBlack = 0x000000u;
 
 using ShapeCards::TProbe;
 

@@ -7,6 +7,7 @@
 #include "shapes/UnitSymbols.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/NumberText.h"
+#include "support/PixelColours.h"
 
 #include <QColor>
 #include <QLocale>
@@ -138,9 +139,6 @@ TEST(UnitSymbols, KeysSplitIntoCodes)
     EXPECT_TRUE(SymbolCodes(QString()).isEmpty());
 }
 
-constexpr unsigned kWhite = 0xFFFFFFu;
-constexpr unsigned kBlack = 0x000000u;
-constexpr unsigned kYellow = 0xFFFF00u;
 
 class SymbolBuild : public ShapeCards::ShapeCardBuild {};
 

@@ -5,6 +5,7 @@
 #include "ShapeCardSupport.h"
 
 #include "shapes/TrackSection.h"
+#include "support/PixelColours.h"
 
 #include <QColor>
 
@@ -12,8 +13,6 @@ namespace {
 
 using ShapeCards::TProbe;
 
-constexpr unsigned kWhite = 0xFFFFFFu;
-constexpr unsigned kBlack = 0x000000u;
 
 struct TTrackCase {
     const char* Name;

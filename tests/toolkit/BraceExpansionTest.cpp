@@ -1,15 +1,11 @@
 #include "toolkit/BraceExpansion.h"
 #include "support/TestSupport.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 
 namespace {
-
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
 
 const QChar kCard(0xA7);  // §
 const QChar kFrame(0xB0); // °

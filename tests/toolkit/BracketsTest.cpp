@@ -1,13 +1,9 @@
 #include "toolkit/Brackets.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 TEST(FindCompareOperator, RightmostOperatorOutsideQuotesAndBraces)
 {

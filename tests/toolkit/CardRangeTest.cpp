@@ -1,15 +1,11 @@
 #include "toolkit/CardRange.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QStringList L(std::initializer_list<const char*> items)
 {

@@ -1,14 +1,10 @@
 #include "toolkit/Catalogue.h"
 #include "toolkit/DirectiveLine.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
 
 TEST(Catalogue, CommandIdIgnoresCaseAndNothingElse)
 {

@@ -1,15 +1,11 @@
 #include "toolkit/CopyPlans.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
 
 // The tables and counters the build keeps for the copy directives of a deck.
 struct Plan {

@@ -1,13 +1,9 @@
 #include "toolkit/DirectiveLine.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
 
 TEST(DirectiveLine, SyntaxMessages)
 {

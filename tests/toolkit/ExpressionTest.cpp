@@ -1,5 +1,6 @@
 #include "toolkit/Expression.h"
 #include "support/TestSupport.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,8 @@
 
 namespace {
 
-const QChar kCard(0x00A7);  // §
-const QChar kFrame(0x00B0); // °
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+const QChar kCardChar(0x00A7);  // §
+const QChar kFrameChar(0x00B0); // °
 
 // A deck's context after its counters were reset, with its own generator.
 struct Context {
@@ -26,11 +22,11 @@ struct Context {
 
     double Calc(const QString& text, QString* error = nullptr)
     {
-        return CalcExpression(text, kCard, kFrame, counters, random, error);
+        return CalcExpression(text, kCardChar, kFrameChar, counters, random, error);
     }
     double Eval(const QString& text, QString* error = nullptr)
     {
-        return EvalExpr(text, kCard, kFrame, counters, random, error);
+        return EvalExpr(text, kCardChar, kFrameChar, counters, random, error);
     }
     TarCounter& Int(char letter) { return counters.IntCounters[size_t(letter - 'A')]; }
     TarCountfl& Real(char letter) { return counters.RealCounters[size_t(letter - 'A')]; }
@@ -282,19 +278,19 @@ TEST(Dice, Combinations)
         Context ctx;
         ctx.Dice('F', "3", "3", c.flags);
         QString error;
-        EXPECT_EQ(RollDice(5, 0, 0, ctx.counters, kCard, kFrame, ctx.random, &error), S(c.result)) << c.flags;
+        EXPECT_EQ(RollDice(5, 0, 0, ctx.counters, kCardChar, kFrameChar, ctx.random, &error), S(c.result)) << c.flags;
         EXPECT_TRUE(error.isEmpty()) << c.flags;
     }
     Context ctx;
     ctx.Dice('F', "k", "X", "");
-    EXPECT_EQ(RollDice(5, 2, 0, ctx.counters, kCard, kFrame, ctx.random), S("kk")); // no numbers: joined
+    EXPECT_EQ(RollDice(5, 2, 0, ctx.counters, kCardChar, kFrameChar, ctx.random), S("kk")); // no numbers: joined
     ctx.Dice('F', "1-2000000000", "1", "+"); // faces are never listed one by one
-    const double big = RollDice(5, 0, 0, ctx.counters, kCard, kFrame, ctx.random).toDouble();
+    const double big = RollDice(5, 0, 0, ctx.counters, kCardChar, kFrameChar, ctx.random).toDouble();
     EXPECT_GE(big, 1);
     EXPECT_LE(big, 2000000000);
     ctx.Dice('F', "X-Y", "1", "+");
     for (int i = 0; i < 30; ++i) {
-        const int v = RollDice(5, 3, 4, ctx.counters, kCard, kFrame, ctx.random).toInt();
+        const int v = RollDice(5, 3, 4, ctx.counters, kCardChar, kFrameChar, ctx.random).toInt();
         EXPECT_TRUE(v == 3 || v == 4) << v;
     }
 }

@@ -1,5 +1,6 @@
 #include "toolkit/Formatting.h"
 #include "support/TestSupport.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,6 @@
 #include <limits>
 
 namespace {
-
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
 
 const double kInf = std::numeric_limits<double>::infinity();
 

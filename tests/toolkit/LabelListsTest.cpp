@@ -1,13 +1,9 @@
 #include "toolkit/LabelLists.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
 
 TStringListD List(const QStringList& items)
 {

@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Case {
+struct TCompareCase {
     const char* name;
     QStringList oldLines, newLines;
     bool codes, listUnchanged;
@@ -14,7 +14,7 @@ struct Case {
 TEST(CompareScripts, Reports)
 {
     const QStringList script{"CARDS=5", "FONT=Arial,12", "TEXT=1,\"a b\",0,0"};
-    const Case cases[] = {
+    const TCompareCase cases[] = {
         {"case only", script, {"cards=5", "font=arial,12", "text=1,\"A B\",0,0"}, true, false, {}},
         {"case only, unchanged listed", {"a", "b c"}, {"A", "B C"}, true, true, {"UNC|a,\"b c\""}},
         {"modified", {"a", "b", "c"}, {"a", "x", "c"}, true, false, {"MOD|b|x|2"}},
@@ -33,7 +33,7 @@ TEST(CompareScripts, Reports)
          {"UNC|a,b,d", "ADD|e|5", "REM|c|3", "ADD|x|3"}},
         {"percent signs stay as written", {"%1", "%2"}, {"%1", "%3"}, true, false, {"MOD|%2|%3|2"}},
     };
-    for (const Case& c : cases) {
+    for (const TCompareCase& c : cases) {
         QStringList output;
         CompareScripts(c.oldLines, c.newLines, output, c.codes, c.listUnchanged);
         EXPECT_EQ(output, c.expected) << c.name << ": " << output.join(QLatin1String(" / ")).toStdString();

@@ -1,15 +1,11 @@
 #include "toolkit/SequenceOps.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
 
 namespace {
-
-std::string Str(const QString& text)
-{
-    return text.toStdString();
-}
 
 TStringListD List(const QStringList& items)
 {

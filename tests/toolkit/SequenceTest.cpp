@@ -4,7 +4,7 @@
 
 namespace {
 
-QString S(const char* text)
+QString Seq(const char* text)
 {
     QString s = QString::fromUtf8(text);
     // "<" and ">" stand for the segment marks #1 and #2 in these tables.
@@ -50,90 +50,90 @@ TEST(PickSeqValue, CardsTakeValuesByTheirPlaceInTheRange)
         {"1-3", "< x |y>|z", 1, false, "x "}, // the segment is trimmed, its values are not
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PickSeqValue(S(c.range), S(c.sequence), c.card, c.base), S(c.value))
+        EXPECT_EQ(PickSeqValue(Seq(c.range), Seq(c.sequence), c.card, c.base), Seq(c.value))
             << c.range << " / " << c.sequence << " card " << c.card;
     }
-    EXPECT_EQ(PickByRange(S("5-7"), S("a|b"), 6, false), S("b"));
+    EXPECT_EQ(PickByRange(Seq("5-7"), Seq("a|b"), 6, false), Seq("b"));
 }
 
 TEST(SplitParams, QuotesAndBlanks)
 {
-    EXPECT_EQ(Items(SplitParams(S("\"a|b\""))), QStringList({"a", "b"}));
-    EXPECT_EQ(Items(SplitParams(S("\"a\"|\"b\""))), QStringList({"\"a\"", "\"b\""}));
-    EXPECT_EQ(Items(SplitParams(S("\"x\""))), QStringList({"\"x\""}));
-    EXPECT_EQ(Items(SplitParams(S(" a | b "))), QStringList({" a ", " b "}));
-    EXPECT_EQ(Items(SplitParams(S("a||b"))), QStringList({"a", "", "b"}));
-    EXPECT_EQ(Items(SplitParams(S("<a|b>"))), QStringList({"a", "b"}));
-    EXPECT_EQ(Items(SplitParams(S(""))), QStringList({""}));
+    EXPECT_EQ(Items(SplitParams(Seq("\"a|b\""))), QStringList({"a", "b"}));
+    EXPECT_EQ(Items(SplitParams(Seq("\"a\"|\"b\""))), QStringList({"\"a\"", "\"b\""}));
+    EXPECT_EQ(Items(SplitParams(Seq("\"x\""))), QStringList({"\"x\""}));
+    EXPECT_EQ(Items(SplitParams(Seq(" a | b "))), QStringList({" a ", " b "}));
+    EXPECT_EQ(Items(SplitParams(Seq("a||b"))), QStringList({"a", "", "b"}));
+    EXPECT_EQ(Items(SplitParams(Seq("<a|b>"))), QStringList({"a", "b"}));
+    EXPECT_EQ(Items(SplitParams(Seq(""))), QStringList({""}));
     const QString nbsp = QString(u'a') + QChar(160) + u'b' + u'|' + u'c';
     EXPECT_EQ(Items(SplitParams(nbsp)), QStringList({"a b", "c"}));
-    EXPECT_EQ(Items(SplitByExclamation(S("a!\"b!c\"!d"))), QStringList({"a", "b!c", "d"}));
+    EXPECT_EQ(Items(SplitByExclamation(Seq("a!\"b!c\"!d"))), QStringList({"a", "b!c", "d"}));
 }
 
 TEST(SequenceCounts, ItemsAndSegments)
 {
-    EXPECT_EQ(CountItems(S("")), 1);
-    EXPECT_EQ(CountItems(S("a||b")), 3);
-    EXPECT_EQ(SeqItemCount(S("a|b|c")), 3);
-    EXPECT_EQ(SeqItemCount(S("a|<x|y|z>")), 3);
-    EXPECT_EQ(SeqItemCount(S("a|b|c|<x|y>")), 4);
-    EXPECT_EQ(SeqItemCount(S("<x>")), 1);
+    EXPECT_EQ(CountItems(Seq("")), 1);
+    EXPECT_EQ(CountItems(Seq("a||b")), 3);
+    EXPECT_EQ(SeqItemCount(Seq("a|b|c")), 3);
+    EXPECT_EQ(SeqItemCount(Seq("a|<x|y|z>")), 3);
+    EXPECT_EQ(SeqItemCount(Seq("a|b|c|<x|y>")), 4);
+    EXPECT_EQ(SeqItemCount(Seq("<x>")), 1);
 }
 
 TEST(SequenceMarkers, InnermostPairs)
 {
-    MarkerPair p = FindInnermostPair(S("a{b{c}d}"), S("{"), S("}"));
+    MarkerPair p = FindInnermostPair(Seq("a{b{c}d}"), Seq("{"), Seq("}"));
     EXPECT_EQ(p.opening, 4);
     EXPECT_EQ(p.closing, 6);
-    p = FindInnermostPair(S("}a{b"), S("{"), S("}"));
+    p = FindInnermostPair(Seq("}a{b"), Seq("{"), Seq("}"));
     EXPECT_EQ(p.opening, 3);
     EXPECT_EQ(p.closing, 0);
-    p = FindInnermostPair(S("<<x>>"), S("<<"), S(">>"));
+    p = FindInnermostPair(Seq("<<x>>"), Seq("<<"), Seq(">>"));
     EXPECT_EQ(p.opening, 1);
     EXPECT_EQ(p.closing, 4);
-    p = FindInnermostPair(S("abc"), S(""), S(""));
+    p = FindInnermostPair(Seq("abc"), Seq(""), Seq(""));
     EXPECT_EQ(p.opening, 0);
 
-    p = FindInnermostPairOutside(S("(a\"(\"b)"), u'(', u')', u'"', u'"');
+    p = FindInnermostPairOutside(Seq("(a\"(\"b)"), u'(', u')', u'"', u'"');
     EXPECT_EQ(p.opening, 1);
     EXPECT_EQ(p.closing, 7);
-    p = FindInnermostPairOutside(S("\"(\"x"), u'(', u')', u'"', u'"');
+    p = FindInnermostPairOutside(Seq("\"(\"x"), u'(', u')', u'"', u'"');
     EXPECT_EQ(p.opening, 0);
 }
 
 TEST(SequenceMarkers, SegmentTexts)
 {
-    EXPECT_EQ(StripSegmentMarks(S("<a<b>>c")), S("abc"));
-    EXPECT_EQ(StripSegmentEnds(S("<<a>b>>")), S("a>b"));
-    EXPECT_TRUE(IsQuotedSegment(S("<\"a\">")));
-    EXPECT_FALSE(IsQuotedSegment(S("<\"a>")));
-    EXPECT_FALSE(IsQuotedSegment(S("<a>")));
-    EXPECT_EQ(UnquoteSegment(S("<\"a\">")), S("<a>"));
-    EXPECT_EQ(UnquoteSegment(S("x\"a")), S("<a"));
-    EXPECT_EQ(UnquoteSegment(S("a\"y")), S("<y")); // the shared quote goes with the start
-    EXPECT_EQ(UnquoteSegment(S("\"\"")), S("\"\""));
+    EXPECT_EQ(StripSegmentMarks(Seq("<a<b>>c")), Seq("abc"));
+    EXPECT_EQ(StripSegmentEnds(Seq("<<a>b>>")), Seq("a>b"));
+    EXPECT_TRUE(IsQuotedSegment(Seq("<\"a\">")));
+    EXPECT_FALSE(IsQuotedSegment(Seq("<\"a>")));
+    EXPECT_FALSE(IsQuotedSegment(Seq("<a>")));
+    EXPECT_EQ(UnquoteSegment(Seq("<\"a\">")), Seq("<a>"));
+    EXPECT_EQ(UnquoteSegment(Seq("x\"a")), Seq("<a"));
+    EXPECT_EQ(UnquoteSegment(Seq("a\"y")), Seq("<y")); // the shared quote goes with the start
+    EXPECT_EQ(UnquoteSegment(Seq("\"\"")), Seq("\"\""));
 }
 
 TEST(SequenceTexts, BracesQuotesAndCoordinates)
 {
-    EXPECT_EQ(BraceItems(S("a|b")), S("{a}|{b}"));
-    EXPECT_EQ(BraceItems(S("x")), S("{x}"));
-    EXPECT_EQ(UnquoteSeqItems(S("\"a\"|\"b c\"| d")), S("a|b c| d"));
-    EXPECT_TRUE(IsCoordSequence(S("1,2|3.5, 4")));
-    EXPECT_FALSE(IsCoordSequence(S("1,2")));
-    EXPECT_FALSE(IsCoordSequence(S("1;2|3,4")));
+    EXPECT_EQ(BraceItems(Seq("a|b")), Seq("{a}|{b}"));
+    EXPECT_EQ(BraceItems(Seq("x")), Seq("{x}"));
+    EXPECT_EQ(UnquoteSeqItems(Seq("\"a\"|\"b c\"| d")), Seq("a|b c| d"));
+    EXPECT_TRUE(IsCoordSequence(Seq("1,2|3.5, 4")));
+    EXPECT_FALSE(IsCoordSequence(Seq("1,2")));
+    EXPECT_FALSE(IsCoordSequence(Seq("1;2|3,4")));
 }
 
 TEST(ExpandCopyMarks, NumbersEachCopy)
 {
-    EXPECT_EQ(ExpandCopyMarks(S("§/§§"), 3), S("1/3|2/3|3/3"));
-    EXPECT_EQ(ExpandCopyMarks(S("§§§"), 1), S(""));
-    EXPECT_EQ(ExpandCopyMarks(S("§§§"), 2), S("1/2|2/2"));
-    EXPECT_EQ(ExpandCopyMarks(S("a§|b§§§"), 3), S("a1|b2/3|a3"));
-    EXPECT_EQ(ExpandCopyMarks(S("&#xA7\\59\\-&#xA7\\59\\&#xA7\\59\\"), 2), S("1-2|2-2"));
-    EXPECT_EQ(ExpandCopyMarks(S("x"), 0), S(""));
+    EXPECT_EQ(ExpandCopyMarks(Seq("§/§§"), 3), Seq("1/3|2/3|3/3"));
+    EXPECT_EQ(ExpandCopyMarks(Seq("§§§"), 1), Seq(""));
+    EXPECT_EQ(ExpandCopyMarks(Seq("§§§"), 2), Seq("1/2|2/2"));
+    EXPECT_EQ(ExpandCopyMarks(Seq("a§|b§§§"), 3), Seq("a1|b2/3|a3"));
+    EXPECT_EQ(ExpandCopyMarks(Seq("&#xA7\\59\\-&#xA7\\59\\&#xA7\\59\\"), 2), Seq("1-2|2-2"));
+    EXPECT_EQ(ExpandCopyMarks(Seq("x"), 0), Seq(""));
     QString error;
-    EXPECT_EQ(ExpandCopyMarks(S("x"), 2000000000, &error), S(""));
+    EXPECT_EQ(ExpandCopyMarks(Seq("x"), 2000000000, &error), Seq(""));
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -1,16 +1,12 @@
 #include "toolkit/ValueChecks.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // The deck's special characters: card number, frame number, frame name, new line.
-const QString kSpecial = S("§°µ¶");
+const QString kSpecialChars = S("§°µ¶");
 
 using Check = bool (*)(const QString&);
 
@@ -21,14 +17,14 @@ struct CheckCase {
     bool accepted;
 };
 
-bool exprParam(const QString& t) { return IsExprParam(t, kSpecial); }
-bool exprSeqParam(const QString& t) { return IsExprSeqParam(t, kSpecial); }
-bool exprPercent(const QString& t) { return IsExprPercentParam(t, kSpecial); }
-bool exprPercentSeq(const QString& t) { return IsExprPercentSeqParam(t, kSpecial); }
-bool exprText(const QString& t) { return IsExpressionText(t, kSpecial); }
-bool exprChars(const QString& t) { return IsExprChars(t, kSpecial); }
-bool exprSeqChars(const QString& t) { return IsExprSeqChars(t, kSpecial); }
-bool atPair(const QString& t) { return IsAtExpressionPair(t, kSpecial); }
+bool exprParam(const QString& t) { return IsExprParam(t, kSpecialChars); }
+bool exprSeqParam(const QString& t) { return IsExprSeqParam(t, kSpecialChars); }
+bool exprPercent(const QString& t) { return IsExprPercentParam(t, kSpecialChars); }
+bool exprPercentSeq(const QString& t) { return IsExprPercentSeqParam(t, kSpecialChars); }
+bool exprText(const QString& t) { return IsExpressionText(t, kSpecialChars); }
+bool exprChars(const QString& t) { return IsExprChars(t, kSpecialChars); }
+bool exprSeqChars(const QString& t) { return IsExprSeqChars(t, kSpecialChars); }
+bool atPair(const QString& t) { return IsAtExpressionPair(t, kSpecialChars); }
 bool counter(const QString& t) { return IsCounterName(t, false); }
 bool counterOrReal(const QString& t) { return IsCounterName(t, true); }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kOpenLimit = std::numeric_limits<int>::max();
+constexpr int kOpenLineLimit = std::numeric_limits<int>::max();
 // NEXT asks whether a loop runs away from this many steps on.
 constexpr int kRunawayLoopSteps = 10000;
 // Highlight records per card.
@@ -152,7 +152,7 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             TStringListD items;
             items.SetCommaText(params);
             const QString range = deck.Run.ResolveRange(items.IsEmpty() ? QString() : items[0]);
-            if (CardInRange(range, card, kOpenLimit)) {
+            if (CardInRange(range, card, kOpenLineLimit)) {
                 QString resolved = items.IsEmpty() ? QString() : items[0];
                 const bool baseRange = deck.Run.BaseRangeMode == kBaseRangeOn
                     || (deck.Run.BaseRangeMode == kBaseRangeAuto && line.HasLabelRange);
