@@ -820,4 +820,16 @@ TEST(FrameMosaic, PacksAFoldersPicturesOntoSheetsInTheDecksUnit)
         // The call becomes the area as written.
         EXPECT_TRUE(result.startsWith(u'"')) << c.value;
     }
+    // The listing is kept while the folder stays the same, and made anew
+    // when a picture joins it.
+    QImage extra(600, 600, QImage::Format_RGB32);
+    extra.fill(Qt::white);
+    extra.setDotsPerMeterX(11811);
+    extra.setDotsPerMeterY(11811);
+    ASSERT_TRUE(extra.save(dir.filePath(QStringLiteral("pics/e.png"))));
+    RecordingHost again;
+    again.WorkFolder = dir.path() + u'/';
+    again.Eval(QStringLiteral("FRAMEMOSAIC(pics/, 0, 0, 10.16, 5.08, 3)"), QStringLiteral("[mos]"));
+    EXPECT_EQ(again.Labels, QStringList(QStringLiteral("[MOSPAGES]=3")));
+    EXPECT_EQ(DefinedAs(again).join(u' '), QStringLiteral("<MOS5>=0,0,5.08,2.54"));
 }

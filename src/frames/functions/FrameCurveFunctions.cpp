@@ -17,16 +17,11 @@ namespace {
 
 constexpr double kRadians = std::numbers::pi / 180;
 
-QString Param(const TFrameFunctionCall& call, int n)
-{
-    return n < call.Params.size() ? call.Params[n] : QString();
-}
-
 // The number parameter (from 0): braces worked out, an integer; otherwise
 // the function's message.
 bool ReadNumber(TFrameFunctionCall& call, int n, int& number)
 {
-    const QString text = Param(call, n);
+    const QString text = call.Param(n);
     if (!TryStrToInt(call.Host.ExpandBraces(text).trimmed(), number)) {
         call.Host.Report(QStringLiteral("Invalid ") + call.Row.Name.toString()
                          + QStringLiteral(" number parameter: ") + text);
@@ -108,17 +103,17 @@ QString EvenSchema(int n)
 bool FrameClockFunction(TFrameFunctionCall& call)
 {
     TFrameFunctionHost& host = call.Host;
-    const double x0 = host.ParseX(Param(call, 0)), y0 = host.ParseY(Param(call, 1));
-    const double w = host.ParseX(Param(call, 2)), h = host.ParseY(Param(call, 3));
-    const double fw = host.ParseX(Param(call, 4)), fh = host.ParseY(Param(call, 5));
+    const double x0 = host.ParseX(call.Param(0)), y0 = host.ParseY(call.Param(1));
+    const double w = host.ParseX(call.Param(2)), h = host.ParseY(call.Param(3));
+    const double fw = host.ParseX(call.Param(4)), fh = host.ParseY(call.Param(5));
     int n = 0;
     if (!ReadNumber(call, 6, n))
         return false;
-    const double alpha = call.Params.size() > 7 ? ReadFrameReal(host, Param(call, 7), 0) : 0;
+    const double alpha = call.Params.size() > 7 ? ReadFrameReal(host, call.Param(7), 0) : 0;
     const std::vector<double> zoom = Zoom(call, 8);
-    const double start = call.Params.size() > 10 ? ReadFrameReal(host, Param(call, 9), 0) : 0;
-    const double end = call.Params.size() > 10 ? ReadFrameReal(host, Param(call, 10), 360) : 360;
-    const double f = call.Params.size() > 11 ? ReadFrameReal(host, Param(call, 11), 0) : 0;
+    const double start = call.Params.size() > 10 ? ReadFrameReal(host, call.Param(9), 0) : 0;
+    const double end = call.Params.size() > 10 ? ReadFrameReal(host, call.Param(10), 360) : 360;
+    const double f = call.Params.size() > 11 ? ReadFrameReal(host, call.Param(11), 0) : 0;
     const QString& flags = call.Flags;
     const bool outside = flags.contains(QLatin1Char('S'));
     const bool spirograph = outside || flags.contains(QLatin1Char('P'));
@@ -127,7 +122,7 @@ bool FrameClockFunction(TFrameFunctionCall& call)
                       : flags.contains(QLatin1Char('I')) ? u'I'
                                                          : u'L';
     if (n < 1) {
-        host.Report(QStringLiteral("FRAMECLOCK needs 1 frame or more: ") + Param(call, 6));
+        host.Report(QStringLiteral("FRAMECLOCK needs 1 frame or more: ") + call.Param(6));
         return false;
     }
     if (!spirograph && f != 0 && law != u'I' && n == 1) {
@@ -200,9 +195,9 @@ bool FrameClockFunction(TFrameFunctionCall& call)
 bool FrameBarFunction(TFrameFunctionCall& call)
 {
     TFrameFunctionHost& host = call.Host;
-    QPointF p1(host.ParseX(Param(call, 0)), host.ParseY(Param(call, 1)));
-    QPointF p2(host.ParseX(Param(call, 2)), host.ParseY(Param(call, 3)));
-    const double fw = host.ParseX(Param(call, 4)), fh = host.ParseY(Param(call, 5));
+    QPointF p1(host.ParseX(call.Param(0)), host.ParseY(call.Param(1)));
+    QPointF p2(host.ParseX(call.Param(2)), host.ParseY(call.Param(3)));
+    const double fw = host.ParseX(call.Param(4)), fh = host.ParseY(call.Param(5));
     int n = 0;
     if (!ReadNumber(call, 6, n))
         return false;
@@ -250,7 +245,7 @@ bool FrameBezierFunction(TFrameFunctionCall& call)
             schema = EvenSchema(n);
     }
     if (schema.isEmpty() && n < 1) {
-        host.Report(QStringLiteral("FRAMEBEZIER needs 1 frame or more: ") + Param(call, 10));
+        host.Report(QStringLiteral("FRAMEBEZIER needs 1 frame or more: ") + call.Param(10));
         return false;
     }
     // The curve is worked in twentieths of a card unit, as the lines draw it.

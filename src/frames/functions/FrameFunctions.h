@@ -73,6 +73,8 @@ struct TFrameFunctionCall {
     // row sets none.
     void SetCompanion(const QString& value);
 
+    // Parameter n (from 0) as written; empty beyond the parameters.
+    QString Param(int n) const { return n < Params.size() ? Params[n] : QString(); }
     // The coordinate texts of a frame reference parameter, one pair of
     // angle brackets removed first.
     QStringList EvalRef(const QString& reference);

@@ -15,15 +15,10 @@
 
 namespace {
 
-QString Param(const TFrameFunctionCall& call, int n)
-{
-    return n < call.Params.size() ? call.Params[n] : QString();
-}
-
 // The frame name a parameter gives: one pair of angle brackets removed.
 QString FrameName(const TFrameFunctionCall& call, int n)
 {
-    return Unangle(Param(call, n).trimmed());
+    return Unangle(call.Param(n).trimmed());
 }
 
 // The named frames belong to one group; otherwise the function's message.
@@ -190,9 +185,9 @@ bool FrameListFunction(TFrameFunctionCall& call)
 
 bool FrameSubFunction(TFrameFunctionCall& call)
 {
-    const QStringList first = call.EvalRef(Param(call, 0));
+    const QStringList first = call.EvalRef(call.Param(0));
     QSet<QString> taken;
-    for (const QString& text : call.EvalRef(Param(call, 1)))
+    for (const QString& text : call.EvalRef(call.Param(1)))
         taken.insert(text.toLower());
     QStringList kept;
     for (const QString& text : first)
@@ -275,9 +270,9 @@ bool FramePathFunction(TFrameFunctionCall& call)
 
 bool FramePatternFunction(TFrameFunctionCall& call)
 {
-    const QStringList set = call.EvalRef(Param(call, 0));
-    const QStringList base = call.EvalRef(Param(call, 1));
-    const QStringList keep = call.EvalRef(Param(call, 2));
+    const QStringList set = call.EvalRef(call.Param(0));
+    const QStringList base = call.EvalRef(call.Param(1));
+    const QStringList keep = call.EvalRef(call.Param(2));
     const TFramePatternResult pattern = FramePattern(set, base, keep);
     const QString name = call.PlainName();
     for (const TPatternFrame& frame : pattern.Frames) {
@@ -308,7 +303,7 @@ bool FrameTransFunction(TFrameFunctionCall& call)
     const QStringList vertical = sequence(4, QStringLiteral("0"));
     const QStringList flags = sequence(5, QStringLiteral("S"));
     const QStringList angles = sequence(6, QStringLiteral("0"));
-    const QString root = Param(call, 7).trimmed().toUpper();
+    const QString root = call.Param(7).trimmed().toUpper();
     const QString name = call.PlainName();
 
     TFrameContext context = host.FrameContext();
@@ -320,7 +315,7 @@ bool FrameTransFunction(TFrameFunctionCall& call)
     measures.ParseX = [&](const QString& text) { return host.ParseX(text); };
     measures.ParseY = [&](const QString& text) { return host.ParseY(text); };
 
-    const QStringList group = call.EvalRef(Param(call, 0));
+    const QStringList group = call.EvalRef(call.Param(0));
     const auto at = [](const QStringList& list, qsizetype m) { return list[m % list.size()]; };
     for (qsizetype m = 0; m < group.size(); ++m) {
         const QString& coords = group[m];

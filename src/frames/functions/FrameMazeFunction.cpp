@@ -8,11 +8,6 @@
 
 namespace {
 
-QString Param(const TFrameFunctionCall& call, int n)
-{
-    return n < call.Params.size() ? call.Params[n] : QString();
-}
-
 int IntOr0(const QString& text)
 {
     int value = 0;
@@ -25,8 +20,8 @@ bool FrameMazeFunction(TFrameFunctionCall& call)
 {
     TFrameFunctionHost& host = call.Host;
     TMazeOptions options;
-    options.Width = IntOr0(Param(call, 1));
-    options.Height = IntOr0(Param(call, 2));
+    options.Width = IntOr0(call.Param(1));
+    options.Height = IntOr0(call.Param(2));
     if (options.Width <= 0 || options.Height <= 0) {
         host.Report(FuncSyntaxMsg(call.Row.Hint.toString()) + call.Value);
         return false;
@@ -35,14 +30,14 @@ bool FrameMazeFunction(TFrameFunctionCall& call)
         host.Report(GridTooLargeMessage(QStringLiteral("FRAMEMAZE")));
         return false;
     }
-    options.StartX = IntOr0(Param(call, 3));
-    options.StartY = IntOr0(Param(call, 4));
+    options.StartX = IntOr0(call.Param(3));
+    options.StartY = IntOr0(call.Param(4));
     options.Solution = call.Flags.contains(QLatin1Char('S'));
     options.Map = call.Flags.contains(QLatin1Char('M'));
     options.Edge = call.Flags.contains(QLatin1Char('E'));
-    const QStringList edges = call.EvalRef(Param(call, 0));
+    const QStringList edges = call.EvalRef(call.Param(0));
     if (call.Params.size() > 6) {
-        const QStringList maskFrames = call.EvalRef(Param(call, 6));
+        const QStringList maskFrames = call.EvalRef(call.Param(6));
         if (!maskFrames.isEmpty())
             options.Mask = BuildMazeMask(edges, maskFrames, options.Width, options.Height);
     }

@@ -17,11 +17,6 @@
 
 namespace {
 
-QString Param(const TFrameFunctionCall& call, int n)
-{
-    return n < call.Params.size() ? call.Params[n] : QString();
-}
-
 // A frame text read as the deck reads positions and sizes; none unless it
 // is a plain comma list of four items.
 struct TRectF {
@@ -148,15 +143,15 @@ bool FramePerFunction(TFrameFunctionCall& call)
     sides.remove(QLatin1Char('V')).remove(QLatin1Char('N')).remove(QLatin1Char('E'));
     if (sides.isEmpty())
         sides = QStringLiteral("1234");
-    const double t = host.ParseX(Param(call, 1));
+    const double t = host.ParseX(call.Param(1));
     double m = 0;
-    TryDotStrToFloat(Param(call, 3).trimmed(), m);
+    TryDotStrToFloat(call.Param(3).trimmed(), m);
 
     QStringList kept;               // the sides kept, in the order they were made
     QStringList names;              // with N: the name of each
     QHash<QString, qsizetype> seen; // without N: side text -> where it was kept
     std::vector<bool> dropped;      // with E: shared by two frames
-    for (const QString& text : call.EvalRef(Param(call, 0))) {
+    for (const QString& text : call.EvalRef(call.Param(0))) {
         const std::optional<TRectF> r = ReadRect(host, text);
         if (!r)
             continue;
@@ -199,15 +194,15 @@ bool FramePerFunction(TFrameFunctionCall& call)
 bool FrameNetFunction(TFrameFunctionCall& call)
 {
     TFrameFunctionHost& host = call.Host;
-    const QStringList first = call.EvalRef(Param(call, 0));
-    const QStringList second = call.EvalRef(Param(call, 1));
+    const QStringList first = call.EvalRef(call.Param(0));
+    const QStringList second = call.EvalRef(call.Param(1));
     if (qint64(first.size()) * second.size() > kMaxFrameNetPairs) {
         host.Report(QStringLiteral("FRAMENET of more than ") + QString::number(kMaxFrameNetPairs)
                     + QStringLiteral(" pairs of frames: ") + call.RunTogether());
         return false;
     }
-    const QString minText = Param(call, 2).trimmed();
-    const QString maxText = Param(call, 3).trimmed();
+    const QString minText = call.Param(2).trimmed();
+    const QString maxText = call.Param(3).trimmed();
     const std::optional<double> minDistance = minText.isEmpty() ? std::nullopt : std::optional(host.ParseX(minText));
     const std::optional<double> maxDistance = maxText.isEmpty() ? std::nullopt : std::optional(host.ParseX(maxText));
     const QString& flags = call.Flags;
@@ -263,7 +258,7 @@ bool FrameNetFunction(TFrameFunctionCall& call)
 bool FrameTrailFunction(TFrameFunctionCall& call)
 {
     TFrameFunctionHost& host = call.Host;
-    const QStringList frames = call.EvalRef(Param(call, 0));
+    const QStringList frames = call.EvalRef(call.Param(0));
     const bool numbered = call.Flags.contains(QLatin1Char('N'));
     const bool closed = call.Flags.contains(QLatin1Char('C'));
     const bool absolute = call.Flags.contains(QLatin1Char('A'));
@@ -297,19 +292,19 @@ bool FrameImageFunction(TFrameFunctionCall& call)
         QMutexLocker lock(&store.Lock);
         services = store.Services;
     }
-    const QStringList frames = call.EvalRef(Param(call, 0));
-    const QString fileName = Unquote(Param(call, 1).trimmed());
+    const QStringList frames = call.EvalRef(call.Param(0));
+    const QString fileName = Unquote(call.Param(1).trimmed());
     const QString file = services.Find ? services.Find(fileName, host.Folder(), host.ZipFolder()) : QString();
     QImage picture;
     if (file.isEmpty() || !services.Load || !services.Load(file, picture) || !services.Share) {
         host.Report(QStringLiteral("Missing image file <") + fileName + QLatin1Char('>'));
         return false;
     }
-    const TColor colour = host.ParseColor(Param(call, 2).trimmed());
+    const TColor colour = host.ParseColor(call.Param(2).trimmed());
     int level = 0, percentage = 50;
-    if (call.Params.size() > 3 && !TryStrToInt(Param(call, 3).trimmed(), level))
+    if (call.Params.size() > 3 && !TryStrToInt(call.Param(3).trimmed(), level))
         level = 0;
-    if (call.Params.size() > 4 && !TryStrToInt(Param(call, 4).trimmed(), percentage))
+    if (call.Params.size() > 4 && !TryStrToInt(call.Param(4).trimmed(), percentage))
         percentage = 50;
 
     std::vector<std::pair<QString, TRectF>> rects;

@@ -6,21 +6,68 @@
 #include "toolkit/Quoting.h"
 #include "toolkit/TextFile.h"
 
-namespace {
+#include <QDateTime>
+#include <QDirIterator>
+#include <QHash>
+#include <QMutex>
 
-QString Param(const TFrameFunctionCall& call, int n)
-{
-    return n < call.Params.size() ? call.Params[n] : QString();
-}
+namespace {
 
 // An integer parameter, braces worked out; fallback when absent or unreadable.
 int IntParam(TFrameFunctionCall& call, int n, int fallback)
 {
-    QString text = Param(call, n).trimmed();
+    QString text = call.Param(n).trimmed();
     if (IsBraced(text))
         text = call.Host.ExpandBraces(text).trimmed();
     int value = 0;
     return TryStrToInt(text, value) ? value : fallback;
+}
+
+// What one folder held when its pictures were listed: every file's path,
+// size and modification time, so that a changed folder is listed anew.
+QString FolderFingerprint(const QString& folder, bool withSubfolders)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    withSubfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries.append(info.filePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
+                       + QString::number(info.lastModified().toMSecsSinceEpoch()));
+    }
+    entries.sort();
+    return entries.join(QLatin1Char('\n'));
+}
+
+// The pictures of a folder with their header sizes, listed once for as long
+// as the folder's files stay the same: a validation evaluates the same
+// definition in several steps, and a build again.
+QList<TImageData> FolderPictures(const QString& folder, const QString& pattern, int targetDpi, bool withSubfolders)
+{
+    struct TEntry {
+        QString Fingerprint;
+        QList<TImageData> Pictures;
+    };
+    static QMutex lock;
+    static QHash<QString, TEntry> cache;
+    constexpr qsizetype kMaxEntries = 32;
+    const QString key = folder + QChar(0x00A6) + pattern + QChar(0x00A6) + QString::number(targetDpi)
+                        + (withSubfolders ? QStringLiteral("S") : QString());
+    const QString fingerprint = FolderFingerprint(folder, withSubfolders);
+    {
+        QMutexLocker locked(&lock);
+        const auto at = cache.constFind(key);
+        if (at != cache.cend() && at->Fingerprint == fingerprint)
+            return at->Pictures;
+    }
+    QList<TImageData> pictures;
+    CollectFolderImages(folder, pattern, pictures, targetDpi, withSubfolders);
+    QMutexLocker locked(&lock);
+    if (cache.size() >= kMaxEntries)
+        cache.clear();
+    cache.insert(key, TEntry{fingerprint, pictures});
+    return pictures;
 }
 
 } // namespace
@@ -29,7 +76,7 @@ bool FrameMosaicFunction(TFrameFunctionCall& call)
 {
     TFrameFunctionHost& host = call.Host;
     // The folder to scan and the pattern of its file names.
-    const QString text = NormalizeSeparators(Unquote(Param(call, 0).trimmed()));
+    const QString text = NormalizeSeparators(Unquote(call.Param(0).trimmed()));
     const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
     QString pattern = text.mid(slash + 1);
     if (pattern.isEmpty())
@@ -38,10 +85,10 @@ bool FrameMosaicFunction(TFrameFunctionCall& call)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
-    const double x0 = host.ParseX(Param(call, 1)), y0 = host.ParseY(Param(call, 2));
-    const double w = host.ParseX(Param(call, 3)), h = host.ParseY(Param(call, 4));
+    const double x0 = host.ParseX(call.Param(1)), y0 = host.ParseY(call.Param(2));
+    const double w = host.ParseX(call.Param(3)), h = host.ParseY(call.Param(4));
     const int page = IntParam(call, 5, 1);
-    const QString flags = Param(call, 6).toUpper();
+    const QString flags = call.Param(6).toUpper();
     int zoom = IntParam(call, 7, 100);
     // No zoom shrinks every picture to nothing: taken as unreadable.
     if (zoom < 1)
@@ -52,9 +99,8 @@ bool FrameMosaicFunction(TFrameFunctionCall& call)
     const int pw = RoundHalfEvenInt(w / unitsPerInch * dpi);
     const int ph = RoundHalfEvenInt(h / unitsPerInch * dpi);
 
-    QList<TImageData> pictures;
-    CollectFolderImages(folder, pattern, pictures, RoundHalfEvenInt(double(dpi) * zoom / 100),
-                        flags.contains(QLatin1Char('S')));
+    const QList<TImageData> pictures =
+        FolderPictures(folder, pattern, RoundHalfEvenInt(double(dpi) * zoom / 100), flags.contains(QLatin1Char('S')));
     QList<TImageData> placed;
     const int sheets = pw > 0 && ph > 0 ? PackImagesOnSheets(pictures, placed, pw, ph, true) : 0;
     MirrorPackedImages(placed, pw, ph, flags.contains(QLatin1Char('H')), flags.contains(QLatin1Char('V')));
