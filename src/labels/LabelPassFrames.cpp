@@ -53,6 +53,10 @@ public:
     QString Folder() override { return WithSlash(m_line.Deck.Run.Folder()); }
     QString ZipFolder() override { return WithSlash(m_line.Deck.Script().ZipFolder); }
     TColor ParseColor(const QString& text) override { return m_line.Deck.Run.ParseColor(text); }
+    quint32 DrawSeed() override
+    {
+        return m_run ? m_run->Seed(m_line.Deck.Run.Random) : m_line.Deck.Run.Random.Next();
+    }
 
     void Report(const QString& message) override
     {

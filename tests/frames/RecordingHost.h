@@ -45,6 +45,7 @@ struct RecordingHost : TFrameFunctionHost {
         const uint rgb = QString(text).remove(u'#').toUInt(&ok, 16);
         return TColor(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
     }
+    quint32 DrawSeed() override { return Deck.Random.Next(); }
     int DeckDpi = 300;
     double UnitsInInch = 2.54;
     QString WorkFolder;

@@ -49,6 +49,10 @@ public:
     virtual QString Folder() = 0;
     virtual QString ZipFolder() = 0;
     virtual TColor ParseColor(const QString& text) = 0;
+    // A number from the deck's generator that seeds the random choices of
+    // one call; a later label step that runs the definition again gets the
+    // same numbers in the same order.
+    virtual quint32 DrawSeed() = 0;
     // Logs the message for the line; the validation fails.
     virtual void Report(const QString& message) = 0;
     // The validation fails without a message.

@@ -41,7 +41,10 @@ bool FrameMazeFunction(TFrameFunctionCall& call)
         if (!maskFrames.isEmpty())
             options.Mask = BuildMazeMask(edges, maskFrames, options.Width, options.Height);
     }
-    TMaze maze(options, host.FrameContext().Random);
+    // Seeded from the deck's generator once per call, so that every label
+    // step that runs the definition carves the same maze.
+    TRandom random(host.DrawSeed());
+    TMaze maze(options, random);
     if (!maze.Check().isEmpty()) {
         host.Report(maze.Check());
         return false;
