@@ -163,6 +163,26 @@ void TMaze::Generate()
     // from, so its depth never changes once it is visited.
     std::vector<QPoint> ofOrder(size_t(total) + 1);
     std::vector<int> depthOf(m_cells.size(), 0);
+    // A cell found without candidates never gets one again (its neighbours
+    // only ever become visited), and looking at it draws no random number:
+    // stepping back passes over such cells at once, which carves the same
+    // maze as stepping through them one by one, without walking the same
+    // dead ends again after every new branch. live[n] is n while the cell
+    // of visit n may still have candidates, else a lower visit to try.
+    std::vector<int> live(size_t(total) + 1);
+    for (size_t n = 0; n < live.size(); ++n)
+        live[n] = int(n);
+    const auto lastLive = [&live](int n) {
+        int root = n;
+        while (root > 0 && live[size_t(root)] != root)
+            root = live[size_t(root)];
+        while (n != root) {
+            const int next = live[size_t(n)];
+            live[size_t(n)] = root;
+            n = next;
+        }
+        return root;
+    };
     QPoint current(StartX - 1, StartY - 1);
     m_cells[size_t(Index(current.x(), current.y()))].Order = 1;
     ofOrder[1] = current;
@@ -183,9 +203,11 @@ void TMaze::Generate()
         if (count == 0) {
             // Every reachable cell is carved before the first cell runs out
             // of candidates (the reach was checked).
-            if (cell.Order <= 1)
+            live[size_t(cell.Order)] = cell.Order - 1;
+            const int back = lastLive(cell.Order - 1);
+            if (back < 1)
                 break;
-            current = ofOrder[size_t(cell.Order - 1)];
+            current = ofOrder[size_t(back)];
             depth = depthOf[size_t(Index(current.x(), current.y()))];
             continue;
         }

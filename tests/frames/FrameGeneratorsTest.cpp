@@ -688,6 +688,86 @@ TEST(FrameMaze, CarvedMazesKeepTheirInvariantsOnSeedsAndMasks)
     }
 }
 
+namespace {
+
+// The carving as plainly written: a dead end steps back to the cell of the
+// visit number one lower, found by a scan of the columns, and the depth is
+// counted back along the passages to the start. The wall text it leaves.
+QString PlainCarving(int w, int h, int startX, int startY, quint32 seed)
+{
+    TRandom random(seed);
+    std::vector<int> order(size_t(w * h), 0);
+    std::vector<std::array<int, 4>> walls(size_t(w * h), {0, 0, 0, 0}); // 0 closed, 1 open, 2 border
+    const auto at = [w](int x, int y) { return size_t(x + w * y); };
+    for (int x = 0; x < w; ++x)
+        walls[at(x, 0)][0] = walls[at(x, h - 1)][2] = 2;
+    for (int y = 0; y < h; ++y)
+        walls[at(0, y)][3] = walls[at(w - 1, y)][1] = 2;
+    const int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
+    const auto next = [&](QPoint c, int side) {
+        return QPoint((c.x() + dx[side] + w) % w, (c.y() + dy[side] + h) % h);
+    };
+    QPoint current(startX - 1, startY - 1);
+    order[at(current.x(), current.y())] = 1;
+    int visited = 1;
+    while (visited < w * h) {
+        std::vector<int> candidates;
+        for (int side = 0; side < 4; ++side) {
+            const QPoint n = next(current, side);
+            if (walls[at(current.x(), current.y())][size_t(side)] == 0 && order[at(n.x(), n.y())] == 0)
+                candidates.push_back(side);
+        }
+        if (candidates.empty()) {
+            const int wanted = order[at(current.x(), current.y())] - 1;
+            for (int x = 0; x < w; ++x)
+                for (int y = 0; y < h; ++y)
+                    if (order[at(x, y)] == wanted) {
+                        current = QPoint(x, y);
+                        x = w;
+                        break;
+                    }
+            continue;
+        }
+        const int side = candidates[size_t(random.Below(int(candidates.size())))];
+        const QPoint n = next(current, side);
+        walls[at(current.x(), current.y())][size_t(side)] = 1;
+        walls[at(n.x(), n.y())][size_t((side + 2) % 4)] = 1;
+        current = n;
+        order[at(n.x(), n.y())] = ++visited;
+    }
+    QString text;
+    const auto put = [&](int x, int y, int side) { text += QChar(u"102"[walls[at(x, y)][size_t(side)]]); };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            put(x, y, 0);
+        for (int x = 0; x < w; ++x)
+            put(x, y, 3);
+        put(w - 1, y, 1);
+    }
+    for (int x = 0; x < w; ++x)
+        put(x, h - 1, 2);
+    return text;
+}
+
+} // namespace
+
+TEST(FrameMaze, SteppingBackByIndexCarvesTheMazeOfThePlainSearch)
+{
+    for (const quint32 seed : {3u, 11u, 2024u}) {
+        for (const auto& [w, h] : {std::pair{12, 9}, std::pair{1, 7}, std::pair{30, 30}}) {
+            TMazeOptions options;
+            options.Width = w;
+            options.Height = h;
+            options.StartX = 1;
+            options.StartY = 1;
+            TRandom random(seed);
+            TMaze maze(options, random);
+            maze.Generate();
+            EXPECT_EQ(maze.WallText(), PlainCarving(w, h, 1, 1, seed)) << seed << " " << w << "x" << h;
+        }
+    }
+}
+
 TEST(FrameMaze, ExitsOnTheBorderAndStartEdges)
 {
     struct Case {
