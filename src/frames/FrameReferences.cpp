@@ -248,12 +248,12 @@ QString GetFrameCoords(TListFrame& frames, int n, const QString& reference, bool
 
 // ---- Frames made from other frames ----
 
-namespace {
-
-QString RoundedText(double value)
+QString EightDecimalsText(double value)
 {
     return FloatToStr(double(RoundHalfEven(value * 1e8)) / 1e8);
 }
+
+namespace {
 
 bool IsZeroText(const QString& text)
 {
@@ -332,8 +332,8 @@ QString TransformFrameCoords(const QString& coords, const QString& xOffset, cons
         outW = 0;
         outH = 0;
     }
-    return RoundedText(outX) + QLatin1Char(',') + RoundedText(outY) + QLatin1Char(',') + RoundedText(outW)
-           + QLatin1Char(',') + RoundedText(outH);
+    return EightDecimalsText(outX) + QLatin1Char(',') + EightDecimalsText(outY) + QLatin1Char(',') + EightDecimalsText(outW)
+           + QLatin1Char(',') + EightDecimalsText(outH);
 }
 
 namespace {

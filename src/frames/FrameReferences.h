@@ -88,6 +88,9 @@ struct TFrameMeasures {
     std::function<double(const QString&)> ParseX;
     std::function<double(const QString&)> ParseY;
 };
+// The value rounded (half to even) to 8 decimals, in the standard form.
+QString EightDecimalsText(double value);
+
 // "x,y,w,h" of the frame moved by the offsets and changed by the flag: S
 // sizes changed, C the same about the centre, F a new size about the
 // centre, H, V, M mirrored about x = change, y = change or both, R turned

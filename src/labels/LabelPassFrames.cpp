@@ -39,6 +39,25 @@ public:
         m_line.Deck.Run.SetLabelValue(label, value);
     }
 
+    TListFrame& Frames() override { return m_line.Deck.Run.Frames; }
+    TFrameContext FrameContext() override { return m_line.Deck.Run.FrameContext(); }
+    int Dpi() override { return m_line.Deck.Script().Dpi; }
+    double UnitsPerInch() override
+    {
+        switch (m_line.Deck.Script().Unit) {
+        case 1: return 25.4;
+        case 2: return 1;
+        default: return 2.54;
+        }
+    }
+    QString Folder() override { return WithSlash(m_line.Deck.Run.Folder()); }
+    QString ZipFolder() override { return WithSlash(m_line.Deck.Script().ZipFolder); }
+    TColor ParseColor(const QString& text) override { return m_line.Deck.Run.ParseColor(text); }
+    quint32 DrawSeed() override
+    {
+        return m_run ? m_run->Seed(m_line.Deck.Run.Random) : m_line.Deck.Run.Random.Next();
+    }
+
     void Report(const QString& message) override
     {
         if (m_run)
@@ -54,6 +73,11 @@ public:
     }
 
 private:
+    static QString WithSlash(const QString& folder)
+    {
+        return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    }
+
     TLineContext& m_line;
     TLabelPassEngine& m_engine;
     TFrameFunctionRun* m_run;

@@ -1,8 +1,14 @@
 #include "run/InlineFunctionServices.h"
 
 #include "engine/ChildRuns.h"
+#include "frames/functions/FrameMeasureFunctions.h"
+#include "images/ColorStatistics.h"
+#include "images/PictureLookup.h"
+#include "images/PngBridge.h"
+#include "platform/CardPixels.h"
 #include "text/GameIconRenderer.h"
 
+#include <QImageReader>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -61,5 +67,26 @@ void InstallInlineFunctionServices()
         services.RenderIcon = RenderIconPng;
         services.RunScript = [](const TScriptRun& run) { return RunScriptCopy(run); };
         InstallFunctionServices(services);
+
+        // FRAMEIMAGE reads its picture without transparency: PNG files
+        // through the PNG bridge, others through the platform's readers.
+        TFramePictureServices pictures;
+        pictures.Find = FindPictureFile;
+        pictures.Load = [](const QString& file, QImage& picture) {
+            QImage read;
+            if (file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+                bool alphaUsed = false, palettized = false;
+                if (!PngFileToBitmap32(read, file, alphaUsed, palettized))
+                    return false;
+            } else {
+                QImageReader reader(file);
+                if (!reader.read(&read))
+                    return false;
+            }
+            picture = OpaqueRgb32(read);
+            return !picture.isNull();
+        };
+        pictures.Share = ColorShareInRect;
+        InstallFramePictureServices(pictures);
     });
 }

@@ -2,6 +2,7 @@
 // found, counted, checked and replaced, the "/" rule, and FRAMEBOX and
 // FRAMEHEX through it, on a host that records what the deck would be asked.
 #include "FrameTestSupport.h"
+#include "RecordingHost.h"
 
 #include "frames/FrameReferences.h"
 #include "frames/functions/FrameFunctions.h"
@@ -12,48 +13,6 @@
 
 namespace {
 
-struct RecordingHost : TFrameFunctionHost {
-    FrameDeck Deck;
-    QStringList Defined;  // "<name>=coords" with "+" when added beside others, "!" when replacing
-    QStringList Messages;
-    QStringList Labels; // "[LABEL]=value" as each was set
-    bool Failed = false;
-
-    double ParseX(const QString& text) override { return Deck.Value(text); }
-    double ParseY(const QString& text) override { return Deck.Value(text); }
-    QString ExpandBraces(const QString& text) override
-    {
-        return IsBracedText(text) ? QString::number(Deck.Value(text.mid(1, text.size() - 2))) : text;
-    }
-    void DefineFrame(const QString& nameText, const QString& coords, bool allowDuplicate,
-                     const QString& group) override
-    {
-        Defined.append(nameText + (allowDuplicate ? u'+' : u'!') + coords + u'@' + group);
-        const TFrameDefinition d = ParseFrameDefinition(nameText, coords);
-        Deck.Frames.AddFrame(d.Name, d.X, d.Y, d.W, d.H, allowDuplicate, group);
-    }
-    void DeleteFrames(const QString& name) override { Deck.Frames.DeleteFrames(name); }
-    void RenameFrames(const QString& oldName, const QString& newName) override
-    {
-        Deck.Frames.RenameFrames(oldName, newName);
-    }
-    void SetLabelValue(const QString& label, const QString& value) override { Labels.append(label + u'=' + value); }
-    void Report(const QString& message) override
-    {
-        Messages.append(message);
-        Failed = true;
-    }
-    void Fail() override { Failed = true; }
-
-    static bool IsBracedText(const QString& text)
-    {
-        return text.size() >= 2 && text.startsWith(u'{') && text.endsWith(u'}');
-    }
-    QString Eval(const QString& value, const QString& label = QStringLiteral("[BOX]"))
-    {
-        return EvalFrameFunctions(*this, label, value);
-    }
-};
 
 // The counts a row accepts, up to 14, as "a-b" runs; "+" for any more.
 QString CountsText(const TFrameFunctionRow& row)
@@ -89,26 +48,26 @@ TEST(FrameFunctionTable, TwentyTwoRowsInTheirOrder)
     const Row rows[] = {
         {"FRAMEBOX", "6-9", "L/N/P/C/E/R/./-/_/W/B", true, false, ""},
         {"FRAMEHEX", "5-10", "L/N/P/C/2/E/O/I/./-/_/X/S/A/M/F/T", true, false, ""},
-        {"FRAMELIST", "1+", "", false, true, ""},
-        {"FRAMEIMAGE", "3-5", "", false, true, ""},
-        {"FRAMELINE", "2", "", false, true, ""},
-        {"FRAMEDISK", "2-3", "O/H/C/R/A", false, true, ""},
-        {"FRAMERECT", "2", "", false, true, ""},
-        {"FRAMETRI", "3-4", "I/O", false, true, ""},
-        {"FRAMEMELD", "1+", "", false, true, ""},
-        {"FRAMEPER", "2-4", "1/2/3/4/V/N/E", false, true, ""},
-        {"FRAMEMAZE", "3-7", "S/M/E", false, true, ""},
-        {"FRAMESUB", "2", "", false, true, ""},
-        {"FRAMECLOCK", "7-9,11-13", "I/L/R/S/P", false, false, "[GRID_ANG]"},
-        {"FRAMEBAR", "7-9", "C", false, false, "[GRID_ANG]"},
-        {"FRAMEBEZIER", "11-13", "", false, false, "[GRID_ANG]"},
-        {"FRAMEMOSAIC", "5-8", "", false, false, "[GRIDPAGES]"},
-        {"FRAMECOUNT", "1+", "", false, false, ""},
-        {"FRAMENET", "2-5", "L/T/I/E/1/2/3/4", false, true, ""},
-        {"FRAMETRANS", "3,5-8", "S/C/F/H/V/M/R/N", false, true, ""},
-        {"FRAMEPATH", "2-4", "F/L/D/S/E/T", false, true, ""},
-        {"FRAMEPATTERN", "3-4", "L/N/P/C/E/R/./-/_", false, false, "[GRID_COUNT]"},
-        {"FRAMETRAIL", "1-2", "N/C/A", false, true, ""},
+        {"FRAMELIST", "1+", "", true, true, ""},
+        {"FRAMEIMAGE", "3-5", "", true, true, ""},
+        {"FRAMELINE", "2", "", true, true, ""},
+        {"FRAMEDISK", "2-3", "O/H/C/R/A", true, true, ""},
+        {"FRAMERECT", "2", "", true, true, ""},
+        {"FRAMETRI", "3-4", "I/O", true, true, ""},
+        {"FRAMEMELD", "1+", "", true, true, ""},
+        {"FRAMEPER", "2-4", "1/2/3/4/V/N/E", true, true, ""},
+        {"FRAMEMAZE", "3-7", "S/M/E", true, true, ""},
+        {"FRAMESUB", "2", "", true, true, ""},
+        {"FRAMECLOCK", "7-9,11-13", "I/L/R/S/P", true, false, "[GRID_ANG]"},
+        {"FRAMEBAR", "7-9", "C", true, false, "[GRID_ANG]"},
+        {"FRAMEBEZIER", "11-13", "", true, false, "[GRID_ANG]"},
+        {"FRAMEMOSAIC", "5-8", "", true, false, "[GRIDPAGES]"},
+        {"FRAMECOUNT", "1+", "", true, false, ""},
+        {"FRAMENET", "2-5", "L/T/I/E/1/2/3/4", true, true, ""},
+        {"FRAMETRANS", "3,5-8", "S/C/F/H/V/M/R/N", true, true, ""},
+        {"FRAMEPATH", "2-4", "F/L/D/S/E/T", true, true, ""},
+        {"FRAMEPATTERN", "3-4", "L/N/P/C/E/R/./-/_", true, false, "[GRID_COUNT]"},
+        {"FRAMETRAIL", "1-2", "N/C/A", true, true, ""},
     };
     const auto table = FrameFunctionTable();
     ASSERT_EQ(table.size(), std::size(rows));

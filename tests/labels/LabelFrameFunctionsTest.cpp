@@ -76,8 +76,8 @@ TEST(LabelFrameFunctions, ErrorsAreReportedOnceByTheReportingStep)
          {QStringLiteral("1: FRAMEBOX: a grid of more than 1000000 frames is refused"), kInvalidLabels}},
         {"[g] = FRAMEBOX(0,0,4,4,1,1,Q)",
          {QStringLiteral("1: Invalid FRAMEBOX flags <Q>, only L/N/P/C/E/R/./-/_/W/B are accepted"), kInvalidLabels}},
-        {"[g] = FRAMELIST(a, b)",
-         {QStringLiteral("1: Function FRAMELIST comes with a later version: FRAMELIST(a, b)"), kInvalidLabels}},
+        {"[g] = FRAMELIST(a*&0)",
+         {QStringLiteral("1: Invalid FRAMELIST step, it must be 1 or more: a*&0"), kInvalidLabels}},
         // A value with wildcards: no message, the validation fails all the same.
         {"[g] = FRAMEBOX(0,0,4,3,1) x*", {kInvalidLabels}},
     };

@@ -2,7 +2,7 @@
 // elements and their walk along polylines, Bezier flattening and
 // resampling, vertices of polygons and stars, side rules, rough and fractal
 // sides, the honeycomb walk and the hexagon labels.
-#include "shapes/BezierCurve.h"
+#include "toolkit/BezierCurve.h"
 #include "shapes/HexGridLayout.h"
 #include "shapes/PatternLine.h"
 #include "shapes/PolygonEngine.h"

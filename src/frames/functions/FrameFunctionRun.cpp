@@ -16,8 +16,16 @@ bool SameTexts(const TFrame& a, const TFrame& b)
 void TFrameFunctionRun::Begin()
 {
     m_next = 0;
+    m_nextSeed = 0;
     Messages.clear();
     Failed = false;
+}
+
+quint32 TFrameFunctionRun::Seed(TRandom& random)
+{
+    if (m_nextSeed == m_seeds.size())
+        m_seeds.push_back(random.Next());
+    return m_seeds[m_nextSeed++];
 }
 
 TFrameFunctionRun::TMade TFrameFunctionRun::Record(const TListFrame& frames, int countBefore,

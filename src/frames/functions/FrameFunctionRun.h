@@ -10,6 +10,7 @@
 
 #include "frames/TListFrame.h"
 #include "toolkit/TFrame.h"
+#include "toolkit/TRandom.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,12 @@ public:
     // definition; a frame made by an earlier run takes the texts itself.
     void Define(TListFrame& frames, const QString& nameText, const QString& coords, bool allowDuplicate,
                 const QString& group, const std::function<void()>& define);
+
+    // The next number a function of the definition draws for its random
+    // choices: from the deck's generator in the first run, the same numbers
+    // in the same order in the runs after it, so that a later step carves
+    // the same maze as the first.
+    quint32 Seed(TRandom& random);
 
     // The messages of the run and whether it failed (also without a message).
     QStringList Messages;
@@ -48,4 +55,6 @@ private:
 
     std::vector<TMade> m_made;
     size_t m_next = 0;
+    std::vector<quint32> m_seeds;
+    size_t m_nextSeed = 0;
 };

@@ -65,7 +65,7 @@ QString EvaluateCall(TFrameFunctionHost& host, const TFrameFunctionRow& row, con
         host.Report(FrameFunctionNotBuiltMessage(row.Name, value));
         return runTogether;
     }
-    TFrameFunctionCall call{host, row, labelName, Unbracket(labelName).toUpper(), params, QString(), QString()};
+    TFrameFunctionCall call{host, row, labelName, Unbracket(labelName).toUpper(), params, QString(), QString(), value};
     if (row.FlagsParam > 0 && row.FlagsParam <= params.size()) {
         call.Flags = params[row.FlagsParam - 1].toUpper();
         if (!IsValidFlags(call.Flags, FlagLetters(row), row.FlagsBar)) {
@@ -94,6 +94,26 @@ void TFrameFunctionCall::SetCompanion(const QString& value)
     const QString label = CompanionLabelName(Row, LabelName);
     if (!label.isEmpty())
         Host.SetLabelValue(label, value);
+}
+
+QStringList TFrameFunctionCall::EvalRef(const QString& reference)
+{
+    return Host.Frames().Evaluate(Unangle(reference), false, Host.FrameContext());
+}
+
+QString TFrameFunctionCall::PlainName() const
+{
+    return Unbracket(LabelName);
+}
+
+void TFrameFunctionCall::Define(const QString& name, const QString& coords, const QString& group)
+{
+    Host.DefineFrame(QLatin1Char('<') + name + QLatin1Char('>'), coords, true, group);
+}
+
+QString TFrameFunctionCall::RunTogether() const
+{
+    return StripCRLF(Params.join(QString()));
 }
 
 QString CompanionLabelName(const TFrameFunctionRow& row, const QString& labelName)

@@ -6,6 +6,10 @@
 // without one.
 #pragma once
 
+#include "frames/TFrameContext.h"
+#include "frames/TListFrame.h"
+#include "toolkit/Color.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -32,6 +36,23 @@ public:
     // The label ("[NAME]") takes the value: a new label, or the value of an
     // existing one replaced.
     virtual void SetLabelValue(const QString& label, const QString& value) = 0;
+    // The deck's frames, and what evaluating their references needs (the
+    // deck's random generator among it).
+    virtual TListFrame& Frames() = 0;
+    virtual TFrameContext FrameContext() = 0;
+    // The deck's resolution and its unit: card units in one inch (2.54 for
+    // centimetres, 25.4 for millimetres, 1 for inches).
+    virtual int Dpi() = 0;
+    virtual double UnitsPerInch() = 0;
+    // The working folder and the folder of the deck's zip file (empty when
+    // none), each with its trailing "/".
+    virtual QString Folder() = 0;
+    virtual QString ZipFolder() = 0;
+    virtual TColor ParseColor(const QString& text) = 0;
+    // A number from the deck's generator that seeds the random choices of
+    // one call; a later label step that runs the definition again gets the
+    // same numbers in the same order.
+    virtual quint32 DrawSeed() = 0;
     // Logs the message for the line; the validation fails.
     virtual void Report(const QString& message) = 0;
     // The validation fails without a message.
@@ -49,11 +70,25 @@ struct TFrameFunctionCall {
     QStringList Params; // split at commas outside double quotes
     QString Flags;      // upper-cased; empty when not given or set aside
     QString Result;     // what replaces the call
+    QString Value = {}; // the whole value the call stands in
 
     // The row's companion label of this call's label takes the value (the
     // angles of FRAMECLOCK, the pages of FRAMEMOSAIC, ...); nothing when the
     // row sets none.
     void SetCompanion(const QString& value);
+
+    // Parameter n (from 0) as written; empty beyond the parameters.
+    QString Param(int n) const { return n < Params.size() ? Params[n] : QString(); }
+    // The coordinate texts of a frame reference parameter, one pair of
+    // angle brackets removed first.
+    QStringList EvalRef(const QString& reference);
+    // The label name without brackets, as written: the name and group of the
+    // frames of the functions that do not upper-case it.
+    QString PlainName() const;
+    // The frame "<name>" defined beside others of its name in the group.
+    void Define(const QString& name, const QString& coords, const QString& group);
+    // The parameters run together: what replaces most calls.
+    QString RunTogether() const;
 };
 
 // False when the call failed (it has reported why): the call is then

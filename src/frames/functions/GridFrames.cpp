@@ -30,6 +30,7 @@ struct TNaming {
     QChar Letter; // null: no naming letter
     QString Separator;
     int CWidth = 1; // digits the C and 2 numbers are padded to
+    int CRowWidth = 0; // digits of the second number of C and 2; 0: CWidth
     int PWidth = 1; // digits the P number is padded to
     int RowsFromBottom = 0; // FRAMEBOX's R: the row count the rows are numbered back from
 };
@@ -63,7 +64,7 @@ QString NumberPair(const TNaming& naming, int a, int b)
 {
     if (!naming.Separator.isEmpty())
         return QString::number(a) + naming.Separator + QString::number(b);
-    return Padded(a, naming.CWidth) + Padded(b, naming.CWidth);
+    return Padded(a, naming.CWidth) + Padded(b, naming.CRowWidth > 0 ? naming.CRowWidth : naming.CWidth);
 }
 
 QString Code(const TNaming& naming, const TGridPosition& p)
@@ -334,6 +335,21 @@ TGridResult MakeHexLayout(const THexGrid& g, Walk walk)
 }
 
 } // namespace
+
+QString PatternNameCode(const QString& flags, int column, int row, int repetition, int maxColumn, int maxRow,
+                        int maxRepetition)
+{
+    TNaming naming = ReadNaming(flags, u"LNPCER");
+    naming.CWidth = IntDigits(maxColumn);
+    naming.CRowWidth = IntDigits(maxRow);
+    naming.PWidth = IntDigits(maxRepetition);
+    naming.RowsFromBottom = maxRow;
+    TGridPosition p;
+    p.K = repetition;
+    p.Column = column;
+    p.Row = row;
+    return Code(naming, p);
+}
 
 QString GridStepMessage(const QString& function)
 {

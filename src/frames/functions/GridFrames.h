@@ -67,6 +67,13 @@ TGridResult MakeHexColumnFrames(const THexGrid& grid);
 TGridResult MakeHexRowFrames(const THexGrid& grid);
 TGridResult MakeTrihexFrames(const THexGrid& grid);
 
+// The name code of one repetition of FRAMEPATTERN by the first naming
+// letter of the flags (L N P C E R) and separator ("." "-" "_"): as a
+// grid's, numbered by the repetition, with C padded to the digits of the
+// largest column and row and R counting rows back from the largest.
+QString PatternNameCode(const QString& flags, int column, int row, int repetition, int maxColumn, int maxRow,
+                        int maxRepetition);
+
 // The messages of grids that are not made.
 inline const QString kHexSizeNotPositive = QStringLiteral("The hex size must be greater than zero");
 QString GridStepMessage(const QString& function);

@@ -33,26 +33,6 @@ QString PercentOfArea(const QString& size, const QString& area)
     return QStringLiteral("((") + area + QStringLiteral(")*") + rest + QStringLiteral("/100)");
 }
 
-// A real written with "." (braces worked out first); fallback when the text
-// reads as no number.
-double ReadReal(TFrameFunctionHost& host, const QString& text, double fallback)
-{
-    double value = 0;
-    return TryDotStrToFloat(host.ExpandBraces(text).trimmed(), value) ? value : fallback;
-}
-
-// A zoom sequence: its "|" items as percentages, 100 for an item that reads
-// as no number.
-std::vector<double> ReadZoom(TFrameFunctionHost& host, const QString& text)
-{
-    std::vector<double> zoom;
-    const TStringListD items = SplitParams(text);
-    zoom.reserve(size_t(items.Count()));
-    for (const auto& item : items)
-        zoom.push_back(ReadReal(host, item.text, 100));
-    return zoom;
-}
-
 // The area of parameters 1 to 4 (p, braced ones worked out), the flags and
 // the zooms of parameters zoomParam and zoomParam + 1 (from 0).
 void ReadArea(TFrameFunctionCall& call, const QStringList& p, int zoomParam, TGridArea& grid)
@@ -65,7 +45,7 @@ void ReadArea(TFrameFunctionCall& call, const QStringList& p, int zoomParam, TGr
     grid.Flags = call.Flags;
     const QString x = call.Params.size() > zoomParam ? call.Params[zoomParam].trimmed() : QStringLiteral("100");
     const QString y = call.Params.size() > zoomParam + 1 ? call.Params[zoomParam + 1].trimmed() : x;
-    grid.Zoom = {ReadZoom(host, x), ReadZoom(host, y)};
+    grid.Zoom = {ReadZoomSequence(host, x), ReadZoomSequence(host, y)};
 }
 
 // The grid's frames defined in generation order, named after the label
@@ -89,6 +69,27 @@ bool DefineGrid(TFrameFunctionCall& call, const TGridResult& grid)
 
 } // namespace
 
+// A real written with "." (braces worked out first); fallback when the text
+// reads as no number.
+double ReadFrameReal(TFrameFunctionHost& host, const QString& text, double fallback)
+{
+    double value = 0;
+    return TryDotStrToFloat(host.ExpandBraces(text).trimmed(), value) ? value : fallback;
+}
+
+// A zoom sequence: its "|" items as percentages, 100 for an item that reads
+// as no number.
+std::vector<double> ReadZoomSequence(TFrameFunctionHost& host, const QString& text)
+{
+    std::vector<double> zoom;
+    const TStringListD items = SplitParams(text);
+    zoom.reserve(size_t(items.Count()));
+    for (const auto& item : items)
+        zoom.push_back(ReadFrameReal(host, item.text, 100));
+    return zoom;
+}
+
+
 bool FrameBoxFunction(TFrameFunctionCall& call)
 {
     const QStringList p = Measures(call, 6);
@@ -107,7 +108,7 @@ bool FrameHexFunction(TFrameFunctionCall& call)
     ReadArea(call, p, 6, grid);
     grid.Size = host.ParseX(p[4]);
     if (call.Params.size() > 8)
-        grid.ScaleX = ReadReal(host, Param(call.Params, 8), 100);
-    grid.ScaleY = call.Params.size() > 9 ? ReadReal(host, Param(call.Params, 9), 100) : grid.ScaleX;
+        grid.ScaleX = ReadFrameReal(host, Param(call.Params, 8), 100);
+    grid.ScaleY = call.Params.size() > 9 ? ReadFrameReal(host, Param(call.Params, 9), 100) : grid.ScaleX;
     return DefineGrid(call, MakeHexFrames(grid));
 }

@@ -1,4 +1,4 @@
-#include "shapes/BezierCurve.h"
+#include "toolkit/BezierCurve.h"
 
 #include "toolkit/NumberText.h"
 
