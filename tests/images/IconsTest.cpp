@@ -106,7 +106,7 @@ TEST_F(IconsLine, PlusTurnsTheNextIconAndRestartsAfterIt)
 TEST_F(IconsLine, KeyLengthTwoAndVariableKeys)
 {
     Draw(QStringLiteral("ICON=1,AA,red.png\nICON=1,BB,blue.png\nICON=1,CC,green.png\n"
-                        "ICONS=1,AABB<<CC,0,0,2,1,1,1,0,,,,,2"));
+                        "ICONS=1,AABB<<CC,0,0,2,1,1,1,0,,CENTER,CENTER,,2"));
     ExpectPixels({{50, 50, kRed}, {150, 50, kGreen}}, "AABB<<CC");
     // X cuts the keys at the defined keys of any length.
     Draw(QStringLiteral("ICON=1,XY,blue.png\nICONS=1,AXYC,0,0,3,1,1,1,0,X"));
@@ -115,8 +115,8 @@ TEST_F(IconsLine, KeyLengthTwoAndVariableKeys)
 
 TEST_F(IconsLine, IconsInFramesAndMissingFrames)
 {
-    const QStringList log = Draw(QStringLiteral("<F1> = 0,0,1,1\n<F2> = 2,2,1,1\nICONS=1,AB,0,0,3,3,1,1,0,,,,,,,,F*\n"
-                                                "ICONS=1,A,0,0,3,3,1,1,0,,,,,,,,G*"));
+    const QStringList log = Draw(QStringLiteral("<F1> = 0,0,1,1\n<F2> = 2,2,1,1\nICONS=1,AB,0,0,3,3,1,1,0,,CENTER,CENTER,,1,100,100,F*\n"
+                                                "ICONS=1,A,0,0,3,3,1,1,0,,CENTER,CENTER,,1,100,100,G*"));
     ExpectPixels({{50, 50, kRed}, {250, 250, kBlue}, {150, 150, kWhite}}, "frames");
     EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Icon size too big for icon area")));
 }
@@ -129,9 +129,9 @@ TEST_F(IconsLine, CellsThatCannotBePlacedAreReported)
     EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("The icon width/height must be greater than zero")));
     EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Icon size equal to zero")));
     // A width factor of 0 leaves no room: no cell, no division by zero.
-    log = Draw(QStringLiteral("ICONS=1,AA,0,0,1,1,1,1,0,,,,,1,0"));
+    log = Draw(QStringLiteral("ICONS=1,AA,0,0,1,1,1,1,0,,CENTER,CENTER,,1,0"));
     EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Icon size too big for icon area")));
-    log = Draw(QStringLiteral("ICONS=1,A,0,0,1,1,1,1,0,,,,,0"));
+    log = Draw(QStringLiteral("ICONS=1,A,0,0,1,1,1,1,0,,CENTER,CENTER,,0"));
     EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Invalid ICONS key length")));
 }
 
@@ -156,7 +156,7 @@ TEST_F(IconsLine, IconValuesAreExpressionsReadWhenDrawn)
 {
     // A width factor of 2*25 halves the icon in its cell; an offset moves it.
     Draw(QStringLiteral("ICON=1,S,red.png,2*25,50,50\nICONS=1,S,0,0,1,1,1,1"));
-    ExpectPixels({{50, 50, kWhite}, {85, 50, kRed}, {20, 50, kWhite}}, "factors and offset");
+    ExpectPixels({{40, 50, kWhite}, {85, 50, kRed}, {60, 20, kWhite}, {60, 30, kRed}}, "factors and offset");
     const TIconData* data = IconData(deck.Run, QStringLiteral("S"));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->WidthFactor, QStringLiteral("2*25"));
@@ -174,7 +174,7 @@ TEST_F(IconsLine, RandomLayoutRepeatsWithItsSeedAndQStops)
 {
     const QString script = QStringLiteral(
         "CARDS=1\nCARDSIZE=3,3\nDPI=254\nBORDER=NONE\nSEED=7\n"
-        "ICON=1,A,red.png,,,,,,,AABB,4\nICON=1,B,blue.png,,,,,,,ABAB,4\nICON=1,C,half.png,,,,,,,AAAA,4\n"
+        "ICON=1,A,red.png,100,100,0,0,,0,AABB,4\nICON=1,B,blue.png,100,100,0,0,,0,ABAB,4\nICON=1,C,half.png,100,100,0,0,,0,AAAA,4\n"
         "ICONS=1,,0,0,3,3,0.75,0.75,0,O\n");
     const QStringList first = Build(script);
     const QImage card = Card(1);
@@ -186,11 +186,12 @@ TEST_F(IconsLine, RandomLayoutRepeatsWithItsSeedAndQStops)
                 return line;
         return QString();
     };
-    EXPECT_FALSE(keyLine(first).isEmpty());
+    const QString keys = keyLine(first).section(QStringLiteral("key: "), 1);
+    EXPECT_GE(keys.count(u'A') + keys.count(u'B') + keys.count(u'C'), 6) << keys.toStdString();
     EXPECT_EQ(keyLine(first), keyLine(second));
 
     const QStringList stuck = Build(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n"
-                                                   "ICON=1,A,red.png,,,,,,,AAAA,4\nICONS=1,,0,0,2,2,1,1,0,OQ,,,,,,,,,B,2"));
+                                                   "ICON=1,A,red.png,100,100,0,0,,0,AAAA,4\nICONS=1,,0,0,2,2,1,1,0,OQ,CENTER,CENTER,,1,100,100,,90,B,2"));
     EXPECT_TRUE(stuck.join(u'\n').contains(QStringLiteral("ICONS random layout incomplete after 1000 tries")));
 }
 

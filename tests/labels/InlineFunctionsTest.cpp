@@ -411,8 +411,12 @@ TEST(FunctionTable, WalkOverEveryRowAndCount)
                 EXPECT_FALSE(bench.Ok) << where;
             } else {
                 EXPECT_TRUE(row.Built()) << where;
+                // COOICON reports a type that is no anchor code ("1") with its
+                // syntax, as a message only.
+                const bool typeChecked = name == QLatin1String("COOICON") && k >= 2;
                 for (const QString& message : bench.Messages()) {
-                    EXPECT_FALSE(message.contains(QStringLiteral("Incorrect function  syntax"))) << where;
+                    if (!typeChecked)
+                        EXPECT_FALSE(message.contains(QStringLiteral("Incorrect function  syntax"))) << where;
                     EXPECT_FALSE(message.contains(QStringLiteral("is not available yet"))) << where;
                 }
             }

@@ -136,7 +136,8 @@ bool RealGridCell(int item, int count, const TGridArea& area, Size itemWidth, Si
         const double size = double(area.Height) / shape.Rows;
         itemHeight = realSizes ? Size(size) : Size(RoundHalfEvenInt(size));
     }
-    if (!(itemWidth > 0) || !(itemHeight > 0))
+    // A factor of 0 or less leaves no pitch (the nudge below would hide it).
+    if (!(itemWidth > 0) || !(itemHeight > 0) || !(widthFactor > 0) || !(heightFactor > 0))
         return false;
     const double pw = widthFactor != 100 ? widthFactor * double(itemWidth) / 100 + kPitchNudge : double(itemWidth);
     const double ph = heightFactor != 100 ? heightFactor * double(itemHeight) / 100 + kPitchNudge : double(itemHeight);
