@@ -223,6 +223,14 @@ QString CleanPictureName(TCardContext& context, const TDirectiveCall& call, cons
     return SafePath(name);
 }
 
+QString RealTypeWarning(const TDecodedPicture& picture, const QString& file)
+{
+    if (picture.RealType.isEmpty() || ImageExtMatches(picture.Extension, picture.RealType))
+        return QString();
+    return QStringLiteral("Warning: image <") + file + QStringLiteral("> is actually in ") + picture.RealType
+        + QStringLiteral(" format");
+}
+
 QString PictureFailureMessage(const TDecodedPicture& picture, const QString& file)
 {
     switch (picture.Failure) {
@@ -267,9 +275,8 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
     TPictureCache& cache = TPictureCache::Shared();
     const int colorSpace = flags.AltJpeg ? kAlternateJpegDecoder : run.JpegColorSpace;
     TPictureHandle picture = cache.Picture(file, colorSpace);
-    if (!picture->RealType.isEmpty() && !ImageExtMatches(picture->Extension, picture->RealType))
-        context.Report(call, QStringLiteral("Warning: image <") + file + QStringLiteral("> is actually in ")
-                                 + picture->RealType + QStringLiteral(" format"));
+    if (const QString warning = RealTypeWarning(*picture, file); !warning.isEmpty())
+        context.Report(call, warning);
     const QString failure = PictureFailureMessage(*picture, file);
     if (!failure.isEmpty()) {
         context.Report(call, failure);

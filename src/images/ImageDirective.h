@@ -35,5 +35,9 @@ void StretchOnce(TPictureCache& cache, const TDecodedPicture& picture, bool with
 // is too large for a bitmap.
 QImage TurnedPicture(const QImage& picture, bool withAlpha, double angle, const TCardRun& run, bool fast);
 
+// The warning of a picture whose first bytes show another type than its
+// name; empty when they agree.
+QString RealTypeWarning(const TDecodedPicture& picture, const QString& file);
+
 // The message of a picture that could not be loaded; empty when it loaded.
 QString PictureFailureMessage(const TDecodedPicture& picture, const QString& file);

@@ -9,9 +9,9 @@
 
 namespace {
 
-TGridArea Area(int width, int height, const char* h = "CENTER", const char* v = "CENTER")
+TGridCellArea Area(int width, int height, const char* h = "CENTER", const char* v = "CENTER")
 {
-    TGridArea area;
+    TGridCellArea area;
     area.Width = width;
     area.Height = height;
     area.HAlign = QString::fromLatin1(h);
@@ -19,7 +19,7 @@ TGridArea Area(int width, int height, const char* h = "CENTER", const char* v = 
     return area;
 }
 
-std::vector<TRect> Cells(int count, const TGridArea& area, int w, int h, int wf = 100, int hf = 100)
+std::vector<TRect> Cells(int count, const TGridCellArea& area, int w, int h, int wf = 100, int hf = 100)
 {
     std::vector<TRect> cells;
     for (int i = 1; i <= count; ++i) {
@@ -30,7 +30,7 @@ std::vector<TRect> Cells(int count, const TGridArea& area, int w, int h, int wf 
     return cells;
 }
 
-std::vector<TRect> CellsF(int count, const TGridArea& area, double w, double h)
+std::vector<TRect> CellsF(int count, const TGridCellArea& area, double w, double h)
 {
     std::vector<TRect> cells;
     for (int i = 1; i <= count; ++i) {
@@ -73,7 +73,7 @@ TEST(GridCells, AlignmentTable)
         {"RIGHT", "BOTTOM", {30, 20, 40, 30}}, {"other", "other", {0, 0, 10, 10}},
     };
     for (const Case& c : cases) {
-        TGridArea area = Area(40, 30, c.h, c.v);
+        TGridCellArea area = Area(40, 30, c.h, c.v);
         area.Left = 100;
         area.Top = 200;
         TRect cell;
@@ -88,7 +88,7 @@ TEST(GridCells, AlignmentTable)
 TEST(GridCells, ReverseFillsTheLinesFromTheLast)
 {
     // 5 items, 3 a line.
-    TGridArea area = Area(30, 20, "LEFT", "TOP");
+    TGridCellArea area = Area(30, 20, "LEFT", "TOP");
     area.Reverse = true;
     const auto cells = Cells(5, area, 10, 10);
     // Integer variant: line order only.
@@ -108,7 +108,7 @@ TEST(GridCells, ReverseFillsTheLinesFromTheLast)
 
 TEST(GridCells, ColumnsFirstWhenVertical)
 {
-    TGridArea area = Area(20, 30, "LEFT", "TOP");
+    TGridCellArea area = Area(20, 30, "LEFT", "TOP");
     area.Horizontal = false;
     const auto cells = Cells(4, area, 10, 10);
     const std::vector<TRect> expected = {{0, 0, 10, 10}, {0, 10, 10, 20}, {0, 20, 10, 30}, {10, 0, 20, 10}};
@@ -129,7 +129,7 @@ TEST(GridCells, WidthFactorCentresTheItemInAWiderCell)
 TEST(GridCells, DistributedWidthKeepsTheItemsOwnWidthInTheMiddle)
 {
     // W with 2 items of 100 in 1000: cells of 500, each item in the middle.
-    TGridArea area = Area(1000, 100, "LEFT", "TOP");
+    TGridCellArea area = Area(1000, 100, "LEFT", "TOP");
     area.DistributeWidth = true;
     area.SingleLine = true;
     const auto cells = Cells(2, area, 100, 100);
@@ -142,14 +142,14 @@ TEST(GridCells, NearSquareShapeAndItsFallbackDecideTheSpreadSize)
 {
     // 6 items, H: NearSquareFactors gives 3 columns x 2 rows, rows of 50;
     // item 4 starts the second row and keeps its height of 10 in its middle.
-    TGridArea area = Area(300, 100, "LEFT", "TOP");
+    TGridCellArea area = Area(300, 100, "LEFT", "TOP");
     area.DistributeHeight = true;
     TRect cell;
     ASSERT_TRUE(GridCellRect(4, 6, area, 100, 10, 100, 100, cell));
     EXPECT_EQ(cell, (TRect{0, 70, 100, 80}));
     // The fallback: 4 items of 100 x 60 do not fit 2 x 2 in 400 x 100, all
     // four go on one line, which counts as one row of the whole height.
-    TGridArea wide = Area(400, 100, "LEFT", "TOP");
+    TGridCellArea wide = Area(400, 100, "LEFT", "TOP");
     wide.DistributeHeight = true;
     ASSERT_TRUE(GridCellRect(1, 4, wide, 100, 60, 100, 100, cell));
     EXPECT_EQ(cell, (TRect{0, 20, 100, 80}));
@@ -182,7 +182,7 @@ TEST(GridCells, SlotListCountsTheDistinctSlotsOfTheLine)
     // Slots 1, 2, 0, 4 with 3 a line: the first line holds two distinct
     // slots, centred as two cells.
     const int pieceSlots[] = {1, 2, 0, 4};
-    TGridArea area = Area(30, 10);
+    TGridCellArea area = Area(30, 10);
     area.Slots = pieceSlots;
     TRect cell;
     ASSERT_TRUE(GridCellRect(1, 4, area, 10, 10, 100, 100, cell));

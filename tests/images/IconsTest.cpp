@@ -3,9 +3,8 @@
 // frames), which icons a key finds, what COOICON reads back on the same
 // card, the messages of cells that cannot be placed, random layouts in a
 // build, and that an icon used on every card is decoded once.
-#include "PictureFiles.h"
+#include "PictureFolderRun.h"
 
-#include "engine/BuildSupport.h"
 #include "images/PictureCache.h"
 #include "images/icons/IconDefinitions.h"
 
@@ -24,25 +23,16 @@ constexpr unsigned kGreen = 0x00FF00;
 constexpr unsigned kBlue = 0x0000FF;
 constexpr unsigned kWhite = 0xFFFFFF;
 
-class IconsLine : public BuildRun {
+class IconsLine : public PictureFolderRun {
 protected:
     IconsLine()
     {
-        settings.Main.UsePlaceholders = false;
         Write("red.png", Filled(20, 20, qRgb(255, 0, 0)));
         Write("blue.png", Filled(20, 20, qRgb(0, 0, 255)));
         Write("green.png", Filled(20, 20, qRgb(0, 255, 0)));
-        QImage half = Filled(20, 20, qRgb(255, 0, 0));
-        for (int y = 0; y < 20; ++y)
-            for (int x = 10; x < 20; ++x)
-                half.setPixel(x, y, qRgb(0, 0, 255));
-        Write("half.png", half);
+        Write("half.png", HalfRedBlue(20));
     }
 
-    void Write(const QString& name, const QImage& picture)
-    {
-        ASSERT_TRUE(WritePictureFile(folder.filePath(name), picture, "PNG")) << name.toStdString();
-    }
     QStringList Draw(const QString& lines) { return Build(kCard + kIcons + lines); }
 
     struct Probe {

@@ -1,8 +1,6 @@
 // MEASURE on the card being built: how far the colour of a point extends,
 // as the length a later line of the same card draws with.
-#include "PictureFiles.h"
-
-#include "engine/BuildSupport.h"
+#include "PictureFolderRun.h"
 
 namespace {
 
@@ -10,13 +8,9 @@ namespace {
 // 0..100 without outline.
 const QString kCard = QStringLiteral("CARDS=1\nCARDSIZE=3,3\nDPI=254\nBORDER=NONE\nIMAGE=1,red.png,0,0,1,1\n");
 
-class MeasureLine : public BuildRun {
+class MeasureLine : public PictureFolderRun {
 protected:
-    MeasureLine()
-    {
-        settings.Main.UsePlaceholders = false;
-        EXPECT_TRUE(WritePictureFile(folder.filePath(QStringLiteral("red.png")), Filled(10, 10, qRgb(255, 0, 0)), "PNG"));
-    }
+    MeasureLine() { Write("red.png", Filled(10, 10, qRgb(255, 0, 0))); }
 };
 
 TEST_F(MeasureLine, LengthsDrawnByALaterLine)

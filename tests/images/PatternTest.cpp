@@ -1,9 +1,7 @@
 // PATTERN through the whole build: the grid of copies (rows, reverse order,
 // columns first), the turned and proportional picture, and the messages of
 // copies that get no cell.
-#include "PictureFiles.h"
-
-#include "engine/BuildSupport.h"
+#include "PictureFolderRun.h"
 
 #include <QDir>
 
@@ -16,22 +14,13 @@ constexpr unsigned kRed = 0xFF0000;
 constexpr unsigned kBlue = 0x0000FF;
 constexpr unsigned kWhite = 0xFFFFFF;
 
-class PatternLine : public BuildRun {
+class PatternLine : public PictureFolderRun {
 protected:
     PatternLine()
     {
-        settings.Main.UsePlaceholders = false;
         Write("red.png", Filled(20, 20, qRgb(255, 0, 0)));
         Write("wide.png", Filled(40, 20, qRgb(255, 0, 0)));
-        QImage half = Filled(20, 20, qRgb(255, 0, 0));
-        for (int y = 0; y < 20; ++y)
-            for (int x = 10; x < 20; ++x)
-                half.setPixel(x, y, qRgb(0, 0, 255));
-        Write("half.png", half);
-    }
-    void Write(const QString& name, const QImage& picture)
-    {
-        ASSERT_TRUE(WritePictureFile(folder.filePath(name), picture, "PNG")) << name.toStdString();
+        Write("half.png", HalfRedBlue(20));
     }
 };
 

@@ -36,7 +36,7 @@ struct TGridShape {
     int Rows = 1;
 };
 
-TGridShape ShapeOf(int count, const TGridArea& area, double itemWidth, double itemHeight, bool fallback)
+TGridShape ShapeOf(int count, const TGridCellArea& area, double itemWidth, double itemHeight, bool fallback)
 {
     TGridShape shape;
     if (area.SingleLine) {
@@ -57,7 +57,7 @@ TGridShape ShapeOf(int count, const TGridArea& area, double itemWidth, double it
 
 // The cells on line (0-based) of per cells each: the distinct slot numbers
 // of the line, or the items from pos to the end of the count.
-int CellsInLine(const TGridArea& area, int per, int line, int pos, int item, int count)
+int CellsInLine(const TGridCellArea& area, int per, int line, int pos, int item, int count)
 {
     if (area.Slots.empty())
         return std::min(per, pos + count - item + 1);
@@ -103,7 +103,7 @@ struct TGridPlace {
     int Lines = 0;
 };
 
-TGridPlace PlaceOf(int item, int count, const TGridArea& area, int per)
+TGridPlace PlaceOf(int item, int count, const TGridCellArea& area, int per)
 {
     TGridPlace place;
     place.Line = (item - 1) / per;
@@ -117,7 +117,7 @@ TGridPlace PlaceOf(int item, int count, const TGridArea& area, int per)
 
 // The real-valued variants; Size is int (real factors) or double (real sizes).
 template <class Size>
-bool RealGridCell(int item, int count, const TGridArea& area, Size itemWidth, Size itemHeight, double widthFactor,
+bool RealGridCell(int item, int count, const TGridCellArea& area, Size itemWidth, Size itemHeight, double widthFactor,
                   double heightFactor, TRect& cell)
 {
     constexpr bool realSizes = std::is_floating_point_v<Size>;
@@ -214,7 +214,7 @@ void GridLineCount(int count, int length, int itemLength, int& lines, int& mostP
     }
 }
 
-bool GridCellRect(int item, int count, const TGridArea& area, int itemWidth, int itemHeight, int widthFactor,
+bool GridCellRect(int item, int count, const TGridCellArea& area, int itemWidth, int itemHeight, int widthFactor,
                   int heightFactor, TRect& cell)
 {
     if (count < 1 || item < 1)
@@ -264,13 +264,13 @@ bool GridCellRect(int item, int count, const TGridArea& area, int itemWidth, int
     return true;
 }
 
-bool GridCellRectRealFactors(int item, int count, const TGridArea& area, int itemWidth, int itemHeight,
+bool GridCellRectRealFactors(int item, int count, const TGridCellArea& area, int itemWidth, int itemHeight,
                              double widthFactor, double heightFactor, TRect& cell)
 {
     return RealGridCell<int>(item, count, area, itemWidth, itemHeight, widthFactor, heightFactor, cell);
 }
 
-bool GridCellRectF(int item, int count, const TGridArea& area, double itemWidth, double itemHeight,
+bool GridCellRectF(int item, int count, const TGridCellArea& area, double itemWidth, double itemHeight,
                    double widthFactor, double heightFactor, TRect& cell)
 {
     return RealGridCell<double>(item, count, area, itemWidth, itemHeight, widthFactor, heightFactor, cell);

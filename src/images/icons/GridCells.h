@@ -14,7 +14,7 @@
 #include <span>
 
 // The area and the layout switches every variant shares.
-struct TGridArea {
+struct TGridCellArea {
     int Left = 0;
     int Top = 0;
     int Width = 0;
@@ -33,12 +33,12 @@ struct TGridArea {
 
 // The rectangle of item (1-based) of count; false when the item gets no
 // cell (a size of 0, or no item fits on a line). Factors in percent.
-bool GridCellRect(int item, int count, const TGridArea& area, int itemWidth, int itemHeight, int widthFactor,
+bool GridCellRect(int item, int count, const TGridCellArea& area, int itemWidth, int itemHeight, int widthFactor,
                   int heightFactor, TRect& cell);
-bool GridCellRectRealFactors(int item, int count, const TGridArea& area, int itemWidth, int itemHeight,
+bool GridCellRectRealFactors(int item, int count, const TGridCellArea& area, int itemWidth, int itemHeight,
                              double widthFactor, double heightFactor, TRect& cell);
 // Reverse here also reverses the item order within the lines.
-bool GridCellRectF(int item, int count, const TGridArea& area, double itemWidth, double itemHeight,
+bool GridCellRectF(int item, int count, const TGridCellArea& area, double itemWidth, double itemHeight,
                    double widthFactor, double heightFactor, TRect& cell);
 
 // The cells from cell item - 1 to the end of its line; 0 when that cell

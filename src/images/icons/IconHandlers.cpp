@@ -20,7 +20,6 @@
 #include "images/icons/TurnedPictures.h"
 #include "labels/IconRects.h"
 #include "platform/PathSafety.h"
-#include "platform/PictureFiles.h"
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
 #include "toolkit/CommandIds.h"
@@ -273,7 +272,7 @@ std::vector<TLayoutTile> LayoutTiles(const TCardRun& run)
 // The cell variants by the setting icon_rounding_old and the factors.
 struct TCellPlacer {
     const TIconsLine& Line;
-    TGridArea Grid;
+    TGridCellArea Grid;
     bool RoundingOld = true;
 
     bool Cell(int slot, int count, TRect& cell) const
@@ -387,8 +386,8 @@ bool CmdIcons(TCardContext& context, const TDirectiveCall& call)
     for (int i = 0; i < count; ++i)
         pieces.append(line.Keys.mid(qsizetype(i) * line.KeyLength, line.KeyLength));
 
-    TCellPlacer placer{line, TGridArea(), context.Settings().Main.IconRoundingOld};
-    TGridArea& grid = placer.Grid;
+    TCellPlacer placer{line, TGridCellArea(), context.Settings().Main.IconRoundingOld};
+    TGridCellArea& grid = placer.Grid;
     grid.Left = line.Area.Left;
     grid.Top = line.Area.Top;
     grid.Width = line.Area.Width();
@@ -434,6 +433,10 @@ bool CmdIcons(TCardContext& context, const TDirectiveCall& call)
             ++q;
         }
         const bool merged = special && piece[0] == u'_';
+        // "<", ">" and "+" take no cell (nor a frame), so a pending merge
+        // waits for the next icon.
+        if (special && !merged)
+            continue;
         // Variable-length keys read their icon's values by the key itself.
         QString key = piece;
         while (padLength > 0 && key.endsWith(kIconKeyPad))
@@ -479,9 +482,8 @@ bool CmdIcons(TCardContext& context, const TDirectiveCall& call)
         }
 
         const TPictureHandle picture = cache.Picture(file, run.JpegColorSpace);
-        if (!picture->RealType.isEmpty() && !ImageExtMatches(picture->Extension, picture->RealType))
-            context.Report(call, QStringLiteral("Warning: image <") + file + QStringLiteral("> is actually in ")
-                                     + picture->RealType + QStringLiteral(" format"));
+        if (const QString warning = RealTypeWarning(*picture, file); !warning.isEmpty())
+            context.Report(call, warning);
         if (!picture->Loaded()) {
             context.Report(call, PictureFailureMessage(*picture, file));
             q = 0;

@@ -12,7 +12,6 @@
 #include "images/icons/GridCells.h"
 #include "images/icons/TurnedPictures.h"
 #include "platform/PathSafety.h"
-#include "platform/PictureFiles.h"
 #include "shell/TDMBase.h"
 #include "platform/ImagePacking.h"
 #include "toolkit/CommandIds.h"
@@ -67,9 +66,8 @@ bool CmdPattern(TCardContext& context, const TDirectiveCall& call)
     }
     TPictureCache& cache = TPictureCache::Shared();
     const TPictureHandle picture = cache.Picture(file, run.JpegColorSpace);
-    if (!picture->RealType.isEmpty() && !ImageExtMatches(picture->Extension, picture->RealType))
-        context.Report(call, QStringLiteral("Warning: image <") + file + QStringLiteral("> is actually in ")
-                                 + picture->RealType + QStringLiteral(" format"));
+    if (const QString warning = RealTypeWarning(*picture, file); !warning.isEmpty())
+        context.Report(call, warning);
     if (!picture->Loaded()) {
         context.Report(call, QStringLiteral("Image corrupted <") + file + QLatin1Char('>'));
         return finish();
@@ -91,7 +89,7 @@ bool CmdPattern(TCardContext& context, const TDirectiveCall& call)
     }
     const TRect sourceRect{0, 0, source.width(), source.height()};
 
-    TGridArea grid;
+    TGridCellArea grid;
     grid.Left = x;
     grid.Top = y;
     grid.Width = w;
