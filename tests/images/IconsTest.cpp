@@ -91,6 +91,9 @@ TEST_F(IconsLine, PlusTurnsTheNextIconAndRestartsAfterIt)
                  "+H+H");
     Draw(QStringLiteral("ICONS=1,++H,0,0,1,1,1,1"));
     ExpectPixels({{25, 50, kBlue}, {75, 50, kRed}}, "two turns");
+    // A "+" between "_" and the icon neither takes a cell nor ends the merge.
+    Draw(QStringLiteral("ICONS=1,_+H,0,0,2,1,1,1"));
+    ExpectPixels({{100, 20, kRed}, {100, 80, kBlue}, {20, 20, kRed}, {180, 80, kBlue}}, "_+H");
 }
 
 TEST_F(IconsLine, KeyLengthTwoAndVariableKeys)
