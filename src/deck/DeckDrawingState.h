@@ -227,6 +227,10 @@ struct TDeckDrawingState : TDeckFontStyle, TDeckTint, TDeckBeziersPath, TDeckPen
 
     bool StoreEnabled = true;       // STORE: built cards go to the card store
     bool IconCaseSensitive = false; // ICONCASE; set through TDeck::SetIconCaseSensitive
+    // The picture being drawn on (card, canvas or open layer) while the build
+    // evaluates a line's functions (MEASURE reads it); null otherwise.
+    const QImage* DrawingSurface = nullptr;
+    bool DrawingCanvas = false;
 
     std::vector<TTrack> Tracks;     // the lane lines of the card's last TRACK section
 

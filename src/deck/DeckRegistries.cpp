@@ -212,6 +212,7 @@ void TCardRun::ClearIconDefinitions()
 {
     IconKeys.Clear();
     IconCompanions.Clear();
+    IconRects.Clear();
 }
 
 void TCardRun::ClearFrames()

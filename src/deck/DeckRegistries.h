@@ -62,6 +62,9 @@ struct TDeckCardRegistries {
     // ICON keys with their icon data, and the companion list.
     TStringListD IconKeys;
     TStringListD IconCompanions;
+    // The icons ICONS drew on the card: keys with their TRectData (the
+    // rectangle in pixels, the key's occurrence number), read by COOICON.
+    TStringListD IconRects;
 
     TDeckCardRegistries();
 };

@@ -231,39 +231,6 @@ bool OutsideRoundedRect(int x, int y, int left, int top, int right, int bottom, 
         || OutsideCorner(qint64(right) - r - x, qint64(y) - top - r, r);
 }
 
-int MeasureRun(const QImage& picture, int x, int y, int direction)
-{
-    if (picture.isNull() || direction < 1 || direction > 4)
-        return 0;
-    const int w = picture.width();
-    const int h = picture.height();
-    int cx = std::clamp(x, 0, w - 1);
-    int cy = std::clamp(y, 0, h - 1);
-    const QRgb reference = picture.pixel(cx, cy) | kOpaque;
-    const int dx = direction == 2 ? 1 : (direction == 4 ? -1 : 0);
-    const int dy = direction == 3 ? 1 : (direction == 1 ? -1 : 0);
-    for (;;) {
-        cx += dx;
-        cy += dy;
-        if (cx < 0 || cy < 0 || cx >= w || cy >= h) {
-            switch (direction) {
-            case 1: return y;
-            case 2: return w - x;
-            case 3: return h - y;
-            default: return x;
-            }
-        }
-        if ((picture.pixel(cx, cy) | kOpaque) != reference) {
-            switch (direction) {
-            case 1: return y - cy + 1;
-            case 2: return cx - x + 1;
-            case 3: return cy - y + 1;
-            default: return x - cx + 1;
-            }
-        }
-    }
-}
-
 bool SizeExceeds(QSizeF size, QSizeF box, QSizeF previous, bool widthOnly)
 {
     if (widthOnly)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "images/PictureOptions.h"
+#include "platform/CardPixels.h"
 #include "toolkit/Color.h"
 #include "toolkit/TRect.h"
 
@@ -63,10 +64,6 @@ bool OutsideCorner(qint64 a, qint64 b, qint64 r);
 // The point lies in a corner square of the rounded rectangle, outside its
 // quarter circle.
 bool OutsideRoundedRect(int x, int y, int left, int top, int right, int bottom, int radius);
-
-// The run of the start pixel's colour from (x, y) in a direction (1 up,
-// 2 right, 3 down, 4 left; any other gives 0), counted as MEASURE does.
-int MeasureRun(const QImage& picture, int x, int y, int direction);
 
 // Whether a laid-out size exceeds the box, as the HTML fitting loop tests
 // it (previous: the size of the previous round).

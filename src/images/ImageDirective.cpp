@@ -155,10 +155,9 @@ QString PlacementKey(const QString& file, int colorSpace, const TPlacement& p)
     return key;
 }
 
-// The picture turned about its centre: the 32-bit copy grows to the turned
-// box and is transparent around it; the 24-bit copy is laid on the colour
-// the keying would take from it.
-QImage Turned(const QImage& picture, bool withAlpha, double angle, const TCardRun& run, bool fast)
+} // namespace
+
+QImage TurnedPicture(const QImage& picture, bool withAlpha, double angle, const TCardRun& run, bool fast)
 {
     QImage turned;
     if (withAlpha) {
@@ -176,8 +175,6 @@ QImage Turned(const QImage& picture, bool withAlpha, double angle, const TCardRu
     RotateBitmap(picture, turned, false, fast, angle);
     return turned;
 }
-
-} // namespace
 
 // A picture drawn as it was decoded, stretched to a size that lies on the
 // card: stretched once and kept, since the lines of a deck draw the same
@@ -226,6 +223,14 @@ QString CleanPictureName(TCardContext& context, const TDirectiveCall& call, cons
     return SafePath(name);
 }
 
+QString RealTypeWarning(const TDecodedPicture& picture, const QString& file)
+{
+    if (picture.RealType.isEmpty() || ImageExtMatches(picture.Extension, picture.RealType))
+        return QString();
+    return QStringLiteral("Warning: image <") + file + QStringLiteral("> is actually in ") + picture.RealType
+        + QStringLiteral(" format");
+}
+
 QString PictureFailureMessage(const TDecodedPicture& picture, const QString& file)
 {
     switch (picture.Failure) {
@@ -270,9 +275,8 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
     TPictureCache& cache = TPictureCache::Shared();
     const int colorSpace = flags.AltJpeg ? kAlternateJpegDecoder : run.JpegColorSpace;
     TPictureHandle picture = cache.Picture(file, colorSpace);
-    if (!picture->RealType.isEmpty() && !ImageExtMatches(picture->Extension, picture->RealType))
-        context.Report(call, QStringLiteral("Warning: image <") + file + QStringLiteral("> is actually in ")
-                                 + picture->RealType + QStringLiteral(" format"));
+    if (const QString warning = RealTypeWarning(*picture, file); !warning.isEmpty())
+        context.Report(call, warning);
     const QString failure = PictureFailureMessage(*picture, file);
     if (!failure.isEmpty()) {
         context.Report(call, failure);
@@ -339,7 +343,7 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
     const int dw = source.width();
     const int dh = source.height();
     if (angle != 0) {
-        source = Turned(source, withAlpha, angle, run, context.Settings().Main.FastRotate);
+        source = TurnedPicture(source, withAlpha, angle, run, context.Settings().Main.FastRotate);
         if (source.isNull()) {
             context.Report(call, QStringLiteral("Image too large <") + file + QLatin1Char('>'));
             return notDrawn();

@@ -8,6 +8,7 @@
 #include <QImage>
 
 class TCardContext;
+class TCardRun;
 struct TDirectiveCall;
 
 // Draws the line for the card; false only when the card is outside the
@@ -27,6 +28,16 @@ QString CleanPictureName(TCardContext& context, const TDirectiveCall& call, cons
 // changes when the draw is no plain stretch.
 void StretchOnce(TPictureCache& cache, const TDecodedPicture& picture, bool withAlpha, const QImage& card,
                  const TPictureOptions& options, QImage& source, TImageDraw& draw);
+
+// The picture turned about its centre: the 32-bit copy (withAlpha) grows to
+// the turned box and is transparent around it; the 24-bit copy is laid on
+// the colour the run's keying would take from it. Null when the turned box
+// is too large for a bitmap.
+QImage TurnedPicture(const QImage& picture, bool withAlpha, double angle, const TCardRun& run, bool fast);
+
+// The warning of a picture whose first bytes show another type than its
+// name; empty when they agree.
+QString RealTypeWarning(const TDecodedPicture& picture, const QString& file);
 
 // The message of a picture that could not be loaded; empty when it loaded.
 QString PictureFailureMessage(const TDecodedPicture& picture, const QString& file);

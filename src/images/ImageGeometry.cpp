@@ -26,3 +26,18 @@ double PointAngle(int x1, int y1, int x2, int y2)
         a += 360;
     return a;
 }
+
+QPoint RectCenter(const TRect& rect)
+{
+    return {RoundHalfEvenInt(rect.Left + (rect.Right - rect.Left) / 2.0),
+            RoundHalfEvenInt(rect.Top + (rect.Bottom - rect.Top) / 2.0)};
+}
+
+TRect ScaleRectAroundCenter(const TRect& rect, double percentX, double percentY)
+{
+    const QPoint c = RectCenter(rect);
+    const double hx = (rect.Right - rect.Left) / 2.0 * percentX / 100;
+    const double hy = (rect.Bottom - rect.Top) / 2.0 * percentY / 100;
+    return {RoundHalfEvenInt(c.x() - hx), RoundHalfEvenInt(c.y() - hy), RoundHalfEvenInt(c.x() + hx),
+            RoundHalfEvenInt(c.y() + hy)};
+}

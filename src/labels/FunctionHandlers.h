@@ -78,3 +78,11 @@ QString LookupFunction(TFunctionCall& call);
 QString ProductFunction(TFunctionCall& call);
 QString SchemaFunction(TFunctionCall& call);
 QString TranslateFunction(TFunctionCall& call);
+
+// Frame, icon and measuring functions (FrameIconFunctions.cpp).
+QString CooFrameFunction(TFunctionCall& call);
+QString CooFramesFunction(TFunctionCall& call);
+QString CooIconFunction(TFunctionCall& call);
+QString TagFrameFunction(TFunctionCall& call);
+QString MapIconsFunction(TFunctionCall& call);
+QString MeasureFunction(TFunctionCall& call);

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr QRgb kOpaqueAlpha = 0xFF000000u;
+
 // Sums of up to 16 x 16 channel values fit a 16-bit lane.
 constexpr int kMaxFactor = 16;
 
@@ -141,4 +143,37 @@ void FillPastCaches(QImage& picture, const QColor& colour)
 #else
     picture.fill(colour);
 #endif
+}
+
+int MeasureRun(const QImage& picture, int x, int y, int direction)
+{
+    if (picture.isNull() || direction < 1 || direction > 4)
+        return 0;
+    const int w = picture.width();
+    const int h = picture.height();
+    int cx = std::clamp(x, 0, w - 1);
+    int cy = std::clamp(y, 0, h - 1);
+    const QRgb reference = picture.pixel(cx, cy) | kOpaqueAlpha;
+    const int dx = direction == 2 ? 1 : (direction == 4 ? -1 : 0);
+    const int dy = direction == 3 ? 1 : (direction == 1 ? -1 : 0);
+    for (;;) {
+        cx += dx;
+        cy += dy;
+        if (cx < 0 || cy < 0 || cx >= w || cy >= h) {
+            switch (direction) {
+            case 1: return y;
+            case 2: return w - x;
+            case 3: return h - y;
+            default: return x;
+            }
+        }
+        if ((picture.pixel(cx, cy) | kOpaqueAlpha) != reference) {
+            switch (direction) {
+            case 1: return y - cy + 1;
+            case 2: return cx - x + 1;
+            case 3: return cy - y + 1;
+            default: return x - cx + 1;
+            }
+        }
+    }
 }

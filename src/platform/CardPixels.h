@@ -35,3 +35,7 @@ QImage OpaqueAsStraight(const QImage& picture);
 // first reads every line it overwrites. A single build is better served by
 // QImage::fill, which leaves the surface in the cache for the drawing.
 void FillPastCaches(QImage& picture, const QColor& colour);
+
+// The run of the start pixel's colour from (x, y) in a direction (1 up,
+// 2 right, 3 down, 4 left; any other gives 0), counted as MEASURE does.
+int MeasureRun(const QImage& picture, int x, int y, int direction);

@@ -18,12 +18,6 @@ QPoint RotatePointAround(QPoint p, QPoint centre, double radians)
     return centre + RotatePoint(p - centre, radians);
 }
 
-QPoint RectCenter(const TRect& rect)
-{
-    return {RoundHalfEvenInt(rect.Left + (rect.Right - rect.Left) / 2.0),
-            RoundHalfEvenInt(rect.Top + (rect.Bottom - rect.Top) / 2.0)};
-}
-
 QPointF RectFCenter(const QRectF& rect)
 {
     return {rect.x() + rect.width() / 2, rect.y() + rect.height() / 2};
@@ -32,15 +26,6 @@ QPointF RectFCenter(const QRectF& rect)
 bool RectFitsIn(const TRect& a, const TRect& b)
 {
     return a.Width() <= b.Width() && a.Height() <= b.Height();
-}
-
-TRect ScaleRectAroundCenter(const TRect& rect, double percentX, double percentY)
-{
-    const QPoint c = RectCenter(rect);
-    const double hx = (rect.Right - rect.Left) / 2.0 * percentX / 100;
-    const double hy = (rect.Bottom - rect.Top) / 2.0 * percentY / 100;
-    return {RoundHalfEvenInt(c.x() - hx), RoundHalfEvenInt(c.y() - hy), RoundHalfEvenInt(c.x() + hx),
-            RoundHalfEvenInt(c.y() + hy)};
 }
 
 QRectF ScaleRectFAroundCenter(const QRectF& rect, double percentX, double percentY)

@@ -2,8 +2,9 @@
 // turning points, centres, scaling rectangles about their centre, angles
 // and distances, orientation tests, parallel offsets, arrow heads, and the
 // rhombus of a box. Turning about the origin and the direction from one
-// point to another are RotatePoint, RotatePointF and PointAngle
-// (images/ImageGeometry.h). Rounding is to the nearest, halves to even.
+// point to another are RotatePoint, RotatePointF and PointAngle, the centre
+// of a rectangle and its scaling about it RectCenter and
+// ScaleRectAroundCenter (images/ImageGeometry.h). Rounding is to the nearest, halves to even.
 #pragma once
 
 #include "images/ImageGeometry.h"
@@ -22,13 +23,10 @@ class QPainter;
 
 // C + the turned offset P - C, the offset rounded before C is added.
 QPoint RotatePointAround(QPoint p, QPoint centre, double radians);
-QPoint RectCenter(const TRect& rect);
 // x + w / 2, y + h / 2 of a rectangle given by corner and size.
 QPointF RectFCenter(const QRectF& rect);
 // a's width and height are each at most b's.
 bool RectFitsIn(const TRect& a, const TRect& b);
-// The rectangle scaled about its centre by the percentages.
-TRect ScaleRectAroundCenter(const TRect& rect, double percentX, double percentY);
 QRectF ScaleRectFAroundCenter(const QRectF& rect, double percentX, double percentY);
 // PointAngle on reals: degrees 0..360; when x1 = x2, 90 if y1 < y2, else 270.
 double PointAngleF(double x1, double y1, double x2, double y2);

@@ -75,11 +75,14 @@ TEST_F(InlineFunctions, AFailingCallLeavesTheRestOfTheLineEvaluated)
     EXPECT_EQ(bench.Messages().size(), 1);
 }
 
-TEST_F(InlineFunctions, AFunctionNotBuiltYetSaysSoAndFails)
+TEST_F(InlineFunctions, AFailingFunctionLeavesItsFailureResult)
 {
     EXPECT_EQ(bench.Eval(QStringLiteral("MEASURE(1, 2, 3)")), QStringLiteral("123"));
-    EXPECT_EQ(bench.Messages(), QStringList({QStringLiteral("7: Function MEASURE is not available yet: 1, 2, 3")}));
+    EXPECT_EQ(bench.Messages(), QStringList({QStringLiteral(
+                                    "7: Invalid MEASURE parameter <3>, only UP/RIGHT/DOWN/LEFT are accepted")}));
     EXPECT_FALSE(bench.Ok);
+    EXPECT_EQ(FunctionNotBuiltMessage(u"MEASURE", QStringLiteral("1, 2, 3")),
+              QStringLiteral("Function MEASURE is not available yet: 1, 2, 3"));
     // The count is still checked first.
     EXPECT_EQ(bench.Eval(QStringLiteral("COOICON()")), QStringLiteral(",,,"));
     EXPECT_TRUE(bench.Messages().last().contains(QStringLiteral("Incorrect function  syntax <COOICON(")));
@@ -348,15 +351,6 @@ const RowCase kRows[] = {
     {u"TRIMSTRING", u"TRIMSTRING(string{, flags RL})", "2-2", "args"},
 };
 
-// The rows whose handlers come with the frame, icon and measuring functions.
-const char16_t* const kNotBuiltYet[] = {u"COOFRAME", u"COOFRAMES", u"COOICON", u"MAPICONS", u"MEASURE", u"TAGFRAME"};
-
-bool NotBuiltYet(const QString& name)
-{
-    return std::any_of(std::begin(kNotBuiltYet), std::end(kNotBuiltYet),
-                       [&](const char16_t* row) { return name == QString::fromUtf16(row); });
-}
-
 bool Accepts(const char* counts, int k)
 {
     const QString text = QString::fromLatin1(counts);
@@ -379,8 +373,7 @@ TEST(FunctionTable, EveryRowInTheOrderOfTheCatalogue)
         EXPECT_EQ(FunctionNumberOf(row.Name.toString().toLower()), n);
         built += row.Built();
     }
-    // All but the frame, icon and measuring functions.
-    EXPECT_EQ(built, kInlineFunctionCount - int(std::size(kNotBuiltYet)));
+    EXPECT_EQ(built, kInlineFunctionCount);
     EXPECT_FALSE(FunctionRowOf(0).Built());
     EXPECT_FALSE(FunctionRowOf(66).Built());
 }
@@ -416,14 +409,14 @@ TEST(FunctionTable, WalkOverEveryRowAndCount)
                     << where;
                 EXPECT_EQ(result, failure) << where;
                 EXPECT_FALSE(bench.Ok) << where;
-            } else if (!row.Built()) {
-                EXPECT_TRUE(NotBuiltYet(name)) << where;
-                EXPECT_EQ(bench.Messages(), QStringList(FunctionNotBuiltMessage(row.Name, argText).prepend("7: ")))
-                    << where;
-                EXPECT_EQ(result, failure) << where;
             } else {
+                EXPECT_TRUE(row.Built()) << where;
+                // COOICON reports a type that is no anchor code ("1") with its
+                // syntax, as a message only.
+                const bool typeChecked = name == QLatin1String("COOICON") && k >= 2;
                 for (const QString& message : bench.Messages()) {
-                    EXPECT_FALSE(message.contains(QStringLiteral("Incorrect function  syntax"))) << where;
+                    if (!typeChecked)
+                        EXPECT_FALSE(message.contains(QStringLiteral("Incorrect function  syntax"))) << where;
                     EXPECT_FALSE(message.contains(QStringLiteral("is not available yet"))) << where;
                 }
             }

@@ -111,7 +111,12 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
         // A function's messages and the files it writes name the line.
         const auto evalFunctions = [&](const QString& text) {
             bool ok = true;
-            return EvalFunctions(deck, text, deck.Script().GetSourceLineNumber(index), ok);
+            // MEASURE reads what is drawn so far, only while the line's functions run.
+            deck.Run.DrawingSurface = &(card == 0 ? run.CanvasSurface : run.CardSurface).Image();
+            deck.Run.DrawingCanvas = card == 0;
+            QString result = EvalFunctions(deck, text, deck.Script().GetSourceLineNumber(index), ok);
+            deck.Run.DrawingSurface = nullptr;
+            return result;
         };
         if (IsConditionLine(id)) {
             if (functions)
