@@ -12,4 +12,9 @@ struct TValidateOptions {
     // The script after the label pass is not written into the log, whatever
     // the no_show_script setting says.
     bool HideScript = false;
+    // Batch mode's /DPI= and /OVERSAMPLE=: once the script is checked they
+    // take the place of its own DPI (0: the script's) and oversampling (1:
+    // the script's), and the pixel sizes follow them.
+    int Dpi = 0;
+    double Oversample = 1.0;
 };

@@ -3,13 +3,13 @@
 // the children of a build over several processes.
 #pragma once
 
-#include "toolkit/Color.h"
+#include "platform/CardImageSave.h"
 
 #include <QImage>
 #include <QString>
 
-#include <vector>
 
+class TCardRun;
 class TDeck;
 class TLog;
 
@@ -21,27 +21,16 @@ enum class TImageType { Bmp = 0, Jpg = 1, Png = 2, Gif = 3, TiffRgb = 4, TiffCmy
 QString ImageTypeExtension(TImageType type);
 
 // Writes one picture file with the resolution stamped in it (GIF has
-// none). An existing file is replaced only by a complete new one. True on
-// success; otherwise error, when given, says why.
+// none), through the writers SAVE uses; a PNG gets an alpha channel, opaque
+// unless transparency items say otherwise. An existing file is replaced
+// only by a complete new one. True on success; otherwise error, when given,
+// says why.
 bool WriteCardImage(const QImage& image, const QString& fileName, TImageType type, int dpi,
-                    QString* error = nullptr);
+                    QString* error = nullptr, const QList<TTransparencyItem>& transparency = {});
 
-// One entry of a PNG transparency description.
-struct TPngTransparencyEntry {
-    TColor Color = 0;
-    int Alpha = 0;
-    int Tolerance = 0;    // 0: the exact colour only; otherwise a L*a*b* distance
-    bool Gradual = false; // the alpha grows with the distance
-};
-
-// "#RRGGBB", "#AARRGGBB", "#AARRGGBBTTT" or "#AARRGGBBTTTG" entries one
-// after the other; parsing stops at a text that does not begin with "#",
-// and an entry of another length is skipped. Colours go through the deck's
-// colour parser.
-std::vector<TPngTransparencyEntry> ParsePngTransparency(TDeck& deck, const QString& description);
-// The picture with an alpha channel, every pixel compared with every entry
-// in order (a later entry overriding an earlier one).
-QImage ApplyPngTransparency(const QImage& picture, const std::vector<TPngTransparencyEntry>& entries);
+// The items of a PNG transparency specification (the image saving's and
+// the command line's form), colours read by the deck's colour parser.
+QList<TTransparencyItem> ParsePngTransparency(TCardRun& run, const QString& description);
 
 struct TCardImageOptions {
     // A folder, or a file whose name without extension starts the names;

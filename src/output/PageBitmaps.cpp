@@ -3,21 +3,19 @@
 #include "deck/TDeck.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/BmpFile.h"
+#include "platform/CardImageSave.h"
 #include "output/OutputMessages.h"
-#include "output/PageJpeg.h"
 #include "output/PagePainter.h"
-#include "output/PageTransparency.h"
 #include "output/TPageReport.h"
 #include "platform/FileHelpers.h"
 #include "platform/PngFile.h"
 #include "shell/THost.h"
+#include "shell/TLog.h"
 #include "toolkit/NumberText.h"
-#include "toolkit/ReplacingFile.h"
 #include "toolkit/TextFile.h"
 #include "toolkit/TextOps.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -99,62 +97,64 @@ bool ExportBmp(const TPageReport& report, const QString& fileName, int dpi, bool
 
 void SaveCardImages(TDeck& deck, TLog& log)
 {
+    TCardRun& run = deck.Run;
     for (const TSavePagesEntry& entry : deck.Script().SavePages) {
         QString name = NormalizeSeparators(entry.File.trimmed());
         if (name.isEmpty())
             continue;
         if (QFileInfo(name).isRelative())
-            name = QDir(deck.Run.Folder()).filePath(name);
-        const QString refusal = OutputRefusal(deck.Run, entry.File, name);
+            name = QDir(run.Folder()).filePath(name);
+        const QString refusal = OutputRefusal(run, entry.File, name);
         if (!refusal.isEmpty()) {
-            OutputFailed(deck.Run, entry.File, refusal, nullptr);
+            OutputFailed(run, entry.File, refusal, nullptr);
             continue;
         }
         const QString folder = QFileInfo(name).absolutePath();
         QStringList created;
         QString reason;
         if (!MakeFolderPath(folder, created, &reason)) {
-            OutputFailed(deck.Run, entry.File, UnableToCreate(folder, reason), nullptr);
+            OutputFailed(run, entry.File, UnableToCreate(folder, reason), nullptr);
             continue;
         }
-        QString error;
-        const QString ext = LowerFileExt(name);
-        const TPageReport report(deck);
+        // Each page is written as SAVE writes a whole card, at the deck's
+        // resolution: JPEG in CMYK when asked, with the entry's colour
+        // profile; PNG with the entry's transparent colours and mask; every
+        // other kind of name as BMP.
+        QString ext = LowerFileExt(name);
+        TSaveType type = TSaveType::Bmp;
+        TSaveRequest request;
+        request.Dpi = deck.Script().Dpi;
         if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg")) {
-            TPageJpegOptions jpeg;
-            jpeg.Cmyk = entry.Cmyk.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
-            jpeg.Quality = deck.Run.CmykCompression;
-            jpeg.Dpi = deck.Script().Dpi;
-            const QString profile = entry.IccProfile.trimmed();
-            if (!profile.isEmpty()) {
-                QFile icc(ResolveScriptPath(deck.Run.Folder(), profile));
-                if (icc.open(QIODevice::ReadOnly))
-                    jpeg.IccProfile = icc.readAll();
-            }
-            WritePages(
-                report, name, ext, deck.Script().Dpi,
-                [&jpeg](const QImage& page, const QString& file, QString* reason) {
-                    return WritePageJpeg(page, file, jpeg, reason);
-                },
-                &error);
+            type = TSaveType::Jpeg;
+            request.CardCmyk = entry.Cmyk.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+            request.JpegQuality = run.CmykCompression;
+            if (!entry.IccProfile.trimmed().isEmpty())
+                request.CmykProfile = ResolveScriptPath(run.Folder(), entry.IccProfile.trimmed());
         } else if (ext == QLatin1String(".png")) {
-            TPageTransparency transparency(deck, entry.TransparentColor,
-                                           entry.Mask, log);
-            WritePages(
-                report, name, ext, deck.Script().Dpi,
-                [&transparency](const QImage& page, const QString& file, QString* reason) {
-                    const QImage picture = transparency.Apply(page);
-                    return WriteFileReplacing(
-                        file, [&picture](QIODevice& device, QString*) { return picture.save(&device, "PNG"); },
-                        reason, TWriteSync::NoSync);
-                },
-                &error);
+            type = TSaveType::Png;
+            request.Transparency = ParseTransparencyItems(entry.TransparentColor, RunColourParser(run));
+            const QString mask = entry.Mask.trimmed();
+            const QString maskFile = mask.isEmpty() ? QString() : ResolveScriptPath(run.Folder(), mask);
+            if (LowerFileExt(maskFile) == QLatin1String(".png") && QFileInfo(maskFile).isFile())
+                request.MaskFile = maskFile;
         } else {
-            // Every other kind of name is written as BMP files.
-            WritePages(report, name, QStringLiteral(".bmp"), deck.Script().Dpi, SaveBmp, &error);
+            ext = QStringLiteral(".bmp");
         }
+        QString error;
+        QStringList messages;
+        const TPageReport report(deck);
+        WritePages(
+            report, name, ext, deck.Script().Dpi,
+            [&](const QImage& page, const QString& file, QString* why) {
+                return WritePictureFile(page, file, type, request, messages, why);
+            },
+            &error);
+        // Said once for the entry, whatever its number of pages.
+        messages.removeDuplicates();
+        for (const QString& message : messages)
+            log.Add(message);
         // Said on the line that asked for the pages; the build counts it.
         if (!error.isEmpty())
-            OutputFailed(deck.Run, entry.File, error, nullptr);
+            OutputFailed(run, entry.File, error, nullptr);
     }
 }

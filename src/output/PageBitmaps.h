@@ -22,7 +22,8 @@ bool ExportBmp(const TPageReport& report, const QString& fileName, int dpi, bool
 
 // SAVEPAGES: every page of the deck as BMP, JPG (CMYK when asked, with the
 // entry's colour profile) or PNG (with the entry's transparent colours and
-// mask) files at the deck's resolution, for each SAVEPAGES entry in order.
+// mask) files at the deck's resolution, for each SAVEPAGES entry in order,
+// through the writers SAVE uses.
 // A name without folder goes to the script's folder; a folder that cannot
 // be made is reported and its entry skipped.
 void SaveCardImages(TDeck& deck, TLog& log);

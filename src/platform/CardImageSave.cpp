@@ -7,6 +7,7 @@
 #include "platform/GifFile.h"
 #include "platform/Palette.h"
 #include "platform/TiffFile.h"
+#include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
 
 #include <QDir>
@@ -291,21 +292,23 @@ QRgb PlainHexColour(const QString& hashAndSix)
     return ColourOfHex(hashAndSix.mid(1));
 }
 
-QList<TTransparencyItem> ParseTransparencyItems(const QString& text, const TColourParser& parser)
+QList<TTransparencyItem> ParseTransparencyItems(const QString& text, const TColourParser& parser,
+                                                TTransparencyForm form)
 {
+    const bool saveLine = form == TTransparencyForm::SaveLine;
     QList<TTransparencyItem> items;
     qsizetype at = 0;
-    const QString trimmed = text.trimmed();
-    while (at < trimmed.size() && trimmed[at] == QLatin1Char('#')) {
-        qsizetype end = trimmed.indexOf(QLatin1Char('#'), at + 1);
+    const QString written = saveLine ? text.trimmed() : text;
+    while (at < written.size() && written[at] == QLatin1Char('#')) {
+        qsizetype end = written.indexOf(QLatin1Char('#'), at + 1);
         if (end < 0)
-            end = trimmed.size();
-        const QString body = trimmed.mid(at + 1, end - at - 1);
+            end = written.size();
+        const QString body = written.mid(at + 1, end - at - 1);
         at = end;
         TTransparencyItem item;
         switch (body.size()) {
         case 2:
-            if (!IsHex(body))
+            if (!saveLine || !IsHex(body))
                 continue;
             item.Global = true;
             item.Alpha = body.toInt(nullptr, 16);
@@ -315,20 +318,29 @@ QList<TTransparencyItem> ParseTransparencyItems(const QString& text, const TColo
             break;
         case 8:
         case 11:
-        case 12:
-            if (!IsHex(body.left(2)))
+        case 12: {
+            const bool hexAlpha = IsHex(body.left(2));
+            if (!hexAlpha && saveLine)
                 continue;
-            item.Alpha = body.left(2).toInt(nullptr, 16);
+            item.Alpha = hexAlpha ? body.left(2).toInt(nullptr, 16) : 0;
             item.Colour = parser(QLatin1Char('#') + body.mid(2, 6));
-            if (body.size() >= 11) {
-                bool ok = false;
-                item.Likeness = body.mid(8, 3).toInt(&ok);
-                if (!ok || (body.size() == 12 && body[11].toUpper() != QLatin1Char('G')))
+            if (body.size() < 11)
+                break;
+            int likeness = 0;
+            const bool number = TryStrToInt(body.mid(8, 3), likeness);
+            if (saveLine) {
+                if (!number || (body.size() == 12 && body[11].toUpper() != QLatin1Char('G')))
                     continue;
+                item.Likeness = likeness;
                 item.HasLikeness = true;
                 item.Graded = body.size() == 12;
+            } else {
+                item.Likeness = number ? likeness : 0;
+                item.HasLikeness = item.Likeness > 0;
+                item.Graded = body.size() == 12 && body[11] == QLatin1Char('G');
             }
             break;
+        }
         default:
             continue;
         }
@@ -492,14 +504,25 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
     if (!MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason))
         return Failed(result, QStringLiteral("Unable to create folder <") + QFileInfo(file).absolutePath()
                                   + QStringLiteral(">: ") + reason);
+    QString error;
+    if (!WritePictureFile(picture, file, type, request, result.Messages, &error))
+        return Failed(result, error.isEmpty() ? UnableToCreate(file, QString()) : error);
+    result.Written = true;
+    result.ZipName = request.ZipName.trimmed();
+    result.DeleteAtEnd = request.Flags.DeleteAtEnd;
+    return result;
+}
+
+bool WritePictureFile(const QImage& picture, const QString& file, TSaveType type, const TSaveRequest& request,
+                      QStringList& messages, QString* error)
+{
     const int dpi = qMax(1, RoundHalfEvenInt(request.Dpi));
     const bool transparency = !request.Transparency.isEmpty() || !request.MaskFile.isEmpty();
 
-    QString error;
     bool written = false;
     switch (type) {
     case TSaveType::Bmp:
-        written = WriteBmp(picture, file, dpi, &error);
+        written = WriteBmp(picture, file, dpi, error);
         break;
     case TSaveType::Png: {
         // An opaque card is written from its own pixels; a mask or a
@@ -509,7 +532,7 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
         if (withAlpha.isNull())
             withAlpha = picture.convertToFormat(QImage::Format_ARGB32);
         if (!request.MaskFile.isEmpty() && !ApplyMask(withAlpha, request.MaskFile))
-            result.Messages.append(QStringLiteral("Mask file does not contain transparency info."));
+            messages.append(QStringLiteral("Mask file does not contain transparency info."));
         if (!request.Transparency.isEmpty())
             ApplyTransparency(withAlpha, request.Transparency);
         TPngOptions options;
@@ -520,7 +543,7 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
             options.Level = request.PngLevel;
             options.Filter = request.PngFilter;
         }
-        written = WritePng(withAlpha, file, options, &error);
+        written = WritePng(withAlpha, file, options, error);
         break;
     }
     case TSaveType::Gif: {
@@ -534,18 +557,18 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
                 }
             }
         }
-        written = WriteGif(picture, file, transparent, &error);
+        written = WriteGif(picture, file, transparent, error);
         break;
     }
     case TSaveType::Tiff:
-        written = SaveTiff(picture, file, !request.Flags.Cmyk, dpi, &error);
+        written = SaveTiff(picture, file, !request.Flags.Cmyk, dpi, error);
         break;
     case TSaveType::Pdf:
-        written = WritePdf(picture, file, dpi, &error);
+        written = WritePdf(picture, file, dpi, error);
         break;
     case TSaveType::Jpeg:
         if (request.Flags.AlternativeJpeg) {
-            written = SaveJpegDpi(picture, file, dpi, &error);
+            written = SaveJpegDpi(picture, file, dpi, error);
         } else {
             TJpegOptions options;
             options.ColorSpace = request.CardCmyk ? TJpegColorSpace::Cmyk : request.JpegColorSpace;
@@ -557,14 +580,11 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
                 if (profile.open(QIODevice::ReadOnly))
                     options.IccProfile = profile.readAll();
             }
-            written = WriteJpeg(picture, file, options, &error);
+            written = WriteJpeg(picture, file, options, error);
         }
         break;
     }
-    if (!written)
-        return Failed(result, error.isEmpty() ? UnableToCreate(file, QString()) : error);
-    result.Written = true;
-    result.ZipName = request.ZipName.trimmed();
-    result.DeleteAtEnd = request.Flags.DeleteAtEnd;
-    return result;
+    if (!written && error && error->isEmpty())
+        *error = UnableToCreate(file, QString());
+    return written;
 }

@@ -94,27 +94,46 @@ QSize FitSize(const QSize& source, const QSize& target);
 // there is none.
 QRect FindContentRect(const QImage& picture, const QRect& area, int level);
 
-// One item of the transparency text: "#" + 2 hex digits (alpha for the
-// whole picture), "#" + 6 characters (a colour made transparent), "#" + 2 + 6
-// (a colour and its alpha), "#" + 2 + 6 + 3 digits, optionally "G" (a
-// colour, its alpha and a likeness).
+// One item of a transparency text, each beginning with "#": an alpha for
+// the whole picture, a colour made transparent, a colour with its alpha, or
+// a colour, its alpha and a likeness (a CIE L*a*b* distance), graded with G.
 struct TTransparencyItem {
     bool Global = false;
     int Alpha = 0;
     QRgb Colour = 0;
     int Likeness = 0;
+    // False: only the exact colour takes the alpha.
     bool HasLikeness = false;
     bool Graded = false;
 };
 
-// The colour of a six-character colour text ("#" + 6); the handler passes
+// The colour of a six-character colour text ("#" + 6); the callers pass
 // the deck's colour parser, which knows the colour letters.
 using TColourParser = std::function<QRgb(const QString& hashAndSix)>;
 QRgb PlainHexColour(const QString& hashAndSix);
 
-// The items in order; reading stops at the first that does not begin with
-// "#", items of other lengths are left out.
-QList<TTransparencyItem> ParseTransparencyItems(const QString& text, const TColourParser& parser = PlainHexColour);
+// The two forms a transparency text is written in. Reading stops at the
+// first text that does not begin with "#"; an item of another length is
+// left out.
+enum class TTransparencyForm {
+    // A SAVE line and the page images (the text trimmed): "#" + 2 hex
+    // digits (the whole picture's alpha), "#" + 6 (a colour made
+    // transparent), "#" + 2 + 6 (a colour and its alpha), "#" + 2 + 6 + 3
+    // digits, optionally + "G" (with a likeness, 0 included); an alpha that
+    // is no hex number, a likeness that is no number or a letter other than
+    // G leaves the item out.
+    SaveLine,
+    // The PNG transparency of the card images and the command line: "#" + 6,
+    // "#" + 8, "#" + 11 or "#" + 12 characters (no alpha of the whole
+    // picture); an alpha that is no hex number counts as 0, a tolerance that
+    // is no number as 0, a tolerance of 0 means the exact colour, and the
+    // twelfth character grades only when it is "G".
+    PngSwitch,
+};
+
+// The items in order.
+QList<TTransparencyItem> ParseTransparencyItems(const QString& text, const TColourParser& parser = PlainHexColour,
+                                                TTransparencyForm form = TTransparencyForm::SaveLine);
 
 // Sets each pixel's alpha: the global alpha first, then each colour item in
 // order, a later one overriding an earlier one (exact colour without
@@ -178,6 +197,14 @@ struct TSaveResult {
 };
 
 TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request);
+
+// The picture written to the file as the type says, as SAVE writes it once
+// the picture is made: the request's resolution (dpi), depth, transparency
+// and mask, PNG compression, JPEG and TIFF settings. The card images of the
+// output actions are written here too. Problems that still let the file be
+// written go to messages; false, error saying why, when it is not written.
+bool WritePictureFile(const QImage& picture, const QString& file, TSaveType type, const TSaveRequest& request,
+                      QStringList& messages, QString* error = nullptr);
 
 // The picture SAVE writes for a surface: the steps up to the file, without
 // writing it (transparency aside). For tests and for previews.

@@ -36,14 +36,13 @@ TBatchOutcome Failed(const QString& error, bool close)
     return outcome;
 }
 
-// The validation refused a card or canvas past the largest bitmap; /DPI=
-// and /OVERSAMPLE= change their size after it: the same bound, naming the
-// switches.
-QString SwitchedSizeRefusal(TDeck& deck, const TCommandLine& line)
+// The validation refuses a card or canvas past the largest bitmap before
+// /DPI= and /OVERSAMPLE= take the place of the script's values: the same
+// bound on the sizes they give, naming the switches.
+QString SwitchedSizeRefusal(const TDeck& deck, const TCommandLine& line)
 {
     if (line.Dpi == 0 && line.Oversample == 1.0)
         return QString();
-    deck.EditScript().ComputePixelSizes();
     QStringList switches;
     if (line.Dpi != 0)
         switches << QStringLiteral("/DPI=") + QString::number(line.Dpi);
@@ -268,16 +267,15 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
 
     // An invalid deck is not built: what it would draw is not what the
     // script says.
-    if (!session.Validate())
+    TValidateOptions sizes;
+    sizes.Dpi = line.Dpi;
+    sizes.Oversample = line.Oversample;
+    if (!session.Validate(sizes))
         return Failed(QStringLiteral("Deck not valid: ") + line.ScriptFile, false);
     if (!line.Range.isEmpty()) {
         deck.EditScript().RenderRange = line.Range;
         deck.CardStore.SetFilterRange(line.Range);
     }
-    if (line.Dpi != 0)
-        deck.EditScript().Dpi = line.Dpi;
-    if (line.Oversample != 1.0)
-        deck.EditScript().Oversample = line.Oversample;
     const QString tooLarge = SwitchedSizeRefusal(deck, line);
     if (!tooLarge.isEmpty())
         return Failed(tooLarge, false);

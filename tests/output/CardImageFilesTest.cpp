@@ -72,6 +72,46 @@ TEST_F(CardImages, EachTypeCarriesTheCardsSizeAndResolution)
     }
 }
 
+TEST_F(CardImages, SaveImagesAndSaveWriteTheSameFile)
+{
+    // The output action and a SAVE of the whole card go through the same
+    // writers: the same bytes, so the same pixels and resolution.
+    const struct {
+        TImageType Type;
+        const char* Transparency;
+        const char* Extension;
+        bool Cmyk;
+    } cases[] = {{TImageType::Bmp, "", ".bmp", false},           {TImageType::Jpg, "", ".jpg", false},
+                 {TImageType::Png, "", ".png", false},           {TImageType::Png, "#FF0000", ".png", false},
+                 {TImageType::Gif, "", ".gif", false},           {TImageType::TiffRgb, "", ".tiff", false},
+                 {TImageType::TiffCmyk, "", ".tiff", true}};
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.Extension) + " " + c.Transparency;
+        TCardImageOptions options;
+        options.Type = c.Type;
+        options.PngTransparency = QLatin1String(c.Transparency);
+        options.EndText = QStringLiteral("1");
+        ASSERT_EQ(Save(options).Written.size(), 1) << what;
+
+        TSaveRequest request;
+        request.FileName = Out(QStringLiteral("save/card") + QLatin1String(c.Extension));
+        request.Dpi = deck.Script().Dpi;
+        request.Flags.Cmyk = c.Cmyk;
+        request.Transparency = ParseTransparencyItems(QLatin1String(c.Transparency));
+        const TSaveResult saved = SaveCardImage(deck.CardStore.Card(1), request);
+        ASSERT_TRUE(saved.Written) << what << ": " << saved.Error.toStdString();
+
+        const QByteArray action = ReadTestFile(Out(QStringLiteral("deck_01") + QLatin1String(c.Extension)));
+        ASSERT_FALSE(action.isEmpty()) << what;
+        EXPECT_EQ(action, ReadTestFile(saved.File)) << what;
+        const QImage picture(saved.File);
+        EXPECT_EQ(picture.size(), QSize(79, 110)) << what;
+        if (*c.Transparency)
+            EXPECT_EQ(qAlpha(picture.pixel(40, 60)), 0) << what << ": the red card made transparent";
+        QDir(Out()).removeRecursively();
+    }
+}
+
 TEST_F(CardImages, NamesByCardNumberOrPositionWithTheirPadding)
 {
     TCardImageOptions options;
@@ -115,9 +155,15 @@ TEST_F(CardImages, ANameLabelNamesTheFilesAndStaysInTheFolder)
 
 TEST_F(CardImages, PngTransparencyEntries)
 {
+    struct TEntry {
+        TColor Color = 0;
+        int Alpha = 0;
+        int Tolerance = 0;
+        bool Gradual = false;
+    };
     const struct {
         const char* Spec;
-        std::vector<TPngTransparencyEntry> Expected;
+        std::vector<TEntry> Expected;
     } cases[] = {
         {"#FFFFFF", {{0xFFFFFF, 0, 0, false}}},
         {"#80FFFFFF", {{0xFFFFFF, 0x80, 0, false}}},
@@ -129,13 +175,15 @@ TEST_F(CardImages, PngTransparencyEntries)
         {"x#000000", {}},
     };
     for (const auto& c : cases) {
-        const auto entries = ParsePngTransparency(deck, QLatin1String(c.Spec));
-        ASSERT_EQ(entries.size(), c.Expected.size()) << c.Spec;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i].Color, c.Expected[i].Color) << c.Spec;
-            EXPECT_EQ(entries[i].Alpha, c.Expected[i].Alpha) << c.Spec;
-            EXPECT_EQ(entries[i].Tolerance, c.Expected[i].Tolerance) << c.Spec;
-            EXPECT_EQ(entries[i].Gradual, c.Expected[i].Gradual) << c.Spec;
+        const QList<TTransparencyItem> entries = ParsePngTransparency(deck.Run, QLatin1String(c.Spec));
+        ASSERT_EQ(size_t(entries.size()), c.Expected.size()) << c.Spec;
+        for (size_t i = 0; i < c.Expected.size(); ++i) {
+            const TTransparencyItem& entry = entries[qsizetype(i)];
+            EXPECT_EQ(MakeColor(qRed(entry.Colour), qGreen(entry.Colour), qBlue(entry.Colour)), c.Expected[i].Color)
+                << c.Spec;
+            EXPECT_EQ(entry.Alpha, c.Expected[i].Alpha) << c.Spec;
+            EXPECT_EQ(entry.Likeness, c.Expected[i].Tolerance) << c.Spec;
+            EXPECT_EQ(entry.Graded, c.Expected[i].Gradual) << c.Spec;
         }
     }
 }
@@ -147,19 +195,24 @@ TEST_F(CardImages, PngTransparencyMakesColoursTransparent)
     picture.setPixel(1, 0, qRgb(250, 250, 250));
     picture.setPixel(2, 0, qRgb(0, 0, 0));
     picture.setPixel(3, 0, qRgb(255, 0, 0));
-    const QImage exact = ApplyPngTransparency(picture, ParsePngTransparency(deck, QStringLiteral("#FFFFFF")));
+    const auto apply = [&](const QString& spec) {
+        QImage copy = picture;
+        ApplyTransparency(copy, ParsePngTransparency(deck.Run, spec));
+        return copy;
+    };
+    const QImage exact = apply(QStringLiteral("#FFFFFF"));
     EXPECT_EQ(qAlpha(exact.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(exact.pixel(1, 0)), 255);
     EXPECT_EQ(qAlpha(exact.pixel(3, 0)), 255);
-    const QImage half = ApplyPngTransparency(picture, ParsePngTransparency(deck, QStringLiteral("#80FFFFFF")));
+    const QImage half = apply(QStringLiteral("#80FFFFFF"));
     EXPECT_EQ(qAlpha(half.pixel(0, 0)), 0x80);
-    const QImage graded = ApplyPngTransparency(picture, ParsePngTransparency(deck, QStringLiteral("#00FFFFFF010G")));
+    const QImage graded = apply(QStringLiteral("#00FFFFFF010G"));
     EXPECT_EQ(qAlpha(graded.pixel(0, 0)), 0);
     EXPECT_GT(qAlpha(graded.pixel(1, 0)), 0);
     EXPECT_LT(qAlpha(graded.pixel(1, 0)), 255);
     EXPECT_EQ(qAlpha(graded.pixel(2, 0)), 255);
     // A later entry overrides an earlier one.
-    const QImage later = ApplyPngTransparency(picture, ParsePngTransparency(deck, QStringLiteral("#FFFFFF#40FFFFFF")));
+    const QImage later = apply(QStringLiteral("#FFFFFF#40FFFFFF"));
     EXPECT_EQ(qAlpha(later.pixel(0, 0)), 0x40);
 }
 

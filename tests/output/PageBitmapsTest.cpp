@@ -4,7 +4,8 @@
 #include "OutputTestSupport.h"
 
 #include "output/PageBitmaps.h"
-#include "output/PageJpeg.h"
+#include "platform/ExifData.h"
+#include "platform/JpegFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,10 +75,9 @@ TEST_F(PageBitmapsTest, SavePagesWritesEachKindOfFile)
     EXPECT_NEAR(QColor(print.pixel(int(2 * 60 / 2.54), int(2.5 * 60 / 2.54))).hue(), CardColor(1).hue(), 4);
     const QByteArray bytes = ReadTestFile(FilePath(QStringLiteral("print_1.jpg")));
     EXPECT_GT(bytes.indexOf("Adobe"), 0) << "CMYK JPEG files carry the Adobe marker";
-    // Its resolution is in EXIF: XResolution 60/1 after the IFD.
-    const qsizetype tiff = bytes.indexOf(QByteArray("Exif\0\0MM", 8)) + 6;
-    ASSERT_GT(tiff, 6);
-    EXPECT_EQ(bytes.mid(tiff + 50, 8), QByteArray("\0\0\0\x3C\0\0\0\x01", 8));
+    // Its resolution is in EXIF: XResolution 60/1.
+    ASSERT_FALSE(ExifTiffBlock(bytes).isEmpty());
+    EXPECT_EQ(ExifXResolution(bytes), 60);
     const QImage screen(FilePath(QStringLiteral("screen_1.jpeg")));
     EXPECT_EQ(screen.dotsPerMeterX(), 2362);
     EXPECT_NEAR(QColor(screen.pixel(int(2 * 60 / 2.54), int(2.5 * 60 / 2.54))).hue(), CardColor(1).hue(), 4);
@@ -138,7 +138,7 @@ TEST(PageJpeg, UnwritableFileLeavesNothing)
 {
     QImage page(8, 8, QImage::Format_RGB32);
     page.fill(Qt::red);
-    EXPECT_FALSE(WritePageJpeg(page, QStringLiteral("/nonexistent-folder/x.jpg"), TPageJpegOptions()));
+    EXPECT_FALSE(WriteJpeg(page, QStringLiteral("/nonexistent-folder/x.jpg"), TJpegOptions()));
 }
 
 } // namespace

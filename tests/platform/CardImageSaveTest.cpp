@@ -183,6 +183,63 @@ TEST(SaveTransparency, ItemsAreReadAsWritten)
     EXPECT_EQ(lettered.front().Colour, qRgb(1, 2, 3));
 }
 
+TEST(SaveTransparency, OneParserReadsEachFormItsOwnWay)
+{
+    // The same texts as a SAVE line reads them and as the PNG transparency
+    // of the card images and the command line reads them: {items, alpha,
+    // likeness, with likeness, graded} of the first item, count 0 refused.
+    struct TRead {
+        int Count;
+        bool Global;
+        int Alpha;
+        int Likeness;
+        bool HasLikeness;
+        bool Graded;
+    };
+    const struct {
+        const char* Text;
+        TRead Save;
+        TRead Png;
+    } cases[] = {
+        {"#40", {1, true, 0x40, 0, false, false}, {0, false, 0, 0, false, false}},
+        {"#FF0000", {1, false, 0, 0, false, false}, {1, false, 0, 0, false, false}},
+        {"#80FF0000", {1, false, 0x80, 0, false, false}, {1, false, 0x80, 0, false, false}},
+        {"#ZZFF0000", {0, false, 0, 0, false, false}, {1, false, 0, 0, false, false}},
+        {"#80FF0000010", {1, false, 0x80, 10, true, false}, {1, false, 0x80, 10, true, false}},
+        {"#80FF0000010G", {1, false, 0x80, 10, true, true}, {1, false, 0x80, 10, true, true}},
+        {"#80FF0000010g", {1, false, 0x80, 10, true, true}, {1, false, 0x80, 10, true, false}},
+        {"#80FF0000010X", {0, false, 0, 0, false, false}, {1, false, 0x80, 10, true, false}},
+        {"#80FF0000abc", {0, false, 0, 0, false, false}, {1, false, 0x80, 0, false, false}},
+        // A likeness of 0 is the nearest colours for SAVE, the exact colour
+        // for the PNG transparency.
+        {"#80FF0000000", {1, false, 0x80, 0, true, false}, {1, false, 0x80, 0, false, false}},
+        {" #FF0000", {1, false, 0, 0, false, false}, {0, false, 0, 0, false, false}},
+        {"#12345", {0, false, 0, 0, false, false}, {0, false, 0, 0, false, false}},
+        {"FF0000#FF0000", {0, false, 0, 0, false, false}, {0, false, 0, 0, false, false}},
+    };
+    for (const auto& c : cases) {
+        for (const bool save : {true, false}) {
+            const TRead& want = save ? c.Save : c.Png;
+            const QList<TTransparencyItem> items = ParseTransparencyItems(
+                QString::fromLatin1(c.Text), PlainHexColour,
+                save ? TTransparencyForm::SaveLine : TTransparencyForm::PngSwitch);
+            const std::string what = std::string(c.Text) + (save ? " as SAVE" : " as PNG");
+            ASSERT_EQ(items.size(), want.Count) << what;
+            if (want.Count == 0)
+                continue;
+            const TTransparencyItem& item = items.front();
+            EXPECT_EQ(item.Global, want.Global) << what;
+            EXPECT_EQ(item.Alpha, want.Alpha) << what;
+            if (!item.Global) {
+                EXPECT_EQ(item.Colour | 0xFF000000u, qRgb(255, 0, 0)) << what;
+            }
+            EXPECT_EQ(item.Likeness, want.Likeness) << what;
+            EXPECT_EQ(item.HasLikeness, want.HasLikeness) << what;
+            EXPECT_EQ(item.Graded, want.Graded) << what;
+        }
+    }
+}
+
 TEST(SaveTransparency, AlphaByItemLaterItemsWin)
 {
     QImage picture = Stripes({qRgb(255, 0, 0), qRgb(250, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)}, 4, 1);

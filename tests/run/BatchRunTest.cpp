@@ -101,6 +101,38 @@ TEST_F(BatchRun, DpiAndOversampleChangeTheCardsAfterValidation)
     EXPECT_NEAR(card.dotsPerMeterX(), 787, 1);
 }
 
+TEST_F(BatchRun, DpiAndOversampleSwitchesMakeTheValidatedScript)
+{
+    // The switches give the validated script the sizes the script's own
+    // DPI and OVERSAMPLE lines would give it.
+    QString own = kDeck;
+    own.replace(QStringLiteral("DPI=10"), QStringLiteral("DPI=20\nOVERSAMPLE=2"));
+    ASSERT_EQ(Run({Script(QStringLiteral("own.qlr"), own), "/EXEC"}).ExitStatus, 0);
+    const QSize ownCard(session.Deck().Script().OversampledCardWidth(), session.Deck().Script().OversampledCardHeight());
+    const QSize ownCanvas(session.Deck().Script().OversampledCanvasWidth(),
+                          session.Deck().Script().OversampledCanvasHeight());
+
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    ASSERT_EQ(Run({script, "/DPI=20", "/OVERSAMPLE=2", "/EXEC"}).ExitStatus, 0);
+    const TDeckScript& switched = session.Deck().Script();
+    EXPECT_EQ(switched.Dpi, 20);
+    EXPECT_EQ(switched.Oversample, 2.0);
+    EXPECT_EQ(QSize(switched.OversampledCardWidth(), switched.OversampledCardHeight()), ownCard);
+    EXPECT_EQ(QSize(switched.OversampledCanvasWidth(), switched.OversampledCanvasHeight()), ownCanvas);
+
+    // The build reads the script the validation made and leaves it as it was.
+    TValidateOptions sizes;
+    sizes.Dpi = 20;
+    sizes.Oversample = 2;
+    ASSERT_TRUE(session.Validate(sizes));
+    const std::shared_ptr<const TDeckScript> validated = session.Deck().SharedScript();
+    session.BuildDeck();
+    ASSERT_TRUE(session.Deck().Run.BuildComplete);
+    EXPECT_EQ(session.Deck().SharedScript(), validated);
+    EXPECT_EQ(validated->Dpi, 20);
+    EXPECT_EQ(validated->Oversample, 2.0);
+}
+
 TEST_F(BatchRun, DpiOrOversampleMakingTheCardsTooLargeIsRefused)
 {
     // 20 x 28 cm: 100000 DPI or an oversampling of 5000 at 10 DPI is past

@@ -123,10 +123,7 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
 
     const QString transparency = Plain(context.Param(call, kTransparency));
     if (!transparency.isEmpty()) {
-        request.Transparency = ParseTransparencyItems(transparency, [&context](const QString& text) {
-            const TColor colour = context.Run().ParseColor(text);
-            return qRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
-        });
+        request.Transparency = ParseTransparencyItems(transparency, RunColourParser(run));
     }
     const QString mask = SafePath(Plain(context.Value(call, kMask)));
     if (!mask.isEmpty()) {
@@ -211,6 +208,14 @@ void OutputFailedOnLine(TCardRun& run, const QString& line, const QString& messa
     else
         run.Host().ShowMessage(line.isEmpty() ? message : line + QStringLiteral(": ") + message);
     run.FailedOutputs.append(message);
+}
+
+TColourParser RunColourParser(TCardRun& run)
+{
+    return [&run](const QString& text) {
+        const TColor colour = run.ParseColor(text);
+        return qRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
+    };
 }
 
 QString SaveOutputFolder(const TCardRun& run)

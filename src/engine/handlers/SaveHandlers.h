@@ -1,6 +1,7 @@
 // What SAVE and the writers that go through it share.
 #pragma once
 
+#include "platform/CardImageSave.h"
 #include "platform/PathSafety.h"
 
 #include <QString>
@@ -11,6 +12,10 @@ class TCardRun;
 struct TDirectiveCall;
 class TCardContext;
 class TLog;
+
+// The colours of transparency texts, read by the run's colour parser
+// (colour letters and registers included).
+TColourParser RunColourParser(TCardRun& run);
 
 // The folder names without a folder are saved in: /OUTPUT= (relative to the
 // deck's folder), else the deck's folder.

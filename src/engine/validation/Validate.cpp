@@ -114,7 +114,15 @@ try {
         deck.EditScript().LinkedRowCount = deck.Script().LastLinkedRowCount;
     }
     OfferMissingLinkedFiles(state);
-    return FinishValidation(state, showCanvas);
+    const bool valid = FinishValidation(state, showCanvas);
+    if (valid && (options.Dpi != 0 || options.Oversample != 1.0)) {
+        if (options.Dpi != 0)
+            deck.EditScript().Dpi = options.Dpi;
+        if (options.Oversample != 1.0)
+            deck.EditScript().Oversample = options.Oversample;
+        deck.EditScript().ComputePixelSizes();
+    }
+    return valid;
 } catch (const std::bad_alloc&) {
     // What a script asks for is bounded, but the machine may have less.
     m_log.Add(QStringLiteral("Out of memory: the validation was stopped"));
