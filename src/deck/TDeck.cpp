@@ -141,7 +141,10 @@ void CopyLayer(Layer& to, const Layer& from)
 TDeck::TDeck() : TDeck(TDeckEnvironment::Defaults()) {}
 
 TDeck::TDeck(const TDeckEnvironment& environment)
-    : Run(nullptr, environment), m_script(std::make_shared<TDeckScript>()), Env(environment)
+    : Run(nullptr, environment),
+      CardStore(environment.Store, environment.Host),
+      m_script(std::make_shared<TDeckScript>()),
+      Env(environment)
 {
     Run.SetScript(m_script);
     Run.BaseRangeMode = Settings().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
@@ -186,8 +189,13 @@ TDeckScript& TDeck::EditScript()
 
 void TDeck::SetEnvironment(const TDeckEnvironment& environment)
 {
+    // The card store keeps what it was made with, and so does a copy of
+    // the deck made later.
+    const TCardStoreSettings store = Env.Store;
     Env = environment;
-    Run.SetEnvironment(environment);
+    Env.Store = store;
+    Run.SetEnvironment(Env);
+    CardStore.SetHost(Env.Host);
 }
 
 void TDeck::CopyFrom(const TDeck* source)

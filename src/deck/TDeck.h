@@ -37,7 +37,8 @@ public:
 
     // A deck ready for a script: every field at its default, the values a
     // new deck takes from the settings taken from the environment's (the
-    // defaults without one), the pixel sizes computed.
+    // defaults without one), the pixel sizes computed, the card store made
+    // with the environment's store settings.
     TDeck();
     explicit TDeck(const TDeckEnvironment& environment);
     ~TDeck();
@@ -74,6 +75,8 @@ public:
 
     // The engine attaches its host and its settings snapshot at the start
     // of every validation and build; a build thread's deck gets its own.
+    // The card store's settings stay those the deck was made with; the
+    // store reports through the host attached last.
     void SetEnvironment(const TDeckEnvironment& environment);
     const TDeckEnvironment& Environment() const { return Env; }
     THost& Host() const { return *Env.Host; }

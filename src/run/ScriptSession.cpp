@@ -15,7 +15,7 @@ TScriptSession::TScriptSession(THost& host, TDMBase& settings)
     : m_host(host),
       m_settings(settings),
       m_engine(m_log, host, settings),
-      m_deck(TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)})
+      m_deck(TDeckEnvironment::Of(host, settings))
 {
     m_log.SetLines(&host);
     m_log.SetStatusLabel(&host);

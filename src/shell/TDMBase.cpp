@@ -72,6 +72,20 @@ bool TDMBase::DpiLow()
     return IniReadBool(mainSection, QStringLiteral("dpi_low"), false);
 }
 
+TCardStoreSettings TDMBase::CardStoreSettings() const
+{
+    const TIniFile ini = OpenSettings();
+    TCardStoreSettings settings;
+    settings.DbType = ini.ReadInteger(mainSection, QStringLiteral("dbtype"), settings.DbType);
+    // A value that reads as neither yes nor no leaves the back end's default.
+    const bool rebuildOn = ini.ReadBool(mainSection, QStringLiteral("dbrebuild"), true);
+    if (rebuildOn == ini.ReadBool(mainSection, QStringLiteral("dbrebuild"), false))
+        settings.DbRebuild = rebuildOn;
+    settings.DbPath = ini.ReadString(mainSection, QStringLiteral("dbpath"), QString());
+    settings.InstanceId = InstanceId;
+    return settings;
+}
+
 int TDMBase::DefaultHtmlEngine()
 {
     if (IniExists())

@@ -5,6 +5,7 @@
 // whole program (DMBase()); build workers only read it.
 #pragma once
 
+#include "shell/TCardStoreSettings.h"
 #include "shell/TMainSettings.h"
 
 #include <QString>
@@ -49,6 +50,10 @@ public:
     // "form_vis"): the letters H V G P S X Y of the switches that are on,
     // ", ", the horizontal and ", ", the vertical grid step.
     static QString VisualOptionsText();
+    // The card store's keys (dbtype, dbrebuild, dbpath) as the settings file
+    // gives them now, with this module's /ID=: what a deck made now keeps
+    // its cards by.
+    TCardStoreSettings CardStoreSettings() const;
 
     // The directive id 1..192 of a name, 0 when it is none.
     int CommandId(const QString& name) const;

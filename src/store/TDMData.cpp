@@ -2,8 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/CardPixels.h"
-#include "platform/IniAccess.h"
-#include "shell/TDMBase.h"
+#include "shell/TCardStoreSettings.h"
 #include "shell/THost.h"
 #include "store/CardCodec.h"
 #include "store/DbConnection.h"
@@ -46,18 +45,20 @@ void Unclaim(const QString& key)
 
 } // namespace
 
-TDMData::TDMData()
+TDMData::TDMData() : TDMData(TCardStoreSettings()) {}
+
+TDMData::TDMData(const TCardStoreSettings& settings, THost* host) : m_host(host)
 {
     m_instance = ++g_storesMade;
-    m_idSuffix = DMBase().InstanceId.toUpper();
-    const int backend = IniReadInt(QStringLiteral("main"), QStringLiteral("dbtype"), BackendMemory);
+    m_idSuffix = settings.InstanceId.toUpper();
+    const int backend = settings.DbType;
     m_backend = backend == BackendEmbedded || backend == BackendDatabase ? backend : BackendMemory;
     // Child processes of a build keep their cards in memory: they hand them
     // to their parent through files, and must not share its table.
     if (m_backend == BackendDatabase && !m_idSuffix.isEmpty())
         m_backend = BackendMemory;
-    m_rebuild = IniReadBool(QStringLiteral("main"), QStringLiteral("dbrebuild"), m_backend == BackendMemory);
-    QString path = IniReadStr(QStringLiteral("main"), QStringLiteral("dbpath"), QString()).trimmed();
+    m_rebuild = settings.DbRebuild.value_or(m_backend == BackendMemory);
+    QString path = settings.DbPath.trimmed();
     if (path.isEmpty())
         path = AppPaths::WritableFolder();
     path = QDir::fromNativeSeparators(path);
@@ -126,7 +127,13 @@ void TDMData::FallBackToMemory(const QString& message) const
     if (m_failureShown)
         return;
     m_failureShown = true;
-    CurrentHost().ShowMessage(message + QStringLiteral("\nThe cards of this deck are kept in memory."));
+    Report(message + QStringLiteral("\nThe cards of this deck are kept in memory."));
+}
+
+void TDMData::Report(const QString& message) const
+{
+    if (m_host)
+        m_host->ShowMessage(message);
 }
 
 void TDMData::ReleaseClaim() const
@@ -503,7 +510,7 @@ quint32 TDMData::CardChecksum() const
 void TDMData::SelectStorage(int slot)
 {
     if (slot != 1 && slot != 2) {
-        CurrentHost().ShowMessage(QStringLiteral("Unexpected storage index, please contact the author."));
+        Report(QStringLiteral("Unexpected storage index, please contact the author."));
         return;
     }
     if (m_backend != BackendMemory)

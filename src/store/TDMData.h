@@ -2,17 +2,18 @@
 // in ascending card order, behind the card preview, the navigation and the
 // report. Each deck owns one; all calls come from the deck's thread.
 //
-// The back end follows the setting dbtype of section "main", read when the
-// store is made:
+// The back end follows the setting dbtype the store is made with (the
+// deck's owner reads it, with dbrebuild, dbpath and the /ID= of a child
+// process, when it makes the deck):
 //   0  an SQLite file of the store's own in the folder of the setting
 //      dbpath (default: the folder the program writes its files to),
 //   1  memory (the default), in two storage slots,
 //   2  the table "cards" of the database named by "dbconnection.txt"
 //      (see DbConnection.h), which serves one deck at a time.
 // The table is opened on first use. A database that cannot be reached,
-// or whose table another deck of the program uses, is reported once and the
-// store keeps its cards in memory instead, so no card is lost and no deck
-// empties another's table.
+// or whose table another deck of the program uses, is reported once, through
+// the deck's host, and the store keeps its cards in memory instead, so no
+// card is lost and no deck empties another's table.
 #pragma once
 
 #include <QImage>
@@ -25,19 +26,27 @@
 
 class QIODevice;
 class TCardTable;
-
-class QIODevice;
+class THost;
+struct TCardStoreSettings;
 
 class TDMData {
 public:
     enum TBackend { BackendEmbedded = 0, BackendMemory = 1, BackendDatabase = 2 };
 
+    // A store kept as settings say; what it has to report goes to host,
+    // nowhere without one.
+    explicit TDMData(const TCardStoreSettings& settings, THost* host = nullptr);
+    // A store in memory that reports nowhere.
     TDMData();
     // Empties the store and closes it, or, with Rebuild, closes it and
     // deletes its file.
     ~TDMData();
     TDMData(const TDMData&) = delete;
     TDMData& operator=(const TDMData&) = delete;
+
+    // The host the store reports through: the deck's, which each run
+    // attaches anew.
+    void SetHost(THost* host) { m_host = host; }
 
     // ---- Back end ----
 
@@ -181,6 +190,7 @@ private:
     std::unique_ptr<TCardTable> MakeTable() const;
     void FallBackToMemory(const QString& message) const;
     void ReleaseClaim() const;
+    void Report(const QString& message) const;
 
     // The card numbers of a slot's table the filter lets through, ascending.
     std::vector<int> ViewOf(const TSlot& slot) const;
@@ -191,6 +201,7 @@ private:
     // the other slot's.
     void MoveBoth(const std::function<void(TCursor&, const std::vector<int>&)>& move);
 
+    THost* m_host = nullptr;
     mutable int m_backend = BackendMemory;
     bool m_rebuild = true;
     QString m_storePath;

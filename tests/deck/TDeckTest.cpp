@@ -1,5 +1,8 @@
 #include "DeckTestSupport.h"
 
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -61,6 +64,53 @@ TEST(TDeck, NewDeckTakesTheProgramSettings)
     EXPECT_EQ(deck.Script().CommentMode, 2);
     EXPECT_EQ(deck.Script().CustomComment, QStringLiteral("#"));
     EXPECT_FALSE(deck.Script().InlineComments);
+}
+
+// The card store keeps the cards as the deck's owner says when it makes the
+// deck, whatever the settings file says; a run attaching its own host and
+// settings leaves that as it was, and a copy for another thread is made the
+// same way. What the store reports goes to the host attached last, never to
+// the program's host.
+TEST(TDeck, TheCardStoreKeepsItsCardsAsTheOwnerSaysAndReportsThroughTheDecksHost)
+{
+    QTemporaryDir folder;
+    const QString stores = folder.filePath(QStringLiteral("no/such/folder"));
+    THeadlessHost programHost(nullptr);
+    SetCurrentHost(&programHost);
+    THeadlessHost owner(nullptr);
+    TDeckEnvironment environment = TDeckEnvironment::Of(owner, TDMBase());
+    // This test's program folder holds no settings file: memory.
+    ASSERT_EQ(environment.Store.DbType, TDMData::BackendMemory);
+    environment.Store.DbType = TDMData::BackendEmbedded;
+    environment.Store.DbPath = stores;
+    environment.Store.InstanceId = QStringLiteral("a7");
+    TDeck deck(environment);
+    EXPECT_EQ(deck.CardStore.Backend(), TDMData::BackendEmbedded);
+    EXPECT_EQ(deck.CardStore.StorePath(), stores + QLatin1Char('/'));
+    EXPECT_EQ(deck.CardStore.IdSuffix(), QStringLiteral("A7"));
+    EXPECT_TRUE(deck.CardStore.StoreFileName().endsWith(QStringLiteral("_A7.sqlite")));
+
+    THeadlessHost run(nullptr);
+    deck.SetEnvironment({&run, TDeckEnvironment::Snapshot(TDMBase())});
+    EXPECT_EQ(deck.Environment().Store, environment.Store);
+    EXPECT_EQ(deck.CardStore.Backend(), TDMData::BackendEmbedded);
+    // The folder cannot be made: the card goes to memory and the user learns
+    // why through the deck's host.
+    QImage card(2, 2, QImage::Format_RGB32);
+    card.fill(Qt::red);
+    EXPECT_TRUE(deck.CardStore.StoreCard(1, card));
+    EXPECT_EQ(deck.CardStore.Backend(), TDMData::BackendMemory);
+    ASSERT_EQ(run.Messages().size(), 1);
+    EXPECT_TRUE(run.Messages().front().startsWith(QStringLiteral("Unable to create <")));
+    EXPECT_TRUE(owner.Messages().isEmpty());
+    EXPECT_TRUE(programHost.Messages().isEmpty());
+
+    const auto clone = CloneDeck(deck);
+    EXPECT_EQ(clone->CardStore.Backend(), TDMData::BackendEmbedded);
+    EXPECT_EQ(clone->CardStore.StorePath(), stores + QLatin1Char('/'));
+    EXPECT_EQ(clone->CardStore.IdSuffix(), QStringLiteral("A7"));
+    EXPECT_NE(clone->CardStore.TableName(), deck.CardStore.TableName());
+    SetCurrentHost(nullptr);
 }
 
 TEST(TDeckCounters, ResetAllCountersMakesDTheStandardDie)

@@ -202,6 +202,28 @@ TEST_F(BuildModes, ProgressMovesOnlyWhenTheEngineAndTheRequestAreInteractive)
     engine.SetInteractive(true);
 }
 
+// Whether the deck is shown in the main window changes neither the progress
+// a build shows nor its cards: a host without a window ignores the progress.
+TEST_F(BuildModes, ProgressAndCardsDoNotDependOnTheMainWindow)
+{
+    std::vector<int> shown;
+    std::vector<QImage> cards;
+    for (const bool attached : {true, false}) {
+        SCOPED_TRACE(attached ? "in the main window" : "outside it");
+        deck.Window.SetGuiAttached(attached);
+        ASSERT_TRUE(Validate(QStringLiteral("CARDS=2\n") + kCard + QStringLiteral("RECTANGLE=2,0,0,0.5,0.5,#FF0000\n")));
+        host.ProgressShown = 0;
+        engine.Build(deck, WholeDeck());
+        EXPECT_EQ(engine.LastBuild().BuiltCards, 2);
+        shown.push_back(host.ProgressShown);
+        cards.push_back(Card(2));
+    }
+    EXPECT_GT(shown[0], 0);
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(cards[0], cards[1]);
+    EXPECT_EQ(Pixel(2, 2, 2), 0xFF0000u);
+}
+
 // The build before the visual editor used to switch the engine off and the
 // run's STORE off around a plain build and switch them back afterwards: the
 // request gives the same cards and leaves the same state.

@@ -88,7 +88,7 @@ struct TDatabaseStoreRun {
     // A deck outside the main window, its script in the program folder.
     std::unique_ptr<TDeck> NewDeck()
     {
-        auto deck = std::make_unique<TDeck>(TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)});
+        auto deck = std::make_unique<TDeck>(TDeckEnvironment::Of(host, settings));
         deck->SetFileName(program.FilePath(QStringLiteral("deck.qlr")));
         deck->Window.SetGuiAttached(false);
         return deck;

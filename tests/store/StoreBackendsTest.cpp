@@ -6,6 +6,7 @@
 
 #include "deck/TDeck.h"
 #include "platform/IniAccess.h"
+#include "shell/TDMBase.h"
 #include "shell/THeadlessHost.h"
 #include "store/TDMData.h"
 #include "support/ProgramFolderScope.h"
@@ -47,7 +48,6 @@ protected:
 
     void SetUp() override
     {
-        SetCurrentHost(&m_host);
         switch (GetParam().Kind) {
         case TBackendKind::Memory:
             break;
@@ -73,8 +73,6 @@ protected:
         }
     }
 
-    void TearDown() override { SetCurrentHost(nullptr); }
-
     bool IsDatabase() const
     {
         return GetParam().Kind == TBackendKind::DatabaseSqlite || GetParam().Kind == TBackendKind::DatabasePostgres;
@@ -96,14 +94,18 @@ protected:
 
     void ExpectNoMessages() const { EXPECT_TRUE(m_host.Messages().isEmpty()) << m_host.Messages().join('|').toStdString(); }
 
+    // The card store's settings as the deck's owner takes them.
+    TCardStoreSettings Settings() const { return m_settings.CardStoreSettings(); }
+
     ProgramFolderScope m_folder;
     THeadlessHost m_host{nullptr};
+    TDMBase m_settings;
     QString m_connection;
 };
 
 TEST_P(StoreBackends, StartsEmptyAndClosed)
 {
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     EXPECT_EQ(store.Backend(), IsDatabase() ? 2 : GetParam().Kind == TBackendKind::EmbeddedFile ? 0 : 1);
     EXPECT_TRUE(store.IsEmpty());
     EXPECT_EQ(store.CardCount(), 0);
@@ -119,7 +121,7 @@ TEST_P(StoreBackends, StartsEmptyAndClosed)
 
 TEST_P(StoreBackends, KeepsOnePicturePerNumberExactly)
 {
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     const std::vector<QImage> pictures = SamplePictures();
     for (size_t i = 0; i < pictures.size(); ++i)
         ASSERT_TRUE(store.StoreCard(int(i) + 1, pictures[i]));
@@ -134,7 +136,7 @@ TEST_P(StoreBackends, KeepsOnePicturePerNumberExactly)
 
 TEST_P(StoreBackends, WalksTheRecordsInCardOrder)
 {
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     for (int num : {5, 1, 3})
         store.StoreCard(num, Plain(qRgb(num, 0, 0)));
     store.FirstCard();
@@ -165,7 +167,7 @@ TEST_P(StoreBackends, WalksTheRecordsInCardOrder)
 
 TEST_P(StoreBackends, TheFilterLetsOnlyItsRangeThrough)
 {
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     for (int num = 1; num <= 5; ++num)
         store.StoreCard(num, Plain(qRgb(num, 0, 0)));
     store.SetFilterRange(QStringLiteral("2-3"));
@@ -192,7 +194,7 @@ TEST_P(StoreBackends, TheFilterLetsOnlyItsRangeThrough)
 
 TEST_P(StoreBackends, LocatesStoredCardsOnly)
 {
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     for (int num : {2, 4, 6})
         store.StoreCard(num, Plain(qRgb(num, 0, 0)));
     store.FirstCard();
@@ -206,7 +208,7 @@ TEST_P(StoreBackends, LocatesStoredCardsOnly)
 
 TEST_P(StoreBackends, ClearEmptiesTheStore)
 {
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     store.StoreCard(1, Plain(qRgb(1, 1, 1)));
     store.StoreCard(2, Plain(qRgb(2, 2, 2)));
     store.Clear();
@@ -219,7 +221,7 @@ TEST_P(StoreBackends, ClearEmptiesTheStore)
 
 TEST_P(StoreBackends, ABuildKeepsOrRenewsTheStoreAndDropsPicturesOutsideTheFilter)
 {
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     store.StoreCard(9, Plain(qRgb(9, 9, 9)));
     store.StartBuild(true);
     EXPECT_TRUE(store.HasCard(9)); // kept
@@ -254,7 +256,7 @@ TEST_P(StoreBackends, ABuildKeepsOrRenewsTheStoreAndDropsPicturesOutsideTheFilte
 
 TEST_P(StoreBackends, EqualCardsHaveEqualChecksums)
 {
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     store.StoreCard(1, Plain(qRgb(10, 20, 30)));
     store.StoreCard(2, Plain(qRgb(10, 20, 30)));
     store.StoreCard(3, Plain(qRgb(10, 20, 31)));
@@ -272,14 +274,14 @@ TEST_P(StoreBackends, ATableFileRoundTripsAndAFailedLoadChangesNothing)
     const QString file = dir.filePath(QStringLiteral("cards.table"));
     const std::vector<QImage> pictures = SamplePictures();
     {
-        TDMData store;
+        TDMData store(Settings(), &m_host);
         for (size_t i = 0; i < pictures.size(); ++i)
             store.StoreCard(int(10 * i) + 1, pictures[i]);
         ASSERT_TRUE(store.SaveTableToFile(file));
         // Saving again replaces the file.
         ASSERT_TRUE(store.SaveTableToFile(file));
     }
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     store.StoreCard(99, Plain(qRgb(9, 9, 9)));
     store.SetFilterRange(QStringLiteral("1"));
     store.ApplyFilter();
@@ -308,13 +310,13 @@ TEST_P(StoreBackends, APackedStoreFileRoundTripsThroughTheDeck)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("deck.qls"));
     {
-        TDeck deck;
+        TDeck deck(TDeckEnvironment::Of(m_host, m_settings));
         deck.CardStore.StoreCard(1, Plain(qRgb(1, 2, 3)));
         deck.CardStore.StoreCard(2, SamplePictures().front());
         ASSERT_TRUE(deck.SaveStore(file, true));
     }
     EXPECT_TRUE(ReadTestFile(file).startsWith("PK\x03\x04"));
-    TDeck deck;
+    TDeck deck(TDeckEnvironment::Of(m_host, m_settings));
     ASSERT_TRUE(deck.LoadStore(file));
     EXPECT_EQ(deck.Script().CardCount, 2);
     EXPECT_TRUE(SamePicture(deck.CardStore.Card(2), SamplePictures().front()));
@@ -322,7 +324,7 @@ TEST_P(StoreBackends, APackedStoreFileRoundTripsThroughTheDeck)
 
 TEST_P(StoreBackends, FreeDiskSpaceIsKnown)
 {
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     EXPECT_GT(store.FreeDiskSpace(), 0);
 }
 

@@ -21,8 +21,8 @@ namespace {
 
 class StoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetCurrentHost(&m_host); }
-    void TearDown() override { SetCurrentHost(nullptr); }
+    // The card store's settings as the deck's owner takes them.
+    TCardStoreSettings Settings() const { return m_settings.CardStoreSettings(); }
 
     void UseBackend(int type) { IniWriteInt(QStringLiteral("main"), QStringLiteral("dbtype"), type); }
 
@@ -49,11 +49,12 @@ protected:
 
     ProgramFolderScope m_folder;
     THeadlessHost m_host{nullptr};
+    TDMBase m_settings;
 };
 
 TEST_F(StoreTest, TheTwoSlotsKeepTheirOwnCardsAndMoveTogether)
 {
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     EXPECT_EQ(store.StorageSlot(), 1);
     for (int num = 1; num <= 3; ++num)
         store.StoreCard(num, Plain(qRgb(num, 0, 0)));
@@ -80,7 +81,7 @@ TEST_F(StoreTest, TheTwoSlotsKeepTheirOwnCardsAndMoveTogether)
 
 TEST_F(StoreTest, CardsKeptAtTwentyFourBitsAreOpaque)
 {
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     QImage opaque(6, 4, QImage::Format_ARGB32_Premultiplied);
     opaque.fill(qRgb(20, 40, 60));
     QImage seeThrough = opaque.copy();
@@ -99,15 +100,15 @@ TEST_F(StoreTest, CardsKeptAtTwentyFourBitsAreOpaque)
 
 TEST_F(StoreTest, NamesCarryTheInstanceAndTheIdSwitch)
 {
-    TDMData first;
-    TDMData second;
+    TDMData first(Settings(), &m_host);
+    TDMData second(Settings(), &m_host);
     EXPECT_EQ(second.Instance(), first.Instance() + 1);
     EXPECT_EQ(second.TableName(), QStringLiteral("ffDeck") + QString::number(second.Instance()));
     EXPECT_TRUE(second.IdSuffix().isEmpty());
 
-    DMBase().InstanceId = QStringLiteral("a7");
-    TDMData child;
-    DMBase().InstanceId.clear();
+    m_settings.InstanceId = QStringLiteral("a7");
+    TDMData child(Settings(), &m_host);
+    m_settings.InstanceId.clear();
     EXPECT_EQ(child.IdSuffix(), QStringLiteral("A7"));
     EXPECT_EQ(child.TableName(), QStringLiteral("ffDeck") + QString::number(child.Instance()) + QStringLiteral("_A7"));
 }
@@ -121,12 +122,44 @@ TEST_F(StoreTest, TheDefaultsFollowTheBackend)
     } cases[] = {{1, 1, true}, {0, 0, false}, {2, 2, false}, {7, 1, true}, {-1, 1, true}};
     for (const auto& c : cases) {
         UseBackend(c.Type);
-        TDMData store;
+        TDMData store(Settings(), &m_host);
         EXPECT_EQ(store.Backend(), c.Backend) << c.Type;
         EXPECT_EQ(store.Rebuild(), c.Rebuild) << c.Type;
         EXPECT_EQ(store.StorePath(), QFileInfo(m_folder.Path()).absoluteFilePath() + QLatin1Char('/'))
             << store.StorePath().toStdString();
     }
+}
+
+// dbrebuild as the settings file gives it: a value that reads as neither yes
+// nor no counts as unset, and a child process (/ID=) keeps its cards in
+// memory, with memory's default.
+TEST_F(StoreTest, TheRebuildSettingOrTheBackendsDefault)
+{
+    const struct {
+        int Type;
+        const char* Rebuild; // nullptr: no such key
+        const char* Id;
+        int Backend;
+        bool Rebuilds;
+    } cases[] = {
+        {1, nullptr, "", 1, true},    {0, nullptr, "", 0, false},  {2, nullptr, "", 2, false},
+        {1, "0", "", 1, false},       {0, "1", "", 0, true},       {0, "true", "", 0, true},
+        {2, "FALSE", "", 2, false},   {1, "maybe", "", 1, true},   {0, "maybe", "", 0, false},
+        {2, nullptr, "3", 1, true},   {2, "0", "3", 1, false},     {0, nullptr, "3", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Type << " " << (c.Rebuild ? c.Rebuild : "(none)") << " " << c.Id);
+        ASSERT_TRUE(IniEraseSection(QStringLiteral("main")));
+        UseBackend(c.Type);
+        if (c.Rebuild)
+            IniWriteStr(QStringLiteral("main"), QStringLiteral("dbrebuild"), QString::fromLatin1(c.Rebuild));
+        m_settings.InstanceId = QString::fromLatin1(c.Id);
+        TDMData store(Settings(), &m_host);
+        EXPECT_EQ(store.Backend(), c.Backend);
+        EXPECT_EQ(store.Rebuild(), c.Rebuilds);
+        EXPECT_EQ(store.IdSuffix(), QString::fromLatin1(c.Id));
+    }
+    m_settings.InstanceId.clear();
 }
 
 TEST_F(StoreTest, TheSqliteStoreFileLivesInItsFolderAndGoesWithARebuildStore)
@@ -137,13 +170,13 @@ TEST_F(StoreTest, TheSqliteStoreFileLivesInItsFolderAndGoesWithARebuildStore)
     IniWriteStr(QStringLiteral("main"), QStringLiteral("dbpath"), folder);
     QString kept;
     {
-        TDMData store;
+        TDMData store(Settings(), &m_host);
         store.StoreCard(1, Plain(qRgb(1, 1, 1)));
         kept = store.StoreFileName();
         EXPECT_EQ(QFileInfo(kept).absolutePath(), QFileInfo(folder).absoluteFilePath());
         EXPECT_TRUE(QFileInfo(kept).fileName().startsWith(store.TableName()));
         EXPECT_TRUE(QFileInfo::exists(kept));
-        TDMData other;
+        TDMData other(Settings(), &m_host);
         other.StoreCard(1, Plain(qRgb(2, 2, 2)));
         EXPECT_NE(other.StoreFileName(), kept);
         EXPECT_EQ(qRed(store.Card(1).pixel(0, 0)), 1);
@@ -154,7 +187,7 @@ TEST_F(StoreTest, TheSqliteStoreFileLivesInItsFolderAndGoesWithARebuildStore)
     IniWriteBool(QStringLiteral("main"), QStringLiteral("dbrebuild"), true);
     QString dropped;
     {
-        TDMData store;
+        TDMData store(Settings(), &m_host);
         store.StoreCard(1, Plain(qRgb(1, 1, 1)));
         dropped = store.StoreFileName();
         EXPECT_TRUE(QFileInfo::exists(dropped));
@@ -166,7 +199,7 @@ TEST_F(StoreTest, AnSqliteStoreThatCannotBeMadeKeepsItsCardsInMemory)
 {
     UseBackend(0);
     IniWriteStr(QStringLiteral("main"), QStringLiteral("dbpath"), m_folder.FilePath(QStringLiteral("no/such/folder")));
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     EXPECT_TRUE(store.StoreCard(1, Plain(qRgb(1, 1, 1))));
     EXPECT_EQ(store.Backend(), 1);
     EXPECT_TRUE(store.HasCard(1));
@@ -179,7 +212,7 @@ TEST_F(StoreTest, TheDatabaseTableGetsTheCardsAndIsEmptiedAtTheEnd)
     const QString connection = UseOutsideSqlite();
     RunOutsideSql(connection, QStringLiteral("INSERT INTO cards (num, card) VALUES (7, X'00')"));
     {
-        TDMData store;
+        TDMData store(Settings(), &m_host);
         // Cards of an earlier run are gone once the store is used.
         EXPECT_EQ(store.CardCount(), 0);
         store.StoreCard(1, Plain(qRgb(1, 1, 1)));
@@ -194,7 +227,7 @@ TEST_F(StoreTest, TheDatabaseTableGetsTheCardsAndIsEmptiedAtTheEnd)
 TEST_F(StoreTest, PicturesOtherProgramsPutIntoTheTableAreRead)
 {
     const QString connection = UseOutsideSqlite();
-    TDMData store;
+    TDMData store(Settings(), &m_host);
     store.StoreCard(1, Plain(qRgb(1, 1, 1)));
     QImage picture = Plain(qRgb(200, 100, 50), 5, 3);
     QByteArray png;
@@ -209,10 +242,10 @@ TEST_F(StoreTest, PicturesOtherProgramsPutIntoTheTableAreRead)
 TEST_F(StoreTest, OneDeckAtATimeUsesTheDatabaseTable)
 {
     const QString connection = UseOutsideSqlite();
-    TDMData first;
+    TDMData first(Settings(), &m_host);
     first.StoreCard(1, Plain(qRgb(1, 1, 1)));
     {
-        TDMData second;
+        TDMData second(Settings(), &m_host);
         second.StoreCard(5, Plain(qRgb(5, 5, 5)));
         EXPECT_EQ(second.Backend(), 1);
         EXPECT_TRUE(second.HasCard(5));
@@ -224,7 +257,7 @@ TEST_F(StoreTest, OneDeckAtATimeUsesTheDatabaseTable)
     EXPECT_TRUE(first.HasCard(1));
 
     // A copy for Build max keeps its cards in memory, silently.
-    TDeck source;
+    TDeck source(TDeckEnvironment::Of(m_host, m_settings));
     source.CardStore.StoreCard(3, Plain(qRgb(3, 3, 3)));
     const std::unique_ptr<TDeck> copy = CloneDeck(source);
     copy->CardStore.StoreCard(4, Plain(qRgb(4, 4, 4)));
@@ -232,9 +265,9 @@ TEST_F(StoreTest, OneDeckAtATimeUsesTheDatabaseTable)
     EXPECT_EQ(m_host.Messages().size(), 2); // the source deck's, as above
 
     // A child process of a build keeps its cards in memory.
-    DMBase().InstanceId = QStringLiteral("3");
-    TDMData child;
-    DMBase().InstanceId.clear();
+    m_settings.InstanceId = QStringLiteral("3");
+    TDMData child(Settings(), &m_host);
+    m_settings.InstanceId.clear();
     EXPECT_EQ(child.Backend(), 1);
 }
 
@@ -242,10 +275,10 @@ TEST_F(StoreTest, TheTableIsFreeAgainOnceItsDeckIsGone)
 {
     UseOutsideSqlite();
     {
-        TDMData first;
+        TDMData first(Settings(), &m_host);
         first.StoreCard(1, Plain(qRgb(1, 1, 1)));
     }
-    TDMData second;
+    TDMData second(Settings(), &m_host);
     second.StoreCard(1, Plain(qRgb(1, 1, 1)));
     EXPECT_EQ(second.Backend(), 2);
     EXPECT_TRUE(m_host.Messages().isEmpty());
@@ -273,14 +306,13 @@ TEST_F(StoreTest, DatabaseFailuresAreReportedOnceAndTheCardsKeptInMemory)
     for (const TCase& c : cases) {
         ProgramFolderScope folder;
         THeadlessHost host(nullptr);
-        SetCurrentHost(&host);
         UseBackend(2);
         if (c.ConnectionFile.isEmpty() && !c.ConnectionFile.isNull())
             UseOutsideSqliteIn(folder, false);
         else if (!c.ConnectionFile.isNull())
             WriteTestFile(folder.FilePath(QStringLiteral("dbconnection.txt")), c.ConnectionFile);
         {
-            TDMData store;
+            TDMData store(Settings(), &host);
             EXPECT_TRUE(store.StoreCard(1, Plain(qRgb(1, 1, 1)))) << c.Name;
             EXPECT_TRUE(store.StoreCard(2, Plain(qRgb(1, 1, 1)))) << c.Name;
             EXPECT_EQ(store.CardCount(), 2) << c.Name;
@@ -290,7 +322,6 @@ TEST_F(StoreTest, DatabaseFailuresAreReportedOnceAndTheCardsKeptInMemory)
         EXPECT_TRUE(host.Messages().front().startsWith(c.Message))
             << c.Name << ": " << host.Messages().front().toStdString();
         EXPECT_TRUE(host.Messages().front().endsWith(QStringLiteral("kept in memory."))) << c.Name;
-        SetCurrentHost(&m_host);
     }
 }
 

@@ -153,7 +153,7 @@ try {
     deck.FitPreviewPanel();
     deck.Run.ResetDrawingState();
     deck.Run.RunBatchHooks(QLatin1Char('S'), 0);
-    if (run.Interactive && deck.Window.GuiAttached)
+    if (run.Interactive)
         m_host.ShowProgress(0, cards);
 
     run.CopyMap.assign(size_t(qMax(cards, 0)), 0);
@@ -319,8 +319,7 @@ void TEngine::PlanCopies(TBuildRun& run)
 void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
 {
     TDeck& deck = run.Deck;
-    if (deck.Window.GuiAttached)
-        m_host.ProcessEvents();
+    m_host.ProcessEvents();
     deck.Run.ClearTracks();
     if (!deck.Run.Building)
         return;
@@ -369,7 +368,7 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
             ++run.Stats.DrawnCanvases;
         }
     }
-    if (card > 0 && run.Interactive && deck.Window.GuiAttached)
+    if (card > 0 && run.Interactive)
         m_host.ShowProgress(card, deck.Script().CardCount);
 }
 

@@ -248,8 +248,7 @@ void TEngine::WriteDisplaySheets(TBuildRun& run)
                     written();
                 }
             }
-            if (deck.Window.GuiAttached)
-                m_host.ProcessEvents();
+            m_host.ProcessEvents();
         }
         if (pending)
             SaveDisplaySheet(deck, canvas, name.Name, columns * row + column, sheet, *entry, name.Flags, lineIndex);

@@ -145,9 +145,8 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
                 break;
             }
         }
-        if (deck.Window.GuiAttached)
-            m_host.ProcessEvents();
-        if (run.Interactive && deck.Window.GuiAttached)
+        m_host.ProcessEvents();
+        if (run.Interactive)
             m_host.ShowProgress(finished, int(children.size()));
     }
     EndAll(children);
@@ -166,7 +165,6 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
             card = card.convertToFormat(QImage::Format_RGB32);
         deck.CardStore.StoreCard(k, card);
         ++run.Stats.BuiltCards;
-        if (deck.Window.GuiAttached)
-            m_host.ProcessEvents();
+        m_host.ProcessEvents();
     }
 }

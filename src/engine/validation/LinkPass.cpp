@@ -55,11 +55,7 @@ public:
         id.removeIf([](QChar c) { return !(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'-'; });
         return id;
     }
-    void DeleteAtExit(const QString& file) override
-    {
-        if (m_state.Deck.Window.GuiAttached)
-            m_engine.Host().Window<TValidationView>().DeleteAtExit(file);
-    }
+    void DeleteAtExit(const QString& file) override { m_engine.Host().Window<TValidationView>().DeleteAtExit(file); }
 
     void ShowHint(int n) override
     {
@@ -82,8 +78,7 @@ public:
     // running flag is cleared (Cancel); the window reacts meanwhile.
     bool Cancelled() override
     {
-        if (m_state.Deck.Window.GuiAttached)
-            m_engine.Host().ProcessEvents();
+        m_engine.Host().ProcessEvents();
         return m_running && !m_state.Deck.Run.Building;
     }
 
