@@ -43,12 +43,18 @@ int RunHidden(const QStringList& arguments)
         error.clear();
     };
     {
+        const TCommandLine line = ParseCommandLine(arguments);
+        // A child of a build over several processes names its card store by
+        // its /ID=; the store is made with the session, so the id must be
+        // known before, or the child would open its parent's store.
+        if (line.IdGiven)
+            settings.SetInstanceId(line.InstanceId);
         TScriptSession session(host, settings);
         TProgramFonts fonts;
         if (window.FontAutoload)
             fonts.LoadAll(AppPaths::ProgramFolder(), session.Log());
         if (!arguments.isEmpty()) {
-            const TBatchOutcome outcome = RunCommandLine(ParseCommandLine(arguments), session);
+            const TBatchOutcome outcome = RunCommandLine(line, session);
             if (outcome.ExitStatus != 0) {
                 std::fprintf(stderr, "%s\n", qPrintable(outcome.Error));
                 status = outcome.ExitStatus;

@@ -9,6 +9,7 @@
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TRandom.h"
+#include "toolkit/Formatting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,20 +20,6 @@ namespace {
 TColor PixelColour(quint32 pixel)
 {
     return MakeColor(PixelRed(pixel), PixelGreen(pixel), PixelBlue(pixel));
-}
-
-// The level of the map's letter for segment j (cyclically): "0".."9" 0..90,
-// "A".."K" 100..200, any other letter and an empty map -1.
-int PatternLevel(const QString& map, int j)
-{
-    if (map.isEmpty())
-        return -1;
-    const QChar c = map[j % map.size()];
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return (c.unicode() - '0') * 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('K'))
-        return 100 + (c.unicode() - 'A') * 10;
-    return -1;
 }
 
 } // namespace

@@ -215,6 +215,29 @@ TEST_F(ProgramRun, ALineHoldingANulEndsWithStatusOneAndTheLine)
     EXPECT_EQ(Files(QString()), QStringList{QStringLiteral("nul.qlr")});
 }
 
+// A child of a build over several processes keeps its cards in a store of
+// its own: with the cards kept on disk, the run given /ID=7 writes the file
+// named by that id and leaves the name without it to its parent.
+TEST_F(ProgramRun, AChildRunKeepsItsCardsInAStoreNamedByItsId)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("program")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("store")));
+    TRunLimits limits;
+    limits.Program = ProgramIn(Path(QStringLiteral("program")));
+    ASSERT_FALSE(limits.Program.isEmpty());
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("program/Quillor.ini")),
+                              "[main]\ndbtype=0\ndbpath=" + Path(QStringLiteral("store")).toUtf8() + "\n"));
+    const TRun run = RunQuillor(folder.path(),
+                                {Script(QStringLiteral("child.qlr"), "CARDS=2\nCARDSIZE=1,1\nDPI=30\n"),
+                                 QStringLiteral("/ID=7"), QStringLiteral("/CREATEPNG"), QStringLiteral("/HIDE")},
+                                limits);
+    EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+    const QStringList stores = QDir(Path(QStringLiteral("store"))).entryList(QDir::Files);
+    ASSERT_EQ(stores.size(), 1) << stores.join(' ').toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ffDeck[0-9]+_7\\.sqlite$")).match(stores.front()).hasMatch())
+        << stores.front().toStdString();
+}
+
 // With the cards kept on disk, a deck larger than the disk's free space is
 // not built: the log says why and the hidden run ends with status 1; a deck
 // that fits is built after the same step.

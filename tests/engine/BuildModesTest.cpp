@@ -211,7 +211,7 @@ TEST_F(BuildModes, ProgressAndCardsDoNotDependOnTheMainWindow)
     for (const bool attached : {true, false}) {
         SCOPED_TRACE(attached ? "in the main window" : "outside it");
         deck.Window.SetGuiAttached(attached);
-        ASSERT_TRUE(Validate(QStringLiteral("CARDS=2\n") + kCard + QStringLiteral("RECTANGLE=2,0,0,0.5,0.5,#FF0000\n")));
+        ASSERT_TRUE(Validate(QStringLiteral("CARDS=2\n") + kModesCard + QStringLiteral("RECTANGLE=2,0,0,0.5,0.5,#FF0000\n")));
         host.ProgressShown = 0;
         engine.Build(deck, WholeDeck());
         EXPECT_EQ(engine.LastBuild().BuiltCards, 2);

@@ -256,6 +256,13 @@ TEST(FrameShapes, PatternNamesItsRepetitionsAndSetsTheCount)
         EXPECT_EQ(DefinedNames(run).join(u','), QString::fromLatin1(c.names)) << c.flags;
         EXPECT_EQ(run.Labels, QStringList("[PAT_COUNT]=4")) << c.flags;
     }
+    // A set so large that laying the base over it would take minutes is refused.
+    RecordingHost large;
+    large.Deck.DefineRow(QStringLiteral("s"), 20000);
+    large.Deck.DefineRow(QStringLiteral("t"), 1);
+    large.Eval(QStringLiteral("FRAMEPATTERN(s*, t1, t1)"), QStringLiteral("[pat]"));
+    EXPECT_EQ(large.Messages, QStringList("FRAMEPATTERN of 20000 frames over 1 is too large: FRAMEPATTERN(s*, t1, t1)"));
+    EXPECT_TRUE(large.Defined.isEmpty());
 }
 
 // ---- Lists, subtraction, counts, moves ----

@@ -7,21 +7,17 @@
 
 #include "images/PictureCache.h"
 #include "images/icons/IconDefinitions.h"
+#include "support/PixelColours.h"
 
 #include <QDir>
 
 namespace {
 
 // A card of 300 x 300 pixels (3 cm at 254 dpi), white, without border.
-const QString kCard = QStringLiteral("CARDS=1\nCARDSIZE=3,3\nDPI=254\nBORDER=NONE\n");
+const QString kIconCard = QStringLiteral("CARDS=1\nCARDSIZE=3,3\nDPI=254\nBORDER=NONE\n");
 // The icons: A red, B blue, C green; H red on its left half, blue on its right.
 const QString kIcons =
     QStringLiteral("ICON=1,A,red.png\nICON=1,B,blue.png\nICON=1,C,green.png\nICON=1,H,half.png\n");
-
-constexpr unsigned kRed = 0xFF0000;
-constexpr unsigned kGreen = 0x00FF00;
-constexpr unsigned kBlue = 0x0000FF;
-constexpr unsigned kWhite = 0xFFFFFF;
 
 class IconsLine : public PictureFolderRun {
 protected:
@@ -33,7 +29,7 @@ protected:
         Write("half.png", HalfRedBlue(20));
     }
 
-    QStringList Draw(const QString& lines) { return Build(kCard + kIcons + lines); }
+    QStringList Draw(const QString& lines) { return Build(kIconCard + kIcons + lines); }
 
     struct Probe {
         int x;

@@ -6,7 +6,7 @@ namespace {
 
 // A card of 300 x 300 pixels (3 cm at 254 dpi), white with a red square
 // 0..100 without outline.
-const QString kCard = QStringLiteral("CARDS=1\nCARDSIZE=3,3\nDPI=254\nBORDER=NONE\nIMAGE=1,red.png,0,0,1,1\n");
+const QString kMeasureCard = QStringLiteral("CARDS=1\nCARDSIZE=3,3\nDPI=254\nBORDER=NONE\nIMAGE=1,red.png,0,0,1,1\n");
 
 class MeasureLine : public PictureFolderRun {
 protected:
@@ -31,7 +31,7 @@ TEST_F(MeasureLine, LengthsDrawnByALaterLine)
         {"RECTANGLE=1,0,2.5,MEASURE(2.5,2.5, left ),0.3,#0000FF", {240, 270}, {256, 270}},
     };
     for (const Case& c : cases) {
-        const QStringList log = Build(kCard + QString::fromLatin1(c.line));
+        const QStringList log = Build(kMeasureCard + QString::fromLatin1(c.line));
         EXPECT_TRUE(log.filter(QStringLiteral("MEASURE")).isEmpty()) << c.line;
         EXPECT_EQ(Pixel(1, c.inside[0], c.inside[1]), 0x0000FFu) << c.line;
         EXPECT_EQ(Pixel(1, c.outside[0], c.outside[1]), 0xFFFFFFu) << c.line;
@@ -40,7 +40,7 @@ TEST_F(MeasureLine, LengthsDrawnByALaterLine)
 
 TEST_F(MeasureLine, UnknownDirectionIsReported)
 {
-    const QStringList log = Build(kCard + QStringLiteral("RECTANGLE=1,0,2,MEASURE(1,1,north),0.5,#0000FF"));
+    const QStringList log = Build(kMeasureCard + QStringLiteral("RECTANGLE=1,0,2,MEASURE(1,1,north),0.5,#0000FF"));
     EXPECT_FALSE(log.filter(QStringLiteral("Invalid MEASURE parameter <NORTH>, only UP/RIGHT/DOWN/LEFT are accepted"))
                      .isEmpty());
 }

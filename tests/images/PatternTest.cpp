@@ -2,17 +2,15 @@
 // columns first), the turned and proportional picture, and the messages of
 // copies that get no cell.
 #include "PictureFolderRun.h"
+#include "support/PixelColours.h"
 
 #include <QDir>
 
 namespace {
 
 // A card of 300 x 300 pixels (3 cm at 254 dpi), white, without border.
-const QString kCard = QStringLiteral("CARDS=1\nCARDSIZE=3,3\nDPI=254\nBORDER=NONE\n");
+const QString kPatternCard = QStringLiteral("CARDS=1\nCARDSIZE=3,3\nDPI=254\nBORDER=NONE\n");
 
-constexpr unsigned kRed = 0xFF0000;
-constexpr unsigned kBlue = 0x0000FF;
-constexpr unsigned kWhite = 0xFFFFFF;
 
 class PatternLine : public PictureFolderRun {
 protected:
@@ -51,7 +49,7 @@ TEST_F(PatternLine, CopiesFillTheGrid)
         {"PATTERN=1,red.png,0,0,0,3,3,1,1", {{150, 150, kWhite}}},
     };
     for (const Case& c : cases) {
-        const QStringList log = Build(kCard + QString::fromLatin1(c.line));
+        const QStringList log = Build(kPatternCard + QString::fromLatin1(c.line));
         EXPECT_TRUE(log.filter(QStringLiteral("Pattern size")).isEmpty()) << c.line;
         for (const Probe& p : c.probes)
             EXPECT_EQ(Pixel(1, p.x, p.y), p.rgb) << c.line << " at " << p.x << "," << p.y;
@@ -60,11 +58,11 @@ TEST_F(PatternLine, CopiesFillTheGrid)
 
 TEST_F(PatternLine, CopiesWithoutACellAreReportedEachTime)
 {
-    QStringList log = Build(kCard + QStringLiteral("PATTERN=1,red.png,3,0,0,3,3,0,0"));
+    QStringList log = Build(kPatternCard + QStringLiteral("PATTERN=1,red.png,3,0,0,3,3,0,0"));
     EXPECT_EQ(log.filter(QStringLiteral("Pattern size equal to zero")).size(), 3);
-    log = Build(kCard + QStringLiteral("PATTERN=1,red.png,2,0,0,1,1,2,2"));
+    log = Build(kPatternCard + QStringLiteral("PATTERN=1,red.png,2,0,0,1,1,2,2"));
     EXPECT_EQ(log.filter(QStringLiteral("Pattern size too big for pattern area")).size(), 2);
-    log = Build(kCard + QStringLiteral("PATTERN=1,missing.png,2,0,0,1,1,1,1"));
+    log = Build(kPatternCard + QStringLiteral("PATTERN=1,missing.png,2,0,0,1,1,1,1"));
     EXPECT_EQ(log.filter(QStringLiteral("Image corrupted <")).size(), 1);
     EXPECT_EQ(Pixel(1, 50, 50), kWhite);
 }
@@ -102,13 +100,13 @@ TEST_F(MosaicLine, PagesOfTheFolderAndMirroring)
         {"MOSAIC=1,tiles/b*,0,0,3,1", 0x00FF00, kWhite, kWhite},
     };
     for (const Case& c : cases) {
-        Build(kCard + QString::fromLatin1(c.line));
+        Build(kPatternCard + QString::fromLatin1(c.line));
         EXPECT_EQ(Pixel(1, 50, 50), c.left) << c.line;
         EXPECT_EQ(Pixel(1, 150, 50), c.middle) << c.line;
         EXPECT_EQ(Pixel(1, 250, 50), c.right) << c.line;
     }
     // At half size all four fit one sheet.
-    Build(kCard + QStringLiteral("MOSAIC=1,tiles/,0,0,3,1,1,,50"));
+    Build(kPatternCard + QStringLiteral("MOSAIC=1,tiles/,0,0,3,1,1,,50"));
     EXPECT_EQ(Pixel(1, 25, 25), kRed);
     EXPECT_EQ(Pixel(1, 75, 25), 0x00FF00u);
     EXPECT_EQ(Pixel(1, 175, 25), 0x000000u);

@@ -105,14 +105,14 @@ TEST_F(BatchRun, DpiAndOversampleSwitchesMakeTheValidatedScript)
 {
     // The switches give the validated script the sizes the script's own
     // DPI and OVERSAMPLE lines would give it.
-    QString own = kDeck;
+    QString own = kBatchDeck;
     own.replace(QStringLiteral("DPI=10"), QStringLiteral("DPI=20\nOVERSAMPLE=2"));
     ASSERT_EQ(Run({Script(QStringLiteral("own.qlr"), own), "/EXEC"}).ExitStatus, 0);
     const QSize ownCard(session.Deck().Script().OversampledCardWidth(), session.Deck().Script().OversampledCardHeight());
     const QSize ownCanvas(session.Deck().Script().OversampledCanvasWidth(),
                           session.Deck().Script().OversampledCanvasHeight());
 
-    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    const QString script = Script(QStringLiteral("deck.qlr"), kBatchDeck);
     ASSERT_EQ(Run({script, "/DPI=20", "/OVERSAMPLE=2", "/EXEC"}).ExitStatus, 0);
     const TDeckScript& switched = session.Deck().Script();
     EXPECT_EQ(switched.Dpi, 20);

@@ -273,6 +273,11 @@ bool FramePatternFunction(TFrameFunctionCall& call)
     const QStringList set = call.EvalRef(call.Param(0));
     const QStringList base = call.EvalRef(call.Param(1));
     const QStringList keep = call.EvalRef(call.Param(2));
+    if (qint64(set.size()) * set.size() * qMax<qint64>(1, base.size()) > kMaxFramePatternWork) {
+        call.Host.Report(QStringLiteral("FRAMEPATTERN of ") + QString::number(set.size()) + QStringLiteral(" frames over ")
+                         + QString::number(base.size()) + QStringLiteral(" is too large: ") + call.RunTogether());
+        return false;
+    }
     const TFramePatternResult pattern = FramePattern(set, base, keep);
     const QString name = call.PlainName();
     for (const TPatternFrame& frame : pattern.Frames) {

@@ -23,6 +23,10 @@ bool FrameTransFunction(TFrameFunctionCall& call);
 
 // Most names one ".." range of FRAMELIST may span.
 inline constexpr int kMaxFrameRange = 100000;
+// FRAMEPATTERN compares each set frame with each base frame once a round,
+// and takes at least one set frame a round: set x set x base comparisons
+// at most, refused past this many.
+inline constexpr qint64 kMaxFramePatternWork = 100000000;
 
 // Every item holding ".." replaced by the names it spans: both sides split
 // at their first digit into a prefix and a number; with equal prefixes and
