@@ -261,7 +261,7 @@ TEST(FrameShapes, PatternNamesItsRepetitionsAndSetsTheCount)
     large.Deck.DefineRow(QStringLiteral("s"), 20000);
     large.Deck.DefineRow(QStringLiteral("t"), 1);
     large.Eval(QStringLiteral("FRAMEPATTERN(s*, t1, t1)"), QStringLiteral("[pat]"));
-    EXPECT_EQ(large.Messages, QStringList("FRAMEPATTERN of 20000 frames over 1 is too large: FRAMEPATTERN(s*, t1, t1)"));
+    EXPECT_EQ(large.Messages.join(u'\n').toStdString(), "FRAMEPATTERN of 20000 frames over 1 is too large: s*,t1,t1");
     EXPECT_TRUE(large.Defined.isEmpty());
 }
 

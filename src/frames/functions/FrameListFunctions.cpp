@@ -275,7 +275,8 @@ bool FramePatternFunction(TFrameFunctionCall& call)
     const QStringList keep = call.EvalRef(call.Param(2));
     if (qint64(set.size()) * set.size() * qMax<qint64>(1, base.size()) > kMaxFramePatternWork) {
         call.Host.Report(QStringLiteral("FRAMEPATTERN of ") + QString::number(set.size()) + QStringLiteral(" frames over ")
-                         + QString::number(base.size()) + QStringLiteral(" is too large: ") + call.RunTogether());
+                         + QString::number(base.size()) + QStringLiteral(" is too large: ")
+                         + call.Params.join(QLatin1Char(',')));
         return false;
     }
     const TFramePatternResult pattern = FramePattern(set, base, keep);
