@@ -140,6 +140,7 @@ void TCardRun::ResetDrawingState()
     ClearSaveZips();
     ClearGeneratedFiles();
     CanvasFont = TCanvasFont();
+    HtmlFonts.Clear();
     ChromaKeyMode = kKeyTopLeft;
     ResetPen();
     BrushMode = 0;

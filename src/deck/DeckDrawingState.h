@@ -6,6 +6,7 @@
 // defaults.
 #pragma once
 
+#include "deck/HtmlFontTable.h"
 #include "deck/TTrack.h"
 #include "toolkit/Color.h"
 #include "toolkit/DrawParams.h"
@@ -212,6 +213,7 @@ struct TDeckDrawingState : TDeckFontStyle, TDeckTint, TDeckBeziersPath, TDeckPen
                            TDeckColorRegisters {
     TBezierPoints TextBezier{};
     TCanvasFont CanvasFont;
+    THtmlFontTable HtmlFonts; // HTMLFONT tags: emptied with the drawing state, not per card
 
     quint8 ChromaKeyMode = kKeyTopLeft;
     std::vector<TColor> ChromaKeyColors{kWhite};
