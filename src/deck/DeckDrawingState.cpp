@@ -141,6 +141,7 @@ void TCardRun::ResetDrawingState()
     ClearGeneratedFiles();
     CanvasFont = TCanvasFont();
     HtmlFonts.Clear();
+    HtmlNotices.clear();
     ChromaKeyMode = kKeyTopLeft;
     ResetPen();
     BrushMode = 0;

@@ -16,6 +16,7 @@
 #include <QPen>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -214,6 +215,7 @@ struct TDeckDrawingState : TDeckFontStyle, TDeckTint, TDeckBeziersPath, TDeckPen
     TBezierPoints TextBezier{};
     TCanvasFont CanvasFont;
     THtmlFontTable HtmlFonts; // HTMLFONT tags: emptied with the drawing state, not per card
+    QStringList HtmlNotices;  // what HTMLTEXT told the log once in this build
 
     quint8 ChromaKeyMode = kKeyTopLeft;
     std::vector<TColor> ChromaKeyColors{kWhite};

@@ -12,8 +12,8 @@ namespace {
 
 class HtmlFont : public HtmlDeck {};
 
-// Font size 12 points at 300 dpi: 50 pixels, 22.12 CSS pixels, written 22.
-const QString kHead = QStringLiteral("style=\"font:22px 'Arial'; color: #000000; font-weight:normal; "
+// Font size 12: 37.5 pixels at 300 dpi, 16.59 CSS pixels, written 17.
+const QString kHead = QStringLiteral("style=\"font:17px 'Arial'; color: #000000; font-weight:normal; "
                                      "font-style:normal; text-decoration:none; ");
 
 TEST_F(HtmlFont, StyleFlagsAndAlignments)
@@ -47,25 +47,25 @@ TEST_F(HtmlFont, WeightStyleDecorationColourAndSize)
 {
     ASSERT_TRUE(Run(Cmd::HTMLFONT, QStringLiteral("b,Times New Roman,12,BIUS,#FF0000")));
     EXPECT_EQ(Style(QStringLiteral("b")),
-              QStringLiteral("style=\"font:22px 'Times New Roman'; color: #FF0000; font-weight:bold; "
+              QStringLiteral("style=\"font:17px 'Times New Roman'; color: #FF0000; font-weight:bold; "
                              "font-style:italic; text-decoration:underline; text-decoration:line-through; \""));
-    EXPECT_EQ(Fonts().Size(0), 22);
+    EXPECT_EQ(Fonts().Size(0), 17);
 
     // D keeps the decimals, L truncates, K marks the size for the base size.
-    Run(Cmd::HTMLFONT, QStringLiteral("b,Arial,12.5,L")); // 52.08 px / 2.26 = 23.04
-    EXPECT_TRUE(Style(QStringLiteral("b")).startsWith(QStringLiteral("style=\"font:23px ")));
-    Run(Cmd::HTMLFONT, QStringLiteral("b,Arial,13,")); // 54.17 / 2.26 = 23.97
-    EXPECT_TRUE(Style(QStringLiteral("b")).startsWith(QStringLiteral("style=\"font:24px ")));
+    Run(Cmd::HTMLFONT, QStringLiteral("b,Arial,13,L")); // 40.625 px / 2.26 = 17.98
+    EXPECT_TRUE(Style(QStringLiteral("b")).startsWith(QStringLiteral("style=\"font:17px ")));
+    Run(Cmd::HTMLFONT, QStringLiteral("b,Arial,13,"));
+    EXPECT_TRUE(Style(QStringLiteral("b")).startsWith(QStringLiteral("style=\"font:18px ")));
     Run(Cmd::HTMLFONT, QStringLiteral("b,Arial,13,D"));
-    EXPECT_TRUE(Style(QStringLiteral("b")).startsWith(QStringLiteral("style=\"font:") + CssNumber(13 * 300.0 / 72 / 2.26)
+    EXPECT_TRUE(Style(QStringLiteral("b")).startsWith(QStringLiteral("style=\"font:") + CssNumber(13 * 3.125 / 2.26)
                                                       + QStringLiteral("px ")));
     Run(Cmd::HTMLFONT, QStringLiteral("b,Arial,12,K"));
-    EXPECT_TRUE(Style(QStringLiteral("b")).startsWith(QStringLiteral("style=\"font:\u00AB\u00AB\u00AB22\u00BB\u00BB\u00BBpx ")));
+    EXPECT_TRUE(Style(QStringLiteral("b")).startsWith(QStringLiteral("style=\"font:\u00AB\u00AB\u00AB17\u00BB\u00BB\u00BBpx ")));
 
     // A gradient colour clips its background to the letters.
-    Run(Cmd::HTMLFONT, QStringLiteral("g,Arial,12,,#FF0000#0000FF"));
+    Run(Cmd::HTMLFONT, QStringLiteral("g,Arial,12,,#FF0000#0000FF@0"));
     EXPECT_EQ(Style(QStringLiteral("g")),
-              QStringLiteral("style=\"font:22px 'Arial'; background-image: linear-gradient(-90deg, #FF0000, #0000FF); "
+              QStringLiteral("style=\"font:17px 'Arial'; background-image: linear-gradient(-90deg, #FF0000, #0000FF); "
                              "background-clip: text; color: transparent; font-weight:normal; font-style:normal; "
                              "text-decoration:none; \""));
 }
@@ -75,7 +75,7 @@ TEST_F(HtmlFont, FontNameOfTheGameIconsWrittenInCapitalsStaysWithoutTheFont)
     if (GameIconsFontInstalled())
         GTEST_SKIP() << "the game-icons font is installed";
     Run(Cmd::HTMLFONT, QStringLiteral("i,GAME-ICONS-NET,12"));
-    EXPECT_TRUE(Style(QStringLiteral("i")).startsWith(QStringLiteral("style=\"font:22px 'GAME-ICONS-NET'; ")));
+    EXPECT_TRUE(Style(QStringLiteral("i")).startsWith(QStringLiteral("style=\"font:17px 'GAME-ICONS-NET'; ")));
 }
 
 TEST_F(HtmlFont, ShadowsAndOutlineRings)

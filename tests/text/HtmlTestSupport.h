@@ -5,6 +5,16 @@
 
 #include "TextTestSupport.h"
 
+#include <ostream>
+
+// Texts shown as texts when a comparison fails.
+namespace testing::internal {
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+} // namespace testing::internal
+
 class HtmlDeck : public TextDeck {
 protected:
     void SetUp() override
