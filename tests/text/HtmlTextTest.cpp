@@ -4,6 +4,7 @@
 // against the layout expected; the rectangle TEXTLIMIT reads.
 #include "HtmlTestSupport.h"
 
+#include "text/html/HtmlEngine.h"
 #include "text/html/HtmlText.h"
 
 namespace {
@@ -197,6 +198,53 @@ TEST_F(HtmlText, EmptyTextRecordsTheElementOnly)
     EXPECT_EQ(deck.Run.DrawRect, (TRect{30, 30, 148, 148}));
     EXPECT_LE(InkBounds(Card()).Width(), 0);
     EXPECT_FALSE(Run(Cmd::HTMLTEXT, QStringLiteral("3,\"x\",0,0,1,1"), 1));
+}
+
+} // namespace
+
+namespace {
+
+// The markup HTML texts are made of, one page per kind, painted by the
+// in-process engine into QUILLOR_TEXT_PNG for a look (what it renders and
+// what it leaves out is listed in the README).
+TEST(HtmlEnginePages, PaintTheMarkupOfTheDirectives)
+{
+    const QString folder = qEnvironmentVariable("QUILLOR_TEXT_PNG");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUILLOR_TEXT_PNG names no folder";
+    const struct {
+        const char* Name;
+        const char* Html;
+    } pages[] = {
+        {"shadow-outline",
+         "<span style=\"font:30px 'Arial'; color: #FF0000; font-weight:bold; text-shadow: 2px 2px 2px #000000; \">"
+         "Shadow</span><br><span style=\"font:30px 'Arial'; color: #FFFFFF; text-shadow: -1px -1px 0 #000000,  0px "
+         "-1px 0 #000000,  1px -1px 0 #000000, -1px  0px 0 #000000,  1px  0px 0 #000000, -1px  1px 0 #000000,  0px  "
+         "1px 0 #000000,  1px  1px 0 #000000; \">Outline</span>"},
+        {"wrapper-border",
+         "<span style=\"font:20px 'Arial'; \"><div style=\"position:  absolute; width: 70%; top: 40%; left: 0%; "
+         "margin-left: 10%; margin-right: 10%;  border-style: solid; border-color: #0000FF; border-width: 3px; "
+         "border-radius: 8px; background: #FFFF00; \">In a bordered box placed at 40 %</div></span>"},
+        {"gradient-highlight",
+         "<span style=\"font:30px 'Arial'; background-image: linear-gradient(0deg, #FF0000, #0000FF); "
+         "background-clip: text; color: transparent; \">Gradient</span><br><span style=\"font:20px 'Arial'; "
+         "background-color: #FFFF00; letter-spacing: 4px; text-decoration:underline; \">Highlight spaced</span>"},
+        {"list-table",
+         "<ul style=\"font:16px 'Arial'; \"><li>one</li><li>two</li></ul><table border=1><tr><td "
+         "style=\"font:16px 'Arial'; padding-top: 5%; vertical-align: middle; \">cell a</td><td>cell b</td></tr>"
+         "</table>"},
+        {"float-rotate",
+         "<img src=\"none.png\" style=\"float: left; margin: 4px 4px 4px 4px; \" width=\"40\" height=\"40\" >"
+         "<span style=\"font:16px 'Arial'; \">Text that flows around a floating picture on its left side.</span><br>"
+         "<span style=\"font:20px 'Arial'; display: inline-block; transform: rotate(-15deg); \">Rotated</span>"},
+    };
+    for (const auto& page : pages) {
+        const QString html = QStringLiteral("<body style=\"height:100vh; \" bgcolor=\"#FFFFFF\";>")
+                             + QString::fromLatin1(page.Html) + QStringLiteral("</body>");
+        const QImage painted = PaintHtmlDocument(html, 600, 300, HtmlCanvasScale(1, 0) / 2, 0xFFFFFF);
+        EXPECT_FALSE(painted.isNull());
+        painted.save(folder + QStringLiteral("/engine-") + QString::fromLatin1(page.Name) + QStringLiteral(".png"));
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "text/CssFunctions.h"
 #include "text/GameIconRenderer.h"
 #include "text/TextLineReader.h"
+#include "text/html/HtmlLineValues.h"
 #include "text/html/HtmlScreen.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/Formatting.h"
@@ -24,18 +25,6 @@
 #include <cmath>
 
 namespace {
-
-// The card's value of a "|" sequence over the whole deck.
-QString DeckSeq(TCardContext& context, const TDirectiveCall& call, const QString& text)
-{
-    return PickSeqValue(QStringLiteral("1-") + QString::number(context.Script().CardCount), text, context.Card(),
-                        context.Run().UsesBaseRange(call.LineIndex));
-}
-
-QString ExpandIfBraced(TCardContext& context, const QString& text)
-{
-    return HasBraces(text) ? context.Run().ExpandBraces(text, false) : text;
-}
 
 // An empty measure counts as 0.
 double PixelsX(TCardContext& context, const QString& text)

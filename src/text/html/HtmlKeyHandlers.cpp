@@ -11,6 +11,7 @@
 #include "text/TextLineReader.h"
 #include "text/html/HtmlImages.h"
 #include "text/html/HtmlKeys.h"
+#include "text/html/HtmlLineValues.h"
 #include "text/html/HtmlScreen.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/EscapeCodes.h"
@@ -27,31 +28,6 @@
 #include <algorithm>
 
 namespace {
-
-QString DeckSeq(TCardContext& context, const TDirectiveCall& call, const QString& text)
-{
-    return PickSeqValue(QStringLiteral("1-") + QString::number(context.Script().CardCount), text, context.Card(),
-                        context.Run().UsesBaseRange(call.LineIndex));
-}
-
-QString ExpandIfBrace(TCardContext& context, const QString& text)
-{
-    return text.contains(QLatin1Char('{')) ? context.Run().ExpandBraces(text, false) : text;
-}
-
-QString ExpandIfBraced(TCardContext& context, const QString& text)
-{
-    return IsBraced(text) ? context.Run().ExpandBraces(text, false) : text;
-}
-
-// A tag HTMLFONT defined, or empty with the message when it is not one.
-QString KnownFontTag(TCardContext& context, const TDirectiveCall& call, const QString& tag)
-{
-    if (tag.isEmpty() || context.Run().HtmlFonts.IndexOf(tag) >= 0)
-        return tag;
-    context.Report(call, QStringLiteral("Font tag <") + tag + QStringLiteral("> not found"));
-    return {};
-}
 
 // ---- HTMLKEY ----
 

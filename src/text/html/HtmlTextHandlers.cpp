@@ -14,6 +14,7 @@
 #include "text/html/HtmlEngine.h"
 #include "text/html/HtmlImages.h"
 #include "text/html/HtmlKeys.h"
+#include "text/html/HtmlLineValues.h"
 #include "text/html/HtmlScreen.h"
 #include "text/html/HtmlText.h"
 #include "toolkit/ColorTimeGeometry.h"
@@ -36,19 +37,6 @@ void NoticeOnce(TCardContext& context, const TDirectiveCall& call, const QString
         return;
     run.HtmlNotices << message;
     context.Report(call, message);
-}
-
-QString ExpandIfBrace(TCardContext& context, const QString& text)
-{
-    return text.contains(QLatin1Char('{')) ? context.Run().ExpandBraces(text, false) : text;
-}
-
-// The font tag as given, with the message when HTMLFONT did not define it.
-QString CheckedFontTag(TCardContext& context, const TDirectiveCall& call, const QString& tag)
-{
-    if (!tag.isEmpty() && context.Run().HtmlFonts.IndexOf(tag) < 0)
-        context.Report(call, QStringLiteral("Font tag <") + tag + QStringLiteral("> not found"));
-    return tag;
 }
 
 double FactorOf(TCardContext& context, const TDirectiveCall& call, int n)
