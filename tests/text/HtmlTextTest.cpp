@@ -124,6 +124,10 @@ TEST_F(HtmlText, BoldColouredTextStartsAtTheBodyMarginAndGivesTheTextRectangle)
     EXPECT_EQ(text.Top, 0);
     EXPECT_NEAR(text.Right, ink.Right + 25, 15);
     EXPECT_NEAR(text.Bottom, ink.Bottom + 25, 20);
+    // TEXTLIMIT's HTML switch gave its edges to expressions, in thousandths of a centimetre.
+    TCardContext context(engine.CardServices(), deck.Script(), deck.Run, surface, 1);
+    EXPECT_NEAR(context.Evaluate(QStringLiteral("TR")), text.Right * 2540.0 / 300, 10);
+    EXPECT_NEAR(context.Evaluate(QStringLiteral("TB")), text.Bottom * 2540.0 / 300, 10);
 }
 
 TEST_F(HtmlText, CentredBlockListAndInlinePicture)
@@ -161,6 +165,22 @@ TEST_F(HtmlText, CentredBlockListAndInlinePicture)
     EXPECT_NEAR(blue.Width(), 93, 4);
     EXPECT_NEAR(blue.Height(), 93, 4);
     EXPECT_GT(blue.Left, 25 + 10); // after the letter A
+}
+
+TEST_F(HtmlText, MeasuredTextOfACentredMarginTagIsCentredInItsRectangle)
+{
+    Run(Cmd::HTMLFONT, QStringLiteral("m,Arial,8"));
+    Run(Cmd::HTMLMARGINS, QStringLiteral("m,0,0,0,0,CENTER"));
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"Middle\",0,0,2.54,2.54,#FFFFFF,0,AL,,m")));
+    const TRect text = deck.Run.TextRect;
+    EXPECT_GT(text.Width(), 30);
+    EXPECT_GT(text.Height(), 10);
+    EXPECT_NEAR((text.Left + text.Right) / 2.0, 150, 1);
+    EXPECT_NEAR((text.Top + text.Bottom) / 2.0, 150, 1);
+    // Without L the rectangle starts at the corner.
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"Middle\",0,0,2.54,2.54,#FFFFFF,0,A,,m")));
+    EXPECT_EQ(deck.Run.TextRect.Left, 0);
+    EXPECT_EQ(deck.Run.TextRect.Top, 0);
 }
 
 TEST_F(HtmlText, TurnedAQuarter)

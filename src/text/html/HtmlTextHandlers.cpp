@@ -213,7 +213,7 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
     options.KeyColors = run.TextKeyColors;
     options.KeyTolerances = run.TextKeyLevels;
     QString error;
-    const THtmlSize size = RenderHtmlDocument(context.Surface(), render, options, &error);
+    THtmlSize size = RenderHtmlDocument(context.Surface(), render, options, &error);
     if (!error.isEmpty())
         context.Report(call, error);
 
@@ -223,11 +223,26 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
     int bottom = 0;
     int align = 0;
     if (has('L')) {
-        for (int code = 0; code < 3; ++code)
-            if (fonts.HasAlignedWrapper(body, QString::number(code)))
-                align = code;
+        // Measured once more in a rectangle one pixel high (wide when
+        // sideways), the centred and bottom wrappers taken out of their
+        // absolute places.
+        QString measured = body;
+        for (int code = 0; code < 3; ++code) {
+            const QString name = QString::number(code);
+            if (!fonts.HasAlignedWrapper(body, name))
+                continue;
+            align = code;
+            if (code > 0)
+                measured = fonts.SwapAlignedWrappers(measured, name);
+        }
         top = fonts.AlignedTopMargin(body);
         bottom = fonts.AlignedBottomMargin(body);
+        THtmlRender measure = render;
+        measure.Html = measured;
+        measure.Paint = false;
+        measure.Width = sideways ? 1 : pixelWidth;
+        measure.Height = sideways ? pixelHeight : 1;
+        size = RenderHtmlDocument(context.Surface(), measure, options);
     }
     const double mw = size.Width * kHtmlScreenFactor;
     const double mh = size.Height * kHtmlScreenFactor;
