@@ -124,10 +124,10 @@ TEST_F(HtmlText, BoldColouredTextStartsAtTheBodyMarginAndGivesTheTextRectangle)
     EXPECT_EQ(text.Top, 0);
     EXPECT_NEAR(text.Right, ink.Right + 25, 15);
     EXPECT_NEAR(text.Bottom, ink.Bottom + 25, 20);
-    // TEXTLIMIT's HTML switch gave its edges to expressions, in thousandths of a centimetre.
+    // TEXTLIMIT's HTML switch gave its edges to expressions, in centimetres.
     TCardContext context(engine.CardServices(), deck.Script(), deck.Run, surface, 1);
-    EXPECT_NEAR(context.Evaluate(QStringLiteral("TR")), text.Right * 2540.0 / 300, 10);
-    EXPECT_NEAR(context.Evaluate(QStringLiteral("TB")), text.Bottom * 2540.0 / 300, 10);
+    EXPECT_NEAR(context.Evaluate(QStringLiteral("TR")), text.Right * 2.54 / 300, 0.002);
+    EXPECT_NEAR(context.Evaluate(QStringLiteral("TB")), text.Bottom * 2.54 / 300, 0.002);
 }
 
 TEST_F(HtmlText, CentredBlockListAndInlinePicture)
