@@ -243,6 +243,14 @@ TEST_F(HtmlImageLine, DefinitionsOfTheLine)
     EXPECT_EQ(deck.Run.HtmlImages.Get(0)->Width, 150);
     EXPECT_EQ(deck.Run.HtmlImages.Get(0)->Height, 0);
 
+    // The last of the letters tested in their order wins, not the last written.
+    Run(Cmd::HTMLIMAGE, QStringLiteral("1-4,(one),pic.png,1,1,NZB"));
+    EXPECT_EQ(deck.Run.HtmlImages.Get(0)->RepeatMode, 2);
+    EXPECT_EQ(deck.Run.HtmlImages.Get(0)->Align, 3);
+    Run(Cmd::HTMLIMAGE, QStringLiteral("1-4,(one),pic.png,1,1,SNLT"));
+    EXPECT_EQ(deck.Run.HtmlImages.Get(0)->RepeatMode, 3);
+    EXPECT_EQ(deck.Run.HtmlImages.Get(0)->Align, 4);
+
     // A missing file keeps the definition; an empty one removes it.
     Run(Cmd::HTMLIMAGE, QStringLiteral("1-4,(one),missing.png,1,1"));
     EXPECT_EQ(deck.Run.HtmlImages.Count(), 1);

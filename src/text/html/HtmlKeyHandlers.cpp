@@ -120,24 +120,15 @@ QString ResolveHtmlImagePath(TCardContext& context, const TDirectiveCall& call, 
     return path;
 }
 
-quint8 AlignmentOf(const QString& flags)
+// 1 + the place in letters of the last of them that flags holds (the
+// letters are tested in their order); 0 for none.
+quint8 LastLetterOf(const QString& flags, const char* letters)
 {
-    static const char letters[] = "TMBLREI";
-    quint8 align = 0;
-    for (int i = 0; i < 7; ++i)
+    quint8 found = 0;
+    for (quint8 i = 0; letters[i] != 0; ++i)
         if (flags.contains(QLatin1Char(letters[i])))
-            align = quint8(i + 1);
-    return align;
-}
-
-quint8 RepeatModeOf(const QString& flags)
-{
-    static const char letters[] = "ZNS";
-    quint8 mode = 0;
-    for (int i = 0; i < 3; ++i)
-        if (flags.contains(QLatin1Char(letters[i])))
-            mode = quint8(i + 1);
-    return mode;
+            found = quint8(i + 1);
+    return found;
 }
 
 bool CmdHtmlImage(TCardContext& context, const TDirectiveCall& call)
@@ -254,7 +245,7 @@ bool CmdHtmlImage(TCardContext& context, const TDirectiveCall& call)
             css = Unquote(css);
         image.Css = DeckSeq(context, call, css);
     }
-    image.Align = AlignmentOf(flags);
+    image.Align = LastLetterOf(flags, "TMBLREI");
     image.CaseSensitive = has('C');
     image.NoResize = has('D');
     image.OverText = has('H');
@@ -262,7 +253,7 @@ bool CmdHtmlImage(TCardContext& context, const TDirectiveCall& call)
     image.NoSmoothing = has('X');
     image.VarText = has('G');
     image.TextUnder = has('U');
-    image.RepeatMode = RepeatModeOf(flags);
+    image.RepeatMode = LastLetterOf(flags, "ZNS");
     DefineHtmlImage(run.HtmlImages, image);
     run.AddUsedFile(first, QStringLiteral("HTMLIMAGE"), context.Card());
     return true;
