@@ -140,6 +140,8 @@ void TCardRun::ResetDrawingState()
     ClearSaveZips();
     ClearGeneratedFiles();
     CanvasFont = TCanvasFont();
+    HtmlFonts.Clear();
+    HtmlNotices.clear();
     ChromaKeyMode = kKeyTopLeft;
     ResetPen();
     BrushMode = 0;

@@ -6,6 +6,7 @@
 // defaults.
 #pragma once
 
+#include "deck/HtmlFontTable.h"
 #include "deck/TTrack.h"
 #include "toolkit/Color.h"
 #include "toolkit/DrawParams.h"
@@ -15,6 +16,7 @@
 #include <QPen>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -210,6 +212,8 @@ struct TDeckDrawingState : TDeckFontStyle, TDeckTint, TDeckBeziersPath, TDeckPen
                            TDeckColorRegisters {
     TBezierPoints TextBezier{};
     TCanvasFont CanvasFont;
+    THtmlFontTable HtmlFonts; // HTMLFONT tags: emptied with the drawing state, not per card
+    QStringList HtmlNotices;  // what HTMLTEXT told the log once in this build
 
     quint8 ChromaKeyMode = kKeyTopLeft;
     std::vector<TColor> ChromaKeyColors{kWhite};

@@ -254,3 +254,15 @@ TIconResult RenderIconPng(const TIconRequest& request)
     return WritePng(DrawGameIcon(character, style), request.File, options) ? TIconResult::Written
                                                                           : TIconResult::Failed;
 }
+
+QString GameIconCharacter(const QString& name)
+{
+    if (!GameIconsFontInstalled())
+        return {};
+    QString character;
+    IconLists().With([&](const TGameIconList& list) {
+        if (const TGameIcon* icon = list.Find(name))
+            character = icon->Character;
+    });
+    return character;
+}

@@ -46,6 +46,11 @@ QString CharacterOfReference(const QString& reference);
 // system or those the program loaded).
 bool GameIconsFontInstalled();
 
+// The character reference of the icon of that name in the program's icon
+// list; empty when the font is not installed, the list cannot be read or
+// it has no such icon.
+QString GameIconCharacter(const QString& name);
+
 struct TIconStyle {
     int Size = 512;
     int Offset = 0;

@@ -1,0 +1,145 @@
+// An HTML text on a poker card (6.3 x 8.8 cm at 300 dots per inch): three
+// paragraphs with two font tags and one inline picture, drawn by HTMLTEXT
+// through the in-process engine as the build runs it, per card. Beside it
+// the engine alone laying out and painting the same finished document, and
+// the document builder alone, so that what the directive adds shows.
+#include "deck/TDeck.h"
+#include "engine/TCardContext.h"
+#include "engine/TDirectiveCall.h"
+#include "engine/TEngine.h"
+#include "engine/THandlerTable.h"
+#include "shell/TDMBase.h"
+#include "shell/THeadlessHost.h"
+#include "shell/TLog.h"
+#include "text/html/HtmlEngine.h"
+#include "text/html/HtmlText.h"
+#include "toolkit/CommandIds.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+struct TLine {
+    int Id;
+    QString Params;
+};
+
+const QString kText = QStringLiteral(
+    "<title>The Werewolf</title><br>At night the werewolf wakes and chooses a (moon) victim among the "
+    "villagers.<br>In the morning the village votes: <rule>a player voted out leaves the game</rule> and "
+    "shows the card.");
+
+class THtmlBench {
+public:
+    THtmlBench()
+    {
+        deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
+        deck.Window.SetGuiAttached(false);
+        QImage moon(64, 64, QImage::Format_RGB32);
+        moon.fill(Qt::darkBlue);
+        moon.save(folder.filePath(QStringLiteral("moon.png")));
+        if (!engine.Validate(deck, QStringLiteral("CARDS=54\nCARDSIZE=6.3,8.8\nDPI=300\n")))
+            qFatal("the bench deck is not valid");
+        deck.Run.ResetDrawingState();
+        surface.Begin(deck.Script().CardWidthPx, deck.Script().CardHeightPx);
+    }
+
+    bool Run(const std::vector<TLine>& lines, int card)
+    {
+        bool ok = true;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            TDirectiveCall call;
+            call.Id = lines[i].Id;
+            call.Params = lines[i].Params;
+            call.LineIndex = int(i) + 3;
+            TCardContext context(engine.CardServices(), deck.Script(), deck.Run, surface, card);
+            ok = DirectiveHandlers().Find(call.Id)(context, call) && ok;
+        }
+        return ok;
+    }
+
+    bool DrawCard(int card)
+    {
+        deck.Run.ResetCardState();
+        surface.Painter().fillRect(surface.Image().rect(), Qt::white);
+        return Run({{Cmd::HTMLFONT, QStringLiteral("title,Arial,14,B,#802020,center")},
+                    {Cmd::HTMLFONT, QStringLiteral("rule,Times New Roman,10,I,#202080")},
+                    {Cmd::HTMLIMAGE, QStringLiteral("1-54,(moon),moon.png,0.6,0.6")},
+                    {Cmd::HTMLTEXT, QStringLiteral("1-54,\"") + kText + QStringLiteral("\",0.5,0.5,5.3,7.8,#FFFFFF,0,A")}},
+                   card);
+    }
+
+    // The finished document of the card's HTMLTEXT line.
+    QString Document()
+    {
+        DrawCard(1);
+        THtmlDocumentRequest request;
+        request.LayoutWidth = surface.Image().width();
+        return HtmlBodyForEngineA(BuildHtmlDocument(deck.Run, kText, request), QStringLiteral("#FFFFFF"));
+    }
+
+    TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
+    TCardSurface surface;
+
+private:
+    QTemporaryDir folder;
+    THeadlessHost host{nullptr, false};
+    TDMBase settings;
+    TLog log;
+    TEngine engine{log, host, settings};
+};
+
+THtmlBench& Bench()
+{
+    static THtmlBench bench;
+    return bench;
+}
+
+void BM_HtmlTextCard(benchmark::State& state)
+{
+    THtmlBench& bench = Bench();
+    int card = 1;
+    for (auto _ : state) {
+        if (!bench.DrawCard(card))
+            state.SkipWithError("a line failed");
+        card = card % 54 + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HtmlTextCard)->Unit(benchmark::kMillisecond);
+
+// The engine alone: the same document laid out and painted at the same size.
+void BM_HtmlEngineAlone(benchmark::State& state)
+{
+    THtmlBench& bench = Bench();
+    const QString document = bench.Document();
+    const int width = 5.3 / 2.54 * 300;
+    const int height = 7.8 / 2.54 * 300;
+    for (auto _ : state) {
+        const QImage painted = PaintHtmlDocument(document, width, height, HtmlCanvasScale(1, 0), 0xFFFFFF);
+        benchmark::DoNotOptimize(painted.constBits());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HtmlEngineAlone)->Unit(benchmark::kMillisecond);
+
+// The document builder alone, per card.
+void BM_HtmlDocumentBuilder(benchmark::State& state)
+{
+    THtmlBench& bench = Bench();
+    bench.DrawCard(1);
+    THtmlDocumentRequest request;
+    request.LayoutWidth = 626;
+    for (auto _ : state) {
+        const QString document = BuildHtmlDocument(bench.deck.Run, kText, request);
+        benchmark::DoNotOptimize(document.constData());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HtmlDocumentBuilder)->Unit(benchmark::kMicrosecond);
+
+} // namespace

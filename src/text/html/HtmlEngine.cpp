@@ -1,0 +1,122 @@
+#include "text/html/HtmlEngine.h"
+
+#include "images/BitmapRotation.h"
+#include "images/ImageCompositor.h"
+#include "text/html/HtmlScreen.h"
+#include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/NumberText.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QPainter>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// A document that reads only local picture files: web addresses were
+// downloaded (or refused) before the document was built.
+class TLocalDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (!name.isLocalFile() && !name.scheme().isEmpty() && name.scheme().size() > 1)
+            return {};
+        return QTextDocument::loadResource(type, name);
+    }
+};
+
+void SetUpDocument(QTextDocument& document, const QString& html, double layoutWidth)
+{
+    // A browser's defaults: 16 pixels of a serif face, 8 pixels of body margin.
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(16);
+    document.setDefaultFont(font);
+    document.setDocumentMargin(8);
+    document.setHtml(html);
+    document.setTextWidth(layoutWidth);
+}
+
+} // namespace
+
+double HtmlCanvasScale(double scale, int oversample)
+{
+    // The engine's zoom factor is 29820 (not 30000) per screen inch.
+    const double zoom = oversample != 0 ? scale * 29820 * oversample / kHtmlScreenPpi : scale * 29820 / kHtmlScreenPpi;
+    return float(zoom / 100);
+}
+
+QImage PaintHtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
+                         THtmlSize* size)
+{
+    TLocalDocument document;
+    SetUpDocument(document, html, width / canvasScale);
+    if (size)
+        *size = {RoundHalfEvenInt(document.idealWidth()), RoundHalfEvenInt(document.size().height())};
+    QImage picture(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    picture.fill(ToQColor(backColor));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(canvasScale, canvasScale);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, 0, width / canvasScale, height / canvasScale);
+    context.palette.setColor(QPalette::Text, Qt::black);
+    painter.setClipRect(context.clip);
+    document.documentLayout()->draw(&painter, context);
+    return picture;
+}
+
+THtmlSize RenderHtmlDocument(QImage& target, const THtmlRender& render, const TPictureOptions& options,
+                             QString* error)
+{
+    int w = render.Width;
+    int h = render.Height;
+    if (IsSidewaysAngle(render.Angle))
+        std::swap(w, h);
+    if (render.WidthFactor != 100 && render.WidthFactor != 0)
+        w = RoundHalfEvenInt(w * 100 / render.WidthFactor);
+    if (render.HeightFactor != 100 && render.HeightFactor != 0)
+        h = RoundHalfEvenInt(h * 100 / render.HeightFactor);
+    const double canvasScale = HtmlCanvasScale(render.Scale, render.Oversample);
+    if (render.Oversample != 0) {
+        w *= render.Oversample;
+        h *= render.Oversample;
+    }
+
+    THtmlSize size;
+    if (!render.Paint) {
+        TLocalDocument document;
+        SetUpDocument(document, render.Html, std::max(1, w) / canvasScale);
+        return {RoundHalfEvenInt(document.idealWidth()), RoundHalfEvenInt(document.size().height())};
+    }
+    const QImage painted = PaintHtmlDocument(render.Html, w, h, canvasScale, render.BackColor, &size);
+
+    TImageDraw draw;
+    draw.Draw = render.Draw;
+    draw.Transparent = render.Transparent;
+    draw.FlipH = render.FlipH;
+    draw.FlipV = render.FlipV;
+    draw.DestRect = render.DestRect;
+    QString drawn;
+    if (render.Angle == 0) {
+        draw.SrcRect = TRect{0, 0, w, h};
+        drawn = DrawImage(target, painted, draw, options);
+    } else {
+        const int factor = render.Oversample != 0 ? render.Oversample : 1;
+        QImage turned(std::max(1, render.DestRect.Width() * factor), std::max(1, render.DestRect.Height() * factor),
+                      QImage::Format_RGB32);
+        turned.fill(ToQColor(render.BackColor));
+        RotateBitmapSourceBack(painted, turned, false, render.FastRotate, render.Angle);
+        draw.SrcRect = TRect{0, 0, turned.width(), turned.height()};
+        drawn = DrawImage(target, turned, draw, options);
+    }
+    if (error)
+        *error = drawn;
+    return size;
+}

@@ -1,0 +1,52 @@
+// The in-process HTML engine (engine A of HTMLTEXT and HTMLFILE): lays a
+// finished document out at a width, reports its content size, paints it
+// and hands the picture to the compositor, turned and mirrored. Only local
+// pictures are read; nothing is fetched and no script runs.
+#pragma once
+
+#include "images/PictureOptions.h"
+#include "toolkit/Color.h"
+#include "toolkit/DrawParams.h"
+#include "toolkit/TRect.h"
+
+#include <QImage>
+#include <QString>
+
+struct THtmlRender {
+    QString Html;             // the document text itself
+    TRect DestRect;           // card pixels
+    TColor BackColor = 0xFFFFFF;
+    double Angle = 0;
+    double WidthFactor = 100;
+    double HeightFactor = 100;
+    int Width = 0;            // the layout size in card pixels
+    int Height = 0;
+    TDrawParams Draw;
+    bool Transparent = false;
+    bool FlipH = false;
+    bool FlipV = false;
+    bool FastRotate = false;
+    int Oversample = 0;       // 0: none
+    double Scale = 1;
+    bool Paint = true;        // off: only measured
+};
+
+// The laid-out content size in CSS pixels (rounded); card pixels are 300 / 96
+// times as many.
+struct THtmlSize {
+    int Width = 0;
+    int Height = 0;
+};
+
+// The zoom of the document: CSS pixels to the pixels of the layout.
+double HtmlCanvasScale(double scale, int oversample);
+
+// Lays the document out (and paints it onto target through the compositor
+// with options when asked); an error text of the compositor, if any, in error.
+THtmlSize RenderHtmlDocument(QImage& target, const THtmlRender& render, const TPictureOptions& options,
+                             QString* error = nullptr);
+
+// The document painted at the layout size (width x height pixels) on the
+// background colour, unturned; what RenderHtmlDocument composites.
+QImage PaintHtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
+                         THtmlSize* size = nullptr);

@@ -1,0 +1,268 @@
+// HTMLKEY and HTMLIMAGE: the keys HTML texts replace by other texts and by
+// pictures, read and checked per card and stored in the deck; HTMLTEXT
+// applies them.
+#include "engine/TCardContext.h"
+#include "engine/THandlerTable.h"
+#include "images/RotatedRects.h"
+#include "platform/Downloads.h"
+#include "platform/WebpFile.h"
+#include "shell/TDMBase.h"
+#include "text/GameIconRenderer.h"
+#include "text/TextLineReader.h"
+#include "text/html/HtmlImages.h"
+#include "text/html/HtmlKeys.h"
+#include "text/html/HtmlLineValues.h"
+#include "text/html/HtmlScreen.h"
+#include "toolkit/CommandIds.h"
+#include "toolkit/EscapeCodes.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
+#include "toolkit/Sequence.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+// ---- HTMLKEY ----
+
+bool CmdHtmlKey(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    TCardRun& run = context.Run();
+    const int count = context.ParamCount(call);
+
+    QString key = Unquote(ExpandIfBrace(context, context.SequenceValue(call, 2)));
+    if (key.contains(QLatin1Char('{')) || key.contains(QLatin1Char('\\')))
+        key = run.ExpandBraces(key, true);
+    const QString flags
+        = run.ApplyDefaultFlags(context.SequenceValue(call, 5).toUpper(), QStringLiteral("HTMLKEY")).toUpper();
+    const bool caseSensitive = flags.contains(QLatin1Char('C'));
+    if (count < 3 || flags.contains(QLatin1Char('D'))) {
+        // An expression was stored as written: it is deleted so too.
+        DeleteHtmlKey(run.HtmlKeys, key, caseSensitive || flags.contains(QLatin1Char('R')));
+        return true;
+    }
+
+    QString text = UnescapeCodes(Unquote(ExpandIfBrace(context, context.SequenceValue(call, 3))));
+    if (text.compare(QLatin1String("gameicons_auto"), Qt::CaseInsensitive) == 0) {
+        // The key without its tag, less its brackets, names the icon.
+        QString name = key;
+        const qsizetype open = name.indexOf(QLatin1Char('<'));
+        const qsizetype close = open < 0 ? -1 : name.indexOf(QLatin1Char('>'), open);
+        if (close >= 0)
+            name = name.left(open) + name.mid(close + 1);
+        const QString character = name.size() > 2 ? GameIconCharacter(name.mid(1, name.size() - 2)) : QString();
+        if (!character.isEmpty())
+            text = character;
+    }
+    const QString tag = KnownFontTag(context, call, ExpandIfBrace(context, context.SequenceValue(call, 4).trimmed()));
+
+    THtmlKeyDefinition definition;
+    definition.Key = key;
+    definition.Text = text;
+    definition.FontTag = tag;
+    definition.ReplaceChar = count >= 6 ? run.ExpandBraces(context.Param(call, 6), false) : QString();
+    definition.From = count >= 7 ? ExpandIfBrace(context, context.Param(call, 7)) : QString();
+    definition.To = count >= 8 ? ExpandIfBrace(context, context.Param(call, 8)) : QString();
+    definition.CaseSensitive = caseSensitive;
+    definition.Regex = flags.contains(QLatin1Char('R'));
+    definition.NoBreak = flags.contains(QLatin1Char('Z'));
+    definition.FontOnFound = flags.contains(QLatin1Char('F'));
+    if (definition.Regex) {
+        const QRegularExpression pattern(key);
+        if (!pattern.isValid()) {
+            context.Report(call, QStringLiteral("Invalid regular expression <") + key + QStringLiteral(">: ")
+                                     + pattern.errorString());
+            return true;
+        }
+    }
+    DefineHtmlKey(run.HtmlKeys, definition);
+    return true;
+}
+
+// ---- HTMLIMAGE ----
+
+// A picture file of HTMLIMAGE: as found (a bare name in the working
+// folder), else in the zip folder or the working folder, else a downloaded
+// web address; a WebP picture as its BMP copy.
+QString ResolveHtmlImagePath(TCardContext& context, const TDirectiveCall& call, const QString& file)
+{
+    const QString name = SafePath(file.contains(QLatin1Char('{')) ? context.Run().ExpandBraces(file, false) : file);
+    if (name.isEmpty())
+        return {};
+    const QString folder = context.Run().Folder();
+    QString path;
+    const QFileInfo info(name);
+    if (info.isAbsolute() ? info.exists() : QFileInfo::exists(QDir(folder).filePath(name))) {
+        path = info.isAbsolute() ? info.absoluteFilePath() : QDir(folder).filePath(name);
+    } else {
+        const QString zip = context.Script().ZipFolder;
+        if (!zip.isEmpty() && QFileInfo::exists(QDir(zip).filePath(info.fileName())))
+            path = QDir(zip).filePath(info.fileName());
+        else if (QFileInfo::exists(QDir(folder).filePath(info.fileName())))
+            path = QDir(folder).filePath(info.fileName());
+        else
+            path = FetchImageUrl(name, folder, [&](const QString& message) { context.Report(call, message); });
+    }
+    if (path.toLower().endsWith(QLatin1String(".webp"))) {
+        bool ok = false;
+        const QString bmp = WebpToBmpFile(path, QStringLiteral("temp"), ok);
+        if (ok)
+            path = bmp;
+    }
+    return path;
+}
+
+// 1 + the place in letters of the last of them that flags holds (the
+// letters are tested in their order); 0 for none.
+quint8 LastLetterOf(const QString& flags, const char* letters)
+{
+    quint8 found = 0;
+    for (quint8 i = 0; letters[i] != 0; ++i)
+        if (flags.contains(QLatin1Char(letters[i])))
+            found = quint8(i + 1);
+    return found;
+}
+
+bool CmdHtmlImage(TCardContext& context, const TDirectiveCall& call)
+{
+    if (!context.InRange(call))
+        return false;
+    TCardRun& run = context.Run();
+    const TDeckScript& script = context.Script();
+    const int count = context.ParamCount(call);
+    const auto given = [&](int n) { return count >= n && !context.Param(call, n).isEmpty(); };
+
+    THImage image;
+    image.Key = ExpandIfBrace(context, context.Param(call, 2).trimmed());
+    QString flags;
+    if (count >= 6) {
+        flags = context.Param(call, 6);
+        if (HasBraces(flags))
+            flags = run.ExpandBraces(flags, false);
+        flags = PickSeqValue(context.ResolvedRange(call), flags.toUpper(), context.Card(),
+                             run.UsesBaseRange(call.LineIndex));
+        flags = run.ApplyDefaultFlags(flags, QStringLiteral("HTMLIMAGE")).toUpper();
+    }
+    const auto has = [&](char letter) { return flags.contains(QLatin1Char(letter)); };
+
+    // The picture or pictures; the first one is measured.
+    QString files;
+    if (has('Q')) {
+        QStringList resolved;
+        for (const QString& item : context.Param(call, 3).split(QLatin1Char('|')))
+            resolved << ResolveHtmlImagePath(context, call, item);
+        files = resolved.join(QLatin1Char('|'));
+        image.FileCount = int(resolved.size());
+    } else {
+        files = ResolveHtmlImagePath(context, call, context.SequenceValue(call, 3));
+    }
+    if (files.isEmpty()) {
+        DeleteHtmlImage(run.HtmlImages, image.Key);
+        return true;
+    }
+    const QString first = files.section(QLatin1Char('|'), 0, 0);
+    if (!has('Q') && !(QFileInfo(first).isAbsolute() && QFileInfo::exists(first)))
+        return true;
+    image.Files = files;
+
+    image.Angle = given(7) ? RoundHalfEvenInt(EvaluateFor(context, DeckSeq(context, call, context.Param(call, 7)))) : 0;
+    image.FontRelative = has('F');
+    const bool proportional = has('P');
+    QString width = context.Param(call, 4);
+    QString height = context.Param(call, 5);
+    if (HasBraces(width))
+        width = run.ExpandBraces(width, false);
+    if (HasBraces(height))
+        height = run.ExpandBraces(height, false);
+    const auto seqOf = [&](const QString& text) {
+        return PickSeqValue(context.ResolvedRange(call), text, context.Card(), run.UsesBaseRange(call.LineIndex));
+    };
+    if (image.FontRelative) {
+        const auto number = [&](const QString& text) {
+            QString value = seqOf(text).trimmed();
+            if (value.endsWith(QLatin1Char('%')))
+                value.chop(1);
+            return RoundHalfEvenInt(EvaluateFor(context, value));
+        };
+        image.Width = number(width);
+        image.Height = proportional ? 0 : number(height);
+    } else {
+        image.Width = script.SizeXToPixels(context.IsCanvas(), run.ParseX(seqOf(width)) / 3);
+        image.Height = script.SizeYToPixels(context.IsCanvas(), run.ParseY(seqOf(height)) / 3);
+        if (proportional) {
+            const QSize size = QImageReader(first).size(); // unreadable: 0 x 0
+            const TRect fitted = FitRotatedRect(TRect{0, 0, image.Width, image.Height},
+                                                TRect{0, 0, std::max(0, size.width()), std::max(0, size.height())}, 0);
+            image.Width = fitted.Width();
+            image.Height = fitted.Height();
+        }
+    }
+
+    const bool oldMargins = context.Settings().Main.HtmlImgmarOld;
+    const double oversample = script.Oversample > 0 ? script.Oversample : 1;
+    const auto margin = [&](int n, bool vertical) {
+        if (!given(n))
+            return QStringLiteral("0");
+        QString value = context.Param(call, n);
+        if (HasBraces(value))
+            value = run.ExpandBraces(value, false);
+        value = seqOf(value);
+        const double pixels = vertical ? script.SizeYToFloatPixels(context.IsCanvas(), run.ParseY(value))
+                                       : script.SizeXToFloatPixels(context.IsCanvas(), run.ParseX(value));
+        if (!oldMargins)
+            return CssNumber(pixels / kHtmlScreenFactor);
+        const double card = vertical ? script.CardHeightPx : script.CardWidthPx;
+        return QString::number(
+            card > 0 ? RoundHalfEven(pixels * script.HtmlImageFactor / oversample * 100 / card) : 0);
+    };
+    image.MarginTop = margin(8, true);
+    image.MarginLeft = margin(9, false);
+    image.MarginRight = margin(10, false);
+    image.MarginBottom = margin(11, true);
+
+    const auto deckNumber = [&](int n, double fallback) {
+        if (!given(n))
+            return fallback;
+        return EvaluateFor(context, DeckSeq(context, call, ExpandIfBraced(context, context.Param(call, n))));
+    };
+    image.Alpha = RoundHalfEvenInt(deckNumber(12, 100));
+    image.FontTag = given(13) ? KnownFontTag(context, call, seqOf(context.Param(call, 13)).trimmed()) : QString();
+    image.PosX = deckNumber(14, 50);
+    image.PosY = deckNumber(15, 50);
+    if (given(16)) {
+        QString css = context.Param(call, 16);
+        if (IsBraced(css))
+            css = run.ExpandBraces(css, false);
+        else if (IsQuoted(css))
+            css = Unquote(css);
+        image.Css = DeckSeq(context, call, css);
+    }
+    image.Align = LastLetterOf(flags, "TMBLREI");
+    image.CaseSensitive = has('C');
+    image.NoResize = has('D');
+    image.OverText = has('H');
+    image.AdjustMargins = has('A');
+    image.NoSmoothing = has('X');
+    image.VarText = has('G');
+    image.TextUnder = has('U');
+    image.RepeatMode = LastLetterOf(flags, "ZNS");
+    DefineHtmlImage(run.HtmlImages, image);
+    run.AddUsedFile(first, QStringLiteral("HTMLIMAGE"), context.Card());
+    return true;
+}
+
+} // namespace
+
+void RegisterHtmlKeyHandlers(THandlerTable& table)
+{
+    table.Set(Cmd::HTMLKEY, CmdHtmlKey);
+    table.Set(Cmd::HTMLIMAGE, CmdHtmlImage);
+}
