@@ -109,8 +109,7 @@ bool SaveAnimatedGif(TDeck& deck, const QString& fileName, const TAnimatedGifOpt
     QList<QRgb> sharedTable;
     QSize size;
     for (const int num : TPageReport::StoredCards(deck)) {
-        if (deck.Window.GuiAttached)
-            deck.Host().ProcessEvents();
+        deck.Host().ProcessEvents();
         if (num < deck.Run.RangeStart() || num > deck.Run.RangeEnd())
             continue;
         QImage card = deck.CardStore.Card(num);

@@ -114,8 +114,7 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
     const QString extension = ImageTypeExtension(options.Type);
     int counter = 0;
     for (const int num : TPageReport::StoredCards(deck)) {
-        if (deck.Window.GuiAttached)
-            deck.Host().ProcessEvents();
+        deck.Host().ProcessEvents();
         if (num < deck.Run.RangeStart() || num > deck.Run.RangeEnd())
             continue;
         const QImage card = deck.CardStore.Card(num);
