@@ -442,8 +442,12 @@ bool CmdIcons(TCardContext& context, const TDirectiveCall& call)
         while (padLength > 0 && key.endsWith(kIconKeyPad))
             key.chop(1);
         const QString file = special ? QString() : IconFile(run, piece, padLength).trimmed();
-        const auto [wfi, hfi] = IconFactors(context, key);
-        const auto [oxi, oyi] = IconOffsets(context, key);
+        // Plain variables rather than structured bindings: the lambda below
+        // captures them, which clang before 16 refuses for bindings.
+        const std::pair<double, double> factors = IconFactors(context, key);
+        const std::pair<double, double> offsets = IconOffsets(context, key);
+        const double wfi = factors.first, hfi = factors.second;
+        const double oxi = offsets.first, oyi = offsets.second;
         const TIconData* data = IconData(run, key);
         const TDrawParams& alpha = data && data->HasAlpha ? data->Alpha : line.Alpha;
         const double angle = line.Angle + IconAngle(context, key) + q * line.TurnAngle;
