@@ -26,12 +26,15 @@
 namespace {
 
 // A browser's defaults for what the documents use; the rest is each
-// element's inline style.
+// element's inline style. The root is the viewport's box, so that absolute
+// positions in percent (the vertical wrappers) count from the viewport as
+// in a browser.
 constexpr const char* kMasterCss = R"(
 html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6,
 noframes, ol, p, ul, center, dir, hr, menu, pre { display: block; }
 head, style, script, title, meta, link { display: none; }
 li { display: list-item; }
+html { position: relative; height: 100vh; }
 body { margin: 8px; }
 p, blockquote, ul, ol, dl, dir, menu { margin-top: 1em; margin-bottom: 1em; }
 h1 { font-size: 2em; margin: .67em 0; font-weight: bold; }
@@ -65,6 +68,8 @@ tr { display: table-row; }
 td, th { display: table-cell; padding: 1px; vertical-align: inherit; }
 th { text-align: center; }
 caption { display: table-caption; text-align: center; }
+table[border] { border: 1px outset #808080; }
+table[border] td, table[border] th { border: 1px inset #808080; }
 img { display: inline-block; }
 a { color: #0000EE; text-decoration: underline; }
 br { display: block; }
@@ -233,18 +238,37 @@ std::optional<TCssGradient> ParseCssGradient(const QString& value)
     return g;
 }
 
-// scalex(), scaley(), scale(), rotate() in the order written.
-QTransform ParseCssTransform(const QString& value)
+// A translation in CSS pixels or percent of the element's own box.
+double CssShift(QString token, double box)
 {
-    static const QRegularExpression function(QStringLiteral(R"((scalex|scaley|scale|rotate)\(\s*([^)]*)\))"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    token = token.trimmed();
+    if (token.endsWith(QLatin1Char('%')))
+        return token.chopped(1).toDouble() * box / 100;
+    if (token.endsWith(QLatin1String("px"), Qt::CaseInsensitive))
+        token.chop(2);
+    return token.toDouble();
+}
+
+// translate(), translatex(), translatey(), scalex(), scaley(), scale(),
+// rotate() in the order written; percent of the element's box.
+QTransform ParseCssTransform(const QString& value, const QSizeF& box)
+{
+    static const QRegularExpression function(
+        QStringLiteral(R"((translatex|translatey|translate|scalex|scaley|scale|rotate)\(\s*([^)]*)\))"),
+        QRegularExpression::CaseInsensitiveOption);
     QTransform t;
     for (auto it = function.globalMatch(value); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString name = m.captured(1).toLower();
         const QStringList args = TopLevelPieces(m.captured(2), QLatin1Char(','));
         const double a = args.value(0).remove(QStringLiteral("deg"), Qt::CaseInsensitive).toDouble();
-        if (name == QLatin1String("rotate"))
+        if (name == QLatin1String("translatex"))
+            t.translate(CssShift(args.value(0), box.width()), 0);
+        else if (name == QLatin1String("translatey"))
+            t.translate(0, CssShift(args.value(0), box.height()));
+        else if (name == QLatin1String("translate"))
+            t.translate(CssShift(args.value(0), box.width()), CssShift(args.value(1), box.height()));
+        else if (name == QLatin1String("rotate"))
             t.rotate(a);
         else if (name == QLatin1String("scalex"))
             t.scale(a, 1);
@@ -313,7 +337,46 @@ public:
         }
     }
 
+    // litehtml counts a percent top or bottom of an absolute box from the
+    // height of its parent; the containing block of the wrappers is the
+    // viewport (no positioned ancestor below the root).
+    litehtml::css_offsets get_css_offsets() const override
+    {
+        litehtml::css_offsets offsets = Base::get_css_offsets();
+        ToViewport(offsets.top);
+        ToViewport(offsets.bottom);
+        return offsets;
+    }
+    litehtml::css_length get_css_top() const override
+    {
+        litehtml::css_length top = Base::get_css_top();
+        ToViewport(top);
+        return top;
+    }
+    litehtml::css_length get_css_bottom() const override
+    {
+        litehtml::css_length bottom = Base::get_css_bottom();
+        ToViewport(bottom);
+        return bottom;
+    }
+
 private:
+    void ToViewport(litehtml::css_length& length) const
+    {
+        if (length.is_predefined() || length.units() != litehtml::css_units_percentage
+            || Base::get_element_position() != litehtml::element_position_absolute)
+            return;
+        for (litehtml::element::ptr up = this->parent(); up && up->have_parent(); up = up->parent())
+            if (up->get_element_position() != litehtml::element_position_static)
+                return;
+        const std::shared_ptr<litehtml::document> document = this->get_document();
+        if (!document)
+            return;
+        litehtml::position client;
+        document->container()->get_client_rect(client);
+        length.set_value(length.val() * float(client.height) / 100, litehtml::css_units_px);
+    }
+
     litehtml::position PaddingBox() const
     {
         litehtml::position p = this->m_pos;
@@ -340,7 +403,7 @@ private:
         const char* clip = this->get_style_property("background-clip", false, nullptr);
         m_clipText = clip && QString::fromUtf8(clip).trimmed().compare(QLatin1String("text"), Qt::CaseInsensitive) == 0;
         if (const char* transform = this->get_style_property("transform", false, nullptr))
-            m_transform = ParseCssTransform(QString::fromUtf8(transform));
+            m_transformText = QString::fromUtf8(transform);
     }
 
     template <class Draw>
@@ -348,7 +411,7 @@ private:
     {
         TPaintState& parent = StateOf(hdc);
         Prepare();
-        const bool hasEffects = !m_shadows.isEmpty() || (m_background && m_clipText) || !m_transform.isIdentity();
+        const bool hasEffects = !m_shadows.isEmpty() || (m_background && m_clipText) || !m_transformText.isEmpty();
         if (parent.Owner == this || !hasEffects) {
             draw(hdc);
             return;
@@ -371,15 +434,16 @@ private:
         }
         QPainter& painter = *parent.Painter;
         painter.save();
-        if (!m_transform.isIdentity()) {
+        if (!m_transformText.isEmpty()) {
             // Around the centre of the border box, as transform-origin's default.
             const litehtml::position& p = this->m_pos;
-            const QPointF centre(x + p.x - this->m_padding.left - this->m_borders.left
-                                     + (p.width + this->m_padding.width() + this->m_borders.width()) / 2.0,
-                                 y + p.y - this->m_padding.top - this->m_borders.top
-                                     + (p.height + this->m_padding.height() + this->m_borders.height()) / 2.0);
-            const QTransform full = QTransform::fromTranslate(-centre.x(), -centre.y()) * m_transform
-                              * QTransform::fromTranslate(centre.x(), centre.y());
+            const QSizeF size(p.width + this->m_padding.width() + this->m_borders.width(),
+                              p.height + this->m_padding.height() + this->m_borders.height());
+            const QPointF centre(x + p.x - this->m_padding.left - this->m_borders.left + size.width() / 2,
+                                 y + p.y - this->m_padding.top - this->m_borders.top + size.height() / 2);
+            const QTransform full = QTransform::fromTranslate(-centre.x(), -centre.y())
+                                    * ParseCssTransform(m_transformText, size)
+                                    * QTransform::fromTranslate(centre.x(), centre.y());
             painter.setTransform(full, true);
         }
         draw(reinterpret_cast<litehtml::uint_ptr>(&own));
@@ -390,7 +454,7 @@ private:
     QList<TTextShadow> m_shadows;
     std::optional<TCssGradient> m_background;
     bool m_clipText = false;
-    QTransform m_transform;
+    QString m_transformText;
 };
 
 struct TFont {
@@ -488,9 +552,11 @@ public:
             painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
             break;
         case litehtml::list_style_type_disc:
+            // A browser's bullet: a little smaller than the marker's box.
             painter.setPen(Qt::NoPen);
             painter.setBrush(colour);
-            painter.drawEllipse(box);
+            painter.drawEllipse(QRectF(box.center() - QPointF(box.width(), box.height()) * 0.35,
+                                       box.size() * 0.7));
             break;
         case litehtml::list_style_type_square:
             painter.fillRect(box, colour);
@@ -738,14 +804,36 @@ litehtml::context& MasterContext()
     return *context;
 }
 
+// litehtml draws a numbered marker with the item's "list_index" attribute
+// and leaves the numbering to its host: the items of each list count from
+// its start attribute (1 without one).
+void NumberListItems(const litehtml::element::ptr& element)
+{
+    if (!element)
+        return;
+    int next = 1;
+    if (const char* start = element->get_attr("start"))
+        next = std::atoi(start);
+    const int count = int(element->get_children_count());
+    for (int i = 0; i < count; ++i) {
+        const litehtml::element::ptr child = element->get_child(i);
+        const char* tag = child->get_tagName();
+        if (tag && litehtml::t_strcasecmp(tag, "li") == 0)
+            child->set_attr("list_index", std::to_string(next++).c_str());
+        NumberListItems(child);
+    }
+}
+
 // The document laid out at layoutWidth CSS pixels.
 litehtml::document::ptr LayOut(TQtContainer& container, const QString& html, double layoutWidth)
 {
     const QByteArray utf8 = html.toUtf8();
     litehtml::document::ptr document =
         litehtml::document::createFromUTF8(utf8.constData(), &container, &MasterContext());
-    if (document)
+    if (document) {
+        NumberListItems(document->root());
         document->render(std::max(1, int(std::floor(layoutWidth))));
+    }
     return document;
 }
 
