@@ -837,15 +837,35 @@ litehtml::document::ptr LayOut(TQtContainer& container, const QString& html, dou
     return document;
 }
 
+// The extent of what the body holds, with the body's right and bottom
+// margins: a body of height:100vh does not count the viewport's height.
+THtmlSize ContentSize(const litehtml::document::ptr& document)
+{
+    if (!document)
+        return {};
+    litehtml::element::ptr body;
+    const litehtml::element::ptr root = document->root();
+    for (int i = 0; root && i < int(root->get_children_count()); ++i)
+        if (root->get_child(i)->is_body())
+            body = root->get_child(i);
+    if (!body)
+        return {document->width(), document->height()};
+    const litehtml::position inside = body->get_placement();
+    litehtml::size extent;
+    extent.width = inside.x;
+    extent.height = inside.y;
+    for (int i = 0; i < int(body->get_children_count()); ++i)
+        body->get_child(i)->calc_document_size(extent, inside.x, inside.y);
+    return {extent.width + body->margin_right(), extent.height + body->margin_bottom()};
+}
+
 } // namespace
 
 THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth)
 {
     TQtContainer container(layoutWidth, 1);
     const litehtml::document::ptr document = LayOut(container, html, layoutWidth);
-    if (!document)
-        return {};
-    return {document->width(), document->height()};
+    return ContentSize(document);
 }
 
 QImage PaintLitehtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
@@ -853,12 +873,10 @@ QImage PaintLitehtmlDocument(const QString& html, int width, int height, double 
 {
     const double layoutWidth = width / canvasScale;
     const double layoutHeight = height / canvasScale;
-    // The size is the content's: laid out in a viewport one pixel high, so
-    // that a body of height:100vh does not count the painted area's height.
-    if (size)
-        *size = MeasureLitehtmlDocument(html, layoutWidth);
     TQtContainer container(layoutWidth, layoutHeight);
     const litehtml::document::ptr document = LayOut(container, html, layoutWidth);
+    if (size)
+        *size = ContentSize(document);
     QImage picture(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     picture.fill(ToQColor(backColor));
     if (!document)
