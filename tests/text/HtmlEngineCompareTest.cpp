@@ -158,8 +158,8 @@ TEST_F(HtmlEngines, SideBySidePages)
           {Cmd::HTMLFONT, "c,Arial,14,,#0000FF"},
           {Cmd::HTMLMARGINS, "c,0,0,0,0,CENTER"},
           {Cmd::HTMLFONT, "b,Arial,14,,#FF0000"},
-          {Cmd::HTMLMARGINS, "b,0.2,0.2,0.2,0.2,BOTTOM"}},
-         "<t>At the top</t><c>In the middle</c><b>At the bottom</b>"},
+          {Cmd::HTMLMARGINS, "b,0.2,0.2,0.2,0.2,BOTTOM,,,,,,-10"}},
+         "<t>At the top</t><c>In the middle</c><b>At the bottom, turned</b>"},
         {"borders",
          {{Cmd::HTMLFONT, "r,Arial,14,,#000000"},
           {Cmd::HTMLBORDER, "r,RECTANGLE,#0000FF,0.05,0.1,0.1,0.1,0.1,0.2,#FFFF00"},
@@ -176,7 +176,9 @@ TEST_F(HtmlEngines, SideBySidePages)
         {"pictures",
          {{Cmd::HTMLFONT, "p,Arial,12,,#000000"}, {Cmd::HTMLIMAGE, "1,(dot),$DIR/dot.png,0.3,0.3"}},
          "<p><img src=\"$DIR/dot.png\" style=\"float: left; margin: 4px; \" width=\"30\" height=\"30\">"
-         "A picture floats on the left of this text, and (dot) stands in the line as an inline icon.</p>"},
+         "A picture floats on the left of this text, and (dot) stands in the line as an inline icon. "
+         "<img src=\"$DIR/dot.png\" width=\"30\" height=\"30\" style=\"opacity: 0.5; display: inline-block; "
+         "transform: scalex(2) rotate(30deg); \"> half seen and stretched.</p>"},
     };
     const QStringList captions = {QStringLiteral("QTextDocument"), QStringLiteral("litehtml"),
                                   QStringLiteral("chromium")};

@@ -7,6 +7,7 @@
 
 #include <litehtml.h>
 #include <litehtml/el_div.h>
+#include <litehtml/el_image.h>
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -249,6 +250,32 @@ double CssShift(QString token, double box)
     return token.toDouble();
 }
 
+// One coordinate of transform-origin in CSS pixels from the box's edge:
+// percent, pixels or a keyword; the centre when absent or unknown.
+double CssOriginCoordinate(const QString& token, double box)
+{
+    const QString t = token.trimmed().toLower();
+    if (t == QLatin1String("left") || t == QLatin1String("top"))
+        return 0;
+    if (t == QLatin1String("right") || t == QLatin1String("bottom"))
+        return box;
+    if (t.isEmpty() || t == QLatin1String("center"))
+        return box / 2;
+    return CssShift(t, box);
+}
+
+// transform-origin's point in the box (the centre by default).
+QPointF CssOrigin(const QString& value, const QSizeF& box)
+{
+    QStringList tokens = TopLevelPieces(value, QLatin1Char(' '));
+    // A lone vertical keyword names y.
+    if (tokens.size() == 1
+        && (tokens[0].compare(QLatin1String("top"), Qt::CaseInsensitive) == 0
+            || tokens[0].compare(QLatin1String("bottom"), Qt::CaseInsensitive) == 0))
+        tokens.prepend(QStringLiteral("center"));
+    return {CssOriginCoordinate(tokens.value(0), box.width()), CssOriginCoordinate(tokens.value(1), box.height())};
+}
+
 // translate(), translatex(), translatey(), scalex(), scaley(), scale(),
 // rotate() in the order written; percent of the element's box.
 QTransform ParseCssTransform(const QString& value, const QSizeF& box)
@@ -404,6 +431,14 @@ private:
         m_clipText = clip && QString::fromUtf8(clip).trimmed().compare(QLatin1String("text"), Qt::CaseInsensitive) == 0;
         if (const char* transform = this->get_style_property("transform", false, nullptr))
             m_transformText = QString::fromUtf8(transform);
+        if (const char* origin = this->get_style_property("transform-origin", false, nullptr))
+            m_originText = QString::fromUtf8(origin);
+        if (const char* opacity = this->get_style_property("opacity", false, nullptr)) {
+            bool ok = false;
+            const double value = QString::fromUtf8(opacity).trimmed().toDouble(&ok);
+            if (ok)
+                m_opacity = std::clamp(value, 0.0, 1.0);
+        }
     }
 
     template <class Draw>
@@ -411,7 +446,8 @@ private:
     {
         TPaintState& parent = StateOf(hdc);
         Prepare();
-        const bool hasEffects = !m_shadows.isEmpty() || (m_background && m_clipText) || !m_transformText.isEmpty();
+        const bool hasEffects = !m_shadows.isEmpty() || (m_background && m_clipText) || !m_transformText.isEmpty()
+                                || m_opacity < 1;
         if (parent.Owner == this || !hasEffects) {
             draw(hdc);
             return;
@@ -435,17 +471,20 @@ private:
         QPainter& painter = *parent.Painter;
         painter.save();
         if (!m_transformText.isEmpty()) {
-            // Around the centre of the border box, as transform-origin's default.
+            // Around transform-origin in the border box (its centre by default).
             const litehtml::position& p = this->m_pos;
             const QSizeF size(p.width + this->m_padding.width() + this->m_borders.width(),
                               p.height + this->m_padding.height() + this->m_borders.height());
-            const QPointF centre(x + p.x - this->m_padding.left - this->m_borders.left + size.width() / 2,
-                                 y + p.y - this->m_padding.top - this->m_borders.top + size.height() / 2);
+            const QPointF centre = QPointF(x + p.x - this->m_padding.left - this->m_borders.left,
+                                           y + p.y - this->m_padding.top - this->m_borders.top)
+                                   + CssOrigin(m_originText, size);
             const QTransform full = QTransform::fromTranslate(-centre.x(), -centre.y())
                                     * ParseCssTransform(m_transformText, size)
                                     * QTransform::fromTranslate(centre.x(), centre.y());
             painter.setTransform(full, true);
         }
+        if (m_opacity < 1)
+            painter.setOpacity(painter.opacity() * m_opacity);
         draw(reinterpret_cast<litehtml::uint_ptr>(&own));
         painter.restore();
     }
@@ -455,6 +494,8 @@ private:
     std::optional<TCssGradient> m_background;
     bool m_clipText = false;
     QString m_transformText;
+    QString m_originText;
+    double m_opacity = 1;
 };
 
 struct TFont {
@@ -700,6 +741,8 @@ public:
         const QByteArray name = QByteArray(tag).toLower();
         if (name == "div")
             return std::make_shared<TEffectsElement<litehtml::el_div>>(doc);
+        if (name == "img")
+            return std::make_shared<TEffectsElement<litehtml::el_image>>(doc);
         if (name == "span" || name == "b" || name == "i" || name == "u" || name == "strong"
             || name == "em" || name == "center" || name == "li" || name == "ul" || name == "ol")
             return std::make_shared<TEffectsElement<litehtml::html_tag>>(doc);
