@@ -18,14 +18,11 @@
 namespace {
 
 // A 6.35 x 4.445 cm card at 300 dpi: 750 x 525 pixels, 241 CSS pixels wide.
-class HtmlEngines : public TextDeck {
+class HtmlEngines : public HtmlDeck {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Validate(QStringLiteral("CARDS=1\nCARDSIZE=6.35,4.445\nDPI=300\n")));
-        deck.Run.ResetDrawingState();
-        deck.Run.ResetCardState();
-        surface.Begin(deck.Script().CardWidthPx, deck.Script().CardHeightPx);
+        Start(QStringLiteral("CARDS=1\nCARDSIZE=6.35,4.445\nDPI=300\n"));
         QImage dot(40, 40, QImage::Format_ARGB32);
         dot.fill(Qt::transparent);
         QPainter painter(&dot);
