@@ -31,6 +31,13 @@ protected:
         painter.drawEllipse(0, 0, 40, 40);
         painter.end();
         dot.save(folder.filePath(QStringLiteral("dot.png")));
+        // A frame: magenta ring, white middle.
+        QImage frame(30, 30, QImage::Format_RGB32);
+        frame.fill(QColor(255, 0, 255));
+        QPainter framePainter(&frame);
+        framePainter.fillRect(10, 10, 10, 10, Qt::white);
+        framePainter.end();
+        frame.save(folder.filePath(QStringLiteral("frame.png")));
     }
 
     struct TLine {
@@ -94,6 +101,11 @@ TEST_F(HtmlEngines, LitehtmlDrawsTheEffectsQTextDocumentDrops)
          {{Cmd::HTMLFONT, "q,Arial,14,,#000000"}, {Cmd::HTMLBORDER, "q,NONE,#000000,0,,,,,,#FF0000#00FF00@45"}},
          "<q>Box</q>",
          qRgb(0, 255, 0)},
+        {"border image",
+         {{Cmd::HTMLFONT, "f,Arial,14,,#000000"},
+          {Cmd::HTMLBORDER, "f,RECTANGLE,#000000,0.1,,,,,,,,,,$DIR/frame.png,30"}},
+         "<f>Framed</f>",
+         qRgb(255, 0, 255)},
     };
     for (const auto& c : cases) {
         const QString html = Document(c.Lines, QString::fromUtf8(c.Text));
@@ -165,6 +177,12 @@ TEST_F(HtmlEngines, SideBySidePages)
           {Cmd::HTMLFONT, "q,Arial,12,,#000000"},
           {Cmd::HTMLBORDER, "q,INSET,#808080,0.05,0.05,0.05,0.05,0.05,,#FF0000#00FF00@45"}},
          "<r>Rounded and filled</r><d>Dotted and dashed</d><q>Gradient box</q>"},
+        {"border-image",
+         {{Cmd::HTMLFONT, "f,Arial,14,,#000000,center"},
+          {Cmd::HTMLBORDER, "f,RECTANGLE,#000000,0.15,,,,,,,,,,$DIR/frame.png,30"},
+          {Cmd::HTMLFONT, "g,Arial,14,,#000000"},
+          {Cmd::HTMLBORDER, "g,RECTANGLE,#000000,0.1,,,,,,,,,,$DIR/frame.png,-30"}},
+         "<g>Round frame</g><br><f>Stretched frame</f>"},
         {"lists-tables",
          {{Cmd::HTMLFONT, "u,Arial,12,1,#000000"}, {Cmd::HTMLFONT, "n,Arial,12,2,#000080"}},
          "<u>one<br>two</u><n>first<br>second</n>"

@@ -307,6 +307,73 @@ QTransform ParseCssTransform(const QString& value, const QSizeF& box)
     return t;
 }
 
+// The pictures of a document, read once per document.
+class TImageSource {
+public:
+    virtual const QImage& Image(const std::string& src) = 0;
+
+protected:
+    ~TImageSource() = default;
+};
+
+// border-image: url(path) N% stretch|round, as HTMLBORDER writes it.
+struct TBorderImage {
+    std::string Source;
+    double Slice = 100; // percent of the picture's width and height
+    bool Round = false;
+};
+
+std::optional<TBorderImage> ParseBorderImage(const QString& value)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(url\(\s*['"]?([^'")]*)['"]?\s*\)\s*([\d.]+)%?\s*(\w*))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(value);
+    if (!m.hasMatch() || m.captured(1).isEmpty())
+        return std::nullopt;
+    return TBorderImage{m.captured(1).toStdString(), std::clamp(m.captured(2).toDouble(), 0.0, 50.0),
+                        m.captured(3).compare(QLatin1String("round"), Qt::CaseInsensitive) == 0};
+}
+
+// The picture's nine pieces on the border box: corners as they are, edges
+// stretched (or repeated a whole number of times with round) along the
+// sides, the middle left empty as CSS does without "fill".
+void DrawBorderImage(QPainter& painter, const QImage& picture, const TBorderImage& image, const QRectF& box,
+                     const litehtml::margins& widths)
+{
+    const double sx = picture.width() * image.Slice / 100;
+    const double sy = picture.height() * image.Slice / 100;
+    const double xs[4] = {0, sx, picture.width() - sx, double(picture.width())};
+    const double ys[4] = {0, sy, picture.height() - sy, double(picture.height())};
+    const double dx[4] = {box.left(), box.left() + widths.left, box.right() - widths.right, box.right()};
+    const double dy[4] = {box.top(), box.top() + widths.top, box.bottom() - widths.bottom, box.bottom()};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            if (row == 1 && column == 1)
+                continue;
+            const QRectF source(xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]);
+            const QRectF target(dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]);
+            if (source.width() <= 0 || source.height() <= 0 || target.width() <= 0 || target.height() <= 0)
+                continue;
+            const bool alongX = row != 1 && column == 1;
+            const bool alongY = column != 1 && row == 1;
+            if (!image.Round || (!alongX && !alongY)) {
+                painter.drawImage(target, picture, source);
+                continue;
+            }
+            // Tiles kept in proportion to the border's width, fitted in whole.
+            const double tile = alongX ? source.width() * target.height() / source.height()
+                                       : source.height() * target.width() / source.width();
+            const int count = std::max(1, int(std::round((alongX ? target.width() : target.height()) / tile)));
+            for (int i = 0; i < count; ++i) {
+                const QRectF piece = alongX ? QRectF(target.left() + target.width() * i / count, target.top(),
+                                                     target.width() / count, target.height())
+                                            : QRectF(target.left(), target.top() + target.height() * i / count,
+                                                     target.width(), target.height() / count);
+                painter.drawImage(piece, picture, source);
+            }
+        }
+}
+
 // What an element passes to the drawing of its descendants: litehtml hands
 // the drawing handle down the tree unchanged, so an element with effects
 // hands down a state of its own.
@@ -349,18 +416,40 @@ public:
     {
         Base::draw_background(hdc, x, y, clip);
         Prepare();
-        if (!m_background || m_clipText)
-            return;
-        // The gradient over the padding box, under the borders' inner edge.
         QPainter& painter = *StateOf(hdc).Painter;
-        litehtml::position::vector boxes;
-        if (this->get_display() == litehtml::display_inline)
-            this->get_inline_boxes(boxes);
-        else
-            boxes.push_back(PaddingBox());
-        for (const litehtml::position& b : boxes) {
-            const QRectF box(b.x + x, b.y + y, b.width, b.height);
-            painter.fillRect(box, m_background->Brush(box));
+        if (m_background && !m_clipText) {
+            // The gradient over the padding box, under the borders' inner edge.
+            litehtml::position::vector boxes;
+            if (this->get_display() == litehtml::display_inline)
+                this->get_inline_boxes(boxes);
+            else
+                boxes.push_back(PaddingBox());
+            for (const litehtml::position& b : boxes) {
+                const QRectF box(b.x + x, b.y + y, b.width, b.height);
+                painter.fillRect(box, m_background->Brush(box));
+            }
+        }
+        if (m_borderImage) {
+            const std::shared_ptr<litehtml::document> document = this->get_document();
+            auto* source = document ? dynamic_cast<TImageSource*>(document->container()) : nullptr;
+            const QImage* picture = source ? &source->Image(m_borderImage->Source) : nullptr;
+            if (picture && !picture->isNull()) {
+                // Border boxes: an inline element's boxes per line are.
+                litehtml::position::vector boxes;
+                if (this->get_display() == litehtml::display_inline) {
+                    this->get_inline_boxes(boxes);
+                } else {
+                    litehtml::position box = PaddingBox();
+                    box.x -= this->m_borders.left;
+                    box.y -= this->m_borders.top;
+                    box.width += this->m_borders.left + this->m_borders.right;
+                    box.height += this->m_borders.top + this->m_borders.bottom;
+                    boxes.push_back(box);
+                }
+                for (const litehtml::position& b : boxes)
+                    DrawBorderImage(painter, *picture, *m_borderImage, QRectF(b.x + x, b.y + y, b.width, b.height),
+                                    this->m_borders);
+            }
         }
     }
 
@@ -431,6 +520,8 @@ private:
         m_clipText = clip && QString::fromUtf8(clip).trimmed().compare(QLatin1String("text"), Qt::CaseInsensitive) == 0;
         if (const char* transform = this->get_style_property("transform", false, nullptr))
             m_transformText = QString::fromUtf8(transform);
+        if (const char* border = this->get_style_property("border-image", false, nullptr))
+            m_borderImage = ParseBorderImage(QString::fromUtf8(border));
         if (const char* origin = this->get_style_property("transform-origin", false, nullptr))
             m_originText = QString::fromUtf8(origin);
         if (const char* opacity = this->get_style_property("opacity", false, nullptr)) {
@@ -496,6 +587,7 @@ private:
     QString m_transformText;
     QString m_originText;
     double m_opacity = 1;
+    std::optional<TBorderImage> m_borderImage;
 };
 
 struct TFont {
@@ -504,7 +596,7 @@ struct TFont {
     explicit TFont(const QFont& f) : Font(f), Metrics(f) {}
 };
 
-class TQtContainer : public litehtml::document_container {
+class TQtContainer : public litehtml::document_container, public TImageSource {
 public:
     TQtContainer(double clientWidth, double clientHeight) : m_clientWidth(clientWidth), m_clientHeight(clientHeight) {}
     virtual ~TQtContainer() = default;
@@ -808,9 +900,10 @@ private:
         }
     }
 
+public:
     // A local picture (never fetched: web addresses were downloaded before
     // the document was built), read once per document.
-    const QImage& Image(const std::string& src)
+    const QImage& Image(const std::string& src) override
     {
         const QString source = QString::fromUtf8(src.c_str());
         auto it = m_images.find(source);
@@ -830,6 +923,8 @@ private:
         }
         return *m_images.insert(source, picture);
     }
+
+private:
 
     double m_clientWidth;
     double m_clientHeight;
