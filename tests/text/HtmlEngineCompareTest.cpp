@@ -138,6 +138,18 @@ TEST_F(HtmlEngines, AnAngleTurnsTheTextAndABottomWrapperSitsAtTheBottom)
     EXPECT_LT(InkBounds(Paint(bottom, THtmlLayout::TextDocument)).Top, kHeight / 2);
 }
 
+TEST_F(HtmlEngines, LetterSpacingWidensTheText)
+{
+    // 0.1 cm of spacing is about 4 CSS pixels after each of the 5 letters.
+    const QString plain = Document({{Cmd::HTMLFONT, "p,Arial,14,,#000000"}}, QStringLiteral("<p>Wider</p>"));
+    const QString spaced = Document({{Cmd::HTMLFONT, "s,Arial,14,,#000000,,0,0,0,,,,,,0.1"}},
+                                    QStringLiteral("<s>Wider</s>"));
+    const int plainWidth = InkBounds(Paint(plain, THtmlLayout::Litehtml)).Width();
+    const int spacedWidth = InkBounds(Paint(spaced, THtmlLayout::Litehtml)).Width();
+    ASSERT_GT(plainWidth, 0);
+    EXPECT_NEAR(spacedWidth - plainWidth, 4 * 3.78 * HtmlCanvasScale(1, 0), 12);
+}
+
 // The pages of the comparison, written side by side for a look.
 TEST_F(HtmlEngines, SideBySidePages)
 {

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -307,10 +309,12 @@ QTransform ParseCssTransform(const QString& value, const QSizeF& box)
     return t;
 }
 
-// The pictures of a document, read once per document.
+// The pictures of a document, read once per document, and its fonts with
+// letter spacing (litehtml's fonts know none).
 class TImageSource {
 public:
     virtual const QImage& Image(const std::string& src) = 0;
+    virtual litehtml::uint_ptr SpacedFont(litehtml::uint_ptr font, double spacing) = 0;
 
 protected:
     ~TImageSource() = default;
@@ -451,6 +455,21 @@ public:
                                     this->m_borders);
             }
         }
+    }
+
+    // The text of the element with its letter-spacing (inherited).
+    litehtml::uint_ptr get_font(litehtml::font_metrics* fm = nullptr) override
+    {
+        const litehtml::uint_ptr font = Base::get_font(fm);
+        const char* spacing = this->get_style_property("letter-spacing", true, nullptr);
+        if (!spacing || !font)
+            return font;
+        const std::optional<double> pixels = CssLength(QString::fromUtf8(spacing).trimmed(), this->get_font_size());
+        const std::shared_ptr<litehtml::document> document = this->get_document();
+        auto* source = document ? dynamic_cast<TImageSource*>(document->container()) : nullptr;
+        if (!pixels || *pixels == 0 || !source)
+            return font;
+        return source->SpacedFont(font, *pixels);
     }
 
     // litehtml counts a percent top or bottom of an absolute box from the
@@ -638,7 +657,25 @@ public:
         }
         return reinterpret_cast<litehtml::uint_ptr>(made);
     }
-    void delete_font(litehtml::uint_ptr hFont) override { delete reinterpret_cast<TFont*>(hFont); }
+    void delete_font(litehtml::uint_ptr hFont) override
+    {
+        // The spaced fonts are the container's own, freed with it.
+        for (const auto& spaced : m_spacedFonts)
+            if (reinterpret_cast<litehtml::uint_ptr>(spaced.second.get()) == hFont)
+                return;
+        delete reinterpret_cast<TFont*>(hFont);
+    }
+    litehtml::uint_ptr SpacedFont(litehtml::uint_ptr font, double spacing) override
+    {
+        const auto key = std::make_pair(font, spacing);
+        for (const auto& spaced : m_spacedFonts)
+            if (spaced.first == key)
+                return reinterpret_cast<litehtml::uint_ptr>(spaced.second.get());
+        QFont spacedFont = reinterpret_cast<TFont*>(font)->Font;
+        spacedFont.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        m_spacedFonts.emplace_back(key, std::make_unique<TFont>(spacedFont));
+        return reinterpret_cast<litehtml::uint_ptr>(m_spacedFonts.back().second.get());
+    }
     int text_width(const char* text, litehtml::uint_ptr hFont) override
     {
         return int(std::ceil(reinterpret_cast<TFont*>(hFont)->Metrics.horizontalAdvance(QString::fromUtf8(text))));
@@ -929,6 +966,8 @@ private:
     double m_clientWidth;
     double m_clientHeight;
     QHash<QString, QImage> m_images;
+    // Few per document (one per spaced font tag): a list is enough.
+    std::vector<std::pair<std::pair<litehtml::uint_ptr, double>, std::unique_ptr<TFont>>> m_spacedFonts;
 };
 
 litehtml::context& MasterContext()
