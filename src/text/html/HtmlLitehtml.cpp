@@ -820,8 +820,10 @@ public:
             const int next = (side + 1) % 4;
             QPolygonF piece({o[side], o[next], i[next], i[side]});
             QColor colour = WebColor(border.color);
-            if ((border.style == litehtml::border_style_inset && side < 4 && (side == 0 || side == 3))
-                || (border.style == litehtml::border_style_outset && (side == 1 || side == 2)))
+            // Inset: the top and left sides in shade; outset: the others.
+            const bool topOrLeft = side == 0 || side == 3;
+            if ((border.style == litehtml::border_style_inset && topOrLeft)
+                || (border.style == litehtml::border_style_outset && !topOrLeft))
                 colour = colour.darker(150);
             if (border.style == litehtml::border_style_dotted || border.style == litehtml::border_style_dashed) {
                 const double width = border.width;

@@ -2,8 +2,9 @@
 // boxes: blocks, floats, absolute positions, borders and radii, tables,
 // lists) and a container of ours paints it through QPainter, adding what
 // litehtml parses but leaves to its host: text shadows (shadows and outline
-// rings of the font tags), gradient backgrounds and gradient text, and the
-// scale and rotate transforms. Only local picture files are read.
+// rings of the font tags), gradient backgrounds and gradient text, the
+// translate, scale and rotate transforms, opacity, letter spacing and
+// picture frames (border-image). Only local picture files are read.
 #pragma once
 
 #include "toolkit/Color.h"
