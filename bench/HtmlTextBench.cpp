@@ -75,6 +75,16 @@ public:
                    card);
     }
 
+    // The request of the card's HTMLTEXT line (its rectangle is 626 pixels
+    // wide), after the card's HTMLFONT and HTMLIMAGE lines ran.
+    THtmlDocumentRequest CardRequest()
+    {
+        DrawCard(1);
+        THtmlDocumentRequest request;
+        request.LayoutWidth = 626;
+        return request;
+    }
+
     // The finished document of the card's HTMLTEXT line.
     QString Document()
     {
@@ -144,9 +154,7 @@ BENCHMARK(BM_HtmlEngineAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_HtmlCardWithLayout(benchmark::State& state)
 {
     THtmlBench& bench = Bench();
-    bench.DrawCard(1);
-    THtmlDocumentRequest request;
-    request.LayoutWidth = 626;
+    const THtmlDocumentRequest request = bench.CardRequest();
     THtmlRender render;
     render.DestRect = TRect{59, 59, 685, 980};
     render.Width = 626;
@@ -166,9 +174,7 @@ BENCHMARK(BM_HtmlCardWithLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_HtmlDocumentBuilder(benchmark::State& state)
 {
     THtmlBench& bench = Bench();
-    bench.DrawCard(1);
-    THtmlDocumentRequest request;
-    request.LayoutWidth = 626;
+    const THtmlDocumentRequest request = bench.CardRequest();
     for (auto _ : state) {
         const QString document = BuildHtmlDocument(bench.deck.Run, kText, request);
         benchmark::DoNotOptimize(document.constData());
