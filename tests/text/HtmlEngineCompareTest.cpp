@@ -15,6 +15,9 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 // A 6.35 x 4.445 cm card at 300 dpi: 750 x 525 pixels, 241 CSS pixels wide.
@@ -148,6 +151,27 @@ TEST_F(HtmlEngines, LetterSpacingWidensTheText)
     const int spacedWidth = InkBounds(Paint(spaced, THtmlLayout::Litehtml)).Width();
     ASSERT_GT(plainWidth, 0);
     EXPECT_NEAR(spacedWidth - plainWidth, 4 * 3.78 * HtmlCanvasScale(1, 0), 12);
+}
+
+TEST_F(HtmlEngines, LitehtmlPaintsTheSamePixelsOnSeveralThreads)
+{
+    // Build max lays cards out on worker threads at once.
+    const QString html = Document({{Cmd::HTMLFONT, "s,Arial,16,B,#FF0000,,0.05,0.05,0.05,#000000"},
+                                   {Cmd::HTMLBORDER, "s,RECTANGLE,#0000FF,0.05,0.1,0.1,0.1,0.1,0.2,#FFFF00"}},
+                                  QStringLiteral("<s>One</s><ul><li>two</li></ul><table border=1><tr><td>three</td>"
+                                                 "</tr></table>"));
+    const QImage expected = Paint(html, THtmlLayout::Litehtml);
+    std::vector<QImage> painted(4);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < painted.size(); ++i)
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 3; ++round)
+                painted[i] = Paint(html, THtmlLayout::Litehtml);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QImage& picture : painted)
+        EXPECT_EQ(picture, expected);
 }
 
 // The pages of the comparison, written side by side for a look.
