@@ -2,7 +2,9 @@
 // paragraphs with two font tags and one inline picture, drawn by HTMLTEXT
 // through the in-process engine as the build runs it, per card. Beside it
 // the engine alone laying out and painting the same finished document, and
-// the document builder alone, so that what the directive adds shows.
+// the document builder alone, so that what the directive adds shows; the
+// engine and the card's text also with each layout engine A can use
+// (litehtml, its own, and QTextDocument).
 #include "deck/TDeck.h"
 #include "engine/TCardContext.h"
 #include "engine/TDirectiveCall.h"
@@ -73,6 +75,16 @@ public:
                    card);
     }
 
+    // The request of the card's HTMLTEXT line (its rectangle is 626 pixels
+    // wide), after the card's HTMLFONT and HTMLIMAGE lines ran.
+    THtmlDocumentRequest CardRequest()
+    {
+        DrawCard(1);
+        THtmlDocumentRequest request;
+        request.LayoutWidth = 626;
+        return request;
+    }
+
     // The finished document of the card's HTMLTEXT line.
     QString Document()
     {
@@ -112,28 +124,57 @@ void BM_HtmlTextCard(benchmark::State& state)
 }
 BENCHMARK(BM_HtmlTextCard)->Unit(benchmark::kMillisecond);
 
-// The engine alone: the same document laid out and painted at the same size.
+// The layout of argument 0 (litehtml, engine A's) or 1 (QTextDocument).
+THtmlLayout LayoutOf(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? THtmlLayout::Litehtml : THtmlLayout::TextDocument;
+}
+
+// The engine alone: the same document laid out and painted at the same size,
+// with each layout.
 void BM_HtmlEngineAlone(benchmark::State& state)
 {
     THtmlBench& bench = Bench();
     const QString document = bench.Document();
     const int width = 5.3 / 2.54 * 300;
     const int height = 7.8 / 2.54 * 300;
+    const THtmlLayout layout = LayoutOf(state);
     for (auto _ : state) {
-        const QImage painted = PaintHtmlDocument(document, width, height, HtmlCanvasScale(1, 0), 0xFFFFFF);
+        const QImage painted =
+            PaintHtmlDocument(document, width, height, HtmlCanvasScale(1, 0), 0xFFFFFF, nullptr, layout);
         benchmark::DoNotOptimize(painted.constBits());
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_HtmlEngineAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlEngineAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A card's HTML text with each layout: the document built, laid out,
+// painted and laid onto the card by the compositor (what HTMLTEXT does
+// besides reading its line).
+void BM_HtmlCardWithLayout(benchmark::State& state)
+{
+    THtmlBench& bench = Bench();
+    const THtmlDocumentRequest request = bench.CardRequest();
+    THtmlRender render;
+    render.DestRect = TRect{59, 59, 685, 980};
+    render.Width = 626;
+    render.Height = 921;
+    render.Layout = LayoutOf(state);
+    QImage card = bench.surface.Image().copy();
+    for (auto _ : state) {
+        render.Html = HtmlBodyForEngineA(BuildHtmlDocument(bench.deck.Run, kText, request), QStringLiteral("#FFFFFF"));
+        const THtmlSize size = RenderHtmlDocument(card, render, TPictureOptions{});
+        benchmark::DoNotOptimize(size.Height);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HtmlCardWithLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The document builder alone, per card.
 void BM_HtmlDocumentBuilder(benchmark::State& state)
 {
     THtmlBench& bench = Bench();
-    bench.DrawCard(1);
-    THtmlDocumentRequest request;
-    request.LayoutWidth = 626;
+    const THtmlDocumentRequest request = bench.CardRequest();
     for (auto _ : state) {
         const QString document = BuildHtmlDocument(bench.deck.Run, kText, request);
         benchmark::DoNotOptimize(document.constData());

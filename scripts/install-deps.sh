@@ -12,6 +12,8 @@ PACKAGES=(
   # editor, archives, pictures, PDF, codes
   libqscintilla2-qt6-dev libquazip1-qt6-dev libtiff-dev libgif-dev libpng-dev
   libjpeg-dev libqrencode-dev libqpdf-dev qpdf librsvg2-dev libfontconfig-dev
+  # HTML text: litehtml lays documents out, a QPainter container of ours paints them
+  liblitehtml-dev
   # the card store: its codec and the PostgreSQL driver of the database back end
   libzstd-dev libqt6sql6-psql
   # CMYK copies of PDF files and pictures of PDF pages (also LOADPDF's external engine)
@@ -27,6 +29,8 @@ PACKAGES=(
   curl
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev
+  # the browser whose rendering is the reference on the HTML engine comparison pages
+  chromium
   # fuzzing (cmake -DQUILLOR_FUZZ=ON): clang and its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
   # rendering written PDF pages back to pictures in the output tests

@@ -17,9 +17,12 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 class HtmlDeck : public TextDeck {
 protected:
-    void SetUp() override
+    void SetUp() override { Start(QStringLiteral("CARDS=4\nCARDSIZE=2.54,2.54\nDPI=300\n")); }
+
+    // The deck of script on a white card.
+    void Start(const QString& script)
     {
-        ASSERT_TRUE(Validate(QStringLiteral("CARDS=4\nCARDSIZE=2.54,2.54\nDPI=300\n")));
+        ASSERT_TRUE(Validate(script));
         deck.Run.ResetDrawingState();
         deck.Run.ResetCardState();
         surface.Begin(deck.Script().CardWidthPx, deck.Script().CardHeightPx);

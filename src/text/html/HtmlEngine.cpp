@@ -2,6 +2,7 @@
 
 #include "images/BitmapRotation.h"
 #include "images/ImageCompositor.h"
+#include "text/html/HtmlLitehtml.h"
 #include "text/html/HtmlScreen.h"
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/NumberText.h"
@@ -50,9 +51,20 @@ double HtmlCanvasScale(double scale, int oversample)
     return float(zoom / 100);
 }
 
-QImage PaintHtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                         THtmlSize* size)
+THtmlSize MeasureHtmlDocument(const QString& html, double layoutWidth, THtmlLayout layout)
 {
+    if (layout == THtmlLayout::Litehtml)
+        return MeasureLitehtmlDocument(html, layoutWidth);
+    TLocalDocument document;
+    SetUpDocument(document, html, layoutWidth);
+    return {RoundHalfEvenInt(document.idealWidth()), RoundHalfEvenInt(document.size().height())};
+}
+
+QImage PaintHtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
+                         THtmlSize* size, THtmlLayout layout)
+{
+    if (layout == THtmlLayout::Litehtml)
+        return PaintLitehtmlDocument(html, width, height, canvasScale, backColor, size);
     TLocalDocument document;
     SetUpDocument(document, html, width / canvasScale);
     if (size)
@@ -90,12 +102,9 @@ THtmlSize RenderHtmlDocument(QImage& target, const THtmlRender& render, const TP
     }
 
     THtmlSize size;
-    if (!render.Paint) {
-        TLocalDocument document;
-        SetUpDocument(document, render.Html, std::max(1, w) / canvasScale);
-        return {RoundHalfEvenInt(document.idealWidth()), RoundHalfEvenInt(document.size().height())};
-    }
-    const QImage painted = PaintHtmlDocument(render.Html, w, h, canvasScale, render.BackColor, &size);
+    if (!render.Paint)
+        return MeasureHtmlDocument(render.Html, std::max(1, w) / canvasScale, render.Layout);
+    const QImage painted = PaintHtmlDocument(render.Html, w, h, canvasScale, render.BackColor, &size, render.Layout);
 
     TImageDraw draw;
     draw.Draw = render.Draw;

@@ -12,6 +12,11 @@
 #include <QImage>
 #include <QString>
 
+// The two layouts engine A can use: litehtml with our QPainter container
+// (the one it uses), or Qt's QTextDocument, kept for comparison.
+enum class THtmlLayout { Litehtml, TextDocument };
+inline constexpr THtmlLayout kEngineAHtmlLayout = THtmlLayout::Litehtml;
+
 struct THtmlRender {
     QString Html;             // the document text itself
     TRect DestRect;           // card pixels
@@ -29,6 +34,7 @@ struct THtmlRender {
     int Oversample = 0;       // 0: none
     double Scale = 1;
     bool Paint = true;        // off: only measured
+    THtmlLayout Layout = kEngineAHtmlLayout;
 };
 
 // The laid-out content size in CSS pixels (rounded); card pixels are 300 / 96
@@ -49,4 +55,7 @@ THtmlSize RenderHtmlDocument(QImage& target, const THtmlRender& render, const TP
 // The document painted at the layout size (width x height pixels) on the
 // background colour, unturned; what RenderHtmlDocument composites.
 QImage PaintHtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                         THtmlSize* size = nullptr);
+                         THtmlSize* size = nullptr, THtmlLayout layout = kEngineAHtmlLayout);
+
+// The content size of the document laid out at layoutWidth CSS pixels.
+THtmlSize MeasureHtmlDocument(const QString& html, double layoutWidth, THtmlLayout layout = kEngineAHtmlLayout);
