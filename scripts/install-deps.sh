@@ -29,8 +29,6 @@ PACKAGES=(
   curl
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev
-  # the browser whose rendering is the reference on the HTML engine comparison pages
-  chromium
   # fuzzing (cmake -DQUILLOR_FUZZ=ON): clang and its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
   # rendering written PDF pages back to pictures in the output tests
