@@ -239,9 +239,10 @@ TEST_F(HtmlFont, MarginsAndTheirWrappers)
         EXPECT_EQ(tag.MeasureWrapper, c.Wrapper) << c.Alignment;
         EXPECT_EQ(tag.VAlign, QString::fromLatin1(c.VAlign)) << c.Alignment;
         EXPECT_EQ(tag.TopMarginPx + QLatin1Char('/') + tag.BottomMarginPx, QStringLiteral("30/60"));
-        if (!c.Wrapper.isEmpty())
+        if (!c.Wrapper.isEmpty()) {
             EXPECT_EQ(tag.PlainWrapper, QStringLiteral("<div style=\"width: 80%; top: 10%; left: 0%; margin-left: 10%; "
                                                        "margin-right: 10%") + end);
+        }
     }
 }
 
