@@ -213,6 +213,7 @@ void TCardRun::ClearIconDefinitions()
     IconKeys.Clear();
     IconCompanions.Clear();
     IconRects.Clear();
+    IconRectCounts.clear();
 }
 
 void TCardRun::ClearFrames()

@@ -65,6 +65,9 @@ struct TDeckCardRegistries {
     // The icons ICONS drew on the card: keys with their TRectData (the
     // rectangle in pixels, the key's occurrence number), read by COOICON.
     TStringListD IconRects;
+    // How many of IconRects each key (upper case) has: a key's occurrence
+    // number without a scan of the card's icons per icon drawn.
+    QHash<QString, int> IconRectCounts;
 
     TDeckCardRegistries();
 };

@@ -188,16 +188,15 @@ void StretchOnce(TPictureCache& cache, const TDecodedPicture& picture, bool with
     if ((from.Width() == to.Width() && from.Height() == to.Height()) || to.Left < 0 || to.Top < 0
         || to.Right > card.width() || to.Bottom > card.height() || !StretchesPlainly(source, draw, options))
         return;
-    const QString key = QStringLiteral("stretch|%1|%2|%3,%4,%5,%6|%7x%8|%9")
-                            .arg(picture.Serial)
-                            .arg(int(withAlpha))
-                            .arg(from.Left)
-                            .arg(from.Top)
-                            .arg(from.Right)
-                            .arg(from.Bottom)
-                            .arg(to.Width())
-                            .arg(to.Height())
-                            .arg(options.Filter);
+    // Asked for at every draw (an ICONS line draws a hundred), so written
+    // in one pass rather than by a chain of arg() calls.
+    QString key;
+    key.reserve(64);
+    key += QLatin1String("stretch|") + QString::number(picture.Serial) + QLatin1Char('|')
+        + QString::number(int(withAlpha)) + QLatin1Char('|') + QString::number(from.Left) + QLatin1Char(',')
+        + QString::number(from.Top) + QLatin1Char(',') + QString::number(from.Right) + QLatin1Char(',')
+        + QString::number(from.Bottom) + QLatin1Char('|') + QString::number(to.Width()) + QLatin1Char('x')
+        + QString::number(to.Height()) + QLatin1Char('|') + QString::number(options.Filter);
     const QImage& pixels = source;
     const TPictureHandle stretched = cache.Derived(key, [&] {
         TDecodedPicture made;

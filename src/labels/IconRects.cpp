@@ -70,12 +70,7 @@ bool IsPlaceholderIconKey(const QString& key)
 
 int CountIconRects(const TCardRun& run, const QString& key)
 {
-    const QString wanted = key.trimmed().toUpper();
-    int count = 0;
-    for (int i = 0; i < run.IconRects.Count(); ++i)
-        if (run.IconRects[i].trimmed().toUpper() == wanted)
-            ++count;
-    return count;
+    return run.IconRectCounts.value(key.trimmed().toUpper());
 }
 
 void AddIconRect(TCardRun& run, const QString& key, const TRect& rect)
@@ -83,7 +78,8 @@ void AddIconRect(TCardRun& run, const QString& key, const TRect& rect)
     const QString trimmed = key.trimmed();
     if (IsPlaceholderIconKey(trimmed))
         return;
-    TRectData data(CountIconRects(run, trimmed) + 1);
+    int& count = run.IconRectCounts[trimmed.toUpper()];
+    TRectData data(++count);
     data.SetRect(rect);
     run.IconRects.AddObject(trimmed, data);
 }
