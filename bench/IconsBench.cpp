@@ -4,6 +4,7 @@
 // shared picture cache, the compositor), against a bare QPainter program
 // that draws the same pre-decoded icons at the same places. Each reports
 // the time per card; their ratio is what the build adds.
+#include "BenchPictures.h"
 #include "engine/TEngine.h"
 #include "images/PngBridge.h"
 #include "output/CoreInit.h"
@@ -30,21 +31,6 @@ constexpr int kIcons = 6;
 constexpr int kCell = 63;
 constexpr int kOrigin = 59;
 
-QImage Icon(int hue)
-{
-    QImage icon(96, 96, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient fill(48, 40, 44);
-    fill.setColorAt(0, QColor::fromHsv(hue, 80, 255));
-    fill.setColorAt(1, QColor::fromHsv(hue, 255, 140));
-    painter.setBrush(fill);
-    painter.setPen(QPen(Qt::black, 4));
-    painter.drawEllipse(QPointF(48, 48), 42, 42);
-    return icon;
-}
-
 struct TIconFiles {
     QTemporaryDir Folder;
     std::array<QImage, kIcons> Icons;
@@ -52,7 +38,7 @@ struct TIconFiles {
     TIconFiles()
     {
         for (int i = 0; i < kIcons; ++i) {
-            Icons[size_t(i)] = Icon(i * 60);
+            Icons[size_t(i)] = BenchIcon(i * 60);
             SaveBitmap32AsPng(Icons[size_t(i)], true, 0, Folder.filePath(QStringLiteral("icon%1.png").arg(i)), 6, 0);
         }
     }

@@ -6,6 +6,7 @@
 // time per card; their ratio is what the build adds. The engine's deck is
 // built without storing its cards (each build decoding its pictures, or
 // keeping them between builds) and storing them as every build does.
+#include "BenchPictures.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
 #include "images/PngBridge.h"
@@ -48,27 +49,12 @@ QImage Photo()
     return photo;
 }
 
-QImage Icon(int hue)
-{
-    QImage icon(96, 96, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient fill(48, 40, 44);
-    fill.setColorAt(0, QColor::fromHsv(hue, 80, 255));
-    fill.setColorAt(1, QColor::fromHsv(hue, 255, 140));
-    painter.setBrush(fill);
-    painter.setPen(QPen(Qt::black, 4));
-    painter.drawEllipse(QPointF(48, 48), 42, 42);
-    return icon;
-}
-
 // The pictures written once into a folder, and their decoded forms.
 struct TPictures {
     QTemporaryDir Folder;
     QImage Photo = ::Photo();
-    QImage Icon1 = Icon(0);
-    QImage Icon2 = Icon(210);
+    QImage Icon1 = BenchIcon(0);
+    QImage Icon2 = BenchIcon(210);
 
     TPictures()
     {

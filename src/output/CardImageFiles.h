@@ -28,8 +28,8 @@ QString ImageTypeExtension(TImageType type);
 bool WriteCardImage(const QImage& image, const QString& fileName, TImageType type, int dpi,
                     QString* error = nullptr, const QList<TTransparencyItem>& transparency = {});
 
-// The items of a PNG transparency specification (the image saving's and
-// the command line's form), colours read by the deck's colour parser.
+// The transparency entries of Save images and /PNGTRANS= (their own form),
+// colours read by the deck's colour parser.
 QList<TTransparencyItem> ParsePngTransparency(TCardRun& run, const QString& description);
 
 struct TCardImageOptions {

@@ -54,6 +54,18 @@ protected:
         return Path(name);
     }
 
+    // A copy of the program whose settings keep the cards in files of the
+    // folder's "store".
+    void KeepCardsOnDisk(TRunLimits& limits)
+    {
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("program")));
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("store")));
+        limits.Program = ProgramIn(Path(QStringLiteral("program")));
+        ASSERT_FALSE(limits.Program.isEmpty());
+        ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("program/Quillor.ini")),
+                                  "[main]\ndbtype=0\ndbpath=" + Path(QStringLiteral("store")).toUtf8() + "\n"));
+    }
+
     // Runs the program in the folder, its temporary folder inside it.
     TRun Quillor(const QStringList& arguments) { return RunQuillor(folder.path(), arguments); }
 
@@ -220,13 +232,10 @@ TEST_F(ProgramRun, ALineHoldingANulEndsWithStatusOneAndTheLine)
 // named by that id and leaves the name without it to its parent.
 TEST_F(ProgramRun, AChildRunKeepsItsCardsInAStoreNamedByItsId)
 {
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("program")));
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("store")));
     TRunLimits limits;
-    limits.Program = ProgramIn(Path(QStringLiteral("program")));
-    ASSERT_FALSE(limits.Program.isEmpty());
-    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("program/Quillor.ini")),
-                              "[main]\ndbtype=0\ndbpath=" + Path(QStringLiteral("store")).toUtf8() + "\n"));
+    KeepCardsOnDisk(limits);
+    if (HasFatalFailure())
+        return;
     const TRun run = RunQuillor(folder.path(),
                                 {Script(QStringLiteral("child.qlr"), "CARDS=2\nCARDSIZE=1,1\nDPI=30\n"),
                                  QStringLiteral("/ID=7"), QStringLiteral("/CREATEPNG"), QStringLiteral("/HIDE")},
@@ -243,13 +252,10 @@ TEST_F(ProgramRun, AChildRunKeepsItsCardsInAStoreNamedByItsId)
 // that fits is built after the same step.
 TEST_F(ProgramRun, ADeckLargerThanTheFreeDiskSpaceIsNotBuiltAndTheRunFails)
 {
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("program")));
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("store")));
     TRunLimits limits;
-    limits.Program = ProgramIn(Path(QStringLiteral("program")));
-    ASSERT_FALSE(limits.Program.isEmpty());
-    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("program/Quillor.ini")),
-                              "[main]\ndbtype=0\ndbpath=" + Path(QStringLiteral("store")).toUtf8() + "\n"));
+    KeepCardsOnDisk(limits);
+    if (HasFatalFailure())
+        return;
     const struct {
         const char* Script;
         int Status;
