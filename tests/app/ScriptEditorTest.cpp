@@ -83,6 +83,22 @@ TEST(ScriptEditor, LexerStylesOfEachKindOfLine)
     EXPECT_EQ(editor.LineColorAt(3), TLineColor{});
 }
 
+TEST(ScriptEditor, LexerKeepsToItsLinesWhateverTheLineEnds)
+{
+    TScriptEditor editor(nullptr);
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(eol == std::string("\n") ? "LF" : eol == std::string("\r") ? "CR" : "CRLF");
+        const QString end = QLatin1String(eol);
+        editor.setText(QStringLiteral("; TEXT=1") + end + end + S("[α]=1") + end + QStringLiteral("CARDS=2"));
+        EXPECT_EQ(editor.TokenAt(0, 2), TEditorToken::Comment);
+        EXPECT_EQ(editor.TokenAt(2, 1), TEditorToken::Default);
+        EXPECT_EQ(editor.TokenAt(2, 4), TEditorToken::Number);
+        EXPECT_EQ(editor.TokenAt(3, 0), TEditorToken::Keyword);
+        EXPECT_EQ(editor.TokenAt(3, 6), TEditorToken::Number);
+        EXPECT_EQ(editor.LineColorAt(3), TLineColor{});
+    }
+}
+
 TEST(ScriptEditor, HighlighterWordsComeAndGo)
 {
     TScriptEditor editor(nullptr);

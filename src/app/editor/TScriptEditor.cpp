@@ -87,6 +87,9 @@ TScriptEditor::TScriptEditor(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_INDICSETOUTLINEALPHA, kLineBackIndicator, 255);
     SendScintilla(SCI_INDICSETUNDER, kLineBackIndicator, 1);
 
+    // Style and indicator changes are ours alone: nobody listens to them,
+    // and a notice for each would cost more than the colouring.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL & ~(SC_MOD_CHANGESTYLE | SC_MOD_CHANGEINDICATOR));
     ReleaseWindowKeys();
     ApplyWindowSettings(TMainWindowSettings());
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { MatchBracketAtCaret(); });
@@ -246,6 +249,10 @@ int TScriptEditor::BackgroundMarker(TColor colour)
 void TScriptEditor::ColourLine(int line, int position, const QString& text)
 {
     const TLineColor colour = m_rules.ColorOf(text);
+    // Until a line got a colour there is nothing to clear.
+    if (!colour.HasFore && !colour.HasBack && !m_lineColoursUsed)
+        return;
+    m_lineColoursUsed = true;
     const int marker = colour.HasBack ? BackgroundMarker(colour.Back) : -1;
     const unsigned present = unsigned(SendScintilla(SCI_MARKERGET, line));
     for (auto it = m_backgroundMarkers.constBegin(); it != m_backgroundMarkers.constEnd(); ++it) {
@@ -301,10 +308,19 @@ TLineColor TScriptEditor::LineColorAt(int line) const
     return colour;
 }
 
+void TScriptEditor::EnsureStyledTo(int position)
+{
+    // Only what is not styled yet: asking from 0 would colour the script
+    // again from its start at every caret move.
+    const long styled = long(SendScintilla(SCI_GETENDSTYLED));
+    if (styled <= position)
+        SendScintilla(SCI_COLOURISE, (unsigned long)styled, long(position + 1));
+}
+
 TEditorToken TScriptEditor::TokenAt(int line, int index)
 {
     const int position = PositionOf(line, index);
-    SendScintilla(SCI_COLOURISE, 0, position + 1);
+    EnsureStyledTo(position);
     return TEditorToken(SendScintilla(SCI_GETSTYLEAT, position));
 }
 
@@ -533,7 +549,7 @@ void TScriptEditor::MatchBracketAtCaret()
     // Only a bracket the highlighter calls a symbol (not one in a string
     // or a comment); the control's search matches within that style.
     const int position = PositionOf(line, bracket);
-    SendScintilla(SCI_COLOURISE, 0, position + 1);
+    EnsureStyledTo(position);
     if (TEditorToken(SendScintilla(SCI_GETSTYLEAT, position)) != TEditorToken::Symbol) {
         HighlightBrackets(-1, -1);
         return;

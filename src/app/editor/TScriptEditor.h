@@ -129,6 +129,7 @@ protected:
 
 private:
     int PositionOf(int line, int index) const;
+    void EnsureStyledTo(int position);
     void ColourLine(int line, int position, const QString& text);
     int BackgroundMarker(TColor colour);
     void HighlightBrackets(long first, long second);
@@ -145,6 +146,7 @@ private:
     bool m_autoComplete = true;
     bool m_autoClosing = true;
     bool m_rightClickAlt = false;
+    bool m_lineColoursUsed = false; // some line got a marker or an indicator
     bool m_wantTabs = true;
     bool m_plainKey = false;        // from a key-down to its key-up
     QString m_pressedText;          // the text of that key

@@ -77,41 +77,49 @@ void TScriptLexer::styleText(int start, int end)
     QsciScintilla* scintilla = editor();
     if (!scintilla || end <= start)
         return;
-    // Whole lines: from the start of start's line to the end of end's line.
+    // Whole lines: from the start of start's line to the end of end's line,
+    // read once; the styles go back in one call.
     const int firstLine = int(scintilla->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
     const int lastLine = int(scintilla->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end - 1));
     start = int(scintilla->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine));
-    end = int(scintilla->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine));
-    const int length = int(scintilla->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    const int lastEnd = lastLine + 1 < scintilla->lines()
+    const int stop = lastLine + 1 < scintilla->lines()
         ? int(scintilla->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, lastLine + 1))
-        : length;
-    const QByteArray bytes = scintilla->bytes(start, lastEnd);
-    startStyling(start);
-    int position = start;
-    for (int line = firstLine; line <= lastLine; ++line) {
-        const int lineEnd = int(scintilla->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line));
-        const int nextStart = line + 1 < scintilla->lines()
-            ? int(scintilla->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1))
-            : length;
-        const int lineBytes = lineEnd - position;
-        const QString text = QString::fromUtf8(bytes.constData() + (position - start), lineBytes);
-        TokenizeScriptLine(text, m_commentPrefix, m_keywords, m_runs);
+        : int(scintilla->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const QByteArray bytes = scintilla->bytes(start, stop);
+    const int total = stop - start;
+    m_styles.fill(char(TEditorToken::Default), total);
+    const char* data = bytes.constData();
+    int offset = 0;
+    for (int line = firstLine; line <= lastLine && offset <= total; ++line) {
+        // The line's text ends at its line end ("\r\n", "\n" or "\r").
+        int lineEnd = offset;
+        while (lineEnd < total && data[lineEnd] != '\n' && data[lineEnd] != '\r')
+            ++lineEnd;
+        int next = lineEnd;
+        if (next < total && data[next] == '\r')
+            ++next;
+        if (next < total && data[next] == '\n' && (next == lineEnd || data[lineEnd] == '\r'))
+            ++next;
+        const int lineBytes = lineEnd - offset;
+        m_lineText = QString::fromUtf8(data + offset, lineBytes);
+        TokenizeScriptLine(m_lineText, m_commentPrefix, m_keywords, m_runs);
         // Bytes of each run; a line that was not valid UTF-8 still gets
         // exactly its own bytes styled.
-        int styled = 0;
+        int styled = offset;
         for (const TTokenRun& run : m_runs) {
-            const int runBytes = qMin(Utf8Length(QStringView(text).mid(run.Start, run.Length)), lineBytes - styled);
-            if (runBytes > 0)
-                setStyling(runBytes, int(run.Kind));
-            styled += qMax(runBytes, 0);
+            const int runBytes =
+                qMin(Utf8Length(QStringView(m_lineText).mid(run.Start, run.Length)), lineEnd - styled);
+            if (runBytes <= 0)
+                break;
+            std::fill(m_styles.data() + styled, m_styles.data() + styled + runBytes, char(run.Kind));
+            styled += runBytes;
         }
-        if (styled < lineBytes)
-            setStyling(lineBytes - styled, int(TEditorToken::Default));
-        if (nextStart > lineEnd)
-            setStyling(nextStart - lineEnd, int(TEditorToken::Default));
         if (m_lineStyled)
-            m_lineStyled(line, position, text);
-        position = nextStart;
+            m_lineStyled(line, start + offset, m_lineText);
+        if (next == offset)
+            break;
+        offset = next;
     }
+    startStyling(start);
+    scintilla->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, (unsigned long)total, m_styles.constData());
 }

@@ -56,4 +56,6 @@ private:
     QFont m_font;
     TLineStyled m_lineStyled;
     std::vector<TTokenRun> m_runs; // reused between lines
+    QString m_lineText;            // likewise
+    QByteArray m_styles;           // a style byte for each byte styled
 };
