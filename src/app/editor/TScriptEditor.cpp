@@ -15,7 +15,6 @@
 
 namespace {
 
-using SciBase = QsciScintillaBase;
 
 // Indicators of the line colours: the text colour of a line, and its
 // background when every background marker is taken.
