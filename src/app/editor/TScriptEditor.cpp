@@ -86,9 +86,10 @@ TScriptEditor::TScriptEditor(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_INDICSETOUTLINEALPHA, kLineBackIndicator, 255);
     SendScintilla(SCI_INDICSETUNDER, kLineBackIndicator, 1);
 
-    // Style and indicator changes are ours alone: nobody listens to them,
-    // and a notice for each would cost more than the colouring.
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL & ~(SC_MOD_CHANGESTYLE | SC_MOD_CHANGEINDICATOR));
+    // Style, indicator and marker changes are ours alone: nobody listens to
+    // them, and a notice for each would cost more than the colouring.
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  SC_MODEVENTMASKALL & ~(SC_MOD_CHANGESTYLE | SC_MOD_CHANGEINDICATOR | SC_MOD_CHANGEMARKER));
     ReleaseWindowKeys();
     ApplyWindowSettings(TMainWindowSettings());
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { MatchBracketAtCaret(); });
