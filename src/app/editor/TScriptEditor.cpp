@@ -1,0 +1,720 @@
+#include "app/editor/TScriptEditor.h"
+
+#include "app/editor/TScriptLexer.h"
+#include "platform/FontResolver.h"
+#include "toolkit/Utf8Positions.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace {
+
+
+// Indicators of the line colours: the text colour of a line, and its
+// background when every background marker is taken.
+constexpr int kLineForeIndicator = 8;
+constexpr int kLineBackIndicator = 9;
+// Markers 1..20 each paint one background colour.
+constexpr int kFirstBackMarker = 1;
+constexpr int kBackMarkerCount = 20;
+
+// Keys the main window's actions use on the script: the control's own
+// bindings of them are removed so that the actions get them.
+const QKeyCombination kScriptWindowKeys[] = {
+    Qt::CTRL | Qt::Key_R, Qt::CTRL | Qt::Key_U, Qt::CTRL | Qt::Key_Q, Qt::CTRL | Qt::SHIFT | Qt::Key_D,
+    Qt::CTRL | Qt::Key_Y, Qt::SHIFT | Qt::Key_F3, Qt::CTRL | Qt::Key_F12, Qt::CTRL | Qt::SHIFT | Qt::Key_F12,
+    QKeyCombination(Qt::Key_F11), Qt::CTRL | Qt::Key_F11, QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::Key_F2),
+    QKeyCombination(Qt::Key_F3), Qt::CTRL | Qt::Key_M,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_M, Qt::CTRL | Qt::Key_F, Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_P,
+    Qt::CTRL | Qt::Key_H, Qt::CTRL | Qt::Key_G, QKeyCombination(Qt::Key_F8), Qt::CTRL | Qt::Key_F8,
+    QKeyCombination(Qt::Key_F9), Qt::CTRL | Qt::Key_F9,
+    Qt::CTRL | Qt::Key_F5, Qt::CTRL | Qt::Key_F6, Qt::ALT | Qt::Key_T, Qt::CTRL | Qt::Key_I, Qt::CTRL | Qt::Key_O,
+    Qt::CTRL | Qt::Key_F1, Qt::CTRL | Qt::Key_F2, Qt::CTRL | Qt::Key_F3, Qt::CTRL | Qt::SHIFT | Qt::Key_F1,
+    Qt::CTRL | Qt::SHIFT | Qt::Key_F2, Qt::CTRL | Qt::SHIFT | Qt::Key_F3, QKeyCombination(Qt::Key_F6),
+    QKeyCombination(Qt::Key_F7), Qt::CTRL | Qt::Key_F7, Qt::CTRL | Qt::Key_E, QKeyCombination(Qt::Key_F12),
+};
+
+bool IsCaretMoveKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
+    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QColor EditorColour(int value)
+{
+    return ToQColor(TColor(value));
+}
+
+} // namespace
+
+TScriptEditor::TScriptEditor(QWidget* parent) : QsciScintilla(parent)
+{
+    setUtf8(true);
+    setEolMode(EolUnix);
+    m_lexer = new TScriptLexer(this);
+    m_lexer->SetLineStyled([this](int line, int position, const QString& text) { ColourLine(line, position, text); });
+    setLexer(m_lexer);
+
+    // Gutter: line numbers only.
+    setMarginLineNumbers(0, true);
+    setMarginWidth(0, QStringLiteral("00000"));
+    setMarginWidth(1, 0);
+    setAutoIndent(true);
+    setIndentationsUseTabs(false);
+    setTabIndents(true);
+    setBackspaceUnindents(true);
+    setCaretLineVisible(true);
+    // Brackets are matched by our own rules (MatchBracketAtCaret).
+    setBraceMatching(NoBraceMatch);
+
+    SendScintilla(SCI_INDICSETSTYLE, kLineForeIndicator, INDIC_TEXTFORE);
+    SendScintilla(SCI_INDICSETFLAGS, kLineForeIndicator, SC_INDICFLAG_VALUEBEFORE);
+    SendScintilla(SCI_INDICSETSTYLE, kLineBackIndicator, INDIC_STRAIGHTBOX);
+    SendScintilla(SCI_INDICSETFLAGS, kLineBackIndicator, SC_INDICFLAG_VALUEBEFORE);
+    SendScintilla(SCI_INDICSETALPHA, kLineBackIndicator, 255);
+    SendScintilla(SCI_INDICSETOUTLINEALPHA, kLineBackIndicator, 255);
+    SendScintilla(SCI_INDICSETUNDER, kLineBackIndicator, 1);
+
+    // Style, indicator and marker changes are ours alone: nobody listens to
+    // them, and a notice for each would cost more than the colouring.
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  SC_MODEVENTMASKALL & ~(SC_MOD_CHANGESTYLE | SC_MOD_CHANGEINDICATOR | SC_MOD_CHANGEMARKER));
+    ReleaseWindowKeys();
+    ApplyWindowSettings(TMainWindowSettings());
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { MatchBracketAtCaret(); });
+}
+
+TScriptEditor::~TScriptEditor() = default;
+
+// ---- Settings ----
+
+QString TScriptEditor::EditorFontFamily()
+{
+    static const QString family = [] {
+        for (const QString& name : {QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono")}) {
+            const FontResolver::TResolution found = FontResolver::Instance().Resolve(name);
+            if (found.Known)
+                return found.Family;
+        }
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    return family;
+}
+
+void TScriptEditor::ApplyColours(const int colors[16], int fontSize, int tabWidth, bool wantTabs)
+{
+    QFont font(EditorFontFamily());
+    font.setPointSize(fontSize > 0 ? fontSize : 10);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    m_lexer->SetEditorFont(font);
+    m_lexer->SetColours(EditorColour(colors[0]), EditorColour(colors[1]), EditorColour(colors[6]),
+                        EditorColour(colors[7]), EditorColour(colors[8]), EditorColour(colors[9]));
+    setCaretForegroundColor(EditorColour(colors[0]));
+    setCaretLineBackgroundColor(EditorColour(colors[2]));
+    m_rules.StructureColor = TColor(colors[3]);
+    m_rules.ErrorFore = TColor(colors[4]);
+    m_rules.ErrorBack = TColor(colors[5]);
+    setMatchedBraceForegroundColor(EditorColour(colors[10]));
+    setMatchedBraceBackgroundColor(EditorColour(colors[11]));
+    setMarginsForegroundColor(EditorColour(colors[12]));
+    // The gutter's gradient is drawn in its start colour.
+    setMarginsBackgroundColor(EditorColour(colors[13]));
+    setMarginsFont(font);
+    setTabWidth(tabWidth > 0 ? tabWidth : 4);
+    m_wantTabs = wantTabs;
+    RefreshLineColors();
+}
+
+void TScriptEditor::ApplyWindowSettings(const TMainWindowSettings& settings)
+{
+    m_autoComplete = settings.AutoComplete;
+    m_autoClosing = settings.AutoClosing;
+    m_rightClickAlt = settings.RightClickAlt;
+    ApplyColours(settings.Colors, settings.FontSize, settings.SpacesTab, settings.EditorTab);
+}
+
+void TScriptEditor::ApplyEditorColors(const TEditorColors& colors)
+{
+    int values[16];
+    values[0] = int(colors.FontColor);
+    values[1] = int(colors.BackgroundColor);
+    values[2] = int(colors.ActiveLineColor);
+    values[3] = int(m_rules.StructureColor);
+    values[4] = int(m_rules.ErrorFore);
+    values[5] = int(m_rules.ErrorBack);
+    values[6] = int(colors.StringColor);
+    values[7] = int(colors.NumberColor);
+    values[8] = int(colors.KeywordColor);
+    values[9] = int(colors.CommentColor);
+    values[10] = int(SendScintilla(SCI_STYLEGETFORE, STYLE_BRACELIGHT));
+    values[11] = int(SendScintilla(SCI_STYLEGETBACK, STYLE_BRACELIGHT));
+    values[12] = int(colors.GutterFontColor);
+    values[13] = int(colors.GutterStartColor);
+    values[14] = int(colors.GutterEndColor);
+    values[15] = 0;
+    ApplyColours(values, colors.FontSize, colors.TabWidth, colors.WantTabs);
+}
+
+void TScriptEditor::SetCommentPrefix(const QString& prefix)
+{
+    m_lexer->SetCommentPrefix(prefix);
+    recolor();
+}
+
+QString TScriptEditor::CommentPrefix() const
+{
+    return m_lexer->CommentPrefix();
+}
+
+void TScriptEditor::ReleaseWindowKeys()
+{
+    QsciCommandSet* commands = standardCommands();
+    for (const QKeyCombination combination : kScriptWindowKeys) {
+        const int key = combination.toCombined();
+        while (QsciCommand* command = commands->boundTo(key)) {
+            if (command->key() == key)
+                command->setKey(0);
+            else
+                command->setAlternateKey(0);
+        }
+    }
+}
+
+// ---- Highlighter words and line colours ----
+
+void TScriptEditor::AddHighlighterWord(const QString& word)
+{
+    m_lexer->Keywords().Add(word);
+    recolor();
+}
+
+void TScriptEditor::RemoveHighlighterWord(const QString& word)
+{
+    m_lexer->Keywords().Remove(word);
+    recolor();
+}
+
+void TScriptEditor::SetHighlights(const QList<THighlight>& records)
+{
+    m_rules.SetHighlights(records);
+    RefreshLineColors();
+}
+
+void TScriptEditor::SetFaultyLines(const QStringList& lines)
+{
+    m_rules.SetFaultyLines(lines);
+    RefreshLineColors();
+}
+
+void TScriptEditor::SetCurrentHighlight(const THighlight& current)
+{
+    m_rules.SetCurrentHighlight(current);
+    RefreshLineColors();
+}
+
+void TScriptEditor::RefreshLineColors()
+{
+    if (!m_lexer)
+        return;
+    const int count = lines();
+    for (int line = 0; line < count; ++line)
+        ColourLine(line, int(SendScintilla(SCI_POSITIONFROMLINE, line)), LineText(line));
+}
+
+int TScriptEditor::BackgroundMarker(TColor colour)
+{
+    if (const auto found = m_backgroundMarkers.constFind(colour); found != m_backgroundMarkers.constEnd())
+        return found.value();
+    if (m_backgroundMarkers.size() >= kBackMarkerCount)
+        return -1;
+    const int marker = kFirstBackMarker + int(m_backgroundMarkers.size());
+    SendScintilla(SCI_MARKERDEFINE, marker, SC_MARK_BACKGROUND);
+    SendScintilla(SCI_MARKERSETBACK, marker, long(colour));
+    m_backgroundMarkers.insert(colour, marker);
+    return marker;
+}
+
+void TScriptEditor::ColourLine(int line, int position, const QString& text)
+{
+    const TLineColor colour = m_rules.ColorOf(text);
+    // Until a line got a colour there is nothing to clear.
+    if (!colour.HasFore && !colour.HasBack && !m_lineColoursUsed)
+        return;
+    m_lineColoursUsed = true;
+    const int marker = colour.HasBack ? BackgroundMarker(colour.Back) : -1;
+    const unsigned present = unsigned(SendScintilla(SCI_MARKERGET, line));
+    for (auto it = m_backgroundMarkers.constBegin(); it != m_backgroundMarkers.constEnd(); ++it) {
+        if ((present & (1u << it.value())) && it.value() != marker)
+            SendScintilla(SCI_MARKERDELETE, line, it.value());
+    }
+    if (marker >= 0 && !(present & (1u << marker)))
+        SendScintilla(SCI_MARKERADD, line, marker);
+
+    const int length = int(SendScintilla(SCI_GETLINEENDPOSITION, line)) - position;
+    if (length <= 0)
+        return;
+    const int indicators = int(SendScintilla(SCI_INDICATORALLONFOR, position));
+    SendScintilla(SCI_SETINDICATORCURRENT, kLineForeIndicator);
+    if (indicators & (1 << kLineForeIndicator))
+        SendScintilla(SCI_INDICATORCLEARRANGE, position, length);
+    if (colour.HasFore) {
+        SendScintilla(SCI_SETINDICATORVALUE, SC_INDICVALUEBIT | int(colour.Fore & SC_INDICVALUEMASK));
+        SendScintilla(SCI_INDICATORFILLRANGE, position, length);
+    }
+    // Past the markers' colours the background is painted under the text.
+    SendScintilla(SCI_SETINDICATORCURRENT, kLineBackIndicator);
+    if (indicators & (1 << kLineBackIndicator))
+        SendScintilla(SCI_INDICATORCLEARRANGE, position, length);
+    if (colour.HasBack && marker < 0) {
+        SendScintilla(SCI_SETINDICATORVALUE, SC_INDICVALUEBIT | int(colour.Back & SC_INDICVALUEMASK));
+        SendScintilla(SCI_INDICATORFILLRANGE, position, length);
+    }
+}
+
+TLineColor TScriptEditor::LineColorAt(int line) const
+{
+    TLineColor colour;
+    const unsigned present = unsigned(SendScintilla(SCI_MARKERGET, line));
+    for (auto it = m_backgroundMarkers.constBegin(); it != m_backgroundMarkers.constEnd(); ++it) {
+        if (present & (1u << it.value())) {
+            colour.HasBack = true;
+            colour.Back = it.key();
+        }
+    }
+    const int position = int(SendScintilla(SCI_POSITIONFROMLINE, line));
+    if (int(SendScintilla(SCI_GETLINEENDPOSITION, line)) == position)
+        return colour;
+    const int indicators = int(SendScintilla(SCI_INDICATORALLONFOR, position));
+    if (indicators & (1 << kLineForeIndicator)) {
+        colour.HasFore = true;
+        colour.Fore = TColor(SendScintilla(SCI_INDICATORVALUEAT, kLineForeIndicator, position)) & SC_INDICVALUEMASK;
+    }
+    if (indicators & (1 << kLineBackIndicator)) {
+        colour.HasBack = true;
+        colour.Back = TColor(SendScintilla(SCI_INDICATORVALUEAT, kLineBackIndicator, position)) & SC_INDICVALUEMASK;
+    }
+    return colour;
+}
+
+void TScriptEditor::EnsureStyledTo(int position)
+{
+    // Only what is not styled yet: asking from 0 would colour the script
+    // again from its start at every caret move.
+    const long styled = long(SendScintilla(SCI_GETENDSTYLED));
+    if (styled <= position)
+        SendScintilla(SCI_COLOURISE, (unsigned long)styled, long(position + 1));
+}
+
+TEditorToken TScriptEditor::TokenAt(int line, int index)
+{
+    const int position = PositionOf(line, index);
+    EnsureStyledTo(position);
+    return TEditorToken(SendScintilla(SCI_GETSTYLEAT, position));
+}
+
+// ---- Positions ----
+
+QString TScriptEditor::LineText(int line) const
+{
+    QString text = QsciScintilla::text(line);
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
+
+int TScriptEditor::PositionOf(int line, int index) const
+{
+    return int(SendScintilla(SCI_POSITIONFROMLINE, line)) + Utf8OffsetOfIndex(LineText(line), index);
+}
+
+void TScriptEditor::CaretAt(int& line, int& index) const
+{
+    PositionToLineIndex(long(SendScintilla(SCI_GETCURRENTPOS)), line, index);
+}
+
+void TScriptEditor::SetCaretAt(int line, int index)
+{
+    SendScintilla(SCI_GOTOPOS, PositionOf(line, index));
+}
+
+void TScriptEditor::SelectInLine(int line, int start, int end)
+{
+    SendScintilla(SCI_SETSEL, PositionOf(line, start), PositionOf(line, end));
+}
+
+QString TScriptEditor::EolText() const
+{
+    switch (eolMode()) {
+    case EolWindows: return QStringLiteral("\r\n");
+    case EolMac: return QStringLiteral("\r");
+    default: return QStringLiteral("\n");
+    }
+}
+
+// ---- Operations ----
+
+void TScriptEditor::InsertText(const QString& text)
+{
+    beginUndoAction();
+    replaceSelectedText(text);
+    endUndoAction();
+}
+
+void TScriptEditor::InsertText(const QString& first, const QString& second)
+{
+    beginUndoAction();
+    replaceSelectedText(first);
+    replaceSelectedText(second);
+    endUndoAction();
+}
+
+void TScriptEditor::InsertText(const QString& first, const QString& second, const QString& third)
+{
+    beginUndoAction();
+    replaceSelectedText(first);
+    replaceSelectedText(second);
+    replaceSelectedText(third);
+    endUndoAction();
+}
+
+int TScriptEditor::CommandIdOfLine(const QString& line) const
+{
+    return ::CommandIdOfLine(line, StartsWithCommentChar(line, CommentPrefix()));
+}
+
+int TScriptEditor::FunctionIdOfLine(const QString& line) const
+{
+    return ::FunctionIdOfLine(line, StartsWithCommentChar(line, CommentPrefix()));
+}
+
+bool TScriptEditor::SelectNextParameter(bool forward)
+{
+    int line = 0;
+    int index = 0;
+    CaretAt(line, index);
+    const TParamSelection next =
+        NextParameter([this](int n) { return LineText(n); }, lines(), line, index, forward);
+    if (next.Line < 0)
+        return false;
+    SelectInLine(next.Line, next.Start, next.End);
+    return true;
+}
+
+void TScriptEditor::MoveLines(bool down)
+{
+    const QString eol = EolText();
+    beginUndoAction();
+    int line = 0;
+    int index = 0;
+    if (hasSelectedText()) {
+        const QString moved = selectedText();
+        removeSelectedText();
+        CaretAt(line, index);
+        if (down && line == lines() - 1)
+            SendScintilla(SCI_APPENDTEXT, eol.toUtf8().size(), eol.toUtf8().constData());
+        const int target = down ? line + 1 : qMax(line - 1, 0);
+        const int position = PositionOf(target, qMin(index, int(LineText(target).size())));
+        const QByteArray bytes = moved.toUtf8();
+        SendScintilla(SCI_INSERTTEXT, position, bytes.constData());
+        const int endLine = int(SendScintilla(SCI_LINEFROMPOSITION, long(position + bytes.size())));
+        SendScintilla(SCI_SETSEL, SendScintilla(SCI_POSITIONFROMLINE, target),
+                      SendScintilla(SCI_POSITIONFROMLINE, endLine));
+    } else {
+        CaretAt(line, index);
+        if (!down && line == 0) {
+            endUndoAction();
+            return;
+        }
+        if (down && line == lines() - 1)
+            SendScintilla(SCI_APPENDTEXT, eol.toUtf8().size(), eol.toUtf8().constData());
+        const int other = down ? line + 1 : line - 1;
+        const int upper = qMin(line, other);
+        const QString upperText = LineText(upper);
+        const QString lowerText = LineText(upper + 1);
+        const QByteArray swapped = (lowerText + eol + upperText).toUtf8();
+        SendScintilla(SCI_SETTARGETRANGE, SendScintilla(SCI_POSITIONFROMLINE, upper),
+                      SendScintilla(SCI_GETLINEENDPOSITION, upper + 1));
+        SendScintilla(SCI_REPLACETARGET, swapped.size(), swapped.constData());
+        SetCaretAt(other, index);
+    }
+    endUndoAction();
+}
+
+void TScriptEditor::InsertBracketPair(QChar open)
+{
+    const QChar close = open == QLatin1Char('(') ? QLatin1Char(')')
+        : open == QLatin1Char('[')               ? QLatin1Char(']')
+                                                 : QLatin1Char('}');
+    beginUndoAction();
+    replaceSelectedText(open + selectedText() + close);
+    // The closing bracket is one byte: the caret goes before it.
+    SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_GETCURRENTPOS) - 1);
+    endUndoAction();
+}
+
+bool TScriptEditor::CompleteLine()
+{
+    int line = 0;
+    int index = 0;
+    CaretAt(line, index);
+    const std::optional<QString> rest =
+        LineCompletion([this](int n) { return LineText(n); }, line, LineText(line), index);
+    if (!rest || rest->isEmpty())
+        return false;
+    const int position = PositionOf(line, index);
+    const QByteArray bytes = rest->toUtf8();
+    SendScintilla(SCI_INSERTTEXT, position, bytes.constData());
+    SendScintilla(SCI_SETSEL, (unsigned long)position, long(position + bytes.size()));
+    return true;
+}
+
+QStringList TScriptEditor::CompletionItemsAtCaret() const
+{
+    int line = 0;
+    int index = 0;
+    CaretAt(line, index);
+    return CompletionItems(CompletionWordAt(LineText(line), index), m_sources);
+}
+
+void TScriptEditor::ApplyCompletionItem(const QString& item)
+{
+    int line = 0;
+    int index = 0;
+    CaretAt(line, index);
+    const TCompletionWord word = CompletionWordAt(LineText(line), index);
+    // The typed word is replaced; so is a lone "[" before the caret, which
+    // the label's own bracket would otherwise double.
+    if (!word.Word.isEmpty() || (word.Kind == TCompletionKind::Label && word.Start == index - 1))
+        SelectInLine(line, word.Start, index);
+    InsertText(CompletionItemText(item));
+}
+
+void TScriptEditor::ShowLabelCompletion()
+{
+    const QStringList items = CompletionItemsAtCaret();
+    if (items.isEmpty())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("popAuto"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QString& item : items) {
+        QAction* action = menu->addAction(item);
+        connect(action, &QAction::triggered, this, [this, item] { ApplyCompletionItem(item); });
+    }
+    PopupAtCaret(menu);
+}
+
+void TScriptEditor::PopupAtCaret(QMenu* menu)
+{
+    const long position = long(SendScintilla(SCI_GETCURRENTPOS));
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0, position));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0, position))
+        + int(SendScintilla(SCI_TEXTHEIGHT, SendScintilla(SCI_LINEFROMPOSITION, position)));
+    menu->popup(viewport()->mapToGlobal(QPoint(x, y)));
+}
+
+void TScriptEditor::HighlightBrackets(long first, long second)
+{
+    m_brackets[0] = first;
+    m_brackets[1] = second;
+    SendScintilla(SCI_BRACEHIGHLIGHT, first, second);
+}
+
+void TScriptEditor::MatchBracketAtCaret()
+{
+    if (hasSelectedText()) {
+        HighlightBrackets(-1, -1);
+        return;
+    }
+    int line = 0;
+    int index = 0;
+    CaretAt(line, index);
+    const int bracket = BracketAtCaret(LineText(line), index);
+    if (bracket < 0) {
+        HighlightBrackets(-1, -1);
+        return;
+    }
+    // Only a bracket the highlighter calls a symbol (not one in a string
+    // or a comment); the control's search matches within that style.
+    const int position = PositionOf(line, bracket);
+    EnsureStyledTo(position);
+    if (TEditorToken(SendScintilla(SCI_GETSTYLEAT, position)) != TEditorToken::Symbol) {
+        HighlightBrackets(-1, -1);
+        return;
+    }
+    HighlightBrackets(position, long(SendScintilla(SCI_BRACEMATCH, (unsigned long)position, 0L)));
+}
+
+void TScriptEditor::PositionToLineIndex(long position, int& line, int& index) const
+{
+    line = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+    index = IndexOfUtf8Offset(LineText(line), int(position - long(SendScintilla(SCI_POSITIONFROMLINE, line))));
+}
+
+QList<QPoint> TScriptEditor::HighlightedBrackets() const
+{
+    QList<QPoint> points;
+    for (long position : m_brackets) {
+        if (position < 0)
+            continue;
+        int line = 0;
+        int index = 0;
+        PositionToLineIndex(position, line, index);
+        points.append(QPoint(index, line));
+    }
+    return points;
+}
+
+// ---- Keys and mouse ----
+
+bool TScriptEditor::event(QEvent* event)
+{
+    // The editor's own keys come before the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const bool hop = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (mods & Qt::ControlModifier);
+        const bool move = (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            && mods == (Qt::ShiftModifier | Qt::AltModifier);
+        const bool complete = key->key() == Qt::Key_Space && mods == Qt::ControlModifier;
+        if (hop || move || complete) {
+            event->accept();
+            return true;
+        }
+    }
+    return QsciScintilla::event(event);
+}
+
+void TScriptEditor::keyPressEvent(QKeyEvent* event)
+{
+    m_plainKey = true;
+    m_pressedText = event->text();
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = event->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        m_plainKey = false;
+        if (mods & Qt::ControlModifier) {
+            SelectNextParameter(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+            event->accept();
+            return;
+        }
+        // Without editor_tab the Tab key moves the focus on.
+        if (!m_wantTabs && QWidget::focusNextPrevChild(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier))) {
+            event->accept();
+            return;
+        }
+        QsciScintilla::keyPressEvent(event);
+        return;
+    }
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && mods == (Qt::ShiftModifier | Qt::AltModifier)) {
+        m_plainKey = false;
+        MoveLines(key == Qt::Key_Down);
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace || mods != Qt::NoModifier)
+        m_plainKey = false;
+    if ((mods & (Qt::ControlModifier | Qt::AltModifier)) == (Qt::ControlModifier | Qt::AltModifier)
+        && key >= Qt::Key_A && key <= Qt::Key_Z) {
+        emit snippetRequested(QChar(u'a' + (key - Qt::Key_A)), mods & Qt::ShiftModifier);
+        setFocus();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Space && mods == Qt::ControlModifier) {
+        ShowLabelCompletion();
+        event->accept();
+        return;
+    }
+    const QString text = event->text();
+    if (m_autoClosing && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1
+        && QStringLiteral("([{").contains(text)) {
+        m_plainKey = false;
+        InsertBracketPair(text.at(0));
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void TScriptEditor::keyReleaseEvent(QKeyEvent* event)
+{
+    QsciScintilla::keyReleaseEvent(event);
+    if (event->isAutoRepeat())
+        return;
+    emit hintRefreshNeeded();
+    if (IsCaretMoveKey(event->key())) {
+        emit caretKeyReleased();
+    } else if (m_autoComplete && m_plainKey && m_pressedText.size() == 1 && m_pressedText.at(0).isPrint()) {
+        // Only a plain character key completes the line.
+        CompleteLine();
+    }
+    m_plainKey = false;
+}
+
+void TScriptEditor::RightClickAt(bool ctrlHeld)
+{
+    int line = 0;
+    int index = 0;
+    CaretAt(line, index);
+    switch (RightClickActionOf(LineText(line), ctrlHeld, m_rightClickAlt)) {
+    case TEditorRightClick::FunctionMenu: emit functionMenuRequested(); break;
+    case TEditorRightClick::DirectiveMenu: emit directiveMenuRequested(); break;
+    case TEditorRightClick::Wizard: emit wizardRequested(); break;
+    }
+}
+
+void TScriptEditor::mouseReleaseEvent(QMouseEvent* event)
+{
+    QsciScintilla::mouseReleaseEvent(event);
+    if (!hasSelectedText()) {
+        const QPoint point = event->position().toPoint();
+        const long position = long(SendScintilla(SCI_POSITIONFROMPOINT, point.x(), point.y()));
+        if (event->button() != Qt::LeftButton)
+            SendScintilla(SCI_GOTOPOS, position);
+    }
+    switch (event->button()) {
+    case Qt::LeftButton: emit hintRefreshNeeded(); break;
+    case Qt::MiddleButton: emit visualEditorRequested(); break;
+    case Qt::RightButton: RightClickAt(event->modifiers() & Qt::ControlModifier); break;
+    default: break;
+    }
+}
+
+void TScriptEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The right button is handled when it is released; the menu key asks as
+    // a right click without Ctrl would.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        RightClickAt(false);
+    event->accept();
+}
+
+void TScriptEditor::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ShiftModifier)) {
+        QsciScintilla::wheelEvent(event);
+        return;
+    }
+    // Shift turns the wheel into a horizontal scroll: the first visible
+    // column moves by the delta divided by 4, the other way round.
+    const QPoint delta = event->angleDelta();
+    const int steps = delta.y() != 0 ? delta.y() : delta.x();
+    const int column = qMax(1, int(SendScintilla(SCI_TEXTWIDTH, STYLE_DEFAULT, "0")));
+    const int first = int(SendScintilla(SCI_GETXOFFSET)) / column;
+    SendScintilla(SCI_SETXOFFSET, qMax(0, first - steps / 4) * column);
+    event->accept();
+}
