@@ -534,10 +534,10 @@ bool CmdIcons(TCardContext& context, const TDirectiveCall& call)
             iconOptions.UsePlace = false;
             iconOptions.TileScale = 1;
             // Only a picture drawn as decoded is stretched once and kept.
-            if (angle == 0 && !flags.Smooth && sourceRect == TRect{0, 0, source.width(), source.height()})
-                StretchOnce(cache, *picture, withAlpha, context.Surface(), iconOptions, source, draw);
-            const QString error = withAlpha ? DrawImage32(context.Surface(), source, draw, iconOptions)
-                                            : DrawImage(context.Surface(), source, draw, iconOptions);
+            const bool asDecoded =
+                angle == 0 && !flags.Smooth && sourceRect == TRect{0, 0, source.width(), source.height()};
+            const QString error = DrawDecodedPicture(cache, *picture, withAlpha, asDecoded, context.Surface(),
+                                                     iconOptions, source, draw);
             if (!error.isEmpty())
                 context.Report(call, error);
         }
