@@ -4,6 +4,7 @@
 // the picture lines draw it card after card), against a bare QPainter
 // drawImage of the same picture. Both sides run on this thread and report
 // real time (Qt may hand parts of a draw to its own threads).
+#include "BenchPictures.h"
 #include "images/ImageCompositor.h"
 #include "images/PngBridge.h"
 
@@ -27,23 +28,9 @@ const QImage& Picture()
     return picture;
 }
 
-// A 600 x 400 picture with transparency of its own: an opaque ellipse
-// with soft edges and a half-transparent band, transparent around them.
 const QImage& AlphaPicture()
 {
-    static const QImage picture = [] {
-        QImage p(600, 400, QImage::Format_ARGB32);
-        p.fill(Qt::transparent);
-        QPainter painter(&p);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(200, 60, 40));
-        painter.drawEllipse(QRectF(40, 30, 520, 340));
-        painter.setBrush(QColor(20, 90, 200, 128));
-        painter.drawRect(QRectF(0, 180, 600, 40));
-        painter.end();
-        return p;
-    }();
+    static const QImage picture = BenchCutout();
     return picture;
 }
 

@@ -53,30 +53,13 @@ QImage Photo()
     return photo;
 }
 
-// A 600 x 400 picture with transparency: an opaque ellipse with soft
-// edges and a half-transparent band, transparent around them.
-QImage Cutout()
-{
-    QImage picture(600, 400, QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(200, 60, 40));
-    painter.drawEllipse(QRectF(40, 30, 520, 340));
-    painter.setBrush(QColor(20, 90, 200, 128));
-    painter.drawRect(QRectF(0, 180, 600, 40));
-    painter.end();
-    return picture;
-}
-
 // The pictures written once into a folder, and their decoded forms.
 struct TPictures {
     QTemporaryDir Folder;
     QImage Photo = ::Photo();
     QImage Icon1 = BenchIcon(0);
     QImage Icon2 = BenchIcon(210);
-    QImage Cutout = ::Cutout();
+    QImage Cutout = BenchCutout();
 
     TPictures()
     {
@@ -175,17 +158,16 @@ void BM_EmptyCardBuild(benchmark::State& state)
 }
 BENCHMARK(BM_EmptyCardBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same card by hand: a white card and the pre-decoded picture drawn at
-// its size.
-void BM_AlphaPictureCardBareQPainter(benchmark::State& state)
+// Cards made by hand: a white card painted by paint, card after card.
+template <class Paint>
+void BareCards(benchmark::State& state, Paint paint)
 {
-    TPictures& pictures = Pictures();
     for (auto _ : state) {
         for (int card = 0; card < kCards; ++card) {
             QImage surface(kCardWidth, kCardHeight, QImage::Format_ARGB32_Premultiplied);
             surface.fill(Qt::white);
             QPainter painter(&surface);
-            painter.drawImage(QPoint(100, 200), pictures.Cutout);
+            paint(painter);
             painter.end();
             benchmark::DoNotOptimize(surface.constBits());
         }
@@ -194,23 +176,19 @@ void BM_AlphaPictureCardBareQPainter(benchmark::State& state)
     state.counters["per card"] = benchmark::Counter(double(state.iterations()) * kCards,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// The same card by hand: the pre-decoded picture drawn at its size.
+void BM_AlphaPictureCardBareQPainter(benchmark::State& state)
+{
+    const QImage& cutout = Pictures().Cutout;
+    BareCards(state, [&cutout](QPainter& painter) { painter.drawImage(QPoint(100, 200), cutout); });
+}
 BENCHMARK(BM_AlphaPictureCardBareQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A white card alone by hand.
 void BM_EmptyCardBareQPainter(benchmark::State& state)
 {
-    for (auto _ : state) {
-        for (int card = 0; card < kCards; ++card) {
-            QImage surface(kCardWidth, kCardHeight, QImage::Format_ARGB32_Premultiplied);
-            surface.fill(Qt::white);
-            QPainter painter(&surface);
-            painter.end();
-            benchmark::DoNotOptimize(surface.constBits());
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kCards);
-    state.counters["per card"] = benchmark::Counter(double(state.iterations()) * kCards,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    BareCards(state, [](QPainter&) {});
 }
 BENCHMARK(BM_EmptyCardBareQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -224,22 +202,12 @@ void BM_PictureCardBareQPainter(benchmark::State& state)
     const QRect photo(59, 59 + (472 - 417) / 2, 626, 417);
     const QRect icon1(59, 591, 118, 118);
     const QRect icon2(567, 591, 118, 118);
-    for (auto _ : state) {
-        for (int card = 0; card < kCards; ++card) {
-            QImage surface(kCardWidth, kCardHeight, QImage::Format_ARGB32_Premultiplied);
-            surface.fill(Qt::white);
-            QPainter painter(&surface);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(photo, pictures.Photo);
-            painter.drawImage(icon1, pictures.Icon1);
-            painter.drawImage(icon2, pictures.Icon2);
-            painter.end();
-            benchmark::DoNotOptimize(surface.constBits());
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kCards);
-    state.counters["per card"] = benchmark::Counter(double(state.iterations()) * kCards,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    BareCards(state, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(photo, pictures.Photo);
+        painter.drawImage(icon1, pictures.Icon1);
+        painter.drawImage(icon2, pictures.Icon2);
+    });
 }
 BENCHMARK(BM_PictureCardBareQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
