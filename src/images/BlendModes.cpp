@@ -1,26 +1,48 @@
 #include "images/BlendModes.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // x div 255 for 0 <= x <= 65025 (every product of two bytes), without a
-// division; in 16 bits, so the compiler packs eight or sixteen to a register.
+// division; in 16 bits, so the compiler packs eight to a register.
 constexpr quint16 Div255(quint16 x) { return quint16((x + 1 + (x >> 8)) >> 8); }
 
 // The byte rule with the weights read from an array, or one weight for all
-// (uniform: weights points to a single byte). One plain loop over the bytes
-// whose branches are mere selections, so that the compiler runs it on
-// sixteen bytes at a time: |f - b| * w fits 16 bits, and its quotient is
-// added to or taken from b by the sign of f - b (truncation towards zero).
+// (uniform: weights points to a single byte).
 template <bool Uniform>
-void SolidBytes(quint8* __restrict canvas, const quint8* __restrict source, const quint8* __restrict weights,
-                int count)
+void SolidBytes(quint8* canvas, const quint8* source, const quint8* weights, int count)
 {
-    const quint8 weight = weights[0];
-    for (int i = 0; i < count; ++i) {
-        const quint8 f = source[i];
-        const quint8 b = canvas[i];
-        const quint8 d = quint8(f > b ? f - b : b - f);
-        const quint8 q = quint8(Div255(quint16(d * (Uniform ? weight : weights[i]))));
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: |f - b| * w in 16-bit lanes, divided as above,
+    // then added to or taken from b by the sign of f - b.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const auto div255 = [one](__m128i d, __m128i w) {
+        const __m128i x = _mm_mullo_epi16(d, w);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 16 <= count; i += 16) {
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(canvas + i));
+        const __m128i w = Uniform ? _mm_set1_epi8(char(weights[0]))
+                                  : _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i));
+        const __m128i up = _mm_subs_epu8(f, b);
+        const __m128i diff = _mm_or_si128(up, _mm_subs_epu8(b, f));
+        const __m128i q = _mm_packus_epi16(div255(_mm_unpacklo_epi8(diff, zero), _mm_unpacklo_epi8(w, zero)),
+                                           div255(_mm_unpackhi_epi8(diff, zero), _mm_unpackhi_epi8(w, zero)));
+        const __m128i down = _mm_cmpeq_epi8(up, zero); // f <= b
+        const __m128i r = _mm_add_epi8(_mm_sub_epi8(b, _mm_and_si128(q, down)), _mm_andnot_si128(down, q));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(canvas + i), r);
+    }
+#endif
+    for (; i < count; ++i) {
+        const unsigned f = source[i];
+        const unsigned b = canvas[i];
+        const unsigned q = Div255(quint16((f > b ? f - b : b - f) * weights[Uniform ? 0 : i]));
         canvas[i] = quint8(f > b ? b + q : b - q);
     }
 }
