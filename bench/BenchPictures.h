@@ -20,3 +20,20 @@ inline QImage BenchIcon(int hue)
     painter.drawEllipse(QPointF(48, 48), 42, 42);
     return icon;
 }
+
+// A 600 x 400 picture with transparency: an opaque ellipse with soft edges
+// and a half-transparent band, transparent around them.
+inline QImage BenchCutout()
+{
+    QImage picture(600, 400, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 60, 40));
+    painter.drawEllipse(QRectF(40, 30, 520, 340));
+    painter.setBrush(QColor(20, 90, 200, 128));
+    painter.drawRect(QRectF(0, 180, 600, 40));
+    painter.end();
+    return picture;
+}

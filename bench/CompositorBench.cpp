@@ -1,6 +1,10 @@
 // Drawing a 600 x 400 picture onto an 825 x 1125 card through the image
-// compositor (plain, at an alpha level, through a PNG mask, stretched),
-// against a bare QPainter drawImage of the same picture.
+// compositor (plain, at an alpha level, through a PNG mask, stretched, a
+// picture with transparency of its own, and that picture's prepared copy as
+// the picture lines draw it card after card), against a bare QPainter
+// drawImage of the same picture. Both sides run on this thread and report
+// real time (Qt may hand parts of a draw to its own threads).
+#include "BenchPictures.h"
 #include "images/ImageCompositor.h"
 #include "images/PngBridge.h"
 
@@ -21,6 +25,12 @@ const QImage& Picture()
                 p.setPixel(x, y, qRgb(x % 256, (y * 3) % 256, (x ^ y) & 0xFF));
         return p;
     }();
+    return picture;
+}
+
+const QImage& AlphaPicture()
+{
+    static const QImage picture = BenchCutout();
     return picture;
 }
 
@@ -67,7 +77,7 @@ void Compose(benchmark::State& state, const TImageDraw& draw, const TPictureOpti
 }
 
 void BM_ComposePlain(benchmark::State& state) { Compose(state, Request(600, 400), TPictureOptions()); }
-BENCHMARK(BM_ComposePlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposePlain)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ComposeAlpha(benchmark::State& state)
 {
@@ -75,7 +85,7 @@ void BM_ComposeAlpha(benchmark::State& state)
     draw.Draw.StartAlpha = 128;
     Compose(state, draw, TPictureOptions());
 }
-BENCHMARK(BM_ComposeAlpha)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeAlpha)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ComposeMask(benchmark::State& state)
 {
@@ -83,10 +93,34 @@ void BM_ComposeMask(benchmark::State& state)
     options.MaskFile = MaskFile();
     Compose(state, Request(600, 400), options);
 }
-BENCHMARK(BM_ComposeMask)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeMask)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ComposeStretchedLinear(benchmark::State& state) { Compose(state, Request(700, 466), TPictureOptions()); }
-BENCHMARK(BM_ComposeStretchedLinear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeStretchedLinear)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ComposeAlphaPicture(benchmark::State& state)
+{
+    QImage card = Card();
+    const TImageDraw draw = Request(600, 400);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawImage32(card, AlphaPicture(), draw, TPictureOptions()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComposeAlphaPicture)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The picture with transparency as the picture lines draw it on every card
+// after the first: from its prepared copy.
+void BM_ComposeAlphaPicturePrepared(benchmark::State& state)
+{
+    QImage card = Card();
+    const TSolidPicture prepared = PrepareSolidPicture(AlphaPicture(), 255);
+    for (auto _ : state) {
+        DrawSolidPicture(card, prepared, QPoint(100, 200));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComposeAlphaPicturePrepared)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same pictures through a painter kept open on the card, as the build keeps one.
 void Paint(benchmark::State& state, double opacity, bool stretched)
@@ -105,12 +139,23 @@ void Paint(benchmark::State& state, double opacity, bool stretched)
 }
 
 void BM_QPainterDrawImage(benchmark::State& state) { Paint(state, 1.0, false); }
-BENCHMARK(BM_QPainterDrawImage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QPainterDrawImage)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_QPainterDrawImageOpacity(benchmark::State& state) { Paint(state, 0.5, false); }
-BENCHMARK(BM_QPainterDrawImageOpacity)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QPainterDrawImageOpacity)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_QPainterDrawImageSmoothStretched(benchmark::State& state) { Paint(state, 1.0, true); }
-BENCHMARK(BM_QPainterDrawImageSmoothStretched)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QPainterDrawImageSmoothStretched)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_QPainterDrawImageAlphaPicture(benchmark::State& state)
+{
+    QImage card = Card();
+    QPainter painter(&card);
+    for (auto _ : state) {
+        painter.drawImage(QPoint(100, 200), AlphaPicture());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_QPainterDrawImageAlphaPicture)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

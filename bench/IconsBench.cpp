@@ -3,7 +3,9 @@
 // engine for a deck of 54 cards (ICON definitions, the grid cells, the
 // shared picture cache, the compositor), against a bare QPainter program
 // that draws the same pre-decoded icons at the same places. Each reports
-// the time per card; their ratio is what the build adds.
+// the time per card; their ratio is what the build adds. Both run on this
+// thread and report real time (Qt may hand parts of a draw to its own
+// threads, which a count of this thread's CPU time would miss).
 #include "BenchPictures.h"
 #include "engine/TEngine.h"
 #include "images/PngBridge.h"
@@ -88,7 +90,7 @@ void BM_IconsCardBuild(benchmark::State& state)
     state.counters["per card"] = benchmark::Counter(double(state.iterations()) * kCards,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_IconsCardBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconsCardBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same card by hand: the pre-decoded icons drawn with smooth scaling
 // into the 10 x 10 cells.
@@ -112,6 +114,6 @@ void BM_IconsCardBareQPainter(benchmark::State& state)
     state.counters["per card"] = benchmark::Counter(double(state.iterations()) * kCards,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_IconsCardBareQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IconsCardBareQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -5,7 +5,11 @@
 // draws the same pre-decoded pictures at the same places. Each reports the
 // time per card; their ratio is what the build adds. The engine's deck is
 // built without storing its cards (each build decoding its pictures, or
-// keeping them between builds) and storing them as every build does.
+// keeping them between builds) and storing them as every build does. A
+// second deck draws one 600 x 400 PNG with transparency by one IMAGE line
+// at its own size, against a bare drawImage of the same picture. Both sides
+// run on this thread and report real time: Qt may hand parts of a draw to
+// its own threads, which a count of this thread's CPU time would miss.
 #include "BenchPictures.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
@@ -55,9 +59,11 @@ struct TPictures {
     QImage Photo = ::Photo();
     QImage Icon1 = BenchIcon(0);
     QImage Icon2 = BenchIcon(210);
+    QImage Cutout = BenchCutout();
 
     TPictures()
     {
+        SaveBitmap32AsPng(Cutout, true, 0, Folder.filePath(QStringLiteral("cutout.png")), 6, 0);
         QImageWriter jpeg(Folder.filePath(QStringLiteral("photo.jpg")), "jpeg");
         jpeg.setQuality(90);
         jpeg.write(Photo);
@@ -85,7 +91,7 @@ QString Script(bool store)
     return script;
 }
 
-void BuildDeck(benchmark::State& state, bool store, bool keepPictures)
+void BuildScript(benchmark::State& state, const QString& script, bool keepPictures)
 {
     TPictures& pictures = Pictures();
     QuillorCoreInit();
@@ -97,7 +103,7 @@ void BuildDeck(benchmark::State& state, bool store, bool keepPictures)
     TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
     deck.SetFileName(pictures.Folder.filePath(QStringLiteral("deck.qlr")));
     deck.Window.SetGuiAttached(false);
-    if (!engine.Validate(deck, Script(store))) {
+    if (!engine.Validate(deck, script)) {
         state.SkipWithError("the deck is not valid");
         return;
     }
@@ -113,15 +119,78 @@ void BuildDeck(benchmark::State& state, bool store, bool keepPictures)
 }
 
 // Each build decodes the pictures once (cache_img off, the default).
-void BM_PictureCardBuild(benchmark::State& state) { BuildDeck(state, false, false); }
-BENCHMARK(BM_PictureCardBuild)->Unit(benchmark::kMillisecond);
+void BM_PictureCardBuild(benchmark::State& state) { BuildScript(state, Script(false), false); }
+BENCHMARK(BM_PictureCardBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The pictures kept from build to build (cache_img on): drawing alone.
-void BM_PictureCardBuildKept(benchmark::State& state) { BuildDeck(state, false, true); }
-BENCHMARK(BM_PictureCardBuildKept)->Unit(benchmark::kMillisecond);
+void BM_PictureCardBuildKept(benchmark::State& state) { BuildScript(state, Script(false), true); }
+BENCHMARK(BM_PictureCardBuildKept)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PictureCardBuildStored(benchmark::State& state) { BuildDeck(state, true, false); }
-BENCHMARK(BM_PictureCardBuildStored)->Unit(benchmark::kMillisecond);
+void BM_PictureCardBuildStored(benchmark::State& state) { BuildScript(state, Script(true), false); }
+BENCHMARK(BM_PictureCardBuildStored)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 600 x 400 pixels from (100, 200): 5.08 x 3.387 cm at 300 dpi.
+constexpr double kCutoutCmX = 100 * 2.54 / 300;
+constexpr double kCutoutCmY = 200 * 2.54 / 300;
+constexpr double kCutoutCmW = 600 * 2.54 / 300;
+constexpr double kCutoutCmH = 400 * 2.54 / 300;
+
+// The picture with transparency by one IMAGE line, kept from build to
+// build: what the line adds to a card.
+void BM_AlphaPictureCardBuild(benchmark::State& state)
+{
+    const QString script = QStringLiteral("CARDS=%1\nCARDSIZE=6.3,8.8\nDPI=300\nBORDER=NONE\nSTORE=1-%1,OFF\n"
+                                          "IMAGE=1-%1,cutout.png,%2,%3,%4,%5\n")
+                               .arg(kCards)
+                               .arg(kCutoutCmX, 0, 'f', 6)
+                               .arg(kCutoutCmY, 0, 'f', 6)
+                               .arg(kCutoutCmW, 0, 'f', 6)
+                               .arg(kCutoutCmH, 0, 'f', 6);
+    BuildScript(state, script, true);
+}
+BENCHMARK(BM_AlphaPictureCardBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A card with no line at all, to tell the IMAGE line's share.
+void BM_EmptyCardBuild(benchmark::State& state)
+{
+    BuildScript(state, QStringLiteral("CARDS=%1\nCARDSIZE=6.3,8.8\nDPI=300\nBORDER=NONE\nSTORE=1-%1,OFF\n").arg(kCards),
+                true);
+}
+BENCHMARK(BM_EmptyCardBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Cards made by hand: a white card painted by paint, card after card.
+template <class Paint>
+void BareCards(benchmark::State& state, Paint paint)
+{
+    for (auto _ : state) {
+        for (int card = 0; card < kCards; ++card) {
+            QImage surface(kCardWidth, kCardHeight, QImage::Format_ARGB32_Premultiplied);
+            surface.fill(Qt::white);
+            QPainter painter(&surface);
+            paint(painter);
+            painter.end();
+            benchmark::DoNotOptimize(surface.constBits());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCards);
+    state.counters["per card"] = benchmark::Counter(double(state.iterations()) * kCards,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The same card by hand: the pre-decoded picture drawn at its size.
+void BM_AlphaPictureCardBareQPainter(benchmark::State& state)
+{
+    const QImage& cutout = Pictures().Cutout;
+    BareCards(state, [&cutout](QPainter& painter) { painter.drawImage(QPoint(100, 200), cutout); });
+}
+BENCHMARK(BM_AlphaPictureCardBareQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A white card alone by hand.
+void BM_EmptyCardBareQPainter(benchmark::State& state)
+{
+    BareCards(state, [](QPainter&) {});
+}
+BENCHMARK(BM_EmptyCardBareQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same card by hand: pre-decoded pictures drawn with smooth scaling
 // into the rectangles the script's lines give (the photo's fitted one).
@@ -133,23 +202,13 @@ void BM_PictureCardBareQPainter(benchmark::State& state)
     const QRect photo(59, 59 + (472 - 417) / 2, 626, 417);
     const QRect icon1(59, 591, 118, 118);
     const QRect icon2(567, 591, 118, 118);
-    for (auto _ : state) {
-        for (int card = 0; card < kCards; ++card) {
-            QImage surface(kCardWidth, kCardHeight, QImage::Format_ARGB32_Premultiplied);
-            surface.fill(Qt::white);
-            QPainter painter(&surface);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(photo, pictures.Photo);
-            painter.drawImage(icon1, pictures.Icon1);
-            painter.drawImage(icon2, pictures.Icon2);
-            painter.end();
-            benchmark::DoNotOptimize(surface.constBits());
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kCards);
-    state.counters["per card"] = benchmark::Counter(double(state.iterations()) * kCards,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    BareCards(state, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(photo, pictures.Photo);
+        painter.drawImage(icon1, pictures.Icon1);
+        painter.drawImage(icon2, pictures.Icon2);
+    });
 }
-BENCHMARK(BM_PictureCardBareQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureCardBareQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

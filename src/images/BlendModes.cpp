@@ -6,12 +6,9 @@
 
 namespace {
 
-// x div 255 for 0 <= x <= 65025, without a division.
-constexpr unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
-
-} // namespace
-
-namespace {
+// x div 255 for 0 <= x <= 65025 (every product of two bytes), without a
+// division; in 16 bits, so the compiler packs eight to a register.
+constexpr quint16 Div255(quint16 x) { return quint16((x + 1 + (x >> 8)) >> 8); }
 
 // The byte rule with the weights read from an array, or one weight for all
 // (uniform: weights points to a single byte).
@@ -45,7 +42,7 @@ void SolidBytes(quint8* canvas, const quint8* source, const quint8* weights, int
     for (; i < count; ++i) {
         const unsigned f = source[i];
         const unsigned b = canvas[i];
-        const unsigned q = Div255((f > b ? f - b : b - f) * weights[Uniform ? 0 : i]);
+        const unsigned q = Div255(quint16((f > b ? f - b : b - f) * weights[Uniform ? 0 : i]));
         canvas[i] = quint8(f > b ? b + q : b - q);
     }
 }
@@ -60,6 +57,13 @@ void BlendSolidBytes(quint8* canvas, const quint8* source, const quint8* weights
 void BlendSolidBytesUniform(quint8* canvas, const quint8* source, quint8 weight, int count)
 {
     SolidBytes<true>(canvas, source, &weight, count);
+}
+
+void SolidWeights(quint32* __restrict weights, const quint32* __restrict source, int level, int count)
+{
+    const auto scale = quint16(level);
+    for (int i = 0; i < count; ++i)
+        weights[i] = quint32(Div255(quint16((source[i] >> 24) * scale))) * 0x01010101u;
 }
 
 TCombineFunction CombineHandler(int mode)

@@ -130,10 +130,14 @@ constexpr quint32 CombineBlendMod(quint32 f, quint32 b)
 
 // SOLID on bytes of opaque pixels: every byte b of canvas becomes
 // b + trunc((f - b) * w / 255) with f the byte of source and w the byte of
-// weights at the same place (a pixel's w repeated on its four bytes).
+// weights at the same place (a pixel's w repeated on its four bytes). The
+// arrays do not overlap.
 void BlendSolidBytes(quint8* canvas, const quint8* source, const quint8* weights, int count);
 // The same with one weight for every byte.
 void BlendSolidBytesUniform(quint8* canvas, const quint8* source, quint8 weight, int count);
+// The SOLID weight of every pixel of a row, w = Fa * level / 255 (level
+// 0..255), repeated on the four bytes of its word as BlendSolidBytes reads it.
+void SolidWeights(quint32* weights, const quint32* source, int level, int count);
 
 using TCombineFunction = quint32 (*)(quint32 f, quint32 b);
 

@@ -30,13 +30,17 @@ struct TPrepared {
     int Level = 255;       // the master level of SOLID
     bool AllOpaque = false; // every pixel drawn counts as alpha 255
     bool RowsOpaque = false; // and its stored alpha bytes are 255 (Format_RGB32)
+    // A PNG mask not yet applied: the pixels of Area take their alphas from
+    // it as they are drawn (only when Area is laid at its own size).
+    std::optional<TMaskStretch> Mask;
 };
 
-bool NeedsPipeline(const TImageDraw& draw, const TPictureOptions& options, bool gradient)
+// countMask false: whether a step other than the PNG mask changes the source.
+bool NeedsPipeline(const TImageDraw& draw, const TPictureOptions& options, bool gradient, bool countMask = true)
 {
     return draw.FlipH || draw.FlipV || draw.SkewX != 0 || draw.SkewY != 0 || options.UsePlace
-        || (draw.Transparent && options.KeyMode != kKeyModeNone) || gradient || !options.MaskFile.isEmpty()
-        || !options.Tint.isEmpty() || !options.BriConSat.isEmpty();
+        || (draw.Transparent && options.KeyMode != kKeyModeNone) || gradient
+        || (countMask && !options.MaskFile.isEmpty()) || !options.Tint.isEmpty() || !options.BriConSat.isEmpty();
 }
 
 // The source area as a picture of its own, opaque black where the area
@@ -63,20 +67,30 @@ QImage SourceCopy(const QImage& source, const TRect& area, bool keepAlpha)
 }
 
 // Steps 3 to 10: the source area through mirror, skew, corner transform,
-// keying, alpha, mask and COLOR.
+// keying, alpha, mask and COLOR. sameSize: the area is laid at its own size
+// (no stretch, no tiles).
 void Prepare(const QImage& source, const TImageDraw& draw, const TPictureOptions& options, bool keepAlpha,
-             const TPngMask* mask, const TColorAdjust* adjust, TPrepared& out)
+             bool sameSize, const TPngMask* mask, const TColorAdjust* adjust, TPrepared& out)
 {
     const bool gradient = draw.Draw.Distance != kNoGradient;
     const int level = std::clamp(draw.Draw.StartAlpha, 0, 255);
     const TRect& a = draw.SrcRect;
     const bool inside = QRect(0, 0, source.width(), source.height()).contains(QRect(a.Left, a.Top, a.Width(), a.Height()));
     const bool direct = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
-    if (!NeedsPipeline(draw, options, gradient) && inside && direct) {
+    // A mask that is the only step, on a picture laid at its own size, is
+    // read as the rows are drawn: the mask's alpha replaces every pixel's
+    // (no gradient asks to keep the lower), and the colours stay as they are.
+    const bool maskOnly = mask && sameSize && !gradient;
+    const bool rest = NeedsPipeline(draw, options, gradient, !maskOnly);
+    if (!rest && inside && direct) {
         out.Pixels = source;
         out.Area = QRect(a.Left, a.Top, a.Width(), a.Height());
-        out.ForceOpaque = !keepAlpha;
         out.Level = level;
+        if (maskOnly && !mask->Alpha.isNull()) {
+            out.Mask.emplace(mask, a.Width(), a.Height());
+            return;
+        }
+        out.ForceOpaque = !keepAlpha;
         out.AllOpaque = out.ForceOpaque || source.format() == QImage::Format_RGB32;
         out.RowsOpaque = source.format() == QImage::Format_RGB32;
         return;
@@ -135,26 +149,30 @@ void CombineSpan(quint32* canvas, const quint32* source, int n, quint32 alphaOr,
         canvas[i] = op(source[i] | alphaOr, surface.Colour(canvas[i])) | kOpaque;
 }
 
-// SOLID at a level: w = Fa * level / 255 of every pixel (Fa 255 when the
-// source counts as opaque); the whole-word rule where the canvas is not
-// opaque, the byte rule of BlendSolidBytes where it is.
-void SolidSpan(quint32* canvas, const quint32* source, int n, quint32 alphaOr, bool opaqueSource, int level,
-               QImage::Format format, std::vector<quint8>& weights)
+// The colours of a span of canvas pixels that are not all opaque, read as
+// opaque straight colours in place (the drawn pixels become opaque anyway).
+void OpaqueColours(quint32* canvas, int n, QImage::Format format)
 {
-    if (!OpaqueSpan(canvas, n, format)) {
-        CombineSpan(canvas, source, n, alphaOr, format,
-                    [level](quint32 f, quint32 b) { return BlendSolid(f, b, level); });
-        return;
-    }
+    const TSurfaceFormat surface(format);
+    for (int i = 0; i < n; ++i)
+        canvas[i] = surface.Colour(canvas[i]);
+}
+
+// SOLID at a level: w = Fa * level / 255 of every pixel (Fa 255 when the
+// source counts as opaque), by the byte rule of BlendSolidBytes on whole rows.
+void SolidSpan(quint32* canvas, const quint32* source, int n, bool opaqueSource, int level, QImage::Format format,
+               std::vector<quint32>& weights)
+{
+    if (!OpaqueSpan(canvas, n, format))
+        OpaqueColours(canvas, n, format);
     auto* bytes = reinterpret_cast<quint8*>(canvas);
     const auto* sourceBytes = reinterpret_cast<const quint8*>(source);
     if (opaqueSource) {
         BlendSolidBytesUniform(bytes, sourceBytes, quint8(level), 4 * n);
     } else {
-        weights.resize(size_t(n) * 4);
-        for (int i = 0; i < n; ++i)
-            std::fill_n(weights.begin() + 4 * i, 4, quint8(PixelAlpha(source[i]) * level / 255));
-        BlendSolidBytes(bytes, sourceBytes, weights.data(), 4 * n);
+        weights.resize(size_t(n));
+        SolidWeights(weights.data(), source, level, n);
+        BlendSolidBytes(bytes, sourceBytes, reinterpret_cast<const quint8*>(weights.data()), 4 * n);
     }
     for (int i = 0; i < n; ++i)
         canvas[i] |= kOpaque;
@@ -176,8 +194,11 @@ public:
             return;
         const QImage& pixels = m_prepared.Pixels;
         if (area.size() == target.size() && pixels.rect().contains(area)) {
-            DrawSameSize(pixels, area.topLeft(), m_prepared.ForceOpaque ? kOpaque : 0, m_prepared.RowsOpaque, target,
-                         clip);
+            if (m_prepared.Mask)
+                DrawMasked(area.topLeft(), target, clip);
+            else
+                DrawSameSize(pixels, area.topLeft(), m_prepared.ForceOpaque ? kOpaque : 0, m_prepared.RowsOpaque,
+                             target, clip);
             return;
         }
         const QRect window = clip.translated(-target.topLeft());
@@ -218,6 +239,26 @@ private:
         }
     }
 
+    // The prepared area at its own size with the mask's alphas in place of
+    // its own, drawn on clip.
+    void DrawMasked(QPoint origin, const QRect& target, const QRect& clip)
+    {
+        const QPoint within = clip.topLeft() - target.topLeft(); // in the area
+        const int n = clip.width();
+        m_maskRow.resize(size_t(n));
+        m_maskedRow.resize(size_t(n));
+        quint32* masked = m_maskedRow.data();
+        const quint32* alpha = m_maskRow.data();
+        for (int y = 0; y < clip.height(); ++y) {
+            const quint32* row = reinterpret_cast<const quint32*>(m_prepared.Pixels.constScanLine(origin.y() + within.y() + y))
+                + origin.x() + within.x();
+            m_prepared.Mask->RowWords(within.y() + y, within.x(), n, m_maskRow.data());
+            for (int i = 0; i < n; ++i)
+                masked[i] = (row[i] & ~kOpaque) | (alpha[i] & kOpaque);
+            DrawRow(clip.top() + y, clip.left(), n, masked, 0, false);
+        }
+    }
+
     // rowsOpaque: the source row's alpha bytes are all 255 already.
     void DrawRow(int canvasY, int canvasX, int n, const quint32* source, quint32 alphaOr, bool rowsOpaque)
     {
@@ -237,7 +278,7 @@ private:
                 }
                 return;
             }
-            SolidSpan(canvas, source, n, alphaOr, opaqueSource, level, format, m_weights);
+            SolidSpan(canvas, source, n, opaqueSource, level, format, m_weights);
             return;
         }
         WithCombine(mode, [&](auto combine) { CombineSpan(canvas, source, n, alphaOr, format, combine); });
@@ -246,7 +287,9 @@ private:
     QImage& m_canvas;
     const TPrepared& m_prepared;
     const TPictureOptions& m_options;
-    std::vector<quint8> m_weights;
+    std::vector<quint32> m_weights;
+    std::vector<quint32> m_maskRow;
+    std::vector<quint32> m_maskedRow;
 };
 
 // The tile size of a line that gives none: the source size times the scale.
@@ -357,13 +400,14 @@ QString Compose(QImage& canvas, const QImage& source, const TImageDraw& draw, co
     if (visible.isEmpty())
         return {};
 
-    TPrepared prepared;
-    Prepare(source, draw, options, keepAlpha, mask.get(), adjust ? &*adjust : nullptr, prepared);
-
-    TPieceDrawer drawer(canvas, prepared, options);
     bool tiling = draw.Tile;
     if ((draw.TileWidth == 0 || draw.TileHeight == 0) && (srcW >= dstW || srcH >= dstH))
         tiling = false;
+    TPrepared prepared;
+    Prepare(source, draw, options, keepAlpha, !tiling && srcW == dstW && srcH == dstH, mask.get(),
+            adjust ? &*adjust : nullptr, prepared);
+
+    TPieceDrawer drawer(canvas, prepared, options);
     if (!tiling)
         drawer.Draw(prepared.Area, dest, visible);
     else
@@ -403,4 +447,89 @@ QImage StretchedArea(const QImage& source, const TRect& area, int width, int hei
     for (int y = 0; y < height; ++y)
         std::memcpy(stretched.scanLine(y), rows.Row(y), size_t(width) * sizeof(quint32));
     return stretched;
+}
+
+bool DrawsThroughSolidPicture(const QImage& source, const TImageDraw& draw, const TPictureOptions& options)
+{
+    return (options.Blend == kBlendSolid || options.Blend >= kBlendModeCount) && source.format() == QImage::Format_ARGB32
+        && StretchesPlainly(source, draw, options);
+}
+
+TSolidPicture PrepareSolidPicture(const QImage& laid, int level)
+{
+    TSolidPicture made;
+    if (laid.isNull() || BitmapTooLarge(laid.width(), laid.height()))
+        return made;
+    made.Pixels = ToStraightArgb(laid).copy();
+    if (made.Pixels.isNull())
+        return made;
+    const int w = made.Pixels.width();
+    std::vector<quint32> weights(static_cast<size_t>(w));
+    // Runs shorter than this are blended: the rule gives the canvas's or the
+    // picture's colour there too, and short runs cost more to switch.
+    constexpr int kShortest = 8;
+    for (int y = 0; y < made.Pixels.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(made.Pixels.scanLine(y));
+        SolidWeights(weights.data(), row, std::clamp(level, 0, 255), w);
+        for (int x = 0; x < w; ++x)
+            row[x] = (row[x] & ~kOpaque) | (weights[size_t(x)] & kOpaque);
+        made.RowRuns.push_back(int(made.Runs.size()));
+        for (int x = 0; x < w;) {
+            const int a = PixelAlpha(row[x]);
+            const TSolidRunKind kind = a == 0 ? kSolidRunKeep : (a == 255 ? kSolidRunCopy : kSolidRunBlend);
+            int end = x + 1;
+            while (end < w && PixelAlpha(row[end]) == a)
+                ++end;
+            const TSolidRunKind taken = end - x < kShortest ? kSolidRunBlend : kind;
+            if (made.RowRuns.back() < int(made.Runs.size()) && made.Runs.back().Kind == taken)
+                made.Runs.back().Length += end - x; // the row's last run goes on
+            else
+                made.Runs.push_back({x, end - x, taken});
+            x = end;
+        }
+    }
+    made.RowRuns.push_back(int(made.Runs.size()));
+    made.Runs.shrink_to_fit();
+    return made;
+}
+
+void DrawSolidPicture(QImage& canvas, const TSolidPicture& picture, QPoint at)
+{
+    const QImage& pixels = picture.Pixels;
+    if (pixels.isNull())
+        return;
+    const QRect target(at, pixels.size());
+    if (!IsPixelFormat(canvas.format()) || !canvas.rect().contains(target)
+        || picture.RowRuns.size() != size_t(pixels.height()) + 1) {
+        TImageDraw draw;
+        InitDrawParams(draw.Draw);
+        draw.SrcRect = TRect{0, 0, pixels.width(), pixels.height()};
+        draw.DestRect = TRect{at.x(), at.y(), at.x() + pixels.width(), at.y() + pixels.height()};
+        DrawImage32(canvas, pixels, draw, TPictureOptions());
+        return;
+    }
+    const QImage::Format format = canvas.format();
+    std::vector<quint32> weights;
+    for (int y = 0; y < pixels.height(); ++y) {
+        quint32* row = reinterpret_cast<quint32*>(canvas.scanLine(at.y() + y)) + at.x();
+        const auto* source = reinterpret_cast<const quint32*>(pixels.constScanLine(y));
+        if (!OpaqueSpan(row, pixels.width(), format))
+            OpaqueColours(row, pixels.width(), format);
+        for (int r = picture.RowRuns[size_t(y)]; r < picture.RowRuns[size_t(y) + 1]; ++r) {
+            const TSolidRun& run = picture.Runs[size_t(r)];
+            quint32* out = row + run.Start;
+            switch (run.Kind) {
+            case kSolidRunKeep:
+                for (int i = 0; i < run.Length; ++i)
+                    out[i] |= kOpaque;
+                break;
+            case kSolidRunCopy:
+                std::memcpy(out, source + run.Start, size_t(run.Length) * sizeof(quint32));
+                break;
+            case kSolidRunBlend:
+                SolidSpan(out, source + run.Start, run.Length, false, 255, format, weights);
+                break;
+            }
+        }
+    }
 }

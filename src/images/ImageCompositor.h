@@ -10,6 +10,7 @@
 #pragma once
 
 #include "images/PictureOptions.h"
+#include "images/SolidPicture.h"
 
 #include <QImage>
 #include <QString>
@@ -38,3 +39,13 @@ bool StretchesPlainly(const QImage& source, const TImageDraw& draw, const TPictu
 // The area stretched to width x height with the filter, as DrawImageEx
 // (keepAlpha false: Format_RGB32) or DrawImage32 (Format_ARGB32) stretch it.
 QImage StretchedArea(const QImage& source, const TRect& area, int width, int height, int filter, bool keepAlpha);
+
+// Whether DrawImage32 of the request may lay a prepared copy instead:
+// StretchesPlainly, in SOLID, and a source with alphas of its own.
+bool DrawsThroughSolidPicture(const QImage& source, const TImageDraw& draw, const TPictureOptions& options);
+// The prepared copy of a picture (Format_ARGB32) that is laid at its own
+// size at a level (above 255 counts as 255), as DrawImage32 lays it.
+TSolidPicture PrepareSolidPicture(const QImage& laid, int level);
+// The prepared picture drawn with its top-left corner at the point: the
+// pixels DrawImage32 gives for the picture it was made from, at its level.
+void DrawSolidPicture(QImage& canvas, const TSolidPicture& picture, QPoint at);

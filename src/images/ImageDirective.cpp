@@ -211,6 +211,57 @@ void StretchOnce(TPictureCache& cache, const TDecodedPicture& picture, bool with
     draw.SrcRect = TRect{0, 0, to.Width(), to.Height()};
 }
 
+namespace {
+
+// The key of a picture's prepared copy: the picture, its area, the size it
+// is laid at and the level; written in one pass like the stretch's.
+QString SolidPictureKey(const TDecodedPicture& picture, const TRect& from, const TRect& to, int filter, int level)
+{
+    QString key;
+    key.reserve(64);
+    key += QLatin1String("solid|") + QString::number(picture.Serial) + QLatin1Char('|') + QString::number(from.Left)
+        + QLatin1Char(',') + QString::number(from.Top) + QLatin1Char(',') + QString::number(from.Right)
+        + QLatin1Char(',') + QString::number(from.Bottom) + QLatin1Char('|') + QString::number(to.Width())
+        + QLatin1Char('x') + QString::number(to.Height()) + QLatin1Char('|') + QString::number(filter)
+        + QLatin1Char('|') + QString::number(level);
+    return key;
+}
+
+} // namespace
+
+QString DrawDecodedPicture(TPictureCache& cache, const TDecodedPicture& picture, bool withAlpha, bool asDecoded,
+                           QImage& card, const TPictureOptions& options, QImage source, TImageDraw draw)
+{
+    const TRect from = draw.SrcRect;
+    const TRect to = draw.DestRect;
+    if (asDecoded && withAlpha && from.Width() > 0 && from.Height() > 0 && to.Width() > 0 && to.Height() > 0
+        && to.Left >= 0 && to.Top >= 0 && to.Right <= card.width() && to.Bottom <= card.height()
+        && DrawsThroughSolidPicture(source, draw, options)) {
+        const int level = std::clamp(draw.Draw.StartAlpha, 0, 255);
+        const QImage& pixels = source;
+        const TPictureHandle prepared =
+            cache.Derived(SolidPictureKey(picture, from, to, options.Filter, level), [&] {
+                TDecodedPicture made;
+                const bool whole = from == TRect{0, 0, pixels.width(), pixels.height()};
+                const QImage laid = from.Width() != to.Width() || from.Height() != to.Height()
+                    ? StretchedArea(pixels, from, to.Width(), to.Height(), options.Filter, true)
+                    : (whole ? pixels : pixels.copy(from.Left, from.Top, from.Width(), from.Height()));
+                made.Solid = PrepareSolidPicture(laid, level);
+                made.Pixels = made.Solid.Pixels;
+                if (made.Solid.IsNull())
+                    made.Failure = TPictureFailure::Unreadable;
+                return made;
+            });
+        if (prepared->Loaded()) {
+            DrawSolidPicture(card, prepared->Solid, QPoint(to.Left, to.Top));
+            return QString();
+        }
+    }
+    if (asDecoded)
+        StretchOnce(cache, picture, withAlpha, card, options, source, draw);
+    return withAlpha ? DrawImage32(card, source, draw, options) : DrawImage(card, source, draw, options);
+}
+
 QString CleanPictureName(TCardContext& context, const TDirectiveCall& call, const QString& value)
 {
     QString name = value;
@@ -387,10 +438,8 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
     draw.SkewY = line.SkewY;
     const TPictureOptions options = PictureOptionsOf(context);
     const bool asDecoded = angle == 0 && (withAlpha || flags.Smooth == 0) && !flags.Grey;
-    if (asDecoded)
-        StretchOnce(cache, *picture, withAlpha, context.Surface(), options, source, draw);
-    const QString error = withAlpha ? DrawImage32(context.Surface(), source, draw, options)
-                                    : DrawImage(context.Surface(), source, draw, options);
+    const QString error =
+        DrawDecodedPicture(cache, *picture, withAlpha, asDecoded, context.Surface(), options, source, draw);
     if (!error.isEmpty())
         context.Report(call, error);
     context.Run().SetDrawRects(fit.Dest, line.Rect);

@@ -29,6 +29,16 @@ QString CleanPictureName(TCardContext& context, const TDirectiveCall& call, cons
 void StretchOnce(TPictureCache& cache, const TDecodedPicture& picture, bool withAlpha, const QImage& card,
                  const TPictureOptions& options, QImage& source, TImageDraw& draw);
 
+// Draws a picture decoded from a file as the picture lines do: DrawImage32
+// with its alphas (withAlpha), DrawImage without. A picture drawn as it was
+// decoded (asDecoded: no turn, smoothing or grey) is stretched once and
+// kept (StretchOnce); one with transparency of its own laid plainly in
+// SOLID on the card is drawn from its prepared copy (SolidPicture.h), kept
+// in the cache like the stretched picture. The same pixels either way.
+// Returns the compositor's error text.
+QString DrawDecodedPicture(TPictureCache& cache, const TDecodedPicture& picture, bool withAlpha, bool asDecoded,
+                           QImage& card, const TPictureOptions& options, QImage source, TImageDraw draw);
+
 // The picture turned about its centre: the 32-bit copy (withAlpha) grows to
 // the turned box and is transparent around it; the 24-bit copy is laid on
 // the colour the run's keying would take from it. Null when the turned box

@@ -204,7 +204,7 @@ bool RefuseTooLarge(QSize size, TDecodedPicture& picture)
 
 qint64 TDecodedPicture::ByteSize() const
 {
-    return qint64(Pixels.sizeInBytes()) + qint64(Flat.sizeInBytes());
+    return qint64(Pixels.sizeInBytes()) + qint64(Flat.sizeInBytes()) + Solid.RunBytes();
 }
 
 QString DecodeTypeOf(const QString& name, const QByteArray& bytes)

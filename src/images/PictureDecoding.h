@@ -8,6 +8,8 @@
 // refused before it is decoded.
 #pragma once
 
+#include "images/SolidPicture.h"
+
 #include <QImage>
 #include <QString>
 
@@ -47,6 +49,9 @@ struct TDecodedPicture {
     // Given by the cache: no two pictures of the process share it, so what
     // is made from a picture can be keyed by it.
     quint64 Serial = 0;
+    // A picture prepared from another for its SOLID draws (the cache's
+    // derived pictures only); its pixels are Pixels.
+    TSolidPicture Solid;
 
     bool Loaded() const { return Failure == TPictureFailure::None; }
     // The picture drawn without alpha; every alpha is 255.

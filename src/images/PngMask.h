@@ -42,6 +42,15 @@ public:
     {
         return PixelAlphaOf(reinterpret_cast<const quint32*>(m_alpha->constScanLine(m_rows[size_t(y)]))[m_columns[size_t(x)]]);
     }
+    // The mask's words (alpha on top) of the positions x0 .. x0 + n - 1 of
+    // row y, into out.
+    void RowWords(int y, int x0, int n, quint32* out) const
+    {
+        const auto* row = reinterpret_cast<const quint32*>(m_alpha->constScanLine(m_rows[size_t(y)]));
+        const int* columns = m_columns.data() + x0;
+        for (int i = 0; i < n; ++i)
+            out[i] = row[columns[i]];
+    }
     // The old value o moved towards the new value n by the alpha a:
     // o + Trunc((n - o) * a / 255).
     static int Mix(int o, int n, int a) { return o + (n - o) * a / 255; }

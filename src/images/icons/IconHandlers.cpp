@@ -30,6 +30,7 @@
 #include "toolkit/TextOps.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
@@ -425,6 +426,13 @@ bool CmdIcons(TCardContext& context, const TDirectiveCall& call)
     int p = 0;
     int q = 0;
     bool pngAlpha = flags.PngAlpha;
+    // A line names the same few files again and again: each is looked for
+    // on disk and in the picture cache once per line.
+    struct TIconFileSeen {
+        bool Exists = false;
+        TPictureHandle Picture;
+    };
+    QHash<QString, TIconFileSeen> seenFiles;
     for (int i = 1; i <= count; ++i) {
         const QString& piece = pieces[i - 1];
         const bool special = IsSpecialPiece(piece);
@@ -477,7 +485,14 @@ bool CmdIcons(TCardContext& context, const TDirectiveCall& call)
                 UnionRectList(merges, r);
         };
 
-        if (file.isEmpty() || !QFileInfo::exists(file)) {
+        TIconFileSeen* seen = nullptr;
+        if (!file.isEmpty()) {
+            auto found = seenFiles.find(file);
+            if (found == seenFiles.end())
+                found = seenFiles.insert(file, TIconFileSeen{QFileInfo::exists(file), nullptr});
+            seen = &found.value();
+        }
+        if (!seen || !seen->Exists) {
             if (placed && cell != TRect()) {
                 AddIconRect(run, key, cell);
                 arrange(cell);
@@ -485,7 +500,9 @@ bool CmdIcons(TCardContext& context, const TDirectiveCall& call)
             continue;
         }
 
-        const TPictureHandle picture = cache.Picture(file, run.JpegColorSpace);
+        if (!seen->Picture)
+            seen->Picture = cache.Picture(file, run.JpegColorSpace);
+        const TPictureHandle picture = seen->Picture;
         if (const QString warning = RealTypeWarning(*picture, file); !warning.isEmpty())
             context.Report(call, warning);
         if (!picture->Loaded()) {
@@ -534,10 +551,10 @@ bool CmdIcons(TCardContext& context, const TDirectiveCall& call)
             iconOptions.UsePlace = false;
             iconOptions.TileScale = 1;
             // Only a picture drawn as decoded is stretched once and kept.
-            if (angle == 0 && !flags.Smooth && sourceRect == TRect{0, 0, source.width(), source.height()})
-                StretchOnce(cache, *picture, withAlpha, context.Surface(), iconOptions, source, draw);
-            const QString error = withAlpha ? DrawImage32(context.Surface(), source, draw, iconOptions)
-                                            : DrawImage(context.Surface(), source, draw, iconOptions);
+            const bool asDecoded =
+                angle == 0 && !flags.Smooth && sourceRect == TRect{0, 0, source.width(), source.height()};
+            const QString error = DrawDecodedPicture(cache, *picture, withAlpha, asDecoded, context.Surface(),
+                                                     iconOptions, source, draw);
             if (!error.isEmpty())
                 context.Report(call, error);
         }

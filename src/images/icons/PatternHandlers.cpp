@@ -144,12 +144,8 @@ bool CmdPattern(TCardContext& context, const TDirectiveCall& call)
         if (has('P'))
             cell = FitRotatedRect(cell, sourceRect, 0);
         draw.DestRect = cell;
-        TImageDraw request = draw;
-        QImage drawn = source;
-        if (angle == 0 && !has('A'))
-            StretchOnce(cache, *picture, withAlpha, context.Surface(), options, drawn, request);
-        const QString error = withAlpha ? DrawImage32(context.Surface(), drawn, request, options)
-                                        : DrawImage(context.Surface(), drawn, request, options);
+        const QString error = DrawDecodedPicture(cache, *picture, withAlpha, angle == 0 && !has('A'),
+                                                 context.Surface(), options, source, draw);
         if (!error.isEmpty()) {
             context.Report(call, error);
             break;
