@@ -4,14 +4,21 @@
 // writer deflates parts of the picture on several processors: the counter
 // cpu_ms_all_threads tells the work of all of them.
 #include "SampleCard.h"
+#include "SubFilteredRows.h"
 #include "platform/PngFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 
+#include <zlib.h>
+#ifdef QUILLOR_BENCH_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
+
 #include <ctime>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -67,5 +74,62 @@ void BM_PngWriterQt(benchmark::State& state)
     Measure(state, [](QIODevice& device) { Card().save(&device, "PNG"); });
 }
 BENCHMARK(BM_PngWriterQt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The deflate step alone, on one thread, on the bytes the fast default
+// deflates: the card's RGBA rows, each behind its filter byte, Sub-filtered.
+// Real time on one thread, the same for both libraries; KB is the size.
+const std::vector<unsigned char>& SubFilteredRows()
+{
+    static const std::vector<unsigned char> rows = SubFilteredRgbaRows(Card());
+    return rows;
+}
+
+void BM_DeflateZlib(benchmark::State& state)
+{
+    const std::vector<unsigned char>& raw = SubFilteredRows();
+    std::vector<unsigned char> out(compressBound(uLong(raw.size())));
+    uLongf size = 0;
+    for (auto _ : state) {
+        size = uLongf(out.size());
+        compress2(out.data(), &size, raw.data(), uLong(raw.size()), int(state.range(0)));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["KB"] = double(size) / 1024.0;
+}
+// Argument: the zlib level.
+BENCHMARK(BM_DeflateZlib)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef QUILLOR_BENCH_ISAL
+void BM_DeflateIsal(benchmark::State& state)
+{
+    const std::vector<unsigned char>& raw = SubFilteredRows();
+    const int level = int(state.range(0));
+    static const uint32_t levelBuffers[] = {ISAL_DEF_LVL0_DEFAULT, ISAL_DEF_LVL1_DEFAULT, ISAL_DEF_LVL2_DEFAULT,
+                                            ISAL_DEF_LVL3_DEFAULT};
+    std::vector<unsigned char> levelBuffer(levelBuffers[level]);
+    std::vector<unsigned char> out(raw.size() + raw.size() / 8 + 1024);
+    uint32_t size = 0;
+    for (auto _ : state) {
+        isal_zstream stream;
+        isal_deflate_init(&stream);
+        stream.level = uint32_t(level);
+        stream.level_buf = levelBuffer.data();
+        stream.level_buf_size = uint32_t(levelBuffer.size());
+        stream.gzip_flag = IGZIP_ZLIB;
+        stream.end_of_stream = 1;
+        stream.flush = NO_FLUSH;
+        stream.next_in = const_cast<uint8_t*>(raw.data());
+        stream.avail_in = uint32_t(raw.size());
+        stream.next_out = out.data();
+        stream.avail_out = uint32_t(out.size());
+        isal_deflate_stateless(&stream);
+        size = stream.total_out;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["KB"] = double(size) / 1024.0;
+}
+// Argument: the ISA-L level (0 to 3).
+BENCHMARK(BM_DeflateIsal)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 } // namespace

@@ -12,6 +12,8 @@ PACKAGES=(
   # editor, archives, pictures, PDF, codes
   libqscintilla2-qt6-dev libquazip1-qt6-dev libtiff-dev libgif-dev libpng-dev
   libjpeg-dev libqrencode-dev libqpdf-dev qpdf librsvg2-dev libfontconfig-dev
+  # deflate of the fast PNG level
+  libisal-dev
   # HTML text: litehtml lays documents out, a QPainter container of ours paints them
   liblitehtml-dev
   # the card store: its codec and the PostgreSQL driver of the database back end

@@ -10,6 +10,7 @@ namespace {
 
 const QString kLinesVariable = QStringLiteral("QUILLOR_CHILD_LINES");
 const QString kCardsVariable = QStringLiteral("QUILLOR_CHILD_CARDS");
+const QString kCardsWantedVariable = QStringLiteral("QUILLOR_CHILD_CARDS_WANTED");
 const QString kChainVariable = QStringLiteral("QUILLOR_CHAIN");
 // A file name never holds a line break, so it separates the chain's entries.
 const QChar kChainSeparator = QLatin1Char('\n');
@@ -43,13 +44,15 @@ void SetProgramExecutable(const QString& program)
 TChildOrders ChildOrders()
 {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    return {environment.value(kLinesVariable), environment.value(kCardsVariable)};
+    return {environment.value(kLinesVariable), environment.value(kCardsVariable),
+            environment.value(kCardsWantedVariable) != QLatin1String("0")};
 }
 
 void SetChildOrders(QProcessEnvironment& environment, const TChildOrders& orders)
 {
     environment.insert(kLinesVariable, orders.LinesFile);
     environment.insert(kCardsVariable, orders.CardFolder);
+    environment.insert(kCardsWantedVariable, orders.CardsWanted ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QStringList QuillorChain()
@@ -63,6 +66,7 @@ void SetQuillorChain(QProcessEnvironment& environment, const QStringList& chain)
     // A second instance is no child of a build over several processes.
     environment.remove(kLinesVariable);
     environment.remove(kCardsVariable);
+    environment.remove(kCardsWantedVariable);
 }
 
 QString ComparablePath(const QString& path)
@@ -81,4 +85,9 @@ QString ChildCardFile(const QString& folder, const QString& script, int card, in
 {
     return WithTrailingSlash(folder) + QFileInfo(script).completeBaseName() + QLatin1Char('_')
         + PaddedCardNumber(card, cardCount) + QStringLiteral(".bmp");
+}
+
+QString ChildCardsFile(const QString& folder, const QString& instanceId)
+{
+    return WithTrailingSlash(folder) + QStringLiteral("slice") + instanceId + QStringLiteral(".cards");
 }

@@ -18,10 +18,13 @@ void SetProgramExecutable(const QString& program);
 
 // A child of a build over several processes: the file holding the working
 // lines it validates in place of its script's text, and the folder its card
-// files go to. Both empty in any other process.
+// files go to. Both empty in any other process. CardsWanted: the parent
+// keeps the cards (something reads them after its build); otherwise the
+// child hands back none and, unless its own lines read them, stores none.
 struct TChildOrders {
     QString LinesFile;
     QString CardFolder;
+    bool CardsWanted = true;
 };
 TChildOrders ChildOrders();
 void SetChildOrders(QProcessEnvironment& environment, const TChildOrders& orders);
@@ -44,3 +47,7 @@ QString PaddedCardNumber(int card, int cardCount);
 // folder, the script's name without folder and extension, "_", the padded
 // card number and ".bmp".
 QString ChildCardFile(const QString& folder, const QString& script, int card, int cardCount);
+// The cards a child hands back: its store's table file (the cards packed as
+// the store keeps them, so the parent takes them without decoding), named
+// by the child's /ID= in the folder.
+QString ChildCardsFile(const QString& folder, const QString& instanceId);

@@ -43,8 +43,8 @@ struct TBuildRequest {
     // The main window's keep_imagecreate: IMAGECREATE files outlive the build.
     bool KeepCreatedImages = false;
     // The caller drops the deck's cards after the build (a Build max
-    // worker): they go into the store only when the build itself reads
-    // them back (copies, sheets, store files, page, PDF and GIF outputs, a
+    // worker, a batch run whose actions read no card): they go into the
+    // store only when the build itself reads them back (copies, sheets, store files, page, PDF and GIF outputs, a
     // loaded store).
     bool CardsDropped = false;
     // Other builds run at the same time (Build max workers): the card
@@ -59,6 +59,7 @@ struct TBuildRequest {
 // What the last build did, for its caller and for tests.
 struct TBuildStats {
     int BuiltCards = 0;       // cards stored by the card loop
+    int PackedCards = 0;      // cards the card loop packed into the store
     int DrawnCanvases = 0;    // passes of the canvas (card 0)
     int LinesDispatched = 0;  // lines handed to a handler
     int LinesWithoutHandler = 0; // directive lines whose id has no handler yet

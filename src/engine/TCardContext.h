@@ -14,6 +14,7 @@
 class TLog;
 class THost;
 class TDMBase;
+class TPictureWriteQueue;
 
 // The card or canvas bitmap a card is drawn on, at the oversampled size,
 // with one painter kept open across the card's lines. Between LAYER and
@@ -56,6 +57,9 @@ struct TCardServices {
     TLog& Log;
     THost& Host;
     const TDMBase& Settings;
+    // During the card loop: the queue card pictures are written through
+    // while the next card is drawn; null: written at once.
+    TPictureWriteQueue* PictureWrites = nullptr;
 };
 
 class TCardContext {
@@ -71,6 +75,7 @@ public:
     TLog& Log() { return m_services.Log; }
     THost& Host() { return m_services.Host; }
     const TDMBase& Settings() const { return m_services.Settings; }
+    TPictureWriteQueue* PictureWrites() { return m_services.PictureWrites; }
 
     QImage& Surface() { return m_surface.Image(); }
     QPainter& Painter() { return m_surface.Painter(); }

@@ -59,7 +59,7 @@ public:
     // The settings as the running validation or build took them.
     const TDMBase& Settings() const { return *m_settings; }
     // What a handler may use of the engine.
-    TCardServices CardServices() const { return {m_log, m_host, *m_settings}; }
+    TCardServices CardServices() const { return {m_log, m_host, *m_settings, m_pictureWrites}; }
 
     // "Confirm + Build" in the input dialog of the last validation: a
     // run-time switch of the settings module the engine was given, which
@@ -249,6 +249,8 @@ private:
 
     TLog& m_log;
     THost& m_host;
+    // The card loop's picture files, written while the next card is drawn.
+    TPictureWriteQueue* m_pictureWrites = nullptr;
     TDMBase& m_settingsSource;
     std::shared_ptr<const TDMBase> m_settings;
     bool m_interactive = true;

@@ -1,5 +1,6 @@
 #include "images/PictureCache.h"
 
+#include "platform/CardImageSave.h"
 #include "platform/FileHelpers.h"
 #include "shell/TMainSettings.h"
 #include "toolkit/NumberText.h"
@@ -89,6 +90,8 @@ QString TPictureCache::FileKey(const QString& fileName, int jpegColorSpace)
 
 TPictureHandle TPictureCache::Picture(const QString& fileName, int jpegColorSpace)
 {
+    // A picture the build saved earlier is read once its file is complete.
+    WaitForPictureWrite(fileName);
     return Find(QStringLiteral("file|") + FileKey(fileName, jpegColorSpace), QFileInfo(fileName).absoluteFilePath(),
                 [&] { return DecodePictureFile(fileName, jpegColorSpace); });
 }

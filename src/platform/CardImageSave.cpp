@@ -17,7 +17,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
 #include <climits>
 
 namespace {
@@ -57,12 +61,6 @@ int PngPaletteBits(int depthCode)
 {
     static const int bits[4] = {2, 4, 8, 0};
     return bits[qBound(0, depthCode, 3)];
-}
-
-TSaveResult Failed(TSaveResult result, const QString& error)
-{
-    result.Error = error;
-    return result;
 }
 
 // A one-page PDF of the picture's size; an older file is replaced only by
@@ -477,40 +475,182 @@ QImage SavePicture(const QImage& surface, const TSaveRequest& request, TSaveGeom
     return ToDepth(drawn.convertToFormat(QImage::Format_RGB32), request.DepthCode);
 }
 
-TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
+namespace {
+
+// What SAVE writes, made on the build's thread: the file, its type and the
+// picture; nothing to write when Picture is null (Result says why, or the
+// size was zero).
+struct TSavePlan {
+    TSaveResult Result;
+    TSaveType Type = TSaveType::Bmp;
+    QImage Picture;
+};
+
+TSavePlan PlanCardImage(const QImage& surface, const TSaveRequest& request)
 {
-    TSaveResult result;
+    TSavePlan plan;
+    TSaveResult& result = plan.Result;
     QString name = DecodeHexEntities(request.FileName.trimmed());
     name = SafeOutputPath(SafeFileName(name, true));
-    const TSaveType type = SaveTypeOfName(name);
-    if (name.isEmpty() || QFileInfo(name).fileName().isEmpty())
-        return Failed(result, QStringLiteral("No file name"));
+    plan.Type = SaveTypeOfName(name);
+    if (name.isEmpty() || QFileInfo(name).fileName().isEmpty()) {
+        result.Error = QStringLiteral("No file name");
+        return plan;
+    }
     for (const QChar c : name) {
-        if (c.unicode() < 0x20)
-            return Failed(result, QStringLiteral("A control character in the file name <") + name + QLatin1Char('>'));
+        if (c.unicode() < 0x20) {
+            result.Error = QStringLiteral("A control character in the file name <") + name + QLatin1Char('>');
+            return plan;
+        }
     }
     const TOutputPath output = ResolveOutputPath(name, request.OutputFolder, request.DataPart);
-    if (!output.Refusal.isEmpty())
-        return Failed(result, output.Refusal);
+    if (!output.Refusal.isEmpty()) {
+        result.Error = output.Refusal;
+        return plan;
+    }
     const QString file = output.Path;
     result.File = file;
 
     TSaveGeometry geometry;
     QImage picture = SavePicture(surface, request, &geometry);
     if (geometry.TargetWidth == 0 || geometry.TargetHeight == 0 || picture.isNull())
-        return result;
+        return plan;
     QStringList created;
     QString reason;
-    if (!MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason))
-        return Failed(result, QStringLiteral("Unable to create folder <") + QFileInfo(file).absolutePath()
-                                  + QStringLiteral(">: ") + reason);
+    if (!MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason)) {
+        result.Error = QStringLiteral("Unable to create folder <") + QFileInfo(file).absolutePath()
+            + QStringLiteral(">: ") + reason;
+        return plan;
+    }
+    plan.Picture = picture;
+    return plan;
+}
+
+// Writes the planned picture; fills the result.
+void WritePlannedPicture(TSavePlan& plan, const TSaveRequest& request)
+{
+    TSaveResult& result = plan.Result;
+    if (plan.Picture.isNull())
+        return;
     QString error;
-    if (!WritePictureFile(picture, file, type, request, result.Messages, &error))
-        return Failed(result, error.isEmpty() ? UnableToCreate(file, QString()) : error);
+    if (!WritePictureFile(plan.Picture, result.File, plan.Type, request, result.Messages, &error)) {
+        result.Error = error.isEmpty() ? UnableToCreate(result.File, QString()) : error;
+        return;
+    }
     result.Written = true;
     result.ZipName = request.ZipName.trimmed();
     result.DeleteAtEnd = request.Flags.DeleteAtEnd;
-    return result;
+}
+
+// The files some queue still writes, by absolute path (a file saved twice
+// counts twice).
+struct TPendingPictureFiles {
+    std::mutex Lock;
+    std::condition_variable Written;
+    QHash<QString, int> Files;
+    std::atomic<int> Count{0};
+
+    static TPendingPictureFiles& Instance()
+    {
+        // Never destroyed: queue threads may still end while the program ends.
+        static auto* pending = new TPendingPictureFiles;
+        return *pending;
+    }
+    void Add(const QString& file)
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        ++Files[file];
+        ++Count;
+    }
+    void Remove(const QString& file)
+    {
+        {
+            std::lock_guard<std::mutex> guard(Lock);
+            const auto found = Files.find(file);
+            if (found != Files.end() && --found.value() == 0)
+                Files.erase(found);
+            --Count;
+        }
+        Written.notify_all();
+    }
+};
+
+} // namespace
+
+TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
+{
+    TSavePlan plan = PlanCardImage(surface, request);
+    WritePlannedPicture(plan, request);
+    return plan.Result;
+}
+
+TPictureWriteQueue::TPictureWriteQueue(int bound) : m_jobs(std::make_unique<TJobQueue>(bound)) {}
+
+TPictureWriteQueue::~TPictureWriteQueue()
+{
+    m_jobs->Wait();
+}
+
+void TPictureWriteQueue::Save(const QImage& surface, const TSaveRequest& request,
+                              std::function<void(const TSaveResult&)> done)
+{
+    auto plan = std::make_shared<TSavePlan>(PlanCardImage(surface, request));
+    // The card's next lines draw on the surface through a painter that is
+    // open already: the file gets the pixels of now.
+    if (!plan->Picture.isNull() && std::as_const(plan->Picture).constBits() == std::as_const(surface).constBits())
+        plan->Picture = plan->Picture.copy();
+    QString pending;
+    if (!plan->Picture.isNull()) {
+        pending = QFileInfo(plan->Result.File).absoluteFilePath();
+        TPendingPictureFiles::Instance().Add(pending);
+    }
+    m_jobs->Start(
+        [plan, request, pending] {
+            try {
+                WritePlannedPicture(*plan, request);
+            } catch (const std::bad_alloc&) {
+                plan->Result.Written = false;
+                plan->Result.Error = UnableToCreate(plan->Result.File, QStringLiteral("Out of memory"));
+            }
+            // The picture's memory goes back before the next file is taken.
+            plan->Picture = QImage();
+            if (!pending.isEmpty())
+                TPendingPictureFiles::Instance().Remove(pending);
+        },
+        [plan, done = std::move(done)] {
+            if (done)
+                done(plan->Result);
+        });
+}
+
+void TPictureWriteQueue::Collect()
+{
+    m_jobs->Collect();
+}
+
+void TPictureWriteQueue::Wait()
+{
+    m_jobs->Wait();
+}
+
+int TPictureWriteQueue::Pending() const
+{
+    return m_jobs->Pending();
+}
+
+int TPictureWriteQueue::MostPending() const
+{
+    return m_jobs->MostPending();
+}
+
+void WaitForPictureWrite(const QString& fileName)
+{
+    TPendingPictureFiles& pending = TPendingPictureFiles::Instance();
+    if (pending.Count.load() == 0)
+        return;
+    const QString file = QFileInfo(fileName).absoluteFilePath();
+    std::unique_lock<std::mutex> guard(pending.Lock);
+    pending.Written.wait(guard, [&] { return !pending.Files.contains(file); });
 }
 
 bool WritePictureFile(const QImage& picture, const QString& file, TSaveType type, const TSaveRequest& request,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/JpegFile.h"
+#include "platform/ParallelJobs.h"
 #include "platform/PathSafety.h"
 #include "platform/PngFile.h"
 
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The letters of the flags parameter.
@@ -197,6 +199,39 @@ struct TSaveResult {
 };
 
 TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request);
+
+// SAVE with the file written off the drawing thread: the picture is made
+// here (a copy when it is the surface itself, which the card's next lines
+// go on drawing on) and filtered, deflated and written by the queue's
+// thread while the build draws on. Files get the same names and bytes as
+// SaveCardImage gives; writes follow each other in the order given, so a
+// file saved twice ends as the later save. The result arrives through done
+// on this thread, in the order of the saves, when the queue collects it.
+// At most bound files wait or are written at once.
+class TPictureWriteQueue {
+public:
+    static constexpr int kDefaultBound = 4;
+    explicit TPictureWriteQueue(int bound = kDefaultBound);
+    ~TPictureWriteQueue();
+    TPictureWriteQueue(const TPictureWriteQueue&) = delete;
+    TPictureWriteQueue& operator=(const TPictureWriteQueue&) = delete;
+
+    void Save(const QImage& surface, const TSaveRequest& request, std::function<void(const TSaveResult&)> done);
+    // The results of the files written so far, without waiting.
+    void Collect();
+    // Every file written and its result handed over.
+    void Wait();
+    int Pending() const;
+    // The most files that waited or were written at once.
+    int MostPending() const;
+
+private:
+    std::unique_ptr<TJobQueue> m_jobs;
+};
+
+// Waits while the queue of some build still writes that file, so that a
+// picture read back in the same build is the one saved.
+void WaitForPictureWrite(const QString& fileName);
 
 // The picture written to the file as the type says, as SAVE writes it once
 // the picture is made: the request's resolution (dpi), depth, transparency

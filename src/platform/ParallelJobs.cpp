@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -118,4 +119,126 @@ void RunParts(int count, const std::function<void(int part)>& part)
     shared->Work();
     std::unique_lock<std::mutex> guard(shared->Lock);
     shared->AllDone.wait(guard, [&] { return shared->Done == shared->Count; });
+}
+
+bool SerialPartsActive()
+{
+    return t_serial;
+}
+
+struct TJobQueue::TState {
+    struct TJob {
+        std::function<void()> Work;
+        std::function<void()> Finish;
+        bool Serial = false;
+        bool Done = false;
+    };
+    std::mutex Lock;
+    std::condition_variable Wake;   // the worker: a job to do, or the end
+    std::condition_variable Ended;  // the caller: a job done
+    // Every job given and not yet finished, oldest first; the worker takes
+    // them in this order.
+    std::deque<std::shared_ptr<TJob>> Jobs;
+    size_t NextToRun = 0;
+    bool Stopping = false;
+    std::thread Worker;
+
+    void Loop()
+    {
+        for (;;) {
+            std::shared_ptr<TJob> job;
+            {
+                std::unique_lock<std::mutex> guard(Lock);
+                Wake.wait(guard, [this] { return Stopping || NextToRun < Jobs.size(); });
+                if (NextToRun >= Jobs.size())
+                    return;
+                job = Jobs[NextToRun++];
+            }
+            // A job reports its own failures; one that throws all the same
+            // must not end the program or leave its caller waiting.
+            try {
+                std::optional<TSerialParts> serial;
+                if (job->Serial)
+                    serial.emplace();
+                job->Work();
+            } catch (...) {
+            }
+            {
+                std::lock_guard<std::mutex> guard(Lock);
+                job->Done = true;
+            }
+            Ended.notify_all();
+        }
+    }
+};
+
+TJobQueue::TJobQueue(int bound) : m_bound(std::max(1, bound)), m(std::make_unique<TState>()) {}
+
+TJobQueue::~TJobQueue()
+{
+    Wait();
+    {
+        std::lock_guard<std::mutex> guard(m->Lock);
+        m->Stopping = true;
+    }
+    m->Wake.notify_all();
+    if (m->Worker.joinable())
+        m->Worker.join();
+}
+
+void TJobQueue::Start(std::function<void()> work, std::function<void()> finish)
+{
+    Collect();
+    while (Pending() >= m_bound)
+        FinishFront(true);
+    auto job = std::make_shared<TState::TJob>();
+    job->Work = std::move(work);
+    job->Finish = std::move(finish);
+    job->Serial = t_serial;
+    {
+        std::lock_guard<std::mutex> guard(m->Lock);
+        m->Jobs.push_back(std::move(job));
+        m_mostPending = std::max(m_mostPending, int(m->Jobs.size()));
+        if (!m->Worker.joinable())
+            m->Worker = std::thread([state = m.get()] { state->Loop(); });
+    }
+    m->Wake.notify_one();
+}
+
+bool TJobQueue::FinishFront(bool wait)
+{
+    std::shared_ptr<TState::TJob> job;
+    {
+        std::unique_lock<std::mutex> guard(m->Lock);
+        if (m->Jobs.empty())
+            return false;
+        if (wait)
+            m->Ended.wait(guard, [this] { return m->Jobs.front()->Done; });
+        else if (!m->Jobs.front()->Done)
+            return false;
+        job = std::move(m->Jobs.front());
+        m->Jobs.pop_front();
+        --m->NextToRun;
+    }
+    if (job->Finish)
+        job->Finish();
+    return true;
+}
+
+void TJobQueue::Collect()
+{
+    while (FinishFront(false)) {
+    }
+}
+
+void TJobQueue::Wait()
+{
+    while (Pending() > 0)
+        FinishFront(true);
+}
+
+int TJobQueue::Pending() const
+{
+    std::lock_guard<std::mutex> guard(m->Lock);
+    return int(m->Jobs.size());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 // Calls part(0) .. part(count - 1), each exactly once, and returns when all
 // have returned.
@@ -21,4 +22,43 @@ public:
 
 private:
     bool m_before;
+};
+
+// True while a TSerialParts lives on the calling thread.
+bool SerialPartsActive();
+
+// Jobs run one after another on a thread of the queue's own while the
+// caller goes on: the caller hands over work it does not wait for (a card's
+// picture files, written while the next card is drawn). At most bound jobs
+// wait or run at once, so the memory they hold stays bounded: Start waits
+// for the oldest to end when the queue is full. Each job's finish runs on
+// the caller's thread, in the order the jobs were given, from Start,
+// Collect or Wait, so whatever the jobs report arrives in that order.
+// A job started from a thread with TSerialParts keeps its parts serial too.
+class TJobQueue {
+public:
+    explicit TJobQueue(int bound);
+    // Waits for the jobs and runs their finishes.
+    ~TJobQueue();
+    TJobQueue(const TJobQueue&) = delete;
+    TJobQueue& operator=(const TJobQueue&) = delete;
+
+    void Start(std::function<void()> work, std::function<void()> finish = {});
+    // The finishes of the jobs ended so far, without waiting.
+    void Collect();
+    // Every job ended and its finish run.
+    void Wait();
+    // Jobs given and not yet finished.
+    int Pending() const;
+    int Bound() const { return m_bound; }
+    // The most jobs that were pending at once.
+    int MostPending() const { return m_mostPending; }
+
+private:
+    struct TState;
+    bool FinishFront(bool wait);
+
+    const int m_bound;
+    int m_mostPending = 0;
+    std::unique_ptr<TState> m;
 };

@@ -11,6 +11,9 @@
 
 #include <png.h>
 #include <zlib.h>
+#ifdef QUILLOR_HAVE_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -248,6 +251,36 @@ struct TBandScratch {
         return &Stream;
     }
 
+#ifdef QUILLOR_HAVE_ISAL
+    std::vector<uint8_t> FastLevelBuffer;
+
+    // The part deflated at ISA-L's level 1 on its own, ending on a byte
+    // boundary (a full flush) unless it is the last; false when it does not
+    // fit (zlib then takes it).
+    bool DeflateFast(png_byte* raw, size_t rawSize, bool last, std::vector<png_byte>& packed)
+    {
+        if (rawSize > size_t(UINT32_MAX / 2))
+            return false;
+        Grow(FastLevelBuffer, ISAL_DEF_LVL1_DEFAULT);
+        Grow(Packed, rawSize + rawSize / 8 + 1024);
+        isal_zstream stream;
+        isal_deflate_stateless_init(&stream);
+        stream.level = 1;
+        stream.level_buf = FastLevelBuffer.data();
+        stream.level_buf_size = uint32_t(FastLevelBuffer.size());
+        stream.end_of_stream = last ? 1 : 0;
+        stream.flush = last ? NO_FLUSH : FULL_FLUSH;
+        stream.next_in = raw;
+        stream.avail_in = uint32_t(rawSize);
+        stream.next_out = Packed.data();
+        stream.avail_out = uint32_t(Packed.size());
+        if (isal_deflate_stateless(&stream) != COMP_OK || stream.avail_in != 0)
+            return false;
+        packed.assign(Packed.data(), Packed.data() + stream.total_out);
+        return true;
+    }
+#endif
+
     static void Grow(std::vector<png_byte>& buffer, size_t size)
     {
         if (buffer.size() < size)
@@ -285,6 +318,14 @@ void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last,
     band.Adler = Adler32(1, raw, rawSize);
     band.Length = uLong(rawSize);
 
+#ifdef QUILLOR_HAVE_ISAL
+    // Level 1, the fast default: ISA-L's deflate is several times faster
+    // than zlib's at that level and its files are no larger.
+    if (level == 1 && scratch.DeflateFast(raw, rawSize, last, band.Packed)) {
+        band.Ok = true;
+        return;
+    }
+#endif
     z_stream* stream = scratch.Deflater(level);
     if (!stream)
         return;

@@ -23,6 +23,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -73,9 +74,16 @@ bool SaveImages(TImageType type, const TCommandLine& line, TScriptSession& sessi
 {
     TCardImageOptions options;
     options.Type = type;
-    // A child of a build over several processes writes its card files
-    // where its parent waits for them.
+    // A child of a build over several processes hands its cards back where
+    // its parent waits for them: its store's table file, which the parent
+    // takes without decoding; nothing when the parent keeps no cards.
     const TChildOrders orders = session.Settings().InstanceId.isEmpty() ? TChildOrders() : ChildOrders();
+    if (!orders.CardFolder.isEmpty()) {
+        if (!orders.CardsWanted)
+            return true;
+        return session.Deck().CardStore.SaveTableToFile(ChildCardsFile(orders.CardFolder, session.Settings().InstanceId),
+                                                        &error);
+    }
     options.OutputFolder = orders.CardFolder.isEmpty() ? line.OutputFolder : orders.CardFolder;
     options.Target = options.OutputFolder;
     options.NameLabel = line.NameLabel;
@@ -212,6 +220,28 @@ bool PrintDeck(TScriptSession& session, QString& error)
     return false;
 }
 
+// Whether an action after the build reads the cards back from the store
+// (a child of a build over several processes hands them back only when its
+// parent keeps them).
+bool ReadsStoredCards(TCommandAction action, const TChildOrders& orders)
+{
+    switch (action) {
+    case TCommandAction::None:
+    case TCommandAction::Exec:
+    case TCommandAction::Canvas:
+        return false;
+    case TCommandAction::CreateBmp:
+    case TCommandAction::CreateJpg:
+    case TCommandAction::CreatePng:
+    case TCommandAction::CreateGif:
+    case TCommandAction::CreateTif:
+    case TCommandAction::CreateTifCmyk:
+        return orders.CardFolder.isEmpty() || orders.CardsWanted;
+    default:
+        return true;
+    }
+}
+
 bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSession& session, QString& error)
 {
     switch (action) {
@@ -279,7 +309,12 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     const QString tooLarge = SwitchedSizeRefusal(deck, line);
     if (!tooLarge.isEmpty())
         return Failed(tooLarge, false);
-    session.BuildDeck();
+    // A run whose cards nothing reads back after the build does not keep
+    // them (the build keeps them still when its own lines read them).
+    TBuildRequest modes;
+    modes.CardsDropped = std::none_of(line.Actions.begin(), line.Actions.end(),
+                                      [&orders](TCommandAction action) { return ReadsStoredCards(action, orders); });
+    session.BuildDeck(modes);
     if (!deck.Run.BuildComplete)
         return Failed(QStringLiteral("The build did not complete: ") + line.ScriptFile, false);
     // The build starts from an unfiltered store; the outputs see the range.

@@ -51,7 +51,11 @@ bool TDMData::LoadTableFromFile(const QString& fileName)
     return file.open(QIODevice::ReadOnly) && LoadTableFromDevice(file);
 }
 
-bool TDMData::LoadTableFromDevice(QIODevice& device)
+namespace {
+
+// The records of a table file, by number; false for a stream that is no
+// table or a damaged one.
+bool ReadTableRecords(QIODevice& device, std::map<int, QByteArray>& records)
 {
     QDataStream in(&device);
     in.setVersion(QDataStream::Qt_6_0);
@@ -71,7 +75,6 @@ bool TDMData::LoadTableFromDevice(QIODevice& device)
     if (in.status() != QDataStream::Ok || version < 1 || version > kVersion || fields != kFields || count < 0
         || count > kMaxRecords)
         return false;
-    std::map<int, QByteArray> records;
     for (qint32 i = 0; i < count; ++i) {
         qint32 num = 0;
         QByteArray card;
@@ -88,6 +91,16 @@ bool TDMData::LoadTableFromDevice(QIODevice& device)
         }
         records[num] = card;
     }
+    return true;
+}
+
+} // namespace
+
+bool TDMData::LoadTableFromDevice(QIODevice& device)
+{
+    std::map<int, QByteArray> records;
+    if (!ReadTableRecords(device, records))
+        return false;
 
     Clear();
     TCardTable* table = Active();
@@ -100,4 +113,26 @@ bool TDMData::LoadTableFromDevice(QIODevice& device)
     SetFiltered(false);
     Changed();
     return true;
+}
+
+int TDMData::MergeTableFromFile(const QString& fileName, int first, int last)
+{
+    QFile file(fileName);
+    std::map<int, QByteArray> records;
+    if (!file.open(QIODevice::ReadOnly) || !ReadTableRecords(file, records))
+        return -1;
+    TCardTable* table = Active();
+    if (!table)
+        return -1;
+    int taken = 0;
+    // The cards are taken as they are packed: none is decoded.
+    for (const auto& [num, card] : records) {
+        if (num < first || num > last)
+            continue;
+        if (!table->Put(num, card))
+            return -1;
+        ++taken;
+    }
+    Changed();
+    return taken;
 }

@@ -167,6 +167,11 @@ public:
     // The same from a stream (a store file's entry as it unpacks): a stream
     // that does not begin like a table is refused at once.
     bool LoadTableFromDevice(QIODevice& in);
+    // The records of a table file numbered first to last join the store
+    // (replacing records of the same numbers), taken as they are packed.
+    // The number of records taken; -1 when the file cannot be read, is no
+    // table file or the back end refused a record.
+    int MergeTableFromFile(const QString& fileName, int first, int last);
 
     // Free bytes on the disk of StorePath; 0 when unknown.
     qint64 FreeDiskSpace() const;

@@ -340,6 +340,43 @@ TEST_F(ProgramRun, ThreadsBuildTheSamePixelsInChildProcesses)
     EXPECT_TRUE(QDir(Path(QStringLiteral("tmp"))).entryList({QStringLiteral("quillor-*")}, QDir::AllEntries).isEmpty());
 }
 
+TEST_F(ProgramRun, ThreadsWriteTheSameSavedFilesAsAPlainRun)
+{
+    // Nothing reads the cards after these runs: the children hand none back.
+    const QByteArray deck = "CARDS=7\nCARDSIZE=2,3\nDPI=60\n"
+                            "RECTANGLE=1-7,0.2,0.2,0.4|0.8|1.2|1.6,1,#FF0000|#00FF00|#0000FF\n"
+                            "ELLIPSE=1-7,0.3,1.2,1.2,1.2,#204060\n"
+                            "SAVE=1-7,\"out/c{\xc2\xa7}.png\"\nSAVE=1-7,\"out/c{\xc2\xa7}.bmp\"\n";
+    QDir(folder.path()).mkpath(QStringLiteral("one"));
+    QDir(folder.path()).mkpath(QStringLiteral("two"));
+    const QString single = Script(QStringLiteral("one/deck.qlr"), deck);
+    const QString split = Script(QStringLiteral("two/deck.qlr"), "THREADS=2\n" + deck);
+    const TRun first = Quillor({single, "/EXEC", "/HIDE"});
+    const TRun second = Quillor({split, "/EXEC", "/HIDE"});
+    ASSERT_EQ(first.Status, 0) << first.Errors.toStdString();
+    ASSERT_EQ(second.Status, 0) << second.Errors.toStdString();
+    EXPECT_TRUE(second.Errors.contains(QStringLiteral("Building with 2 processes...")));
+    const QStringList files = Files(QStringLiteral("one/out"));
+    ASSERT_EQ(files.size(), 14);
+    EXPECT_EQ(Files(QStringLiteral("two/out")), files);
+    for (const QString& name : files) {
+        EXPECT_EQ(ReadTestFile(Path(QStringLiteral("two/out/") + name)), ReadTestFile(Path(QStringLiteral("one/out/") + name)))
+            << name.toStdString();
+    }
+}
+
+TEST_F(ProgramRun, ASavedFileThatCannotBeWrittenEndsWithStatusOneAndNamesIt)
+{
+    // A folder stands where card 2's file would go.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("card2.png")));
+    const QString script =
+        Script(QStringLiteral("deck.qlr"), "CARDS=3\nCARDSIZE=1,1\nDPI=30\nSAVE=1-3,\"card{\xc2\xa7}.png\"\n");
+    const TRun run = Quillor({script, "/EXEC", "/HIDE"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("card2.png"))) << run.Errors.toStdString();
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("card3.png"))).isFile());
+}
+
 TEST_F(ProgramRun, QuillorRunsAnotherScriptAndStopsACycle)
 {
     Script(QStringLiteral("b.qlr"), QByteArray(kDeck) + "QUILLOR=\"a.qlr\",PNG,\"from-b\"\n");

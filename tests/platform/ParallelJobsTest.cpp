@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -69,3 +70,64 @@ TEST(ParallelJobs, ASerialScopeRunsThePartsInOrderOnItsThread)
 }
 
 } // namespace
+
+TEST(JobQueue, FinishesRunOnTheCallersThreadInTheOrderGivenAndTheBoundHolds)
+{
+    for (const int bound : {1, 2, 5}) {
+        std::atomic<int> running{0};
+        std::atomic<int> mostRunning{0};
+        std::vector<int> finished;
+        const std::thread::id caller = std::this_thread::get_id();
+        bool finishElsewhere = false;
+        {
+            TJobQueue queue(bound);
+            for (int job = 0; job < 20; ++job) {
+                queue.Start(
+                    [&, job] {
+                        mostRunning = std::max(mostRunning.load(), ++running);
+                        // Later jobs are quicker: an order by ending would show.
+                        std::this_thread::sleep_for(std::chrono::microseconds(50 * (20 - job)));
+                        --running;
+                    },
+                    [&, job] {
+                        finishElsewhere = finishElsewhere || std::this_thread::get_id() != caller;
+                        finished.push_back(job);
+                    });
+                EXPECT_LE(queue.Pending(), bound) << "bound " << bound;
+            }
+            EXPECT_LE(queue.MostPending(), bound);
+            queue.Wait();
+            EXPECT_EQ(queue.Pending(), 0);
+        }
+        ASSERT_EQ(finished.size(), 20u) << "bound " << bound;
+        EXPECT_TRUE(std::is_sorted(finished.begin(), finished.end())) << "bound " << bound;
+        EXPECT_FALSE(finishElsewhere);
+        EXPECT_EQ(mostRunning.load(), 1) << "the jobs follow each other";
+    }
+}
+
+TEST(JobQueue, TheEndOfTheQueueRunsWhatIsLeftAndAThrowingJobStillFinishes)
+{
+    int finished = 0;
+    {
+        TJobQueue queue(3);
+        queue.Start([] { throw std::runtime_error("lost"); }, [&] { ++finished; });
+        queue.Start([] {}, [&] { ++finished; });
+    }
+    EXPECT_EQ(finished, 2);
+}
+
+TEST(JobQueue, AJobGivenUnderASerialScopeRunsItsPartsSerially)
+{
+    std::atomic<bool> serialInJob{false};
+    TJobQueue queue(2);
+    {
+        const TSerialParts serial;
+        queue.Start([&] { serialInJob = SerialPartsActive(); });
+    }
+    queue.Wait();
+    EXPECT_TRUE(serialInJob.load());
+    queue.Start([&] { serialInJob = SerialPartsActive(); });
+    queue.Wait();
+    EXPECT_FALSE(serialInJob.load());
+}

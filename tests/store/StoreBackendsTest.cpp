@@ -305,6 +305,48 @@ TEST_P(StoreBackends, ATableFileRoundTripsAndAFailedLoadChangesNothing)
     ExpectNoMessages();
 }
 
+TEST_P(StoreBackends, SlicesOfTableFilesJoinAStoreAsTheyArePacked)
+{
+    QTemporaryDir dir;
+    const std::vector<QImage> pictures = SamplePictures();
+    ASSERT_GE(pictures.size(), 3u);
+    // Two children: each stored placeholders for the whole deck and its own
+    // slice's cards.
+    const QString first = dir.filePath(QStringLiteral("slice1.cards"));
+    const QString second = dir.filePath(QStringLiteral("slice2.cards"));
+    QByteArray packed[3];
+    {
+        TDMData child(Settings(), &m_host);
+        for (int k = 1; k <= 3; ++k)
+            child.StoreCard(k, k <= 2 ? pictures[size_t(k - 1)] : QImage());
+        packed[0] = child.CardBytes(1);
+        packed[1] = child.CardBytes(2);
+        ASSERT_TRUE(child.SaveTableToFile(first));
+    }
+    {
+        TDMData child(Settings(), &m_host);
+        for (int k = 1; k <= 3; ++k)
+            child.StoreCard(k, k == 3 ? pictures[2] : QImage());
+        packed[2] = child.CardBytes(3);
+        ASSERT_TRUE(child.SaveTableToFile(second));
+    }
+    TDMData store(Settings(), &m_host);
+    EXPECT_EQ(store.MergeTableFromFile(second, 3, 3), 1);
+    EXPECT_EQ(store.MergeTableFromFile(first, 1, 2), 2);
+    ASSERT_EQ(store.CardCount(), 3);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(store.CardBytes(k), packed[k - 1]) << k;
+        EXPECT_TRUE(SamePicture(store.Card(k), pictures[size_t(k - 1)])) << k;
+    }
+    const QString other = dir.filePath(QStringLiteral("other.cards"));
+    ASSERT_TRUE(WriteTestFile(other, "not a card table"));
+    for (const QString& bad : {other, dir.filePath(QStringLiteral("missing.cards"))}) {
+        EXPECT_EQ(store.MergeTableFromFile(bad, 1, 3), -1) << bad.toStdString();
+        EXPECT_EQ(store.CardCount(), 3);
+    }
+    ExpectNoMessages();
+}
+
 TEST_P(StoreBackends, APackedStoreFileRoundTripsThroughTheDeck)
 {
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include "deck/TDeck.h"
 #include "engine/TBuildHooks.h"
 #include "engine/cards/TBuildRun.h"
+#include "platform/CardImageSave.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
 #include "labels/TSessionInfoView.h"
@@ -99,12 +100,31 @@ private:
     const bool m_storeBefore;
 };
 
+// The engine's picture queue for one build; on every way out of the build
+// the queue is emptied (its results handed over) and the engine lets go.
+class TPictureWritesInUse {
+public:
+    explicit TPictureWritesInUse(TPictureWriteQueue*& slot) : m_slot(slot) { m_slot = &m_queue; }
+    ~TPictureWritesInUse()
+    {
+        m_queue.Wait();
+        m_slot = nullptr;
+    }
+    TPictureWritesInUse(const TPictureWritesInUse&) = delete;
+    TPictureWritesInUse& operator=(const TPictureWritesInUse&) = delete;
+
+private:
+    TPictureWriteQueue*& m_slot;
+    TPictureWriteQueue m_queue;
+};
+
 } // namespace
 
 void TEngine::Build(TDeck& deck, const TBuildRequest& request)
 try {
     BeginRun(deck);
     TBuildRun run(deck, request);
+    const TPictureWritesInUse pictureWrites(m_pictureWrites);
     const TRunModes modes(deck.Run, request);
     run.Interactive = m_interactive && request.Interactive;
     run.Clock.start();

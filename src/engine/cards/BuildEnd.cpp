@@ -8,6 +8,7 @@
 #include "engine/ChangedCards.h"
 #include "engine/TBuildHooks.h"
 #include "engine/cards/TBuildRun.h"
+#include "platform/CardImageSave.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
 #include "platform/CardPixels.h"
@@ -78,6 +79,7 @@ void TEngine::StoreCard(TBuildRun& run, int card)
         deck.CardStore.StoreOpaqueCard(card, stored);
     else
         deck.CardStore.StoreCard(card, ToDepth(stored, deck.Run.Depth));
+    ++run.Stats.PackedCards;
 }
 
 void TEngine::CopyPass(TBuildRun& run)
@@ -117,6 +119,12 @@ void TEngine::CopyPass(TBuildRun& run)
 void TEngine::FinishBuild(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
+    // The card loop's files are complete before the outputs that use them;
+    // later saves (sheets, the canvas) write at once.
+    if (m_pictureWrites) {
+        m_pictureWrites->Wait();
+        m_pictureWrites = nullptr;
+    }
     if (run.CopyPassNeeded && deck.Run.Building)
         CopyPass(run);
     WriteDisplaySheets(run);

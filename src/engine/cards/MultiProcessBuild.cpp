@@ -1,9 +1,10 @@
 // THREADS: the whole deck built by child processes of the program, one per
 // slice of the cards. The children validate the deck's working lines (so
 // labels drawn at random are the same in every slice), build their slice
-// and write its cards as numbered bitmap files into a folder of this run
-// alone; the parent watches them, ends the wait at the first child that
-// fails or at Cancel (ending the other children), and loads the cards.
+// and, when the parent keeps the cards, write them as their store's table
+// file into a folder of this run alone; the parent watches them, ends the
+// wait at the first child that fails or at Cancel (ending the other
+// children), and takes the packed cards into its store.
 #include "engine/TEngine.h"
 
 #include "deck/TDeck.h"
@@ -92,7 +93,10 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
     // lines file.
     const QString script = QFileInfo(deck.Script().FileName).isFile() ? FullPath(deck.Script().FileName) : linesFile;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    SetChildOrders(environment, {linesFile, cardFolder});
+    // When nothing reads the cards after the build, the children neither
+    // store them nor hand them back: their own output lines are the work.
+    const bool cardsWanted = run.StoreCards;
+    SetChildOrders(environment, {linesFile, cardFolder, cardsWanted});
 
     m_log.Add(QStringLiteral("Building with ") + QString::number(slices.size()) + QStringLiteral(" processes..."));
     std::vector<TChild> children;
@@ -153,18 +157,22 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
     if (failed)
         deck.Run.Building = false;
 
-    for (int k = 1; k <= cards && deck.Run.Building; ++k) {
-        const QString file = ChildCardFile(cardFolder, script, k, cards);
-        QImage card(file, "BMP");
-        if (card.isNull()) {
+    if (!cardsWanted || !deck.Run.Building)
+        return;
+    // Each child's cards arrive packed as its store kept them and join this
+    // store without being decoded or packed again.
+    for (auto child = children.rbegin(); child != children.rend() && deck.Run.Building; ++child) {
+        const QString file = ChildCardsFile(cardFolder, QString::number(child->Slice));
+        const qsizetype dash = child->Range.indexOf(QLatin1Char('-'));
+        const int first = child->Range.left(dash).toInt();
+        const int last = child->Range.mid(dash + 1).toInt();
+        const int taken = deck.CardStore.MergeTableFromFile(file, first, last);
+        if (taken != last - first + 1) {
             m_log.Add(QStringLiteral("Card file missing <") + file + QLatin1Char('>'));
             deck.Run.Building = false;
             break;
         }
-        if (card.format() != QImage::Format_Indexed8 && card.format() != QImage::Format_RGB16)
-            card = card.convertToFormat(QImage::Format_RGB32);
-        deck.CardStore.StoreCard(k, card);
-        ++run.Stats.BuiltCards;
+        run.Stats.BuiltCards += taken;
         m_host.ProcessEvents();
     }
 }

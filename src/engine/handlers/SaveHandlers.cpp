@@ -149,30 +149,45 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     const QString zipName = context.Run().ExpandBraces(StripSegmentMarks(Plain(context.Param(call, kZip))), true);
     request.ZipName = zipName;
 
-    const TSaveResult result = SaveCardImage(context.Surface(), request);
-    for (const QString& message : result.Messages) {
-        // The resolution warning is left out of single-card builds.
-        if (message.startsWith(QLatin1String("Error writing to bitmap file")) && context.Run().SingleCardBuild)
-            continue;
-        context.Report(call, message);
-    }
-    if (!result.Error.isEmpty()) {
-        context.Report(call, result.Error);
-        run.FailedOutputs.append(result.Error);
-    }
-    if (result.Written) {
+    // What the file's writing leaves to the deck: the log lines, a failure,
+    // the archive and the deletion at the end. It runs once the file is
+    // written, on the build's thread, in the order of the saves.
+    const QString prefix = context.Prefix(call);
+    TLog& log = context.Log();
+    const bool singleCard = run.SingleCardBuild;
+    std::optional<TDataPart> zipPart;
+    if (!zipName.isEmpty())
+        zipPart = LinkedDataPart(context, call, kZip);
+    const QString outputFolder = request.OutputFolder;
+    auto settle = [&run, &log, prefix, singleCard, zipName, zipPart, outputFolder](const TSaveResult& result) {
+        for (const QString& message : result.Messages) {
+            // The resolution warning is left out of single-card builds.
+            if (message.startsWith(QLatin1String("Error writing to bitmap file")) && singleCard)
+                continue;
+            log.AddWithPrefix(message, prefix);
+        }
+        if (!result.Error.isEmpty()) {
+            log.AddWithPrefix(result.Error, prefix);
+            run.FailedOutputs.append(result.Error);
+        }
+        if (!result.Written)
+            return;
         if (!zipName.isEmpty()) {
-            const TOutputPath archive = ZipArchivePath(zipName, request.OutputFolder, LinkedDataPart(context, call, kZip));
+            const TOutputPath archive = ZipArchivePath(zipName, outputFolder, zipPart);
             if (!archive.Refusal.isEmpty()) {
-                context.Report(call, archive.Refusal);
+                log.AddWithPrefix(archive.Refusal, prefix);
                 run.FailedOutputs.append(archive.Refusal);
             } else {
-                run.AddSaveZip(result.File, archive.Path, context.Prefix(call));
+                run.AddSaveZip(result.File, archive.Path, prefix);
             }
         }
         if (result.DeleteAtEnd)
             run.AddGeneratedFile(result.File);
-    }
+    };
+    if (TPictureWriteQueue* queue = context.PictureWrites())
+        queue->Save(context.Surface(), request, std::move(settle));
+    else
+        settle(SaveCardImage(context.Surface(), request));
     return true;
 }
 

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Whole-program timing of the benchmark deck, with its floor beside it.
+
+The deck: cards of 825 x 1125 pixels (300 DPI) from a linked CSV file, each
+with a rounded panel, a title and a rule text, a circle, a picture with alpha
+and a SAVE to PNG. It is run as the user runs it (quillor deck.qlr /EXEC
+/HIDE, headless) at each card count asked for:
+
+  plain        the program as it is (it uses the cores it finds),
+  pinned       the same pinned to one core with taskset,
+  THREADS=n    the script with THREADS=n (child processes),
+
+and the floor: a bare QPainter program (quillor_floor, built beside the
+benchmarks) that draws the same primitives and writes the same RGBA PNGs
+with the Sub filter and deflate level 1 on one thread, run plain and pinned
+to the same core, with zlib and, when built with it, ISA-L.
+
+Every figure is the real (wall) time of the whole process from start to end,
+with the CPU time of the process and its children (user + system) and the
+peak resident memory beside it; the pinned runs and the pinned floor use the
+same core. Each configuration runs --repeat times and the best wall time is
+kept.
+
+  bench/deck540/time_deck.py --quillor build/src/quillor \
+      --floor build/bench/quillor_floor --cards 54,540,5400 --threads 2,4,8
+"""
+import argparse
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+
+def png_bytes(width, height, pixel):
+    """An RGBA PNG of pixel(x, y) -> (r, g, b, a)."""
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        for x in range(width):
+            raw.extend(pixel(x, y))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 6))
+            + chunk(b"IEND", b""))
+
+
+def art_pixel(x, y):
+    # A gradient with a disc that fades out towards its edge.
+    dx, dy = x - 150, y - 100
+    distance = (dx * dx + dy * dy) ** 0.5
+    alpha = 255 if distance < 60 else max(0, 255 - int((distance - 60) * 4))
+    return (40 + x * 200 // 300, 90 + y * 150 // 200, 160, alpha)
+
+
+RULES = [
+    "Every night one player is eaten; the village votes at dawn.",
+    "Look at another player's card once per game.",
+    "When you are eliminated, take one player with you.",
+    "Protect one player each night; never the same twice.",
+]
+
+
+def write_deck(folder, cards, threads):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "art.png"), "wb") as out:
+        out.write(png_bytes(300, 200, art_pixel))
+    with open(os.path.join(folder, "cards.csv"), "w", encoding="utf-8") as out:
+        out.write("NAME,RULE\n")
+        for k in range(1, cards + 1):
+            out.write("Card %d,%s\n" % (k, RULES[k % len(RULES)]))
+    lines = [
+        "LINK=cards.csv",
+        "CARDSIZE=6.985,9.525",
+        "DPI=300",
+        "BORDER=NONE",
+        "ROUNDRECT=1-%(n)d,0.4,0.4,6.185,1.4,#203040,#C0D0E0,0.1,30",
+        "FONT=DejaVu Sans,14,B,#202020",
+        "TEXT=1-%(n)d,\"[NAME]\",0.4,0.4,6.185,1.4,center,center",
+        "IMAGE=1-%(n)d,art.png,0.6,2,5.785,3.6",
+        "CIRCLE=1-%(n)d,5.2,8,1.2,1.2,#A02020",
+        "FONT=DejaVu Serif,10,T,#000000",
+        "TEXT=1-%(n)d,\"[RULE]\",0.6,6,5.785,1.8,left,wordwrap",
+        "SAVE=1-%(n)d,\"out/card{\u00a7}.png\"",
+    ]
+    lines = [line % {"n": cards} if "%(n)d" in line else line for line in lines]
+    if threads > 1:
+        lines.insert(0, "THREADS=%d" % threads)
+    script = os.path.join(folder, "deck.qlr")
+    with open(script, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + "\n")
+    return script
+
+
+def run_once(arguments, cpus, cwd):
+    """Wall seconds, CPU seconds of the process and its children, peak RSS in MiB."""
+    if cpus:
+        arguments = ["taskset", "-c", cpus] + arguments
+    environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    start = time.perf_counter()
+    process = subprocess.Popen(arguments, cwd=cwd, env=environment, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    errors = process.stderr.read().decode("utf-8", "replace")
+    process.stderr.close()
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise RuntimeError("%s ended with %d: %s" % (" ".join(arguments), process.returncode, errors[-400:]))
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def best_of(repeat, run):
+    results = [run() for _ in range(repeat)]
+    return min(results, key=lambda r: r[0])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--quillor", required=True, help="the program")
+    parser.add_argument("--floor", help="quillor_floor, the bare QPainter program")
+    parser.add_argument("--cards", default="54,540,5400")
+    parser.add_argument("--threads", default="2,4,8", help="THREADS values to run at 540 cards")
+    parser.add_argument("--core", default="0", help="the core pinned runs use")
+    parser.add_argument("--repeat", type=int, default=1)
+    parser.add_argument("--json", help="write the figures here too")
+    arguments = parser.parse_args()
+
+    quillor = os.path.abspath(arguments.quillor)
+    floor = os.path.abspath(arguments.floor) if arguments.floor else None
+    work = tempfile.mkdtemp(prefix="quillor-deck540-")
+    figures = []
+
+    def record(name, cards, result):
+        wall, cpu, rss = result
+        figures.append({"run": name, "cards": cards, "wall_s": round(wall, 3), "cpu_s": round(cpu, 3),
+                        "peak_rss_mib": round(rss, 1), "ms_per_card_wall": round(wall * 1000 / cards, 2)})
+        print("%-22s %6d cards  wall %8.2f s  cpu %8.2f s  %7.2f ms/card  peak %7.1f MiB"
+              % (name, cards, wall, cpu, wall * 1000 / cards, rss), flush=True)
+
+    try:
+        for cards in [int(c) for c in arguments.cards.split(",") if c]:
+            folder = os.path.join(work, "deck%d" % cards)
+            script = write_deck(folder, cards, 1)
+            out = os.path.join(folder, "out")
+
+            def program(cpus, deck=script):
+                shutil.rmtree(out, ignore_errors=True)
+                return run_once([quillor, deck, "/EXEC", "/HIDE"], cpus, folder)
+
+            record("plain", cards, best_of(arguments.repeat, lambda: program(None)))
+            if len(os.listdir(out)) != cards:
+                raise RuntimeError("the deck of %d cards wrote %d files" % (cards, len(os.listdir(out))))
+            record("pinned", cards, best_of(arguments.repeat, lambda: program(arguments.core)))
+            if cards == 540:
+                for threads in [int(t) for t in arguments.threads.split(",") if t]:
+                    threaded = write_deck(os.path.join(work, "threads%d" % threads), cards, threads)
+                    threaded_out = os.path.join(os.path.dirname(threaded), "out")
+
+                    def children(deck=threaded, folder_out=threaded_out):
+                        shutil.rmtree(folder_out, ignore_errors=True)
+                        return run_once([quillor, deck, "/EXEC", "/HIDE"], None, os.path.dirname(deck))
+
+                    record("THREADS=%d" % threads, cards, best_of(arguments.repeat, children))
+            if floor:
+                floor_out = os.path.join(folder, "floor")
+                for deflate in ("zlib", "isal"):
+                    def bare(cpus, deflate=deflate):
+                        shutil.rmtree(floor_out, ignore_errors=True)
+                        os.makedirs(floor_out)
+                        return run_once([floor, folder, floor_out, deflate], cpus, folder)
+
+                    record("floor %s" % deflate, cards, best_of(arguments.repeat, lambda: bare(None)))
+                    record("floor %s pinned" % deflate, cards, best_of(arguments.repeat, lambda: bare(arguments.core)))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    if arguments.json:
+        with open(arguments.json, "w", encoding="utf-8") as out:
+            json.dump(figures, out, indent=1)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
