@@ -78,6 +78,7 @@ public:
         std::function<QString(const QString& folder)> BrowseFolder;
         std::function<QMessageBox::StandardButton(const QString& question)> AskSave;
         std::function<void(const QString& text)> Message;
+        std::function<bool(const QString& question)> AskYesNo;
     };
     TDialogs& Dialogs() { return m_dialogs; }
     // Loads the file into the current tab (a ".zip" project unpacked).
@@ -238,6 +239,8 @@ private:
     // order is the tab widget's.
     QList<TScriptTab*> m_tabs;
     TDialogs m_dialogs;
+    // A Yes/No question through the test's answer or the host (No by default).
+    bool AskYesNo(const QString& question);
     TRecentFiles m_recent;
     TTaskbarProgress m_taskbar;
     std::unique_ptr<TfrmWait> m_wait;

@@ -2,6 +2,7 @@
 // keys, a batch run's placement and the platform glue.
 #include "app/PlatformGlue.h"
 #include "app/SidePanel.h"
+#include "app/TMainSession.h"
 #include "app/TfrmMain.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
@@ -48,6 +49,10 @@ protected:
             return saveQuestion;
         };
         window.Dialogs().Message = [this](const QString& text) { messages.append(text); };
+        window.Dialogs().AskYesNo = [this](const QString& question) {
+            asked.append(question);
+            return yesNo;
+        };
     }
     QString TabFile(TfrmMain& window, int screenIndex) const
     {
@@ -62,6 +67,8 @@ protected:
     QMessageBox::StandardButton saveQuestion = QMessageBox::No;
     int questions = 0;
     QStringList messages;
+    QStringList asked;
+    bool yesNo = false;
 };
 
 TEST_F(ScriptTabs, GreekChineseAndEmojiSurviveOpenEditSaveAndReopenByteForByte)
@@ -249,6 +256,7 @@ TEST_F(ScriptTabs, OnlyTheLastDroppedFileCounts)
     window.DropFiles({Path(QStringLiteral("x.png")), deck, Path(QStringLiteral("data.csv"))});
     EXPECT_EQ(window.EditorText(), QStringLiteral("LINK=") + Path(QStringLiteral("data.csv")));
     EXPECT_TRUE(window.Session().Deck().Window.Modified);
+    EXPECT_EQ(asked, QStringList({QStringLiteral("Do you want to create a layout based on this file?")}));
     window.Editor().clear();
     window.DropFiles({Path(QStringLiteral("data.csv")), Path(QStringLiteral("p.png"))});
     EXPECT_EQ(window.EditorText(), QStringLiteral("IMAGE=,") + Path(QStringLiteral("p.png")) + QStringLiteral(",0,0,100%,100%,0,P"));
@@ -256,6 +264,25 @@ TEST_F(ScriptTabs, OnlyTheLastDroppedFileCounts)
     window.DropFiles({Path(QStringLiteral("data.csv")), deck});
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(window.EditorText(), QStringLiteral("CARDS=4\n"));
+}
+
+TEST_F(ScriptTabs, ADroppedDataFileCanBecomeALaidOutAndBuiltDeck)
+{
+    TfrmMain window(false);
+    Answer(window);
+    const QString data = Script(QStringLiteral("cards.csv"), "name,power\nWolf,3\nOwl,1\n");
+    window.Editor().setText(QStringLiteral("CARDSIZE=2,3\nDPI=30\n"));
+    window.Editor().setCursorPosition(2, 0);
+    yesNo = true;
+    window.DropFiles({data});
+    EXPECT_EQ(asked, QStringList({QStringLiteral("Do you want to create a layout based on this file?"),
+                                  QStringLiteral("Do you want to validate and build the deck?")}));
+    const QString text = window.EditorText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("CARDSIZE=2,3\nDPI=30\nLINK=") + data)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nVISUAL=")) && text.contains(QStringLiteral("\nENDVISUAL")))
+        << text.toStdString();
+    EXPECT_TRUE(window.Session().Deck().Script().Validated);
+    EXPECT_TRUE(window.Session().Deck().Run.BuildComplete);
 }
 
 TEST_F(ScriptTabs, NewDeckStartsFromTheTemplateFile)

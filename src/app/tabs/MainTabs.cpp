@@ -8,6 +8,7 @@
 #include "deck/TDeck.h"
 #include "platform/AppPaths.h"
 #include "platform/FileHelpers.h"
+#include "run/AutoLayout.h"
 #include "run/ScriptTabFiles.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
@@ -362,6 +363,23 @@ void TfrmMain::DropFiles(const QStringList& names)
         return;
     case TDropKind::Data:
         editor.insert(DroppedLinkLine(name));
+        deck.SetModified(true);
+        if (AskYesNo(QStringLiteral("Do you want to create a layout based on this file?"))) {
+            // The black-and-white layout of the labels the link gives.
+            TScriptSession& session = Session();
+            session.Validate();
+            QString text = session.ScriptText();
+            if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+                text += QLatin1Char('\n');
+            TAutoLayoutOptions options;
+            options.VisualOptions = TDMBase::VisualOptionsText();
+            session.EditScript(text + BuildAutoLayout(session.Deck(), options).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+            if (AskYesNo(QStringLiteral("Do you want to validate and build the deck?"))) {
+                actValidateExecute();
+                if (session.Deck().Script().Validated && !m_settings.BuildAfterValidate)
+                    actBuildExecute();
+            }
+        }
         break;
     case TDropKind::Picture:
         editor.insert(DroppedPictureLine(name));
@@ -382,6 +400,11 @@ void TfrmMain::DropFiles(const QStringList& names)
     deck.SetModified(true);
     editor.setFocus();
     UpdateDeckActions();
+}
+
+bool TfrmMain::AskYesNo(const QString& question)
+{
+    return m_dialogs.AskYesNo ? m_dialogs.AskYesNo(question) : m_host->AskYesNo(question, false);
 }
 
 // ---- Actions ----
