@@ -147,6 +147,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
     // The command line runs once the window exists; a hidden program runs
     // it at once (main).
     timStart = new QTimer(this);
+    timStart->setObjectName(QStringLiteral("timStart"));
     timStart->setSingleShot(true);
     timStart->setInterval(1000);
     connect(timStart, &QTimer::timeout, this, [this] {
@@ -633,6 +634,12 @@ void TfrmMain::SetDeckCompare(bool on)
 void TfrmMain::SetBusy(bool busy, bool cancellable)
 {
     pnLeft->setEnabled(!busy);
+    // The decks stay where they are while one is built: no tab closes or
+    // changes under the build.
+    m_busy = busy;
+    pcEdit->tabBar()->setEnabled(!busy);
+    for (const char* name : {"actTabAdd", "actTabDel", "actTabNext", "actTabPrev", "actTabVersion"})
+        Action(QLatin1String(name))->setEnabled(!busy);
     edStart->setEnabled(!busy);
     edEnd->setEnabled(!busy);
     // The build's progress on the status bar, for the window's own builds.

@@ -195,6 +195,8 @@ private:
     void actTabPrevExecute() { SelectNextTab(-1); }
     void actTabVersionExecute() { AddVersion(); }
     void FillRecentMenu();
+    // The tab and its deck gone; the current tab is the tab widget's next.
+    void RemoveTab(TScriptTab* tab);
     void actExitExecute();
     void actValidateExecute();
     void actBuildExecute();
@@ -247,6 +249,8 @@ private:
     // A command line that ran a batch: the window's placement stays as the
     // user left it.
     bool m_batchRun = false;
+    // A build or an output runs.
+    bool m_busy = false;
     TProgramFonts m_fonts;
     bool m_singleCard = false;
     bool m_printAfterBuild = false;

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
     ASSERT_TRUE(QFile::copy(ExampleDeck(QStringLiteral("starter.qlr")), script));
 
     TfrmMain window(false);
+    // The test program's own arguments are no command line of the window.
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
     window.resize(1227, 731);
     window.show();
     window.OpenScript(script);

@@ -3,6 +3,7 @@
 #include "app/PlatformGlue.h"
 #include "app/SidePanel.h"
 #include "app/TMainSession.h"
+#include "app/TfrmDeckCompare.h"
 #include "app/TfrmMain.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
@@ -25,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,8 @@ protected:
     // A visible window whose questions and dialogs answer from the test.
     void Answer(TfrmMain& window)
     {
+        // The test program's own arguments are no command line of the window.
+        window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
         window.Dialogs().SaveFile = [this](const QString&) { return saveAnswer; };
         window.Dialogs().OpenFile = [this](const QString&) { return openAnswer; };
         window.Dialogs().BrowseFolder = [this](const QString&) { return folderAnswer; };
@@ -112,6 +116,9 @@ TEST_F(ScriptTabs, TabsAddCloseStepAndReorderKeepingTheirDecks)
     window.OpenScript(c);
     ASSERT_EQ(window.TabCount(), 3);
     EXPECT_EQ(window.TabWidget().currentIndex(), 2);
+    // The comparison window has a column per open deck.
+    window.SetDeckCompare(true);
+    EXPECT_EQ(window.DeckCompareWindow().ViewCount(), 3);
 
     // Next and previous wrap around.
     window.Action(QStringLiteral("actTabNext"))->trigger();
@@ -133,6 +140,8 @@ TEST_F(ScriptTabs, TabsAddCloseStepAndReorderKeepingTheirDecks)
     ASSERT_EQ(window.TabCount(), 2);
     EXPECT_EQ(TabFile(window, 0), c);
     EXPECT_EQ(TabFile(window, 1), b);
+    EXPECT_EQ(window.DeckCompareWindow().ViewCount(), 2);
+    window.SetDeckCompare(false);
     window.TabWidget().setCurrentIndex(1);
     EXPECT_EQ(window.EditorText(), QStringLiteral("CARDS=2\n"));
     EXPECT_EQ(window.Session().Deck().Script().FileName, b);
@@ -344,6 +353,7 @@ TEST_F(ScriptTabs, BatchRunsLeaveTheWindowPlacementUntouched)
     for (const bool hidden : {true, false}) {
         {
             TfrmMain window(hidden);
+            Answer(window);
             const TBatchOutcome outcome = window.ProcessCommandLine({script, QStringLiteral("/CREATEPNG")});
             EXPECT_EQ(outcome.ExitStatus, 0);
             window.setGeometry(900, 700, 300, 300);

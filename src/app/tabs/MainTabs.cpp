@@ -82,6 +82,8 @@ TScriptTab& TfrmMain::AddTab()
 
 void TfrmMain::CloseCurrentTab()
 {
+    if (m_busy)
+        return;
     if (m_tabs.size() <= 1) {
         m_dialogs.Message ? m_dialogs.Message(QStringLiteral("You can't close the last tab"))
                           : m_host->ShowMessage(QStringLiteral("You can't close the last tab"));
@@ -89,14 +91,22 @@ void TfrmMain::CloseCurrentTab()
     }
     if (!ConfirmSave(true, true))
         return;
-    TScriptTab* tab = &CurrentTab();
-    // The comparison window shows the decks' stores: it lets go of them.
-    if (m_deckCompareOn)
+    RemoveTab(&CurrentTab());
+    pcEditChange();
+}
+
+void TfrmMain::RemoveTab(TScriptTab* tab)
+{
+    // The comparison window shows the decks' stores: it lets go of them and
+    // shows the remaining ones.
+    const bool compare = m_deckCompareOn;
+    if (compare)
         SetDeckCompare(false);
     m_tabs.removeOne(tab);
     pcEdit->removeTab(pcEdit->indexOf(tab));
     delete tab;
-    pcEditChange();
+    if (compare)
+        SetDeckCompare(true);
 }
 
 void TfrmMain::SelectNextTab(int step)
@@ -254,18 +264,15 @@ bool TfrmMain::RenameScript()
 
 bool TfrmMain::CloseOtherTabs()
 {
+    if (m_busy)
+        return false;
     TScriptTab* keep = &CurrentTab();
     while (m_tabs.size() >= 2) {
         TScriptTab* last = m_tabs.last() == keep ? m_tabs.at(m_tabs.size() - 2) : m_tabs.last();
         pcEdit->setCurrentWidget(last);
-        if (!ConfirmSave(true, true)) {
+        if (!ConfirmSave(true, true))
             return false;
-        }
-        if (m_deckCompareOn)
-            SetDeckCompare(false);
-        m_tabs.removeOne(last);
-        pcEdit->removeTab(pcEdit->indexOf(last));
-        delete last;
+        RemoveTab(last);
     }
     pcEdit->setCurrentWidget(keep);
     actNewExecute();
