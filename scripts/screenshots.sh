@@ -8,7 +8,8 @@ build="${1:-build-test}"
 out="${2:-screenshots}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
-QUILLOR_SCREENSHOTS="$out" \
+# The X libraries keep a few allocations to the end: no leak report for them.
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" QUILLOR_SCREENSHOTS="$out" \
   xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$build/tests/test_app" -platform xcb --gtest_filter='Screenshots.*'
 ls -l "$out"

@@ -24,7 +24,7 @@ namespace {
 
 QString ExampleDeck(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../examples/") + name);
+    return QStringLiteral(QUILLOR_FIXTURES_DIR "/../../examples/") + name;
 }
 
 TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
