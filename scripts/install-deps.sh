@@ -43,6 +43,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   # a comma-decimal locale for the locale-independence tests
   locales-all
+  # a virtual display for screenshots of the windows (xvfb-run, scripts/screenshots.sh)
+  xvfb xauth qt6-qpa-plugins
 )
 
 missing=()

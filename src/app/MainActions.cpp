@@ -58,57 +58,10 @@ QString ProposedFile(const QString& script, const QString& extension)
 
 bool TfrmMain::StoreHasCards()
 {
-    if (!TPageReport::StoredCards(m_session->Deck()).empty())
+    if (!TPageReport::StoredCards(Session().Deck()).empty())
         return true;
     QMessageBox::information(this, QStringLiteral("Quillor"), QStringLiteral("No cards were created with this script."));
     return false;
-}
-
-void TfrmMain::actNewExecute()
-{
-    TDeck& deck = m_session->Deck();
-    if (deck.Window.Modified && QMessageBox::question(this, QStringLiteral("Quillor"), QStringLiteral("Do you want to save changes?"))
-                             == QMessageBox::Yes
-        && !m_session->SaveScript())
-        return;
-    deck.CardStore.Clear();
-    deck.SetFileName(QString());
-    SetEditorText(QString());
-    deck.SetModified(false);
-    deck.SetValidatedBuilt(false, false);
-    ShowCard(1);
-}
-
-void TfrmMain::actOpenExecute()
-{
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open deck"), QString(),
-                                                      QStringLiteral("Deck files (*.qlr *.txt);;All files (*)"));
-    if (file.isEmpty())
-        return;
-    m_userRange = false;
-    m_session->LoadScript(file);
-    ShowCard(1);
-}
-
-void TfrmMain::actSaveExecute()
-{
-    if (m_session->Deck().Script().FileName.isEmpty()) {
-        actSaveAsExecute();
-        return;
-    }
-    m_session->SaveScript();
-}
-
-void TfrmMain::actSaveAsExecute()
-{
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save deck"), m_session->Deck().Script().FileName,
-                                                      QStringLiteral("Deck files (*.qlr *.txt);;All files (*)"));
-    if (file.isEmpty())
-        return;
-    const QString previous = m_session->Deck().Script().FileName;
-    m_session->Deck().SetFileName(file);
-    if (!m_session->SaveScript())
-        m_session->Deck().SetFileName(previous);
 }
 
 void TfrmMain::actExitExecute()
@@ -123,7 +76,7 @@ void TfrmMain::actValidateExecute()
 
 void TfrmMain::ValidateDeck(const TValidateOptions& options, const TBuildRequest& modes)
 {
-    m_session->Validate(options);
+    Session().Validate(options);
     UpdateDeckActions();
     if (m_settings.BuildAfterValidate)
         BuildDeck(modes);
@@ -138,7 +91,7 @@ void TfrmMain::BuildDeck(const TBuildRequest& modes)
 {
     const int shown = m_shownCard;
     SetBusy(true, true);
-    m_session->BuildDeck(modes);
+    Session().BuildDeck(modes);
     SetBusy(false, false);
     ShowCard(shown);
     UpdateDeckActions();
@@ -155,7 +108,7 @@ void TfrmMain::actValBuildExecute()
     if (Action(QStringLiteral("actValidate"))->isEnabled())
         actValidateExecute();
     QApplication::processEvents();
-    if (m_session->Deck().Script().Validated)
+    if (Session().Deck().Script().Validated)
         actBuildExecute();
 }
 
@@ -172,7 +125,7 @@ void TfrmMain::actBuildCardExecute()
     quick.SingleCard = true;
     quick.Interactive = false;
     ValidateDeck(check, quick);
-    if (m_session->Deck().Script().Validated) {
+    if (Session().Deck().Script().Validated) {
         SetRangeBoxes(card, card);
         BuildDeck(quick);
     }
@@ -188,17 +141,17 @@ void TfrmMain::actBuildPreVisualExecute()
 
 void TfrmMain::actStopExecute()
 {
-    m_session->Deck().Run.Building = false;
+    Session().Deck().Run.Building = false;
 }
 
 void TfrmMain::actRangeAllExecute()
 {
-    const TDeck& deck = m_session->Deck();
+    const TDeck& deck = Session().Deck();
     if (deck.Script().CardCount == 0)
         return;
     m_userRange = false;
-    m_session->Deck().EditScript().UserRangeStart = 0;
-    m_session->Deck().EditScript().UserRangeEnd = 0;
+    Session().Deck().EditScript().UserRangeStart = 0;
+    Session().Deck().EditScript().UserRangeEnd = 0;
     SetRangeBoxes(1, deck.Script().CardCount);
 }
 
@@ -206,18 +159,18 @@ void TfrmMain::actBuildMaxExecute()
 {
     QAction* action = Action(QStringLiteral("actBuildMax"));
     action->setEnabled(false);
-    const TBuildMaxResult result = BuildMax(*m_session);
+    const TBuildMaxResult result = BuildMax(Session());
     action->setEnabled(true);
     UpdateDeckActions();
     if (result.Valid)
-        m_session->Host().ShowMessage(result.Message);
+        Session().Host().ShowMessage(result.Message);
 }
 
 void TfrmMain::timAutoBuildTimer()
 {
     timAutoBuild->stop();
     actBuildCardExecute();
-    meEditBase->setFocus();
+    Editor().setFocus();
 }
 
 void TfrmMain::SetLinkTimer(bool on)
@@ -238,7 +191,7 @@ void TfrmMain::DeleteAtExit(const QString& file)
 void TfrmMain::timLinkAutoTimer()
 {
     timLinkAuto->stop();
-    TDeck& deck = m_session->Deck();
+    TDeck& deck = Session().Deck();
     if (!deck.Run.Building && deck.Script().LinkFilesChanged()) {
         if (Action(QStringLiteral("actValidate"))->isEnabled())
             actValidateExecute();
@@ -257,7 +210,7 @@ void TfrmMain::actPrintExecute()
 {
     if (!StoreHasCards())
         return;
-    const TPageReport report(m_session->Deck());
+    const TPageReport report(Session().Deck());
     PreviewOnScreen(report);
 }
 
@@ -265,7 +218,7 @@ void TfrmMain::actCreatePdfExecute()
 {
     if (!StoreHasCards())
         return;
-    TDeck& deck = m_session->Deck();
+    TDeck& deck = Session().Deck();
     const QString proposed = ProposedFile(deck.Script().FileName, QStringLiteral(".pdf"));
     SetBusy(true, false);
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), proposed,
@@ -283,7 +236,7 @@ void TfrmMain::actSaveImgExecute()
 {
     if (!StoreHasCards())
         return;
-    TDeck& deck = m_session->Deck();
+    TDeck& deck = Session().Deck();
     static const char* const formats[] = {"BMP", "JPG", "PNG", "GIF", "TIFF", "TIFF CMYK"};
     QStringList items;
     for (const char* format : formats)
@@ -304,7 +257,7 @@ void TfrmMain::actSaveImgExecute()
         options.Type = TImageType(type);
         options.StartText = edStart->text();
         options.EndText = edEnd->text();
-        SaveCardImageFiles(deck, m_session->Log(), options);
+        SaveCardImageFiles(deck, Session().Log(), options);
     }
     SetBusy(false, false);
     ShowCard(m_shownCard);
@@ -314,7 +267,7 @@ void TfrmMain::actSaveImgMtExecute()
 {
     if (!StoreHasCards())
         return;
-    TDeck& deck = m_session->Deck();
+    TDeck& deck = Session().Deck();
     if (deck.Script().FileName.isEmpty())
         return;
     bool ok = false;
@@ -345,26 +298,26 @@ void TfrmMain::actCreateGifExecute()
 {
     if (!StoreHasCards())
         return;
-    TDeck& deck = m_session->Deck();
+    TDeck& deck = Session().Deck();
     const QString proposed = ProposedFile(deck.Script().FileName, QStringLiteral(".gif"));
     SetBusy(true, false);
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("GIFa"), proposed,
                                                       QStringLiteral("GIF files (*.gif)"));
     if (!file.isEmpty()) {
         if (!SaveAnimatedGif(deck, file, StoredAnimatedGifOptions()))
-            m_session->Log().Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
+            Session().Log().Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
     }
     SetBusy(false, false);
 }
 
 void TfrmMain::CreateBatchFile(bool pdf, bool asynchronous)
 {
-    const QString script = m_session->Deck().Script().FileName;
+    const QString script = Session().Deck().Script().FileName;
     if (script.isEmpty())
         return;
     const QString file = WriteBatchFile(ProgramExecutable(), {script}, pdf, asynchronous);
     if (!file.isEmpty())
-        m_session->Host().ShowMessage(QStringLiteral("Batch created: ") + file);
+        Session().Host().ShowMessage(QStringLiteral("Batch created: ") + file);
 }
 
 void TfrmMain::actBatchStdExecute()
@@ -389,12 +342,12 @@ void TfrmMain::actBatchPdfAsyncExecute()
 
 void TfrmMain::actStoreSaveExecute()
 {
-    TDeck& deck = m_session->Deck();
+    TDeck& deck = Session().Deck();
     const QString proposed = ProposedFile(deck.Script().FileName, QStringLiteral(".qls"));
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save store as..."), proposed,
                                                       QStringLiteral("Card stores (*.qls)"));
     if (!file.isEmpty() && !deck.SaveStore(file, true))
-        m_session->Log().Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
+        Session().Log().Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
 }
 
 void TfrmMain::actStoreLoadExecute()
@@ -402,8 +355,8 @@ void TfrmMain::actStoreLoadExecute()
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Load..."), QString(),
                                                       QStringLiteral("Card stores (*.qls)"));
     QString error;
-    if (!file.isEmpty() && !m_session->Deck().LoadStore(file, &error))
-        m_session->Log().Add(error.isEmpty() ? QStringLiteral("Unable to load <") + file + QLatin1Char('>') : error);
+    if (!file.isEmpty() && !Session().Deck().LoadStore(file, &error))
+        Session().Log().Add(error.isEmpty() ? QStringLiteral("Unable to load <") + file + QLatin1Char('>') : error);
     ShowCard(1);
 }
 
@@ -411,7 +364,7 @@ void TfrmMain::actCreateTiffExecute()
 {
     if (!StoreHasCards())
         return;
-    TDeck& deck = m_session->Deck();
+    TDeck& deck = Session().Deck();
     const QString rgb = QStringLiteral("TIFF RGB (*.tiff *.tif)");
     const QString cmyk = QStringLiteral("TIFF CMYK (*.tiff *.tif)");
     QString chosen = rgb;
@@ -422,7 +375,7 @@ void TfrmMain::actCreateTiffExecute()
     if (!file.isEmpty()) {
         QString error;
         if (!SaveTiffPages(deck.CardStore, file, chosen != cmyk, deck.Script().Dpi, 1, deck.Script().CardCount, &error))
-            m_session->Log().Add(error);
+            Session().Log().Add(error);
     }
     SetBusy(false, false);
 }
@@ -500,7 +453,7 @@ private:
 
 void TfrmMain::actConvertPdfExecute()
 {
-    const QChar number = m_session->Deck().Script().SpecialCardNumber;
+    const QChar number = Session().Deck().Script().SpecialCardNumber;
     SetBusy(true, false);
     TConvertPdfDialog dialog(this, m_window.PdfConvertExe, number);
     if (dialog.exec() == QDialog::Accepted) {
@@ -510,30 +463,30 @@ void TfrmMain::actConvertPdfExecute()
         if (ConvertPdfPages(conversion, number, error))
             QMessageBox::information(this, QStringLiteral("Quillor"), QStringLiteral("Operation complete"));
         else
-            m_session->Log().Add(error);
+            Session().Log().Add(error);
     }
     SetBusy(false, false);
 }
 
 void TfrmMain::actPrintScriptExecute()
 {
-    TScriptPrinter printer(QFileInfo(m_session->Deck().Script().FileName).fileName());
+    TScriptPrinter printer(QFileInfo(Session().Deck().Script().FileName).fileName());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        printer.PrintScript(*meEditBase);
+        printer.PrintScript(Editor());
 }
 
 void TfrmMain::SelectStorage(int slot)
 {
-    TDMData& store = m_session->Deck().CardStore;
+    TDMData& store = Session().Deck().CardStore;
     const QString number = QString::number(slot);
     if (store.StorageSlot() == slot) {
-        m_session->Log().Add(QStringLiteral("Storage n\u00B0 ") + number + QStringLiteral(" already selected."));
+        Session().Log().Add(QStringLiteral("Storage n\u00B0 ") + number + QStringLiteral(" already selected."));
         return;
     }
     store.SelectStorage(slot);
     chkPreview->setText(QStringLiteral("View ") + number);
-    m_session->Log().Add(QStringLiteral("Selected storage n\u00B0 ") + number + QLatin1Char('.'));
+    Session().Log().Add(QStringLiteral("Selected storage n\u00B0 ") + number + QLatin1Char('.'));
     QApplication::beep();
     ShowCard(1);
 }

@@ -53,6 +53,7 @@ const TKey kKeys[] = {
     {"editor_tab", &S::EditorTab},
     {"spaces_tab", &S::SpacesTab},
     {"new_tab_new_open", &S::NewTabNewOpen},
+    {"last_work", &S::LastWork, TKeep::ReadOnly},
     {"auto_complete", &S::AutoComplete},
     {"auto_closing", &S::AutoClosing},
     {"data_preview", &S::DataPreview},

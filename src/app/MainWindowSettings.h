@@ -40,6 +40,7 @@ struct TMainWindowSettings {
     bool EditorTab = true;
     int SpacesTab = 4;
     bool NewTabNewOpen = false;
+    bool LastWork = true;           // last_work: the scripts of the last exit reopened (read only)
     bool AutoComplete = true;
     bool AutoClosing = true;
     bool DataPreview = true;

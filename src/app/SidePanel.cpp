@@ -20,3 +20,17 @@ QRect SideButtonGeometry(int row, int layout, int panelWidth, int panelHeight)
     const int height = row == 22 ? h - 21 * (h / 22) - 2 * (h / 150) : h / 22 - 2 * (h / 150);
     return QRect(left, top, width, height);
 }
+
+QString SideButtonCaption(const QString& actionCaption)
+{
+    QString caption;
+    for (qsizetype k = 0; k < actionCaption.size(); ++k) {
+        if (actionCaption.at(k) != QLatin1Char('&')) {
+            caption += actionCaption.at(k);
+        } else if (k + 1 < actionCaption.size() && actionCaption.at(k + 1) == QLatin1Char('&')) {
+            caption += QStringLiteral("&&");
+            ++k;
+        }
+    }
+    return caption;
+}

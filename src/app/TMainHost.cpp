@@ -51,6 +51,9 @@ void TMainHost::ShowProgress(int position, int maximum)
         return;
     m_progress->setMaximum(qMax(maximum, 1));
     m_progress->setValue(qBound(0, position, qMax(maximum, 1)));
+    // The status bar follows while the window's build shows its progress.
+    if (m_window && m_window->Taskbar().State() != 0)
+        m_window->Taskbar().SetTaskbarProgress(maximum, position);
 }
 
 bool TMainHost::AskYesNo(const QString& question, bool defaultAnswer)

@@ -1,18 +1,24 @@
-// The main window's script session: the text is the editor's and the
-// range the Start and End boxes'.
+// The script session of one editor tab of the main window: the text is the
+// tab's editor's and the range the window's Start and End boxes'.
 #pragma once
 
 #include "app/TfrmMain.h"
+#include "app/tabs/TScriptTab.h"
 #include "run/ScriptSession.h"
+
+#include <Qsci/qsciscintilla.h>
 
 class TMainSession : public TScriptSession {
 public:
-    TMainSession(TfrmMain& window, THost& host, TDMBase& settings) : TScriptSession(host, settings), m_window(window) {}
+    TMainSession(TfrmMain& window, TScriptTab& tab, THost& host, TDMBase& settings, TLog& log)
+        : TScriptSession(host, settings, &log), m_window(window), m_tab(tab)
+    {
+    }
 
-    QString ScriptText() const override { return m_window.EditorText(); }
+    QString ScriptText() const override { return m_tab.Editor().text(); }
 
 protected:
-    void ShowScriptText(const QString& text) override { m_window.SetEditorText(text); }
+    void ShowScriptText(const QString& text) override { m_tab.ShowText(text); }
 
     TBuildRequest BuildRequest(TBuildRequest request) const override
     {
@@ -27,5 +33,5 @@ protected:
 
 private:
     TfrmMain& m_window;
+    TScriptTab& m_tab;
 };
-

@@ -6,6 +6,7 @@
 #include "app/TMainSession.h"
 #include "app/TQtPagePrinter.h"
 #include "app/TfrmDeckCompare.h"
+#include "app/tabs/TScriptTab.h"
 #include "deck/TDeckView.h"
 #include "deck/TValidationView.h"
 #include "labels/TSessionInfoView.h"
@@ -20,6 +21,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
@@ -33,6 +39,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,10 +49,15 @@ class TMainDeckView : public TDeckView {
 public:
     explicit TMainDeckView(TfrmMain& window) : m_window(window) {}
 
-    void SetStatusPanel(const TDeck*, int panel, const QString& text) override
+    void SetStatusPanel(const TDeck* deck, int, const QString&) override
     {
-        if (panel == 1)
-            m_window.statusBar()->showMessage(text);
+        if (deck && deck == m_window.CurrentDeck())
+            m_window.ShowDeckStatus();
+    }
+    void SetTabCaption(const TDeck* deck, const QString&) override
+    {
+        if (deck && m_window.CurrentDeck())
+            m_window.ShowDeckStatus();
     }
     void SetRangeStartBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(card, deck->Script().RangeEnd); }
     void SetRangeEndBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(deck->Script().RangeStart, card); }
@@ -114,20 +126,28 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
     m_host->InstallWindow<TPagePrinter>(std::make_unique<TQtPagePrinter>());
     // The all-time build count lives in the settings between sessions.
     m_host->Window<TSessionInfoView>().SetBuildCounts(0, m_window.RunGlobal);
-    m_session = std::make_unique<TMainSession>(*this, *m_host, m_settings);
+    m_log = std::make_unique<TLog>();
+    m_wait = std::make_unique<TfrmWait>();
     CreateActions();
+    AddTab();
     // Created at start without owner, freed at exit; the comparison starts off.
     m_deckCompare = std::make_unique<TfrmDeckCompare>();
     m_deckCompare->SetOnClosed([this] { SetDeckCompare(false); });
 
     LoadFormPlacement(*this, QStringLiteral("form_main"), 1227, 731, true);
     if (m_window.FontAutoload)
-        m_fonts.LoadAll(AppPaths::ProgramFolder(), m_session->Log());
-    UpdateDeckActions();
+        m_fonts.LoadAll(AppPaths::ProgramFolder(), Log());
+    m_recent.Load();
+    FillRecentMenu();
+    // A hidden window runs a batch: the scripts of the last session stay closed.
+    if (m_window.LastWork && !hidden)
+        RestoreLastWork();
+    pcEditChange();
 
     // The command line runs once the window exists; a hidden program runs
     // it at once (main).
     timStart = new QTimer(this);
+    timStart->setObjectName(QStringLiteral("timStart"));
     timStart->setSingleShot(true);
     timStart->setInterval(1000);
     connect(timStart, &QTimer::timeout, this, [this] {
@@ -142,16 +162,26 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
 TfrmMain::~TfrmMain()
 {
     m_fonts.UnloadAll();
-    if (!m_settings.NoIniSave)
+    // A batch run (hidden or not) never showed the window as the user placed
+    // it: its placement, recent files and open scripts stay as they were.
+    const bool userSession = !m_hidden && !m_batchRun;
+    if (!m_settings.NoIniSave && userSession) {
         SaveFormPlacement(*this, QStringLiteral("form_main"));
+        m_recent.Save();
+        SaveLastWork();
+    }
     m_window.AutoBuild = chkAutoBuild->isChecked();
     m_window.RunGlobal = m_host->Window<TSessionInfoView>().AllTimeBuilds();
     WriteMainWindowSettings(m_window, !m_settings.NoIniSave);
     // The log outlives the engine and the deck only as long as it is saved.
-    m_session->Log().SaveAtExit(m_settings);
-    // Its columns show the deck's store.
+    Log().SaveAtExit(m_settings);
+    // Its columns show the decks' stores.
     m_deckCompare.reset();
-    m_session.reset();
+    // The decks go before the host and the log they report to.
+    const QList<TScriptTab*> tabs = m_tabs;
+    m_tabs.clear();
+    qDeleteAll(tabs);
+    m_log.reset();
     for (const QString& file : m_deleteAtExit)
         QFile::remove(file);
     SetCurrentHost(nullptr);
@@ -161,7 +191,7 @@ TfrmMain::~TfrmMain()
 
 TScriptSession& TfrmMain::Session()
 {
-    return *m_session;
+    return CurrentTab().Session();
 }
 
 void TfrmMain::CreateWidgets()
@@ -172,10 +202,23 @@ void TfrmMain::CreateWidgets()
     pnLeft->installEventFilter(this);
 
     auto* center = new QSplitter(Qt::Vertical, splitter);
-    meEditBase = new QsciScintilla(center);
-    meEditBase->setUtf8(true);
-    meEditBase->setMarginLineNumbers(0, true);
-    meEditBase->setMarginWidth(0, QStringLiteral("00000"));
+    pcEdit = new QTabWidget(center);
+    pcEdit->setObjectName(QStringLiteral("pcEdit"));
+    pcEdit->setMovable(true);
+    pcEdit->setDocumentMode(true);
+    pcEdit->tabBar()->installEventFilter(this);
+    // The add-tab button beside the tabs.
+    auto* btnTabAdd = new QToolButton(pcEdit);
+    btnTabAdd->setObjectName(QStringLiteral("btnTabAdd"));
+    btnTabAdd->setText(QStringLiteral("+"));
+    btnTabAdd->setToolTip(QStringLiteral("Add new tab"));
+    btnTabAdd->setAutoRaise(true);
+    pcEdit->setCornerWidget(btnTabAdd, Qt::TopRightCorner);
+    connect(btnTabAdd, &QToolButton::clicked, this, [this] { AddTab(); });
+    connect(pcEdit, &QTabWidget::currentChanged, this, [this] {
+        if (!m_tabs.isEmpty())
+            pcEditChange();
+    });
     auto* logPanel = new QWidget(center);
     auto* logLayout = new QVBoxLayout(logPanel);
     logLayout->setContentsMargins(0, 0, 0, 0);
@@ -228,6 +271,21 @@ void TfrmMain::CreateWidgets()
     rightLayout->addWidget(chkPartial);
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
+    setAcceptDrops(true);
+
+    // Panel 0 "Open folder", panel 1 the file, panel 2 the deck's status;
+    // the build's progress at the right.
+    for (int k = 0; k < 3; ++k) {
+        stPanels[k] = new QLabel(this);
+        stPanels[k]->setObjectName(QStringLiteral("stPanel") + QString::number(k));
+        statusBar()->addWidget(stPanels[k], k == 1 ? 1 : 0);
+    }
+    pbTaskbar = new QProgressBar(this);
+    pbTaskbar->setObjectName(QStringLiteral("pbTaskbar"));
+    pbTaskbar->setMaximumWidth(160);
+    pbTaskbar->hide();
+    statusBar()->addPermanentWidget(pbTaskbar);
+    m_taskbar.SetBar(pbTaskbar);
 
     // The card image is bound to the store while "View 1" is on.
     connect(chkPreview, &QCheckBox::toggled, this, [this](bool on) {
@@ -242,11 +300,11 @@ void TfrmMain::CreateWidgets()
     // leaves the build in this process.
     connect(edStart, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_userRange = true;
-        m_session->Deck().EditScript().UserRangeStart = text.trimmed().toInt();
+        Session().Deck().EditScript().UserRangeStart = text.trimmed().toInt();
     });
     connect(edEnd, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_userRange = true;
-        m_session->Deck().EditScript().UserRangeEnd = text.trimmed().toInt();
+        Session().Deck().EditScript().UserRangeEnd = text.trimmed().toInt();
     });
     timLinkAuto = new QTimer(this);
     timLinkAuto->setInterval(1000);
@@ -254,16 +312,6 @@ void TfrmMain::CreateWidgets()
     timAutoBuild = new QTimer(this);
     timAutoBuild->setSingleShot(true);
     connect(timAutoBuild, &QTimer::timeout, this, &TfrmMain::timAutoBuildTimer);
-    connect(meEditBase, &QsciScintilla::textChanged, this, [this] {
-        if (m_loading)
-            return;
-        m_session->Deck().SetModified(true);
-        if (chkAutoBuild->isChecked() && !m_singleCard) {
-            timAutoBuild->stop();
-            timAutoBuild->setInterval(1000);
-            timAutoBuild->start();
-        }
-    });
 }
 
 QAction* TfrmMain::AddAction(const QString& name, const QString& caption, const QKeySequence& key,
@@ -288,14 +336,37 @@ QAction* TfrmMain::Action(const QString& name) const
 void TfrmMain::CreateActions()
 {
     using K = QKeySequence;
-    AddAction(QStringLiteral("actNew"), QStringLiteral("&New deck"), K(), &TfrmMain::actNewExecute);
-    AddAction(QStringLiteral("actNewWizard"), QStringLiteral("wiz"), K(), nullptr);
-    AddAction(QStringLiteral("actOpen"), QStringLiteral("&Open deck"), K(), &TfrmMain::actOpenExecute);
-    AddAction(QStringLiteral("actOpenAll"), QStringLiteral("all"), K(), nullptr);
-    AddAction(QStringLiteral("actReopen"), QStringLiteral("&Reopen deck >"), K(), nullptr);
+    AddAction(QStringLiteral("actNew"), QStringLiteral("&New deck"), K(Qt::ALT | Qt::Key_N), &TfrmMain::actNewExecute);
+    AddAction(QStringLiteral("actNewWizard"), QStringLiteral("wiz"), K(Qt::ALT | Qt::Key_W), nullptr)
+        ->setToolTip(QStringLiteral("Open wizard"));
+    AddAction(QStringLiteral("actOpen"), QStringLiteral("&Open deck"), K(Qt::ALT | Qt::Key_O), &TfrmMain::actOpenExecute);
+    AddAction(QStringLiteral("actOpenAll"), QStringLiteral("all"), K(), &TfrmMain::actOpenAllExecute);
+    QAction* reopen = AddAction(QStringLiteral("actReopen"), QStringLiteral("&Reopen deck >"), K(), nullptr);
     AddAction(QStringLiteral("actNewLibrary"), QStringLiteral("Library"), K(), nullptr);
-    AddAction(QStringLiteral("actSave"), QStringLiteral("Save"), K(), &TfrmMain::actSaveExecute);
-    AddAction(QStringLiteral("actSaveAs"), QStringLiteral("as"), K(), &TfrmMain::actSaveAsExecute);
+    AddAction(QStringLiteral("actSave"), QStringLiteral("Save"), K(Qt::CTRL | Qt::Key_S), &TfrmMain::actSaveExecute);
+    AddAction(QStringLiteral("actSaveAs"), QStringLiteral("as"), K(), &TfrmMain::actSaveAsExecute)
+        ->setToolTip(QStringLiteral("Save as"));
+    AddAction(QStringLiteral("actRename"), QStringLiteral("Rename"), K(), &TfrmMain::actRenameExecute);
+    AddAction(QStringLiteral("actTabAdd"), QStringLiteral("Add new tab"), K(Qt::CTRL | Qt::Key_N),
+              &TfrmMain::actTabAddExecute);
+    AddAction(QStringLiteral("actTabDel"), QStringLiteral("Close current tab"), K(Qt::CTRL | Qt::Key_F4),
+              &TfrmMain::actTabDelExecute);
+    AddAction(QStringLiteral("actTabNext"), QStringLiteral("Select next tab"), K(Qt::SHIFT | Qt::Key_F2),
+              &TfrmMain::actTabNextExecute);
+    AddAction(QStringLiteral("actTabPrev"), QStringLiteral("Select previous tab"), K(Qt::SHIFT | Qt::Key_F1),
+              &TfrmMain::actTabPrevExecute);
+    AddAction(QStringLiteral("actTabVersion"), QStringLiteral("Add new version"), K(Qt::CTRL | Qt::Key_D),
+              &TfrmMain::actTabVersionExecute);
+    // The recent files pop up beside the button; the action waits for an item.
+    popMRU = new QMenu(this);
+    popMRU->setObjectName(QStringLiteral("popMRU"));
+    reopen->setMenu(popMRU);
+    connect(reopen, &QAction::triggered, this, [this] {
+        if (QWidget* button = pnLeft->findChild<QWidget*>(QStringLiteral("btnReopen")))
+            popMRU->popup(button->mapToGlobal(QPoint(button->width(), 0)));
+    });
+    popTab = new QMenu(this);
+    popTab->setObjectName(QStringLiteral("popTab"));
     AddAction(QStringLiteral("actExit"), QStringLiteral("E&xit program"), K(Qt::ALT | Qt::Key_X),
               &TfrmMain::actExitExecute);
     AddAction(QStringLiteral("actValidate"), QStringLiteral("&Validate"), K(Qt::ALT | Qt::Key_V),
@@ -359,9 +430,15 @@ void TfrmMain::CreateActions()
     Action(QStringLiteral("actStop"))->setVisible(false);
     connect(btnCancel, &QPushButton::clicked, Action(QStringLiteral("actStop")), &QAction::trigger);
 
+    for (const char* name : {"actTabAdd", "actTabVersion", "actRename", "actTabDel"})
+        popTab->addAction(Action(QLatin1String(name)));
+
     for (const TPanelButton& entry : kPanelButtons) {
         QAction* action = Action(QLatin1String(entry.Action));
-        auto* button = new QPushButton(action->text(), pnLeft);
+        // The caption without its "&": the action's own key (Alt+V, ...)
+        // is the button's, and a second mnemonic on the button would make
+        // Alt+letter ambiguous, so that it did nothing.
+        auto* button = new QPushButton(SideButtonCaption(action->text()), pnLeft);
         button->setObjectName(QStringLiteral("btn") + QLatin1String(entry.Action).mid(3));
         button->setEnabled(action->isEnabled());
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
@@ -378,8 +455,12 @@ void TfrmMain::CreateActions()
     Action(QStringLiteral("actValBuild"))->setVisible(combined);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    for (const char* name : {"actNew", "actOpen", "actSave", "actSaveAs", "actExit"})
+    for (const char* name : {"actNew", "actOpen", "actOpenAll", "actReopen", "actSave", "actSaveAs", "actRename",
+                             "actExit"})
         file->addAction(Action(QLatin1String(name)));
+    QMenu* tabs = menuBar()->addMenu(QStringLiteral("&Tabs"));
+    for (const char* name : {"actTabAdd", "actTabVersion", "actTabDel", "actTabNext", "actTabPrev"})
+        tabs->addAction(Action(QLatin1String(name)));
     QMenu* build = menuBar()->addMenu(QStringLiteral("&Build"));
     for (const char* name : {"actValidate", "actValBuild", "actBuild", "actBuildCard", "actBuildPreVisual",
                              "actBuildMax", "actStop", "actRangeAll", "actAutoBuild", "actPartial"})
@@ -402,6 +483,24 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pnLeft && event->type() == QEvent::Resize)
         LayoutSidePanel();
+    // The tab row: the middle button closes the tab under the mouse (beside
+    // every tab nothing happens), the right one pops up the tab menu. The
+    // left button drags (the tab bar moves its tabs itself).
+    if (watched == pcEdit->tabBar() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int index = pcEdit->tabBar()->tabAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::MiddleButton) {
+            if (index >= 0) {
+                pcEdit->setCurrentIndex(index);
+                CloseCurrentTab();
+            }
+            return true;
+        }
+        if (mouse->button() == Qt::RightButton) {
+            popTab->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -413,17 +512,19 @@ void TfrmMain::resizeEvent(QResizeEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    const TDeck& deck = m_session->Deck();
-    if (!m_hidden && deck.Window.Modified && !m_window.NewTabNewOpen) {
-        const auto answer = QMessageBox::question(this, QStringLiteral("Quillor"),
-                                                  QStringLiteral("Do you want to save changes?"),
-                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !m_session->SaveScript())) {
-            event->ignore();
-            return;
+    // Every modified script is asked about, also after a refusal.
+    bool close = true;
+    if (!m_hidden) {
+        for (TScriptTab* tab : m_tabs) {
+            pcEdit->setCurrentWidget(tab);
+            if (!ConfirmSave(true, true))
+                close = false;
         }
     }
-    event->accept();
+    if (close)
+        event->accept();
+    else
+        event->ignore();
 }
 
 TBatchOutcome TfrmMain::ProcessCommandLine(const QStringList& arguments)
@@ -431,10 +532,12 @@ TBatchOutcome TfrmMain::ProcessCommandLine(const QStringList& arguments)
     if (arguments.isEmpty())
         return {};
     const TCommandLine line = ParseCommandLine(arguments);
+    m_batchRun = m_batchRun || line.Batch || line.Hide;
     dbiCard->clear();
-    const TBatchOutcome outcome = RunCommandLine(line, *m_session);
+    const TBatchOutcome outcome = RunCommandLine(line, Session());
     if (!outcome.Error.isEmpty() && !outcome.Close && !m_hidden)
-        m_session->Log().Add(outcome.Error);
+        Log().Add(outcome.Error);
+    pcEditChange();
     UpdateDeckActions();
     if (!outcome.Close)
         ShowCard(1);
@@ -443,14 +546,12 @@ TBatchOutcome TfrmMain::ProcessCommandLine(const QStringList& arguments)
 
 QString TfrmMain::EditorText() const
 {
-    return meEditBase->text();
+    return Editor().text();
 }
 
 void TfrmMain::SetEditorText(const QString& text)
 {
-    m_loading = true;
-    meEditBase->setText(text);
-    m_loading = false;
+    CurrentTab().ShowText(text);
 }
 
 QString TfrmMain::StartText() const
@@ -472,7 +573,7 @@ int TfrmMain::CaretLine() const
 {
     int line = 0;
     int index = 0;
-    meEditBase->getCursorPosition(&line, &index);
+    Editor().getCursorPosition(&line, &index);
     return line + 1;
 }
 
@@ -486,7 +587,7 @@ void TfrmMain::ShowCard(int card)
 {
     if (!chkPreview->isChecked())
         return;
-    const TDeck& deck = m_session->Deck();
+    const TDeck& deck = Session().Deck();
     QImage picture = deck.CardStore.Card(card);
     for (int k = 1; picture.isNull() && k <= deck.Script().CardCount; ++k)
         picture = deck.CardStore.Card(card = k);
@@ -500,9 +601,9 @@ void TfrmMain::ShowCard(int card)
 
 void TfrmMain::UpdateDeckActions()
 {
-    if (!m_session)
+    if (m_tabs.isEmpty())
         return;
-    const TDeck& deck = m_session->Deck();
+    const TDeck& deck = Session().Deck();
     Action(QStringLiteral("actSave"))->setEnabled(deck.Window.SaveEnabled || deck.Script().FileName.isEmpty());
     Action(QStringLiteral("actBuild"))->setEnabled(deck.Script().Validated);
     for (const char* name : {"actPrint", "actStoreSave"})
@@ -520,9 +621,12 @@ void TfrmMain::SetDeckCompare(bool on)
         return;
     }
     // One column per open deck, in the order of the deck list.
-    TDeck& deck = m_session->Deck();
-    const double ratio = deck.Script().CardWidthPx > 0 ? double(deck.Script().CardHeightPx) / deck.Script().CardWidthPx : 1.0;
-    m_deckCompare->AddView(deck.CardStore, ratio);
+    for (TScriptTab* tab : m_tabs) {
+        TDeck& deck = tab->Session().Deck();
+        const double ratio
+            = deck.Script().CardWidthPx > 0 ? double(deck.Script().CardHeightPx) / deck.Script().CardWidthPx : 1.0;
+        m_deckCompare->AddView(deck.CardStore, ratio);
+    }
     if (!m_hidden)
         m_deckCompare->show();
 }
@@ -530,11 +634,20 @@ void TfrmMain::SetDeckCompare(bool on)
 void TfrmMain::SetBusy(bool busy, bool cancellable)
 {
     pnLeft->setEnabled(!busy);
+    // The decks stay where they are while one is built: no tab closes or
+    // changes under the build.
+    m_busy = busy;
+    pcEdit->tabBar()->setEnabled(!busy);
+    for (const char* name : {"actTabAdd", "actTabDel", "actTabNext", "actTabPrev", "actTabVersion"})
+        Action(QLatin1String(name))->setEnabled(!busy);
     edStart->setEnabled(!busy);
     edEnd->setEnabled(!busy);
+    // The build's progress on the status bar, for the window's own builds.
+    if (m_settings.InstanceId.isEmpty())
+        m_taskbar.SetTaskbarState(busy ? 2 : 0);
     if (!m_singleCard) {
         btnCancel->setVisible(busy && cancellable);
         Action(QStringLiteral("actStop"))->setVisible(busy && cancellable);
     }
-    m_session->Deck().Run.Building = cancellable;
+    Session().Deck().Run.Building = cancellable;
 }

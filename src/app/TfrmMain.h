@@ -1,18 +1,30 @@
-// The main window: the script editor, the side panel of actions, the log
-// panel with its status line, the card range boxes, the card preview and
-// the progress bar. It owns the settings module (created first, freed
-// last), the script session with its log and engine, and the fonts of the
-// program folder. Hidden (/HIDE, or without a display), it is created the
-// same way but never shown, and its host writes to standard error.
+// The main window: the script tabs (each with its editor and its deck),
+// the side panel of actions, the log panel with its status line, the card
+// range boxes, the card preview, the progress bar and the status bar. It
+// owns the settings module (created first, freed last), the tabs with their
+// script sessions, the recent-files list and the fonts of the program
+// folder. Hidden (/HIDE, or without a display), it is created the same way
+// but never shown, and its host writes to standard error.
+//
+// Keys given to two things elsewhere have one meaning here:
+//   Ctrl+P   the search's Previous (the frame-name character is inserted
+//            from the Insert menu, without a key);
+//   Ctrl+F1  the black-and-white automatic layout (the editor's context
+//            help is F1 only).
+// No two actions of the window share a key (a test checks it).
 #pragma once
 
 #include "app/MainWindowSettings.h"
+#include "app/PlatformGlue.h"
 #include "run/BatchRun.h"
 #include "run/ProgramFonts.h"
+#include "run/ScriptTabFiles.h"
 #include "shell/TDMBase.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -22,11 +34,16 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QMenu;
+class QTabWidget;
 class QTimer;
 class QWidget;
 class QsciScintilla;
 class THost;
 class TMainSession;
+class TScriptTab;
+class TLog;
+class TDeck;
 struct TBuildRequest;
 struct TValidateOptions;
 class TScriptSession;
@@ -42,7 +59,74 @@ public:
     // outputs written (batch mode); the window closes when that is done.
     TBatchOutcome ProcessCommandLine(const QStringList& arguments);
 
+    // The session of the current tab.
     TScriptSession& Session();
+    // The one log of every tab.
+    TLog& Log() { return *m_log; }
+
+    // ---- Script tabs and files ----
+    // The tabs in screen order, and the current one.
+    int TabCount() const;
+    TScriptTab& Tab(int screenIndex) const;
+    TScriptTab& CurrentTab() const;
+    QTabWidget& TabWidget() const { return *pcEdit; }
+    QsciScintilla& Editor() const;
+    // What the window asks the user; tests put their own answers here.
+    struct TDialogs {
+        std::function<QString(const QString& folder)> OpenFile;
+        std::function<QString(const QString& proposed)> SaveFile;
+        std::function<QString(const QString& folder)> BrowseFolder;
+        std::function<QMessageBox::StandardButton(const QString& question)> AskSave;
+        std::function<void(const QString& text)> Message;
+        std::function<bool(const QString& question)> AskYesNo;
+    };
+    TDialogs& Dialogs() { return m_dialogs; }
+    // Loads the file into the current tab (a ".zip" project unpacked).
+    bool LoadScript(const QString& file);
+    // LoadScript, the file at the top of the recent files; or "I can't find
+    // the deck file <file>" in the log.
+    void OpenScript(const QString& file);
+    // Every script directly in the folder, the first in the current tab and
+    // the others in new tabs; the folder goes to the recent files.
+    void OpenFolder(const QString& folder);
+    // Saves the current script, asking for a name (proposed) when it has
+    // none; false when cancelled or not written.
+    bool SaveScript(const QString& proposed = QString());
+    bool SaveScriptAs();
+    bool RenameScript();
+    // Closes every tab but the current one after its save question; false
+    // when one was refused.
+    bool CloseOtherTabs();
+    // "Do you want to save changes?" for a modified current deck: Yes saves,
+    // No gives whenNo, Cancel false. Not asked with new_tab_new_open on
+    // unless alwaysAsk.
+    bool ConfirmSave(bool whenNo, bool alwaysAsk);
+    TScriptTab& AddTab();
+    // The current tab closed after its save question; the last tab stays.
+    void CloseCurrentTab();
+    void SelectNextTab(int step);
+    // A new tab with the current script's text under its next version name.
+    void AddVersion();
+    // The main window's handling of a tab change.
+    void pcEditChange();
+    // The status-bar panels and the tab captions.
+    void ShowDeckStatus();
+    // The current tab's deck; none while the first tab is being made.
+    const TDeck* CurrentDeck() const;
+    // Every tab's file name, one per line, in the order the tabs were made.
+    QString OpenScriptNames() const;
+    TRecentFiles& RecentFiles() { return m_recent; }
+    void AddRecentFile(const QString& name);
+    // A recent-files item chosen: a folder opens all its scripts, a missing
+    // file leaves the menu, a file is loaded into the current tab.
+    void ReopenRecent(const QString& caption);
+    void RestoreLastWork();
+    void SaveLastWork();
+    // Files dropped on the window: only the last one counts.
+    void DropFiles(const QStringList& names);
+    // The build's progress on the status bar.
+    TTaskbarProgress& Taskbar() { return m_taskbar; }
+    TfrmWait& WaitWindow() { return *m_wait; }
     TDMBase& Settings() { return m_settings; }
     const TMainWindowSettings& WindowSettings() const { return m_window; }
     QAction* Action(const QString& name) const;
@@ -64,7 +148,7 @@ public:
     // Shows the card (1 when the store has no such card).
     void ShowCard(int card);
 
-    // Text and range of the editor, for the session.
+    // Text of the current editor, for the session; set as an edit.
     QString EditorText() const;
     void SetEditorText(const QString& text);
     QString StartText() const;
@@ -85,6 +169,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -99,8 +185,18 @@ private:
     // Actions.
     void actNewExecute();
     void actOpenExecute();
+    void actOpenAllExecute();
     void actSaveExecute();
     void actSaveAsExecute();
+    void actRenameExecute();
+    void actTabAddExecute() { AddTab(); }
+    void actTabDelExecute() { CloseCurrentTab(); }
+    void actTabNextExecute() { SelectNextTab(1); }
+    void actTabPrevExecute() { SelectNextTab(-1); }
+    void actTabVersionExecute() { AddVersion(); }
+    void FillRecentMenu();
+    // The tab and its deck gone; the current tab is the tab widget's next.
+    void RemoveTab(TScriptTab* tab);
     void actExitExecute();
     void actValidateExecute();
     void actBuildExecute();
@@ -140,12 +236,25 @@ private:
     TMainWindowSettings m_window;
     bool m_hidden = false;
     std::unique_ptr<THost> m_host;
-    std::unique_ptr<TMainSession> m_session;
+    std::unique_ptr<TLog> m_log;
+    // The tabs in the order they were made (the deck list); the screen
+    // order is the tab widget's.
+    QList<TScriptTab*> m_tabs;
+    TDialogs m_dialogs;
+    // A Yes/No question through the test's answer or the host (No by default).
+    bool AskYesNo(const QString& question);
+    TRecentFiles m_recent;
+    TTaskbarProgress m_taskbar;
+    std::unique_ptr<TfrmWait> m_wait;
+    // A command line that ran a batch: the window's placement stays as the
+    // user left it.
+    bool m_batchRun = false;
+    // A build or an output runs.
+    bool m_busy = false;
     TProgramFonts m_fonts;
     bool m_singleCard = false;
     bool m_printAfterBuild = false;
     bool m_userRange = false;
-    bool m_loading = false;
     int m_shownCard = 1;
     bool m_linkAuto = false;
     QStringList m_deleteAtExit;
@@ -153,7 +262,11 @@ private:
     bool m_deckCompareOn = false;
 
     QWidget* pnLeft = nullptr;
-    QsciScintilla* meEditBase = nullptr;
+    QTabWidget* pcEdit = nullptr;
+    QMenu* popMRU = nullptr;
+    QMenu* popTab = nullptr;
+    QLabel* stPanels[3] = {nullptr, nullptr, nullptr};
+    QProgressBar* pbTaskbar = nullptr;
     QPlainTextEdit* meLog = nullptr;
     QLabel* labLog = nullptr;
     QLabel* dbiCard = nullptr;

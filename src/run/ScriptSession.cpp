@@ -6,14 +6,18 @@
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
 #include "run/InlineFunctionServices.h"
+#include "run/ScriptTabFiles.h"
 #include "toolkit/TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-TScriptSession::TScriptSession(THost& host, TDMBase& settings)
+TScriptSession::TScriptSession(THost& host, TDMBase& settings, TLog* sharedLog)
     : m_host(host),
       m_settings(settings),
+      m_ownLog(sharedLog ? nullptr : std::make_unique<TLog>()),
+      m_log(sharedLog ? *sharedLog : *m_ownLog),
       m_engine(m_log, host, settings),
       m_deck(TDeckEnvironment::Of(host, settings))
 {
@@ -27,14 +31,34 @@ TScriptSession::~TScriptSession() = default;
 bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
 {
     m_deck.CardStore.Clear();
+    // Another script leaves the project it replaces.
+    m_zip.Clear();
+    m_deck.EditScript().ZipFolder.clear();
     m_deck.SetFileName(file);
     m_deck.EditScript().Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
     m_log.AddSeparator();
     m_log.Add(QStringLiteral("Loading <") + file + QStringLiteral(">..."));
     QString text;
-    const bool read = ReadTextFile(textFile.isEmpty() ? file : textFile, text);
-    if (!read)
+    QString source = textFile.isEmpty() ? file : textFile;
+    bool read = true;
+    if (textFile.isEmpty() && LowerFileExt(file) == QLatin1String(".zip")) {
+        QString error;
+        if (!m_zip.Unpack(file, &error)) {
+            m_log.Add(error);
+            read = false;
+        } else {
+            m_deck.EditScript().ZipFolder = m_zip.Folder();
+            source = m_zip.ScriptFile(file);
+            read = !source.isEmpty();
+        }
+    }
+    read = read && ReadTextFile(source, text);
+    if (!read) {
         m_log.Add(QStringLiteral("I can't load the deck file <") + file + QLatin1Char('>'));
+        // The tab keeps what it showed.
+        m_deck.SetValidatedBuilt(false, false);
+        return false;
+    }
     m_nulLine.clear();
     if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0) {
         const qsizetype start = text.lastIndexOf(QLatin1Char('\n'), nul) + 1;
@@ -79,17 +103,90 @@ void TScriptSession::BuildDeck(const TBuildRequest& modes)
     m_engine.Build(m_deck, BuildRequest(modes));
 }
 
+void TScriptSession::NewScript(const QString& text)
+{
+    m_deck.CardStore.Clear();
+    m_zip.Clear();
+    m_deck.EditScript().ZipFolder.clear();
+    m_deck.EditScript().Folder.clear();
+    m_deck.SetFileName(QString());
+    m_nulLine.clear();
+    ShowScriptText(text);
+    m_deck.SetModified(false);
+    m_deck.SetValidatedBuilt(false, false);
+}
+
 bool TScriptSession::SaveScript()
 {
-    if (m_deck.Script().FileName.isEmpty())
+    const QString file = m_deck.Script().FileName;
+    if (file.isEmpty())
         return false;
     const QString text = ScriptText();
-    if (!WriteTextFile(m_deck.Script().FileName, text)) {
-        m_log.Add(QStringLiteral("Unable to save <") + m_deck.Script().FileName + QLatin1Char('>'));
-        return false;
+    if (LowerFileExt(file) == QLatin1String(".zip")) {
+        if (!SaveZipProject(file, text))
+            return false;
+    } else {
+        QString error;
+        if (!WriteTextFile(file, text, &error)) {
+            m_log.Add(QStringLiteral("Unable to save <") + file + QLatin1Char('>'));
+            if (!error.isEmpty())
+                m_log.Add(error);
+            return false;
+        }
     }
     m_deck.SetModified(false);
     m_nulLine.clear();
+    return true;
+}
+
+bool TScriptSession::SaveZipProject(const QString& archive, const QString& text)
+{
+    QString error;
+    const auto refuse = [&] {
+        m_log.Add(QStringLiteral("Unable to save <") + archive + QLatin1Char('>'));
+        if (!error.isEmpty())
+            m_log.Add(error);
+        return false;
+    };
+    // A script first saved under a ".zip" name gets its project folder now.
+    if (m_zip.Folder().isEmpty()) {
+        if (!m_zip.MakeFolder(&error))
+            return refuse();
+        m_deck.EditScript().ZipFolder = m_zip.Folder();
+    }
+    const QString script = m_zip.ScriptTarget(archive);
+    if (!WriteTextFile(script, text, &error))
+        return refuse();
+    m_deck.Run.AddUsedFile(script, QString(), 0);
+    QStringList files;
+    for (int k = 0; k < m_deck.Run.UsedFileCount(); ++k) {
+        const QString used = FullPath(m_deck.Run.GetUsedFileName(k), m_deck.Run.Folder());
+        if (QFileInfo(used).isFile())
+            files.append(used);
+    }
+    if (!TZipProject::Pack(archive, files, &error))
+        return refuse();
+    return true;
+}
+
+bool TScriptSession::SaveScriptAs(const QString& file)
+{
+    const QString previous = m_deck.Script().FileName;
+    m_deck.SetFileName(file);
+    if (SaveScript())
+        return true;
+    m_deck.SetFileName(previous);
+    return false;
+}
+
+bool TScriptSession::RenameScript(const QString& file)
+{
+    const QString previous = m_deck.Script().FileName;
+    if (!SaveScriptAs(file))
+        return false;
+    m_deck.EditScript().Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
+    if (RenameDropsOldFile(previous, file))
+        QFile::remove(previous);
     return true;
 }
 

@@ -6,16 +6,21 @@
 
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
+#include "run/ZipProject.h"
 #include "shell/TLog.h"
 
 #include <QString>
+
+#include <memory>
 
 class TDMBase;
 class THost;
 
 class TScriptSession {
 public:
-    TScriptSession(THost& host, TDMBase& settings);
+    // The session keeps a log of its own, or writes to sharedLog (the main
+    // window's one log for all its tabs), which must outlive it.
+    TScriptSession(THost& host, TDMBase& settings, TLog* sharedLog = nullptr);
     virtual ~TScriptSession();
     TScriptSession(const TScriptSession&) = delete;
     TScriptSession& operator=(const TScriptSession&) = delete;
@@ -29,9 +34,14 @@ public:
     // Opens the script: the store emptied, the file name and its folder
     // taken, "Loading <file>..." logged and the text read (from textFile
     // instead when one is given: a child of a build over several processes
-    // builds the working lines its parent hands it). The deck is not
-    // modified afterwards. False when the text cannot be read.
+    // builds the working lines its parent hands it). A ".zip" file is a
+    // project: it is unpacked into a temporary folder of the deck's own (the
+    // zip folder) and its script read from there. The deck is not modified
+    // afterwards. False when the text cannot be read.
     bool LoadScript(const QString& file, const QString& textFile = QString());
+    // A new script: the store emptied, no file name, folder or zip folder,
+    // the text shown, neither modified nor validated.
+    void NewScript(const QString& text = QString());
 
     // The script's text as it is being edited.
     virtual QString ScriptText() const { return m_text; }
@@ -47,9 +57,19 @@ public:
     // BuildRequest(modes): the session's range with the modes asked for
     // (a single card, not interactive, STORE off).
     void BuildDeck(const TBuildRequest& modes = {});
-    // Writes the text to the script's file; false without a name or when
-    // it cannot be written. The deck is no longer modified afterwards.
+    // Writes the text to the script's file as UTF-8 without a byte-order
+    // mark, whatever it was read as, the old file kept when the write fails;
+    // false without a name or when it cannot be written. A ".zip" name packs
+    // the script with every file the deck used into a new archive. The
+    // deck is no longer modified afterwards.
     virtual bool SaveScript();
+    // Saves under another name; the old name stays when that fails.
+    bool SaveScriptAs(const QString& file);
+    // Save as, and the deck's folder becomes the new file's; the old file
+    // is deleted when it exists and is not the new one.
+    bool RenameScript(const QString& file);
+    // The temporary folder of a zip project, empty otherwise.
+    QString ZipFolder() const { return m_zip.Folder(); }
 
 protected:
     // The whole deck: request with its range filled in; its modes stay.
@@ -58,12 +78,17 @@ protected:
     virtual void ShowScriptText(const QString& text) { m_text = text; }
 
 private:
+    bool SaveZipProject(const QString& archive, const QString& text);
+
+private:
     THost& m_host;
     TDMBase& m_settings;
-    TLog m_log;
+    std::unique_ptr<TLog> m_ownLog;
+    TLog& m_log;
     TEngine m_engine;
     TDeck m_deck;
     QString m_text;
+    TZipProject m_zip;
     // "line: NUL character in line <...>" for the first loaded line holding
     // a NUL; empty when none did.
     QString m_nulLine;

@@ -1,0 +1,476 @@
+// The main window's script tabs and files: tabs added, closed, stepped
+// through and versioned; scripts made, opened (one, a folder, a recent
+// one, a dropped one), saved and renamed; the recent files and the scripts
+// reopened at start. The file work itself is the script session's.
+#include "app/TMainSession.h"
+#include "app/TfrmMain.h"
+#include "app/tabs/TScriptTab.h"
+#include "deck/TDeck.h"
+#include "platform/AppPaths.h"
+#include "platform/FileHelpers.h"
+#include "run/AutoLayout.h"
+#include "run/ScriptTabFiles.h"
+#include "shell/THost.h"
+#include "shell/TLog.h"
+#include "toolkit/TextFile.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+const QString kScriptFilter = QStringLiteral("Deck files (*.qlr *.txt);;Zip projects (*.zip);;All files (*)");
+
+} // namespace
+
+int TfrmMain::TabCount() const
+{
+    return pcEdit->count();
+}
+
+TScriptTab& TfrmMain::Tab(int screenIndex) const
+{
+    return *static_cast<TScriptTab*>(pcEdit->widget(screenIndex));
+}
+
+TScriptTab& TfrmMain::CurrentTab() const
+{
+    return *static_cast<TScriptTab*>(pcEdit->currentWidget());
+}
+
+const TDeck* TfrmMain::CurrentDeck() const
+{
+    return pcEdit && pcEdit->currentWidget() ? &CurrentTab().Session().Deck() : nullptr;
+}
+
+QsciScintilla& TfrmMain::Editor() const
+{
+    return CurrentTab().Editor();
+}
+
+TScriptTab& TfrmMain::AddTab()
+{
+    auto* tab = new TScriptTab(*this, *m_host, m_settings);
+    m_tabs.append(tab);
+    TScriptTab* self = tab;
+    connect(&tab->Editor(), &QsciScintilla::textChanged, this, [this, self] {
+        if (self->Loading())
+            return;
+        self->Session().Deck().SetModified(true);
+        if (self == &CurrentTab() && chkAutoBuild->isChecked() && !m_singleCard) {
+            timAutoBuild->stop();
+            timAutoBuild->setInterval(1000);
+            timAutoBuild->start();
+        }
+    });
+    pcEdit->setCurrentIndex(pcEdit->addTab(tab, QStringLiteral("New deck")));
+    pcEditChange();
+    return *tab;
+}
+
+void TfrmMain::CloseCurrentTab()
+{
+    if (m_busy)
+        return;
+    if (m_tabs.size() <= 1) {
+        m_dialogs.Message ? m_dialogs.Message(QStringLiteral("You can't close the last tab"))
+                          : m_host->ShowMessage(QStringLiteral("You can't close the last tab"));
+        return;
+    }
+    if (!ConfirmSave(true, true))
+        return;
+    RemoveTab(&CurrentTab());
+    pcEditChange();
+}
+
+void TfrmMain::RemoveTab(TScriptTab* tab)
+{
+    // The comparison window shows the decks' stores: it lets go of them and
+    // shows the remaining ones.
+    const bool compare = m_deckCompareOn;
+    if (compare)
+        SetDeckCompare(false);
+    m_tabs.removeOne(tab);
+    pcEdit->removeTab(pcEdit->indexOf(tab));
+    delete tab;
+    if (compare)
+        SetDeckCompare(true);
+}
+
+void TfrmMain::SelectNextTab(int step)
+{
+    const int count = pcEdit->count();
+    if (count > 0)
+        pcEdit->setCurrentIndex(((pcEdit->currentIndex() + step) % count + count) % count);
+    pcEditChange();
+}
+
+void TfrmMain::AddVersion()
+{
+    const QString text = EditorText();
+    const QString file = Session().Deck().Script().FileName;
+    TScriptTab& tab = AddTab();
+    tab.Session().EditScript(text);
+    if (file.isEmpty())
+        return;
+    const QString version = NextVersionName(file);
+    tab.Session().Deck().EditScript().Folder = WithTrailingSlash(QFileInfo(version).absolutePath());
+    tab.Session().SaveScriptAs(version);
+    AddRecentFile(version);
+    pcEditChange();
+}
+
+void TfrmMain::pcEditChange()
+{
+    if (m_tabs.isEmpty() || !pcEdit->currentWidget())
+        return;
+    ShowDeckStatus();
+    UpdateDeckActions();
+    chkPreview->setText(QStringLiteral("View ") + QString::number(Session().Deck().CardStore.StorageSlot()));
+    ShowCard(1);
+}
+
+void TfrmMain::ShowDeckStatus()
+{
+    if (!CurrentDeck())
+        return;
+    const TDeck& deck = Session().Deck();
+    const QString file = deck.Script().FileName;
+    stPanels[0]->setText(file.isEmpty() ? QString() : QStringLiteral("Open folder"));
+    stPanels[1]->setText(file);
+    stPanels[2]->setText(deck.Window.StatusText);
+    for (int k = 0; k < pcEdit->count(); ++k) {
+        const QString name = Tab(k).Session().Deck().Script().FileName;
+        // A tab's caption shows its "&" as it is.
+        pcEdit->setTabText(k, name.isEmpty() ? QStringLiteral("New deck")
+                                             : TRecentFiles::CaptionOf(QFileInfo(name).fileName()));
+        pcEdit->setTabToolTip(k, name);
+    }
+}
+
+QString TfrmMain::OpenScriptNames() const
+{
+    QStringList names;
+    for (TScriptTab* tab : m_tabs)
+        names.append(tab->Session().Deck().Script().FileName);
+    return names.join(QLatin1Char('\n'));
+}
+
+bool TfrmMain::ConfirmSave(bool whenNo, bool alwaysAsk)
+{
+    const TDeck& deck = Session().Deck();
+    if (!deck.Window.Modified || (!alwaysAsk && m_window.NewTabNewOpen))
+        return true;
+    const QString question = QStringLiteral("Do you want to save changes?");
+    const QMessageBox::StandardButton answer = m_dialogs.AskSave
+        ? m_dialogs.AskSave(question)
+        : QMessageBox::question(this, QStringLiteral("Quillor"), question,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return SaveScript();
+    return answer == QMessageBox::No ? whenNo : false;
+}
+
+bool TfrmMain::LoadScript(const QString& file)
+{
+    m_userRange = false;
+    const bool loaded = Session().LoadScript(file);
+    CurrentTab().Editor().markerDeleteAll();
+    pcEditChange();
+    return loaded;
+}
+
+void TfrmMain::OpenScript(const QString& file)
+{
+    if (!QFileInfo::exists(file)) {
+        Log().Add(QStringLiteral("I can't find the deck file <") + file + QLatin1Char('>'));
+        Session().Deck().SetValidatedBuilt(false, false);
+        UpdateDeckActions();
+        return;
+    }
+    LoadScript(file);
+    AddRecentFile(file);
+    Editor().setFocus();
+}
+
+void TfrmMain::OpenFolder(const QString& folder)
+{
+    const QStringList scripts = FolderScripts(folder);
+    for (qsizetype k = 0; k < scripts.size(); ++k) {
+        if (k > 0)
+            AddTab();
+        LoadScript(scripts.at(k));
+    }
+    AddRecentFile(folder);
+}
+
+bool TfrmMain::SaveScript(const QString& proposed)
+{
+    TScriptSession& session = Session();
+    if (session.Deck().Script().FileName.isEmpty()) {
+        const QString file = m_dialogs.SaveFile
+            ? m_dialogs.SaveFile(proposed)
+            : QFileDialog::getSaveFileName(this, QStringLiteral("Save deck"),
+                                           proposed.isEmpty() ? session.Deck().Script().Folder : proposed, kScriptFilter);
+        if (file.isEmpty())
+            return false;
+        session.Deck().SetFileName(file);
+        session.Deck().EditScript().Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
+    }
+    if (!session.SaveScript()) {
+        pcEditChange();
+        return false;
+    }
+    AddRecentFile(session.Deck().Script().FileName);
+    pcEditChange();
+    return true;
+}
+
+bool TfrmMain::SaveScriptAs()
+{
+    TDeck& deck = Session().Deck();
+    const QString previous = deck.Script().FileName;
+    deck.SetFileName(QString());
+    if (SaveScript(previous))
+        return true;
+    deck.SetFileName(previous);
+    pcEditChange();
+    return false;
+}
+
+bool TfrmMain::RenameScript()
+{
+    const QString previous = Session().Deck().Script().FileName;
+    if (!SaveScriptAs())
+        return false;
+    const QString file = Session().Deck().Script().FileName;
+    Session().Deck().EditScript().Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
+    if (RenameDropsOldFile(previous, file))
+        QFile::remove(previous);
+    return true;
+}
+
+bool TfrmMain::CloseOtherTabs()
+{
+    if (m_busy)
+        return false;
+    TScriptTab* keep = &CurrentTab();
+    while (m_tabs.size() >= 2) {
+        TScriptTab* last = m_tabs.last() == keep ? m_tabs.at(m_tabs.size() - 2) : m_tabs.last();
+        pcEdit->setCurrentWidget(last);
+        if (!ConfirmSave(true, true))
+            return false;
+        RemoveTab(last);
+    }
+    pcEdit->setCurrentWidget(keep);
+    actNewExecute();
+    return true;
+}
+
+void TfrmMain::AddRecentFile(const QString& name)
+{
+    m_recent.Add(name);
+    FillRecentMenu();
+}
+
+void TfrmMain::FillRecentMenu()
+{
+    popMRU->clear();
+    for (const QString& caption : m_recent.Captions()) {
+        QAction* item = popMRU->addAction(caption);
+        connect(item, &QAction::triggered, this, [this, caption] { ReopenRecent(caption); });
+    }
+    Action(QStringLiteral("actReopen"))->setEnabled(!m_recent.IsEmpty());
+}
+
+void TfrmMain::ReopenRecent(const QString& caption)
+{
+    const QString name = TRecentFiles::NameOf(caption);
+    const QFileInfo info(name);
+    if (info.isDir()) {
+        if (CloseOtherTabs())
+            OpenFolder(name);
+        return;
+    }
+    if (!info.exists()) {
+        const QString text = QStringLiteral("File <") + name + QStringLiteral("> not found");
+        m_dialogs.Message ? m_dialogs.Message(text) : m_host->ShowMessage(text);
+        m_recent.Remove(name);
+        FillRecentMenu();
+        return;
+    }
+    if (!ConfirmSave(true, true))
+        return;
+    AddRecentFile(name);
+    LoadScript(name);
+    Editor().setFocus();
+}
+
+void TfrmMain::RestoreLastWork()
+{
+    const QStringList files = ReadLastWork();
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        if (k > 0)
+            AddTab();
+        const QString& file = files.at(k);
+        if (!file.isEmpty() && QFileInfo::exists(file)) {
+            LoadScript(file);
+            AddRecentFile(file);
+        }
+    }
+    pcEdit->setCurrentIndex(0);
+    pcEditChange();
+}
+
+void TfrmMain::SaveLastWork()
+{
+    QStringList files;
+    for (int k = 0; k < pcEdit->count(); ++k)
+        files.append(Tab(k).Session().Deck().Script().FileName);
+    WriteLastWork(files);
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event)
+{
+    QStringList names;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            names.append(url.toLocalFile());
+    DropFiles(names);
+    event->acceptProposedAction();
+}
+
+void TfrmMain::DropFiles(const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    const QString name = names.last();
+    QsciScintilla& editor = Editor();
+    TDeck& deck = Session().Deck();
+    switch (DropKindOf(name)) {
+    case TDropKind::None:
+        return;
+    case TDropKind::Data:
+        editor.insert(DroppedLinkLine(name));
+        deck.SetModified(true);
+        if (AskYesNo(QStringLiteral("Do you want to create a layout based on this file?"))) {
+            // The black-and-white layout of the labels the link gives.
+            TScriptSession& session = Session();
+            session.Validate();
+            QString text = session.ScriptText();
+            if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+                text += QLatin1Char('\n');
+            TAutoLayoutOptions options;
+            options.VisualOptions = TDMBase::VisualOptionsText();
+            session.EditScript(text + BuildAutoLayout(session.Deck(), options).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+            if (AskYesNo(QStringLiteral("Do you want to validate and build the deck?"))) {
+                actValidateExecute();
+                if (session.Deck().Script().Validated && !m_settings.BuildAfterValidate)
+                    actBuildExecute();
+            }
+        }
+        break;
+    case TDropKind::Picture:
+        editor.insert(DroppedPictureLine(name));
+        break;
+    case TDropKind::Folder: {
+        QString text = editor.text();
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char('\n');
+        editor.setText(text + DroppedFolderLines(name).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        deck.SetValidatedBuilt(false, false);
+        break;
+    }
+    case TDropKind::Script:
+        if (ConfirmSave(true, true))
+            OpenScript(name);
+        return;
+    }
+    deck.SetModified(true);
+    editor.setFocus();
+    UpdateDeckActions();
+}
+
+bool TfrmMain::AskYesNo(const QString& question)
+{
+    return m_dialogs.AskYesNo ? m_dialogs.AskYesNo(question) : m_host->AskYesNo(question, false);
+}
+
+// ---- Actions ----
+
+void TfrmMain::actNewExecute()
+{
+    if (!ConfirmSave(true, false))
+        return;
+    if (m_window.NewTabNewOpen && !EditorText().isEmpty())
+        AddTab();
+    QString text;
+    const QString templateFile = AppPaths::FileToRead(QStringLiteral("newScriptTemplate.txt"));
+    if (QFileInfo::exists(templateFile))
+        ReadTextFile(templateFile, text);
+    Session().NewScript(text);
+    CurrentTab().Editor().markerDeleteAll();
+    m_userRange = false;
+    Editor().setFocus();
+    pcEditChange();
+}
+
+void TfrmMain::actOpenExecute()
+{
+    if (!ConfirmSave(true, false))
+        return;
+    const QString folder = Session().Deck().Script().Folder;
+    const QString file = m_dialogs.OpenFile
+        ? m_dialogs.OpenFile(folder)
+        : QFileDialog::getOpenFileName(this, QStringLiteral("Open deck"), folder, kScriptFilter);
+    if (file.isEmpty())
+        return;
+    if (m_window.NewTabNewOpen && !EditorText().isEmpty())
+        AddTab();
+    OpenScript(file);
+}
+
+void TfrmMain::actOpenAllExecute()
+{
+    const QString start = Session().Deck().Script().Folder;
+    if (!CloseOtherTabs())
+        return;
+    const QString folder = m_dialogs.BrowseFolder
+        ? m_dialogs.BrowseFolder(start)
+        : QFileDialog::getExistingDirectory(this, QStringLiteral("Select a folder"), start);
+    if (!folder.isEmpty())
+        OpenFolder(folder);
+}
+
+void TfrmMain::actSaveExecute()
+{
+    SaveScript();
+}
+
+void TfrmMain::actSaveAsExecute()
+{
+    SaveScriptAs();
+}
+
+void TfrmMain::actRenameExecute()
+{
+    RenameScript();
+}
