@@ -1,9 +1,9 @@
-// The benchmarks run with a headless GUI application, so that cards can be
-// drawn with fonts.
+// The benchmarks run with a headless application (widgets too, for the
+// card preview), so that cards can be drawn with fonts.
 #include "HostileFiles.h"
 #include "output/CoreInit.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QuillorCoreEnvironment();
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     QuillorCoreInit();
     // A child started by the hostile-files benchmark runs its case alone.
     if (int status = 0; RunHostileCaseIfAsked(argc, argv, status))

@@ -6,6 +6,7 @@
 #include "app/TMainSession.h"
 #include "app/TQtPagePrinter.h"
 #include "app/TfrmDeckCompare.h"
+#include "app/preview/TCardPreview.h"
 #include "deck/TDeckView.h"
 #include "deck/TValidationView.h"
 #include "labels/TSessionInfoView.h"
@@ -189,10 +190,10 @@ void TfrmMain::CreateWidgets()
     auto* right = new QWidget(splitter);
     right->setMinimumWidth(m_window.PanRightWidth);
     auto* rightLayout = new QVBoxLayout(right);
-    dbiCard = new QLabel(right);
-    dbiCard->setAlignment(Qt::AlignCenter);
-    dbiCard->setMinimumSize(160, 220);
-    rightLayout->addWidget(dbiCard, 1);
+    // The card preview replaces the bare card image; dbiCard is its image.
+    m_cardPreview = new TCardPreview(right);
+    rightLayout->addWidget(m_cardPreview, 1);
+    dbiCard = &m_cardPreview->CardImage();
     auto* views = new QHBoxLayout();
     chkPreview = new QCheckBox(QStringLiteral("View 1"), right);
     chkPreview->setChecked(true);
@@ -486,16 +487,9 @@ void TfrmMain::ShowCard(int card)
 {
     if (!chkPreview->isChecked())
         return;
-    const TDeck& deck = m_session->Deck();
-    QImage picture = deck.CardStore.Card(card);
-    for (int k = 1; picture.isNull() && k <= deck.Script().CardCount; ++k)
-        picture = deck.CardStore.Card(card = k);
-    m_shownCard = picture.isNull() ? 1 : card;
-    if (picture.isNull()) {
-        dbiCard->clear();
-        return;
-    }
-    dbiCard->setPixmap(QPixmap::fromImage(picture).scaled(dbiCard->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (m_session)
+        WireCardPreview();
+    m_cardPreview->ShowCard(card);
 }
 
 void TfrmMain::UpdateDeckActions()
