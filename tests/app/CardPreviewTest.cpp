@@ -271,7 +271,9 @@ TEST_F(PreviewWindows, PreviewWindowZoomCaptionAndNavigation)
     window.SetZoom(9);
     EXPECT_EQ(window.Zoom(), 8);
     // Stretched, the image fits the scroll box with the card's proportions.
+    window.show();
     window.resize(500, 500);
+    QApplication::processEvents();
     window.SetStretch(true);
     EXPECT_EQ(window.StretchButton().text(), "Zoom to fit");
     const QSize client = window.ScrollBox().viewport()->size();
@@ -294,6 +296,21 @@ TEST_F(PreviewWindows, PreviewWindowZoomCaptionAndNavigation)
     deck.Window.SetGuiAttached(false);
     window.LastCard();
     EXPECT_EQ(deck.CardStore.CardNumber(), 1);
+}
+
+TEST_F(PreviewWindows, OnlyAWindowThatWasShownKeepsItsPlacement)
+{
+    {
+        TfrmReport hidden;
+        TfrmCanvas canvas;
+        TfrmLog log;
+    }
+    EXPECT_FALSE(QFile::exists(program.FilePath(QStringLiteral("Quillor.ini"))));
+    {
+        TfrmLog log;
+        log.show();
+    }
+    EXPECT_TRUE(QFile::exists(program.FilePath(QStringLiteral("Quillor.ini"))));
 }
 
 TEST_F(PreviewWindows, SavedPictureCarriesTheDecksResolution)
@@ -524,8 +541,9 @@ TEST_F(BuiltPreview, PreviewRectangleFollowsTheCaretAndWritesItsLineBack)
     preview.PreviewRectToScript(TRectWriteMode::Switch);
     EXPECT_EQ(editor.text(rectangle).count(QLatin1Char('%')), 0) << S(editor.text(rectangle));
     // The rectangle never leaves the card.
+    const QPoint kept = shape.pos();
     preview.MovePreviewRect(-10000, 0);
-    EXPECT_GE(shape.x(), 0);
+    EXPECT_EQ(shape.pos(), kept);
 }
 
 TEST_F(BuiltPreview, MiddleClickEmptiesTheStoreAndRightClickBuildsUnlessBuilding)

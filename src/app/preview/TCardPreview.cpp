@@ -406,7 +406,8 @@ void TCardPreview::PreviewRectToScript(TRectWriteMode mode)
 
 void TCardPreview::MovePreviewRect(int dx, int dy)
 {
-    if (!PreviewRectVisible())
+    // The rectangle stays on the card.
+    if (!PreviewRectVisible() || !m_rect->CanMoveBy(dx, dy))
         return;
     const QRect place = m_rect->geometry();
     m_rect->SetBounds(place.left() + dx, place.top() + dy, place.width(), place.height());

@@ -25,6 +25,8 @@ TfrmCanvas::TfrmCanvas(QWidget* parent) : TZoomView(parent)
 
 TfrmCanvas::~TfrmCanvas()
 {
+    if (!m_everShown)
+        return;
     IniWriteBool(QStringLiteral("main"), QStringLiteral("canvas_stretch"), Stretch());
     SaveFormPlacement(*this, QStringLiteral("form_can"));
 }
@@ -105,6 +107,7 @@ void TfrmCanvas::closeEvent(QCloseEvent* event)
 void TfrmCanvas::showEvent(QShowEvent* event)
 {
     TZoomView::showEvent(event);
+    m_everShown = true;
     if (m_placed)
         move(m_lastPosition);
     RefreshCanvas();

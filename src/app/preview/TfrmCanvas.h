@@ -46,4 +46,7 @@ private:
     bool m_realTime = false;
     QPoint m_lastPosition;
     bool m_placed = false;
+    // Only a window that was shown keeps its placement: a hidden batch run
+    // writes none.
+    bool m_everShown = false;
 };

@@ -57,7 +57,8 @@ TfrmLog::TfrmLog(QWidget* parent) : QWidget(parent)
 
 TfrmLog::~TfrmLog()
 {
-    SaveFormPlacement(*this, QStringLiteral("form_log"));
+    if (m_everShown)
+        SaveFormPlacement(*this, QStringLiteral("form_log"));
 }
 
 QPlainTextEdit& TfrmLog::Memo(int page) const
@@ -124,6 +125,7 @@ void TfrmLog::closeEvent(QCloseEvent* event)
 void TfrmLog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_everShown = true;
     if (m_placed)
         move(m_lastPosition);
     RefreshMemos();

@@ -61,6 +61,9 @@ private:
     TInspectionTexts m_texts;
     QPoint m_lastPosition;
     bool m_placed = false;
+    // Only a window that was shown keeps its placement: a hidden batch run
+    // writes none.
+    bool m_everShown = false;
     QTabWidget* pcLog = nullptr;
     QPlainTextEdit* m_memos[7] = {};
     QCheckBox* chkCurrent = nullptr;

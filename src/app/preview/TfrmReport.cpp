@@ -52,6 +52,8 @@ TfrmReport::TfrmReport(QWidget* parent) : TZoomView(parent)
 
 TfrmReport::~TfrmReport()
 {
+    if (!m_everShown)
+        return;
     IniWriteBool(QStringLiteral("main"), QStringLiteral("preview_stretch"), Stretch());
     SaveFormPlacement(*this, QStringLiteral("form_rep"));
 }
@@ -204,6 +206,7 @@ void TfrmReport::closeEvent(QCloseEvent* event)
 void TfrmReport::showEvent(QShowEvent* event)
 {
     TZoomView::showEvent(event);
+    m_everShown = true;
     if (m_placed)
         move(m_lastPosition);
     RefreshCard();

@@ -73,6 +73,9 @@ private:
     TDeck* m_deck = nullptr;
     QPoint m_lastPosition;
     bool m_placed = false;
+    // Only a window that was shown keeps its placement: a hidden batch run
+    // writes none.
+    bool m_everShown = false;
     QWidget* pnBottom = nullptr;
     QPushButton* btnFirst = nullptr;
     QPushButton* btnPrior = nullptr;
