@@ -307,6 +307,21 @@ QString ToggledHighlightKey(const TDeckScript& script, int editorLine, const QSt
     return QString();
 }
 
+void StepStore(TDMData& store, int count)
+{
+    for (int k = 0; k < count && !store.IsLastCard(); ++k)
+        store.NextCard();
+    for (int k = 0; k > count && !store.IsFirstCard(); --k)
+        store.PriorCard();
+}
+
+TNavigationState NavigationState(const TDMData* store)
+{
+    if (!store || store->IsEmpty())
+        return {};
+    return {store->IsFirstCard(), store->IsLastCard()};
+}
+
 int SkipIdenticalCards(TDMData& store, bool forward)
 {
     if (store.IsEmpty())

@@ -83,6 +83,17 @@ QString ToggledHighlightKey(const TDeckScript& script, int editorLine, const QSt
 
 // ---- The store ----
 
+// Moves the store count records on (negative: back), stopping at either end.
+void StepStore(TDMData& store, int count);
+
+// What the navigation buttons allow: First and Prior unless at the first
+// card, Next and Last unless at the last; none for an empty or no store.
+struct TNavigationState {
+    bool AtFirst = true;
+    bool AtLast = true;
+};
+TNavigationState NavigationState(const TDMData* store);
+
 // Moves the store back (or on) until its beginning (end) or the first card
 // whose picture differs from the one shown at the start; the card reached.
 int SkipIdenticalCards(TDMData& store, bool forward);

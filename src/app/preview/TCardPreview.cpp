@@ -185,12 +185,11 @@ void TCardPreview::LayoutCard()
 void TCardPreview::UpdateNavigation(bool refreshPreview)
 {
     const bool empty = !HasDeck() || m_deck->CardStore.IsEmpty();
-    const bool first = empty || m_deck->CardStore.IsFirstCard();
-    const bool last = empty || m_deck->CardStore.IsLastCard();
-    m_nav[kNavFirst]->setEnabled(!first);
-    m_nav[kNavPrior]->setEnabled(!first);
-    m_nav[kNavNext]->setEnabled(!last);
-    m_nav[kNavLast]->setEnabled(!last);
+    const TNavigationState state = NavigationState(HasDeck() ? &m_deck->CardStore : nullptr);
+    m_nav[kNavFirst]->setEnabled(!state.AtFirst);
+    m_nav[kNavPrior]->setEnabled(!state.AtFirst);
+    m_nav[kNavNext]->setEnabled(!state.AtLast);
+    m_nav[kNavLast]->setEnabled(!state.AtLast);
     labCard->setText(empty ? QString() : QString::number(CurrentCard()));
     if (refreshPreview && m_report->isVisible())
         m_report->RefreshCard();
@@ -225,11 +224,7 @@ void TCardPreview::StepCards(int count)
 {
     if (!HasDeck())
         return;
-    TDMData& store = m_deck->CardStore;
-    for (int k = 0; k < count && !store.IsLastCard(); ++k)
-        store.NextCard();
-    for (int k = 0; k > count && !store.IsFirstCard(); --k)
-        store.PriorCard();
+    StepStore(m_deck->CardStore, count);
     RefreshImage();
     UpdateNavigation(true);
 }

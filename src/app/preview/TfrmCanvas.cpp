@@ -19,13 +19,12 @@ TfrmCanvas::TfrmCanvas(QWidget* parent) : TZoomView(parent)
     connect(&SaveButton(), &QPushButton::clicked, this, [this] { SavePictureAs(m_dpi); });
     SetStretch(IniReadBool(QStringLiteral("main"), QStringLiteral("canvas_stretch"), false));
     LoadFormPlacement(*this, QStringLiteral("form_can"), 781, 514, false);
-    m_lastPosition = pos();
     UpdateCaption();
 }
 
 TfrmCanvas::~TfrmCanvas()
 {
-    if (!m_everShown)
+    if (!m_place.EverShown())
         return;
     IniWriteBool(QStringLiteral("main"), QStringLiteral("canvas_stretch"), Stretch());
     SaveFormPlacement(*this, QStringLiteral("form_can"));
@@ -107,15 +106,12 @@ void TfrmCanvas::closeEvent(QCloseEvent* event)
 void TfrmCanvas::showEvent(QShowEvent* event)
 {
     TZoomView::showEvent(event);
-    m_everShown = true;
-    if (m_placed)
-        move(m_lastPosition);
+    m_place.Shown(*this);
     RefreshCanvas();
 }
 
 void TfrmCanvas::hideEvent(QHideEvent* event)
 {
-    m_lastPosition = pos();
-    m_placed = true;
+    m_place.Hidden(*this);
     TZoomView::hideEvent(event);
 }

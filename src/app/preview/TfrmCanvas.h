@@ -7,6 +7,8 @@
 
 #include "app/preview/TZoomView.h"
 
+#include "app/preview/RememberedPlace.h"
+
 #include <functional>
 
 class TfrmCanvas : public TZoomView {
@@ -44,9 +46,5 @@ private:
     double m_oversample = 1;
     int m_dpi = 300;
     bool m_realTime = false;
-    QPoint m_lastPosition;
-    bool m_placed = false;
-    // Only a window that was shown keeps its placement: a hidden batch run
-    // writes none.
-    bool m_everShown = false;
+    TRememberedPlace m_place;
 };

@@ -52,12 +52,11 @@ TfrmLog::TfrmLog(QWidget* parent) : QWidget(parent)
         QMessageBox::information(this, windowTitle(), message);
     });
     LoadFormPlacement(*this, QStringLiteral("form_log"), 800, 400, false);
-    m_lastPosition = pos();
 }
 
 TfrmLog::~TfrmLog()
 {
-    if (m_everShown)
+    if (m_place.EverShown())
         SaveFormPlacement(*this, QStringLiteral("form_log"));
 }
 
@@ -125,15 +124,12 @@ void TfrmLog::closeEvent(QCloseEvent* event)
 void TfrmLog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_everShown = true;
-    if (m_placed)
-        move(m_lastPosition);
+    m_place.Shown(*this);
     RefreshMemos();
 }
 
 void TfrmLog::hideEvent(QHideEvent* event)
 {
-    m_lastPosition = pos();
-    m_placed = true;
+    m_place.Hidden(*this);
     QWidget::hideEvent(event);
 }

@@ -5,6 +5,7 @@
 // with every file it used into an archive beside it.
 #pragma once
 
+#include "app/preview/RememberedPlace.h"
 #include "deck/TDeckView.h"
 
 #include <QWidget>
@@ -59,11 +60,7 @@ protected:
 private:
     TDeck* m_deck = nullptr;
     TInspectionTexts m_texts;
-    QPoint m_lastPosition;
-    bool m_placed = false;
-    // Only a window that was shown keeps its placement: a hidden batch run
-    // writes none.
-    bool m_everShown = false;
+    TRememberedPlace m_place;
     QTabWidget* pcLog = nullptr;
     QPlainTextEdit* m_memos[7] = {};
     QCheckBox* chkCurrent = nullptr;

@@ -46,13 +46,12 @@ TfrmReport::TfrmReport(QWidget* parent) : TZoomView(parent)
 
     SetStretch(IniReadBool(QStringLiteral("main"), QStringLiteral("preview_stretch"), false));
     LoadFormPlacement(*this, QStringLiteral("form_rep"), 800, 600, false);
-    m_lastPosition = pos();
     UpdateNavigation(false);
 }
 
 TfrmReport::~TfrmReport()
 {
-    if (!m_everShown)
+    if (!m_place.EverShown())
         return;
     IniWriteBool(QStringLiteral("main"), QStringLiteral("preview_stretch"), Stretch());
     SaveFormPlacement(*this, QStringLiteral("form_rep"));
@@ -77,13 +76,11 @@ void TfrmReport::RefreshCard()
 
 void TfrmReport::UpdateNavigation(bool refreshMain)
 {
-    const bool empty = !Attached() || m_deck->CardStore.IsEmpty();
-    const bool first = empty || m_deck->CardStore.IsFirstCard();
-    const bool last = empty || m_deck->CardStore.IsLastCard();
-    btnFirst->setEnabled(!first);
-    btnPrior->setEnabled(!first);
-    btnNext->setEnabled(!last);
-    btnLast->setEnabled(!last);
+    const TNavigationState state = NavigationState(Attached() ? &m_deck->CardStore : nullptr);
+    btnFirst->setEnabled(!state.AtFirst);
+    btnPrior->setEnabled(!state.AtFirst);
+    btnNext->setEnabled(!state.AtLast);
+    btnLast->setEnabled(!state.AtLast);
     if (refreshMain && OnNavigate)
         OnNavigate();
 }
@@ -114,11 +111,7 @@ void TfrmReport::StepCards(int count)
 {
     if (!Attached())
         return;
-    TDMData& store = m_deck->CardStore;
-    for (int k = 0; k < count && !store.IsLastCard(); ++k)
-        store.NextCard();
-    for (int k = 0; k > count && !store.IsFirstCard(); --k)
-        store.PriorCard();
+    StepStore(m_deck->CardStore, count);
     Moved();
 }
 
@@ -206,16 +199,13 @@ void TfrmReport::closeEvent(QCloseEvent* event)
 void TfrmReport::showEvent(QShowEvent* event)
 {
     TZoomView::showEvent(event);
-    m_everShown = true;
-    if (m_placed)
-        move(m_lastPosition);
+    m_place.Shown(*this);
     RefreshCard();
 }
 
 void TfrmReport::hideEvent(QHideEvent* event)
 {
-    m_lastPosition = pos();
-    m_placed = true;
+    m_place.Hidden(*this);
     TZoomView::hideEvent(event);
 }
 

@@ -9,6 +9,8 @@
 
 #include "app/preview/TZoomView.h"
 
+#include "app/preview/RememberedPlace.h"
+
 #include <functional>
 
 class QPushButton;
@@ -71,11 +73,7 @@ private:
     void Moved();
 
     TDeck* m_deck = nullptr;
-    QPoint m_lastPosition;
-    bool m_placed = false;
-    // Only a window that was shown keeps its placement: a hidden batch run
-    // writes none.
-    bool m_everShown = false;
+    TRememberedPlace m_place;
     QWidget* pnBottom = nullptr;
     QPushButton* btnFirst = nullptr;
     QPushButton* btnPrior = nullptr;
