@@ -307,6 +307,33 @@ QString ToggledHighlightKey(const TDeckScript& script, int editorLine, const QSt
     return QString();
 }
 
+int CardFlipTarget(TDeck& deck, int entry, int selected, bool rightButton)
+{
+    int& origin = deck.Window.SelectedTag;
+    if (rightButton && !InExpandedRange(deck.CardStore.FilterRange(), entry))
+        return 0;
+    const int partner = deck.Run.FlipPartner(rightButton ? entry : selected);
+    if (partner == 0)
+        return 0;
+    if (origin != 0 && (!rightButton || entry == selected)) {
+        const int back = origin;
+        origin = 0;
+        return back;
+    }
+    if (partner == selected)
+        return 0;
+    origin = selected;
+    return partner;
+}
+
+int TagEntryCard(const QString& entry)
+{
+    const QString trimmed = entry.trimmed();
+    bool ok = false;
+    const int card = trimmed.mid(trimmed.lastIndexOf(QLatin1Char(' ')) + 1).toInt(&ok);
+    return ok ? card : 0;
+}
+
 void StepStore(TDMData& store, int count)
 {
     for (int k = 0; k < count && !store.IsLastCard(); ++k)

@@ -81,6 +81,19 @@ QString PreviewRectToLine(const TDeckScript& script, const TDeckCardSettings& or
 // already is that key (the highlight then goes off).
 QString ToggledHighlightKey(const TDeckScript& script, int editorLine, const QString& current);
 
+// ---- Card flip over the tag list ----
+
+// Entry n of the tag list stands for card n. Ctrl+E on the selected entry
+// (rightButton false), or the right button on the entry of card entry
+// (rightButton true, which must lie in the store's filter range): the entry
+// and card to go to, 0 for no move. The deck's flip origin (its selected
+// tag) is set when a flip starts and cleared when it returns there.
+int CardFlipTarget(TDeck& deck, int entry, int selected, bool rightButton);
+
+// The card number an entry of the tag list ends with (the text after its
+// last blank); 0 when that is no whole number.
+int TagEntryCard(const QString& entry);
+
 // ---- The store ----
 
 // Moves the store count records on (negative: back), stopping at either end.

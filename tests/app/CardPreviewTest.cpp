@@ -618,3 +618,23 @@ TEST_F(BuiltPreview, ScreenshotsOfTheWindows)
     KeepScreenshot(compare, QStringLiteral("comparison-window.png"));
     compare.ClearViews();
 }
+
+TEST_F(BuiltPreview, TagEntriesShowTheirCardAndToDoEntriesFindTheirLine)
+{
+    preview.TagList().SetEntries({QStringLiteral("Hero 4"), QStringLiteral("Villain 2"), QStringLiteral("none x")});
+    preview.TagList().show();
+    QApplication::processEvents();
+    const QRect second = preview.TagList().visualItemRect(preview.TagList().item(1));
+    SendMouse(*preview.TagList().viewport(), QEvent::MouseButtonRelease, second.center(), Qt::LeftButton,
+              Qt::NoButton);
+    EXPECT_EQ(preview.CurrentCard(), 2);
+
+    editor.setText(QStringLiteral("CARDS=1\n; TODO FIX THE BORDER\nRECTANGLE=1,0,0,1,1\n; TODO FIX THE TITLE\n"));
+    editor.setCursorPosition(0, 0);
+    EXPECT_TRUE(preview.ToDoList().FindEntry(QStringLiteral(" fix the title")));
+    int line = 0;
+    int index = 0;
+    editor.getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 3);
+    EXPECT_FALSE(preview.ToDoList().FindEntry(QStringLiteral(" missing")));
+}

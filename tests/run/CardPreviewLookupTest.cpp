@@ -322,3 +322,34 @@ TEST_F(PreviewLookup, HighlightKeyTogglesForTheCaretsWorkingLine)
     for (const auto& c : cases)
         EXPECT_EQ(S(ToggledHighlightKey(script, c.Line, QString::fromLatin1(c.Current))), S(c.Expected)) << c.Line;
 }
+
+TEST(PreviewCardFlip, CtrlEGoesToThePartnerAndBack)
+{
+    TDeck deck;
+    // Card 1's partner is card 3 and the other way round; card 2 has none.
+    deck.Run.FlipPairs.AddObject(QStringLiteral("A"), TObjString(QStringLiteral("C")));
+    deck.Run.FlipPairs.AddObject(QStringLiteral("B"), TObjString());
+    deck.Run.FlipPairs.AddObject(QStringLiteral("C"), TObjString(QStringLiteral("A")));
+    EXPECT_EQ(CardFlipTarget(deck, 0, 2, false), 0) << "no partner";
+    EXPECT_EQ(deck.Window.SelectedTag, 0);
+    EXPECT_EQ(CardFlipTarget(deck, 0, 1, false), 3);
+    EXPECT_EQ(deck.Window.SelectedTag, 1) << "the flip origin";
+    EXPECT_EQ(CardFlipTarget(deck, 0, 3, false), 1) << "back to the origin";
+    EXPECT_EQ(deck.Window.SelectedTag, 0);
+
+    // The right button acts only on cards inside the store's filter range.
+    EXPECT_EQ(CardFlipTarget(deck, 1, 1, true), 0);
+    deck.CardStore.SetFilterRange(QStringLiteral("1-3"));
+    EXPECT_EQ(CardFlipTarget(deck, 1, 1, true), 3);
+    EXPECT_EQ(deck.Window.SelectedTag, 1);
+    EXPECT_EQ(CardFlipTarget(deck, 3, 3, true), 1);
+    EXPECT_EQ(deck.Window.SelectedTag, 0);
+    EXPECT_EQ(CardFlipTarget(deck, 2, 1, true), 0) << "no partner";
+
+    const struct {
+        const char* Entry;
+        int Card;
+    } entries[] = {{"Hero 12", 12}, {"Two words 3 ", 3}, {"7", 7}, {"Hero x", 0}, {"", 0}};
+    for (const auto& e : entries)
+        EXPECT_EQ(TagEntryCard(QString::fromLatin1(e.Entry)), e.Card) << e.Entry;
+}

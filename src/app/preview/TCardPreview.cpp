@@ -2,6 +2,7 @@
 
 #include "app/preview/TfrmCanvas.h"
 #include "app/preview/TfrmLog.h"
+#include "app/preview/TTagList.h"
 #include "app/preview/TfrmReport.h"
 #include "app/preview/TzubStandardShape.h"
 #include "deck/TDeck.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -89,11 +91,20 @@ TCardPreview::TCardPreview(QWidget* parent) : QWidget(parent)
     windows->addWidget(btnCanvasPre);
     windows->addWidget(btnLog);
 
+    auto* lists = new QTabWidget(this);
+    lists->setMaximumHeight(120);
+    lbTags = new TTagList(lists);
+    lbTodo = new TToDoList(lists);
+    lists->addTab(lbTags, QStringLiteral("Tags"));
+    lists->addTab(lbTodo, QStringLiteral("To do"));
+    lbTags->ShowCard = [this](int card) { ShowCard(card); };
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pnCard, 1);
     layout->addLayout(nav);
     layout->addLayout(windows);
+    layout->addWidget(lists);
 
     m_report = std::make_unique<TfrmReport>();
     m_canvas = std::make_unique<TfrmCanvas>();
@@ -130,6 +141,7 @@ bool TCardPreview::HasDeck() const
 void TCardPreview::SetDeck(TDeck* deck)
 {
     m_deck = deck;
+    lbTags->SetDeck(deck);
     m_report->SetDeck(deck);
     m_log->SetDeck(deck);
     HidePreviewRect();
@@ -140,6 +152,7 @@ void TCardPreview::SetDeck(TDeck* deck)
 void TCardPreview::SetEditor(QsciScintilla* editor)
 {
     m_editor = editor;
+    lbTodo->SetEditor(editor);
 }
 
 int TCardPreview::CurrentCard() const
@@ -156,6 +169,7 @@ void TCardPreview::ShowCard(int card)
         store.FirstCard();
     RefreshImage();
     UpdateNavigation(true);
+    lbTodo->SetEntries(m_deck->Script().TodoList.ToStringList());
     if (m_canvas->isVisible() && CanvasPicture)
         m_canvas->SetCanvas(CanvasPicture(), m_deck->Script().Oversample, m_deck->Script().Dpi);
 }

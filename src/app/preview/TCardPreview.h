@@ -25,6 +25,8 @@ class TDeck;
 class TfrmCanvas;
 class TfrmLog;
 class TfrmReport;
+class TTagList;
+class TToDoList;
 class TzubStandardShape;
 
 class TCardPreview : public QWidget {
@@ -94,6 +96,10 @@ public:
     TfrmReport& ReportWindow() const { return *m_report; }
     TfrmCanvas& CanvasWindow() const { return *m_canvas; }
     TfrmLog& LogWindow() const { return *m_log; }
+    // The tag list (its entries come from the main window) and the deck's
+    // to-do list.
+    TTagList& TagList() const { return *lbTags; }
+    TToDoList& ToDoList() const { return *lbTodo; }
     // The deck's windows shown or hidden (their buttons follow).
     void SetShowPreview(bool show);
     void SetShowCanvas(bool show);
@@ -134,6 +140,8 @@ private:
     QPushButton* btnCardPre = nullptr;
     QPushButton* btnCanvasPre = nullptr;
     QPushButton* btnLog = nullptr;
+    TTagList* lbTags = nullptr;
+    TToDoList* lbTodo = nullptr;
     std::unique_ptr<TfrmReport> m_report;
     std::unique_ptr<TfrmCanvas> m_canvas;
     std::unique_ptr<TfrmLog> m_log;
