@@ -62,11 +62,11 @@ void Drag(QWidget& widget, const QPoint& from, const QPoint& to, Qt::KeyboardMod
 void KeepScreenshot(QWidget& window, const QString& name)
 {
     const QImage shot = window.grab().toImage();
-    EXPECT_FALSE(shot.isNull()) << S(name);
+    EXPECT_FALSE(shot.isNull()) << Str(name);
     const QString folder = qEnvironmentVariable("QUILLOR_SCREENSHOTS");
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
-        EXPECT_TRUE(shot.save(QDir(folder).filePath(name))) << S(name);
+        EXPECT_TRUE(shot.save(QDir(folder).filePath(name))) << Str(name);
     }
 }
 
@@ -392,18 +392,18 @@ TEST_F(PreviewWindows, LogWindowFiltersByTheCurrentCardAndZips)
     window.SetIfText(QStringLiteral("1) IF a=b\n3) IF c=d\n"));
     window.SetFilesText(QStringLiteral("front.png"));
     window.RefreshMemos();
-    EXPECT_EQ(S(window.Memo(0).toPlainText()), "3) A=2\n13) A=5\nx) A=1\nno bracket\n");
+    EXPECT_EQ(Str(window.Memo(0).toPlainText()), "3) A=2\n13) A=5\nx) A=1\nno bracket\n");
     window.CurrentCardOnly().click();
-    EXPECT_EQ(S(window.Memo(0).toPlainText()), "3) A=2\n");
-    EXPECT_EQ(S(window.Memo(1).toPlainText()), "3) IF c=d\n");
-    EXPECT_EQ(S(window.Memo(5).toPlainText()), "front.png");
-    EXPECT_EQ(S(window.Memo(6).toPlainText()), "SEED 42");
+    EXPECT_EQ(Str(window.Memo(0).toPlainText()), "3) A=2\n");
+    EXPECT_EQ(Str(window.Memo(1).toPlainText()), "3) IF c=d\n");
+    EXPECT_EQ(Str(window.Memo(5).toPlainText()), "front.png");
+    EXPECT_EQ(Str(window.Memo(6).toPlainText()), "SEED 42");
 
     // An unsaved script is refused; a saved one is zipped with its files,
     // under their names relative to its folder.
     QString message;
     EXPECT_TRUE(window.ZipScript(message).isEmpty());
-    EXPECT_EQ(S(message), "Before you can create the zip file you need to save the current script.");
+    EXPECT_EQ(Str(message), "Before you can create the zip file you need to save the current script.");
     QTemporaryDir folder;
     QDir(folder.path()).mkpath(QStringLiteral("art"));
     for (const char* name : {"deck.qlr", "art/front.png", "data.csv"}) {
@@ -415,12 +415,12 @@ TEST_F(PreviewWindows, LogWindowFiltersByTheCurrentCardAndZips)
     deck.Run.AddUsedFile(folder.filePath(QStringLiteral("art/front.png")), QStringLiteral("IMAGE"), 3);
     deck.Run.AddUsedFile(folder.filePath(QStringLiteral("data.csv")), QStringLiteral("LINK"), 2);
     const QString archive = window.ZipScript(message);
-    EXPECT_EQ(S(archive), S(folder.filePath(QStringLiteral("deck.zip"))));
-    EXPECT_EQ(S(message), S(QStringLiteral("Zip file saved as <") + archive + QLatin1Char('>')));
+    EXPECT_EQ(Str(archive), Str(folder.filePath(QStringLiteral("deck.zip"))));
+    EXPECT_EQ(Str(message), Str(QStringLiteral("Zip file saved as <") + archive + QLatin1Char('>')));
     QStringList names;
     ASSERT_TRUE(ZipEntryNames(archive, names));
     names.sort();
-    EXPECT_EQ(S(names.join(QLatin1Char(' '))), "art/front.png data.csv deck.qlr");
+    EXPECT_EQ(Str(names.join(QLatin1Char(' '))), "art/front.png data.csv deck.qlr");
     EXPECT_EQ(deck.Run.UsedFileCount(), 2) << "the script is not left in the used files";
 }
 
@@ -498,15 +498,15 @@ TEST_F(BuiltPreview, ClicksReachTheElementLineAndInsertThePoint)
     SendMouse(image, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton,
               Qt::AltModifier | Qt::ShiftModifier);
     if (even)
-        EXPECT_TRUE(editor.text(0).startsWith(QStringLiteral("50.00%,50.00%;"))) << S(editor.text(0));
+        EXPECT_TRUE(editor.text(0).startsWith(QStringLiteral("50.00%,50.00%;"))) << Str(editor.text(0));
     else
-        EXPECT_TRUE(editor.text(0).contains(QStringLiteral("%,"))) << S(editor.text(0));
+        EXPECT_TRUE(editor.text(0).contains(QStringLiteral("%,"))) << Str(editor.text(0));
 
     // The hint lists the elements under the point.
     const QString hint = preview.HintAt(ImagePoint(1, 1.5), Qt::NoModifier);
-    EXPECT_TRUE(hint.contains(QStringLiteral(") RECTANGLE\r"))) << S(hint);
+    EXPECT_TRUE(hint.contains(QStringLiteral(") RECTANGLE\r"))) << Str(hint);
     preview.SetShowCardHint(false);
-    EXPECT_EQ(S(preview.HintAt(ImagePoint(1, 1.5), Qt::NoModifier)), "");
+    EXPECT_EQ(Str(preview.HintAt(ImagePoint(1, 1.5), Qt::NoModifier)), "");
 }
 
 TEST_F(BuiltPreview, PreviewRectangleFollowsTheCaretAndWritesItsLineBack)
@@ -529,17 +529,17 @@ TEST_F(BuiltPreview, PreviewRectangleFollowsTheCaretAndWritesItsLineBack)
     const QString before = editor.text(rectangle);
     preview.MovePreviewRect(20, 0);
     const QString after = editor.text(rectangle);
-    EXPECT_NE(S(after), S(before));
-    EXPECT_TRUE(after.startsWith(QStringLiteral("RECTANGLE=1-6,"))) << S(after);
-    EXPECT_TRUE(after.trimmed().endsWith(QStringLiteral(",#ZZZZZZ"))) << S(after);
+    EXPECT_NE(Str(after), Str(before));
+    EXPECT_TRUE(after.startsWith(QStringLiteral("RECTANGLE=1-6,"))) << Str(after);
+    EXPECT_TRUE(after.trimmed().endsWith(QStringLiteral(",#ZZZZZZ"))) << Str(after);
     EXPECT_EQ(editor.lines(), int(lines.size())) << "one line replaced, none added";
     // A double-click switches to percent and back.
     preview.PreviewRectToScript(TRectWriteMode::Switch);
-    EXPECT_EQ(editor.text(rectangle).count(QLatin1Char('%')), 4) << S(editor.text(rectangle));
+    EXPECT_EQ(editor.text(rectangle).count(QLatin1Char('%')), 4) << Str(editor.text(rectangle));
     preview.PreviewRectToScript(TRectWriteMode::Keep);
     EXPECT_EQ(editor.text(rectangle).count(QLatin1Char('%')), 4);
     preview.PreviewRectToScript(TRectWriteMode::Switch);
-    EXPECT_EQ(editor.text(rectangle).count(QLatin1Char('%')), 0) << S(editor.text(rectangle));
+    EXPECT_EQ(editor.text(rectangle).count(QLatin1Char('%')), 0) << Str(editor.text(rectangle));
     // The rectangle never leaves the card.
     const QPoint kept = shape.pos();
     preview.MovePreviewRect(-10000, 0);

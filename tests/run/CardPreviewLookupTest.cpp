@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
         lines = ScriptLines(ExampleStarter());
     }
     // The card pixel of a point in centimetres of the example's cards.
-    int Px(double cm) const { return int(cm / 2.54 * session.Deck().Script().Dpi); }
+    int Px(double cm) { return int(cm / 2.54 * session.Deck().Script().Dpi); }
 
     QStringList lines;
 };
@@ -95,9 +96,9 @@ TEST_F(PreviewLookup, HintListsEveryElementUnderThePointInScriptOrder)
     TDeck& deck = session.Deck();
     const int rectangle = int(lines.indexOf(QRegularExpression(QStringLiteral("^RECTANGLE=")))) + 1;
     const int title = int(lines.indexOf(QRegularExpression(QStringLiteral("^TEXT=.*Card")))) + 1;
-    EXPECT_EQ(S(CardHintText(deck, lines, 1, Px(1), Px(1.5), QStringLiteral("1.00,1.50"))),
-              S(QStringLiteral("1.00,1.50\r%1) RECTANGLE\r%2) TEXT").arg(rectangle).arg(title)));
-    EXPECT_EQ(S(CardHintText(deck, lines, 1, Px(0.1), Px(0.1), QStringLiteral("c"))), "c");
+    EXPECT_EQ(Str(CardHintText(deck, lines, 1, Px(1), Px(1.5), QStringLiteral("1.00,1.50"))),
+              Str(QStringLiteral("1.00,1.50\r%1) RECTANGLE\r%2) TEXT").arg(rectangle).arg(title)));
+    EXPECT_EQ(Str(CardHintText(deck, lines, 1, Px(0.1), Px(0.1), QStringLiteral("c"))), "c");
 
     // Lines whose position the run cannot know without drawing stay out.
     QStringList odd = lines;
@@ -106,8 +107,8 @@ TEST_F(PreviewLookup, HintListsEveryElementUnderThePointInScriptOrder)
     odd.append(QStringLiteral("; RECTANGLE=1-6,0.4,0.4,5.5,8,#000000"));
     odd.append(QStringLiteral("RECTANGLE=1-6,0.4,0.4,5.5,8,#ZZZZZZ"));
     const QString hint = CardHintText(deck, odd, 1, Px(1), Px(1.5), QString());
-    EXPECT_EQ(hint.count(QStringLiteral(") RECTANGLE")), 2) << S(hint);
-    EXPECT_TRUE(hint.endsWith(QStringLiteral("%1) RECTANGLE").arg(odd.size()))) << S(hint);
+    EXPECT_EQ(hint.count(QStringLiteral(") RECTANGLE")), 2) << Str(hint);
+    EXPECT_TRUE(hint.endsWith(QStringLiteral("%1) RECTANGLE").arg(odd.size()))) << Str(hint);
 }
 
 TEST_F(PreviewLookup, PointTextInUnitsAndPercent)
@@ -115,13 +116,13 @@ TEST_F(PreviewLookup, PointTextInUnitsAndPercent)
     BuildStarter();
     const TDeckScript& script = session.Deck().Script();
     // The card is 6.3 x 8.8 cm; the image 100 x 200 pixels.
-    EXPECT_EQ(S(CardPointText(script, 50, 100, 100, 200, true)), "50.00%,50.00%");
-    EXPECT_EQ(S(CardPointText(script, 50, 100, 100, 200, false)), "3.15,4.40");
-    EXPECT_EQ(S(CardPointText(script, 0, 200, 100, 200, false)), "0.00,8.80");
-    EXPECT_EQ(S(CardPointText(script, 1, 1, 0, 0, false)), "");
-    EXPECT_EQ(S(FixedTwo(-0.004)), "0.00");
-    EXPECT_EQ(S(FixedTwo(-0.5)), "-0.50");
-    EXPECT_EQ(S(FixedTwo(2.125)), "2.12");
+    EXPECT_EQ(Str(CardPointText(script, 50, 100, 100, 200, true)), "50.00%,50.00%");
+    EXPECT_EQ(Str(CardPointText(script, 50, 100, 100, 200, false)), "3.15,4.40");
+    EXPECT_EQ(Str(CardPointText(script, 0, 200, 100, 200, false)), "0.00,8.80");
+    EXPECT_EQ(Str(CardPointText(script, 1, 1, 0, 0, false)), "");
+    EXPECT_EQ(Str(FixedTwo(-0.004)), "0.00");
+    EXPECT_EQ(Str(FixedTwo(-0.5)), "-0.50");
+    EXPECT_EQ(Str(FixedTwo(2.125)), "2.12");
     EXPECT_EQ(ImageToCardPixel(50, 100, 372), 186);
 }
 
@@ -216,14 +217,14 @@ TEST_F(PreviewLookup, RectangleWriteBackTable)
     };
     for (const Case& c : cases) {
         script.Unit = quint8(c.Unit);
-        EXPECT_EQ(S(PreviewRectToLine(script, c.Origin, c.Line, c.XIndex, rect, 236, 354, c.Mode)), c.Expected)
+        EXPECT_EQ(Str(PreviewRectToLine(script, c.Origin, c.Line, c.XIndex, rect, 236, 354, c.Mode)), c.Expected)
             << c.Name;
     }
     // A rectangle written back and placed again lands where it was.
     script.Unit = 0;
     const QString written
         = PreviewRectToLine(script, plain, units, 1, QRect(59, 59, 59, 118), 236, 354, TRectWriteMode::Keep);
-    EXPECT_EQ(PreviewRectOnImage(session.Deck(), written, 1, 236, 354), QRect(59, 59, 59, 118)) << S(written);
+    EXPECT_EQ(PreviewRectOnImage(session.Deck(), written, 1, 236, 354), QRect(59, 59, 59, 118)) << Str(written);
 }
 
 TEST_F(PreviewLookup, NavigationSkipsIdenticalCards)
@@ -256,21 +257,21 @@ TEST_F(PreviewLookup, NavigationSkipsIdenticalCards)
 TEST(PreviewTraces, OnlyTheCurrentCardsLinesAreKept)
 {
     const QString trace = QStringLiteral("3) A=2\r\n13) A=5\nx) A=1\nno bracket\n 3 ) B=1\n3)\n");
-    EXPECT_EQ(S(TraceLinesOfCard(trace, 3)), "3) A=2\n 3 ) B=1\n3)\n");
-    EXPECT_EQ(S(TraceLinesOfCard(trace, 13)), "13) A=5\n");
-    EXPECT_EQ(S(TraceLinesOfCard(trace, 4)), "");
-    EXPECT_EQ(S(TraceLinesOfCard(QString(), 1)), "");
+    EXPECT_EQ(Str(TraceLinesOfCard(trace, 3)), "3) A=2\n 3 ) B=1\n3)\n");
+    EXPECT_EQ(Str(TraceLinesOfCard(trace, 13)), "13) A=5\n");
+    EXPECT_EQ(Str(TraceLinesOfCard(trace, 4)), "");
+    EXPECT_EQ(Str(TraceLinesOfCard(QString(), 1)), "");
 }
 
 TEST(PreviewSavedPictures, NextFreeNameOnTheDesktop)
 {
     QTemporaryDir folder;
-    EXPECT_EQ(S(QFileInfo(FreeClipboardName(folder.path())).fileName()), "Clipboard1.png");
+    EXPECT_EQ(Str(QFileInfo(FreeClipboardName(folder.path())).fileName()), "Clipboard1.png");
     for (const char* name : {"Clipboard1.png", "Clipboard2.png"}) {
         QFile file(folder.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(S(QFileInfo(FreeClipboardName(folder.path())).fileName()), "Clipboard3.png");
+    EXPECT_EQ(Str(QFileInfo(FreeClipboardName(folder.path())).fileName()), "Clipboard3.png");
     EXPECT_TRUE(QFileInfo(PictureSaveFolder()).isDir());
 }
 
@@ -294,11 +295,11 @@ TEST(PreviewScriptZip, EntriesAreRelativeToTheScriptsFolder)
     QStringList names;
     for (const auto& entry : entries) {
         names << entry.first;
-        EXPECT_TRUE(QFileInfo(entry.second).isFile()) << S(entry.second);
+        EXPECT_TRUE(QFileInfo(entry.second).isFile()) << Str(entry.second);
     }
     // The script first; a second file named like one already there is left out.
-    EXPECT_EQ(S(names.join(QLatin1Char(' '))), "deck.qlr pictures/front.png data.csv logo.png");
-    EXPECT_EQ(S(ScriptZipName(script)), S(dir.filePath(QStringLiteral("deck/deck.zip"))));
+    EXPECT_EQ(Str(names.join(QLatin1Char(' '))), "deck.qlr pictures/front.png data.csv logo.png");
+    EXPECT_EQ(Str(ScriptZipName(script)), Str(dir.filePath(QStringLiteral("deck/deck.zip"))));
 }
 
 TEST_F(PreviewLookup, HighlightKeyTogglesForTheCaretsWorkingLine)
@@ -320,7 +321,7 @@ TEST_F(PreviewLookup, HighlightKeyTogglesForTheCaretsWorkingLine)
         {99, "", QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(S(ToggledHighlightKey(script, c.Line, QString::fromLatin1(c.Current))), S(c.Expected)) << c.Line;
+        EXPECT_EQ(Str(ToggledHighlightKey(script, c.Line, QString::fromLatin1(c.Current))), Str(c.Expected)) << c.Line;
 }
 
 TEST(PreviewCardFlip, CtrlEGoesToThePartnerAndBack)
