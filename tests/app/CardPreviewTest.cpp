@@ -5,6 +5,7 @@
 // (in $QUILLOR_SCREENSHOTS when set).
 #include "app/TfrmDeckCompare.h"
 #include "app/preview/TCardPreview.h"
+#include "app/preview/TTagList.h"
 #include "app/preview/TfrmCanvas.h"
 #include "app/preview/TfrmLog.h"
 #include "app/preview/TfrmReport.h"
