@@ -51,9 +51,9 @@ TEST_F(PreviewLookup, ClickFindsTheElementLineAndCyclesThroughOverlappingOnes)
 {
     BuildStarter();
     TDeck& deck = session.Deck();
-    const int rectangle = int(lines.indexOf(QRegularExpression(QStringLiteral("^RECTANGLE="))));
-    const int title = int(lines.indexOf(QRegularExpression(QStringLiteral("^TEXT=.*Card"))));
-    const int number = int(lines.indexOf(QRegularExpression(QStringLiteral("^TEXT=.*\\{A\\}"))));
+    const int rectangle = int(lines.indexOf(QRegularExpression(QStringLiteral("RECTANGLE=.*"))));
+    const int title = int(lines.indexOf(QRegularExpression(QStringLiteral("TEXT=.*Card.*"))));
+    const int number = int(lines.indexOf(QRegularExpression(QStringLiteral("TEXT=.*\\{A\\}.*"))));
     ASSERT_GE(rectangle, 0);
     ASSERT_GT(title, rectangle);
     ASSERT_GT(number, title);
@@ -94,8 +94,8 @@ TEST_F(PreviewLookup, HintListsEveryElementUnderThePointInScriptOrder)
 {
     BuildStarter();
     TDeck& deck = session.Deck();
-    const int rectangle = int(lines.indexOf(QRegularExpression(QStringLiteral("^RECTANGLE=")))) + 1;
-    const int title = int(lines.indexOf(QRegularExpression(QStringLiteral("^TEXT=.*Card")))) + 1;
+    const int rectangle = int(lines.indexOf(QRegularExpression(QStringLiteral("RECTANGLE=.*")))) + 1;
+    const int title = int(lines.indexOf(QRegularExpression(QStringLiteral("TEXT=.*Card.*")))) + 1;
     EXPECT_EQ(Str(CardHintText(deck, lines, 1, Px(1), Px(1.5), QStringLiteral("1.00,1.50"))),
               Str(QStringLiteral("1.00,1.50\r%1) RECTANGLE\r%2) TEXT").arg(rectangle).arg(title)));
     EXPECT_EQ(Str(CardHintText(deck, lines, 1, Px(0.1), Px(0.1), QStringLiteral("c"))), "c");
