@@ -528,7 +528,7 @@ TEST_F(BuiltPreview, PreviewRectangleFollowsTheCaretAndWritesItsLineBack)
     // Moved by the tool's steps and written back in the script unit.
     editor.setCursorPosition(rectangle, 0);
     const QString before = editor.text(rectangle);
-    preview.MovePreviewRect(20, 0);
+    preview.MovePreviewRect(-5, 0);
     const QString after = editor.text(rectangle);
     EXPECT_NE(Str(after), Str(before));
     EXPECT_TRUE(after.startsWith(QStringLiteral("RECTANGLE=1-6,"))) << Str(after);
