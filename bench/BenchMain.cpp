@@ -1,5 +1,6 @@
 // The benchmarks run with a headless application, so that cards can be
-// drawn with fonts and the windows' benchmarks can make widgets.
+// drawn with fonts and the windows' benchmarks (the editor, the card preview)
+// can make widgets.
 #include "HostileFiles.h"
 #include "output/CoreInit.h"
 

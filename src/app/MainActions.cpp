@@ -77,6 +77,7 @@ void TfrmMain::actValidateExecute()
 void TfrmMain::ValidateDeck(const TValidateOptions& options, const TBuildRequest& modes)
 {
     Session().Validate(options);
+    CurrentTab().ShowValidation();
     UpdateDeckActions();
     if (m_settings.BuildAfterValidate)
         BuildDeck(modes);

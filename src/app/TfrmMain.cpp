@@ -6,6 +6,7 @@
 #include "app/TMainSession.h"
 #include "app/TQtPagePrinter.h"
 #include "app/TfrmDeckCompare.h"
+#include "app/preview/TCardPreview.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeckView.h"
 #include "deck/TValidationView.h"
@@ -232,10 +233,10 @@ void TfrmMain::CreateWidgets()
     auto* right = new QWidget(splitter);
     right->setMinimumWidth(m_window.PanRightWidth);
     auto* rightLayout = new QVBoxLayout(right);
-    dbiCard = new QLabel(right);
-    dbiCard->setAlignment(Qt::AlignCenter);
-    dbiCard->setMinimumSize(160, 220);
-    rightLayout->addWidget(dbiCard, 1);
+    // The card preview replaces the bare card image; dbiCard is its image.
+    m_cardPreview = new TCardPreview(right);
+    rightLayout->addWidget(m_cardPreview, 1);
+    dbiCard = &m_cardPreview->CardImage();
     auto* views = new QHBoxLayout();
     chkPreview = new QCheckBox(QStringLiteral("View 1"), right);
     chkPreview->setChecked(true);
@@ -587,16 +588,10 @@ void TfrmMain::ShowCard(int card)
 {
     if (!chkPreview->isChecked())
         return;
-    const TDeck& deck = Session().Deck();
-    QImage picture = deck.CardStore.Card(card);
-    for (int k = 1; picture.isNull() && k <= deck.Script().CardCount; ++k)
-        picture = deck.CardStore.Card(card = k);
-    m_shownCard = picture.isNull() ? 1 : card;
-    if (picture.isNull()) {
-        dbiCard->clear();
+    if (m_tabs.isEmpty())
         return;
-    }
-    dbiCard->setPixmap(QPixmap::fromImage(picture).scaled(dbiCard->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    WireCardPreview();
+    m_cardPreview->ShowCard(card);
 }
 
 void TfrmMain::UpdateDeckActions()

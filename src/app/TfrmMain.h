@@ -48,6 +48,7 @@ struct TBuildRequest;
 struct TValidateOptions;
 class TScriptSession;
 class TfrmDeckCompare;
+class TCardPreview;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -287,4 +288,13 @@ private:
         int Layout;
     };
     std::vector<TSideButton> m_sideButtons;
+
+    // ---- The card preview and the deck's preview, canvas and log windows ----
+    // (CardPreviewWiring.cpp)
+    TCardPreview* m_cardPreview = nullptr;
+    // The preview's hooks into the window and the editor, its actions (F7,
+    // the preview rectangle's steps and unit switch).
+    void WireCardPreview();
+    bool m_previewWired = false;
+    QMetaObject::Connection m_previewRectFollow;
 };

@@ -48,15 +48,25 @@ bool ZipSingleFile(const QString& fileName, const QString& archive, QString* err
 
 bool ZipFiles(const QStringList& fileNames, const QString& archive, QString* error)
 {
+    std::vector<std::pair<QString, QString>> named;
+    named.reserve(size_t(fileNames.size()));
+    // Each file as an entry under its name without folder.
+    for (const QString& fileName : fileNames)
+        named.emplace_back(QFileInfo(fileName).fileName(), fileName);
+    return ZipNamedFiles(named, archive, error);
+}
+
+bool ZipNamedFiles(const std::vector<std::pair<QString, QString>>& named, const QString& archive, QString* error)
+{
     std::vector<std::pair<QString, TZipEntryWriter>> entries;
-    for (const QString& fileName : fileNames) {
+    for (const auto& [entryName, file] : named) {
+        const QString fileName = file;
         if (!QFileInfo(fileName).isFile()) {
             if (error)
                 *error = UnableToCreate(archive, QStringLiteral("No file <") + fileName + QLatin1Char('>'));
             return false;
         }
-        // Each file as an entry under its name without folder.
-        entries.emplace_back(QFileInfo(fileName).fileName(), [fileName](QIODevice& out, QString* reason) {
+        entries.emplace_back(entryName, [fileName](QIODevice& out, QString* reason) {
             QFile in(fileName);
             if (!in.open(QIODevice::ReadOnly)) {
                 *reason = QStringLiteral("Unable to read <") + fileName + QStringLiteral(">: ") + in.errorString();

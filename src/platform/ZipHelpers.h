@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QIODevice;
 
@@ -18,6 +20,10 @@ bool ZipSingleFile(const QString& fileName, const QString& archive, QString* err
 // The same with one entry per file, in order; false (the old archive kept)
 // when a file is missing or cannot be read, or the archive cannot be written.
 bool ZipFiles(const QStringList& fileNames, const QString& archive, QString* error = nullptr);
+// The same with each file stored under an entry name of the caller's
+// (entry name, file), such as a path relative to a script's folder.
+bool ZipNamedFiles(const std::vector<std::pair<QString, QString>>& entries, const QString& archive,
+                   QString* error = nullptr);
 
 // Fills one entry of an archive being written; false (with its own reason,
 // when it has one) gives up the archive.

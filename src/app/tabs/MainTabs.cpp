@@ -4,6 +4,7 @@
 // reopened at start. The file work itself is the script session's.
 #include "app/TMainSession.h"
 #include "app/TfrmMain.h"
+#include "app/preview/TCardPreview.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
 #include "platform/AppPaths.h"
@@ -102,6 +103,12 @@ void TfrmMain::RemoveTab(TScriptTab* tab)
     const bool compare = m_deckCompareOn;
     if (compare)
         SetDeckCompare(false);
+    // The preview lets go of the deck and the editor that go with the tab.
+    if (m_cardPreview && m_cardPreview->Deck() == &tab->Session().Deck()) {
+        disconnect(m_previewRectFollow);
+        m_cardPreview->SetEditor(nullptr);
+        m_cardPreview->SetDeck(nullptr);
+    }
     m_tabs.removeOne(tab);
     pcEdit->removeTab(pcEdit->indexOf(tab));
     delete tab;

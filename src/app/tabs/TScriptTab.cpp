@@ -3,11 +3,11 @@
 #include "app/MainWindowSettings.h"
 #include "app/TMainSession.h"
 #include "app/TfrmMain.h"
+#include "app/editor/TScriptEditor.h"
 #include "deck/TDeck.h"
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QFontDatabase>
 #include <QVBoxLayout>
 
 TScriptTab::TScriptTab(TfrmMain& window, THost& host, TDMBase& settings, QWidget* parent) : QWidget(parent)
@@ -29,21 +29,30 @@ TScriptTab::~TScriptTab()
 
 QsciScintilla* TScriptTab::CreateEditor(QWidget* parent, const TMainWindowSettings& settings)
 {
-    auto* editor = new QsciScintilla(parent);
-    editor->setUtf8(true);
+    auto* editor = new TScriptEditor(parent);
     editor->setFrameShape(QFrame::NoFrame);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(settings.FontSize);
-    editor->setFont(font);
-    editor->setMarginsFont(font);
-    // A gutter of three digits with the line numbers.
-    editor->setMarginLineNumbers(0, true);
-    editor->setMarginWidth(0, QStringLiteral("0000"));
-    editor->setAutoIndent(true);
-    editor->setIndentationsUseTabs(!settings.EditorTab);
-    editor->setTabWidth(settings.SpacesTab);
-    editor->setCaretLineVisible(true);
+    editor->ApplyWindowSettings(settings);
     return editor;
+}
+
+void TScriptTab::ShowValidation()
+{
+    auto* editor = static_cast<TScriptEditor*>(m_editor);
+    const TDeck& deck = m_session->Deck();
+    editor->SetCommentPrefix(deck.Script().GetCommentPrefix());
+    QStringList faulty;
+    for (int i = 0; i < deck.Script().FaultyLines.Count(); ++i)
+        faulty.append(deck.Script().FaultyLines[i]);
+    editor->SetFaultyLines(faulty);
+    TCompletionSources sources;
+    const TLabelList& labels = deck.Run.Labels;
+    for (int i = 0; i < labels.Count(); ++i) {
+        sources.LabelNames.append(labels.Name(i));
+        sources.LabelValues.append(labels.Value(i));
+    }
+    sources.FrameNames = deck.Run.GetFrameNames();
+    sources.FrameCoords = deck.Run.GetFrameCoordList();
+    editor->SetCompletionSources(sources);
 }
 
 void TScriptTab::ShowText(const QString& text)

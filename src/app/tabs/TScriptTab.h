@@ -23,6 +23,8 @@ public:
     // The one place where a script editor is made, with the window's
     // settings: every tab's editor is the same kind and set up alike.
     static QsciScintilla* CreateEditor(QWidget* parent, const TMainWindowSettings& settings);
+    // The editor marks the faulty lines and completes the labels and frames of the last validation.
+    void ShowValidation();
 
     QsciScintilla& Editor() { return *m_editor; }
     TMainSession& Session() { return *m_session; }

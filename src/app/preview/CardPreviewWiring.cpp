@@ -1,0 +1,71 @@
+// The main window's side of the card preview: the preview follows the deck
+// of the current tab and that tab's editor; its hooks run the
+// window's actions, so a click builds exactly as the Build card button does.
+#include "app/TfrmMain.h"
+#include "app/TMainSession.h"
+#include "app/preview/TCardPreview.h"
+#include "deck/TDeck.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+
+void TfrmMain::WireCardPreview()
+{
+    TDeck& deck = Session().Deck();
+    if (m_cardPreview->Deck() == &deck)
+        return;
+    const bool first = !m_previewWired;
+    m_previewWired = true;
+    QsciScintilla* editor = &CurrentTab().Editor();
+    m_cardPreview->SetEditor(editor);
+    m_cardPreview->SetDeck(&deck);
+    // The rectangle follows the element line under the caret of the current tab's editor.
+    disconnect(m_previewRectFollow);
+    m_previewRectFollow = connect(editor, &QsciScintilla::cursorPositionChanged, m_cardPreview,
+                                  [this](int line, int) { m_cardPreview->ShowPreviewRect(line); });
+    if (!first)
+        return;
+    const auto trigger = [this](const char* name) {
+        QAction* action = Action(QLatin1String(name));
+        if (action && action->isEnabled() && action->isVisible()) {
+            action->trigger();
+            return true;
+        }
+        return false;
+    };
+    m_cardPreview->BuildCard = [trigger] { trigger("actBuildCard"); };
+    m_cardPreview->BuildOrValidate = [trigger] {
+        if (!trigger("actBuild"))
+            trigger("actValidate");
+    };
+    m_cardPreview->EnsureValidated = [this, trigger] {
+        if (!Action(QStringLiteral("actBuild"))->isEnabled())
+            trigger("actValidate");
+        return Session().Deck().Script().Validated;
+    };
+    m_cardPreview->CanvasPicture = [this] { return Session().Engine().LastBuild().Canvas; };
+    m_cardPreview->CardShown = [this](int card) { m_shownCard = card; };
+
+    using K = QKeySequence;
+    TCardPreview* preview = m_cardPreview;
+    const auto add = [this](const char* name, const char* caption, const QKeySequence& key, auto slot) {
+        auto* action = new QAction(QString::fromLatin1(caption), this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add("actHighlight_current", "Highlight current line", K(Qt::Key_F7), [preview] { preview->HighlightCurrent(); });
+    add("actPreviewSwitchPerc", "Preview rectangle: units / percent", K(),
+        [preview] { preview->PreviewRectToScript(TRectWriteMode::Switch); });
+    add("actPreviewMoveUp", "Move up", K(), [preview] { preview->MovePreviewRect(0, -1); });
+    add("actPreviewMoveDown", "Move down", K(), [preview] { preview->MovePreviewRect(0, 1); });
+    add("actPreviewMoveLeft", "Move left", K(), [preview] { preview->MovePreviewRect(-1, 0); });
+    add("actPreviewMoveRight", "Move right", K(), [preview] { preview->MovePreviewRect(1, 0); });
+    add("actPreviewEnlargeWidth", "Enlarge width", K(), [preview] { preview->SizePreviewRect(1, 0); });
+    add("actPreviewReduceWidth", "Reduce width", K(), [preview] { preview->SizePreviewRect(-1, 0); });
+    add("actPreviewEnlargeHeight", "Enlarge height", K(), [preview] { preview->SizePreviewRect(0, 1); });
+    add("actPreviewReduceHeight", "Reduce height", K(), [preview] { preview->SizePreviewRect(0, -1); });
+}
