@@ -63,7 +63,7 @@ QString RtfTextOf(const char* rtf)
     QTextDocument document;
     TRtfError error;
     EXPECT_TRUE(ReadRtf(QByteArray(rtf), document, &error)) << error.Message().toStdString();
-    return document.toPlainText();
+    return document.toRawText();
 }
 
 constexpr QRgb kRtfBlack = 0x000000;

@@ -886,15 +886,17 @@ void TRtfParser::Emit(QTextDocument& document)
             const TRtfRow& row = std::get<TRtfRow>(m_blocks[r]);
             for (int c = 0; c < columns; ++c) {
                 QTextTableCell cell = table->cellAt(int(r - i), c);
-                if (size_t(c) < row.Defs.size() && row.Defs[size_t(c)].Shade > 0
-                    && size_t(row.Defs[size_t(c)].Shade) < m_colours.size() && m_colours[size_t(row.Defs[size_t(c)].Shade)]) {
-                    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-                    cellFormat.setBackground(*m_colours[size_t(row.Defs[size_t(c)].Shade)]);
-                    cell.setFormat(cellFormat);
-                }
                 if (size_t(c) < row.Cells.size()) {
                     QTextCursor inCell = cell.firstCursorPosition();
                     insertParagraphs(inCell, row.Cells[size_t(c)], true);
+                }
+                // After the text: the cell's format is its first block's
+                // character format, which the paragraphs set.
+                const int shade = size_t(c) < row.Defs.size() ? row.Defs[size_t(c)].Shade : 0;
+                if (shade > 0 && size_t(shade) < m_colours.size() && m_colours[size_t(shade)]) {
+                    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                    cellFormat.setBackground(*m_colours[size_t(shade)]);
+                    cell.setFormat(cellFormat);
                 }
             }
         }
