@@ -96,6 +96,11 @@ TEST(RtfReader, FontTableSizesStylesAndColoursGiveTheRuns)
     EXPECT_EQ(RtfRunsOfBlock(RtfBlockAt(document, 2)),
               (std::vector<TRtfRunSeen>{{QStringLiteral("right"), times, 10, false, false, false, true, kRtfBlue},
                                         {QStringLiteral(" end"), times, 10, false, false, false, false, kRtfBlue}}));
+    // A last paragraph without \par keeps its format.
+    QTextDocument last;
+    ASSERT_TRUE(ReadRtf("{\\rtf1\\qc\\b centred}", last));
+    EXPECT_EQ(RtfBlockAt(last, 0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(RtfRunsOfBlock(RtfBlockAt(last, 0)).at(0).Bold, true);
     EXPECT_EQ(RtfBlockAt(document, 0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(RtfBlockAt(document, 1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(RtfBlockAt(document, 2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);

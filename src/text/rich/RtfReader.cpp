@@ -286,6 +286,10 @@ bool TRtfParser::Parse()
             if (m_stack.empty())
                 return Fail(QStringLiteral("a group closed that was never opened"), QStringLiteral("}"));
             Flush();
+            // A last paragraph without \par keeps the document's own
+            // paragraph format, which the closing group would undo.
+            if (m_stack.size() == 1 && !m_para.Runs.empty())
+                EndParagraph();
             const TRtfGroup parent = m_stack.back();
             m_stack.pop_back();
             EndGroup(parent);
