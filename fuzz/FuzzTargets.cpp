@@ -10,6 +10,8 @@
 #include "shell/TDMBase.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
+#include "text/rich/RichTextRenderer.h"
+#include "text/rich/RtfReader.h"
 #include "toolkit/BraceExpansion.h"
 #include "toolkit/LabelList.h"
 #include "toolkit/CardRange.h"
@@ -25,6 +27,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -563,4 +566,25 @@ void FuzzStringList(const std::uint8_t* data, std::size_t size)
         Check(sorted.Find(sorted[i], index) && sorted.Compare(sorted[index], sorted[i]) == 0,
               "a sorted list does not find its item", text);
     }
+}
+
+void FuzzRtf(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString input = QString::fromLatin1(bytes.left(200));
+    const int lines = int(bytes.count('\n')) + 1;
+    QTextDocument document;
+    TRtfError error;
+    if (!ReadRtf(bytes, document, &error)) {
+        Check(error.Line >= 1 && error.Line <= lines, "an RTF error outside the text's lines", input);
+        Check(!error.What.isEmpty(), "an RTF error without its text", input);
+        Check(document.isEmpty(), "a failed read left text in the document", input);
+        return;
+    }
+    QTextDocument again;
+    Check(ReadRtf(bytes, again) && again.toPlainText() == document.toPlainText(),
+          "the same RTF read twice differs", input);
+    PrepareRichDocument(document, 60);
+    const QImage picture = PaintRichDocument(document, 64, 48, 1.0, 0xFFFFFF);
+    Check(picture.size() == QSize(64, 48), "the painted picture lost its size", input);
 }

@@ -55,6 +55,12 @@ void FuzzStringList(const std::uint8_t* data, std::size_t size);
 // changed.
 void FuzzBuild(const std::uint8_t* data, std::size_t size);
 
+// The RTF reader and the rich-text renderer: any bytes either fill the
+// document or give an error with a line inside the text; a filled document
+// lays out and paints on a small picture, and reading the same bytes twice
+// gives the same text.
+void FuzzRtf(const std::uint8_t* data, std::size_t size);
+
 // Every target, by name.
 inline constexpr TFuzzTarget kFuzzTargets[] = {
     {"validation", FuzzValidation},
@@ -62,6 +68,7 @@ inline constexpr TFuzzTarget kFuzzTargets[] = {
     {"braces", FuzzBraces},
     {"stringlist", FuzzStringList},
     {"build", FuzzBuild},
+    {"rtf", FuzzRtf},
 };
 
 // Where broken rules go: by default the message is written to standard

@@ -345,14 +345,14 @@ TEST(DirectiveRows, NameTheFamilyThatRegistersEachHandler)
 
 TEST_F(DeckBuild, ALineWhoseDirectiveIsNotDrawnYetIsNamedOncePerBuild)
 {
-    if (DirectiveHandlers().Find(Cmd::RTFTEXT))
-        GTEST_SKIP() << "RTFTEXT is drawn: pick another directive without a handler";
-    const QString script = QStringLiteral("CARDS=2\nCARDSIZE=1,1\nDPI=30\nRTFTEXT=1-2,\"x\",0,0,1,1\n"
-                                          "RTFTEXT=1-2,\"y\",0,0,1,1\n");
+    if (DirectiveHandlers().Find(Cmd::HTMLFILE))
+        GTEST_SKIP() << "HTMLFILE is drawn: pick another directive without a handler";
+    const QString script = QStringLiteral("CARDS=2\nCARDSIZE=1,1\nDPI=30\nHTMLFILE=1-2,\"x\",0,0,1,1\n"
+                                          "HTMLFILE=1-2,\"y\",0,0,1,1\n");
     for (int build = 0; build < 2; ++build) {
         const QStringList lines = Build(script);
         EXPECT_EQ(lines.filter(QStringLiteral("is not drawn by this version")),
-                  QStringList{QStringLiteral("4: RTFTEXT is not drawn by this version")})
+                  QStringList{QStringLiteral("4: HTMLFILE is not drawn by this version")})
             << lines.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -4,6 +4,7 @@
 #include "images/ImageCompositor.h"
 #include "text/html/HtmlLitehtml.h"
 #include "text/html/HtmlScreen.h"
+#include "text/rich/RichTextRenderer.h"
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/NumberText.h"
 
@@ -69,19 +70,7 @@ QImage PaintHtmlDocument(const QString& html, int width, int height, double canv
     SetUpDocument(document, html, width / canvasScale);
     if (size)
         *size = {RoundHalfEvenInt(document.idealWidth()), RoundHalfEvenInt(document.size().height())};
-    QImage picture(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-    picture.fill(ToQColor(backColor));
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(canvasScale, canvasScale);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, 0, width / canvasScale, height / canvasScale);
-    context.palette.setColor(QPalette::Text, Qt::black);
-    painter.setClipRect(context.clip);
-    document.documentLayout()->draw(&painter, context);
-    return picture;
+    return PaintRichDocument(document, width, height, canvasScale, backColor);
 }
 
 THtmlSize RenderHtmlDocument(QImage& target, const THtmlRender& render, const TPictureOptions& options,
