@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class TDMBase;
 class THost;
 
@@ -42,6 +44,9 @@ public:
     // a line is refused, naming the line, until it is edited: an editor
     // (and the system) would cut the line there without a word.
     bool Validate(const TValidateOptions& options = {});
+    // Batch mode's /OUTPUT=: every later validation of the session puts it
+    // into the script it makes (an options' own folder comes first).
+    void SetOutputFolder(const QString& folder) { m_outputFolder = folder; }
     // Build deck: with autosave on, a script whose text was changed is
     // saved first, and nothing is built when that fails; then the build of
     // BuildRequest(modes): the session's range with the modes asked for
@@ -64,6 +69,7 @@ private:
     TEngine m_engine;
     TDeck m_deck;
     QString m_text;
+    std::optional<QString> m_outputFolder;
     // "line: NUL character in line <...>" for the first loaded line holding
     // a NUL; empty when none did.
     QString m_nulLine;
