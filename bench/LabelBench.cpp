@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+
 namespace {
 
 // n labels, each defined and used once by a directive line.
@@ -41,6 +43,64 @@ void BM_ValidateLabels(benchmark::State& state)
     state.counters["labels"] = n;
 }
 BENCHMARK(BM_ValidateLabels)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Validation of n label lines and n TEXT lines against reading and
+// splitting the same text (its lines, each at "=", "," and "|"): the ratio
+// of the two times ("x_read_split", goal at most 5) and its growth with n.
+// Both are timed the same way, in real time on this thread.
+void BM_ValidateLabelsAgainstReadSplit(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const QString script = LabelScript(n);
+    TQuietEngine quiet;
+    qint64 validating = 0;
+    qint64 splitting = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        TDeck deck;
+        quiet.engine.Validate(deck, script);
+        benchmark::DoNotOptimize(deck.Run.Labels.Count());
+        validating += clock.nsecsElapsed();
+        clock.restart();
+        qsizetype parts = 0;
+        for (const QString& line : script.split(QLatin1Char('\n'))) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            TStringListD params;
+            params.SetCommaText(line.mid(equals + 1));
+            for (int i = 0; i < params.Count(); ++i)
+                parts += SplitParams(params[i]).Count();
+        }
+        benchmark::DoNotOptimize(parts);
+        splitting += clock.nsecsElapsed();
+    }
+    state.counters["x_read_split"] = splitting > 0 ? double(validating) / double(splitting) : 0.0;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ValidateLabelsAgainstReadSplit)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Complexity();
+
+// A deck of n cards whose TEXT takes its card's item of an n-item label
+// (as a linked column does), with a frame and a shape: the cost per card
+// ("us_per_card") at 54, 540 and 5,400 cards should not grow with n.
+void BM_LabelDeckPerCard(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    QStringList names;
+    names.reserve(n);
+    for (int i = 1; i <= n; ++i)
+        names << QStringLiteral("Name %1").arg(i);
+    const QString script = QStringLiteral("CARDS=%1\nCARDSIZE=2.5,3.5\nDPI=100\n[names]=").arg(n) + names.join(u'|')
+        + QStringLiteral("\nRECTANGLE=1-%1,0.1,0.1,2.3,3.3,#E0E8F0|#F0E0D0\n"
+                         "TEXT=1-%1,[names],0.2,0.2,2.1,1,center,center\n"
+                         "ELLIPSE=1-%1,1,2,0.5,0.5,#4060A0\n").arg(n);
+    TBenchDeck bench(script);
+    for (auto _ : state)
+        bench.Build();
+    state.counters["us_per_card"] =
+        benchmark::Counter(double(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LabelDeckPerCard)->Arg(54)->Arg(540)->Arg(5400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A card of 30 lines: 10 take label items by the card, 5 call functions,
 // the rest are plain; the deck holds n labels.

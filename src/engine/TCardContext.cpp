@@ -107,15 +107,34 @@ bool BaseRangeFor(const TCardRun& run, const TDirectiveCall& call)
 QString TCardContext::SequenceValue(const TDirectiveCall& call, int n)
 {
     if (call.ParamsPrepared && n >= 1 && n <= int(call.Line->Sequences.size())) {
-        const QStringList& values = call.Line->Sequences[size_t(n - 1)];
-        if (!values.isEmpty())
-            return ValueAtPosition(values, SequencePosition(ResolvedRange(call), m_card, BaseRangeFor(m_run, call)));
+        const TPreparedPick& pick = call.Line->Sequences[size_t(n - 1)];
+        return pick.Sequence() ? pick.At(SequencePosition(ResolvedRange(call), m_card, BaseRangeFor(m_run, call)))
+                               : pick.At(0);
     }
-    return PickSeqValue(ResolvedRange(call), Param(call, n), m_card, BaseRangeFor(m_run, call));
+    return Pick(call, Param(call, n));
 }
 
-QString TCardContext::Value(const TDirectiveCall& call, int n)
+QString TCardContext::Pick(const TDirectiveCall& call, const QString& text)
 {
+    if (!text.contains(u'|'))
+        return text;
+    return PickSeqValueAt(text, SequencePosition(ResolvedRange(call), m_card, BaseRangeFor(m_run, call)));
+}
+
+QString TCardContext::Value(const TDirectiveCall& call, int n, TValueOrder order)
+{
+    switch (order) {
+    case TValueOrder::WholeBracesThenPick: {
+        const QString raw = Param(call, n);
+        return IsBraced(raw) ? Pick(call, m_run.ExpandBraces(raw, false)) : SequenceValue(call, n);
+    }
+    case TValueOrder::BracesThenPick: {
+        const QString raw = Param(call, n);
+        return HasBraces(raw) ? Pick(call, m_run.ExpandBraces(raw, false)) : SequenceValue(call, n);
+    }
+    case TValueOrder::PickThenBraces:
+        break;
+    }
     const QString value = SequenceValue(call, n);
     return HasBraces(value) ? m_run.ExpandBraces(value, false) : value;
 }

@@ -13,6 +13,13 @@
 
 class TLog;
 class THost;
+
+// The order in which a directive family works out a parameter for a card.
+enum class TValueOrder {
+    PickThenBraces, // the sequence value, then its braces (texts, colours)
+    WholeBracesThenPick, // an item wholly in braces expanded, then picked (numeric extras)
+    BracesThenPick, // an item holding braces expanded, then picked (positions, sizes)
+};
 class TDMBase;
 class TPictureWriteQueue;
 
@@ -96,12 +103,17 @@ public:
     // Parameter n (1-based) as written; empty beyond the count.
     QString Param(const TDirectiveCall& call, int n) const;
     int ParamCount(const TDirectiveCall& call) const;
-    // Parameter n's value for the card: its "|" sequence value by the card's
-    // place in the line's range (or the card number with BASERANGE), then
-    // brace-expanded when it holds braces.
-    QString Value(const TDirectiveCall& call, int n);
-    // The same without brace expansion.
+    // Parameter n's value for the card, in the order of its directive family
+    // (TValueOrder): its "|" sequence value by the card's place in the line's
+    // range (or the card number with BASERANGE), and its braces expanded.
+    // Every road from a parameter to its card's value goes through here.
+    QString Value(const TDirectiveCall& call, int n, TValueOrder order = TValueOrder::PickThenBraces);
+    // The sequence value alone, braces left as they are: an index into the
+    // line's prepared pick when the parameters are the same for every card.
     QString SequenceValue(const TDirectiveCall& call, int n);
+    // The card's value of a text the handler worked out (braces expanded,
+    // a value picked and expanded again), by the line's range.
+    QString Pick(const TDirectiveCall& call, const QString& text);
     // An arithmetic expression with the card's counters and the deck's
     // special characters and generator.
     double Evaluate(const QString& text);

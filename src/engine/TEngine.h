@@ -168,25 +168,6 @@ public:
     // The same with the messages prefixed by linePrefix; a failing function
     // clears ok.
     QString EvalFunctions(TDeck& deck, const QString& text, const QString& linePrefix, bool& ok);
-    QString EvalFunctions(TLineContext& line, const QString& text);
-
-    // ---- Frames made by the label pass and the frame functions (validation/LabelPass.cpp) ----
-    // Failures are logged with the line's prefix and clear its ok flag.
-
-    // "<name>" (or "</name>" through allowDuplicate off) = x, y, w, h{, tag}.
-    void DefineFrame(TLineContext& line, const QString& nameText, const QString& coords, bool allowDuplicate,
-                     const QString& group);
-    // The FRAME... calls of a label's value replaced by their results.
-    QString EvalFrameFunctions(TLineContext& line, const QString& value, const QString& labelName);
-    // FRAMETRANS of one frame: its "x,y,w,h" moved and changed.
-    QString TransformFrame(TLineContext& line, const QString& coords, const QString& xOffset, const QString& yOffset,
-                           const QString& flag, const QString& horizChange, const QString& vertChange, double angle);
-    // The frame of a maze cell, or of one of its walls (side 1 top, 2 right,
-    // 3 bottom, 4 left); nothing when the walls are not there.
-    void DefineMazeCellFrame(TLineContext& line, const QStringList& walls, int columns, int rows, int column,
-                             int row, const QString& nameText, bool allowDuplicate, const QString& group);
-    void DefineMazeWallFrame(TLineContext& line, const QStringList& walls, int columns, int rows, int column,
-                             int row, int side, const QString& nameText, bool allowDuplicate, const QString& group);
 
     // ---- The directive check (ValidateDirectives.cpp, CardCount.cpp) ----
 

@@ -3,6 +3,10 @@
 // asks for a quick check of the script for one card.
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 struct TValidateOptions {
     // A quick check before one card is built: no DOWNLOAD fetches anything,
     // INPUT lines take their stored answers without a dialog, missing
@@ -17,4 +21,10 @@ struct TValidateOptions {
     // the script's), and the pixel sizes follow them.
     int Dpi = 0;
     double Oversample = 1.0;
+    // Batch mode's /OUTPUT=: where SAVE puts names without a folder, from
+    // this validation on (what the validation's own functions write too).
+    std::optional<QString> OutputFolder;
+    // Batch mode's /RANGE=: once the script is checked it takes the place of
+    // RENDER's range, so only its cards are drawn. Empty: RENDER's own.
+    QString RenderRange;
 };

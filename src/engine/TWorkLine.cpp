@@ -26,14 +26,6 @@ bool SameForEveryCard(const QString& text)
     return true;
 }
 
-// The values of a parameter that is a plain "|" sequence.
-QStringList PlainSequence(const QString& param)
-{
-    if (!param.contains(u'|') || !SameForEveryCard(param))
-        return {};
-    return SplitParams(param).ToStringList();
-}
-
 } // namespace
 
 TWorkLine PrepareWorkLine(TDeck& deck, const QString& text)
@@ -59,7 +51,7 @@ TWorkLine PrepareWorkLine(TDeck& deck, const QString& text)
         line.Split.SetCommaText(line.Params);
         line.Sequences.reserve(size_t(line.Split.Count()));
         for (int i = 0; i < line.Split.Count(); ++i)
-            line.Sequences.push_back(PlainSequence(line.Split[i]));
+            line.Sequences.emplace_back(line.Split[i]);
         line.Range = line.Split.IsEmpty() ? QString() : line.Split[0];
         line.RangeNeedsResolving = !SameForEveryCard(line.Range);
     }

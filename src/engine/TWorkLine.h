@@ -6,6 +6,7 @@
 #pragma once
 
 #include "deck/DeckConditions.h"
+#include "toolkit/Sequence.h"
 #include "toolkit/TStringListD.h"
 
 #include <QString>
@@ -30,9 +31,9 @@ struct TWorkLine {
     // The parameters split at commas, when the text is the same for every card.
     bool SplitReady = false;
     TStringListD Split;
-    // Per parameter (same index as Split): its "|" values when it is a plain
-    // sequence (no segments, no braces, no quotes), otherwise empty.
-    std::vector<QStringList> Sequences;
+    // Per parameter (same index as Split): its text prepared for the card's
+    // "|" pick, so that a pick is an index however long the sequence is.
+    std::vector<TPreparedPick> Sequences;
     // The range parameter (the first), ready for the range test when it
     // holds no braces; RangeNeedsResolving otherwise.
     QString Range;

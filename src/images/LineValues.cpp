@@ -18,6 +18,8 @@ QString TLineValues::Pick(const QString& text) const { return PickWithin(text, m
 
 QString TLineValues::PickWithin(const QString& text, const QString& range) const
 {
+    if (range == m_range)
+        return m_context.Pick(m_call, text);
     return PickSeqValue(range, text, m_context.Card(), m_baseRange);
 }
 

@@ -78,8 +78,8 @@ bool CheckMultiLine(TDeck& deck, TLog& log, int step)
 
 // ---- The pass ----
 
-TLabelPass::TLabelPass(TDeck& deck, TLog& log, TLabelPassEngine& engine, int step)
-    : m_deck(deck), m_log(log), m_engine(engine), m_step(step)
+TLabelPass::TLabelPass(TDeck& deck, TLog& log, int step)
+    : m_deck(deck), m_log(log), m_step(step)
 {
     m_silentLog.SetEnabled(false);
 }
@@ -109,7 +109,7 @@ QString TLabelPass::EvalFunctions(const QString& text)
     if (!m_deck.Script().ContainsFunction(text, true))
         return text;
     TLineContext line = LineContext();
-    const QString result = m_engine.EvalFunctions(line, text);
+    const QString result = ::EvalFunctions(line, text);
     m_ok = m_ok && line.Ok;
     return result;
 }
@@ -269,7 +269,7 @@ void TLabelPass::DefineFrameLine(const QString& namePart, const QString& value, 
     }
     const int before = m_deck.Run.Frames.Count();
     TLineContext context = LineContext();
-    m_engine.DefineFrame(context, line.NameText, line.Coords, line.AllowDuplicate, QString());
+    DefineLabelFrame(context, line.NameText, line.Coords, line.AllowDuplicate, QString());
     m_ok = m_ok && context.Ok;
     if (!definition.Valid)
         return;

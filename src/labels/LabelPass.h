@@ -7,8 +7,8 @@
 // step 2 reports, splits lines at "¶" and is repeated as often as the deck's
 // frame inception depth says.
 //
-// The pass reaches the engine only through TLabelPassEngine (inline and
-// frame functions, frame definitions), so it lives below the engine.
+// Inline functions, frame functions and frame definitions are the label
+// and frame subsystems' own: the pass needs nothing of the engine.
 #pragma once
 
 #include "frames/functions/FrameFunctions.h"
@@ -27,27 +27,31 @@
 class TDeck;
 class TFrameFunctionRun;
 
-// What the label pass asks of the engine; every call works on the line's
-// context (its deck, log, message prefix and ok flag).
-class TLabelPassEngine {
-public:
-    virtual ~TLabelPassEngine() = default;
-    virtual QString EvalFunctions(TLineContext& line, const QString& text) = 0;
-    // The FRAME... calls of a label's value replaced by their results; run,
-    // when given, keeps what the definition made in an earlier step.
-    virtual QString EvalFrameFunctions(TLineContext& line, const QString& value, const QString& labelName,
-                                       TFrameFunctionRun* run) = 0;
-    virtual void DefineFrame(TLineContext& line, const QString& nameText, const QString& coords, bool allowDuplicate,
-                             const QString& group) = 0;
-};
+// ---- Frames the label pass and the frame functions make ----
+// Every call works on the line's context (its deck, log, message prefix and
+// ok flag): failures are logged with the line's prefix and clear its ok flag.
+
+// "<name>" (or "</name>" through allowDuplicate off) = x, y, w, h{, tag}.
+void DefineLabelFrame(TLineContext& line, const QString& nameText, const QString& coords, bool allowDuplicate,
+                      const QString& group);
+// FRAMETRANS of one frame: its "x,y,w,h" moved and changed.
+QString TransformLabelFrame(TLineContext& line, const QString& coords, const QString& xOffset,
+                            const QString& yOffset, const QString& flag, const QString& horizChange,
+                            const QString& vertChange, double angle);
+// The frame of a maze cell, or of one of its walls (side 1 top, 2 right,
+// 3 bottom, 4 left); nothing when the walls are not there.
+void DefineMazeCellFrame(TLineContext& line, const QStringList& walls, int columns, int rows, int column, int row,
+                         const QString& nameText, bool allowDuplicate, const QString& group);
+void DefineMazeWallFrame(TLineContext& line, const QStringList& walls, int columns, int rows, int column, int row, int side,
+                         const QString& nameText, bool allowDuplicate, const QString& group);
 
 // The frame functions of a label's value evaluated for the line: their
-// frames defined through engine (and, with run, given again rather than
+// frames defined on the line's deck (and, with run, given again rather than
 // added twice when an earlier step made them), their messages logged with
 // the line's prefix and, with run, kept there too; the companion labels they
 // set join the deck's labels.
 QString EvalLabelFrameFunctions(TLineContext& line, const QString& value, const QString& labelName,
-                                TLabelPassEngine& engine, TFrameFunctionRun* run,
+                                TFrameFunctionRun* run,
                                 std::span<const TFrameFunctionRow> table = FrameFunctionTable());
 
 // Lines starting with "{" joined with the lines after them up to one ending
@@ -66,7 +70,7 @@ inline constexpr int kMaxLabelLoop = 100000;
 class TLabelPass {
 public:
     // step: 1 (silent) or 2 (reporting).
-    TLabelPass(TDeck& deck, TLog& log, TLabelPassEngine& engine, int step);
+    TLabelPass(TDeck& deck, TLog& log, int step);
 
     // The whole pass; false when an error cleared the ok flag.
     bool Run();
@@ -116,7 +120,6 @@ private:
     TDeck& m_deck;
     TLog& m_log;
     TLog m_silentLog;
-    TLabelPassEngine& m_engine;
     int m_step;
     bool m_ok = true;
     QString m_location;

@@ -5,14 +5,15 @@
 
 #include "deck/TDeck.h"
 #include "frames/functions/FrameFunctionRun.h"
+#include "frames/FrameReferences.h"
 #include "frames/functions/FrameFunctions.h"
+#include "toolkit/Expression.h"
 
 namespace {
 
 class TLabelFrameHost final : public TFrameFunctionHost {
 public:
-    TLabelFrameHost(TLineContext& line, TLabelPassEngine& engine, TFrameFunctionRun* run)
-        : m_line(line), m_engine(engine), m_run(run)
+    TLabelFrameHost(TLineContext& line, TFrameFunctionRun* run) : m_line(line), m_run(run)
     {
     }
 
@@ -23,7 +24,7 @@ public:
     void DefineFrame(const QString& nameText, const QString& coords, bool allowDuplicate,
                      const QString& group) override
     {
-        const auto define = [&] { m_engine.DefineFrame(m_line, nameText, coords, allowDuplicate, group); };
+        const auto define = [&] { DefineLabelFrame(m_line, nameText, coords, allowDuplicate, group); };
         if (m_run)
             m_run->Define(m_line.Deck.Run.Frames, nameText, coords, allowDuplicate, group, define);
         else
@@ -79,17 +80,71 @@ private:
     }
 
     TLineContext& m_line;
-    TLabelPassEngine& m_engine;
     TFrameFunctionRun* m_run;
 };
 
+void FailLabelFrameLine(TLineContext& line, const QString& message)
+{
+    line.Log.AddWithPrefix(message, line.LinePrefix);
+    line.Ok = false;
+}
+
 } // namespace
 
-QString EvalLabelFrameFunctions(TLineContext& line, const QString& value, const QString& labelName,
-                                TLabelPassEngine& engine, TFrameFunctionRun* run,
-                                std::span<const TFrameFunctionRow> table)
+void DefineLabelFrame(TLineContext& line, const QString& nameText, const QString& coords, bool allowDuplicate,
+                      const QString& group)
 {
-    TLabelFrameHost host(line, engine, run);
+    const TFrameDefinition definition = ParseFrameDefinition(nameText, coords);
+    if (!definition.Valid) {
+        FailLabelFrameLine(line, kFrameDefinitionSyntax);
+        return;
+    }
+    line.Deck.Run.AddFrame(definition.Name, definition.X, definition.Y, definition.W, definition.H, allowDuplicate,
+                           group);
+    if (definition.HasTag)
+        line.Deck.Run.SetFrameTag(definition.Name, definition.Tag);
+}
+
+QString TransformLabelFrame(TLineContext& line, const QString& coords, const QString& xOffset,
+                            const QString& yOffset, const QString& flag, const QString& horizChange,
+                            const QString& vertChange, double angle)
+{
+    TDeck& deck = line.Deck;
+    TFrameMeasures measures;
+    measures.Evaluate = [&deck](const QString& text) {
+        return EvalExpr(text, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters,
+                        deck.Run.Random);
+    };
+    measures.ParseX = [&deck](const QString& text) { return deck.Run.ParseX(text); };
+    measures.ParseY = [&deck](const QString& text) { return deck.Run.ParseY(text); };
+    QString error;
+    const QString result =
+        TransformFrameCoords(coords, xOffset, yOffset, flag, horizChange, vertChange, angle, measures, &error);
+    if (!error.isEmpty())
+        FailLabelFrameLine(line, error);
+    return result;
+}
+
+void DefineMazeCellFrame(TLineContext& line, const QStringList& walls, int columns, int /*rows*/, int column, int row,
+                         const QString& nameText, bool allowDuplicate, const QString& group)
+{
+    const QString coords = MazeCellCoords(walls, columns, column, row);
+    if (!coords.isEmpty())
+        DefineLabelFrame(line, nameText, coords, allowDuplicate, group);
+}
+
+void DefineMazeWallFrame(TLineContext& line, const QStringList& walls, int columns, int /*rows*/, int column, int row, int side,
+                         const QString& nameText, bool allowDuplicate, const QString& group)
+{
+    const QString coords = MazeWallCoords(walls, columns, column, row, side);
+    if (!coords.isEmpty())
+        DefineLabelFrame(line, nameText, coords, allowDuplicate, group);
+}
+
+QString EvalLabelFrameFunctions(TLineContext& line, const QString& value, const QString& labelName,
+                                TFrameFunctionRun* run, std::span<const TFrameFunctionRow> table)
+{
+    TLabelFrameHost host(line, run);
     return EvalFrameFunctions(host, labelName, value, table);
 }
 
@@ -104,7 +159,7 @@ QString TLabelPass::FrameFunctionStep(const QString& name, const QString& value,
         TFrameFunctionRun& run = m_deck.Run.FrameFunctionRuns[key];
         run.Begin();
         TLineContext line = LineContext();
-        const QString result = m_engine.EvalFrameFunctions(line, value, name, &run);
+        const QString result = EvalLabelFrameFunctions(line, value, name, &run);
         m_ok = m_ok && line.Ok;
         return result;
     }

@@ -407,7 +407,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
     }
     if (FindFunctionCall(value).IsComplete()) {
         TLineContext context = Context(i);
-        value = m_engine.EvalFunctions(context, value);
+        value = ::EvalFunctions(context, value);
     }
     const QStringList params = LinkLineParams(value);
     std::vector<TLinkFile> files;

@@ -4,8 +4,8 @@
 // SEQUENCE and IMAGEENC blocks, filters, sorts, shuffles and multiplies rows
 // and reports the number of cards the LINK lines made.
 //
-// The pass reaches the engine only through TLinkPassEngine, so it lives
-// below it; the readers of each kind of source are in LinkReader.h.
+// The pass reaches the engine only through TLinkPassEngine (errors, the
+// files offered, the window's switches), so it lives below it; the readers of each kind of source are in LinkReader.h.
 #pragma once
 
 #include "labels/InlineFunctions.h"
@@ -25,7 +25,6 @@ class TLog;
 class TLinkPassEngine {
 public:
     virtual ~TLinkPassEngine() = default;
-    virtual QString EvalFunctions(TLineContext& line, const QString& text) = 0;
     // Errors on working line lineIndex: the fatal one ends the validation,
     // the recoverable one turns the line into a comment.
     virtual void Fatal(const QString& message, int lineIndex) = 0;

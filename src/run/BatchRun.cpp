@@ -278,8 +278,9 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     if (!session.Settings().InstanceId.isEmpty())
         serial.emplace();
     TDeck& deck = session.Deck();
+    // What the switches change in the script, the validation writes.
     if (line.OutputGiven)
-        deck.EditScript().OutputFolder = line.OutputFolder;
+        session.SetOutputFolder(line.OutputFolder);
     if (line.ScriptFile.isEmpty())
         return Failed(QStringLiteral("No script: name an existing script file"), false);
     if (line.OutputFolder.isEmpty())
@@ -300,12 +301,11 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     TValidateOptions sizes;
     sizes.Dpi = line.Dpi;
     sizes.Oversample = line.Oversample;
+    sizes.RenderRange = line.Range;
     if (!session.Validate(sizes))
         return Failed(QStringLiteral("Deck not valid: ") + line.ScriptFile, false);
-    if (!line.Range.isEmpty()) {
-        deck.EditScript().RenderRange = line.Range;
+    if (!line.Range.isEmpty())
         deck.CardStore.SetFilterRange(line.Range);
-    }
     const QString tooLarge = SwitchedSizeRefusal(deck, line);
     if (!tooLarge.isEmpty())
         return Failed(tooLarge, false);

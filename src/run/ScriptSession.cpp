@@ -91,7 +91,10 @@ bool TScriptSession::Validate(const TValidateOptions& options)
         m_log.Add(QStringLiteral("Deck not valid"));
         return false;
     }
-    return m_engine.Validate(m_deck, ScriptText(), options);
+    TValidateOptions effective = options;
+    if (!effective.OutputFolder)
+        effective.OutputFolder = m_outputFolder;
+    return m_engine.Validate(m_deck, ScriptText(), effective);
 }
 
 void TScriptSession::BuildDeck(const TBuildRequest& modes)

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class TDMBase;
 class THost;
@@ -52,6 +53,9 @@ public:
     // a line is refused, naming the line, until it is edited: an editor
     // (and the system) would cut the line there without a word.
     bool Validate(const TValidateOptions& options = {});
+    // Batch mode's /OUTPUT=: every later validation of the session puts it
+    // into the script it makes (an options' own folder comes first).
+    void SetOutputFolder(const QString& folder) { m_outputFolder = folder; }
     // Build deck: with autosave on, a script whose text was changed is
     // saved first, and nothing is built when that fails; then the build of
     // BuildRequest(modes): the session's range with the modes asked for
@@ -89,6 +93,7 @@ private:
     TDeck m_deck;
     QString m_text;
     TZipProject m_zip;
+    std::optional<QString> m_outputFolder;
     // "line: NUL character in line <...>" for the first loaded line holding
     // a NUL; empty when none did.
     QString m_nulLine;

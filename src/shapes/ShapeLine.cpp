@@ -17,8 +17,6 @@ TShapeLine::TShapeLine(TCardContext& context, const TDirectiveCall& call) : m_co
 
 bool TShapeLine::InRange()
 {
-    m_range = m_context.ResolvedRange(m_call);
-    m_baseRange = m_context.Run().UsesBaseRange(m_call.LineIndex);
     return m_context.InRange(m_call);
 }
 
@@ -37,15 +35,12 @@ bool TShapeLine::Begin()
 
 QString TShapeLine::Number(int item)
 {
-    const QString raw = Raw(item);
-    if (!IsBraced(raw))
-        return Pick(item);
-    return PickFrom(m_context.Run().ExpandBraces(raw, false));
+    return m_context.Value(m_call, item + 1, TValueOrder::WholeBracesThenPick);
 }
 
 QString TShapeLine::PickFrom(const QString& text) const
 {
-    return PickSeqValue(m_range, text, m_context.Card(), m_baseRange);
+    return m_context.Pick(m_call, text);
 }
 
 void TShapeLine::ExpandPositions(int first, int last)
@@ -187,11 +182,16 @@ TRect TShapeLine::CornerSizeBox(int xItem)
 TRect TShapeLine::PixelBox(int xItem)
 {
     ExpandPositions(xItem, xItem + 3);
-    const int card = m_context.Card();
-    const int x = ShapePixel(m_context.Run().CardExprToPixelX(m_range, PositionText(xItem), card, m_baseRange));
-    const int y = ShapePixel(m_context.Run().CardExprToPixelY(m_range, PositionText(xItem + 1), card, m_baseRange));
-    const qint64 w = m_context.Run().CardExprToPixelWidth(m_range, PositionText(xItem + 2), card, m_baseRange);
-    const qint64 h = m_context.Run().CardExprToPixelHeight(m_range, PositionText(xItem + 3), card, m_baseRange);
+    TCardRun& run = m_context.Run();
+    const bool canvas = Canvas();
+    // An empty item keeps the last element's value.
+    const auto pixels = [&](int item, int last, auto convert) {
+        return PositionText(item).isEmpty() ? last : convert(Position(item));
+    };
+    const int x = ShapePixel(pixels(xItem, run.LastX, [&](const QString& v) { return run.ExprToPixelX(v, canvas); }));
+    const int y = ShapePixel(pixels(xItem + 1, run.LastY, [&](const QString& v) { return run.ExprToPixelY(v, canvas); }));
+    const qint64 w = pixels(xItem + 2, run.LastWidth, [&](const QString& v) { return run.ExprToPixelWidth(v, canvas); });
+    const qint64 h = pixels(xItem + 3, run.LastHeight, [&](const QString& v) { return run.ExprToPixelHeight(v, canvas); });
     return {x, y, ShapePixel(x + w), ShapePixel(y + h)};
 }
 

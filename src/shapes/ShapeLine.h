@@ -132,8 +132,6 @@ private:
 
     TCardContext& m_context;
     const TDirectiveCall& m_call;
-    QString m_range;
-    bool m_baseRange = false;
     std::vector<std::optional<QString>> m_expanded; // items expanded whole, by item
     int m_thickness = 1;
     TFill m_fills[2];

@@ -29,9 +29,7 @@ void ApplyFontLine(TCardContext& context, const TDirectiveCall& call, int first,
     const int count = context.ParamCount(call) - (first - 1);
     const auto param = [&](int n) { return context.Param(call, n + first - 1); };
     const auto pick = [&](const QString& text) {
-        return ranged ? PickSeqValue(context.ResolvedRange(call), text, context.Card(),
-                                     context.Run().UsesBaseRange(call.LineIndex))
-                      : text;
+        return ranged ? context.Pick(call, text) : text;
     };
     const auto colour = [&](const QString& text) {
         if (!ranged)

@@ -58,14 +58,9 @@ bool Given(TCardContext& context, const TDirectiveCall& call, int n)
     return Present(context, call, n) && !context.Param(call, n).isEmpty();
 }
 
-bool BaseRange(TCardContext& context, const TDirectiveCall& call)
-{
-    return context.Run().UsesBaseRange(call.LineIndex);
-}
-
 QString PickForCard(TCardContext& context, const TDirectiveCall& call, const QString& text)
 {
-    return PickSeqValue(context.ResolvedRange(call), text, context.Card(), BaseRange(context, call));
+    return context.Pick(call, text);
 }
 
 QString ExpandedIfBraced(TCardContext& context, const QString& text)
@@ -96,16 +91,20 @@ void ReadBox(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
     TCardRun& run = context.Run();
     int x = run.LastX, y = run.LastY, w = run.LastWidth, h = run.LastHeight;
     if (context.ParamCount(call) >= 6) {
-        const QString range = context.ResolvedRange(call);
-        const bool base = BaseRange(context, call);
-        const auto part = [&](int n) {
-            const QString text = context.Param(call, n);
-            return HasBraces(text) ? context.Run().ExpandBraces(text, false) : text;
+        TCardRun& run = context.Run();
+        const bool canvas = context.IsCanvas();
+        // Braces expanded, then picked; an empty item keeps the last element's value.
+        const auto part = [&](int n, int last, auto convert) {
+            const QString raw = context.Param(call, n);
+            if (!HasBraces(raw))
+                return raw.isEmpty() ? last : convert(context.SequenceValue(call, n));
+            const QString text = run.ExpandBraces(raw, false);
+            return text.isEmpty() ? last : convert(context.Pick(call, text));
         };
-        x = context.Run().CardExprToPixelX(range, part(3), context.Card(), base);
-        y = context.Run().CardExprToPixelY(range, part(4), context.Card(), base);
-        w = context.Run().CardExprToPixelWidth(range, part(5), context.Card(), base);
-        h = context.Run().CardExprToPixelHeight(range, part(6), context.Card(), base);
+        x = part(3, run.LastX, [&](const QString& v) { return run.ExprToPixelX(v, canvas); });
+        y = part(4, run.LastY, [&](const QString& v) { return run.ExprToPixelY(v, canvas); });
+        w = part(5, run.LastWidth, [&](const QString& v) { return run.ExprToPixelWidth(v, canvas); });
+        h = part(6, run.LastHeight, [&](const QString& v) { return run.ExprToPixelHeight(v, canvas); });
     }
     job.MirrorX = w < 0;
     job.MirrorY = h < 0;

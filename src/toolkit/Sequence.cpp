@@ -10,6 +10,8 @@ namespace {
 
 const QChar kNoBreakSpace(160);
 
+thread_local qint64 tValuesSplit = 0;
+
 // The value at a place in the sequence (the values cycle); empty for a
 // place below 1.
 QString pickAt(const QString& sequence, int position)
@@ -88,6 +90,7 @@ TStringListD SplitParams(const QString& text)
         hidden = Unquote(hidden);
     list.SetDelimiter(u'|');
     list.SetDelimitedText(hidden);
+    tValuesSplit += list.Count();
     for (int i = 0; i < list.Count(); ++i) {
         QString item = list[i];
         list.Put(i, item.replace(kNoBreakSpace, u' '));
@@ -114,7 +117,13 @@ QString PickSeqValue(const QString& range, const QString& sequence, int card, bo
 {
     if (!sequence.contains(u'|'))
         return sequence;
-    const int position = positionOf(range, card, baseRange);
+    return PickSeqValueAt(sequence, positionOf(range, card, baseRange));
+}
+
+QString PickSeqValueAt(const QString& sequence, int position)
+{
+    if (!sequence.contains(u'|'))
+        return sequence;
     QString text = sequence;
     const QString start(kSegmentStart);
     const QString end(kSegmentEnd);
@@ -124,6 +133,79 @@ QString PickSeqValue(const QString& range, const QString& sequence, int card, bo
         text = text.left(p.opening - 1) + pickAt(inner, position) + text.mid(p.closing);
     }
     return pickAt(text, position);
+}
+
+TPreparedPick::TPreparedPick(const QString& sequence) : m_text(sequence)
+{
+    if (!sequence.contains(u'|'))
+        return;
+    if (!sequence.contains(kSegmentStart) && !sequence.contains(kSegmentEnd)) {
+        m_form = Form::Values;
+        m_values = SplitParams(sequence).ToStringList();
+        m_text.clear();
+        return;
+    }
+    // Segments one after another, none inside another: each is resolved on
+    // its own, left to right, as the innermost-first loop would.
+    qsizetype from = 0;
+    while (from <= sequence.size()) {
+        const qsizetype open = sequence.indexOf(kSegmentStart, from);
+        const qsizetype stray = sequence.indexOf(kSegmentEnd, from);
+        if (open < 0) {
+            if (stray >= 0)
+                break;
+            m_pieces << sequence.mid(from);
+            m_form = Form::Segments;
+            break;
+        }
+        const qsizetype close = sequence.indexOf(kSegmentEnd, open + 1);
+        const qsizetype nested = sequence.indexOf(kSegmentStart, open + 1);
+        if ((stray >= 0 && stray < open) || close < 0 || (nested >= 0 && nested < close))
+            break;
+        m_pieces << sequence.mid(from, open - from);
+        const QString inner = TrimBlanks(sequence.mid(open + 1, close - open - 1));
+        m_segments.push_back(inner.isEmpty() ? QStringList() : SplitParams(inner).ToStringList());
+        from = close + 1;
+    }
+    if (m_form != Form::Segments) {
+        m_form = Form::Whole;
+        m_pieces.clear();
+        m_segments.clear();
+        return;
+    }
+    m_text.clear();
+    for (const QString& piece : std::as_const(m_pieces))
+        m_pickJoined = m_pickJoined || piece.contains(u'|');
+    for (const QStringList& values : m_segments)
+        for (const QString& value : values)
+            m_pickJoined = m_pickJoined || value.contains(u'|');
+}
+
+QString TPreparedPick::At(int position) const
+{
+    switch (m_form) {
+    case Form::AsWritten:
+        return m_text;
+    case Form::Values:
+        return ValueAtPosition(m_values, position);
+    case Form::Whole:
+        return PickSeqValueAt(m_text, position);
+    case Form::Segments:
+        break;
+    }
+    if (position <= 0)
+        return {};
+    QString joined = m_pieces[0];
+    for (size_t i = 0; i < m_segments.size(); ++i)
+        joined += ValueAtPosition(m_segments[i], position) + m_pieces[qsizetype(i) + 1];
+    if (!m_pickJoined)
+        return joined;
+    return pickAt(joined, position);
+}
+
+qint64 SequenceValuesSplit()
+{
+    return tValuesSplit;
 }
 
 MarkerPair FindInnermostPair(const QString& text, const QString& opening, const QString& closing)

@@ -8,6 +8,9 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 inline constexpr QChar kSegmentStart = QChar(1);
 inline constexpr QChar kSegmentEnd = QChar(2);
@@ -38,6 +41,38 @@ QString PickByRange(const QString& range, const QString& sequence, int card, boo
 // PickByRange after resolving segments innermost first; a text without "|"
 // is returned as it is.
 QString PickSeqValue(const QString& range, const QString& sequence, int card, bool baseRange);
+// The same at a place found by SequencePosition.
+QString PickSeqValueAt(const QString& sequence, int position);
+
+// A parameter's text prepared once for PickSeqValueAt: the values of a plain
+// sequence, or the fixed pieces and the values of the segments between them,
+// so that a card's value is an index and a few joins however long the
+// sequence is. Nested or unpaired segment marks keep the text, picked whole.
+class TPreparedPick {
+public:
+    TPreparedPick() = default;
+    explicit TPreparedPick(const QString& sequence);
+
+    // PickSeqValueAt(sequence, position).
+    QString At(int position) const;
+    // The text holds "|": the value depends on the place.
+    bool Sequence() const { return m_form != Form::AsWritten; }
+    // Picking does not split the text again.
+    bool Indexed() const { return m_form != Form::Whole; }
+
+private:
+    enum class Form { AsWritten, Values, Segments, Whole };
+    Form m_form = Form::AsWritten;
+    QString m_text;                       // AsWritten, Whole
+    QStringList m_values;                 // Values
+    QStringList m_pieces;                 // Segments: one more than m_segments
+    std::vector<QStringList> m_segments;  // Segments: each one's values
+    bool m_pickJoined = false;            // the joined text may hold "|"
+};
+
+// The number of sequence values split on this thread so far, so that a
+// test can see how much splitting a build does per card.
+qint64 SequenceValuesSplit();
 
 struct MarkerPair {
     int opening = 0; // 1-based; 0 when missing

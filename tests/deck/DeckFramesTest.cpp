@@ -1,9 +1,10 @@
 // The deck's frame operations over its frame list and expansion table, and
-// the engine's frame definitions, moved frames and maze frames.
+// the label pass's frame definitions, moved frames and maze frames.
 #include "deck/DeckTestSupport.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
 #include "labels/InlineFunctions.h"
+#include "labels/LabelPass.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
 
@@ -87,22 +88,22 @@ TEST_F(DeckFrames, TagsAndTheReset)
 TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
 {
     TLineContext line{deck, log, QStringLiteral("4")};
-    engine.DefineFrame(line, QStringLiteral("<card>"), QStringLiteral("0, 0, 6, 9, top"), true, QString());
+    DefineLabelFrame(line, QStringLiteral("<card>"), QStringLiteral("0, 0, 6, 9, top"), true, QString());
     EXPECT_EQ(deck.Run.EvalFrameRef(QStringLiteral("card")), QStringList({"0,0,6,9"}));
     EXPECT_EQ(deck.Run.GetFrameTag(QStringLiteral("card")), QStringLiteral("top"));
     EXPECT_TRUE(line.Ok);
-    engine.DefineFrame(line, QStringLiteral("card"), QStringLiteral("0, 0, 6, 9"), true, QString());
-    engine.DefineFrame(line, QStringLiteral("<card>"), QStringLiteral("0, 0, 6, 9, 1, 2"), true, QString());
+    DefineLabelFrame(line, QStringLiteral("card"), QStringLiteral("0, 0, 6, 9"), true, QString());
+    DefineLabelFrame(line, QStringLiteral("<card>"), QStringLiteral("0, 0, 6, 9, 1, 2"), true, QString());
     EXPECT_FALSE(line.Ok);
     EXPECT_EQ(log.History(),
               QStringList(2, QStringLiteral(
                                  "4: Invalid frame definition, syntax: <name> = position x, position y, width, height")));
 
     TLineContext move{deck, log, QStringLiteral("5")};
-    EXPECT_EQ(engine.TransformFrame(move, QStringLiteral("1, 2, 4, 6"), QStringLiteral("1"), QStringLiteral("0"),
+    EXPECT_EQ(TransformLabelFrame(move, QStringLiteral("1, 2, 4, 6"), QStringLiteral("1"), QStringLiteral("0"),
                                     QStringLiteral("S"), QStringLiteral("1"), QStringLiteral("-1"), 0),
               QStringLiteral("2,2,5,5"));
-    EXPECT_EQ(engine.TransformFrame(move, QStringLiteral("1, 2, 4"), QStringLiteral("0"), QStringLiteral("0"),
+    EXPECT_EQ(TransformLabelFrame(move, QStringLiteral("1, 2, 4"), QStringLiteral("0"), QStringLiteral("0"),
                                     QString(), QStringLiteral("0"), QStringLiteral("0"), 0),
               QString());
     EXPECT_FALSE(move.Ok);
@@ -110,9 +111,9 @@ TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
     // A maze of 1 x 1: its top wall, left and right walls, bottom wall.
     const QStringList walls{"0,0,2,0.1", "0,0,0.1,2", "1.9,0,0.1,2", "0,1.9,2,0.1"};
     TLineContext maze{deck, log, QStringLiteral("6")};
-    engine.DefineMazeCellFrame(maze, walls, 1, 1, 1, 1, QStringLiteral("<cell>"), true, QString());
-    engine.DefineMazeWallFrame(maze, walls, 1, 1, 1, 1, 2, QStringLiteral("<wall>"), true, QString());
-    engine.DefineMazeCellFrame(maze, walls, 1, 1, 2, 1, QStringLiteral("<none>"), true, QString());
+    DefineMazeCellFrame(maze, walls, 1, 1, 1, 1, QStringLiteral("<cell>"), true, QString());
+    DefineMazeWallFrame(maze, walls, 1, 1, 1, 1, 2, QStringLiteral("<wall>"), true, QString());
+    DefineMazeCellFrame(maze, walls, 1, 1, 2, 1, QStringLiteral("<none>"), true, QString());
     EXPECT_EQ(deck.Run.EvalFrameRef(QStringLiteral("cell")), QStringList({"0.1,0.1,1.8,1.8"}));
     EXPECT_EQ(deck.Run.EvalFrameRef(QStringLiteral("wall")), QStringList({"1.9,0,0.1,2"}));
     EXPECT_EQ(deck.Run.CountFrameList(QStringLiteral("none")), 0);

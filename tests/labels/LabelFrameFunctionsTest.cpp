@@ -136,26 +136,20 @@ constexpr TFrameFunctionRow kCompanionTable[] = {
                       .Handler = Angles},
 };
 
-// The label pass's frames go straight to the deck.
-struct DeckFrames final : TLabelPassEngine {
-    QString EvalFunctions(TLineContext&, const QString& text) override { return text; }
-    QString EvalFrameFunctions(TLineContext& line, const QString& value, const QString& labelName,
-                               TFrameFunctionRun* run) override
-    {
-        return EvalLabelFrameFunctions(line, value, labelName, *this, run, kCompanionTable);
-    }
-    void DefineFrame(TLineContext&, const QString&, const QString&, bool, const QString&) override {}
-};
+// The label pass's frame functions of the test table, on the line's deck.
+QString CompanionFrames(TLineContext& line, const QString& value, const QString& labelName)
+{
+    return EvalLabelFrameFunctions(line, value, labelName, nullptr, kCompanionTable);
+}
 
 TEST(LabelFrameFunctions, ACompanionLabelJoinsTheDecksLabels)
 {
     ScriptRun run;
     run.Deck.Run.SetLabelValue(QStringLiteral("[DIAL_ANG]"), QStringLiteral("old"));
-    DeckFrames engine;
     TLineContext line{run.Deck, run.Log, QStringLiteral("3")};
-    EXPECT_EQ(engine.EvalFrameFunctions(line, QStringLiteral("FRAMEANG(x)"), QStringLiteral("[dial]"), nullptr),
+    EXPECT_EQ(CompanionFrames(line, QStringLiteral("FRAMEANG(x)"), QStringLiteral("[dial]")),
               QStringLiteral("done"));
-    EXPECT_EQ(engine.EvalFrameFunctions(line, QStringLiteral("FRAMEANG(x)"), QStringLiteral("[clock]"), nullptr),
+    EXPECT_EQ(CompanionFrames(line, QStringLiteral("FRAMEANG(x)"), QStringLiteral("[clock]")),
               QStringLiteral("done"));
     EXPECT_EQ(run.Label(QStringLiteral("[DIAL_ANG]")), QStringLiteral("0|90"));
     EXPECT_EQ(run.Label(QStringLiteral("[CLOCK_ANG]")), QStringLiteral("0|90"));

@@ -133,6 +133,33 @@ TEST_F(BatchRun, DpiAndOversampleSwitchesMakeTheValidatedScript)
     EXPECT_EQ(validated->Oversample, 2.0);
 }
 
+// /OUTPUT= and /RANGE= reach the script through its validation: the build
+// writes its cards' SAVE files there and leaves the validated script as the
+// validation made it.
+TEST_F(BatchRun, OutputAndRangeSwitchesMakeTheValidatedScript)
+{
+    const QString script =
+        Script(QStringLiteral("deck.qlr"), kBatchDeck + QStringLiteral("SAVE=1-3,card{\u00a7}.png\n"));
+    ASSERT_EQ(Run({script, "/OUTPUT=" + Path("out/"), "/RANGE=2-3", "/EXEC"}).ExitStatus, 0);
+    EXPECT_EQ(Files("out"), QStringList({"card2.png", "card3.png"}));
+    EXPECT_EQ(session.Deck().Script().OutputFolder, Path("out/"));
+    EXPECT_EQ(session.Deck().Script().RenderRange, QStringLiteral("2-3"));
+
+    // The session's later validations keep the folder; the build reads the
+    // script the validation made and leaves it as it was.
+    session.SetOutputFolder(Path("again/"));
+    TValidateOptions range;
+    range.RenderRange = QStringLiteral("1");
+    ASSERT_TRUE(session.Validate(range));
+    const std::shared_ptr<const TDeckScript> validated = session.Deck().SharedScript();
+    session.BuildDeck();
+    ASSERT_TRUE(session.Deck().Run.BuildComplete);
+    EXPECT_EQ(session.Deck().SharedScript(), validated);
+    EXPECT_EQ(validated->OutputFolder, Path("again/"));
+    EXPECT_EQ(validated->RenderRange, QStringLiteral("1"));
+    EXPECT_EQ(Files("again"), QStringList({"card1.png"}));
+}
+
 TEST_F(BatchRun, DpiOrOversampleMakingTheCardsTooLargeIsRefused)
 {
     // 20 x 28 cm: 100000 DPI or an oversampling of 5000 at 10 DPI is past

@@ -56,6 +56,50 @@ TEST(PickSeqValue, CardsTakeValuesByTheirPlaceInTheRange)
     EXPECT_EQ(PickByRange(Seq("5-7"), Seq("a|b"), 6, false), Seq("b"));
 }
 
+// The prepared pick gives, at every place, what picking the whole text
+// gives; the forms it indexes split nothing per pick.
+TEST(PreparedPick, GivesThePickOfTheWholeTextAtEveryPlace)
+{
+    const struct {
+        const char* sequence;
+        bool indexed;     // prepared: the long parts are split once
+        bool splitsAgain; // a pick splits what it joined (short: no segment's values)
+    } cases[] = {
+        {"", true, false},
+        {"plain", true, false},
+        {"<x>", true, false},                 // no "|": as written, marks and all
+        {"a|b|c", true, false},
+        {"a||c", true, false},                // an empty value
+        {"\"a|b\"", true, false},             // quotes around the whole sequence
+        {"\"a b\"|\"c\"", true, false},       // quotes around each value are kept
+        {" a | b ", true, false},
+        {"<x|y>", true, false},
+        {"pre <x|y|z> post", true, false},
+        {"< x |y>|z", true, true},            // a segment beside a top-level "|"
+        {"<a|b><c|d|e>", true, false},        // segments one after the other
+        {"<\"p q|r\">", true, false},
+        {"<>|a", true, true},                 // an empty segment
+        {"<p|<q|r>>|s", false, true},         // nested: picked whole
+        {"a>|<b", false, true},               // a closing mark before the opening one
+        {"<a|b", false, true},                // no closing mark
+    };
+    for (const auto& c : cases) {
+        const QString sequence = Seq(c.sequence);
+        const TPreparedPick pick(sequence);
+        EXPECT_EQ(pick.Indexed(), c.indexed) << c.sequence;
+        for (int position = -1; position <= 7; ++position) {
+            const qint64 before = SequenceValuesSplit();
+            const QString value = pick.At(position);
+            if (!c.splitsAgain) {
+                EXPECT_EQ(SequenceValuesSplit(), before) << c.sequence << " at " << position;
+            }
+            EXPECT_EQ(value, PickSeqValueAt(sequence, position)) << c.sequence << " at " << position;
+        }
+    }
+    EXPECT_EQ(TPreparedPick(Seq("pre <x|y|z> post")).At(2), Seq("pre y post"));
+    EXPECT_EQ(TPreparedPick(Seq("<a|b><c|d|e>")).At(3), Seq("ae"));
+}
+
 TEST(SplitParams, QuotesAndBlanks)
 {
     EXPECT_EQ(Items(SplitParams(Seq("\"a|b\""))), QStringList({"a", "b"}));

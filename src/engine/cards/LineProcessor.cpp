@@ -204,7 +204,6 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
 
         if (deck.Run.LineDrawn && deck.Window.GuiAttached) {
             TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
-            const QString upper = UpperNoBlanks(text);
             if (run.Request.HighlightAll && run.Highlights < kMaxHighlights) {
                 bool isNumber = false;
                 deck.Script().GetSourceLineNumber(index).toInt(&isNumber);
@@ -216,7 +215,8 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
                     ++run.Highlights;
                 }
             }
-            if (!run.Request.CurrentLine.isEmpty() && run.Request.CurrentLine == upper) {
+            // The line's text is compared only when a request names a current line.
+            if (!run.Request.CurrentLine.isEmpty() && run.Request.CurrentLine == UpperNoBlanks(text)) {
                 surface.Painter().end();
                 TintRect(surface.Image(), deck.Run.DrawRect, ToQColor(HexToColor(run.Request.HighlightColor)));
                 surface.Painter().begin(&surface.Image());

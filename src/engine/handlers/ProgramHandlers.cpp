@@ -48,10 +48,7 @@ bool CardInLineRange(TCardContext& context, const TDirectiveCall& call)
 // sequence value again of what the braces gave.
 QString ValueForCard(TCardContext& context, const TDirectiveCall& call, int n)
 {
-    const QString value = context.Value(call, n);
-    if (!value.contains(QLatin1Char('|')))
-        return value;
-    return PickSeqValue(context.ResolvedRange(call), value, context.Card(), context.Run().UsesBaseRange(call.LineIndex));
+    return context.Pick(call, context.Value(call, n));
 }
 
 // A text for the card: its sequence value, braces expanded with character
@@ -59,10 +56,7 @@ QString ValueForCard(TCardContext& context, const TDirectiveCall& call, int n)
 // around it went with the line's split; those left belong to the text.
 QString TextForCard(TCardContext& context, const TDirectiveCall& call, int n)
 {
-    const QString value = context.Run().ExpandBraces(context.SequenceValue(call, n), true);
-    if (!value.contains(QLatin1Char('|')))
-        return value;
-    return PickSeqValue(context.ResolvedRange(call), value, context.Card(), context.Run().UsesBaseRange(call.LineIndex));
+    return context.Pick(call, context.Run().ExpandBraces(context.SequenceValue(call, n), true));
 }
 
 // The colour text with its letters resolved as the colour parser resolves

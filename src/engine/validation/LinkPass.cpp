@@ -21,10 +21,6 @@ public:
     {
     }
 
-    QString EvalFunctions(TLineContext& line, const QString& text) override
-    {
-        return m_engine.EvalFunctions(line, text);
-    }
     void Fatal(const QString& message, int lineIndex) override { m_engine.ReportFatal(m_state, message, lineIndex); }
     void LineError(const QString& message, int lineIndex) override
     {

@@ -75,6 +75,8 @@ try {
     // The process's current directory is never changed: relative names are
     // resolved against Folder explicitly.
     const bool showCanvas = deck.Window.ShowCanvas;
+    if (options.OutputFolder)
+        deck.EditScript().OutputFolder = *options.OutputFolder;
     deck.EditScript().Lines.SetText(scriptText);
     m_validatedText = scriptText;
     deck.EditScript().SourceLineNumbers.Clear();
@@ -122,6 +124,8 @@ try {
             deck.EditScript().Oversample = options.Oversample;
         deck.EditScript().ComputePixelSizes();
     }
+    if (valid && !options.RenderRange.isEmpty())
+        deck.EditScript().RenderRange = options.RenderRange;
     return valid;
 } catch (const std::bad_alloc&) {
     // What a script asks for is bounded, but the machine may have less.
