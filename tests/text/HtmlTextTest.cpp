@@ -5,6 +5,7 @@
 #include "HtmlTestSupport.h"
 
 #include "text/html/HtmlEngine.h"
+#include "text/html/HtmlEngineCall.h"
 #include "text/html/HtmlText.h"
 
 namespace {
@@ -198,16 +199,31 @@ TEST_F(HtmlText, TurnedAQuarter)
     EXPECT_NEAR(ink.Top, 25, 6);
 }
 
-TEST_F(HtmlText, OtherEnginesAndFittingDrawWithTheInternalEngineSayingSoOncePerBuild)
+TEST(HtmlTextEngines, TheLastEngineFlagInTestingOrderWins)
 {
-    NewLogLines();
-    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"x\",0,0,1,1,#FFFFFF,0,EF")));
-    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"x\",0,0,1,1,#FFFFFF,0,KF"), 2));
-    const QStringList lines = NewLogLines();
-    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("only the internal engine (A)")));
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("flags F, J, S, G")));
-    EXPECT_GT(InkBounds(Card()).Width(), 0);
+    // flags, letters tested, setting, engine
+    const struct {
+        const char* Flags;
+        const char* Letters;
+        int Setting, Engine;
+    } cases[] = {
+        {"", "AEIK", 1, 1},   {"AK", "AEIK", 1, 3},  {"KI", "AEIK", 1, 0}, {"EA", "AEIK", 0, 2},
+        {"TF", "AEIK", 2, 2}, {"K", "AEI", 1, 1},     {"EA", "AEI", 3, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlEngineOfFlags(QString::fromLatin1(c.Flags), QString::fromLatin1(c.Letters), c.Setting), c.Engine)
+            << c.Flags << " of " << c.Letters;
+}
+
+TEST_F(HtmlText, AFillBackgroundIsPaintedAfterTheText)
+{
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"<b>x</b>\",0,0,2.54,2.54,#FF0000#0000FF,0,A")));
+    const QImage card = Card();
+    Save(card, QStringLiteral("html-fill"));
+    // The key colour is gone: the fill's colours are where it was.
+    const QRgb corner = card.pixel(290, 290);
+    EXPECT_NE(QColor(corner), QColor(255, 255, 253));
+    EXPECT_NE(QColor(corner), QColor(255, 255, 255));
 }
 
 TEST_F(HtmlText, EmptyTextRecordsTheElementOnly)
