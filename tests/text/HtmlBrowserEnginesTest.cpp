@@ -62,7 +62,9 @@ TEST_F(HtmlBrowsers, TheSizeEReportsIsTheLayoutMeasured)
     QImage card(300, 300, QImage::Format_RGB32);
     const THtmlSize drawn = RenderHtmlInBrowser(card, render, call, TPictureOptions());
     render.Paint = false;
-    EXPECT_EQ(RenderHtmlInBrowser(card, render, call, TPictureOptions()), drawn);
+    const THtmlSize measured = RenderHtmlInBrowser(card, render, call, TPictureOptions());
+    EXPECT_EQ(measured.Width, drawn.Width);
+    EXPECT_EQ(measured.Height, drawn.Height);
     EXPECT_EQ(drawn.Height, 416);
     EXPECT_EQ(ThreadChromium().Starts(), 1);
 }
