@@ -40,10 +40,12 @@ TEST(HtmlFitLoop, DecisionsOfTheExamples)
         {"fits at once, multi 1", 2, true, false, 1, fitsBelow(0), {0}},
         {"fits at once, multi 4: halved twice", 2, true, false, 4, fitsBelow(0), {0, 2, 1}},
         {"reduced step by step", 2, true, false, 1, fitsBelow(3), {0, 1, 2, 3}},
-        {"reduced in fours, then halves", 2, true, false, 4, fitsBelow(3), {0, 4, 2, 3}},
+        // Too big at 2 again: the next try is 2 + 2 fours' halves, then 3.
+        {"reduced in fours, then halves", 2, true, false, 4, fitsBelow(3), {0, 4, 2, 4, 3}},
         {"engine A reduces one step at a time", 1, true, false, 4, fitsBelow(2), {0, 1, 2}},
         // Enlarged until too big, then one step back and rendered once more.
-        {"enlarged", 2, false, false, 1, fitsBelow(-2), {0, -1, -2, -3, -2}},
+        // The text grows with its fonts (an unchanged size ends the loop).
+        {"enlarged", 2, false, false, 1, [](double d) { return d >= -2 ? 50.0 - d : 150.0; }, {0, -1, -2, -3, -2}},
         {"reduced, then enlarged", 2, true, true, 1, fitsBelow(1), {0, 1, 1, 0, 1}},
         {"engine I decides nothing", 0, true, false, 1, fitsBelow(5), {0}},
     };
@@ -185,6 +187,7 @@ TEST_F(HtmlFitting, TheSStoreStartsTheNextCardNearTheAnswer)
 TEST_F(HtmlFitting, TheFitCacheServesTheSameTextInTheSameRectangle)
 {
     settings.Main.StoreAdjust = true;
+    Revalidate();
     Run(Cmd::HTMLFONT, QStringLiteral("big,Arial,60"));
     const QString line = QStringLiteral("1-4,\"Many words that make a long text\",0,0,2.54,1.27,#FFFFFF,0,AF,,big");
     const int first = Renderings(line, 1);

@@ -67,7 +67,8 @@ int HtmlRenderingCount()
 THtmlEngineResult RunHtmlEngine(TCardRun& run, QImage& surface, int engine, const THtmlRender& render,
                                 TBrowserEngineCall call, bool keep, const TPictureOptions& options)
 {
-    ++gHtmlRenderings;
+    if (render.Paint)
+        ++gHtmlRenderings;
     THtmlEngineResult result;
     if (engine == 0) {
         RenderHtmlRichText(surface, render, options, &result.Error);

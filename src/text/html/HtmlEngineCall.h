@@ -28,8 +28,9 @@ struct THtmlEngineResult {
 THtmlEngineResult RunHtmlEngine(TCardRun& run, QImage& surface, int engine, const THtmlRender& render,
                                 TBrowserEngineCall call, bool keep, const TPictureOptions& options);
 
-// Renderings of HTML text by any engine since the program started (a test
-// sees the fitting stores save renderings).
+// Renderings of HTML text drawn by any engine since the program started,
+// the measuring layouts left out (a test sees the fitting stores save
+// renderings).
 int HtmlRenderingCount();
 
 // Flag B: the card under the rectangle as the document's background
