@@ -48,6 +48,9 @@ bool THtmlFitLoop::Decide(double width, double height, bool belowZero, QString& 
         }
         if (!tooBig(width, height))
             return false;
+        // Kept for the fit cache too, so the same text in the same
+        // rectangle starts one step before its answer.
+        m_lastTooBig = m_delta;
         m_delta += step;
         m_previousWidth = width;
         m_previousHeight = height;
