@@ -34,7 +34,8 @@ protected:
     }
 };
 
-const char kBlock[] = "<div style=\\\"width:60px;height:40px;background:#FF0000\\\"></div>";
+// Single quotes: a double quote would end the line's quoted text.
+const char kBlock[] = "<div style='width:60px;height:40px;background:#FF0000'></div>";
 
 TEST_F(HtmlBrowsers, TheSizeEReportsIsTheLayoutMeasured)
 {
@@ -168,6 +169,7 @@ TEST_F(HtmlBrowsers, HtmlFileUnderTheExternalEngineSaysSoOncePerBuild)
 {
     WriteFixture(QStringLiteral("one.html"), "<b>one</b>");
     settings.Main.HtmlEngine = 3;
+    Revalidate();
     NewLogLines();
     ASSERT_TRUE(Run(Cmd::HTMLFILE, QStringLiteral("1-4,one.html,0,0,2.54,2.54")));
     ASSERT_TRUE(Run(Cmd::HTMLFILE, QStringLiteral("1-4,one.html,0,0,2.54,2.54"), 2));
