@@ -418,6 +418,11 @@ void EndThreadChromium()
     tThreadBrowser.reset();
 }
 
+QString ChromiumNoScriptPolicy()
+{
+    return QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'\">");
+}
+
 QString DefaultChromiumCommand()
 {
     return QStringLiteral("\"#CHROME#\" --headless --disable-gpu --hide-scrollbars --screenshot=\"#RESULT#\" "
@@ -444,7 +449,7 @@ bool ChromiumScreenshot(const TChromiumShot& shot, QString& error)
         {QStringLiteral("#CHROME#"), chromium},
         {QStringLiteral("#RESULT#"), shot.Screenshot},
         {QStringLiteral("#WID#"), QString::number(std::max(1, shot.CssWidth))},
-        {QStringLiteral("#HEI#"), QString::number(std::max(1, shot.CssHeight))},
+        {QStringLiteral("#HEI#"), QString::number(std::max(kChromiumShotMinHeight, shot.CssHeight))},
         {QStringLiteral("#SCALE#"), FloatToDotStr(shot.DeviceScale)},
         {QStringLiteral("#HTML#"), QUrl::fromLocalFile(shot.HtmlFile).toString(QUrl::FullyEncoded)}};
     TProgramCommand command;
@@ -456,8 +461,10 @@ bool ChromiumScreenshot(const TChromiumShot& shot, QString& error)
     run.Arguments = command.Arguments;
     run.Arguments << QStringLiteral("--user-data-dir=") + profile.path() << QStringLiteral("--no-first-run")
                   << QStringLiteral("--disable-extensions") << QStringLiteral("--disable-background-networking")
-                  << QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND")
-                  << QStringLiteral("--blink-settings=scriptEnabled=false");
+                  << QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND");
+    // No --blink-settings=scriptEnabled=false here: chromium's headless
+    // screenshot then writes nothing. The document's own policy
+    // (ChromiumNoScriptPolicy) keeps its scripts from running.
     if (geteuid() == 0)
         run.Arguments << QStringLiteral("--no-sandbox");
     run.TimeLimitMs = shot.TimeLimitMs;

@@ -110,6 +110,15 @@ QString DefaultChromiumCommand();
 // The template is split into words before the placeholders are filled;
 // #CHROME# is always the installed chromium (a template stored on another
 // system names its own browser), #HTML# the file's address, and the
-// browser gets a private profile, no network and no page script. False
-// with error when it could not run or wrote no screenshot.
+// browser gets a private profile and no network; the file starts with
+// ChromiumNoScriptPolicy() so no page script runs. False with error when
+// it could not run or wrote no screenshot.
+// The window is at least kChromiumShotMinHeight CSS pixels high: in a
+// lower one chromium's headless screenshot paints only the top of the page
+// (about 88 pixels less than asked). The caller keeps the top CssHeight.
 bool ChromiumScreenshot(const TChromiumShot& shot, QString& error);
+constexpr int kChromiumShotMinHeight = 200;
+
+// The document's first tag for ChromiumScreenshot: a policy that refuses
+// every script of the page.
+QString ChromiumNoScriptPolicy();

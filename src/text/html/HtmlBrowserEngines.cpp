@@ -96,7 +96,10 @@ bool RenderHtmlExternal(QImage& target, const THtmlRender& render, const TBrowse
             if (picture.isNull()) {
                 failure = QStringLiteral("The browser's screenshot could not be read");
             } else {
+                // A window raised to the browser's least height: its top only.
                 picture = picture.convertToFormat(QImage::Format_RGB32);
+                if (picture.height() > h)
+                    picture = picture.copy(0, 0, picture.width(), h);
                 failure = CompositeHtmlPicture(target, picture, TRect{0, 0, picture.width(), picture.height()},
                                                render, options);
                 if (error)

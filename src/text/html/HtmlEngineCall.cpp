@@ -3,6 +3,7 @@
 #include "deck/TCardRun.h"
 #include "images/BitmapHelpers.h"
 #include "platform/BmpFile.h"
+#include "platform/ChromiumBrowser.h"
 #include "toolkit/TextFile.h"
 #include "platform/TempFiles.h"
 #include "text/CssFunctions.h"
@@ -79,7 +80,7 @@ THtmlEngineResult RunHtmlEngine(TCardRun& run, QImage& surface, int engine, cons
         result.Measured = true;
         return result;
     }
-    call.File = WriteEngineHtml(run, render.Html, keep);
+    call.File = WriteEngineHtml(run, engine == 3 ? ChromiumNoScriptPolicy() + render.Html : render.Html, keep);
     if (call.File.isEmpty()) {
         result.Error = QStringLiteral("The HTML document could not be written to a temporary file");
         return result;
