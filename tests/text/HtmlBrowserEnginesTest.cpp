@@ -136,7 +136,10 @@ TEST_F(HtmlBrowsers, ABrowserThatNeverAnswersIsEndedAndTheLineReported)
 
 TEST_F(HtmlBrowsers, EngineIDrawsWithTheZoomOfACard)
 {
-    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"%1\",0,0,2.54,2.54,#FFFFFF,0,I").arg(QLatin1String(kBlock))));
+    // The rich-text layout sizes tables, not blocks: the same 60 x 40 as a table.
+    const char table[] = "<table cellspacing='0' cellpadding='0' border='0' width='60' height='40' bgcolor='#FF0000'>"
+                         "<tr><td></td></tr></table>";
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"%1\",0,0,2.54,2.54,#FFFFFF,0,I").arg(QLatin1String(table))));
     const TRect red = InkBounds(Card());
     // 60 x 40 CSS pixels at 312 %, after 8 pixels of document margin.
     EXPECT_NEAR(red.Width(), 187, 3);
