@@ -201,13 +201,14 @@ TEST_F(HtmlText, TurnedAQuarter)
 
 TEST(HtmlTextEngines, TheLastEngineFlagInTestingOrderWins)
 {
-    // flags, letters tested, setting, engine
+    // flags, letters tested, setting, engine; the order of the letters
+    // decides, not that of the flags: K, tested after I, wins over it.
     const struct {
         const char* Flags;
         const char* Letters;
         int Setting, Engine;
     } cases[] = {
-        {"", "AEIK", 1, 1},   {"AK", "AEIK", 1, 3},  {"KI", "AEIK", 1, 0}, {"EA", "AEIK", 0, 2},
+        {"", "AEIK", 1, 1},   {"AK", "AEIK", 1, 3},  {"KI", "AEIK", 1, 3}, {"EA", "AEIK", 0, 2},
         {"TF", "AEIK", 2, 2}, {"K", "AEI", 1, 1},     {"EA", "AEI", 3, 2},
     };
     for (const auto& c : cases)
