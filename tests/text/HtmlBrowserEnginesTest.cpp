@@ -70,6 +70,18 @@ TEST_F(HtmlBrowsers, TheSizeEReportsIsTheLayoutMeasured)
     EXPECT_EQ(ThreadChromium().Starts(), 1);
 }
 
+TEST_F(HtmlBrowsers, NoBrowserOutlivesTheBuild)
+{
+    if (!HaveChromium())
+        GTEST_SKIP() << "chromium is not installed";
+    const QStringList lines = Build(QStringLiteral("CARDS=2\nCARDSIZE=2.54,2.54\nDPI=300\n"
+                                                   "HTMLTEXT=\"1-2\",\"<b>x</b>\",0,0,2.54,2.54,#FFFFFF,0,E\n"));
+    EXPECT_TRUE(lines.filter(QStringLiteral("browser"), Qt::CaseInsensitive).isEmpty()) << Str(lines.join(u'\n'));
+    EXPECT_EQ(ThreadChromium().Starts(), 0); // a fresh one: the build's was ended
+    EXPECT_EQ(TChromiumBrowser::LiveCount(), 0);
+    EXPECT_GT(InkBounds(BuildRun::Card(2)).Width(), 0);
+}
+
 TEST_F(HtmlBrowsers, EFitsTheTextWithItsOwnMeasure)
 {
     if (!HaveChromium())
