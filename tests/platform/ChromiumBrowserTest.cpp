@@ -5,6 +5,7 @@
 #include "platform/OutsideProgram.h"
 #include "support/TextHelpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
