@@ -178,8 +178,12 @@ TEST_F(HtmlText, MeasuredTextOfACentredMarginTagIsCentredInItsRectangle)
     EXPECT_GT(text.Height(), 10);
     EXPECT_NEAR((text.Left + text.Right) / 2.0, 150, 1);
     EXPECT_NEAR((text.Top + text.Bottom) / 2.0, 150, 1);
-    // Without L the rectangle starts at the corner.
+    // A tag with margin settings measures without L too, so the rectangle stays centred.
     ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"Middle\",0,0,2.54,2.54,#FFFFFF,0,A,,m")));
+    EXPECT_NEAR((deck.Run.TextRect.Left + deck.Run.TextRect.Right) / 2.0, 150, 1);
+    // Without L and without margin settings nothing is measured: the rectangle starts at the corner.
+    Run(Cmd::HTMLFONT, QStringLiteral("plain,Arial,8"));
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"Middle\",0,0,2.54,2.54,#FFFFFF,0,A,,plain")));
     EXPECT_EQ(deck.Run.TextRect.Left, 0);
     EXPECT_EQ(deck.Run.TextRect.Top, 0);
 }
