@@ -4,7 +4,10 @@
 // the engine alone laying out and painting the same finished document, and
 // the document builder alone, so that what the directive adds shows; the
 // engine and the card's text also with each layout engine A can use
-// (litehtml, its own, and QTextDocument).
+// (litehtml, its own, and QTextDocument). Engine E (the kept chromium) per
+// card against a fresh chromium screenshot per card and against engine A;
+// fitted cards with and without the stores that start later cards near the
+// answer.
 #include "deck/TDeck.h"
 #include "engine/TCardContext.h"
 #include "engine/TDirectiveCall.h"
@@ -13,10 +16,15 @@
 #include "shell/TDMBase.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
+#include "platform/ChromiumBrowser.h"
+#include "platform/OutsideProgram.h"
+#include "text/html/HtmlBrowserEngines.h"
 #include "text/html/HtmlEngine.h"
+#include "text/html/HtmlEngineCall.h"
 #include "text/html/HtmlText.h"
 #include "toolkit/CommandIds.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -64,16 +72,20 @@ public:
         return ok;
     }
 
-    bool DrawCard(int card)
+    // The card's lines, its HTMLTEXT with these flags (and main font tag).
+    bool DrawCard(int card, const QString& flags = QStringLiteral("A"), const QString& font = QString())
     {
         deck.Run.ResetCardState();
         surface.Painter().fillRect(surface.Image().rect(), Qt::white);
         return Run({{Cmd::HTMLFONT, QStringLiteral("title,Arial,14,B,#802020,center")},
                     {Cmd::HTMLFONT, QStringLiteral("rule,Times New Roman,10,I,#202080")},
+                    {Cmd::HTMLFONT, QStringLiteral("body,Arial,40")},
                     {Cmd::HTMLIMAGE, QStringLiteral("1-54,(moon),moon.png,0.6,0.6")},
-                    {Cmd::HTMLTEXT, QStringLiteral("1-54,\"") + kText + QStringLiteral("\",0.5,0.5,5.3,7.8,#FFFFFF,0,A")}},
+                    {Cmd::HTMLTEXT, QStringLiteral("1-54,\"") + kText + QStringLiteral("\",0.5,0.5,5.3,7.8,#FFFFFF,0,")
+                                        + flags + QStringLiteral(",,") + font}},
                    card);
     }
+    TDMBase& Settings() { return settings; }
 
     // The request of the card's HTMLTEXT line (its rectangle is 626 pixels
     // wide), after the card's HTMLFONT and HTMLIMAGE lines ran.
@@ -182,5 +194,79 @@ void BM_HtmlDocumentBuilder(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HtmlDocumentBuilder)->Unit(benchmark::kMicrosecond);
+
+// HTMLTEXT per card by engine: 0 A, 1 E (the kept chromium; N off so the
+// page is kept too), over 540 cards.
+void BM_HtmlTextCardByEngine(benchmark::State& state)
+{
+    THtmlBench& bench = Bench();
+    if (state.range(0) == 1 && ChromePath().isEmpty()) {
+        state.SkipWithError("chromium is not installed");
+        return;
+    }
+    bench.Settings().Main.FlagNHtml = false;
+    const QString flags = state.range(0) == 0 ? QStringLiteral("A") : QStringLiteral("E");
+    int card = 1;
+    for (auto _ : state) {
+        if (!bench.DrawCard(card, flags))
+            state.SkipWithError("a line failed");
+        card = card % 54 + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HtmlTextCardByEngine)->Arg(0)->Arg(1)->Iterations(540)->Unit(benchmark::kMillisecond);
+
+// What engine E would cost without the kept browser: the card's finished
+// document photographed by a chromium started for it (chromium --screenshot).
+void BM_HtmlFreshChromiumPerCard(benchmark::State& state)
+{
+    THtmlBench& bench = Bench();
+    if (ChromePath().isEmpty()) {
+        state.SkipWithError("chromium is not installed");
+        return;
+    }
+    QTemporaryDir folder;
+    TBrowserEngineCall call;
+    call.File = folder.filePath(QStringLiteral("card.html"));
+    QFile file(call.File);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(bench.Document().toUtf8());
+    file.close();
+    THtmlRender render;
+    render.DestRect = TRect{59, 59, 685, 980};
+    render.Width = 626;
+    render.Height = 921;
+    QImage card = bench.surface.Image().copy();
+    for (auto _ : state) {
+        if (!RenderHtmlExternal(card, render, call, TPictureOptions{}))
+            state.SkipWithError("no screenshot");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HtmlFreshChromiumPerCard)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Fitted cards (engine A, the text reduced to its box from a 40-unit font):
+// 0 F alone, 1 F with the fit cache of store_adjust, 2 S (the line's store).
+// The counter gives the renderings per card.
+void BM_HtmlFittedCard(benchmark::State& state)
+{
+    THtmlBench& bench = Bench();
+    bench.Settings().Main.StoreAdjust = state.range(0) == 1;
+    bench.deck.Run.ClearPrecomputedSizes();
+    bench.deck.Run.ClearHtmlFitSizes();
+    const QString flags = state.range(0) == 2 ? QStringLiteral("AS") : QStringLiteral("AF");
+    const int before = HtmlRenderingCount();
+    int card = 1;
+    for (auto _ : state) {
+        if (!bench.DrawCard(card, flags, QStringLiteral("body")))
+            state.SkipWithError("a line failed");
+        card = card % 54 + 1;
+    }
+    bench.Settings().Main.StoreAdjust = false;
+    state.counters["renderings/card"] = double(HtmlRenderingCount() - before) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HtmlFittedCard)->Arg(0)->Arg(1)->Arg(2)->Iterations(108)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -39,6 +39,8 @@ PACKAGES=(
   zbar-tools
   # a PostgreSQL server the store tests start, and an independent TIFF reader
   postgresql libtiff-tools
+  # HTML text engines E and K (and their tests): the headless browser
+  chromium
   # fonts the tests and example decks rely on
   fonts-dejavu-core fonts-liberation2
   # a comma-decimal locale for the locale-independence tests

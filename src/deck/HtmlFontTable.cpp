@@ -1,6 +1,8 @@
 #include "deck/HtmlFontTable.h"
 
 #include "toolkit/Formatting.h"
+#include "toolkit/TStringListD.h"
+#include "toolkit/ValueClasses.h"
 
 namespace {
 
@@ -189,4 +191,26 @@ int THtmlFontTable::AlignedTopMargin(const QString& text) const
 int THtmlFontTable::AlignedBottomMargin(const QString& text) const
 {
     return alignedMargin(text, false);
+}
+
+void StorePrecomputedSize(TStringListD& sizes, const QString& key, double first, double second)
+{
+    if (FindPrecomputedSize(sizes, key) < 0)
+        sizes.AddObject(key, TObjFloatDuo(first, second));
+}
+
+int FindPrecomputedSize(const TStringListD& sizes, const QString& key)
+{
+    // The deck's list compares without case.
+    return sizes.IndexOf(key);
+}
+
+double PrecomputedSizeValue(const TStringListD& sizes, int index, int kind)
+{
+    if (index < 0 || index >= sizes.Count())
+        return 0;
+    const TObjFloatDuo* pair = sizes.ObjectAs<TObjFloatDuo>(index);
+    if (!pair)
+        return 0;
+    return kind == 2 ? pair->Second : pair->First;
 }

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class TStringListD;
+
 struct THtmlFontTag {
     QString Name;           // as written in HTMLFONT
     QString Style;          // style="...": "font:" + size + "px " + family, ...
@@ -109,3 +111,13 @@ private:
 
     std::vector<THtmlFontTag> m_tags;
 };
+
+// The deck's list of precomputed sizes (kept in its ".precomp" file): key
+// texts, each with two numbers (a font delta first). Fitting starts a text
+// in the same rectangle from an earlier result.
+// Adds the entry only when the key is new: an entry is never replaced.
+void StorePrecomputedSize(TStringListD& sizes, const QString& key, double first, double second);
+// The entry's index, keys compared without case; -1 when absent.
+int FindPrecomputedSize(const TStringListD& sizes, const QString& key);
+// The second number for kind 2, the first for any other kind; 0 out of range.
+double PrecomputedSizeValue(const TStringListD& sizes, int index, int kind);

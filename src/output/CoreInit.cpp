@@ -11,6 +11,7 @@
 #include "output/PageBitmaps.h"
 #include "output/PdfFormFields.h"
 #include "output/PdfMerge.h"
+#include "platform/ChromiumBrowser.h"
 #include "text/LargeGlyphs.h"
 
 #include <QtGlobal>
@@ -39,7 +40,11 @@ void QuillorCoreInit()
         InstallHandlerRegistrar(&RegisterRendererHandlerFamilies);
         TBuildHooks hooks;
         hooks.BuildStarted = [](TEngine& engine, TDeck&) { return PictureCacheBuildStarted(engine.Settings().Main); };
-        hooks.BuildEnded = [](TEngine& engine, TDeck&) { PictureCacheBuildEnded(engine.Settings().Main); };
+        hooks.BuildEnded = [](TEngine& engine, TDeck&) {
+            PictureCacheBuildEnded(engine.Settings().Main);
+            // The build's kept browser (HTML engine E) ends with it.
+            EndThreadChromium();
+        };
         hooks.SaveCardImages = [](TEngine& engine, TDeck& deck) { SaveCardImages(deck, engine.Log()); };
         hooks.SavePdfs = [](TEngine& engine, TDeck& deck) { SaveDeckPdfs(deck, engine.Log()); };
         hooks.SaveAnimatedGif = [](TEngine&, TDeck& deck, const QString& file, QString& error) {

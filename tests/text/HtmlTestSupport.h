@@ -17,7 +17,13 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 class HtmlDeck : public TextDeck {
 protected:
-    void SetUp() override { Start(QStringLiteral("CARDS=4\nCARDSIZE=2.54,2.54\nDPI=300\n")); }
+    void SetUp() override { Start(QString::fromLatin1(kHtmlDeck)); }
+
+    static constexpr const char* kHtmlDeck = "CARDS=4\nCARDSIZE=2.54,2.54\nDPI=300\n";
+
+    // The build takes the settings when the deck is validated: after the
+    // test changed them, the deck is validated again to see them.
+    void Revalidate() { Start(QString::fromLatin1(kHtmlDeck)); }
 
     // The deck of script on a white card.
     void Start(const QString& script)

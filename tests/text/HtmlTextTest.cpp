@@ -5,6 +5,7 @@
 #include "HtmlTestSupport.h"
 
 #include "text/html/HtmlEngine.h"
+#include "text/html/HtmlEngineCall.h"
 #include "text/html/HtmlText.h"
 
 namespace {
@@ -177,8 +178,12 @@ TEST_F(HtmlText, MeasuredTextOfACentredMarginTagIsCentredInItsRectangle)
     EXPECT_GT(text.Height(), 10);
     EXPECT_NEAR((text.Left + text.Right) / 2.0, 150, 1);
     EXPECT_NEAR((text.Top + text.Bottom) / 2.0, 150, 1);
-    // Without L the rectangle starts at the corner.
+    // A tag with margin settings measures without L too, so the rectangle stays centred.
     ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"Middle\",0,0,2.54,2.54,#FFFFFF,0,A,,m")));
+    EXPECT_NEAR((deck.Run.TextRect.Left + deck.Run.TextRect.Right) / 2.0, 150, 1);
+    // Without L and without margin settings nothing is measured: the rectangle starts at the corner.
+    Run(Cmd::HTMLFONT, QStringLiteral("plain,Arial,8"));
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"Middle\",0,0,2.54,2.54,#FFFFFF,0,A,,plain")));
     EXPECT_EQ(deck.Run.TextRect.Left, 0);
     EXPECT_EQ(deck.Run.TextRect.Top, 0);
 }
@@ -198,16 +203,32 @@ TEST_F(HtmlText, TurnedAQuarter)
     EXPECT_NEAR(ink.Top, 25, 6);
 }
 
-TEST_F(HtmlText, OtherEnginesAndFittingDrawWithTheInternalEngineSayingSoOncePerBuild)
+TEST(HtmlTextEngines, TheLastEngineFlagInTestingOrderWins)
 {
-    NewLogLines();
-    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"x\",0,0,1,1,#FFFFFF,0,EF")));
-    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"x\",0,0,1,1,#FFFFFF,0,KF"), 2));
-    const QStringList lines = NewLogLines();
-    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("only the internal engine (A)")));
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("flags F, J, S, G")));
-    EXPECT_GT(InkBounds(Card()).Width(), 0);
+    // flags, letters tested, setting, engine; the order of the letters
+    // decides, not that of the flags: K, tested after I, wins over it.
+    const struct {
+        const char* Flags;
+        const char* Letters;
+        int Setting, Engine;
+    } cases[] = {
+        {"", "AEIK", 1, 1},   {"AK", "AEIK", 1, 3},  {"KI", "AEIK", 1, 3}, {"EA", "AEIK", 0, 2},
+        {"TF", "AEIK", 2, 2}, {"K", "AEI", 1, 1},     {"EA", "AEI", 3, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlEngineOfFlags(QString::fromLatin1(c.Flags), QString::fromLatin1(c.Letters), c.Setting), c.Engine)
+            << c.Flags << " of " << c.Letters;
+}
+
+TEST_F(HtmlText, AFillBackgroundIsPaintedAfterTheText)
+{
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"<b>x</b>\",0,0,2.54,2.54,#FF0000#0000FF,0,A")));
+    const QImage card = Card();
+    Save(card, QStringLiteral("html-fill"));
+    // The key colour is gone: the fill's colours are where it was.
+    const QRgb corner = card.pixel(290, 290);
+    EXPECT_NE(QColor(corner), QColor(255, 255, 253));
+    EXPECT_NE(QColor(corner), QColor(255, 255, 255));
 }
 
 TEST_F(HtmlText, EmptyTextRecordsTheElementOnly)

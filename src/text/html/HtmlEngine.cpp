@@ -76,14 +76,7 @@ QImage PaintHtmlDocument(const QString& html, int width, int height, double canv
 THtmlSize RenderHtmlDocument(QImage& target, const THtmlRender& render, const TPictureOptions& options,
                              QString* error)
 {
-    int w = render.Width;
-    int h = render.Height;
-    if (IsSidewaysAngle(render.Angle))
-        std::swap(w, h);
-    if (render.WidthFactor != 100 && render.WidthFactor != 0)
-        w = RoundHalfEvenInt(w * 100 / render.WidthFactor);
-    if (render.HeightFactor != 100 && render.HeightFactor != 0)
-        h = RoundHalfEvenInt(h * 100 / render.HeightFactor);
+    auto [w, h] = HtmlLayoutSizeOf(render);
     const double canvasScale = HtmlCanvasScale(render.Scale, render.Oversample);
     if (render.Oversample != 0) {
         w *= render.Oversample;
@@ -94,27 +87,43 @@ THtmlSize RenderHtmlDocument(QImage& target, const THtmlRender& render, const TP
     if (!render.Paint)
         return MeasureHtmlDocument(render.Html, std::max(1, w) / canvasScale, render.Layout);
     const QImage painted = PaintHtmlDocument(render.Html, w, h, canvasScale, render.BackColor, &size, render.Layout);
+    const QString drawn = CompositeHtmlPicture(target, painted, TRect{0, 0, w, h}, render, options);
+    if (error)
+        *error = drawn;
+    return size;
+}
 
+THtmlLayoutSize HtmlLayoutSizeOf(const THtmlRender& render)
+{
+    int w = render.Width;
+    int h = render.Height;
+    if (IsSidewaysAngle(render.Angle))
+        std::swap(w, h);
+    if (render.WidthFactor != 100 && render.WidthFactor != 0)
+        w = RoundHalfEvenInt(w * 100 / render.WidthFactor);
+    if (render.HeightFactor != 100 && render.HeightFactor != 0)
+        h = RoundHalfEvenInt(h * 100 / render.HeightFactor);
+    return {w, h};
+}
+
+QString CompositeHtmlPicture(QImage& target, const QImage& painted, const TRect& source, const THtmlRender& render,
+                             const TPictureOptions& options)
+{
     TImageDraw draw;
     draw.Draw = render.Draw;
     draw.Transparent = render.Transparent;
     draw.FlipH = render.FlipH;
     draw.FlipV = render.FlipV;
     draw.DestRect = render.DestRect;
-    QString drawn;
     if (render.Angle == 0) {
-        draw.SrcRect = TRect{0, 0, w, h};
-        drawn = DrawImage(target, painted, draw, options);
-    } else {
-        const int factor = render.Oversample != 0 ? render.Oversample : 1;
-        QImage turned(std::max(1, render.DestRect.Width() * factor), std::max(1, render.DestRect.Height() * factor),
-                      QImage::Format_RGB32);
-        turned.fill(ToQColor(render.BackColor));
-        RotateBitmapSourceBack(painted, turned, false, render.FastRotate, render.Angle);
-        draw.SrcRect = TRect{0, 0, turned.width(), turned.height()};
-        drawn = DrawImage(target, turned, draw, options);
+        draw.SrcRect = source;
+        return DrawImage(target, painted, draw, options);
     }
-    if (error)
-        *error = drawn;
-    return size;
+    const int factor = render.Oversample != 0 ? render.Oversample : 1;
+    QImage turned(std::max(1, render.DestRect.Width() * factor), std::max(1, render.DestRect.Height() * factor),
+                  QImage::Format_RGB32);
+    turned.fill(ToQColor(render.BackColor));
+    RotateBitmapSourceBack(painted, turned, false, render.FastRotate, render.Angle);
+    draw.SrcRect = TRect{0, 0, turned.width(), turned.height()};
+    return DrawImage(target, turned, draw, options);
 }

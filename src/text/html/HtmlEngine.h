@@ -59,3 +59,18 @@ QImage PaintHtmlDocument(const QString& html, int width, int height, double canv
 
 // The content size of the document laid out at layoutWidth CSS pixels.
 THtmlSize MeasureHtmlDocument(const QString& html, double layoutWidth, THtmlLayout layout = kEngineAHtmlLayout);
+
+// The layout size of a render in pixels: width and height swapped for a
+// sideways angle, then divided by the stretch factors (percent).
+struct THtmlLayoutSize {
+    int Width = 0;
+    int Height = 0;
+};
+THtmlLayoutSize HtmlLayoutSizeOf(const THtmlRender& render);
+
+// Draws the part source of an engine's painting into the render's
+// rectangle of target: straight at angle 0, else turned on a picture of the
+// rectangle's size (times the oversampling) filled with the background
+// colour. The compositor's error text, if any.
+QString CompositeHtmlPicture(QImage& target, const QImage& painted, const TRect& source, const THtmlRender& render,
+                             const TPictureOptions& options);

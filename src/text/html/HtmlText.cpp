@@ -43,21 +43,28 @@ QString WrapHtmlFontTags(const QString& text, const QString& font1, const QStrin
     return result;
 }
 
-QString BuildHtmlDocument(TCardRun& run, const QString& text, const THtmlDocumentRequest& request)
+QString BuildHtmlDocument(TCardRun& run, const QString& text, const THtmlDocumentRequest& request,
+                          THtmlDocumentInfo* info)
 {
     ExpandHtmlFontTags(run, text, request.MainTag, false, request.LayoutWidth, request.FontDelta);
     const THtmlBuildResult built
         = ExpandHtmlFontTags(run, text, request.MainTag, true, request.LayoutWidth, request.FontDelta);
+    if (info) {
+        info->BelowZero = built.BelowZero;
+        info->NoTagActed = built.Document == text;
+    }
     QString document = ExpandHtmlCellTags(run.HtmlFonts, built.Document, request.FontDelta);
+    const double imageScale
+        = request.ScaleImages && built.ImageFactorSet && built.ImageFactor != 0 ? built.ImageFactor : 1.0;
     const THtmlPlacement placed
-        = PlaceHtmlImages(run.HtmlImages, document, request.InsideTags, 1.0, request.MarginsInPercent);
+        = PlaceHtmlImages(run.HtmlImages, document, request.InsideTags, imageScale, request.MarginsInPercent);
     document = placed.Rebuild ? ExpandHtmlFontTags(run, placed.Document, request.MainTag, true, request.LayoutWidth,
                                                    request.FontDelta)
                                     .Document
                               : placed.Document;
     document = HtmlTableStyles(run.HtmlFonts, request.FontDelta) + document;
     document = HtmlParagraphStyle(run) + document;
-    return HtmlForEngine(document, 1);
+    return HtmlForEngine(document, request.Engine);
 }
 
 QString HtmlForEngine(const QString& document, int engine)

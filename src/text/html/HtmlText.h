@@ -24,12 +24,21 @@ struct THtmlDocumentRequest {
     double FontDelta = 0;
     bool InsideTags = false;        // HTMLIMAGE keys also inside tags (flag O)
     bool MarginsInPercent = false;  // setting html_imgmar_old
+    bool ScaleImages = false;       // pictures follow the fonts' size (flag M)
+    int Engine = 1;                 // whose property names the document uses
+};
+
+// What the builds found besides the document.
+struct THtmlDocumentInfo {
+    bool BelowZero = false;   // a font size would have fallen to 0 or below
+    bool NoTagActed = false;  // the document equals the text: no font tag acted
 };
 
 // The document of the final build (after a first build that sets the base
 // size), with the table pass, the pictures and both style blocks in front,
-// in the engine's property names (engine 1).
-QString BuildHtmlDocument(TCardRun& run, const QString& text, const THtmlDocumentRequest& request);
+// in the engine's property names.
+QString BuildHtmlDocument(TCardRun& run, const QString& text, const THtmlDocumentRequest& request,
+                          THtmlDocumentInfo* info = nullptr);
 
 // The properties written in the embedded browser's form, in the form of
 // engine (0 rich text, 1 the HTML library, 2 the embedded browser, 3 the

@@ -1,17 +1,24 @@
 // HTMLTEXT: a text with HTML markup, font tags, keys and pictures made into
-// a document by the deck's builder and drawn into its rectangle by the
-// in-process engine, turned and composited like a picture; its rectangle is
-// recorded for TEXTLIMIT and the card's element list.
+// a document by the deck's builder and drawn into its rectangle by one of
+// the engines (I, A, E, K), turned and composited like a picture, rendered
+// again with other font sizes or widths until it fits when asked; its
+// rectangle is recorded for TEXTLIMIT and the card's element list.
+#include "deck/HtmlFontTable.h"
+#include "deck/THintView.h"
 #include "engine/TCardContext.h"
 #include "engine/THandlerTable.h"
 #include "images/DeckPictureOptions.h"
+#include "platform/OutsideProgram.h"
 #include "platform/TempFiles.h"
 #include "shell/TDMBase.h"
 #include "shell/TLog.h"
 #include "text/CssFunctions.h"
+#include "text/TextFills.h"
 #include "text/TextLineReader.h"
 #include "text/html/HtmlDocument.h"
 #include "text/html/HtmlEngine.h"
+#include "text/html/HtmlEngineCall.h"
+#include "text/html/HtmlFitting.h"
 #include "text/html/HtmlImages.h"
 #include "text/html/HtmlKeys.h"
 #include "text/html/HtmlLineValues.h"
@@ -29,14 +36,40 @@
 
 namespace {
 
-// Tells the log once per build.
-void NoticeOnce(TCardContext& context, const TDirectiveCall& call, const QString& message)
+constexpr int kHintRichTextEngine = 2;
+constexpr int kHintBrowserTransparent = 3;
+constexpr int kHintOversample = 4;
+constexpr int kHintNoChromium = 9;
+
+// The hints of the engine's choice (the GUI's panel; headless wants none).
+void ShowHtmlTextHints(TCardContext& context, int engine, bool transparent, int oversample)
 {
-    TCardRun& run = context.Run();
-    if (run.HtmlNotices.contains(message))
-        return;
-    run.HtmlNotices << message;
-    context.Report(call, message);
+    THintView& hints = context.Host().Window<THintView>();
+    const auto show = [&](int n) {
+        if (hints.HintWanted(n))
+            hints.ShowHintPanel(n);
+    };
+    if (engine == 0)
+        show(kHintRichTextEngine);
+    if (engine == 2 && transparent)
+        show(kHintBrowserTransparent);
+    if (oversample != 0)
+        show(kHintOversample);
+    if (engine == 3 && ChromePath().isEmpty())
+        show(kHintNoChromium);
+}
+
+// The document as laid out for measuring: the centred and bottom-aligned
+// wrappers of HTMLMARGINS in their plain form.
+QString MeasuringCopy(const THtmlFontTable& fonts, const QString& body)
+{
+    QString measured = body;
+    for (int code = 1; code < 3; ++code) {
+        const QString name = QString::number(code);
+        if (fonts.HasAlignedWrapper(body, name))
+            measured = fonts.SwapAlignedWrappers(measured, name);
+    }
+    return measured;
 }
 
 double FactorOf(TCardContext& context, const TDirectiveCall& call, int n)
@@ -113,9 +146,11 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
     if (colour.isEmpty())
         colour = QStringLiteral("#FFFFFF");
     run.FontBackColor = colour;
+    // A fill is drawn in a key colour, repainted with the fill afterwards.
+    QString fillSpec;
     if (colour.count(QLatin1Char('#')) > 1) {
-        NoticeOnce(context, call, QStringLiteral("HTMLTEXT background fills are not drawn yet: white is used"));
-        colour = QStringLiteral("#FFFFFF");
+        fillSpec = colour;
+        colour = GradientMarkColor(2);
     }
     double angle = count >= 8 && !context.Param(call, 8).isEmpty()
                        ? EvaluateFor(context, ExpandIfBrace(context, context.Param(call, 8)))
@@ -126,24 +161,11 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
         angle += 360;
     TDrawParams draw;
     InitDrawParams(draw);
-    if (count >= 10 && !context.Param(call, 10).isEmpty())
+    const bool alphaGiven = count >= 10 && !context.Param(call, 10).isEmpty();
+    if (alphaGiven)
         run.ParseAlphaSpec(ExpandIfBrace(context, context.Param(call, 10)), draw);
 
-    // The engine: the last of A, E, I, K in that order, else the setting.
-    int engine = context.Settings().Main.HtmlEngine;
-    static const char engines[] = {'A', 'E', 'I', 'K'};
-    static const int numbers[] = {1, 2, 0, 3};
-    for (int i = 0; i < 4; ++i)
-        if (has(engines[i]))
-            engine = numbers[i];
-    if (engine != 1)
-        NoticeOnce(context, call, QStringLiteral("HTMLTEXT: only the internal engine (A) is available; ")
-                                      + QStringLiteral("the text is drawn with it"));
-    if (has('F') || has('J') || has('S') || has('G'))
-        NoticeOnce(context, call, QStringLiteral("HTMLTEXT: fitting the font size (flags F, J, S, G) is not "
-                                                 "available yet; the text is drawn at its size"));
-    if (has('B'))
-        NoticeOnce(context, call, QStringLiteral("HTMLTEXT: the background picture (flag B) is not available yet"));
+    const int engine = HtmlEngineOfFlags(flags, QStringLiteral("AEIK"), context.Settings().Main.HtmlEngine);
     int oversample = 0;
     if (has('2'))
         oversample = 2;
@@ -151,6 +173,7 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
         oversample = 4;
     if (has('8'))
         oversample = 8;
+    ShowHtmlTextHints(context, engine, has('T'), oversample);
 
     // The markup.
     const bool sideways = IsSidewaysAngle(angle);
@@ -174,17 +197,22 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
         separator = QStringLiteral("<br>");
     text = WrapHtmlFontTags(text, font1, font2, separator, has('U'));
 
-    THtmlDocumentRequest request;
-    request.MainTag = font1;
-    request.LayoutWidth = sideways ? 1 : box.Width();
-    request.InsideTags = has('O');
-    request.MarginsInPercent = context.Settings().Main.HtmlImgmarOld;
-    const QString document = BuildHtmlDocument(run, text, request);
-    const QString body = HtmlBodyForEngineA(document, colour);
+    const THtmlFontTable& fonts = run.HtmlFonts;
+    bool fitting = has('F') || has('J') || has('S') || has('G');
+    const int fontIndex = fonts.IndexOf(font1);
+    const bool measureLayout = has('L') || (fontIndex >= 0 && (fitting || fonts.HasMargins(font1)));
+    const double widthFactor = FactorOf(context, call, 14);
+    const double heightFactor = FactorOf(context, call, 15);
 
-    // Y keeps a copy of the document in the deck's folder.
-    if (has('Y'))
-        SaveHtmlTemp(body, run.Folder(), QString(), false, false, context.Card());
+    // B: the card under the rectangle, taken before anything is drawn on it.
+    TPictureOptions options = PictureOptionsOf(context);
+    QString backgroundPicture;
+    if (has('B')) {
+        backgroundPicture = HtmlBackgroundPicture(run, context.Surface(), box, angle, mirrorH, mirrorV,
+                                                  context.Settings().Main.FastRotate, options);
+        if (!backgroundPicture.isEmpty() && !has('Y'))
+            run.AddGeneratedFile(backgroundPicture);
+    }
 
     // The background is keyed out through the deck's key-colour list.
     const TColor back = run.ParseColor(colour);
@@ -193,14 +221,23 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
     run.TextKeyColors.front() = back;
     if (run.TextKeyLevels.empty())
         run.TextKeyLevels.push_back(0);
+    options.KeyColors = run.TextKeyColors;
+    options.KeyTolerances = run.TextKeyLevels;
+
+    THtmlDocumentRequest request;
+    request.MainTag = font1;
+    request.LayoutWidth = sideways ? 1 : box.Width();
+    request.InsideTags = has('O');
+    request.MarginsInPercent = context.Settings().Main.HtmlImgmarOld;
+    request.ScaleImages = has('M');
+    request.Engine = engine;
 
     THtmlRender render;
-    render.Html = body;
     render.DestRect = box;
     render.BackColor = back;
     render.Angle = angle;
-    render.WidthFactor = FactorOf(context, call, 14);
-    render.HeightFactor = FactorOf(context, call, 15);
+    render.WidthFactor = widthFactor;
+    render.HeightFactor = heightFactor;
     render.Width = pixelWidth;
     render.Height = pixelHeight;
     render.Draw = draw;
@@ -209,40 +246,154 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
     render.FlipV = mirrorV;
     render.FastRotate = context.Settings().Main.FastRotate;
     render.Oversample = oversample;
-    TPictureOptions options = PictureOptionsOf(context);
-    options.KeyColors = run.TextKeyColors;
-    options.KeyTolerances = run.TextKeyLevels;
-    QString error;
-    THtmlSize size = RenderHtmlDocument(context.Surface(), render, options, &error);
-    if (!error.isEmpty())
-        context.Report(call, error);
+    TBrowserEngineCall browser;
+    browser.WaitMs = 100 * int(flags.count(QLatin1Char('W')));
+    browser.ClearAfter = has('C');
+    browser.NewInstance = has('N') || context.Settings().Main.FlagNHtml;
+
+    // The body around a built document.
+    const QString bodyStyle = engine == 1   ? QStringLiteral("height:100vh; ")
+                              : engine == 3 ? QStringLiteral("overflow: hidden; ")
+                                            : QString();
+    const auto bodyOf = [&](const QString& document) {
+        if (has('B')) {
+            if (backgroundPicture.isEmpty())
+                return document;
+            const double bw = (sideways ? pixelHeight : pixelWidth) * 100 / widthFactor;
+            const double bh = (sideways ? pixelWidth : pixelHeight) * 100 / heightFactor;
+            return HtmlBackgroundBody(document, backgroundPicture, engine, bw, bh,
+                                      script.HtmlBackgroundFactor, bodyStyle);
+        }
+        return engine == 0 ? document : HtmlBody(document, engine, colour);
+    };
+
+    // Fitting: the start from the S store or the fit cache.
+    const bool storeAdjust = context.Settings().Main.StoreAdjust;
+    const double step = run.HtmlFontStep;
+    THtmlFitSetup setup;
+    setup.Engine = engine;
+    setup.Reduce = has('F') || has('S');
+    setup.EnlargeAfter = has('F') && has('J');
+    setup.EvenLines = has('G') && !has('F') && !has('J');
+    setup.NoWrap = fonts.IsNoWrap(font1);
+    setup.Step = step;
+    setup.Multi = run.HtmlFontAdjustMulti;
+    if (has('S')) {
+        setup.StartDelta = run.GetHtmlFitSize(call.LineIndex);
+        setup.Multi = 1;
+    }
+    const QString cacheKey = QStringLiteral("(%1)(%2)(%3)(%4)").arg(box.Left).arg(box.Top).arg(box.Right).arg(box.Bottom)
+                             + text;
+    const bool useCache = fitting && storeAdjust && setup.StartDelta == 0;
+    if (useCache) {
+        const int found = FindPrecomputedSize(run.PrecomputedSizes, cacheKey);
+        if (found >= 0) {
+            setup.StartDelta = PrecomputedSizeValue(run.PrecomputedSizes, found, 1);
+            setup.Multi = RoundHalfEvenInt(PrecomputedSizeValue(run.PrecomputedSizes, found, 2));
+        }
+    }
+    setup.StartWidth = sideways ? 1 : pixelWidth;
+    setup.WidthMinimum = run.HtmlFontWidthMin;
+    const double slack = setup.NoWrap ? 1 : 1.005;
+    setup.AvailableWidth = (sideways ? pixelHeight : pixelWidth) * slack;
+    setup.AvailableHeight = (sideways ? pixelWidth : pixelHeight) * slack;
+    THtmlFitLoop loop(setup);
+
+    const auto report = [&](const QString& message) {
+        if (!message.isEmpty())
+            context.Report(call, message);
+    };
+    QString body;
+    THtmlSize size;
+    bool measured = false;
+    TDrawParams hidden;
+    InitDrawParamsZero(hidden);
+    for (int rendering = 1;; ++rendering) {
+        request.FontDelta = loop.FontDelta();
+        int layoutWidth = pixelWidth;
+        if (setup.EvenLines && !sideways) {
+            layoutWidth = loop.LayoutWidth();
+            request.LayoutWidth = layoutWidth;
+        }
+        THtmlDocumentInfo info;
+        body = bodyOf(BuildHtmlDocument(run, text, request, &info));
+        if (fitting && has('F') && info.NoTagActed) {
+            report(QStringLiteral("To adjust font size, you must use a font tag defined by a HTMLFONT line"));
+            fitting = false;
+        }
+        if (has('Y'))
+            SaveHtmlTemp(body, run.Folder(), QString(), false, false, context.Card());
+
+        THtmlRender drawn = render;
+        drawn.Html = body;
+        drawn.Draw = fitting && alphaGiven ? hidden : draw;
+        if (setup.EvenLines && !sideways) {
+            drawn.Width = layoutWidth;
+            drawn.DestRect.Right = box.Left + layoutWidth;
+        }
+        THtmlEngineResult result
+            = RunHtmlEngine(run, context.Surface(), engine, drawn, browser, has('Y'), options);
+        report(result.Error);
+        size = result.Size;
+        measured = result.Measured;
+        if (measureLayout && engine != 0) {
+            // Measured once more in a rectangle one pixel high (wide when
+            // sideways), the centred and bottom wrappers out of their places.
+            THtmlRender measure = drawn;
+            measure.Html = MeasuringCopy(fonts, body);
+            measure.Paint = false;
+            measure.Width = sideways ? 1 : drawn.Width;
+            measure.Height = sideways ? pixelHeight : 1;
+            const THtmlEngineResult measuredCopy = RunHtmlEngine(run, context.Surface(), engine == 1 ? 1 : 2, measure,
+                                                                 browser, has('Y'), options);
+            if (measuredCopy.Measured && (measuredCopy.Size.Width != 0 || measuredCopy.Size.Height != 0)) {
+                size = measuredCopy.Size;
+                measured = true;
+            }
+        }
+        if (!fitting)
+            break;
+        QString message;
+        const bool again = loop.Decide(size.Width * kHtmlScreenFactor, size.Height * kHtmlScreenFactor,
+                                       info.BelowZero, message);
+        report(message);
+        if (!again)
+            break;
+        if (rendering >= THtmlFitLoop::MaxRenderings) {
+            report(QStringLiteral("Fitting the text stopped after %1 renderings: its size no longer changes")
+                       .arg(THtmlFitLoop::MaxRenderings));
+            break;
+        }
+    }
+    if (fitting) {
+        if (useCache)
+            StorePrecomputedSize(run.PrecomputedSizes, cacheKey, loop.CachedDelta(), loop.Multi());
+        if (alphaGiven) {
+            THtmlRender last = render;
+            last.Html = body;
+            report(RunHtmlEngine(run, context.Surface(), engine, last, browser, has('Y'), options).Error);
+        }
+        if (has('S'))
+            run.StoreHtmlFitSize(call.LineIndex, loop.FontDelta() - step);
+    }
+
+    if (!fillSpec.isEmpty())
+        PaintFillStyle(context, context.Surface(), box, fillSpec, back);
 
     // The text's rectangle from the measured size, in card pixels.
-    const THtmlFontTable& fonts = run.HtmlFonts;
     int top = 0;
     int bottom = 0;
     int align = 0;
-    if (has('L')) {
-        // Measured once more in a rectangle one pixel high (wide when
-        // sideways), the centred and bottom wrappers taken out of their
-        // absolute places.
-        QString measured = body;
-        for (int code = 0; code < 3; ++code) {
-            const QString name = QString::number(code);
-            if (!fonts.HasAlignedWrapper(body, name))
-                continue;
-            align = code;
-            if (code > 0)
-                measured = fonts.SwapAlignedWrappers(measured, name);
-        }
+    if (measureLayout) {
+        for (int code = 0; code < 3; ++code)
+            if (fonts.HasAlignedWrapper(body, QString::number(code)))
+                align = code;
         top = fonts.AlignedTopMargin(body);
         bottom = fonts.AlignedBottomMargin(body);
-        THtmlRender measure = render;
-        measure.Html = measured;
-        measure.Paint = false;
-        measure.Width = sideways ? 1 : pixelWidth;
-        measure.Height = sideways ? pixelHeight : 1;
-        size = RenderHtmlDocument(context.Surface(), measure, options);
+    }
+    if (!measured) {
+        recordRects(box, true);
+        return true;
     }
     const double mw = size.Width * kHtmlScreenFactor;
     const double mh = size.Height * kHtmlScreenFactor;
