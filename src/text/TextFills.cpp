@@ -1,5 +1,7 @@
 #include "text/TextFills.h"
 
+#include "deck/TCardRun.h"
+#include "images/PictureOptions.h"
 #include "toolkit/ColorTimeGeometry.h"
 
 #include <atomic>
@@ -33,4 +35,15 @@ void PaintFillStyle(TCardContext& context, QImage& picture, const TRect& area, c
 {
     const TFillStylePainter painter = installed.load();
     (painter ? painter : FirstColourFill)(context, picture, area, fill, key);
+}
+
+void KeyOutTextBackground(TCardRun& run, TColor back, TPictureOptions& options)
+{
+    if (run.TextKeyColors.empty())
+        run.TextKeyColors.push_back(back);
+    run.TextKeyColors.front() = back;
+    if (run.TextKeyLevels.empty())
+        run.TextKeyLevels.push_back(0);
+    options.KeyColors = run.TextKeyColors;
+    options.KeyTolerances = run.TextKeyLevels;
 }

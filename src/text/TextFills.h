@@ -12,6 +12,8 @@
 #include <QString>
 
 class TCardContext;
+class TCardRun;
+struct TPictureOptions;
 
 // Repaints the pixels of the key colour inside the area (right and bottom
 // exclusive) with the fill the text describes, its colours and numbers read
@@ -23,3 +25,8 @@ using TFillStylePainter = void (*)(TCardContext& context, QImage& picture, const
 // replaces (null: the first colour's).
 TFillStylePainter InstallFillStylePainter(TFillStylePainter painter);
 void PaintFillStyle(TCardContext& context, QImage& picture, const TRect& area, const QString& fill, TColor key);
+
+// The text's background colour as the first key colour of the run's text key
+// list (with a level 0 when there is none), and the picture options keying
+// that list out when the text is composited.
+void KeyOutTextBackground(TCardRun& run, TColor back, TPictureOptions& options);

@@ -37,6 +37,22 @@ public:
     std::atomic<int> ProgressShown{0};
 };
 
+// A host that cancels the build when its progress reaches a position, as the
+// window's Cancel does.
+class TCancellingHost : public THeadlessHost {
+public:
+    TCancellingHost(TDeck& deck, int atPosition) : THeadlessHost(nullptr), m_deck(deck), m_at(atPosition) {}
+    void ShowProgress(int position, int) override
+    {
+        if (position == m_at)
+            m_deck.Run.Building = false;
+    }
+
+private:
+    TDeck& m_deck;
+    int m_at;
+};
+
 class BuildRun : public ::testing::Test {
 protected:
     BuildRun()

@@ -291,19 +291,7 @@ TEST_F(DeckBuild, CancelFinishesTheCardInProgressAndWritesNoOutput)
 {
     ASSERT_TRUE(Validate(QStringLiteral("CARDS=10\nCARDSIZE=1,1\nDPI=30\n")));
     // A host that cancels while the first card is processed.
-    class CancellingHost : public THeadlessHost {
-    public:
-        explicit CancellingHost(TDeck& deck) : THeadlessHost(nullptr), m_deck(deck) {}
-        void ShowProgress(int position, int) override
-        {
-            if (position == 2)
-                m_deck.Run.Building = false;
-        }
-
-    private:
-        TDeck& m_deck;
-    };
-    CancellingHost cancelling(deck);
+    TCancellingHost cancelling(deck, 2);
     TEngine interactive(log, cancelling, settings);
     deck.Window.SetGuiAttached(true);
     interactive.Build(deck, WholeDeck());

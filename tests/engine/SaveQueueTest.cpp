@@ -85,19 +85,7 @@ TEST_F(SaveQueue, AFailedWriteFailsTheBuildsOutputsAndNamesItsFile)
 TEST_F(SaveQueue, CancelStopsTheCardsAndTheFilesOfTheCardsBuiltAreComplete)
 {
     ASSERT_TRUE(Validate(QStringLiteral("CARDS=40\nCARDSIZE=2,2\nDPI=150\nSAVE=1-40,\"c{§}.png\"\n")));
-    class CancellingHost : public THeadlessHost {
-    public:
-        explicit CancellingHost(TDeck& deck) : THeadlessHost(nullptr), m_deck(deck) {}
-        void ShowProgress(int position, int) override
-        {
-            if (position == 3)
-                m_deck.Run.Building = false;
-        }
-
-    private:
-        TDeck& m_deck;
-    };
-    CancellingHost cancelling(deck);
+    TCancellingHost cancelling(deck, 3);
     TEngine interactive(log, cancelling, settings);
     deck.Window.SetGuiAttached(true);
     interactive.Build(deck, WholeDeck());

@@ -171,13 +171,7 @@ bool CmdHtmlFile(TCardContext& context, const TDirectiveCall& call)
     }
     // I draws on the colour; A and E on white, keyed out.
     const TColor back = engine == 0 || !fillSpec.isEmpty() ? run.ParseColor(colour) : TColor(0xFFFFFF);
-    if (run.TextKeyColors.empty())
-        run.TextKeyColors.push_back(back);
-    run.TextKeyColors.front() = back;
-    if (run.TextKeyLevels.empty())
-        run.TextKeyLevels.push_back(0);
-    options.KeyColors = run.TextKeyColors;
-    options.KeyTolerances = run.TextKeyLevels;
+    KeyOutTextBackground(run, back, options);
 
     THtmlDocumentRequest request;
     request.LayoutWidth = sideways ? 1 : box.Width();

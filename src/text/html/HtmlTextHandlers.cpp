@@ -216,13 +216,7 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
 
     // The background is keyed out through the deck's key-colour list.
     const TColor back = run.ParseColor(colour);
-    if (run.TextKeyColors.empty())
-        run.TextKeyColors.push_back(back);
-    run.TextKeyColors.front() = back;
-    if (run.TextKeyLevels.empty())
-        run.TextKeyLevels.push_back(0);
-    options.KeyColors = run.TextKeyColors;
-    options.KeyTolerances = run.TextKeyLevels;
+    KeyOutTextBackground(run, back, options);
 
     THtmlDocumentRequest request;
     request.MainTag = font1;

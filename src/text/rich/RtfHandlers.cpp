@@ -121,11 +121,8 @@ bool CmdRtf(TCardContext& context, const TDirectiveCall& call, bool fromFile)
     run.FontBackColor = colour;
     const bool fill = colour.count(QLatin1Char('#')) > 1;
     const TColor back = run.ParseColor(fill ? GradientMarkColor(1) : colour);
-    if (run.TextKeyColors.empty())
-        run.TextKeyColors.push_back(back);
-    run.TextKeyColors.front() = back;
-    if (run.TextKeyLevels.empty())
-        run.TextKeyLevels.push_back(0);
+    TPictureOptions options = PictureOptionsOf(context);
+    KeyOutTextBackground(run, back, options);
 
     double angle = count >= 8 && !context.Param(call, 8).isEmpty() ? EvaluateFor(context, context.Param(call, 8)) : 0;
     if (!std::isfinite(angle))
@@ -170,9 +167,6 @@ bool CmdRtf(TCardContext& context, const TDirectiveCall& call, bool fromFile)
     render.FlipH = flags.contains(QLatin1Char('H'));
     render.FlipV = flags.contains(QLatin1Char('V'));
     render.FastRotate = context.Settings().Main.FastRotate;
-    TPictureOptions options = PictureOptionsOf(context);
-    options.KeyColors = run.TextKeyColors;
-    options.KeyTolerances = run.TextKeyLevels;
     const QString drawn = RenderRichText(context.Surface(), document, render, options);
     if (!drawn.isEmpty())
         context.Report(call, drawn);
