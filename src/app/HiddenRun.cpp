@@ -25,6 +25,7 @@ int RunHidden(const QStringList& arguments)
     SetDMBase(&settings);
     TMainWindowSettings window;
     ReadMainWindowSettings(window);
+    ApplyProgramCommands(window);
     // Log lines and messages go to standard error as they happen.
     THeadlessHost host(stderr, false);
     SetCurrentHost(&host);

@@ -92,8 +92,9 @@ void TfrmMain::BuildDeck(const TBuildRequest& modes)
 {
     const int shown = m_shownCard;
     SetBusy(true, true);
-    Session().BuildDeck(modes);
+    Session().BuildDeck(WithHighlights(modes));
     SetBusy(false, false);
+    ShowHighlights();
     ShowCard(shown);
     UpdateDeckActions();
     if (m_printAfterBuild) {

@@ -1,5 +1,6 @@
 #include "app/MainWindowSettings.h"
 
+#include "platform/ChromiumBrowser.h"
 #include "platform/IniAccess.h"
 #include "platform/TIniFile.h"
 #include "toolkit/Formatting.h"
@@ -96,6 +97,11 @@ QString TMainWindowSettings::DefaultChromeCommand()
     return QStringLiteral("\"#CHROME#\" --headless=old --disable-gpu --new-window --no-margins "
                           "--screenshot=\"#RESULT#\" --window-size=#WID#,#HEI# --force-device-scale-factor=#SCALE# "
                           "\"file:///#HTML#\"");
+}
+
+void ApplyProgramCommands(const TMainWindowSettings& settings)
+{
+    SetChromiumCommand(settings.ChromeCmd);
 }
 
 void ReadMainWindowSettings(TMainWindowSettings& settings)

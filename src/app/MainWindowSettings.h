@@ -68,6 +68,9 @@ struct TMainWindowSettings {
 // Reads every key (each with the field's value as its default). Text
 // colour equal to the background colour starts as black on white.
 void ReadMainWindowSettings(TMainWindowSettings& settings);
+// Hands the outside programs' command templates to the core (after reading
+// the settings and after the setup dialog changed them).
+void ApplyProgramCommands(const TMainWindowSettings& settings);
 // Writes the keys back in one step: all of them with allKeys (no
 // /NOINISAVE), otherwise only the two panel widths. testlink and
 // testlinkdis only with save_link_states on; vbbuttons never (the setup

@@ -112,6 +112,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
     setWindowTitle(QStringLiteral("Quillor - Ver. 1.29.1"));
     setMinimumSize(700, 600);
     ReadMainWindowSettings(m_window);
+    ApplyProgramCommands(m_window);
 
     CreateWidgets();
     if (hidden) {

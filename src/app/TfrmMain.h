@@ -295,6 +295,10 @@ private:
     // The preview's hooks into the window and the editor, its actions (F7,
     // the preview rectangle's steps and unit switch).
     void WireCardPreview();
+    // A build's request with the highlights of the window (F7's line,
+    // Ctrl+F7's all lines); after it, the editor's line colours.
+    TBuildRequest WithHighlights(const TBuildRequest& modes) const;
+    void ShowHighlights();
     bool m_previewWired = false;
     QMetaObject::Connection m_previewRectFollow;
 };

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -172,6 +173,65 @@ void TDeckBuildRegistries::AddTagFilter(const QString& name, const QString& valu
 void TDeckBuildRegistries::AddTagsCondition(const QString& tag, const QString& schema, const QString& schemaName)
 {
     TagsConditions.AddObject(tag.toUpper(), TObjStringDuo(schema, schemaName));
+}
+
+namespace {
+// A tag value with its integer part padded to width digits and as many
+// decimals as it needs (at most 15).
+QString PaddedTagValue(double value, int width)
+{
+    QString text = QString::number(std::abs(value), 'f', 15);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const qsizetype digits = point < 0 ? text.size() : point;
+    if (digits < width)
+        text.prepend(QString(width - digits, QLatin1Char('0')));
+    return value < 0 ? QLatin1Char('-') + text : text;
+}
+
+int TagIntegerDigits(double value)
+{
+    return int(QString::number(std::floor(std::abs(value)), 'f', 0).size());
+}
+} // namespace
+
+QString TDeckBuildRegistries::CardTagListText(int cardCount) const
+{
+    QStringList lines;
+    if (CardTagValues.Count() == 0) {
+        for (int card = 1; card <= cardCount; ++card)
+            lines.append(QStringLiteral("CARD ") + QString::number(card));
+        return lines.join(QLatin1Char('\n'));
+    }
+    int cardWidth = 1;
+    int valueWidth = 1;
+    for (int i = 0; i < CardTagValues.Count(); ++i) {
+        bool ok = false;
+        const int card = CardTagValues[i].left(8).toInt(&ok);
+        if (!ok)
+            continue;
+        cardWidth = std::max(cardWidth, int(QString::number(card).size()));
+        const TObjFloat* entry = CardTagValues.ObjectAs<TObjFloat>(i);
+        valueWidth = std::max(valueWidth, TagIntegerDigits(entry ? entry->Value : 0));
+    }
+    for (int i = 0; i < CardTagValues.Count(); ++i) {
+        const QString& key = CardTagValues[i];
+        bool ok = false;
+        const int card = key.left(8).toInt(&ok);
+        if (!ok)
+            continue;
+        const TObjFloat* entry = CardTagValues.ObjectAs<TObjFloat>(i);
+        const double value = entry ? entry->Value : 0;
+        QString line = key.mid(8);
+        line += value != 0 ? QStringLiteral(" (") + PaddedTagValue(value, valueWidth) + QStringLiteral(") ")
+                           : QStringLiteral(" ");
+        line += QStringLiteral("%1").arg(card, cardWidth, 10, QLatin1Char('0'));
+        lines.append(line);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TDeckBuildRegistries::ClearCardTags()

@@ -189,6 +189,10 @@ struct TDeckBuildRegistries {
     void AddTagFilter(const QString& name, const QString& valueText, const QString& cardText);
     void AddTagsCondition(const QString& tag, const QString& schema, const QString& schemaName);
     void ClearCardTags();
+    // The tag panel's lines: "name (value) card" for each TAG entry in card
+    // order, padded so the columns line up ("name card" for a value of 0);
+    // without entries "CARD n" for every card of the deck.
+    QString CardTagListText(int cardCount) const;
 
     // IMAGECREATE.
     void AddCreatedImage(const QString& key, const QString& file);

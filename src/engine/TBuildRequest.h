@@ -3,7 +3,10 @@
 // build reads no window.
 #pragma once
 
+#include "toolkit/ScriptEditorText.h"
+
 #include <QImage>
+#include <QList>
 #include <QString>
 
 struct TBuildRequest {
@@ -66,4 +69,7 @@ struct TBuildStats {
     bool Completed = false;   // ran to its end (not cancelled)
     // The canvas (card 0) as drawn, oversampled; null when it was not drawn.
     QImage Canvas;
+    // The highlight records of the last card built ("Highlight" for all
+    // lines): the editor colours their lines with the same pairs.
+    QList<THighlight> Highlights;
 };

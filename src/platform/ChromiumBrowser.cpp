@@ -392,6 +392,16 @@ TBrowserResult TChromiumBrowser::Render(const TBrowserPage& page)
     return out;
 }
 
+namespace {
+QString gCommandTemplate; // under gProgramMutex
+} // namespace
+
+void SetChromiumCommand(const QString& commandTemplate)
+{
+    QMutexLocker lock(&gProgramMutex);
+    gCommandTemplate = commandTemplate;
+}
+
 void SetChromiumProgram(const QString& program, int timeLimitMs)
 {
     QMutexLocker lock(&gProgramMutex);
@@ -435,7 +445,13 @@ bool ChromiumScreenshot(const TChromiumShot& shot, QString& error)
                                       QStringLiteral("chromium"), &error);
     if (chromium.isEmpty())
         return false;
-    QString commandTemplate = shot.CommandTemplate.isEmpty() ? DefaultChromiumCommand() : shot.CommandTemplate;
+    QString commandTemplate = shot.CommandTemplate;
+    if (commandTemplate.isEmpty()) {
+        QMutexLocker lock(&gProgramMutex);
+        commandTemplate = gCommandTemplate;
+    }
+    if (commandTemplate.trimmed().isEmpty())
+        commandTemplate = DefaultChromiumCommand();
     // Templates of other systems: an address written around the file name,
     // the old headless mode that chromium no longer has.
     commandTemplate.replace(QStringLiteral("file:///#HTML#"), QStringLiteral("#HTML#"), Qt::CaseInsensitive);

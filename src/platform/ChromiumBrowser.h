@@ -107,6 +107,9 @@ struct TChromiumShot {
     int TimeLimitMs = TChromiumBrowser::DefaultTimeLimitMs;
 };
 QString DefaultChromiumCommand();
+// The template of the settings (chrome_cmd) for shots that bring none;
+// empty: DefaultChromiumCommand().
+void SetChromiumCommand(const QString& commandTemplate);
 // The template is split into words before the placeholders are filled;
 // #CHROME# is always the installed chromium (a template stored on another
 // system names its own browser), #HTML# the file's address, and the

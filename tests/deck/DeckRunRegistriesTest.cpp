@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <tuple>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +67,30 @@ TEST(DeckRunRegistries, TagsOnePerCardAndName)
     EXPECT_EQ(registries.CardTag(1, QStringLiteral("Power")), 4);
     EXPECT_EQ(registries.CardTag(2, QStringLiteral("power")), 5);
     EXPECT_EQ(registries.CardTag(3, QStringLiteral("power"), -1), -1);
+}
+
+// The tag panel's text: padded values and card numbers, a bare blank for 0,
+// and one "CARD n" line per card when no TAG gave a value.
+TEST(DeckRunRegistries, TagPanelLines)
+{
+    struct Case {
+        std::vector<std::tuple<int, const char*, double>> Tags;
+        int Cards;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {{}, 3, "CARD 1\nCARD 2\nCARD 3"},
+        {{}, 0, ""},
+        {{{7, "value", 3}, {10, "value", 12}}, 12, "VALUE (03) 07\nVALUE (12) 10"},
+        {{{2, "gold", 0}, {2, "armour", 2.5}, {1, "gold", -1}}, 2, "GOLD (-1) 1\nARMOUR (2.5) 2\nGOLD 2"},
+        {{{3, "x", 0.125}, {120, "x", 100}}, 120, "X (000.125) 003\nX (100) 120"},
+    };
+    for (const Case& c : cases) {
+        TRegistries registries;
+        for (const auto& [card, name, value] : c.Tags)
+            registries.SetCardTag(card, QString::fromUtf8(name), value);
+        EXPECT_EQ(registries.CardTagListText(c.Cards), QString::fromUtf8(c.Text));
+    }
 }
 
 TEST(DeckRunRegistries, TagFiltersNeedAnIntegerCardAndANumber)

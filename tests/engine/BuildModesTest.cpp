@@ -7,6 +7,7 @@
 #include "deck/TInputDialogView.h"
 #include "deck/TValidationView.h"
 #include "platform/IniAccess.h"
+#include "toolkit/ColorTimeGeometry.h"
 #include "support/LocalHttpServer.h"
 #include "support/PictureBytes.h"
 #include "support/ProgramFolderScope.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -222,6 +224,54 @@ TEST_F(BuildModes, ProgressAndCardsDoNotDependOnTheMainWindow)
     EXPECT_EQ(shown[0], shown[1]);
     EXPECT_EQ(cards[0], cards[1]);
     EXPECT_EQ(Pixel(2, 2, 2), 0xFF0000u);
+}
+
+// "Highlight" for all lines records each drawing line of the card with the
+// next colour pair and tints its element; the current (F7) line is tinted
+// in its own colour. A line that draws nothing is never recorded.
+TEST_F(BuildModes, HighlightsRecordTheDrawingLinesAndTintTheirElements)
+{
+    deck.Window.SetGuiAttached(true);
+    const QString script = QStringLiteral("CARDS=2\n") + kModesCard
+        + QStringLiteral("RECTANGLE=1-2,0,0,0.5,0.5,#FFFFFF\nFONT=Arial,10,,#000000\n"
+                         "RECTANGLE=1-2, 0.5,0.5,0.5,0.5 ,#FFFFFF\n");
+    ASSERT_TRUE(Validate(script));
+    TBuildRequest request = WholeDeck();
+    request.HighlightAll = true;
+    engine.Build(deck, request);
+    const QList<THighlight> records = engine.LastBuild().Highlights;
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].Text, QStringLiteral("RECTANGLE=1-2,0,0,0.5,0.5,#FFFFFF"));
+    EXPECT_EQ(records[1].Text, QStringLiteral("RECTANGLE=1-2,0.5,0.5,0.5,0.5,#FFFFFF"));
+    // Pairs 1 and 2: black and red under white.
+    EXPECT_EQ(records[0].Back, HexToColor(QStringLiteral("#000000")));
+    EXPECT_EQ(records[1].Back, HexToColor(QStringLiteral("#FF0000")));
+    EXPECT_EQ(records[1].Fore, HexToColor(QStringLiteral("#FFFFFF")));
+    // 30 % white and 70 % of the pair's background (76.5 either way).
+    const auto near = [this](int x, int y, unsigned expected) {
+        const unsigned got = Pixel(2, x, y);
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((got >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 1)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(2, 2, 0x4D4D4D)) << std::hex << Pixel(2, 2, 2);
+    EXPECT_TRUE(near(9, 9, 0xFF4D4D)) << std::hex << Pixel(2, 9, 9);
+
+    TBuildRequest current = WholeDeck();
+    current.CurrentLine = QStringLiteral("RECTANGLE=1-2,0.5,0.5,0.5,0.5,#FFFFFF");
+    current.HighlightColor = QStringLiteral("#FFFF00");
+    engine.Build(deck, current);
+    EXPECT_TRUE(engine.LastBuild().Highlights.isEmpty());
+    EXPECT_EQ(Pixel(2, 2, 2), 0xFFFFFFu);
+    EXPECT_TRUE(near(9, 9, 0xFFFF4D)) << std::hex << Pixel(2, 9, 9);
+
+    // Outside the main window nothing is tinted or recorded.
+    deck.Window.SetGuiAttached(false);
+    ASSERT_TRUE(Validate(script));
+    engine.Build(deck, request);
+    EXPECT_TRUE(engine.LastBuild().Highlights.isEmpty());
+    EXPECT_EQ(Pixel(2, 9, 9), 0xFFFFFFu);
 }
 
 // The build before the visual editor used to switch the engine off and the

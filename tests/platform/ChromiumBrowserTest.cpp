@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,4 +105,31 @@ TEST(ChromiumBrowser, AMissingBrowserIsReportedByItsPackage)
     const TBrowserResult result = browser.Render(TBrowserPage());
     EXPECT_FALSE(result.Ok);
     EXPECT_EQ(Str(result.Error), "The program </nonexistent/chromium> was not found (Debian package chromium)");
+}
+
+// The settings' template (chrome_cmd) serves every shot that brings none:
+// a window size of its own gives a picture of that size; an empty setting
+// gives the default template back.
+TEST(ChromiumBrowser, ShotsWithoutATemplateUseTheSettingsTemplate)
+{
+    if (ChromePath().isEmpty())
+        GTEST_SKIP() << "chromium is not installed";
+    QTemporaryDir folder;
+    TChromiumShot shot;
+    shot.HtmlFile = WriteChromiumFixture(folder, QStringLiteral("page.html"),
+                                         ChromiumNoScriptPolicy().toUtf8() + "<body bgcolor=\"#00FF00\"></body>");
+    shot.Screenshot = folder.filePath(QStringLiteral("shot.png"));
+    shot.CssWidth = 120;
+    shot.CssHeight = 300;
+    SetChromiumCommand(QStringLiteral("\"#CHROME#\" --headless --disable-gpu --hide-scrollbars "
+                                      "--screenshot=\"#RESULT#\" --window-size=64,256 \"#HTML#\""));
+    QString error;
+    const bool ran = ChromiumScreenshot(shot, error);
+    SetChromiumCommand(QString());
+    ASSERT_TRUE(ran) << Str(error);
+    EXPECT_EQ(QImage(shot.Screenshot).size(), QSize(64, 256));
+
+    ASSERT_TRUE(QFile::remove(shot.Screenshot));
+    ASSERT_TRUE(ChromiumScreenshot(shot, error)) << Str(error);
+    EXPECT_EQ(QImage(shot.Screenshot).width(), 120);
 }

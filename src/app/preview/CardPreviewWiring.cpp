@@ -4,11 +4,41 @@
 #include "app/TfrmMain.h"
 #include "app/TMainSession.h"
 #include "app/preview/TCardPreview.h"
+#include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
+#include "engine/TBuildRequest.h"
+#include "engine/TEngine.h"
+#include "toolkit/ColorTimeGeometry.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QCheckBox>
+
+namespace {
+// The F7 line: yellow under black, a pair of the colour-pair table.
+const THighlight kCurrentLineColors{QString(), 0x000000, 0x00FFFF};
+} // namespace
+
+TBuildRequest TfrmMain::WithHighlights(const TBuildRequest& modes) const
+{
+    TBuildRequest request = modes;
+    const QAction* all = findChild<QAction*>(QStringLiteral("actHighlight_all"));
+    request.HighlightAll = all && all->isChecked();
+    if (m_cardPreview && !m_cardPreview->HighlightKey().isEmpty()) {
+        request.CurrentLine = m_cardPreview->HighlightKey();
+        request.HighlightColor = ColorToHex(kCurrentLineColors.Back);
+    }
+    return request;
+}
+
+void TfrmMain::ShowHighlights()
+{
+    THighlight current = kCurrentLineColors;
+    if (m_cardPreview)
+        current.Text = m_cardPreview->HighlightKey();
+    CurrentTab().ShowHighlights(Session().Engine().LastBuild().Highlights, current);
+}
 
 void TfrmMain::WireCardPreview()
 {
@@ -58,6 +88,11 @@ void TfrmMain::WireCardPreview()
         return action;
     };
     add("actHighlight_current", "Highlight current line", K(Qt::Key_F7), [preview] { preview->HighlightCurrent(); });
+    QAction* all = add("actHighlight_all", "Highlight all lines", K(Qt::CTRL | Qt::Key_F7), [this, trigger] {
+        if (chkAutoBuild->isChecked())
+            trigger("actBuildCard");
+    });
+    all->setCheckable(true);
     add("actPreviewSwitchPerc", "Preview rectangle: units / percent", K(),
         [preview] { preview->PreviewRectToScript(TRectWriteMode::Switch); });
     add("actPreviewMoveUp", "Move up", K(), [preview] { preview->MovePreviewRect(0, -1); });

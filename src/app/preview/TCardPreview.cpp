@@ -170,6 +170,10 @@ void TCardPreview::ShowCard(int card)
     RefreshImage();
     UpdateNavigation(true);
     lbTodo->SetEntries(m_deck->Script().TodoList.ToStringList());
+    // The card-tag lines of the last build; not filled while the panel is hidden.
+    if (lbTags->isVisible())
+        lbTags->SetEntries(m_deck->Run.CardTagListText(m_deck->Script().CardCount).split(QLatin1Char('\n'),
+                                                                                           Qt::SkipEmptyParts));
     if (m_canvas->isVisible() && CanvasPicture)
         m_canvas->SetCanvas(CanvasPicture(), m_deck->Script().Oversample, m_deck->Script().Dpi);
 }

@@ -55,6 +55,13 @@ void TScriptTab::ShowValidation()
     editor->SetCompletionSources(sources);
 }
 
+void TScriptTab::ShowHighlights(const QList<THighlight>& records, const THighlight& current)
+{
+    auto* editor = static_cast<TScriptEditor*>(m_editor);
+    editor->SetHighlights(records);
+    editor->SetCurrentHighlight(current);
+}
+
 void TScriptTab::ShowText(const QString& text)
 {
     m_loading = true;

@@ -3,6 +3,8 @@
 // widget and the list of tabs; a tab keeps what is its own.
 #pragma once
 
+#include "toolkit/ScriptEditorText.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -25,6 +27,9 @@ public:
     static QsciScintilla* CreateEditor(QWidget* parent, const TMainWindowSettings& settings);
     // The editor marks the faulty lines and completes the labels and frames of the last validation.
     void ShowValidation();
+    // The line colours of the last build's highlight records and of the
+    // current (F7) highlight.
+    void ShowHighlights(const QList<THighlight>& records, const THighlight& current);
 
     QsciScintilla& Editor() { return *m_editor; }
     TMainSession& Session() { return *m_session; }

@@ -373,9 +373,11 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
             surface.Painter().drawImage(QRect(0, 0, width, height), run.CanvasSurface.Image(),
                                         QRect(source.Left - dx, source.Top - dy, source.Width(), source.Height()));
         }
-        run.Highlights = 0;
+        run.Highlights.clear();
         for (int index = 0; index <= run.LastLine && index < int(run.Lines.size()) && index >= 0;)
             index = ProcessLine(run, index, card, loopIndex);
+        if (run.Request.HighlightAll)
+            run.Stats.Highlights = run.Highlights;
         if (card > 0)
             DrawBorder(run, card);
         if (!deck.Run.BrushImage.isNull())

@@ -204,15 +204,17 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
 
         if (deck.Run.LineDrawn && deck.Window.GuiAttached) {
             TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
-            if (run.Request.HighlightAll && run.Highlights < kMaxHighlights) {
+            if (run.Request.HighlightAll && run.Highlights.size() < kMaxHighlights) {
                 bool isNumber = false;
                 deck.Script().GetSourceLineNumber(index).toInt(&isNumber);
                 if (isNumber) {
-                    const int pair = run.Highlights % ColorPairCount;
+                    const int pair = int(run.Highlights.size()) % ColorPairCount;
+                    const TColor back = HexToColor(ColorPairTable[2 * pair].toString());
+                    run.Highlights.append(THighlight{UpperNoBlanks(deck.Script().Lines[index]),
+                                                     HexToColor(ColorPairTable[2 * pair + 1].toString()), back});
                     surface.Painter().end();
-                    TintRect(surface.Image(), deck.Run.DrawRect, ToQColor(HexToColor(ColorPairTable[2 * pair].toString())));
+                    TintRect(surface.Image(), deck.Run.DrawRect, ToQColor(back));
                     surface.Painter().begin(&surface.Image());
-                    ++run.Highlights;
                 }
             }
             // The line's text is compared only when a request names a current line.

@@ -46,7 +46,7 @@ struct TBuildRun {
     // Nanoseconds spent in the lines of each directive, by name.
     std::map<QString, qint64> TagTimes;
     // The highlight records made on the current card.
-    int Highlights = 0;
+    QList<THighlight> Highlights;
 
     // The directives without a handler yet that this build has named.
     std::vector<bool> UndrawnReported = std::vector<bool>(size_t(KeywordCount) + 1, false);
