@@ -7,6 +7,7 @@
 #include "app/TQtPagePrinter.h"
 #include "app/TfrmDeckCompare.h"
 #include "app/preview/TCardPreview.h"
+#include "app/preview/TfrmCanvas.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeckView.h"
 #include "deck/TValidationView.h"
@@ -65,7 +66,40 @@ public:
     void UpdateDeckActions(const TDeck*) override { m_window.UpdateDeckActions(); }
     void RefreshCardView(const TDeck*) override { m_window.ShowCard(1); }
 
+    bool CanvasFollowsBuild(const TDeck* deck) const override
+    {
+        const TfrmCanvas* canvas = Canvas(deck);
+        return canvas && canvas->isVisible() && canvas->RealTime();
+    }
+    void ShowCanvasDrawing(const TDeck* deck, const QImage& picture) override
+    {
+        if (TfrmCanvas* canvas = Canvas(deck))
+            canvas->SetCanvas(picture, deck->Script().Oversample, deck->Script().Dpi);
+    }
+    bool HideCanvasForBuild(const TDeck* deck) override
+    {
+        TfrmCanvas* canvas = Canvas(deck);
+        if (!canvas || !canvas->isVisible())
+            return false;
+        canvas->hide();
+        return true;
+    }
+    void ShowCanvasAfterBuild(const TDeck* deck) override
+    {
+        if (Canvas(deck))
+            m_window.CardPreviewPanel()->SetShowCanvas(true);
+    }
+
 private:
+    // The canvas window of the deck shown in the window, if it is that deck.
+    TfrmCanvas* Canvas(const TDeck* deck) const
+    {
+        TCardPreview* preview = m_window.CardPreviewPanel();
+        if (!deck || deck != m_window.CurrentDeck() || !preview)
+            return nullptr;
+        return &preview->CanvasWindow();
+    }
+
     TfrmMain& m_window;
 };
 

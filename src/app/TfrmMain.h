@@ -148,6 +148,8 @@ public:
     void SetRangeBoxes(int start, int end);
     // Shows the card (1 when the store has no such card).
     void ShowCard(int card);
+    // The card preview panel and its deck windows; none in a hidden run.
+    TCardPreview* CardPreviewPanel() const { return m_cardPreview; }
 
     // Text of the current editor, for the session; set as an edit.
     QString EditorText() const;

@@ -9,6 +9,7 @@
 #include "shell/THost.h"
 #include "toolkit/Color.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -83,4 +84,11 @@ public:
     // The card preview's scroll positions; false when there is no preview.
     virtual bool PreviewScroll(const TDeck* /*deck*/, int& /*x*/, int& /*y*/) const { return false; }
     virtual void SetPreviewScroll(const TDeck* /*deck*/, int /*x*/, int /*y*/) {}
+    // The canvas window during a build: one that follows the build line by
+    // line is shown each line's canvas; any other is hidden for the build
+    // (true when it was shown) and shown again at its end.
+    virtual bool CanvasFollowsBuild(const TDeck* /*deck*/) const { return false; }
+    virtual void ShowCanvasDrawing(const TDeck* /*deck*/, const QImage& /*canvas*/) {}
+    virtual bool HideCanvasForBuild(const TDeck* /*deck*/) { return false; }
+    virtual void ShowCanvasAfterBuild(const TDeck* /*deck*/) {}
 };

@@ -191,6 +191,7 @@ private:
     void PlanCopies(TBuildRun& run);
     void BuildCard(TBuildRun& run, int card, int loopIndex);
     void ResetCardState(TBuildRun& run);
+    void FollowCanvas(TBuildRun& run, int card);
     void PaintBackground(TBuildRun& run, int card);
     void DrawBorder(TBuildRun& run, int card);
     void StoreCard(TBuildRun& run, int card);

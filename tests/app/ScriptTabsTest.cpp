@@ -7,6 +7,7 @@
 #include "app/TfrmMain.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
+#include "output/TPageReport.h"
 #include "platform/IniAccess.h"
 #include "run/ScriptSession.h"
 #include "shell/THeadlessHost.h"
@@ -290,6 +291,10 @@ TEST_F(ScriptTabs, ADroppedDataFileCanBecomeALaidOutAndBuiltDeck)
     EXPECT_TRUE(text.startsWith(QStringLiteral("CARDSIZE=2,3\nDPI=30\nLINK=") + data)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\nVISUAL=")) && text.contains(QStringLiteral("\nENDVISUAL")))
         << text.toStdString();
+    // The laid-out script validates and builds a card per row.
+    const TDeck& deck = window.Session().Deck();
+    EXPECT_TRUE(deck.Script().Validated) << text.toStdString();
+    EXPECT_EQ(TPageReport::StoredCards(deck).size(), 2u);
 }
 
 TEST_F(ScriptTabs, NewDeckStartsFromTheTemplateFile)

@@ -4,6 +4,7 @@
 // switched afterwards: not the engine, not the settings, not the run.
 #include "engine/BuildSupport.h"
 
+#include "deck/TDeckView.h"
 #include "deck/TInputDialogView.h"
 #include "deck/TValidationView.h"
 #include "platform/IniAccess.h"
@@ -344,3 +345,59 @@ TEST(BuildModesEarlyEnd, ABuildThatEndsEarlyLeavesTheRunAsItFoundIt)
 }
 
 } // namespace
+
+// The canvas window as the build sees it: one that follows the build gets
+// the canvas after each of the canvas's lines; a shown one that does not is
+// hidden for the build and shown again at its end; a hidden one is left.
+namespace {
+
+class TCanvasWatch : public TDeckView {
+public:
+    bool CanvasFollowsBuild(const TDeck*) const override { return Follows; }
+    void ShowCanvasDrawing(const TDeck*, const QImage& canvas) override { Pictures.push_back(canvas); }
+    bool HideCanvasForBuild(const TDeck*) override
+    {
+        Calls += QStringLiteral("hide ");
+        return Shown;
+    }
+    void ShowCanvasAfterBuild(const TDeck*) override { Calls += QStringLiteral("show "); }
+
+    bool Follows = false;
+    bool Shown = false;
+    std::vector<QImage> Pictures;
+    QString Calls;
+};
+
+} // namespace
+
+TEST_F(BuildModes, TheCanvasWindowFollowsTheBuildLineByLineOrIsHiddenForIt)
+{
+    auto owned = std::make_unique<TCanvasWatch>();
+    TCanvasWatch& watch = *owned;
+    host.InstallWindow<TDeckView>(std::move(owned));
+    deck.Window.SetGuiAttached(true);
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=3\n") + kModesCard + QStringLiteral("RECTANGLE=0,0,0,1,1,#FF0000\n")));
+
+    watch.Follows = true;
+    engine.Build(deck, WholeDeck());
+    EXPECT_TRUE(watch.Calls.isEmpty());
+    // Only the canvas's lines send a picture, one per line, each a copy of
+    // the canvas as it stood: the first before the rectangle, the last after.
+    ASSERT_GE(watch.Pictures.size(), 2u);
+    EXPECT_LE(watch.Pictures.size(), size_t(deck.Script().Lines.Count()));
+    EXPECT_EQ(watch.Pictures.back().size(), engine.LastBuild().Canvas.size());
+    EXPECT_NE(watch.Pictures.front().pixel(0, 0), watch.Pictures.back().pixel(0, 0));
+    EXPECT_EQ(watch.Pictures.back().pixel(0, 0), engine.LastBuild().Canvas.pixel(0, 0));
+
+    watch.Follows = false;
+    watch.Pictures.clear();
+    watch.Shown = true;
+    engine.Build(deck, WholeDeck());
+    EXPECT_EQ(watch.Calls, QStringLiteral("hide show "));
+    EXPECT_TRUE(watch.Pictures.empty());
+
+    watch.Calls.clear();
+    watch.Shown = false;
+    engine.Build(deck, WholeDeck());
+    EXPECT_EQ(watch.Calls, QStringLiteral("hide "));
+}

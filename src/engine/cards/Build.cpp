@@ -8,6 +8,7 @@
 #include "platform/CardImageSave.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
+#include "deck/TDeckView.h"
 #include "labels/TSessionInfoView.h"
 #include "platform/CardPixels.h"
 #include "shell/THost.h"
@@ -167,6 +168,10 @@ try {
     if (deck.Window.GuiAttached) {
         TSessionInfoView& counts = deck.Host().Window<TSessionInfoView>();
         counts.SetBuildCounts(counts.SessionBuilds() + 1, counts.AllTimeBuilds() + 1);
+    }
+    if (TDeckView* view = deck.View()) {
+        run.CanvasFollows = view->CanvasFollowsBuild(&deck);
+        run.CanvasHidden = !run.CanvasFollows && view->HideCanvasForBuild(&deck);
     }
     if (BuildHooks().SetupPages)
         BuildHooks().SetupPages(*this, deck);
@@ -374,8 +379,11 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
                                         QRect(source.Left - dx, source.Top - dy, source.Width(), source.Height()));
         }
         run.Highlights.clear();
-        for (int index = 0; index <= run.LastLine && index < int(run.Lines.size()) && index >= 0;)
+        for (int index = 0; index <= run.LastLine && index < int(run.Lines.size()) && index >= 0;) {
             index = ProcessLine(run, index, card, loopIndex);
+            if (run.CanvasFollows)
+                FollowCanvas(run, card);
+        }
         if (run.Request.HighlightAll)
             run.Stats.Highlights = run.Highlights;
         if (card > 0)
@@ -392,6 +400,17 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
     }
     if (card > 0 && run.Interactive)
         m_host.ShowProgress(card, deck.Script().CardCount);
+}
+
+// The canvas window that follows the build sees each line's canvas; the
+// window stays responsive while it watches. Lines of a card leave the
+// canvas as it was, so only the canvas's own lines send a picture.
+void TEngine::FollowCanvas(TBuildRun& run, int card)
+{
+    TDeckView* view = run.Deck.View();
+    if (card == 0 && view)
+        view->ShowCanvasDrawing(&run.Deck, run.CanvasSurface.Image().copy());
+    m_host.ProcessEvents();
 }
 
 void TEngine::ResetCardState(TBuildRun& run)

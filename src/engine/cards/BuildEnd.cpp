@@ -5,6 +5,7 @@
 #include "engine/TEngine.h"
 
 #include "deck/TDeck.h"
+#include "deck/TDeckView.h"
 #include "engine/ChangedCards.h"
 #include "engine/TBuildHooks.h"
 #include "engine/cards/TBuildRun.h"
@@ -191,6 +192,9 @@ void TEngine::CloseBuild(TBuildRun& run)
     m_lastBuild = run.Stats;
     const qint64 allTime = qint64(m_settingsSource.Main.CardCount) + run.Stats.BuiltCards;
     m_settingsSource.SetCardCount(int(qMin<qint64>(allTime, std::numeric_limits<int>::max())));
+    if (run.CanvasHidden)
+        if (TDeckView* view = deck.View())
+            view->ShowCanvasAfterBuild(&deck);
     if (BuildHooks().BuildEnded)
         BuildHooks().BuildEnded(*this, deck);
 }

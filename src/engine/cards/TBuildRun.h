@@ -45,6 +45,9 @@ struct TBuildRun {
 
     // Nanoseconds spent in the lines of each directive, by name.
     std::map<QString, qint64> TagTimes;
+    // The canvas window follows the build line by line, or was hidden for it.
+    bool CanvasFollows = false;
+    bool CanvasHidden = false;
     // The highlight records made on the current card.
     QList<THighlight> Highlights;
 
