@@ -88,8 +88,30 @@ void TfrmMain::actBuildExecute()
     BuildDeck({});
 }
 
+// With autosave, changed scripts are saved before a build (every tab with
+// autosavetabs); a script without a name asks for one. Nothing is built when
+// a save failed or was cancelled.
+bool TfrmMain::AutoSaveBeforeBuild()
+{
+    if (!m_settings.Main.AutoSave)
+        return true;
+    const auto saveCurrent = [this] { return !Session().Deck().Window.Modified || SaveScript(); };
+    if (TabCount() < 2 || !m_settings.Main.AutoSaveTabs)
+        return saveCurrent();
+    const int active = pcEdit->currentIndex();
+    bool saved = true;
+    for (int i = 0; i < TabCount() && saved; ++i) {
+        pcEdit->setCurrentIndex(i);
+        saved = saveCurrent();
+    }
+    pcEdit->setCurrentIndex(active);
+    return saved;
+}
+
 void TfrmMain::BuildDeck(const TBuildRequest& modes)
 {
+    if (!AutoSaveBeforeBuild())
+        return;
     const int shown = m_shownCard;
     SetBusy(true, true);
     Session().BuildDeck(WithHighlights(modes));

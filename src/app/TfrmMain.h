@@ -200,6 +200,7 @@ private:
     void FillRecentMenu();
     // The tab and its deck gone; the current tab is the tab widget's next.
     void RemoveTab(TScriptTab* tab);
+    bool AutoSaveBeforeBuild();
     void actExitExecute();
     void actValidateExecute();
     void actBuildExecute();

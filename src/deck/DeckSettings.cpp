@@ -209,6 +209,30 @@ void TDeck::FitPreviewPanel()
     view->SetPreviewPanelHeight(this, qMin(height, view->MainWindowHeight(this) - 300));
 }
 
+bool TDeck::CanvasFollowsBuild() const
+{
+    const TDeckView* view = View();
+    return view && view->CanvasFollowsBuild(this);
+}
+
+void TDeck::ShowCanvasDrawing(const QImage& canvas)
+{
+    if (TDeckView* view = View())
+        view->ShowCanvasDrawing(this, canvas);
+}
+
+bool TDeck::HideCanvasForBuild()
+{
+    TDeckView* view = View();
+    return view && view->HideCanvasForBuild(this);
+}
+
+void TDeck::ShowCanvasAfterBuild()
+{
+    if (TDeckView* view = View())
+        view->ShowCanvasAfterBuild(this);
+}
+
 void TDeck::UpdatePreviewCaption()
 {
     if (TDeckView* view = View())

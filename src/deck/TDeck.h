@@ -27,6 +27,7 @@
 #include <memory>
 #include <utility>
 
+class QImage;
 class TDeckView;
 struct TEditorColors;
 enum class TDeckPanel;
@@ -128,6 +129,11 @@ public:
     void UpdatePreviewCaption();
     void ResetPreviewView();
     void ApplyEditorColors(const TEditorColors& colors);
+    // The canvas window during a build (see TDeckView).
+    bool CanvasFollowsBuild() const;
+    void ShowCanvasDrawing(const QImage& canvas);
+    bool HideCanvasForBuild();
+    void ShowCanvasAfterBuild();
 
     // After a valid validation: with the setting light_build, a build that
     // needs to draw no card when only deck-level lines changed.

@@ -1,8 +1,14 @@
 // Pictures of the main window for a reviewer: the example deck opened,
-// validated and built, saved as PNG. Under scripts/screenshots.sh they are
+// validated and built, its preview window at zoom 2, its canvas and log
+// windows, and the comparison window with two decks, saved as PNG. Under scripts/screenshots.sh they are
 // taken on a virtual X display and kept in the folder it names
 // (QUILLOR_SCREENSHOTS); otherwise in a temporary folder, checked and dropped.
+#include "app/TfrmDeckCompare.h"
 #include "app/TfrmMain.h"
+#include "app/preview/TCardPreview.h"
+#include "app/preview/TfrmCanvas.h"
+#include "app/preview/TfrmLog.h"
+#include "app/preview/TfrmReport.h"
 #include "deck/TDeck.h"
 #include "run/ScriptSession.h"
 #include "support/ProgramFolderScope.h"
@@ -27,6 +33,25 @@ QString ExampleDeck(const QString& name)
     return QStringLiteral(QUILLOR_FIXTURES_DIR "/../../examples/") + name;
 }
 
+void ScreenshotSettle()
+{
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+}
+
+// Saves the widget's picture as <name>.png; the count of colours it holds
+// (sampled), so that an empty window is noticed.
+qsizetype SaveWindowShot(QWidget& widget, const QString& folder, const QString& name)
+{
+    const QImage shot = widget.grab().toImage();
+    EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4)
+            colours.insert(shot.pixel(x, y));
+    return colours.size();
+}
+
 TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
 {
     ProgramFolderScope program;
@@ -49,18 +74,35 @@ TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
     window.Action(QStringLiteral("actBuild"))->trigger();
     ASSERT_TRUE(window.Session().Deck().Run.BuildComplete);
     window.ShowCard(1);
-    for (int k = 0; k < 5; ++k)
-        QApplication::processEvents();
+    ScreenshotSettle();
 
-    const QImage shot = window.grab().toImage();
-    const QString file = folder + QStringLiteral("/main-window.png");
-    ASSERT_TRUE(shot.save(file));
     // Something was drawn: the editor, the panel and the card give many colours.
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 4)
-        for (int x = 0; x < shot.width(); x += 4)
-            colours.insert(shot.pixel(x, y));
-    EXPECT_GT(colours.size(), 20);
+    EXPECT_GT(SaveWindowShot(window, folder, QStringLiteral("main-window")), 20);
+
+    TCardPreview& preview = *window.CardPreviewPanel();
+    preview.SetShowPreview(true);
+    preview.ReportWindow().SetZoom(2);
+    ScreenshotSettle();
+    EXPECT_GT(SaveWindowShot(preview.ReportWindow(), folder, QStringLiteral("preview-window-zoom-2")), 5);
+    preview.SetShowCanvas(true);
+    ScreenshotSettle();
+    EXPECT_GT(SaveWindowShot(preview.CanvasWindow(), folder, QStringLiteral("canvas-window")), 2);
+    preview.SetShowLog(true);
+    ScreenshotSettle();
+    EXPECT_GT(SaveWindowShot(preview.LogWindow(), folder, QStringLiteral("log-window")), 5);
+
+    // A second deck in a tab of its own, then both side by side.
+    const QString second = work.filePath(QStringLiteral("shapes-and-fills.qlr"));
+    ASSERT_TRUE(QFile::copy(ExampleDeck(QStringLiteral("shapes-and-fills.qlr")), second));
+    window.AddTab();
+    window.OpenScript(second);
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    window.Action(QStringLiteral("actBuild"))->trigger();
+    ASSERT_TRUE(window.Session().Deck().Run.BuildComplete);
+    window.SetDeckCompare(true);
+    window.DeckCompareWindow().resize(900, 600);
+    ScreenshotSettle();
+    EXPECT_GT(SaveWindowShot(window.DeckCompareWindow(), folder, QStringLiteral("comparison-window")), 5);
 }
 
 } // namespace

@@ -284,6 +284,8 @@ TEST_F(ScriptTabs, ADroppedDataFileCanBecomeALaidOutAndBuiltDeck)
     window.Editor().setText(QStringLiteral("CARDSIZE=2,3\nDPI=30\n"));
     window.Editor().setCursorPosition(2, 0);
     yesNo = true;
+    // The build saves the new script first (auto-save): it gets a name.
+    saveAnswer = Path(QStringLiteral("cards.qlr"));
     window.DropFiles({data});
     EXPECT_EQ(asked, QStringList({QStringLiteral("Do you want to create a layout based on this file?"),
                                   QStringLiteral("Do you want to validate and build the deck?")}));
@@ -293,8 +295,9 @@ TEST_F(ScriptTabs, ADroppedDataFileCanBecomeALaidOutAndBuiltDeck)
         << text.toStdString();
     // The laid-out script validates and builds a card per row.
     const TDeck& deck = window.Session().Deck();
-    EXPECT_TRUE(deck.Script().Validated) << text.toStdString();
+    EXPECT_TRUE(deck.Script().Validated) << window.Log().History().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(TPageReport::StoredCards(deck).size(), 2u);
+    EXPECT_EQ(deck.Script().FileName, Path(QStringLiteral("cards.qlr")));
 }
 
 TEST_F(ScriptTabs, NewDeckStartsFromTheTemplateFile)

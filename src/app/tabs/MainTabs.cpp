@@ -394,7 +394,11 @@ void TfrmMain::DropFiles(const QStringList& names)
                     actBuildExecute();
             }
         }
-        break;
+        // Already marked modified: marking it again would drop the
+        // validation and build just made.
+        editor.setFocus();
+        UpdateDeckActions();
+        return;
     case TDropKind::Picture:
         editor.insert(DroppedPictureLine(name));
         break;

@@ -8,7 +8,6 @@
 #include "platform/CardImageSave.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
-#include "deck/TDeckView.h"
 #include "labels/TSessionInfoView.h"
 #include "platform/CardPixels.h"
 #include "shell/THost.h"
@@ -169,10 +168,8 @@ try {
         TSessionInfoView& counts = deck.Host().Window<TSessionInfoView>();
         counts.SetBuildCounts(counts.SessionBuilds() + 1, counts.AllTimeBuilds() + 1);
     }
-    if (TDeckView* view = deck.View()) {
-        run.CanvasFollows = view->CanvasFollowsBuild(&deck);
-        run.CanvasHidden = !run.CanvasFollows && view->HideCanvasForBuild(&deck);
-    }
+    run.CanvasFollows = deck.CanvasFollowsBuild();
+    run.CanvasHidden = !run.CanvasFollows && deck.HideCanvasForBuild();
     if (BuildHooks().SetupPages)
         BuildHooks().SetupPages(*this, deck);
     deck.FitPreviewPanel();
@@ -407,9 +404,8 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
 // canvas as it was, so only the canvas's own lines send a picture.
 void TEngine::FollowCanvas(TBuildRun& run, int card)
 {
-    TDeckView* view = run.Deck.View();
-    if (card == 0 && view)
-        view->ShowCanvasDrawing(&run.Deck, run.CanvasSurface.Image().copy());
+    if (card == 0)
+        run.Deck.ShowCanvasDrawing(run.CanvasSurface.Image().copy());
     m_host.ProcessEvents();
 }
 

@@ -5,7 +5,6 @@
 #include "engine/TEngine.h"
 
 #include "deck/TDeck.h"
-#include "deck/TDeckView.h"
 #include "engine/ChangedCards.h"
 #include "engine/TBuildHooks.h"
 #include "engine/cards/TBuildRun.h"
@@ -193,8 +192,7 @@ void TEngine::CloseBuild(TBuildRun& run)
     const qint64 allTime = qint64(m_settingsSource.Main.CardCount) + run.Stats.BuiltCards;
     m_settingsSource.SetCardCount(int(qMin<qint64>(allTime, std::numeric_limits<int>::max())));
     if (run.CanvasHidden)
-        if (TDeckView* view = deck.View())
-            view->ShowCanvasAfterBuild(&deck);
+        deck.ShowCanvasAfterBuild();
     if (BuildHooks().BuildEnded)
         BuildHooks().BuildEnded(*this, deck);
 }
