@@ -6,6 +6,7 @@
 #include "app/TMainSession.h"
 #include "app/TQtPagePrinter.h"
 #include "app/TfrmDeckCompare.h"
+#include "app/setup/SetupActions.h"
 #include "app/preview/TCardPreview.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeckView.h"
@@ -155,6 +156,8 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
         const TBatchOutcome outcome = ProcessCommandLine(QCoreApplication::arguments().mid(1));
         if (outcome.Close)
             close();
+        else
+            StartVersionCheck(*this);
     });
     if (!hidden)
         timStart->start();
@@ -471,6 +474,7 @@ void TfrmMain::CreateActions()
                              "actConvertPDF", "actStoreSave", "actStoreLoad", "actBatchStd", "actBatchStdAsync",
                              "actBatchPDF", "actBatchPDFAsync"})
         output->addAction(Action(QLatin1String(name)));
+    WireSetupActions(*this);
     LayoutSidePanel();
 }
 
