@@ -3,6 +3,7 @@
 #include "app/setup/SetupActions.h"
 #include "app/setup/TWoowAnimation.h"
 #include "app/setup/TfrmInfo.h"
+#include "support/EventWait.h"
 #include "support/ProgramFolderScope.h"
 
 #include <QKeyEvent>
@@ -10,31 +11,12 @@
 #include <QSet>
 #include <QTimer>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QKeyEvent>
-#include <QThread>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Lets the event loop run until done() holds or the time is up.
-bool InfoWaitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 // The default locale for the lifetime of the object.
 class InfoLocaleScope {
@@ -208,8 +190,8 @@ TEST(WoowWindow, TimerStartsTheAnimationClickRestartsKeyCloses)
         EXPECT_FALSE(woow.Running());
         // The timer starts an animation that runs on frame by frame.
         woow.StartTimer().setInterval(1);
-        EXPECT_TRUE(InfoWaitFor([&] { return woow.Running(); }, 5000));
-        EXPECT_TRUE(InfoWaitFor([&] { return woow.Animation().FrameCount() > 3; }, 5000));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return woow.Running(); }, 5000));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return woow.Animation().FrameCount() > 3; }, 5000));
         // A click starts a new one.
         QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), woow.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);

@@ -8,6 +8,7 @@
 #include "app/setup/TfrmSetup.h"
 #include "deck/TDeck.h"
 #include "run/ScriptSession.h"
+#include "support/EventWait.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 
@@ -24,31 +25,12 @@
 #include <QTimer>
 
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QKeyEvent>
-#include <QThread>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Lets the event loop run until done() holds or the time is up.
-bool ShotWaitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 QString ExampleDeck(const QString& name)
 {
@@ -157,7 +139,7 @@ TEST(Screenshots, InformationWindowAndAnimation)
         woow.resize(640, 400);
         woow.show();
         woow.StartAnimation();
-        EXPECT_TRUE(ShotWaitFor([&] { return woow.Animation().FrameCount() > 300; }, 30000));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return woow.Animation().FrameCount() > 300; }, 30000));
         const QImage animation = woow.grab().toImage();
         EXPECT_TRUE(animation.save(folder + QStringLiteral("/info-animation.png")));
         woow.close();

@@ -7,6 +7,7 @@
 #include "app/setup/TfrmSetup.h"
 #include "platform/IniAccess.h"
 #include "support/LocalHttpServer.h"
+#include "support/EventWait.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 
@@ -17,37 +18,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QKeyEvent>
-#include <QThread>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Lets the event loop run until done() holds or the time is up.
-bool SetupWaitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 struct TSetupCase {
     const char* Key;
@@ -430,11 +411,8 @@ protected:
     // Waits until the window's check has ended.
     static void SetupWaitForCheck(TfrmMain& window)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (window.findChild<QObject*>(QStringLiteral("versionCheck")) && clock.elapsed() < 60000)
-            SetupWaitFor([] { return false; }, 20);
-        EXPECT_EQ(window.findChild<QObject*>(QStringLiteral("versionCheck")), nullptr);
+        EXPECT_TRUE(ProcessEventsUntil(
+            [&] { return window.findChild<QObject*>(QStringLiteral("versionCheck")) == nullptr; }, 60000));
     }
     ProgramFolderScope program;
     LocalHttpServer server;
@@ -509,7 +487,7 @@ TEST_F(SetupVersionCheck, AWindowClosedDuringTheCheckWaitsForIt)
         StartVersionCheck(window, [&](const QString&) { return asked = true; });
     }
     // Nothing is asked of a window that is gone.
-    SetupWaitFor([] { return false; }, 50);
+    ProcessEventsUntil([] { return false; }, 50);
     EXPECT_FALSE(asked);
 }
 
