@@ -133,6 +133,13 @@ QCheckBox* TfrmSetup::AddCheck(QVBoxLayout* layout, const char* name, const char
     return box;
 }
 
+template <std::size_t N>
+void TfrmSetup::AddChecks(QVBoxLayout* layout, const TSetupCheckRow (&rows)[N])
+{
+    for (const TSetupCheckRow& row : rows)
+        AddCheck(layout, row.Name, row.Key, QLatin1String(row.Caption));
+}
+
 QGroupBox* TfrmSetup::AddRadio(QVBoxLayout* layout, const char* name, const char* key, const QString& caption,
                                const QStringList& items)
 {
@@ -338,11 +345,7 @@ void TfrmSetup::CreateLanguageTab()
 {
     QWidget* page = AddTab(QStringLiteral("Language"));
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
-    const struct {
-        const char* Name;
-        const char* Key;
-        const char* Caption;
-    } rows[] = {
+    const TSetupCheckRow rows[] = {
         {"cbFastRotate", "fast_rotate", "Use fast rotation library (Windows only)"},
         {"cbAutoCounters", "auto_counters", "Enable auto increment/auto decrement of counters"},
         {"cbFlagNpng", "flag_n_png", "Use the N flag with png image files"},
@@ -358,8 +361,7 @@ void TfrmSetup::CreateLanguageTab()
         {"cbAreaCardOld", "area_card_old", "Positioning of cards on page, old method"},
         {"cbIconRoundOld", "icon_rounding_old", "Rounding in icon placement, old method"},
     };
-    for (const auto& row : rows)
-        AddCheck(layout, row.Name, row.Key, QLatin1String(row.Caption));
+    AddChecks(layout, rows);
     layout->addStretch(1);
 }
 
@@ -368,11 +370,7 @@ void TfrmSetup::CreateInterfaceTab()
     QWidget* page = AddTab(QStringLiteral("Interface"));
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
     layout->setSpacing(2);
-    const struct {
-        const char* Name;
-        const char* Key;
-        const char* Caption;
-    } rows[] = {
+    const TSetupCheckRow rows[] = {
         {"cbLastWork", "last_work", "Reload last working session on startup"},
         {"cbCheckVer", "checkver", "Check at startup for a new program version (online)"},
         {"cbCheckMatch", "checkmatchpare", "Check for matching parenthesis on \"Validate deck\""},
@@ -389,18 +387,13 @@ void TfrmSetup::CreateInterfaceTab()
         {"cbShowHint", "show_hint", "Always shows syntax/log panel"},
         {"cbEditorTab", "editor_tab", "Use tabs in editor"},
     };
-    for (const auto& row : rows)
-        AddCheck(layout, row.Name, row.Key, QLatin1String(row.Caption));
+    AddChecks(layout, rows);
     AddSpin(layout, "speSpacesTab", "spaces_tab", QStringLiteral("Spaces:"), 1, 99);
     AddCheck(layout, "cbShowPreview", "data_preview", QStringLiteral("Show label/color/image preview"));
     QPushButton* widths = AddButton(page, "btnWidPreDefault", QStringLiteral("Default"), m_hooks.ResetPreviewWidths);
     widths->setToolTip(QStringLiteral("Set the default width for label/color/image preview"));
     layout->addWidget(widths, 0, Qt::AlignLeft);
-    const struct {
-        const char* Name;
-        const char* Key;
-        const char* Caption;
-    } more[] = {
+    const TSetupCheckRow more[] = {
         {"cbFontAutoLoad", "font_autoload", "Load font files in program's folder at start"},
         {"cbCacheImg", "cache_img", "Cache images"},
         {"cbNewTabNewOpen", "new_tab_new_open", "Create a new tab for New and Open commands"},
@@ -414,8 +407,7 @@ void TfrmSetup::CreateInterfaceTab()
         {"cbKeepImagecreate", "keep_imagecreate", "Keep images made with IMAGECREATE"},
         {"cbHintsEnabled", "hints_enabled", "Enable hints"},
     };
-    for (const auto& row : more)
-        AddCheck(layout, row.Name, row.Key, QLatin1String(row.Caption));
+    AddChecks(layout, more);
     std::function<void()> resetHints;
     if (m_hooks.ResetHints) {
         resetHints = [this] {
@@ -425,19 +417,14 @@ void TfrmSetup::CreateInterfaceTab()
         };
     }
     layout->addWidget(AddButton(page, "btnHintsReset", QStringLiteral("Reset"), resetHints), 0, Qt::AlignLeft);
-    const struct {
-        const char* Name;
-        const char* Key;
-        const char* Caption;
-    } last[] = {
+    const TSetupCheckRow last[] = {
         {"cbStoreAdjust", "store_adjust", "Store results for FJ flags in HTMLTEXT"},
         {"cbIntermediate", "save_intermediate", "During validation save all intermediate files to disk"},
         {"cbLightBuild", "light_build", "Enable light build option"},
         {"cbShowPreRec", "show_preview_rect", "Show preview rectangle on card preview"},
         {"cbShowCardHint", "show_card_hint", "Show coordinates and directive on card preview"},
     };
-    for (const auto& row : last)
-        AddCheck(layout, row.Name, row.Key, QLatin1String(row.Caption));
+    AddChecks(layout, last);
     // cbAutoSaveClick: "all tabs" only with auto-save.
     cbAutoSaveTabs = m_checks.value(QStringLiteral("autosavetabs"));
     cbAutoSaveTabs->setContentsMargins(20, 0, 0, 0);

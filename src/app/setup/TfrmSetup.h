@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QVariant>
 
+#include <cstddef>
 #include <functional>
 
 class QAbstractButton;
@@ -98,7 +99,16 @@ private:
         int Value;
     };
 
+    // A check box of a tab: its name, settings key and caption.
+    struct TSetupCheckRow {
+        const char* Name;
+        const char* Key;
+        const char* Caption;
+    };
+
     QWidget* AddTab(const QString& caption);
+    template <std::size_t N>
+    void AddChecks(QVBoxLayout* layout, const TSetupCheckRow (&rows)[N]);
     QCheckBox* AddCheck(QVBoxLayout* layout, const char* name, const char* key, const QString& caption);
     QGroupBox* AddRadio(QVBoxLayout* layout, const char* name, const char* key, const QString& caption,
                         const QStringList& items);
