@@ -145,6 +145,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
     if (m_window.LastWork && !hidden)
         RestoreLastWork();
     pcEditChange();
+    ApplySetupToWindow(*this, true);
 
     // The command line runs once the window exists; a hidden program runs
     // it at once (main).

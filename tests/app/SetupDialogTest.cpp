@@ -188,6 +188,23 @@ TEST_F(SetupDialog, ConfirmedChangesApplyToTheWindowAtOnce)
     EXPECT_EQ(validate->font().pointSize(), 11);
 }
 
+TEST_F(SetupDialog, AtStartTheWindowTakesTheStoredSettings)
+{
+    IniWriteInt(QStringLiteral("main"), QStringLiteral("vbbuttons"), 1);
+    IniWriteInt(QStringLiteral("main"), QStringLiteral("def_rem"), 0);
+    {
+        TfrmMain window(false);
+        EXPECT_TRUE(window.Action(QStringLiteral("actValBuild"))->isVisible());
+        EXPECT_EQ(qobject_cast<TScriptEditor*>(&window.Editor())->CommentPrefix(), QStringLiteral("'"));
+        // The default button size leaves the system's font alone.
+        EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("btnNew"))->font().pointSize(),
+                  QApplication::font().pointSize());
+    }
+    IniWriteInt(QStringLiteral("main"), QStringLiteral("button_size"), 13);
+    TfrmMain window(false);
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("btnNew"))->font().pointSize(), 13);
+}
+
 TEST_F(SetupDialog, ConfigAndInfoActionsAreWired)
 {
     TfrmMain window(true);

@@ -203,8 +203,9 @@ QString commentPrefix(const M& module)
     }
 }
 
-// What a confirmed dialog changes at once in the window.
-void applySetup(TfrmMain& window)
+} // namespace
+
+void ApplySetupToWindow(TfrmMain& window, bool atStart)
 {
     const W& own = window.WindowSettings();
     // Validate and Build deck, or the one Validate+Build.
@@ -220,13 +221,18 @@ void applySetup(TfrmMain& window)
             editor->SetCommentPrefix(prefix);
         }
     }
-    // Every button of the window in the button text size.
+    // Every button of the window in the button text size; at start the
+    // buttons keep the system's size unless another one is set.
+    if (atStart && own.ButtonSize == TMainWindowSettings().ButtonSize)
+        return;
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
         QFont font = button->font();
         font.setPointSize(qMax(1, own.ButtonSize));
         button->setFont(font);
     }
 }
+
+namespace {
 
 TSetupHooks setupHooks(TfrmMain& window)
 {
@@ -336,7 +342,7 @@ void RunSetupAction(TfrmMain& window, const std::function<void(TfrmSetup&)>& run
         storeSetting(window, setting, dialog.Value(QLatin1String(setting.Key)));
     for (int i = 0; i < 16; ++i)
         window.EditWindowSettings().Colors[i] = dialog.Value(QLatin1String(kSetupColorKeys[i])).toInt();
-    applySetup(window);
+    ApplySetupToWindow(window, false);
 }
 
 void RunInfoAction(TfrmMain& window, const std::function<void(TfrmInfo&)>& run)

@@ -23,6 +23,12 @@ void RunSetupAction(TfrmMain& window, const std::function<void(TfrmSetup&)>& run
 // The value a settings key of the dialog has in the program now.
 QVariant SetupSettingValue(TfrmMain& window, const QString& key);
 
+// What the settings change in the window: the Validate and Build buttons,
+// every editor (colours, font, tabs, comment mark) and the buttons' text
+// size. After the setup dialog, and at start (where the buttons keep the
+// system's text size while button_size is at its default).
+void ApplySetupToWindow(TfrmMain& window, bool atStart);
+
 // The Info action: the information window, modal unless run shows it.
 void RunInfoAction(TfrmMain& window, const std::function<void(TfrmInfo&)>& run = {});
 
