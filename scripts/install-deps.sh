@@ -27,8 +27,10 @@ PACKAGES=(
   # linked SQLite databases: the time limit and cell bound set on the driver's handle;
   # PostgreSQL's client library, to cancel a linked query on the server
   libsqlite3-dev libpq-dev
-  # downloads (DOWNLOAD and linked on-line data)
+  # downloads (DOWNLOAD and linked on-line data, the version check)
   curl
+  # registering the script extension for the user (xdg-mime, update-mime-database)
+  xdg-utils shared-mime-info
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev
   # fuzzing (cmake -DQUILLOR_FUZZ=ON): clang and its libFuzzer and sanitizer runtimes

@@ -6,6 +6,7 @@
 #include "app/TMainSession.h"
 #include "app/TQtPagePrinter.h"
 #include "app/TfrmDeckCompare.h"
+#include "app/setup/SetupActions.h"
 #include "app/preview/TCardPreview.h"
 #include "app/preview/TfrmCanvas.h"
 #include "app/tabs/TScriptTab.h"
@@ -179,6 +180,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
     if (m_window.LastWork && !hidden)
         RestoreLastWork();
     pcEditChange();
+    ApplySetupToWindow(*this, true);
 
     // The command line runs once the window exists; a hidden program runs
     // it at once (main).
@@ -190,6 +192,8 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
         const TBatchOutcome outcome = ProcessCommandLine(QCoreApplication::arguments().mid(1));
         if (outcome.Close)
             close();
+        else
+            StartVersionCheck(*this);
     });
     if (!hidden)
         timStart->start();
@@ -506,6 +510,7 @@ void TfrmMain::CreateActions()
                              "actConvertPDF", "actStoreSave", "actStoreLoad", "actBatchStd", "actBatchStdAsync",
                              "actBatchPDF", "actBatchPDFAsync"})
         output->addAction(Action(QLatin1String(name)));
+    WireSetupActions(*this);
     LayoutSidePanel();
 }
 

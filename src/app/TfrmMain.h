@@ -130,6 +130,7 @@ public:
     TfrmWait& WaitWindow() { return *m_wait; }
     TDMBase& Settings() { return m_settings; }
     const TMainWindowSettings& WindowSettings() const { return m_window; }
+    TMainWindowSettings& EditWindowSettings() { return m_window; }
     QAction* Action(const QString& name) const;
     // The card store's slot 1 or 2 (Alt+1, Alt+2); the slot already
     // selected is only reported.

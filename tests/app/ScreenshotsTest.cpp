@@ -9,8 +9,12 @@
 #include "app/preview/TfrmCanvas.h"
 #include "app/preview/TfrmLog.h"
 #include "app/preview/TfrmReport.h"
+#include "app/setup/SetupActions.h"
+#include "app/setup/TfrmInfo.h"
+#include "app/setup/TfrmSetup.h"
 #include "deck/TDeck.h"
 #include "run/ScriptSession.h"
+#include "support/EventWait.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 
@@ -21,8 +25,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScrollArea>
 #include <QTimer>
+
+
+#include <QMouseEvent>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +113,79 @@ TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
     window.DeckCompareWindow().resize(900, 600);
     ScreenshotSettle();
     EXPECT_GT(SaveWindowShot(window.DeckCompareWindow(), folder, QStringLiteral("comparison-window")), 5);
+}
+
+QString ScreenshotFolder(const QTemporaryDir& work)
+{
+    const QString folder = qEnvironmentVariableIsEmpty("QUILLOR_SCREENSHOTS") ? work.path()
+                                                                              : qEnvironmentVariable("QUILLOR_SCREENSHOTS");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+int ScreenshotColours(const QImage& shot)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            colours.insert(shot.pixel(x, y));
+    return int(colours.size());
+}
+
+// The five tabs of the setup dialog as the action fills them: the dialog as
+// shown, and each tab's whole page (the tabs scroll in the fixed dialog).
+TEST(Screenshots, SetupDialogTabs)
+{
+    ProgramFolderScope program;
+    QTemporaryDir work;
+    const QString folder = ScreenshotFolder(work);
+    TfrmMain window(false);
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+    int shots = 0;
+    RunSetupAction(window, [&](TfrmSetup& dialog) {
+        dialog.show();
+        const char* names[] = {"main", "language", "interface", "paths", "editor"};
+        for (int tab = 0; tab < dialog.Tabs().count(); ++tab) {
+            dialog.Tabs().setCurrentIndex(tab);
+            for (int k = 0; k < 5; ++k)
+                QApplication::processEvents();
+            const QImage shot = dialog.grab().toImage();
+            ASSERT_TRUE(shot.save(folder + QStringLiteral("/setup-") + QLatin1String(names[tab]) + QStringLiteral(".png")));
+            auto* scroll = qobject_cast<QScrollArea*>(dialog.Tabs().currentWidget());
+            ASSERT_NE(scroll, nullptr);
+            const QImage page = scroll->widget()->grab().toImage();
+            ASSERT_TRUE(page.save(folder + QStringLiteral("/setup-") + QLatin1String(names[tab])
+                                  + QStringLiteral("-whole.png")));
+            EXPECT_GT(ScreenshotColours(shot), 3) << names[tab];
+            ++shots;
+        }
+        dialog.btnCancelClick();
+    });
+    EXPECT_EQ(shots, 5);
+}
+
+TEST(Screenshots, InformationWindowAndAnimation)
+{
+    ProgramFolderScope program;
+    QTemporaryDir work;
+    const QString folder = ScreenshotFolder(work);
+    TfrmInfo info({123456, 4, 98765});
+    info.show();
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+    const QImage shot = info.grab().toImage();
+    ASSERT_TRUE(shot.save(folder + QStringLiteral("/info-window.png")));
+    EXPECT_GT(ScreenshotColours(shot), 5);
+    info.ShowAnimation([&](TfrmWoow& woow) {
+        woow.setWindowState(Qt::WindowNoState);
+        woow.resize(640, 400);
+        woow.show();
+        woow.StartAnimation();
+        EXPECT_TRUE(ProcessEventsUntil([&] { return woow.Animation().FrameCount() > 300; }, 30000));
+        const QImage animation = woow.grab().toImage();
+        EXPECT_TRUE(animation.save(folder + QStringLiteral("/info-animation.png")));
+        woow.close();
+    });
 }
 
 } // namespace

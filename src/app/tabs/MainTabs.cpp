@@ -5,6 +5,7 @@
 #include "app/TMainSession.h"
 #include "app/TfrmMain.h"
 #include "app/preview/TCardPreview.h"
+#include "app/setup/TFileDialogs.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
 #include "platform/AppPaths.h"
@@ -29,12 +30,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-
-namespace {
-
-const QString kScriptFilter = QStringLiteral("Deck files (*.qlr *.txt);;Zip projects (*.zip);;All files (*)");
-
-} // namespace
 
 int TfrmMain::TabCount() const
 {
@@ -229,8 +224,7 @@ bool TfrmMain::SaveScript(const QString& proposed)
     if (session.Deck().Script().FileName.isEmpty()) {
         const QString file = m_dialogs.SaveFile
             ? m_dialogs.SaveFile(proposed)
-            : QFileDialog::getSaveFileName(this, QStringLiteral("Save deck"),
-                                           proposed.isEmpty() ? session.Deck().Script().Folder : proposed, kScriptFilter);
+            : SharedFileDialogs().SaveScriptDialog(proposed, session.Deck().Script().Folder);
         if (file.isEmpty())
             return false;
         session.Deck().SetFileName(file);
@@ -451,7 +445,7 @@ void TfrmMain::actOpenExecute()
     const QString folder = Session().Deck().Script().Folder;
     const QString file = m_dialogs.OpenFile
         ? m_dialogs.OpenFile(folder)
-        : QFileDialog::getOpenFileName(this, QStringLiteral("Open deck"), folder, kScriptFilter);
+        : SharedFileDialogs().OpenScriptDialog(true, folder);
     if (file.isEmpty())
         return;
     if (m_window.NewTabNewOpen && !EditorText().isEmpty())
