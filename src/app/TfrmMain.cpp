@@ -1,4 +1,5 @@
 #include "app/TfrmMain.h"
+#include "app/insert/InsertCommands.h"
 
 #include "app/FormPlacementIO.h"
 #include "app/SidePanel.h"
@@ -471,6 +472,7 @@ void TfrmMain::CreateActions()
                              "actConvertPDF", "actStoreSave", "actStoreLoad", "actBatchStd", "actBatchStdAsync",
                              "actBatchPDF", "actBatchPDFAsync"})
         output->addAction(Action(QLatin1String(name)));
+    WireInsertActions(*this);
     LayoutSidePanel();
 }
 

@@ -3,6 +3,9 @@
 // taken on a virtual X display and kept in the folder it names
 // (QUILLOR_SCREENSHOTS); otherwise in a temporary folder, checked and dropped.
 #include "app/TfrmMain.h"
+#include "app/insert/TfrmColor.h"
+#include "app/insert/TfrmGameIcons.h"
+#include "platform/AppPaths.h"
 #include "deck/TDeck.h"
 #include "run/ScriptSession.h"
 #include "support/ProgramFolderScope.h"
@@ -17,6 +20,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,52 @@ TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
         for (int x = 0; x < shot.width(); x += 4)
             colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 20);
+}
+
+// The folder the pictures go to (see the top of the file).
+QString ShotFolder(const QTemporaryDir& work)
+{
+    const QString folder = qEnvironmentVariableIsEmpty("QUILLOR_SCREENSHOTS") ? work.path()
+                                                                              : qEnvironmentVariable("QUILLOR_SCREENSHOTS");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void SaveShot(QWidget& widget, const QString& file)
+{
+    widget.show();
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+    const QImage shot = widget.grab().toImage();
+    ASSERT_TRUE(shot.save(file));
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 5);
+}
+
+TEST(Screenshots, ColorPickerOnOrange)
+{
+    ProgramFolderScope program;
+    QTemporaryDir work;
+    TfrmColor dialog;
+    dialog.SetColorText(QStringLiteral("#FF8000"));
+    SaveShot(dialog, ShotFolder(work) + QStringLiteral("/color-picker.png"));
+}
+
+TEST(Screenshots, GameIconsPickerWithAnIconSelected)
+{
+    ProgramFolderScope program;
+    QTemporaryDir work;
+    ASSERT_TRUE(WriteTestFile(AppPaths::FileToWrite(QStringLiteral("gameicons.txt")),
+                              "HTMLKEY=,(dice-six),\"&#xe000;\",gameicons\n"
+                              "HTMLKEY=,(ring),\"&#xe001;\",gameicons\n"
+                              "HTMLKEY=,(broken-heart),\"&#xe003;\",gameicons\n"));
+    TfrmGameIcons picker;
+    ASSERT_TRUE(picker.EnsureIconList(QStringLiteral("game-icons-net"), false));
+    picker.SelectNames({QStringLiteral("ring")});
+    SaveShot(picker, ShotFolder(work) + QStringLiteral("/game-icons-picker.png"));
 }
 
 } // namespace
