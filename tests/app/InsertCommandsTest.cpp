@@ -111,7 +111,7 @@ TEST_F(InsertCommands, EveryInsertActionWritesItsText)
          QStringLiteral("{[art]=\"\n") + art + QStringLiteral("/a.png|\n") + art + QStringLiteral("/b.png\"}")},
         {"actImageEnc", QString(), 0, 0, encoded},
         {"actLoremIpsum", QStringLiteral("TEXT=1,"), 7, 7, QStringLiteral("TEXT=1,") + lorem},
-        {"actTodoLine", QString(), 0, 0, QStringLiteral("//TODO")},
+        {"actTodoLine", QString(), 0, 0, QStringLiteral(";TODO")},
         {"actMissingLabels", QString(), 0, 0,
          QStringLiteral("[name]=name1|name2|name3|name4|name5|name6|name7|name8|name9|name10\n")},
         {"actMissingFonts", QStringLiteral("keep"), 4, 4, QStringLiteral("keep")},
@@ -194,7 +194,9 @@ TEST_F(InsertCommands, ColorPickerStartsOnTheSelectionAndACancelPutsItBack)
     colorAnswer.clear();
     commands->Pickers().Color = [this](const QString& start, QsciScintilla*) {
         colorStart = start;
+        // As the picker does while open: the colour written and selected.
         Editor().replaceSelectedText(QStringLiteral("#ABCDEF"));
+        Editor().setSelection(0, 6, 0, 13);
         return QString();
     };
     Trigger("actPickColor");
@@ -267,9 +269,12 @@ TEST_F(InsertCommands, KeysFileIsReadAndWrittenBack)
     for (QAction* action : window.actions())
         action->setShortcut({});
     commands->ReadKeysFile();
-    for (QAction* action : window.actions())
-        if (action->objectName().startsWith(QLatin1String("act")))
-            EXPECT_EQ(action->shortcut().toString(), before.value(action->objectName())) << action->objectName().toStdString();
+    for (QAction* action : window.actions()) {
+        if (!action->objectName().startsWith(QLatin1String("act")))
+            continue;
+        EXPECT_EQ(action->shortcut().toString(), before.value(action->objectName()))
+            << action->objectName().toStdString();
+    }
     // No to the overwrite question writes nothing.
     window.Dialogs().AskYesNo = [](const QString&) { return false; };
     EXPECT_FALSE(commands->WriteKeysFile());

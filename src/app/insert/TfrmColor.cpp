@@ -249,8 +249,18 @@ void TfrmColor::RefreshName()
 
 void TfrmColor::SaturationMoved(int value)
 {
+    HsbBarMoved(trbSaturation, value);
+}
+
+void TfrmColor::BrightnessMoved(int value)
+{
+    HsbBarMoved(trbBrightness, value);
+}
+
+void TfrmColor::HsbBarMoved(QSlider* bar, int value)
+{
     THsb hsb = RGBToHSB(Color());
-    hsb.Saturation = value;
+    (bar == trbSaturation ? hsb.Saturation : hsb.Brightness) = value;
     const TRgbTriple rgb = HSBToRGB(hsb);
     if (!m_updating) {
         SetComponent(0, rgb.R);
@@ -258,22 +268,8 @@ void TfrmColor::SaturationMoved(int value)
         SetComponent(2, rgb.B);
     }
     // The bar stays where the user put it.
-    const QSignalBlocker block(trbSaturation);
-    trbSaturation->setValue(value);
-}
-
-void TfrmColor::BrightnessMoved(int value)
-{
-    THsb hsb = RGBToHSB(Color());
-    hsb.Brightness = value;
-    const TRgbTriple rgb = HSBToRGB(hsb);
-    if (!m_updating) {
-        SetComponent(0, rgb.R);
-        SetComponent(1, rgb.G);
-        SetComponent(2, rgb.B);
-    }
-    const QSignalBlocker block(trbBrightness);
-    trbBrightness->setValue(value);
+    const QSignalBlocker block(bar);
+    bar->setValue(value);
 }
 
 void TfrmColor::SetFilter(const QString& text)

@@ -53,6 +53,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void HsbBarMoved(QSlider* bar, int value);
     void RefreshSwatch();
     void RefreshName();
     void EditChanged(int index, const QString& text);

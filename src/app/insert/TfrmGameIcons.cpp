@@ -145,15 +145,15 @@ bool TfrmGameIcons::EnsureIconList(const QString& fontName, bool askFirst)
     const QString listName = QString::fromLatin1(kGameIconsListFile);
     QString list = AppPaths::FileToRead(listName);
     if (!QFileInfo::exists(list)) {
-        if (askFirst
-            && !Ask(QStringLiteral("GameIcons Font file not found, do you want to download it?\r\n"
-                                   "Note: To function properly, the program must be closed and reopened.")))
-            return m_ready = false;
+        const bool wanted
+            = !askFirst
+              || Ask(QStringLiteral("GameIcons Font file not found, do you want to download it?\r\n"
+                                    "Note: To function properly, the program must be closed and reopened."));
         TIconFontFetch fetch;
         fetch.Url = ArchiveAddress();
         fetch.Folder = AppPaths::WritableFolder();
         fetch.HttpsOnly = !AllowPlainHttp;
-        const TIconFontResult installed = InstallGameIconsFont(fetch);
+        const TIconFontResult installed = wanted ? InstallGameIconsFont(fetch) : TIconFontResult{};
         if (installed.Installed)
             m_fontName = installed.Family;
         list = AppPaths::FileToRead(listName);
@@ -252,14 +252,20 @@ void TfrmGameIcons::ShowPreview()
                          + QStringLiteral("</p></body></html>"));
 }
 
+bool TfrmGameIcons::SelectionForInsert(QStringList& names)
+{
+    names = SelectedNamesInListOrder();
+    if (names.isEmpty())
+        Tell(QStringLiteral("You must select one or more icons."));
+    m_result.clear();
+    return !names.isEmpty();
+}
+
 void TfrmGameIcons::InsertHtmlKey()
 {
-    const QStringList names = SelectedNamesInListOrder();
-    if (names.isEmpty()) {
-        Tell(QStringLiteral("You must select one or more icons."));
+    QStringList names;
+    if (!SelectionForInsert(names))
         return;
-    }
-    m_result.clear();
     if (cboAddFont->isChecked())
         m_result += QStringLiteral("HTMLFONT=gameicons,game-icons-net,16,,") + m_fontColor + u'\n';
     for (const QString& name : names) {
@@ -274,12 +280,9 @@ void TfrmGameIcons::InsertHtmlKey()
 
 void TfrmGameIcons::InsertGameIcons()
 {
-    const QStringList names = SelectedNamesInListOrder();
-    if (names.isEmpty()) {
-        Tell(QStringLiteral("You must select one or more icons."));
+    QStringList names;
+    if (!SelectionForInsert(names))
         return;
-    }
-    m_result.clear();
     for (const QString& name : names)
         m_result += u'[' + name.toUpper() + QStringLiteral("]=GAMEICONS(\"") + name + QStringLiteral("\")\n");
     accept();

@@ -61,6 +61,8 @@ private:
     void LoadList(const QString& file);
     void ShowPreview();
     QStringList SelectedNamesInListOrder() const;
+    // The selected names, or the message when there is none; the result emptied.
+    bool SelectionForInsert(QStringList& names);
     bool Ask(const QString& question);
     void Tell(const QString& text);
 
