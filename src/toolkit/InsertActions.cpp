@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr QKeyCombination kNone{};
+constexpr QKeyCombination kNone = QKeyCombination::fromCombined(0);
 constexpr QKeyCombination Ctrl(Qt::Key key) { return QKeyCombination(Qt::ControlModifier, key); }
 constexpr QKeyCombination ShiftCtrl(Qt::Key key)
 {

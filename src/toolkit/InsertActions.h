@@ -20,7 +20,7 @@ enum class TInsertKind {
 struct TInsertAction {
     const char* Name;
     const char* Caption;
-    QKeyCombination Key;
+    QKeyCombination Key; // combined value 0: no key
     const char* Submenu; // caption of the Insert submenu; nullptr: in the menu itself; "": in no menu
     TInsertKind Kind;
 };

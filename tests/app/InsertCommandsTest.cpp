@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -244,6 +245,20 @@ TEST_F(InsertCommands, SnippetsOfTheDefaultFileCountOnEachUse)
     Start(QString(), 0, 0, 0);
     commands->InsertSnippetOfButton(QStringLiteral("LINK"));
     EXPECT_EQ(Editor().text(), QStringLiteral("LINK=data.xlsx"));
+}
+
+TEST_F(InsertCommands, CustomPanelButtonsInsertTheirSnippets)
+{
+    QWidget* panel = window.findChild<QWidget*>(QStringLiteral("pnCustom"));
+    ASSERT_NE(panel, nullptr);
+    QStringList captions;
+    for (int row = 1; row <= 22; ++row)
+        if (auto* button = panel->findChild<QPushButton*>(QStringLiteral("btnCustom%1").arg(row)))
+            captions << button->text();
+    EXPECT_EQ(captions, (QStringList{"LINK", "TEXT", "HTMLTEXT", "IMAGE", "ICON", "ICONS"}));
+    Start(QString(), 0, 0, 0);
+    panel->findChild<QPushButton*>(QStringLiteral("btnCustom6"))->click();
+    EXPECT_EQ(Editor().text(), QStringLiteral("ICONS=1-{(ico)},[ico],0,0,100%,100%,20%,20%,0,PN"));
 }
 
 TEST_F(InsertCommands, KeysFileIsReadAndWrittenBack)

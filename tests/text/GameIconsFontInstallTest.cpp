@@ -125,7 +125,7 @@ TEST_F(GameIconsFontFetch, AFailedFetchLeavesNothingBehind)
         {"plain http refused", good, 0, 0, true, "https"},
         // curl or the size check after the transfer stops it.
         {"archive above its limit", good, 1000, 0, false, ""},
-        {"font above its limit", good, 0, 1000, false, "too large"},
+        {"font above its limit", good, 0, 100, false, "too large"},
         {"font only in a climbing entry",
          {{QStringLiteral("../game-icons-net-test.ttf"), font}, {QStringLiteral("game-icons-net-test-preview.html"), page}},
          0, 0, false, "no game-icons font"},

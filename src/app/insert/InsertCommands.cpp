@@ -1,6 +1,7 @@
 #include "app/insert/InsertCommands.h"
 
 #include "app/TMainSession.h"
+#include "app/SidePanel.h"
 #include "app/TfrmMain.h"
 #include "app/editor/TScriptEditor.h"
 #include "app/insert/TfrmColor.h"
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -40,6 +42,29 @@ constexpr char kSnippetFile[] = "shortcuts.txt";
 constexpr char kKeysFile[] = "keys.txt";
 // The maker's support mailbox for the e-mail copy.
 constexpr char kSupportMailbox[] = "support@quillor.org";
+
+// The custom panel: one full-width button per snippet with a position,
+// on the row of that position, placed like the side panel's buttons.
+class TCustomPanel : public QWidget {
+public:
+    explicit TCustomPanel(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("pnCustom"));
+        setMinimumWidth(90);
+    }
+    void AddButton(QPushButton* button, int row) { m_buttons.append({button, row}); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        for (const auto& [button, row] : m_buttons)
+            button->setGeometry(SideButtonGeometry(row, 0, width(), height()));
+    }
+
+private:
+    QList<QPair<QPushButton*, int>> m_buttons;
+};
 
 } // namespace
 
@@ -87,6 +112,7 @@ TInsertCommands::TInsertCommands(TfrmMain& window) : QObject(&window), m_window(
     MissingLabels = [] { return QStringList(); };
     CreateActions();
     LoadSnippets();
+    CreateCustomPanel();
     ConnectEditor();
     connect(&m_window.TabWidget(), &QTabWidget::currentChanged, this, &TInsertCommands::ConnectEditor);
 }
@@ -101,7 +127,8 @@ void TInsertCommands::CreateActions()
     for (const TInsertAction& entry : InsertActionTable()) {
         auto* action = new QAction(QString::fromUtf8(entry.Caption), &m_window);
         action->setObjectName(QLatin1String(entry.Name));
-        action->setShortcut(QKeySequence(entry.Key));
+        if (entry.Key.toCombined() != 0)
+            action->setShortcut(QKeySequence(entry.Key));
         m_window.addAction(action);
         const TInsertAction* row = &entry;
         connect(action, &QAction::triggered, this, [this, row] { Run(*row); });
@@ -207,16 +234,15 @@ void TInsertCommands::InsertText(const QString& text)
 void TInsertCommands::Run(const TInsertAction& action)
 {
     const QString name = QLatin1String(action.Name);
+    if (m_window.TabCount() == 0 || !m_window.CurrentDeck())
+        return;
     switch (action.Kind) {
     case TInsertKind::VisualEditor:
     case TInsertKind::OtherWindow:
         m_window.Log().SetStatus(InsertUnavailableMessage(action));
         return;
     case TInsertKind::Character: {
-        const TDeck* deck = m_window.CurrentDeck();
-        if (!deck)
-            return;
-        const TDeckScript& s = deck->Script();
+        const TDeckScript& s = m_window.CurrentDeck()->Script();
         const QChar c = name == QLatin1String("actInsertNumCard")    ? s.SpecialCardNumber
                         : name == QLatin1String("actInsertNumFrame") ? s.SpecialFrameNumber
                         : name == QLatin1String("actInsertNameFrame") ? s.SpecialFrameName
@@ -374,6 +400,29 @@ void TInsertCommands::LoadSnippets()
             m_window.Log().Add(error);
     }
     m_snippets = TSnippetBanks::Parse(text);
+}
+
+void TInsertCommands::CreateCustomPanel()
+{
+    // custom_panel: 0 beside the side panel, 1 at the window's right, 2 none.
+    const int place = m_window.WindowSettings().CustomPanel;
+    auto* splitter = qobject_cast<QSplitter*>(m_window.centralWidget());
+    if (place == 2 || !splitter)
+        return;
+    auto* panel = new TCustomPanel(splitter);
+    if (place == 0)
+        splitter->insertWidget(1, panel);
+    else
+        splitter->addWidget(panel);
+    splitter->setStretchFactor(splitter->indexOf(panel), 0);
+    for (const auto& [row, caption] : m_snippets.PanelButtons(22)) {
+        auto* button = new QPushButton(caption, panel);
+        button->setObjectName(QStringLiteral("btnCustom%1").arg(row));
+        button->setProperty("row", row);
+        const QString buttonCaption = caption;
+        connect(button, &QPushButton::clicked, this, [this, buttonCaption] { InsertSnippetOfButton(buttonCaption); });
+        panel->AddButton(button, row);
+    }
 }
 
 void TInsertCommands::InsertSnippet(QChar letter, bool upper)

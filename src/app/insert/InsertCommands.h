@@ -69,6 +69,7 @@ private:
     void CreateActions();
     void Run(const TInsertAction& action);
     void ConnectEditor();
+    void CreateCustomPanel();
     // The text into the editor's selection (replacing it), or as one undo
     // step at the caret; the editor takes the focus unless told otherwise.
     void ReplaceSelection(const QString& text, bool focus = true);
