@@ -20,7 +20,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QFontDatabase>
 #include <QListWidget>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,16 @@ namespace {
 QString ExampleDeck(const QString& name)
 {
     return QStringLiteral(QUILLOR_FIXTURES_DIR "/../../examples/") + name;
+}
+
+// The colours of every fourth pixel of every fourth row.
+qsizetype ShotColours(const QImage& shot)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4)
+            colours.insert(shot.pixel(x, y));
+    return colours.size();
 }
 
 TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
@@ -60,11 +72,7 @@ TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
     const QString file = folder + QStringLiteral("/main-window.png");
     ASSERT_TRUE(shot.save(file));
     // Something was drawn: the editor, the panel and the card give many colours.
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 4)
-        for (int x = 0; x < shot.width(); x += 4)
-            colours.insert(shot.pixel(x, y));
-    EXPECT_GT(colours.size(), 20);
+    EXPECT_GT(ShotColours(shot), 20);
 }
 
 // The folder the pictures go to (see the top of the file).
@@ -83,11 +91,7 @@ void SaveShot(QWidget& widget, const QString& file)
         QApplication::processEvents();
     const QImage shot = widget.grab().toImage();
     ASSERT_TRUE(shot.save(file));
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 4)
-        for (int x = 0; x < shot.width(); x += 4)
-            colours.insert(shot.pixel(x, y));
-    EXPECT_GT(colours.size(), 5);
+    EXPECT_GT(ShotColours(shot), 5);
 }
 
 TEST(Screenshots, ColorPickerOnOrange)
@@ -107,6 +111,9 @@ TEST(Screenshots, GameIconsPickerWithAnIconSelected)
                               "HTMLKEY=,(dice-six),\"&#xe000;\",gameicons\n"
                               "HTMLKEY=,(ring),\"&#xe001;\",gameicons\n"
                               "HTMLKEY=,(broken-heart),\"&#xe003;\",gameicons\n"));
+    // The tests' own icon font: a square and a ring.
+    const int font = QFontDatabase::addApplicationFont(QStringLiteral(QUILLOR_FIXTURES_DIR "/fonts/game-icons-fixture.ttf"));
+    const auto unload = qScopeGuard([font] { QFontDatabase::removeApplicationFont(font); });
     TfrmGameIcons picker;
     ASSERT_TRUE(picker.EnsureIconList(QStringLiteral("game-icons-net"), false));
     picker.SelectNames({QStringLiteral("ring")});
