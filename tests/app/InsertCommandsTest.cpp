@@ -2,6 +2,7 @@
 // its text into the editor, pickers answered by the test), the snippets
 // with their counters, "keys.txt" and the copy-to formats.
 #include "app/TfrmMain.h"
+#include "app/insert/EditorKeys.h"
 #include "app/insert/InsertCommands.h"
 #include "app/insert/TfrmGameIcons.h"
 #include "deck/TDeck.h"
@@ -293,6 +294,39 @@ TEST_F(InsertCommands, KeysFileIsReadAndWrittenBack)
     // No to the overwrite question writes nothing.
     window.Dialogs().AskYesNo = [](const QString&) { return false; };
     EXPECT_FALSE(commands->WriteKeysFile());
+}
+
+TEST_F(InsertCommands, EditorKeysFileIsReadAndWrittenBack)
+{
+    window.Dialogs().Message = [](const QString&) {};
+    window.Dialogs().AskYesNo = [](const QString&) { return true; };
+    // The editor's own table, written and read into another editor, is the same.
+    const QList<QPair<QString, QKeySequence>> table = EditorKeyTable(Editor());
+    ASSERT_FALSE(table.isEmpty());
+    ASSERT_TRUE(commands->WriteEditorKeysFile(Editor()));
+    QsciScintilla second;
+    commands->ReadEditorKeysFile(second);
+    const QList<QPair<QString, QKeySequence>> readBack = EditorKeyTable(second);
+    ASSERT_EQ(readBack.size(), table.size());
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(readBack[i].first, table[i].first);
+        EXPECT_EQ(readBack[i].second.toString(), table[i].second.toString()) << table[i].first.toStdString();
+    }
+
+    // The table is emptied first; unknown names are ignored, unreadable keys reported.
+    ASSERT_TRUE(WriteTestFile(AppPaths::FileToWrite(QStringLiteral("keys_ed.txt")),
+                              "LineDown,Ctrl+Shift+J\nLineDown,Alt+J\nNoSuchCommand,F3\nSelectAll,Ctrl+Nope\n"
+                              "LineUp,F12\n"));
+    commands->ReadEditorKeysFile(second);
+    const QList<QPair<QString, QKeySequence>> keys = EditorKeyTable(second);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[0].first, QStringLiteral("LineDown"));
+    EXPECT_EQ(keys[0].second.toString(), QStringLiteral("Ctrl+Shift+J"));
+    EXPECT_EQ(keys[1].second.toString(), QStringLiteral("Alt+J"));
+    // A name unreadable as a key, and a key the editor cannot take, with their lines.
+    const QString log = window.Log().History().join(u'\n');
+    EXPECT_TRUE(log.contains(QLatin1String("keys_ed.txt: Line 4"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QLatin1String("keys_ed.txt: Line 5"))) << log.toStdString();
 }
 
 TEST_F(InsertCommands, CopyToFormsAndTheMail)

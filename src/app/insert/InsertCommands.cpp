@@ -4,6 +4,7 @@
 #include "app/SidePanel.h"
 #include "app/TfrmMain.h"
 #include "app/editor/TScriptEditor.h"
+#include "app/insert/EditorKeys.h"
 #include "app/insert/TfrmColor.h"
 #include "app/insert/TfrmGameIcons.h"
 #include "deck/TDeck.h"
@@ -40,6 +41,7 @@ namespace {
 
 constexpr char kSnippetFile[] = "shortcuts.txt";
 constexpr char kKeysFile[] = "keys.txt";
+constexpr char kEditorKeysFile[] = "keys_ed.txt";
 // The maker's support mailbox for the e-mail copy.
 constexpr char kSupportMailbox[] = "support@quillor.org";
 
@@ -194,6 +196,10 @@ void TInsertCommands::ConnectEditor()
 {
     if (m_window.TabCount() == 0)
         return;
+    if (!m_editorKeysRead) {
+        m_editorKeysRead = true;
+        ReadEditorKeysFile(m_window.Editor());
+    }
     if (auto* editor = qobject_cast<TScriptEditor*>(&m_window.Editor()))
         connect(editor, &TScriptEditor::snippetRequested, this, &TInsertCommands::InsertSnippet, Qt::UniqueConnection);
     // The hint panel's buttons show the deck's own characters.
@@ -463,28 +469,50 @@ void TInsertCommands::ReadKeysFile()
 
 bool TInsertCommands::WriteKeysFile()
 {
-    const QString file = AppPaths::FileToWrite(QLatin1String(kKeysFile));
+    QList<QPair<QString, QKeySequence>> entries;
+    for (QAction* action : m_window.actions())
+        if (action->objectName().startsWith(QLatin1String("act")))
+            entries.append({action->objectName(), action->shortcut()});
+    return WriteKeyFileOf(QLatin1String(kKeysFile), entries);
+}
+
+bool TInsertCommands::WriteEditorKeysFile(QsciScintilla& editor)
+{
+    return WriteKeyFileOf(QLatin1String(kEditorKeysFile), EditorKeyTable(editor));
+}
+
+bool TInsertCommands::WriteKeyFileOf(const QString& name, const QList<QPair<QString, QKeySequence>>& entries)
+{
+    const QString file = AppPaths::FileToWrite(name);
     const QString question = QStringLiteral("Do you want to overwrite the keys' file?");
     if (QFileInfo::exists(file)
         && !(m_window.Dialogs().AskYesNo
                  ? m_window.Dialogs().AskYesNo(question)
                  : QMessageBox::question(&m_window, QStringLiteral("Quillor"), question) == QMessageBox::Yes))
         return false;
-    QList<QPair<QString, QKeySequence>> entries;
-    for (QAction* action : m_window.actions())
-        if (action->objectName().startsWith(QLatin1String("act")))
-            entries.append({action->objectName(), action->shortcut()});
     QString error;
     if (!WriteTextFile(file, WriteKeyFile(entries), &error)) {
         m_window.Log().Add(error);
         return false;
     }
-    const QString saved = QStringLiteral("File saved <") + QLatin1String(kKeysFile) + u'>';
+    const QString saved = QStringLiteral("File saved <") + name + u'>';
     if (m_window.Dialogs().Message)
         m_window.Dialogs().Message(saved);
     else
         m_window.Log().Add(saved);
     return true;
+}
+
+void TInsertCommands::ReadEditorKeysFile(QsciScintilla& editor)
+{
+    QString text;
+    if (!ReadTextFile(AppPaths::FileToRead(QLatin1String(kEditorKeysFile)), text))
+        return;
+    QStringList problems;
+    const QList<TKeyFileEntry> entries = ReadKeyFile(text, &problems, false);
+    ApplyEditorKeys(editor, entries, &problems);
+    for (const QString& problem : problems)
+        m_window.Log().Add(QLatin1String(kEditorKeysFile) + QStringLiteral(": ") + problem);
 }
 
 TInsertCommands& WireInsertActions(TfrmMain& window)

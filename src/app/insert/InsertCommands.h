@@ -9,7 +9,10 @@
 #include "toolkit/InsertTexts.h"
 #include "toolkit/Snippets.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QStringList>
 
 #include <functional>
@@ -64,12 +67,17 @@ public:
     // file exists). The problems of the file go to the log.
     void ReadKeysFile();
     bool WriteKeysFile();
+    // "keys_ed.txt": the first editor's key table (new tabs keep the
+    // editor's own), read when the first tab is made.
+    void ReadEditorKeysFile(QsciScintilla& editor);
+    bool WriteEditorKeysFile(QsciScintilla& editor);
 
 private:
     void CreateActions();
     void Run(const TInsertAction& action);
     void ConnectEditor();
     void CreateCustomPanel();
+    bool WriteKeyFileOf(const QString& name, const QList<QPair<QString, QKeySequence>>& entries);
     // The text into the editor's selection (replacing it), or as one undo
     // step at the caret; the editor takes the focus unless told otherwise.
     void ReplaceSelection(const QString& text, bool focus = true);
@@ -93,6 +101,7 @@ private:
     QMenu* m_popCopyTo = nullptr;
     TfrmGameIcons* m_gameIcons = nullptr;
     int m_htmlFontCounter = 1;
+    bool m_editorKeysRead = false;
     TSnippetBanks m_snippets;
     TSnippetCounters m_counters;
 };
