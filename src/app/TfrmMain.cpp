@@ -1,4 +1,5 @@
 #include "app/TfrmMain.h"
+#include "app/insert/InsertCommands.h"
 
 #include "app/FormPlacementIO.h"
 #include "app/SidePanel.h"
@@ -511,6 +512,7 @@ void TfrmMain::CreateActions()
                              "actBatchPDF", "actBatchPDFAsync"})
         output->addAction(Action(QLatin1String(name)));
     WireSetupActions(*this);
+    WireInsertActions(*this);
     LayoutSidePanel();
 }
 

@@ -25,7 +25,7 @@ constexpr int kTransferSeconds = 300;
 
 } // namespace
 
-bool DownloadFile(const QString& url, const QString& file, QString* error)
+bool DownloadFile(const QString& url, const QString& file, QString* error, qint64 maxBytes)
 {
     if (!IsHttpUrl(url))
         return FailWith(error, QStringLiteral("Only http and https addresses are downloaded: ") + url);
@@ -54,6 +54,10 @@ bool DownloadFile(const QString& url, const QString& file, QString* error)
                      QStringLiteral("--output"), part.fileName(),
                      QStringLiteral("--write-out"), QStringLiteral("%{http_code}"),
                      QStringLiteral("--url"), url};
+    // curl stops early when the server announces the size; the size of
+    // what arrived is checked below in any case.
+    if (maxBytes > 0)
+        run.Arguments << QStringLiteral("--max-filesize") << QString::number(maxBytes);
     run.TimeLimitMs = (kTransferSeconds + kConnectSeconds + 10) * 1000;
     run.CaptureOutput = true;
     const TProgramResult result = RunProgram(run);
@@ -64,6 +68,8 @@ bool DownloadFile(const QString& url, const QString& file, QString* error)
     const QString status = QString::fromLatin1(result.Output).trimmed();
     if (!status.startsWith(QLatin1Char('2')) || status.size() != 3)
         return FailWith(error, QStringLiteral("The server answered with the status ") + status);
+    if (maxBytes > 0 && QFileInfo(part.fileName()).size() > maxBytes)
+        return FailWith(error, QStringLiteral("The file is larger than %1 bytes: ").arg(maxBytes) + url);
 
     // A temporary file is private to its owner; a downloaded one is not.
     part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup

@@ -14,8 +14,9 @@ inline constexpr char kDownloadProgram[] = "curl";
 
 // Downloads url into file, replacing it. False when the address is not an
 // http or https one, curl is missing or fails, or the server's status is
-// not 2xx; error then tells why.
-bool DownloadFile(const QString& url, const QString& file, QString* error = nullptr);
+// not 2xx, or the file is larger than maxBytes (when above 0); error then
+// tells why.
+bool DownloadFile(const QString& url, const QString& file, QString* error = nullptr, qint64 maxBytes = 0);
 
 // The local file for a picture named by a web address, downloading it when
 // no earlier download can serve: the name is the text after the last "/"

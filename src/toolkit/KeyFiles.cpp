@@ -85,7 +85,7 @@ QKeySequence ShortcutFromCode(int code)
     return QKeySequence(QKeyCombination(modifiers, key));
 }
 
-QList<TKeyFileEntry> ReadKeyFile(const QString& text, QStringList* problems)
+QList<TKeyFileEntry> ReadKeyFile(const QString& text, QStringList* problems, bool firstOfEachName)
 {
     QList<TKeyFileEntry> entries;
     const QStringList lines = text.split(u'\n');
@@ -97,7 +97,7 @@ QList<TKeyFileEntry> ReadKeyFile(const QString& text, QStringList* problems)
         if (comma < 0)
             continue;
         TKeyFileEntry entry{line.left(comma).trimmed().toUpper(), {}, int(i + 1)};
-        if (std::any_of(entries.cbegin(), entries.cend(),
+        if (firstOfEachName && std::any_of(entries.cbegin(), entries.cend(),
                         [&](const TKeyFileEntry& seen) { return seen.Name == entry.Name; }))
             continue;
         const QString shortcut = line.mid(comma + 1).trimmed();

@@ -15,10 +15,11 @@ struct TKeyFileEntry {
     int Line = 0;          // 1-based line of the file
 };
 
-// The entries of a key file, the first line of each name counting; a shortcut
-// that is neither notation is reported as "Line N: cannot read shortcut <text>"
-// and its entry left out.
-QList<TKeyFileEntry> ReadKeyFile(const QString& text, QStringList* problems);
+// The entries of a key file, only the first line of each name counting when
+// firstOfEachName (the actions' file; the editor's file may give a command
+// two keys); a shortcut that is neither notation is reported as
+// "Line N: cannot read shortcut <text>" and its entry left out.
+QList<TKeyFileEntry> ReadKeyFile(const QString& text, QStringList* problems, bool firstOfEachName = true);
 // One "name,shortcut" line per entry, each ended with a line break.
 QString WriteKeyFile(const QList<QPair<QString, QKeySequence>>& entries);
 

@@ -1,0 +1,42 @@
+// The table of insert actions: names and keys unique, every submenu named,
+// and the status line of the pickers that are not part of the window.
+#include "toolkit/InsertActions.h"
+
+#include <QKeySequence>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InsertActionsTable, NamesAndKeysAreUnique)
+{
+    QSet<QString> names;
+    QSet<int> keys;
+    for (const TInsertAction& action : InsertActionTable()) {
+        const QString name = QLatin1String(action.Name);
+        EXPECT_TRUE(name.startsWith(QLatin1String("act"))) << action.Name;
+        EXPECT_FALSE(names.contains(name)) << action.Name;
+        names.insert(name);
+        if (action.Key.toCombined() != 0) {
+            EXPECT_FALSE(keys.contains(action.Key.toCombined())) << action.Name;
+            keys.insert(action.Key.toCombined());
+        }
+        EXPECT_EQ(FindInsertAction(name), &action);
+    }
+    EXPECT_EQ(FindInsertAction(QStringLiteral("actNothing")), nullptr);
+    // Ctrl+P is the search's Previous: the frame-name character has no key.
+    EXPECT_EQ(FindInsertAction(QStringLiteral("actInsertNameFrame"))->Key.toCombined(), 0);
+    EXPECT_EQ(QKeySequence(FindInsertAction(QStringLiteral("actAutoLayoutMonoRandom"))->Key).toString(),
+              QStringLiteral("Ctrl+Shift+F1"));
+}
+
+TEST(InsertActionsTable, UnavailablePickersSaySoInTheStatusLine)
+{
+    EXPECT_EQ(InsertUnavailableMessage(*FindInsertAction(QStringLiteral("actPickLabel"))),
+              QStringLiteral("Label: this picker comes with the visual editor, which is not available yet."));
+    EXPECT_EQ(InsertUnavailableMessage(*FindInsertAction(QStringLiteral("actPickExpression"))),
+              QStringLiteral("Expression: this dialog is not available yet."));
+}
+
+} // namespace
