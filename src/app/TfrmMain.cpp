@@ -6,6 +6,7 @@
 #include "app/TMainSession.h"
 #include "app/TQtPagePrinter.h"
 #include "app/TfrmDeckCompare.h"
+#include "app/output/TfrmScriptList.h"
 #include "app/preview/TCardPreview.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeckView.h"
@@ -471,6 +472,7 @@ void TfrmMain::CreateActions()
                              "actConvertPDF", "actStoreSave", "actStoreLoad", "actBatchStd", "actBatchStdAsync",
                              "actBatchPDF", "actBatchPDFAsync"})
         output->addAction(Action(QLatin1String(name)));
+    WireScriptListActions(*this);
     LayoutSidePanel();
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TScriptSession;
 
 // What each script of a run writes.
@@ -19,6 +21,9 @@ TListOutput ListOutputOfCode(int code);
 // The paths of a list file, relative ones made full against its folder;
 // empty lines left out.
 QStringList ReadScriptList(const QString& listFile);
+
+// The same for the lines of a list, relative ones made full against folder.
+QStringList ScriptListPaths(const QStringList& lines, const QString& folder);
 
 struct TScriptListRun {
     bool ListRead = false; // the list file exists and was read
@@ -35,3 +40,11 @@ struct TScriptListRun {
 // PDF beside it with the extension ".pdf". The message is shown when done.
 TScriptListRun RunListFile(const QString& listFile, TListOutput output, TScriptSession& session,
                            bool numberByCount = false);
+
+// The session each existing script of a run is loaded into (a window gives
+// every script a tab of its own).
+using TListSessionFor = std::function<TScriptSession&(const QString& script)>;
+
+// The run of RunListFile over full paths, without showing the message.
+TScriptListRun RunScriptList(const QStringList& scripts, TListOutput output, const TListSessionFor& sessionFor,
+                             bool numberByCount = false);

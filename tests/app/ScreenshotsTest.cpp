@@ -3,6 +3,8 @@
 // taken on a virtual X display and kept in the folder it names
 // (QUILLOR_SCREENSHOTS); otherwise in a temporary folder, checked and dropped.
 #include "app/TfrmMain.h"
+#include "app/output/OutputDialogs.h"
+#include "app/output/TfrmScriptList.h"
 #include "deck/TDeck.h"
 #include "run/ScriptSession.h"
 #include "support/ProgramFolderScope.h"
@@ -61,6 +63,63 @@ TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
         for (int x = 0; x < shot.width(); x += 4)
             colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 20);
+}
+
+// The output dialogs and the script list, each saved as "<name>.png".
+TEST(Screenshots, OutputDialogsAndTheScriptList)
+{
+    ProgramFolderScope program;
+    QTemporaryDir work;
+    const QString folder = qEnvironmentVariableIsEmpty("QUILLOR_SCREENSHOTS") ? work.path()
+                                                                              : qEnvironmentVariable("QUILLOR_SCREENSHOTS");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString script = work.filePath(QStringLiteral("starter.qlr"));
+    ASSERT_TRUE(QFile::copy(ExampleDeck(QStringLiteral("starter.qlr")), script));
+    const auto shoot = [&folder](QWidget& window, const char* name) {
+        window.show();
+        for (int k = 0; k < 5; ++k)
+            QApplication::processEvents();
+        const QString file = folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+        EXPECT_TRUE(window.grab().toImage().save(file)) << name;
+        EXPECT_GT(QImage(file).width(), 100) << name;
+        window.hide();
+    };
+    const QString stem = work.filePath(QStringLiteral("starter"));
+    {
+        TfrmSaveImg dialog(nullptr, script);
+        shoot(dialog, "output-save-images");
+    }
+    {
+        TfrmSaveGIF dialog(nullptr, stem + QStringLiteral(".gif"));
+        shoot(dialog, "output-save-gif");
+    }
+    {
+        TfrmSaveTIFF dialog(nullptr, stem + QStringLiteral(".tiff"));
+        shoot(dialog, "output-save-tiff");
+    }
+    {
+        TfrmSavePDF dialog(nullptr, stem + QStringLiteral(".pdf"), QStringLiteral("gs"));
+        dialog.findChild<QCheckBox*>(QStringLiteral("cbCmyk"))->click();
+        shoot(dialog, "output-save-pdf");
+    }
+    {
+        TfrmSaveImgMT dialog(nullptr);
+        shoot(dialog, "output-save-images-mt");
+    }
+    {
+        TfrmConvertPDF dialog(nullptr, QStringLiteral("gs"), QChar(0xA7));
+        shoot(dialog, "output-convert-pdf");
+    }
+    TfrmMain window(false);
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+    auto* list = window.findChild<TfrmScriptList*>(QStringLiteral("frmScriptList"));
+    ASSERT_NE(list, nullptr);
+    const QString listFile = work.filePath(QStringLiteral("decks.txt"));
+    ASSERT_TRUE(WriteTestFile(listFile, "starter.qlr\nrules/second.qlr\n/home/me/decks/third.qlr\n"));
+    list->Dialogs().OpenList = [listFile] { return listFile; };
+    list->OpenList();
+    list->resize(720, 420);
+    shoot(*list, "script-list");
 }
 
 } // namespace
