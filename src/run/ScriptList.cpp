@@ -129,8 +129,6 @@ TScriptListRun RunListFile(const QString& listFile, TListOutput output, TScriptS
     TScriptListRun run = RunScriptList(exists ? ReadScriptList(listFile) : QStringList(), output,
                                        [&session](const QString&) -> TScriptSession& { return session; }, numberByCount);
     run.ListRead = exists;
-    // Kept in the log too: a hidden run leaves no message box to read.
     session.Log().Add(run.Message);
-    session.Host().ShowMessage(run.Message);
     return run;
 }

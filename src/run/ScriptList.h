@@ -37,7 +37,7 @@ struct TScriptListRun {
 // Runs the list file: scripts that do not exist are skipped; images are
 // written beside each script (its name, "_" and the card number padded with
 // zeros, or the position among the cards written when numberByCount), a
-// PDF beside it with the extension ".pdf". The message is shown when done.
+// PDF beside it with the extension ".pdf". The message goes to the log.
 TScriptListRun RunListFile(const QString& listFile, TListOutput output, TScriptSession& session,
                            bool numberByCount = false);
 

@@ -7,11 +7,13 @@
 #include "app/output/TfrmScriptList.h"
 #include "deck/TDeck.h"
 #include "run/ScriptSession.h"
+#include "shell/TMainSettings.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,6 +101,7 @@ TEST(Screenshots, OutputDialogsAndTheScriptList)
     }
     {
         TfrmSavePDF dialog(nullptr, stem + QStringLiteral(".pdf"), QStringLiteral("gs"));
+        dialog.SetPdfSettings(TMainSettings());
         dialog.findChild<QCheckBox*>(QStringLiteral("cbCmyk"))->click();
         shoot(dialog, "output-save-pdf");
     }
