@@ -31,12 +31,17 @@ QString ExampleDeck(const QString& name)
     return QStringLiteral(QUILLOR_FIXTURES_DIR "/../../examples/") + name;
 }
 
+// The folder scripts/screenshots.sh names, or the test's own.
+QString ShotFolder(const QTemporaryDir& work)
+{
+    return qEnvironmentVariableIsEmpty("QUILLOR_SCREENSHOTS") ? work.path() : qEnvironmentVariable("QUILLOR_SCREENSHOTS");
+}
+
 TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
 {
     ProgramFolderScope program;
     QTemporaryDir work;
-    const QString folder = qEnvironmentVariableIsEmpty("QUILLOR_SCREENSHOTS") ? work.path()
-                                                                              : qEnvironmentVariable("QUILLOR_SCREENSHOTS");
+    const QString folder = ShotFolder(work);
     ASSERT_TRUE(QDir().mkpath(folder));
     // The deck is built from a copy, so its outputs stay out of examples/.
     const QString script = work.filePath(QStringLiteral("starter.qlr"));
@@ -72,8 +77,7 @@ TEST(Screenshots, OutputDialogsAndTheScriptList)
 {
     ProgramFolderScope program;
     QTemporaryDir work;
-    const QString folder = qEnvironmentVariableIsEmpty("QUILLOR_SCREENSHOTS") ? work.path()
-                                                                              : qEnvironmentVariable("QUILLOR_SCREENSHOTS");
+    const QString folder = ShotFolder(work);
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString script = work.filePath(QStringLiteral("starter.qlr"));
     ASSERT_TRUE(QFile::copy(ExampleDeck(QStringLiteral("starter.qlr")), script));

@@ -208,6 +208,15 @@ TEST(ScriptListWindowSettings, OutputAndNumberingAreReadWhenMadeAndKeptWhenDropp
     }
     EXPECT_EQ(IniReadInt(QStringLiteral("main"), QStringLiteral("output_scriptlist"), -1), 9);
     EXPECT_EQ(IniReadInt(QStringLiteral("main"), QStringLiteral("output_scriptcount"), -1), 1);
+    // A run that leaves the choices as they were writes neither (batch runs
+    // make the window too).
+    ProgramFolderScope fresh;
+    {
+        TfrmMain main(true);
+    }
+    for (const char* key : {"output_scriptlist", "output_scriptcount"})
+        EXPECT_EQ(IniReadStr(QStringLiteral("main"), QLatin1String(key), QStringLiteral("(absent)")), QStringLiteral("(absent)"))
+            << key;
 }
 
 } // namespace

@@ -150,6 +150,25 @@ QPushButton* TOutputDialog::Button(const QString& name) const
     return findChild<QPushButton*>(name);
 }
 
+QFormLayout* TOutputDialog::FirstRow(QBoxLayout& layout, const QString& label, QLineEdit& edit, const char* name,
+                                    const QString& text, TBrowseKind kind)
+{
+    auto* form = new QFormLayout;
+    edit.setObjectName(QLatin1String(name));
+    edit.setText(text);
+    form->addRow(label, WithBrowse(edit, kind, QStringLiteral("btnBrowse")));
+    layout.addLayout(form);
+    return form;
+}
+
+void TOutputDialog::SaveTakes(const QLineEdit& edit, QString& result)
+{
+    connect(Button(QStringLiteral("btnSave")), &QPushButton::clicked, this, [this, &edit, &result] {
+        result = edit.text();
+        accept();
+    });
+}
+
 void TOutputDialog::Warn(const QString& text)
 {
     if (Hooks.Warn)
@@ -170,11 +189,7 @@ TfrmSaveImg::TfrmSaveImg(QWidget* parent, const QString& initialPath)
     : TOutputDialog(parent, QStringLiteral("Save images"))
 {
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    edPath.setObjectName(QStringLiteral("edPath"));
-    edPath.setText(initialPath);
-    form->addRow(QStringLiteral("Path:"), WithBrowse(edPath, TBrowseKind::ImagesFolder, QStringLiteral("btnBrowse")));
-    layout->addLayout(form);
+    FirstRow(*layout, QStringLiteral("Path:"), edPath, "edPath", initialPath, TBrowseKind::ImagesFolder);
     rgFormat.setObjectName(QStringLiteral("rgFormat"));
     layout->addWidget(RadioColumns(QStringLiteral("Image format"),
                                  {QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("GIF"),
@@ -188,10 +203,7 @@ TfrmSaveImg::TfrmSaveImg(QWidget* parent, const QString& initialPath)
     // formats (PDF, PDF/A): those show as the last item here.
     SetCheckedIndex(rgFormat, qBound(0, IniReadInt(kOutputSection, QStringLiteral("output_images"), 0), 5));
     SetCheckedIndex(rgNumber, qBound(0, IniReadInt(kOutputSection, QStringLiteral("output_imagecount"), 0), 1));
-    connect(Button(QStringLiteral("btnSave")), &QPushButton::clicked, this, [this] {
-        m_result = edPath.text();
-        accept();
-    });
+    SaveTakes(edPath, m_result);
 }
 
 TfrmSaveImg::~TfrmSaveImg()
@@ -216,14 +228,10 @@ TfrmSaveGIF::TfrmSaveGIF(QWidget* parent, const QString& initialFile)
     : TOutputDialog(parent, QStringLiteral("Save deck as a GIF animated image"))
 {
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    edFile.setObjectName(QStringLiteral("edFile"));
-    edFile.setText(initialFile);
-    form->addRow(QStringLiteral("Filename:"), WithBrowse(edFile, TBrowseKind::SaveGif, QStringLiteral("btnBrowse")));
+    QFormLayout* form = FirstRow(*layout, QStringLiteral("Filename:"), edFile, "edFile", initialFile, TBrowseKind::SaveGif);
     seDelay.setObjectName(QStringLiteral("seDelay"));
     seDelay.setRange(INT_MIN, INT_MAX);
     form->addRow(QStringLiteral("Delay (msec):"), &seDelay);
-    layout->addLayout(form);
     cbSinglePalette.setObjectName(QStringLiteral("cbSinglePalette"));
     cbSinglePalette.setText(QStringLiteral("Use a single palette for all images"));
     cbPack.setObjectName(QStringLiteral("cbPack"));
@@ -244,10 +252,7 @@ TfrmSaveGIF::TfrmSaveGIF(QWidget* parent, const QString& initialFile)
     edTransColor.setText(stored.TransparentColor);
     UpdateColorEdit();
     connect(&cbTransparent, &QCheckBox::clicked, this, [this] { UpdateColorEdit(); });
-    connect(Button(QStringLiteral("btnSave")), &QPushButton::clicked, this, [this] {
-        m_result = edFile.text();
-        accept();
-    });
+    SaveTakes(edFile, m_result);
 }
 
 TfrmSaveGIF::~TfrmSaveGIF()
@@ -277,19 +282,12 @@ TfrmSaveTIFF::TfrmSaveTIFF(QWidget* parent, const QString& initialFile)
     : TOutputDialog(parent, QStringLiteral("Save deck as a TIFF multipage image"))
 {
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    edFile.setObjectName(QStringLiteral("edFile"));
-    edFile.setText(initialFile);
-    form->addRow(QStringLiteral("Filename:"), WithBrowse(edFile, TBrowseKind::SaveTiff, QStringLiteral("btnBrowse")));
-    layout->addLayout(form);
+    FirstRow(*layout, QStringLiteral("Filename:"), edFile, "edFile", initialFile, TBrowseKind::SaveTiff);
     rgColor.setObjectName(QStringLiteral("rgColor"));
     layout->addWidget(RadioColumns(QString(), {QStringLiteral("RGB"), QStringLiteral("CMYK")}, 2, rgColor));
     layout->addWidget(Buttons({QStringLiteral("Save")}));
     SetCheckedIndex(rgColor, IniReadBool(kOutputSection, QStringLiteral("output_tiff_rgb"), true) ? 0 : 1);
-    connect(Button(QStringLiteral("btnSave")), &QPushButton::clicked, this, [this] {
-        m_result = edFile.text();
-        accept();
-    });
+    SaveTakes(edFile, m_result);
 }
 
 TfrmSaveTIFF::~TfrmSaveTIFF()
@@ -308,13 +306,9 @@ TfrmSavePDF::TfrmSavePDF(QWidget* parent, const QString& initialFile, const QStr
     : TOutputDialog(parent, QStringLiteral("Save deck as a PDF file"))
 {
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    edFile.setObjectName(QStringLiteral("edFile"));
-    edFile.setText(initialFile);
-    form->addRow(QStringLiteral("PDF filename"), WithBrowse(edFile, TBrowseKind::SavePdf, QStringLiteral("btnBrowse")));
+    QFormLayout* form = FirstRow(*layout, QStringLiteral("PDF filename"), edFile, "edFile", initialFile, TBrowseKind::SavePdf);
     edAuthor.setObjectName(QStringLiteral("edAuthor"));
     form->addRow(QStringLiteral("PDF author"), &edAuthor);
-    layout->addLayout(form);
     cbPdfA.setObjectName(QStringLiteral("cbPdfA"));
     cbPdfA.setText(QStringLiteral("PDF/A"));
     cbJpeg.setObjectName(QStringLiteral("cbJpeg"));
@@ -415,10 +409,7 @@ TfrmSaveImgMT::TfrmSaveImgMT(QWidget* parent)
     : TOutputDialog(parent, QStringLiteral("Save images - multi threaded"))
 {
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    edPath.setObjectName(QStringLiteral("edPath"));
-    form->addRow(QStringLiteral("Path:"), WithBrowse(edPath, TBrowseKind::ImagesMtFolder, QStringLiteral("btnBrowse")));
-    layout->addLayout(form);
+    FirstRow(*layout, QStringLiteral("Path:"), edPath, "edPath", QString(), TBrowseKind::ImagesMtFolder);
     rgFormat.setObjectName(QStringLiteral("rgFormat"));
     layout->addWidget(RadioColumns(QStringLiteral("Image format"),
                                  {QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("GIF"),

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+class QBoxLayout;
+class QFormLayout;
 class QGroupBox;
 class QPushButton;
 struct TMainSettings;
@@ -58,6 +60,13 @@ protected:
     // "Cancel" (also Escape) rejects; the confirming button is returned.
     QWidget* Buttons(const QStringList& confirming);
     QPushButton* Button(const QString& name) const;
+    // The dialog's first row in a form of its own (further rows go to the
+    // form returned): the label, the edit (named, holding text) and its
+    // "Browse..." button "btnBrowse".
+    QFormLayout* FirstRow(QBoxLayout& layout, const QString& label, QLineEdit& edit, const char* name,
+                          const QString& text, TBrowseKind kind);
+    // "Save" makes the edit's text the result, however it reads, and closes.
+    void SaveTakes(const QLineEdit& edit, QString& result);
     void Warn(const QString& text);
     void showEvent(QShowEvent* event) override;
 };

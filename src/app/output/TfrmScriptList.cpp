@@ -110,12 +110,18 @@ TfrmScriptList::TfrmScriptList(TfrmMain& main)
     SetOutputIndex(IniReadInt(kListSection, QStringLiteral("output_scriptlist"), 0));
     if (QAbstractButton* number = rgNumber.button(qBound(0, IniReadInt(kListSection, QStringLiteral("output_scriptcount"), 0), 1)))
         number->setChecked(true);
+    m_readOutput = OutputIndex();
+    m_readCount = int(UseCardCount());
 }
 
 TfrmScriptList::~TfrmScriptList()
 {
-    IniWriteInt(kListSection, QStringLiteral("output_scriptlist"), OutputIndex());
-    IniWriteInt(kListSection, QStringLiteral("output_scriptcount"), UseCardCount() ? 1 : 0);
+    // Every run of the program makes the window, batch runs too: the file
+    // is only written when the choices changed.
+    if (OutputIndex() != m_readOutput)
+        IniWriteInt(kListSection, QStringLiteral("output_scriptlist"), OutputIndex());
+    if (int(UseCardCount()) != m_readCount)
+        IniWriteInt(kListSection, QStringLiteral("output_scriptcount"), UseCardCount() ? 1 : 0);
 }
 
 QStringList TfrmScriptList::Lines() const

@@ -77,6 +77,9 @@ private:
     QButtonGroup rgNumber;
     QString m_listFile;
     bool m_modified = false;
+    // The choices as read, to write only what changed.
+    int m_readOutput = 0;
+    int m_readCount = 0;
 };
 
 // The window and the main window's "Script list" action that shows it.
