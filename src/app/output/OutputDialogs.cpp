@@ -62,6 +62,12 @@ QString BrowseWithFileDialog(QWidget* parent, TBrowseKind kind, const QString& c
     return QString();
 }
 
+void NameBox(QCheckBox& box, const char* name, const QString& caption)
+{
+    box.setObjectName(QLatin1String(name));
+    box.setText(caption);
+}
+
 void SetCheckedIndex(QButtonGroup& group, int index)
 {
     if (QAbstractButton* button = group.button(index))
@@ -232,12 +238,9 @@ TfrmSaveGIF::TfrmSaveGIF(QWidget* parent, const QString& initialFile)
     seDelay.setObjectName(QStringLiteral("seDelay"));
     seDelay.setRange(INT_MIN, INT_MAX);
     form->addRow(QStringLiteral("Delay (msec):"), &seDelay);
-    cbSinglePalette.setObjectName(QStringLiteral("cbSinglePalette"));
-    cbSinglePalette.setText(QStringLiteral("Use a single palette for all images"));
-    cbPack.setObjectName(QStringLiteral("cbPack"));
-    cbPack.setText(QStringLiteral("Pack color palette"));
-    cbTransparent.setObjectName(QStringLiteral("cbTransparent"));
-    cbTransparent.setText(QStringLiteral("Use a transparent color"));
+    NameBox(cbSinglePalette, "cbSinglePalette", QStringLiteral("Use a single palette for all images"));
+    NameBox(cbPack, "cbPack", QStringLiteral("Pack color palette"));
+    NameBox(cbTransparent, "cbTransparent", QStringLiteral("Use a transparent color"));
     edTransColor.setObjectName(QStringLiteral("edTransColor"));
     for (QWidget* widget : {static_cast<QWidget*>(&cbSinglePalette), static_cast<QWidget*>(&cbPack),
                             static_cast<QWidget*>(&cbTransparent), static_cast<QWidget*>(&edTransColor)})
@@ -309,12 +312,9 @@ TfrmSavePDF::TfrmSavePDF(QWidget* parent, const QString& initialFile, const QStr
     QFormLayout* form = FirstRow(*layout, QStringLiteral("PDF filename"), edFile, "edFile", initialFile, TBrowseKind::SavePdf);
     edAuthor.setObjectName(QStringLiteral("edAuthor"));
     form->addRow(QStringLiteral("PDF author"), &edAuthor);
-    cbPdfA.setObjectName(QStringLiteral("cbPdfA"));
-    cbPdfA.setText(QStringLiteral("PDF/A"));
-    cbJpeg.setObjectName(QStringLiteral("cbJpeg"));
-    cbJpeg.setText(QStringLiteral("Use JPEG Compression for images"));
-    cbScaled.setObjectName(QStringLiteral("cbScaled"));
-    cbScaled.setText(QStringLiteral("Use scaled images"));
+    NameBox(cbPdfA, "cbPdfA", QStringLiteral("PDF/A"));
+    NameBox(cbJpeg, "cbJpeg", QStringLiteral("Use JPEG Compression for images"));
+    NameBox(cbScaled, "cbScaled", QStringLiteral("Use scaled images"));
     layout->addWidget(&cbPdfA);
     layout->addWidget(&cbJpeg);
     layout->addWidget(&cbScaled);
@@ -322,8 +322,7 @@ TfrmSavePDF::TfrmSavePDF(QWidget* parent, const QString& initialFile, const QStr
     layout->addWidget(RadioColumns(QStringLiteral("PDF compression level"),
                                  {QStringLiteral("None"), QStringLiteral("Low"), QStringLiteral("Default"), QStringLiteral("Max")},
                                  4, rgLevel));
-    cbCmyk.setObjectName(QStringLiteral("cbCmyk"));
-    cbCmyk.setText(QStringLiteral("Save a copy with a CMYK color space"));
+    NameBox(cbCmyk, "cbCmyk", QStringLiteral("Save a copy with a CMYK color space"));
     layout->addWidget(&cbCmyk);
 
     auto* cmyk = new QFormLayout;
