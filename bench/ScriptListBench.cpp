@@ -57,8 +57,9 @@ void ScriptListToPng(benchmark::State& state)
         if (run.Built != kListScripts)
             state.SkipWithError("a script of the list did not build");
     }
-    state.counters["per_script_ms"] = benchmark::Counter(double(kListScripts) * double(state.iterations()) / 1000.0,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per script (shown with its unit prefix, e.g. 620ms).
+    state.counters["per_script"] = benchmark::Counter(double(kListScripts) * double(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(ScriptListToPng)->Unit(benchmark::kMillisecond)->UseRealTime();
