@@ -5,38 +5,32 @@
 
 #include "app/TMainSession.h"
 #include "app/TScriptPrinter.h"
+#include "app/output/OutputDialogs.h"
 #include "deck/TDeck.h"
 #include "engine/ChildRuns.h"
 #include "output/AnimatedGif.h"
 #include "output/BatchFiles.h"
 #include "output/CardImageFiles.h"
 #include "output/DeckPdfOutput.h"
+#include "output/PageBitmaps.h"
 #include "output/PagePrinter.h"
 #include "output/PdfConversion.h"
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
-#include "platform/IniAccess.h"
+#include "platform/Ghostscript.h"
 #include "store/StoreTiffPages.h"
 #include "run/BuildMax.h"
 #include "run/ImageProcesses.h"
 #include "run/ScriptSession.h"
 #include "shell/TLog.h"
+#include "toolkit/TextOps.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QScopeGuard>
@@ -243,15 +237,26 @@ void TfrmMain::actCreatePdfExecute()
     if (!StoreHasCards())
         return;
     TDeck& deck = Session().Deck();
-    const QString proposed = ProposedFile(deck.Script().FileName, QStringLiteral(".pdf"));
     SetBusy(true, false);
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), proposed,
-                                                      QStringLiteral("PDF files (*.pdf)"));
+    TfrmSavePDF dialog(this, ProposedFile(deck.Script().FileName, QStringLiteral(".pdf")), m_window.PdfConvertExe);
+    dialog.SetPdfSettings(m_settings.Main);
+    dialog.exec();
+    const QString file = dialog.FileName();
     if (!file.isEmpty()) {
-        TPdfOptions options = MainWindowPdfOptions(deck);
+        m_window.PdfConvertExe = dialog.Ghostscript();
         const TPageReport report(deck);
-        ExportPdf(report, QFileInfo(file).path() + QLatin1Char('/') + QFileInfo(file).completeBaseName()
-                              + QStringLiteral(".pdf"), options);
+        if (dialog.SaveAsBitmap()) {
+            ExportBmp(report, file, deck.Script().Dpi, true);
+        } else {
+            dialog.GetPdfSettings(m_settings.Main);
+            const QString pdf = StripExt(file) + QStringLiteral(".pdf");
+            QString error;
+            if (ExportPdf(report, pdf, MainWindowPdfOptions(deck)) && dialog.CmykCopy() && QFileInfo::exists(pdf)) {
+                const QString icc = dialog.IccProfile().isEmpty() ? QString() : QFileInfo(dialog.IccProfile()).absoluteFilePath();
+                if (!PdfToCmyk(m_window.GscriptCmd, dialog.Ghostscript(), icc, pdf, &error))
+                    Session().Log().Add(error);
+            }
+        }
     }
     SetBusy(false, false);
 }
@@ -261,24 +266,14 @@ void TfrmMain::actSaveImgExecute()
     if (!StoreHasCards())
         return;
     TDeck& deck = Session().Deck();
-    static const char* const formats[] = {"BMP", "JPG", "PNG", "GIF", "TIFF", "TIFF CMYK"};
-    QStringList items;
-    for (const char* format : formats)
-        items << QLatin1String(format);
     SetBusy(true, false);
-    bool ok = false;
-    const int chosen = IniReadInt(QStringLiteral("main"), QStringLiteral("output_images"), 0);
-    const QString format = QInputDialog::getItem(this, QStringLiteral("Save images"), QStringLiteral("Format"), items,
-                                                 qBound(0, chosen, 5), false, &ok);
-    const QString folder = ok ? QFileDialog::getExistingDirectory(this, QStringLiteral("Save images"),
-                                                                  QFileInfo(deck.Script().FileName).path())
-                              : QString();
-    if (!folder.isEmpty()) {
-        const int type = int(items.indexOf(format));
-        IniWriteInt(QStringLiteral("main"), QStringLiteral("output_images"), type);
+    TfrmSaveImg dialog(this, deck.Script().FileName);
+    dialog.exec();
+    if (!dialog.Path().isEmpty()) {
         TCardImageOptions options;
-        options.Target = folder;
-        options.Type = TImageType(type);
+        options.Target = dialog.Path();
+        options.Type = TImageType(dialog.ImageType());
+        options.NumberByCount = dialog.UseCardCount();
         options.StartText = edStart->text();
         options.EndText = edEnd->text();
         SaveCardImageFiles(deck, Session().Log(), options);
@@ -294,22 +289,23 @@ void TfrmMain::actSaveImgMtExecute()
     TDeck& deck = Session().Deck();
     if (deck.Script().FileName.isEmpty())
         return;
-    bool ok = false;
-    const int threads = QInputDialog::getInt(this, QStringLiteral("Save images - multi threaded"),
-                                             QStringLiteral("Processes"), 4, 1, 16, 1, &ok);
-    const QString folder = ok ? QFileDialog::getExistingDirectory(this, QStringLiteral("Save images"),
-                                                                  QFileInfo(deck.Script().FileName).path())
-                              : QString();
-    if (folder.isEmpty())
-        return;
     TImageProcesses request;
+    {
+        TfrmSaveImgMT dialog(this);
+        dialog.exec();
+        request.Path = dialog.Path();
+        request.Format = dialog.Format();
+        request.Threads = dialog.Threads();
+        request.DpiText = dialog.DpiText();
+        request.Oversample = dialog.Oversample();
+    }
+    if (request.Path.isEmpty())
+        return;
     request.Script = deck.Script().FileName;
-    request.Format = IniReadInt(QStringLiteral("main"), QStringLiteral("output_images"), 2);
-    request.Threads = threads;
     request.CardCount = deck.Script().CardCount;
-    request.Path = folder;
     // Started half a second apart; nobody waits for them.
     const std::vector<QStringList> runs = ImageProcessArguments(request);
+    const QString folder = request.Path;
     for (size_t i = 0; i < runs.size(); ++i) {
         const QStringList arguments = runs[i];
         QTimer::singleShot(int(500 * (i + 1)), this, [arguments, folder] {
@@ -323,13 +319,14 @@ void TfrmMain::actCreateGifExecute()
     if (!StoreHasCards())
         return;
     TDeck& deck = Session().Deck();
-    const QString proposed = ProposedFile(deck.Script().FileName, QStringLiteral(".gif"));
     SetBusy(true, false);
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("GIFa"), proposed,
-                                                      QStringLiteral("GIF files (*.gif)"));
+    TfrmSaveGIF dialog(this, ProposedFile(deck.Script().FileName, QStringLiteral(".gif")));
+    dialog.exec();
+    const QString file = dialog.FileName();
     if (!file.isEmpty()) {
-        if (!SaveAnimatedGif(deck, file, StoredAnimatedGifOptions()))
-            Session().Log().Add(QStringLiteral("Unable to create <") + file + QLatin1Char('>'));
+        QString error;
+        if (!SaveAnimatedGif(deck, file, dialog.Options(), &error))
+            Session().Log().Add(error.isEmpty() ? QStringLiteral("Unable to create <") + file + QLatin1Char('>') : error);
     }
     SetBusy(false, false);
 }
@@ -389,102 +386,28 @@ void TfrmMain::actCreateTiffExecute()
     if (!StoreHasCards())
         return;
     TDeck& deck = Session().Deck();
-    const QString rgb = QStringLiteral("TIFF RGB (*.tiff *.tif)");
-    const QString cmyk = QStringLiteral("TIFF CMYK (*.tiff *.tif)");
-    QString chosen = rgb;
     SetBusy(true, false);
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("TIFF"),
-                                                      ProposedFile(deck.Script().FileName, QStringLiteral(".tiff")),
-                                                      rgb + QStringLiteral(";;") + cmyk, &chosen);
+    TfrmSaveTIFF dialog(this, ProposedFile(deck.Script().FileName, QStringLiteral(".tiff")));
+    dialog.exec();
+    const QString file = dialog.FileName();
     if (!file.isEmpty()) {
         QString error;
-        if (!SaveTiffPages(deck.CardStore, file, chosen != cmyk, deck.Script().Dpi, 1, deck.Script().CardCount, &error))
+        if (!SaveTiffPages(deck.CardStore, file, dialog.Rgb(), deck.Script().Dpi, 1, deck.Script().CardCount, &error))
             Session().Log().Add(error);
     }
     SetBusy(false, false);
 }
 
-namespace {
-
-// "Convert PDF to images": the choices of the conversion, checked on
-// "Convert" (the dialog stays open when a check fails).
-class TConvertPdfDialog : public QDialog {
-public:
-    TConvertPdfDialog(QWidget* parent, const QString& ghostscript, QChar numberCharacter)
-        : QDialog(parent), m_number(numberCharacter)
-    {
-        setWindowTitle(QStringLiteral("Convert PDF to images"));
-        auto* form = new QFormLayout(this);
-        m_ghostscript.setText(ghostscript);
-        m_dpi.setText(StoredConversionDpi());
-        form->addRow(QStringLiteral("Gswin32c.exe"), WithBrowse(m_ghostscript, [this] {
-                         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Ghostscript"));
-                         if (!file.isEmpty())
-                             m_ghostscript.setText(file);
-                     }));
-        form->addRow(QStringLiteral("PDF filename"), WithBrowse(m_pdf, [this] {
-                         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("PDF"), QString(),
-                                                                           QStringLiteral("PDF (*.pdf)"));
-                         if (file.isEmpty())
-                             return;
-                         m_pdf.setText(file);
-                         m_pattern.setText(ProposedPagePattern(file, m_number));
-                     }));
-        form->addRow(QStringLiteral("Image file(s)"), &m_pattern);
-        form->addRow(QString(), new QLabel(QString(m_number) + QStringLiteral(" = page n°")));
-        form->addRow(QStringLiteral("DPI:"), &m_dpi);
-        auto* buttons = new QDialogButtonBox;
-        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-        buttons->addButton(QStringLiteral("Convert"), QDialogButtonBox::AcceptRole);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-            const QString problem = CheckPdfConversion(Conversion());
-            if (problem.isEmpty())
-                accept();
-            else
-                QMessageBox::warning(this, windowTitle(), problem);
-        });
-        form->addRow(buttons);
-    }
-
-    TPdfConversion Conversion() const
-    {
-        return {m_ghostscript.text(), m_pdf.text(), m_pattern.text(), m_dpi.text()};
-    }
-
-private:
-    template <class Browse>
-    QWidget* WithBrowse(QLineEdit& edit, Browse browse)
-    {
-        auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(&edit);
-        auto* button = new QPushButton(QStringLiteral("Browse..."));
-        connect(button, &QPushButton::clicked, this, browse);
-        layout->addWidget(button);
-        return row;
-    }
-
-    QChar m_number;
-    QLineEdit m_ghostscript;
-    QLineEdit m_pdf;
-    QLineEdit m_pattern;
-    QLineEdit m_dpi;
-};
-
-} // namespace
-
 void TfrmMain::actConvertPdfExecute()
 {
     const QChar number = Session().Deck().Script().SpecialCardNumber;
     SetBusy(true, false);
-    TConvertPdfDialog dialog(this, m_window.PdfConvertExe, number);
-    if (dialog.exec() == QDialog::Accepted) {
-        const TPdfConversion conversion = dialog.Conversion();
-        m_window.PdfConvertExe = conversion.Ghostscript;
+    TfrmConvertPDF dialog(this, m_window.PdfConvertExe, number);
+    dialog.exec();
+    if (dialog.Confirmed()) {
+        m_window.PdfConvertExe = dialog.Conversion().Ghostscript;
         QString error;
-        if (ConvertPdfPages(conversion, number, error))
+        if (ConvertPdfPages(dialog.Conversion(), number, error))
             QMessageBox::information(this, QStringLiteral("Quillor"), QStringLiteral("Operation complete"));
         else
             Session().Log().Add(error);

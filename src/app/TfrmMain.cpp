@@ -8,6 +8,7 @@
 #include "app/TQtPagePrinter.h"
 #include "app/TfrmDeckCompare.h"
 #include "app/setup/SetupActions.h"
+#include "app/output/TfrmScriptList.h"
 #include "app/preview/TCardPreview.h"
 #include "app/preview/TfrmCanvas.h"
 #include "app/tabs/TScriptTab.h"
@@ -513,6 +514,7 @@ void TfrmMain::CreateActions()
         output->addAction(Action(QLatin1String(name)));
     WireSetupActions(*this);
     WireInsertActions(*this);
+    WireScriptListActions(*this);
     LayoutSidePanel();
 }
 

@@ -150,3 +150,13 @@ TAnimatedGifOptions StoredAnimatedGifOptions()
     options.SinglePalette = IniReadBool(main, QStringLiteral("output_gifoptimized"), false);
     return options;
 }
+
+void StoreAnimatedGifOptions(const TAnimatedGifOptions& options)
+{
+    const QString main = QStringLiteral("main");
+    IniWriteInt(main, QStringLiteral("output_gifmsec"), options.DelayMs);
+    IniWriteBool(main, QStringLiteral("output_giftrans"), options.Transparent);
+    IniWriteStr(main, QStringLiteral("output_giftranscolor"), options.TransparentColor);
+    IniWriteBool(main, QStringLiteral("output_gifpack"), options.Packed);
+    IniWriteBool(main, QStringLiteral("output_gifoptimized"), options.SinglePalette);
+}

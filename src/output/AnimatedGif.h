@@ -22,6 +22,8 @@ struct TAnimatedGifOptions {
 // (output_gifmsec, output_giftrans, output_giftranscolor, output_gifpack,
 // output_gifoptimized).
 TAnimatedGifOptions StoredAnimatedGifOptions();
+// Keeps them under the same keys.
+void StoreAnimatedGifOptions(const TAnimatedGifOptions& options);
 
 // Writes every stored card whose number lies in the deck's range as one
 // frame, looping for ever. An existing file is replaced only by a complete

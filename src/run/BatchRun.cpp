@@ -157,6 +157,10 @@ TBatchOutcome RunScriptList(const TCommandLine& line, TScriptSession& session)
     // by their position among the cards written.
     const bool byCount = IniReadInt(QStringLiteral("main"), QStringLiteral("output_scriptcount"), 0) == 1;
     const TScriptListRun run = RunListFile(line.ScriptFile, ListOutputOfCode(line.ListFormat), session, byCount);
+    // Hidden, the log (on standard error) is where it is read; no message
+    // box may wait for a user who is not there.
+    if (!line.Hide)
+        session.Host().ShowMessage(run.Message);
     if (run.Stopped)
         return Failed(QStringLiteral("The build did not complete: ") + session.Deck().Script().FileName, true);
     if (!run.Failed.isEmpty())

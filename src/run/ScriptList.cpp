@@ -74,9 +74,14 @@ QStringList ReadScriptList(const QString& listFile)
     QString text;
     if (!ReadTextFile(listFile, text))
         return {};
-    const QString folder = QFileInfo(listFile).absolutePath();
+    return ScriptListPaths(text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))),
+                           QFileInfo(listFile).absolutePath());
+}
+
+QStringList ScriptListPaths(const QStringList& lines, const QString& folder)
+{
     QStringList scripts;
-    for (const QString& raw : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+    for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (!line.isEmpty())
             scripts << QDir::cleanPath(QDir(folder).absoluteFilePath(NormalizeSeparators(line)));
@@ -84,16 +89,16 @@ QStringList ReadScriptList(const QString& listFile)
     return scripts;
 }
 
-TScriptListRun RunListFile(const QString& listFile, TListOutput output, TScriptSession& session, bool numberByCount)
+TScriptListRun RunScriptList(const QStringList& scripts, TListOutput output, const TListSessionFor& sessionFor,
+                             bool numberByCount)
 {
     TScriptListRun run;
     QElapsedTimer clock;
     clock.start();
-    run.ListRead = QFileInfo(listFile).isFile();
-    const QStringList scripts = run.ListRead ? ReadScriptList(listFile) : QStringList();
     for (const QString& script : scripts) {
         if (!QFileInfo(script).isFile())
             continue;
+        TScriptSession& session = sessionFor(script);
         if (!session.LoadScript(script))
             continue;
         // An invalid deck is not built, as Build deck stays disabled for it.
@@ -115,6 +120,15 @@ TScriptListRun RunListFile(const QString& listFile, TListOutput output, TScriptS
     }
     run.Message = QStringLiteral("List completed (") + ElapsedText(double(clock.elapsed()) / kMillisecondsPerDay)
         + QLatin1Char(')');
-    session.Host().ShowMessage(run.Message);
+    return run;
+}
+
+TScriptListRun RunListFile(const QString& listFile, TListOutput output, TScriptSession& session, bool numberByCount)
+{
+    const bool exists = QFileInfo(listFile).isFile();
+    TScriptListRun run = RunScriptList(exists ? ReadScriptList(listFile) : QStringList(), output,
+                                       [&session](const QString&) -> TScriptSession& { return session; }, numberByCount);
+    run.ListRead = exists;
+    session.Log().Add(run.Message);
     return run;
 }

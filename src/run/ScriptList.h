@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TScriptSession;
 
 // What each script of a run writes.
@@ -20,6 +22,9 @@ TListOutput ListOutputOfCode(int code);
 // empty lines left out.
 QStringList ReadScriptList(const QString& listFile);
 
+// The same for the lines of a list, relative ones made full against folder.
+QStringList ScriptListPaths(const QStringList& lines, const QString& folder);
+
 struct TScriptListRun {
     bool ListRead = false; // the list file exists and was read
     int Built = 0;         // scripts built to their end
@@ -32,6 +37,14 @@ struct TScriptListRun {
 // Runs the list file: scripts that do not exist are skipped; images are
 // written beside each script (its name, "_" and the card number padded with
 // zeros, or the position among the cards written when numberByCount), a
-// PDF beside it with the extension ".pdf". The message is shown when done.
+// PDF beside it with the extension ".pdf". The message goes to the log.
 TScriptListRun RunListFile(const QString& listFile, TListOutput output, TScriptSession& session,
                            bool numberByCount = false);
+
+// The session each existing script of a run is loaded into (a window gives
+// every script a tab of its own).
+using TListSessionFor = std::function<TScriptSession&(const QString& script)>;
+
+// The run of RunListFile over full paths, without showing the message.
+TScriptListRun RunScriptList(const QStringList& scripts, TListOutput output, const TListSessionFor& sessionFor,
+                             bool numberByCount = false);

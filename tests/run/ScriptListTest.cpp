@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 const QString kListDeck = QStringLiteral("CARDS=3\nCARDSIZE=2,3\nDPI=20\nBORDER=NONE\n");
@@ -65,6 +68,42 @@ TEST_F(ScriptListTest, TheFirstBuildThatDoesNotCompleteEndsTheRun)
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("lists/good.pdf"))));
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("lists/late.pdf"))));
     EXPECT_TRUE(run.Message.startsWith(QStringLiteral("List completed (")));
+}
+
+// A run may give every script a session of its own: each existing script is
+// loaded into the session asked for it, and an invalid one ends the run.
+TEST_F(ScriptListTest, EachScriptGoesToTheSessionGivenForItAndAnInvalidOneStopsTheRun)
+{
+    const QString one = Script(QStringLiteral("one.qlr"), kListDeck);
+    const QString two = Script(QStringLiteral("two.qlr"), kListDeck);
+    const QString three = Script(QStringLiteral("three.qlr"), kListDeck);
+    const QString bad = Script(QStringLiteral("bad.qlr"), QStringLiteral("CARDS=2\nIF=1=1\n"));
+    const struct {
+        QStringList Scripts;
+        int Built;
+        bool Stopped;
+        QStringList Loaded; // the scripts sessions were asked for, in order
+    } cases[] = {
+        {{one, Path(QStringLiteral("gone.qlr")), two, three}, 3, false, {one, two, three}},
+        {{one, bad, three}, 1, true, {one, bad}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<TScriptSession>> sessions;
+        QStringList loaded;
+        const TScriptListRun run = RunScriptList(
+            c.Scripts, TListOutput::None,
+            [&](const QString& script) -> TScriptSession& {
+                loaded << script;
+                sessions.push_back(std::make_unique<TScriptSession>(host, settings));
+                return *sessions.back();
+            });
+        EXPECT_EQ(run.Built, c.Built);
+        EXPECT_EQ(run.Stopped, c.Stopped);
+        EXPECT_EQ(loaded, c.Loaded);
+        for (size_t i = 0; i < sessions.size(); ++i)
+            EXPECT_EQ(sessions[i]->Deck().Script().FileName, c.Loaded.at(qsizetype(i)));
+        EXPECT_TRUE(run.Message.startsWith(QStringLiteral("List completed (")));
+    }
 }
 
 TEST_F(ScriptListTest, AListFileThatDoesNotExistRunsNothing)
