@@ -131,6 +131,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
     m_wait = std::make_unique<TfrmWait>();
     CreateActions();
     AddTab();
+    WireEditingAids();
     // Created at start without owner, freed at exit; the comparison starts off.
     m_deckCompare = std::make_unique<TfrmDeckCompare>();
     m_deckCompare->SetOnClosed([this] { SetDeckCompare(false); });

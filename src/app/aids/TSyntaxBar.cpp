@@ -1,0 +1,49 @@
+#include "app/aids/TSyntaxBar.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+
+TSyntaxBar::TSyntaxBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnHint"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 1, 2, 1);
+    layout->setSpacing(2);
+    rieHint = new QTextEdit(this);
+    rieHint->setObjectName(QStringLiteral("rieHint"));
+    rieHint->setReadOnly(true);
+    rieHint->setLineWrapMode(QTextEdit::NoWrap);
+    rieHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rieHint->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rieHint->setFocusPolicy(Qt::ClickFocus);
+    const int height = rieHint->fontMetrics().height() + 10;
+    rieHint->setFixedHeight(height);
+    layout->addWidget(rieHint, 1);
+    m_buttons = new QHBoxLayout();
+    m_buttons->setSpacing(2);
+    layout->addLayout(m_buttons);
+    m_log = new QPushButton(QStringLiteral("Log"), this);
+    m_log->setObjectName(QStringLiteral("btnHintLog"));
+    m_log->setFixedHeight(height);
+    layout->addWidget(m_log);
+}
+
+void TSyntaxBar::ShowSyntax(const QString& syntax, const TBoldSpan& bold)
+{
+    m_runs = syntax.isEmpty() ? QList<TSyntaxRun>() : SyntaxRuns(syntax, bold.From, bold.To);
+    rieHint->clear();
+    QTextCursor cursor(rieHint->document());
+    for (const TSyntaxRun& run : m_runs) {
+        QTextCharFormat format;
+        format.setFontWeight(run.Bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(run.Italic);
+        cursor.insertText(run.Text, format);
+    }
+}
+
+QString TSyntaxBar::Text() const
+{
+    return rieHint->toPlainText();
+}
