@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -44,6 +45,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -178,11 +180,14 @@ void TEditingAids::CreatePanels(const TPlaces& places)
 
     // The log: the "Label error" button over it, the data preview at its right.
     QPlainTextEdit* memo = places.LogMemo;
+    if (memo->objectName().isEmpty())
+        memo->setObjectName(QStringLiteral("meLog"));
     QWidget* logPanel = memo->parentWidget();
     if (QLayout* logLayout = logPanel->layout()) {
         auto* row = new QSplitter(Qt::Horizontal, logPanel);
         row->setObjectName(QStringLiteral("spLogPreview"));
-        logLayout->replaceWidget(memo, row);
+        // The layout hands back the memo's old item to be freed.
+        delete logLayout->replaceWidget(memo, row);
         row->addWidget(memo);
         m_preview = new TDataPreview(row);
         row->addWidget(m_preview);
