@@ -64,6 +64,22 @@ void BM_AidsCaretMoveWithSyntaxLine(benchmark::State& state)
 }
 BENCHMARK(BM_AidsCaretMoveWithSyntaxLine)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The same window's caret move without the refresh: what the editor and
+// the card preview already do per move, so that the aids' own share shows.
+void BM_AidsCaretMoveWindowOnly(benchmark::State& state)
+{
+    TfrmMain window(true);
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+    window.SetEditorText(AidsBenchScript(int(state.range(0))));
+    QsciScintilla& editor = window.Editor();
+    const std::vector<long> stops = AidsCaretStops(editor, 256);
+    size_t k = 0;
+    for (auto _ : state)
+        editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, stops[k++ % stops.size()]);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AidsCaretMoveWindowOnly)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 void BM_AidsCaretMoveBareControl(benchmark::State& state)
 {
     QsciScintilla editor(nullptr);

@@ -77,6 +77,12 @@ public:
 
     void SetLinkTimer(bool on) override { m_window.SetLinkTimer(on); }
     void DeleteAtExit(const QString& file) override { m_window.DeleteAtExit(file); }
+    void EnableLabelErrorAction(bool enabled) override
+    {
+        TValidationView::EnableLabelErrorAction(enabled);
+        if (QAction* action = m_window.Action(QStringLiteral("actSearch_labellErr")))
+            action->setEnabled(enabled);
+    }
 
 private:
     TfrmMain& m_window;

@@ -17,6 +17,7 @@
 #include "app/aids/TfrmTestKeys.h"
 #include "deck/TDeck.h"
 #include "deck/THintView.h"
+#include "deck/TValidationView.h"
 #include "run/ScriptSession.h"
 #include "support/ProgramFolderScope.h"
 
@@ -223,8 +224,10 @@ TEST(EditingAids, EditingCommandsAreSingleUndoSteps)
         w.Editor().setSelection(c.FromLine, c.FromIndex, c.ToLine, c.ToIndex);
         w.Trigger(c.Action);
         EXPECT_EQ(w.Editor().text(), QString::fromLatin1(c.After)) << c.Action;
-        w.Editor().undo();
+        w.Trigger("actEditorUndo");
         EXPECT_EQ(w.Editor().text(), script) << c.Action;
+        w.Trigger("actEditorRedo");
+        EXPECT_EQ(w.Editor().text(), QString::fromLatin1(c.After)) << c.Action;
     }
     // Toggle twice gives the text back; Ctrl+F12 on a bare name adds "=".
     TAidsWindow w;
@@ -330,8 +333,14 @@ TEST(EditingAids, GoToLineAndTheLogJump)
     EXPECT_FALSE(w.Aids().GoToLogLine(0));
     EXPECT_TRUE(w.Aids().GoToLogLine(1));
     EXPECT_EQ(w.Editor().selectedText(), QStringLiteral("bad"));
+    // The validation enables "Label error" when it logs a label error.
+    QAction* labelError = w.Window.Action(QStringLiteral("actSearch_labellErr"));
+    EXPECT_FALSE(labelError->isEnabled());
+    w.Window.Session().Host().Window<TValidationView>().EnableLabelErrorAction(true);
+    EXPECT_TRUE(labelError->isEnabled());
+    EXPECT_TRUE(w.Window.findChild<QPushButton*>(QStringLiteral("btnLabelError"))->isEnabled());
     w.Editor().setCursorPosition(0, 0);
-    w.Aids().LabelError();
+    labelError->trigger();
     EXPECT_EQ(w.Window.CaretLine(), 2);
 }
 
@@ -347,6 +356,10 @@ TEST(SmallDialogs, GoToLineWheelStepsTheNumber)
     }
     EXPECT_EQ(dialog.Line(), 7);
     EXPECT_FALSE(dialog.Confirmed());
+    // Enter in the spin edit is "Go to".
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&dialog.Spin(), &enter);
+    EXPECT_TRUE(dialog.Confirmed());
 }
 
 TEST(SmallDialogs, GoToCardFollowsTheSlider)

@@ -95,6 +95,8 @@ void TDataPreview::ShowPicture(const QString& file)
 
 void TDataPreview::ClearData()
 {
+    if (memPreview->isHidden() && imgPreview->isHidden() && m_lastPicture.isEmpty())
+        return;
     memPreview->clear();
     memPreview->hide();
     imgPreview->clear();
@@ -121,9 +123,12 @@ void TDataPreview::ShowFlags(int directiveId, const QString& flags)
     } else {
         items = FlagCheckItems(legend, flags);
     }
+    const bool same = directiveId == m_lastFlagDirective;
     m_lastFlagDirective = directiveId;
     SortCheckItems(items);
-    FillItems(items);
+    // The same list with the same ticks stays as it is.
+    if (!same || items != Items())
+        FillItems(items);
     clbPreview->show();
 }
 

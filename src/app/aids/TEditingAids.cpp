@@ -191,7 +191,6 @@ void TEditingAids::CreatePanels(const TPlaces& places)
         row->addWidget(memo);
         m_preview = new TDataPreview(row);
         row->addWidget(m_preview);
-        row->setStretchFactor(0, 1);
         m_labelError = new QPushButton(QStringLiteral("Label error"), logPanel);
         m_labelError->setObjectName(QStringLiteral("btnLabelError"));
         m_labelError->setEnabled(false);
@@ -205,9 +204,31 @@ void TEditingAids::CreatePanels(const TPlaces& places)
         const QColor text = ToQColor(TColor(m_settings->Colors[0]));
         const QColor back = ToQColor(TColor(m_settings->Colors[1]));
         m_preview->SetEditorColours(text, back);
-        const int total = qMax(300, logPanel->width());
-        m_preview->Splitter().setSizes({total * m_settings->WidClbPreview / 100, total * m_settings->WidImgPreview / 100,
-                                        total * m_settings->WidMemPreview / 100});
+        // The panes' shares of the log panel's width, as the settings keep them.
+        const int memo = qBound(1, m_settings->WidMemPreview, 90);
+        const int image = qBound(1, m_settings->WidImgPreview, 90);
+        const int flags = qBound(1, m_settings->WidClbPreview, 90);
+        if (auto* row = qobject_cast<QSplitter*>(m_preview->parentWidget())) {
+            row->setStretchFactor(0, qMax(1, 100 - memo - image - flags));
+            row->setStretchFactor(1, memo + image + flags);
+        }
+        QSplitter& panes = m_preview->Splitter();
+        panes.setStretchFactor(0, flags);
+        panes.setStretchFactor(1, image);
+        panes.setStretchFactor(2, memo);
+        // A pane the user sizes keeps its share for the next start.
+        connect(&panes, &QSplitter::splitterMoved, this, [this, logPanel] {
+            const QList<int> sizes = m_preview->Splitter().sizes();
+            const int total = qMax(1, logPanel->width());
+            if (sizes.size() == 3) {
+                if (sizes[0] > 0)
+                    m_settings->WidClbPreview = qBound(1, sizes[0] * 100 / total, 90);
+                if (sizes[1] > 0)
+                    m_settings->WidImgPreview = qBound(1, sizes[1] * 100 / total, 90);
+                if (sizes[2] > 0)
+                    m_settings->WidMemPreview = qBound(1, sizes[2] * 100 / total, 90);
+            }
+        });
     }
     connect(m_preview, &TDataPreview::flagsEdited, this, [this](const QString& letters) { EditFlags(letters, false); });
     connect(m_preview, &TDataPreview::flagsEditedEverywhere, this,

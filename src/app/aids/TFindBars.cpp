@@ -39,6 +39,8 @@ TFindBars::TFindBars(QWidget* parent) : QWidget(parent)
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
     edtReplace = new QLineEdit(pnReplace);
     edtReplace->setObjectName(QStringLiteral("edtReplace"));
+    edtSearch->setMinimumWidth(140);
+    edtReplace->setMinimumWidth(140);
     labSearch = new QLabel(pnSearch);
     labSearch->setObjectName(QStringLiteral("labSearch"));
     labSearch->setMinimumWidth(70);
@@ -79,39 +81,33 @@ void TFindBars::ShowStatus(const QString& status, bool show)
         labSearch->setText(status);
 }
 
-bool TFindBars::FindForward(const QString& search, bool showStatus)
+bool TFindBars::LookUp(const QString& search, bool showStatus, int from,
+                       TSearchHit (*find)(const QString&, const QString&, int))
 {
     QsciScintilla* editor = Editor ? Editor() : nullptr;
     if (!editor || search.isEmpty())
         return true;
     const TEditorText text = ReadEditorText(*editor);
-    const TSearchHit hit = ::FindForward(text.Text, search, text.SelStart);
-    SelectCharacters(*editor, text.Text, hit.SelStart, hit.SelLength);
+    const TSearchHit hit = find(text.Text, search, text.SelStart + from);
+    // Nothing found: an empty selection at the former start.
+    SelectCharacters(*editor, text.Text, hit.Found ? hit.SelStart : text.SelStart, hit.SelLength);
     ShowStatus(hit.Status, showStatus);
     return hit.Found;
+}
+
+bool TFindBars::FindForward(const QString& search, bool showStatus)
+{
+    return LookUp(search, showStatus, 0, &::FindForward);
 }
 
 bool TFindBars::FindBackward(const QString& search, bool showStatus)
 {
-    QsciScintilla* editor = Editor ? Editor() : nullptr;
-    if (!editor || search.isEmpty())
-        return true;
-    const TEditorText text = ReadEditorText(*editor);
-    const TSearchHit hit = ::FindBackward(text.Text, search, text.SelStart);
-    SelectCharacters(*editor, text.Text, hit.SelStart, hit.SelLength);
-    ShowStatus(hit.Status, showStatus);
-    return hit.Found;
+    return LookUp(search, showStatus, 0, &::FindBackward);
 }
 
 bool TFindBars::FindQuiet(const QString& search)
 {
-    QsciScintilla* editor = Editor ? Editor() : nullptr;
-    if (!editor || search.isEmpty())
-        return true;
-    const TEditorText text = ReadEditorText(*editor);
-    const TSearchHit hit = ::FindForward(text.Text, search, text.SelStart + 1);
-    SelectCharacters(*editor, text.Text, hit.SelStart, hit.SelLength);
-    return hit.Found;
+    return LookUp(search, false, 1, &::FindForward);
 }
 
 void TFindBars::ShowSearchBar()
@@ -142,28 +138,16 @@ void TFindBars::Incremental()
 
 void TFindBars::Next()
 {
-    QsciScintilla* editor = Editor ? Editor() : nullptr;
-    if (!editor)
-        return;
-    const TEditorText text = ReadEditorText(*editor);
-    SelectCharacters(*editor, text.Text, qMin(text.SelStart + 1, int(text.Text.size())), 0);
-    if (FindForward(edtSearch->text().toUpper(), true))
-        editor->setFocus();
+    // One character on: the hit at the selection is passed over.
+    if (LookUp(edtSearch->text().toUpper(), true, 1, &::FindForward) && Editor && Editor())
+        Editor()->setFocus();
 }
 
 void TFindBars::Previous()
 {
-    QsciScintilla* editor = Editor ? Editor() : nullptr;
-    const QString search = edtSearch->text().toUpper();
-    if (!editor || search.isEmpty())
-        return;
-    const TEditorText text = ReadEditorText(*editor);
     // One character back: the hit at the selection is passed over.
-    const TSearchHit hit = ::FindBackward(text.Text, search, text.SelStart - 1);
-    SelectCharacters(*editor, text.Text, hit.Found ? hit.SelStart : text.SelStart, hit.SelLength);
-    ShowStatus(hit.Status, true);
-    if (hit.Found)
-        editor->setFocus();
+    if (LookUp(edtSearch->text().toUpper(), true, -1, &::FindBackward) && Editor && Editor())
+        Editor()->setFocus();
 }
 
 void TFindBars::Close()

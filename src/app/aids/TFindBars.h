@@ -3,6 +3,8 @@
 // the text work is toolkit/ScriptSearch.
 #pragma once
 
+#include "toolkit/ScriptSearch.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -52,6 +54,9 @@ public:
     QWidget& ReplaceBar() { return *pnReplace; }
 
 private:
+    // The look-up from the selection start + from, its hit selected.
+    bool LookUp(const QString& search, bool showStatus, int from,
+                TSearchHit (*find)(const QString&, const QString&, int));
     void ShowSearchBar();
     void ShowStatus(const QString& status, bool show);
 

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 TSyntaxBar::TSyntaxBar(QWidget* parent) : QWidget(parent)
@@ -32,7 +33,12 @@ TSyntaxBar::TSyntaxBar(QWidget* parent) : QWidget(parent)
 
 void TSyntaxBar::ShowSyntax(const QString& syntax, const TBoldSpan& bold)
 {
-    m_runs = syntax.isEmpty() ? QList<TSyntaxRun>() : SyntaxRuns(syntax, bold.From, bold.To);
+    QList<TSyntaxRun> runs = syntax.isEmpty() ? QList<TSyntaxRun>() : SyntaxRuns(syntax, bold.From, bold.To);
+    // Caret moves within one parameter write the same line: the document
+    // is left alone then.
+    if (runs == m_runs && !(runs.isEmpty() && !rieHint->document()->isEmpty()))
+        return;
+    m_runs = std::move(runs);
     rieHint->clear();
     QTextCursor cursor(rieHint->document());
     for (const TSyntaxRun& run : m_runs) {

@@ -1,7 +1,9 @@
 #include "app/aids/TfrmGoto.h"
 
+#include "app/aids/ConfirmRow.h"
+
 #include <QApplication>
-#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -20,22 +22,10 @@ TfrmGoto::TfrmGoto(QWidget* parent) : QDialog(parent)
     m_spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     m_spin->setValue(1);
     layout->addWidget(m_spin);
-    auto* buttons = new QHBoxLayout();
-    auto* go = new QPushButton(QStringLiteral("Go to"), this);
-    go->setObjectName(QStringLiteral("btnGoto"));
-    go->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(go);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(go, &QPushButton::clicked, this, [this] {
+    m_go = AddConfirmRow(*this, *layout, QStringLiteral("Go to"), QStringLiteral("btnGoto"), m_confirmed);
+    connect(m_go, &QPushButton::clicked, this, [this] {
         m_confirmed = true;
         accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        m_confirmed = false;
-        reject();
     });
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // The wheel steps the number wherever it turns while the dialog lives.
@@ -66,6 +56,19 @@ bool TfrmGoto::eventFilter(QObject* watched, QEvent* event)
         if (delta != 0)
             m_spin->setValue(m_spin->value() + (delta > 0 ? 1 : -1));
         return true;
+    }
+    // Enter and Escape in the spin edit are the dialog's "Go to" and "Cancel".
+    if (watched == m_spin && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_go->click();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            m_confirmed = false;
+            reject();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

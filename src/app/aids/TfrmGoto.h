@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QPushButton;
 class QSpinBox;
 
 class TfrmGoto : public QDialog {
@@ -22,5 +23,6 @@ protected:
 
 private:
     QSpinBox* m_spin = nullptr;
+    QPushButton* m_go = nullptr;
     bool m_confirmed = false;
 };

@@ -1,5 +1,7 @@
 #include "app/aids/TfrmGotoCard.h"
 
+#include "app/aids/ConfirmRow.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,15 +27,8 @@ TfrmGotoCard::TfrmGotoCard(QWidget* parent) : QDialog(parent)
     m_slider->setMinimumWidth(300);
     m_slider->setRange(1, 1);
     layout->addWidget(m_slider);
-    auto* buttons = new QHBoxLayout();
-    auto* go = new QPushButton(QStringLiteral("Go to card"), this);
-    go->setObjectName(QStringLiteral("btnGotoCard"));
-    go->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(go);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton* go = AddConfirmRow(*this, *layout, QStringLiteral("Go to card"), QStringLiteral("btnGotoCard"),
+                                    m_confirmed);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     UpdateLabel();
     connect(m_slider, &QSlider::valueChanged, this, [this](int card) {
@@ -43,10 +38,6 @@ TfrmGotoCard::TfrmGotoCard(QWidget* parent) : QDialog(parent)
             MoveToCard(card);
     });
     connect(go, &QPushButton::clicked, this, &TfrmGotoCard::GoToCard);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        m_confirmed = false;
-        reject();
-    });
 }
 
 void TfrmGotoCard::UpdateLabel()
