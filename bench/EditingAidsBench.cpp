@@ -104,10 +104,11 @@ void BM_AidsReplaceAll(benchmark::State& state)
     window.Dialogs().Message = [](const QString&) {};
     bool forth = true;
     for (auto _ : state) {
-        bars.SearchEdit().blockSignals(true);
+        // The texts set without the incremental search typing runs.
+        const QSignalBlocker searchQuiet(bars.SearchEdit());
+        const QSignalBlocker replaceQuiet(bars.ReplaceEdit());
         bars.SearchEdit().setText(forth ? QStringLiteral("Werewolf") : QStringLiteral("Vampire"));
         bars.ReplaceEdit().setText(forth ? QStringLiteral("Vampire") : QStringLiteral("Werewolf"));
-        bars.SearchEdit().blockSignals(false);
         bars.ReplaceAll();
         forth = !forth;
     }

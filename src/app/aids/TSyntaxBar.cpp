@@ -15,6 +15,7 @@ TSyntaxBar::TSyntaxBar(QWidget* parent) : QWidget(parent)
     rieHint = new QTextEdit(this);
     rieHint->setObjectName(QStringLiteral("rieHint"));
     rieHint->setReadOnly(true);
+    rieHint->setUndoRedoEnabled(false);
     rieHint->setLineWrapMode(QTextEdit::NoWrap);
     rieHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rieHint->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -39,14 +40,18 @@ void TSyntaxBar::ShowSyntax(const QString& syntax, const TBoldSpan& bold)
     if (runs == m_runs && !(runs.isEmpty() && !rieHint->document()->isEmpty()))
         return;
     m_runs = std::move(runs);
-    rieHint->clear();
+    // One edit block: the line is laid out once, not once a run.
     QTextCursor cursor(rieHint->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
     for (const TSyntaxRun& run : m_runs) {
         QTextCharFormat format;
         format.setFontWeight(run.Bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(run.Italic);
         cursor.insertText(run.Text, format);
     }
+    cursor.endEditBlock();
 }
 
 QString TSyntaxBar::Text() const
