@@ -114,6 +114,12 @@ public:
 
     void SetLinkTimer(bool on) override { m_window.SetLinkTimer(on); }
     void DeleteAtExit(const QString& file) override { m_window.DeleteAtExit(file); }
+    void EnableLabelErrorAction(bool enabled) override
+    {
+        TValidationView::EnableLabelErrorAction(enabled);
+        if (QAction* action = m_window.Action(QStringLiteral("actSearch_labellErr")))
+            action->setEnabled(enabled);
+    }
 
 private:
     TfrmMain& m_window;
@@ -169,6 +175,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
     m_wait = std::make_unique<TfrmWait>();
     CreateActions();
     AddTab();
+    WireEditingAids();
     // Created at start without owner, freed at exit; the comparison starts off.
     m_deckCompare = std::make_unique<TfrmDeckCompare>();
     m_deckCompare->SetOnClosed([this] { SetDeckCompare(false); });

@@ -49,6 +49,7 @@ struct TValidateOptions;
 class TScriptSession;
 class TfrmDeckCompare;
 class TCardPreview;
+class TEditingAids;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -305,4 +306,13 @@ private:
     void ShowHighlights();
     bool m_previewWired = false;
     QMetaObject::Connection m_previewRectFollow;
+
+    // ---- The editing aids: syntax line, data preview, hints, editing
+    // commands, search, small dialogs and tool windows (aids/) ----
+public:
+    TEditingAids& EditingAids() { return *m_aids; }
+
+private:
+    void WireEditingAids();
+    TEditingAids* m_aids = nullptr;
 };

@@ -1,0 +1,45 @@
+#include "toolkit/HelpTexts.h"
+
+#include "toolkit/Catalogue.h"
+#include "toolkit/CatalogueTables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HelpTexts, ResourceNames)
+{
+    const struct {
+        const char* Topic;
+        const char* Resource;
+    } cases[] = {
+        {"UNIT", "UNITX"}, {"end", "ENDX"}, {" font ", "FONT"}, {"editor", "EDITOR"}, {"ENDIF", "ENDIF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HelpResourceName(QString::fromLatin1(c.Topic)), QString::fromLatin1(c.Resource)) << c.Topic;
+}
+
+TEST(HelpTexts, BuiltInTextsFromTheCatalogue)
+{
+    const QString font = BuiltInHelpText(QStringLiteral("FONT"));
+    EXPECT_TRUE(font.contains(CommandSyntax(CommandId(QStringLiteral("FONT"))).toHtmlEscaped()));
+    EXPECT_TRUE(font.contains(QStringLiteral("<li>B) Bold</li>")));
+    EXPECT_TRUE(BuiltInHelpText(QStringLiteral("UNITX")).contains(QStringLiteral("<h2>UNIT</h2>")));
+    EXPECT_TRUE(BuiltInHelpText(QStringLiteral("CALC")).contains(QStringLiteral("[label]=CALC(")));
+    for (const char* fixed : {"EDITOR", "MACRO", "ENDX"})
+        EXPECT_FALSE(BuiltInHelpText(QLatin1String(fixed)).isEmpty()) << fixed;
+    EXPECT_TRUE(BuiltInHelpText(QStringLiteral("NOSUCHNAME")).isEmpty());
+    EXPECT_TRUE(BuiltInHelpText(QString()).isEmpty());
+}
+
+TEST(HelpTexts, EveryResourceOfTheManualHasAText)
+{
+    const QStringList resources = HelpResources();
+    EXPECT_EQ(resources.mid(0, 3), (QStringList{"EDITOR", "MACRO", "ENDX"}));
+    EXPECT_GE(resources.size(), KeywordCount);
+    EXPECT_EQ(resources.size(), QSet<QString>(resources.begin(), resources.end()).size());
+    for (const QString& resource : resources)
+        EXPECT_FALSE(BuiltInHelpText(resource).isEmpty()) << resource.toStdString();
+}
+
+} // namespace
