@@ -7,6 +7,7 @@
 #include "app/TQtPagePrinter.h"
 #include "app/TfrmDeckCompare.h"
 #include "app/preview/TCardPreview.h"
+#include "app/sections/TfrmSections.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeckView.h"
 #include "deck/TValidationView.h"
@@ -121,6 +122,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
         m_host = std::make_unique<TMainHost>(this, meLog, labLog, pbCard);
         m_host->InstallWindow<TDeckView>(std::make_unique<TMainDeckView>(*this));
         m_host->InstallWindow<TValidationView>(std::make_unique<TMainValidationView>(*this));
+        InstallSectionsAndInput(*this, *m_host);
     }
     SetCurrentHost(m_host.get());
     // The deck's pages go to Qt's printer system.

@@ -3,6 +3,9 @@
 // taken on a virtual X display and kept in the folder it names
 // (QUILLOR_SCREENSHOTS); otherwise in a temporary folder, checked and dropped.
 #include "app/TfrmMain.h"
+#include "app/input/TfrmInput.h"
+#include "app/sections/TfrmSections.h"
+#include "shell/THost.h"
 #include "deck/TDeck.h"
 #include "run/ScriptSession.h"
 #include "support/ProgramFolderScope.h"
@@ -25,6 +28,34 @@ namespace {
 QString ExampleDeck(const QString& name)
 {
     return QStringLiteral(QUILLOR_FIXTURES_DIR "/../../examples/") + name;
+}
+
+// Where the pictures go: the folder scripts/screenshots.sh names, or the
+// temporary one.
+QString ShotFolder(const QTemporaryDir& work)
+{
+    return qEnvironmentVariableIsEmpty("QUILLOR_SCREENSHOTS") ? work.path() : qEnvironmentVariable("QUILLOR_SCREENSHOTS");
+}
+
+// Saves the window's picture and checks that something was drawn.
+void SaveShot(QWidget& widget, const QString& file, int minimumColours)
+{
+    const QImage shot = widget.grab().toImage();
+    ASSERT_TRUE(shot.save(file));
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), minimumColours) << file.toStdString();
+}
+
+// A fixture script copied to the work folder, so that its answers and
+// outputs stay out of the fixtures.
+QString WindowFixture(const QTemporaryDir& work, const QString& name)
+{
+    const QString script = work.filePath(name);
+    QFile::copy(QStringLiteral(QUILLOR_FIXTURES_DIR "/windows/") + name, script);
+    return script;
 }
 
 TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
@@ -61,6 +92,51 @@ TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
         for (int x = 0; x < shot.width(); x += 4)
             colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 20);
+}
+
+TEST(Screenshots, InputDialogOfAScriptWithEveryKindOfInput)
+{
+    ProgramFolderScope program;
+    QTemporaryDir work;
+    const QString folder = ShotFolder(work);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TfrmMain window(false);
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+    window.show();
+    window.OpenScript(WindowFixture(work, QStringLiteral("inputs.qlr")));
+    bool shown = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto* dialog = window.findChild<TfrmInput*>();
+        ASSERT_NE(dialog, nullptr);
+        for (int k = 0; k < 5; ++k)
+            QApplication::processEvents();
+        shown = dialog->RowCount() == 6;
+        SaveShot(*dialog, folder + QStringLiteral("/input-dialog.png"), 8);
+        dialog->Confirm(false);
+    });
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(window.Session().Deck().Script().Validated);
+}
+
+TEST(Screenshots, SectionsWindowOfAScriptInParts)
+{
+    ProgramFolderScope program;
+    QTemporaryDir work;
+    const QString folder = ShotFolder(work);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TfrmMain window(false);
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+    window.show();
+    window.OpenScript(WindowFixture(work, QStringLiteral("sections.qlr")));
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    auto& sections = dynamic_cast<TfrmSections&>(CurrentHost().Window<TSectionsView>());
+    ASSERT_TRUE(sections.isVisible());
+    ASSERT_EQ(sections.CheckList().count(), 4);
+    sections.resize(220, 320);
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+    SaveShot(sections, folder + QStringLiteral("/sections-window.png"), 4);
 }
 
 } // namespace
