@@ -49,14 +49,24 @@ void SaveShot(QWidget& widget, const QString& file, int minimumColours)
     EXPECT_GT(colours.size(), minimumColours) << file.toStdString();
 }
 
-// A fixture script copied to the work folder, so that its answers and
-// outputs stay out of the fixtures.
-QString WindowFixture(const QTemporaryDir& work, const QString& name)
-{
-    const QString script = work.filePath(name);
-    QFile::copy(QStringLiteral(QUILLOR_FIXTURES_DIR "/windows/") + name, script);
-    return script;
-}
+// The main window shown with a fixture script opened from a copy, so that
+// its answers and outputs stay out of the fixtures; the pictures' folder made.
+struct TShotWindow {
+    explicit TShotWindow(const QString& fixture)
+    {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+        window.show();
+        const QString script = work.filePath(fixture);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QUILLOR_FIXTURES_DIR "/windows/") + fixture, script));
+        window.OpenScript(script);
+    }
+
+    ProgramFolderScope program;
+    QTemporaryDir work;
+    QString folder = ShotFolder(work);
+    TfrmMain window{false};
+};
 
 TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
 {
@@ -96,14 +106,8 @@ TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
 
 TEST(Screenshots, InputDialogOfAScriptWithEveryKindOfInput)
 {
-    ProgramFolderScope program;
-    QTemporaryDir work;
-    const QString folder = ShotFolder(work);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    TfrmMain window(false);
-    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
-    window.show();
-    window.OpenScript(WindowFixture(work, QStringLiteral("inputs.qlr")));
+    TShotWindow shot(QStringLiteral("inputs.qlr"));
+    TfrmMain& window = shot.window;
     bool shown = false;
     QTimer::singleShot(0, &window, [&] {
         auto* dialog = window.findChild<TfrmInput*>();
@@ -111,7 +115,7 @@ TEST(Screenshots, InputDialogOfAScriptWithEveryKindOfInput)
         for (int k = 0; k < 5; ++k)
             QApplication::processEvents();
         shown = dialog->RowCount() == 6;
-        SaveShot(*dialog, folder + QStringLiteral("/input-dialog.png"), 8);
+        SaveShot(*dialog, shot.folder + QStringLiteral("/input-dialog.png"), 8);
         dialog->Confirm(false);
     });
     window.Action(QStringLiteral("actValidate"))->trigger();
@@ -121,22 +125,15 @@ TEST(Screenshots, InputDialogOfAScriptWithEveryKindOfInput)
 
 TEST(Screenshots, SectionsWindowOfAScriptInParts)
 {
-    ProgramFolderScope program;
-    QTemporaryDir work;
-    const QString folder = ShotFolder(work);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    TfrmMain window(false);
-    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
-    window.show();
-    window.OpenScript(WindowFixture(work, QStringLiteral("sections.qlr")));
-    window.Action(QStringLiteral("actValidate"))->trigger();
+    TShotWindow shot(QStringLiteral("sections.qlr"));
+    shot.window.Action(QStringLiteral("actValidate"))->trigger();
     auto& sections = dynamic_cast<TfrmSections&>(CurrentHost().Window<TSectionsView>());
     ASSERT_TRUE(sections.isVisible());
     ASSERT_EQ(sections.CheckList().count(), 4);
     sections.resize(220, 320);
     for (int k = 0; k < 5; ++k)
         QApplication::processEvents();
-    SaveShot(sections, folder + QStringLiteral("/sections-window.png"), 4);
+    SaveShot(sections, shot.folder + QStringLiteral("/sections-window.png"), 4);
 }
 
 } // namespace
