@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -455,7 +456,9 @@ bool TfrmInput::eventFilter(QObject* watched, QEvent* event)
 void TfrmInput::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    PreviewCard();
+    // Once the dialog's own loop runs: a preview pumps messages, and a
+    // button pressed meanwhile must find the loop it ends.
+    QTimer::singleShot(0, this, &TfrmInput::PreviewCard);
 }
 
 void TfrmInput::ShowMessage(const QString& text)
