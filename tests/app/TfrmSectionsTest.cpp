@@ -92,11 +92,11 @@ TEST_F(SectionsWindow, CheckMarksRewriteTheSectionLines)
     Toggle(0, true);
     EXPECT_EQ(EditorLines()[1], QStringLiteral("section=Border,on"));
     EXPECT_EQ(EditorLines()[6], QStringLiteral("section=Border,on"));
-    window.findChild<QPushButton*>(QStringLiteral("btnDisableAll"))->click();
+    Sections().findChild<QPushButton*>(QStringLiteral("btnDisableAll"))->click();
     EXPECT_TRUE(Checked().isEmpty());
     EXPECT_EQ(EditorLines()[3], QStringLiteral("section=\"Main part\",off,N,2"));
     Sections().Uppercase().setChecked(true);
-    window.findChild<QPushButton*>(QStringLiteral("btnEnableAll"))->click();
+    Sections().findChild<QPushButton*>(QStringLiteral("btnEnableAll"))->click();
     EXPECT_EQ(Checked(), (QStringList{"Border", "Main part"}));
     EXPECT_EQ(EditorLines()[1], QStringLiteral("SECTION=Border,ON"));
     // The rewritten script validates with the switches it shows.
@@ -177,7 +177,7 @@ TEST_F(SectionsWindow, ACycleBuildsEachSectionAloneAndMergesItsPdfsInOrder)
             saved += QFileInfo(deck.Script().GetSavePdfName(i)).baseName();
         builds << saved + QString::number(CurrentHost().Window<TSessionInfoView>().SectionRepetition());
     });
-    window.findChild<QPushButton*>(QStringLiteral("btnCycle"))->click();
+    Sections().findChild<QPushButton*>(QStringLiteral("btnCycle"))->click();
     QObject::disconnect(connection);
     // B is on in every build (out of the cycle, its mark stays), never alone.
     EXPECT_EQ(builds, (QStringList{"ab1", "ab2", "bc1"}));
