@@ -6,6 +6,7 @@
 #include "app/TMainSession.h"
 #include "app/TScriptPrinter.h"
 #include "app/output/OutputDialogs.h"
+#include "app/sections/TfrmSections.h"
 #include "deck/TDeck.h"
 #include "engine/ChildRuns.h"
 #include "output/AnimatedGif.h"
@@ -66,6 +67,7 @@ void TfrmMain::actExitExecute()
 void TfrmMain::actValidateExecute()
 {
     ValidateDeck({}, {});
+    CycleAfterValidate(*this);
 }
 
 void TfrmMain::ValidateDeck(const TValidateOptions& options, const TBuildRequest& modes)

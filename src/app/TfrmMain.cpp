@@ -11,6 +11,7 @@
 #include "app/output/TfrmScriptList.h"
 #include "app/preview/TCardPreview.h"
 #include "app/preview/TfrmCanvas.h"
+#include "app/sections/TfrmSections.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeckView.h"
 #include "deck/TValidationView.h"
@@ -165,6 +166,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
         m_host = std::make_unique<TMainHost>(this, meLog, labLog, pbCard);
         m_host->InstallWindow<TDeckView>(std::make_unique<TMainDeckView>(*this));
         m_host->InstallWindow<TValidationView>(std::make_unique<TMainValidationView>(*this));
+        InstallSectionsAndInput(*this, *m_host);
     }
     SetCurrentHost(m_host.get());
     // The deck's pages go to Qt's printer system.

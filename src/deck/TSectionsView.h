@@ -28,11 +28,11 @@ public:
     virtual void Show() { m_visible = true; }
     virtual void Hide() { m_visible = false; }
     virtual void Clear() { m_entries.clear(); }
-    // Index of the entry of that name (exact), or -1.
+    // Index of the entry of that name (without regard to case), or -1.
     virtual int FindSection(const QString& name) const
     {
         for (size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].Name == name)
+            if (m_entries[i].Name.compare(name, Qt::CaseInsensitive) == 0)
                 return int(i);
         return -1;
     }

@@ -1,6 +1,7 @@
 #include "output/DeckPdfOutput.h"
 
 #include "deck/TDeck.h"
+#include "deck/TWrittenPdfsView.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/Ghostscript.h"
 #include "platform/IniAccess.h"
@@ -96,6 +97,8 @@ void SaveDeckPdfs(TDeck& deck, TLog& log)
         }
         if (!error.isEmpty())
             OutputFailed(deck.Run, recorded, error, &log);
+        else if (data)
+            deck.Host().Window<TWrittenPdfsView>().Add(name);
         log.Add(QStringLiteral("...<") + name + (error.isEmpty() ? QStringLiteral("> saved.") : QStringLiteral("> not saved.")));
     }
 }

@@ -170,3 +170,32 @@ void MergePdfs(TDeck& deck)
             OutputFailed(deck.Run, merge.Result, UnableToCreateMessage(resultFile, error), nullptr);
     }
 }
+
+bool AppendPdfFiles(const QStringList& files, const QString& target, QString& error)
+{
+    QPDF result;
+    // Sources stay open until the result is written: their pages are
+    // copied from them then.
+    std::vector<std::unique_ptr<QPDF>> sources;
+    try {
+        result.emptyPDF();
+        for (const QString& file : files) {
+            auto source = std::make_unique<QPDF>();
+            QString reason;
+            if (!QFileInfo(file).isFile() || !ReadPdf(*source, file, reason)) {
+                error = QStringLiteral("Unable to read <") + file + QLatin1Char('>');
+                return false;
+            }
+            AppendSource(result, *source, QString(), 0);
+            sources.push_back(std::move(source));
+        }
+    } catch (const std::exception& e) {
+        error = UnableToCreateMessage(target, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    QString reason;
+    if (WritePdf(result, target, 2, false, reason))
+        return true;
+    error = UnableToCreateMessage(target, reason);
+    return false;
+}

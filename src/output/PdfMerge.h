@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -23,3 +24,8 @@ int PdfRotation(const QString& text);
 // Writes every merge of the deck in order. A source that cannot be read or
 // a result that cannot be written is reported and that merge skipped.
 void MergePdfs(TDeck& deck);
+
+// Every page of the files, in the order given, into one new document at
+// target; the target is replaced only by the complete result. False with
+// the reason in error when a file cannot be read or the target written.
+bool AppendPdfFiles(const QStringList& files, const QString& target, QString& error);

@@ -9,6 +9,7 @@
 #include "deck/TValidationView.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
+#include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 #include "toolkit/TextFile.h"
 
@@ -256,6 +257,79 @@ TEST_F(InputDialog, ACancelledDialogEndsTheValidation)
     EXPECT_FALSE(deck.Script().Validated);
     EXPECT_EQ(log.History(), QStringList{QStringLiteral("Input dialog canceled")});
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("game.ini"))));
+}
+
+} // namespace
+
+namespace {
+
+// An input dialog whose preview validates the same deck again for one
+// card, as the window's preview does, before it answers.
+class TPreviewingDialog : public TInputDialogView {
+public:
+    TLog* Log = nullptr;
+    QString Script;
+
+    bool CanShow() const override { return true; }
+    bool Execute(const std::vector<TInputRow>& rows, const QString&, TDeck* deck, std::vector<TInputAnswer>& answers,
+                 bool&) override
+    {
+        TEngine engine(*Log, CurrentHost(), DMBase());
+        TValidateOptions preview;
+        preview.SingleCard = true;
+        engine.Validate(*deck, Script, preview);
+        for (const TInputRow& row : rows)
+            answers.push_back({row.Label, QStringLiteral("\"Ann Lee\""), row.LineIndex});
+        return true;
+    }
+};
+
+TEST_F(InputDialog, APreviewWhileTheDialogIsOpenLeavesTheWorkingCopyAsAsked)
+{
+    const QString script = QStringLiteral("[A]=1\nINPUTTEXT=name,\"Name\",Bob\n[B]=[A]\nCARDS=1\nFONT=Arial,10,,#000000\n"
+                                          "TEXT=1,\"[B]\",0,0,1,1\n");
+    Validate(script);
+    ASSERT_TRUE(deck.Script().Validated);
+    const QStringList plain = deck.Script().Lines.ToStringList();
+
+    auto previewing = std::make_unique<TPreviewingDialog>();
+    previewing->Log = &log;
+    previewing->Script = script;
+    host.InstallWindow<TInputDialogView>(std::move(previewing));
+    Validate(script);
+    ASSERT_TRUE(deck.Script().Validated) << log.History().join(QLatin1Char('\n')).toStdString();
+    QStringList expected = plain;
+    expected.replaceInStrings(QStringLiteral("Bob!"), QStringLiteral("\"Ann Lee\""));
+    EXPECT_EQ(deck.Script().Lines.ToStringList(), expected);
+}
+
+TEST_F(InputDialog, AnswersAreStoredInTheirSectionBesideTheFilesOthers)
+{
+    const QString ini = folder.filePath(QStringLiteral("game.ini"));
+    ASSERT_TRUE(WriteTextFile(ini, QStringLiteral("[Notes]\nwho=me\n[Parameters]\nname=Al\n")));
+    Validate(QStringLiteral("INPUTTEXT=name,\"Your name\",Bob\nCARDS=1\n"));
+    ASSERT_EQ(dialog->Shown.size(), 1u);
+    EXPECT_EQ(dialog->Shown[0].Value, QStringLiteral("Al"));
+    QString text;
+    ASSERT_TRUE(ReadTextFile(ini, text));
+    EXPECT_TRUE(text.contains(QStringLiteral("[Notes]\nwho=me"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("name=Al!"))) << text.toStdString();
+}
+
+TEST_F(InputDialog, AScriptNamedLikeTheSettingsFileKeepsNoAnswers)
+{
+    ProgramFolderScope program;
+    ASSERT_TRUE(WriteTextFile(program.FilePath(QStringLiteral("Quillor.ini")),
+                              QStringLiteral("[Parameters]\nname=Settings\n")));
+    deck.SetFileName(program.FilePath(QStringLiteral("Quillor.qlr")));
+    Validate(QStringLiteral("INPUTTEXT=name,\"Your name\",Bob\nCARDS=1\n"));
+    ASSERT_EQ(dialog->Shown.size(), 1u);
+    EXPECT_EQ(dialog->Shown[0].Value, QStringLiteral("Bob"));
+    EXPECT_EQ(deck.Script().Lines[0], QStringLiteral("[NAME]=Bob!"));
+    EXPECT_TRUE(log.History().join(QLatin1Char('\n')).contains(QStringLiteral("settings file")));
+    QString text;
+    ASSERT_TRUE(ReadTextFile(program.FilePath(QStringLiteral("Quillor.ini")), text));
+    EXPECT_EQ(text, QStringLiteral("[Parameters]\nname=Settings\n"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // build, batch mode) the stored answers or the defaults are used and
 // nothing is stored.
 #include "platform/IniAccess.h"
+#include "deck/InputAnswers.h"
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
@@ -18,11 +19,10 @@
 #include "toolkit/NumberRead.h"
 #include "toolkit/TStringListD.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-const QString kSection = QStringLiteral("Parameters");
 
 QString AnswersFile(const TDeck& deck)
 {
@@ -45,7 +45,14 @@ bool TEngine::ApplyInputs(ValidationState& state)
 {
     TDeck& deck = state.Deck;
     m_log.SetStatus(QStringLiteral("Validating input..."));
-    const QString answersFile = AnswersFile(deck);
+    QString answersFile = AnswersFile(deck);
+    // A script named like the settings file beside the program would read
+    // and overwrite the program's settings: its answers are not kept.
+    const QString refusal = AnswersFileRefusal(answersFile);
+    if (!refusal.isEmpty()) {
+        m_log.Add(refusal);
+        answersFile.clear();
+    }
     std::vector<TInputRow> rows;
     TStringListD params;
 
@@ -81,7 +88,7 @@ bool TEngine::ApplyInputs(ValidationState& state)
         // with the split, codes are decoded and braces expanded.
         row.Prompt = deck.Run.ExpandBraces(params[1], true);
         row.Value = answersFile.isEmpty() ? params[2]
-                                          : IniFileReadStr(answersFile, kSection, row.Label, params[2]);
+                                          : IniFileReadStr(answersFile, AnswersSection(), row.Label, params[2]);
         row.LineIndex = i;
         if (id == Cmd::INPUTCHOICE)
             row.Choices = params[3];
@@ -106,17 +113,31 @@ bool TEngine::ApplyInputs(ValidationState& state)
     }
     std::vector<TInputAnswer> answers;
     bool buildAfter = false;
-    if (!dialog.Execute(rows, answersFile, &deck, answers, buildAfter)) {
+    // The dialog's preview validates and builds this deck while this
+    // validation waits for the answers: the working copy made so far comes
+    // back afterwards, so the answers land on the lines they were asked for.
+    const TDeckScript before = deck.Script();
+    const bool confirmed = dialog.Execute(rows, answersFile, &deck, answers, buildAfter);
+    const QString previewLinesCopy = deck.Script().LinesCopyWritten;
+    deck.EditScript() = before;
+    if (!previewLinesCopy.isEmpty() && previewLinesCopy != before.LinesCopyWritten)
+        QFile::remove(previewLinesCopy);
+    if (!confirmed) {
         m_log.Add(QStringLiteral("Input dialog canceled"));
         return false;
     }
+    QStringList names;
+    QStringList values;
     for (const TInputAnswer& answer : answers) {
         if (answer.LineIndex < 0 || answer.LineIndex >= deck.Script().Lines.Count())
             continue;
         deck.EditScript().Lines.Put(answer.LineIndex, LabelLine(answer.Label, answer.Value));
-        if (!answersFile.isEmpty())
-            IniFileWriteStr(answersFile, kSection, answer.Label, answer.Value);
+        names << answer.Label;
+        values << answer.Value;
     }
+    QString error;
+    if (!answersFile.isEmpty() && !WriteAnswers(answersFile, names, values, &error))
+        m_log.Add(error);
     if (buildAfter)
         SetBuildAfterValidate(true);
     return true;
