@@ -10,6 +10,7 @@
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeckView.h"
 #include "deck/TValidationView.h"
+#include "app/linkedit/LinkEditors.h"
 #include "labels/TSessionInfoView.h"
 #include "platform/AppPaths.h"
 #include "run/ScriptSession.h"
@@ -77,6 +78,7 @@ public:
 
     void SetLinkTimer(bool on) override { m_window.SetLinkTimer(on); }
     void DeleteAtExit(const QString& file) override { m_window.DeleteAtExit(file); }
+    void SaveLinkEditors(const TDeck* deck) override { ::SaveLinkEditors(deck); }
 
 private:
     TfrmMain& m_window;

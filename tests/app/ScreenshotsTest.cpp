@@ -3,6 +3,7 @@
 // taken on a virtual X display and kept in the folder it names
 // (QUILLOR_SCREENSHOTS); otherwise in a temporary folder, checked and dropped.
 #include "app/TfrmMain.h"
+#include "app/linkedit/TfrmEditLink.h"
 #include "deck/TDeck.h"
 #include "run/ScriptSession.h"
 #include "support/ProgramFolderScope.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,29 @@ TEST(Screenshots, MainWindowWithTheExampleDeckValidatedAndBuilt)
         for (int x = 0; x < shot.width(); x += 4)
             colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 20);
+}
+
+TEST(Screenshots, LinkEditorOfACsvFile)
+{
+    ProgramFolderScope program;
+    QTemporaryDir work;
+    const QString folder = qEnvironmentVariableIsEmpty("QUILLOR_SCREENSHOTS") ? work.path()
+                                                                              : qEnvironmentVariable("QUILLOR_SCREENSHOTS");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString data = work.filePath(QStringLiteral("cards.csv"));
+    ASSERT_TRUE(WriteTestFile(data, "name,cost,text\nGoblin,1,Quick and \"sneaky\", strikes first\n"
+                                    ";Troll,4,Regenerates\nWizard,3,Draw a card\nDragon,7,Flying\n"));
+    TfrmEditLink editor{TLinkEditorHost{}};
+    editor.SetFileName(data);
+    ASSERT_TRUE(editor.LoadFile());
+    editor.show();
+    editor.SetCurrentRow(0, 2);
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+    const QImage shot = editor.grab().toImage();
+    ASSERT_TRUE(shot.save(folder + QStringLiteral("/link-editor.png")));
+    EXPECT_EQ(shot.size(), editor.size() * editor.devicePixelRatio());
+    editor.SetModified(false);
 }
 
 } // namespace
