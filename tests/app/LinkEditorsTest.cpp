@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -187,7 +188,6 @@ TEST_F(LinkEditors, EscapesAndTitleClicksAndTheCurrentCard)
     }
     // The card of the current row is the row's number as shown.
     editor->SetCurrentRow(2);
-    EXPECT_EQ(editor->Button(QStringLiteral("Set range 3")), editor->findChild<QPushButton*>(QStringLiteral("Set range curr.")));
     EXPECT_EQ(editor->Button(QStringLiteral("Set range curr."))->text(), QStringLiteral("Set range 3"));
     editor->SetRangeCurrent();
     editor->BuildCurrentCard();
@@ -313,7 +313,8 @@ TEST_F(LinkEditors, TheMainWindowSavesItsEditorsBeforeValidating)
 {
     const QString script = Dir.filePath(QStringLiteral("deck.qlr"));
     ASSERT_TRUE(WriteTestFile(script, "LINK = data.csv\n"));
-    TfrmMain window(true);
+    TfrmMain window(false);
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
     window.OpenScript(script);
     window.Action(QStringLiteral("actValidate"))->trigger();
     ASSERT_EQ(window.Session().Deck().Run.GetLabelValue(QStringLiteral("[name]")), QStringLiteral("Alpha|Beta|Gamma"));

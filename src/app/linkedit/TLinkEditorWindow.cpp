@@ -26,8 +26,8 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("formedit");
-constexpr int kColumnWidth = 128;
+const QString kLinkEditSection = QStringLiteral("formedit");
+constexpr int kLinkEditColumnWidth = 128;
 
 // Cells edited with the column's pick list ("Update lists"), still free to
 // take any text.
@@ -147,7 +147,7 @@ TLinkEditorWindow::TLinkEditorWindow(TLinkEditorHost host, QWidget* parent)
     m_grid->setItemDelegate(new TPickListDelegate(*this));
     m_grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                             QAbstractItemView::SelectedClicked);
-    m_grid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+    m_grid->horizontalHeader()->setDefaultSectionSize(kLinkEditColumnWidth);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->installEventFilter(this);
     m_memo = new QPlainTextEdit(m_splitter);
@@ -190,11 +190,11 @@ TLinkEditorWindow::TLinkEditorWindow(TLinkEditorHost host, QWidget* parent)
     connect(m_memo, &QPlainTextEdit::textChanged, this, &TLinkEditorWindow::MemoChanged);
 
     // Settings of the window, read as it opens.
-    LoadFormPlacement(*this, kSection, 800, 600, false);
+    LoadFormPlacement(*this, kLinkEditSection, 800, 600, false);
     const TIniFile ini = OpenSettings();
-    m_memoVisible = ini.ReadBool(kSection, QStringLiteral("edit_cell"), true);
-    const int memoHeight = ini.ReadInteger(kSection, QStringLiteral("dbm_height"), 90);
-    m_autoBuild->setChecked(ini.ReadBool(kSection, QStringLiteral("edit_auto"), false));
+    m_memoVisible = ini.ReadBool(kLinkEditSection, QStringLiteral("edit_cell"), true);
+    const int memoHeight = ini.ReadInteger(kLinkEditSection, QStringLiteral("dbm_height"), 90);
+    m_autoBuild->setChecked(ini.ReadBool(kLinkEditSection, QStringLiteral("edit_auto"), false));
     m_splitter->setSizes({std::max(100, height() - memoHeight), memoHeight});
     m_memo->setVisible(m_memoVisible);
     m_hideEditor->setText(m_memoVisible ? QStringLiteral("Hide editor") : QStringLiteral("Show editor"));
@@ -202,11 +202,11 @@ TLinkEditorWindow::TLinkEditorWindow(TLinkEditorHost host, QWidget* parent)
 
 TLinkEditorWindow::~TLinkEditorWindow()
 {
-    SaveFormPlacement(*this, kSection);
+    SaveFormPlacement(*this, kLinkEditSection);
     TIniFile ini = OpenSettings();
-    ini.WriteBool(kSection, QStringLiteral("edit_cell"), m_memoVisible);
-    ini.WriteInteger(kSection, QStringLiteral("dbm_height"), m_memo->height() > 0 ? m_memo->height() : 90);
-    ini.WriteBool(kSection, QStringLiteral("edit_auto"), m_autoBuild->isChecked());
+    ini.WriteBool(kLinkEditSection, QStringLiteral("edit_cell"), m_memoVisible);
+    ini.WriteInteger(kLinkEditSection, QStringLiteral("dbm_height"), m_memo->height() > 0 ? m_memo->height() : 90);
+    ini.WriteBool(kLinkEditSection, QStringLiteral("edit_auto"), m_autoBuild->isChecked());
     ini.UpdateFile();
 }
 
@@ -240,7 +240,7 @@ void TLinkEditorWindow::EndLoad()
 {
     m_loading = false;
     UpdateLists();
-    m_grid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+    m_grid->horizontalHeader()->setDefaultSectionSize(kLinkEditColumnWidth);
     if (m_proxy->rowCount() > 0)
         SetCurrentRow(0);
     CellChanged();
