@@ -73,7 +73,7 @@ TEST(Screenshots, LinkEditorOfACsvFile)
                                                                               : qEnvironmentVariable("QUILLOR_SCREENSHOTS");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString data = work.filePath(QStringLiteral("cards.csv"));
-    ASSERT_TRUE(WriteTestFile(data, "name,cost,text\nGoblin,1,Quick and \"sneaky\", strikes first\n"
+    ASSERT_TRUE(WriteTestFile(data, "name,cost,text\nGoblin,1,\"Quick and \"\"sneaky\"\", strikes first\"\n"
                                     ";Troll,4,Regenerates\nWizard,3,Draw a card\nDragon,7,Flying\n"));
     TfrmEditLink editor{TLinkEditorHost{}};
     editor.SetFileName(data);
