@@ -115,6 +115,31 @@ QString NodesXml(const QList<TXmlNode>& nodes)
     return xml;
 }
 
+// A part rewritten by copying its text and putting new text in place of
+// some ranges, in order.
+class TSplice {
+public:
+    explicit TSplice(const QString& source) : m_source(source) { m_out.reserve(source.size() + 1024); }
+    // The text from where the last copy ended up to from, then with; the
+    // copy goes on at to.
+    void Replace(qsizetype from, qsizetype to, const QString& with)
+    {
+        m_out += QStringView(m_source).mid(m_copied, from - m_copied);
+        m_out += with;
+        m_copied = to;
+    }
+    QString Finish()
+    {
+        m_out += QStringView(m_source).mid(m_copied);
+        return m_out;
+    }
+
+private:
+    const QString& m_source;
+    QString m_out;
+    qsizetype m_copied = 0;
+};
+
 // ---- Zip entries ----
 
 bool ReadEntry(QuaZip& zip, const QString& name, QByteArray& bytes)
@@ -978,6 +1003,8 @@ QString TWorkbookSheetEditor::TState::RewriteXlsx(const QString& src) const
         row.RemoveAttr(QStringLiteral("spans"));
     };
     auto syntheticXml = [&](size_t& next, int before, const std::set<int>& seen) {
+        if (next >= plan.Synthetic.size() || plan.Synthetic[next] >= before)
+            return QString();
         QList<TXmlNode> rows;
         for (; next < plan.Synthetic.size() && plan.Synthetic[next] < before; ++next) {
             const int g = plan.Synthetic[next];
@@ -991,14 +1018,8 @@ QString TWorkbookSheetEditor::TState::RewriteXlsx(const QString& src) const
         return NodesXml(rows);
     };
 
-    QString out;
-    out.reserve(src.size() + 1024);
-    qsizetype copied = 0;
-    auto splice = [&](qsizetype from, qsizetype to, const QString& with) {
-        out += QStringView(src).mid(copied, from - copied);
-        out += with;
-        copied = to;
-    };
+    TSplice out(src);
+    auto splice = [&out](qsizetype from, qsizetype to, const QString& with) { out.Replace(from, to, with); };
     QXmlStreamReader r(src);
     size_t next = 0;
     std::set<int> seen;
@@ -1049,8 +1070,7 @@ QString TWorkbookSheetEditor::TState::RewriteXlsx(const QString& src) const
             splice(start, r.characterOffset(), NodesXml({dim}));
         }
     }
-    out += QStringView(src).mid(copied);
-    return out;
+    return out.Finish();
 }
 
 QString TWorkbookSheetEditor::TState::RewriteOds(const QString& src) const
@@ -1157,6 +1177,8 @@ QString TWorkbookSheetEditor::TState::RewriteOds(const QString& src) const
     };
     int written = 0; // rows of the table written so far
     auto syntheticXml = [&](size_t& next, int before, const std::set<int>& seen) {
+        if (next >= plan.Synthetic.size() || plan.Synthetic[next] >= before)
+            return QString();
         QList<TXmlNode> rows;
         for (; next < plan.Synthetic.size() && plan.Synthetic[next] < before; ++next) {
             const int g = plan.Synthetic[next];
@@ -1171,14 +1193,8 @@ QString TWorkbookSheetEditor::TState::RewriteOds(const QString& src) const
         return NodesXml(rows);
     };
 
-    QString out;
-    out.reserve(src.size() + 1024);
-    qsizetype copied = 0;
-    auto splice = [&](qsizetype from, qsizetype to, const QString& with) {
-        out += QStringView(src).mid(copied, from - copied);
-        out += with;
-        copied = to;
-    };
+    TSplice out(src);
+    auto splice = [&out](qsizetype from, qsizetype to, const QString& with) { out.Replace(from, to, with); };
     QXmlStreamReader r(src);
     size_t next = 0;
     std::set<int> seen;
@@ -1290,16 +1306,26 @@ QString TWorkbookSheetEditor::TState::RewriteOds(const QString& src) const
         splice(start, r.characterOffset(), xml);
         lastRowEnd = r.characterOffset();
     }
-    out += QStringView(src).mid(copied);
-    return out;
+    return out.Finish();
 }
 
 QString TWorkbookSheetEditor::TState::AppendStrings(const QString& src) const
 {
-    QString out;
-    qsizetype copied = 0;
-    QXmlStreamReader r(src);
+    TSplice out(src);
     QString prefix;
+    auto items = [&] {
+        QList<TXmlNode> list;
+        for (const QString& text : NewStrings) {
+            TXmlNode t = TXmlNode::Element(prefix + QStringLiteral("t"));
+            t.SetAttr(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            t.Children << TXmlNode::TextNode(text);
+            TXmlNode si = TXmlNode::Element(prefix + QStringLiteral("si"));
+            si.Children << t;
+            list << si;
+        }
+        return NodesXml(list);
+    };
+    QXmlStreamReader r(src);
     while (!r.atEnd()) {
         const qsizetype start = r.characterOffset();
         const auto token = r.readNext();
@@ -1308,57 +1334,28 @@ QString TWorkbookSheetEditor::TState::AppendStrings(const QString& src) const
             TXmlNode root = TXmlNode::Element(r.qualifiedName().toString());
             root.Attributes = r.attributes();
             root.Namespaces = r.namespaceDeclarations();
-            const int total = int(SharedStrings.size() + NewStrings.size());
             if (root.HasAttr(QStringLiteral("uniqueCount")))
-                root.SetAttr(QStringLiteral("uniqueCount"), QString::number(total));
+                root.SetAttr(QStringLiteral("uniqueCount"), QString::number(SharedStrings.size() + NewStrings.size()));
             if (root.HasAttr(QStringLiteral("count")))
                 root.SetAttr(QStringLiteral("count"),
                              QString::number(root.Attr(QStringLiteral("count")).toLongLong() + NewStrings.size()));
-            // The start tag alone, written anew with its counts.
+            // The start tag written anew with its counts (the writer closes
+            // an element without content with "/>").
             QString tag;
             QXmlStreamWriter w(&tag);
             WriteNode(w, root);
+            tag.chop(2);
+            tag += QLatin1Char('>');
             const qsizetype end = r.characterOffset();
-            const bool empty = QStringView(src).mid(start, end - start).endsWith(u"/>");
-            tag.chop(empty ? 0 : 2); // "/>" of the empty element
-            if (!empty)
-                tag += QLatin1Char('>');
-            out += QStringView(src).mid(copied, start - copied);
-            copied = end;
-            if (empty) {
-                // <sst/>: the strings and the end tag go in its place.
-                tag.chop(2);
-                tag += QLatin1Char('>');
-                QList<TXmlNode> items;
-                for (const QString& text : NewStrings) {
-                    TXmlNode t = TXmlNode::Element(prefix + QStringLiteral("t"));
-                    t.SetAttr(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-                    t.Children << TXmlNode::TextNode(text);
-                    TXmlNode si = TXmlNode::Element(prefix + QStringLiteral("si"));
-                    si.Children << t;
-                    items << si;
-                }
-                out += tag + NodesXml(items) + QStringLiteral("</") + prefix + QStringLiteral("sst>");
-                continue;
-            }
-            out += tag;
-        } else if (token == QXmlStreamReader::EndElement && r.name() == u"sst") {
-            QList<TXmlNode> items;
-            for (const QString& text : NewStrings) {
-                TXmlNode t = TXmlNode::Element(prefix + QStringLiteral("t"));
-                t.SetAttr(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-                t.Children << TXmlNode::TextNode(text);
-                TXmlNode si = TXmlNode::Element(prefix + QStringLiteral("si"));
-                si.Children << t;
-                items << si;
-            }
-            out += QStringView(src).mid(copied, start - copied);
-            out += NodesXml(items);
-            copied = start;
+            if (QStringView(src).mid(start, end - start).endsWith(u"/>")) // <sst/>
+                tag += items() + QStringLiteral("</") + prefix + QStringLiteral("sst>");
+            out.Replace(start, end, tag);
+        } else if (token == QXmlStreamReader::EndElement && r.name() == u"sst" && !r.isStartElement()) {
+            if (QStringView(src).mid(start, 2) == u"</")
+                out.Replace(start, start, items());
         }
     }
-    out += QStringView(src).mid(copied);
-    return out;
+    return out.Finish();
 }
 
 bool TWorkbookSheetEditor::TState::Write(QIODevice& device, QString& reason)
@@ -1404,7 +1401,7 @@ bool TWorkbookSheetEditor::TState::Write(QIODevice& device, QString& reason)
             ok = from.open(QIODevice::ReadOnly, &method, &level, true) &&
                  to.open(QIODevice::WriteOnly, newInfo, nullptr, info.crc, method, level, true);
             while (ok) {
-                const QByteArray chunk = from.read(1 << 20);
+                const QByteArray chunk = from.read(64 * 1024);
                 if (chunk.isEmpty())
                     break;
                 ok = to.write(chunk) == chunk.size();

@@ -308,7 +308,7 @@ void TLinkEditorWindow::SetRowsEnabled(bool enabled, int only)
         SetCurrentRow(m_proxy->mapFromSource(m_proxy->sourceModel()->index(sourceCurrent, 0)).row());
 }
 
-void TLinkEditorWindow::EnableRow()
+void TLinkEditorWindow::SetCurrentRowEnabled(bool enabled)
 {
     const int row = CurrentRow();
     if (row < 0)
@@ -317,27 +317,16 @@ void TLinkEditorWindow::EnableRow()
     Unsort();
     const int view = m_proxy->mapFromSource(m_proxy->sourceModel()->index(source, 0)).row();
     const QString first = FirstCell(view);
-    if (first.startsWith(QLatin1Char(';')))
+    if (enabled && first.startsWith(QLatin1Char(';')))
         SetFirstCell(view, first.mid(1));
-    actSaveExecute();
-    SetCurrentRow(view);
-}
-
-void TLinkEditorWindow::DisableRow()
-{
-    const int row = CurrentRow();
-    if (row < 0)
-        return;
-    const int source = SourceRow(row);
-    Unsort();
-    const int view = m_proxy->mapFromSource(m_proxy->sourceModel()->index(source, 0)).row();
-    const QString first = FirstCell(view);
-    if (!first.startsWith(QLatin1Char(';')))
+    else if (!enabled && !first.startsWith(QLatin1Char(';')))
         SetFirstCell(view, QLatin1Char(';') + first);
     actSaveExecute();
     SetCurrentRow(view);
 }
 
+void TLinkEditorWindow::EnableRow() { SetCurrentRowEnabled(true); }
+void TLinkEditorWindow::DisableRow() { SetCurrentRowEnabled(false); }
 void TLinkEditorWindow::EnableAllRows() { SetRowsEnabled(true); }
 void TLinkEditorWindow::DisableAllRows() { SetRowsEnabled(false); }
 

@@ -99,6 +99,7 @@ private:
     void CellChanged();
     void MemoChanged();
     void SetRowsEnabled(bool enabled, int only = -1);
+    void SetCurrentRowEnabled(bool enabled);
 
     QTableView* m_grid;
     QSortFilterProxyModel* m_proxy;

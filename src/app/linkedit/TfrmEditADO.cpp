@@ -53,7 +53,7 @@ bool TSheetModel::setData(const QModelIndex& index, const QVariant& value, int r
         return false;
     const QString before = m_sheet.Cell(index.row(), index.column()).Text;
     m_sheet.SetCellText(index.row(), index.column(), value.toString());
-    if (m_sheet.Cell(index.row(), index.column()).Text == before && !m_sheet.Modified())
+    if (m_sheet.Cell(index.row(), index.column()).Text == before)
         return false;
     emit dataChanged(index, index);
     return true;

@@ -63,10 +63,10 @@ bool TfrmEditLink::actSaveExecute()
     return true;
 }
 
-QString TfrmEditLink::AddColumn(const QString& name, int size)
+QString TfrmEditLink::ChangeColumns(const std::function<QString(TLinkGrid&)>& change)
 {
     TLinkGrid grid = CurrentGrid();
-    const QString refusal = AddLinkColumn(grid, name, size);
+    const QString refusal = change(grid);
     if (!refusal.isEmpty())
         return refusal;
     m_fieldNames = grid.ScriptFields;
@@ -75,32 +75,21 @@ QString TfrmEditLink::AddColumn(const QString& name, int size)
     return QString();
 }
 
+QString TfrmEditLink::AddColumn(const QString& name, int size)
+{
+    return ChangeColumns([&](TLinkGrid& grid) { return AddLinkColumn(grid, name, size); });
+}
+
 QString TfrmEditLink::DeleteColumn(const QString& name)
 {
-    TLinkGrid grid = CurrentGrid();
-    const QString refusal = DeleteLinkColumn(grid, name);
-    if (!refusal.isEmpty())
-        return refusal;
-    m_fieldNames = grid.ScriptFields;
-    ShowGrid(grid);
-    SetModified(true);
-    return QString();
+    return ChangeColumns([&](TLinkGrid& grid) { return DeleteLinkColumn(grid, name); });
 }
 
 QString TfrmEditLink::RenameColumn(const QString& name, const QString& newName)
 {
     if (newName.isEmpty())
         return QString(); // no answer: nothing changes
-    TLinkGrid grid = CurrentGrid();
-    const QString refusal = RenameLinkColumn(grid, name, newName);
-    if (!refusal.isEmpty())
-        return refusal;
-    if (m_memoField.compare(name, Qt::CaseInsensitive) == 0)
-        m_memoField = newName;
-    m_fieldNames = grid.ScriptFields;
-    ShowGrid(grid);
-    SetModified(true);
-    return QString();
+    return ChangeColumns([&](TLinkGrid& grid) { return RenameLinkColumn(grid, name, newName); });
 }
 
 void TfrmEditLink::AddColumn()

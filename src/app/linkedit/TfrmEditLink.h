@@ -34,14 +34,14 @@ public:
     QString RenameColumn(const QString& name, const QString& newName);
 
     TLinkGridModel& Model() { return m_model; }
-    // The field that holds long or rich text (empty at start).
-    QString MemoField() const { return m_memoField; }
 
 private:
     // The table as saved now, in the order shown.
     TLinkGrid CurrentGrid() const;
     void ShowGrid(const TLinkGrid& grid);
+    // A change of the columns on the table as shown; its refusal, or the
+    // table shown anew and modified.
+    QString ChangeColumns(const std::function<QString(TLinkGrid&)>& change);
 
     TLinkGridModel m_model;
-    QString m_memoField;
 };
