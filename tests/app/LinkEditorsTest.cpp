@@ -267,12 +267,14 @@ TEST_F(LinkEditors, WorkbookSheetEditedAndSaved)
     const QString file = LinkEdWorkbook(Dir.path());
     TfrmEditADO editor(Host.Host());
     ASSERT_TRUE(editor.OpenSheet(file, QStringLiteral("Cards")));
-    EXPECT_EQ(editor.Model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("B"));
-    editor.View().setData(editor.View().index(1, 0), QStringLiteral("Troll"));
-    editor.SetCurrentRow(1);
+    // The first row names the columns; the data rows are the cards.
+    EXPECT_EQ(editor.Model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("count"));
+    ASSERT_EQ(editor.Model().rowCount(), 1);
+    editor.View().setData(editor.View().index(0, 0), QStringLiteral("Troll"));
+    editor.SetCurrentRow(0);
     editor.InsertRecord();
-    editor.View().setData(editor.View().index(1, 0), QStringLiteral("Imp"));
-    editor.View().setData(editor.View().index(1, 1), QStringLiteral("4"));
+    editor.View().setData(editor.View().index(0, 0), QStringLiteral("Imp"));
+    editor.View().setData(editor.View().index(0, 1), QStringLiteral("4"));
     EXPECT_TRUE(editor.Modified());
     ASSERT_TRUE(editor.actSaveExecute());
     QList<TXlsxSheet> sheets;
@@ -282,13 +284,19 @@ TEST_F(LinkEditors, WorkbookSheetEditedAndSaved)
     EXPECT_EQ(sheets[0].Rows[1][0].Text, QStringLiteral("Imp"));
     EXPECT_EQ(sheets[0].Rows[1][1].Text, QStringLiteral("4"));
     EXPECT_EQ(sheets[0].Rows[2][0].Text, QStringLiteral("Troll"));
+    // Rows switched off mark their first cell, the title row stays.
+    editor.DisableAllRows();
+    ASSERT_TRUE(ReadWorkbookSheets(file, sheets, error));
+    EXPECT_EQ(sheets[0].Rows[0][0].Text, QStringLiteral("name"));
+    EXPECT_EQ(sheets[0].Rows[1][0].Text, QStringLiteral(";Imp"));
+    EXPECT_EQ(sheets[0].Rows[2][0].Text, QStringLiteral(";Troll"));
 
     // Rows of the formula sheet stay; the refusal is shown.
     TfrmEditADO sums(Host.Host());
     ASSERT_TRUE(sums.OpenSheet(file, QStringLiteral("Sums")));
     sums.SetCurrentRow(0);
     sums.InsertRecord();
-    EXPECT_EQ(sums.Model().rowCount(), 3);
+    EXPECT_EQ(sums.Model().rowCount(), 2);
     ASSERT_FALSE(Host.Messages.isEmpty());
     EXPECT_TRUE(Host.Messages.last().contains(QStringLiteral("formulas")));
     // A sheet that does not exist leaves the window empty.

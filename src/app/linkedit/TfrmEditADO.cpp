@@ -23,7 +23,9 @@ int TSheetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_isReadOnly ? int(m_readOnly.size()) : m_sheet.RowCount();
+    // The sheet's first row names the fields: it is the title row here.
+    const qsizetype rows = m_isReadOnly ? m_readOnly.size() : m_sheet.RowCount();
+    return int(std::max<qsizetype>(0, rows - 1));
 }
 
 int TSheetModel::columnCount(const QModelIndex& parent) const
@@ -42,18 +44,16 @@ QVariant TSheetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    if (m_isReadOnly)
-        return m_readOnly.value(index.row()).value(index.column());
-    return m_sheet.Cell(index.row(), index.column()).Text;
+    return CellText(index.row() + 1, index.column());
 }
 
 bool TSheetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (m_isReadOnly || !index.isValid() || role != Qt::EditRole)
         return false;
-    const QString before = m_sheet.Cell(index.row(), index.column()).Text;
-    m_sheet.SetCellText(index.row(), index.column(), value.toString());
-    if (m_sheet.Cell(index.row(), index.column()).Text == before)
+    const QString before = m_sheet.Cell(index.row() + 1, index.column()).Text;
+    m_sheet.SetCellText(index.row() + 1, index.column(), value.toString());
+    if (m_sheet.Cell(index.row() + 1, index.column()).Text == before)
         return false;
     emit dataChanged(index, index);
     return true;
@@ -65,11 +65,20 @@ QVariant TSheetModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    // Column letters, as the sheet names them.
+    if (const QString title = CellText(0, section); !title.isEmpty())
+        return title;
+    // An untitled column goes by its letters, as the sheet names it.
     QString name;
     for (int c = section + 1; c > 0; c = (c - 1) / 26)
         name.prepend(QChar(u'A' + (c - 1) % 26));
     return name;
+}
+
+QString TSheetModel::CellText(int sheetRow, int column) const
+{
+    if (m_isReadOnly)
+        return m_readOnly.value(sheetRow).value(column);
+    return m_sheet.Cell(sheetRow, column).Text;
 }
 
 Qt::ItemFlags TSheetModel::flags(const QModelIndex& index) const
@@ -87,11 +96,11 @@ bool TSheetModel::insertRows(int row, int count, const QModelIndex& parent)
     }
     if (parent.isValid() || count != 1)
         return false;
-    m_refusal = m_sheet.RowMoveRefusal(row);
+    m_refusal = m_sheet.RowMoveRefusal(row + 1);
     if (!m_refusal.isEmpty())
         return false;
     beginInsertRows(parent, row, row);
-    m_refusal = m_sheet.InsertRow(row);
+    m_refusal = m_sheet.InsertRow(row + 1);
     endInsertRows();
     return m_refusal.isEmpty();
 }
@@ -103,13 +112,13 @@ bool TSheetModel::removeRows(int row, int count, const QModelIndex& parent)
         m_refusal = TWorkbookSheetEditor::SaveRefusal(QStringLiteral(".xls"));
         return false;
     }
-    if (parent.isValid() || count != 1 || row < 0 || row >= m_sheet.RowCount())
+    if (parent.isValid() || count != 1 || row < 0 || row + 1 >= m_sheet.RowCount())
         return false;
-    m_refusal = m_sheet.RowMoveRefusal(row);
+    m_refusal = m_sheet.RowMoveRefusal(row + 1);
     if (!m_refusal.isEmpty())
         return false;
     beginRemoveRows(parent, row, row);
-    m_refusal = m_sheet.RemoveRow(row);
+    m_refusal = m_sheet.RemoveRow(row + 1);
     endRemoveRows();
     return m_refusal.isEmpty();
 }

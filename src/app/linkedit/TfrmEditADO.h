@@ -8,8 +8,8 @@
 
 #include <QAbstractTableModel>
 
-// The sheet's cells as a table; the first row holds the field names as the
-// sheet does. Row moves the sheet refuses leave the model unchanged.
+// The sheet's data rows as a table, the field names of its first row as
+// column titles. Row moves the sheet refuses leave the model unchanged.
 class TSheetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -31,6 +31,8 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
 private:
+    QString CellText(int sheetRow, int column) const;
+
     TWorkbookSheetEditor& m_sheet;
     QList<QStringList> m_readOnly;
     bool m_isReadOnly = false;
