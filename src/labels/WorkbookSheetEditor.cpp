@@ -1243,7 +1243,10 @@ QString TWorkbookSheetEditor::TState::RewriteOds(const QString& src) const
         for (size_t s = next; !touched && s < plan.Synthetic.size() && plan.Synthetic[s] < plan.Pos(o + repeat - 1); ++s)
             touched = Origin[plan.Synthetic[s]] < 0 && plan.Synthetic[s] > plan.Pos(o);
         const QString before = syntheticXml(next, plan.Pos(o), seen);
-        if (!touched) {
+        // A sheet holds at most kMaxSheetRows rows: the empty rows that
+        // fill a sheet to its end give way to the rows inserted above them.
+        const bool overflows = qint64(written) + repeat > kMaxSheetRows;
+        if (!touched && !overflows) {
             if (!before.isEmpty())
                 splice(start, start, before);
             r.skipCurrentElement();
@@ -1300,9 +1303,18 @@ QString TWorkbookSheetEditor::TState::RewriteOds(const QString& src) const
             }
         }
         flush(o + repeat);
+        qint64 room = qint64(kMaxSheetRows) - written;
+        for (TXmlNode& piece : pieces) {
+            const int n = int(std::clamp<qint64>(RepeatOf(piece, rowsRepeated, kMaxSheetRows), 0, std::max<qint64>(room, 0)));
+            piece = withRepeat(piece, rowsRepeated, n);
+            if (n == 0)
+                piece = TXmlNode::TextNode(QString());
+            room -= n;
+        }
         xml += NodesXml(pieces);
         for (const TXmlNode& piece : pieces)
-            written += RepeatOf(piece, rowsRepeated, kMaxSheetRows);
+            if (!piece.IsText())
+                written += RepeatOf(piece, rowsRepeated, kMaxSheetRows);
         splice(start, r.characterOffset(), xml);
         lastRowEnd = r.characterOffset();
     }

@@ -259,7 +259,23 @@ TEST(WorkbookSheetEditor, OdsCellEditedAndRowInsertedOnAFormulaFreeSheet)
     editor.SetCellText(5, 1, QStringLiteral("11"));
     ASSERT_TRUE(editor.Save(error)) << error.toStdString();
 
-    ExpectOtherEntriesUnchanged(before, ReadZipEntries(file), QStringLiteral("content.xml"));
+    const TZipEntries after = ReadZipEntries(file);
+    ExpectOtherEntriesUnchanged(before, after, QStringLiteral("content.xml"));
+    // The sheet still ends at its last row: the empty rows that fill it
+    // gave way to the inserted one.
+    QString content;
+    for (const auto& [name, bytes] : after)
+        if (name == u"content.xml")
+            content = QString::fromUtf8(bytes);
+    const QString cards = content.section(QStringLiteral("table:name=\"Sums\""), 0, 0);
+    qint64 rows = 0;
+    for (qsizetype at = cards.indexOf(QStringLiteral("<table:table-row")); at >= 0;
+         at = cards.indexOf(QStringLiteral("<table:table-row"), at + 1)) {
+        const QString tag = cards.mid(at, cards.indexOf(u'>', at) - at);
+        const qsizetype repeated = tag.indexOf(QStringLiteral("number-rows-repeated=\""));
+        rows += repeated < 0 ? 1 : tag.mid(repeated + 22).section(u'"', 0, 0).toLongLong();
+    }
+    EXPECT_EQ(rows, 1048576);
     // The reader gives no values for percentage and Boolean cells of an
     // .ods (those the editor reads back below).
     EXPECT_EQ(ReadBack(file, QStringLiteral("Cards")),
