@@ -487,6 +487,21 @@ struct TWorkbookSheetEditor::TState {
         return ok && index >= 0 && index < StyleKinds.size() ? StyleKinds[index] : TKind::Number;
     }
 
+    // The index of the sheet asked for (the last of that name, any case,
+    // or the first), its name taken as the workbook spells it; -1 with a
+    // reason when there is none.
+    int PickSheet(QString& error)
+    {
+        int index = -1;
+        for (int i = 0; i < Sheets.size(); ++i)
+            if (Sheet.isEmpty() ? index < 0 : Sheets[i].compare(Sheet, Qt::CaseInsensitive) == 0)
+                index = i;
+        if (index < 0)
+            error = QStringLiteral("it has no sheet <") + Sheet + QLatin1Char('>');
+        else
+            Sheet = Sheets[index];
+        return index;
+    }
     bool OpenXlsx(QuaZip& zip, QString& error);
     bool OpenOds(QuaZip& zip, QString& error);
     void ReadXlsxRow(const TXmlNode& row, int index);
@@ -562,15 +577,9 @@ bool TWorkbookSheetEditor::TState::OpenXlsx(QuaZip& zip, QString& error)
             }
         }
     }
-    int index = -1;
-    for (int i = 0; i < Sheets.size(); ++i)
-        if (Sheet.isEmpty() ? index < 0 : Sheets[i].compare(Sheet, Qt::CaseInsensitive) == 0)
-            index = i;
-    if (index < 0) {
-        error = QStringLiteral("it has no sheet <") + Sheet + QLatin1Char('>');
+    const int index = PickSheet(error);
+    if (index < 0)
         return false;
-    }
-    Sheet = Sheets[index];
     Entry = entries[index];
     for (const QString& name : definedNames)
         if (name.contains(Sheet + QLatin1Char('!'), Qt::CaseInsensitive))
@@ -731,15 +740,9 @@ bool TWorkbookSheetEditor::TState::OpenOds(QuaZip& zip, QString& error)
                 r.namespaceUri() == u"urn:oasis:names:tc:opendocument:xmlns:table:1.0")
                 Sheets << r.attributes().value(QLatin1String("urn:oasis:names:tc:opendocument:xmlns:table:1.0"), QLatin1String("name")).toString();
     }
-    int index = -1;
-    for (int i = 0; i < Sheets.size(); ++i)
-        if (Sheet.isEmpty() ? index < 0 : Sheets[i].compare(Sheet, Qt::CaseInsensitive) == 0)
-            index = i;
-    if (index < 0) {
-        error = QStringLiteral("it has no sheet <") + Sheet + QLatin1Char('>');
+    const int index = PickSheet(error);
+    if (index < 0)
         return false;
-    }
-    Sheet = Sheets[index];
     const QString tableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
     QXmlStreamReader r(bytes);
     int table = -1;
