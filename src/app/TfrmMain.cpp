@@ -15,6 +15,7 @@
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeckView.h"
 #include "deck/TValidationView.h"
+#include "app/linkedit/LinkEditors.h"
 #include "labels/TSessionInfoView.h"
 #include "platform/AppPaths.h"
 #include "run/ScriptSession.h"
@@ -121,6 +122,7 @@ public:
         if (QAction* action = m_window.Action(QStringLiteral("actSearch_labellErr")))
             action->setEnabled(enabled);
     }
+    void SaveLinkEditors(const TDeck* deck) override { ::SaveLinkEditors(deck); }
 
 private:
     TfrmMain& m_window;

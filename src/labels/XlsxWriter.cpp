@@ -23,13 +23,14 @@ QString ColumnName(int column)
 
 // The cell formats: 0 plain, 1 bold, then one per (bold, decimals) pair
 // that a number cell with decimals needs; their number formats are 164 +
-// decimals - 1 ("0.0", "0.00", ...).
+// decimals - 1 ("0.0", "0.00", ...). Decimals -1 stands for a date (the
+// built-in format 14).
 struct TCellFormats {
     QList<QPair<bool, int>> Extra;
 
     int IndexOf(const TXlsxCell& cell)
     {
-        const int decimals = cell.Number ? qBound(0, cell.Decimals, 30) : 0;
+        const int decimals = cell.Date ? -1 : cell.Number ? qBound(0, cell.Decimals, 30) : 0;
         if (decimals == 0)
             return cell.Bold ? 1 : 0;
         const QPair<bool, int> key{cell.Bold, decimals};
@@ -45,7 +46,7 @@ struct TCellFormats {
     {
         QList<int> used;
         for (const auto& extra : Extra)
-            if (!used.contains(extra.second))
+            if (extra.second > 0 && !used.contains(extra.second))
                 used.append(extra.second);
         QByteArray formats;
         if (!used.isEmpty()) {
@@ -58,7 +59,7 @@ struct TCellFormats {
         QByteArray xfs = "<cellXfs count=\"" + QByteArray::number(2 + Extra.size()) +
                          "\"><xf fontId=\"0\"/><xf fontId=\"1\" applyFont=\"1\"/>";
         for (const auto& extra : Extra)
-            xfs += "<xf numFmtId=\"" + QByteArray::number(163 + extra.second) + "\" fontId=\"" +
+            xfs += "<xf numFmtId=\"" + QByteArray::number(extra.second < 0 ? 14 : 163 + extra.second) + "\" fontId=\"" +
                    QByteArray(extra.first ? "1" : "0") + "\" applyNumberFormat=\"1\"/>";
         xfs += "</cellXfs>";
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -89,16 +90,21 @@ QByteArray SheetXml(const TXlsxSheet& sheet, QStringList& strings, QHash<QString
         w.writeAttribute(QStringLiteral("r"), QString::number(r + 1));
         for (int c = 0; c < sheet.Rows[r].size(); ++c) {
             const TXlsxCell& cell = sheet.Rows[r][c];
-            if (!cell.Number && !cell.Boolean && cell.Text.isEmpty())
+            if (!cell.Number && !cell.Boolean && cell.Text.isEmpty() && cell.Formula.isEmpty())
                 continue;
             w.writeStartElement(QStringLiteral("c"));
             w.writeAttribute(QStringLiteral("r"), ColumnName(c) + QString::number(r + 1));
             if (const int format = formats.IndexOf(cell))
                 w.writeAttribute(QStringLiteral("s"), QString::number(format));
+            if (!cell.Formula.isEmpty())
+                w.writeTextElement(QStringLiteral("f"), cell.Formula);
             if (cell.Boolean) {
                 w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
                 w.writeTextElement(QStringLiteral("v"), cell.Text);
-            } else if (cell.Number) {
+            } else if (cell.Number || cell.Date) {
+                w.writeTextElement(QStringLiteral("v"), cell.Text);
+            } else if (!cell.Formula.isEmpty()) {
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("str"));
                 w.writeTextElement(QStringLiteral("v"), cell.Text);
             } else {
                 auto found = index.constFind(cell.Text);

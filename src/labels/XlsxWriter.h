@@ -14,6 +14,8 @@ struct TXlsxCell {
     bool Bold = false;
     int Decimals = 0;    // of a number cell: shown with this many decimals
     bool Boolean = false; // Text is "1" or "0"
+    bool Date = false;    // a number cell shown as a date (its serial day)
+    QString Formula = {}; // written with Text as its last value
 };
 
 struct TXlsxSheet {

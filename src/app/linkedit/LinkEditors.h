@@ -1,0 +1,28 @@
+// The main window's link editors: one window per linked file, kept per
+// deck, saved before every validation when they hold changes.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+class TDeck;
+class TfrmMain;
+class TLinkEditorWindow;
+struct TLinkEditorHost;
+
+// The main window's actions, range boxes, dialogs and log for an editor of
+// the current deck's file.
+TLinkEditorHost MainLinkEditorHost(TfrmMain& main, const QString& file);
+
+// Shows the editor of the file for the current deck, made and loaded on
+// first use: a workbook (.xlsx, .xlsm, .ods, .xls) in the sheet editor,
+// any other file in the text editor. Null when the deck has none.
+TLinkEditorWindow* OpenLinkEditor(TfrmMain& main, const QString& file, QChar separator,
+                                  const QStringList& fieldNames, const QString& sheet = QString());
+
+// Saves the deck's editors that hold unsaved changes.
+void SaveLinkEditors(const TDeck* deck);
+
+// The file opened by the desktop's program for its type.
+bool OpenWithAssociatedProgram(const QString& file);

@@ -1,0 +1,75 @@
+// Editing one sheet of an .xlsx, .xlsm or .ods workbook in place: the cells
+// are read from the sheet's own XML, edits are kept beside them, and saving
+// rewrites only the rows that changed inside that one zip entry (the sheet's
+// part, or content.xml). Every other entry is copied as it is stored, so
+// formatting, charts, macros and anything else this code does not
+// understand survive unchanged. The new file goes to a temporary file in the
+// same folder and replaces the old one only when complete.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+enum class TSheetCellKind { Empty, Text, Number, Percentage, Currency, Date, Time, DateTime, Boolean };
+
+struct TSheetCell {
+    TSheetCellKind Kind = TSheetCellKind::Empty;
+    // As shown and typed: numbers with ".", "25%", dates "2024-03-05",
+    // times "14:30:00", Booleans "TRUE"/"FALSE".
+    QString Text;
+    bool Formula = false;
+};
+
+class TWorkbookSheetEditor {
+public:
+    TWorkbookSheetEditor();
+    ~TWorkbookSheetEditor();
+
+    // Reads the sheet named sheetName (any case, the last match) or the
+    // first sheet; false with a message naming the file otherwise.
+    bool Open(const QString& fileName, const QString& sheetName, QString& error);
+    bool IsOpen() const;
+    QString FileName() const;
+    QString SheetName() const;
+    QStringList SheetNames() const;
+
+    // The sheet's rows as edited, each as long as ColumnCount.
+    int RowCount() const;
+    int ColumnCount() const;
+    TSheetCell Cell(int row, int column) const;
+
+    // The text becomes the cell's value, read as the cell's kind (a text
+    // that does not read so makes a text cell); an empty cell takes a number
+    // when the text reads as one. The cell's style stays.
+    void SetCellText(int row, int column, const QString& text);
+    // An empty text, or why rows cannot move on this sheet (formulas, merged
+    // cells, tables, names or other ranges that refer to rows at or below).
+    QString RowMoveRefusal(int row) const;
+    // A new empty row at row (0..RowCount); the refusal when not allowed.
+    QString InsertRow(int row);
+    QString RemoveRow(int row);
+
+    bool Modified() const;
+    // Writes the file; false with a message when it could not be written
+    // (the old file then untouched). The edits are then the file's state.
+    bool Save(QString& error);
+
+    // Why a workbook of that name cannot be saved here (.xls is read-only:
+    // nothing writes that format); empty when it can.
+    static QString SaveRefusal(const QString& fileName);
+
+    // Days since 1899-12-30 (or since 1904-01-01 for a 1904 workbook) and
+    // back, as workbooks count dates.
+    static double SerialOf(const QDateTime& moment, bool base1904 = false);
+    static QDateTime DateTimeOfSerial(double serial, bool base1904 = false);
+
+    struct TState;
+
+private:
+    std::unique_ptr<TState> m;
+};

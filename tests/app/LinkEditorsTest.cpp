@@ -1,0 +1,345 @@
+// The link editors: a CSV file edited in the grid (rows switched off and
+// on, columns added, deleted and renamed with their refusals) and saved for
+// the LINK pass; a workbook sheet edited through the sheet editor; the main
+// window saving open editors before it validates.
+#include "app/TfrmMain.h"
+#include "app/linkedit/LinkEditors.h"
+#include "app/linkedit/TfrmEditADO.h"
+#include "app/linkedit/TfrmEditLink.h"
+#include "app/linkedit/TfrmEditLinkAdd.h"
+#include "app/linkedit/TfrmEditLinkDel.h"
+#include "deck/TDeck.h"
+#include "labels/WorkbookFiles.h"
+#include "labels/XlsxWriter.h"
+#include "run/ScriptSession.h"
+#include "support/ProgramFolderScope.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the editor asked of its host.
+struct LinkEdHostLog {
+    QStringList Messages;
+    QStringList Questions;
+    QStringList LogLines;
+    QList<int> Ranges;
+    int Validations = 0;
+    int Builds = 0;
+    int DeckMarks = 0;
+    bool Answer = false;
+    QString EditorRtf;
+
+    TLinkEditorHost Host()
+    {
+        TLinkEditorHost host;
+        host.Validate = [this] { ++Validations; };
+        host.Build = [this] { ++Builds; };
+        host.SetRange = [this](int card) { Ranges << card; };
+        host.MarkDeckModified = [this] { ++DeckMarks; };
+        host.AskYesNo = [this](const QString& q) {
+            Questions << q;
+            return Answer;
+        };
+        host.Message = [this](const QString& m) { Messages << m; };
+        host.Log = [this](const QString& l) { LogLines << l; };
+        host.EditorRtf = [this] { return EditorRtf; };
+        return host;
+    }
+};
+
+class LinkEditors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Data = Dir.filePath(QStringLiteral("data.csv"));
+        ASSERT_TRUE(WriteTestFile(Data, "name,size\nAlpha,1\nBeta,2\nGamma,3\n"));
+    }
+    std::unique_ptr<TfrmEditLink> OpenCsv()
+    {
+        auto editor = std::make_unique<TfrmEditLink>(Host.Host());
+        editor->SetFileName(Data);
+        editor->SetSeparator(QLatin1Char(','));
+        EXPECT_TRUE(editor->LoadFile());
+        editor->SetModified(false);
+        return editor;
+    }
+    QString DataText() const { return QString::fromUtf8(ReadTestFile(Data)); }
+
+    ProgramFolderScope Program;
+    QTemporaryDir Dir;
+    QString Data;
+    LinkEdHostLog Host;
+};
+
+TEST_F(LinkEditors, RowsSwitchedOffAndOnAreSavedAtOnce)
+{
+    auto editor = OpenCsv();
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit link file"));
+    EXPECT_EQ(editor->Grid().horizontalHeader()->defaultSectionSize(), 128);
+    EXPECT_EQ(editor->CurrentRow(), 0);
+    editor->SetCurrentRow(1);
+    editor->DisableRow();
+    EXPECT_EQ(DataText(), QStringLiteral("name,size\nAlpha,1\n;Beta,2\nGamma,3\n"));
+    EXPECT_FALSE(editor->Modified());
+    EXPECT_EQ(editor->CurrentRow(), 1);
+    editor->EnableRow();
+    EXPECT_EQ(DataText(), QStringLiteral("name,size\nAlpha,1\nBeta,2\nGamma,3\n"));
+    editor->SetCurrentRow(2);
+    editor->EnableOnlyCurrent();
+    EXPECT_EQ(DataText(), QStringLiteral("name,size\n;Alpha,1\n;Beta,2\nGamma,3\n"));
+    editor->EnableAllRows();
+    EXPECT_EQ(DataText(), QStringLiteral("name,size\nAlpha,1\nBeta,2\nGamma,3\n"));
+    editor->DisableAllRows();
+    EXPECT_EQ(DataText(), QStringLiteral("name,size\n;Alpha,1\n;Beta,2\n;Gamma,3\n"));
+}
+
+TEST_F(LinkEditors, ColumnDialogsRefuseBadInputAndChangeTheTable)
+{
+    auto editor = OpenCsv();
+    // The add dialog, answered as a user would: each bad answer refused.
+    struct AddCase {
+        const char16_t* name;
+        int size;
+        const char16_t* refusal;
+    };
+    const AddCase adds[] = {{u"", 4, u"The name is empty"},
+                            {u"a b", 4, u"There is a space in the name"},
+                            {u"size", 0, u"The size is zero"},
+                            {u"size", 3, u""}};
+    for (const AddCase& c : adds) {
+        QStringList refusals;
+        editor->RunAddDialog = [&](TfrmEditLinkAdd& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Column parameters"));
+            dialog.ShowRefusal = [&](const QString& text) { refusals << text; };
+            dialog.NameEdit().setText(QString::fromUtf16(c.name));
+            dialog.SizeEdit().setValue(c.size);
+            dialog.btnConfirmClick();
+            return dialog.Confirmed();
+        };
+        editor->Button(QStringLiteral("Add column"))->click();
+        EXPECT_EQ(refusals.value(0), QString::fromUtf16(c.refusal));
+    }
+    // "size" existed: the new column is size1, its first cell the size in blanks.
+    EXPECT_EQ(editor->Model().Grid().Fields,
+              (QStringList{QStringLiteral("name"), QStringLiteral("size"), QStringLiteral("size1")}));
+    EXPECT_EQ(editor->Model().Grid().Rows[0][2], QStringLiteral("   "));
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_GT(Host.DeckMarks, 0);
+
+    // The choice dialog: nothing chosen is refused, then a column is chosen.
+    QStringList refusals;
+    editor->RunChoiceDialog = [&](TfrmEditLinkDel& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Delete column"));
+        EXPECT_EQ(dialog.List().count(), 3);
+        dialog.ShowRefusal = [&](const QString& text) { refusals << text; };
+        dialog.btnOkClick();
+        dialog.List().setCurrentRow(0);
+        dialog.btnOkClick();
+        return true;
+    };
+    editor->Button(QStringLiteral("Delete column"))->click();
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("You must choose a column")});
+    editor->RunChoiceDialog = [](TfrmEditLinkDel& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Rename column"));
+        dialog.List().setCurrentRow(1);
+        dialog.btnOkClick();
+        return true;
+    };
+    editor->AskNewName = [](const QString& old) { return old == u"size1" ? QStringLiteral("cost") : QString(); };
+    editor->Button(QStringLiteral("Rename column"))->click();
+    ASSERT_TRUE(editor->actSaveExecute());
+    EXPECT_EQ(DataText(), QStringLiteral("size,cost\n1,   \n2,\n3,\n"));
+    EXPECT_TRUE(Host.Messages.isEmpty()) << Host.Messages.join(u'\n').toStdString();
+}
+
+TEST_F(LinkEditors, EscapesAndTitleClicksAndTheCurrentCard)
+{
+    ASSERT_TRUE(WriteTestFile(Data, "name,size\n\"a, b\",1\nC,2\nb,3\n"));
+    auto editor = OpenCsv();
+    EXPECT_EQ(editor->Model().Grid().Rows[0][0], QStringLiteral("a\\44\\ b"));
+    // A comma typed into a cell is written as its escape.
+    editor->View().setData(editor->View().index(1, 1), QStringLiteral("2,5"));
+    EXPECT_TRUE(editor->Modified());
+    // Title clicks: ascending, descending, ascending.
+    const QString ab = QStringLiteral("a\\44\\ b");
+    const QString b = QStringLiteral("b");
+    const QString c = QStringLiteral("C");
+    const QStringList orders[] = {{ab, b, c}, {c, b, ab}, {ab, b, c}};
+    for (const QStringList& order : orders) {
+        editor->SortByColumn(0);
+        QStringList shown;
+        for (int r = 0; r < 3; ++r)
+            shown << editor->View().index(r, 0).data().toString();
+        EXPECT_EQ(shown, order);
+    }
+    // The card of the current row is the row's number as shown.
+    editor->SetCurrentRow(2);
+    EXPECT_EQ(editor->Button(QStringLiteral("Set range curr."))->text(), QStringLiteral("Set range 3"));
+    editor->SetRangeCurrent();
+    editor->BuildCurrentCard();
+    EXPECT_EQ(Host.Ranges, (QList<int>{3, 3}));
+    EXPECT_EQ(Host.Validations, 1);
+    EXPECT_EQ(Host.Builds, 1);
+    // Saved in the order shown.
+    ASSERT_TRUE(editor->actSaveExecute());
+    EXPECT_EQ(DataText(), QStringLiteral("name,size\na\\44\\ b,1\nb,3\nC,2\\44\\5\n"));
+}
+
+TEST_F(LinkEditors, AFileChangedElsewhereIsNotOverwrittenSilently)
+{
+    auto editor = OpenCsv();
+    editor->View().setData(editor->View().index(0, 0), QStringLiteral("Changed"));
+    ASSERT_TRUE(WriteTestFile(Data, "name,size\nOther,9,and more\n"));
+    QFile(Data).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    EXPECT_FALSE(editor->actSaveExecute());
+    EXPECT_EQ(Host.Questions.size(), 1);
+    EXPECT_TRUE(Host.LogLines.value(0).contains(QStringLiteral("changed by another program")));
+    EXPECT_TRUE(DataText().contains(QStringLiteral("Other")));
+    EXPECT_TRUE(editor->Modified());
+    Host.Answer = true;
+    EXPECT_TRUE(editor->actSaveExecute());
+    EXPECT_TRUE(DataText().contains(QStringLiteral("Changed")));
+}
+
+TEST_F(LinkEditors, RecordsInsertedAndDeletedAfterTheQuestion)
+{
+    auto editor = OpenCsv();
+    editor->SetCurrentRow(1);
+    editor->InsertRecord();
+    EXPECT_EQ(editor->Model().rowCount(), 4);
+    EXPECT_EQ(editor->CurrentRow(), 1);
+    editor->DeleteRecord(); // answered No
+    EXPECT_EQ(editor->Model().rowCount(), 4);
+    Host.Answer = true;
+    editor->DeleteRecord();
+    EXPECT_EQ(Host.Questions, (QStringList{QStringLiteral("Delete record?"), QStringLiteral("Delete record?")}));
+    EXPECT_EQ(editor->Model().rowCount(), 3);
+    editor->UpdateLists();
+    EXPECT_EQ(editor->PickList(0), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+}
+
+TEST_F(LinkEditors, RichTextCellsGoToTheOutsideEditor)
+{
+    auto editor = OpenCsv();
+    editor->SetCurrentRow(0);
+    Host.EditorRtf = Dir.filePath(QStringLiteral("no-such-editor"));
+    editor->RtfEditor();
+    EXPECT_EQ(Host.Messages, QStringList{QStringLiteral("Editor RTF not found <") + Host.EditorRtf + QLatin1Char('>')});
+    // A program that writes its file anew, started with the file as its argument.
+    const QString program = Dir.filePath(QStringLiteral("rtf-editor"));
+    ASSERT_TRUE(WriteTestFile(program, "#!/bin/sh\ngrep -q 'rtf1{Alpha}' \"$1\" || exit 3\nprintf '{\\\\rtf1 \\\\b Bold\\n}' > \"$1\"\n"));
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Host.EditorRtf = program;
+    editor->RtfEditor();
+    EXPECT_EQ(editor->Model().Grid().Rows[0][0], QStringLiteral("{\\rtf1 \\b Bold}"));
+    EXPECT_EQ(editor->Memo().toPlainText(), QStringLiteral("{\\rtf1 \\b Bold}"));
+}
+
+// Two sheets: "Cards" and "Sums", whose last cell is a formula.
+QString LinkEdWorkbook(const QString& folder)
+{
+    auto text = [](const char* t) { return TXlsxCell{QString::fromUtf8(t), false, false}; };
+    auto number = [](const char* t) { return TXlsxCell{QString::fromUtf8(t), true, false}; };
+    TXlsxCell total{QStringLiteral("5"), true, false};
+    total.Formula = QStringLiteral("SUM(A1:A2)");
+    const QString file = folder + QStringLiteral("/cards.xlsx");
+    const bool ok = WriteXlsx(file, {{QStringLiteral("Cards"), {{text("name"), text("count")}, {text("Orc"), number("1")}}},
+                                     {QStringLiteral("Sums"), {{number("2")}, {number("3")}, {total}}}});
+    return ok ? file : QString();
+}
+
+TEST_F(LinkEditors, WorkbookSheetEditedAndSaved)
+{
+    const QString file = LinkEdWorkbook(Dir.path());
+    TfrmEditADO editor(Host.Host());
+    ASSERT_TRUE(editor.OpenSheet(file, QStringLiteral("Cards")));
+    // The first row names the columns; the data rows are the cards.
+    EXPECT_EQ(editor.Model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("count"));
+    ASSERT_EQ(editor.Model().rowCount(), 1);
+    editor.View().setData(editor.View().index(0, 0), QStringLiteral("Troll"));
+    editor.SetCurrentRow(0);
+    editor.InsertRecord();
+    editor.View().setData(editor.View().index(0, 0), QStringLiteral("Imp"));
+    editor.View().setData(editor.View().index(0, 1), QStringLiteral("4"));
+    EXPECT_TRUE(editor.Modified());
+    ASSERT_TRUE(editor.actSaveExecute());
+    QList<TXlsxSheet> sheets;
+    QString error;
+    ASSERT_TRUE(ReadWorkbookSheets(file, sheets, error));
+    ASSERT_EQ(sheets[0].Rows.size(), 3);
+    EXPECT_EQ(sheets[0].Rows[1][0].Text, QStringLiteral("Imp"));
+    EXPECT_EQ(sheets[0].Rows[1][1].Text, QStringLiteral("4"));
+    EXPECT_EQ(sheets[0].Rows[2][0].Text, QStringLiteral("Troll"));
+    // Rows switched off mark their first cell, the title row stays.
+    editor.DisableAllRows();
+    ASSERT_TRUE(ReadWorkbookSheets(file, sheets, error));
+    EXPECT_EQ(sheets[0].Rows[0][0].Text, QStringLiteral("name"));
+    EXPECT_EQ(sheets[0].Rows[1][0].Text, QStringLiteral(";Imp"));
+    EXPECT_EQ(sheets[0].Rows[2][0].Text, QStringLiteral(";Troll"));
+
+    // Rows of the formula sheet stay; the refusal is shown.
+    TfrmEditADO sums(Host.Host());
+    ASSERT_TRUE(sums.OpenSheet(file, QStringLiteral("Sums")));
+    sums.SetCurrentRow(0);
+    sums.InsertRecord();
+    EXPECT_EQ(sums.Model().rowCount(), 2);
+    ASSERT_FALSE(Host.Messages.isEmpty());
+    EXPECT_TRUE(Host.Messages.last().contains(QStringLiteral("formulas")));
+    // A sheet that does not exist leaves the window empty.
+    TfrmEditADO none(Host.Host());
+    EXPECT_FALSE(none.OpenSheet(file, QStringLiteral("Nope")));
+    EXPECT_EQ(none.Model().rowCount(), 0);
+}
+
+TEST_F(LinkEditors, XlsWorkbooksAreNotSaved)
+{
+    const QString xls = Dir.filePath(QStringLiteral("old.xls"));
+    ASSERT_TRUE(WriteTestFile(xls, "no workbook"));
+    TfrmEditADO editor(Host.Host());
+    editor.OpenSheet(xls, QString());
+    EXPECT_FALSE(editor.actSaveExecute());
+    ASSERT_EQ(Host.Messages.size(), 1);
+    EXPECT_TRUE(Host.Messages[0].contains(QStringLiteral("read-only"))) << Host.Messages[0].toStdString();
+    EXPECT_EQ(ReadTestFile(xls), QByteArray("no workbook"));
+}
+
+TEST_F(LinkEditors, TheMainWindowSavesItsEditorsBeforeValidating)
+{
+    const QString script = Dir.filePath(QStringLiteral("deck.qlr"));
+    ASSERT_TRUE(WriteTestFile(script, "LINK = data.csv\n"));
+    TfrmMain window(false);
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+    window.OpenScript(script);
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    ASSERT_EQ(window.Session().Deck().Run.GetLabelValue(QStringLiteral("[name]")), QStringLiteral("Alpha|Beta|Gamma"));
+
+    auto* editor = dynamic_cast<TfrmEditLink*>(OpenLinkEditor(window, Data, QLatin1Char(','), {}));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(OpenLinkEditor(window, Data, QLatin1Char(','), {}), editor); // one window per file
+    editor->View().setData(editor->View().index(1, 0), QStringLiteral("Bravo"));
+    editor->SetCurrentRow(2);
+    editor->DisableRow();
+    editor->View().setData(editor->View().index(0, 1), QStringLiteral("7"));
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_TRUE(window.Session().Deck().Window.Modified);
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    EXPECT_FALSE(editor->Modified());
+    EXPECT_EQ(window.Session().Deck().Run.GetLabelValue(QStringLiteral("[name]")), QStringLiteral("Alpha|Bravo"));
+    EXPECT_EQ(window.Session().Deck().Run.GetLabelValue(QStringLiteral("[size]")), QStringLiteral("7|2"));
+}
+
+} // namespace
