@@ -227,7 +227,7 @@ TEST_F(LinkedData, LinksMenuHasOneItemPerFileWithSeparatorAndFields)
     QStringList hints;
     for (QAction* action : linked.LinksMenu().actions()) {
         captions << action->text();
-        hints << action->toolTip();
+        hints << action->statusTip();
     }
     EXPECT_EQ(captions, (QStringList{"a.csv", "b.txt", "book.xlsx", "1AbCdEfGhIjKlMnOpQrStUvWxYz0123456789abcdefg"}));
     EXPECT_EQ(hints, (QStringList{"\",\",n,v", ";", ";,x", ""}));
@@ -343,10 +343,11 @@ TEST_F(LinkedData, DifferencesFromSavedGoToTheLog)
     window->SetEditorText(QStringLiteral("cards=1\nCARDSIZE=3,3\nDPI=30\n"));
     const qsizetype next = log.History().size();
     linked.actScriptDiffExecute();
-    const QStringList lines = log.History().mid(next + 1);
-    EXPECT_EQ(lines.size(), 2) << lines.join(u'|').toStdString();
-    EXPECT_TRUE(lines.join(u'|').contains(QStringLiteral("DPI=30")));
-    EXPECT_TRUE(lines.join(u'|').contains(QStringLiteral("CARDSIZE=3,3")));
+    // The case of "cards" does not count; with a line more, a changed line
+    // is a removal and an insertion, from the end of the script.
+    EXPECT_EQ(log.History().mid(next + 1),
+              (QStringList{"Line \"CARDSIZE=2,3\" removed (2)", "Line \"DPI=30\" inserted (3)",
+                           "Line \"CARDSIZE=3,3\" inserted (2)"}));
 
     window->AddTab();
     messages.clear();

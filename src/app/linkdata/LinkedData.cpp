@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -161,7 +162,7 @@ void TLinkedData::CreateActions()
     using K = QKeySequence;
     popLinks = new QMenu(&m_window);
     popLinks->setObjectName(QStringLiteral("popLinks"));
-    connect(popLinks, &QMenu::triggered, this, [this](QAction* item) { OpenLink(item->text(), item->toolTip()); });
+    connect(popLinks, &QMenu::triggered, this, [this](QAction* item) { OpenLink(item->text(), item->statusTip()); });
     AddAction(QStringLiteral("actLinks"), QStringLiteral("Linked data"), K(), [this] {
         if (!FillLinksMenu())
             return;
@@ -293,7 +294,7 @@ void TLinkedData::OpenLink(const QString& caption, const QString& hint)
         return;
     }
     if (QFileInfo(file).isRelative() && !Deck().Script().Folder.isEmpty())
-        file = QFileInfo(Deck().Script().Folder + QLatin1Char('/') + file).filePath();
+        file = QDir::cleanPath(Deck().Script().Folder + QLatin1Char('/') + file);
     if (!QFileInfo(file).isFile()) {
         Say(QStringLiteral("Link file <") + file + QStringLiteral("> not found"));
         return;
