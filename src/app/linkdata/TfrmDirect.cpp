@@ -55,7 +55,9 @@ TfrmDirect::~TfrmDirect()
 {
     if (m_hooked)
         qApp->removeEventFilter(this);
-    SaveFormPlacement(*this, kDirectPlacement);
+    // A window never shown (a batch run) leaves the stored placement alone.
+    if (m_wasShown)
+        SaveFormPlacement(*this, kDirectPlacement);
 }
 
 void TfrmDirect::SetFileName(const QString& file)
@@ -282,6 +284,7 @@ bool TfrmDirect::WheelMessage(int delta, Qt::KeyboardModifiers modifiers)
 void TfrmDirect::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_wasShown = true;
     if (!m_hooked) {
         qApp->installEventFilter(this);
         m_hooked = true;

@@ -91,6 +91,7 @@ private:
     bool m_live = true;
     bool m_pending = false;
     bool m_hooked = false;
+    bool m_wasShown = false;
 
     QWidget* m_top = nullptr;
     QPushButton* m_add = nullptr;
