@@ -9,6 +9,7 @@
 #include "app/TfrmDeckCompare.h"
 #include "app/setup/SetupActions.h"
 #include "app/output/TfrmScriptList.h"
+#include "app/linkdata/LinkedData.h"
 #include "app/preview/TCardPreview.h"
 #include "app/preview/TfrmCanvas.h"
 #include "app/sections/TfrmSections.h"
@@ -123,8 +124,26 @@ public:
             action->setEnabled(enabled);
     }
     void SaveLinkEditors(const TDeck* deck) override { ::SaveLinkEditors(deck); }
+    // The linked-data boxes, version list and direct editor of the window.
+    bool LinkFirstRowOnly() const override { return Linked() && Linked()->IsTestLinkFirst(); }
+    bool LinkShowsNames() const override { return Linked() && Linked()->IsTestLinkDisabled(); }
+    int ActiveVersion(const TDeck* deck) const override
+    {
+        return Linked() && deck == m_window.CurrentDeck() ? Linked()->ActiveVersion() : -1;
+    }
+    void SetDirectLink(const TDeck* deck, const QString& file, const QString& sheet) override
+    {
+        if (Linked() && deck == m_window.CurrentDeck())
+            Linked()->SetDirectLink(file, sheet);
+    }
+    void SetDirectMultiField(const TDeck* deck, const QString& field) override
+    {
+        if (Linked() && deck == m_window.CurrentDeck())
+            Linked()->SetDirectMultiField(field);
+    }
 
 private:
+    TLinkedData* Linked() const { return LinkedDataOf(m_window); }
     TfrmMain& m_window;
 };
 
@@ -224,6 +243,10 @@ TfrmMain::~TfrmMain()
         SaveLastWork();
     }
     m_window.AutoBuild = chkAutoBuild->isChecked();
+    if (TLinkedData* linked = LinkedDataOf(*this)) {
+        m_window.TestLink = linked->IsTestLinkFirst();
+        m_window.TestLinkDis = linked->IsTestLinkDisabled();
+    }
     m_window.RunGlobal = m_host->Window<TSessionInfoView>().AllTimeBuilds();
     WriteMainWindowSettings(m_window, !m_settings.NoIniSave);
     // The log outlives the engine and the deck only as long as it is saved.
@@ -526,6 +549,7 @@ void TfrmMain::CreateActions()
     WireSetupActions(*this);
     WireInsertActions(*this);
     WireScriptListActions(*this);
+    WireLinkedDataActions(*this);
     LayoutSidePanel();
 }
 
@@ -659,6 +683,13 @@ void TfrmMain::UpdateDeckActions()
     for (const char* name : {"actPrint", "actStoreSave"})
         Action(QLatin1String(name))->setEnabled(deck.Run.Built);
     btnComp->setChecked(m_deckCompareOn);
+    if (TLinkedData* linked = LinkedDataOf(*this))
+        linked->DeckChanged();
+}
+
+bool TfrmMain::AutoBuildOn() const
+{
+    return chkAutoBuild->isChecked();
 }
 
 void TfrmMain::SetDeckCompare(bool on)

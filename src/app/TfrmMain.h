@@ -161,6 +161,8 @@ public:
     // "Build card" runs: the Cancel button stays hidden, edits do not
     // restart the auto-build timer and the status line keeps still.
     bool SingleCard() const { return m_singleCard; }
+    // The "Auto build" box: edits build the current card again.
+    bool AutoBuildOn() const;
     // The user typed a range.
     bool UserRange() const { return m_userRange; }
     bool PartialOn() const;

@@ -1,5 +1,7 @@
 #include "deck/DeckFiles.h"
 
+#include <QTime>
+
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
 #include "platform/TempFiles.h"
@@ -189,4 +191,14 @@ bool TDeck::LoadStore(const QString& fileName, QString* error)
     if (TDeckView* view = View())
         view->RefreshCardView(this);
     return true;
+}
+
+int TDeckFiles::AddVersion(const QString& file)
+{
+    for (size_t i = 0; i < Versions.size(); ++i) {
+        if (Versions[i].File == file)
+            return int(i);
+    }
+    Versions.push_back({file, QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))});
+    return int(Versions.size() - 1);
 }

@@ -29,6 +29,10 @@ struct TDeckFiles {
     qint64 StoreUnpackLimit = kStoreUnpackLimit; // most bytes a packed store may unpack to
     std::vector<TScriptVersion> Versions; // the script's saved versions, in order
 
+    // Lists the file (or text) with the current time unless it is listed;
+    // its place in the list (from 0) either way.
+    int AddVersion(const QString& file);
+
     void ClearStoreSaves() { StoreSaveFiles.Clear(); }
     void AddStoreSave(const QString& fileName) { StoreSaveFiles.Add(fileName); }
     int StoreSaveCount() const { return StoreSaveFiles.Count(); }

@@ -65,6 +65,16 @@ public:
     // row; with "Link dis." the labels show the field names.
     virtual bool LinkFirstRowOnly() const { return false; }
     virtual bool LinkShowsNames() const { return false; }
+    // The ticked row of the version list of linked data; -1 for none.
+    virtual int ActiveVersion(const TDeck* /*deck*/) const { return -1; }
+    // The direct data editor's file, sheet and LINKMULTI field, as the LINK
+    // pass found them (an empty file: none).
+    virtual void SetDirectLink(const TDeck* /*deck*/, const QString& file, const QString& sheet)
+    {
+        m_directFile = file;
+        m_directSheet = sheet;
+    }
+    virtual void SetDirectMultiField(const TDeck* /*deck*/, const QString& field) { m_directMultiField = field; }
 
     // What the stand-in was given.
     Bookmark BookmarkAt(int n) const { return Valid(n) ? m_bookmarks[size_t(n)] : Bookmark{}; }
@@ -72,6 +82,9 @@ public:
     bool Focused() const { return m_focused; }
     bool LabelErrorEnabled() const { return m_labelErrorEnabled; }
     const QStringList& SeedLines() const { return m_seedLines; }
+    QString DirectFile() const { return m_directFile; }
+    QString DirectSheet() const { return m_directSheet; }
+    QString DirectMultiField() const { return m_directMultiField; }
 
 private:
     static bool Valid(int n) { return n >= 0 && n < BookmarkCount; }
@@ -82,4 +95,7 @@ private:
     bool m_focused = false;
     bool m_labelErrorEnabled = false;
     QStringList m_seedLines;
+    QString m_directFile;
+    QString m_directSheet;
+    QString m_directMultiField;
 };

@@ -441,6 +441,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
     for (const TLinkFile& file : files) {
         if (file.Exists)
             continue;
+        m_engine.SetDirectLink(QString(), QString());
         const QString shown = QFileInfo(file.Written).fileName();
         if (m_step == 0) {
             if (!m_engine.SingleCardBuild() && file.Key.isEmpty()) {
@@ -495,6 +496,8 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
             }
             if (IsConnFile(file.Path))
                 m_deck.EditScript().DatabaseLinked = true;
+            else if (!file.Temporary)
+                m_engine.SetDirectLink(file.Path, file.Sheet);
             if (!file.Temporary)
                 m_deck.Run.AddUsedFile(file.Path, QStringLiteral("LINK"), m_deck.Script().GetSourceLineNumber(lineIndex).toInt());
             else
@@ -512,7 +515,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
     m_rowCount = m_merge ? m_rowCount + cards : qMax(m_rowCount, cards);
 }
 
-int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QStringList& fieldParams, int i,
+int TLinkPass::LinkTable(const TLinkFile& file, TLinkTable& table, const QStringList& fieldParams, int i,
                          int firstCard, QStringList& labelLines)
 {
     QStringList& rows = table.Rows;
@@ -642,6 +645,8 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
             multiCounts = true;
         }
     }
+    if (!file.Temporary && !file.Path.isEmpty() && file.Lines.isEmpty() && !IsConnFile(file.Path))
+        m_engine.SetDirectMultiField(multiField >= 0 ? names[multiField] : QString());
     if (m_deck.Script().LinkMultiColumnCount() > 0) {
         if (multiCounts)
             m_deck.EditScript().LinkMultiUsed = true;
@@ -791,6 +796,7 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     }
     if (counter == 0)
         return 0;
+    const qsizetype firstLabel = labelLines.size();
     for (int f = 0; f < names.size(); ++f) {
         const QString joined = TrailingBlanksToCodes(texts[size_t(f)].mid(1));
         if (names[f].contains(QLatin1String("&#")))
@@ -814,6 +820,22 @@ int TLinkPass::LinkTable(const TLinkFile& /*file*/, TLinkTable& table, const QSt
     }
     if (showNames)
         return counter;
+    // Versions of the linked data: every distinct text of label lines is
+    // kept; a ticked one stands in for what the file gave.
+    if (const int active = m_engine.ActiveVersion(); active >= 0) {
+        labelLines.erase(labelLines.begin() + firstLabel, labelLines.end());
+        counter = 0;
+        const std::vector<TScriptVersion>& versions = m_deck.Script().Versions;
+        const QString version = active < int(versions.size()) ? versions[size_t(active)].File : QString();
+        for (const QString& line : version.split(u'\n', Qt::SkipEmptyParts)) {
+            labelLines.append(line);
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals >= 0)
+                counter = qMax(counter, int(line.mid(equals + 1).count(u'|') + 1));
+        }
+    } else {
+        m_deck.EditScript().AddVersion(labelLines.mid(firstLabel).join(u'\n'));
+    }
     // LINKEXEC: lines per card after the label lines.
     for (const QString& entry : m_deck.Script().LinkExec) {
         int field = -1;

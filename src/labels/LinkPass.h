@@ -46,6 +46,13 @@ public:
     // its "Link dis." box: the same, and each field's label shows its name.
     virtual bool LinkFirstRowOnly() const { return false; }
     virtual bool LinkShowsNames() const { return false; }
+    // The version of linked data ticked in the main window's list (its
+    // label lines stand in for those of every LINK); -1 for none.
+    virtual int ActiveVersion() const { return -1; }
+    // What the direct data editor edits: the linked file and its sheet (an
+    // empty file: none), and the LINKMULTI field that counts a row's cards.
+    virtual void SetDirectLink(const QString& /*file*/, const QString& /*sheet*/) {}
+    virtual void SetDirectMultiField(const QString& /*field*/) {}
     // Asked now and then while a source is read (a long query): true when
     // the user cancelled the run; it may let the window react.
     virtual bool Cancelled() { return false; }

@@ -4,16 +4,10 @@
 #include "toolkit/NumberText.h"
 
 #include <QStringList>
-#include <QTime>
 
 int AddVersion(TDeck& deck, const QString& file)
 {
-    for (size_t i = 0; i < deck.Script().Versions.size(); ++i) {
-        if (deck.Script().Versions[i].File == file)
-            return int(i);
-    }
-    deck.EditScript().Versions.push_back({file, QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))});
-    return int(deck.Script().Versions.size() - 1);
+    return deck.EditScript().AddVersion(file);
 }
 
 QString VersionListText(const TDeck& deck)

@@ -3,6 +3,7 @@
 // window's actions, so a click builds exactly as the Build card button does.
 #include "app/TfrmMain.h"
 #include "app/TMainSession.h"
+#include "app/linkdata/LinkedData.h"
 #include "app/preview/TCardPreview.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
@@ -75,7 +76,11 @@ void TfrmMain::WireCardPreview()
         return Session().Deck().Script().Validated;
     };
     m_cardPreview->CanvasPicture = [this] { return Session().Engine().LastBuild().Canvas; };
-    m_cardPreview->CardShown = [this](int card) { m_shownCard = card; };
+    m_cardPreview->CardShown = [this](int card) {
+        m_shownCard = card;
+        if (TLinkedData* linked = LinkedDataOf(*this))
+            linked->CardShown(card);
+    };
 
     using K = QKeySequence;
     TCardPreview* preview = m_cardPreview;

@@ -70,6 +70,22 @@ public:
         return m_state.Deck.Window.GuiAttached && m_engine.Host().Window<TValidationView>().LinkShowsNames();
     }
 
+    int ActiveVersion() const override
+    {
+        return m_state.Deck.Window.GuiAttached ? m_engine.Host().Window<TValidationView>().ActiveVersion(&m_state.Deck)
+                                               : -1;
+    }
+    void SetDirectLink(const QString& file, const QString& sheet) override
+    {
+        if (m_state.Deck.Window.GuiAttached)
+            m_engine.Host().Window<TValidationView>().SetDirectLink(&m_state.Deck, file, sheet);
+    }
+    void SetDirectMultiField(const QString& field) override
+    {
+        if (m_state.Deck.Window.GuiAttached)
+            m_engine.Host().Window<TValidationView>().SetDirectMultiField(&m_state.Deck, field);
+    }
+
     // A validation run for a build stops its reading when the deck's
     // running flag is cleared (Cancel); the window reacts meanwhile.
     bool Cancelled() override

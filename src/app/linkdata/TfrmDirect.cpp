@@ -1,0 +1,349 @@
+#include "app/linkdata/TfrmDirect.h"
+
+#include "app/FormPlacementIO.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+const int kDirectTopPanelHeight = 41;
+const QString kDirectPlacement = QStringLiteral("form_dir");
+
+} // namespace
+
+TfrmDirect::TfrmDirect(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmDirect"));
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_top = new QWidget(this);
+    m_top->setFixedHeight(kDirectTopPanelHeight);
+    m_add = new QPushButton(QStringLiteral("Add card"), m_top);
+    m_add->setObjectName(QStringLiteral("btnCardAdd"));
+    m_delete = new QPushButton(QStringLiteral("Delete card"), m_top);
+    m_delete->setObjectName(QStringLiteral("btnCardDel"));
+    layout->addWidget(m_top);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->verticalScrollBar()->setTracking(true);
+    m_content = new QWidget;
+    m_scroll->setWidget(m_content);
+    m_scroll->viewport()->installEventFilter(this);
+    layout->addWidget(m_scroll, 1);
+    connect(m_add, &QPushButton::clicked, this, &TfrmDirect::btnCardAddClick);
+    connect(m_delete, &QPushButton::clicked, this, &TfrmDirect::btnCardDelClick);
+    LoadFormPlacement(*this, kDirectPlacement, 350, 250, false);
+    UpdateCaption();
+}
+
+TfrmDirect::~TfrmDirect()
+{
+    if (m_hooked)
+        qApp->removeEventFilter(this);
+    // A window never shown (a batch run) leaves the stored placement alone.
+    if (m_wasShown)
+        SaveFormPlacement(*this, kDirectPlacement);
+}
+
+void TfrmDirect::SetFileName(const QString& file)
+{
+    m_file = file;
+    UpdateCaption();
+}
+
+void TfrmDirect::SetLinkMultiField(const QString& field)
+{
+    m_multiField = field.trimmed().toUpper();
+    UpdateCaption();
+}
+
+void TfrmDirect::UpdateCaption()
+{
+    QString caption = QStringLiteral("Edit <") + QFileInfo(m_file).fileName() + QLatin1Char('>');
+    if (!m_multiField.isEmpty())
+        caption += QStringLiteral(" (LINKMULTI=") + m_multiField + QLatin1Char(')');
+    setWindowTitle(caption);
+}
+
+bool TfrmDirect::BuildEdits(QChar separator, QString* error)
+{
+    FreeEdits();
+    if (m_file.isEmpty() || !QFileInfo(m_file).isFile())
+        return false;
+    QString problem;
+    if (!m_data.Load(m_file, m_sheet, m_multiField, separator, problem)) {
+        if (error)
+            *error = problem;
+        return false;
+    }
+    for (const QPair<int, QString>& column : m_data.EditColumns()) {
+        auto* label = new QLabel(column.second, m_content);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        auto* edit = new QLineEdit(m_content);
+        edit->setObjectName(QStringLiteral("edit") + QString::number(column.first));
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { EditChange(edit); });
+        label->show();
+        edit->show();
+        m_edits.append({label, edit, column.first});
+    }
+    // A LINKMULTI field the sheet lacks is dropped.
+    if (m_data.MultiField() != m_multiField)
+        SetLinkMultiField(m_data.MultiField());
+    m_pending = false;
+    LayoutEdits();
+    return true;
+}
+
+void TfrmDirect::FreeEdits()
+{
+    for (const TEditPair& pair : m_edits) {
+        delete pair.Label;
+        delete pair.Edit;
+    }
+    m_edits.clear();
+    m_data = TDirectData();
+}
+
+void TfrmDirect::LayoutEdits()
+{
+    const int width = m_scroll->viewport()->width();
+    int top = 10;
+    for (const TEditPair& pair : m_edits) {
+        const int height = pair.Edit->sizeHint().height();
+        pair.Edit->setGeometry(100, top, qMax(20, width - 110), height);
+        pair.Label->setGeometry(10, top, 80, height);
+        top += 30;
+    }
+    m_content->resize(width, top);
+}
+
+void TfrmDirect::LayoutButtons()
+{
+    const int w = width();
+    const int half = (w - 30) / 2;
+    const int height = m_add->sizeHint().height();
+    const int top = (kDirectTopPanelHeight - height) / 2;
+    m_add->setGeometry(10, top, half, height);
+    m_delete->setGeometry(20 + half, top, half, height);
+}
+
+void TfrmDirect::SetCurrentCard(int card)
+{
+    if (card == m_card)
+        return;
+    m_card = card;
+    RefreshEdits();
+}
+
+void TfrmDirect::RefreshEdits()
+{
+    m_live = false;
+    if (m_card != 0) {
+        const int row = m_data.RowOfCard(m_card);
+        if (row >= 0)
+            for (const TEditPair& pair : m_edits)
+                pair.Edit->setText(m_data.Cell(row, pair.Column));
+    }
+    m_live = true;
+}
+
+QLineEdit* TfrmDirect::Edit(const QString& title) const
+{
+    for (const TEditPair& pair : m_edits)
+        if (pair.Label->text() == title)
+            return pair.Edit;
+    return nullptr;
+}
+
+QList<QLineEdit*> TfrmDirect::Edits() const
+{
+    QList<QLineEdit*> edits;
+    for (const TEditPair& pair : m_edits)
+        edits << pair.Edit;
+    return edits;
+}
+
+void TfrmDirect::EditChange(QLineEdit* edit)
+{
+    if (!m_live)
+        return;
+    const int row = m_data.RowOfCard(m_card);
+    int column = -1;
+    for (const TEditPair& pair : m_edits)
+        if (pair.Edit == edit)
+            column = pair.Column;
+    if (row < 0 || !m_data.SetCell(row, column, edit->text()))
+        return;
+    const int caret = edit->cursorPosition();
+    SaveOrDefer();
+    edit->setFocus();
+    edit->setCursorPosition(caret);
+}
+
+bool TfrmDirect::SaveNow()
+{
+    QString error;
+    if (m_data.Save(error))
+        return true;
+    if (ShowError)
+        ShowError(error);
+    return false;
+}
+
+void TfrmDirect::SaveOrDefer()
+{
+    if (AutoBuildOn && AutoBuildOn()) {
+        m_pending = !SaveNow();
+        if (!m_pending && RunAutoBuild)
+            RunAutoBuild();
+    } else {
+        m_pending = true;
+    }
+}
+
+void TfrmDirect::SavePending()
+{
+    if (!m_pending)
+        return;
+    if (!SaveNow())
+        return;
+    m_pending = false;
+    if (BuildCard)
+        BuildCard();
+}
+
+void TfrmDirect::EditDblClick(QLineEdit* edit)
+{
+    QString chosen = ChoosePicture ? ChoosePicture(edit->text())
+                                   : QFileDialog::getOpenFileName(this, QString(), edit->text());
+    if (chosen.isEmpty())
+        return;
+    const QString folder = ScriptFolder ? ScriptFolder() : QString();
+    if (!folder.isEmpty() && QDir::cleanPath(QFileInfo(chosen).absolutePath()) == QDir::cleanPath(folder))
+        chosen = QFileInfo(chosen).fileName();
+    edit->setText(chosen);
+}
+
+void TfrmDirect::btnCardAddClick()
+{
+    if (m_data.AddCard(m_card))
+        SaveOrDefer();
+}
+
+void TfrmDirect::btnCardDelClick()
+{
+    switch (m_data.DeleteCard(m_card)) {
+    case TDirectData::TDeleteStep::Nothing:
+        return;
+    case TDirectData::TDeleteStep::CountLowered:
+        SaveOrDefer();
+        RefreshEdits();
+        return;
+    case TDirectData::TDeleteStep::AskToRemoveRow:
+        break;
+    }
+    if (!AskYesNo || !AskYesNo(QStringLiteral("Are you sure?")))
+        return;
+    const int card = m_data.RemoveCardRow(m_card);
+    SaveOrDefer();
+    SetCurrentCard(card);
+    RefreshEdits();
+}
+
+bool TfrmDirect::WheelMessage(int delta, Qt::KeyboardModifiers modifiers)
+{
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    static const QRegularExpression number(QStringLiteral("^(-?\\d+)(%?)$"));
+    const QRegularExpressionMatch match = edit ? number.match(edit->text()) : QRegularExpressionMatch();
+    if ((modifiers & Qt::ControlModifier) && Edits().contains(edit) && match.hasMatch() && delta != 0) {
+        const qlonglong value = match.captured(1).toLongLong() + (delta > 0 ? 1 : -1);
+        edit->setText(QString::number(value) + match.captured(2));
+    } else {
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        bar->setValue(bar->value() - delta);
+    }
+    return true;
+}
+
+void TfrmDirect::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_wasShown = true;
+    if (!m_hooked) {
+        qApp->installEventFilter(this);
+        m_hooked = true;
+    }
+    LayoutButtons();
+}
+
+void TfrmDirect::hideEvent(QHideEvent* event)
+{
+    if (m_hooked) {
+        qApp->removeEventFilter(this);
+        m_hooked = false;
+    }
+    QWidget::hideEvent(event);
+}
+
+void TfrmDirect::closeEvent(QCloseEvent* event)
+{
+    FreeEdits();
+    hide();
+    if (Closed)
+        Closed();
+    event->accept();
+}
+
+void TfrmDirect::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutButtons();
+}
+
+void TfrmDirect::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        SavePending();
+    QWidget::changeEvent(event);
+}
+
+bool TfrmDirect::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        LayoutEdits();
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Only what happens over this window: the rest of the program keeps
+    // its own wheel.
+    const bool ours = widget && widget->window() == this;
+    if (ours && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        return WheelMessage(wheel->angleDelta().y(), wheel->modifiers());
+    }
+    if (ours && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        SavePending();
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (const TEditPair& pair : m_edits)
+            if (pair.Edit == watched) {
+                EditDblClick(pair.Edit);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,85 @@
+// What the direct data editor edits: the rows of one sheet of the linked
+// file (row 0 the header, then one data row per card), the card-to-row
+// mapping when a LINKMULTI column gives each row's number of cards, and the
+// row changes of "Add card" and "Delete card". No window here: the editor
+// window shows and types, this decides and saves.
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The row (0 the header) that holds card n when data row r holds counts[r-1]
+// consecutive cards: one past the last row when the counts run out first,
+// 0 when there are no counts.
+int DirectRowIndexOfCard(const QList<int>& counts, int card);
+
+// One line of a text data file with its cells: quoted where a cell holds
+// the separator, a double quote or starts or ends with a blank.
+QString DirectCsvRow(const QStringList& cells, QChar separator);
+
+class TDirectData {
+public:
+    // Loads the sheet (empty: the first) of a linked text, CSV or workbook
+    // file. multiField, compared in upper case with the header, names the
+    // LINKMULTI column; it is dropped when the sheet has no such column or
+    // no data rows. False with a message when the file cannot be read.
+    bool Load(const QString& file, const QString& sheet, const QString& multiField, QChar separator,
+              QString& error);
+    // Writes the changed rows back (text files: every other line as it was);
+    // false with a message when it cannot.
+    bool Save(QString& error);
+
+    QString FileName() const { return m_file; }
+    // Upper case; empty without LINKMULTI.
+    QString MultiField() const { return m_multiField; }
+    bool HasMultiColumn() const { return m_multiColumn >= 0; }
+    const QList<int>& Counts() const { return m_counts; }
+    int RowCount() const { return int(m_rows.size()); }
+
+    // The header cells an edit is made for: every non-empty one but the
+    // LINKMULTI column, as (column, title).
+    QList<QPair<int, QString>> EditColumns() const;
+
+    // The row of card n: through the counts with LINKMULTI, else row n;
+    // -1 when the sheet has no such data row.
+    int RowOfCard(int card) const;
+    // Empty for a cell the row lacks.
+    QString Cell(int row, int column) const;
+    // True when the cell's text changed (a missing cell is added).
+    bool SetCell(int row, int column, const QString& text);
+
+    // "Add card" on card n: one more copy of its row (LINKMULTI), or a copy
+    // of its row right after it. True when something changed.
+    bool AddCard(int card);
+
+    enum class TDeleteStep { Nothing, CountLowered, AskToRemoveRow };
+    // "Delete card" on card n: one copy less of its row when it has several;
+    // otherwise the row itself goes, after the user's yes.
+    TDeleteStep DeleteCard(int card);
+    // The row of card n removed (nothing without one); the card to show
+    // afterwards: one back when card n has no row any more.
+    int RemoveCardRow(int card);
+
+private:
+    bool LoadText(QChar separator, QString& error);
+    bool LoadWorkbook(const QString& sheet, QString& error);
+    void InsertRow(int at, const QStringList& cells);
+    void RemoveRow(int row);
+
+    QString m_file;
+    QString m_multiField;
+    int m_multiColumn = -1;
+    QList<int> m_counts;
+    QList<QStringList> m_rows;
+    // Text files: each row's line as read, kept for rows not changed.
+    bool m_text = false;
+    QChar m_separator = QLatin1Char(',');
+    QStringList m_lines;
+    QList<bool> m_changed;
+    bool m_bom = false;
+    QString m_lineEnd = QStringLiteral("\r\n");
+    bool m_finalLineEnd = true;
+};

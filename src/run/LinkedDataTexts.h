@@ -1,0 +1,52 @@
+// The text work behind the main window's Linked data menu, version list
+// and INCLUDE actions: which linked files a script names, the file a
+// version is exported to, the file an INCLUDE line names and the scripts a
+// deck included.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TDeck;
+
+// One item of the Linked data menu: a linked file (or an on-line sheet's
+// key) and, for text files and workbooks, the separator followed by ","
+// and each field name of the LINK line.
+struct TLinkMenuItem {
+    QString File;
+    QString Hint;
+};
+
+// The distinct linked files of the script's LINK lines, in order, each with
+// the separator a LINKSEP line above it set (a double-quoted "," at first).
+// Comment lines are passed over; a file that is a label, sequence or
+// expression is no item; a sheet part after "!" is cut off.
+QList<TLinkMenuItem> LinkMenuItems(const QStringList& lines, const std::function<bool(const QString&)>& isComment);
+
+// The separator a link editor uses for an item: the hint's first
+// character, "," without a hint.
+QChar LinkMenuSeparator(const QString& hint);
+// The field names of an item's hint.
+QStringList LinkMenuFields(const QString& hint);
+
+// Where a version of linked data is exported: beside the script as its
+// name + "_" + the stamp with "_" for ":" + ".xlsx", or in the program
+// folder for a script without a name.
+QString VersionWorkbookName(const QString& scriptFile, const QString& programFolder, const QString& stamp);
+
+// The file an INCLUDE line names; false when the line is no INCLUDE line.
+// The name is used as written (a line without "=" names nothing).
+bool IncludeLineFile(const QString& line, QString& file);
+
+// The files the deck's INCLUDE lines used, each once, in order; a name
+// without a folder is taken in the deck's folder.
+QStringList IncludedScripts(const TDeck& deck);
+
+// Why the visual editor cannot edit the VISUAL ... ENDVISUAL block holding
+// the caret line (1-based), or else the block whose first or last line is
+// nearest to it: an inline function in the block, or a frame the block uses
+// that is defined outside it. Empty when it can (also without a block).
+QString VisualBlockRefusal(const QStringList& lines, int caretLine);
