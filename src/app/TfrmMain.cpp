@@ -547,9 +547,10 @@ void TfrmMain::CreateActions()
                              "actBatchPDF", "actBatchPDFAsync"})
         output->addAction(Action(QLatin1String(name)));
     WireSetupActions(*this);
-    WireInsertActions(*this);
     WireScriptListActions(*this);
     WireLinkedDataActions(*this);
+    // Last: it reads the key files, which may name any action above.
+    WireInsertActions(*this);
     LayoutSidePanel();
 }
 
