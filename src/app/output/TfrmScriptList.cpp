@@ -1,5 +1,6 @@
 #include "app/output/TfrmScriptList.h"
 
+#include "app/TMainSession.h"
 #include "app/TfrmMain.h"
 #include "app/output/OutputDialogs.h"
 #include "app/tabs/TScriptTab.h"
