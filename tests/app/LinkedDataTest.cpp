@@ -392,7 +392,7 @@ TEST_F(LinkedData, IncludeOpenOpenAllAndCreate)
 TEST_F(LinkedData, ModuleEntryPointsAndInsertions)
 {
     auto window = Window("CARDS=1\n");
-    for (const char* name : {"actTable", "actSimulator", "actModTGC", "actModTTS", "actModSGG", "actVisualKey"}) {
+    for (const char* name : {"actTable", "actSimulator", "actModTGC", "actModTTS", "actModSGG"}) {
         messages.clear();
         window->Action(QLatin1String(name))->trigger();
         EXPECT_EQ(messages.size(), 1) << name;

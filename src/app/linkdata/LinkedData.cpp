@@ -171,14 +171,8 @@ void TLinkedData::CreateActions()
     });
 
     AddAction(QStringLiteral("actVisual"), QStringLiteral("Visual &Editor"), K(Qt::Key_F4), [this] { actVisualExecute(); });
-    AddAction(QStringLiteral("actVisualKey"), QStringLiteral("Visual Editor"), K(Qt::Key_F3),
-              [this] { NotHereYet(QStringLiteral("directive wizard")); });
     AddAction(QStringLiteral("actTable"), QStringLiteral("Table"), K(), [this] { NotHereYet(QStringLiteral("virtual table")); });
     AddAction(QStringLiteral("actSimulator"), QStringLiteral("Sim"), K(), [this] { NotHereYet(QStringLiteral("simulator")); });
-    AddAction(QStringLiteral("actScriptList"), QStringLiteral("Script &list"), K(Qt::ALT | Qt::Key_L), [this] {
-        if (m_window.ConfirmSave(true, true))
-            NotHereYet(QStringLiteral("script list"));
-    });
     AddAction(QStringLiteral("actModTGC"), QStringLiteral("The Game Crafter"), K(),
               [this] { NotHereYet(QStringLiteral("The Game Crafter module")); });
     QAction* tts = AddAction(QStringLiteral("actModTTS"), QStringLiteral("Tabletop Simulator"), K(),
