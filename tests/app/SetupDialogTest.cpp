@@ -5,11 +5,13 @@
 #include "app/editor/TScriptEditor.h"
 #include "app/setup/SetupActions.h"
 #include "app/setup/TfrmSetup.h"
+#include "platform/AppPaths.h"
 #include "platform/IniAccess.h"
 #include "support/LocalHttpServer.h"
 #include "support/EventWait.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
+#include "toolkit/TextFile.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -18,6 +20,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -419,6 +423,31 @@ TEST_F(SetupDialogControls, ButtonsWithoutTheirServiceStayDisabledAndHintsResetA
     messages.clear();
     Control<QPushButton>(dialog, "btnIE11verify")->click();
     EXPECT_EQ(messages, QStringList{QStringLiteral("IE11 enabled.")});
+}
+
+// The key buttons of a dialog opened from the window reach the window's key
+// files and the key test.
+TEST(SetupDialogKeys, SaveKeysWritesTheWindowsKeyFiles)
+{
+    ProgramFolderScope program;
+    TfrmMain window(false);
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+    window.Dialogs().AskYesNo = [](const QString&) { return true; };
+    window.Dialogs().Message = [](const QString&) {};
+    bool ran = false;
+    RunSetupAction(window, [&](TfrmSetup& dialog) {
+        ran = true;
+        for (const char* name : {"btnShortcutsSave", "btnEditorSave", "btnTestKeys"})
+            EXPECT_TRUE(dialog.findChild<QPushButton*>(QLatin1String(name))->isEnabled()) << name;
+        dialog.findChild<QPushButton*>(QStringLiteral("btnShortcutsSave"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("btnEditorSave"))->click();
+        dialog.btnCancelClick();
+    });
+    EXPECT_TRUE(ran);
+    QString keys;
+    ASSERT_TRUE(ReadTextFile(AppPaths::FileToWrite(QStringLiteral("keys.txt")), keys));
+    EXPECT_TRUE(keys.contains(QStringLiteral("actValidate"))) << keys.left(200).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(AppPaths::FileToWrite(QStringLiteral("keys_ed.txt"))));
 }
 
 // ---- The version check at start ----

@@ -2,7 +2,9 @@
 
 #include "app/MainWindowSettings.h"
 #include "app/TfrmMain.h"
+#include "app/aids/TfrmTestKeys.h"
 #include "app/editor/TScriptEditor.h"
+#include "app/insert/InsertCommands.h"
 #include "app/setup/TFileDialogs.h"
 #include "app/setup/TfrmInfo.h"
 #include "app/setup/TfrmSetup.h"
@@ -255,6 +257,18 @@ TSetupHooks setupHooks(TfrmMain& window)
     };
     hooks.RegisterExtension = [] { return RegisterScriptExtension(QCoreApplication::applicationFilePath()).Message; };
     hooks.BrowseProgram = [](const QString& current) { return SharedFileDialogs().OpenExeDialog(current); };
+    hooks.SaveKeys = [&window] {
+        if (auto* commands = window.findChild<TInsertCommands*>())
+            commands->WriteKeysFile();
+    };
+    hooks.SaveEditorKeys = [&window] {
+        if (auto* commands = window.findChild<TInsertCommands*>())
+            commands->WriteEditorKeysFile(window.Editor());
+    };
+    hooks.TestKeys = [parent] {
+        TfrmTestKeys dialog(parent());
+        dialog.exec();
+    };
     hooks.ResetHints = [&window] { window.EditWindowSettings().HintsLog.clear(); };
     hooks.ResetPreviewWidths = [&window] {
         const W defaults;
