@@ -5,6 +5,7 @@
 // the program's threads.
 #include "engine/BuildSupport.h"
 
+#include <QColor>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -13,10 +14,10 @@
 namespace {
 
 const QString kHtmlThreadsDeck = QStringLiteral(
-    "CARDS=4\nCARDSIZE=2,1\nDPI=100\n"
+    "CARDS=4\nCARDSIZE=2,1\nDPI=300\n"
     "HTMLFONT=s,Arial,10,B,#FF0000,,0.02,0.02,0.02,#000000\n"
     "HTMLTEXT=1-4,\"<s>Card {§}</s> <i>one</i>\",0,0,2,0.5,#FFFFFF,0,A\n"
-    "HTMLTEXT=1-4,\"<b>Fitted text of card {§}</b>\",0,0.5,2,0.5,#FFFFFF,0,IF\n");
+    "HTMLTEXT=1-4,\"<b>Fitted text of card {§}</b>\",0,0.5,2,0.5,#FFFFFF,0,IF,,s\n");
 
 // One deck with its own engine, log, host and settings, as a Build max
 // worker has them; the cards it built.
@@ -45,6 +46,14 @@ TEST(HtmlTextThreads, BuildThreadsDrawTheCardsOfOneBuildAlone)
     const std::vector<QImage> alone = BuildHtmlDeckAlone(folder.path());
     ASSERT_EQ(alone.size(), 4u);
     ASSERT_FALSE(alone[0].isNull());
+    // The text was drawn: the red of the font tag is on the first card.
+    bool red = false;
+    for (int y = 0; y < alone[0].height() && !red; ++y)
+        for (int x = 0; x < alone[0].width() && !red; ++x) {
+            const QColor c = alone[0].pixelColor(x, y);
+            red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_TRUE(red);
     std::vector<std::vector<QImage>> built(3);
     std::vector<std::thread> threads;
     const QString path = folder.path();
