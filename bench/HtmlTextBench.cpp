@@ -52,6 +52,13 @@ public:
         QImage moon(64, 64, QImage::Format_RGB32);
         moon.fill(Qt::darkBlue);
         moon.save(folder.filePath(QStringLiteral("moon.png")));
+        Revalidate();
+    }
+
+    // The engine takes the settings in with a validation: a benchmark that
+    // changes one validates again.
+    void Revalidate()
+    {
         if (!engine.Validate(deck, QStringLiteral("CARDS=54\nCARDSIZE=6.3,8.8\nDPI=300\n")))
             qFatal("the bench deck is not valid");
         deck.Run.ResetDrawingState();
@@ -205,6 +212,7 @@ void BM_HtmlTextCardByEngine(benchmark::State& state)
         return;
     }
     bench.Settings().Main.FlagNHtml = false;
+    bench.Revalidate();
     const QString flags = state.range(0) == 0 ? QStringLiteral("A") : QStringLiteral("E");
     int card = 1;
     for (auto _ : state) {
@@ -253,6 +261,7 @@ void BM_HtmlFittedCard(benchmark::State& state)
 {
     THtmlBench& bench = Bench();
     bench.Settings().Main.StoreAdjust = state.range(0) == 1;
+    bench.Revalidate();
     bench.deck.Run.ClearPrecomputedSizes();
     bench.deck.Run.ClearHtmlFitSizes();
     const QString flags = state.range(0) == 2 ? QStringLiteral("AS") : QStringLiteral("AF");
@@ -264,6 +273,7 @@ void BM_HtmlFittedCard(benchmark::State& state)
         card = card % 54 + 1;
     }
     bench.Settings().Main.StoreAdjust = false;
+    bench.Revalidate();
     state.counters["renderings/card"] = double(HtmlRenderingCount() - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
