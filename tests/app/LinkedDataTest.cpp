@@ -6,6 +6,7 @@
 #include "app/TfrmMain.h"
 #include "app/linkdata/LinkedData.h"
 #include "app/linkdata/TfrmDirect.h"
+#include "app/linkedit/TfrmEditLink.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
 #include "labels/WorkbookFiles.h"
@@ -251,6 +252,21 @@ TEST_F(LinkedData, LinksMenuHasOneItemPerFileWithSeparatorAndFields)
     messages.clear();
     EXPECT_FALSE(linked.FillLinksMenu());
     EXPECT_EQ(messages, QStringList{QStringLiteral("No link file in current script")});
+}
+
+// A linked text file chosen in the menu opens in the window's link editor.
+TEST_F(LinkedData, ATextFileChosenInTheMenuOpensInTheLinkEditor)
+{
+    File(QStringLiteral("data.csv"), "Name\nAlpha\nBeta\n");
+    auto window = Window();
+    TLinkedData& linked = Linked(*window);
+    ASSERT_TRUE(linked.FillLinksMenu());
+    EXPECT_EQ(window->findChild<TfrmEditLink*>(), nullptr);
+    linked.OpenLink(QStringLiteral("data.csv"), QString());
+    auto* editor = window->findChild<TfrmEditLink*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }
 
 TEST_F(LinkedData, LinkBoxesReachTheLinkPassAndClearTheValidation)

@@ -4,6 +4,7 @@
 #include "app/TMainSession.h"
 #include "app/TfrmMain.h"
 #include "app/linkdata/TfrmDirect.h"
+#include "app/linkedit/LinkEditors.h"
 #include "app/preview/TCardPreview.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
@@ -37,7 +38,9 @@ TLinkedData::TLinkedData(TfrmMain& window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("LinkedData"));
     OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    OpenLinkEditor = [this](const QString&, QChar, const QStringList&, bool) { NotHereYet(QStringLiteral("link editor")); };
+    OpenLinkEditor = [this](const QString& file, QChar separator, const QStringList& fields, bool) {
+        ::OpenLinkEditor(m_window, file, separator, fields);
+    };
     CreateWidgets();
     CreateActions();
 }
