@@ -2,6 +2,8 @@
 // its text into the editor, pickers answered by the test), the snippets
 // with their counters, "keys.txt" and the copy-to formats.
 #include "app/TfrmMain.h"
+#include "app/aids/TEditingAids.h"
+#include "app/aids/TfrmExpression.h"
 #include "app/insert/EditorKeys.h"
 #include "app/insert/InsertCommands.h"
 #include "app/insert/TfrmGameIcons.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
@@ -126,6 +129,16 @@ TEST_F(InsertCommands, EveryInsertActionWritesItsText)
         {"actInsertLineSplit", QString(), 0, 0, QStringLiteral("\u00B6")},
         // No icon list and No to the download: nothing.
         {"actGameIcons", QStringLiteral("same"), 0, 4, QStringLiteral("same")},
+        // The expression dialog's confirmed text replaces the selection.
+        {"actPickExpression", QStringLiteral("TEXT=1,x"), 7, 8, QStringLiteral("TEXT=1,{\u00A7*2}")},
+    };
+    window.EditingAids().RunDialog = [](QWidget& dialog) {
+        auto* expression = qobject_cast<TfrmExpression*>(&dialog);
+        if (!expression)
+            return false;
+        expression->findChild<QComboBox*>(QStringLiteral("cbExpression"))->setCurrentText(QStringLiteral("{\u00A7*2}"));
+        expression->findChild<QPushButton*>(QStringLiteral("btnConfirm"))->click();
+        return true;
     };
     window.Dialogs().AskYesNo = [](const QString&) { return false; };
     commands->GameIconsPicker().AskYesNo = [](const QString&) { return false; };
@@ -138,8 +151,8 @@ TEST_F(InsertCommands, EveryInsertActionWritesItsText)
         Trigger(c.Name);
         EXPECT_EQ(Editor().text(), c.After);
     }
-    // The pickers of the visual editor and the expression dialog say so in
-    // the status line and leave the script alone.
+    // The pickers of the visual editor say so in the status line and leave
+    // the script alone.
     for (const TInsertAction& action : InsertActionTable()) {
         const QString name = QLatin1String(action.Name);
         if (covered.contains(name))

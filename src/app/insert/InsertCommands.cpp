@@ -3,6 +3,7 @@
 #include "app/TMainSession.h"
 #include "app/SidePanel.h"
 #include "app/TfrmMain.h"
+#include "app/aids/TEditingAids.h"
 #include "app/editor/TScriptEditor.h"
 #include "app/insert/EditorKeys.h"
 #include "app/insert/TfrmColor.h"
@@ -243,8 +244,17 @@ void TInsertCommands::Run(const TInsertAction& action)
     if (m_window.TabCount() == 0 || !m_window.CurrentDeck())
         return;
     switch (action.Kind) {
-    case TInsertKind::VisualEditor:
     case TInsertKind::OtherWindow:
+        if (name == QLatin1String("actPickExpression")) {
+            // The editing aids' dialog tries the expression on the deck first.
+            const QString text = m_window.EditingAids().AskExpression();
+            if (!text.isEmpty())
+                ReplaceSelection(text);
+            return;
+        }
+        m_window.Log().SetStatus(InsertUnavailableMessage(action));
+        return;
+    case TInsertKind::VisualEditor:
         m_window.Log().SetStatus(InsertUnavailableMessage(action));
         return;
     case TInsertKind::Character: {
