@@ -88,12 +88,12 @@ QString ShotFolder(const QTemporaryDir& work)
     return folder;
 }
 
-// The colours of every fourth pixel of every fourth row.
+// The colours of every second pixel of every second row.
 qsizetype ShotColours(const QImage& shot)
 {
     QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 4)
-        for (int x = 0; x < shot.width(); x += 4)
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
             colours.insert(shot.pixel(x, y));
     return colours.size();
 }
@@ -104,10 +104,12 @@ void ScreenshotSettle()
         QApplication::processEvents();
 }
 
-// Saves the widget's picture as <name>.png; the count of colours it holds
-// (sampled), so that an empty window is noticed.
+// Shows the widget, saves its picture as <name>.png and gives the count of
+// colours it holds (sampled), so that an empty window is noticed.
 qsizetype SaveWindowShot(QWidget& widget, const QString& folder, const QString& name)
 {
+    widget.show();
+    ScreenshotSettle();
     const QImage shot = widget.grab().toImage();
     EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
     return ShotColours(shot);
@@ -220,23 +222,13 @@ TEST(Screenshots, InformationWindowAndAnimation)
     });
 }
 
-void SaveShot(QWidget& widget, const QString& file)
-{
-    widget.show();
-    for (int k = 0; k < 5; ++k)
-        QApplication::processEvents();
-    const QImage shot = widget.grab().toImage();
-    ASSERT_TRUE(shot.save(file));
-    EXPECT_GT(ShotColours(shot), 5);
-}
-
 TEST(Screenshots, ColorPickerOnOrange)
 {
     ProgramFolderScope program;
     QTemporaryDir work;
     TfrmColor dialog;
     dialog.SetColorText(QStringLiteral("#FF8000"));
-    SaveShot(dialog, ShotFolder(work) + QStringLiteral("/color-picker.png"));
+    EXPECT_GT(SaveWindowShot(dialog, ShotFolder(work), QStringLiteral("color-picker")), 5);
 }
 
 TEST(Screenshots, GameIconsPickerWithAnIconSelected)
@@ -253,7 +245,7 @@ TEST(Screenshots, GameIconsPickerWithAnIconSelected)
     TfrmGameIcons picker;
     ASSERT_TRUE(picker.EnsureIconList(QStringLiteral("game-icons-net"), false));
     picker.SelectNames({QStringLiteral("ring")});
-    SaveShot(picker, ShotFolder(work) + QStringLiteral("/game-icons-picker.png"));
+    EXPECT_GT(SaveWindowShot(picker, ShotFolder(work), QStringLiteral("game-icons-picker")), 5);
 }
 
 // The output dialogs and the script list, each saved as "<name>.png".
@@ -313,16 +305,6 @@ TEST(Screenshots, OutputDialogsAndTheScriptList)
     shoot(*list, "script-list");
 }
 
-void AidsSaveShot(QWidget& widget, const QString& folder, const QString& name)
-{
-    widget.show();
-    for (int k = 0; k < 5; ++k)
-        QApplication::processEvents();
-    const QImage shot = widget.grab().toImage();
-    ASSERT_FALSE(shot.isNull()) << name.toStdString();
-    EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name)) << name.toStdString();
-}
-
 TEST(Screenshots, EditingAidsInTheMainWindow)
 {
     ProgramFolderScope program;
@@ -344,11 +326,11 @@ TEST(Screenshots, EditingAidsInTheMainWindow)
     aids.FindBars().SearchEdit().setText(QStringLiteral("villager"));
     window.Editor().setCursorPosition(3, 15);
     aids.UpdateHintAndPreview();
-    AidsSaveShot(window, folder, QStringLiteral("editing-aids-font-line.png"));
+    SaveWindowShot(window, folder, QStringLiteral("editing-aids-font-line"));
     // The caret on the label: its values in the preview memo.
     window.Editor().setCursorPosition(4, 12);
     aids.UpdateHintAndPreview();
-    AidsSaveShot(window, folder, QStringLiteral("editing-aids-label-values.png"));
+    SaveWindowShot(window, folder, QStringLiteral("editing-aids-label-values"));
     // Replace the word, then the help of the directive.
     window.Action(QStringLiteral("actReplace"))->trigger();
     aids.FindBars().ReplaceEdit().setText(QStringLiteral("Hunter"));
@@ -357,7 +339,7 @@ TEST(Screenshots, EditingAidsInTheMainWindow)
     window.Editor().setCursorPosition(5, 3);
     window.Action(QStringLiteral("actHelp"))->trigger();
     aids.Help().resize(560, 480);
-    AidsSaveShot(aids.Help(), folder, QStringLiteral("help-window.png"));
+    SaveWindowShot(aids.Help(), folder, QStringLiteral("help-window"));
 }
 
 TEST(Screenshots, SmallDialogsAndToolWindows)
@@ -368,37 +350,37 @@ TEST(Screenshots, SmallDialogsAndToolWindows)
 
     TfrmGoto gotoLine;
     gotoLine.SetLine(42);
-    AidsSaveShot(gotoLine, folder, QStringLiteral("dialog-go-to-line.png"));
+    SaveWindowShot(gotoLine, folder, QStringLiteral("dialog-go-to-line"));
 
     TfrmGotoCard gotoCard;
     gotoCard.SetFirstCard(1);
     gotoCard.SetLastCard(54);
     gotoCard.SetCurrentCard(12);
-    AidsSaveShot(gotoCard, folder, QStringLiteral("dialog-go-to-card.png"));
+    SaveWindowShot(gotoCard, folder, QStringLiteral("dialog-go-to-card"));
 
     TfrmTestKeys keys;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::sendEvent(&keys, &press);
-    AidsSaveShot(keys, folder, QStringLiteral("dialog-test-keys.png"));
+    SaveWindowShot(keys, folder, QStringLiteral("dialog-test-keys"));
 
     TfrmExpression expression;
     expression.SetCardNumber(3);
     expression.Expression().setCurrentText(QStringLiteral("card \u00A7 of 9"));
     expression.Evaluate();
-    AidsSaveShot(expression, folder, QStringLiteral("dialog-insert-expression.png"));
+    SaveWindowShot(expression, folder, QStringLiteral("dialog-insert-expression"));
 
     TfrmRenderings renderings;
     renderings.Add(QStringLiteral("HEROES (1, 12)"));
     renderings.Add(QStringLiteral("MONSTERS (13, 40) 13-20"));
     renderings.Select(1);
     renderings.resize(240, 260);
-    AidsSaveShot(renderings, folder, QStringLiteral("tool-render-list.png"));
+    SaveWindowShot(renderings, folder, QStringLiteral("tool-render-list"));
 
     TfrmPlaceholders placeholders;
     placeholders.AddFile(QStringLiteral("images/hero.png"));
     placeholders.AddFile(QStringLiteral("images/back.jpg"));
     placeholders.resize(300, 260);
-    AidsSaveShot(placeholders, folder, QStringLiteral("tool-placeholders.png"));
+    SaveWindowShot(placeholders, folder, QStringLiteral("tool-placeholders"));
 
     QList<QAction*> actions;
     for (const char* name : {"Move up", "Move down", "Move left", "Move right", "Enlarge width", "Enlarge height",
@@ -408,19 +390,7 @@ TEST(Screenshots, SmallDialogsAndToolWindows)
         actions << action;
     }
     TfrmPreviewRect pad(actions);
-    AidsSaveShot(pad, folder, QStringLiteral("tool-preview-rectangle-pad.png"));
-}
-
-// Saves the window's picture and checks that something was drawn.
-void SaveShot(QWidget& widget, const QString& file, int minimumColours)
-{
-    const QImage shot = widget.grab().toImage();
-    ASSERT_TRUE(shot.save(file));
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 2)
-        for (int x = 0; x < shot.width(); x += 2)
-            colours.insert(shot.pixel(x, y));
-    EXPECT_GT(colours.size(), minimumColours) << file.toStdString();
+    SaveWindowShot(pad, folder, QStringLiteral("tool-preview-rectangle-pad"));
 }
 
 // The main window shown with a fixture script opened from a copy, so that
@@ -453,7 +423,7 @@ TEST(Screenshots, InputDialogOfAScriptWithEveryKindOfInput)
         for (int k = 0; k < 5; ++k)
             QApplication::processEvents();
         shown = dialog->RowCount() == 6;
-        SaveShot(*dialog, shot.folder + QStringLiteral("/input-dialog.png"), 8);
+        EXPECT_GT(SaveWindowShot(*dialog, shot.folder, QStringLiteral("input-dialog")), 8);
         dialog->Confirm(false);
     });
     window.Action(QStringLiteral("actValidate"))->trigger();
@@ -471,7 +441,7 @@ TEST(Screenshots, SectionsWindowOfAScriptInParts)
     sections.resize(220, 320);
     for (int k = 0; k < 5; ++k)
         QApplication::processEvents();
-    SaveShot(sections, shot.folder + QStringLiteral("/sections-window.png"), 4);
+    EXPECT_GT(SaveWindowShot(sections, shot.folder, QStringLiteral("sections-window")), 4);
 }
 
 TEST(Screenshots, LinkEditorOfACsvFile)
