@@ -5,6 +5,7 @@
 #include "platform/ZipHelpers.h"
 #include "deck/TDeck.h"
 #include "shell/TDMBase.h"
+#include "toolkit/NumberText.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/TextFile.h"
@@ -176,15 +177,11 @@ void TDeckBuildRegistries::AddTagsCondition(const QString& tag, const QString& s
 }
 
 namespace {
-// A tag value with its integer part padded to width digits and as many
-// decimals as it needs (at most 15).
+// A tag value as the standard number text, its integer part padded to
+// width digits.
 QString PaddedTagValue(double value, int width)
 {
-    QString text = QString::number(std::abs(value), 'f', 15);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
+    QString text = FloatToStr(std::abs(value));
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     const qsizetype digits = point < 0 ? text.size() : point;
     if (digits < width)
