@@ -179,6 +179,20 @@ QString MissingLabelLines(const QStringList& names)
     return lines;
 }
 
+QStringList MissingLabelNames(const QStringList& todoEntries)
+{
+    static const QLatin1String kPrefix("Missing: [");
+    QStringList names;
+    for (const QString& entry : todoEntries) {
+        if (!entry.startsWith(kPrefix) || !entry.endsWith(u']'))
+            continue;
+        const QString name = entry.mid(kPrefix.size(), entry.size() - kPrefix.size() - 1);
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
 QString MissingFontLines(const QStringList& names)
 {
     QString lines;

@@ -44,6 +44,9 @@ QString LoremIpsumText();
 // "[name]=name1|...|name10" per missing label; "FONTCHANGE=name,Arial" per
 // missing font; each line ended.
 QString MissingLabelLines(const QStringList& names);
+// The label names of the validation's "Missing: [NAME]" to-do entries, each
+// once, in the order first met.
+QStringList MissingLabelNames(const QStringList& todoEntries);
 QString MissingFontLines(const QStringList& names);
 
 // The script with its FONT lines as HTMLFONT and HTMLMARGINS lines and its

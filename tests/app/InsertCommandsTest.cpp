@@ -3,6 +3,7 @@
 // with their counters, "keys.txt" and the copy-to formats.
 #include "app/TfrmMain.h"
 #include "app/aids/TEditingAids.h"
+#include "app/aids/TSyntaxBar.h"
 #include "app/aids/TfrmExpression.h"
 #include "app/insert/EditorKeys.h"
 #include "app/insert/InsertCommands.h"
@@ -29,6 +30,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -68,7 +70,6 @@ protected:
         pick.LinkFile = [this](const QString&) { return other.filePath(QStringLiteral("data.csv")); };
         pick.Folder = [this](const QString&) { return other.filePath(QStringLiteral("art")); };
         pick.GameIcons = [](TfrmGameIcons&) { return QString(); };
-        commands->MissingLabels = [] { return QStringList{QStringLiteral("Name")}; };
     }
 
     QString DeckFile(const QString& name) const { return deckFolder.filePath(name); }
@@ -117,8 +118,7 @@ TEST_F(InsertCommands, EveryInsertActionWritesItsText)
         {"actImageEnc", QString(), 0, 0, encoded},
         {"actLoremIpsum", QStringLiteral("TEXT=1,"), 7, 7, QStringLiteral("TEXT=1,") + lorem},
         {"actTodoLine", QString(), 0, 0, QStringLiteral(";TODO")},
-        {"actMissingLabels", QString(), 0, 0,
-         QStringLiteral("[name]=name1|name2|name3|name4|name5|name6|name7|name8|name9|name10\n")},
+        {"actMissingLabels", QStringLiteral("keep"), 4, 4, QStringLiteral("keep")},
         {"actMissingFonts", QStringLiteral("keep"), 4, 4, QStringLiteral("keep")},
         {"actConvertTEXT", QStringLiteral("FONT=Arial,12,B,#000000\nTEXT=1,a,0,0,1,1,left,top"), 0, 0,
          QStringLiteral("HTMLFONT=font1,Arial,12,B,#000000,LEFT\nHTMLMARGINS=font1,0,0,0,0,TOP\n"
@@ -163,6 +163,45 @@ TEST_F(InsertCommands, EveryInsertActionWritesItsText)
         Trigger(action.Name);
         EXPECT_EQ(Editor().text(), QStringLiteral("CARDS=1"));
         EXPECT_TRUE(window.Log().StatusText().contains(QLatin1String("not available yet")));
+    }
+}
+
+TEST_F(InsertCommands, MissingLabelsAndFontsComeFromTheLastValidation)
+{
+    ASSERT_TRUE(WriteTestFile(DeckFile(QStringLiteral("deck.qlr")),
+                              QByteArray("CARDS=1\nFONT=\"No Such Font Qx\",12,,#000000\n"
+                                         "TEXT=1,[hero] [gem] [hero],0,0,1,1\n")));
+    ASSERT_TRUE(window.LoadScript(DeckFile(QStringLiteral("deck.qlr"))));
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    Start(QString(), 0, 0, 0);
+    Trigger("actMissingLabels");
+    Trigger("actMissingFonts");
+    EXPECT_EQ(Editor().text(), QStringLiteral("[hero]=hero1|hero2|hero3|hero4|hero5|hero6|hero7|hero8|hero9|hero10\n"
+                                              "[gem]=gem1|gem2|gem3|gem4|gem5|gem6|gem7|gem8|gem9|gem10\n"
+                                              "FONTCHANGE=No Such Font Qx,Arial\n"));
+}
+
+TEST_F(InsertCommands, SyntaxBarButtonsShowAndInsertTheDecksCharacters)
+{
+    TSyntaxBar& bar = window.EditingAids().SyntaxBar();
+    const struct {
+        const char* Button;
+        QString Caption;
+    } buttons[] = {{"btnInsertNumCard", QStringLiteral("\u00A7")}, {"btnInsertNumFrame", QStringLiteral("\u00B0")},
+                   {"btnInsertNameFrame", QStringLiteral("\u00B5")}, {"btnInsertLineSplit", QStringLiteral("\u00B6")},
+                   {"btnCopyAll", QStringLiteral("Copy script")}, {"btnCopyTo", QStringLiteral("Copy to...")}};
+    Start(QStringLiteral("n="), 0, 2, 2);
+    QString expected = QStringLiteral("n=");
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.Button);
+        auto* button = bar.findChild<QToolButton*>(QLatin1String(b.Button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), b.Caption);
+        if (b.Caption.size() == 1) {
+            button->click();
+            expected += b.Caption;
+            EXPECT_EQ(Editor().text(), expected);
+        }
     }
 }
 

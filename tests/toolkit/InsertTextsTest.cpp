@@ -44,6 +44,10 @@ TEST(InsertTextsTest, FolderMissingLabelsAndFonts)
     EXPECT_EQ(Str(FolderLabelText(QString(), {})), "{[folder]=\"\n");
     EXPECT_EQ(Str(MissingLabelLines({S("Name")})),
               "[name]=name1|name2|name3|name4|name5|name6|name7|name8|name9|name10\n");
+    // Every label pass of the validation may list the same label again.
+    EXPECT_EQ(MissingLabelNames({S("Missing: [HERO]"), S("buy milk"), S("Missing: [GEM_2]"), S("Missing: [HERO]"),
+                                 S("Missing: []"), S("Missing: [open")}),
+              QStringList({S("HERO"), S("GEM_2")}));
     EXPECT_EQ(Str(MissingFontLines({S("Garamond"), S("Fira")})), "FONTCHANGE=Garamond,Arial\nFONTCHANGE=Fira,Arial\n");
     EXPECT_TRUE(LoremIpsumText().startsWith(S("\"Lorem ipsum dolor sit amet,")));
     EXPECT_TRUE(LoremIpsumText().endsWith(S("id est laborum.\"")));

@@ -2,10 +2,14 @@
 // and what of the window they use.
 #include "app/TfrmMain.h"
 #include "app/aids/TEditingAids.h"
+#include "app/aids/TSyntaxBar.h"
 #include "app/preview/TCardPreview.h"
 #include "app/preview/TfrmLog.h"
 
+#include <QAction>
+#include <QHBoxLayout>
 #include <QTabWidget>
+#include <QToolButton>
 
 void TfrmMain::WireEditingAids()
 {
@@ -22,4 +26,20 @@ void TfrmMain::WireEditingAids()
         log.show();
         log.raise();
     };
+    // The syntax bar's buttons: the deck's four special characters, then the
+    // two copy actions (their actions exist by now).
+    TSyntaxBar& bar = m_aids->SyntaxBar();
+    for (const char* name : {"actInsertNumCard", "actInsertNumFrame", "actInsertNameFrame", "actInsertLineSplit",
+                             "actCopyAll", "actCopyTo"}) {
+        QAction* action = Action(QLatin1String(name));
+        if (!action)
+            continue;
+        if (action->text().endsWith(QLatin1String("...")))
+            action->setIconText(action->text()); // a tool button drops the dots otherwise
+        auto* button = new QToolButton(&bar);
+        button->setObjectName(QStringLiteral("btn") + QLatin1String(name).mid(3));
+        button->setDefaultAction(action);
+        button->setPopupMode(QToolButton::InstantPopup);
+        bar.Buttons().addWidget(button);
+    }
 }

@@ -112,7 +112,6 @@ TInsertCommands::TInsertCommands(TfrmMain& window) : QObject(&window), m_window(
         return picker.exec() == QDialog::Accepted ? picker.Result() : QString();
     };
     m_pickers.OpenUrl = [](const QUrl& address) { QDesktopServices::openUrl(address); };
-    MissingLabels = [] { return QStringList(); };
     CreateActions();
     LoadSnippets();
     CreateCustomPanel();
@@ -191,6 +190,7 @@ void TInsertCommands::CreateActions()
     QMenu* script = m_window.menuBar()->addMenu(QStringLiteral("&Script"));
     script->addAction(copyAll);
     script->addMenu(m_popCopyTo)->setText(QStringLiteral("Copy to..."));
+
 }
 
 void TInsertCommands::ConnectEditor()
@@ -293,7 +293,7 @@ void TInsertCommands::Run(const TInsertAction& action)
     else if (name == QLatin1String("actTodoLine"))
         InsertText(m_window.CurrentDeck()->Script().GetCommentPrefix() + QStringLiteral("TODO"));
     else if (name == QLatin1String("actMissingLabels"))
-        InsertText(MissingLabelLines(MissingLabels()));
+        InsertText(MissingLabelLines(MissingLabelNames(m_window.CurrentDeck()->Script().TodoList.ToStringList())));
     else if (name == QLatin1String("actMissingFonts"))
         InsertText(MissingFontLines(m_window.CurrentDeck()->Script().MissingFonts.ToStringList()));
 }

@@ -47,9 +47,6 @@ public:
     };
     TPickers& Pickers() { return m_pickers; }
 
-    // The labels the last validation reported as missing.
-    std::function<QStringList()> MissingLabels;
-
     // The game-icons picker, made on first use and kept.
     TfrmGameIcons& GameIconsPicker();
     QMenu& InsertMenu() { return *m_popInsert; }
