@@ -47,6 +47,10 @@ public:
             m_entries[size_t(index)].Checked = on;
     }
 
+    // Validates and builds each section alone, as the window's Cycle build
+    // does; false when this view has no such build (the stand-in).
+    virtual bool RunCycleBuild() { return false; }
+
     bool Visible() const { return m_visible; }
     const std::vector<TSectionEntry>& Entries() const { return m_entries; }
 

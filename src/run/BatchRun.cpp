@@ -1,6 +1,7 @@
 #include "run/BatchRun.h"
 
 #include "deck/TDeck.h"
+#include "deck/TSectionsView.h"
 #include "engine/ChildRuns.h"
 #include "output/AnimatedGif.h"
 #include "output/CardImageFiles.h"
@@ -14,6 +15,7 @@
 #include "platform/ParallelJobs.h"
 #include "run/AutoLayout.h"
 #include "run/ScriptList.h"
+#include "run/ScriptListView.h"
 #include "run/ScriptSession.h"
 #include "platform/IniAccess.h"
 #include "shell/TDMBase.h"
@@ -150,16 +152,21 @@ bool ExportToTabletop(const TCommandLine& line, TScriptSession& session, QString
 }
 
 // /LIST: the script is a list of scripts, each written to the output of the
-// last output switch; the window closes after the list ran.
+// last output switch, through the script list window when one is shown; the
+// window closes after the list ran.
 TBatchOutcome RunScriptList(const TCommandLine& line, TScriptSession& session)
 {
     // The numbering that the script list window keeps: 1 numbers the files
     // by their position among the cards written.
     const bool byCount = IniReadInt(QStringLiteral("main"), QStringLiteral("output_scriptcount"), 0) == 1;
-    const TScriptListRun run = RunListFile(line.ScriptFile, ListOutputOfCode(line.ListFormat), session, byCount);
+    const TListOutput output = ListOutputOfCode(line.ListFormat);
+    std::optional<TScriptListRun> shown;
+    if (!line.Hide)
+        shown = session.Host().Window<TScriptListView>().RunShown(line.ScriptFile, output, byCount);
+    const TScriptListRun run = shown ? *shown : RunListFile(line.ScriptFile, output, session, byCount);
     // Hidden, the log (on standard error) is where it is read; no message
     // box may wait for a user who is not there.
-    if (!line.Hide)
+    if (!line.Hide && !shown)
         session.Host().ShowMessage(run.Message);
     if (run.Stopped)
         return Failed(QStringLiteral("The build did not complete: ") + session.Deck().Script().FileName, true);
@@ -318,7 +325,11 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     TBuildRequest modes;
     modes.CardsDropped = std::none_of(line.Actions.begin(), line.Actions.end(),
                                       [&orders](TCommandAction action) { return ReadsStoredCards(action, orders); });
-    session.BuildDeck(modes);
+    // /CYCLEBUILD: the sections window, when shown, builds each section
+    // alone in place of the one build.
+    TSectionsView& sections = session.Host().Window<TSectionsView>();
+    if (!line.Cycle || !sections.Visible() || !sections.RunCycleBuild())
+        session.BuildDeck(modes);
     if (!deck.Run.BuildComplete)
         return Failed(QStringLiteral("The build did not complete: ") + line.ScriptFile, false);
     // The build starts from an unfiltered store; the outputs see the range.

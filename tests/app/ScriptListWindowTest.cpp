@@ -3,6 +3,7 @@
 #include "app/TMainSession.h"
 #include "app/TfrmMain.h"
 #include "app/output/TfrmScriptList.h"
+#include "run/BatchRun.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
 #include "platform/IniAccess.h"
@@ -90,6 +91,34 @@ TEST_F(ScriptListWindow, RunGivesEachScriptATabOfItsOwnAndLeavesTheCurrentTabAlo
     EXPECT_TRUE(messages.first().startsWith(QStringLiteral("List completed ("))) << messages.first().toStdString();
     EXPECT_TRUE(main->Log().History().contains(messages.first()));
     EXPECT_TRUE(list->isVisible());
+}
+
+TEST_F(ScriptListWindow, ListSwitchRunsTheFileThroughTheShownWindowAndKeepsItsChoices)
+{
+    File(QStringLiteral("one.qlr"), kListWindowDeck);
+    File(QStringLiteral("two.qlr"), kListWindowDeck);
+    const QString listFile = File(QStringLiteral("batch.txt"), "one.qlr\ntwo.qlr\n");
+    list->SetOutputIndex(1); // the user's choice: PDF file
+    const int tabs = main->TabCount();
+    const TBatchOutcome outcome = main->ProcessCommandLine({listFile, QStringLiteral("/LIST"), QStringLiteral("/CREATEPNG")});
+    EXPECT_TRUE(outcome.Close);
+    EXPECT_EQ(outcome.ExitStatus, 0);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->ListFile(), listFile);
+    EXPECT_EQ(list->Lines(), (QStringList{"one.qlr", "two.qlr"}));
+    EXPECT_EQ(main->TabCount(), tabs + 2) << "each script in a tab of its own";
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("one_1.png"))));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("one.pdf"))));
+    EXPECT_EQ(list->OutputIndex(), 1) << "the switch's output is the run's, not the window's";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("List completed (")));
+
+    // Hidden, the list runs on the batch session without the window.
+    list->hide();
+    const TBatchOutcome hidden = main->ProcessCommandLine({listFile, QStringLiteral("/LIST"), QStringLiteral("/HIDE")});
+    EXPECT_TRUE(hidden.Close);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(messages.size(), 1) << "no message waits for a user who is not there";
 }
 
 TEST_F(ScriptListWindow, AnInvalidScriptStopsTheRun)

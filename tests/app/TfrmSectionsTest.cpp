@@ -6,6 +6,7 @@
 #include "deck/TDeck.h"
 #include "labels/TSessionInfoView.h"
 #include "platform/IniAccess.h"
+#include "run/BatchRun.h"
 #include "run/ScriptSession.h"
 #include "shell/THost.h"
 #include "support/ProgramFolderScope.h"
@@ -188,6 +189,35 @@ TEST_F(SectionsWindow, ACycleBuildsEachSectionAloneAndMergesItsPdfsInOrder)
     EXPECT_EQ(restored, text);
     // a.pdf twice, then c.pdf, merged beside the script.
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("cycle.pdf"))));
+}
+
+TEST_F(SectionsWindow, CycleBuildSwitchRunsTheWindowsCycleInPlaceOfTheBuild)
+{
+    const QString script = folder.filePath(QStringLiteral("switch.qlr"));
+    ASSERT_TRUE(WriteTextFile(script, QStringLiteral("CARDS=1\nCARDSIZE=2,3\nDPI=30\n"
+                                                     "SECTION=A,ON\nSAVEPDF=a.pdf\nENDSECTION\n"
+                                                     "SECTION=B,OFF\nSAVEPDF=b.pdf\nENDSECTION\n")));
+    QStringList builds;
+    QObject::connect(window.Action(QStringLiteral("actValBuild")), &QAction::triggered, &window, [&] {
+        const TDeck& deck = window.Session().Deck();
+        QString saved;
+        for (int i = 0; i < deck.Script().SavePdfCount(); ++i)
+            saved += QFileInfo(deck.Script().GetSavePdfName(i)).baseName();
+        builds << saved;
+    });
+    const TBatchOutcome outcome = window.ProcessCommandLine({script, QStringLiteral("/CYCLEBUILD")});
+    EXPECT_EQ(builds, (QStringList{"a", "b"})) << "each section built alone by the window";
+    EXPECT_TRUE(outcome.Close);
+    EXPECT_EQ(outcome.ExitStatus, 0);
+
+    // Without the window shown the switch is a plain build.
+    builds.clear();
+    Sections().Hide();
+    ASSERT_TRUE(WriteTextFile(script, QStringLiteral("CARDS=1\nCARDSIZE=2,3\nDPI=30\n")));
+    const TBatchOutcome plain = window.ProcessCommandLine({script, QStringLiteral("/CYCLEBUILD")});
+    EXPECT_TRUE(builds.isEmpty());
+    EXPECT_TRUE(plain.Close);
+    EXPECT_TRUE(window.Session().Deck().Run.BuildComplete);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
 #include "platform/IniAccess.h"
+#include "run/ScriptListView.h"
 #include "run/ScriptSession.h"
+#include "shell/THost.h"
 #include "shell/TLog.h"
 #include "toolkit/TextFile.h"
 
@@ -21,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -206,19 +209,22 @@ void TfrmScriptList::OpenList()
     if (!SaveQuestion())
         return;
     const QString file = m_dialogs.OpenList ? m_dialogs.OpenList() : QString();
-    if (file.isEmpty())
-        return;
-    QString text;
-    if (!ReadTextFile(file, text)) {
+    if (!file.isEmpty() && !LoadListFile(file))
         Message(QStringLiteral("File not found <") + file + QLatin1Char('>'));
-        return;
-    }
+}
+
+bool TfrmScriptList::LoadListFile(const QString& file)
+{
+    QString text;
+    if (!ReadTextFile(file, text))
+        return false;
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines)
         line = line.trimmed();
     lines.removeAll(QString());
     SetListFile(file);
     SetLines(lines, false);
+    return true;
 }
 
 bool TfrmScriptList::SaveList()
@@ -339,8 +345,29 @@ bool TfrmScriptList::RunList(TScriptListRun* result)
 {
     if (!SaveQuestion())
         return false;
-    hide();
     const QString folder = m_listFile.isEmpty() ? QDir::currentPath() : QFileInfo(m_listFile).absolutePath();
+    const TScriptListRun run = RunPaths(ScriptListPaths(Lines(), folder), TListOutput(OutputIndex()), UseCardCount());
+    Message(run.Message);
+    if (result)
+        *result = run;
+    return true;
+}
+
+TScriptListRun TfrmScriptList::RunListFileShown(const QString& listFile, TListOutput output, bool numberByCount)
+{
+    // The output and numbering come with the run: the window's own choices,
+    // kept in the settings, stay as the user left them.
+    const bool read = LoadListFile(listFile);
+    show();
+    TScriptListRun run = RunPaths(read ? ReadScriptList(listFile) : QStringList(), output, numberByCount);
+    run.ListRead = read;
+    Message(run.Message);
+    return run;
+}
+
+TScriptListRun TfrmScriptList::RunPaths(const QStringList& paths, TListOutput output, bool numberByCount)
+{
+    hide();
     // Each script gets a tab of its own, so no open work is replaced.
     const TListSessionFor newTab = [this](const QString&) -> TScriptSession& {
         m_main.pcEditChange();
@@ -353,14 +380,30 @@ bool TfrmScriptList::RunList(TScriptListRun* result)
             m_main.UpdateDeckActions();
             show();
         });
-        run = RunScriptList(ScriptListPaths(Lines(), folder), TListOutput(OutputIndex()), newTab, UseCardCount());
+        run = RunScriptList(paths, output, newTab, numberByCount);
     }
     m_main.Log().Add(run.Message);
-    Message(run.Message);
-    if (result)
-        *result = run;
-    return true;
+    return run;
 }
+
+namespace {
+
+// The window as a /LIST run reaches it through the host.
+class TScriptListWindowView : public TScriptListView {
+public:
+    explicit TScriptListWindowView(TfrmScriptList& window) : m_window(&window) {}
+    std::optional<TScriptListRun> RunShown(const QString& listFile, TListOutput output, bool numberByCount) override
+    {
+        if (!m_window)
+            return std::nullopt;
+        return m_window->RunListFileShown(listFile, output, numberByCount);
+    }
+
+private:
+    QPointer<TfrmScriptList> m_window;
+};
+
+} // namespace
 
 void TfrmScriptList::closeEvent(QCloseEvent* event)
 {
@@ -373,6 +416,7 @@ void TfrmScriptList::closeEvent(QCloseEvent* event)
 void WireScriptListActions(TfrmMain& main)
 {
     auto* window = new TfrmScriptList(main);
+    CurrentHost().InstallWindow<TScriptListView>(std::make_unique<TScriptListWindowView>(*window));
     auto* action = new QAction(QStringLiteral("Script &list"), &main);
     action->setObjectName(QStringLiteral("actScriptList"));
     action->setShortcut(QKeySequence(Qt::ALT | Qt::Key_L));

@@ -56,6 +56,9 @@ public:
     void EraseScript();
     // The list run, after the save question; false when that stopped it.
     bool RunList(TScriptListRun* result = nullptr);
+    // A /LIST run: the list file shown in the window and run with that
+    // output, its closing message shown as the window's own run shows it.
+    TScriptListRun RunListFileShown(const QString& listFile, TListOutput output, bool numberByCount);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +66,8 @@ protected:
 private:
     // "Do you want to save changes?" for a modified list: false stops.
     bool SaveQuestion();
+    bool LoadListFile(const QString& file);
+    TScriptListRun RunPaths(const QStringList& paths, TListOutput output, bool numberByCount);
     void SetListFile(const QString& file);
     void SetLines(const QStringList& lines, bool modified);
     void MarkModified() { m_modified = true; }

@@ -30,6 +30,11 @@ public:
     void Clear() override;
     int AddSection(const QString& name, bool notInCycle, int loops, bool exclusive) override;
     void SetChecked(int index, bool on) override;
+    bool RunCycleBuild() override
+    {
+        CycleBuildSections();
+        return true;
+    }
 
     // ---- Helpers ----
     // The section's lines in the editor switched; nothing for -1.
