@@ -39,8 +39,8 @@ struct TPrepared {
 bool NeedsPipeline(const TImageDraw& draw, const TPictureOptions& options, bool gradient, bool countMask = true)
 {
     return draw.FlipH || draw.FlipV || draw.SkewX != 0 || draw.SkewY != 0 || options.UsePlace
-        || (draw.Transparent && options.KeyMode != kKeyModeNone) || gradient
-        || (countMask && !options.MaskFile.isEmpty()) || !options.Tint.isEmpty() || !options.BriConSat.isEmpty();
+        || (draw.Transparent && options.Style().ChromaKeyMode != kKeyModeNone) || gradient
+        || (countMask && !options.Style().ImageFilterMask.isEmpty()) || !options.Style().ColorTint.isEmpty() || !options.Style().ColorBriConSat.isEmpty();
 }
 
 // The source area as a picture of its own, opaque black where the area
@@ -99,11 +99,11 @@ void Prepare(const QImage& source, const TImageDraw& draw, const TPictureOptions
     if (draw.FlipH || draw.FlipV)
         s = s.mirrored(draw.FlipH, draw.FlipV);
     if (draw.SkewX != 0 || draw.SkewY != 0)
-        SkewPicture(s, draw.SkewX, draw.SkewY, options.Filter);
+        SkewPicture(s, draw.SkewX, draw.SkewY, options.Style().ImageResampler);
     if (options.UsePlace)
-        ProjectPicture(s, options.Place, options.Filter);
-    if (draw.Transparent && options.KeyMode != kKeyModeNone)
-        ApplyKeyTransparency(s, options.KeyMode, options.KeyColors, options.KeyTolerances);
+        ProjectPicture(s, options.Place, options.Style().ImageResampler);
+    if (draw.Transparent && options.Style().ChromaKeyMode != kKeyModeNone)
+        ApplyKeyTransparency(s, options.Style().ChromaKeyMode, options.Style().ChromaKeyColors, options.Style().ChromaKeyLevels);
     out.Level = 255;
     if (gradient)
         ApplyDrawAlpha(s, draw.Draw, options.Random);
@@ -202,7 +202,7 @@ public:
             return;
         }
         const QRect window = clip.translated(-target.topLeft());
-        TStretchRows rows(pixels, area, m_prepared.ForceOpaque, target.width(), target.height(), m_options.Filter,
+        TStretchRows rows(pixels, area, m_prepared.ForceOpaque, target.width(), target.height(), m_options.Style().ImageResampler,
                           window);
         for (int y = window.top(); y <= window.bottom(); ++y)
             DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), rows.Row(y), 0, m_prepared.ForceOpaque);
@@ -213,7 +213,7 @@ public:
     {
         QImage piece(size, QImage::Format_ARGB32);
         TStretchRows rows(m_prepared.Pixels, area, m_prepared.ForceOpaque, size.width(), size.height(),
-                          m_options.Filter, piece.rect());
+                          m_options.Style().ImageResampler, piece.rect());
         for (int y = 0; y < size.height(); ++y)
             std::memcpy(piece.scanLine(y), rows.Row(y), size_t(size.width()) * sizeof(quint32));
         return piece;
@@ -264,7 +264,7 @@ private:
     {
         quint32* canvas = reinterpret_cast<quint32*>(m_canvas.scanLine(canvasY)) + canvasX;
         const QImage::Format format = m_canvas.format();
-        const int mode = m_options.Blend;
+        const int mode = m_options.Style().ImageBlendMode;
         if (mode == kBlendSolid || mode >= kBlendModeCount) {
             const int level = m_prepared.Level;
             const bool opaqueSource = m_prepared.AllOpaque || alphaOr != 0;
@@ -367,16 +367,16 @@ QString Compose(QImage& canvas, const QImage& source, const TImageDraw& draw, co
         return {};
     // Faults of the options are reported whether or not anything shows.
     std::optional<TColorAdjust> adjust;
-    if (!options.Tint.isEmpty() || !options.BriConSat.isEmpty()) {
-        adjust = ParseColorAdjust(options.Tint, options.BriConSat);
+    if (!options.Style().ColorTint.isEmpty() || !options.Style().ColorBriConSat.isEmpty()) {
+        adjust = ParseColorAdjust(options.Style().ColorTint, options.Style().ColorBriConSat);
         if (!adjust)
-            return QStringLiteral("Invalid color adjustment <%1> <%2>").arg(options.Tint, options.BriConSat);
+            return QStringLiteral("Invalid color adjustment <%1> <%2>").arg(options.Style().ColorTint, options.Style().ColorBriConSat);
     }
     std::shared_ptr<const TPngMask> mask;
-    if (!options.MaskFile.isEmpty()) {
-        mask = LoadPngMask(options.MaskFile);
+    if (!options.Style().ImageFilterMask.isEmpty()) {
+        mask = LoadPngMask(options.Style().ImageFilterMask);
         if (!mask)
-            return QStringLiteral("Unable to read the mask <%1>").arg(options.MaskFile);
+            return QStringLiteral("Unable to read the mask <%1>").arg(options.Style().ImageFilterMask);
     }
     if (srcW <= 0 || srcH <= 0)
         return {};
@@ -451,7 +451,7 @@ QImage StretchedArea(const QImage& source, const TRect& area, int width, int hei
 
 bool DrawsThroughSolidPicture(const QImage& source, const TImageDraw& draw, const TPictureOptions& options)
 {
-    return (options.Blend == kBlendSolid || options.Blend >= kBlendModeCount) && source.format() == QImage::Format_ARGB32
+    return (options.Style().ImageBlendMode == kBlendSolid || options.Style().ImageBlendMode >= kBlendModeCount) && source.format() == QImage::Format_ARGB32
         && StretchesPlainly(source, draw, options);
 }
 
