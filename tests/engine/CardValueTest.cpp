@@ -43,7 +43,20 @@ const char* OrderName(TValueOrder order)
     return "pick, then braces";
 }
 
-class CardValue : public BuildRun {};
+class CardValue : public BuildRun {
+protected:
+    // Validates and builds the whole deck of that many cards; the sequence
+    // values split meanwhile.
+    qint64 ValuesSplitByBuild(const QString& script, int cards)
+    {
+        EXPECT_TRUE(Validate(script));
+        const qint64 before = SequenceValuesSplit();
+        engine.Build(deck, WholeDeck());
+        EXPECT_TRUE(deck.Run.BuildComplete);
+        EXPECT_EQ(engine.LastBuild().BuiltCards, cards);
+        return SequenceValuesSplit() - before;
+    }
+};
 
 TEST_F(CardValue, EveryFamilyGetsItsValueThroughTheOneFunction)
 {
@@ -116,13 +129,8 @@ TEST_F(CardValue, ALongLabelIsPickedWithoutSplittingItPerCard)
         items << S("n%1").arg(i);
     const QString script = S("CARDS=%1\nCARDSIZE=0.3,0.3\nDPI=20\nBORDER=NONE\n[names]=").arg(kCards)
         + items.join(u'|') + S("\nTEXT=1-%1,[names],0,0,0.3,0.3\n").arg(kCards);
-    ASSERT_TRUE(Validate(script));
-    const qint64 before = SequenceValuesSplit();
-    engine.Build(deck, WholeDeck());
-    ASSERT_TRUE(deck.Run.BuildComplete);
-    EXPECT_EQ(engine.LastBuild().BuiltCards, kCards);
     // Once for the prepared line, a few values per card at most.
-    EXPECT_LT(SequenceValuesSplit() - before, qint64(kCards) + 4 * kCards);
+    EXPECT_LT(ValuesSplitByBuild(script, kCards), qint64(kCards) + 4 * kCards);
 }
 
 // Prepared picks are the build's own: a second build of the same
@@ -212,12 +220,7 @@ TEST_F(CardValue, ASemicolonLineIsNotSplitAgainForEachCard)
         groups << (i % 2 ? S("0,0,0.1,0.3") : S("0.2,0,0.1,0.3"));
     const QString script = S("CARDS=%1\nCARDSIZE=0.3,0.3\nDPI=100\nBORDER=NONE\n[R]=").arg(kCards)
         + groups.join(u'|') + S("\nRECTANGLE=1-%1,[R],#FF0000\n").arg(kCards);
-    ASSERT_TRUE(Validate(script));
-    const qint64 before = SequenceValuesSplit();
-    engine.Build(deck, WholeDeck());
-    ASSERT_TRUE(deck.Run.BuildComplete);
-    EXPECT_EQ(engine.LastBuild().BuiltCards, kCards);
-    EXPECT_LT(SequenceValuesSplit() - before, qint64(4) * kCards);
+    EXPECT_LT(ValuesSplitByBuild(script, kCards), qint64(4) * kCards);
     // Odd cards have the rectangle on the left, even ones on the right.
     for (const int card : {1, 2, 3, kCards}) {
         const bool left = card % 2 == 1;

@@ -232,4 +232,36 @@ TEST(DeckPictureOptions, FilledFromTheDeck)
     EXPECT_DOUBLE_EQ(options.Place.X1, 10);
 }
 
+// The options point at the run's style: a later style line reaches them, and
+// a drawing that keys differently changes its own copy, never the run.
+TEST(DeckPictureOptions, SeeTheRunsStyleAndEditACopyOfTheirOwn)
+{
+    TDeck deck;
+    TPictureOptions options = PictureOptionsOf(deck.Run);
+    deck.Run.ImageBlendMode = 3;
+    deck.Run.ChromaKeyColors = {MakeColor(9, 9, 9)};
+    EXPECT_EQ(options.Style().ImageBlendMode, 3);
+    EXPECT_EQ(options.Style().ChromaKeyColors, std::vector<TColor>{MakeColor(9, 9, 9)});
+
+    TPictureOptions keyed = options;
+    keyed.EditStyle().ChromaKeyMode = kKeyModeNone;
+    keyed.EditStyle().ChromaKeyColors = {MakeColor(1, 1, 1)};
+    EXPECT_EQ(keyed.Style().ChromaKeyMode, kKeyModeNone);
+    EXPECT_EQ(keyed.Style().ImageBlendMode, 3);
+    EXPECT_EQ(deck.Run.ChromaKeyMode, kKeyTopLeft);
+    EXPECT_EQ(deck.Run.ChromaKeyColors, std::vector<TColor>{MakeColor(9, 9, 9)});
+    EXPECT_EQ(options.Style().ChromaKeyMode, kKeyTopLeft);
+    // A copy of the edited options keeps the edit apart from both.
+    TPictureOptions again = keyed;
+    again.EditStyle().ImageBlendMode = 5;
+    EXPECT_EQ(keyed.Style().ImageBlendMode, 3);
+    EXPECT_EQ(again.Style().ChromaKeyMode, kKeyModeNone);
+
+    // Without a run: the defaults.
+    const TPictureOptions plain;
+    EXPECT_EQ(plain.Style().ImageResampler, kFilterLinear);
+    EXPECT_EQ(plain.Style().ChromaKeyMode, kKeyModeTopLeft);
+    EXPECT_EQ(plain.Style().ChromaKeyColors, std::vector<TColor>{kWhite});
+}
+
 } // namespace
