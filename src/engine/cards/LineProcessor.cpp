@@ -157,11 +157,11 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
         // from its prepared items, already split for the handler.
         TStringListD cardParams;
         bool cardSplit = false;
-        if (prepared && !functions && line.SemicolonReady && id != Cmd::FOR) {
+        const bool baseRange = deck.Run.BaseRangeMode == kBaseRangeOn
+            || (deck.Run.BaseRangeMode == kBaseRangeAuto && line.HasLabelRange);
+        if (prepared && line.SemicolonReady && id != Cmd::FOR) {
             const QString range = deck.Run.ResolveRange(line.Range);
             if (CardInRange(range, card, kOpenLineLimit)) {
-                const bool baseRange = deck.Run.BaseRangeMode == kBaseRangeOn
-                    || (deck.Run.BaseRangeMode == kBaseRangeAuto && line.HasLabelRange);
                 SemicolonParams(line, SequencePosition(range, card, baseRange), cardParams);
                 cardSplit = true;
                 changed = true;
@@ -172,8 +172,6 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             const QString range = deck.Run.ResolveRange(items.IsEmpty() ? QString() : items[0]);
             if (CardInRange(range, card, kOpenLineLimit)) {
                 QString resolved = items.IsEmpty() ? QString() : items[0];
-                const bool baseRange = deck.Run.BaseRangeMode == kBaseRangeOn
-                    || (deck.Run.BaseRangeMode == kBaseRangeAuto && line.HasLabelRange);
                 for (int i = 1; i < items.Count(); ++i)
                     resolved += QLatin1Char(',')
                         + ReplaceOutsideQuotes(PickSeqValue(range, items[i], card, baseRange), u';', u',');
@@ -196,7 +194,7 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             call.Line = &line;
             call.ParamsPrepared = prepared && !changed && line.SplitReady;
             // Outside its range the line's items are its parameters as written.
-            if (prepared && !functions && line.SemicolonReady)
+            if (prepared && line.SemicolonReady)
                 call.Split = cardSplit ? &cardParams : &line.Split;
             call.LineIndex = index;
             call.Variant = v;
