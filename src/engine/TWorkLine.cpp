@@ -8,6 +8,8 @@
 #include "toolkit/Sequence.h"
 #include "toolkit/TextOps.h"
 
+#include <algorithm>
+
 namespace {
 
 // A text the build passes on unchanged for every card: no braces, escape
@@ -42,7 +44,7 @@ QStringList PiecesOf(const QString& piece)
 void SemicolonParams(const TWorkLine& line, int position, TStringListD& params)
 {
     QStringList values;
-    values.reserve(line.Split.Count() - 1);
+    values.reserve(std::max(line.Split.Count() - 1, 0));
     bool quoted = false;
     for (int i = 1; i < line.Split.Count(); ++i) {
         values.append(ReplaceOutsideQuotes(line.Sequences[size_t(i)].At(position), u';', u','));
@@ -57,8 +59,10 @@ void SemicolonParams(const TWorkLine& line, int position, TStringListD& params)
     for (const QString& item : line.RangeParams)
         params.Add(item);
     for (const QString& value : values) {
+        // A plain value is one parameter as it stands; blanks or segment
+        // marks at its ends, or commas, are left to the split.
         if (!value.contains(u',') && !value.isEmpty() && value.front().unicode() > 32
-            && value.front() != kSegmentStart && value.back() != kSegmentEnd) {
+            && value.back() != kSegmentEnd) {
             params.Add(value);
             continue;
         }

@@ -157,7 +157,7 @@ namespace {
 
 // A ";" line's parameters for a card as its whole text gave them: each item
 // replaced by its value, ";" turned into ",", the text split again.
-QStringList SemicolonRoad(TCardRun& run, const QString& params, int card, bool& inRange)
+QStringList SemicolonRoad(TCardRun& run, const QString& params, int card, bool base, bool& inRange)
 {
     TStringListD items;
     items.SetCommaText(params);
@@ -165,7 +165,7 @@ QStringList SemicolonRoad(TCardRun& run, const QString& params, int card, bool& 
     inRange = CardInRange(range, card, std::numeric_limits<int>::max());
     QString resolved = items[0];
     for (int i = 1; i < items.Count(); ++i)
-        resolved += u',' + ReplaceOutsideQuotes(PickSeqValue(range, items[i], card, run.UsesBaseRange(0)), u';', u',');
+        resolved += u',' + ReplaceOutsideQuotes(PickSeqValue(range, items[i], card, base), u';', u',');
     TStringListD split;
     split.SetCommaText(resolved);
     return split.ToStringList();
@@ -193,19 +193,23 @@ TEST_F(CardValue, ASemicolonLineGivesItsCardsTheParametersItsWholeTextGave)
         S("1-4,a\"b;c|d,e\"f;g"),
         S("1-4,x;\"m|n\",o"),
         S("1-4,only;one"),
+        S("1-4,x;y|z") + s2 + S(",w"),  // unpaired segment marks
+        S("1-4,") + s1 + S("a;b|c,d"),
     };
     for (const QString& params : cases) {
         const TWorkLine line = PrepareWorkLine(deck, S("POLYGON=") + params);
         ASSERT_TRUE(line.SemicolonReady) << Str(params);
         ASSERT_FALSE(line.SplitReady) << Str(params);
-        for (int card = 1; card <= 6; ++card) {
-            bool inRange = false;
-            const QStringList expected = SemicolonRoad(deck.Run, params, card, inRange);
-            if (!inRange)
-                continue;
-            TStringListD got;
-            SemicolonParams(line, SequencePosition(deck.Run.ResolveRange(line.Range), card, deck.Run.UsesBaseRange(0)), got);
-            EXPECT_EQ(got.ToStringList(), expected) << Str(params) << " card " << card;
+        for (const bool base : {false, true}) {
+            for (int card = 1; card <= 6; ++card) {
+                bool inRange = false;
+                const QStringList expected = SemicolonRoad(deck.Run, params, card, base, inRange);
+                if (!inRange)
+                    continue;
+                TStringListD got;
+                SemicolonParams(line, SequencePosition(deck.Run.ResolveRange(line.Range), card, base), got);
+                EXPECT_EQ(got.ToStringList(), expected) << Str(params) << " card " << card << " base " << base;
+            }
         }
     }
 }
