@@ -38,9 +38,11 @@ struct TPrepared {
 // countMask false: whether a step other than the PNG mask changes the source.
 bool NeedsPipeline(const TImageDraw& draw, const TPictureOptions& options, bool gradient, bool countMask = true)
 {
+    const TPictureStyle& style = options.Style();
     return draw.FlipH || draw.FlipV || draw.SkewX != 0 || draw.SkewY != 0 || options.UsePlace
-        || (draw.Transparent && options.Style().ChromaKeyMode != kKeyModeNone) || gradient
-        || (countMask && !options.Style().ImageFilterMask.isEmpty()) || !options.Style().ColorTint.isEmpty() || !options.Style().ColorBriConSat.isEmpty();
+        || (draw.Transparent && style.ChromaKeyMode != kKeyModeNone) || gradient
+        || (countMask && !style.ImageFilterMask.isEmpty()) || !style.ColorTint.isEmpty()
+        || !style.ColorBriConSat.isEmpty();
 }
 
 // The source area as a picture of its own, opaque black where the area
@@ -102,8 +104,9 @@ void Prepare(const QImage& source, const TImageDraw& draw, const TPictureOptions
         SkewPicture(s, draw.SkewX, draw.SkewY, options.Style().ImageResampler);
     if (options.UsePlace)
         ProjectPicture(s, options.Place, options.Style().ImageResampler);
-    if (draw.Transparent && options.Style().ChromaKeyMode != kKeyModeNone)
-        ApplyKeyTransparency(s, options.Style().ChromaKeyMode, options.Style().ChromaKeyColors, options.Style().ChromaKeyLevels);
+    const TPictureStyle& style = options.Style();
+    if (draw.Transparent && style.ChromaKeyMode != kKeyModeNone)
+        ApplyKeyTransparency(s, style.ChromaKeyMode, style.ChromaKeyColors, style.ChromaKeyLevels);
     out.Level = 255;
     if (gradient)
         ApplyDrawAlpha(s, draw.Draw, options.Random);
@@ -202,8 +205,8 @@ public:
             return;
         }
         const QRect window = clip.translated(-target.topLeft());
-        TStretchRows rows(pixels, area, m_prepared.ForceOpaque, target.width(), target.height(), m_options.Style().ImageResampler,
-                          window);
+        TStretchRows rows(pixels, area, m_prepared.ForceOpaque, target.width(), target.height(),
+                          m_options.Style().ImageResampler, window);
         for (int y = window.top(); y <= window.bottom(); ++y)
             DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), rows.Row(y), 0, m_prepared.ForceOpaque);
     }
@@ -366,17 +369,18 @@ QString Compose(QImage& canvas, const QImage& source, const TImageDraw& draw, co
     if (dstW <= 0 || dstH <= 0 || canvas.isNull())
         return {};
     // Faults of the options are reported whether or not anything shows.
+    const TPictureStyle& style = options.Style();
     std::optional<TColorAdjust> adjust;
-    if (!options.Style().ColorTint.isEmpty() || !options.Style().ColorBriConSat.isEmpty()) {
-        adjust = ParseColorAdjust(options.Style().ColorTint, options.Style().ColorBriConSat);
+    if (!style.ColorTint.isEmpty() || !style.ColorBriConSat.isEmpty()) {
+        adjust = ParseColorAdjust(style.ColorTint, style.ColorBriConSat);
         if (!adjust)
-            return QStringLiteral("Invalid color adjustment <%1> <%2>").arg(options.Style().ColorTint, options.Style().ColorBriConSat);
+            return QStringLiteral("Invalid color adjustment <%1> <%2>").arg(style.ColorTint, style.ColorBriConSat);
     }
     std::shared_ptr<const TPngMask> mask;
-    if (!options.Style().ImageFilterMask.isEmpty()) {
-        mask = LoadPngMask(options.Style().ImageFilterMask);
+    if (!style.ImageFilterMask.isEmpty()) {
+        mask = LoadPngMask(style.ImageFilterMask);
         if (!mask)
-            return QStringLiteral("Unable to read the mask <%1>").arg(options.Style().ImageFilterMask);
+            return QStringLiteral("Unable to read the mask <%1>").arg(style.ImageFilterMask);
     }
     if (srcW <= 0 || srcH <= 0)
         return {};
@@ -451,7 +455,8 @@ QImage StretchedArea(const QImage& source, const TRect& area, int width, int hei
 
 bool DrawsThroughSolidPicture(const QImage& source, const TImageDraw& draw, const TPictureOptions& options)
 {
-    return (options.Style().ImageBlendMode == kBlendSolid || options.Style().ImageBlendMode >= kBlendModeCount) && source.format() == QImage::Format_ARGB32
+    const quint8 blend = options.Style().ImageBlendMode;
+    return (blend == kBlendSolid || blend >= kBlendModeCount) && source.format() == QImage::Format_ARGB32
         && StretchesPlainly(source, draw, options);
 }
 

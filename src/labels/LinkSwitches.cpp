@@ -99,7 +99,8 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
         if (value.isEmpty())
             SyntaxError(syntax, i);
         else
-            (name == QLatin1String("LINKNEW") ? m_deck.EditScript().LinkRead.LineBreak : m_deck.EditScript().LinkRead.Tab) = Unquote(value);
+            (name == QLatin1String("LINKNEW") ? m_deck.EditScript().LinkRead.LineBreak
+                                               : m_deck.EditScript().LinkRead.Tab) = Unquote(value);
     } else if (name == QLatin1String("LINKBOOL")) {
         if (count != 2) {
             SyntaxError(syntax, i);

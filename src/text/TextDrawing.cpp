@@ -112,6 +112,7 @@ std::vector<QPoint> TextPathPoints(const TTextJob& job, const TTextLook& look, c
 TPathMeasure MeasurePathText(const TTextMetrics& metrics, const TTextJob& job, const TTextLook& look,
                              const std::vector<QPoint>& path)
 {
-    const bool closed = (look.FontCircular || look.FontCircularReverse) && (job.Arc == kArcWhole || job.Arc == kArcThreeQuarters);
+    const bool closed =
+        (look.FontCircular || look.FontCircularReverse) && (job.Arc == kArcWhole || job.Arc == kArcThreeQuarters);
     return MeasureTextOnPath(metrics, path, job.Drawn, closed, job.DefaultSpacing, job.CharSpace, job.Wide);
 }

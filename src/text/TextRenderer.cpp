@@ -182,9 +182,10 @@ void SetTextKey(TCardRun& run, TColor key)
 bool PlainOnCard(const TTextJob& job, const TCardRun& run, const TTextColours& colours,
                  const TPictureOptions& options)
 {
+    const TPictureStyle& style = options.Style();
     return !job.MirrorX && !job.MirrorY && job.Draw.StartAlpha == 255 && job.Draw.Distance == kNoGradient
-        && !run.FontHollow && !run.FontPlate && !colours.TextFill && !colours.BackFill && options.Style().ImageBlendMode == 0
-        && options.Style().ImageFilterMask.isEmpty() && options.Style().ColorTint.isEmpty() && options.Style().ColorBriConSat.isEmpty();
+        && !run.FontHollow && !run.FontPlate && !colours.TextFill && !colours.BackFill && style.ImageBlendMode == 0
+        && style.ImageFilterMask.isEmpty() && style.ColorTint.isEmpty() && style.ColorBriConSat.isEmpty();
 }
 
 // A turned as RotateBitmap turns a picture into one of B's size, with
@@ -514,7 +515,8 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
         DrawTextInCanvas(canvas, job, look, textRect);
         painter.restore();
         SetTextKey(run, kWhiteKey);
-    } else if (drawn && (plate || run.FontHollow || run.FontTransparent) && options.Style().ImageBlendMode == kBlendSolid) {
+    } else if (drawn && (plate || run.FontHollow || run.FontTransparent)
+               && options.Style().ImageBlendMode == kBlendSolid) {
         TCoveredText covered;
         covered.Job = &job;
         covered.Look = &look;
