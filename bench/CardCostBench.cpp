@@ -1,7 +1,8 @@
 // What one card costs in a plain build, and Build max over linked data.
 // BM_CardCostTierS: a card as most decks draw it (text, shapes, a picture,
 // SAVE to a PNG file); BM_CardCostThirtyLines: thirty drawing lines per
-// card. Both report the time per card ("us_per_card"). BM_BuildMaxLinkedRows:
+// card; BM_CardCostSemicolonLines: ten lines whose coordinates come from a
+// ";" sequence. Each reports the time per card ("us_per_card"). BM_BuildMaxLinkedRows:
 // Build max with a worker per processor on a deck that links a CSV file of
 // 100,000 rows, one small card per row: validating the deck (reading the
 // file) once rather than once per worker shows in its wall time.
@@ -90,6 +91,25 @@ void BM_CardCostThirtyLines(benchmark::State& state)
     CardCost(state, ThirtyLines());
 }
 BENCHMARK(BM_CardCostThirtyLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ten lines of coordinate groups from a label of one group per card, which
+// the build resolves per card at their ";".
+QByteArray SemicolonLines()
+{
+    QByteArray script = "CARDS=60\nCARDSIZE=6.3,8.8\nDPI=150\n[R]=";
+    for (int i = 0; i < kCards; ++i)
+        script += (i ? "|" : "") + QByteArray::number(0.1 * (i % 20), 'f', 1) + ",0.2,2,0.6";
+    script += "\n";
+    for (int i = 0; i < 10; ++i)
+        script += "RECTANGLE=1-60,[R],#" + QByteArray::number(0x204060 + i * 0x101010, 16).toUpper() + "\n";
+    return script;
+}
+
+void BM_CardCostSemicolonLines(benchmark::State& state)
+{
+    CardCost(state, SemicolonLines());
+}
+BENCHMARK(BM_CardCostSemicolonLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildMaxLinkedRows(benchmark::State& state)
 {

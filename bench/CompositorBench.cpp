@@ -90,7 +90,7 @@ BENCHMARK(BM_ComposeAlpha)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_ComposeMask(benchmark::State& state)
 {
     TPictureOptions options;
-    options.MaskFile = MaskFile();
+    options.EditStyle().ImageFilterMask = MaskFile();
     Compose(state, Request(600, 400), options);
 }
 BENCHMARK(BM_ComposeMask)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -66,7 +66,6 @@ void TDeckDrawingState::ResetCardStyles()
     ResetFontStyle();
     static_cast<TDeckTint&>(*this) = TDeckTint();
     static_cast<TDeckBeziersPath&>(*this) = TDeckBeziersPath();
-    TextBezier = {};
     static_cast<TDeckImageFilter&>(*this) = TDeckImageFilter();
     static_cast<TDeckCmyk&>(*this) = TDeckCmyk();
     LayerMode = kLayerOverCard;
@@ -86,7 +85,6 @@ void TDeckDrawingState::ResetValidationStyles()
     static_cast<TDeckTint&>(*this) = TDeckTint();
     ResetLayerPlacement();
     StoreEnabled = true;
-    TextBezier = {};
     ResetGradients();
     ResetColorRegisters();
 }

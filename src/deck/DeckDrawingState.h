@@ -22,18 +22,34 @@
 #include <array>
 #include <vector>
 
+// The last BEZIER curve: start, the two handles, end (pixels).
+using TBezierPoints = std::array<QPoint, 4>;
+
+// How TEXT sets its letters beyond the font: on a circle or along the last
+// BEZIER curve, thickened over the outline offsets, turned by the font
+// angle. The text renderer draws with it as the run keeps it.
+struct TTextLook {
+    bool FontCircular = false;        // C: on a circle
+    bool FontCircularReverse = false; // R
+    bool FontBezier = false;          // Z: along the last BEZIER curve
+    double FontAngle = 0;
+    int FontOutlineX = 0;             // pixels; 0 = no outline
+    int FontOutlineY = 0;
+    int FontStepX = 3;
+    int FontStepY = 3;
+    TBezierPoints TextBezier{};       // BEZIER leaves it; reset with the font style
+
+    bool OnPath() const { return FontCircular || FontCircularReverse || FontBezier; }
+};
+
 // FONT, FONTRANGE and TEXTFONT; the letter is the FONT flag of the field.
-struct TDeckFontStyle {
+struct TDeckFontStyle : TTextLook {
     bool FontTransparent = false;     // T: text without background
     bool FontHollow = false;          // O
     bool FontNoClip = false;          // N: not clipped to its box
-    bool FontCircular = false;        // C: on a circle
-    bool FontCircularReverse = false; // R
     quint8 FontCircleArc = 0;         // 0 whole, 2 half (H), 3 quarter (Q), 1 three quarters (E)
     bool FontDefaultSpacing = true;   // off when FONT gives a character spacing
     double FontCharSpace = 0;         // pixels
-    double FontAngle = 0;
-    bool FontBezier = false;          // Z: along the last BEZIER curve
     bool FontFitSize = false;         // F
     bool FontVertical = false;        // V
     bool FontPlate = false;           // P
@@ -45,10 +61,6 @@ struct TDeckFontStyle {
     bool FontNoAliasing = false;      // L
     QString FontColor = QStringLiteral("#000000");
     QString FontBackColor = QStringLiteral("#FFFFFF");
-    int FontOutlineX = 0;             // pixels; 0 = no outline
-    int FontOutlineY = 0;
-    int FontStepX = 3;
-    int FontStepY = 3;
     bool FontSmoothing = true;        // FONTALIAS: text drawn anti-aliased
     int HtmlMinFontSize = 2147483647; // the smallest HTMLFONT size of the card
     double HtmlBaseFontSize = 0;      // pixel size of the last HTML font style giving one
@@ -83,9 +95,6 @@ struct TDeckBeziersPath {
     int BeziersHandleX = 0;
     int BeziersHandleY = 0;
 };
-
-// The last BEZIER curve: start, the two handles, end (pixels).
-using TBezierPoints = std::array<QPoint, 4>;
 
 // EDGE.
 enum TPenStyle : quint8 {
@@ -151,6 +160,14 @@ struct TDeckImageFilter {
     QString ImageFilterMask;   // mask picture; empty = none
 };
 
+// How every picture of the card is drawn (IMAGEFILTER, COLOR, CHROMAKEY):
+// the image compositor takes it as the run keeps it.
+struct TPictureStyle : TDeckImageFilter, TDeckTint {
+    quint8 ChromaKeyMode = kKeyTopLeft;
+    std::vector<TColor> ChromaKeyColors{kWhite};
+    std::vector<int> ChromaKeyLevels{0};
+};
+
 // LAYER: what the open LAYER block was given.
 struct TDeckLayerPlacement {
     TDrawParams LayerAlpha;
@@ -207,17 +224,12 @@ struct TDeckColorRegisters {
     QString* Rule(QChar letter);
 };
 
-struct TDeckDrawingState : TDeckFontStyle, TDeckTint, TDeckBeziersPath, TDeckPen, TDeckBrush, TDeckGradients,
-                           TDeckImageFilter, TDeckLayerPlacement, TDeckCmyk, TDeckPngComp,
-                           TDeckColorRegisters {
-    TBezierPoints TextBezier{};
+struct TDeckDrawingState : TDeckFontStyle, TDeckBeziersPath, TDeckPen, TDeckBrush, TDeckGradients, TPictureStyle,
+                           TDeckLayerPlacement, TDeckCmyk, TDeckPngComp, TDeckColorRegisters {
     TCanvasFont CanvasFont;
     THtmlFontTable HtmlFonts; // HTMLFONT tags: emptied with the drawing state, not per card
     QStringList HtmlNotices;  // what HTMLTEXT told the log once in this build
 
-    quint8 ChromaKeyMode = kKeyTopLeft;
-    std::vector<TColor> ChromaKeyColors{kWhite};
-    std::vector<int> ChromaKeyLevels{0};
     // TEXT and TEXTFONT key their own background with these.
     std::vector<TColor> TextKeyColors{kWhite};
     std::vector<int> TextKeyLevels{0};

@@ -20,20 +20,17 @@ bool CsvEncodingFromName(const QString& name, quint8& code)
 void TDeckScript::ResetLinkSettings()
 {
     const TDeckLinkOptions defaults;
-    LinkSeparator = defaults.LinkSeparator;
-    LinkLineBreak = defaults.LinkLineBreak;
-    LinkTab = defaults.LinkTab;
-    LinkTrue = defaults.LinkTrue;
-    LinkFalse = defaults.LinkFalse;
+    // The escape sets stay: every validation resets them at its start.
+    TLinkReadSettings read;
+    read.Encode = LinkRead.Encode;
+    read.EncodeCsv = LinkRead.EncodeCsv;
+    LinkRead = read;
     LinkNoMulti = defaults.LinkNoMulti;
     LinkRandom = defaults.LinkRandom;
-    LinkUni = defaults.LinkUni;
     LinkTrim = defaults.LinkTrim;
     LinkMultiCopy = defaults.LinkMultiCopy;
-    LinkFont = defaults.LinkFont;
     LinkFill = defaults.LinkFill;
     LinkFillCount = defaults.LinkFillCount;
-    LinkCsvEncoding = defaults.LinkCsvEncoding;
     LinkMultiColumns.Clear();
     LinkMultiUsed = true;
     LinkMulDis.clear();

@@ -12,25 +12,32 @@
 // LINKCSV encodings.
 enum TCsvEncoding : quint8 { kCsvAnsi, kCsvUtf7, kCsvUtf8, kCsvUtf16, kCsvUtf16BE };
 
+// How a linked source is read (LINKSEP, LINKNEW, LINKTAB, LINKBOOL, LINKUNI,
+// LINKFONT, LINKENCODE, LINKENCCSV, LINKCSV): the readers take it as the
+// script keeps it.
+struct TLinkReadSettings {
+    QChar Separator = QLatin1Char(',');   // of text and CSV files
+    QString LineBreak = QStringLiteral("#LINE#BREAK#");
+    QString Tab;
+    QString TrueWord = QStringLiteral("True");
+    QString FalseWord = QStringLiteral("False");
+    bool Uni = true;
+    bool Font = false;
+    QString Encode = QStringLiteral("\",;[]{}"); // cell characters written as codes; reset by every validation
+    QString EncodeCsv;                           // the same for text files; reset by every validation
+    quint8 CsvEncoding = kCsvAnsi;
+};
+
 struct TDeckLinkOptions {
-    QChar LinkSeparator = QLatin1Char(',');
-    QString LinkLineBreak = QStringLiteral("#LINE#BREAK#");
-    QString LinkTab;
-    QString LinkTrue = QStringLiteral("True");
-    QString LinkFalse = QStringLiteral("False");
+    TLinkReadSettings LinkRead;
     bool LinkNoMulti = true;   // cleared when LINKMULTI names a column
     bool LinkRandom = false;
 
     bool LinkAdo = false;      // reset by every validation
-    bool LinkUni = true;
-    bool LinkFont = false;
     bool LinkFill = false;
     int LinkFillCount = 0;
     bool LinkTrim = true;
     bool LinkMultiCopy = true;
-    QString LinkEncode = QStringLiteral("\",;[]{}"); // reset by every validation
-    QString LinkEncodeCsv;     // reset by every validation
-    quint8 LinkCsvEncoding = kCsvAnsi;
 
     // The lists of the LINK switches: LINKMULDIS fields, LINKEXEC entries
     // and the LINKCOLOR entries "LABEL,FIELD" of the modes F, B, N, S.
@@ -50,8 +57,8 @@ struct TDeckLinkOptions {
     void ResetForValidation()
     {
         LinkAdo = false;
-        LinkEncode = TDeckLinkOptions().LinkEncode;
-        LinkEncodeCsv.clear();
+        LinkRead.Encode = TLinkReadSettings().Encode;
+        LinkRead.EncodeCsv.clear();
         LinkExec.clear();
         for (QStringList& list : LinkColors)
             list.clear();

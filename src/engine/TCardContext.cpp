@@ -58,6 +58,8 @@ int TCardContext::ParamCount(const TDirectiveCall& call) const
 {
     if (call.ParamsPrepared)
         return call.Line->Split.Count();
+    if (call.Split)
+        return call.Split->Count();
     if (m_splitFor != &call) {
         m_split.SetCommaText(call.Params);
         m_splitFor = &call;
@@ -69,7 +71,9 @@ QString TCardContext::Param(const TDirectiveCall& call, int n) const
 {
     if (n < 1 || n > ParamCount(call))
         return QString();
-    return call.ParamsPrepared ? call.Line->Split[n - 1] : m_split[n - 1];
+    if (call.ParamsPrepared)
+        return call.Line->Split[n - 1];
+    return call.Split ? (*call.Split)[n - 1] : m_split[n - 1];
 }
 
 QString TCardContext::ResolvedRange(const TDirectiveCall& call)
@@ -82,6 +86,12 @@ QString TCardContext::ResolvedRange(const TDirectiveCall& call)
         m_range = m_run.ResolveRange(Param(call, 1));
     m_rangeFor = &call;
     return m_range;
+}
+
+void TCardContext::SetLineRange(const TDirectiveCall& call, const QString& range)
+{
+    m_range = range;
+    m_rangeFor = &call;
 }
 
 bool TCardContext::InRange(const TDirectiveCall& call)

@@ -97,6 +97,9 @@ public:
 
     // The line's range resolved (typographic quotes, braces, RANGE's offset).
     QString ResolvedRange(const TDirectiveCall& call);
+    // The range the line's values are picked by, for a directive whose first
+    // parameter holds more than it (COPY's source and destination).
+    void SetLineRange(const TDirectiveCall& call, const QString& range);
     // Forced, or the card lies in the line's range (open limit: the build's
     // range limit).
     bool InRange(const TDirectiveCall& call);

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class TStringListD;
 struct TWorkLine;
 
 struct TDirectiveCall {
@@ -15,6 +16,9 @@ struct TDirectiveCall {
     // handler while Params is the prepared text (ParamsPrepared).
     const TWorkLine* Line = nullptr;
     bool ParamsPrepared = false;
+    // The parameters for this card already split (a ";" line worked out
+    // from its prepared items); Params is then the prepared text.
+    const TStringListD* Split = nullptr;
     int LineIndex = -1;
     int Variant = -1;     // -1 the line itself, 0.. its frame copies
     bool Forced = false;  // acts whatever the line's range says

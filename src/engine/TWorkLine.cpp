@@ -8,6 +8,8 @@
 #include "toolkit/Sequence.h"
 #include "toolkit/TextOps.h"
 
+#include <algorithm>
+
 namespace {
 
 // A text the build passes on unchanged for every card: no braces, escape
@@ -26,7 +28,48 @@ bool SameForEveryCard(const QString& text)
     return true;
 }
 
+// The parameters a piece of a comma-joined text gives, the piece holding no
+// quote: split alone it gives what it gives within the whole text, except
+// that a piece of blanks (or nothing) is still one empty parameter there.
+QStringList PiecesOf(const QString& piece)
+{
+    QStringList pieces = SplitDelimited(piece);
+    if (pieces.isEmpty())
+        pieces.append(QString());
+    return pieces;
+}
+
 } // namespace
+
+void SemicolonParams(const TWorkLine& line, int position, TStringListD& params)
+{
+    QStringList values;
+    values.reserve(std::max(line.Split.Count() - 1, 0));
+    bool quoted = false;
+    for (int i = 1; i < line.Split.Count(); ++i) {
+        values.append(ReplaceOutsideQuotes(line.Sequences[size_t(i)].At(position), u';', u','));
+        quoted = quoted || values.back().contains(u'"');
+    }
+    params.Clear();
+    if (quoted) {
+        // A quoted value may reach over the commas after it.
+        params.SetCommaText(line.Range + QLatin1Char(',') + values.join(QLatin1Char(',')));
+        return;
+    }
+    for (const QString& item : line.RangeParams)
+        params.Add(item);
+    for (const QString& value : values) {
+        // A plain value is one parameter as it stands; blanks or segment
+        // marks at its ends, or commas, are left to the split.
+        if (!value.contains(u',') && !value.isEmpty() && value.front().unicode() > 32
+            && value.back() != kSegmentEnd) {
+            params.Add(value);
+            continue;
+        }
+        for (const QString& item : PiecesOf(value))
+            params.Add(item);
+    }
+}
 
 TWorkLine PrepareWorkLine(TDeck& deck, const QString& text)
 {
@@ -46,14 +89,21 @@ TWorkLine PrepareWorkLine(TDeck& deck, const QString& text)
     line.FrameMarker = deck.Run.FrameExpansion.MarkerIn(text);
     line.HasLabelRange = text.contains(QStringLiteral("LABELRANGE("), Qt::CaseInsensitive);
     line.NumbersFromOne = CountOccurrences(QStringLiteral(" 000 "), text) == 2;
-    line.SplitReady = !line.HasFunction && !line.HasSemicolon && !line.HasFrameName && line.FrameMarker.isEmpty();
-    if (line.SplitReady) {
+    const bool sameText = !line.HasFunction && !line.HasFrameName && line.FrameMarker.isEmpty();
+    line.SplitReady = sameText && !line.HasSemicolon;
+    line.SemicolonReady = sameText && line.HasSemicolon;
+    if (line.SplitReady || line.SemicolonReady) {
         line.Split.SetCommaText(line.Params);
         line.Sequences.reserve(size_t(line.Split.Count()));
         for (int i = 0; i < line.Split.Count(); ++i)
             line.Sequences.emplace_back(line.Split[i]);
         line.Range = line.Split.IsEmpty() ? QString() : line.Split[0];
         line.RangeNeedsResolving = !SameForEveryCard(line.Range);
+    }
+    if (line.SemicolonReady) {
+        line.RangeParams = PiecesOf(line.Range);
+        // A quote in the range item would join it with the values after it.
+        line.SemicolonReady = !line.Range.contains(u'"');
     }
     if ((line.Id == Cmd::IF || line.Id == Cmd::ELSEIF) && !line.HasFunction && !line.HasFrameName
         && line.FrameMarker.isEmpty())

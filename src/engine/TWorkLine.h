@@ -30,10 +30,15 @@ struct TWorkLine {
     bool NumbersFromOne = false; // holds " 000 " twice: frame numbers count from 1
     // The parameters split at commas, when the text is the same for every card.
     bool SplitReady = false;
+    // A ";" line whose text is the same for every card: Split, Sequences and
+    // Range hold its items, and RangeParams what its range item gives when
+    // the card's parameters are split (SemicolonParams).
+    bool SemicolonReady = false;
     TStringListD Split;
     // Per parameter (same index as Split): its text prepared for the card's
     // "|" pick, so that a pick is an index however long the sequence is.
     std::vector<TPreparedPick> Sequences;
+    QStringList RangeParams;
     // The range parameter (the first), ready for the range test when it
     // holds no braces; RangeNeedsResolving otherwise.
     QString Range;
@@ -42,6 +47,13 @@ struct TWorkLine {
     // same for every card.
     std::optional<TConditionProgram> Condition;
 };
+
+// The parameters of a ";" line (SemicolonReady) for the card at that place
+// of its range, as the line's text would split once each item is replaced
+// by its value and every ";" outside quotes in it by ",": the range item,
+// then each value's parameters. Only a value holding a quote makes the
+// whole text be split again.
+void SemicolonParams(const TWorkLine& line, int position, TStringListD& params);
 
 // Every working line of the deck, prepared.
 std::vector<TWorkLine> PrepareWorkLines(TDeck& deck);

@@ -75,8 +75,8 @@ QString ImageToTempBmp(const QImage& source, const TRect& sourceRect, const TPic
     QImage first = CreateSolidBitmap(background, w, h);
     TPictureOptions options = deckOptions;
     options.UsePlace = false;
-    options.Tint.clear();
-    options.BriConSat.clear();
+    options.EditStyle().ColorTint.clear();
+    options.EditStyle().ColorBriConSat.clear();
     options.TileScale = 1;
     TImageDraw draw;
     InitDrawParams(draw.Draw);

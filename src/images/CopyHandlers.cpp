@@ -11,35 +11,24 @@
 #include "images/CardCopies.h"
 #include "toolkit/TextOps.h"
 #include "shell/TDMBase.h"
-#include "toolkit/CardRange.h"
 #include "toolkit/CommandIds.h"
-#include "toolkit/Expression.h"
-#include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 
 namespace {
 
-// Parameter n with its braces expanded, then the card's value of its
-// sequence within the range.
-QString Picked(TCardContext& context, const TDirectiveCall& call, const QString& range, int n)
-{
-    QString text = context.Param(call, n);
-    if (HasBraces(text))
-        text = context.Run().ExpandBraces(text, false);
-    return PickSeqValue(range, text, context.Card(), context.Run().UsesBaseRange(call.LineIndex));
-}
-
 // The rectangle of parameters first .. first + 3 (x, y, width, height) in
-// pixels of the card.
-TRect AreaOf(TCardContext& context, const TDirectiveCall& call, const QString& range, int first)
+// pixels of the card, each the card's value by the line's range.
+TRect AreaOf(TCardContext& context, const TDirectiveCall& call, int first)
 {
+    const auto value = [&](int n) { return context.Value(call, n, TValueOrder::BracesThenPick); };
+    TCardRun& run = context.Run();
     const bool canvas = context.IsCanvas();
-    const double x = context.Run().ParseX(Picked(context, call, range, first));
-    const double y = context.Run().ParseY(Picked(context, call, range, first + 1));
-    const double w = context.Run().ParseX(Picked(context, call, range, first + 2));
-    const double h = context.Run().ParseY(Picked(context, call, range, first + 3));
-    return TRect{context.Run().XToPixels(canvas, x), context.Run().YToPixels(canvas, y), context.Run().XToPixels(canvas, x + w),
-                 context.Run().YToPixels(canvas, y + h)};
+    const double x = run.ParseX(value(first));
+    const double y = run.ParseY(value(first + 1));
+    const double w = run.ParseX(value(first + 2));
+    const double h = run.ParseY(value(first + 3));
+    return TRect{run.XToPixels(canvas, x), run.YToPixels(canvas, y), run.XToPixels(canvas, x + w),
+                 run.YToPixels(canvas, y + h)};
 }
 
 bool CmdCopy(TCardContext& context, const TDirectiveCall& call)
@@ -49,21 +38,21 @@ bool CmdCopy(TCardContext& context, const TDirectiveCall& call)
     const bool toOtherCards = ranges.Count() > 1;
     const QString destination = toOtherCards ? context.Run().ResolveRange(ranges[1]) : QString();
     TCardRun& run = context.Run();
+    // Values are picked by the source range, the line's first.
+    context.SetLineRange(call, source);
+    const auto value = [&](int n) { return context.Value(call, n, TValueOrder::BracesThenPick); };
     bool applied = false;
-    if (call.Forced || CardInRange(source, context.Card(), run.RangeLimit)) {
+    if (context.InRange(call)) {
         applied = true;
         run.DrawnFlag = true;
         const bool canvas = context.IsCanvas();
         const int count = context.ParamCount(call);
-        const QString flags =
-            run.ApplyDefaultFlags(Picked(context, call, source, 11).toUpper(), QStringLiteral("COPY"));
-        const int width = context.Run().ExprToPixelWidth(Picked(context, call, source, 4), canvas);
-        const int height = context.Run().ExprToPixelHeight(Picked(context, call, source, 5), canvas);
-        const QImage copy = CopyCardArea(context.Surface(), AreaOf(context, call, source, 2), width, height);
+        const QString flags = run.ApplyDefaultFlags(value(11).toUpper(), QStringLiteral("COPY"));
+        const int width = run.ExprToPixelWidth(value(4), canvas);
+        const int height = run.ExprToPixelHeight(value(5), canvas);
+        const QImage copy = CopyCardArea(context.Surface(), AreaOf(context, call, 2), width, height);
         QImage turned = copy;
-        const double angle = count >= 10 ? EvalExpr(context.Param(call, 10), context.Script().SpecialCardNumber,
-                                                    context.Script().SpecialFrameNumber, run.Counters, run.Random)
-                                         : 0;
+        const double angle = count >= 10 ? context.Evaluate(context.Param(call, 10)) : 0;
         if (angle != 0 && !copy.isNull()) {
             turned = copy.copy();
             RotateBitmap(copy, turned, false, context.Settings().Main.FastRotate, angle);
@@ -73,7 +62,7 @@ bool CmdCopy(TCardContext& context, const TDirectiveCall& call)
             std::swap(from.Left, from.Right);
         if (flags.contains(QLatin1Char('V')))
             std::swap(from.Top, from.Bottom);
-        const TRect dest = AreaOf(context, call, source, count >= 9 ? 6 : 2);
+        const TRect dest = AreaOf(context, call, count >= 9 ? 6 : 2);
         if (toOtherCards)
             run.CopyAreas.push_back(TCopyArea{destination, CopyForArea(turned, from, dest), dest});
         else if (!turned.isNull())
@@ -89,10 +78,9 @@ bool CmdBleed(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     context.Run().DrawnFlag = true;
-    const QString range = context.ResolvedRange(call);
-    const TRect inner = AreaOf(context, call, range, 2);
+    const TRect inner = AreaOf(context, call, 2);
     const TRect outer = context.ParamCount(call) >= 9
-        ? AreaOf(context, call, range, 6)
+        ? AreaOf(context, call, 6)
         : TRect{0, 0, context.Surface().width(), context.Surface().height()};
     BleedEdges(context.Surface(), inner, outer);
     context.Run().SetDrawRect(outer);

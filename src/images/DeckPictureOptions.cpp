@@ -3,17 +3,15 @@
 #include "deck/TCardRun.h"
 #include "engine/TCardContext.h"
 
+const TPictureStyle& TPictureOptions::DefaultStyle()
+{
+    static const TPictureStyle style;
+    return style;
+}
+
 TPictureOptions PictureOptionsOf(TCardRun& run)
 {
-    TPictureOptions options;
-    options.Filter = run.ImageResampler;
-    options.Blend = run.ImageBlendMode;
-    options.MaskFile = run.ImageFilterMask;
-    options.Tint = run.ColorTint;
-    options.BriConSat = run.ColorBriConSat;
-    options.KeyMode = run.ChromaKeyMode;
-    options.KeyColors = run.ChromaKeyColors;
-    options.KeyTolerances = run.ChromaKeyLevels;
+    TPictureOptions options(run);
     options.UsePlace = run.HasTransform();
     options.Place = run.GetTransform();
     options.TileScale = run.Script().Oversample;

@@ -6,9 +6,9 @@
 class TCardContext;
 class TCardRun;
 
-// IMAGEFILTER (filter, blend, mask), CHROMAKEY (mode, colours, levels),
-// COLOR, TRANSFORM (used when a corner moved), the script's oversample
-// factor as tile scale and the run's random generator.
+// The run's picture style (IMAGEFILTER, CHROMAKEY, COLOR) as it keeps it,
+// TRANSFORM (used when a corner moved), the script's oversample factor as
+// tile scale and the run's random generator.
 TPictureOptions PictureOptionsOf(TCardRun& run);
 // Those of the deck a handler draws for.
 TPictureOptions PictureOptionsOf(TCardContext& context);

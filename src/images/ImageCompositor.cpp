@@ -38,9 +38,11 @@ struct TPrepared {
 // countMask false: whether a step other than the PNG mask changes the source.
 bool NeedsPipeline(const TImageDraw& draw, const TPictureOptions& options, bool gradient, bool countMask = true)
 {
+    const TPictureStyle& style = options.Style();
     return draw.FlipH || draw.FlipV || draw.SkewX != 0 || draw.SkewY != 0 || options.UsePlace
-        || (draw.Transparent && options.KeyMode != kKeyModeNone) || gradient
-        || (countMask && !options.MaskFile.isEmpty()) || !options.Tint.isEmpty() || !options.BriConSat.isEmpty();
+        || (draw.Transparent && style.ChromaKeyMode != kKeyModeNone) || gradient
+        || (countMask && !style.ImageFilterMask.isEmpty()) || !style.ColorTint.isEmpty()
+        || !style.ColorBriConSat.isEmpty();
 }
 
 // The source area as a picture of its own, opaque black where the area
@@ -99,11 +101,12 @@ void Prepare(const QImage& source, const TImageDraw& draw, const TPictureOptions
     if (draw.FlipH || draw.FlipV)
         s = s.mirrored(draw.FlipH, draw.FlipV);
     if (draw.SkewX != 0 || draw.SkewY != 0)
-        SkewPicture(s, draw.SkewX, draw.SkewY, options.Filter);
+        SkewPicture(s, draw.SkewX, draw.SkewY, options.Style().ImageResampler);
     if (options.UsePlace)
-        ProjectPicture(s, options.Place, options.Filter);
-    if (draw.Transparent && options.KeyMode != kKeyModeNone)
-        ApplyKeyTransparency(s, options.KeyMode, options.KeyColors, options.KeyTolerances);
+        ProjectPicture(s, options.Place, options.Style().ImageResampler);
+    const TPictureStyle& style = options.Style();
+    if (draw.Transparent && style.ChromaKeyMode != kKeyModeNone)
+        ApplyKeyTransparency(s, style.ChromaKeyMode, style.ChromaKeyColors, style.ChromaKeyLevels);
     out.Level = 255;
     if (gradient)
         ApplyDrawAlpha(s, draw.Draw, options.Random);
@@ -202,8 +205,8 @@ public:
             return;
         }
         const QRect window = clip.translated(-target.topLeft());
-        TStretchRows rows(pixels, area, m_prepared.ForceOpaque, target.width(), target.height(), m_options.Filter,
-                          window);
+        TStretchRows rows(pixels, area, m_prepared.ForceOpaque, target.width(), target.height(),
+                          m_options.Style().ImageResampler, window);
         for (int y = window.top(); y <= window.bottom(); ++y)
             DrawRow(clip.top() + y - window.top(), clip.left(), clip.width(), rows.Row(y), 0, m_prepared.ForceOpaque);
     }
@@ -213,7 +216,7 @@ public:
     {
         QImage piece(size, QImage::Format_ARGB32);
         TStretchRows rows(m_prepared.Pixels, area, m_prepared.ForceOpaque, size.width(), size.height(),
-                          m_options.Filter, piece.rect());
+                          m_options.Style().ImageResampler, piece.rect());
         for (int y = 0; y < size.height(); ++y)
             std::memcpy(piece.scanLine(y), rows.Row(y), size_t(size.width()) * sizeof(quint32));
         return piece;
@@ -264,7 +267,7 @@ private:
     {
         quint32* canvas = reinterpret_cast<quint32*>(m_canvas.scanLine(canvasY)) + canvasX;
         const QImage::Format format = m_canvas.format();
-        const int mode = m_options.Blend;
+        const int mode = m_options.Style().ImageBlendMode;
         if (mode == kBlendSolid || mode >= kBlendModeCount) {
             const int level = m_prepared.Level;
             const bool opaqueSource = m_prepared.AllOpaque || alphaOr != 0;
@@ -366,17 +369,18 @@ QString Compose(QImage& canvas, const QImage& source, const TImageDraw& draw, co
     if (dstW <= 0 || dstH <= 0 || canvas.isNull())
         return {};
     // Faults of the options are reported whether or not anything shows.
+    const TPictureStyle& style = options.Style();
     std::optional<TColorAdjust> adjust;
-    if (!options.Tint.isEmpty() || !options.BriConSat.isEmpty()) {
-        adjust = ParseColorAdjust(options.Tint, options.BriConSat);
+    if (!style.ColorTint.isEmpty() || !style.ColorBriConSat.isEmpty()) {
+        adjust = ParseColorAdjust(style.ColorTint, style.ColorBriConSat);
         if (!adjust)
-            return QStringLiteral("Invalid color adjustment <%1> <%2>").arg(options.Tint, options.BriConSat);
+            return QStringLiteral("Invalid color adjustment <%1> <%2>").arg(style.ColorTint, style.ColorBriConSat);
     }
     std::shared_ptr<const TPngMask> mask;
-    if (!options.MaskFile.isEmpty()) {
-        mask = LoadPngMask(options.MaskFile);
+    if (!style.ImageFilterMask.isEmpty()) {
+        mask = LoadPngMask(style.ImageFilterMask);
         if (!mask)
-            return QStringLiteral("Unable to read the mask <%1>").arg(options.MaskFile);
+            return QStringLiteral("Unable to read the mask <%1>").arg(style.ImageFilterMask);
     }
     if (srcW <= 0 || srcH <= 0)
         return {};
@@ -451,7 +455,8 @@ QImage StretchedArea(const QImage& source, const TRect& area, int width, int hei
 
 bool DrawsThroughSolidPicture(const QImage& source, const TImageDraw& draw, const TPictureOptions& options)
 {
-    return (options.Blend == kBlendSolid || options.Blend >= kBlendModeCount) && source.format() == QImage::Format_ARGB32
+    const quint8 blend = options.Style().ImageBlendMode;
+    return (blend == kBlendSolid || blend >= kBlendModeCount) && source.format() == QImage::Format_ARGB32
         && StretchesPlainly(source, draw, options);
 }
 

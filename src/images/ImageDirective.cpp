@@ -196,11 +196,11 @@ void StretchOnce(TPictureCache& cache, const TDecodedPicture& picture, bool with
         + QString::number(int(withAlpha)) + QLatin1Char('|') + QString::number(from.Left) + QLatin1Char(',')
         + QString::number(from.Top) + QLatin1Char(',') + QString::number(from.Right) + QLatin1Char(',')
         + QString::number(from.Bottom) + QLatin1Char('|') + QString::number(to.Width()) + QLatin1Char('x')
-        + QString::number(to.Height()) + QLatin1Char('|') + QString::number(options.Filter);
+        + QString::number(to.Height()) + QLatin1Char('|') + QString::number(options.Style().ImageResampler);
     const QImage& pixels = source;
     const TPictureHandle stretched = cache.Derived(key, [&] {
         TDecodedPicture made;
-        made.Pixels = StretchedArea(pixels, from, to.Width(), to.Height(), options.Filter, withAlpha);
+        made.Pixels = StretchedArea(pixels, from, to.Width(), to.Height(), options.Style().ImageResampler, withAlpha);
         if (made.Pixels.isNull())
             made.Failure = TPictureFailure::Unreadable;
         return made;
@@ -240,11 +240,11 @@ QString DrawDecodedPicture(TPictureCache& cache, const TDecodedPicture& picture,
         const int level = std::clamp(draw.Draw.StartAlpha, 0, 255);
         const QImage& pixels = source;
         const TPictureHandle prepared =
-            cache.Derived(SolidPictureKey(picture, from, to, options.Filter, level), [&] {
+            cache.Derived(SolidPictureKey(picture, from, to, options.Style().ImageResampler, level), [&] {
                 TDecodedPicture made;
                 const bool whole = from == TRect{0, 0, pixels.width(), pixels.height()};
                 const QImage laid = from.Width() != to.Width() || from.Height() != to.Height()
-                    ? StretchedArea(pixels, from, to.Width(), to.Height(), options.Filter, true)
+                    ? StretchedArea(pixels, from, to.Width(), to.Height(), options.Style().ImageResampler, true)
                     : (whole ? pixels : pixels.copy(from.Left, from.Top, from.Width(), from.Height()));
                 made.Solid = PrepareSolidPicture(laid, level);
                 made.Pixels = made.Solid.Pixels;

@@ -36,7 +36,8 @@ QString DrawLayerPicture(QImage& target, const QImage& source, const TRect& sour
     QImage picture = source;
     if (angle != 0) {
         picture = WithoutAlpha(source).copy();
-        RotateGdiPlus(picture, KeyColorOfBitmap(picture, options.KeyMode, options.KeyColors), false, angle);
+        const TPictureStyle& style = options.Style();
+        RotateGdiPlus(picture, KeyColorOfBitmap(picture, style.ChromaKeyMode, style.ChromaKeyColors), false, angle);
     }
     TImageDraw request;
     request.SrcRect = sourceRect;

@@ -2,10 +2,11 @@
 // request of a drawing line (rectangles, transparency, tiling, alpha,
 // mirror and skew) and the picture options of the deck that every picture
 // of a card is drawn with (IMAGEFILTER, CHROMAKEY, COLOR, TRANSFORM, the
-// oversample factor), filled from a deck by PictureOptionsOf
+// oversample factor), taken from a run by PictureOptionsOf
 // (DeckPictureOptions.h).
 #pragma once
 
+#include "deck/DeckDrawingState.h"
 #include "images/KeyTransparency.h"
 #include "images/StretchFilters.h"
 #include "toolkit/Color.h"
@@ -14,6 +15,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class TRandom;
@@ -29,19 +31,33 @@ inline void InitDrawParamsZero(TDrawParams& params)
 // The plain placement: the corners where the picture's are, no light.
 inline void InitPlaceParams(TPlaceParams& params) { params = TPlaceParams(); }
 
-struct TPictureOptions {
-    quint8 Filter = kFilterLinear;  // stretch filter 0..6
-    quint8 Blend = 0;               // blend mode 0..15 (BlendModes.h)
-    QString MaskFile;               // PNG whose alpha masks the picture; empty = none
-    QString Tint;                   // COLOR gains "#RRGGBB"; empty = none
-    QString BriConSat;              // COLOR brightness, contrast, saturation "#BBCCSS"
-    quint8 KeyMode = kKeyModeTopLeft;
-    std::vector<TColor> KeyColors{0xFFFFFF};
-    std::vector<int> KeyTolerances{0};
+// What a picture is drawn with: the run's picture style, pointed to and not
+// copied (a drawing that keys or tints differently edits a copy of its own),
+// and what the line itself decides.
+class TPictureOptions {
+public:
+    // The defaults of every style field.
+    TPictureOptions() = default;
+    explicit TPictureOptions(const TPictureStyle& style) : m_style(&style) {}
+
+    const TPictureStyle& Style() const { return m_own ? *m_own : *m_style; }
+    // The style for this drawing alone, copied on the first edit.
+    TPictureStyle& EditStyle()
+    {
+        if (!m_own)
+            m_own = *m_style;
+        return *m_own;
+    }
+
     bool UsePlace = false;          // project through Place
     TPlaceParams Place;
     double TileScale = 1;           // tile size factor when the line gives none
     TRandom* Random = nullptr;      // scatter of shaped gradients; a fixed generator when none
+
+private:
+    static const TPictureStyle& DefaultStyle();
+    const TPictureStyle* m_style = &DefaultStyle();
+    std::optional<TPictureStyle> m_own;
 };
 
 struct TImageDraw {

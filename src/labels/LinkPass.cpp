@@ -725,7 +725,8 @@ int TLinkPass::LinkTable(const TLinkFile& file, TLinkTable& table, const QString
                         QString wordSep = m.captured(4);
                         if (wordSep.isEmpty())
                             wordSep = QStringLiteral(" ");
-                        targetCell = SplitAtWidth(targetCell, wordSep, m_deck.Script().LinkEncode, atSeparator, widthN);
+                        targetCell = SplitAtWidth(targetCell, wordSep, m_deck.Script().LinkRead.Encode, atSeparator,
+                                                  widthN);
                         segmented = target;
                     }
                     copies = CountItems(targetCell);

@@ -4,6 +4,7 @@
 // holding the column names.
 #pragma once
 
+#include "deck/DeckLinkOptions.h"
 #include "deck/DeckSettings.h"
 #include "toolkit/CardRange.h"
 
@@ -38,18 +39,15 @@ inline constexpr qint64 kMaxWorkbookBytes = qint64(512) << 20;
 inline constexpr int kLinkQueryTimeLimitMs = 30000;
 inline constexpr qint64 kMaxLinkCellBytes = qint64(16) << 20;
 
-// What the deck's LINK switches say about reading a source.
-struct TLinkReadOptions {
-    QChar Separator = QLatin1Char(',');   // of text and CSV files
-    QString LineBreak = QStringLiteral("#LINE#BREAK#");
-    QString Tab;
-    QString TrueWord = QStringLiteral("True");
-    QString FalseWord = QStringLiteral("False");
-    bool Uni = true;
-    bool Font = false;
-    QString Encode = QStringLiteral("\",;[]{}"); // cell characters written as codes
-    QString EncodeCsv;                           // the same for text files
-    quint8 CsvEncoding = 0;                      // TCsvEncoding
+// What the deck's LINK switches say about reading a source (the settings
+// the script keeps), and what a reader is told besides.
+struct TLinkReadOptions : TLinkReadSettings {
+    TLinkReadOptions() = default;
+    TLinkReadOptions(const TLinkReadSettings& settings, const THtmlTags& styles)
+        : TLinkReadSettings(settings), Styles(styles)
+    {
+    }
+
     THtmlTags Styles = DefaultHtmlTags();
     QList<QPair<QString, QString>> Replacements; // LINKREP, in order
     bool DecodeLt = true;
@@ -63,6 +61,7 @@ struct TLinkReadOptions {
     qint64 QueryRowLimit = kMaxExpandedCards; // rows after the header
     std::function<bool()> Cancelled;
 
+    // The deck script's settings and its HTML tag set.
     static TLinkReadOptions FromDeck(const TDeck& deck);
 };
 

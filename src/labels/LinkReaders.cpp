@@ -16,19 +16,7 @@
 
 TLinkReadOptions TLinkReadOptions::FromDeck(const TDeck& deck)
 {
-    TLinkReadOptions options;
-    options.Separator = deck.Script().LinkSeparator;
-    options.LineBreak = deck.Script().LinkLineBreak;
-    options.Tab = deck.Script().LinkTab;
-    options.TrueWord = deck.Script().LinkTrue;
-    options.FalseWord = deck.Script().LinkFalse;
-    options.Uni = deck.Script().LinkUni;
-    options.Font = deck.Script().LinkFont;
-    options.Encode = deck.Script().LinkEncode;
-    options.EncodeCsv = deck.Script().LinkEncodeCsv;
-    options.CsvEncoding = deck.Script().LinkCsvEncoding;
-    options.Styles = deck.Script().HtmlTags;
-    return options;
+    return TLinkReadOptions(deck.Script().LinkRead, deck.Script().HtmlTags);
 }
 
 QString WorkbookCellText(QString text, const TLinkReadOptions& options)

@@ -94,18 +94,19 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
         if (c.isNull())
             SyntaxError(syntax, i);
         else
-            m_deck.EditScript().LinkSeparator = c;
+            m_deck.EditScript().LinkRead.Separator = c;
     } else if (name == QLatin1String("LINKNEW") || name == QLatin1String("LINKTAB")) {
         if (value.isEmpty())
             SyntaxError(syntax, i);
         else
-            (name == QLatin1String("LINKNEW") ? m_deck.EditScript().LinkLineBreak : m_deck.EditScript().LinkTab) = Unquote(value);
+            (name == QLatin1String("LINKNEW") ? m_deck.EditScript().LinkRead.LineBreak
+                                               : m_deck.EditScript().LinkRead.Tab) = Unquote(value);
     } else if (name == QLatin1String("LINKBOOL")) {
         if (count != 2) {
             SyntaxError(syntax, i);
         } else {
-            m_deck.EditScript().LinkTrue = Unquote(params[0]);
-            m_deck.EditScript().LinkFalse = Unquote(params[1]);
+            m_deck.EditScript().LinkRead.TrueWord = Unquote(params[0]);
+            m_deck.EditScript().LinkRead.FalseWord = Unquote(params[1]);
         }
     } else if (name == QLatin1String("LINKMULTI")) {
         if (first.isEmpty()) {
@@ -155,19 +156,19 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
                                                         Unquote(params[1]).toUpper());
         }
     } else if (name == QLatin1String("LINKUNI")) {
-        onOff([&](bool v) { m_deck.EditScript().LinkUni = v; });
+        onOff([&](bool v) { m_deck.EditScript().LinkRead.Uni = v; });
     } else if (name == QLatin1String("LINKCSV")) {
         quint8 code = 0;
         if (!CsvEncodingFromName(value, code))
             SyntaxError(syntax, i);
         else
-            m_deck.EditScript().LinkCsvEncoding = code;
+            m_deck.EditScript().LinkRead.CsvEncoding = code;
     } else if (name == QLatin1String("LINKTRIM")) {
         onOff([&](bool v) { m_deck.EditScript().LinkTrim = v; });
     } else if (name == QLatin1String("LINKENCCSV")) {
-        m_deck.EditScript().LinkEncodeCsv = value;
+        m_deck.EditScript().LinkRead.EncodeCsv = value;
     } else if (name == QLatin1String("LINKENCODE")) {
-        m_deck.EditScript().LinkEncode = value;
+        m_deck.EditScript().LinkRead.Encode = value;
     } else if (name == QLatin1String("LINKREP")) {
         if (count != 2)
             SyntaxError(syntax, i);
@@ -179,7 +180,7 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
         for (int k = 0; k < count && k < 12; ++k)
             m_deck.EditScript().HtmlTags[size_t(k)] = Unquote(params[k]);
     } else if (name == QLatin1String("LINKFONT")) {
-        onOff([&](bool v) { m_deck.EditScript().LinkFont = v; });
+        onOff([&](bool v) { m_deck.EditScript().LinkRead.Font = v; });
     } else if (name == QLatin1String("LINKEXEC")) {
         if (value.trimmed().isEmpty())
             SyntaxError(syntax, i);

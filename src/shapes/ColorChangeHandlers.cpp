@@ -200,9 +200,9 @@ bool CmdColorChange(TCardContext& context, const TDirectiveCall& call)
             if (stored.isNull())
                 break;
             TPictureOptions options = PictureOptionsOf(context);
-            options.KeyMode = kKeyModeTopLeft;
-            options.KeyColors = run.TextKeyColors;
-            options.KeyTolerances = run.TextKeyLevels;
+            options.EditStyle().ChromaKeyMode = kKeyModeTopLeft;
+            options.EditStyle().ChromaKeyColors = run.TextKeyColors;
+            options.EditStyle().ChromaKeyLevels = run.TextKeyLevels;
             options.UsePlace = false;
             InitPlaceParams(options.Place);
             options.TileScale = 1;

@@ -34,10 +34,10 @@ double DrawOnPath(const TTextCanvas& canvas, const TTextJob& job, const TTextLoo
     pen.Color = canvas.Color;
     pen.Fill = canvas.Fill;
     pen.Wide = job.Wide;
-    if (look.Circular || look.Reversed)
-        return DrawTextOnEllipse(pen, job.Drawn, rect, look.Circular, job.DefaultSpacing, job.Arc, settings.Offset,
+    if (look.FontCircular || look.FontCircularReverse)
+        return DrawTextOnEllipse(pen, job.Drawn, rect, look.FontCircular, job.DefaultSpacing, job.Arc, settings.Offset,
                                  settings.Outline, settings.LetterAngle, job.CharSpace, job.PathAlign);
-    return DrawTextOnBezier(pen, job.Drawn, look.BezierPoints, job.DefaultSpacing, settings.Outline,
+    return DrawTextOnBezier(pen, job.Drawn, look.TextBezier, job.DefaultSpacing, settings.Outline,
                             settings.LetterAngle, job.CharSpace, job.PathAlign);
 }
 
@@ -45,9 +45,9 @@ double DrawOnPath(const TTextCanvas& canvas, const TTextJob& job, const TTextLoo
 void DrawLines(const TTextCanvas& canvas, const TTextJob& job, const TTextLook& look, const TRect& rect)
 {
     QPainter& painter = *canvas.Painter;
-    if (look.Brush != nullptr && !look.Brush->isNull()) {
+    if (canvas.Brush != nullptr && !canvas.Brush->isNull()) {
         TileClipPath(painter, RotatedTextPath(*canvas.Metrics, job.Drawn, rect, look.FontAngle, job.Format),
-                     *look.Brush, rect);
+                     *canvas.Brush, rect);
         return;
     }
     painter.save();
@@ -70,15 +70,15 @@ double DrawTextInCanvas(const TTextCanvas& canvas, const TTextJob& job, const TT
 {
     if (canvas.Painter == nullptr || canvas.Metrics == nullptr)
         return 0;
-    if (look.OutlineX != 0 || look.OutlineY != 0) {
+    if (look.FontOutlineX != 0 || look.FontOutlineY != 0) {
         // The text repeated over the outline's range thickens it.
-        const int sx = std::max(look.StepX, 2);
-        const int sy = std::max(look.StepY, 2);
+        const int sx = std::max(look.FontStepX, 2);
+        const int sy = std::max(look.FontStepY, 2);
         double result = 0;
         for (int i = 0; i < sx; ++i) {
-            const int dx = RoundHalfEvenInt(double(i) * 2 * look.OutlineX / (sx - 1)) - look.OutlineX;
+            const int dx = RoundHalfEvenInt(double(i) * 2 * look.FontOutlineX / (sx - 1)) - look.FontOutlineX;
             for (int j = 0; j < sy; ++j) {
-                const int dy = RoundHalfEvenInt(double(j) * 2 * look.OutlineY / (sy - 1)) - look.OutlineY;
+                const int dy = RoundHalfEvenInt(double(j) * 2 * look.FontOutlineY / (sy - 1)) - look.FontOutlineY;
                 const TRect moved{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
                 result = DrawOnce(canvas, job, look, moved);
             }
@@ -100,18 +100,19 @@ double DrawTextInCanvas(const TTextCanvas& canvas, const TTextJob& job, const TT
 
 std::vector<QPoint> TextPathPoints(const TTextJob& job, const TTextLook& look, const TRect& rect)
 {
-    if (look.Circular || look.Reversed) {
-        const int offset = look.OutlineX == 0 && look.OutlineY == 0 && job.OutlineGiven
+    if (look.FontCircular || look.FontCircularReverse) {
+        const int offset = look.FontOutlineX == 0 && look.FontOutlineY == 0 && job.OutlineGiven
             ? StrokedPath(job).Offset
             : kPlainPath.Offset;
-        return EllipsePathPoints(rect, look.Circular, job.Arc, offset);
+        return EllipsePathPoints(rect, look.FontCircular, job.Arc, offset);
     }
-    return {look.BezierPoints.begin(), look.BezierPoints.end()};
+    return {look.TextBezier.begin(), look.TextBezier.end()};
 }
 
 TPathMeasure MeasurePathText(const TTextMetrics& metrics, const TTextJob& job, const TTextLook& look,
                              const std::vector<QPoint>& path)
 {
-    const bool closed = (look.Circular || look.Reversed) && (job.Arc == kArcWhole || job.Arc == kArcThreeQuarters);
+    const bool closed =
+        (look.FontCircular || look.FontCircularReverse) && (job.Arc == kArcWhole || job.Arc == kArcThreeQuarters);
     return MeasureTextOnPath(metrics, path, job.Drawn, closed, job.DefaultSpacing, job.CharSpace, job.Wide);
 }

@@ -5,6 +5,7 @@
 // BRUSH picture when the deck has one).
 #pragma once
 
+#include "deck/DeckDrawingState.h"
 #include "text/TextJob.h"
 #include "text/TextMetrics.h"
 
@@ -13,32 +14,16 @@
 #include <QImage>
 #include <QPoint>
 
-#include <array>
 #include <vector>
 
 class QPainter;
-
-// The deck's text state the drawing reads.
-struct TTextLook {
-    bool Circular = false;
-    bool Reversed = false;
-    bool Bezier = false;
-    int OutlineX = 0;
-    int OutlineY = 0;
-    int StepX = 3;
-    int StepY = 3;
-    double FontAngle = 0;
-    std::array<QPoint, 4> BezierPoints{};
-    const QImage* Brush = nullptr; // the BRUSH picture; none when null
-
-    bool OnPath() const { return Circular || Reversed || Bezier; }
-};
 
 struct TTextCanvas {
     QPainter* Painter = nullptr;
     const TTextMetrics* Metrics = nullptr;
     QColor Color;                // the letters
     QBrush Fill = Qt::NoBrush;   // inside of stroked letters
+    const QImage* Brush = nullptr; // the BRUSH picture the lines are tiled with; none when null
 };
 
 // Draws the text; the result of the path routines (spacing left between

@@ -44,6 +44,6 @@ void KeyOutTextBackground(TCardRun& run, TColor back, TPictureOptions& options)
     run.TextKeyColors.front() = back;
     if (run.TextKeyLevels.empty())
         run.TextKeyLevels.push_back(0);
-    options.KeyColors = run.TextKeyColors;
-    options.KeyTolerances = run.TextKeyLevels;
+    options.EditStyle().ChromaKeyColors = run.TextKeyColors;
+    options.EditStyle().ChromaKeyLevels = run.TextKeyLevels;
 }

@@ -13,7 +13,7 @@
 
 class TCardContext;
 class TCardRun;
-struct TPictureOptions;
+class TPictureOptions;
 
 // Repaints the pixels of the key colour inside the area (right and bottom
 // exclusive) with the fill the text describes, its colours and numbers read

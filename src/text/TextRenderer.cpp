@@ -57,20 +57,16 @@ TTextColours ReadColours(TCardContext& context)
     return colours;
 }
 
-TTextLook LookOf(const TCardRun& run)
+// A canvas of the painter for letters of that colour, the BRUSH picture
+// tiled into them when the run has one.
+TTextCanvas CanvasFor(QPainter& painter, const TTextMetrics& metrics, TColor colour, const TCardRun& run)
 {
-    TTextLook look;
-    look.Circular = run.FontCircular;
-    look.Reversed = run.FontCircularReverse;
-    look.Bezier = run.FontBezier;
-    look.OutlineX = run.FontOutlineX;
-    look.OutlineY = run.FontOutlineY;
-    look.StepX = run.FontStepX;
-    look.StepY = run.FontStepY;
-    look.FontAngle = run.FontAngle;
-    look.BezierPoints = run.TextBezier;
-    look.Brush = run.BrushImage.isNull() ? nullptr : &run.BrushImage;
-    return look;
+    TTextCanvas canvas;
+    canvas.Painter = &painter;
+    canvas.Metrics = &metrics;
+    canvas.Color = ToQColor(colour);
+    canvas.Brush = run.BrushImage.isNull() ? nullptr : &run.BrushImage;
+    return canvas;
 }
 
 TRect Measure(const TTextMetrics& metrics, const TTextJob& job, const TRect& box, bool grow)
@@ -116,17 +112,11 @@ TColor PixelColour(const QImage& picture, int x, int y)
     return MakeColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
+// The run's picture style; the text's own keying is set where it is drawn.
 TPictureOptions TextPictureOptions(TCardContext& context)
 {
-    TCardRun& run = context.Run();
-    TPictureOptions options;
-    options.Filter = run.ImageResampler;
-    options.Blend = run.ImageBlendMode;
-    options.MaskFile = run.ImageFilterMask;
-    options.Tint = run.ColorTint;
-    options.BriConSat = run.ColorBriConSat;
-    options.TileScale = 1.0;
-    options.Random = &run.Random;
+    TPictureOptions options(context.Run());
+    options.Random = &context.Run().Random;
     return options;
 }
 
@@ -192,9 +182,10 @@ void SetTextKey(TCardRun& run, TColor key)
 bool PlainOnCard(const TTextJob& job, const TCardRun& run, const TTextColours& colours,
                  const TPictureOptions& options)
 {
+    const TPictureStyle& style = options.Style();
     return !job.MirrorX && !job.MirrorY && job.Draw.StartAlpha == 255 && job.Draw.Distance == kNoGradient
-        && !run.FontHollow && !run.FontPlate && !colours.TextFill && !colours.BackFill && options.Blend == 0
-        && options.MaskFile.isEmpty() && options.Tint.isEmpty() && options.BriConSat.isEmpty();
+        && !run.FontHollow && !run.FontPlate && !colours.TextFill && !colours.BackFill && style.ImageBlendMode == 0
+        && style.ImageFilterMask.isEmpty() && style.ColorTint.isEmpty() && style.ColorBriConSat.isEmpty();
 }
 
 // A turned as RotateBitmap turns a picture into one of B's size, with
@@ -306,10 +297,7 @@ QString DrawCoveredText(TCardContext& context, const TCoveredText& t, TImageDraw
             if (run.FontHollow)
                 painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         }
-        TTextCanvas canvas;
-        canvas.Painter = &painter;
-        canvas.Metrics = t.Metrics;
-        canvas.Color = ToQColor(colours.Text);
+        TTextCanvas canvas = CanvasFor(painter, *t.Metrics, colours.Text, run);
         DrawTextInCanvas(canvas, job, *t.Look, t.TextRect);
     }
     const QImage b = t.Windowed ? a : TurnedLayer(a, t.BW, t.BH, job.Angle);
@@ -320,7 +308,7 @@ QString DrawCoveredText(TCardContext& context, const TCoveredText& t, TImageDraw
     // the coverage apart.
     QImage colour(b.size(), QImage::Format_RGB32);
     std::vector<quint8> cover(size_t(b.width()) * size_t(b.height()));
-    const bool keyLetters = lettersOnly && colours.TextFill && !t.Look->Brush;
+    const bool keyLetters = lettersOnly && colours.TextFill && run.BrushImage.isNull();
     const QRgb background = ToQColor(t.Background).rgb();
     const QRgb letters = ToQColor(colours.Text).rgb();
     for (int y = 0; y < b.height(); ++y) {
@@ -371,7 +359,7 @@ QString DrawCoveredText(TCardContext& context, const TCoveredText& t, TImageDraw
         draw.Draw.Distance = kNoGradient;
         draw.Draw.StartAlpha = 255;
     }
-    options.KeyMode = kKeyModeNone;
+    options.EditStyle().ChromaKeyMode = kKeyModeNone;
     return DrawImage32(context.Surface(), picture, draw, options);
 }
 
@@ -388,7 +376,7 @@ TTextResult DrawTextDirect(TCardContext& context, const TTextJob& job)
 {
     TCardRun& run = context.Run();
     const TTextColours colours = ReadColours(context);
-    const TTextLook look = LookOf(run);
+    const TTextLook& look = run;
     const TTextMetrics metrics(CanvasQFont(run.CanvasFont, run.FontSmoothing));
     QPainter& painter = context.Painter();
     const TRect& box = job.Box;
@@ -402,10 +390,7 @@ TTextResult DrawTextDirect(TCardContext& context, const TTextJob& job)
                               : Measure(metrics, job, box, false);
     laid = Moved(laid, 0, WrapShift(job, laid, box));
     if (box.Width() != 0 && box.Height() != 0) {
-        TTextCanvas canvas;
-        canvas.Painter = &painter;
-        canvas.Metrics = &metrics;
-        canvas.Color = ToQColor(colours.Text);
+        TTextCanvas canvas = CanvasFor(painter, metrics, colours.Text, run);
         DrawTextInCanvas(canvas, job, look, Intersected(laid, box));
     }
     const TRect area{box.Left, box.Top, box.Right, box.Bottom};
@@ -421,7 +406,7 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
 {
     TCardRun& run = context.Run();
     const TTextColours colours = ReadColours(context);
-    const TTextLook look = LookOf(run);
+    const TTextLook& look = run;
     const TCanvasFont& font = run.CanvasFont;
     const bool smoothing = run.FontSmoothing;
     TSizedMetrics sized(font, smoothing);
@@ -510,7 +495,7 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
 
     // Unturned, A is only needed where it is laid onto the card.
     // Text along the Bezier curve is drawn where the curve lies on the card.
-    const bool onCurve = look.Bezier && !look.Circular && !look.Reversed;
+    const bool onCurve = look.FontBezier && !look.FontCircular && !look.FontCircularReverse;
     const bool windowed = job.Angle == 0 && !plate && !onCurve && !run.FontNoClip && !run.FontAdjustGradient;
     const TRect source = onCurve && !plate ? TRect{0, 0, lw, lh} : Centred(bw, bh, lw, lh);
     QImage b;
@@ -525,15 +510,13 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
         if (!run.FontTransparent)
             painter.fillRect(QRect(box.Left, box.Top, w, h), ToQColor(background));
         painter.translate(box.Left - source.Left, box.Top - source.Top);
-        TTextCanvas canvas;
-        canvas.Painter = &painter;
-        canvas.Metrics = &metrics;
-        canvas.Color = ToQColor(textColour);
+        TTextCanvas canvas = CanvasFor(painter, metrics, textColour, run);
         canvas.Fill = run.FontTransparent ? QBrush(Qt::NoBrush) : QBrush(ToQColor(background));
         DrawTextInCanvas(canvas, job, look, textRect);
         painter.restore();
         SetTextKey(run, kWhiteKey);
-    } else if (drawn && (plate || run.FontHollow || run.FontTransparent) && options.Blend == kBlendSolid) {
+    } else if (drawn && (plate || run.FontHollow || run.FontTransparent)
+               && options.Style().ImageBlendMode == kBlendSolid) {
         TCoveredText covered;
         covered.Job = &job;
         covered.Look = &look;
@@ -563,10 +546,7 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
         {
             QPainter painter(&a);
             painter.translate(-window.Left, -window.Top);
-            TTextCanvas canvas;
-            canvas.Painter = &painter;
-            canvas.Metrics = &metrics;
-            canvas.Color = ToQColor(textColour);
+            TTextCanvas canvas = CanvasFor(painter, metrics, textColour, run);
             canvas.Fill = QBrush(ToQColor(background));
             DrawTextInCanvas(canvas, job, look, textRect);
         }
@@ -613,22 +593,22 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
             draw.SrcRect = TRect{0, 0, b.width(), b.height()};
             draw.DestRect = RotatedRectBounds(box, job.Angle);
             draw.Transparent = true;
-            options.KeyMode = kKeyModeList;
+            options.EditStyle().ChromaKeyMode = kKeyModeList;
         } else if (run.FontHollow) {
             key = hollow;
             draw.SrcRect = sourceInB;
             draw.DestRect = box;
             draw.Transparent = true;
-            options.KeyMode = kKeyModeList;
+            options.EditStyle().ChromaKeyMode = kKeyModeList;
         } else {
             draw.SrcRect = sourceInB;
             draw.DestRect = box;
             draw.Transparent = run.FontTransparent;
-            options.KeyMode = kKeyModeTopLeft;
+            options.EditStyle().ChromaKeyMode = kKeyModeTopLeft;
         }
         SetTextKey(run, key);
-        options.KeyColors = run.TextKeyColors;
-        options.KeyTolerances = run.TextKeyLevels;
+        options.EditStyle().ChromaKeyColors = run.TextKeyColors;
+        options.EditStyle().ChromaKeyLevels = run.TextKeyLevels;
         result.Error = DrawImageEx(context.Surface(), b, draw, options);
     }
 

@@ -173,39 +173,39 @@ TEST(DeckRegistries, TodoLayersIconsAndFrames)
 TEST(DeckLinkOptions, TheLinkPassResetAndTheValidationReset)
 {
     TTestDeck deck;
-    deck.EditScript().LinkSeparator = QLatin1Char(';');
-    deck.EditScript().LinkTrue = QStringLiteral("yes");
+    deck.EditScript().LinkRead.Separator = QLatin1Char(';');
+    deck.EditScript().LinkRead.TrueWord = QStringLiteral("yes");
     deck.EditScript().LinkNoMulti = false;
-    deck.EditScript().LinkUni = false;
+    deck.EditScript().LinkRead.Uni = false;
     deck.EditScript().LinkFillCount = 4;
-    deck.EditScript().LinkCsvEncoding = kCsvUtf8;
+    deck.EditScript().LinkRead.CsvEncoding = kCsvUtf8;
     deck.EditScript().LabelMerge = true;
     deck.EditScript().AddLinkMultiColumn(QStringLiteral("C"));
     deck.EditScript().LinkAdo = true;
-    deck.EditScript().LinkEncode = QStringLiteral(",");
-    deck.EditScript().LinkEncodeCsv = QStringLiteral("a=b");
+    deck.EditScript().LinkRead.Encode = QStringLiteral(",");
+    deck.EditScript().LinkRead.EncodeCsv = QStringLiteral("a=b");
     deck.EditScript().OutputFolder = QStringLiteral("/out");
 
     deck.EditScript().ResetLinkSettings();
-    EXPECT_EQ(deck.Script().LinkSeparator, QLatin1Char(','));
-    EXPECT_EQ(deck.Script().LinkTrue, QStringLiteral("True"));
+    EXPECT_EQ(deck.Script().LinkRead.Separator, QLatin1Char(','));
+    EXPECT_EQ(deck.Script().LinkRead.TrueWord, QStringLiteral("True"));
     EXPECT_TRUE(deck.Script().LinkNoMulti);
-    EXPECT_TRUE(deck.Script().LinkUni);
+    EXPECT_TRUE(deck.Script().LinkRead.Uni);
     EXPECT_EQ(deck.Script().LinkFillCount, 0);
-    EXPECT_EQ(deck.Script().LinkCsvEncoding, kCsvAnsi);
+    EXPECT_EQ(deck.Script().LinkRead.CsvEncoding, kCsvAnsi);
     EXPECT_FALSE(deck.Script().LabelMerge);
     EXPECT_EQ(deck.Script().LinkMultiColumnCount(), 0);
     // Reset by each validation instead, or not at all.
     EXPECT_TRUE(deck.Script().LinkAdo);
-    EXPECT_EQ(deck.Script().LinkEncode, QStringLiteral(","));
+    EXPECT_EQ(deck.Script().LinkRead.Encode, QStringLiteral(","));
     EXPECT_EQ(deck.Script().OutputFolder, QStringLiteral("/out"));
 
-    deck.EditScript().LinkUni = false;
+    deck.EditScript().LinkRead.Uni = false;
     deck.EditScript().ResetForValidation();
     EXPECT_FALSE(deck.Script().LinkAdo);
-    EXPECT_EQ(deck.Script().LinkEncode, QStringLiteral("\",;[]{}"));
-    EXPECT_TRUE(deck.Script().LinkEncodeCsv.isEmpty());
-    EXPECT_FALSE(deck.Script().LinkUni);
+    EXPECT_EQ(deck.Script().LinkRead.Encode, QStringLiteral("\",;[]{}"));
+    EXPECT_TRUE(deck.Script().LinkRead.EncodeCsv.isEmpty());
+    EXPECT_FALSE(deck.Script().LinkRead.Uni);
 }
 
 // ---- Backups of linked data files ----

@@ -38,10 +38,10 @@ TEST(TDeck, NewDeckIsReadyForAScript)
     EXPECT_EQ(deck.Script().CommentMode, 1);
     EXPECT_TRUE(deck.Script().InlineComments);
     EXPECT_EQ(deck.Run.BaseRangeMode, kBaseRangeOn);
-    EXPECT_TRUE(deck.Script().LinkUni);
+    EXPECT_TRUE(deck.Script().LinkRead.Uni);
     EXPECT_TRUE(deck.Script().LinkTrim);
     EXPECT_TRUE(deck.Script().LinkMultiCopy);
-    EXPECT_EQ(deck.Script().LinkEncode, QStringLiteral("\",;[]{}"));
+    EXPECT_EQ(deck.Script().LinkRead.Encode, QStringLiteral("\",;[]{}"));
     EXPECT_EQ(deck.Run.FrameExpansion.MarkerCounter(), 2);
     EXPECT_TRUE(deck.Script().Lines.IsEmpty());
     EXPECT_EQ(deck.CardStore.CardCount(), 0);

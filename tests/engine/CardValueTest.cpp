@@ -5,10 +5,12 @@
 
 #include "engine/TCardContext.h"
 #include "engine/TWorkLine.h"
+#include "toolkit/CardRange.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -41,7 +43,20 @@ const char* OrderName(TValueOrder order)
     return "pick, then braces";
 }
 
-class CardValue : public BuildRun {};
+class CardValue : public BuildRun {
+protected:
+    // Validates and builds the whole deck of that many cards; the sequence
+    // values split meanwhile.
+    qint64 ValuesSplitByBuild(const QString& script, int cards)
+    {
+        EXPECT_TRUE(Validate(script));
+        const qint64 before = SequenceValuesSplit();
+        engine.Build(deck, WholeDeck());
+        EXPECT_TRUE(deck.Run.BuildComplete);
+        EXPECT_EQ(engine.LastBuild().BuiltCards, cards);
+        return SequenceValuesSplit() - before;
+    }
+};
 
 TEST_F(CardValue, EveryFamilyGetsItsValueThroughTheOneFunction)
 {
@@ -114,13 +129,8 @@ TEST_F(CardValue, ALongLabelIsPickedWithoutSplittingItPerCard)
         items << S("n%1").arg(i);
     const QString script = S("CARDS=%1\nCARDSIZE=0.3,0.3\nDPI=20\nBORDER=NONE\n[names]=").arg(kCards)
         + items.join(u'|') + S("\nTEXT=1-%1,[names],0,0,0.3,0.3\n").arg(kCards);
-    ASSERT_TRUE(Validate(script));
-    const qint64 before = SequenceValuesSplit();
-    engine.Build(deck, WholeDeck());
-    ASSERT_TRUE(deck.Run.BuildComplete);
-    EXPECT_EQ(engine.LastBuild().BuiltCards, kCards);
     // Once for the prepared line, a few values per card at most.
-    EXPECT_LT(SequenceValuesSplit() - before, qint64(kCards) + 4 * kCards);
+    EXPECT_LT(ValuesSplitByBuild(script, kCards), qint64(kCards) + 4 * kCards);
 }
 
 // Prepared picks are the build's own: a second build of the same
@@ -139,6 +149,88 @@ TEST_F(CardValue, TwoBuildsOfOneValidationGiveTheSameLabelCards)
     ASSERT_TRUE(deck.Run.BuildComplete);
     for (int k = 1; k <= 6; ++k)
         EXPECT_EQ(Card(k), first[size_t(k) - 1]) << k;
+}
+
+} // namespace
+
+namespace {
+
+// A ";" line's parameters for a card as its whole text gave them: each item
+// replaced by its value, ";" turned into ",", the text split again.
+QStringList SemicolonRoad(TCardRun& run, const QString& params, int card, bool base, bool& inRange)
+{
+    TStringListD items;
+    items.SetCommaText(params);
+    const QString range = run.ResolveRange(items[0]);
+    inRange = CardInRange(range, card, std::numeric_limits<int>::max());
+    QString resolved = items[0];
+    for (int i = 1; i < items.Count(); ++i)
+        resolved += u',' + ReplaceOutsideQuotes(PickSeqValue(range, items[i], card, base), u';', u',');
+    TStringListD split;
+    split.SetCommaText(resolved);
+    return split.ToStringList();
+}
+
+TEST_F(CardValue, ASemicolonLineGivesItsCardsTheParametersItsWholeTextGave)
+{
+    ASSERT_TRUE(Validate(S("CARDS=8\n")));
+    const QString s1 = QString(kSegmentStart);
+    const QString s2 = QString(kSegmentEnd);
+    const QString cases[] = {
+        S("1-4,0;0;1;1|1;1;2;2,#FF0000"),
+        S("1-4, 1;2 | 3;4 ,x"),
+        S("\"2-3\",a;b|c;d|e;f"),
+        S("\"1,3\",a;b|c"),            // a range holding a comma splits in two
+        S("1-4,\"q,r\",x;y|z"),         // a quoted item with a comma splits in two
+        S("1-4,a;;b|c;,d"),             // empty values
+        S("1-4,;"),
+        S(",a;b|c;d"),                  // no range: the card number places
+        s1 + S("0;1|2;3") + s2 + S(",t;u"),
+        S("1-4,") + s1 + S("p;q|r;s") + s2 + S(",t"),
+        S("1-4,a") + s1 + S("x|y") + s2 + S(";b"),
+        S("1-4, ;x|y; "),               // leading and trailing blanks
+        S("1-4,\"\"\"a\"\";b\"|c;d,e"), // values holding quotes
+        S("1-4,a\"b;c|d,e\"f;g"),
+        S("1-4,x;\"m|n\",o"),
+        S("1-4,only;one"),
+        S("1-4,x;y|z") + s2 + S(",w"),  // unpaired segment marks
+        S("1-4,") + s1 + S("a;b|c,d"),
+    };
+    for (const QString& params : cases) {
+        const TWorkLine line = PrepareWorkLine(deck, S("POLYGON=") + params);
+        ASSERT_TRUE(line.SemicolonReady) << Str(params);
+        ASSERT_FALSE(line.SplitReady) << Str(params);
+        for (const bool base : {false, true}) {
+            for (int card = 1; card <= 6; ++card) {
+                bool inRange = false;
+                const QStringList expected = SemicolonRoad(deck.Run, params, card, base, inRange);
+                if (!inRange)
+                    continue;
+                TStringListD got;
+                SemicolonParams(line, SequencePosition(deck.Run.ResolveRange(line.Range), card, base), got);
+                EXPECT_EQ(got.ToStringList(), expected) << Str(params) << " card " << card << " base " << base;
+            }
+        }
+    }
+}
+
+// The coordinate groups of a label's 1,500 items, written in as one ";"
+// sequence, are split once for the build: each card indexes into them.
+TEST_F(CardValue, ASemicolonLineIsNotSplitAgainForEachCard)
+{
+    constexpr int kCards = 1500;
+    QStringList groups;
+    for (int i = 1; i <= kCards; ++i)
+        groups << (i % 2 ? S("0,0,0.1,0.3") : S("0.2,0,0.1,0.3"));
+    const QString script = S("CARDS=%1\nCARDSIZE=0.3,0.3\nDPI=100\nBORDER=NONE\n[R]=").arg(kCards)
+        + groups.join(u'|') + S("\nRECTANGLE=1-%1,[R],#FF0000\n").arg(kCards);
+    EXPECT_LT(ValuesSplitByBuild(script, kCards), qint64(4) * kCards);
+    // Odd cards have the rectangle on the left, even ones on the right.
+    for (const int card : {1, 2, 3, kCards}) {
+        const bool left = card % 2 == 1;
+        EXPECT_EQ(Pixel(card, 1, 5), left ? 0xFF0000u : 0xFFFFFFu) << card;
+        EXPECT_EQ(Pixel(card, 10, 5), left ? 0xFFFFFFu : 0xFF0000u) << card;
+    }
 }
 
 } // namespace

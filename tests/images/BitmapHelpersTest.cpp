@@ -216,13 +216,13 @@ TEST(DeckPictureOptions, FilledFromTheDeck)
     deck.Run.ChromaKeyLevels = {7};
     deck.EditScript().Oversample = 2;
     TPictureOptions options = PictureOptionsOf(deck.Run);
-    EXPECT_EQ(options.Filter, 5);
-    EXPECT_EQ(options.Blend, 7);
-    EXPECT_EQ(options.MaskFile, QStringLiteral("mask.png"));
-    EXPECT_EQ(options.Tint, QStringLiteral("#FF8080"));
-    EXPECT_EQ(options.KeyMode, 0);
-    EXPECT_EQ(options.KeyColors.size(), 2u);
-    EXPECT_EQ(options.KeyTolerances, std::vector<int>{7});
+    EXPECT_EQ(options.Style().ImageResampler, 5);
+    EXPECT_EQ(options.Style().ImageBlendMode, 7);
+    EXPECT_EQ(options.Style().ImageFilterMask, QStringLiteral("mask.png"));
+    EXPECT_EQ(options.Style().ColorTint, QStringLiteral("#FF8080"));
+    EXPECT_EQ(options.Style().ChromaKeyMode, 0);
+    EXPECT_EQ(options.Style().ChromaKeyColors.size(), 2u);
+    EXPECT_EQ(options.Style().ChromaKeyLevels, std::vector<int>{7});
     EXPECT_DOUBLE_EQ(options.TileScale, 2);
     EXPECT_FALSE(options.UsePlace);
     EXPECT_EQ(options.Random, &deck.Run.Random);
@@ -230,6 +230,38 @@ TEST(DeckPictureOptions, FilledFromTheDeck)
     options = PictureOptionsOf(deck.Run);
     EXPECT_TRUE(options.UsePlace);
     EXPECT_DOUBLE_EQ(options.Place.X1, 10);
+}
+
+// The options point at the run's style: a later style line reaches them, and
+// a drawing that keys differently changes its own copy, never the run.
+TEST(DeckPictureOptions, SeeTheRunsStyleAndEditACopyOfTheirOwn)
+{
+    TDeck deck;
+    TPictureOptions options = PictureOptionsOf(deck.Run);
+    deck.Run.ImageBlendMode = 3;
+    deck.Run.ChromaKeyColors = {MakeColor(9, 9, 9)};
+    EXPECT_EQ(options.Style().ImageBlendMode, 3);
+    EXPECT_EQ(options.Style().ChromaKeyColors, std::vector<TColor>{MakeColor(9, 9, 9)});
+
+    TPictureOptions keyed = options;
+    keyed.EditStyle().ChromaKeyMode = kKeyModeNone;
+    keyed.EditStyle().ChromaKeyColors = {MakeColor(1, 1, 1)};
+    EXPECT_EQ(keyed.Style().ChromaKeyMode, kKeyModeNone);
+    EXPECT_EQ(keyed.Style().ImageBlendMode, 3);
+    EXPECT_EQ(deck.Run.ChromaKeyMode, kKeyTopLeft);
+    EXPECT_EQ(deck.Run.ChromaKeyColors, std::vector<TColor>{MakeColor(9, 9, 9)});
+    EXPECT_EQ(options.Style().ChromaKeyMode, kKeyTopLeft);
+    // A copy of the edited options keeps the edit apart from both.
+    TPictureOptions again = keyed;
+    again.EditStyle().ImageBlendMode = 5;
+    EXPECT_EQ(keyed.Style().ImageBlendMode, 3);
+    EXPECT_EQ(again.Style().ChromaKeyMode, kKeyModeNone);
+
+    // Without a run: the defaults.
+    const TPictureOptions plain;
+    EXPECT_EQ(plain.Style().ImageResampler, kFilterLinear);
+    EXPECT_EQ(plain.Style().ChromaKeyMode, kKeyModeTopLeft);
+    EXPECT_EQ(plain.Style().ChromaKeyColors, std::vector<TColor>{kWhite});
 }
 
 } // namespace

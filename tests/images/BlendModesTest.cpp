@@ -84,7 +84,7 @@ TEST(BlendModes, EveryModeOnColourPairs)
             draw.DestRect = {0, 0, 1, 1};
             draw.Draw.StartAlpha = c.Level;
             TPictureOptions options;
-            options.Blend = quint8(c.Mode);
+            options.EditStyle().ImageBlendMode = quint8(c.Mode);
             const QString error = c.KeepAlpha ? DrawImage32(canvas, source, draw, options)
                                               : DrawImageEx(canvas, source, draw, options);
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();

@@ -76,6 +76,25 @@ TEST_F(CardEffects, CopyOnTheSameCardStretchesTurnsAndMirrors)
     }
 }
 
+// Each source card takes its own values of the sequences, by its place in
+// the source range (not in the text holding both ranges).
+TEST_F(CardEffects, CopyAndBleedPickTheirValuesByTheirRange)
+{
+    const QString cards = QStringLiteral("CARDS=4\nCARDSIZE=1,1\nDPI=254\nBORDER=NONE\n"
+                                         "IMAGE=1-4,q.bmp,0.3,0.3,0.4,0.4\n");
+    Build(cards + QStringLiteral("COPY=\"2-3|4\",0.3|0.5,0.3,0.2,0.2,0|0.8,0,0.2,0.2\n"));
+    const TEffectSpot copied[] = {{4, 10, 10, kRed},   {4, 90, 10, kGreen}, {4, 50, 10, kWhite},
+                                  {2, 10, 10, kWhite}, {3, 90, 10, kWhite}, {1, 10, 10, kWhite}};
+    for (const TEffectSpot& s : copied)
+        EXPECT_EQ(Pixel(s.Card, s.X, s.Y), s.Rgb) << s.Card << ":" << s.X << "," << s.Y;
+    // Card 1 bleeds the whole picture, card 2 only its right half.
+    Build(cards + QStringLiteral("BLEED=1-2,0.3|0.5,0.3,0.4|0.2,0.4\n"));
+    const TEffectSpot bled[] = {{1, 5, 40, kRed}, {1, 95, 40, kGreen}, {2, 5, 40, kGreen}, {2, 5, 60, kYellow},
+                                {3, 5, 40, kWhite}};
+    for (const TEffectSpot& s : bled)
+        EXPECT_EQ(Pixel(s.Card, s.X, s.Y), s.Rgb) << s.Card << ":" << s.X << "," << s.Y;
+}
+
 TEST_F(CardEffects, BleedExtendsTheEdgeColoursOutwards)
 {
     Build(Cards(1) + QStringLiteral("BLEED=1,0.3,0.3,0.4,0.4\n"));

@@ -206,12 +206,12 @@ TEST(Compositor, TransparentDrawingLeavesKeyedPixels)
     EXPECT_EQ(RedRow(canvas), (std::vector<int>{0x80, 0x10, 0x80}));
     // Mode NULL keys nothing even when transparent.
     canvas = FilledPicture(3, 1, 0xFF808080);
-    options.KeyMode = kKeyModeNone;
+    options.EditStyle().ChromaKeyMode = kKeyModeNone;
     EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
     EXPECT_EQ(RedRow(canvas), (std::vector<int>{0xFF, 0x10, 0xFF}));
     // Without the transparent switch the key list is not used.
     canvas = FilledPicture(3, 1, 0xFF808080);
-    options.KeyMode = kKeyModeTopLeft;
+    options.EditStyle().ChromaKeyMode = kKeyModeTopLeft;
     draw.Transparent = false;
     EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
     EXPECT_EQ(RedRow(canvas), (std::vector<int>{0xFF, 0x10, 0xFF}));
@@ -276,11 +276,11 @@ TEST_F(MaskTest, MaskedDrawingAndUnreadableMask)
     const QImage source = FilledPicture(3, 1, kOpaqueWhite);
     QImage canvas = FilledPicture(3, 1, kOpaqueBlack);
     TPictureOptions options;
-    options.MaskFile = mask;
+    options.EditStyle().ImageFilterMask = mask;
     EXPECT_TRUE(DrawImageEx(canvas, source, SameSize(source), options).isEmpty());
     EXPECT_EQ(RedRow(canvas), (std::vector<int>{0, 128, 255}));
 
-    options.MaskFile = m_dir.filePath(QStringLiteral("missing.png"));
+    options.EditStyle().ImageFilterMask = m_dir.filePath(QStringLiteral("missing.png"));
     canvas = FilledPicture(3, 1, kOpaqueBlack);
     const QString error = DrawImageEx(canvas, source, SameSize(source), options);
     EXPECT_TRUE(error.contains(QStringLiteral("missing.png"))) << error.toStdString();
@@ -333,8 +333,8 @@ TEST(Compositor, ColorAdjust)
         const QImage source = RowPicture({c.Pixel});
         QImage canvas = FilledPicture(1, 1, kOpaqueBlack);
         TPictureOptions options;
-        options.Tint = c.Tint;
-        options.BriConSat = c.BriConSat;
+        options.EditStyle().ColorTint = c.Tint;
+        options.EditStyle().ColorBriConSat = c.BriConSat;
         EXPECT_TRUE(DrawImageEx(canvas, source, SameSize(source), options).isEmpty());
         EXPECT_EQ(RgbAt(canvas, 0, 0), c.Expected);
     }
@@ -346,7 +346,7 @@ TEST(Compositor, BadColorTextIsAnErrorAndDrawsNothing)
         const QImage source = RowPicture({kOpaqueWhite});
         QImage canvas = FilledPicture(1, 1, kOpaqueBlack);
         TPictureOptions options;
-        options.Tint = tint;
+        options.EditStyle().ColorTint = tint;
         const QString error = DrawImageEx(canvas, source, SameSize(source), options);
         EXPECT_TRUE(error.contains(tint)) << error.toStdString();
         EXPECT_EQ(At(canvas, 0, 0), kOpaqueBlack);
@@ -375,7 +375,7 @@ TEST(Compositor, MirrorAndStretch)
         draw.DestRect = {0, 0, 4, 1};
         draw.FlipH = c.Flip;
         TPictureOptions options;
-        options.Filter = quint8(c.Filter);
+        options.EditStyle().ImageResampler = quint8(c.Filter);
         EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
         EXPECT_EQ(RedRow(canvas), c.Expected) << "filter " << c.Filter;
     }
@@ -385,7 +385,7 @@ TEST(Compositor, MirrorAndStretch)
     TImageDraw draw = SameSize(wide);
     draw.DestRect = {0, 0, 2, 1};
     TPictureOptions options;
-    options.Filter = kFilterDraft;
+    options.EditStyle().ImageResampler = kFilterDraft;
     EXPECT_TRUE(DrawImageEx(canvas, wide, draw, options).isEmpty());
     EXPECT_EQ(RedRow(canvas), (std::vector<int>{50, 228}));
 }
@@ -399,7 +399,7 @@ TEST(Compositor, EveryFilterKeepsAPlainColourPlain)
             TImageDraw draw = SameSize(source);
             draw.DestRect = {0, 0, size.width(), size.height()};
             TPictureOptions options;
-            options.Filter = quint8(filter);
+            options.EditStyle().ImageResampler = quint8(filter);
             EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
@@ -419,7 +419,7 @@ TEST(Compositor, SkewShiftsRows)
     TImageDraw draw = SameSize(source);
     draw.SkewX = 1;
     TPictureOptions options;
-    options.Filter = kFilterNearest;
+    options.EditStyle().ImageResampler = kFilterNearest;
     EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
     EXPECT_EQ(RedRow(canvas, 0), (std::vector<int>{10, 20, 30, 40}));
     EXPECT_EQ(RedRow(canvas, 1), (std::vector<int>{0, 110, 120, 130}));
@@ -437,12 +437,12 @@ TEST(Compositor, CornerTransform)
     options.UsePlace = true; // the default corners: the picture as it is
     for (const int filter : {kFilterNearest, kFilterLinear, kFilterLanczos}) {
         QImage canvas = FilledPicture(4, 2, kOpaqueBlack);
-        options.Filter = quint8(filter);
+        options.EditStyle().ImageResampler = quint8(filter);
         EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
         EXPECT_EQ(canvas, source.convertToFormat(QImage::Format_ARGB32)) << "filter " << filter;
     }
     // Squeezed into the left half: every second column, the right half untouched.
-    options.Filter = kFilterNearest;
+    options.EditStyle().ImageResampler = kFilterNearest;
     options.Place.X2 = 50;
     options.Place.X3 = 50;
     QImage canvas = FilledPicture(4, 2, 0xFF050000);
@@ -486,7 +486,7 @@ TEST(Compositor, TilesAndTheLastColumnShare)
     draw.TileWidth = 100;
     draw.TileHeight = 100;
     TPictureOptions options;
-    options.Filter = kFilterNearest;
+    options.EditStyle().ImageResampler = kFilterNearest;
     EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
     EXPECT_EQ(PixelRed(At(canvas, 99, 0)), 99);
     EXPECT_EQ(PixelRed(At(canvas, 100, 0)), 0);
@@ -505,7 +505,7 @@ TEST(Compositor, TileSizeFromTheScale)
     draw.DestRect = {0, 0, 300, 60};
     draw.Tile = true;
     TPictureOptions options;
-    options.Filter = kFilterNearest;
+    options.EditStyle().ImageResampler = kFilterNearest;
     options.TileScale = 0.5; // tiles of 50 x 50 when the line gives none
     // The source is taller than the destination: without a tile size, stretched.
     EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
@@ -534,7 +534,7 @@ TEST(Compositor, TilesStretchedOnceMatchTilesDrawnOneByOne)
     draw.TileHeight = 10;
     draw.DestRect = {0, 0, 57, 43};
     TPictureOptions options;
-    options.Filter = kFilterMitchell;
+    options.EditStyle().ImageResampler = kFilterMitchell;
     // Many tiles in view: each size stretched once; nine pixels in view: tile by tile.
     QImage large = FilledPicture(60, 60, kOpaqueBlack);
     EXPECT_TRUE(DrawImageEx(large, source, draw, options).isEmpty());
@@ -556,8 +556,8 @@ TEST(Compositor, ClippedDrawingMatchesTheWholeDrawing)
     TImageDraw draw = SameSize(source);
     draw.Draw.Distance = 45;
     TPictureOptions options;
-    options.Filter = kFilterMitchell;
-    options.Blend = kBlendScreen;
+    options.EditStyle().ImageResampler = kFilterMitchell;
+    options.EditStyle().ImageBlendMode = kBlendScreen;
     // The whole picture on a large canvas, and the same destination moved
     // half off a small one.
     QImage large = FilledPicture(60, 60, 0xFF204060);
@@ -642,11 +642,11 @@ TEST(Compositor, SamePixelsOnParallelThreads)
             draw.Draw.Distance = blend % 2 ? 361 : 30;
             draw.Draw.Scatter = 10;
             TPictureOptions options;
-            options.Blend = quint8(blend);
-            options.Filter = quint8(blend % 7);
-            options.KeyMode = kKeyModeList;
-            options.KeyColors = {MakeColor(200, 100, 50), MakeColor(10, 240, 30)};
-            options.KeyTolerances = {25};
+            options.EditStyle().ImageBlendMode = quint8(blend);
+            options.EditStyle().ImageResampler = quint8(blend % 7);
+            options.EditStyle().ChromaKeyMode = kKeyModeList;
+            options.EditStyle().ChromaKeyColors = {MakeColor(200, 100, 50), MakeColor(10, 240, 30)};
+            options.EditStyle().ChromaKeyLevels = {25};
             TRandom random(42);
             options.Random = &random;
             EXPECT_TRUE(DrawImageEx(canvas, source, draw, options).isEmpty());
@@ -693,8 +693,8 @@ TEST(StretchOnce, TheStretchedPictureDrawsTheSamePixels)
                     draw.DestRect = to;
                     draw.Draw.StartAlpha = level;
                     TPictureOptions options;
-                    options.Filter = quint8(filter);
-                    options.Blend = quint8(blend);
+                    options.EditStyle().ImageResampler = quint8(filter);
+                    options.EditStyle().ImageBlendMode = quint8(blend);
                     ASSERT_TRUE(StretchesPlainly(source, draw, options));
                     QImage direct = card.copy();
                     QImage once = card.copy();
@@ -724,9 +724,9 @@ TEST(StretchOnce, TheStretchedPictureDrawsTheSamePixels)
     draw.Tile = true;
     EXPECT_FALSE(StretchesPlainly(source, draw, options));
     draw.Tile = false;
-    options.MaskFile = QStringLiteral("mask.png");
+    options.EditStyle().ImageFilterMask = QStringLiteral("mask.png");
     EXPECT_FALSE(StretchesPlainly(source, draw, options));
-    options.MaskFile.clear();
+    options.EditStyle().ImageFilterMask.clear();
     draw.SrcRect = TRect{0, 0, 40, 23};
     EXPECT_FALSE(StretchesPlainly(source, draw, options));
 }

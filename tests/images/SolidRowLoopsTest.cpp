@@ -233,8 +233,8 @@ TEST_F(SolidMaskTest, MaskReadByRowsMatchesTheMaskedCopy)
                     draw.DestRect = {30, -4, 79, 28}; // beyond the canvas's top and right
                     draw.Draw.StartAlpha = level;
                     TPictureOptions options;
-                    options.Blend = quint8(blend);
-                    options.MaskFile = mask;
+                    options.EditStyle().ImageBlendMode = quint8(blend);
+                    options.EditStyle().ImageFilterMask = mask;
                     QImage made = canvas.copy();
                     ASSERT_TRUE((keepAlpha ? DrawImage32(made, source, draw, options)
                                            : DrawImageEx(made, source, draw, options))
@@ -249,7 +249,7 @@ TEST_F(SolidMaskTest, MaskReadByRowsMatchesTheMaskedCopy)
                     TImageDraw plain = draw;
                     plain.SrcRect = {0, 0, 49, 32};
                     TPictureOptions unmasked = options;
-                    unmasked.MaskFile.clear();
+                    unmasked.EditStyle().ImageFilterMask.clear();
                     QImage expected = canvas.copy();
                     ASSERT_TRUE(DrawImage32(expected, copy, plain, unmasked).isEmpty());
                     ExpectSamePixels(made, expected);
@@ -327,7 +327,7 @@ TEST(SolidRowLoops, PictureLinesDrawFromThePreparedCopy)
         draw.DestRect = c.Dest;
         draw.Draw.StartAlpha = c.Level;
         TPictureOptions options;
-        options.Blend = quint8(c.Blend);
+        options.EditStyle().ImageBlendMode = quint8(c.Blend);
         QImage expected = card.copy();
         ASSERT_TRUE(DrawImage32(expected, picture.Pixels, draw, options).isEmpty());
         const int before = cache.Count();

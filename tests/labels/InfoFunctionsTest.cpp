@@ -315,7 +315,7 @@ TEST_F(FileFunctions, InfoFieldsGathersTheFieldNamesOfEverySource)
         {u"INFOFIELDS(missing.csv)", u""},
     });
     // Text files are read with the deck's link separator.
-    bench.Deck.EditScript().LinkSeparator = u';';
+    bench.Deck.EditScript().LinkRead.Separator = u';';
     ExpectTable({{u"INFOFIELDS(semi.csv)", u"Alpha|Beta"}});
 }
 

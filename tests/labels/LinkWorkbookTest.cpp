@@ -268,7 +268,7 @@ TEST(LinkReaders, FieldNamesOfLinkedSources)
     EXPECT_EQ(names.last(), QStringLiteral("x"));
     // The deck's separator applies; a missing file adds nothing.
     QStringList other;
-    run.Deck.EditScript().LinkSeparator = QLatin1Char(';');
+    run.Deck.EditScript().LinkRead.Separator = QLatin1Char(';');
     ReadLinkFieldNames(run.Deck, run.Dir.filePath(QStringLiteral("semi.csv")), QString(), other);
     ReadLinkFieldNames(run.Deck, run.Dir.filePath(QStringLiteral("missing.csv")), QString(), other);
     EXPECT_EQ(other, (QStringList{"a", "b"}));

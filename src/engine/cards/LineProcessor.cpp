@@ -153,14 +153,25 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
         }
         QElapsedTimer timer;
         timer.start();
-        if ((prepared && line.HasSemicolon) || (!prepared && HasUnquotedSemicolon(params))) {
+        // A ";" line the same for every card takes its card's parameters
+        // from its prepared items, already split for the handler.
+        TStringListD cardParams;
+        bool cardSplit = false;
+        const bool baseRange = deck.Run.BaseRangeMode == kBaseRangeOn
+            || (deck.Run.BaseRangeMode == kBaseRangeAuto && line.HasLabelRange);
+        if (prepared && line.SemicolonReady && id != Cmd::FOR) {
+            const QString range = deck.Run.ResolveRange(line.Range);
+            if (CardInRange(range, card, kOpenLineLimit)) {
+                SemicolonParams(line, SequencePosition(range, card, baseRange), cardParams);
+                cardSplit = true;
+                changed = true;
+            }
+        } else if ((prepared && line.HasSemicolon) || (!prepared && HasUnquotedSemicolon(params))) {
             TStringListD items;
             items.SetCommaText(params);
             const QString range = deck.Run.ResolveRange(items.IsEmpty() ? QString() : items[0]);
             if (CardInRange(range, card, kOpenLineLimit)) {
                 QString resolved = items.IsEmpty() ? QString() : items[0];
-                const bool baseRange = deck.Run.BaseRangeMode == kBaseRangeOn
-                    || (deck.Run.BaseRangeMode == kBaseRangeAuto && line.HasLabelRange);
                 for (int i = 1; i < items.Count(); ++i)
                     resolved += QLatin1Char(',')
                         + ReplaceOutsideQuotes(PickSeqValue(range, items[i], card, baseRange), u';', u',');
@@ -182,6 +193,9 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             call.Params = params;
             call.Line = &line;
             call.ParamsPrepared = prepared && !changed && line.SplitReady;
+            // Outside its range the line's items are its parameters as written.
+            if (prepared && line.SemicolonReady)
+                call.Split = cardSplit ? &cardParams : &line.Split;
             call.LineIndex = index;
             call.Variant = v;
             TCardContext context(CardServices(), deck.Script(), deck.Run, card == 0 ? run.CanvasSurface : run.CardSurface,

@@ -180,7 +180,7 @@ void TEngine::OfferMissingLinkedFiles(ValidationState& state)
         if (!host.AskYesNo(QStringLiteral("CSV file <") + name + QStringLiteral("> not found, do you want to create it?"),
                            false))
             continue;
-        CreateCsvFile(name, deck.Script().LinkFieldNamesText(), deck.Script().LinkSeparator);
+        CreateCsvFile(name, deck.Script().LinkFieldNamesText(), deck.Script().LinkRead.Separator);
         if (QFileInfo::exists(name))
             m_log.Add(QStringLiteral("Created CSV file <") + name + QLatin1Char('>'));
     }
