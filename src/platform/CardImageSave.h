@@ -217,6 +217,13 @@ public:
     TPictureWriteQueue& operator=(const TPictureWriteQueue&) = delete;
 
     void Save(const QImage& surface, const TSaveRequest& request, std::function<void(const TSaveResult&)> done);
+    // A picture made already (not drawn on afterwards) written to the file
+    // as WritePictureFile writes it, in its turn among the saves.
+    void Write(const QImage& picture, const QString& file, TSaveType type, const TSaveRequest& request,
+               std::function<void(const TSaveResult&)> done);
+    // Runs finish on this thread in its turn: after the results of the
+    // saves and writes given before it, before those given after it.
+    void Then(std::function<void()> finish);
     // The results of the files written so far, without waiting.
     void Collect();
     // Every file written and its result handed over.
