@@ -146,7 +146,7 @@ bool WriteCardPng(const QImage& card, const QString& fileName, TDeflater& deflat
     const QByteArrayView packed = deflater.Deflate(raw.data(), size);
     if (packed.isEmpty())
         return false;
-    file.clear();
+    file.resize(0); // keeps its memory for the next card
     file.append("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
     for (const quint32 value : {quint32(card.width()), quint32(card.height())})

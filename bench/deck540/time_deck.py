@@ -118,7 +118,7 @@ def run_once(arguments, cpus, cwd):
     process.stderr.close()
     process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode == 3 and "built without" in errors:
-        raise NotBuiltWith(errors.strip())
+        raise NotBuiltWith(errors.strip().splitlines()[-1])
     if process.returncode != 0:
         raise RuntimeError("%s ended with %d: %s" % (" ".join(arguments), process.returncode, errors[-400:]))
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
