@@ -45,19 +45,6 @@ QRectF Cm(double x, double y, double w, double h)
     return QRectF(x * kDotsPerCm, y * kDotsPerCm, w * kDotsPerCm, h * kDotsPerCm);
 }
 
-void PutChunk(QByteArray& file, const char* type, const QByteArray& data)
-{
-    const quint32 length = quint32(data.size());
-    for (int shift = 24; shift >= 0; shift -= 8)
-        file.append(char(length >> shift));
-    QByteArray body(type, 4);
-    body += data;
-    file += body;
-    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
-    for (int shift = 24; shift >= 0; shift -= 8)
-        file.append(char(crc >> shift));
-}
-
 // The deflate of every card: one zlib stream at level 1 with the window and
 // memory zlib's defaults give (as the program's writer asks), set up once
 // and reset per card; its output buffer kept too.

@@ -207,7 +207,9 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request);
 // SaveCardImage gives; writes follow each other in the order given, so a
 // file saved twice ends as the later save. The result arrives through done
 // on this thread, in the order of the saves, when the queue collects it.
-// At most bound files wait or are written at once.
+// At most bound files wait or are written at once. The card image files
+// of the output actions go the same way (Write), card N written while
+// card N + 1 is read from the store.
 class TPictureWriteQueue {
 public:
     static constexpr int kDefaultBound = 4;
