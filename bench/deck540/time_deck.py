@@ -100,6 +100,10 @@ def write_deck(folder, cards, threads):
     return script
 
 
+class NotBuiltWith(Exception):
+    """The floor was asked for a deflate it was not built with."""
+
+
 def run_once(arguments, cpus, cwd):
     """Wall seconds, CPU seconds of the process and its children, peak RSS in MiB."""
     if cpus:
@@ -113,6 +117,8 @@ def run_once(arguments, cpus, cwd):
     errors = process.stderr.read().decode("utf-8", "replace")
     process.stderr.close()
     process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode == 3 and "built without" in errors:
+        raise NotBuiltWith(errors.strip().splitlines()[-1])
     if process.returncode != 0:
         raise RuntimeError("%s ended with %d: %s" % (" ".join(arguments), process.returncode, errors[-400:]))
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
@@ -178,7 +184,13 @@ def main():
                         os.makedirs(floor_out)
                         return run_once([floor, folder, floor_out, deflate], cpus, folder)
 
-                    record("floor %s" % deflate, cards, best_of(arguments.repeat, lambda: bare(None)))
+                    try:
+                        record("floor %s" % deflate, cards, best_of(arguments.repeat, lambda: bare(None)))
+                    except NotBuiltWith as reason:
+                        print("floor %s: left out (%s)" % (deflate, reason), flush=True)
+                        continue
+                    if len(os.listdir(floor_out)) != cards:
+                        raise RuntimeError("the floor of %d cards wrote %d files" % (cards, len(os.listdir(floor_out))))
                     record("floor %s pinned" % deflate, cards, best_of(arguments.repeat, lambda: bare(arguments.core)))
     finally:
         shutil.rmtree(work, ignore_errors=True)

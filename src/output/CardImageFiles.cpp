@@ -32,6 +32,28 @@ QString ImageTypeExtension(TImageType type)
     return QStringLiteral(".bmp");
 }
 
+namespace {
+
+TSaveType SaveTypeOf(TImageType type)
+{
+    static const TSaveType types[] = {TSaveType::Bmp, TSaveType::Jpeg, TSaveType::Png,
+                                      TSaveType::Gif, TSaveType::Tiff, TSaveType::Tiff};
+    return types[int(type)];
+}
+
+// What the writers need to know of a card image beside its type.
+TSaveRequest CardImageRequest(TImageType type, int dpi, const QList<TTransparencyItem>& transparency)
+{
+    TSaveRequest request;
+    request.Dpi = dpi;
+    request.Flags.Cmyk = type == TImageType::TiffCmyk;
+    if (type == TImageType::Png)
+        request.Transparency = transparency;
+    return request;
+}
+
+} // namespace
+
 bool WriteCardImage(const QImage& image, const QString& fileName, TImageType type, int dpi, QString* error,
                     const QList<TTransparencyItem>& transparency)
 {
@@ -40,17 +62,11 @@ bool WriteCardImage(const QImage& image, const QString& fileName, TImageType typ
             *error = UnableToCreate(fileName, QStringLiteral("No picture"));
         return false;
     }
-    static const TSaveType types[] = {TSaveType::Bmp, TSaveType::Jpeg, TSaveType::Png,
-                                      TSaveType::Gif, TSaveType::Tiff, TSaveType::Tiff};
-    TSaveRequest request;
-    request.Dpi = dpi;
-    request.Flags.Cmyk = type == TImageType::TiffCmyk;
-    if (type == TImageType::Png)
-        request.Transparency = transparency;
     // The writers replace a file only once the new one is complete: a
     // parent waiting for card files never sees half a file.
     QStringList messages;
-    return WritePictureFile(image, fileName, types[int(type)], request, messages, error);
+    return WritePictureFile(image, fileName, SaveTypeOf(type), CardImageRequest(type, dpi, transparency), messages,
+                            error);
 }
 
 QList<TTransparencyItem> ParsePngTransparency(TCardRun& run, const QString& description)
@@ -111,10 +127,24 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
     const QList<TTransparencyItem> transparency = options.Type == TImageType::Png
         ? ParsePngTransparency(deck.Run, options.PngTransparency)
         : QList<TTransparencyItem>();
+    const TSaveRequest request = CardImageRequest(options.Type, deck.Script().Dpi, transparency);
     const QString extension = ImageTypeExtension(options.Type);
+    // The label's values split once: a card's name is then an index.
+    const TPreparedPick names(labelFound ? labelValue : QString());
+    // Card N is encoded and written on the queue's threads while card N + 1
+    // is read from the store; what each file gives is reported in card order.
+    TPictureWriteQueue writes;
+    const auto fail = [&](const QString& what, const QString& error) {
+        writes.Then([&result, &log, what, error] {
+            log.Add(error);
+            result.Failed << what;
+            result.Errors << error;
+        });
+    };
     int counter = 0;
     for (const int num : TPageReport::StoredCards(deck)) {
         deck.Host().ProcessEvents();
+        writes.Collect();
         if (num < deck.Run.RangeStart() || num > deck.Run.RangeEnd())
             continue;
         const QImage card = deck.CardStore.Card(num);
@@ -124,16 +154,14 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
         const QString number = options.PadNumbers ? PaddedCardNumber(counter, cards) : QString::number(counter);
         QString file;
         if (labelFound) {
-            const QString name = NormalizeSeparators(PickSeqValue(QString(), labelValue, counter, true)) + extension;
+            const QString name = NormalizeSeparators(names.At(counter)) + extension;
             const TOutputPath output = ResolveOutputPath(name, folder, labelPart);
             file = output.Path;
             QString error = RefusedFileNameMessage(name);
             if (error.isEmpty())
                 error = output.Refusal;
             if (!error.isEmpty()) {
-                log.Add(error);
-                result.Failed << name;
-                result.Errors << error;
+                fail(name, error);
                 continue;
             }
         } else {
@@ -141,21 +169,20 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
         }
         // A label's name may hold folders.
         if (labelFound && !MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason)) {
-            const QString error = UnableToCreate(QFileInfo(file).absolutePath(), reason);
-            log.Add(error);
-            result.Failed << file;
-            result.Errors << error;
+            fail(file, UnableToCreate(QFileInfo(file).absolutePath(), reason));
             continue;
         }
-        QString error;
-        if (WriteCardImage(card, file, options.Type, deck.Script().Dpi, &error, transparency)) {
-            result.Written << file;
-        } else {
-            log.Add(error);
-            result.Failed << file;
-            result.Errors << error;
-        }
+        writes.Write(card, file, SaveTypeOf(options.Type), request, [&result, &log](const TSaveResult& written) {
+            if (written.Written) {
+                result.Written << written.File;
+            } else {
+                log.Add(written.Error);
+                result.Failed << written.File;
+                result.Errors << written.Error;
+            }
+        });
     }
+    writes.Wait();
     log.Add(QStringLiteral("Saving done"));
     return result;
 }

@@ -591,20 +591,19 @@ TPictureWriteQueue::~TPictureWriteQueue()
     m_jobs->Wait();
 }
 
-void TPictureWriteQueue::Save(const QImage& surface, const TSaveRequest& request,
-                              std::function<void(const TSaveResult&)> done)
+namespace {
+
+// Hands the plan to the queue's thread; the file counts as being written
+// until it is.
+void QueuePlan(TJobQueue& jobs, std::shared_ptr<TSavePlan> plan, const TSaveRequest& request,
+               std::function<void(const TSaveResult&)> done)
 {
-    auto plan = std::make_shared<TSavePlan>(PlanCardImage(surface, request));
-    // The card's next lines draw on the surface through a painter that is
-    // open already: the file gets the pixels of now.
-    if (!plan->Picture.isNull() && std::as_const(plan->Picture).constBits() == std::as_const(surface).constBits())
-        plan->Picture = plan->Picture.copy();
     QString pending;
     if (!plan->Picture.isNull()) {
         pending = QFileInfo(plan->Result.File).absoluteFilePath();
         TPendingPictureFiles::Instance().Add(pending);
     }
-    m_jobs->Start(
+    jobs.Start(
         [plan, request, pending] {
             try {
                 WritePlannedPicture(*plan, request);
@@ -621,6 +620,36 @@ void TPictureWriteQueue::Save(const QImage& surface, const TSaveRequest& request
             if (done)
                 done(plan->Result);
         });
+}
+
+} // namespace
+
+void TPictureWriteQueue::Save(const QImage& surface, const TSaveRequest& request,
+                              std::function<void(const TSaveResult&)> done)
+{
+    auto plan = std::make_shared<TSavePlan>(PlanCardImage(surface, request));
+    // The card's next lines draw on the surface through a painter that is
+    // open already: the file gets the pixels of now.
+    if (!plan->Picture.isNull() && std::as_const(plan->Picture).constBits() == std::as_const(surface).constBits())
+        plan->Picture = plan->Picture.copy();
+    QueuePlan(*m_jobs, std::move(plan), request, std::move(done));
+}
+
+void TPictureWriteQueue::Write(const QImage& picture, const QString& file, TSaveType type,
+                               const TSaveRequest& request, std::function<void(const TSaveResult&)> done)
+{
+    auto plan = std::make_shared<TSavePlan>();
+    plan->Type = type;
+    plan->Result.File = file;
+    plan->Picture = picture;
+    if (picture.isNull())
+        plan->Result.Error = UnableToCreate(file, QStringLiteral("No picture"));
+    QueuePlan(*m_jobs, std::move(plan), request, std::move(done));
+}
+
+void TPictureWriteQueue::Then(std::function<void()> finish)
+{
+    m_jobs->Start([] {}, std::move(finish));
 }
 
 void TPictureWriteQueue::Collect()

@@ -207,7 +207,9 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request);
 // SaveCardImage gives; writes follow each other in the order given, so a
 // file saved twice ends as the later save. The result arrives through done
 // on this thread, in the order of the saves, when the queue collects it.
-// At most bound files wait or are written at once.
+// At most bound files wait or are written at once. The card image files
+// of the output actions go the same way (Write), card N written while
+// card N + 1 is read from the store.
 class TPictureWriteQueue {
 public:
     static constexpr int kDefaultBound = 4;
@@ -217,6 +219,13 @@ public:
     TPictureWriteQueue& operator=(const TPictureWriteQueue&) = delete;
 
     void Save(const QImage& surface, const TSaveRequest& request, std::function<void(const TSaveResult&)> done);
+    // A picture made already (not drawn on afterwards) written to the file
+    // as WritePictureFile writes it, in its turn among the saves.
+    void Write(const QImage& picture, const QString& file, TSaveType type, const TSaveRequest& request,
+               std::function<void(const TSaveResult&)> done);
+    // Runs finish on this thread in its turn: after the results of the
+    // saves and writes given before it, before those given after it.
+    void Then(std::function<void()> finish);
     // The results of the files written so far, without waiting.
     void Collect();
     // Every file written and its result handed over.

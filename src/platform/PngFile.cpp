@@ -263,8 +263,14 @@ struct TBandScratch {
             return false;
         Grow(FastLevelBuffer, ISAL_DEF_LVL1_DEFAULT);
         Grow(Packed, rawSize + rawSize / 8 + 1024);
-        isal_zstream stream;
+        // The stateless set-up leaves some fields as they are, among them
+        // the window size (hist_bits): a stream on the stack would take
+        // whatever an earlier call left there, and the bytes would then
+        // depend on what ran before on this thread. Every field starts at
+        // zero, the window at its full default.
+        isal_zstream stream{};
         isal_deflate_stateless_init(&stream);
+        stream.hist_bits = 0;
         stream.level = 1;
         stream.level_buf = FastLevelBuffer.data();
         stream.level_buf_size = uint32_t(FastLevelBuffer.size());

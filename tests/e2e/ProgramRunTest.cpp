@@ -377,6 +377,24 @@ TEST_F(ProgramRun, ASavedFileThatCannotBeWrittenEndsWithStatusOneAndNamesIt)
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("card3.png"))).isFile());
 }
 
+TEST_F(ProgramRun, ACardImageThatCannotBeWrittenEndsWithStatusOneAndTheOthersAreWritten)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
+    for (const char* option : {"/CREATEPNG", "/CREATEBMP", "/CREATETIF"}) {
+        const QString out = QStringLiteral("blocked") + QString::fromLatin1(option).mid(1).toLower();
+        const QString extension = QLatin1String(option) == QLatin1String("/CREATETIF")
+            ? QStringLiteral(".tiff")
+            : QLatin1Char('.') + QString::fromLatin1(option).mid(7).toLower();
+        // A folder stands where card 2's file would go.
+        ASSERT_TRUE(QDir(Path(out)).mkpath(QStringLiteral("deck_2") + extension));
+        const TRun run = Quillor({script, QLatin1String(option), "/OUTPUT=" + Path(out) + "/", "/HIDE"});
+        EXPECT_EQ(run.Status, 1) << option << ": " << run.Errors.toStdString();
+        EXPECT_TRUE(run.Errors.contains(QStringLiteral("deck_2") + extension)) << run.Errors.toStdString();
+        EXPECT_TRUE(QFileInfo(Path(out + QStringLiteral("/deck_1") + extension)).isFile()) << option;
+        EXPECT_TRUE(QFileInfo(Path(out + QStringLiteral("/deck_3") + extension)).isFile()) << option;
+    }
+}
+
 TEST_F(ProgramRun, QuillorRunsAnotherScriptAndStopsACycle)
 {
     Script(QStringLiteral("b.qlr"), QByteArray(kDeck) + "QUILLOR=\"a.qlr\",PNG,\"from-b\"\n");

@@ -5,12 +5,16 @@
 #include "output/AnimatedGif.h"
 #include "output/BatchFiles.h"
 #include "output/CardImageFiles.h"
+#include "platform/ParallelJobs.h"
 #include "support/TestSupport.h"
+#include "toolkit/Sequence.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+
+#include <optional>
 
 namespace {
 
@@ -151,6 +155,152 @@ TEST_F(CardImages, ANameLabelNamesTheFilesAndStaysInTheFolder)
     options.NameLabel = QStringLiteral("NONE");
     options.OutputFolder = Out(QStringLiteral("usual"));
     EXPECT_EQ(Names(Save(options)).first(), QStringLiteral("deck_01.png"));
+}
+
+// A card of many colours, taller than one deflate part of a PNG: the
+// queue's threads and the writer's parts have work to share.
+QImage CardImagesBusyCard(int num)
+{
+    QImage card(32, 260, QImage::Format_RGB32);
+    quint32 state = 2654435761u * quint32(num);
+    for (int y = 0; y < card.height(); ++y) {
+        for (int x = 0; x < card.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int noise = int(state >> 28);
+            card.setPixel(x, y, qRgb((x * 2 + num * 40 + noise) & 0xFF, (y + noise) & 0xFF, (x + y + num) & 0xFF));
+        }
+    }
+    return card;
+}
+
+TEST_F(CardImages, QueuedFilesHoldTheSameBytesAsFilesWrittenOneByOneOnOneOrManyThreads)
+{
+    constexpr int kCards = 3;
+    for (int num = 1; num <= kCards; ++num)
+        ASSERT_TRUE(deck.CardStore.StoreCard(num, CardImagesBusyCard(num)));
+    const struct {
+        TImageType Type;
+        const char* Transparency;
+    } cases[] = {{TImageType::Bmp, ""}, {TImageType::Jpg, ""},     {TImageType::Png, ""},
+                 {TImageType::Png, "#80FFFFFF#00000000030G"},     {TImageType::Gif, ""},
+                 {TImageType::TiffRgb, ""}, {TImageType::TiffCmyk, ""}};
+    int run = 0;
+    for (const bool oneThread : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string what = ImageTypeExtension(c.Type).toStdString() + " " + c.Transparency
+                + (oneThread ? ", one thread" : ", many threads");
+            std::optional<TSerialParts> serial;
+            if (oneThread)
+                serial.emplace();
+            TCardImageOptions options;
+            options.Type = c.Type;
+            options.PngTransparency = QLatin1String(c.Transparency);
+            options.OutputFolder = Out(QStringLiteral("queued%1").arg(++run));
+            options.EndText = QString::number(kCards);
+            const TCardImageResult result = Save(options);
+            ASSERT_EQ(result.Written.size(), kCards) << what;
+            EXPECT_TRUE(result.Failed.isEmpty()) << what;
+            const QList<TTransparencyItem> transparency = ParsePngTransparency(deck.Run, options.PngTransparency);
+            for (int num = 1; num <= kCards; ++num) {
+                // Reported in card order, each the same bytes as the card
+                // written alone.
+                const QString file = result.Written[num - 1];
+                EXPECT_EQ(QFileInfo(file).fileName(),
+                          QStringLiteral("deck_%1").arg(num, 2, 10, QLatin1Char('0')) + ImageTypeExtension(c.Type))
+                    << what;
+                const QString alone = Out(QStringLiteral("alone") + ImageTypeExtension(c.Type));
+                QString error;
+                ASSERT_TRUE(WriteCardImage(deck.CardStore.Card(num), alone, c.Type, deck.Script().Dpi, &error,
+                                           transparency))
+                    << what << ": " << error.toStdString();
+                const QByteArray expected = ReadTestFile(alone);
+                ASSERT_FALSE(expected.isEmpty()) << what;
+                EXPECT_EQ(ReadTestFile(file), expected) << what << ", card " << num;
+            }
+        }
+    }
+}
+
+TEST_F(CardImages, FailuresAreReportedInCardOrderAmongTheFilesWritten)
+{
+    // Card 1's file cannot be written (a folder stands there), card 2's
+    // name leaves the folder, card 4's folder cannot be made (a file stands
+    // there); cards 3 and 5 are written.
+    deck.Run.SetLabelValue(QStringLiteral("[FILE]"), QStringLiteral("blocked|../escape|ok|file/four|five"));
+    ASSERT_TRUE(QDir().mkpath(Out(QStringLiteral("blocked.png"))));
+    ASSERT_TRUE(WriteTestFile(Out(QStringLiteral("file")), "not a folder"));
+    TCardImageOptions options;
+    options.NameLabel = QStringLiteral("file");
+    options.EndText = QStringLiteral("5");
+    const qsizetype before = log.History().size();
+    const TCardImageResult result = Save(options);
+    EXPECT_EQ(result.Written, QStringList({Out(QStringLiteral("ok.png")), Out(QStringLiteral("five.png"))}));
+    ASSERT_EQ(result.Failed.size(), 3);
+    EXPECT_EQ(result.Failed[0], Out(QStringLiteral("blocked.png")));
+    EXPECT_EQ(result.Failed[1], QStringLiteral("../escape.png"));
+    EXPECT_EQ(result.Failed[2], Out(QStringLiteral("file/four.png")));
+    ASSERT_EQ(result.Errors.size(), 3);
+    EXPECT_TRUE(result.Errors[0].contains(QStringLiteral("blocked.png"))) << result.Errors[0].toStdString();
+    EXPECT_TRUE(result.Errors[1].contains(QStringLiteral("escape"))) << result.Errors[1].toStdString();
+    EXPECT_TRUE(result.Errors[2].contains(QStringLiteral("file"))) << result.Errors[2].toStdString();
+    // The log: the three failures in card order, between the first and the
+    // last line.
+    const QStringList lines = log.History().mid(before);
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines.mid(lines.size() - 4), result.Errors + QStringList({QStringLiteral("Saving done")}));
+}
+
+TEST_F(CardImages, ALabelNamesEachCardAsThePickOfItsSequenceAtTheCounter)
+{
+    // Twelve cards: values cycle, quotes, blanks, braces and nested segments
+    // give the same names as picking the sequence card by card.
+    const struct {
+        const char* Value;
+        const char* First; // card 1's name
+    } cases[] = {
+        {"a|b|c", "a"},
+        {"single", "single"},
+        {"\"x y|z w\"", "x y"},
+        {"p{1}|q{2}|r", "p{1}"},
+        {"card \x01" "1|2|3\x02 of \x01" "x|y\x02", "card 1 of x"},
+        {"one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen", "one"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        const QString value = QString::fromUtf8(c.Value);
+        deck.Run.SetLabelValue(QStringLiteral("[FILE]"), value);
+        TCardImageOptions options;
+        options.NameLabel = QStringLiteral("file");
+        for (const bool byCount : {false, true}) {
+            options.NumberByCount = byCount;
+            options.StartText = byCount ? QStringLiteral("4") : QString();
+            options.OutputFolder = Out(QStringLiteral("names%1").arg(++run));
+            const TCardImageResult result = Save(options);
+            QStringList expected;
+            const int first = byCount ? 4 : 1;
+            for (int num = first; num <= 12; ++num) {
+                const int counter = byCount ? num - first + 1 : num;
+                expected << PickSeqValue(QString(), value, counter, true) + QStringLiteral(".png");
+            }
+            // Names repeat when the label has fewer values than cards: the
+            // later card's file replaces the earlier one.
+            EXPECT_EQ(Names(result), expected) << c.Value;
+            EXPECT_EQ(Names(result).value(0), QString::fromUtf8(c.First) + QStringLiteral(".png")) << c.Value;
+        }
+    }
+}
+
+TEST_F(CardImages, ALongNameLabelIsSplitOnceNotOncePerCard)
+{
+    QStringList values;
+    for (int i = 1; i <= 200; ++i)
+        values << QStringLiteral("n%1").arg(i);
+    deck.Run.SetLabelValue(QStringLiteral("[FILE]"), values.join(QLatin1Char('|')));
+    TCardImageOptions options;
+    options.NameLabel = QStringLiteral("file");
+    const qint64 before = SequenceValuesSplit();
+    EXPECT_EQ(Save(options).Written.size(), 12);
+    EXPECT_LE(SequenceValuesSplit() - before, 200);
 }
 
 TEST_F(CardImages, PngTransparencyEntries)

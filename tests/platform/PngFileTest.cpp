@@ -2,12 +2,15 @@
 // Qt's own PNG reader.
 #include "PictureTestSupport.h"
 
+#include "platform/ParallelJobs.h"
 #include "platform/PngFile.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QTemporaryDir>
+
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +190,51 @@ TEST(PngFile, RowsFilteredByTheirLeftNeighbourAtEveryWidth)
                     }
                 }
             }
+        }
+    }
+}
+
+// Leaves the value in every 16-bit word of the stack below the caller, as
+// an earlier call on the thread might.
+[[gnu::noinline]] void PngFileDirtyStack(std::uint16_t value)
+{
+    volatile std::uint16_t junk[64 * 1024];
+    for (auto& word : junk)
+        word = value;
+}
+
+// Rows that repeat every seven rows: the matches lie farther back than a
+// small window reaches.
+QImage PngFileFarRepeats(bool palette)
+{
+    QImage picture(600, 300, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const std::uint32_t hash = std::uint32_t(x) * 2654435761u ^ std::uint32_t(y % 7) * 40503u;
+            const int index = int(hash >> 26); // 64 colours
+            picture.setPixel(x, y, palette ? qRgb(index * 4, 255 - index * 3, index * 2)
+                                           : qRgb(int(hash >> 24), int(hash >> 16) & 0xFF, index));
+        }
+    }
+    return picture;
+}
+
+TEST(PngFile, TheBytesDoNotDependOnWhatRanBeforeOnTheThread)
+{
+    // The deflate of the fast level must set up all of its state itself: a
+    // window size left on the stack by an earlier call would change the
+    // matches it finds.
+    const TSerialParts oneThread;
+    for (const bool palette : {false, true}) {
+        TPngOptions options;
+        options.PaletteBits = palette ? 8 : 0;
+        options.Alpha = true;
+        const QImage picture = PngFileFarRepeats(palette);
+        PngFileDirtyStack(0);
+        const QByteArray clean = Written(picture, options);
+        for (const std::uint16_t left : {std::uint16_t(9), std::uint16_t(10), std::uint16_t(12)}) {
+            PngFileDirtyStack(left);
+            EXPECT_EQ(Written(picture, options), clean) << (palette ? "palette" : "true colour") << ", " << left;
         }
     }
 }
