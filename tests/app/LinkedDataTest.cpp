@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,6 +134,123 @@ TEST_F(LinkedData, WithoutAutoBuildTheSaveWaitsForTheFocusToLeave)
     EXPECT_FALSE(direct.SaveIsPending());
     EXPECT_EQ(ReadTestFile(Path(QStringLiteral("data.csv"))), QByteArray("Name\nGamma\nBeta\n"));
     EXPECT_TRUE(Label(*window, "[Name]").startsWith(QStringLiteral("Gamma")));
+}
+
+// Keys typed into a widget, one key press per character.
+void LinkedDataTyped(QWidget& widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &press);
+    }
+}
+
+// The cells of a workbook's sheet, a row as "a|b".
+QStringList LinkedDataSheetRows(const QString& file, const QString& sheet)
+{
+    QList<TXlsxSheet> sheets;
+    QString error;
+    if (!ReadWorkbookSheets(file, sheets, error))
+        return {error};
+    for (const TXlsxSheet& s : sheets) {
+        if (s.Name != sheet)
+            continue;
+        QStringList rows;
+        for (const QList<TXlsxCell>& row : s.Rows) {
+            QStringList cells;
+            for (const TXlsxCell& cell : row)
+                cells << cell.Text + (cell.Number ? QStringLiteral("#") : QString());
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+    return {};
+}
+
+TEST_F(LinkedData, TypingIntoAWorkbookLinkedCardSavesTheSheetAndRebuildsTheCard)
+{
+    const QString book = Path(QStringLiteral("data.xlsx"));
+    auto cell = [](const char* text) { return XlsxCellOf(QString::fromUtf8(text)); };
+    ASSERT_TRUE(WriteXlsx(book, {TXlsxSheet{QStringLiteral("Cards"),
+                                            {{cell("Name"), cell("Cost")}, {cell("Alpha"), cell("3")}, {cell("Beta"), cell("4")}}},
+                                 TXlsxSheet{QStringLiteral("Notes"), {{cell("x")}}}}));
+    auto window = Window("LINK = data.xlsx\nCARDSIZE=2,3\nDPI=30\nFONT=Arial,8,,#000000\nTEXT=,[Name],0,0,100%,50%\n"
+                         "TEXT=,[Cost],0,50%,100%,50%\n");
+    ValidateAndBuild(*window);
+    window->Action(QStringLiteral("actAutoBuild"))->trigger();
+    ASSERT_TRUE(window->AutoBuildOn());
+    TLinkedData& linked = Linked(*window);
+    linked.DirectEditButton().setChecked(true);
+    TfrmDirect& direct = linked.DirectWindow();
+    ASSERT_TRUE(direct.isVisible()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(direct.windowTitle(), QStringLiteral("Edit <data.xlsx>"));
+    QLineEdit* name = direct.Edit(QStringLiteral("Name"));
+    QLineEdit* cost = direct.Edit(QStringLiteral("Cost"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Alpha"));
+
+    // Each key saves the sheet and builds the card again.
+    name->selectAll();
+    LinkedDataTyped(*name, QStringLiteral("Omega"));
+    EXPECT_TRUE(Label(*window, "[Name]").startsWith(QStringLiteral("Omega|Beta"))) << Label(*window, "[Name]").toStdString();
+    cost->selectAll();
+    LinkedDataTyped(*cost, QStringLiteral("12"));
+    EXPECT_TRUE(Label(*window, "[Cost]").startsWith(QStringLiteral("12|4"))) << Label(*window, "[Cost]").toStdString();
+    EXPECT_FALSE(direct.SaveIsPending());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    // The cost stays a number; the other sheet is untouched.
+    EXPECT_EQ(LinkedDataSheetRows(book, QStringLiteral("Cards")),
+              (QStringList{QStringLiteral("Name|Cost"), QStringLiteral("Omega|12#"), QStringLiteral("Beta|4#")}));
+    EXPECT_EQ(LinkedDataSheetRows(book, QStringLiteral("Notes")), QStringList{QStringLiteral("x")});
+
+    // "Add card" puts a copy of the card's row after it.
+    direct.AddCardButton().click();
+    EXPECT_EQ(LinkedDataSheetRows(book, QStringLiteral("Cards")).value(2), QStringLiteral("Omega|12#"));
+    EXPECT_EQ(window->Session().Deck().Script().CardCount, 3);
+
+    // Another program writes the workbook: the editor asks before writing
+    // over it, and leaves it alone on No.
+    ASSERT_TRUE(WriteXlsx(book, {TXlsxSheet{QStringLiteral("Cards"), {{cell("Name")}, {cell("Theirs")}}}}));
+    const QByteArray theirs = ReadTestFile(book);
+    yes = false;
+    LinkedDataTyped(*name, QStringLiteral("!"));
+    EXPECT_TRUE(asked.value(0).contains(QStringLiteral("changed by another program"))) << asked.join(u'|').toStdString();
+    EXPECT_EQ(ReadTestFile(book), theirs);
+    EXPECT_TRUE(direct.SaveIsPending());
+    // On Yes the sheet is still not merged into rows it no longer has.
+    yes = true;
+    LinkedDataTyped(*name, QStringLiteral("!"));
+    EXPECT_EQ(ReadTestFile(book), theirs);
+    EXPECT_TRUE(messages.join(u'|').contains(QStringLiteral("another program changed it"))) << messages.join(u'|').toStdString();
+}
+
+TEST_F(LinkedData, RowsOfAWorkbookSheetWithFormulasStayWithAMessage)
+{
+    const QString book = Path(QStringLiteral("data.xlsx"));
+    TXlsxCell total{QStringLiteral("7"), true, false};
+    total.Formula = QStringLiteral("3+4");
+    ASSERT_TRUE(WriteXlsx(book, {TXlsxSheet{QStringLiteral("Cards"),
+                                            {{XlsxCellOf(QStringLiteral("Name")), XlsxCellOf(QStringLiteral("Total"))},
+                                             {XlsxCellOf(QStringLiteral("Alpha")), total},
+                                             {XlsxCellOf(QStringLiteral("Beta")), XlsxCellOf(QStringLiteral("2"))}}}}));
+    const QByteArray before = ReadTestFile(book);
+    auto window = Window("LINK = data.xlsx\nCARDSIZE=2,3\nDPI=30\nFONT=Arial,8,,#000000\nTEXT=,[Name],0,0,100%,100%\n");
+    ValidateAndBuild(*window);
+    window->Action(QStringLiteral("actAutoBuild"))->trigger();
+    TLinkedData& linked = Linked(*window);
+    linked.DirectEditButton().setChecked(true);
+    TfrmDirect& direct = linked.DirectWindow();
+    ASSERT_TRUE(direct.isVisible()) << messages.join(u'|').toStdString();
+    direct.AddCardButton().click();
+    direct.DeleteCardButton().click();
+    ASSERT_EQ(messages.size(), 2);
+    for (const QString& message : messages) {
+        EXPECT_TRUE(message.contains(book)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("formulas"))) << message.toStdString();
+    }
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(ReadTestFile(book), before);
 }
 
 TEST_F(LinkedData, DirectEditorCaptionCardsAndButtons)
