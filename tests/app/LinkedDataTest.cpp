@@ -10,6 +10,7 @@
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
 #include "labels/WorkbookFiles.h"
+#include "labels/WorkbookSheetEditor.h"
 #include "labels/XlsxWriter.h"
 #include "run/ScriptSession.h"
 #include "shell/TLog.h"
@@ -65,6 +66,17 @@ protected:
         window.Action(QStringLiteral("actValidate"))->trigger();
         window.Action(QStringLiteral("actBuild"))->trigger();
     }
+    // The deck validated and built, auto build on, the direct editor shown.
+    TfrmDirect& ShowDirectWithAutoBuild(TfrmMain& window)
+    {
+        ValidateAndBuild(window);
+        window.Action(QStringLiteral("actAutoBuild"))->trigger();
+        EXPECT_TRUE(window.AutoBuildOn());
+        TLinkedData& linked = Linked(window);
+        linked.DirectEditButton().setChecked(true);
+        EXPECT_TRUE(linked.DirectWindow().isVisible()) << messages.join(u'|').toStdString();
+        return linked.DirectWindow();
+    }
     static QString Label(TfrmMain& window, const char* name)
     {
         return window.Session().Deck().Run.GetLabelValue(QLatin1String(name));
@@ -81,13 +93,10 @@ TEST_F(LinkedData, TypingWithAutoBuildSavesAndRebuildsTheCard)
 {
     File(QStringLiteral("data.csv"), "Name,Text,Image\nAlpha,a,x.png\nBeta,b,y.png\n");
     auto window = Window();
-    ValidateAndBuild(*window);
-    window->Action(QStringLiteral("actAutoBuild"))->trigger();
+    TfrmDirect& direct = ShowDirectWithAutoBuild(*window);
     ASSERT_TRUE(window->AutoBuildOn());
+    ASSERT_TRUE(direct.isVisible());
     TLinkedData& linked = Linked(*window);
-    linked.DirectEditButton().setChecked(true);
-    TfrmDirect& direct = linked.DirectWindow();
-    ASSERT_TRUE(direct.isVisible()) << messages.join(u'|').toStdString();
     EXPECT_EQ(direct.windowTitle(), QStringLiteral("Edit <data.csv>"));
 
     // Three pairs at the top panel's height + 10, + 40 and + 70.
@@ -145,26 +154,22 @@ void LinkedDataTyped(QWidget& widget, const QString& text)
     }
 }
 
-// The cells of a workbook's sheet, a row as "a|b".
+// The cells of a workbook's sheet as the sheet editor reads them, a row as
+// "a|b", number cells marked "#".
 QStringList LinkedDataSheetRows(const QString& file, const QString& sheet)
 {
-    QList<TXlsxSheet> sheets;
+    TWorkbookSheetEditor book;
     QString error;
-    if (!ReadWorkbookSheets(file, sheets, error))
+    if (!book.Open(file, sheet, error))
         return {error};
-    for (const TXlsxSheet& s : sheets) {
-        if (s.Name != sheet)
-            continue;
-        QStringList rows;
-        for (const QList<TXlsxCell>& row : s.Rows) {
-            QStringList cells;
-            for (const TXlsxCell& cell : row)
-                cells << cell.Text + (cell.Number ? QStringLiteral("#") : QString());
-            rows << cells.join(u'|');
-        }
-        return rows;
+    QStringList rows;
+    for (int r = 0; r < book.RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < book.ColumnCount(); ++c)
+            cells << book.Cell(r, c).Text + (book.Cell(r, c).Kind == TSheetCellKind::Number ? QStringLiteral("#") : QString());
+        rows << cells.join(u'|');
     }
-    return {};
+    return rows;
 }
 
 TEST_F(LinkedData, TypingIntoAWorkbookLinkedCardSavesTheSheetAndRebuildsTheCard)
@@ -176,13 +181,8 @@ TEST_F(LinkedData, TypingIntoAWorkbookLinkedCardSavesTheSheetAndRebuildsTheCard)
                                  TXlsxSheet{QStringLiteral("Notes"), {{cell("x")}}}}));
     auto window = Window("LINK = data.xlsx\nCARDSIZE=2,3\nDPI=30\nFONT=Arial,8,,#000000\nTEXT=,[Name],0,0,100%,50%\n"
                          "TEXT=,[Cost],0,50%,100%,50%\n");
-    ValidateAndBuild(*window);
-    window->Action(QStringLiteral("actAutoBuild"))->trigger();
-    ASSERT_TRUE(window->AutoBuildOn());
-    TLinkedData& linked = Linked(*window);
-    linked.DirectEditButton().setChecked(true);
-    TfrmDirect& direct = linked.DirectWindow();
-    ASSERT_TRUE(direct.isVisible()) << messages.join(u'|').toStdString();
+    TfrmDirect& direct = ShowDirectWithAutoBuild(*window);
+    ASSERT_TRUE(direct.isVisible());
     EXPECT_EQ(direct.windowTitle(), QStringLiteral("Edit <data.xlsx>"));
     QLineEdit* name = direct.Edit(QStringLiteral("Name"));
     QLineEdit* cost = direct.Edit(QStringLiteral("Cost"));
@@ -236,12 +236,8 @@ TEST_F(LinkedData, RowsOfAWorkbookSheetWithFormulasStayWithAMessage)
                                              {XlsxCellOf(QStringLiteral("Beta")), XlsxCellOf(QStringLiteral("2"))}}}}));
     const QByteArray before = ReadTestFile(book);
     auto window = Window("LINK = data.xlsx\nCARDSIZE=2,3\nDPI=30\nFONT=Arial,8,,#000000\nTEXT=,[Name],0,0,100%,100%\n");
-    ValidateAndBuild(*window);
-    window->Action(QStringLiteral("actAutoBuild"))->trigger();
-    TLinkedData& linked = Linked(*window);
-    linked.DirectEditButton().setChecked(true);
-    TfrmDirect& direct = linked.DirectWindow();
-    ASSERT_TRUE(direct.isVisible()) << messages.join(u'|').toStdString();
+    TfrmDirect& direct = ShowDirectWithAutoBuild(*window);
+    ASSERT_TRUE(direct.isVisible());
     direct.AddCardButton().click();
     direct.DeleteCardButton().click();
     ASSERT_EQ(messages.size(), 2);

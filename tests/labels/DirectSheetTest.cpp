@@ -233,8 +233,8 @@ QString DirectBookXlsx(const QString& folder, bool formula = false)
     return WriteXlsx(file, {cards, notes}) ? file : QString();
 }
 
-// The same sheet as an OpenDocument spreadsheet: a styled header, the
-// empty rows that fill the sheet to its end, a second table.
+// The same sheet as an OpenDocument spreadsheet, with the empty rows that
+// fill the sheet to its end and a second table.
 QString DirectBookOds(const QString& folder)
 {
     const QByteArray cell = "<table:table-cell office:value-type=\"string\"><text:p>%1</text:p></table:table-cell>";
@@ -249,15 +249,10 @@ QString DirectBookOds(const QString& folder)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\">"
-        "<office:automatic-styles><style:style style:name=\"ce1\" style:family=\"table-cell\">"
-        "<style:text-properties fo:font-weight=\"bold\"/></style:style></office:automatic-styles>"
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
         "<office:body><office:spreadsheet><table:table table:name=\"Cards\">"
         "<table:table-column table:number-columns-repeated=\"4\"/><table:table-row>"
-        + QByteArray(text("Name")).replace("<table:table-cell ", "<table:table-cell table:style-name=\"ce1\" ")
-        + text("Copies") + text("When") + text("Cost") + "</table:table-row><table:table-row>" + text("Alpha")
+        + text("Name") + text("Copies") + text("When") + text("Cost") + "</table:table-row><table:table-row>" + text("Alpha")
         + number("2") + date + number("1.5") + "</table:table-row><table:table-row>" + text("Beta") + number("1")
         + date + number("7") + "</table:table-row><table:table-row>" + text("Gamma") + number("3")
         + "<table:table-cell/>" + number("4")

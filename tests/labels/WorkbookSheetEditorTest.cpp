@@ -121,6 +121,15 @@ QStringList ReadBack(const QString& file, const QString& sheet)
     return {};
 }
 
+// The sheet's part of a saved file.
+QByteArray EditorSheetPart(const QString& file, const QString& part)
+{
+    for (const auto& [name, bytes] : ReadZipEntries(file))
+        if (name == part)
+            return bytes;
+    return {};
+}
+
 // Every entry but the one named is unchanged, in the same order.
 // (The shared strings of an .xlsx are checked by the caller.)
 void ExpectOtherEntriesUnchanged(const TZipEntries& before, const TZipEntries& after, const QString& edited)
@@ -276,6 +285,26 @@ TEST(WorkbookSheetEditor, OdsCellEditedAndRowInsertedOnAFormulaFreeSheet)
         rows += repeated < 0 ? 1 : tag.mid(repeated + 22).section(u'"', 0, 0).toLongLong();
     }
     EXPECT_EQ(rows, 1048576);
+    // Only the rows that change are written anew, the others as they stood.
+    const QByteArray written = EditorSheetPart(file, QStringLiteral("content.xml"));
+    const qsizetype from = written.indexOf("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Same");
+    const qsizetype to = written.indexOf("</table:table>");
+    EXPECT_EQ(written.mid(from, to - from),
+              QByteArray("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Same</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-03-05\"><text:p>03/05/24</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"percentage\" office:value=\"0.25\"><text:p>25%</text:p></table:table-cell></table:table-row>"
+                         "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Inserted</text:p></table:table-cell>"
+                         "<table:table-cell/><table:table-cell office:value-type=\"float\" office:value=\"9\"><text:p>9</text:p></table:table-cell></table:table-row>"
+                         "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Other</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-03-05\"><text:p>03/05/24</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"percentage\" office:value=\"0.40000000000000002\"><text:p>40%</text:p></table:table-cell></table:table-row>"
+                         "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Last</text:p></table:table-cell>"
+                         "<table:table-cell table:number-columns-repeated=\"2\"/>"
+                         "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"><text:p>TRUE</text:p></table:table-cell></table:table-row>"
+                         "<table:table-row><table:table-cell/><table:table-cell office:value-type=\"float\" office:value=\"11\"><text:p>11</text:p></table:table-cell></table:table-row>"
+                         "<table:table-row table:number-rows-repeated=\"1048570\"><table:table-cell table:number-columns-repeated=\"1024\"/></table:table-row>"));
     // The reader gives no values for percentage and Boolean cells of an
     // .ods (those the editor reads back below).
     EXPECT_EQ(ReadBack(file, QStringLiteral("Cards")),
@@ -381,14 +410,6 @@ TEST(WorkbookSheetEditor, TypedTextReadAsTheCellsKind)
     EXPECT_EQ(TWorkbookSheetEditor::DateTimeOfSerial(45356.5).date(), QDate(2024, 3, 5));
 }
 
-// The sheet's part of a saved file.
-QByteArray EditorSheetPart(const QString& file, const QString& part)
-{
-    for (const auto& [name, bytes] : ReadZipEntries(file))
-        if (name == part)
-            return bytes;
-    return {};
-}
 
 TEST(WorkbookSheetEditor, OnlyTheChangedRowsAreWrittenAnew)
 {
@@ -415,37 +436,6 @@ TEST(WorkbookSheetEditor, OnlyTheChangedRowsAreWrittenAnew)
                          "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>4</v></c><c r=\"B3\"><v>2</v></c><c r=\"C3\" s=\"2\">"
                          "<v>45356</v></c><c r=\"D3\" t=\"b\"><v>1</v></c><c r=\"F3\" t=\"s\"><v>7</v></c></row>"
                          "<row r=\"4\"><c r=\"B4\"><v>2</v></c></row></sheetData></worksheet>\n"));
-
-    // A row goes between two repeated rows, one of which changes, and a
-    // value lands in the empty rows that fill the table to its end.
-    const QString ods = WriteSheetEditorOds(dir.path());
-    ASSERT_TRUE(editor.Open(ods, QStringLiteral("Cards"), error));
-    editor.SetCellText(2, 0, QStringLiteral("Other"));
-    editor.SetCellText(2, 3, QStringLiteral("40%"));
-    ASSERT_EQ(editor.InsertRow(2), QString());
-    editor.SetCellText(2, 0, QStringLiteral("Inserted"));
-    editor.SetCellText(2, 2, QStringLiteral("9"));
-    editor.SetCellText(5, 1, QStringLiteral("11"));
-    ASSERT_TRUE(editor.Save(error)) << error.toStdString();
-    const QByteArray content = EditorSheetPart(ods, QStringLiteral("content.xml"));
-    const qsizetype from = content.indexOf("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Same");
-    const qsizetype to = content.indexOf("</table:table>");
-    EXPECT_EQ(content.mid(from, to - from),
-              QByteArray("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Same</text:p></table:table-cell>"
-                         "<table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell>"
-                         "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-03-05\"><text:p>03/05/24</text:p></table:table-cell>"
-                         "<table:table-cell office:value-type=\"percentage\" office:value=\"0.25\"><text:p>25%</text:p></table:table-cell></table:table-row>"
-                         "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Inserted</text:p></table:table-cell>"
-                         "<table:table-cell/><table:table-cell office:value-type=\"float\" office:value=\"9\"><text:p>9</text:p></table:table-cell></table:table-row>"
-                         "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Other</text:p></table:table-cell>"
-                         "<table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell>"
-                         "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-03-05\"><text:p>03/05/24</text:p></table:table-cell>"
-                         "<table:table-cell office:value-type=\"percentage\" office:value=\"0.40000000000000002\"><text:p>40%</text:p></table:table-cell></table:table-row>"
-                         "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Last</text:p></table:table-cell>"
-                         "<table:table-cell table:number-columns-repeated=\"2\"/>"
-                         "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"><text:p>TRUE</text:p></table:table-cell></table:table-row>"
-                         "<table:table-row><table:table-cell/><table:table-cell office:value-type=\"float\" office:value=\"11\"><text:p>11</text:p></table:table-cell></table:table-row>"
-                         "<table:table-row table:number-rows-repeated=\"1048570\"><table:table-cell table:number-columns-repeated=\"1024\"/></table:table-row>"));
 }
 
 TEST(WorkbookSheetEditor, RowsAreFoundPastCommentsCdataAndQuotedBrackets)
