@@ -367,6 +367,44 @@ TEST(DirectSheet, WorkbookCardsEditedAddedAndDeleted)
     }
 }
 
+TEST(DirectSheet, WorkbookRowsAndColumnsAreTheSheetsOwn)
+{
+    // An empty first column, an empty row between cards and a first cell
+    // beginning with ";" (which the reader writes as a code, so the row is
+    // not taken for a disabled one): row r, column c here is row r, column
+    // c of what the LINK pass's reader gives, and the cell written is that
+    // one.
+    auto cell = [](const char* text) { return XlsxCellOf(QString::fromUtf8(text)); };
+    const TXlsxSheet sheet{QStringLiteral("Cards"),
+                           {{TXlsxCell{}, cell("Name"), cell("Cost")},
+                            {TXlsxCell{}, cell("Alpha"), cell("1")},
+                            {},
+                            {TXlsxCell{}, cell(";Beta"), cell("2")},
+                            {TXlsxCell{}, cell("Gamma"), cell("3")}}};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("gaps.xlsx"));
+    ASSERT_TRUE(WriteXlsx(file, {sheet}));
+    const QStringList linked = DirectLinkRows(file, QStringLiteral("Cards"));
+    ASSERT_EQ(linked.size(), 5) << linked.join(u'/').toStdString();
+    TDirectData data;
+    QString error;
+    ASSERT_TRUE(data.Load(file, QString(), QString(), QLatin1Char(','), error)) << error.toStdString();
+    ASSERT_EQ(data.RowCount(), int(linked.size()));
+    for (int r = 0; r < data.RowCount(); ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(data.Cell(r, c), linked[r].split(u'|').value(c).replace(QLatin1String("\\59\\"), QLatin1String(";")))
+                << r << "," << c;
+    const QList<QPair<int, QString>> edits = {{1, QStringLiteral("Name")}, {2, QStringLiteral("Cost")}};
+    EXPECT_EQ(data.EditColumns(), edits);
+    // Card 4 is the sheet's fifth row.
+    ASSERT_EQ(data.RowOfCard(4), 4);
+    EXPECT_TRUE(data.SetCell(4, 1, QStringLiteral("Delta")));
+    ASSERT_TRUE(data.Save(error)) << error.toStdString();
+    QStringList expected = linked;
+    expected[4] = QStringLiteral("|Delta|3");
+    EXPECT_EQ(DirectLinkRows(file, QStringLiteral("Cards")), expected);
+}
+
 TEST(DirectSheet, WorkbookRowsThatMayNotMoveAreRefusedAndTheFileStays)
 {
     QTemporaryDir dir;
