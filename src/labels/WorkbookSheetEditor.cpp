@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -345,7 +346,8 @@ private:
     bool NameAt(size_t pos, std::string_view name) const
     {
         const size_t end = pos + name.size();
-        if (end >= m_text.size() || m_text.compare(pos, name.size(), name) != 0)
+        if (end >= m_text.size() || m_text[pos] != name[0] || m_text[end - 1] != name.back() ||
+            std::memcmp(m_text.data() + pos, name.data(), name.size()) != 0)
             return false;
         const char next = m_text[end];
         return next == '>' || next == '/' || TTag::IsXmlSpace(next);
