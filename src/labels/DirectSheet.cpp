@@ -10,6 +10,9 @@
 
 namespace {
 
+const QString kDirectAddRefused = QStringLiteral("The card cannot be added to");
+const QString kDirectDeleteRefused = QStringLiteral("The card's row cannot be deleted from");
+
 // A count cell: a whole number, 0 otherwise.
 int DirectCountOf(const QString& text, bool* ok = nullptr)
 {
@@ -242,39 +245,37 @@ bool TDirectData::AddCard(int card)
     const int row = RowOfCard(card);
     if (row < 0)
         return false;
-    if (m_book) {
-        const QString refusal = m_book->InsertRow(row + 1, row);
-        if (!refusal.isEmpty()) {
-            m_refusal = QStringLiteral("The card cannot be added to <") + m_file + QStringLiteral(">. ") + refusal;
-            return false;
-        }
-    }
+    if (m_book && Refuses(kDirectAddRefused, m_book->InsertRow(row + 1, row)))
+        return false;
     InsertRow(row + 1, row);
     return true;
 }
 
-bool TDirectData::RowsMayMove(int row, const QString& what)
+bool TDirectData::Refuses(const QString& what, const QString& refusal)
 {
-    const QString refusal = m_book && row > 0 ? m_book->RowMoveRefusal(row) : QString();
     if (refusal.isEmpty())
-        return true;
+        return false;
     m_refusal = what + QStringLiteral(" <") + m_file + QStringLiteral(">. ") + refusal;
-    return false;
+    return true;
 }
 
 TDirectData::TDeleteStep TDirectData::DeleteCard(int card)
 {
     m_refusal.clear();
-    const QString what = QStringLiteral("The card's row cannot be deleted from");
+    // Asked only when the row may go.
+    const auto askOrRefuse = [this](int row) {
+        const QString refusal = m_book && row > 0 ? m_book->RowMoveRefusal(row) : QString();
+        return Refuses(kDirectDeleteRefused, refusal) ? TDeleteStep::Refused : TDeleteStep::AskToRemoveRow;
+    };
     if (!HasMultiColumn())
-        return RowsMayMove(RowOfCard(card), what) ? TDeleteStep::AskToRemoveRow : TDeleteStep::Refused;
+        return askOrRefuse(RowOfCard(card));
     const int row = DirectRowIndexOfCard(m_counts, card);
     bool whole = false;
     const int count = DirectCountOf(Cell(row, m_multiColumn), &whole);
     if (row <= 0 || row >= m_rows.size() || !whole || count < 1)
         return TDeleteStep::Nothing;
     if (count == 1)
-        return RowsMayMove(row, what) ? TDeleteStep::AskToRemoveRow : TDeleteStep::Refused;
+        return askOrRefuse(row);
     m_counts[row - 1] = count - 1;
     SetCell(row, m_multiColumn, QString::number(count - 1));
     return TDeleteStep::CountLowered;
@@ -284,13 +285,8 @@ int TDirectData::RemoveCardRow(int card)
 {
     m_refusal.clear();
     const int row = RowOfCard(card);
-    if (row > 0 && m_book) {
-        const QString refusal = m_book->RemoveRow(row);
-        if (!refusal.isEmpty()) {
-            m_refusal = QStringLiteral("The card's row cannot be deleted from <") + m_file + QStringLiteral(">. ") + refusal;
-            return card;
-        }
-    }
+    if (row > 0 && m_book && Refuses(kDirectDeleteRefused, m_book->RemoveRow(row)))
+        return card;
     if (row > 0)
         RemoveRow(row);
     return card > 1 && RowOfCard(card) < 0 ? card - 1 : card;

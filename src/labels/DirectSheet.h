@@ -83,9 +83,9 @@ private:
     bool LoadWorkbook(const QString& sheet, QString& error);
     void InsertRow(int at, int copyOf);
     void RemoveRow(int row);
-    // False, with the refusal, when the workbook's sheet keeps its rows
-    // where they are at this row.
-    bool RowsMayMove(int row, const QString& what);
+    // Keeps the sheet's refusal (when there is one) after what was refused,
+    // naming the file; true when there was one.
+    bool Refuses(const QString& what, const QString& refusal);
 
     QString m_file;
     QString m_multiField;

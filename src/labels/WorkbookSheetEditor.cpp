@@ -376,7 +376,8 @@ public:
     void Open(const TTag& tag)
     {
         if (!tag.Empty)
-            m_open.push_back({tag.Name, tag.Text.find("xmlns") != std::string_view::npos ? tag.Text : std::string_view()});
+            m_open.push_back(
+                {tag.Name, tag.Text.find("xmlns") != std::string_view::npos ? tag.Text : std::string_view()});
     }
     void Close() { if (!m_open.empty()) m_open.pop_back(); }
     size_t Depth() const { return m_open.size(); }
@@ -470,7 +471,8 @@ quint64 EntryStamp(QuaZip& zip, const QString& name)
 
 quint64 StampOf(const QByteArray& bytes)
 {
-    return (quint64(1) << 32) | quint32(crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()));
+    return (quint64(1) << 32) | quint32(crc);
 }
 
 // ---- Cell references ----
@@ -1405,7 +1407,8 @@ bool TWorkbookSheetEditor::TState::RewriteXlsx(const QByteArray& src, QByteArray
             if (Origin[g] >= 0 && seen.count(Origin[g]))
                 continue;
             const auto copied = templates.find(g);
-            TXmlNode row = copied != templates.end() ? copied->second : TXmlNode::Element(Prefix + QStringLiteral("row"));
+            TXmlNode row =
+                copied != templates.end() ? copied->second : TXmlNode::Element(Prefix + QStringLiteral("row"));
             newCells(g, row, Dirty[g]);
             if (!row.Children.isEmpty())
                 rows << row;
@@ -1448,7 +1451,8 @@ bool TWorkbookSheetEditor::TState::RewriteXlsx(const QByteArray& src, QByteArray
             }
             TXmlNode row;
             if (!scope.Read(text(tag.Start, end), row)) {
-                reason = QStringLiteral("row ") + QString::number(o + 1) + QStringLiteral(" of its sheet cannot be read");
+                reason =
+                    QStringLiteral("row ") + QString::number(o + 1) + QStringLiteral(" of its sheet cannot be read");
                 return false;
             }
             const int g = plan.Final(o);
@@ -1464,7 +1468,8 @@ bool TWorkbookSheetEditor::TState::RewriteXlsx(const QByteArray& src, QByteArray
             const QString name = QString::fromUtf8(tag.Name.data(), qsizetype(tag.Name.size()));
             if (!rest.isEmpty())
                 out.Replace(tag.Start, tag.End,
-                            QLatin1Char('<') + name + QLatin1Char('>') + rest + QStringLiteral("</") + name + QLatin1Char('>'));
+                            QLatin1Char('<') + name + QLatin1Char('>') + rest + QStringLiteral("</") + name +
+                                QLatin1Char('>'));
         } else if (local == "dimension" && plan.FinalRows != plan.FileRows) {
             const qsizetype end = scan.ElementEnd(tag);
             TXmlNode dim;
