@@ -498,6 +498,21 @@ TEST(WorkbookSheetEditor, RowsAreFoundPastCommentsCdataAndQuotedBrackets)
     EXPECT_EQ(again.Cell(2, 1).Text, QStringLiteral("5"));
     EXPECT_EQ(again.Cell(3, 0).Text, QStringLiteral("Gamma"));
     EXPECT_EQ(again.Cell(1, 1).Text, QStringLiteral("1"));
+
+    // A sheet without rows gets its first one inside the emptied element.
+    TZipEntries empty = entries;
+    empty.last().second = "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                          "<x:sheetData/></x:worksheet>";
+    const QString blank = dir.filePath(QStringLiteral("blank.xlsx"));
+    ASSERT_TRUE(WriteZipEntries(blank, empty));
+    ASSERT_TRUE(editor.Open(blank, QString(), error)) << error.toStdString();
+    editor.SetCellText(0, 1, QStringLiteral("7"));
+    ASSERT_TRUE(editor.Save(error)) << error.toStdString();
+    EXPECT_EQ(EditorSheetPart(blank, QStringLiteral("xl/worksheets/sheet1.xml")),
+              QByteArray("<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                         "<x:sheetData><x:row r=\"1\"><x:c r=\"B1\"><x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>"));
+    ASSERT_TRUE(again.Open(blank, QString(), error)) << error.toStdString();
+    EXPECT_EQ(again.Cell(0, 1).Text, QStringLiteral("7"));
 }
 
 TEST(WorkbookSheetEditor, ACopiedRowKeepsTheFormatOfItsCells)
