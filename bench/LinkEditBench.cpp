@@ -1,9 +1,15 @@
 // Saving one edited cell of a 10,000-row workbook through the sheet editor
-// (only the sheet's entry is rewritten, the others copied as stored),
-// against unpacking and packing the same file unchanged with QuaZip: the
-// floor of any save that goes through the zip.
+// (only the sheet's entry is rewritten, its untouched rows copied as they
+// stand, the other entries copied as stored), against unpacking and packing
+// the same file unchanged with QuaZip: the floor of any save that goes
+// through the zip. Both sides are timed the same way, by the wall clock on
+// the benchmark's own thread. The editor writes as every save of the
+// program does (a temporary file, synced, renamed over the old one); the
+// unpack-and-pack is timed written the same way (argument 1) and written
+// straight to its file (argument 0).
 #include "labels/WorkbookSheetEditor.h"
 #include "labels/XlsxWriter.h"
+#include "toolkit/ReplacingFile.h"
 
 #include <QTemporaryDir>
 #include <quazip/quazip.h>
@@ -43,31 +49,49 @@ void BM_SaveOneEditedCell(benchmark::State& state)
             state.SkipWithError(error.toUtf8().constData());
     }
 }
-BENCHMARK(BM_SaveOneEditedCell)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOneEditedCell)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+bool UnzipAndZip(const QString& file, QIODevice& device)
+{
+    QuaZip in(file);
+    if (!in.open(QuaZip::mdUnzip))
+        return false;
+    QuaZip out(&device);
+    out.setAutoClose(false);
+    if (!out.open(QuaZip::mdCreate))
+        return false;
+    for (bool more = in.goToFirstFile(); more; more = in.goToNextFile()) {
+        QuaZipFile from(&in);
+        from.open(QIODevice::ReadOnly);
+        const QByteArray bytes = from.readAll();
+        QuaZipFile to(&out);
+        to.open(QIODevice::WriteOnly, QuaZipNewInfo(in.getCurrentFileName()));
+        to.write(bytes);
+        to.close();
+    }
+    out.close();
+    return out.getZipError() == ZIP_OK;
+}
 
 void BM_UnzipAndZipUnchanged(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString file = EditBenchWorkbook(dir);
     const QString copy = dir.filePath(QStringLiteral("copy.xlsx"));
+    const bool replacing = state.range(0) != 0;
     for (auto _ : state) {
-        QuaZip in(file);
-        in.open(QuaZip::mdUnzip);
-        QuaZip out(copy);
-        out.open(QuaZip::mdCreate);
-        for (bool more = in.goToFirstFile(); more; more = in.goToNextFile()) {
-            QuaZipFile from(&in);
-            from.open(QIODevice::ReadOnly);
-            const QByteArray bytes = from.readAll();
-            QuaZipFile to(&out);
-            to.open(QIODevice::WriteOnly, QuaZipNewInfo(in.getCurrentFileName()));
-            to.write(bytes);
-            to.close();
+        bool ok = false;
+        if (replacing) {
+            ok = WriteFileReplacing(copy, [&file](QIODevice& device, QString*) { return UnzipAndZip(file, device); });
+        } else {
+            QFile out(copy);
+            ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && UnzipAndZip(file, out);
         }
-        out.close();
-        benchmark::DoNotOptimize(out.getZipError());
+        if (!ok)
+            state.SkipWithError("the copy was not written");
     }
+    state.SetLabel(replacing ? "temporary file, synced, renamed" : "written straight");
 }
-BENCHMARK(BM_UnzipAndZipUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnzipAndZipUnchanged)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

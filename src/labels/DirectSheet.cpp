@@ -1,8 +1,6 @@
 #include "labels/DirectSheet.h"
 
 #include "labels/LinkRows.h"
-#include "labels/WorkbookFiles.h"
-#include "labels/XlsxWriter.h"
 #include "platform/PictureFiles.h"
 #include "toolkit/ReplacingFile.h"
 #include "toolkit/TextFile.h"
@@ -11,6 +9,9 @@
 #include <QFileInfo>
 
 namespace {
+
+const QString kDirectAddRefused = QStringLiteral("The card cannot be added to");
+const QString kDirectDeleteRefused = QStringLiteral("The card's row cannot be deleted from");
 
 // A count cell: a whole number, 0 otherwise.
 int DirectCountOf(const QString& text, bool* ok = nullptr)
@@ -57,6 +58,9 @@ bool TDirectData::Load(const QString& file, const QString& sheet, const QString&
     m_file = file;
     m_rows.clear();
     m_counts.clear();
+    m_book.reset();
+    m_kinds.clear();
+    m_refusal.clear();
     m_multiColumn = -1;
     m_multiField = multiField.trimmed().toUpper();
     const bool loaded = IsSpreadsheetFile(file) ? LoadWorkbook(sheet, error) : LoadText(separator, error);
@@ -117,24 +121,23 @@ bool TDirectData::LoadWorkbook(const QString& sheet, QString& error)
         error = QStringLiteral("Workbooks in the .xls format are read only here: <") + m_file + QLatin1Char('>');
         return false;
     }
-    QList<TXlsxSheet> sheets;
-    if (!ReadWorkbookSheets(m_file, sheets, error))
+    // What is shown is what is written: the cells as the sheet editor reads
+    // them, at the rows and columns it writes them to.
+    auto book = std::make_unique<TWorkbookSheetEditor>();
+    if (!book->Open(m_file, sheet, error))
         return false;
-    int found = sheets.isEmpty() ? -1 : 0;
-    if (!sheet.isEmpty()) {
-        found = -1;
-        for (int i = 0; i < sheets.size(); ++i)
-            if (sheets[i].Name.compare(sheet, Qt::CaseInsensitive) == 0)
-                found = i; // the last of equal names
-    }
-    if (found < 0)
-        return true; // no sheet: nothing to edit
-    for (const QList<TXlsxCell>& row : sheets[found].Rows) {
+    for (int r = 0; r < book->RowCount(); ++r) {
         QStringList cells;
-        for (const TXlsxCell& cell : row)
+        QList<TSheetCellKind> kinds;
+        for (int c = 0; c < book->ColumnCount(); ++c) {
+            const TSheetCell cell = book->Cell(r, c);
             cells << cell.Text;
+            kinds << cell.Kind;
+        }
         m_rows << cells;
+        m_kinds << kinds;
     }
+    m_book = std::move(book);
     return true;
 }
 
@@ -143,9 +146,11 @@ bool TDirectData::Save(QString& error)
     if (!m_text) {
         // A workbook is only ever changed cell by cell inside its own file,
         // never rewritten from the values read here.
-        error = QStringLiteral("Unable to save <") + m_file
-                + QStringLiteral(">: workbooks are not written by the direct editor");
-        return false;
+        if (!m_book) {
+            error = QStringLiteral("Unable to save <") + m_file + QStringLiteral(">: no sheet of it is open");
+            return false;
+        }
+        return !m_book->Modified() || m_book->Save(error);
     }
     for (int r = 0; r < m_rows.size(); ++r)
         if (m_changed[r])
@@ -192,12 +197,19 @@ bool TDirectData::SetCell(int row, int column, const QString& text)
     cells[column] = text;
     if (m_text)
         m_changed[row] = true;
+    if (m_book)
+        m_book->SetCellText(row, column, text, m_kinds.value(row).value(column, TSheetCellKind::Empty));
     return true;
 }
 
-void TDirectData::InsertRow(int at, const QStringList& cells)
+void TDirectData::InsertRow(int at, int copyOf)
 {
+    const QStringList cells = m_rows[copyOf];
     m_rows.insert(at, cells);
+    if (m_book) {
+        const QList<TSheetCellKind> kinds = m_kinds.value(copyOf);
+        m_kinds.insert(at, kinds);
+    }
     if (m_text) {
         m_lines.insert(at, QString());
         m_changed.insert(at, true);
@@ -207,6 +219,8 @@ void TDirectData::InsertRow(int at, const QStringList& cells)
 void TDirectData::RemoveRow(int row)
 {
     m_rows.removeAt(row);
+    if (m_book)
+        m_kinds.removeAt(row);
     if (m_text) {
         m_lines.removeAt(row);
         m_changed.removeAt(row);
@@ -217,6 +231,7 @@ void TDirectData::RemoveRow(int row)
 
 bool TDirectData::AddCard(int card)
 {
+    m_refusal.clear();
     if (HasMultiColumn()) {
         const int row = DirectRowIndexOfCard(m_counts, card);
         bool whole = false;
@@ -230,21 +245,37 @@ bool TDirectData::AddCard(int card)
     const int row = RowOfCard(card);
     if (row < 0)
         return false;
-    InsertRow(row + 1, m_rows[row]);
+    if (m_book && Refuses(kDirectAddRefused, m_book->InsertRow(row + 1, row)))
+        return false;
+    InsertRow(row + 1, row);
+    return true;
+}
+
+bool TDirectData::Refuses(const QString& what, const QString& refusal)
+{
+    if (refusal.isEmpty())
+        return false;
+    m_refusal = what + QStringLiteral(" <") + m_file + QStringLiteral(">. ") + refusal;
     return true;
 }
 
 TDirectData::TDeleteStep TDirectData::DeleteCard(int card)
 {
+    m_refusal.clear();
+    // Asked only when the row may go.
+    const auto askOrRefuse = [this](int row) {
+        const QString refusal = m_book && row > 0 ? m_book->RowMoveRefusal(row) : QString();
+        return Refuses(kDirectDeleteRefused, refusal) ? TDeleteStep::Refused : TDeleteStep::AskToRemoveRow;
+    };
     if (!HasMultiColumn())
-        return TDeleteStep::AskToRemoveRow;
+        return askOrRefuse(RowOfCard(card));
     const int row = DirectRowIndexOfCard(m_counts, card);
     bool whole = false;
     const int count = DirectCountOf(Cell(row, m_multiColumn), &whole);
     if (row <= 0 || row >= m_rows.size() || !whole || count < 1)
         return TDeleteStep::Nothing;
     if (count == 1)
-        return TDeleteStep::AskToRemoveRow;
+        return askOrRefuse(row);
     m_counts[row - 1] = count - 1;
     SetCell(row, m_multiColumn, QString::number(count - 1));
     return TDeleteStep::CountLowered;
@@ -252,7 +283,10 @@ TDirectData::TDeleteStep TDirectData::DeleteCard(int card)
 
 int TDirectData::RemoveCardRow(int card)
 {
+    m_refusal.clear();
     const int row = RowOfCard(card);
+    if (row > 0 && m_book && Refuses(kDirectDeleteRefused, m_book->RemoveRow(row)))
+        return card;
     if (row > 0)
         RemoveRow(row);
     return card > 1 && RowOfCard(card) < 0 ? card - 1 : card;

@@ -19,8 +19,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -140,6 +144,299 @@ private:
     qsizetype m_copied = 0;
 };
 
+// ---- Tags found without parsing ----
+//
+// Saving copies every row that does not change as it stands: all it needs
+// is where each element begins and ends. This finds the tags of UTF-8 XML
+// text (comments, CDATA sections, processing instructions and declarations
+// passed over whole), so that only the rows that change go through the XML
+// reader.
+
+struct TTag {
+    qsizetype Start = -1;  // at '<'
+    qsizetype End = -1;    // after '>'
+    std::string_view Name; // qualified
+    std::string_view Text; // the whole tag
+    bool Closing = false;  // </name>
+    bool Empty = false;    // <name ... />
+
+    std::string_view Local() const
+    {
+        const size_t colon = Name.find(':');
+        return colon == std::string_view::npos ? Name : Name.substr(colon + 1);
+    }
+    // The value of an attribute of a start tag, as written; found false
+    // when the tag has no such attribute.
+    std::string_view Attr(std::string_view name, bool* found = nullptr) const
+    {
+        size_t i = 1 + Name.size();
+        if (found)
+            *found = false;
+        while (i < Text.size()) {
+            while (i < Text.size() && IsXmlSpace(Text[i]))
+                ++i;
+            const size_t nameStart = i;
+            while (i < Text.size() && Text[i] != '=' && !IsXmlSpace(Text[i]) && Text[i] != '>' && Text[i] != '/')
+                ++i;
+            const std::string_view attr = Text.substr(nameStart, i - nameStart);
+            while (i < Text.size() && IsXmlSpace(Text[i]))
+                ++i;
+            if (attr.empty() || i >= Text.size() || Text[i] != '=')
+                return {};
+            ++i;
+            while (i < Text.size() && IsXmlSpace(Text[i]))
+                ++i;
+            if (i >= Text.size() || (Text[i] != '"' && Text[i] != '\''))
+                return {};
+            const size_t close = Text.find(Text[i], i + 1);
+            if (close == std::string_view::npos)
+                return {};
+            if (attr == name) {
+                if (found)
+                    *found = true;
+                return Text.substr(i + 1, close - i - 1);
+            }
+            i = close + 1;
+        }
+        return {};
+    }
+    static bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+};
+
+// An attribute's whole number (blanks around it allowed), 0 when it is
+// none: row numbers and repeat counts, read without making a string.
+qint64 WholeNumberOf(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && TTag::IsXmlSpace(text[i]))
+        ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    const size_t digits = i;
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value > (qint64(1) << 40))
+            return 0;
+        value = value * 10 + (text[i] - '0');
+    }
+    const bool none = i == digits;
+    while (i < text.size() && TTag::IsXmlSpace(text[i]))
+        ++i;
+    if (none || i < text.size())
+        return 0;
+    return negative ? -value : value;
+}
+
+class TTagScanner {
+public:
+    explicit TTagScanner(const QByteArray& text) : m_text(text.constData(), size_t(text.size())) {}
+
+    std::string_view Text() const { return m_text; }
+    qsizetype Position() const { return m_pos; }
+    void JumpTo(qsizetype pos) { m_pos = pos; }
+
+    // The next element tag from the position on; false at the end or at
+    // text that is no XML (then Broken()).
+    bool Next(TTag& tag)
+    {
+        while (true) {
+            const size_t lt = m_text.find('<', size_t(m_pos));
+            if (lt == std::string_view::npos) {
+                m_pos = qsizetype(m_text.size());
+                return false;
+            }
+            const size_t skip = SkipOther(lt);
+            if (skip == std::string_view::npos)
+                return Fail();
+            if (skip) {
+                m_pos = qsizetype(skip);
+                continue;
+            }
+            tag = TTag();
+            tag.Start = qsizetype(lt);
+            size_t i = lt + 1;
+            tag.Closing = i < m_text.size() && m_text[i] == '/';
+            if (tag.Closing)
+                ++i;
+            const size_t nameStart = i;
+            while (i < m_text.size() && !TTag::IsXmlSpace(m_text[i]) && m_text[i] != '>' && m_text[i] != '/')
+                ++i;
+            tag.Name = m_text.substr(nameStart, i - nameStart);
+            // Attribute values may hold '>': the tag ends at the first one
+            // outside quotes.
+            char quote = 0;
+            for (; i < m_text.size(); ++i) {
+                const char c = m_text[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (i >= m_text.size() || tag.Name.empty())
+                return Fail();
+            tag.End = qsizetype(i + 1);
+            tag.Empty = !tag.Closing && m_text[i - 1] == '/';
+            tag.Text = m_text.substr(lt, i + 1 - lt);
+            m_pos = tag.End;
+            return true;
+        }
+    }
+
+    // Where the element whose start tag this is ends (after its end tag),
+    // the position then there; -1 when it does not end. Only tags of the
+    // element's own name are looked at closely.
+    qsizetype ElementEnd(const TTag& start)
+    {
+        m_pos = start.End;
+        if (start.Empty)
+            return start.End;
+        int depth = 1;
+        size_t at = size_t(start.End);
+        while (true) {
+            const size_t lt = m_text.find('<', at);
+            if (lt == std::string_view::npos || lt + 1 >= m_text.size())
+                return Fail(), -1;
+            const size_t skip = SkipOther(lt);
+            if (skip == std::string_view::npos)
+                return Fail(), -1;
+            if (skip) {
+                at = skip;
+                continue;
+            }
+            const bool closing = m_text[lt + 1] == '/';
+            at = lt + (closing ? 2 : 1);
+            if (!NameAt(at, start.Name))
+                continue;
+            m_pos = qsizetype(lt);
+            TTag tag;
+            if (!Next(tag))
+                return -1;
+            at = size_t(tag.End);
+            if (!tag.Empty)
+                depth += tag.Closing ? -1 : 1;
+            if (depth == 0)
+                return tag.End;
+        }
+    }
+
+    bool Broken() const { return m_broken; }
+
+private:
+    // After a comment, CDATA section, processing instruction or declaration
+    // that starts at '<'; 0 at an element's tag; npos when it does not end.
+    size_t SkipOther(size_t lt) const
+    {
+        if (lt + 1 >= m_text.size() || (m_text[lt + 1] != '!' && m_text[lt + 1] != '?'))
+            return 0;
+        const std::string_view rest = m_text.substr(lt);
+        if (rest.starts_with("<!--"))
+            return After(lt + 4, "-->");
+        if (rest.starts_with("<![CDATA["))
+            return After(lt + 9, "]]>");
+        if (rest.starts_with("<?"))
+            return After(lt + 2, "?>");
+        return After(lt + 2, ">");
+    }
+    // Whether the tag name at pos is name.
+    bool NameAt(size_t pos, std::string_view name) const
+    {
+        const size_t end = pos + name.size();
+        if (end >= m_text.size() || m_text[pos] != name[0] || m_text[end - 1] != name.back() ||
+            std::memcmp(m_text.data() + pos, name.data(), name.size()) != 0)
+            return false;
+        const char next = m_text[end];
+        return next == '>' || next == '/' || TTag::IsXmlSpace(next);
+    }
+    size_t After(size_t from, std::string_view end) const
+    {
+        const size_t at = m_text.find(end, from);
+        return at == std::string_view::npos ? at : at + end.size();
+    }
+    bool Fail()
+    {
+        m_broken = true;
+        m_pos = qsizetype(m_text.size());
+        return false;
+    }
+
+    std::string_view m_text;
+    qsizetype m_pos = 0;
+    bool m_broken = false;
+};
+
+// The start tags around an element that declare namespaces, so that the
+// element can be read on its own.
+class TNamespaceScope {
+public:
+    void Open(const TTag& tag)
+    {
+        if (!tag.Empty)
+            m_open.push_back(
+                {tag.Name, tag.Text.find("xmlns") != std::string_view::npos ? tag.Text : std::string_view()});
+    }
+    void Close() { if (!m_open.empty()) m_open.pop_back(); }
+    size_t Depth() const { return m_open.size(); }
+
+    // The element's text (one element) read as a node, inside copies of
+    // the start tags that declare namespaces; false when it does not read.
+    bool Read(std::string_view element, TXmlNode& node) const
+    {
+        QByteArray xml;
+        int wrappers = 0;
+        for (const auto& [name, text] : m_open)
+            if (!text.empty()) {
+                xml.append(text.data(), qsizetype(text.size()));
+                ++wrappers;
+            }
+        xml.append(element.data(), qsizetype(element.size()));
+        for (auto it = m_open.rbegin(); it != m_open.rend(); ++it)
+            if (!it->second.empty())
+                xml.append("</").append(it->first.data(), qsizetype(it->first.size())).append('>');
+        QXmlStreamReader r(xml);
+        int depth = 0;
+        while (!r.atEnd()) {
+            if (r.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (depth++ < wrappers)
+                continue;
+            node = ReadNode(r);
+            return !r.hasError();
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::pair<std::string_view, std::string_view>> m_open;
+};
+
+// A part rewritten by copying its bytes and putting new text in place of
+// some ranges, in order.
+class TByteSplice {
+public:
+    explicit TByteSplice(const QByteArray& source) : m_source(source) { m_out.reserve(source.size() + 1024); }
+    void Replace(qsizetype from, qsizetype to, const QString& with)
+    {
+        m_out.append(m_source.constData() + m_copied, from - m_copied);
+        m_out += with.toUtf8();
+        m_copied = to;
+    }
+    QByteArray Finish()
+    {
+        m_out.append(m_source.constData() + m_copied, m_source.size() - m_copied);
+        return m_out;
+    }
+
+private:
+    const QByteArray& m_source;
+    QByteArray m_out;
+    qsizetype m_copied = 0;
+};
+
 // ---- Zip entries ----
 
 bool ReadEntry(QuaZip& zip, const QString& name, QByteArray& bytes)
@@ -161,6 +458,21 @@ QString Decoded(const QByteArray& bytes, bool& bom)
 {
     bom = bytes.startsWith("\xef\xbb\xbf");
     return QString::fromUtf8(bom ? bytes.mid(3) : bytes);
+}
+
+// What an entry holds, told by its checksum; 0 for no such entry.
+quint64 EntryStamp(QuaZip& zip, const QString& name)
+{
+    QuaZipFileInfo64 info;
+    if (name.isEmpty() || !zip.setCurrentFile(name, QuaZip::csInsensitive) || !zip.getCurrentFileInfo(&info))
+        return 0;
+    return (quint64(1) << 32) | info.crc;
+}
+
+quint64 StampOf(const QByteArray& bytes)
+{
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()));
+    return (quint64(1) << 32) | quint32(crc);
 }
 
 // ---- Cell references ----
@@ -436,6 +748,14 @@ struct TWorkbookSheetEditor::TState {
     QStringList Sheets;
     TFormat Format = TFormat::Xlsx;
     QString Entry; // the zip entry the sheet lives in
+    int SheetIndex = -1;
+    // The sheet's part and the shared strings as read: a file whose parts
+    // another program changed since is not written over (the rows and
+    // string numbers kept here would no longer be its own).
+    quint64 SheetStamp = 0;
+    quint64 StringsStamp = 0;
+    quint64 WrittenSheetStamp = 0;
+    quint64 WrittenStringsStamp = 0;
     bool Base1904 = false;
     QDateTime OpenedStamp;
 
@@ -443,6 +763,7 @@ struct TWorkbookSheetEditor::TState {
     int Columns = 0;
     QList<int> Origin;       // per row: its row in the file, -1 when inserted
     QList<QSet<int>> Dirty;  // per row: the columns given new values
+    QList<int> Template;     // per inserted row: the row of the file it copies, -1 none
     int FileRows = 0;        // rows of the grid as read
     bool Modified = false;
 
@@ -500,6 +821,7 @@ struct TWorkbookSheetEditor::TState {
             error = QStringLiteral("it has no sheet <") + Sheet + QLatin1Char('>');
         else
             Sheet = Sheets[index];
+        SheetIndex = index;
         return index;
     }
     bool OpenXlsx(QuaZip& zip, QString& error);
@@ -507,8 +829,12 @@ struct TWorkbookSheetEditor::TState {
     void ReadXlsxRow(const TXmlNode& row, int index);
     void ReadOdsRow(const TXmlNode& row, int index, int repeat);
     bool Write(QIODevice& device, QString& reason);
-    QString RewriteXlsx(const QString& src) const;
-    QString RewriteOds(const QString& src) const;
+    // The sheet's part with the edits, untouched rows copied as they
+    // stand; false with a reason when the part does not read.
+    bool RewriteXlsx(const QByteArray& src, QByteArray& result, QString& reason) const;
+    bool RewriteOds(const QByteArray& src, QByteArray& result, QString& reason) const;
+    // The file's rows that inserted copies start from, by their new row.
+    std::map<int, TXmlNode> TemplateRows(const QByteArray& src) const;
     // The shared strings part with the new texts appended; existing
     // strings keep their places, so other sheets' cells stay right.
     QString AppendStrings(const QString& src) const;
@@ -641,6 +967,8 @@ bool TWorkbookSheetEditor::TState::OpenXlsx(QuaZip& zip, QString& error)
         error = QStringLiteral("the sheet's part <") + Entry + QStringLiteral("> cannot be read");
         return false;
     }
+    SheetStamp = EntryStamp(zip, Entry);
+    StringsStamp = EntryStamp(zip, StringsEntry);
     QXmlStreamReader r(bytes);
     int nextRow = 0;
     while (!r.atEnd()) {
@@ -659,6 +987,8 @@ bool TWorkbookSheetEditor::TState::OpenXlsx(QuaZip& zip, QString& error)
             LastRangeRow = std::max(LastRangeRow, LastRowOf(r.attributes().value(QLatin1String("sqref")).toString()));
         } else if (name == u"tablePart") {
             HasTables = true;
+        } else if (name == u"sheetData" && Prefix.isEmpty()) {
+            Prefix = r.prefix().isEmpty() ? QString() : r.prefix().toString() + QLatin1Char(':');
         }
     }
     if (r.hasError()) {
@@ -732,6 +1062,7 @@ bool TWorkbookSheetEditor::TState::OpenOds(QuaZip& zip, QString& error)
         return false;
     }
     Entry = QStringLiteral("content.xml");
+    SheetStamp = EntryStamp(zip, Entry);
     // First the sheet names, to know which table is edited.
     {
         QXmlStreamReader r(bytes);
@@ -911,9 +1242,71 @@ TRowPlan MakePlan(const QList<int>& origin, const QList<QSet<int>>& dirty, int f
 
 } // namespace
 
-QString TWorkbookSheetEditor::TState::RewriteXlsx(const QString& src) const
+std::map<int, TXmlNode> TWorkbookSheetEditor::TState::TemplateRows(const QByteArray& src) const
+{
+    std::map<int, TXmlNode> byFileRow;
+    for (int g = 0; g < Template.size(); ++g)
+        if (Origin[g] < 0 && Template[g] >= 0)
+            byFileRow[Template[g]];
+    if (byFileRow.empty())
+        return {};
+    const std::string tableName = (Table + QStringLiteral("table")).toStdString();
+    const std::string rowName = (Table + QStringLiteral("table-row")).toStdString();
+    const std::string repeatName = (Table + QStringLiteral("number-rows-repeated")).toStdString();
+    TTagScanner scan(src);
+    TNamespaceScope scope;
+    int table = -1;
+    int tableDepth = -1;
+    int nextRow = 0;
+    TTag tag;
+    while (scan.Next(tag)) {
+        if (tag.Closing) {
+            scope.Close();
+            if (tableDepth >= 0 && int(scope.Depth()) == tableDepth)
+                break;
+            continue;
+        }
+        int o = nextRow;
+        int repeat = 1;
+        bool isRow = false;
+        if (Format == TFormat::Xlsx) {
+            isRow = tag.Local() == "row";
+            bool numbered = false;
+            const std::string_view number = tag.Attr("r", &numbered);
+            if (isRow && numbered)
+                o = int(WholeNumberOf(number)) - 1;
+            nextRow = isRow ? o + 1 : nextRow;
+        } else {
+            if (tag.Name == tableName && ++table == SheetIndex && !tag.Empty)
+                tableDepth = int(scope.Depth());
+            isRow = tableDepth >= 0 && tag.Name == rowName;
+            if (isRow) {
+                const std::string_view text = tag.Attr(repeatName);
+                repeat = int(std::clamp<qint64>(WholeNumberOf(text), 1, kMaxSheetRows));
+                nextRow = int(std::min<qint64>(kMaxSheetRows, qint64(o) + repeat));
+            }
+        }
+        if (!isRow) {
+            scope.Open(tag);
+            continue;
+        }
+        const qsizetype end = scan.ElementEnd(tag);
+        if (end < 0)
+            break;
+        for (auto it = byFileRow.lower_bound(o); it != byFileRow.end() && it->first < o + repeat; ++it)
+            scope.Read(scan.Text().substr(size_t(tag.Start), size_t(end - tag.Start)), it->second);
+    }
+    std::map<int, TXmlNode> byRow;
+    for (int g = 0; g < Template.size(); ++g)
+        if (Origin[g] < 0 && Template[g] >= 0 && !byFileRow[Template[g]].Name.isEmpty())
+            byRow[g] = byFileRow[Template[g]];
+    return byRow;
+}
+
+bool TWorkbookSheetEditor::TState::RewriteXlsx(const QByteArray& src, QByteArray& result, QString& reason) const
 {
     const TRowPlan plan = MakePlan(Origin, Dirty, FileRows);
+    const std::map<int, TXmlNode> templates = TemplateRows(src);
     const QString c = Prefix + QStringLiteral("c");
     auto cellNode = [&](int g, int column, const TXmlNode* old) {
         TXmlNode node = old ? *old : TXmlNode::Element(c);
@@ -1013,7 +1406,9 @@ QString TWorkbookSheetEditor::TState::RewriteXlsx(const QString& src) const
             const int g = plan.Synthetic[next];
             if (Origin[g] >= 0 && seen.count(Origin[g]))
                 continue;
-            TXmlNode row = TXmlNode::Element(Prefix + QStringLiteral("row"));
+            const auto copied = templates.find(g);
+            TXmlNode row =
+                copied != templates.end() ? copied->second : TXmlNode::Element(Prefix + QStringLiteral("row"));
             newCells(g, row, Dirty[g]);
             if (!row.Children.isEmpty())
                 rows << row;
@@ -1021,30 +1416,45 @@ QString TWorkbookSheetEditor::TState::RewriteXlsx(const QString& src) const
         return NodesXml(rows);
     };
 
-    TSplice out(src);
-    auto splice = [&out](qsizetype from, qsizetype to, const QString& with) { out.Replace(from, to, with); };
-    QXmlStreamReader r(src);
+    TTagScanner scan(src);
+    TNamespaceScope scope;
+    TByteSplice out(src);
+    auto text = [&scan](qsizetype from, qsizetype to) { return scan.Text().substr(size_t(from), size_t(to - from)); };
     size_t next = 0;
     std::set<int> seen;
     int nextRow = 0;
-    qsizetype sheetDataStart = -1;
-    while (!r.atEnd()) {
-        const qsizetype start = r.characterOffset();
-        const auto token = r.readNext();
-        if (token == QXmlStreamReader::StartElement && r.name() == u"sheetData") {
-            sheetDataStart = start;
-        } else if (token == QXmlStreamReader::StartElement && r.name() == u"row") {
-            const int o = r.attributes().hasAttribute(QLatin1String("r")) ? r.attributes().value(QLatin1String("r")).toInt() - 1 : nextRow;
+    TTag tag;
+    while (scan.Next(tag)) {
+        const std::string_view local = tag.Local();
+        if (tag.Closing) {
+            scope.Close();
+            if (local == "sheetData") {
+                const QString rest = syntheticXml(next, INT_MAX, seen);
+                if (!rest.isEmpty())
+                    out.Replace(tag.Start, tag.Start, rest);
+            }
+        } else if (local == "row") {
+            bool numbered = false;
+            const std::string_view number = tag.Attr("r", &numbered);
+            const int o = numbered ? int(WholeNumberOf(number)) - 1 : nextRow;
             nextRow = o + 1;
+            const qsizetype end = scan.ElementEnd(tag);
+            if (end < 0)
+                break;
             const bool touched = plan.RemovedOrDirty.count(o) || plan.Final(o) != o;
             const QString before = syntheticXml(next, plan.Pos(o), seen);
             if (!touched) {
+                // Copied as it stands, not even read.
                 if (!before.isEmpty())
-                    splice(start, start, before);
-                r.skipCurrentElement();
+                    out.Replace(tag.Start, tag.Start, before);
                 continue;
             }
-            TXmlNode row = ReadNode(r);
+            TXmlNode row;
+            if (!scope.Read(text(tag.Start, end), row)) {
+                reason =
+                    QStringLiteral("row ") + QString::number(o + 1) + QStringLiteral(" of its sheet cannot be read");
+                return false;
+            }
             const int g = plan.Final(o);
             QString xml = before;
             if (g >= 0) {
@@ -1052,33 +1462,39 @@ QString TWorkbookSheetEditor::TState::RewriteXlsx(const QString& src) const
                 newCells(g, row, g < Dirty.size() ? Dirty[g] : QSet<int>());
                 xml += NodesXml({row});
             }
-            splice(start, r.characterOffset(), xml);
-        } else if (token == QXmlStreamReader::EndElement && r.name() == u"sheetData") {
+            out.Replace(tag.Start, end, xml);
+        } else if (local == "sheetData" && tag.Empty) {
             const QString rest = syntheticXml(next, INT_MAX, seen);
-            if (!rest.isEmpty()) {
-                const qsizetype end = r.characterOffset();
-                if (QStringView(src).mid(sheetDataStart, end - sheetDataStart).endsWith(u"/>"))
-                    splice(sheetDataStart, end,
-                           QLatin1Char('<') + Prefix + QStringLiteral("sheetData>") + rest + QStringLiteral("</") +
-                               Prefix + QStringLiteral("sheetData>"));
-                else
-                    splice(start, start, rest);
-            }
-        } else if (token == QXmlStreamReader::StartElement && r.name() == u"dimension" &&
-                   plan.FinalRows != plan.FileRows) {
-            TXmlNode dim = ReadNode(r);
+            const QString name = QString::fromUtf8(tag.Name.data(), qsizetype(tag.Name.size()));
+            if (!rest.isEmpty())
+                out.Replace(tag.Start, tag.End,
+                            QLatin1Char('<') + name + QLatin1Char('>') + rest + QStringLiteral("</") + name +
+                                QLatin1Char('>'));
+        } else if (local == "dimension" && plan.FinalRows != plan.FileRows) {
+            const qsizetype end = scan.ElementEnd(tag);
+            TXmlNode dim;
+            if (end < 0 || !scope.Read(text(tag.Start, end), dim))
+                break;
             const int columns = std::max(Columns, 1);
             dim.SetAttr(QStringLiteral("ref"), QStringLiteral("A1:") + ColumnLetters(columns - 1) +
                                                    QString::number(std::max(plan.FinalRows, 1)));
-            splice(start, r.characterOffset(), NodesXml({dim}));
+            out.Replace(tag.Start, end, NodesXml({dim}));
+        } else {
+            scope.Open(tag);
         }
     }
-    return out.Finish();
+    if (scan.Broken()) {
+        reason = QStringLiteral("its sheet <") + Sheet + QStringLiteral("> is not well-formed");
+        return false;
+    }
+    result = out.Finish();
+    return true;
 }
 
-QString TWorkbookSheetEditor::TState::RewriteOds(const QString& src) const
+bool TWorkbookSheetEditor::TState::RewriteOds(const QByteArray& src, QByteArray& result, QString& reason) const
 {
     const TRowPlan plan = MakePlan(Origin, Dirty, FileRows);
+    const std::map<int, TXmlNode> templates = TemplateRows(src);
     const QString rowsRepeated = Table + QStringLiteral("number-rows-repeated");
     const QString columnsRepeated = Table + QStringLiteral("number-columns-repeated");
     auto withRepeat = [](TXmlNode node, const QString& attr, int n) {
@@ -1190,56 +1606,69 @@ QString TWorkbookSheetEditor::TState::RewriteOds(const QString& src) const
             const TXmlNode empty = TXmlNode::Element(Table + QStringLiteral("table-row"));
             if (g > written)
                 rows << withRepeat(newCells(g, empty, {}), rowsRepeated, g - written);
-            rows << newCells(g, empty, Dirty[g]);
+            const auto copied = templates.find(g);
+            rows << newCells(g, copied != templates.end() ? copied->second : empty, Dirty[g]);
             written = std::max(written, g) + 1;
         }
         return NodesXml(rows);
     };
 
-    TSplice out(src);
-    auto splice = [&out](qsizetype from, qsizetype to, const QString& with) { out.Replace(from, to, with); };
-    QXmlStreamReader r(src);
+    TTagScanner scan(src);
+    TNamespaceScope scope;
+    TByteSplice out(src);
     size_t next = 0;
     std::set<int> seen;
     int table = -1;
-    int index = int(Sheets.indexOf(Sheet));
-    int depth = 0;
-    int tableDepth = -1;
+    const std::string tableName = (Table + QStringLiteral("table")).toStdString();
+    const std::string rowName = (Table + QStringLiteral("table-row")).toStdString();
+    const std::string repeatName = rowsRepeated.toStdString();
+    int tableDepth = -1; // of the edited table's parent
     int nextRow = 0;
     qsizetype lastRowEnd = -1;
-    const QString tableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-    while (!r.atEnd()) {
-        const qsizetype start = r.characterOffset();
-        const auto token = r.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            if (depth == tableDepth) {
+    TTag tag;
+    while (scan.Next(tag)) {
+        if (tag.Closing) {
+            scope.Close();
+            if (tableDepth >= 0 && int(scope.Depth()) == tableDepth) {
                 // Rows still to write go after the table's last row.
                 const QString rest = syntheticXml(next, INT_MAX, seen);
                 if (!rest.isEmpty()) {
-                    const qsizetype at = lastRowEnd >= 0 ? lastRowEnd : start;
-                    splice(at, at, rest);
+                    const qsizetype at = lastRowEnd >= 0 ? lastRowEnd : tag.Start;
+                    out.Replace(at, at, rest);
                 }
-                tableDepth = -1;
+                break; // the rest of the part stays as it is
             }
-            --depth;
             continue;
         }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        ++depth;
-        if (r.namespaceUri() != tableNs)
-            continue;
-        if (r.name() == u"table") {
-            if (++table == index)
-                tableDepth = depth;
+        if (tag.Name == tableName) {
+            if (++table == SheetIndex) {
+                if (tag.Empty) {
+                    const QString rest = syntheticXml(next, INT_MAX, seen);
+                    const QString open = QString::fromUtf8(tag.Text.data(), qsizetype(tag.Text.size()));
+                    if (!rest.isEmpty())
+                        out.Replace(tag.Start, tag.End,
+                                    open.left(open.size() - 2) + QLatin1Char('>') + rest + QStringLiteral("</") +
+                                        Table + QStringLiteral("table>"));
+                    break;
+                }
+                tableDepth = int(scope.Depth());
+            }
+            scope.Open(tag);
             continue;
         }
-        if (r.name() != u"table-row" || tableDepth < 0)
+        if (tableDepth < 0 || tag.Name != rowName) {
+            scope.Open(tag);
             continue;
+        }
         const int o = nextRow;
-        const qint64 repeatAttr = r.attributes().value(tableNs, QLatin1String("number-rows-repeated")).toLongLong();
+        const std::string_view repeatText = tag.Attr(repeatName);
+        const qint64 repeatAttr = WholeNumberOf(repeatText);
         const int repeat = int(std::clamp<qint64>(repeatAttr, 1, kMaxSheetRows));
         nextRow = int(std::min<qint64>(kMaxSheetRows, qint64(o) + repeat));
+        const qsizetype start = tag.Start;
+        const qsizetype end = scan.ElementEnd(tag);
+        if (end < 0)
+            break;
         // Touched when a row of it changes or a new row goes inside it.
         const auto changed = plan.RemovedOrDirty.lower_bound(o);
         bool touched = changed != plan.RemovedOrDirty.end() && *changed < o + repeat;
@@ -1250,16 +1679,18 @@ QString TWorkbookSheetEditor::TState::RewriteOds(const QString& src) const
         // fill a sheet to its end give way to the rows inserted above them.
         const bool overflows = qint64(written) + repeat > kMaxSheetRows;
         if (!touched && !overflows) {
+            // Copied as it stands, not even read.
             if (!before.isEmpty())
-                splice(start, start, before);
-            r.skipCurrentElement();
-            --depth;
-            lastRowEnd = r.characterOffset();
+                out.Replace(start, start, before);
+            lastRowEnd = end;
             written += repeat;
             continue;
         }
-        const TXmlNode row = ReadNode(r);
-        --depth;
+        TXmlNode row;
+        if (!scope.Read(scan.Text().substr(size_t(start), size_t(end - start)), row)) {
+            reason = QStringLiteral("row ") + QString::number(o + 1) + QStringLiteral(" of its sheet cannot be read");
+            return false;
+        }
         QList<TXmlNode> pieces;
         QString xml = before;
         int at = o;
@@ -1318,10 +1749,15 @@ QString TWorkbookSheetEditor::TState::RewriteOds(const QString& src) const
         for (const TXmlNode& piece : pieces)
             if (!piece.IsText())
                 written += RepeatOf(piece, rowsRepeated, kMaxSheetRows);
-        splice(start, r.characterOffset(), xml);
-        lastRowEnd = r.characterOffset();
+        out.Replace(start, end, xml);
+        lastRowEnd = end;
     }
-    return out.Finish();
+    if (scan.Broken()) {
+        reason = QStringLiteral("its part <content.xml> is not well-formed");
+        return false;
+    }
+    result = out.Finish();
+    return true;
 }
 
 QString TWorkbookSheetEditor::TState::AppendStrings(const QString& src) const
@@ -1386,16 +1822,21 @@ bool TWorkbookSheetEditor::TState::Write(QIODevice& device, QString& reason)
         reason = QStringLiteral("the new archive cannot be made");
         return false;
     }
+    // The edits are rows and string numbers of the parts as they were read.
+    if (EntryStamp(in, Entry) != SheetStamp ||
+        (Format == TFormat::Xlsx && EntryStamp(in, StringsEntry) != StringsStamp)) {
+        reason = QStringLiteral("another program changed it since it was opened: open it again to edit it");
+        return false;
+    }
     // The sheet first: it decides which texts the shared strings gain.
     QByteArray sheet;
-    bool sheetBom = false;
     bool ok = ReadEntry(in, Entry, sheet);
     if (ok) {
-        const QString src = Decoded(sheet, sheetBom);
         NewStrings.clear();
-        sheet = (Format == TFormat::Xlsx ? RewriteXlsx(src) : RewriteOds(src)).toUtf8();
-        if (sheetBom)
-            sheet.prepend("\xef\xbb\xbf");
+        QByteArray rewritten;
+        ok = Format == TFormat::Xlsx ? RewriteXlsx(sheet, rewritten, reason) : RewriteOds(sheet, rewritten, reason);
+        sheet = rewritten;
+        WrittenSheetStamp = StampOf(sheet);
     }
     const bool stringsChange = Format == TFormat::Xlsx && !NewStrings.isEmpty();
     for (bool more = ok && in.goToFirstFile(); more && ok; more = in.goToNextFile()) {
@@ -1436,6 +1877,7 @@ bool TWorkbookSheetEditor::TState::Write(QIODevice& device, QString& reason)
             rewritten = AppendStrings(src).toUtf8();
             if (bom)
                 rewritten.prepend("\xef\xbb\xbf");
+            WrittenStringsStamp = StampOf(rewritten);
         }
         newInfo.dateTime = QDateTime::currentDateTime();
         ok = to.open(QIODevice::WriteOnly, newInfo, nullptr, 0, Z_DEFLATED) &&
@@ -1486,6 +1928,7 @@ bool TWorkbookSheetEditor::Open(const QString& fileName, const QString& sheetNam
     for (int i = 0; i < m->FileRows; ++i) {
         m->Origin << i;
         m->Dirty << QSet<int>();
+        m->Template << -1;
     }
     m->OpenedStamp = QFileInfo(fileName).lastModified();
     return true;
@@ -1508,12 +1951,18 @@ TSheetCell TWorkbookSheetEditor::Cell(int row, int column) const
 
 void TWorkbookSheetEditor::SetCellText(int row, int column, const QString& text)
 {
+    SetCellText(row, column, text, Cell(row, column).Kind);
+}
+
+void TWorkbookSheetEditor::SetCellText(int row, int column, const QString& text, TSheetCellKind readAs)
+{
     if (!IsOpen() || row < 0 || column < 0 || row >= kMaxSheetRows || column >= kMaxSheetColumns)
         return;
     while (m->Rows.size() <= row) {
         m->Rows.append(QList<TSheetCell>(m->Columns));
         m->Origin << -1;
         m->Dirty << QSet<int>();
+        m->Template << -1;
     }
     if (column >= m->Columns) {
         m->Columns = column + 1;
@@ -1523,7 +1972,7 @@ void TWorkbookSheetEditor::SetCellText(int row, int column, const QString& text)
     TSheetCell& cell = m->Rows[row][column];
     if (cell.Text == text && !cell.Formula)
         return;
-    const TValue v = ValueOfText(text, cell.Kind);
+    const TValue v = ValueOfText(text, readAs);
     cell = {v.Kind, v.Text, false};
     m->Dirty[row].insert(column);
     m->Modified = true;
@@ -1545,10 +1994,12 @@ QString TWorkbookSheetEditor::RowMoveRefusal(int row) const
     return QString();
 }
 
-QString TWorkbookSheetEditor::InsertRow(int row)
+QString TWorkbookSheetEditor::InsertRow(int row, int copyOf)
 {
     if (!IsOpen() || row < 0 || row > m->Rows.size())
         return QStringLiteral("There is no row ") + QString::number(row + 1);
+    if (copyOf < -1 || copyOf >= m->Rows.size())
+        return QStringLiteral("There is no row ") + QString::number(copyOf + 1);
     // Rows that were never in the file shift nothing.
     const bool inFile = std::any_of(m->Origin.begin() + row, m->Origin.end(), [](int o) { return o >= 0; });
     if (inFile) {
@@ -1556,9 +2007,25 @@ QString TWorkbookSheetEditor::InsertRow(int row)
         if (!refusal.isEmpty())
             return refusal;
     }
-    m->Rows.insert(row, QList<TSheetCell>(m->Columns));
+    QList<TSheetCell> cells(m->Columns);
+    QSet<int> dirty;
+    int copied = -1;
+    if (copyOf >= 0) {
+        // The values with their kinds; the file's row, when there is one,
+        // lends its formatting (a date stays a date only with its format).
+        cells = m->Rows[copyOf];
+        for (int c = 0; c < cells.size(); ++c) {
+            if (cells[c].Kind != TKind::Empty || cells[c].Formula)
+                dirty.insert(c);
+            cells[c].Formula = false;
+        }
+        dirty.unite(m->Dirty[copyOf]);
+        copied = m->Origin[copyOf] >= 0 ? m->Origin[copyOf] : m->Template[copyOf];
+    }
+    m->Rows.insert(row, cells);
     m->Origin.insert(row, -1);
-    m->Dirty.insert(row, QSet<int>());
+    m->Dirty.insert(row, dirty);
+    m->Template.insert(row, copied);
     m->Modified = true;
     return QString();
 }
@@ -1576,6 +2043,7 @@ QString TWorkbookSheetEditor::RemoveRow(int row)
     m->Rows.removeAt(row);
     m->Origin.removeAt(row);
     m->Dirty.removeAt(row);
+    m->Template.removeAt(row);
     m->Modified = true;
     return QString();
 }
@@ -1600,6 +2068,9 @@ bool TWorkbookSheetEditor::Save(QString& error)
         m->NewStrings.clear();
         return false;
     }
+    m->SheetStamp = m->WrittenSheetStamp;
+    if (!m->NewStrings.isEmpty())
+        m->StringsStamp = m->WrittenStringsStamp;
     m->SharedStrings << m->NewStrings;
     m->NewStrings.clear();
     // The file now holds the edits: they become its rows.
@@ -1607,6 +2078,7 @@ bool TWorkbookSheetEditor::Save(QString& error)
     for (int i = 0; i < m->FileRows; ++i) {
         m->Origin[i] = i;
         m->Dirty[i].clear();
+        m->Template[i] = -1;
     }
     m->Modified = false;
     return true;

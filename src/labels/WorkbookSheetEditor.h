@@ -47,16 +47,24 @@ public:
     // that does not read so makes a text cell); an empty cell takes a number
     // when the text reads as one. The cell's style stays.
     void SetCellText(int row, int column, const QString& text);
+    // The same with the text read as the given kind: an editor that saves
+    // while the user types keeps the kind the cell had when it was opened,
+    // whatever the half-typed texts between made of it.
+    void SetCellText(int row, int column, const QString& text, TSheetCellKind readAs);
     // An empty text, or why rows cannot move on this sheet (formulas, merged
     // cells, tables, names or other ranges that refer to rows at or below).
     QString RowMoveRefusal(int row) const;
-    // A new empty row at row (0..RowCount); the refusal when not allowed.
-    QString InsertRow(int row);
+    // A new row at row (0..RowCount); the refusal when not allowed. Empty,
+    // or with copyOf a copy of that row as it stands: its values with their
+    // kinds, and the formatting of its row and cells in the file.
+    QString InsertRow(int row, int copyOf = -1);
     QString RemoveRow(int row);
 
     bool Modified() const;
     // Writes the file; false with a message when it could not be written
-    // (the old file then untouched). The edits are then the file's state.
+    // (the old file then untouched), also when another program changed the
+    // sheet or its texts since they were read. The edits are then the
+    // file's state.
     bool Save(QString& error);
 
     // Why a workbook of that name cannot be saved here (.xls is read-only:

@@ -10,6 +10,7 @@
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
 #include "labels/WorkbookFiles.h"
+#include "labels/WorkbookSheetEditor.h"
 #include "labels/XlsxWriter.h"
 #include "run/ScriptSession.h"
 #include "shell/TLog.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,6 +66,17 @@ protected:
         window.Action(QStringLiteral("actValidate"))->trigger();
         window.Action(QStringLiteral("actBuild"))->trigger();
     }
+    // The deck validated and built, auto build on, the direct editor shown.
+    TfrmDirect& ShowDirectWithAutoBuild(TfrmMain& window)
+    {
+        ValidateAndBuild(window);
+        window.Action(QStringLiteral("actAutoBuild"))->trigger();
+        EXPECT_TRUE(window.AutoBuildOn());
+        TLinkedData& linked = Linked(window);
+        linked.DirectEditButton().setChecked(true);
+        EXPECT_TRUE(linked.DirectWindow().isVisible()) << messages.join(u'|').toStdString();
+        return linked.DirectWindow();
+    }
     static QString Label(TfrmMain& window, const char* name)
     {
         return window.Session().Deck().Run.GetLabelValue(QLatin1String(name));
@@ -80,13 +93,10 @@ TEST_F(LinkedData, TypingWithAutoBuildSavesAndRebuildsTheCard)
 {
     File(QStringLiteral("data.csv"), "Name,Text,Image\nAlpha,a,x.png\nBeta,b,y.png\n");
     auto window = Window();
-    ValidateAndBuild(*window);
-    window->Action(QStringLiteral("actAutoBuild"))->trigger();
+    TfrmDirect& direct = ShowDirectWithAutoBuild(*window);
     ASSERT_TRUE(window->AutoBuildOn());
+    ASSERT_TRUE(direct.isVisible());
     TLinkedData& linked = Linked(*window);
-    linked.DirectEditButton().setChecked(true);
-    TfrmDirect& direct = linked.DirectWindow();
-    ASSERT_TRUE(direct.isVisible()) << messages.join(u'|').toStdString();
     EXPECT_EQ(direct.windowTitle(), QStringLiteral("Edit <data.csv>"));
 
     // Three pairs at the top panel's height + 10, + 40 and + 70.
@@ -133,6 +143,110 @@ TEST_F(LinkedData, WithoutAutoBuildTheSaveWaitsForTheFocusToLeave)
     EXPECT_FALSE(direct.SaveIsPending());
     EXPECT_EQ(ReadTestFile(Path(QStringLiteral("data.csv"))), QByteArray("Name\nGamma\nBeta\n"));
     EXPECT_TRUE(Label(*window, "[Name]").startsWith(QStringLiteral("Gamma")));
+}
+
+// Keys typed into a widget, one key press per character.
+void LinkedDataTyped(QWidget& widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &press);
+    }
+}
+
+// The cells of a workbook's sheet as the sheet editor reads them, a row as
+// "a|b", number cells marked "#".
+QStringList LinkedDataSheetRows(const QString& file, const QString& sheet)
+{
+    TWorkbookSheetEditor book;
+    QString error;
+    if (!book.Open(file, sheet, error))
+        return {error};
+    QStringList rows;
+    for (int r = 0; r < book.RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < book.ColumnCount(); ++c)
+            cells << book.Cell(r, c).Text + (book.Cell(r, c).Kind == TSheetCellKind::Number ? QStringLiteral("#") : QString());
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+TEST_F(LinkedData, TypingIntoAWorkbookLinkedCardSavesTheSheetAndRebuildsTheCard)
+{
+    const QString book = Path(QStringLiteral("data.xlsx"));
+    auto cell = [](const char* text) { return XlsxCellOf(QString::fromUtf8(text)); };
+    ASSERT_TRUE(WriteXlsx(book, {TXlsxSheet{QStringLiteral("Cards"),
+                                            {{cell("Name"), cell("Cost")}, {cell("Alpha"), cell("3")}, {cell("Beta"), cell("4")}}},
+                                 TXlsxSheet{QStringLiteral("Notes"), {{cell("x")}}}}));
+    auto window = Window("LINK = data.xlsx\nCARDSIZE=2,3\nDPI=30\nFONT=Arial,8,,#000000\nTEXT=,[Name],0,0,100%,50%\n"
+                         "TEXT=,[Cost],0,50%,100%,50%\n");
+    TfrmDirect& direct = ShowDirectWithAutoBuild(*window);
+    ASSERT_TRUE(direct.isVisible());
+    EXPECT_EQ(direct.windowTitle(), QStringLiteral("Edit <data.xlsx>"));
+    QLineEdit* name = direct.Edit(QStringLiteral("Name"));
+    QLineEdit* cost = direct.Edit(QStringLiteral("Cost"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Alpha"));
+
+    // Each key saves the sheet and builds the card again.
+    name->selectAll();
+    LinkedDataTyped(*name, QStringLiteral("Omega"));
+    EXPECT_TRUE(Label(*window, "[Name]").startsWith(QStringLiteral("Omega|Beta"))) << Label(*window, "[Name]").toStdString();
+    cost->selectAll();
+    LinkedDataTyped(*cost, QStringLiteral("12"));
+    EXPECT_TRUE(Label(*window, "[Cost]").startsWith(QStringLiteral("12|4"))) << Label(*window, "[Cost]").toStdString();
+    EXPECT_FALSE(direct.SaveIsPending());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    // The cost stays a number; the other sheet is untouched.
+    EXPECT_EQ(LinkedDataSheetRows(book, QStringLiteral("Cards")),
+              (QStringList{QStringLiteral("Name|Cost"), QStringLiteral("Omega|12#"), QStringLiteral("Beta|4#")}));
+    EXPECT_EQ(LinkedDataSheetRows(book, QStringLiteral("Notes")), QStringList{QStringLiteral("x")});
+
+    // "Add card" puts a copy of the card's row after it.
+    direct.AddCardButton().click();
+    EXPECT_EQ(LinkedDataSheetRows(book, QStringLiteral("Cards")).value(2), QStringLiteral("Omega|12#"));
+    EXPECT_EQ(window->Session().Deck().Script().CardCount, 3);
+
+    // Another program writes the workbook: the editor asks before writing
+    // over it, and leaves it alone on No.
+    ASSERT_TRUE(WriteXlsx(book, {TXlsxSheet{QStringLiteral("Cards"), {{cell("Name")}, {cell("Theirs")}}}}));
+    const QByteArray theirs = ReadTestFile(book);
+    yes = false;
+    LinkedDataTyped(*name, QStringLiteral("!"));
+    EXPECT_TRUE(asked.value(0).contains(QStringLiteral("changed by another program"))) << asked.join(u'|').toStdString();
+    EXPECT_EQ(ReadTestFile(book), theirs);
+    EXPECT_TRUE(direct.SaveIsPending());
+    // On Yes the sheet is still not merged into rows it no longer has.
+    yes = true;
+    LinkedDataTyped(*name, QStringLiteral("!"));
+    EXPECT_EQ(ReadTestFile(book), theirs);
+    EXPECT_TRUE(messages.join(u'|').contains(QStringLiteral("another program changed it"))) << messages.join(u'|').toStdString();
+}
+
+TEST_F(LinkedData, RowsOfAWorkbookSheetWithFormulasStayWithAMessage)
+{
+    const QString book = Path(QStringLiteral("data.xlsx"));
+    TXlsxCell total{QStringLiteral("7"), true, false};
+    total.Formula = QStringLiteral("3+4");
+    ASSERT_TRUE(WriteXlsx(book, {TXlsxSheet{QStringLiteral("Cards"),
+                                            {{XlsxCellOf(QStringLiteral("Name")), XlsxCellOf(QStringLiteral("Total"))},
+                                             {XlsxCellOf(QStringLiteral("Alpha")), total},
+                                             {XlsxCellOf(QStringLiteral("Beta")), XlsxCellOf(QStringLiteral("2"))}}}}));
+    const QByteArray before = ReadTestFile(book);
+    auto window = Window("LINK = data.xlsx\nCARDSIZE=2,3\nDPI=30\nFONT=Arial,8,,#000000\nTEXT=,[Name],0,0,100%,100%\n");
+    TfrmDirect& direct = ShowDirectWithAutoBuild(*window);
+    ASSERT_TRUE(direct.isVisible());
+    direct.AddCardButton().click();
+    direct.DeleteCardButton().click();
+    ASSERT_EQ(messages.size(), 2);
+    for (const QString& message : messages) {
+        EXPECT_TRUE(message.contains(book)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("formulas"))) << message.toStdString();
+    }
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(ReadTestFile(book), before);
 }
 
 TEST_F(LinkedData, DirectEditorCaptionCardsAndButtons)

@@ -121,6 +121,15 @@ QStringList ReadBack(const QString& file, const QString& sheet)
     return {};
 }
 
+// The sheet's part of a saved file.
+QByteArray EditorSheetPart(const QString& file, const QString& part)
+{
+    for (const auto& [name, bytes] : ReadZipEntries(file))
+        if (name == part)
+            return bytes;
+    return {};
+}
+
 // Every entry but the one named is unchanged, in the same order.
 // (The shared strings of an .xlsx are checked by the caller.)
 void ExpectOtherEntriesUnchanged(const TZipEntries& before, const TZipEntries& after, const QString& edited)
@@ -276,6 +285,26 @@ TEST(WorkbookSheetEditor, OdsCellEditedAndRowInsertedOnAFormulaFreeSheet)
         rows += repeated < 0 ? 1 : tag.mid(repeated + 22).section(u'"', 0, 0).toLongLong();
     }
     EXPECT_EQ(rows, 1048576);
+    // Only the rows that change are written anew, the others as they stood.
+    const QByteArray written = EditorSheetPart(file, QStringLiteral("content.xml"));
+    const qsizetype from = written.indexOf("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Same");
+    const qsizetype to = written.indexOf("</table:table>");
+    EXPECT_EQ(written.mid(from, to - from),
+              QByteArray("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Same</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-03-05\"><text:p>03/05/24</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"percentage\" office:value=\"0.25\"><text:p>25%</text:p></table:table-cell></table:table-row>"
+                         "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Inserted</text:p></table:table-cell>"
+                         "<table:table-cell/><table:table-cell office:value-type=\"float\" office:value=\"9\"><text:p>9</text:p></table:table-cell></table:table-row>"
+                         "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Other</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"float\" office:value=\"2\"><text:p>2</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-03-05\"><text:p>03/05/24</text:p></table:table-cell>"
+                         "<table:table-cell office:value-type=\"percentage\" office:value=\"0.40000000000000002\"><text:p>40%</text:p></table:table-cell></table:table-row>"
+                         "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Last</text:p></table:table-cell>"
+                         "<table:table-cell table:number-columns-repeated=\"2\"/>"
+                         "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"><text:p>TRUE</text:p></table:table-cell></table:table-row>"
+                         "<table:table-row><table:table-cell/><table:table-cell office:value-type=\"float\" office:value=\"11\"><text:p>11</text:p></table:table-cell></table:table-row>"
+                         "<table:table-row table:number-rows-repeated=\"1048570\"><table:table-cell table:number-columns-repeated=\"1024\"/></table:table-row>"));
     // The reader gives no values for percentage and Boolean cells of an
     // .ods (those the editor reads back below).
     EXPECT_EQ(ReadBack(file, QStringLiteral("Cards")),
@@ -379,6 +408,139 @@ TEST(WorkbookSheetEditor, TypedTextReadAsTheCellsKind)
     }
     EXPECT_DOUBLE_EQ(TWorkbookSheetEditor::SerialOf(QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC)), 45356.5);
     EXPECT_EQ(TWorkbookSheetEditor::DateTimeOfSerial(45356.5).date(), QDate(2024, 3, 5));
+}
+
+
+TEST(WorkbookSheetEditor, OnlyTheChangedRowsAreWrittenAnew)
+{
+    QTemporaryDir dir;
+    // Rows inserted, removed and edited: every row after the first insert
+    // is renumbered, the header row is copied as it stands.
+    const QString xlsx = WriteSheetEditorXlsx(dir.path());
+    TWorkbookSheetEditor editor;
+    QString error;
+    ASSERT_TRUE(editor.Open(xlsx, QStringLiteral("Cards"), error));
+    ASSERT_EQ(editor.InsertRow(1), QString());
+    editor.SetCellText(1, 0, QStringLiteral("A"));
+    ASSERT_EQ(editor.RemoveRow(3), QString());
+    editor.SetCellText(2, 5, QStringLiteral("far"));
+    ASSERT_EQ(editor.InsertRow(3), QString());
+    editor.SetCellText(3, 1, QStringLiteral("2"));
+    ASSERT_TRUE(editor.Save(error)) << error.toStdString();
+    EXPECT_EQ(EditorSheetPart(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+                         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                         "<row r=\"1\"><c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c><c r=\"B1\" s=\"1\" t=\"s\"><v>1</v></c>"
+                         "<c r=\"C1\" s=\"1\" t=\"s\"><v>2</v></c><c r=\"D1\" s=\"1\" t=\"s\"><v>3</v></c></row>"
+                         "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>6</v></c></row>"
+                         "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>4</v></c><c r=\"B3\"><v>2</v></c><c r=\"C3\" s=\"2\">"
+                         "<v>45356</v></c><c r=\"D3\" t=\"b\"><v>1</v></c><c r=\"F3\" t=\"s\"><v>7</v></c></row>"
+                         "<row r=\"4\"><c r=\"B4\"><v>2</v></c></row></sheetData></worksheet>\n"));
+}
+
+TEST(WorkbookSheetEditor, RowsAreFoundPastCommentsCdataAndQuotedBrackets)
+{
+    // A sheet written by hand: prefixed elements, a comment and a CDATA
+    // section that look like rows, an attribute value holding '>', single
+    // quotes, rows and cells without numbers.
+    const QByteArray sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:q=\"urn:q\">"
+        "<x:dimension ref='A1:B4'/><x:sheetData>"
+        "<!-- <x:row r=\"3\"><x:c><x:v>9</x:v></x:c></x:row> -->"
+        "<x:row r=\"1\" q:note=\"a > b\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>Name</x:t></x:is></x:c>"
+        "<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>Cost</x:t></x:is></x:c></x:row>"
+        "<x:row r='2'><x:c t=\"inlineStr\"><x:is><x:t><![CDATA[</x:row><x:row r=\"3\">]]></x:t></x:is></x:c>"
+        "<x:c><x:v>1</x:v></x:c></x:row>"
+        "<x:row><x:c t=\"inlineStr\"><x:is><x:t>Beta</x:t></x:is></x:c><x:c><x:v>2</x:v></x:c></x:row>"
+        "<x:row r=\"4\"><x:c r=\"A4\" t=\"inlineStr\"><x:is><x:t>Gamma</x:t></x:is></x:c><x:c r=\"B4\"><x:v>3</x:v></x:c></x:row>"
+        "</x:sheetData></x:worksheet>";
+    const TZipEntries entries = {
+        {QStringLiteral("[Content_Types].xml"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "</Types>"},
+        {QStringLiteral("_rels/.rels"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+         "</Relationships>"},
+        {QStringLiteral("xl/workbook.xml"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+         "<sheet name=\"Cards\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "</Relationships>"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheet},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("hand.xlsx"));
+    ASSERT_TRUE(WriteZipEntries(file, entries));
+    TWorkbookSheetEditor editor;
+    QString error;
+    ASSERT_TRUE(editor.Open(file, QString(), error)) << error.toStdString();
+    EXPECT_EQ(editor.Cell(1, 0).Text, QStringLiteral("</x:row><x:row r=\"3\">"));
+    EXPECT_EQ(editor.Cell(2, 0).Text, QStringLiteral("Beta"));
+    editor.SetCellText(2, 1, QStringLiteral("5"));
+    ASSERT_TRUE(editor.Save(error)) << error.toStdString();
+    // Row 3 alone is written anew; everything else stays byte for byte.
+    QByteArray expected = sheet;
+    expected.replace("<x:row><x:c t=\"inlineStr\"><x:is><x:t>Beta</x:t></x:is></x:c><x:c><x:v>2</x:v></x:c></x:row>",
+                     "<x:row r=\"3\"><x:c t=\"inlineStr\" r=\"A3\"><x:is><x:t>Beta</x:t></x:is></x:c>"
+                     "<x:c r=\"B3\"><x:v>5</x:v></x:c></x:row>");
+    EXPECT_EQ(EditorSheetPart(file, QStringLiteral("xl/worksheets/sheet1.xml")), expected);
+    TWorkbookSheetEditor again;
+    ASSERT_TRUE(again.Open(file, QString(), error)) << error.toStdString();
+    EXPECT_EQ(again.Cell(2, 1).Text, QStringLiteral("5"));
+    EXPECT_EQ(again.Cell(3, 0).Text, QStringLiteral("Gamma"));
+    EXPECT_EQ(again.Cell(1, 1).Text, QStringLiteral("1"));
+
+    // A sheet without rows gets its first one inside the emptied element.
+    TZipEntries empty = entries;
+    empty.last().second = "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                          "<x:sheetData/></x:worksheet>";
+    const QString blank = dir.filePath(QStringLiteral("blank.xlsx"));
+    ASSERT_TRUE(WriteZipEntries(blank, empty));
+    ASSERT_TRUE(editor.Open(blank, QString(), error)) << error.toStdString();
+    editor.SetCellText(0, 1, QStringLiteral("7"));
+    ASSERT_TRUE(editor.Save(error)) << error.toStdString();
+    EXPECT_EQ(EditorSheetPart(blank, QStringLiteral("xl/worksheets/sheet1.xml")),
+              QByteArray("<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                         "<x:sheetData><x:row r=\"1\"><x:c r=\"B1\"><x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>"));
+    ASSERT_TRUE(again.Open(blank, QString(), error)) << error.toStdString();
+    EXPECT_EQ(again.Cell(0, 1).Text, QStringLiteral("7"));
+}
+
+TEST(WorkbookSheetEditor, ACopiedRowKeepsTheFormatOfItsCells)
+{
+    QTemporaryDir dir;
+    for (const QString& file : {WriteSheetEditorXlsx(dir.path()), WriteSheetEditorOds(dir.path())}) {
+        TWorkbookSheetEditor editor;
+        QString error;
+        ASSERT_TRUE(editor.Open(file, QStringLiteral("Cards"), error)) << error.toStdString();
+        const QStringList source = SheetTexts(editor, 1);
+        // The copy of an edited row holds the edit.
+        editor.SetCellText(1, 1, QStringLiteral("6"));
+        ASSERT_EQ(editor.InsertRow(2, 1), QString());
+        // A copy of the copy, before any save.
+        ASSERT_EQ(editor.InsertRow(3, 2), QString());
+        EXPECT_EQ(editor.InsertRow(3, 99), QStringLiteral("There is no row 100"));
+        ASSERT_TRUE(editor.Save(error)) << error.toStdString();
+        TWorkbookSheetEditor again;
+        ASSERT_TRUE(again.Open(file, QStringLiteral("Cards"), error));
+        QStringList edited = source;
+        edited[1] = QStringLiteral("6");
+        for (int row = 1; row <= 3; ++row) {
+            EXPECT_EQ(SheetTexts(again, row), edited) << file.toStdString() << " row " << row;
+            EXPECT_EQ(again.Cell(row, 2).Kind, TSheetCellKind::Date) << file.toStdString() << " row " << row;
+            EXPECT_EQ(again.Cell(row, 3).Kind, editor.Cell(1, 3).Kind) << file.toStdString() << " row " << row;
+        }
+        EXPECT_EQ(again.RowCount(), editor.RowCount());
+    }
 }
 
 } // namespace

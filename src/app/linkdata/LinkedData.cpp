@@ -142,6 +142,10 @@ void TLinkedData::CreateWidgets()
     m_direct->Closed = [this] { btnDirectEdit->setChecked(false); };
     m_direct->AskYesNo = [this](const QString& question) { return Ask(question); };
     m_direct->ShowError = [this](const QString& text) { Say(text); };
+    m_direct->Log = [this](const QString& line) { m_window.Log().Add(line); };
+    // The first change of an opening keeps a copy of the file, as the link
+    // editors do.
+    m_direct->KeepBackup = [this](const QString& file) { Deck().EditScript().BackupFile(file); };
     m_direct->ScriptFolder = [this] { return Deck().Script().Folder; };
 }
 

@@ -1,6 +1,7 @@
 #include "app/linkdata/TfrmDirect.h"
 
 #include "app/FormPlacementIO.h"
+#include "app/linkedit/TLinkEditorWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,6 +107,8 @@ bool TfrmDirect::BuildEdits(QChar separator, QString* error)
     if (m_data.MultiField() != m_multiField)
         SetLinkMultiField(m_data.MultiField());
     m_pending = false;
+    m_stamp = TLinkFileStamp::Of(m_file);
+    m_written = false;
     LayoutEdits();
     return true;
 }
@@ -198,12 +201,25 @@ void TfrmDirect::EditChange(QLineEdit* edit)
 
 bool TfrmDirect::SaveNow()
 {
+    if (!MayOverwriteLinkFile(m_data.FileName(), m_stamp, AskYesNo, Log))
+        return false;
+    if (!m_written && KeepBackup)
+        KeepBackup(m_data.FileName());
     QString error;
-    if (m_data.Save(error))
+    if (m_data.Save(error)) {
+        m_stamp = TLinkFileStamp::Of(m_data.FileName());
+        m_written = true;
         return true;
+    }
     if (ShowError)
         ShowError(error);
     return false;
+}
+
+void TfrmDirect::ShowRefusal()
+{
+    if (!m_data.Refusal().isEmpty() && ShowError)
+        ShowError(m_data.Refusal());
 }
 
 void TfrmDirect::SaveOrDefer()
@@ -244,6 +260,8 @@ void TfrmDirect::btnCardAddClick()
 {
     if (m_data.AddCard(m_card))
         SaveOrDefer();
+    else
+        ShowRefusal();
 }
 
 void TfrmDirect::btnCardDelClick()
@@ -255,12 +273,19 @@ void TfrmDirect::btnCardDelClick()
         SaveOrDefer();
         RefreshEdits();
         return;
+    case TDirectData::TDeleteStep::Refused:
+        ShowRefusal();
+        return;
     case TDirectData::TDeleteStep::AskToRemoveRow:
         break;
     }
     if (!AskYesNo || !AskYesNo(QStringLiteral("Are you sure?")))
         return;
     const int card = m_data.RemoveCardRow(m_card);
+    if (!m_data.Refusal().isEmpty()) {
+        ShowRefusal();
+        return;
+    }
     SaveOrDefer();
     SetCurrentCard(card);
     RefreshEdits();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "labels/DirectSheet.h"
+#include "labels/LinkGrid.h"
 
 #include <QWidget>
 
@@ -57,6 +58,9 @@ public:
     std::function<void()> Closed;         // the window closed by the user
     std::function<bool(const QString&)> AskYesNo;
     std::function<void(const QString&)> ShowError;
+    std::function<void(const QString&)> Log;
+    // Called once per opening, before the file is first written.
+    std::function<void(const QString& file)> KeepBackup;
     std::function<QString(const QString& current)> ChoosePicture;
     std::function<QString()> ScriptFolder;
 
@@ -80,6 +84,7 @@ private:
     void EditDblClick(QLineEdit* edit);
     void SaveOrDefer();
     bool SaveNow();
+    void ShowRefusal();
     void btnCardAddClick();
     void btnCardDelClick();
 
@@ -92,6 +97,10 @@ private:
     bool m_pending = false;
     bool m_hooked = false;
     bool m_wasShown = false;
+    // The file as it was read or last written, to tell another program's
+    // changes; whether it was written since the edits were made.
+    TLinkFileStamp m_stamp;
+    bool m_written = false;
 
     QWidget* m_top = nullptr;
     QPushButton* m_add = nullptr;

@@ -471,15 +471,23 @@ void TLinkEditorWindow::RtfEditor()
     QFile::remove(file);
 }
 
+bool MayOverwriteLinkFile(const QString& fileName, const TLinkFileStamp& read,
+                          const std::function<bool(const QString&)>& askYesNo,
+                          const std::function<void(const QString&)>& log)
+{
+    if (!read.Modified.isValid() || TLinkFileStamp::Of(fileName) == read)
+        return true;
+    if (askYesNo && askYesNo(QStringLiteral("The file <") + fileName +
+                             QStringLiteral("> was changed by another program since it was opened. Overwrite it?")))
+        return true;
+    if (log)
+        log(QStringLiteral("Not saved: <") + fileName + QStringLiteral("> was changed by another program"));
+    return false;
+}
+
 bool TLinkEditorWindow::MayOverwrite()
 {
-    if (!m_stamp.Modified.isValid() || TLinkFileStamp::Of(m_fileName) == m_stamp)
-        return true;
-    if (m_host.Ask(QStringLiteral("The file <") + m_fileName +
-                   QStringLiteral("> was changed by another program since it was opened. Overwrite it?")))
-        return true;
-    m_host.Note(QStringLiteral("Not saved: <") + m_fileName + QStringLiteral("> was changed by another program"));
-    return false;
+    return MayOverwriteLinkFile(m_fileName, m_stamp, m_host.AskYesNo, m_host.Log);
 }
 
 void TLinkEditorWindow::closeEvent(QCloseEvent* event)

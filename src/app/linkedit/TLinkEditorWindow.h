@@ -19,6 +19,13 @@ class QSortFilterProxyModel;
 class QSplitter;
 class QTableView;
 
+// Asked before writing over a linked file that another program changed
+// since it was read (stamp taken then): the user answers; without an answer
+// it is not written, and the log says so.
+bool MayOverwriteLinkFile(const QString& fileName, const TLinkFileStamp& read,
+                          const std::function<bool(const QString&)>& askYesNo,
+                          const std::function<void(const QString&)>& log);
+
 class TLinkEditorWindow : public QWidget {
     Q_OBJECT
 public:
