@@ -321,7 +321,12 @@ void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last,
             std::swap(current, previous);
         }
     }
+#ifdef QUILLOR_HAVE_ISAL
+    // ISA-L's checksum uses the widest vector unit the processor has.
+    band.Adler = isal_adler32(1, raw, rawSize);
+#else
     band.Adler = Adler32(1, raw, rawSize);
+#endif
     band.Length = uLong(rawSize);
 
 #ifdef QUILLOR_HAVE_ISAL
