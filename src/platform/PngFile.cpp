@@ -11,6 +11,9 @@
 
 #include <png.h>
 #include <zlib.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #ifdef QUILLOR_HAVE_ISAL
 #include <isa-l/igzip_lib.h>
 #endif
@@ -177,20 +180,61 @@ void FilterRow(TPngFilter filter, const png_byte* row, const png_byte* up, size_
     }
 }
 
+#if defined(__x86_64__)
+// Four pixels at a time: each less the pixel before it (byte by byte, as the
+// filter wraps), then put in the file's channel order. The stores are 16
+// bytes wide, so for RGB the loop stops two pixels before the row's end and
+// never writes past it. Returns the pixels done.
+[[gnu::target("ssse3")]] int SubFilterPixelsSsse3(const uchar* pixels, int width, int channels, png_byte* at)
+{
+    const __m128i order = channels == 4
+        ? _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15)
+        : _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const int stop = channels == 4 ? width - 4 : width - 6;
+    quint32 left = 0;
+    int x = 0;
+    for (; x <= stop; x += 4, at += 4 * channels) {
+        const __m128i current = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4 * size_t(x)));
+        const __m128i before = _mm_or_si128(_mm_slli_si128(current, 4), _mm_cvtsi32_si128(int(left)));
+        const __m128i difference = _mm_shuffle_epi8(_mm_sub_epi8(current, before), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), difference);
+        left = quint32(_mm_cvtsi128_si32(_mm_srli_si128(current, 12)));
+    }
+    return x;
+}
+#endif
+
 // The Sub filter of an RGB or RGBA row straight from Qt's 32-bit pixels
-// (blue, green, red, alpha in memory), a pixel at a time in one word: the
-// same bytes as Row then FilterRow, in one pass.
+// (blue, green, red, alpha in memory), in one pass: the same bytes as Row
+// then FilterRow. The pixels the vector loop leaves go a pixel at a time in
+// one word.
 void SubFilterPixels(const uchar* pixels, int width, int channels, png_byte* out)
 {
     out[0] = PNG_FILTER_VALUE_SUB;
     png_byte* at = out + 1;
-    quint32 left = 0;
+    int x = 0;
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) {
+        x = SubFilterPixelsSsse3(pixels, width, channels, at);
+        at += size_t(x) * size_t(channels);
+    }
+#endif
     constexpr quint32 kHigh = 0x80808080u;
     const quint32 keep = channels == 4 ? 0xFF00FF00u : 0xFF00u;
-    for (int x = 0; x < width; ++x, at += channels) {
+    const auto fileOrder = [keep](quint32 pixel) {
+        return ((pixel >> 16) & 0xFFu) | (pixel & keep) | ((pixel & 0xFFu) << 16);
+    };
+    quint32 left = 0;
+    if (x > 0) {
+        quint32 pixel;
+        std::memcpy(&pixel, pixels + 4 * size_t(x - 1), 4);
+        left = fileOrder(pixel);
+    }
+    for (; x < width; ++x, at += channels) {
         quint32 pixel;
         std::memcpy(&pixel, pixels + 4 * size_t(x), 4);
-        const quint32 bytes = ((pixel >> 16) & 0xFFu) | (pixel & keep) | ((pixel & 0xFFu) << 16);
+        const quint32 bytes = fileOrder(pixel);
         // Byte by byte bytes - left, without borrows between the bytes.
         const quint32 difference = ((bytes | kHigh) - (left & ~kHigh)) ^ ((bytes ^ ~left) & kHigh);
         left = bytes;

@@ -167,7 +167,9 @@ TEST(PngFile, RowsFilteredByTheirLeftNeighbourAtEveryWidth)
     // zlib. Narrow widths end on the last pixel at once.
     for (const bool alpha : {false, true}) {
         const int channels = alpha ? 4 : 3;
-        for (const int width : {1, 2, 3, 4, 5, 301}) {
+        // Widths around the four-pixel steps and the two pixels an RGB row
+        // keeps for its last word.
+        for (const int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 301}) {
             for (const int height : {1, 129, 300}) {
                 const QImage picture = ManyColours(width, height, alpha);
                 TPngOptions options;
