@@ -757,7 +757,6 @@ struct TWorkbookSheetEditor::TState {
     quint64 WrittenSheetStamp = 0;
     quint64 WrittenStringsStamp = 0;
     bool Base1904 = false;
-    QDateTime OpenedStamp;
 
     QList<QList<TSheetCell>> Rows;
     int Columns = 0;
@@ -1930,7 +1929,6 @@ bool TWorkbookSheetEditor::Open(const QString& fileName, const QString& sheetNam
         m->Dirty << QSet<int>();
         m->Template << -1;
     }
-    m->OpenedStamp = QFileInfo(fileName).lastModified();
     return true;
 }
 

@@ -134,12 +134,13 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
     // Card N is encoded and written on the queue's threads while card N + 1
     // is read from the store; what each file gives is reported in card order.
     TPictureWriteQueue writes;
+    const auto report = [&result, &log](const QString& what, const QString& error) {
+        log.Add(error);
+        result.Failed << what;
+        result.Errors << error;
+    };
     const auto fail = [&](const QString& what, const QString& error) {
-        writes.Then([&result, &log, what, error] {
-            log.Add(error);
-            result.Failed << what;
-            result.Errors << error;
-        });
+        writes.Then([report, what, error] { report(what, error); });
     };
     int counter = 0;
     for (const int num : TPageReport::StoredCards(deck)) {
@@ -172,14 +173,11 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
             fail(file, UnableToCreate(QFileInfo(file).absolutePath(), reason));
             continue;
         }
-        writes.Write(card, file, SaveTypeOf(options.Type), request, [&result, &log](const TSaveResult& written) {
-            if (written.Written) {
+        writes.Write(card, file, SaveTypeOf(options.Type), request, [&result, report](const TSaveResult& written) {
+            if (written.Written)
                 result.Written << written.File;
-            } else {
-                log.Add(written.Error);
-                result.Failed << written.File;
-                result.Errors << written.Error;
-            }
+            else
+                report(written.File, written.Error);
         });
     }
     writes.Wait();

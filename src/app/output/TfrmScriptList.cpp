@@ -359,7 +359,9 @@ TScriptListRun TfrmScriptList::RunListFileShown(const QString& listFile, TListOu
     // kept in the settings, stay as the user left them.
     const bool read = LoadListFile(listFile);
     show();
-    TScriptListRun run = RunPaths(read ? ReadScriptList(listFile) : QStringList(), output, numberByCount);
+    // The lines just shown are the list: the file is not read again.
+    const QStringList paths = read ? ScriptListPaths(Lines(), QFileInfo(listFile).absolutePath()) : QStringList();
+    TScriptListRun run = RunPaths(paths, output, numberByCount);
     run.ListRead = read;
     Message(run.Message);
     return run;
