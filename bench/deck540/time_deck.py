@@ -9,6 +9,9 @@ and a SAVE to PNG. It is run as the user runs it (quillor deck.qlr /EXEC
   plain        the program as it is (it uses the cores it finds),
   pinned       the same pinned to one core with taskset,
   THREADS=n    the script with THREADS=n (child processes),
+  Build max n  the window's Build max on n workers, run as a command by
+               quillor_buildmax (built beside the benchmarks), which loads
+               the script into a session as the window does,
 
 and the floor: a bare QPainter program (quillor_floor, built beside the
 benchmarks) that draws the same primitives and writes the same RGBA PNGs
@@ -22,7 +25,8 @@ same core. Each configuration runs --repeat times and the best wall time is
 kept.
 
   bench/deck540/time_deck.py --quillor build/src/quillor \
-      --floor build/bench/quillor_floor --cards 54,540,5400 --threads 2,4,8
+      --floor build/bench/quillor_floor --buildmax build/bench/quillor_buildmax \
+      --cards 54,540,5400 --threads 2,4,8 --workers 1,2,4,8
 """
 import argparse
 import json
@@ -135,6 +139,8 @@ def main():
     parser.add_argument("--floor", help="quillor_floor, the bare QPainter program")
     parser.add_argument("--cards", default="54,540,5400")
     parser.add_argument("--threads", default="2,4,8", help="THREADS values to run at 540 cards")
+    parser.add_argument("--buildmax", help="quillor_buildmax, Build max as a command")
+    parser.add_argument("--workers", default="1,2,4,8", help="Build max workers to run at 540 cards")
     parser.add_argument("--core", default="0", help="the core pinned runs use")
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--json", help="write the figures here too")
@@ -142,6 +148,7 @@ def main():
 
     quillor = os.path.abspath(arguments.quillor)
     floor = os.path.abspath(arguments.floor) if arguments.floor else None
+    buildmax = os.path.abspath(arguments.buildmax) if arguments.buildmax else None
     work = tempfile.mkdtemp(prefix="quillor-deck540-")
     figures = []
 
@@ -176,6 +183,14 @@ def main():
                         return run_once([quillor, deck, "/EXEC", "/HIDE"], None, os.path.dirname(deck))
 
                     record("THREADS=%d" % threads, cards, best_of(arguments.repeat, children))
+                for workers in [int(w) for w in arguments.workers.split(",") if w] if buildmax else []:
+                    def build_max(workers=workers):
+                        shutil.rmtree(out, ignore_errors=True)
+                        return run_once([buildmax, script, str(workers)], None, folder)
+
+                    record("Build max %d" % workers, cards, best_of(arguments.repeat, build_max))
+                    if len(os.listdir(out)) != cards:
+                        raise RuntimeError("Build max %d wrote %d files" % (workers, len(os.listdir(out))))
             if floor:
                 floor_out = os.path.join(folder, "floor")
                 for deflate in ("zlib", "isal"):
