@@ -16,7 +16,11 @@ and a SAVE to PNG. It is run as the user runs it (quillor deck.qlr /EXEC
 and the floor: a bare QPainter program (quillor_floor, built beside the
 benchmarks) that draws the same primitives and writes the same RGBA PNGs
 with the Sub filter and deflate level 1 on one thread, run plain and pinned
-to the same core, with zlib and, when built with it, ISA-L.
+to the same core, with zlib and, when built with it, ISA-L. Beside each
+THREADS=n, "floor x n" starts n floor processes at once, each on its own
+n-th of the cards (ISA-L when built with it): what this machine gives n
+single-threaded processes of the same work, the ceiling a build over n
+processes is measured against.
 
 Every figure is the real (wall) time of the whole process from start to end,
 with the CPU time of the process and its children (user + system) and the
@@ -128,9 +132,52 @@ def run_once(arguments, cpus, cwd):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
+def run_together(commands, cwds):
+    """Wall seconds until every command has ended, their CPU seconds, the largest peak RSS in MiB."""
+    environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    start = time.perf_counter()
+    processes = [subprocess.Popen(c, cwd=d, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                 for c, d in zip(commands, cwds)]
+    cpu, rss = 0.0, 0.0
+    for process in processes:
+        _, status, usage = os.wait4(process.pid, 0)
+        errors = process.stderr.read().decode("utf-8", "replace")
+        process.stderr.close()
+        if os.waitstatus_to_exitcode(status) != 0:
+            raise RuntimeError("%s failed: %s" % (" ".join(process.args), errors[-400:]))
+        cpu += usage.ru_utime + usage.ru_stime
+        rss = max(rss, usage.ru_maxrss / 1024.0)
+    return time.perf_counter() - start, cpu, rss
+
+
 def best_of(repeat, run):
     results = [run() for _ in range(repeat)]
     return min(results, key=lambda r: r[0])
+
+
+def floor_slices(folder, work, n):
+    """n deck folders, each with the art and its n-th of the card rows, and an output folder each."""
+    with open(os.path.join(folder, "cards.csv"), encoding="utf-8") as source:
+        header, *rows = source.read().splitlines()
+    slices = []
+    for k in range(n):
+        part = os.path.join(work, "floor%d_%d" % (n, k + 1))
+        os.makedirs(part, exist_ok=True)
+        shutil.copy(os.path.join(folder, "art.png"), part)
+        with open(os.path.join(part, "cards.csv"), "w", encoding="utf-8") as out:
+            out.write("\n".join([header] + rows[len(rows) * k // n:len(rows) * (k + 1) // n]) + "\n")
+        slices.append((part, os.path.join(part, "out")))
+    return slices
+
+
+def floor_has_isal(floor, deck_and_out):
+    deck, out = deck_and_out
+    os.makedirs(out, exist_ok=True)
+    try:
+        run_once([floor, deck, out, "isal"], None, deck)
+        return True
+    except NotBuiltWith:
+        return False
 
 
 def main():
@@ -183,6 +230,17 @@ def main():
                         return run_once([quillor, deck, "/EXEC", "/HIDE"], None, os.path.dirname(deck))
 
                     record("THREADS=%d" % threads, cards, best_of(arguments.repeat, children))
+                    if floor:
+                        slices = floor_slices(folder, work, threads)
+                        deflate = "isal" if floor_has_isal(floor, slices[0]) else "zlib"
+
+                        def floors(slices=slices, deflate=deflate):
+                            for _, slice_out in slices:
+                                shutil.rmtree(slice_out, ignore_errors=True)
+                                os.makedirs(slice_out)
+                            return run_together([[floor, d, o, deflate] for d, o in slices], [d for d, _ in slices])
+
+                        record("floor %s x %d" % (deflate, threads), cards, best_of(arguments.repeat, floors))
                 for workers in [int(w) for w in arguments.workers.split(",") if w] if buildmax else []:
                     def build_max(workers=workers):
                         shutil.rmtree(out, ignore_errors=True)
