@@ -3,6 +3,7 @@
 // card with a MANDALA and a three-section TRACK against a bare QPainter
 // program drawing the very paths they draw; and QRCODE.
 #include "BenchDeck.h"
+#include "ProcessCpu.h"
 
 #include "shapes/Mandala.h"
 #include "shapes/ShapeGeometry.h"
@@ -140,11 +141,13 @@ QString PatternScript()
 void BM_MandalaTrackCardBuild(benchmark::State& state)
 {
     TBenchDeck bench(PatternScript());
+    const TAllThreadsCpu cpu;
     for (auto _ : state)
         bench.Build();
+    cpu.Report(state);
     PerCard(state, kCards);
 }
-BENCHMARK(BM_MandalaTrackCardBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MandalaTrackCardBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What a bare QPainter program draws: the paths, polygons and points with
 // their pen, brush and clip, recorded from the drawing code once.
@@ -246,6 +249,7 @@ void BM_MandalaTrackQPainter(benchmark::State& state)
 {
     const std::vector<TRecordedOp> ops = RecordedPatterns(TBenchDeck(PatternScript()).deck.Run.Random.CurrentSeed());
     QImage card(kPatternWidth, kPatternHeight, QImage::Format_ARGB32_Premultiplied);
+    const TAllThreadsCpu cpu;
     for (auto _ : state) {
         for (int c = 0; c < kCards; ++c) {
             card.fill(Qt::white);
@@ -268,10 +272,11 @@ void BM_MandalaTrackQPainter(benchmark::State& state)
             benchmark::DoNotOptimize(card.constBits());
         }
     }
+    cpu.Report(state);
     state.counters["operations"] = double(ops.size());
     PerCard(state, kCards);
 }
-BENCHMARK(BM_MandalaTrackQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MandalaTrackQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- QRCODE ----
 

@@ -5,6 +5,7 @@
 // cpu_ms_all_threads tells the work of all of them.
 #include "SampleCard.h"
 #include "SubFilteredRows.h"
+#include "ProcessCpu.h"
 #include "platform/PngFile.h"
 
 #include <benchmark/benchmark.h>
@@ -16,18 +17,10 @@
 #include <isa-l/igzip_lib.h>
 #endif
 
-#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
-
-double ProcessCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 const QImage& Card()
 {
@@ -38,7 +31,7 @@ const QImage& Card()
 void Measure(benchmark::State& state, const std::function<void(QIODevice&)>& write)
 {
     qint64 bytes = 0;
-    const double start = ProcessCpuMs();
+    const TAllThreadsCpu cpu;
     for (auto _ : state) {
         QByteArray file;
         QBuffer buffer(&file);
@@ -47,7 +40,7 @@ void Measure(benchmark::State& state, const std::function<void(QIODevice&)>& wri
         bytes = file.size();
     }
     state.counters["KB"] = double(bytes) / 1024.0;
-    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+    cpu.Report(state);
 }
 
 void BM_PngWriterFastDefault(benchmark::State& state)

@@ -3,6 +3,7 @@
 // same shapes on an image of the same size: the cost per card of the shape
 // lines beside the drawing itself.
 #include "BenchDeck.h"
+#include "ProcessCpu.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -126,23 +127,27 @@ void PerCard(benchmark::State& state, int cards)
 void BM_ShapeCardBuild(benchmark::State& state)
 {
     TBenchDeck bench(ShapeScript());
+    const TAllThreadsCpu cpu;
     for (auto _ : state)
         bench.Build();
+    cpu.Report(state);
     PerCard(state, kCards);
 }
-BENCHMARK(BM_ShapeCardBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeCardBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ShapeCardQPainter(benchmark::State& state)
 {
     QImage card(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const TAllThreadsCpu cpu;
     for (auto _ : state) {
         for (int i = 0; i < kCards; ++i) {
             DrawShapes(card);
             benchmark::DoNotOptimize(card.constBits());
         }
     }
+    cpu.Report(state);
     PerCard(state, kCards);
 }
-BENCHMARK(BM_ShapeCardQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeCardQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
