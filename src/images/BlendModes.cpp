@@ -3,6 +3,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -10,12 +13,48 @@ namespace {
 // division; in 16 bits, so the compiler packs eight to a register.
 constexpr quint16 Div255(quint16 x) { return quint16((x + 1 + (x >> 8)) >> 8); }
 
+#if defined(__x86_64__)
+// The byte rule below on 32 bytes at a time, where the processor has AVX2:
+// the same steps in lanes twice as wide (unpacking and packing stay within
+// each half, so the bytes come back in their order). Returns the bytes done.
+template <bool Uniform>
+[[gnu::target("avx2")]] int SolidBytesAvx2(quint8* canvas, const quint8* source, const quint8* weights, int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i uniform = _mm256_set1_epi8(char(weights[0]));
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(canvas + i));
+        const __m256i w = Uniform ? uniform : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i));
+        const __m256i up = _mm256_subs_epu8(f, b);
+        const __m256i diff = _mm256_or_si256(up, _mm256_subs_epu8(b, f));
+        const __m256i xl = _mm256_mullo_epi16(_mm256_unpacklo_epi8(diff, zero), _mm256_unpacklo_epi8(w, zero));
+        const __m256i xh = _mm256_mullo_epi16(_mm256_unpackhi_epi8(diff, zero), _mm256_unpackhi_epi8(w, zero));
+        const __m256i ql = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(xl, one), _mm256_srli_epi16(xl, 8)), 8);
+        const __m256i qh = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(xh, one), _mm256_srli_epi16(xh, 8)), 8);
+        const __m256i q = _mm256_packus_epi16(ql, qh);
+        const __m256i down = _mm256_cmpeq_epi8(up, zero); // f <= b
+        const __m256i r =
+            _mm256_add_epi8(_mm256_sub_epi8(b, _mm256_and_si256(q, down)), _mm256_andnot_si256(down, q));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(canvas + i), r);
+    }
+    return i;
+}
+#endif
+
 // The byte rule with the weights read from an array, or one weight for all
 // (uniform: weights points to a single byte).
 template <bool Uniform>
 void SolidBytes(quint8* canvas, const quint8* source, const quint8* weights, int count)
 {
     int i = 0;
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        i = SolidBytesAvx2<Uniform>(canvas, source, weights, count);
+#endif
 #if defined(__SSE2__)
     // Sixteen bytes at a time: |f - b| * w in 16-bit lanes, divided as above,
     // then added to or taken from b by the sign of f - b.
@@ -59,6 +98,11 @@ void BlendSolidBytesUniform(quint8* canvas, const quint8* source, quint8 weight,
     SolidBytes<true>(canvas, source, &weight, count);
 }
 
+#if defined(__x86_64__)
+// Compiled twice, the AVX2 copy taken where the processor has it: the loop
+// runs twice as wide, with the same integers.
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void SolidWeights(quint32* __restrict weights, const quint32* __restrict source, int level, int count)
 {
     const auto scale = quint16(level);

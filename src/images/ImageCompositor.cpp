@@ -163,6 +163,10 @@ void OpaqueColours(quint32* canvas, int n, QImage::Format format)
 
 // SOLID at a level: w = Fa * level / 255 of every pixel (Fa 255 when the
 // source counts as opaque), by the byte rule of BlendSolidBytes on whole rows.
+// Its row loops run twice as wide where the processor has AVX2.
+#if defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void SolidSpan(quint32* canvas, const quint32* source, int n, bool opaqueSource, int level, QImage::Format format,
                std::vector<quint32>& weights)
 {

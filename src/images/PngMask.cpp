@@ -86,6 +86,9 @@ TMaskStretch::TMaskStretch(const TPngMask* mask, int width, int height)
     m_alpha = &mask->Alpha;
     m_columns = MaskIndexes(width, mask->Alpha.width());
     m_rows = MaskIndexes(height, mask->Alpha.height());
+    m_sameColumns = true;
+    for (size_t x = 0; x < m_columns.size() && m_sameColumns; ++x)
+        m_sameColumns = m_columns[x] == int(x);
 }
 
 std::shared_ptr<const TPngMask> LoadPngMask(const QString& fileName) { return MaskCache().Get(fileName); }

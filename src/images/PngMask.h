@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     void RowWords(int y, int x0, int n, quint32* out) const
     {
         const auto* row = reinterpret_cast<const quint32*>(m_alpha->constScanLine(m_rows[size_t(y)]));
+        if (m_sameColumns) {
+            std::memcpy(out, row + x0, size_t(n) * sizeof(quint32));
+            return;
+        }
         const int* columns = m_columns.data() + x0;
         for (int i = 0; i < n; ++i)
             out[i] = row[columns[i]];
@@ -61,4 +66,6 @@ private:
     const QImage* m_alpha = nullptr;
     std::vector<int> m_columns;
     std::vector<int> m_rows;
+    // The mask is as wide as the area: position x reads column x.
+    bool m_sameColumns = false;
 };

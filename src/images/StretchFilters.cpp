@@ -7,6 +7,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 
@@ -152,8 +156,6 @@ TStretchRows::TStretchRows(const QImage& source, const QRect& area, bool forceOp
         const int ring = m_y.Span + 1;
         m_ring.resize(size_t(ring) * m_out.size() * 4);
         m_ringTag.assign(size_t(ring), -1);
-        m_acc.resize(m_out.size() * 4);
-        m_levels.resize(m_out.size() * 4);
     }
 }
 
@@ -165,6 +167,18 @@ quint32 TStretchRows::SourcePixel(int x, int y) const
         return kOpaque;
     return reinterpret_cast<const quint32*>(m_source.constScanLine(sy))[sx] | m_alphaMask;
 }
+
+// A pixel's four channels as floats, in the order of its bytes in memory
+// (blue, green, red, alpha); the rows below keep that order throughout.
+#if defined(__SSE2__)
+namespace {
+__m128 ChannelFloats(quint32 p)
+{
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), zero), zero));
+}
+} // namespace
+#endif
 
 // The weights are multiples of 1/kOne, so the horizontal sums are exact in
 // single precision; the vertical ones round the same way on every run.
@@ -184,19 +198,24 @@ const float* TStretchRows::HorizontalRow(int sourceRow)
     const int* source = m_x.Source.data();
     const float* weight = m_xWeights.data();
     for (size_t c = 0; c < m_out.size(); ++c) {
-        float a = 0, r = 0, g = 0, b = 0;
+#if defined(__SSE2__)
+        // Each channel is multiplied and added in its own lane, in the
+        // order of the taps: the same single-precision steps as one at a time.
+        __m128 sum = _mm_setzero_ps();
         for (int t = first[c]; t < first[c] + count[c]; ++t) {
             const quint32 p = (row ? row[source[t]] : SourcePixel(source[t], sourceRow)) | m_alphaMask;
-            const float w = weight[t];
-            a += w * float(p >> 24);
-            r += w * float((p >> 16) & 0xFF);
-            g += w * float((p >> 8) & 0xFF);
-            b += w * float(p & 0xFF);
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weight[t]), ChannelFloats(p)));
         }
-        out[4 * c] = a;
-        out[4 * c + 1] = r;
-        out[4 * c + 2] = g;
-        out[4 * c + 3] = b;
+        _mm_storeu_ps(out + 4 * c, sum);
+#else
+        float channel[4] = {0, 0, 0, 0};
+        for (int t = first[c]; t < first[c] + count[c]; ++t) {
+            const quint32 p = (row ? row[source[t]] : SourcePixel(source[t], sourceRow)) | m_alphaMask;
+            for (int k = 0; k < 4; ++k)
+                channel[k] += weight[t] * float((p >> (8 * k)) & 0xFF);
+        }
+        std::copy(channel, channel + 4, out + 4 * c);
+#endif
     }
     return out;
 }
@@ -211,26 +230,49 @@ const quint32* TStretchRows::Row(int destY)
             m_out[c] = SourcePixel(m_x.Source[c], sy);
         return m_out.data();
     }
-    std::fill(m_acc.begin(), m_acc.end(), 0.0f);
-    float* acc = m_acc.data();
-    const size_t size = m_acc.size();
-    for (int t = firstY; t < firstY + m_y.Count[yi]; ++t) {
-        const float* h = HorizontalRow(m_y.Source[size_t(t)]);
-        const float w = float(m_y.Weight[size_t(t)]) / TAxisMap::kOne;
-        for (size_t k = 0; k < size; ++k)
-            acc[k] += w * h[k];
+    // The source rows of this row's taps, all in the ring at once (it holds
+    // as many rows as a row has taps).
+    const int taps = m_y.Count[yi];
+    m_tapRows.clear();
+    m_tapWeights.clear();
+    for (int t = firstY; t < firstY + taps; ++t) {
+        m_tapRows.push_back(HorizontalRow(m_y.Source[size_t(t)]));
+        m_tapWeights.push_back(float(m_y.Weight[size_t(t)]) / TAxisMap::kOne);
     }
-    // Rounded and kept within 0..255 (in a form the compiler runs on many at once).
-    for (size_t k = 0; k < size; ++k) {
-        float v = acc[k];
-        v = v < 0.0f ? 0.0f : v;
-        v = v > 255.0f ? 255.0f : v;
-        m_levels[k] = qint32(v + 0.5f);
+    const float* const* rows = m_tapRows.data();
+    const float* weights = m_tapWeights.data();
+    // Each pixel's four channels summed over the taps in their order (the
+    // first product alone, then each next one added: a zero sum's sign is
+    // all that can differ from adding to zero first, and the clamp takes it
+    // away), rounded, kept within 0..255 and put back into the word in
+    // their memory order.
+#if defined(__SSE2__)
+    const __m128 low = _mm_setzero_ps();
+    const __m128 high = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    for (size_t c = 0; c < m_out.size(); ++c) {
+        __m128 v = _mm_mul_ps(_mm_set1_ps(weights[0]), _mm_loadu_ps(rows[0] + 4 * c));
+        for (int t = 1; t < taps; ++t)
+            v = _mm_add_ps(v, _mm_mul_ps(_mm_set1_ps(weights[t]), _mm_loadu_ps(rows[t] + 4 * c)));
+        v = _mm_min_ps(_mm_max_ps(v, low), high);
+        const __m128i levels = _mm_cvttps_epi32(_mm_add_ps(v, half));
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(levels, levels), levels);
+        m_out[c] = quint32(_mm_cvtsi128_si32(bytes));
     }
-    const qint32* level = m_levels.data();
-    for (size_t c = 0; c < m_out.size(); ++c)
-        m_out[c] = (quint32(level[4 * c]) << 24) | (quint32(level[4 * c + 1]) << 16) | (quint32(level[4 * c + 2]) << 8)
-            | quint32(level[4 * c + 3]);
+#else
+    for (size_t c = 0; c < m_out.size(); ++c) {
+        quint32 word = 0;
+        for (int k = 0; k < 4; ++k) {
+            float v = weights[0] * rows[0][4 * c + size_t(k)];
+            for (int t = 1; t < taps; ++t)
+                v += weights[t] * rows[t][4 * c + size_t(k)];
+            v = v < 0.0f ? 0.0f : v;
+            v = v > 255.0f ? 255.0f : v;
+            word |= quint32(qint32(v + 0.5f)) << (8 * k);
+        }
+        m_out[c] = word;
+    }
+#endif
     return m_out.data();
 }
 

@@ -65,8 +65,9 @@ private:
     // Horizontally resampled source rows (four channels each), kept in a ring.
     std::vector<float> m_ring;
     std::vector<int> m_ringTag;
-    std::vector<float> m_acc;
-    std::vector<qint32> m_levels;
+    // The ring rows and weights of the row being made.
+    std::vector<const float*> m_tapRows;
+    std::vector<float> m_tapWeights;
 };
 
 // Samples of a Format_ARGB32 picture at real positions in pixel-index space

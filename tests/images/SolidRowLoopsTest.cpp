@@ -146,6 +146,45 @@ TEST(SolidRowLoops, ByteBlendOfEveryColourPairAtEveryWeight)
     }
 }
 
+// Rows of every length up to a few wide steps, starting at every offset
+// within a step: the wide loops (32 and 16 bytes where the processor has
+// them) and the byte loop that ends each row take their share of every row.
+TEST(SolidRowLoops, RowsOfEveryLengthAndOffsetFollowTheRule)
+{
+    constexpr int kLongest = 100;
+    constexpr int kOffsets = 33;
+    std::vector<quint8> source(kLongest + kOffsets);
+    std::vector<quint8> canvas(source.size());
+    std::vector<quint8> weights(source.size());
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return quint8(seed >> 24);
+    };
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = next();
+        canvas[i] = next();
+        weights[i] = next();
+    }
+    for (int offset = 0; offset < kOffsets; ++offset) {
+        for (int length = 0; length <= kLongest; ++length) {
+            std::vector<quint8> uniform = canvas;
+            std::vector<quint8> varying = canvas;
+            const quint8 w = weights[size_t(offset)];
+            BlendSolidBytesUniform(uniform.data() + offset, source.data() + offset, w, length);
+            BlendSolidBytes(varying.data() + offset, source.data() + offset, weights.data() + offset, length);
+            for (int i = 0; i < int(canvas.size()); ++i) {
+                const bool inside = i >= offset && i < offset + length;
+                const size_t at = size_t(i);
+                ASSERT_EQ(uniform[at], inside ? SolidByteByRule(source[at], canvas[at], w) : canvas[at])
+                    << "offset " << offset << " length " << length << " at " << i;
+                ASSERT_EQ(varying[at], inside ? SolidByteByRule(source[at], canvas[at], weights[at]) : canvas[at])
+                    << "offset " << offset << " length " << length << " at " << i;
+            }
+        }
+    }
+}
+
 TEST(SolidRowLoops, WeightsOfEveryAlphaAtEveryLevel)
 {
     std::vector<quint32> source(256);
