@@ -502,6 +502,9 @@ TSolidPicture PrepareSolidPicture(const QImage& laid, int level)
     return made;
 }
 
+#if defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void DrawSolidPicture(QImage& canvas, const TSolidPicture& picture, QPoint at)
 {
     const QImage& pixels = picture.Pixels;

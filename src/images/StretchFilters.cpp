@@ -151,6 +151,11 @@ TStretchRows::TStretchRows(const QImage& source, const QRect& area, bool forceOp
     m_inside = QRect(0, 0, source.width(), source.height()).contains(area);
     for (const int w : m_x.Weight)
         m_xWeights.push_back(float(w) / TAxisMap::kOne);
+    if (!m_x.Source.empty()) {
+        const auto [lowest, highest] = std::minmax_element(m_x.Source.begin(), m_x.Source.end());
+        m_firstColumn = *lowest;
+        m_columnFloats.resize(size_t(*highest - *lowest + 1) * 4);
+    }
     m_out.resize(size_t(std::max(window.width(), 0)));
     if (!(m_x.Single && m_y.Single)) {
         const int ring = m_y.Span + 1;
@@ -170,9 +175,11 @@ quint32 TStretchRows::SourcePixel(int x, int y) const
 
 // A pixel's four channels as floats, in the order of its bytes in memory
 // (blue, green, red, alpha); the rows below keep that order throughout.
+// They are compiled for AVX2 too (not FMA: every product and sum keeps its
+// rounding), taken where the processor has it.
 #if defined(__SSE2__)
 namespace {
-__m128 ChannelFloats(quint32 p)
+[[gnu::always_inline]] inline __m128 ChannelFloats(quint32 p)
 {
     const __m128i zero = _mm_setzero_si128();
     return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), zero), zero));
@@ -182,6 +189,9 @@ __m128 ChannelFloats(quint32 p)
 
 // The weights are multiples of 1/kOne, so the horizontal sums are exact in
 // single precision; the vertical ones round the same way on every run.
+#if defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 const float* TStretchRows::HorizontalRow(int sourceRow)
 {
     const size_t slot = size_t(sourceRow % int(m_ringTag.size()));
@@ -197,15 +207,25 @@ const float* TStretchRows::HorizontalRow(int sourceRow)
     const int* count = m_x.Count.data();
     const int* source = m_x.Source.data();
     const float* weight = m_xWeights.data();
+#if defined(__SSE2__)
+    // The channels of every column the taps read, as floats once per row
+    // rather than once per tap.
+    float* columns = m_columnFloats.data();
+    const int columnCount = int(m_columnFloats.size() / 4);
+    for (int x = 0; x < columnCount; ++x) {
+        const int sx = m_firstColumn + x;
+        const quint32 p = (row ? row[sx] : SourcePixel(sx, sourceRow)) | m_alphaMask;
+        _mm_storeu_ps(columns + 4 * x, ChannelFloats(p));
+    }
+    const int firstColumn = m_firstColumn;
+#endif
     for (size_t c = 0; c < m_out.size(); ++c) {
 #if defined(__SSE2__)
         // Each channel is multiplied and added in its own lane, in the
         // order of the taps: the same single-precision steps as one at a time.
         __m128 sum = _mm_setzero_ps();
-        for (int t = first[c]; t < first[c] + count[c]; ++t) {
-            const quint32 p = (row ? row[source[t]] : SourcePixel(source[t], sourceRow)) | m_alphaMask;
-            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weight[t]), ChannelFloats(p)));
-        }
+        for (int t = first[c]; t < first[c] + count[c]; ++t)
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weight[t]), _mm_loadu_ps(columns + 4 * (source[t] - firstColumn))));
         _mm_storeu_ps(out + 4 * c, sum);
 #else
         float channel[4] = {0, 0, 0, 0};
@@ -220,6 +240,9 @@ const float* TStretchRows::HorizontalRow(int sourceRow)
     return out;
 }
 
+#if defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 const quint32* TStretchRows::Row(int destY)
 {
     const size_t yi = size_t(destY - m_window.top());

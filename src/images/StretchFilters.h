@@ -61,6 +61,9 @@ private:
     TAxisMap m_y;
     bool m_inside;  // the area lies inside the picture
     std::vector<float> m_xWeights;
+    // The channels of the columns m_firstColumn on that the row's taps read.
+    int m_firstColumn = 0;
+    std::vector<float> m_columnFloats;
     std::vector<quint32> m_out;
     // Horizontally resampled source rows (four channels each), kept in a ring.
     std::vector<float> m_ring;

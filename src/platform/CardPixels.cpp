@@ -98,6 +98,10 @@ QImage OpaqueRgb32(const QImage& picture)
     return out;
 }
 
+#if defined(__x86_64__)
+// Compiled for AVX2 too, taken where the processor has it.
+[[gnu::target_clones("avx2", "default")]]
+#endif
 QImage OpaqueAsStraight(const QImage& picture)
 {
     if (picture.format() != QImage::Format_ARGB32_Premultiplied)
@@ -117,6 +121,10 @@ QImage OpaqueAsStraight(const QImage& picture)
     return view;
 }
 
+#if defined(__x86_64__)
+// Compiled for AVX2 too, taken where the processor has it.
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void FillPastCaches(QImage& picture, const QColor& colour)
 {
 #ifdef __SSE2__

@@ -3,6 +3,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/Palette.h"
 #include "platform/ParallelJobs.h"
+#include "platform/VectorState.h"
 #include "toolkit/Adler32.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/ErrorOut.h"
@@ -185,7 +186,8 @@ void FilterRow(TPngFilter filter, const png_byte* row, const png_byte* up, size_
 // filter wraps), then put in the file's channel order. The stores are 16
 // bytes wide, so for RGB the loop stops two pixels before the row's end and
 // never writes past it. Returns the pixels done.
-[[gnu::target("ssse3")]] int SubFilterPixelsSsse3(const uchar* pixels, int width, int channels, png_byte* at)
+[[gnu::target("ssse3"), gnu::always_inline]] inline int SubFilterPixelsVector(const uchar* pixels, int width,
+                                                                             int channels, png_byte* at)
 {
     const __m128i order = channels == 4
         ? _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15)
@@ -202,6 +204,18 @@ void FilterRow(TPngFilter filter, const png_byte* row, const png_byte* up, size_
     }
     return x;
 }
+
+[[gnu::target("ssse3")]] int SubFilterPixelsSsse3(const uchar* pixels, int width, int channels, png_byte* at)
+{
+    return SubFilterPixelsVector(pixels, width, channels, at);
+}
+
+// The same loop in the AVX encoding, which no earlier AVX code on the
+// thread can slow down.
+[[gnu::target("avx2")]] int SubFilterPixelsAvx2(const uchar* pixels, int width, int channels, png_byte* at)
+{
+    return SubFilterPixelsVector(pixels, width, channels, at);
+}
 #endif
 
 // The Sub filter of an RGB or RGBA row straight from Qt's 32-bit pixels
@@ -214,9 +228,10 @@ void SubFilterPixels(const uchar* pixels, int width, int channels, png_byte* out
     png_byte* at = out + 1;
     int x = 0;
 #if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (ssse3) {
-        x = SubFilterPixelsSsse3(pixels, width, channels, at);
+    if (avx2 || ssse3) {
+        x = avx2 ? SubFilterPixelsAvx2(pixels, width, channels, at) : SubFilterPixelsSsse3(pixels, width, channels, at);
         at += size_t(x) * size_t(channels);
     }
 #endif
@@ -324,7 +339,9 @@ struct TBandScratch {
         stream.avail_in = uint32_t(rawSize);
         stream.next_out = Packed.data();
         stream.avail_out = uint32_t(Packed.size());
-        if (isal_deflate_stateless(&stream) != COMP_OK || stream.avail_in != 0)
+        const int status = isal_deflate_stateless(&stream);
+        ClearUpperVectorHalves();
+        if (status != COMP_OK || stream.avail_in != 0)
             return false;
         packed.assign(Packed.data(), Packed.data() + stream.total_out);
         return true;
@@ -366,8 +383,10 @@ void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last,
         }
     }
 #ifdef QUILLOR_HAVE_ISAL
-    // ISA-L's checksum uses the widest vector unit the processor has.
+    // ISA-L's checksum uses the widest vector unit the processor has, and
+    // leaves its upper halves in use, as its deflate does.
     band.Adler = isal_adler32(1, raw, rawSize);
+    ClearUpperVectorHalves();
 #else
     band.Adler = Adler32(1, raw, rawSize);
 #endif

@@ -9,6 +9,7 @@
 #include "images/PixelTransforms.h"
 #include "images/PngBridge.h"
 #include "images/PngMask.h"
+#include "images/StretchFilters.h"
 #include "toolkit/TRandom.h"
 #include "support/PixelColours.h"
 
@@ -406,6 +407,51 @@ TEST(Compositor, EveryFilterKeepsAPlainColourPlain)
                     ASSERT_EQ(At(canvas, x, y), 0xFF3C78B4u) << "filter " << filter << " at " << x << "," << y;
         }
     }
+}
+
+// Random pictures, with and without alpha, stretched by every filter to
+// random sizes from areas reaching past their edges, whole and through a
+// window: the pixels of all of them, as one fingerprint, are the ones the
+// stretch has always made. A change of the arithmetic's order or rounding
+// (wider loops, another instruction set) shows here as another fingerprint.
+TEST(Compositor, StretchedPixelsKeepTheirFingerprint)
+{
+    quint32 seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    quint64 fingerprint = 0xcbf29ce484222325ull;
+    const auto take = [&fingerprint](const void* data, qsizetype size) {
+        for (qsizetype i = 0; i < size; ++i) {
+            fingerprint ^= static_cast<const quint8*>(data)[i];
+            fingerprint *= 0x100000001b3ull;
+        }
+    };
+    for (int filter = 0; filter < 8; ++filter) {
+        for (int c = 0; c < 24; ++c) {
+            const int w = 3 + int(next() % 60);
+            const int h = 3 + int(next() % 60);
+            QImage source(w, h, (c & 1) ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    source.setPixel(x, y, (c & 2) ? next() : (next() & 0xFF0F0F0F));
+            const int dw = 1 + int(next() % 120);
+            const int dh = 1 + int(next() % 120);
+            const int left = int(next() % 3) - 1;
+            const int top = int(next() % 3) - 1;
+            const TRect area{left, top, w - int(next() % 2), h - int(next() % 2)};
+            const QImage whole = StretchedArea(source, area, dw, dh, filter, (c & 1) != 0);
+            take(whole.constBits(), whole.sizeInBytes());
+            const QRect window = QRect(int(next() % dw), int(next() % dh), 1 + int(next() % dw), 1 + int(next() % dh))
+                & QRect(0, 0, dw, dh);
+            TStretchRows rows(source, QRect(area.Left, area.Top, area.Width(), area.Height()), (c & 1) == 0, dw, dh,
+                              filter, window);
+            for (int y = window.top(); y <= window.bottom(); ++y)
+                take(rows.Row(y), qsizetype(window.width()) * 4);
+        }
+    }
+    EXPECT_EQ(fingerprint, 0x33d2e4b3fb09664aull);
 }
 
 TEST(Compositor, SkewShiftsRows)
