@@ -6,7 +6,7 @@
 #include <QtEndian>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include <zstd.h>
@@ -434,6 +434,29 @@ void WriteRow(const quint8* __restrict differences, int width, size_t rowStart, 
     rowWriter = writer;
 }
 
+// Codes pixels from to end of a row below another one one by one: the
+// same as SeparateGreen, RowDifferences and WriteRow for them.
+inline void CodePixelsBelow(const quint8* __restrict row, const quint8* __restrict above, quint8* __restrict current,
+                            int from, int end, size_t rowStart, TStreamWriter& writer, quint8& alphaSeen)
+{
+    for (int x = from; x < end; ++x) {
+        const quint8* pixel = row + 4 * x;
+        quint8* to = current + 4 * x;
+        to[0] = quint8(pixel[0] - pixel[1]);
+        to[1] = pixel[1];
+        to[2] = quint8(pixel[2] - pixel[1]);
+        to[3] = pixel[3];
+        quint8 d[4];
+        for (int k = 0; k < 4; ++k) {
+            const int i = 4 * x + k;
+            d[k] = quint8(current[i] - (x == 0 ? above[i] : Median(current[i - 4], above[i], above[i - 4])));
+        }
+        alphaSeen |= d[3];
+        if (d[0] != 0 || d[1] != 0 || d[2] != 0)
+            writer.Write(rowStart + size_t(x), d);
+    }
+}
+
 #ifdef __SSE2__
 // Codes a row below another one, the same as SeparateGreen, RowDifferences
 // and WriteRow one after another but in one pass, sixteen pixels at a
@@ -492,23 +515,75 @@ void CodeRowBelow(const quint8* __restrict row, const quint8* __restrict above, 
         }
     }
     alphaSeen |= AlphaSeen(alphas);
-    // The last pixels one by one.
-    for (; x < width; ++x) {
-        const quint8* pixel = row + 4 * x;
-        quint8* to = current + 4 * x;
-        to[0] = quint8(pixel[0] - pixel[1]);
-        to[1] = pixel[1];
-        to[2] = quint8(pixel[2] - pixel[1]);
-        to[3] = pixel[3];
-        quint8 d[4];
+    CodePixelsBelow(row, above, current, x, width, rowStart, writer, alphaSeen);
+    rowWriter = writer;
+}
+
+__attribute__((target("avx2"))) inline __m256i LoadAvx2(const quint8* at)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+__attribute__((target("avx2"))) inline __m256i SeparateGreenAvx2(__m256i pixels)
+{
+    const __m256i green = _mm256_and_si256(_mm256_srli_epi32(pixels, 8), _mm256_set1_epi32(0xFF));
+    return _mm256_sub_epi8(pixels, _mm256_or_si256(green, _mm256_slli_epi32(green, 16)));
+}
+
+// The same as CodeRowBelow with AVX2, 32 pixels at a time; each block's
+// left and above-left pixels are read from the rows as they are.
+__attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict row, const quint8* __restrict above,
+                                                      quint8* __restrict current, int width, size_t rowStart,
+                                                      TStreamWriter& rowWriter, quint8& alphaSeen)
+{
+    TStreamWriter writer = rowWriter;
+    // The first pixel is predicted from above alone.
+    CodePixelsBelow(row, above, current, 0, std::min(width, 1), rowStart, writer, alphaSeen);
+    const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i alphas = zero;
+    int x = 1;
+    for (; x + 32 <= width; x += 32) {
+        __m256i separated[4];
+        __m256i left[4];
+        __m256i up[4];
+        __m256i corner[4];
+        __m256i same = _mm256_set1_epi8(-1);
         for (int k = 0; k < 4; ++k) {
-            const int i = 4 * x + k;
-            d[k] = quint8(current[i] - (x == 0 ? above[i] : Median(current[i - 4], above[i], above[i - 4])));
+            const int i = 4 * (x + 8 * k);
+            separated[k] = SeparateGreenAvx2(LoadAvx2(row + i));
+            left[k] = SeparateGreenAvx2(LoadAvx2(row + i - 4));
+            up[k] = LoadAvx2(above + i);
+            corner[k] = LoadAvx2(above + i - 4);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(current + i), separated[k]);
+            same = _mm256_and_si256(same, _mm256_and_si256(_mm256_cmpeq_epi8(separated[k], up[k]),
+                                                           _mm256_cmpeq_epi8(left[k], corner[k])));
         }
-        alphaSeen |= d[3];
-        if (d[0] != 0 || d[1] != 0 || d[2] != 0)
-            writer.Write(rowStart + size_t(x), d);
+        if (unsigned(_mm256_movemask_epi8(same)) == 0xFFFFFFFFu)
+            continue;
+        alignas(32) quint8 differences[128];
+        unsigned marked = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m256i high = _mm256_max_epu8(left[k], up[k]);
+            const __m256i low = _mm256_min_epu8(left[k], up[k]);
+            const __m256i atLeastHigh = _mm256_cmpeq_epi8(_mm256_max_epu8(corner[k], high), corner[k]);
+            const __m256i atMostLow = _mm256_cmpeq_epi8(_mm256_min_epu8(corner[k], low), corner[k]);
+            const __m256i gradient = _mm256_sub_epi8(_mm256_add_epi8(left[k], up[k]), corner[k]);
+            const __m256i prediction = _mm256_blendv_epi8(_mm256_blendv_epi8(gradient, high, atMostLow), low, atLeastHigh);
+            const __m256i d = _mm256_sub_epi8(separated[k], prediction);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(differences) + k, d);
+            alphas = _mm256_or_si256(alphas, d);
+            const __m256i exact = _mm256_cmpeq_epi32(_mm256_and_si256(d, colours), zero);
+            marked |= unsigned(~_mm256_movemask_ps(_mm256_castsi256_ps(exact)) & 0xFF) << (8 * k);
+        }
+        for (; marked; marked &= marked - 1) {
+            const int pixel = __builtin_ctz(marked);
+            writer.Write(rowStart + size_t(x + pixel), differences + 4 * pixel);
+        }
     }
+    const __m256i alphaBytes = _mm256_and_si256(alphas, _mm256_set1_epi32(int(0xFF000000u)));
+    alphaSeen |= unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alphaBytes, zero))) != 0xFFFFFFFFu ? 1 : 0;
+    CodePixelsBelow(row, above, current, x, width, rowStart, writer, alphaSeen);
     rowWriter = writer;
 }
 #endif
@@ -524,6 +599,9 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
     TStreamWriter writer;
     writer.At = out;
     quint8 alphaSeen = 0;
+#ifdef __SSE2__
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
     for (int y = first; y < end; ++y) {
         const quint8* row = card.constScanLine(y);
         const size_t rowStart = size_t(y - first) * width;
@@ -534,7 +612,7 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
         }
 #ifdef __SSE2__
         if (y > first) {
-            CodeRowBelow(row, above, current, int(width), rowStart, writer, alphaSeen);
+            (avx2 ? CodeRowBelowAvx2 : CodeRowBelow)(row, above, current, int(width), rowStart, writer, alphaSeen);
             std::swap(above, current);
             continue;
         }
