@@ -124,17 +124,15 @@ inline quint8 Median(quint8 left, quint8 up, quint8 upLeft)
 }
 
 #ifdef __SSE2__
-// The median prediction of sixteen bytes at once, in wrapping byte
-// arithmetic: the same bytes as Median byte by byte.
+// The median prediction of sixteen bytes at once: the same bytes as
+// Median byte by byte. The median is left + up - upLeft held between the
+// lower and the higher of left and up, that is low + (high - upLeft) in
+// saturating steps, no more than high.
 inline __m128i MedianBytes(__m128i left, __m128i up, __m128i upLeft)
 {
     const __m128i high = _mm_max_epu8(left, up);
     const __m128i low = _mm_min_epu8(left, up);
-    const __m128i atLeastHigh = _mm_cmpeq_epi8(_mm_max_epu8(upLeft, high), upLeft);
-    const __m128i atMostLow = _mm_cmpeq_epi8(_mm_min_epu8(upLeft, low), upLeft);
-    const __m128i gradient = _mm_sub_epi8(_mm_add_epi8(left, up), upLeft);
-    const __m128i prediction = _mm_or_si128(_mm_and_si128(atMostLow, high), _mm_andnot_si128(atMostLow, gradient));
-    return _mm_or_si128(_mm_and_si128(atLeastHigh, low), _mm_andnot_si128(atLeastHigh, prediction));
+    return _mm_min_epu8(_mm_adds_epu8(low, _mm_subs_epu8(high, upLeft)), high);
 }
 #endif
 
@@ -564,12 +562,11 @@ __attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict r
         alignas(32) quint8 differences[128];
         unsigned marked = 0;
         for (int k = 0; k < 4; ++k) {
+            // As MedianBytes.
             const __m256i high = _mm256_max_epu8(left[k], up[k]);
             const __m256i low = _mm256_min_epu8(left[k], up[k]);
-            const __m256i atLeastHigh = _mm256_cmpeq_epi8(_mm256_max_epu8(corner[k], high), corner[k]);
-            const __m256i atMostLow = _mm256_cmpeq_epi8(_mm256_min_epu8(corner[k], low), corner[k]);
-            const __m256i gradient = _mm256_sub_epi8(_mm256_add_epi8(left[k], up[k]), corner[k]);
-            const __m256i prediction = _mm256_blendv_epi8(_mm256_blendv_epi8(gradient, high, atMostLow), low, atLeastHigh);
+            const __m256i prediction =
+                _mm256_min_epu8(_mm256_adds_epu8(low, _mm256_subs_epu8(high, corner[k])), high);
             const __m256i d = _mm256_sub_epi8(separated[k], prediction);
             _mm256_store_si256(reinterpret_cast<__m256i*>(differences) + k, d);
             alphas = _mm256_or_si256(alphas, d);
