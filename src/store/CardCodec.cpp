@@ -376,10 +376,12 @@ struct TStreamWriter {
         const unsigned s0 = quint8(d[0] + kSmall);
         const unsigned s1 = quint8(d[1] + kSmall);
         const unsigned s2 = quint8(d[2] + kSmall);
-        const bool small = std::max({s0, s1, s2}) <= 2 * kSmall;
-        *At[StreamCodes]++ = small ? quint8(s0 * 25 + s1 * 5 + s2) : kEscapeCode;
+        // All ones for a small code, else 0: a fifth of the pixels of a
+        // photograph are escaped, too many for a branch to guess.
+        const unsigned small = 0u - unsigned(std::max({s0, s1, s2}) <= 2 * kSmall);
+        *At[StreamCodes]++ = quint8(((s0 * 25 + s1 * 5 + s2) & small) | (kEscapeCode & ~small));
         std::memcpy(At[StreamEscapes], d, 4);
-        At[StreamEscapes] += small ? 0 : 3;
+        At[StreamEscapes] += 3 & ~small;
     }
 };
 
@@ -673,13 +675,10 @@ QByteArray EncodePixels(const QImage& card, bool opaqueOnly = false)
         }
     }
     std::array<QByteArray, kStreams> frames;
-    std::atomic<bool> ok{true};
-    RunParts(kStreams, [&](int stream) {
+    for (int stream = 0; stream < kStreams; ++stream) {
         if (!CompressStream(streams[size_t(stream)], joined[size_t(stream)], frames[size_t(stream)]))
-            ok = false;
-    });
-    if (!ok)
-        return QByteArray();
+            return QByteArray();
+    }
     // Exactly the size needed: the store keeps thousands of these.
     QByteArray out = Header(card, KindColor, opaqueOnly ? QImage::Format_RGB32 : card.format());
     qsizetype size = out.size() + table.size();
@@ -890,17 +889,15 @@ bool DecodePixels(QImage& card, const QByteArray& bytes, qsizetype start)
     }
     if (at != bytes.size())
         return false;
-    std::atomic<bool> ok{true};
-    RunParts(kStreams, [&](int stream) {
+    for (int stream = 0; stream < kStreams; ++stream) {
         std::vector<quint8>& into = *data[size_t(stream)];
         if (frameSizes[size_t(stream)] == 0)
             into.clear();
         else if (!Decompress(frames[size_t(stream)], frameSizes[size_t(stream)], offsets[size_t(stream)].back(), into)
                  || into.size() != offsets[size_t(stream)].back())
-            ok = false;
-    });
-    if (!ok)
-        return false;
+            return false;
+    }
+    std::atomic<bool> ok{true};
     RunParts(bands, [&](int band) {
         TStreamReader in;
         for (int stream = 0; stream < kStreams; ++stream) {
