@@ -49,15 +49,19 @@ enum TKind : quint8 {
     KindAlpha = 2,  // a band with alpha differences in the alpha stream
 };
 
-// The streams of 32-bit pixels. A pixel whose three colour differences are
-// all 0 is exact and written nowhere; for each other pixel of a band, in
-// order: the count of exact pixels since the band's start or the last
-// pixel written (bytes of 255 add 255 and go on, the last byte ends the
-// count), its code, and with the escape code its three differences.
-constexpr int StreamRuns = 0;
-constexpr int StreamCodes = 1;
-constexpr int StreamEscapes = 2;
-constexpr int StreamAlpha = 3;
+// The streams of 32-bit pixels, each the bands' parts one after another.
+// The pixels are taken with the first and third byte as differences to
+// the second (green), and each byte predicted by the median rule. A pixel
+// whose three colour differences are all 0 is exact and written nowhere;
+// for each other pixel of a band, in order: the count of exact pixels
+// since the band's start or the last pixel written (bytes of 255 add 255
+// and go on, the last byte ends the count), its code, and with the escape
+// code its three differences. A band of the alpha kind has the alpha
+// differences of all its pixels, a byte each, in the alpha stream.
+constexpr int kStreamRuns = 0;
+constexpr int kStreamCodes = 1;
+constexpr int kStreamEscapes = 2;
+constexpr int kStreamAlpha = 3;
 constexpr int kStreams = 4;
 constexpr int kBandEntry = 1 + 4 * kStreams;
 // Codes: 25 (d0 + 2) + 5 (d1 + 2) + (d2 + 2) when all lie within -2..2.
@@ -159,44 +163,39 @@ inline void ClearUpperVectorHalves()
 }
 
 // The first and third byte of each pixel (blue and red, or red and blue)
-// as differences to the second, green: a row's pixels into out, or with
-// back, rebuilt from such differences in place.
-void SeparateGreen(const quint8* __restrict row, int width, quint8* __restrict out)
+// as differences to the second, green: a row's pixels from into to, or
+// with Join, rebuilt from such differences.
+template <bool Join>
+void MoveGreen(const quint8* __restrict from, int width, quint8* __restrict to)
 {
     int x = 0;
 #ifdef __SSE2__
     for (; x + 4 <= width; x += 4) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_sub_epi8(pixels, GreenTwice(pixels)));
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * x));
+        const __m128i green = GreenTwice(pixels);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * x),
+                         Join ? _mm_add_epi8(pixels, green) : _mm_sub_epi8(pixels, green));
     }
 #endif
     for (; x < width; ++x) {
-        const quint8* pixel = row + 4 * x;
-        quint8* to = out + 4 * x;
-        to[0] = quint8(pixel[0] - pixel[1]);
-        to[1] = pixel[1];
-        to[2] = quint8(pixel[2] - pixel[1]);
-        to[3] = pixel[3];
+        const quint8* pixel = from + 4 * x;
+        const quint8 green = pixel[1];
+        quint8* out = to + 4 * x;
+        out[0] = quint8(Join ? pixel[0] + green : pixel[0] - green);
+        out[1] = green;
+        out[2] = quint8(Join ? pixel[2] + green : pixel[2] - green);
+        out[3] = pixel[3];
     }
 }
 
-void JoinGreen(const quint8* __restrict separated, int width, quint8* __restrict row)
+inline void SeparateGreen(const quint8* row, int width, quint8* out)
 {
-    int x = 0;
-#ifdef __SSE2__
-    for (; x + 4 <= width; x += 4) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(separated + 4 * x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * x), _mm_add_epi8(pixels, GreenTwice(pixels)));
-    }
-#endif
-    for (; x < width; ++x) {
-        const quint8* pixel = separated + 4 * x;
-        quint8* to = row + 4 * x;
-        to[0] = quint8(pixel[0] + pixel[1]);
-        to[1] = pixel[1];
-        to[2] = quint8(pixel[2] + pixel[1]);
-        to[3] = pixel[3];
-    }
+    MoveGreen<false>(row, width, out);
+}
+
+inline void JoinGreen(const quint8* separated, int width, quint8* row)
+{
+    MoveGreen<true>(separated, width, row);
 }
 
 bool IsFourBytePixel(QImage::Format format)
@@ -369,7 +368,7 @@ struct TStreamWriter {
     {
         size_t run = pixel - Next;
         Next = pixel + 1;
-        quint8*& runs = At[StreamRuns];
+        quint8*& runs = At[kStreamRuns];
         for (; run >= kRunGoesOn; run -= kRunGoesOn)
             *runs++ = kRunGoesOn;
         *runs++ = quint8(run);
@@ -379,9 +378,9 @@ struct TStreamWriter {
         // All ones for a small code, else 0: a fifth of the pixels of a
         // photograph are escaped, too many for a branch to guess.
         const unsigned small = 0u - unsigned(std::max({s0, s1, s2}) <= 2 * kSmall);
-        *At[StreamCodes]++ = quint8(((s0 * 25 + s1 * 5 + s2) & small) | (kEscapeCode & ~small));
-        std::memcpy(At[StreamEscapes], d, 4);
-        At[StreamEscapes] += 3 & ~small;
+        *At[kStreamCodes]++ = quint8(((s0 * 25 + s1 * 5 + s2) & small) | (kEscapeCode & ~small));
+        std::memcpy(At[kStreamEscapes], d, 4);
+        At[kStreamEscapes] += 3 & ~small;
     }
 };
 
@@ -440,12 +439,7 @@ inline void CodePixelsBelow(const quint8* __restrict row, const quint8* __restri
                             int from, int end, size_t rowStart, TStreamWriter& writer, quint8& alphaSeen)
 {
     for (int x = from; x < end; ++x) {
-        const quint8* pixel = row + 4 * x;
-        quint8* to = current + 4 * x;
-        to[0] = quint8(pixel[0] - pixel[1]);
-        to[1] = pixel[1];
-        to[2] = quint8(pixel[2] - pixel[1]);
-        to[3] = pixel[3];
+        SeparateGreen(row + 4 * x, 1, current + 4 * x);
         quint8 d[4];
         for (int k = 0; k < 4; ++k) {
             const int i = 4 * x + k;
@@ -626,7 +620,7 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
     TCodedBand band;
     if (alphaSeen) {
         band.Kind = KindAlpha;
-        quint8*& alpha = writer.At[StreamAlpha];
+        quint8*& alpha = writer.At[kStreamAlpha];
         for (int y = first; y < end; ++y) {
             RowDifferences(card.constScanLine(y), y > first ? card.constScanLine(y - 1) : nullptr, int(4 * width),
                            differences);
@@ -769,9 +763,9 @@ struct TStreamReader {
     bool ReadRun(size_t& run)
     {
         run = 0;
-        const quint8*& at = At[StreamRuns];
+        const quint8*& at = At[kStreamRuns];
         for (;;) {
-            if (at == End[StreamRuns])
+            if (at == End[kStreamRuns])
                 return false;
             const quint8 byte = *at++;
             run += byte;
@@ -785,13 +779,13 @@ struct TStreamReader {
     bool ReadDifferences(quint32& word)
     {
         static constexpr TSmallCodes small;
-        const quint8 code = *At[StreamCodes]++;
+        const quint8 code = *At[kStreamCodes]++;
         if (code < kEscapeCode) {
             word = small.Word[code];
             return true;
         }
-        const quint8*& escapes = At[StreamEscapes];
-        if (code != kEscapeCode || End[StreamEscapes] - escapes < 3)
+        const quint8*& escapes = At[kStreamEscapes];
+        if (code != kEscapeCode || End[kStreamEscapes] - escapes < 3)
             return false;
         word = TSmallCodes::Pack(escapes[0], escapes[1], escapes[2]);
         escapes += 3;
@@ -812,7 +806,7 @@ bool DecodeBand(QImage& card, int first, int end, TStreamReader in, bool withAlp
 {
     const size_t width = size_t(card.width());
     const size_t pixels = width * size_t(end - first);
-    if (size_t(in.End[StreamAlpha] - in.At[StreamAlpha]) != (withAlpha ? pixels : 0))
+    if (size_t(in.End[kStreamAlpha] - in.At[kStreamAlpha]) != (withAlpha ? pixels : 0))
         return false;
     ClearUpperVectorHalves();
     std::vector<quint8>& rows = Scratch(kRowScratch, 12 * width);
@@ -821,7 +815,7 @@ bool DecodeBand(QImage& card, int first, int end, TStreamReader in, bool withAlp
     quint32* differences = reinterpret_cast<quint32*>(rows.data() + 8 * width);
     // The index in the band of the next pixel written, if any.
     size_t next = 0;
-    bool more = in.At[StreamCodes] != in.End[StreamCodes];
+    bool more = in.At[kStreamCodes] != in.End[kStreamCodes];
     if (more && !in.ReadRun(next))
         return false;
     for (int y = first; y < end; ++y) {
@@ -830,17 +824,17 @@ bool DecodeBand(QImage& card, int first, int end, TStreamReader in, bool withAlp
         while (more && next < rowStart + width) {
             if (!in.ReadDifferences(differences[next - rowStart]))
                 return false;
-            more = in.At[StreamCodes] != in.End[StreamCodes];
+            more = in.At[kStreamCodes] != in.End[kStreamCodes];
             size_t run = 0;
             if (more && !in.ReadRun(run))
                 return false;
             next += 1 + run;
         }
         if (withAlpha) {
-            const quint8* alpha = in.At[StreamAlpha];
+            const quint8* alpha = in.At[kStreamAlpha];
             for (size_t x = 0; x < width; ++x)
                 differences[x] |= quint32(alpha[x]) << 24;
-            in.At[StreamAlpha] += width;
+            in.At[kStreamAlpha] += width;
         }
         RebuildRow(current, y > first ? above : nullptr, differences, int(width));
         JoinGreen(current, int(width), card.scanLine(y));

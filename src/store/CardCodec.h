@@ -8,7 +8,8 @@
 // differences when all lie within -2..2, and the differences as they are
 // for the others. Bands of rows are coded and rebuilt on several
 // processors. A card of 744 x 1039 pixels with text, shapes and a
-// gradient takes some 60 KB, so thousands of cards fit in memory.
+// gradient takes some 45 KB, one shaded all over some 85 KB, so thousands
+// of cards fit in memory.
 //
 // The previous form (each pixel's code, runs of exact ones, one zstd
 // frame) is still read: store files and databases may hold it.
