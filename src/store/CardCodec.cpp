@@ -518,10 +518,12 @@ __attribute__((target("avx2"))) inline __m256i LoadAvx2(const quint8* at)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
+// Green moved into the first and third byte of each pixel by one shuffle.
 __attribute__((target("avx2"))) inline __m256i SeparateGreenAvx2(__m256i pixels)
 {
-    const __m256i green = _mm256_and_si256(_mm256_srli_epi32(pixels, 8), _mm256_set1_epi32(0xFF));
-    return _mm256_sub_epi8(pixels, _mm256_or_si256(green, _mm256_slli_epi32(green, 16)));
+    const __m256i greenTwice = _mm256_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1, 1, -1, 1, -1,
+                                                5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1);
+    return _mm256_sub_epi8(pixels, _mm256_shuffle_epi8(pixels, greenTwice));
 }
 
 // The same as CodeRowBelow with AVX2, 32 pixels at a time; each block's
