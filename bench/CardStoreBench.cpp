@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -110,6 +111,43 @@ void BM_EncodeTextCard(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EncodeTextCard)->Unit(benchmark::kMicrosecond);
+
+// The packing and unpacking of the heavy card, whose gradients leave few
+// pixels predicted exactly, as photographs do. Argument 0: on one thread,
+// as a Build max worker packs its cards; 1: in bands on all processors,
+// with the CPU time of all threads.
+void BM_EncodeHeavyCard(benchmark::State& state)
+{
+    const QImage& card = Cards(true)[1];
+    std::optional<TSerialParts> serial;
+    if (state.range(0) == 0)
+        serial.emplace();
+    qsizetype size = 0;
+    const double start = ProcessCpuMs();
+    for (auto _ : state) {
+        const QByteArray packed = CardCodec::Encode(card);
+        size = packed.size();
+        benchmark::DoNotOptimize(packed.constData());
+    }
+    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+    state.counters["packed_KB"] = double(size) / 1024.0;
+}
+BENCHMARK(BM_EncodeHeavyCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DecodeHeavyCard(benchmark::State& state)
+{
+    const QByteArray packed = CardCodec::Encode(Cards(true)[1]);
+    std::optional<TSerialParts> serial;
+    if (state.range(0) == 0)
+        serial.emplace();
+    const double start = ProcessCpuMs();
+    for (auto _ : state) {
+        const QImage card = CardCodec::Decode(packed);
+        benchmark::DoNotOptimize(card.constBits());
+    }
+    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+}
+BENCHMARK(BM_DecodeHeavyCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole deck of 5,400 cards: the time per card and the memory it takes,
 // both as the packed size and as the process's resident memory.

@@ -6,12 +6,13 @@
 #include <QtEndian>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include <zstd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -21,37 +22,73 @@ namespace {
 
 // Layout: the magic, a header of fixed size, the colour table, then the
 // pixel data: one zstd frame for raw scanlines; for 32-bit pixels a band
-// table (kind and length of each band's codes) and one zstd frame of all
-// codes. Each band of rows starts afresh (its first row is predicted like
-// the picture's first), so the bands are coded and rebuilt on several
-// processors; their number depends on the height only, so the bytes do not
-// depend on the processors. One frame for all keeps zstd's view of the
-// whole card.
-constexpr char kMagic[4] = {'Q', 'L', 'C', '2'};
+// table (each band's kind and the length of its part of each stream), then
+// each stream as the length of its zstd frame and the frame (none for an
+// empty stream). Each band of rows starts afresh (its first row is
+// predicted like the picture's first), so the bands are coded and rebuilt
+// on several processors; their number depends on the height only, so the
+// bytes do not depend on the processors. One frame a stream keeps zstd's
+// view of the whole card.
+constexpr char kMagic[4] = {'Q', 'L', 'C', '3'};
+// The previous form, still read; its raw pictures are laid out as today's.
+constexpr char kPreviousMagic[4] = {'Q', 'L', 'C', '2'};
 constexpr int kHeaderSize = 28;
-constexpr int kBandEntry = 5;
 constexpr int kMaxBands = 8;
 constexpr int kMinBandRows = 128;
-// zstd's fastest levels already find the long runs a card has; higher
-// levels cost more time than they save memory.
+// zstd's fastest level with a small hash table and long matches only: the
+// streams are short and hold only what differs; more search costs more
+// time than it saves memory.
 constexpr int kLevel = 1;
+constexpr int kHashLog = 13;
+constexpr int kMinMatch = 7;
 
 // The picture's kind (raw, or 32-bit pixels in bands) and each band's.
 enum TKind : quint8 {
     KindRaw = 0,    // the scanlines as they are
     KindColor = 1,  // 32-bit pixels; a band whose alpha bytes are predicted exactly
-    KindAlpha = 2,  // a band with the plane of alpha differences after its codes
+    KindAlpha = 2,  // a band with alpha differences in the alpha stream
 };
 
-// Codes of one pixel's three colour differences.
-constexpr int kSmall = 2;   // all within -2..2: one byte 0..124
-constexpr int kMedium = 16; // all within -16..15: two bytes, the first 0x80..0xFF
-constexpr quint8 kEscape = 0x7D; // then the three differences as they are
-constexpr quint8 kExact = kSmall * 25 + kSmall * 5 + kSmall;
-// Then a byte n: n + kMinRun pixels of a row predicted exactly.
-constexpr quint8 kRun = 0x7E;
-constexpr int kMinRun = 16;
-constexpr int kMaxRun = kMinRun + 255;
+// The streams of 32-bit pixels, each the bands' parts one after another.
+// The pixels are taken with the first and third byte as differences to
+// the second (green), and each byte predicted by the median rule. A pixel
+// whose three colour differences are all 0 is exact and written nowhere;
+// for each other pixel of a band, in order: the count of exact pixels
+// since the band's start or the last pixel written (bytes of 255 add 255
+// and go on, the last byte ends the count), its code, and with the escape
+// code its three differences. A band of the alpha kind has the alpha
+// differences of all its pixels, a byte each, in the alpha stream.
+constexpr int kStreamRuns = 0;
+constexpr int kStreamCodes = 1;
+constexpr int kStreamEscapes = 2;
+constexpr int kStreamAlpha = 3;
+constexpr int kStreams = 4;
+constexpr int kBandEntry = 1 + 4 * kStreams;
+// Codes: 25 (d0 + 2) + 5 (d1 + 2) + (d2 + 2) when all lie within -2..2.
+constexpr int kSmall = 2;
+constexpr quint8 kEscapeCode = 125;
+constexpr quint8 kRunGoesOn = 255;
+// Room each band has for its part of each stream, in bytes a pixel: a run
+// byte and a code per pixel at most, with a byte of 255 per 255 exact
+// pixels; three escaped differences (and a fourth byte written in
+// passing); one alpha difference.
+constexpr size_t kRoom[kStreams] = {2, 1, 4, 1};
+
+// Working memory kept per thread, so that storing card after card does not
+// allocate megabytes each time: rows of a band, the streams (or the
+// previous form's codes), each frame.
+constexpr int kRowScratch = 0;
+constexpr int kFrameScratch = 1;
+constexpr int kStreamScratch = 2;
+
+std::vector<quint8>& Scratch(int which, size_t size)
+{
+    thread_local std::vector<quint8> buffers[kStreamScratch + kStreams];
+    std::vector<quint8>& buffer = buffers[which];
+    if (buffer.size() < size)
+        buffer.resize(size);
+    return buffer;
+}
 
 struct ZstdCompressFree {
     void operator()(ZSTD_CCtx* context) const { ZSTD_freeCCtx(context); }
@@ -72,6 +109,13 @@ ZSTD_DCtx* DecompressContext()
     return context.get();
 }
 
+inline quint32 LoadWord(const quint8* bytes)
+{
+    quint32 word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
 inline quint8 Median(quint8 left, quint8 up, quint8 upLeft)
 {
     const quint8 high = left > up ? left : up;
@@ -84,19 +128,75 @@ inline quint8 Median(quint8 left, quint8 up, quint8 upLeft)
 }
 
 #ifdef __SSE2__
-// The median prediction of sixteen bytes at once, in wrapping byte
-// arithmetic: the same bytes as Median byte by byte.
+// The median prediction of sixteen bytes at once: the same bytes as
+// Median byte by byte. The median is left + up - upLeft held between the
+// lower and the higher of left and up, that is low + (high - upLeft) in
+// saturating steps, no more than high.
 inline __m128i MedianBytes(__m128i left, __m128i up, __m128i upLeft)
 {
     const __m128i high = _mm_max_epu8(left, up);
     const __m128i low = _mm_min_epu8(left, up);
-    const __m128i atLeastHigh = _mm_cmpeq_epi8(_mm_max_epu8(upLeft, high), upLeft);
-    const __m128i atMostLow = _mm_cmpeq_epi8(_mm_min_epu8(upLeft, low), upLeft);
-    const __m128i gradient = _mm_sub_epi8(_mm_add_epi8(left, up), upLeft);
-    const __m128i prediction = _mm_or_si128(_mm_and_si128(atMostLow, high), _mm_andnot_si128(atMostLow, gradient));
-    return _mm_or_si128(_mm_and_si128(atLeastHigh, low), _mm_andnot_si128(atLeastHigh, prediction));
+    return _mm_min_epu8(_mm_adds_epu8(low, _mm_subs_epu8(high, upLeft)), high);
 }
 #endif
+
+
+#ifdef __SSE2__
+// Green in the first and third byte of each pixel, 0 in the others.
+inline __m128i GreenTwice(__m128i pixels)
+{
+    const __m128i green = _mm_and_si128(_mm_srli_epi32(pixels, 8), _mm_set1_epi32(0xFF));
+    return _mm_or_si128(green, _mm_slli_epi32(green, 16));
+}
+#endif
+
+// Code run before on the thread (the drawing of the card) may leave the
+// upper halves of the AVX registers in use; on some processors every SSE
+// instruction then runs several times slower until they are cleared.
+inline void ClearUpperVectorHalves()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        asm volatile("vzeroupper" ::: "memory");
+#endif
+}
+
+// The first and third byte of each pixel (blue and red, or red and blue)
+// as differences to the second, green: a row's pixels from into to, or
+// with Join, rebuilt from such differences.
+template <bool Join>
+void MoveGreen(const quint8* __restrict from, int width, quint8* __restrict to)
+{
+    int x = 0;
+#ifdef __SSE2__
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * x));
+        const __m128i green = GreenTwice(pixels);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * x),
+                         Join ? _mm_add_epi8(pixels, green) : _mm_sub_epi8(pixels, green));
+    }
+#endif
+    for (; x < width; ++x) {
+        const quint8* pixel = from + 4 * x;
+        const quint8 green = pixel[1];
+        quint8* out = to + 4 * x;
+        out[0] = quint8(Join ? pixel[0] + green : pixel[0] - green);
+        out[1] = green;
+        out[2] = quint8(Join ? pixel[2] + green : pixel[2] - green);
+        out[3] = pixel[3];
+    }
+}
+
+inline void SeparateGreen(const quint8* row, int width, quint8* out)
+{
+    MoveGreen<false>(row, width, out);
+}
+
+inline void JoinGreen(const quint8* separated, int width, quint8* row)
+{
+    MoveGreen<true>(separated, width, row);
+}
 
 bool IsFourBytePixel(QImage::Format format)
 {
@@ -145,224 +245,6 @@ void RowDifferences(const quint8* __restrict row, const quint8* __restrict up, i
         out[i] = quint8(row[i] - Median(row[i - 4], up[i], up[i - 4]));
 }
 
-// For each difference byte: the difference + 2 when it lies within -2..2,
-// else 0x80.
-struct TSmallDigits {
-    quint8 Digit[256] = {};
-    constexpr TSmallDigits()
-    {
-        for (int byte = 0; byte < 256; ++byte) {
-            const int difference = qint8(quint8(byte));
-            Digit[byte] = quint8(difference >= -kSmall && difference <= kSmall ? difference + kSmall : 0x80);
-        }
-    }
-};
-
-// Writes the code of one pixel's colour differences at out and returns the
-// end of what was written.
-inline quint8* PackPixel(const quint8* d, quint8* out)
-{
-    // Made by the compiler: no guard to test for every pixel.
-    static constexpr TSmallDigits small;
-    const quint8 s0 = small.Digit[d[0]];
-    const quint8 s1 = small.Digit[d[1]];
-    const quint8 s2 = small.Digit[d[2]];
-    if (((s0 | s1 | s2) & 0x80) == 0) {
-        *out++ = quint8(s0 * 25 + s1 * 5 + s2);
-        return out;
-    }
-    const int r0 = qint8(d[0]);
-    const int r1 = qint8(d[1]);
-    const int r2 = qint8(d[2]);
-    if (unsigned(r0 + kMedium) < 2 * kMedium && unsigned(r1 + kMedium) < 2 * kMedium
-        && unsigned(r2 + kMedium) < 2 * kMedium) {
-        const unsigned v = (unsigned(r0 + kMedium) << 10) | (unsigned(r1 + kMedium) << 5) | unsigned(r2 + kMedium);
-        *out++ = quint8(0x80 | (v >> 8));
-        *out++ = quint8(v & 0xFF);
-    } else {
-        *out++ = kEscape;
-        *out++ = d[0];
-        *out++ = d[1];
-        *out++ = d[2];
-    }
-    return out;
-}
-
-// Writes a run of pixels predicted exactly: run codes for the long part,
-// single codes for the rest.
-inline quint8* PackExactRun(int run, quint8* out)
-{
-    while (run >= kMinRun) {
-        const int length = std::min(run, kMaxRun);
-        *out++ = kRun;
-        *out++ = quint8(length - kMinRun);
-        run -= length;
-    }
-    for (; run > 0; --run)
-        *out++ = kExact;
-    return out;
-}
-
-// Packs one pixel's differences: an exact one lengthens the run, another
-// ends it. Its alpha difference goes into seen.
-inline quint8* PackOne(const quint8* d, int& run, quint8* out, quint8& seen)
-{
-    seen |= d[3];
-    if (d[0] == 0 && d[1] == 0 && d[2] == 0) {
-        ++run;
-        return out;
-    }
-    out = PackExactRun(run, out);
-    run = 0;
-    return PackPixel(d, out);
-}
-
-#ifdef __SSE2__
-// Whether any alpha difference gathered by PackFour is not 0.
-inline quint8 AlphaSeen(__m128i alphas)
-{
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_setzero_si128())) != 0xFFFF ? 1 : 0;
-}
-
-// Packs the differences of four pixels (16 bytes): exact ones lengthen the
-// run, others end it. Most pixels of a card are predicted exactly and make
-// runs; most others differ by -2..2 in each colour, one byte each. The
-// alpha differences are gathered in alphas.
-inline quint8* PackFour(__m128i d, const quint8* differences, int& run, quint8* out, __m128i& alphas)
-{
-    const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i zero = _mm_setzero_si128();
-    alphas = _mm_or_si128(alphas, _mm_and_si128(alphaBytes, d));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_andnot_si128(alphaBytes, d), zero)) == 0xFFFF) {
-        run += 4;
-        return out;
-    }
-    out = PackExactRun(run, out);
-    run = 0;
-    const __m128i digits = _mm_add_epi8(d, _mm_set1_epi8(kSmall));
-    const __m128i small = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(2 * kSmall)), digits);
-    if (_mm_movemask_epi8(_mm_or_si128(small, alphaBytes)) == 0xFFFF) {
-        // The codes 25 s0 + 5 s1 + s2 of the four pixels at once.
-        const __m128i weights = _mm_set_epi16(0, 1, 5, 25, 0, 1, 5, 25);
-        const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), weights);
-        const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), weights);
-        const __m128i lowSums = _mm_shuffle_epi32(_mm_add_epi32(low, _mm_srli_epi64(low, 32)), 0x08);
-        const __m128i highSums = _mm_shuffle_epi32(_mm_add_epi32(high, _mm_srli_epi64(high, 32)), 0x08);
-        __m128i codes = _mm_unpacklo_epi64(lowSums, highSums);
-        codes = _mm_packs_epi32(codes, codes);
-        codes = _mm_packus_epi16(codes, codes);
-        const quint32 word = quint32(_mm_cvtsi128_si32(codes));
-        std::memcpy(out, &word, 4);
-        return out + 4;
-    }
-    for (int i = 0; i < 4; ++i)
-        out = PackPixel(differences + 4 * i, out);
-    return out;
-}
-#endif
-
-// Packs the colour differences of a row at out and returns the end of what
-// was written; whether any alpha difference is not 0 goes into alphaSeen.
-quint8* PackRow(const quint8* __restrict differences, int width, quint8* __restrict out, bool& alphaSeen)
-{
-    int x = 0;
-    quint8 seen = 0;
-    int run = 0;
-#ifdef __SSE2__
-    __m128i alphas = _mm_setzero_si128();
-    for (; x + 4 <= width; x += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(differences + 4 * x));
-        out = PackFour(d, differences + 4 * x, run, out, alphas);
-    }
-    seen = AlphaSeen(alphas);
-#endif
-    for (; x < width; ++x)
-        out = PackOne(differences + 4 * x, run, out, seen);
-    out = PackExactRun(run, out);
-    alphaSeen = alphaSeen || seen != 0;
-    return out;
-}
-
-// Codes a row below another one; the same bytes as RowDifferences then
-// PackRow. Where four pixels and the one to their left equal those above,
-// the median predicts them exactly: the flat areas of a card cost one
-// comparison per four pixels.
-quint8* CodeRowBelow(const quint8* __restrict row, const quint8* __restrict up, int width, quint8* __restrict scratch,
-                     quint8* __restrict out, bool& alphaSeen)
-{
-#ifdef __SSE2__
-    // A row the same as the one above is one run.
-    if (std::memcmp(row, up, size_t(width) * 4) == 0)
-        return PackExactRun(width, out);
-    int run = 0;
-    __m128i alphas = _mm_setzero_si128();
-    const auto equalMask = [row, up](int x) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x));
-        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + 4 * x));
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(pixels, above));
-    };
-    // The first pixel is predicted from above alone.
-    bool leftEqual = true;
-    int x = 0;
-    while (x + 4 <= width) {
-        if (leftEqual) {
-            // Pixels equal to those above, eight at a time, then four.
-            int end = x;
-            while (end + 8 <= width && (equalMask(end) & equalMask(end + 4)) == 0xFFFF)
-                end += 8;
-            while (end + 4 <= width && equalMask(end) == 0xFFFF)
-                end += 4;
-            run += end - x;
-            x = end;
-            if (x + 4 > width)
-                break;
-        }
-        const int i = 4 * x;
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i));
-        const int equal = _mm_movemask_epi8(_mm_cmpeq_epi8(pixels, above));
-        leftEqual = (equal & 0xF000) == 0xF000;
-        if (x == 0) {
-            RowDifferences(row, up, 16, scratch);
-        } else {
-            const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i - 4));
-            const __m128i corner = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i - 4));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch), _mm_sub_epi8(pixels, MedianBytes(left, above, corner)));
-        }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scratch));
-        out = PackFour(d, scratch, run, out, alphas);
-        x += 4;
-    }
-    quint8 seen = AlphaSeen(alphas);
-    // The last pixels one by one.
-    for (; x < width; ++x) {
-        quint8 d[4];
-        for (int k = 0; k < 4; ++k) {
-            const int i = 4 * x + k;
-            d[k] = quint8(row[i] - (x == 0 ? up[i] : Median(row[i - 4], up[i], up[i - 4])));
-        }
-        out = PackOne(d, run, out, seen);
-    }
-    out = PackExactRun(run, out);
-    alphaSeen = alphaSeen || seen != 0;
-    return out;
-#else
-    RowDifferences(row, up, 4 * width, scratch);
-    return PackRow(scratch, width, out, alphaSeen);
-#endif
-}
-
-// Working memory kept per thread, so that storing card after card does not
-// allocate megabytes each time.
-std::vector<quint8>& Scratch(int which, size_t size)
-{
-    thread_local std::vector<quint8> buffers[3];
-    std::vector<quint8>& buffer = buffers[which];
-    if (buffer.size() < size)
-        buffer.resize(size);
-    return buffer;
-}
-
 int BandCount(int height)
 {
     return qBound(1, height / kMinBandRows, kMaxBands);
@@ -406,20 +288,38 @@ QByteArray Header(const QImage& card, TKind kind, QImage::Format format)
     return out;
 }
 
-// Compresses into working memory first, so that the result is allocated
-// once, at its size. Empty on failure.
-QByteArray Compress(const quint8* data, size_t size)
+
+// Compresses a stream into out after its length; false on failure.
+bool CompressStream(const quint8* data, size_t size, QByteArray& out)
 {
+    if (size == 0) {
+        out = QByteArray(4, '\0');
+        return true;
+    }
     ZSTD_CCtx* context = CompressContext();
     if (!context)
-        return QByteArray();
-    std::vector<quint8>& packed = Scratch(2, ZSTD_compressBound(size));
-    ZSTD_CCtx_reset(context, ZSTD_reset_session_only);
+        return false;
+    std::vector<quint8>& packed = Scratch(kFrameScratch, ZSTD_compressBound(size));
+    ZSTD_CCtx_reset(context, ZSTD_reset_session_and_parameters);
     ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kLevel);
+    ZSTD_CCtx_setParameter(context, ZSTD_c_hashLog, kHashLog);
+    ZSTD_CCtx_setParameter(context, ZSTD_c_minMatch, kMinMatch);
     const size_t written = ZSTD_compress2(context, packed.data(), packed.size(), data, size);
-    if (ZSTD_isError(written))
+    if (ZSTD_isError(written) || written > 0x7FFFFFFF)
+        return false;
+    out = QByteArray(4 + qsizetype(written), Qt::Uninitialized);
+    PutInt(out, 0, quint32(written));
+    std::memcpy(out.data() + 4, packed.data(), written);
+    return true;
+}
+
+// One zstd frame of raw scanlines; empty on failure.
+QByteArray Compress(const quint8* data, size_t size)
+{
+    QByteArray frame;
+    if (!CompressStream(data, size, frame))
         return QByteArray();
-    return QByteArray(reinterpret_cast<const char*>(packed.data()), qsizetype(written));
+    return frame.mid(4);
 }
 
 // Decompresses a frame into working memory; false for damaged data or more
@@ -447,39 +347,291 @@ QByteArray EncodeRaw(const QImage& card)
     return frame.isEmpty() ? QByteArray() : Header(card, KindRaw, card.format()) + frame;
 }
 
-// One band of rows coded into its part of the working memory: its kind and
-// the length of its codes (and alpha plane).
+
+// One band of rows coded into its part of each stream: its kind and the
+// length of each part.
 struct TCodedBand {
     TKind Kind = KindColor;
-    size_t Length = 0;
+    std::array<size_t, kStreams> Length{};
 };
 
-TCodedBand CodeBand(const QImage& card, int first, int end, quint8* out)
+// Writes the pixels of a band that are not exact into its streams.
+struct TStreamWriter {
+    std::array<quint8*, kStreams> At{};
+    // The index in the band after the last pixel written.
+    size_t Next = 0;
+
+    // The pixel at index pixel, whose colour differences are d (four
+    // bytes readable). No branch on the kind of code: an escape's bytes
+    // are written always and kept only for the escape.
+    void Write(size_t pixel, const quint8* d)
+    {
+        size_t run = pixel - Next;
+        Next = pixel + 1;
+        quint8*& runs = At[kStreamRuns];
+        for (; run >= kRunGoesOn; run -= kRunGoesOn)
+            *runs++ = kRunGoesOn;
+        *runs++ = quint8(run);
+        const unsigned s0 = quint8(d[0] + kSmall);
+        const unsigned s1 = quint8(d[1] + kSmall);
+        const unsigned s2 = quint8(d[2] + kSmall);
+        // All ones for a small code, else 0: a fifth of the pixels of a
+        // photograph are escaped, too many for a branch to guess.
+        const unsigned small = 0u - unsigned(std::max({s0, s1, s2}) <= 2 * kSmall);
+        *At[kStreamCodes]++ = quint8(((s0 * 25 + s1 * 5 + s2) & small) | (kEscapeCode & ~small));
+        std::memcpy(At[kStreamEscapes], d, 4);
+        At[kStreamEscapes] += 3 & ~small;
+    }
+};
+
+#ifdef __SSE2__
+// 1 when any alpha byte of the differences gathered is not 0.
+inline quint8 AlphaSeen(__m128i differences)
 {
-    const int width = card.width();
-    quint8* differences = Scratch(0, size_t(width) * 4).data();
-    quint8* const start = out;
-    bool alphaSeen = false;
-    const auto above = [&](int y) { return y > first ? card.constScanLine(y - 1) : nullptr; };
-    for (int y = first; y < end; ++y) {
-        if (y > first) {
-            out = CodeRowBelow(card.constScanLine(y), card.constScanLine(y - 1), width, differences, out, alphaSeen);
-        } else {
-            RowDifferences(card.constScanLine(y), nullptr, 4 * width, differences);
-            out = PackRow(differences, width, out, alphaSeen);
+    const __m128i alphas = _mm_and_si128(differences, _mm_set1_epi32(int(0xFF000000u)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_setzero_si128())) != 0xFFFF ? 1 : 0;
+}
+#endif
+
+// Writes the pixels of a row whose colour differences are not all 0; any
+// alpha difference other than 0 goes into alphaSeen.
+void WriteRow(const quint8* __restrict differences, int width, size_t rowStart, TStreamWriter& rowWriter,
+              quint8& alphaSeen)
+{
+    TStreamWriter writer = rowWriter;
+    int x = 0;
+#ifdef __SSE2__
+    // Sixteen pixels at a time: a bit for each pixel not exact, then the
+    // pixels of the set bits, without a branch per pixel or per group.
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i alphas = zero;
+    for (; x + 16 <= width; x += 16) {
+        const auto* block = reinterpret_cast<const __m128i*>(differences + 4 * x);
+        __m128i exact[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m128i d = _mm_loadu_si128(block + k);
+            exact[k] = _mm_cmpeq_epi32(_mm_and_si128(d, colours), zero);
+            alphas = _mm_or_si128(alphas, d);
+        }
+        unsigned marked = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(exact[0], exact[1]),
+                                                                       _mm_packs_epi32(exact[2], exact[3]))))
+                          & 0xFFFFu;
+        for (; marked; marked &= marked - 1) {
+            const int pixel = x + __builtin_ctz(marked);
+            writer.Write(rowStart + size_t(pixel), differences + 4 * pixel);
         }
     }
+    alphaSeen |= AlphaSeen(alphas);
+#endif
+    for (; x < width; ++x) {
+        const quint8* d = differences + 4 * x;
+        alphaSeen |= d[3];
+        if (d[0] != 0 || d[1] != 0 || d[2] != 0)
+            writer.Write(rowStart + size_t(x), d);
+    }
+    rowWriter = writer;
+}
+
+// Codes pixels from to end of a row below another one one by one: the
+// same as SeparateGreen, RowDifferences and WriteRow for them.
+inline void CodePixelsBelow(const quint8* __restrict row, const quint8* __restrict above, quint8* __restrict current,
+                            int from, int end, size_t rowStart, TStreamWriter& writer, quint8& alphaSeen)
+{
+    for (int x = from; x < end; ++x) {
+        SeparateGreen(row + 4 * x, 1, current + 4 * x);
+        quint8 d[4];
+        for (int k = 0; k < 4; ++k) {
+            const int i = 4 * x + k;
+            d[k] = quint8(current[i] - (x == 0 ? above[i] : Median(current[i - 4], above[i], above[i - 4])));
+        }
+        alphaSeen |= d[3];
+        if (d[0] != 0 || d[1] != 0 || d[2] != 0)
+            writer.Write(rowStart + size_t(x), d);
+    }
+}
+
+#ifdef __SSE2__
+// Codes a row below another one, the same as SeparateGreen, RowDifferences
+// and WriteRow one after another but in one pass, sixteen pixels at a
+// time: above is the row above with green separated, current receives
+// this one's. A block equal to the one above, whose left neighbour equals
+// its upper one too, is predicted exactly: flat areas cost a comparison.
+void CodeRowBelow(const quint8* __restrict row, const quint8* __restrict above, quint8* __restrict current, int width,
+                  size_t rowStart, TStreamWriter& rowWriter, quint8& alphaSeen)
+{
+    // A copy of its own, kept in registers: the bytes written could alias
+    // the caller's.
+    TStreamWriter writer = rowWriter;
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i alphas = zero;
+    // The pixels left and above-left of the block, in the top lane; the
+    // first pixel of a row is predicted from above alone, as the median of
+    // three equal pixels.
+    __m128i left = _mm_slli_si128(_mm_cvtsi32_si128(int(LoadWord(above))), 12);
+    __m128i corner = left;
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m128i separated[4];
+        __m128i up[4];
+        __m128i same = _mm_cmpeq_epi32(_mm_srli_si128(left, 12), _mm_srli_si128(corner, 12));
+        for (int k = 0; k < 4; ++k) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x) + k);
+            separated[k] = _mm_sub_epi8(pixels, GreenTwice(pixels));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(current + 4 * x) + k, separated[k]);
+            up[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + 4 * x) + k);
+            same = _mm_and_si128(same, _mm_cmpeq_epi8(separated[k], up[k]));
+        }
+        if (_mm_movemask_epi8(same) == 0xFFFF) {
+            left = separated[3];
+            corner = up[3];
+            continue;
+        }
+        alignas(16) quint8 differences[64];
+        __m128i exact[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m128i leftPixels = _mm_or_si128(_mm_slli_si128(separated[k], 4), _mm_srli_si128(left, 12));
+            const __m128i cornerPixels = _mm_or_si128(_mm_slli_si128(up[k], 4), _mm_srli_si128(corner, 12));
+            const __m128i d = _mm_sub_epi8(separated[k], MedianBytes(leftPixels, up[k], cornerPixels));
+            _mm_store_si128(reinterpret_cast<__m128i*>(differences) + k, d);
+            exact[k] = _mm_cmpeq_epi32(_mm_and_si128(d, colours), zero);
+            alphas = _mm_or_si128(alphas, d);
+            left = separated[k];
+            corner = up[k];
+        }
+        unsigned marked = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(exact[0], exact[1]),
+                                                                       _mm_packs_epi32(exact[2], exact[3]))))
+                          & 0xFFFFu;
+        for (; marked; marked &= marked - 1) {
+            const int pixel = __builtin_ctz(marked);
+            writer.Write(rowStart + size_t(x + pixel), differences + 4 * pixel);
+        }
+    }
+    alphaSeen |= AlphaSeen(alphas);
+    CodePixelsBelow(row, above, current, x, width, rowStart, writer, alphaSeen);
+    rowWriter = writer;
+}
+
+__attribute__((target("avx2"))) inline __m256i LoadAvx2(const quint8* at)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// Green moved into the first and third byte of each pixel by one shuffle.
+__attribute__((target("avx2"))) inline __m256i SeparateGreenAvx2(__m256i pixels)
+{
+    const __m256i greenTwice = _mm256_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1, 1, -1, 1, -1,
+                                                5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1);
+    return _mm256_sub_epi8(pixels, _mm256_shuffle_epi8(pixels, greenTwice));
+}
+
+// The same as CodeRowBelow with AVX2, 32 pixels at a time; each block's
+// left and above-left pixels are read from the rows as they are.
+__attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict row, const quint8* __restrict above,
+                                                      quint8* __restrict current, int width, size_t rowStart,
+                                                      TStreamWriter& rowWriter, quint8& alphaSeen)
+{
+    TStreamWriter writer = rowWriter;
+    // The first pixel is predicted from above alone.
+    CodePixelsBelow(row, above, current, 0, std::min(width, 1), rowStart, writer, alphaSeen);
+    const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i alphas = zero;
+    int x = 1;
+    for (; x + 32 <= width; x += 32) {
+        __m256i separated[4];
+        __m256i left[4];
+        __m256i up[4];
+        __m256i corner[4];
+        __m256i same = _mm256_set1_epi8(-1);
+        for (int k = 0; k < 4; ++k) {
+            const int i = 4 * (x + 8 * k);
+            separated[k] = SeparateGreenAvx2(LoadAvx2(row + i));
+            left[k] = SeparateGreenAvx2(LoadAvx2(row + i - 4));
+            up[k] = LoadAvx2(above + i);
+            corner[k] = LoadAvx2(above + i - 4);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(current + i), separated[k]);
+            same = _mm256_and_si256(same, _mm256_and_si256(_mm256_cmpeq_epi8(separated[k], up[k]),
+                                                           _mm256_cmpeq_epi8(left[k], corner[k])));
+        }
+        if (unsigned(_mm256_movemask_epi8(same)) == 0xFFFFFFFFu)
+            continue;
+        alignas(32) quint8 differences[128];
+        unsigned marked = 0;
+        for (int k = 0; k < 4; ++k) {
+            // As MedianBytes.
+            const __m256i high = _mm256_max_epu8(left[k], up[k]);
+            const __m256i low = _mm256_min_epu8(left[k], up[k]);
+            const __m256i prediction =
+                _mm256_min_epu8(_mm256_adds_epu8(low, _mm256_subs_epu8(high, corner[k])), high);
+            const __m256i d = _mm256_sub_epi8(separated[k], prediction);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(differences) + k, d);
+            alphas = _mm256_or_si256(alphas, d);
+            const __m256i exact = _mm256_cmpeq_epi32(_mm256_and_si256(d, colours), zero);
+            marked |= unsigned(~_mm256_movemask_ps(_mm256_castsi256_ps(exact)) & 0xFF) << (8 * k);
+        }
+        for (; marked; marked &= marked - 1) {
+            const int pixel = __builtin_ctz(marked);
+            writer.Write(rowStart + size_t(x + pixel), differences + 4 * pixel);
+        }
+    }
+    const __m256i alphaBytes = _mm256_and_si256(alphas, _mm256_set1_epi32(int(0xFF000000u)));
+    alphaSeen |= unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alphaBytes, zero))) != 0xFFFFFFFFu ? 1 : 0;
+    CodePixelsBelow(row, above, current, x, width, rowStart, writer, alphaSeen);
+    rowWriter = writer;
+}
+#endif
+
+TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<quint8*, kStreams>& out)
+{
+    ClearUpperVectorHalves();
+    const size_t width = size_t(card.width());
+    quint8* rows = Scratch(kRowScratch, 12 * width + 64).data();
+    quint8* above = rows;
+    quint8* current = rows + 4 * width;
+    quint8* differences = rows + 8 * width;
+    TStreamWriter writer;
+    writer.At = out;
+    quint8 alphaSeen = 0;
+#ifdef __SSE2__
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
+    for (int y = first; y < end; ++y) {
+        const quint8* row = card.constScanLine(y);
+        const size_t rowStart = size_t(y - first) * width;
+        if (y > first && std::memcmp(row, card.constScanLine(y - 1), 4 * width) == 0) {
+            // Predicted exactly, alpha too; the row above stays the one
+            // to predict from.
+            continue;
+        }
+#ifdef __SSE2__
+        if (y > first) {
+            (avx2 ? CodeRowBelowAvx2 : CodeRowBelow)(row, above, current, int(width), rowStart, writer, alphaSeen);
+            std::swap(above, current);
+            continue;
+        }
+#endif
+        SeparateGreen(row, int(width), current);
+        RowDifferences(current, y > first ? above : nullptr, int(4 * width), differences);
+        WriteRow(differences, int(width), rowStart, writer, alphaSeen);
+        std::swap(above, current);
+    }
+    // Opaque cards, the usual ones, need no alpha differences; the
+    // separation of green leaves alpha as it is.
     TCodedBand band;
-    // Opaque cards, the usual ones, need no alpha plane.
     if (alphaSeen) {
         band.Kind = KindAlpha;
+        quint8*& alpha = writer.At[kStreamAlpha];
         for (int y = first; y < end; ++y) {
-            RowDifferences(card.constScanLine(y), above(y), 4 * width, differences);
-            for (int x = 0; x < width; ++x)
-                *out++ = differences[4 * x + 3];
+            RowDifferences(card.constScanLine(y), y > first ? card.constScanLine(y - 1) : nullptr, int(4 * width),
+                           differences);
+            for (size_t x = 0; x < width; ++x)
+                *alpha++ = differences[4 * x + 3];
         }
     }
-    band.Length = size_t(out - start);
+    for (int stream = 0; stream < kStreams; ++stream)
+        band.Length[size_t(stream)] = size_t(writer.At[size_t(stream)] - out[size_t(stream)]);
     return band;
 }
 
@@ -490,33 +642,49 @@ QByteArray EncodePixels(const QImage& card, bool opaqueOnly = false)
     const int height = card.height();
     const size_t width = size_t(card.width());
     const int bands = BandCount(height);
-    // Each band codes into its own stretch: at most five bytes a pixel.
-    std::vector<quint8>& codes = Scratch(1, 5 * width * size_t(height));
+    std::array<quint8*, kStreams> streams{};
+    for (int stream = 0; stream < kStreams; ++stream)
+        streams[size_t(stream)] = Scratch(kStreamScratch + stream, kRoom[stream] * width * size_t(height)).data();
+    // Each band codes into its own stretch of each stream.
+    const auto stretch = [&](int stream, int band) {
+        return streams[size_t(stream)] + kRoom[stream] * width * size_t(BandStart(band, bands, height));
+    };
     std::vector<TCodedBand> coded(static_cast<size_t>(bands));
     RunParts(bands, [&](int band) {
-        const int first = BandStart(band, bands, height);
-        coded[size_t(band)] = CodeBand(card, first, BandStart(band + 1, bands, height),
-                                       codes.data() + 5 * width * size_t(first));
+        std::array<quint8*, kStreams> out{};
+        for (int stream = 0; stream < kStreams; ++stream)
+            out[size_t(stream)] = stretch(stream, band);
+        coded[size_t(band)] = CodeBand(card, BandStart(band, bands, height), BandStart(band + 1, bands, height), out);
     });
     if (opaqueOnly && std::any_of(coded.begin(), coded.end(), [](const TCodedBand& b) { return b.Kind == KindAlpha; }))
         return QByteArray();
     QByteArray table(kBandEntry * bands, '\0');
-    size_t joined = 0;
+    std::array<size_t, kStreams> joined{};
     for (int band = 0; band < bands; ++band) {
         const TCodedBand& part = coded[size_t(band)];
-        std::memmove(codes.data() + joined, codes.data() + 5 * width * size_t(BandStart(band, bands, height)),
-                     part.Length);
-        joined += part.Length;
         table[kBandEntry * band] = char(part.Kind);
-        PutInt(table, kBandEntry * band + 1, quint32(part.Length));
+        for (int stream = 0; stream < kStreams; ++stream) {
+            const size_t length = part.Length[size_t(stream)];
+            std::memmove(streams[size_t(stream)] + joined[size_t(stream)], stretch(stream, band), length);
+            joined[size_t(stream)] += length;
+            PutInt(table, kBandEntry * band + 1 + 4 * stream, quint32(length));
+        }
     }
-    const QByteArray frame = Compress(codes.data(), joined);
-    if (frame.isEmpty())
-        return QByteArray();
+    std::array<QByteArray, kStreams> frames;
+    for (int stream = 0; stream < kStreams; ++stream) {
+        if (!CompressStream(streams[size_t(stream)], joined[size_t(stream)], frames[size_t(stream)]))
+            return QByteArray();
+    }
     // Exactly the size needed: the store keeps thousands of these.
     QByteArray out = Header(card, KindColor, opaqueOnly ? QImage::Format_RGB32 : card.format());
-    out.reserve(out.size() + table.size() + frame.size());
-    return out + table + frame;
+    qsizetype size = out.size() + table.size();
+    for (const QByteArray& frame : frames)
+        size += frame.size();
+    out.reserve(size);
+    out += table;
+    for (const QByteArray& frame : frames)
+        out += frame;
+    return out;
 }
 
 // The differences of a pixel's three colours as the bytes of one word
@@ -533,38 +701,6 @@ struct TSmallCodes {
         return quint32(quint8(d0)) | quint32(quint8(d1)) << 8 | quint32(quint8(d2)) << 16;
     }
 };
-
-// The colour differences of the next pixel's code; false for damaged data.
-inline bool ReadCode(const quint8* data, size_t end, size_t& at, quint32& word)
-{
-    static constexpr TSmallCodes small;
-    if (at >= end)
-        return false;
-    const quint8 code = data[at++];
-    if (code < 125) {
-        word = small.Word[code];
-    } else if (code >= 0x80) {
-        if (at >= end)
-            return false;
-        const unsigned v = (unsigned(code & 0x7F) << 8) | data[at++];
-        word = TSmallCodes::Pack(int(v >> 10) - kMedium, int((v >> 5) & 31) - kMedium, int(v & 31) - kMedium);
-    } else if (code == kEscape) {
-        if (at + 3 > end)
-            return false;
-        word = TSmallCodes::Pack(data[at], data[at + 1], data[at + 2]);
-        at += 3;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-inline quint32 LoadWord(const quint8* bytes)
-{
-    quint32 word;
-    std::memcpy(&word, bytes, 4);
-    return word;
-}
 
 #ifdef __SSE2__
 // A pixel in a vector register, where it stays from one pixel to the next.
@@ -597,6 +733,217 @@ inline TPixelWord MedianWord(quint32 left, quint32 up, quint32 upLeft)
 }
 #endif
 
+// Rebuilds a row's pixels from their differences and the row above.
+void RebuildRow(quint8* __restrict row, const quint8* __restrict up, const quint32* __restrict differences, int width)
+{
+    constexpr quint32 kStart = 0xFF000000u; // opaque black
+    TPixelWord left = ToPixel(kStart);
+    int x = 0;
+    if (up && width > 0) {
+        left = AddBytes(ToPixel(LoadWord(up)), ToPixel(differences[0]));
+        const quint32 word = FromPixel(left);
+        std::memcpy(row, &word, 4);
+        x = 1;
+    }
+    for (; x < width; ++x) {
+        const TPixelWord prediction =
+            up ? MedianWord(left, ToPixel(LoadWord(up + 4 * x)), ToPixel(LoadWord(up + 4 * x - 4))) : left;
+        left = AddBytes(prediction, ToPixel(differences[x]));
+        const quint32 word = FromPixel(left);
+        std::memcpy(row + 4 * x, &word, 4);
+    }
+}
+
+
+// A band's part of each stream, read from its start.
+struct TStreamReader {
+    std::array<const quint8*, kStreams> At{};
+    std::array<const quint8*, kStreams> End{};
+
+    // The count of exact pixels before the next pixel written; false for
+    // damaged data.
+    bool ReadRun(size_t& run)
+    {
+        run = 0;
+        const quint8*& at = At[kStreamRuns];
+        for (;;) {
+            if (at == End[kStreamRuns])
+                return false;
+            const quint8 byte = *at++;
+            run += byte;
+            if (byte != kRunGoesOn)
+                return true;
+        }
+    }
+
+    // The colour differences of the next pixel written; false for damaged
+    // data.
+    bool ReadDifferences(quint32& word)
+    {
+        static constexpr TSmallCodes small;
+        const quint8 code = *At[kStreamCodes]++;
+        if (code < kEscapeCode) {
+            word = small.Word[code];
+            return true;
+        }
+        const quint8*& escapes = At[kStreamEscapes];
+        if (code != kEscapeCode || End[kStreamEscapes] - escapes < 3)
+            return false;
+        word = TSmallCodes::Pack(escapes[0], escapes[1], escapes[2]);
+        escapes += 3;
+        return true;
+    }
+
+    bool AllRead() const
+    {
+        for (int stream = 0; stream < kStreams; ++stream)
+            if (At[size_t(stream)] != End[size_t(stream)])
+                return false;
+        return true;
+    }
+};
+
+// Rebuilds the rows of a band from its streams; false for damaged data.
+bool DecodeBand(QImage& card, int first, int end, TStreamReader in, bool withAlpha)
+{
+    const size_t width = size_t(card.width());
+    const size_t pixels = width * size_t(end - first);
+    if (size_t(in.End[kStreamAlpha] - in.At[kStreamAlpha]) != (withAlpha ? pixels : 0))
+        return false;
+    ClearUpperVectorHalves();
+    std::vector<quint8>& rows = Scratch(kRowScratch, 12 * width);
+    quint8* above = rows.data();
+    quint8* current = above + 4 * width;
+    quint32* differences = reinterpret_cast<quint32*>(rows.data() + 8 * width);
+    // The index in the band of the next pixel written, if any.
+    size_t next = 0;
+    bool more = in.At[kStreamCodes] != in.End[kStreamCodes];
+    if (more && !in.ReadRun(next))
+        return false;
+    for (int y = first; y < end; ++y) {
+        const size_t rowStart = size_t(y - first) * width;
+        std::fill(differences, differences + width, 0u);
+        while (more && next < rowStart + width) {
+            if (!in.ReadDifferences(differences[next - rowStart]))
+                return false;
+            more = in.At[kStreamCodes] != in.End[kStreamCodes];
+            size_t run = 0;
+            if (more && !in.ReadRun(run))
+                return false;
+            next += 1 + run;
+        }
+        if (withAlpha) {
+            const quint8* alpha = in.At[kStreamAlpha];
+            for (size_t x = 0; x < width; ++x)
+                differences[x] |= quint32(alpha[x]) << 24;
+            in.At[kStreamAlpha] += width;
+        }
+        RebuildRow(current, y > first ? above : nullptr, differences, int(width));
+        JoinGreen(current, int(width), card.scanLine(y));
+        std::swap(above, current);
+    }
+    return !more && in.AllRead();
+}
+
+bool DecodePixels(QImage& card, const QByteArray& bytes, qsizetype start)
+{
+    const int height = card.height();
+    const int bands = BandCount(height);
+    if (quint8(bytes[6]) != bands || bytes.size() < start + kBandEntry * bands)
+        return false;
+    // Each stream's length and each band's part of it.
+    std::array<std::vector<size_t>, kStreams> offsets;
+    for (auto& streamOffsets : offsets)
+        streamOffsets.assign(size_t(bands) + 1, 0);
+    for (int band = 0; band < bands; ++band) {
+        const auto kind = TKind(quint8(bytes[start + kBandEntry * band]));
+        if (kind != KindColor && kind != KindAlpha)
+            return false;
+        for (int stream = 0; stream < kStreams; ++stream) {
+            std::vector<size_t>& streamOffsets = offsets[size_t(stream)];
+            streamOffsets[size_t(band) + 1] =
+                streamOffsets[size_t(band)] + GetInt(bytes, int(start + kBandEntry * band + 1 + 4 * stream));
+        }
+    }
+    // No more bytes in a stream than its room.
+    const size_t pixels = size_t(card.width()) * size_t(height);
+    std::array<std::vector<quint8>*, kStreams> data{};
+    std::array<const char*, kStreams> frames{};
+    std::array<size_t, kStreams> frameSizes{};
+    qsizetype at = start + kBandEntry * bands;
+    for (int stream = 0; stream < kStreams; ++stream) {
+        if (offsets[size_t(stream)].back() > kRoom[stream] * pixels || bytes.size() - at < 4)
+            return false;
+        frameSizes[size_t(stream)] = GetInt(bytes, int(at));
+        at += 4;
+        if (qulonglong(bytes.size() - at) < frameSizes[size_t(stream)]
+            || (frameSizes[size_t(stream)] == 0) != (offsets[size_t(stream)].back() == 0))
+            return false;
+        frames[size_t(stream)] = bytes.constData() + at;
+        at += qsizetype(frameSizes[size_t(stream)]);
+        data[size_t(stream)] = &Scratch(kStreamScratch + stream, 0);
+    }
+    if (at != bytes.size())
+        return false;
+    for (int stream = 0; stream < kStreams; ++stream) {
+        std::vector<quint8>& into = *data[size_t(stream)];
+        if (frameSizes[size_t(stream)] == 0)
+            into.clear();
+        else if (!Decompress(frames[size_t(stream)], frameSizes[size_t(stream)], offsets[size_t(stream)].back(), into)
+                 || into.size() != offsets[size_t(stream)].back())
+            return false;
+    }
+    std::atomic<bool> ok{true};
+    RunParts(bands, [&](int band) {
+        TStreamReader in;
+        for (int stream = 0; stream < kStreams; ++stream) {
+            const quint8* base = data[size_t(stream)]->data();
+            in.At[size_t(stream)] = base + offsets[size_t(stream)][size_t(band)];
+            in.End[size_t(stream)] = base + offsets[size_t(stream)][size_t(band) + 1];
+        }
+        const bool withAlpha = TKind(quint8(bytes[start + kBandEntry * band])) == KindAlpha;
+        if (!DecodeBand(card, BandStart(band, bands, height), BandStart(band + 1, bands, height), in, withAlpha))
+            ok = false;
+    });
+    return ok;
+}
+
+// The previous form's band table entries: kind and length of the codes.
+constexpr int kPreviousBandEntry = 5;
+// Its codes of one pixel's three colour differences: all within -2..2 one
+// byte 0..124 (as today's), all within -16..15 two bytes, the first
+// 0x80..0xFF; else the escape and the three differences; the run code and
+// a byte n for n + kMinRun exact pixels.
+constexpr int kMedium = 16;
+constexpr quint8 kEscape = 0x7D;
+constexpr quint8 kRun = 0x7E;
+constexpr int kMinRun = 16;
+
+// The colour differences of the next pixel's code; false for damaged data.
+inline bool ReadCode(const quint8* data, size_t end, size_t& at, quint32& word)
+{
+    static constexpr TSmallCodes small;
+    if (at >= end)
+        return false;
+    const quint8 code = data[at++];
+    if (code < 125) {
+        word = small.Word[code];
+    } else if (code >= 0x80) {
+        if (at >= end)
+            return false;
+        const unsigned v = (unsigned(code & 0x7F) << 8) | data[at++];
+        word = TSmallCodes::Pack(int(v >> 10) - kMedium, int((v >> 5) & 31) - kMedium, int(v & 31) - kMedium);
+    } else if (code == kEscape) {
+        if (at + 3 > end)
+            return false;
+        word = TSmallCodes::Pack(data[at], data[at + 1], data[at + 2]);
+        at += 3;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Reads the codes of one row into the differences of its pixels (the
 // alpha differences from their plane); false for damaged data.
 bool ReadRow(const quint8* data, size_t codesEnd, size_t& at, const quint8* alpha, int width, quint32* out)
@@ -626,31 +973,11 @@ bool ReadRow(const quint8* data, size_t codesEnd, size_t& at, const quint8* alph
     return true;
 }
 
-// Rebuilds a row's pixels from their differences and the row above.
-void RebuildRow(quint8* __restrict row, const quint8* __restrict up, const quint32* __restrict differences, int width)
-{
-    constexpr quint32 kStart = 0xFF000000u; // opaque black
-    TPixelWord left = ToPixel(kStart);
-    int x = 0;
-    if (up && width > 0) {
-        left = AddBytes(ToPixel(LoadWord(up)), ToPixel(differences[0]));
-        const quint32 word = FromPixel(left);
-        std::memcpy(row, &word, 4);
-        x = 1;
-    }
-    for (; x < width; ++x) {
-        const TPixelWord prediction =
-            up ? MedianWord(left, ToPixel(LoadWord(up + 4 * x)), ToPixel(LoadWord(up + 4 * x - 4))) : left;
-        left = AddBytes(prediction, ToPixel(differences[x]));
-        const quint32 word = FromPixel(left);
-        std::memcpy(row + 4 * x, &word, 4);
-    }
-}
-
-// Rebuilds the rows of a band from its codes and, with alpha, the alpha
+// Rebuilds the rows of a band of the previous form from its codes and, with alpha, the alpha
 // plane at the end of the data; false for damaged data.
-bool DecodeBand(QImage& card, int first, int end, const quint8* data, size_t size, bool withAlpha)
+bool DecodePreviousBand(QImage& card, int first, int end, const quint8* data, size_t size, bool withAlpha)
 {
+    ClearUpperVectorHalves();
     const int width = card.width();
     const size_t pixels = size_t(width) * size_t(end - first);
     if (withAlpha && size < pixels)
@@ -667,36 +994,39 @@ bool DecodeBand(QImage& card, int first, int end, const quint8* data, size_t siz
     return at == codesEnd;
 }
 
-bool DecodePixels(QImage& card, const QByteArray& bytes, qsizetype start)
+// The pixels of the previous form: the band table, then one zstd frame of
+// all bands' codes.
+bool DecodePreviousPixels(QImage& card, const QByteArray& bytes, qsizetype start)
 {
     const int height = card.height();
     const int bands = BandCount(height);
-    if (quint8(bytes[6]) != bands || bytes.size() < start + kBandEntry * bands)
+    if (quint8(bytes[6]) != bands || bytes.size() < start + kPreviousBandEntry * bands)
         return false;
     std::vector<size_t> offsets(static_cast<size_t>(bands) + 1, 0);
     for (int band = 0; band < bands; ++band) {
-        const auto kind = TKind(quint8(bytes[start + kBandEntry * band]));
+        const auto kind = TKind(quint8(bytes[start + kPreviousBandEntry * band]));
         if (kind != KindColor && kind != KindAlpha)
             return false;
-        offsets[size_t(band) + 1] = offsets[size_t(band)] + GetInt(bytes, int(start + kBandEntry * band + 1));
+        offsets[size_t(band) + 1] = offsets[size_t(band)] + GetInt(bytes, int(start + kPreviousBandEntry * band + 1));
     }
     // At most four bytes a pixel and the alpha plane.
     const unsigned long long limit = 5ull * qulonglong(card.width()) * qulonglong(height);
-    std::vector<quint8>& data = Scratch(1, 0);
-    const qsizetype frame = start + kBandEntry * bands;
+    std::vector<quint8>& data = Scratch(kFrameScratch, 0);
+    const qsizetype frame = start + kPreviousBandEntry * bands;
     if (!Decompress(bytes.constData() + frame, size_t(bytes.size() - frame), limit, data)
         || data.size() != offsets.back())
         return false;
     const quint8* codes = data.data();
     std::atomic<bool> ok{true};
     RunParts(bands, [&](int band) {
-        const bool withAlpha = TKind(quint8(bytes[start + kBandEntry * band])) == KindAlpha;
-        if (!DecodeBand(card, BandStart(band, bands, height), BandStart(band + 1, bands, height),
+        const bool withAlpha = TKind(quint8(bytes[start + kPreviousBandEntry * band])) == KindAlpha;
+        if (!DecodePreviousBand(card, BandStart(band, bands, height), BandStart(band + 1, bands, height),
                         codes + offsets[size_t(band)], offsets[size_t(band) + 1] - offsets[size_t(band)], withAlpha))
             ok = false;
     });
     return ok;
 }
+
 
 } // namespace
 
@@ -720,7 +1050,8 @@ QByteArray EncodeOpaque(const QImage& card)
 
 bool IsEncoded(const QByteArray& bytes)
 {
-    return bytes.size() >= kHeaderSize && std::memcmp(bytes.constData(), kMagic, 4) == 0;
+    return bytes.size() >= kHeaderSize
+           && (std::memcmp(bytes.constData(), kMagic, 4) == 0 || std::memcmp(bytes.constData(), kPreviousMagic, 4) == 0);
 }
 
 QImage Decode(const QByteArray& bytes)
@@ -729,6 +1060,7 @@ QImage Decode(const QByteArray& bytes)
         return QImage();
     if (!IsEncoded(bytes))
         return QImage::fromData(bytes);
+    const bool previous = std::memcmp(bytes.constData(), kPreviousMagic, 4) == 0;
     const auto kind = TKind(quint8(bytes[4]));
     const auto format = QImage::Format(quint8(bytes[5]));
     const int width = int(GetInt(bytes, 8));
@@ -754,7 +1086,7 @@ QImage Decode(const QByteArray& bytes)
     const qsizetype start = kHeaderSize + 4 * qsizetype(colors);
     if (kind == KindRaw) {
         const int rowBytes = RowBytes(card);
-        std::vector<quint8>& data = Scratch(1, 0);
+        std::vector<quint8>& data = Scratch(kFrameScratch, 0);
         if (!Decompress(bytes.constData() + start, size_t(bytes.size() - start),
                         qulonglong(rowBytes) * qulonglong(height), data)
             || data.size() != size_t(rowBytes) * size_t(height))
@@ -763,7 +1095,7 @@ QImage Decode(const QByteArray& bytes)
             std::memcpy(card.scanLine(y), data.data() + size_t(y) * size_t(rowBytes), size_t(rowBytes));
         return card;
     }
-    if (!DecodePixels(card, bytes, start))
+    if (!(previous ? DecodePreviousPixels(card, bytes, start) : DecodePixels(card, bytes, start)))
         return QImage();
     return card;
 }

@@ -1,10 +1,18 @@
-// The lossless form in which the store keeps a card picture: every pixel
-// predicted from its neighbours to the left, above and above-left (the
-// median rule of LOCO-I), the differences of the three colours packed into
-// one byte when they are small, runs of exact predictions into two, the
-// whole packed with zstd. Bands of rows are coded and rebuilt on several
-// processors. A card of 744 x 1039 pixels with text, shapes and a gradient
-// takes some 65 KB, so thousands of cards fit in memory.
+// The lossless form in which the store keeps a card picture. The colours
+// of 32-bit pixels are first taken as green and the differences of blue
+// and red to green (so that grey text and shading leave two colours
+// nearly flat), then each pixel is predicted from its neighbours to the
+// left, above and above-left (the median rule of LOCO-I). Only the pixels
+// not predicted exactly are written, in three streams packed apart by
+// zstd: the count of exact pixels before each, one byte for its three
+// differences when all lie within -2..2, and the differences as they are
+// for the others. Bands of rows are coded and rebuilt on several
+// processors. A card of 744 x 1039 pixels with text, shapes and a
+// gradient takes some 45 KB, one shaded all over some 85 KB, so thousands
+// of cards fit in memory.
+//
+// The previous form (each pixel's code, runs of exact ones, one zstd
+// frame) is still read: store files and databases may hold it.
 #pragma once
 
 #include <QByteArray>
@@ -28,7 +36,8 @@ QByteArray EncodeOpaque(const QImage& card);
 // can be read too. A null picture for empty or unreadable bytes.
 QImage Decode(const QByteArray& bytes);
 
-// True when the bytes are in the store's form.
+// True when the bytes are in the store's form, the present or the
+// previous one.
 bool IsEncoded(const QByteArray& bytes);
 
 } // namespace CardCodec

@@ -179,8 +179,9 @@ QImage PatchedCard(int width, int height, QImage::Format format)
 
 TEST(CardCodec, RowsEqualToTheRowAboveInPartsComeBackExactly)
 {
-    // The bytes are those the store has always written for these cards
-    // (pixel by pixel through the median, before flat areas were skipped).
+    // The bytes are those the store writes for these cards pixel by pixel
+    // through the median, without skipping flat areas: stored tables keep
+    // them, so a change of form must be deliberate (with a new magic).
     QCryptographicHash all(QCryptographicHash::Md5);
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
         for (const int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 64, 65, 301}) {
@@ -190,5 +191,5 @@ TEST(CardCodec, RowsEqualToTheRowAboveInPartsComeBackExactly)
             all.addData(packed);
         }
     }
-    EXPECT_EQ(all.result().toHex(), QByteArray("6c808225ab6e24ae8bc69603a8436812"));
+    EXPECT_EQ(all.result().toHex(), QByteArray("ae45a1532d2edc7ef121392f62643d2e"));
 }
