@@ -1,5 +1,6 @@
 // The in-memory card store: the cost of storing and fetching a card of
 // 744 x 1039 pixels, and the memory 5,400 such cards take.
+#include "ProcessCpu.h"
 #include "SampleCard.h"
 #include "store/CardCodec.h"
 #include "store/TDMData.h"
@@ -11,7 +12,6 @@
 #include <QPainter>
 
 #include <chrono>
-#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -37,15 +37,6 @@ const std::vector<QImage>& Cards(bool heavy = false)
     return heavy ? heavyCards : cards;
 }
 
-// CPU time of the whole process, helpers included, in milliseconds: cards
-// are packed and unpacked in bands on several processors.
-double ProcessCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 double ResidentMegabytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -60,12 +51,12 @@ void BM_StoreCard(benchmark::State& state)
     TDMData store;
     const std::vector<QImage>& cards = Cards();
     int num = 0;
-    const double start = ProcessCpuMs();
+    const TAllThreadsCpu cpu;
     for (auto _ : state) {
         store.StoreCard(num % kDeckSize + 1, cards[size_t(num % kVariants)]);
         ++num;
     }
-    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+    cpu.Report(state);
 }
 BENCHMARK(BM_StoreCard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -76,13 +67,13 @@ void BM_FetchCard(benchmark::State& state)
     for (int i = 0; i < kVariants; ++i)
         store.StoreCard(i + 1, cards[size_t(i)]);
     int num = 0;
-    const double start = ProcessCpuMs();
+    const TAllThreadsCpu cpu;
     for (auto _ : state) {
         const QImage card = store.Card(num % kVariants + 1);
         benchmark::DoNotOptimize(card.constBits());
         ++num;
     }
-    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+    cpu.Report(state);
 }
 BENCHMARK(BM_FetchCard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -123,13 +114,13 @@ void BM_EncodeHeavyCard(benchmark::State& state)
     if (state.range(0) == 0)
         serial.emplace();
     qsizetype size = 0;
-    const double start = ProcessCpuMs();
+    const TAllThreadsCpu cpu;
     for (auto _ : state) {
         const QByteArray packed = CardCodec::Encode(card);
         size = packed.size();
         benchmark::DoNotOptimize(packed.constData());
     }
-    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+    cpu.Report(state);
     state.counters["packed_KB"] = double(size) / 1024.0;
 }
 BENCHMARK(BM_EncodeHeavyCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -140,12 +131,12 @@ void BM_DecodeHeavyCard(benchmark::State& state)
     std::optional<TSerialParts> serial;
     if (state.range(0) == 0)
         serial.emplace();
-    const double start = ProcessCpuMs();
+    const TAllThreadsCpu cpu;
     for (auto _ : state) {
         const QImage card = CardCodec::Decode(packed);
         benchmark::DoNotOptimize(card.constBits());
     }
-    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - start) / double(state.iterations());
+    cpu.Report(state);
 }
 BENCHMARK(BM_DecodeHeavyCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

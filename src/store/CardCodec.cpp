@@ -2,6 +2,7 @@
 
 #include "platform/BitmapLimits.h"
 #include "platform/ParallelJobs.h"
+#include "platform/VectorState.h"
 
 #include <QtEndian>
 
@@ -149,18 +150,6 @@ inline __m128i GreenTwice(__m128i pixels)
     return _mm_or_si128(green, _mm_slli_epi32(green, 16));
 }
 #endif
-
-// Code run before on the thread (the drawing of the card) may leave the
-// upper halves of the AVX registers in use; on some processors every SSE
-// instruction then runs several times slower until they are cleared.
-inline void ClearUpperVectorHalves()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx)
-        asm volatile("vzeroupper" ::: "memory");
-#endif
-}
 
 // The first and third byte of each pixel (blue and red, or red and blue)
 // as differences to the second, green: a row's pixels from into to, or
