@@ -92,6 +92,27 @@ QString Reorder(const QString& value, const TLabelFlags& flags, TRandom& random)
     return quoted ? AddQuotes(joined) : joined;
 }
 
+// value.toUpper().contains(name), an ASCII value (nearly every one) upper-cased
+// one character at a time instead of as a copy.
+bool UpperContains(const QString& value, const QString& name)
+{
+    if (!std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return value.toUpper().contains(name);
+    const auto upper = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') ? char16_t(u - (u'a' - u'A')) : u;
+    };
+    const qsizetype n = name.size();
+    for (qsizetype at = 0; at + n <= value.size(); ++at) {
+        qsizetype k = 0;
+        while (k < n && upper(value[at + k]) == name[k].unicode())
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, int lineIndex, bool expanded)
@@ -161,7 +182,7 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
     }
 
     // A label whose value still names it.
-    if (parts.Bracketed && value.toUpper().contains(name)) {
+    if (parts.Bracketed && UpperContains(value, name)) {
         ReportAlways(QStringLiteral("Label definition is recursive: ") + name + u'=' + value);
         value.remove(name, Qt::CaseInsensitive);
     }

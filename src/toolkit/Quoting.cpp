@@ -255,7 +255,7 @@ int PosOutsideQuotes(const QString& sub, const QString& text)
     for (qsizetype i = 0; i < view.size(); ++i) {
         if (view[i] == kQuote)
             quoted = !quoted;
-        else if (!quoted && view.mid(i).startsWith(sub))
+        else if (!quoted && view[i] == sub.front() && view.mid(i).startsWith(sub))
             return toPosition(i);
     }
     return 0;

@@ -13,12 +13,12 @@ namespace {
 
 // A label definition line: its name part (before the first "=") begins
 // with "[".
-bool IsDefinition(const QString& line, QString* names = nullptr, QString* value = nullptr)
+bool IsDefinition(const QString& line, QStringView* names = nullptr, QString* value = nullptr)
 {
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals < 0)
         return false;
-    const QString name = line.left(equals).trimmed();
+    const QStringView name = QStringView(line).left(equals).trimmed();
     if (!name.startsWith(QLatin1Char('[')))
         return false;
     if (names)
@@ -28,26 +28,67 @@ bool IsDefinition(const QString& line, QString* names = nullptr, QString* value 
     return true;
 }
 
-// The bracketed names of a text, upper-cased: "[NAME]" for each item of
-// every "[...]" ("|" between items, ":" before a substring part).
-QStringList ReferencedLabels(const QString& text, QList<qsizetype>* positions = nullptr)
+// "[NAME]" for one item of a reference: the part before its first ":",
+// trimmed and upper-cased, into out (its buffer reused from name to name).
+void MakeReferenceName(QStringView item, QString& out)
 {
-    QStringList names;
+    const qsizetype colon = item.indexOf(QLatin1Char(':'));
+    const QStringView part = colon < 0 ? item : item.left(colon);
+    const bool ascii = std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out = QLatin1Char('[') + part.toString().trimmed().toUpper() + QLatin1Char(']');
+        return;
+    }
+    const QStringView trimmed = part.trimmed();
+    out.resize(trimmed.size() + 2);
+    QChar* d = out.data();
+    *d++ = QLatin1Char('[');
+    for (const QChar c : trimmed)
+        *d++ = (c >= u'a' && c <= u'z') ? QChar(char16_t(c.unicode() - (u'a' - u'A'))) : c;
+    *d = QLatin1Char(']');
+}
+
+// Calls visit(name, open) with the bracketed name, upper-cased, of each item
+// of every "[...]" of the text ("|" between items, ":" before a substring
+// part; a reference inside a reference, whose name is only known later,
+// gives "[]"), open being the position of its "[". Stops, returning false,
+// when visit does.
+template <class Visit>
+bool VisitReferencedLabels(QStringView text, Visit&& visit)
+{
+    QString name;
     for (qsizetype open = text.indexOf(QLatin1Char('[')); open >= 0;
          open = text.indexOf(QLatin1Char('['), open + 1)) {
         const qsizetype close = text.indexOf(QLatin1Char(']'), open + 1);
         if (close < 0)
             break;
-        const QString inner = text.mid(open + 1, close - open - 1);
-        // A reference inside a reference: its name is only known later.
-        const QStringList items = inner.contains(QLatin1Char('[')) ? QStringList{QString()}
-                                                                    : inner.split(QLatin1Char('|'));
-        for (const QString& item : items) {
-            names << QLatin1Char('[') + item.section(QLatin1Char(':'), 0, 0).trimmed().toUpper() + QLatin1Char(']');
-            if (positions)
-                positions->append(open);
+        const QStringView inner = text.mid(open + 1, close - open - 1);
+        if (inner.contains(QLatin1Char('['))) {
+            MakeReferenceName(QStringView(), name);
+            if (!visit(name, open))
+                return false;
+            continue;
+        }
+        for (qsizetype start = 0;;) {
+            const qsizetype bar = inner.indexOf(QLatin1Char('|'), start);
+            MakeReferenceName(bar < 0 ? inner.mid(start) : inner.mid(start, bar - start), name);
+            if (!visit(name, open))
+                return false;
+            if (bar < 0)
+                break;
+            start = bar + 1;
         }
     }
+    return true;
+}
+
+QStringList ReferencedLabels(QStringView text)
+{
+    QStringList names;
+    VisitReferencedLabels(text, [&names](const QString& name, qsizetype) {
+        names << name;
+        return true;
+    });
     return names;
 }
 
@@ -60,7 +101,7 @@ QSet<QString> LiteralLabelsOf(const TDeck& deck, const QSet<QString>& scriptLine
     QSet<QString> notLiteral;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
-        QString names;
+        QStringView names;
         QString value;
         if (deck.Script().IsCommentLine(line) || !IsDefinition(line, &names, &value))
             continue;
@@ -123,13 +164,14 @@ int ParameterAt(const QString& value, qsizetype at, qsizetype& start)
 
 qsizetype FirstLinkedReference(const QString& text, const QSet<QString>& literalLabels)
 {
-    QList<qsizetype> positions;
-    const QStringList names = ReferencedLabels(text, &positions);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (!literalLabels.contains(names[i]))
-            return positions[i];
-    }
-    return -1;
+    qsizetype first = -1;
+    VisitReferencedLabels(text, [&](const QString& name, qsizetype open) {
+        if (literalLabels.contains(name))
+            return true;
+        first = open;
+        return false;
+    });
+    return first;
 }
 
 void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan)
@@ -158,7 +200,7 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
         const QString& line = deck.Script().Lines[i];
         if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line))
             continue;
-        QString names;
+        QStringView names;
         QString defined;
         if (IsDefinition(line, &names, &defined)) {
             // Functions in a definition write files too (SAVELABEL, PDFMERGE):
@@ -166,9 +208,9 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
             // whole when the script did not write it so (the LINK pass made
             // it, or the linked values are in it now) and calls a function;
             // one the script wrote is read as a directive line below.
-            const QStringList labels = ReferencedLabels(names);
-            if (std::all_of(labels.begin(), labels.end(),
-                            [&scan](const QString& name) { return scan.LiteralLabels.contains(name); }))
+            if (VisitReferencedLabels(names, [&scan](const QString& name, qsizetype) {
+                    return scan.LiteralLabels.contains(name);
+                }))
                 continue;
             if (!scan.ScriptLabelLines.contains(line)) {
                 if (deck.Script().ContainsFunction(defined, true))
