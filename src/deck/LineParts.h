@@ -30,10 +30,20 @@ inline QString UpperName(const QString& line)
     return SplitLineParts(line).Name.toUpper();
 }
 
+// The name as SplitLineParts trims it, as a view into line.
+QStringView LineNameView(const QString& line);
+// UpperName(line) into name, whose buffer serves from line to line.
+void UpperNameInto(const QString& line, QString& name);
+// UpperName(line) == word (upper case ASCII), without copies for an ASCII
+// name: the passes ask it of every line.
+bool UpperNameIs(const QString& line, QLatin1String word);
+
 // An IF, ELSEIF, ELSE, ENDIF, SELECT, CASE, CASEELSE or ENDSELECT line (name
 // as the pass compares it) moves the deck's block stacks, its conditions
 // evaluated without a card; false for any other line.
 bool FollowBlockLine(TDeck& deck, const QString& name, const QString& value);
+// The names FollowBlockLine follows.
+bool IsBlockLineName(const QString& name);
 
 // With inline comments on, the line cut before the doubled comment mark
 // (inside quotes too), trimmed.
