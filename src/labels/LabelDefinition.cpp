@@ -60,6 +60,10 @@ bool RepeatValue(const QString& value, int n, QString& result)
         return true;
     if (qint64(value.size() + 1) * n > kMaxFunctionText)
         return false;
+    if (n == 1) {
+        result = value;
+        return true;
+    }
     QStringList copies;
     for (int i = 0; i < n; ++i)
         copies << value;
@@ -122,8 +126,8 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
     const TLabelFlags flags = parts.Bracketed ? ParseLabelFlags(parts.Flags) : TLabelFlags{};
     const QString& name = parts.Name;
     // A label the command line gives keeps its value.
-    if (parts.Bracketed && m_deck.Run.Labels.Contains(name)
-        && m_deck.Settings().LabelOverrideNames().contains(name, Qt::CaseInsensitive))
+    if (parts.Bracketed && m_deck.Settings().LabelOverrideNames().contains(name, Qt::CaseInsensitive)
+        && m_deck.Run.Labels.Contains(name))
         return;
     QString value;
 

@@ -107,6 +107,10 @@ TLabelFlags ParseLabelFlags(const QString& flagText)
 TLabelSuffix ParseLabelSuffix(const QString& text)
 {
     TLabelSuffix suffix;
+    if (text.isEmpty()) { // nearly every label: a count of 1
+        suffix.Count = IntOr1(QString());
+        return suffix;
+    }
     QStringList items = text.split(u';');
     suffix.Count = IntOr1(items.value(0));
     for (qsizetype i = items.size() - 1; i >= 1; --i) {

@@ -337,14 +337,15 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
         }
 
         // [[name]]: the elements name labels; each takes its own position.
-        QStringList elements = Elements(list);
         if (before.endsWith(u'[') && after.startsWith(u']')) {
+            QStringList elements = Elements(list);
             before.chop(1);
             after.remove(0, 1);
             for (qsizetype i = 0; i < elements.size(); ++i)
                 elements[i] = SubstituteElements(u'[' + elements[i] + u']', i);
             list = elements.join(kBar);
         } else if (HasBrackets(list)) {
+            QStringList elements = Elements(list);
             for (qsizetype i = 0; i < elements.size(); ++i)
                 elements[i] = SubstituteElements(elements[i], i);
             list = elements.join(kBar);
@@ -354,7 +355,11 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
 
         // A sequence goes in as one parameter.
         const qsizetype at = before.size();
-        if (list.contains(u'|') && !IsInsidePair(before + u'x' + after, int(at + 1), int(at + 1), u'[', u']')) {
+        // Only a text holding both brackets can hold the place between them.
+        const bool bracketsAround = (before.contains(u'[') || after.contains(u'['))
+                                    && (before.contains(u']') || after.contains(u']'));
+        if (list.contains(u'|')
+            && !(bracketsAround && IsInsidePair(before + u'x' + after, int(at + 1), int(at + 1), u'[', u']'))) {
             QString segment;
             if (before.count(u'"') % 2 == 1 && after.count(u'"') % 2 == 1)
                 segment = list;

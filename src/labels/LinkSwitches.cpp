@@ -77,7 +77,7 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
         }
     }
     if (row->ReplaceLabels && HasSquareBracket(value))
-        value = ReplaceByTable(value, m_labels);
+        value = ReplaceByTable(value, Labels());
     const QStringList params = LinkLineParams(value);
     const int count = int(params.size());
     const QString first = count > 0 ? Unquote(params[0]) : QString();

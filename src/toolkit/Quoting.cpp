@@ -36,7 +36,8 @@ QString removeEnds(const QString& t, Lead isLead, Trail isTrail)
         v = v.mid(1);
     if (!v.isEmpty() && isTrail(v.back()))
         v.chop(1);
-    return v.toString();
+    // Nothing removed: the text itself, not a copy.
+    return v.size() == t.size() ? t : v.toString();
 }
 
 QString removeEnclosure(const QString& t, QChar opening, QChar closing)

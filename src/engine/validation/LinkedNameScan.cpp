@@ -201,8 +201,7 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
         if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line))
             continue;
         QStringView names;
-        QString defined;
-        if (IsDefinition(line, &names, &defined)) {
+        if (IsDefinition(line, &names)) {
             // Functions in a definition write files too (SAVELABEL, PDFMERGE):
             // a definition of a label that may hold linked data is data as a
             // whole when the script did not write it so (the LINK pass made
@@ -213,7 +212,7 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
                 }))
                 continue;
             if (!scan.ScriptLabelLines.contains(line)) {
-                if (deck.Script().ContainsFunction(defined, true))
+                if (deck.Script().ContainsFunction(line.mid(line.indexOf(QLatin1Char('=')) + 1), true))
                     deck.EditScript().LinkedNames.AddLine(deck.Script().GetSourceLineNumber(i), 0, QString());
                 continue;
             }
