@@ -196,7 +196,7 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
         // With LABELMERGE a label starts with the second step, so that its
         // merges are not made twice.
         if (!(m_deck.Script().LabelMerge && m_step == 1))
-            m_deck.Run.Labels.Set(name, value);
+            m_deck.Run.Labels.AddNew(name, value);
     } else if (m_step == 2 && (flags.Shuffle || flags.Draws > 0 || IsFrameFunction(value))) {
         // kept from step 1
     } else if (m_deck.Script().LabelMerge) {

@@ -16,6 +16,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -212,11 +213,19 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
         int depth = -1;
         for (const BracketPair& p : pairs)
             depth = std::max(depth, p.Depth);
+        // A single pair at that depth is chosen without counting its elements.
+        const bool single = std::count_if(pairs.begin(), pairs.end(), [depth](const BracketPair& p) {
+                                return p.Depth == depth;
+                            }) == 1;
         const BracketPair* chosen = nullptr;
         int most = 0;
         for (const BracketPair& p : pairs) {
             if (p.Depth != depth)
                 continue;
+            if (single) {
+                chosen = &p;
+                break;
+            }
             const QString inner = text.mid(p.Open + 1, p.Close - p.Open - 1);
             const QString* value = m_deck.Run.Labels.Find(u'[' + SplitSubstringSuffix(inner).first + u']');
             const int elements = value ? CountItems(*value) : 1;

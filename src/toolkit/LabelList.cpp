@@ -49,6 +49,11 @@ int TLabelList::Set(const QString& name, const QString& value)
         m_labels[size_t(*found)].Value = value;
         return *found;
     }
+    return AddNew(name, value);
+}
+
+int TLabelList::AddNew(const QString& name, const QString& value)
+{
     const int index = Count();
     m_labels.push_back({name, value});
     m_index.insert(Key(name), index);
