@@ -62,6 +62,8 @@ TStringListD SortedList()
 TLabelFlags ParseLabelFlags(const QString& flagText)
 {
     TLabelFlags flags;
+    if (flagText.isEmpty()) // a plain label, as most are
+        return flags;
     QString f = flagText.toUpper();
     flags.Shuffle = TakeLetter(f, u'N') > 0;
     flags.SortUp = TakeLetter(f, u'A') > 0;

@@ -289,7 +289,8 @@ void TLabelPass::DefineFrameLine(const QString& namePart, const QString& value, 
 QString TLabelPass::PrepareName(const QString& namePart, const QString& value, int copyNumber)
 {
     QString name = namePart;
-    name.replace(m_deck.Script().SpecialFrameNumber, QString::number(copyNumber));
+    if (name.contains(m_deck.Script().SpecialFrameNumber))
+        name.replace(m_deck.Script().SpecialFrameNumber, QString::number(copyNumber));
     if (name.contains(m_deck.Script().SpecialFrameName)) {
         QString compact = value;
         compact.remove(u' ');

@@ -121,6 +121,15 @@ bool FindSuffix(const QString& after, QChar open, QChar close, QString& suffix)
     return !(suffix.contains(u',') && !suffix.contains(u':'));
 }
 
+// Elements(list).join("|") gives list back: no quotes (the split unquotes),
+// no no-break spaces (it turns them into blanks) and no control characters
+// (it drops them, and the segment marks, at the items' ends).
+bool SplitsToItself(const QString& list)
+{
+    return std::all_of(list.begin(), list.end(),
+                       [](QChar c) { return c != u'"' && c.unicode() != 0xA0 && c.unicode() >= 32; });
+}
+
 } // namespace
 
 QString TLabelPass::SubstituteElements(const QString& element, qsizetype position)
@@ -276,34 +285,39 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
             QString prefix, suffix;
             const bool bracketPrefix = FindPrefix(before, u'[', u']', prefix);
             const bool bracePrefix = !bracketPrefix && FindPrefix(before, u'{', u'}', prefix);
-            QStringList elements = Elements(list);
-            if (bracketPrefix || bracePrefix) {
-                QStringList combined;
-                for (const QString& p : Elements(prefix))
-                    for (const QString& e : elements)
-                        combined << p + e;
-                elements = combined;
-                before.chop(prefix.size());
-                braces = bracePrefix;
-            }
             const bool bracketSuffix = FindSuffix(after, u'[', u']', suffix);
             const bool braceSuffix = !bracketSuffix && FindSuffix(after, u'{', u'}', suffix);
-            if (bracketSuffix || braceSuffix) {
-                QStringList combined;
-                for (const QString& e : elements)
-                    for (const QString& s : Elements(suffix)) {
-                        if (s.startsWith(u':')) {
-                            combined << ApplySubstring(m_deck, e, s.mid(1));
-                            substringSuffix = true;
-                        } else {
-                            combined << e + s;
+            const bool composite = bracketPrefix || bracePrefix || bracketSuffix || braceSuffix;
+            // Nothing to combine: the list split and joined again is the list
+            // itself unless the split changes its items.
+            if (composite || !SplitsToItself(list)) {
+                QStringList elements = Elements(list);
+                if (bracketPrefix || bracePrefix) {
+                    QStringList combined;
+                    for (const QString& p : Elements(prefix))
+                        for (const QString& e : elements)
+                            combined << p + e;
+                    elements = combined;
+                    before.chop(prefix.size());
+                    braces = bracePrefix;
+                }
+                if (bracketSuffix || braceSuffix) {
+                    QStringList combined;
+                    for (const QString& e : elements)
+                        for (const QString& s : Elements(suffix)) {
+                            if (s.startsWith(u':')) {
+                                combined << ApplySubstring(m_deck, e, s.mid(1));
+                                substringSuffix = true;
+                            } else {
+                                combined << e + s;
+                            }
                         }
-                    }
-                elements = combined;
-                after.remove(0, suffix.size());
-                braces = braces || braceSuffix;
+                    elements = combined;
+                    after.remove(0, suffix.size());
+                    braces = braces || braceSuffix;
+                }
+                list = elements.join(kBar);
             }
-            list = elements.join(kBar);
         }
         if (substringSuffix && before.endsWith(u'[') && after.startsWith(u']')) {
             before.chop(1);
