@@ -78,15 +78,7 @@ bool UpperNameIs(const QString& line, QLatin1String word)
     const QStringView name = LineNameView(line);
     if (!std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return name.toString().toUpper() == word;
-    if (name.size() != word.size())
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        const char16_t upper = (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
-        if (upper != char16_t(uchar(word[i].toLatin1())))
-            return false;
-    }
-    return true;
+    return name.size() == word.size() && StartsWithUpperAscii(name, word);
 }
 
 QString CutInlineComment(const TDeck& deck, const QString& line)

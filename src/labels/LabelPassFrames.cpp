@@ -7,6 +7,7 @@
 #include "frames/functions/FrameFunctionRun.h"
 #include "frames/FrameReferences.h"
 #include "frames/functions/FrameFunctions.h"
+#include "toolkit/DirectiveLine.h"
 #include "toolkit/Expression.h"
 
 #include <algorithm>
@@ -19,12 +20,9 @@ bool MayCallFrameFunction(const QString& value)
 {
     if (!std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return value.contains(QLatin1String("FRAME"), Qt::CaseInsensitive);
-    static const char16_t kWord[] = u"FRAME";
-    for (qsizetype at = 0; at + 5 <= value.size(); ++at) {
-        qsizetype k = 0;
-        while (k < 5 && (value[at + k].unicode() & ~char16_t(0x20)) == kWord[k])
-            ++k;
-        if (k == 5)
+    for (qsizetype at = value.indexOf(u'F', 0, Qt::CaseInsensitive); at >= 0;
+         at = value.indexOf(u'F', at + 1, Qt::CaseInsensitive)) {
+        if (StartsWithUpperAscii(QStringView(value).mid(at), QLatin1String("FRAME")))
             return true;
     }
     return false;

@@ -26,6 +26,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 QString Unquoted(const QString& text)
@@ -195,6 +198,22 @@ void TLinkPass::HandleLine(int& i)
         m_pendingLabels.push_back(line);
         Keep(i);
         return;
+    }
+    // Any other line the pass does not act on (a drawing line, most often)
+    // is kept as it stands.
+    if (!m_inMacro) {
+        UpperNameInto(line, m_upperName);
+        static const QLatin1String kWords[] = {QLatin1String("MACRO"), QLatin1String("LINK"),
+                                               QLatin1String("ENDLINK"), QLatin1String("SEQUENCE"),
+                                               QLatin1String("ENDSEQUENCE"), QLatin1String("IMAGEENC"),
+                                               QLatin1String("ENDIMAGEENC")};
+        const bool acted = (m_upperName.startsWith(u'[') && line.contains(u'='))
+            || std::any_of(std::begin(kWords), std::end(kWords), [this](QLatin1String w) { return m_upperName == w; })
+            || IsSwitchName(m_upperName);
+        if (!acted) {
+            Keep(i);
+            return;
+        }
     }
     const TLineParts parts = SplitLineParts(line);
     const QString name = parts.Name.toUpper();

@@ -77,6 +77,8 @@ private:
     struct TFields;
 
     void HandleLine(int& i);
+    // A switch of the LINK options (upper-case name).
+    static bool IsSwitchName(const QString& name);
     bool ApplySwitch(const QString& name, QString value, int i);
     void HandleLink(int& i, const QString& value);
     void HandleSequence(int& i, const QString& value);
@@ -108,6 +110,8 @@ private:
     // Label lines not yet in m_labels: only LINK lines and a few switches
     // read the labels, so they are set when one of those asks.
     std::vector<QString> m_pendingLabels;
+    // The upper-cased name of the line being read; its buffer serves every line.
+    QString m_upperName;
     QList<QPair<QString, QString>> m_replacements;
     std::array<QStringList, 3> m_split;
     bool m_hasSplit = false;

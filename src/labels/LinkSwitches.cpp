@@ -11,6 +11,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 struct TSwitchRow {
@@ -58,6 +61,12 @@ QChar SeparatorOf(const QString& value)
 }
 
 } // namespace
+
+bool TLinkPass::IsSwitchName(const QString& name)
+{
+    return std::any_of(std::begin(kSwitches), std::end(kSwitches),
+                       [&name](const TSwitchRow& r) { return name == QLatin1String(r.Name); });
+}
 
 bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
 {

@@ -216,15 +216,19 @@ bool IsFrameFunction(const QString& text)
         return std::any_of(std::begin(kListGenerators), std::end(kListGenerators),
                            [&](QLatin1String prefix) { return upper.startsWith(prefix); });
     }
-    return std::any_of(std::begin(kListGenerators), std::end(kListGenerators), [&](QLatin1String prefix) {
-        if (prefix.size() > text.size())
+    return std::any_of(std::begin(kListGenerators), std::end(kListGenerators),
+                       [&](QLatin1String prefix) { return StartsWithUpperAscii(text, prefix); });
+}
+
+bool StartsWithUpperAscii(QStringView text, QLatin1String word)
+{
+    if (word.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t upper = (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+        if (upper != char16_t(uchar(word[i].toLatin1())))
             return false;
-        for (qsizetype i = 0; i < prefix.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            const char16_t upper = (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
-            if (upper != char16_t(uchar(prefix[i].toLatin1())))
-                return false;
-        }
-        return true;
-    });
+    }
+    return true;
 }

@@ -1,47 +1,43 @@
-// Helpers every validation pass calls on every line, checked against the
-// plain forms they stand for: the results must not depend on which road
-// (a copy-free one for ASCII text, the general one) gave them.
+// Helpers every validation pass calls on every line: what they give must not
+// depend on which road (a copy-free one for ASCII text or text that nothing
+// changes, the general one) gave it.
 #include "toolkit/DirectiveLine.h"
 #include "toolkit/LabelList.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
-#include "toolkit/TStringListD.h"
 #include "toolkit/ValueChecks.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// "<" and ">" stand for the segment marks #1 and #2.
-QString HelperCaseText(const char* text)
+TEST(ValidationTextHelpers, UnquoteSeqItems)
 {
-    QString s = QString::fromUtf8(text);
-    s.replace(u'<', kSegmentStart).replace(u'>', kSegmentEnd);
-    return s;
-}
-
-// UnquoteSeqItems as the list split and join make it.
-QString HelperSplitUnquoteJoin(const QString& text)
-{
-    TStringListD list;
-    list.SetDelimiter(u'|');
-    list.SetSkipBlanks(false);
-    list.SetDelimitedText(text);
-    for (int i = 0; i < list.Count(); ++i)
-        list.Put(i, Unquote(list[i]));
-    return list.GetDelimitedText();
-}
-
-TEST(ValidationTextHelpers, UnquoteSeqItemsMatchesTheSplit)
-{
-    const char* const cases[] = {
-        "a|b|c", "", "|", "a||b", "a|", "|a", " a | b ", "\"a\"|b", "\"a|b\"", "a|\tb|c\t", "<a|b>", "a|<b>|c",
-        "x,y|1;2", "\u00E9|\u00FC", "\"\"", "a\"b|c",
+    struct Case {
+        const char* text;
+        const char* items;
     };
-    for (const char* raw : cases) {
-        const QString text = HelperCaseText(raw);
-        EXPECT_EQ(UnquoteSeqItems(text), HelperSplitUnquoteJoin(text)) << raw;
-    }
+    // "\x01" and "\x02" are the segment marks.
+    const Case cases[] = {
+        {"a|b|c", "a|b|c"},
+        {"", ""},
+        {"|", "|"},
+        {"a||b", "a||b"},
+        {"a|", "a|"},
+        {"|a", "|a"},
+        {" a | b ", " a | b "},
+        {"x,y|1;2", "x,y|1;2"},
+        {"\u00E9|\u00FC", "\u00E9|\u00FC"},
+        {"\"a\"|b", "a|b"},
+        {"\"a|b\"", "a|b"},
+        {"a|\tb|c\t", "a|b|c\t"},
+        {"\x01" "a|b" "\x02", "a|b"},
+        {"a|" "\x01" "b" "\x02" "|c", "a|b|c"},
+        {"\"\"", "\"\""},
+        {"a\"b|c", "\"a\"b\"|c"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnquoteSeqItems(QString::fromUtf8(c.text)), QString::fromUtf8(c.items)) << c.text;
 }
 
 TEST(ValidationTextHelpers, FrameFunctionsAreKnownInAnyCase)
@@ -58,6 +54,16 @@ TEST(ValidationTextHelpers, FrameFunctionsAreKnownInAnyCase)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsFrameFunction(QString::fromUtf8(c.text)), c.frame) << c.text;
+}
+
+TEST(ValidationTextHelpers, StartsWithUpperAscii)
+{
+    EXPECT_TRUE(StartsWithUpperAscii(u"include=x", QLatin1String("INCLUDE")));
+    EXPECT_TRUE(StartsWithUpperAscii(u"InClUdE", QLatin1String("INCLUDE")));
+    EXPECT_TRUE(StartsWithUpperAscii(u"abc", QLatin1String("")));
+    EXPECT_FALSE(StartsWithUpperAscii(u"inclu", QLatin1String("INCLUDE")));
+    EXPECT_FALSE(StartsWithUpperAscii(u" include", QLatin1String("INCLUDE")));
+    EXPECT_FALSE(StartsWithUpperAscii(u"[x]", QLatin1String("{X}")));
 }
 
 TEST(ValidationTextHelpers, UpperAsciiLeavesOtherLettersAlone)

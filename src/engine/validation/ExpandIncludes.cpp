@@ -54,6 +54,19 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
     int expanded = 1;
     while (expanded > 0 && result) {
         expanded = 0;
+        // A sweep that would keep every line as it stands (no INCLUDE, no
+        // blank or comment line, no inline comment) leaves the lines alone.
+        const bool unchanged = [&] {
+            for (int j = 0; j < deck.Script().Lines.Count(); ++j) {
+                const QString& line = deck.Script().Lines[j];
+                if (line.isEmpty() || CutInlineComment(deck, line).size() != line.size()
+                    || deck.Script().IsCommentLine(line) || UpperNameIs(line, QLatin1String("INCLUDE")))
+                    return false;
+            }
+            return true;
+        }();
+        if (unchanged)
+            break;
         TStringListD lines;
         TStringListD numbers;
         QStringList newChains;

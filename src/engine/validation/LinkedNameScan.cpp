@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,61 +84,83 @@ bool VisitReferencedLabels(QStringView text, Visit&& visit)
     return true;
 }
 
-QStringList ReferencedLabels(QStringView text)
-{
-    QStringList names;
-    VisitReferencedLabels(text, [&names](const QString& name, qsizetype) {
-        names << name;
-        return true;
-    });
-    return names;
-}
-
 // The labels the script defines only itself, with literal values: what
 // the script lines hold, less every label that names a label held by
 // linked data (or unknown), followed through the labels that name it.
 QSet<QString> LiteralLabelsOf(const TDeck& deck, const QSet<QString>& scriptLines)
 {
-    QHash<QString, QStringList> values;
-    QSet<QString> notLiteral;
+    // Each label gets a number; its definitions keep their values as views
+    // into the lines, which stay as they are meanwhile.
+    struct Definition {
+        int Label;
+        QStringView Value;
+    };
+    QHash<QString, int> numbers;
+    std::vector<QString> names;
+    std::vector<char> notLiteral;
+    std::vector<Definition> definitions;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
-        QStringView names;
-        QString value;
-        if (deck.Script().IsCommentLine(line) || !IsDefinition(line, &names, &value))
+        QStringView defined;
+        if (deck.Script().IsCommentLine(line) || !IsDefinition(line, &defined))
             continue;
+        const QStringView value = QStringView(line).mid(line.indexOf(QLatin1Char('=')) + 1);
         const bool written = scriptLines.contains(line);
-        for (const QString& name : ReferencedLabels(names)) {
-            values[name].append(value);
-            if (!written)
-                notLiteral.insert(name);
-        }
-    }
-    // Who names whom, so that each label not literal is followed once.
-    QHash<QString, QStringList> namedBy;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        for (const QString& value : it.value()) {
-            for (const QString& named : ReferencedLabels(value)) {
-                if (!values.contains(named))
-                    notLiteral.insert(it.key());
-                namedBy[named].append(it.key());
+        VisitReferencedLabels(defined, [&](const QString& name, qsizetype) {
+            auto found = numbers.constFind(name);
+            if (found == numbers.cend()) {
+                found = numbers.insert(name, int(names.size()));
+                names.push_back(name);
+                notLiteral.push_back(0);
             }
-        }
+            definitions.push_back({*found, value});
+            if (!written)
+                notLiteral[size_t(*found)] = 1;
+            return true;
+        });
     }
-    QStringList pending(notLiteral.cbegin(), notLiteral.cend());
-    while (!pending.isEmpty()) {
-        const QString name = pending.takeLast();
-        for (const QString& naming : namedBy.value(name)) {
-            if (!notLiteral.contains(naming)) {
-                notLiteral.insert(naming);
-                pending.append(naming);
+    // Who names whom (a label naming an unknown one is not literal), so
+    // that each label not literal is followed once.
+    std::vector<std::pair<int, int>> namedBy; // named, naming
+    for (const Definition& definition : definitions) {
+        VisitReferencedLabels(definition.Value, [&](const QString& named, qsizetype) {
+            const auto found = numbers.constFind(named);
+            if (found == numbers.cend())
+                notLiteral[size_t(definition.Label)] = 1;
+            else
+                namedBy.emplace_back(*found, definition.Label);
+            return true;
+        });
+    }
+    std::vector<int> first(names.size() + 1, 0);
+    for (const auto& edge : namedBy)
+        ++first[size_t(edge.first) + 1];
+    for (size_t n = 1; n < first.size(); ++n)
+        first[n] += first[n - 1];
+    std::vector<int> naming(namedBy.size());
+    std::vector<int> filled(first.begin(), first.end() - 1);
+    for (const auto& edge : namedBy)
+        naming[size_t(filled[size_t(edge.first)]++)] = edge.second;
+    std::vector<int> pending;
+    for (size_t n = 0; n < names.size(); ++n)
+        if (notLiteral[n])
+            pending.push_back(int(n));
+    while (!pending.empty()) {
+        const int label = pending.back();
+        pending.pop_back();
+        for (int e = first[size_t(label)]; e < first[size_t(label) + 1]; ++e) {
+            const int other = naming[size_t(e)];
+            if (!notLiteral[size_t(other)]) {
+                notLiteral[size_t(other)] = 1;
+                pending.push_back(other);
             }
         }
     }
     QSet<QString> literal;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (!notLiteral.contains(it.key()))
-            literal.insert(it.key());
+    literal.reserve(qsizetype(names.size()));
+    for (size_t n = 0; n < names.size(); ++n) {
+        if (!notLiteral[n])
+            literal.insert(names[n]);
     }
     return literal;
 }

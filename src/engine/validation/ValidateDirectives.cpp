@@ -131,8 +131,15 @@ void TEngine::ValidateDirectives(ValidationState& state)
         }
 
         const int id = CommandId(parts.Name);
+        const bool functions = deck.Script().ContainsFunction(parts.Value, true);
+        // Label lines and data lines of unknown names hold "=".
+        if (!functions && (id == 0 || id == Cmd::RANGEAUTO)) {
+            if (parts.Equals == 0)
+                ReportErrorComment(state, DirectiveSyntaxMsg(line), i);
+            continue;
+        }
         TLineCheck check(state, i, line, parts.Name, parts.Value, id);
-        if (deck.Script().ContainsFunction(parts.Value, true)) {
+        if (functions) {
             if (!Among(kEvaluatedNow, id)) {
                 ReducedCheck(check);
                 continue;
