@@ -20,9 +20,9 @@ bool MayCallFrameFunction(const QString& value)
 {
     if (!std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return value.contains(QLatin1String("FRAME"), Qt::CaseInsensitive);
-    for (qsizetype at = value.indexOf(u'F', 0, Qt::CaseInsensitive); at >= 0;
-         at = value.indexOf(u'F', at + 1, Qt::CaseInsensitive)) {
-        if (StartsWithUpperAscii(QStringView(value).mid(at), QLatin1String("FRAME")))
+    for (qsizetype at = 0; at + 5 <= value.size(); ++at) {
+        if ((value[at].unicode() | 0x20) == u'f'
+            && StartsWithUpperAscii(QStringView(value).mid(at), QLatin1String("FRAME")))
             return true;
     }
     return false;
