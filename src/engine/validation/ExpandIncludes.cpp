@@ -57,6 +57,8 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
         // A sweep that would keep every line as it stands (no INCLUDE, no
         // blank or comment line, no inline comment) leaves the lines alone.
         const bool unchanged = [&] {
+            if (deck.Script().SourceLineNumbers.Count() != deck.Script().Lines.Count())
+                return false;
             for (int j = 0; j < deck.Script().Lines.Count(); ++j) {
                 const QString& line = deck.Script().Lines[j];
                 if (line.isEmpty() || CutInlineComment(deck, line).size() != line.size()

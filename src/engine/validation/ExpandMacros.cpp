@@ -45,6 +45,21 @@ bool TEngine::ExpandMacros(ValidationState& state)
     TStringListD keptNumbers;
     QStringList names;
     TStringListD params;
+    // Without comment lines, MACRO and END lines the working copy stays as
+    // it is: nothing to take out, no macro to call.
+    const bool untouched = [&] {
+        if (deck.Script().SourceLineNumbers.Count() != deck.Script().Lines.Count())
+            return false;
+        for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+            const QString& line = deck.Script().Lines[i];
+            if (deck.Script().IsCommentLine(line) || UpperNameIs(line, QLatin1String("MACRO"))
+                || UpperNameIs(line, QLatin1String("END")))
+                return false;
+        }
+        return true;
+    }();
+    if (untouched)
+        return true;
     kept.Reserve(deck.Script().Lines.Count());
     keptNumbers.Reserve(deck.Script().Lines.Count());
 
