@@ -81,6 +81,23 @@ bool UpperNameIs(const QString& line, QLatin1String word)
     return name.size() == word.size() && StartsWithUpperAscii(name, word);
 }
 
+bool LinesStayAsTheyAre(const TDeck& deck, std::initializer_list<QLatin1String> words, bool blanksAndInlineComments)
+{
+    const TDeckScript& script = deck.Script();
+    if (script.SourceLineNumbers.Count() != script.Lines.Count())
+        return false;
+    for (const TStringListD::Item& item : script.Lines) {
+        const QString& line = item.text;
+        if (blanksAndInlineComments
+            && (line.isEmpty() || CutInlineComment(deck, line).size() != line.size()))
+            return false;
+        if (script.IsCommentLine(line)
+            || std::any_of(words.begin(), words.end(), [&line](QLatin1String word) { return UpperNameIs(line, word); }))
+            return false;
+    }
+    return true;
+}
+
 QString CutInlineComment(const TDeck& deck, const QString& line)
 {
     if (deck.Script().InlineComments) {

@@ -9,6 +9,8 @@ class TDeck;
 
 #include <QString>
 
+#include <initializer_list>
+
 struct TLineParts {
     QString Name;  // before the first "=" (the whole line without one)
     QString Value; // after it
@@ -44,6 +46,13 @@ bool UpperNameIs(const QString& line, QLatin1String word);
 bool FollowBlockLine(TDeck& deck, const QString& name, const QString& value);
 // The names FollowBlockLine follows.
 bool IsBlockLineName(const QString& name);
+
+// Whether a pass that drops comment lines and acts on the lines named one of
+// words (upper case) would leave the working copy as it stands; with
+// blanksAndInlineComments it also drops blank lines and cuts inline
+// comments. Passes that would change nothing skip building a new copy.
+bool LinesStayAsTheyAre(const TDeck& deck, std::initializer_list<QLatin1String> words,
+                        bool blanksAndInlineComments);
 
 // With inline comments on, the line cut before the doubled comment mark
 // (inside quotes too), trimmed.

@@ -87,4 +87,39 @@ TEST(LineParts, InlineCommentsAreCutAtTheDoubledMark)
     EXPECT_EQ(CutInlineComment(off, QStringLiteral(" x ;; y ")), QStringLiteral("x ;; y"));
 }
 
+struct StayCase {
+    QStringList lines;
+    bool blanksAndInlineComments;
+    bool stay;
+};
+
+TEST(LineParts, LinesStayAsTheyAreUnlessAPassWouldChangeOne)
+{
+    const StayCase cases[] = {
+        {{"TEXT=1,a,0,0,1,1", "[a]=b|c"}, true, true},
+        {{"TEXT=1", ""}, true, false},
+        {{"TEXT=1", ""}, false, true},
+        {{"TEXT=1", ";note"}, false, false},
+        {{"TEXT=1 ;; note"}, true, false},
+        {{"TEXT=1 ;; note"}, false, true},
+        {{" Include = part.qlr"}, false, false},
+        {{"INCLUDES=x", "xinclude=y"}, true, true},
+        {{}, true, true},
+    };
+    for (const StayCase& c : cases) {
+        TDeck deck;
+        deck.EditScript().InlineComments = true;
+        for (int i = 0; i < c.lines.size(); ++i) {
+            deck.EditScript().Lines.Add(c.lines[i]);
+            deck.EditScript().SourceLineNumbers.Add(QString::number(i + 1));
+        }
+        EXPECT_EQ(LinesStayAsTheyAre(deck, {QLatin1String("INCLUDE")}, c.blanksAndInlineComments), c.stay)
+            << c.lines.join(u'/').toStdString();
+    }
+    // Lines without their source line numbers are rebuilt.
+    TDeck deck;
+    deck.EditScript().Lines.Add(QStringLiteral("TEXT=1"));
+    EXPECT_FALSE(LinesStayAsTheyAre(deck, {QLatin1String("INCLUDE")}, true));
+}
+
 } // namespace

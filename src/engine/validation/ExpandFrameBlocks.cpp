@@ -136,19 +136,7 @@ bool TEngine::ExpandFrameBlocks(ValidationState& state)
     TStringListD numbers;
     // Without FRAME blocks, blank, comment lines and inline comments every
     // line stays as it is.
-    const bool untouched = [&] {
-        if (deck.Script().SourceLineNumbers.Count() != deck.Script().Lines.Count())
-            return false;
-        for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
-            const QString& line = deck.Script().Lines[i];
-            if (line.isEmpty() || CutInlineComment(deck, line).size() != line.size()
-                || deck.Script().IsCommentLine(line) || UpperNameIs(line, QLatin1String("FRAME"))
-                || UpperNameIs(line, QLatin1String("ENDFRAME")))
-                return false;
-        }
-        return true;
-    }();
-    if (untouched)
+    if (LinesStayAsTheyAre(deck, {QLatin1String("FRAME"), QLatin1String("ENDFRAME")}, true))
         return true;
     lines.Reserve(deck.Script().Lines.Count());
     numbers.Reserve(deck.Script().Lines.Count());

@@ -56,18 +56,7 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
         expanded = 0;
         // A sweep that would keep every line as it stands (no INCLUDE, no
         // blank or comment line, no inline comment) leaves the lines alone.
-        const bool unchanged = [&] {
-            if (deck.Script().SourceLineNumbers.Count() != deck.Script().Lines.Count())
-                return false;
-            for (int j = 0; j < deck.Script().Lines.Count(); ++j) {
-                const QString& line = deck.Script().Lines[j];
-                if (line.isEmpty() || CutInlineComment(deck, line).size() != line.size()
-                    || deck.Script().IsCommentLine(line) || UpperNameIs(line, QLatin1String("INCLUDE")))
-                    return false;
-            }
-            return true;
-        }();
-        if (unchanged)
+        if (LinesStayAsTheyAre(deck, {QLatin1String("INCLUDE")}, true))
             break;
         TStringListD lines;
         TStringListD numbers;

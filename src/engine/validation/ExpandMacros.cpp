@@ -47,18 +47,7 @@ bool TEngine::ExpandMacros(ValidationState& state)
     TStringListD params;
     // Without comment lines, MACRO and END lines the working copy stays as
     // it is: nothing to take out, no macro to call.
-    const bool untouched = [&] {
-        if (deck.Script().SourceLineNumbers.Count() != deck.Script().Lines.Count())
-            return false;
-        for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
-            const QString& line = deck.Script().Lines[i];
-            if (deck.Script().IsCommentLine(line) || UpperNameIs(line, QLatin1String("MACRO"))
-                || UpperNameIs(line, QLatin1String("END")))
-                return false;
-        }
-        return true;
-    }();
-    if (untouched)
+    if (LinesStayAsTheyAre(deck, {QLatin1String("MACRO"), QLatin1String("END")}, false))
         return true;
     kept.Reserve(deck.Script().Lines.Count());
     keptNumbers.Reserve(deck.Script().Lines.Count());
