@@ -73,13 +73,21 @@ QString TDeckScript::UnitName() const
 int TCardRun::RangeMaxCard(const QString& range)
 {
     QString text = ExpandBraces(range, true);
-    if (const qsizetype dollar = text.indexOf(QLatin1Char('$')); dollar >= 0)
+    // Without a permutation a "-" parts cards as a "," does.
+    bool dashParts = true;
+    if (const qsizetype dollar = text.indexOf(QLatin1Char('$')); dollar >= 0) {
         text = PermuteRange(text.left(dollar), text.mid(dollar + 1));
-    else
-        text.replace(QLatin1Char('-'), QLatin1Char(','));
+        dashParts = false;
+    }
+    // Read in place: every range parameter of every line comes here.
+    const QStringView view(text);
     qint64 most = 0;
-    for (const QString& part : text.split(QLatin1Char(','))) {
-        const QString item = part.trimmed();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= view.size(); ++i) {
+        if (i < view.size() && view[i] != QLatin1Char(',') && !(dashParts && view[i] == QLatin1Char('-')))
+            continue;
+        const QStringView item = view.mid(start, i - start).trimmed();
+        start = i + 1;
         int a = 0, b = 0;
         qint64 card = 0;
         if (const qsizetype hash = item.indexOf(QLatin1Char('#')); hash >= 0) {

@@ -60,6 +60,10 @@ bool RepeatValue(const QString& value, int n, QString& result)
         return true;
     if (qint64(value.size() + 1) * n > kMaxFunctionText)
         return false;
+    if (n == 1) {
+        result = value;
+        return true;
+    }
     QStringList copies;
     for (int i = 0; i < n; ++i)
         copies << value;
@@ -92,6 +96,27 @@ QString Reorder(const QString& value, const TLabelFlags& flags, TRandom& random)
     return quoted ? AddQuotes(joined) : joined;
 }
 
+// value.toUpper().contains(name), an ASCII value (nearly every one) upper-cased
+// one character at a time instead of as a copy.
+bool UpperContains(const QString& value, const QString& name)
+{
+    if (!std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return value.toUpper().contains(name);
+    const auto upper = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') ? char16_t(u - (u'a' - u'A')) : u;
+    };
+    const qsizetype n = name.size();
+    for (qsizetype at = 0; at + n <= value.size(); ++at) {
+        qsizetype k = 0;
+        while (k < n && upper(value[at + k]) == name[k].unicode())
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, int lineIndex, bool expanded)
@@ -101,8 +126,8 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
     const TLabelFlags flags = parts.Bracketed ? ParseLabelFlags(parts.Flags) : TLabelFlags{};
     const QString& name = parts.Name;
     // A label the command line gives keeps its value.
-    if (parts.Bracketed && m_deck.Run.Labels.Contains(name)
-        && m_deck.Settings().LabelOverrideNames().contains(name, Qt::CaseInsensitive))
+    if (parts.Bracketed && m_deck.Settings().LabelOverrideNames().contains(name, Qt::CaseInsensitive)
+        && m_deck.Run.Labels.Contains(name))
         return;
     QString value;
 
@@ -161,7 +186,7 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
     }
 
     // A label whose value still names it.
-    if (parts.Bracketed && value.toUpper().contains(name)) {
+    if (parts.Bracketed && UpperContains(value, name)) {
         ReportAlways(QStringLiteral("Label definition is recursive: ") + name + u'=' + value);
         value.remove(name, Qt::CaseInsensitive);
     }
@@ -171,7 +196,7 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
         // With LABELMERGE a label starts with the second step, so that its
         // merges are not made twice.
         if (!(m_deck.Script().LabelMerge && m_step == 1))
-            m_deck.Run.Labels.Set(name, value);
+            m_deck.Run.Labels.AddNew(name, value);
     } else if (m_step == 2 && (flags.Shuffle || flags.Draws > 0 || IsFrameFunction(value))) {
         // kept from step 1
     } else if (m_deck.Script().LabelMerge) {

@@ -62,6 +62,8 @@ TStringListD SortedList()
 TLabelFlags ParseLabelFlags(const QString& flagText)
 {
     TLabelFlags flags;
+    if (flagText.isEmpty()) // a plain label, as most are
+        return flags;
     QString f = flagText.toUpper();
     flags.Shuffle = TakeLetter(f, u'N') > 0;
     flags.SortUp = TakeLetter(f, u'A') > 0;
@@ -107,6 +109,10 @@ TLabelFlags ParseLabelFlags(const QString& flagText)
 TLabelSuffix ParseLabelSuffix(const QString& text)
 {
     TLabelSuffix suffix;
+    if (text.isEmpty()) { // nearly every label: a count of 1
+        suffix.Count = IntOr1(QString());
+        return suffix;
+    }
     QStringList items = text.split(u';');
     suffix.Count = IntOr1(items.value(0));
     for (qsizetype i = items.size() - 1; i >= 1; --i) {

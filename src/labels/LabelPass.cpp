@@ -244,7 +244,14 @@ QString TLabelPass::ProcessLine(const QString& text, int lineIndex, int copyNumb
                 Report(QStringLiteral("Frame definition not supported between FOR/NEXT directives"));
         }
     }
-    return hasValue ? namePart + u'=' + value : namePart;
+    if (!hasValue)
+        return namePart;
+    // A line that comes out as it went in (most lines of a later step) is
+    // given back, not rebuilt.
+    if (text.size() == namePart.size() + 1 + value.size() && text.startsWith(namePart)
+        && text[namePart.size()] == u'=' && text.endsWith(value))
+        return text;
+    return namePart + u'=' + value;
 }
 
 void TLabelPass::DefineFrameLine(const QString& namePart, const QString& value, int copyNumber)
@@ -282,7 +289,8 @@ void TLabelPass::DefineFrameLine(const QString& namePart, const QString& value, 
 QString TLabelPass::PrepareName(const QString& namePart, const QString& value, int copyNumber)
 {
     QString name = namePart;
-    name.replace(m_deck.Script().SpecialFrameNumber, QString::number(copyNumber));
+    if (name.contains(m_deck.Script().SpecialFrameNumber))
+        name.replace(m_deck.Script().SpecialFrameNumber, QString::number(copyNumber));
     if (name.contains(m_deck.Script().SpecialFrameName)) {
         QString compact = value;
         compact.remove(u' ');

@@ -7,9 +7,26 @@
 #include "frames/functions/FrameFunctionRun.h"
 #include "frames/FrameReferences.h"
 #include "frames/functions/FrameFunctions.h"
+#include "toolkit/DirectiveLine.h"
 #include "toolkit/Expression.h"
 
+#include <algorithm>
+
 namespace {
+
+// value.contains("FRAME", Qt::CaseInsensitive): every frame function's name
+// starts so. An ASCII value is searched without folding every character.
+bool MayCallFrameFunction(const QString& value)
+{
+    if (!std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return value.contains(QLatin1String("FRAME"), Qt::CaseInsensitive);
+    for (qsizetype at = 0; at + 5 <= value.size(); ++at) {
+        if ((value[at].unicode() | 0x20) == u'f'
+            && StartsWithUpperAscii(QStringView(value).mid(at), QLatin1String("FRAME")))
+            return true;
+    }
+    return false;
+}
 
 class TLabelFrameHost final : public TFrameFunctionHost {
 public:
@@ -151,7 +168,7 @@ QString EvalLabelFrameFunctions(TLineContext& line, const QString& value, const 
 QString TLabelPass::FrameFunctionStep(const QString& name, const QString& value, bool expanded)
 {
     // Every function's name starts so: a value without it calls none.
-    if (!value.contains(QLatin1String("FRAME"), Qt::CaseInsensitive))
+    if (!MayCallFrameFunction(value))
         return value;
     const QString site = m_location + u'|' + name;
     const QString key = site + u'|' + QString::number(m_frameRunCounts[site]++);

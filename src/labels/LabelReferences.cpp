@@ -16,6 +16,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -120,6 +121,15 @@ bool FindSuffix(const QString& after, QChar open, QChar close, QString& suffix)
     return !(suffix.contains(u',') && !suffix.contains(u':'));
 }
 
+// Elements(list).join("|") gives list back: no quotes (the split unquotes),
+// no no-break spaces (it turns them into blanks) and no control characters
+// (it drops them, and the segment marks, at the items' ends).
+bool SplitsToItself(const QString& list)
+{
+    return std::all_of(list.begin(), list.end(),
+                       [](QChar c) { return c != u'"' && c.unicode() != 0xA0 && c.unicode() >= 32; });
+}
+
 } // namespace
 
 QString TLabelPass::SubstituteElements(const QString& element, qsizetype position)
@@ -212,11 +222,19 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
         int depth = -1;
         for (const BracketPair& p : pairs)
             depth = std::max(depth, p.Depth);
+        // A single pair at that depth is chosen without counting its elements.
+        const bool single = std::count_if(pairs.begin(), pairs.end(), [depth](const BracketPair& p) {
+                                return p.Depth == depth;
+                            }) == 1;
         const BracketPair* chosen = nullptr;
         int most = 0;
         for (const BracketPair& p : pairs) {
             if (p.Depth != depth)
                 continue;
+            if (single) {
+                chosen = &p;
+                break;
+            }
             const QString inner = text.mid(p.Open + 1, p.Close - p.Open - 1);
             const QString* value = m_deck.Run.Labels.Find(u'[' + SplitSubstringSuffix(inner).first + u']');
             const int elements = value ? CountItems(*value) : 1;
@@ -267,34 +285,39 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
             QString prefix, suffix;
             const bool bracketPrefix = FindPrefix(before, u'[', u']', prefix);
             const bool bracePrefix = !bracketPrefix && FindPrefix(before, u'{', u'}', prefix);
-            QStringList elements = Elements(list);
-            if (bracketPrefix || bracePrefix) {
-                QStringList combined;
-                for (const QString& p : Elements(prefix))
-                    for (const QString& e : elements)
-                        combined << p + e;
-                elements = combined;
-                before.chop(prefix.size());
-                braces = bracePrefix;
-            }
             const bool bracketSuffix = FindSuffix(after, u'[', u']', suffix);
             const bool braceSuffix = !bracketSuffix && FindSuffix(after, u'{', u'}', suffix);
-            if (bracketSuffix || braceSuffix) {
-                QStringList combined;
-                for (const QString& e : elements)
-                    for (const QString& s : Elements(suffix)) {
-                        if (s.startsWith(u':')) {
-                            combined << ApplySubstring(m_deck, e, s.mid(1));
-                            substringSuffix = true;
-                        } else {
-                            combined << e + s;
+            const bool composite = bracketPrefix || bracePrefix || bracketSuffix || braceSuffix;
+            // Nothing to combine: the list split and joined again is the list
+            // itself unless the split changes its items.
+            if (composite || !SplitsToItself(list)) {
+                QStringList elements = Elements(list);
+                if (bracketPrefix || bracePrefix) {
+                    QStringList combined;
+                    for (const QString& p : Elements(prefix))
+                        for (const QString& e : elements)
+                            combined << p + e;
+                    elements = combined;
+                    before.chop(prefix.size());
+                    braces = bracePrefix;
+                }
+                if (bracketSuffix || braceSuffix) {
+                    QStringList combined;
+                    for (const QString& e : elements)
+                        for (const QString& s : Elements(suffix)) {
+                            if (s.startsWith(u':')) {
+                                combined << ApplySubstring(m_deck, e, s.mid(1));
+                                substringSuffix = true;
+                            } else {
+                                combined << e + s;
+                            }
                         }
-                    }
-                elements = combined;
-                after.remove(0, suffix.size());
-                braces = braces || braceSuffix;
+                    elements = combined;
+                    after.remove(0, suffix.size());
+                    braces = braces || braceSuffix;
+                }
+                list = elements.join(kBar);
             }
-            list = elements.join(kBar);
         }
         if (substringSuffix && before.endsWith(u'[') && after.startsWith(u']')) {
             before.chop(1);
@@ -337,14 +360,15 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
         }
 
         // [[name]]: the elements name labels; each takes its own position.
-        QStringList elements = Elements(list);
         if (before.endsWith(u'[') && after.startsWith(u']')) {
+            QStringList elements = Elements(list);
             before.chop(1);
             after.remove(0, 1);
             for (qsizetype i = 0; i < elements.size(); ++i)
                 elements[i] = SubstituteElements(u'[' + elements[i] + u']', i);
             list = elements.join(kBar);
         } else if (HasBrackets(list)) {
+            QStringList elements = Elements(list);
             for (qsizetype i = 0; i < elements.size(); ++i)
                 elements[i] = SubstituteElements(elements[i], i);
             list = elements.join(kBar);
@@ -354,7 +378,11 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
 
         // A sequence goes in as one parameter.
         const qsizetype at = before.size();
-        if (list.contains(u'|') && !IsInsidePair(before + u'x' + after, int(at + 1), int(at + 1), u'[', u']')) {
+        // Only a text holding both brackets can hold the place between them.
+        const bool bracketsAround = (before.contains(u'[') || after.contains(u'['))
+                                    && (before.contains(u']') || after.contains(u']'));
+        if (list.contains(u'|')
+            && !(bracketsAround && IsInsidePair(before + u'x' + after, int(at + 1), int(at + 1), u'[', u']'))) {
             QString segment;
             if (before.count(u'"') % 2 == 1 && after.count(u'"') % 2 == 1)
                 segment = list;

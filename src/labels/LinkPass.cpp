@@ -26,6 +26,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 QString Unquoted(const QString& text)
@@ -121,6 +124,16 @@ TLineContext TLinkPass::Context(int i)
     return TLineContext{m_deck, m_log, m_deck.Script().GetSourceLineNumber(i)};
 }
 
+const TLabelList& TLinkPass::Labels()
+{
+    for (const QString& line : m_pendingLabels) {
+        const TLineParts parts = SplitLineParts(line);
+        m_labels.Set(parts.Name.toUpper(), parts.Value);
+    }
+    m_pendingLabels.clear();
+    return m_labels;
+}
+
 void TLinkPass::Keep(int i)
 {
     KeepText(m_deck.Script().Lines[i], i);
@@ -159,6 +172,8 @@ bool TLinkPass::Run(int& rowCount)
         m_deck.EditScript().ResetLinkSettings();
         m_engine.SetLinkTimer(false);
     }
+    m_keptLines.reserve(m_deck.Script().Lines.Count());
+    m_keptNumbers.reserve(m_deck.Script().Lines.Count());
     for (int i = 0; i < m_deck.Script().Lines.Count(); ++i)
         HandleLine(i);
 
@@ -177,6 +192,29 @@ void TLinkPass::HandleLine(int& i)
     const QString& line = m_deck.Script().Lines[i];
     if (m_deck.Script().IsCommentLine(line))
         return;
+    // A label line (its name upper-cased still starts with "[") outside a
+    // macro, the most common line, is kept without splitting it.
+    if (!m_inMacro && LineNameView(line).startsWith(u'[') && line.contains(u'=')) {
+        m_pendingLabels.push_back(line);
+        Keep(i);
+        return;
+    }
+    // Any other line the pass does not act on (a drawing line, most often)
+    // is kept as it stands.
+    if (!m_inMacro) {
+        UpperNameInto(line, m_upperName);
+        static const QLatin1String kWords[] = {QLatin1String("MACRO"), QLatin1String("LINK"),
+                                               QLatin1String("ENDLINK"), QLatin1String("SEQUENCE"),
+                                               QLatin1String("ENDSEQUENCE"), QLatin1String("IMAGEENC"),
+                                               QLatin1String("ENDIMAGEENC")};
+        const bool acted = (m_upperName.startsWith(u'[') && line.contains(u'='))
+            || std::any_of(std::begin(kWords), std::end(kWords), [this](QLatin1String w) { return m_upperName == w; })
+            || IsSwitchName(m_upperName);
+        if (!acted) {
+            Keep(i);
+            return;
+        }
+    }
     const TLineParts parts = SplitLineParts(line);
     const QString name = parts.Name.toUpper();
     if (m_inMacro) {
@@ -400,7 +438,7 @@ bool TLinkPass::ResolveFile(TLinkFile& file)
 void TLinkPass::HandleLink(int& i, const QString& rawValue)
 {
     const int lineIndex = i;
-    QString value = ReplaceByTable(rawValue, m_labels);
+    QString value = ReplaceByTable(rawValue, Labels());
     if (m_step == 0 && (m_deferred || HasSquareBracket(value) || HasBraceChar(value))) {
         Keep(i);
         return;

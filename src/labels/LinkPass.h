@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The parameters of a LINK line split at commas outside quotes, trimmed;
 // none for an empty value.
 QStringList LinkLineParams(const QString& value);
@@ -75,6 +77,8 @@ private:
     struct TFields;
 
     void HandleLine(int& i);
+    // A switch of the LINK options (upper-case name).
+    static bool IsSwitchName(const QString& name);
     bool ApplySwitch(const QString& name, QString value, int i);
     void HandleLink(int& i, const QString& value);
     void HandleSequence(int& i, const QString& value);
@@ -90,6 +94,8 @@ private:
     void SyntaxError(const QString& syntax, int i);
     bool OnOff(const QString& directive, const QString& value, int i, bool& result);
     TLineContext Context(int i);
+    // The labels so far, the label lines met since the last call set first.
+    const TLabelList& Labels();
 
     TDeck& m_deck;
     TLog& m_log;
@@ -101,6 +107,11 @@ private:
 
     // Pass-local state.
     TLabelList m_labels;
+    // Label lines not yet in m_labels: only LINK lines and a few switches
+    // read the labels, so they are set when one of those asks.
+    std::vector<QString> m_pendingLabels;
+    // The upper-cased name of the line being read; its buffer serves every line.
+    QString m_upperName;
     QList<QPair<QString, QString>> m_replacements;
     std::array<QStringList, 3> m_split;
     bool m_hasSplit = false;

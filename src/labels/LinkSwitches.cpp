@@ -11,6 +11,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 struct TSwitchRow {
@@ -59,6 +62,12 @@ QChar SeparatorOf(const QString& value)
 
 } // namespace
 
+bool TLinkPass::IsSwitchName(const QString& name)
+{
+    return std::any_of(std::begin(kSwitches), std::end(kSwitches),
+                       [&name](const TSwitchRow& r) { return name == QLatin1String(r.Name); });
+}
+
 bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
 {
     const TSwitchRow* row = nullptr;
@@ -77,7 +86,7 @@ bool TLinkPass::ApplySwitch(const QString& name, QString value, int i)
         }
     }
     if (row->ReplaceLabels && HasSquareBracket(value))
-        value = ReplaceByTable(value, m_labels);
+        value = ReplaceByTable(value, Labels());
     const QStringList params = LinkLineParams(value);
     const int count = int(params.size());
     const QString first = count > 0 ? Unquote(params[0]) : QString();

@@ -1,5 +1,8 @@
 #include "toolkit/DirectiveLine.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Walks a line and tells which commas separate top-level parameters: outside
@@ -202,10 +205,30 @@ bool IsFrameFunction(const QString& text)
         QLatin1String("FRAMEBAR("), QLatin1String("FRAMEBEZIER("), QLatin1String("FRAMELIST("),
         QLatin1String("FRAMECOUNT("),
     };
-    const QString upper = text.toUpper();
-    for (QLatin1String prefix : kListGenerators) {
-        if (upper.startsWith(prefix))
-            return true;
+    // The names are ASCII: an ASCII start is compared as it stands, upper-cased
+    // one character at a time, without an upper-cased copy of the value.
+    const qsizetype head = std::min<qsizetype>(text.size(), 12);
+    bool ascii = true;
+    for (qsizetype i = 0; i < head && ascii; ++i)
+        ascii = text[i].unicode() < 0x80;
+    if (!ascii) {
+        const QString upper = text.toUpper();
+        return std::any_of(std::begin(kListGenerators), std::end(kListGenerators),
+                           [&](QLatin1String prefix) { return upper.startsWith(prefix); });
     }
-    return false;
+    return std::any_of(std::begin(kListGenerators), std::end(kListGenerators),
+                       [&](QLatin1String prefix) { return StartsWithUpperAscii(text, prefix); });
+}
+
+bool StartsWithUpperAscii(QStringView text, QLatin1String word)
+{
+    if (word.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t upper = (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+        if (upper != char16_t(uchar(word[i].toLatin1())))
+            return false;
+    }
+    return true;
 }

@@ -59,3 +59,7 @@ bool ContainsCall(const QString& text, const QString& name);
 // Whether the text starts with a call of a frame generator whose result is a
 // list of frames.
 bool IsFrameFunction(const QString& text);
+// Whether text starts with word (upper-case ASCII) once its ASCII letters are
+// upper-cased. For ASCII text only: other letters may upper-case into ASCII
+// ones or into more characters, which QString::toUpper alone knows.
+bool StartsWithUpperAscii(QStringView text, QLatin1String word);

@@ -1,8 +1,32 @@
 #include "toolkit/LabelList.h"
 
+#include <QVarLengthArray>
+
+namespace {
+
+// Looks name up by its case-folded form without making a new string for
+// it: ASCII is folded into a buffer on the stack (the label passes look
+// names up on every line), anything else by QString::toCaseFolded, the
+// form the keys are stored in.
+QHash<QString, int>::const_iterator FindFolded(const QHash<QString, int>& index, const QString& name)
+{
+    const qsizetype n = name.size();
+    const QChar* s = name.constData();
+    QVarLengthArray<QChar, 64> folded(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80)
+            return index.constFind(name.toCaseFolded());
+        folded[i] = QChar((c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return index.constFind(QString::fromRawData(folded.constData(), n));
+}
+
+} // namespace
+
 int TLabelList::IndexOf(const QString& name) const
 {
-    const auto found = m_index.constFind(Key(name));
+    const auto found = FindFolded(m_index, name);
     return found == m_index.cend() ? -1 : *found;
 }
 
@@ -20,15 +44,19 @@ QString TLabelList::ValueOf(const QString& name) const
 
 int TLabelList::Set(const QString& name, const QString& value)
 {
-    const QString key = Key(name);
-    const auto found = m_index.constFind(key);
+    const auto found = FindFolded(m_index, name);
     if (found != m_index.cend()) {
         m_labels[size_t(*found)].Value = value;
         return *found;
     }
+    return AddNew(name, value);
+}
+
+int TLabelList::AddNew(const QString& name, const QString& value)
+{
     const int index = Count();
     m_labels.push_back({name, value});
-    m_index.insert(key, index);
+    m_index.insert(Key(name), index);
     return index;
 }
 

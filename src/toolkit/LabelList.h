@@ -35,6 +35,9 @@ public:
 
     // A new label at the end, or the existing one's value replaced; the index.
     int Set(const QString& name, const QString& value);
+    // A label the caller found missing, added at the end without a second
+    // search; the index.
+    int AddNew(const QString& name, const QString& value);
     // A new label takes the value; an existing one gets "|" + value.
     int Append(const QString& name, const QString& value);
     void SetValue(int i, const QString& value) { m_labels[size_t(i)].Value = value; }

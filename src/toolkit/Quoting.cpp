@@ -36,7 +36,8 @@ QString removeEnds(const QString& t, Lead isLead, Trail isTrail)
         v = v.mid(1);
     if (!v.isEmpty() && isTrail(v.back()))
         v.chop(1);
-    return v.toString();
+    // Nothing removed: the text itself, not a copy.
+    return v.size() == t.size() ? t : v.toString();
 }
 
 QString removeEnclosure(const QString& t, QChar opening, QChar closing)
@@ -51,6 +52,9 @@ QString removeBothEnds(const QString& t, QChar opening, QChar closing)
 
 QString mapChars(const QString& t, QChar from1, QChar to1, QChar from2, QChar to2)
 {
+    // Nothing to map: the text itself, not a copy.
+    if (!t.contains(from1) && !t.contains(from2))
+        return t;
     QString out = t;
     for (QChar& c : out) {
         if (c == from1)
@@ -215,6 +219,22 @@ QString BracketsToGuillemets(const QString& text)
 
 QString UpperInBrackets(const QString& text)
 {
+    // Nothing bracketed changes (no letter outside upper case, as
+    // QChar::toUpper maps it, between "[" and "]"): the text itself.
+    bool changes = false;
+    bool in = false;
+    for (const QChar c : text) {
+        if (c == u'[')
+            in = true;
+        else if (c == u']')
+            in = false;
+        else if (in && c.toUpper() != c) {
+            changes = true;
+            break;
+        }
+    }
+    if (!changes)
+        return text;
     QString out = text;
     bool inside = false;
     for (QChar& c : out) {
@@ -255,7 +275,7 @@ int PosOutsideQuotes(const QString& sub, const QString& text)
     for (qsizetype i = 0; i < view.size(); ++i) {
         if (view[i] == kQuote)
             quoted = !quoted;
-        else if (!quoted && view.mid(i).startsWith(sub))
+        else if (!quoted && view[i] == sub.front() && view.mid(i).startsWith(sub))
             return toPosition(i);
     }
     return 0;

@@ -297,6 +297,10 @@ QString BraceItems(const QString& text)
 
 QString UnquoteSeqItems(const QString& text)
 {
+    // Without quotes and control characters (which the split drops at the
+    // items' ends) the items come back joined as they were.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c != u'"' && c.unicode() > 31; }))
+        return text;
     TStringListD list;
     list.SetDelimiter(u'|');
     list.SetSkipBlanks(false);

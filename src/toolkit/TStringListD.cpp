@@ -129,6 +129,15 @@ QString joinItems(const Items& items, QChar delimiter, QChar quote, bool skipBla
     return out;
 }
 
+// Room for more items at once, growing geometrically so that many small
+// additions stay linear.
+void growFor(std::vector<TStringListD::Item>& items, size_t more)
+{
+    const size_t needed = items.size() + more;
+    if (needed > items.capacity())
+        items.reserve(std::max(needed, 2 * items.capacity()));
+}
+
 } // namespace
 
 QStringList SplitDelimited(const QString& text, QChar delimiter)
@@ -218,12 +227,16 @@ int TStringListD::AddObject(const QString& text, std::any object)
 
 void TStringListD::AddStrings(const TStringListD& other)
 {
+    if (!m_sorted)
+        growFor(m_items, other.m_items.size());
     for (const Item& item : other.m_items)
         AddObject(item.text, item.object);
 }
 
 void TStringListD::AddStrings(const QStringList& other)
 {
+    if (!m_sorted)
+        growFor(m_items, size_t(other.size()));
     for (const QString& s : other)
         Add(s);
 }
@@ -371,6 +384,8 @@ void TStringListD::SetText(const QString& text)
     m_items.clear();
     const QChar* s = text.constData();
     const qsizetype n = text.size();
+    if (!m_sorted)
+        m_items.reserve(size_t(text.count(QLatin1Char('\n')) + 1));
     qsizetype start = 0;
     qsizetype p = 0;
     while (p < n) {

@@ -31,6 +31,30 @@ bool everyCharIn(const QString& text, const QString& set)
     return std::all_of(text.begin(), text.end(), [&set](QChar c) { return set.contains(c); });
 }
 
+QChar upperAscii(QChar c)
+{
+    return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
+}
+
+// everyCharIn(UpperAscii(text), UpperAscii(sets joined)) without the copies:
+// the expression checks run on every parameter of every line.
+bool everyUpperCharIn(const QString& text, std::initializer_list<QStringView> sets)
+{
+    return std::all_of(text.begin(), text.end(), [&sets](QChar c) {
+        const QChar upper = upperAscii(c);
+        return std::any_of(sets.begin(), sets.end(), [upper](QStringView set) {
+            return std::any_of(set.begin(), set.end(), [upper](QChar s) { return upperAscii(s) == upper; });
+        });
+    });
+}
+
+bool exprOrBraced(const QString& text, std::initializer_list<QStringView> sets)
+{
+    if (text.isEmpty())
+        return false;
+    return hasBraceChar(text) || everyUpperCharIn(text, sets);
+}
+
 bool isOneOf(const QString& word, std::initializer_list<const char*> words)
 {
     return std::any_of(words.begin(), words.end(), [&word](const char* w) { return word == QLatin1String(w); });
@@ -60,11 +84,13 @@ bool isCounterLetter(QChar c)
 
 QString UpperAscii(const QString& text)
 {
+    // Text without lower-case letters is given back, not copied.
+    const auto lower = std::find_if(text.begin(), text.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+    if (lower == text.end())
+        return text;
     QString out = text;
-    for (QChar& c : out) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    }
+    for (QChar& c : out)
+        c = upperAscii(c);
     return out;
 }
 
@@ -115,29 +141,27 @@ bool IsExpressionText(const QString& text, const QString& extra)
 
 bool IsExprOrBraced(const QString& text, const QString& set)
 {
-    if (text.isEmpty())
-        return false;
-    return hasBraceChar(text) || everyCharIn(UpperAscii(text), UpperAscii(set));
+    return exprOrBraced(text, {set});
 }
 
 bool IsExprParam(const QString& text, const QString& extra)
 {
-    return IsExprOrBraced(text, kExpression + extra + QStringLiteral("()"));
+    return exprOrBraced(text, {kExpression, extra, u"()"});
 }
 
 bool IsExprSeqParam(const QString& text, const QString& extra)
 {
-    return IsExprOrBraced(text, kExpression + extra + QStringLiteral("()|"));
+    return exprOrBraced(text, {kExpression, extra, u"()|"});
 }
 
 bool IsExprPercentParam(const QString& text, const QString& extra)
 {
-    return IsExprOrBraced(text, kExpressionPercent + extra + QStringLiteral("()"));
+    return exprOrBraced(text, {kExpressionPercent, extra, u"()"});
 }
 
 bool IsExprPercentSeqParam(const QString& text, const QString& extra)
 {
-    return IsExprOrBraced(text, kExpressionPercent + extra + QStringLiteral("()|"));
+    return exprOrBraced(text, {kExpressionPercent, extra, u"()|"});
 }
 
 bool IsAtExpressionPair(const QString& text, const QString& extra)

@@ -173,6 +173,20 @@ TEST_F(DeckBraces, RangeMaxCard)
     EXPECT_EQ(deck.Run.RangeMaxCard(QStringLiteral("1-4$AB>BA")), 4);
 }
 
+TEST_F(DeckBraces, RangeMaxCardReadsEveryPart)
+{
+    struct Case {
+        const char* range;
+        int most;
+    };
+    const Case cases[] = {
+        {" 3 , 8 ", 8}, {"5#2-1", 6},  {",,7,", 7},      {"-9", 9},     {"2147483647#2", 2147483647},
+        {"4 - 6", 6},   {"3#", 0},     {"#3", 0},        {"1,,x-20", 20}, {"-", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(deck.Run.RangeMaxCard(QString::fromLatin1(c.range)), c.most) << c.range;
+}
+
 TEST_F(DeckBraces, ExpandNowOrWaitForTheCard)
 {
     deck.Run.Counters.CardNumber = 0;

@@ -333,3 +333,42 @@ TEST_F(InputDialog, AScriptNamedLikeTheSettingsFileKeepsNoAnswers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ValidationDriver, AChangedScriptIsReadAfreshByEveryPass)
+{
+    // The same deck and log validate two versions of a script: the SECTION,
+    // LINK and label passes read the lines of the version validated now.
+    const QString before = QStringLiteral("CARDS=2\n[sw]=OFF\n[v]=a|b\nSECTION=s,[sw]\nTEXT=1,\"x\",0,0,1,1\n"
+                                          "ENDSECTION\nTEXT=1-2,[v],0,0,1,1\n");
+    Validate(before);
+    ASSERT_EQ(host.Window<TSectionsView>().Entries().size(), 1u);
+    EXPECT_FALSE(host.Window<TSectionsView>().Entries()[0].Checked);
+    EXPECT_EQ(deck.Run.Labels.ValueOf(QStringLiteral("[V]")), QStringLiteral("a|b"));
+
+    QString after = before;
+    after.replace(QStringLiteral("[sw]=OFF"), QStringLiteral("[sw]=ON")).replace(QStringLiteral("a|b"),
+                                                                                 QStringLiteral("c|d"));
+    Validate(after);
+    EXPECT_TRUE(deck.Script().Validated);
+    ASSERT_EQ(host.Window<TSectionsView>().Entries().size(), 1u);
+    EXPECT_TRUE(host.Window<TSectionsView>().Entries()[0].Checked);
+    EXPECT_EQ(deck.Run.Labels.ValueOf(QStringLiteral("[V]")), QStringLiteral("c|d"));
+    const QString lines = deck.Script().Lines.Text();
+    EXPECT_TRUE(lines.contains(QStringLiteral("TEXT=1-2,")) && lines.contains(QStringLiteral("c|d"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("a|b"))) << lines.toStdString();
+}
+
+TEST_F(ValidationDriver, ASectionReadsOnlyTheLabelsAboveIt)
+{
+    Validate(QStringLiteral("CARDS=1\n[early]=ON\nSECTION=s,[early]\nENDSECTION\nSECTION=t,[late]\nENDSECTION\n"
+                            "[late]=ON\n"));
+    EXPECT_FALSE(deck.Script().Validated);
+    ASSERT_FALSE(log.History().isEmpty());
+    EXPECT_EQ(log.History().filter(QStringLiteral("SECTION=t,[late]")).size(), 1) << log.GetText().toStdString();
+    ASSERT_EQ(host.Window<TSectionsView>().Entries().size(), 1u);
+    EXPECT_TRUE(host.Window<TSectionsView>().Entries()[0].Checked);
+}
+
+} // namespace

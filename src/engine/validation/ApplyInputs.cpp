@@ -60,10 +60,12 @@ bool TEngine::ApplyInputs(ValidationState& state)
         const QString& line = deck.Script().Lines[i];
         if (deck.Script().IsCommentLine(line))
             continue;
-        const TLineParts parts = SplitLineParts(line);
-        const int id = CommandId(parts.Name);
+        // The name looked up where it stands; only INPUT lines are split.
+        const QStringView name = LineNameView(line);
+        const int id = CommandId(QString::fromRawData(name.data(), name.size()));
         if (id != Cmd::INPUTTEXT && id != Cmd::INPUTCHOICE && id != Cmd::INPUTLIST && id != Cmd::INPUTNUMBER)
             continue;
+        const TLineParts parts = SplitLineParts(line);
         params.SetCommaText(parts.Value);
         const int count = params.Count();
         const bool countOk = id == Cmd::INPUTTEXT ? count == 3 || count == 4

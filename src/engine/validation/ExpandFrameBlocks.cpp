@@ -134,15 +134,20 @@ bool TEngine::ExpandFrameBlocks(ValidationState& state)
     QStringList splitChars;
     TStringListD lines;
     TStringListD numbers;
+    // Without FRAME blocks, blank, comment lines and inline comments every
+    // line stays as it is.
+    if (LinesStayAsTheyAre(deck, {QLatin1String("FRAME"), QLatin1String("ENDFRAME")}, true))
+        return true;
+    lines.Reserve(deck.Script().Lines.Count());
+    numbers.Reserve(deck.Script().Lines.Count());
 
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString line = CutInlineComment(deck, deck.Script().Lines[i]);
         const QString number = deck.Script().GetSourceLineNumber(i);
         if (line.isEmpty() || deck.Script().IsCommentLine(line))
             continue;
-        const TLineParts parts = SplitLineParts(line);
-        const QString name = parts.Name.toUpper();
-        if (name == QLatin1String("FRAME")) {
+        if (UpperNameIs(line, QLatin1String("FRAME"))) {
+            const TLineParts parts = SplitLineParts(line);
             if (inBlock) {
                 m_log.Add(QStringLiteral("<FRAME> directive without a <ENDFRAME> one"));
                 result = false;
@@ -154,7 +159,7 @@ bool TEngine::ExpandFrameBlocks(ValidationState& state)
             grid = TFrameGrid();
             inBlock = true;
             blockLine = number;
-        } else if (name == QLatin1String("ENDFRAME")) {
+        } else if (UpperNameIs(line, QLatin1String("ENDFRAME"))) {
             if (!inBlock) {
                 m_log.Add(QStringLiteral("<ENDFRAME> directive before <FRAME>"));
                 result = false;

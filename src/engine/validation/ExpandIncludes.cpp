@@ -54,9 +54,16 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
     int expanded = 1;
     while (expanded > 0 && result) {
         expanded = 0;
+        // A sweep that would keep every line as it stands (no INCLUDE, no
+        // blank or comment line, no inline comment) leaves the lines alone.
+        if (LinesStayAsTheyAre(deck, {QLatin1String("INCLUDE")}, true))
+            break;
         TStringListD lines;
         TStringListD numbers;
         QStringList newChains;
+        lines.Reserve(deck.Script().Lines.Count());
+        numbers.Reserve(deck.Script().Lines.Count());
+        newChains.reserve(deck.Script().Lines.Count());
         auto keep = [&](const QString& line, const QString& number, const QString& chain) {
             lines.Add(line);
             numbers.Add(number);
@@ -67,11 +74,11 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
             const QString number = deck.Script().GetSourceLineNumber(j);
             if (line.isEmpty() || deck.Script().IsCommentLine(line))
                 continue;
-            const TLineParts parts = SplitLineParts(line);
-            if (parts.Name.toUpper() != QLatin1String("INCLUDE")) {
+            if (!UpperNameIs(line, QLatin1String("INCLUDE"))) {
                 keep(line, number, chains.value(j));
                 continue;
             }
+            const TLineParts parts = SplitLineParts(line);
             QString file = Unquote(parts.Value);
             for (int n = 0; n < kMaxNameExpansions && HasBraces(file); ++n)
                 file = deck.Run.ExpandBraces(file, true);

@@ -45,15 +45,20 @@ bool TEngine::ExpandMacros(ValidationState& state)
     TStringListD keptNumbers;
     QStringList names;
     TStringListD params;
+    // Without comment lines, MACRO and END lines the working copy stays as
+    // it is: nothing to take out, no macro to call.
+    if (LinesStayAsTheyAre(deck, {QLatin1String("MACRO"), QLatin1String("END")}, false))
+        return true;
+    kept.Reserve(deck.Script().Lines.Count());
+    keptNumbers.Reserve(deck.Script().Lines.Count());
 
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
         const QString number = deck.Script().GetSourceLineNumber(i);
         if (deck.Script().IsCommentLine(line))
             continue;
-        const TLineParts parts = SplitLineParts(line);
-        const QString name = parts.Name.toUpper();
-        if (name == QLatin1String("MACRO")) {
+        if (UpperNameIs(line, QLatin1String("MACRO"))) {
+            const TLineParts parts = SplitLineParts(line);
             if (inMacro) {
                 m_log.Add(QStringLiteral("Macro already started, validation aborted"));
                 return false;
@@ -70,7 +75,7 @@ bool TEngine::ExpandMacros(ValidationState& state)
             deck.EditScript().MacroLines.push_back({header, -1});
             names << macro;
             inMacro = true;
-        } else if (name == QLatin1String("END")) {
+        } else if (UpperNameIs(line, QLatin1String("END"))) {
             if (!inMacro) {
                 m_log.Add(QStringLiteral("Macro not started, validation aborted"));
                 return false;
@@ -94,12 +99,15 @@ bool TEngine::ExpandMacros(ValidationState& state)
 
     // The macros each line came through, to catch a macro calling itself.
     QStringList chains(kept.Count());
-    bool expandedAny = true;
+    // Without macros no line calls one.
+    bool expandedAny = deck.Script().MacroNames.Count() > 0;
     while (expandedAny) {
         expandedAny = false;
         TStringListD lines;
         TStringListD numbers;
         QStringList newChains;
+        lines.Reserve(kept.Count());
+        numbers.Reserve(kept.Count());
         for (int j = 0; j < kept.Count(); ++j) {
             const QString& line = kept[j];
             const int macro = deck.Script().IsCommentLine(line) ? -1 : deck.Script().MacroNames.IndexOf(UpperName(line));

@@ -106,7 +106,7 @@ int FirstLinkLine(const TDeck& deck)
 {
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         int line = 0;
-        if (!deck.Script().IsCommentLine(deck.Script().Lines[i]) && UpperName(deck.Script().Lines[i]) == QLatin1String("LINK") &&
+        if (!deck.Script().IsCommentLine(deck.Script().Lines[i]) && UpperNameIs(deck.Script().Lines[i], QLatin1String("LINK")) &&
             TryStrToInt(deck.Script().GetSourceLineNumber(i), line))
             return line;
     }

@@ -8,17 +8,19 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // A label definition line: its name part (before the first "=") begins
 // with "[".
-bool IsDefinition(const QString& line, QString* names = nullptr, QString* value = nullptr)
+bool IsDefinition(const QString& line, QStringView* names = nullptr, QString* value = nullptr)
 {
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals < 0)
         return false;
-    const QString name = line.left(equals).trimmed();
+    const QStringView name = QStringView(line).left(equals).trimmed();
     if (!name.startsWith(QLatin1Char('[')))
         return false;
     if (names)
@@ -28,27 +30,58 @@ bool IsDefinition(const QString& line, QString* names = nullptr, QString* value 
     return true;
 }
 
-// The bracketed names of a text, upper-cased: "[NAME]" for each item of
-// every "[...]" ("|" between items, ":" before a substring part).
-QStringList ReferencedLabels(const QString& text, QList<qsizetype>* positions = nullptr)
+// "[NAME]" for one item of a reference: the part before its first ":",
+// trimmed and upper-cased, into out (its buffer reused from name to name).
+void MakeReferenceName(QStringView item, QString& out)
 {
-    QStringList names;
+    const qsizetype colon = item.indexOf(QLatin1Char(':'));
+    const QStringView part = colon < 0 ? item : item.left(colon);
+    const bool ascii = std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out = QLatin1Char('[') + part.toString().trimmed().toUpper() + QLatin1Char(']');
+        return;
+    }
+    const QStringView trimmed = part.trimmed();
+    out.resize(trimmed.size() + 2);
+    QChar* d = out.data();
+    *d++ = QLatin1Char('[');
+    for (const QChar c : trimmed)
+        *d++ = (c >= u'a' && c <= u'z') ? QChar(char16_t(c.unicode() - (u'a' - u'A'))) : c;
+    *d = QLatin1Char(']');
+}
+
+// Calls visit(name, open) with the bracketed name, upper-cased, of each item
+// of every "[...]" of the text ("|" between items, ":" before a substring
+// part; a reference inside a reference, whose name is only known later,
+// gives "[]"), open being the position of its "[". Stops, returning false,
+// when visit does.
+template <class Visit>
+bool VisitReferencedLabels(QStringView text, Visit&& visit)
+{
+    QString name;
     for (qsizetype open = text.indexOf(QLatin1Char('[')); open >= 0;
          open = text.indexOf(QLatin1Char('['), open + 1)) {
         const qsizetype close = text.indexOf(QLatin1Char(']'), open + 1);
         if (close < 0)
             break;
-        const QString inner = text.mid(open + 1, close - open - 1);
-        // A reference inside a reference: its name is only known later.
-        const QStringList items = inner.contains(QLatin1Char('[')) ? QStringList{QString()}
-                                                                    : inner.split(QLatin1Char('|'));
-        for (const QString& item : items) {
-            names << QLatin1Char('[') + item.section(QLatin1Char(':'), 0, 0).trimmed().toUpper() + QLatin1Char(']');
-            if (positions)
-                positions->append(open);
+        const QStringView inner = text.mid(open + 1, close - open - 1);
+        if (inner.contains(QLatin1Char('['))) {
+            MakeReferenceName(QStringView(), name);
+            if (!visit(name, open))
+                return false;
+            continue;
+        }
+        for (qsizetype start = 0;;) {
+            const qsizetype bar = inner.indexOf(QLatin1Char('|'), start);
+            MakeReferenceName(bar < 0 ? inner.mid(start) : inner.mid(start, bar - start), name);
+            if (!visit(name, open))
+                return false;
+            if (bar < 0)
+                break;
+            start = bar + 1;
         }
     }
-    return names;
+    return true;
 }
 
 // The labels the script defines only itself, with literal values: what
@@ -56,46 +89,78 @@ QStringList ReferencedLabels(const QString& text, QList<qsizetype>* positions = 
 // linked data (or unknown), followed through the labels that name it.
 QSet<QString> LiteralLabelsOf(const TDeck& deck, const QSet<QString>& scriptLines)
 {
-    QHash<QString, QStringList> values;
-    QSet<QString> notLiteral;
+    // Each label gets a number; its definitions keep their values as views
+    // into the lines, which stay as they are meanwhile.
+    struct Definition {
+        int Label;
+        QStringView Value;
+    };
+    QHash<QString, int> numbers;
+    std::vector<QString> names;
+    std::vector<char> notLiteral;
+    std::vector<Definition> definitions;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
-        QString names;
-        QString value;
-        if (deck.Script().IsCommentLine(line) || !IsDefinition(line, &names, &value))
+        QStringView defined;
+        if (deck.Script().IsCommentLine(line) || !IsDefinition(line, &defined))
             continue;
+        const QStringView value = QStringView(line).mid(line.indexOf(QLatin1Char('=')) + 1);
         const bool written = scriptLines.contains(line);
-        for (const QString& name : ReferencedLabels(names)) {
-            values[name].append(value);
-            if (!written)
-                notLiteral.insert(name);
-        }
-    }
-    // Who names whom, so that each label not literal is followed once.
-    QHash<QString, QStringList> namedBy;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        for (const QString& value : it.value()) {
-            for (const QString& named : ReferencedLabels(value)) {
-                if (!values.contains(named))
-                    notLiteral.insert(it.key());
-                namedBy[named].append(it.key());
+        VisitReferencedLabels(defined, [&](const QString& name, qsizetype) {
+            auto found = numbers.constFind(name);
+            if (found == numbers.cend()) {
+                found = numbers.insert(name, int(names.size()));
+                names.push_back(name);
+                notLiteral.push_back(0);
             }
-        }
+            definitions.push_back({*found, value});
+            if (!written)
+                notLiteral[size_t(*found)] = 1;
+            return true;
+        });
     }
-    QStringList pending(notLiteral.cbegin(), notLiteral.cend());
-    while (!pending.isEmpty()) {
-        const QString name = pending.takeLast();
-        for (const QString& naming : namedBy.value(name)) {
-            if (!notLiteral.contains(naming)) {
-                notLiteral.insert(naming);
-                pending.append(naming);
+    // Who names whom (a label naming an unknown one is not literal), so
+    // that each label not literal is followed once.
+    std::vector<std::pair<int, int>> namedBy; // named, naming
+    for (const Definition& definition : definitions) {
+        VisitReferencedLabels(definition.Value, [&](const QString& named, qsizetype) {
+            const auto found = numbers.constFind(named);
+            if (found == numbers.cend())
+                notLiteral[size_t(definition.Label)] = 1;
+            else
+                namedBy.emplace_back(*found, definition.Label);
+            return true;
+        });
+    }
+    std::vector<int> first(names.size() + 1, 0);
+    for (const auto& edge : namedBy)
+        ++first[size_t(edge.first) + 1];
+    for (size_t n = 1; n < first.size(); ++n)
+        first[n] += first[n - 1];
+    std::vector<int> naming(namedBy.size());
+    std::vector<int> filled(first.begin(), first.end() - 1);
+    for (const auto& edge : namedBy)
+        naming[size_t(filled[size_t(edge.first)]++)] = edge.second;
+    std::vector<int> pending;
+    for (size_t n = 0; n < names.size(); ++n)
+        if (notLiteral[n])
+            pending.push_back(int(n));
+    while (!pending.empty()) {
+        const int label = pending.back();
+        pending.pop_back();
+        for (int e = first[size_t(label)]; e < first[size_t(label) + 1]; ++e) {
+            const int other = naming[size_t(e)];
+            if (!notLiteral[size_t(other)]) {
+                notLiteral[size_t(other)] = 1;
+                pending.push_back(other);
             }
         }
     }
     QSet<QString> literal;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (!notLiteral.contains(it.key()))
-            literal.insert(it.key());
+    literal.reserve(qsizetype(names.size()));
+    for (size_t n = 0; n < names.size(); ++n) {
+        if (!notLiteral[n])
+            literal.insert(names[n]);
     }
     return literal;
 }
@@ -123,13 +188,14 @@ int ParameterAt(const QString& value, qsizetype at, qsizetype& start)
 
 qsizetype FirstLinkedReference(const QString& text, const QSet<QString>& literalLabels)
 {
-    QList<qsizetype> positions;
-    const QStringList names = ReferencedLabels(text, &positions);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (!literalLabels.contains(names[i]))
-            return positions[i];
-    }
-    return -1;
+    qsizetype first = -1;
+    VisitReferencedLabels(text, [&](const QString& name, qsizetype open) {
+        if (literalLabels.contains(name))
+            return true;
+        first = open;
+        return false;
+    });
+    return first;
 }
 
 void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan)
@@ -158,20 +224,19 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
         const QString& line = deck.Script().Lines[i];
         if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line))
             continue;
-        QString names;
-        QString defined;
-        if (IsDefinition(line, &names, &defined)) {
+        QStringView names;
+        if (IsDefinition(line, &names)) {
             // Functions in a definition write files too (SAVELABEL, PDFMERGE):
             // a definition of a label that may hold linked data is data as a
             // whole when the script did not write it so (the LINK pass made
             // it, or the linked values are in it now) and calls a function;
             // one the script wrote is read as a directive line below.
-            const QStringList labels = ReferencedLabels(names);
-            if (std::all_of(labels.begin(), labels.end(),
-                            [&scan](const QString& name) { return scan.LiteralLabels.contains(name); }))
+            if (VisitReferencedLabels(names, [&scan](const QString& name, qsizetype) {
+                    return scan.LiteralLabels.contains(name);
+                }))
                 continue;
             if (!scan.ScriptLabelLines.contains(line)) {
-                if (deck.Script().ContainsFunction(defined, true))
+                if (deck.Script().ContainsFunction(line.mid(line.indexOf(QLatin1Char('=')) + 1), true))
                     deck.EditScript().LinkedNames.AddLine(deck.Script().GetSourceLineNumber(i), 0, QString());
                 continue;
             }

@@ -131,8 +131,15 @@ void TEngine::ValidateDirectives(ValidationState& state)
         }
 
         const int id = CommandId(parts.Name);
+        const bool functions = deck.Script().ContainsFunction(parts.Value, true);
+        // Label lines and data lines of unknown names hold "=".
+        if (!functions && (id == 0 || id == Cmd::RANGEAUTO)) {
+            if (parts.Equals == 0)
+                ReportErrorComment(state, DirectiveSyntaxMsg(line), i);
+            continue;
+        }
         TLineCheck check(state, i, line, parts.Name, parts.Value, id);
-        if (deck.Script().ContainsFunction(parts.Value, true)) {
+        if (functions) {
             if (!Among(kEvaluatedNow, id)) {
                 ReducedCheck(check);
                 continue;
@@ -181,7 +188,14 @@ void TEngine::WarnZeroSize(const QString& prefix, const QString& width, const QS
     if (width == unset || height == unset)
         return;
     auto isZero = [](const QString& text) {
-        return IsPlainNumber(text) && text.toDouble() == 0;
+        if (!IsPlainNumber(text))
+            return false;
+        // A short number of digits and at most one point (nearly every size)
+        // is zero when no digit is not 0: read without a conversion.
+        const qsizetype points = text.count(QLatin1Char('.'));
+        if (text.size() <= 15 && points <= 1 && text.size() > points)
+            return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'0' || c == u'.'; });
+        return text.toDouble() == 0;
     };
     if (isZero(width))
         m_log.AddWithPrefix(QStringLiteral("Warning: The element width is zero"), prefix);

@@ -33,29 +33,40 @@ bool TEngine::ValidateSections(ValidationState& state)
     const QStringList& overrideValues = Settings().LabelOverrideValues();
     for (int i = 0; i < overrideNames.size() && i < overrideValues.size(); ++i)
         labels.Set(overrideNames[i], overrideValues[i]);
+    // Only SECTION lines read the labels: the label lines met are set in
+    // order when one asks, not on every line.
+    std::vector<QString> pendingLabels;
     auto substitute = [&](const QString& text) {
-        return HasSquareBracket(text) ? ReplaceByTable(text, labels) : text;
+        if (!HasSquareBracket(text))
+            return text;
+        for (const QString& pending : pendingLabels) {
+            const TLineParts parts = SplitLineParts(pending);
+            labels.Set(parts.Name.toUpper(), parts.Value);
+        }
+        pendingLabels.clear();
+        return ReplaceByTable(text, labels);
     };
     m_log.SetStatus(QStringLiteral("Validating sections..."));
     QString sections;
     TStringListD params;
+    QString name;
 
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString untrimmed = deck.Script().Lines[i];
         const QString line = TrimBlanks(untrimmed);
         if (deck.Script().IsCommentLine(line))
             continue;
-        const TLineParts parts = SplitLineParts(line);
-        const QString name = parts.Name.toUpper();
+        UpperNameInto(line, name);
 
         // A label the command line gives keeps its value.
         if (name.size() >= 2 && IsBracketed(name) && !overrideNames.contains(name))
-            labels.Set(name, parts.Value);
+            pendingLabels.push_back(line);
         if (name != QLatin1String("SECTION") && name != QLatin1String("ENDSECTION")) {
             if (sections.contains(QLatin1Char('N')))
                 deck.EditScript().Lines.Put(i, deck.Script().GetCommentPrefix() + untrimmed);
             continue;
         }
+        const TLineParts parts = SplitLineParts(line);
         if (name == QLatin1String("ENDSECTION")) {
             if (sections.isEmpty())
                 m_log.Add(QStringLiteral("Warning: SECTION and ENDSECTION are not balanced: ") + line);

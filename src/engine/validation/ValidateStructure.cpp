@@ -30,6 +30,7 @@ bool TEngine::ValidateStructure(ValidationState& state)
     bool result = true;
     QString sections; // "Y" or "N" per open SECTION
     TStringListD params;
+    QString name;
 
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString line = deck.Script().Lines[i];
@@ -40,11 +41,12 @@ bool TEngine::ValidateStructure(ValidationState& state)
         }
         if (HasUnquotedSemicolon(line))
             continue;
-        const TLineParts parts = SplitLineParts(line);
-        const QString name = parts.Name.toUpper();
+        // The value is split off only for the few names that read it.
+        UpperNameInto(line, name);
+        const auto value = [&line] { return SplitLineParts(line).Value; };
 
         if (name == QLatin1String("COMMENT")) {
-            params.SetCommaText(parts.Value);
+            params.SetCommaText(value());
             bool ok = params.Count() == 1 || params.Count() == 2;
             if (ok) {
                 const QString mark = params[0].left(1).toUpper();
@@ -71,12 +73,12 @@ bool TEngine::ValidateStructure(ValidationState& state)
             continue;
         }
 
-        if (FollowBlockLine(deck, name, parts.Value))
+        if (IsBlockLineName(name) && FollowBlockLine(deck, name, value()))
             continue;
         if (name == QLatin1String("SAVE") || name == QLatin1String("LABELMERGE"))
             deck.EditScript().SaveOrMergeFound = true;
         else if (name == QLatin1String("SECTION")) {
-            params.SetCommaText(parts.Value);
+            params.SetCommaText(value());
             if (params.Count() >= 2 && params.Count() <= 4) {
                 const QString on = params[1].trimmed().toUpper();
                 if (on == QLatin1String("ON"))
@@ -87,9 +89,9 @@ bool TEngine::ValidateStructure(ValidationState& state)
         } else if (name == QLatin1String("ENDSECTION")) {
             sections.chop(1);
         } else if (name == QLatin1String("CARDSIZE") && deck.Run.IfActive() && deck.Run.SelectActive()
-                   && !deck.Script().ContainsFunction(parts.Value, true) && !HasSquareBracket(parts.Value)
+                   && !deck.Script().ContainsFunction(value(), true) && !HasSquareBracket(value())
                    && !sections.contains(QLatin1Char('N'))) {
-            params.SetCommaText(parts.Value);
+            params.SetCommaText(value());
             if (params.Count() != 2) {
                 ReportFatal(state, SyntaxMessage(Cmd::CARDSIZE, line), i);
                 result = false;

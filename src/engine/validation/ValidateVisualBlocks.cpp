@@ -28,13 +28,14 @@ bool TEngine::ValidateVisualBlocks(ValidationState& state)
     bool result = true;
     auto isOpen = [&] { return deck.Script().GetVisualStartLine(block) != -1 && deck.Script().GetVisualEndLine(block) == -1; };
 
+    QString name;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString line = TrimBlanks(deck.Script().Lines[i]);
         if (deck.Script().IsCommentLine(line))
             continue;
-        const TLineParts parts = SplitLineParts(line);
-        const QString name = parts.Name.toUpper();
+        UpperNameInto(line, name);
         if (name == QLatin1String("VISUAL")) {
+            const TLineParts parts = SplitLineParts(line);
             if (deck.Script().GetVisualStartLine(block) != -1) {
                 ReportFatal(state,
                             QStringLiteral("You must use a <ENDVISUAL> to close the current visual structure, before "
