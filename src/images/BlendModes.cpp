@@ -22,7 +22,9 @@ template <bool Uniform>
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i one = _mm256_set1_epi16(1);
-    const __m256i uniform = _mm256_set1_epi8(char(weights[0]));
+    // Only the uniform rule reads its one weight before the loop: an array of
+    // weights may be empty when there are no bytes.
+    const __m256i uniform = Uniform ? _mm256_set1_epi8(char(weights[0])) : zero;
     int i = 0;
     for (; i + 32 <= count; i += 32) {
         const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));

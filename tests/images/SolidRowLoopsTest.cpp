@@ -166,6 +166,8 @@ TEST(SolidRowLoops, RowsOfEveryLengthAndOffsetFollowTheRule)
         canvas[i] = next();
         weights[i] = next();
     }
+    // No bytes: an empty row's weights need not be there at all.
+    BlendSolidBytes(canvas.data(), source.data(), nullptr, 0);
     for (int offset = 0; offset < kOffsets; ++offset) {
         for (int length = 0; length <= kLongest; ++length) {
             std::vector<quint8> uniform = canvas;
