@@ -170,14 +170,20 @@ def floor_slices(folder, work, n):
     return slices
 
 
-def floor_has_isal(floor, deck_and_out):
-    deck, out = deck_and_out
+def floor_deflates(floor, work):
+    """The deflates the floor was built with, asked once of a deck without cards."""
+    probe = os.path.join(work, "probe")
+    write_deck(probe, 0, 1)
+    out = os.path.join(probe, "out")
     os.makedirs(out, exist_ok=True)
-    try:
-        run_once([floor, deck, out, "isal"], None, deck)
-        return True
-    except NotBuiltWith:
-        return False
+    built = []
+    for deflate in ("zlib", "isal"):
+        try:
+            run_once([floor, probe, out, deflate], None, probe)
+            built.append(deflate)
+        except NotBuiltWith as reason:
+            print("floor %s: left out (%s)" % (deflate, reason), flush=True)
+    return built
 
 
 def main():
@@ -207,6 +213,7 @@ def main():
               % (name, cards, wall, cpu, wall * 1000 / cards, rss), flush=True)
 
     try:
+        deflates = floor_deflates(floor, work) if floor else []
         for cards in [int(c) for c in arguments.cards.split(",") if c]:
             folder = os.path.join(work, "deck%d" % cards)
             script = write_deck(folder, cards, 1)
@@ -232,7 +239,7 @@ def main():
                     record("THREADS=%d" % threads, cards, best_of(arguments.repeat, children))
                     if floor:
                         slices = floor_slices(folder, work, threads)
-                        deflate = "isal" if floor_has_isal(floor, slices[0]) else "zlib"
+                        deflate = deflates[-1]
 
                         def floors(slices=slices, deflate=deflate):
                             for _, slice_out in slices:
@@ -251,17 +258,13 @@ def main():
                         raise RuntimeError("Build max %d wrote %d files" % (workers, len(os.listdir(out))))
             if floor:
                 floor_out = os.path.join(folder, "floor")
-                for deflate in ("zlib", "isal"):
+                for deflate in deflates:
                     def bare(cpus, deflate=deflate):
                         shutil.rmtree(floor_out, ignore_errors=True)
                         os.makedirs(floor_out)
                         return run_once([floor, folder, floor_out, deflate], cpus, folder)
 
-                    try:
-                        record("floor %s" % deflate, cards, best_of(arguments.repeat, lambda: bare(None)))
-                    except NotBuiltWith as reason:
-                        print("floor %s: left out (%s)" % (deflate, reason), flush=True)
-                        continue
+                    record("floor %s" % deflate, cards, best_of(arguments.repeat, lambda: bare(None)))
                     if len(os.listdir(floor_out)) != cards:
                         raise RuntimeError("the floor of %d cards wrote %d files" % (cards, len(os.listdir(floor_out))))
                     record("floor %s pinned" % deflate, cards, best_of(arguments.repeat, lambda: bare(arguments.core)))

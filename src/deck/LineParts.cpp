@@ -8,39 +8,46 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+
+// The block lines and how each moves the deck's stacks. Conditions are
+// evaluated without a card: empty counters, made only for the lines that
+// have one.
+struct TBlockLine {
+    QLatin1String Name;
+    void (*Follow)(TDeck& deck, const QString& value);
+};
+
+const TBlockLine kBlockLines[] = {
+    {QLatin1String("IF"), [](TDeck& deck, const QString& value) { deck.Run.BeginIf(value, MakeEmptyCounters()); }},
+    {QLatin1String("ELSEIF"), [](TDeck& deck, const QString& value) { deck.Run.ElseIf(value, MakeEmptyCounters()); }},
+    {QLatin1String("ELSE"), [](TDeck& deck, const QString&) { deck.Run.ElseBranch(); }},
+    {QLatin1String("ENDIF"), [](TDeck& deck, const QString&) { deck.Run.EndIf(); }},
+    {QLatin1String("SELECT"), [](TDeck& deck, const QString& value) { deck.Run.BeginSelect(value); }},
+    {QLatin1String("CASE"), [](TDeck& deck, const QString& value) { deck.Run.CaseBranch(value, MakeEmptyCounters()); }},
+    {QLatin1String("CASEELSE"), [](TDeck& deck, const QString&) { deck.Run.CaseElse(); }},
+    {QLatin1String("ENDSELECT"), [](TDeck& deck, const QString&) { deck.Run.EndSelect(); }},
+};
+
+const TBlockLine* FindBlockLine(const QString& name)
+{
+    const auto found = std::find_if(std::begin(kBlockLines), std::end(kBlockLines),
+                                    [&name](const TBlockLine& line) { return name == line.Name; });
+    return found == std::end(kBlockLines) ? nullptr : found;
+}
+
+} // namespace
+
 bool FollowBlockLine(TDeck& deck, const QString& name, const QString& value)
 {
-    // Conditions are evaluated without a card: empty counters, made only
-    // for the lines that have one.
-    if (name == QLatin1String("IF")) {
-        deck.Run.BeginIf(value, MakeEmptyCounters());
-    } else if (name == QLatin1String("ELSEIF")) {
-        deck.Run.ElseIf(value, MakeEmptyCounters());
-    } else if (name == QLatin1String("ELSE")) {
-        deck.Run.ElseBranch();
-    } else if (name == QLatin1String("ENDIF")) {
-        deck.Run.EndIf();
-    } else if (name == QLatin1String("SELECT")) {
-        deck.Run.BeginSelect(value);
-    } else if (name == QLatin1String("CASE")) {
-        deck.Run.CaseBranch(value, MakeEmptyCounters());
-    } else if (name == QLatin1String("CASEELSE")) {
-        deck.Run.CaseElse();
-    } else if (name == QLatin1String("ENDSELECT")) {
-        deck.Run.EndSelect();
-    } else {
+    const TBlockLine* line = FindBlockLine(name);
+    if (!line)
         return false;
-    }
+    line->Follow(deck, value);
     return true;
 }
 
-bool IsBlockLineName(const QString& name)
-{
-    static const QLatin1String kNames[] = {QLatin1String("IF"),     QLatin1String("ELSEIF"),   QLatin1String("ELSE"),
-                                           QLatin1String("ENDIF"),  QLatin1String("SELECT"),   QLatin1String("CASE"),
-                                           QLatin1String("CASEELSE"), QLatin1String("ENDSELECT")};
-    return std::any_of(std::begin(kNames), std::end(kNames), [&](QLatin1String word) { return name == word; });
-}
+bool IsBlockLineName(const QString& name) { return FindBlockLine(name) != nullptr; }
 
 QStringView LineNameView(const QString& line)
 {
