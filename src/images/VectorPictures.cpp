@@ -8,6 +8,7 @@
 #include "images/ArgbPixels.h"
 #include "images/PictureDecoders.h"
 #include "labels/PdfPages.h"
+#include "platform/LazyLibrary.h"
 #include "toolkit/NumberText.h"
 
 #include <QPdfDocument>
@@ -20,21 +21,68 @@ namespace {
 
 constexpr double kSvgPixelsPerInch = 96;
 
+// librsvg and what it draws with (Cairo, GLib), opened when the first SVG
+// is read; every function null when they cannot be.
+struct TRsvg {
+    decltype(&rsvg_handle_new_from_data) NewFromData = nullptr;
+    decltype(&rsvg_handle_set_dpi) SetDpi = nullptr;
+    decltype(&rsvg_handle_get_intrinsic_size_in_pixels) SizeInPixels = nullptr;
+    decltype(&rsvg_handle_get_intrinsic_dimensions) Dimensions = nullptr;
+    decltype(&rsvg_handle_render_document) Render = nullptr;
+    decltype(&g_object_unref) Unref = nullptr;
+    decltype(&g_error_free) ErrorFree = nullptr;
+    decltype(&cairo_image_surface_create_for_data) SurfaceForData = nullptr;
+    decltype(&cairo_create) Create = nullptr;
+    decltype(&cairo_destroy) Destroy = nullptr;
+    decltype(&cairo_surface_flush) SurfaceFlush = nullptr;
+    decltype(&cairo_surface_destroy) SurfaceDestroy = nullptr;
+    bool Ready = false;
+};
+
+const TRsvg& Rsvg()
+{
+    static const TRsvg functions = [] {
+        static TLazyLibrary library(QStringLiteral("rsvg-2"), 2);
+        TRsvg f;
+        f.Ready = library.Resolve("rsvg_handle_new_from_data", f.NewFromData)
+            && library.Resolve("rsvg_handle_set_dpi", f.SetDpi)
+            && library.Resolve("rsvg_handle_get_intrinsic_size_in_pixels", f.SizeInPixels)
+            && library.Resolve("rsvg_handle_get_intrinsic_dimensions", f.Dimensions)
+            && library.Resolve("rsvg_handle_render_document", f.Render)
+            && library.Resolve("g_object_unref", f.Unref) && library.Resolve("g_error_free", f.ErrorFree)
+            && library.Resolve("cairo_image_surface_create_for_data", f.SurfaceForData)
+            && library.Resolve("cairo_create", f.Create) && library.Resolve("cairo_destroy", f.Destroy)
+            && library.Resolve("cairo_surface_flush", f.SurfaceFlush)
+            && library.Resolve("cairo_surface_destroy", f.SurfaceDestroy);
+        // Said once: every SVG then reads as unreadable.
+        if (!f.Ready) {
+            const QString reason = library.Error();
+            qWarning("SVG pictures cannot be read: %s",
+                     qPrintable(reason.isEmpty() ? QStringLiteral("librsvg lacks a function") : reason));
+        }
+        return f;
+    }();
+    return functions;
+}
+
 struct TUnref {
-    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+    void operator()(RsvgHandle* handle) const { Rsvg().Unref(handle); }
 };
 using THandle = std::unique_ptr<RsvgHandle, TUnref>;
 
 // A handle of the data alone: no base file, so the SVG reaches no other file.
 THandle OpenSvg(const QByteArray& bytes)
 {
+    const TRsvg& rsvg = Rsvg();
+    if (!rsvg.Ready)
+        return THandle();
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.constData()),
-                                                   gsize(bytes.size()), &error);
+    RsvgHandle* handle =
+        rsvg.NewFromData(reinterpret_cast<const guint8*>(bytes.constData()), gsize(bytes.size()), &error);
     if (error)
-        g_error_free(error);
+        rsvg.ErrorFree(error);
     if (handle)
-        rsvg_handle_set_dpi(handle, kSvgPixelsPerInch);
+        rsvg.SetDpi(handle, kSvgPixelsPerInch);
     return THandle(handle);
 }
 
@@ -44,11 +92,11 @@ QSize SvgSize(RsvgHandle* handle)
 {
     gdouble width = 0;
     gdouble height = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
+    if (!Rsvg().SizeInPixels(handle, &width, &height)) {
         gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
         RsvgLength w, h;
         RsvgRectangle box;
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &box);
+        Rsvg().Dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &box);
         if (!hasViewBox)
             return QSize();
         width = box.width;
@@ -100,17 +148,18 @@ QImage DrawSvg(RsvgHandle* handle, QSize size)
     if (image.isNull())
         return image;
     image.fill(0);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
-                                                                   image.height(), int(image.bytesPerLine()));
-    cairo_t* cr = cairo_create(surface);
+    const TRsvg& rsvg = Rsvg();
+    cairo_surface_t* surface = rsvg.SurfaceForData(image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
+                                                   int(image.bytesPerLine()));
+    cairo_t* cr = rsvg.Create(surface);
     const RsvgRectangle viewport{0, 0, double(size.width()), double(size.height())};
     GError* error = nullptr;
-    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    const bool drawn = rsvg.Render(handle, cr, &viewport, &error);
     if (error)
-        g_error_free(error);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+        rsvg.ErrorFree(error);
+    rsvg.Destroy(cr);
+    rsvg.SurfaceFlush(surface);
+    rsvg.SurfaceDestroy(surface);
     return drawn ? Straight(image) : QImage();
 }
 

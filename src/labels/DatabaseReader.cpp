@@ -7,6 +7,7 @@
 // texts and passwords never reach a message.
 #include "labels/LinkReader.h"
 
+#include "platform/LazyLibrary.h"
 #include "toolkit/EscapeCodes.h"
 #include "toolkit/TextFile.h"
 
@@ -188,6 +189,28 @@ qint64 ValueSize(const QVariant& value)
     return 0;
 }
 
+// libpq's cancel functions. Qt's PostgreSQL driver has opened libpq by the
+// time a connection exists, so this costs nothing then and nothing at all
+// in the runs that never connect.
+struct TPqCancel {
+    decltype(&PQgetCancel) Get = nullptr;
+    decltype(&PQfreeCancel) Free = nullptr;
+    decltype(&PQcancel) Send = nullptr;
+    bool Ready = false;
+};
+
+const TPqCancel& PqCancel()
+{
+    static const TPqCancel functions = [] {
+        static TLazyLibrary library(QStringLiteral("pq"), 5);
+        TPqCancel f;
+        f.Ready = library.Resolve("PQgetCancel", f.Get) && library.Resolve("PQfreeCancel", f.Free)
+            && library.Resolve("PQcancel", f.Send);
+        return f;
+    }();
+    return functions;
+}
+
 // The server's cancel request for the query of one PostgreSQL connection:
 // set by the thread that runs the query, asked by the one that waits.
 class TServerCancel {
@@ -201,9 +224,10 @@ public:
             || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
             return;
         PGconn* connection = *static_cast<PGconn* const*>(handle.data());
+        const TPqCancel& pq = PqCancel();
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (connection && !m_cancel)
-            m_cancel = PQgetCancel(connection);
+        if (connection && !m_cancel && pq.Ready)
+            m_cancel = pq.Get(connection);
         if (m_asked)
             Send();
     }
@@ -211,7 +235,7 @@ public:
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_cancel)
-            PQfreeCancel(m_cancel);
+            PqCancel().Free(m_cancel);
         m_cancel = nullptr;
     }
     void Ask()
@@ -226,7 +250,7 @@ private:
     {
         char reason[256];
         if (m_cancel)
-            PQcancel(m_cancel, reason, sizeof reason);
+            PqCancel().Send(m_cancel, reason, sizeof reason);
     }
     std::mutex m_mutex;
     PGcancel* m_cancel = nullptr;

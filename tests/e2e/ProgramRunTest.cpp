@@ -94,6 +94,22 @@ protected:
     QTemporaryDir folder;
 };
 
+// Libraries that only some scripts need are opened when first needed: a
+// start, which every child of a THREADS build makes anew, loads none of them.
+TEST_F(ProgramRun, AStartLoadsNeitherTheSvgNorThePostgresLibraries)
+{
+    QProcess loader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    loader.setProcessEnvironment(environment);
+    loader.start(QStringLiteral(QUILLOR_EXE), QStringList());
+    ASSERT_TRUE(loader.waitForFinished(60000));
+    const QString loaded = QString::fromUtf8(loader.readAllStandardOutput());
+    ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Core"))) << loaded.toStdString();
+    for (const char* lazy : {"librsvg-2.", "libpq.", "libcairo."})
+        EXPECT_FALSE(loaded.contains(QLatin1String(lazy))) << lazy;
+}
+
 TEST_F(ProgramRun, EveryCreateSwitchWritesItsFiles)
 {
     const QString script = Script(QStringLiteral("deck.qlr"), kDeck);
