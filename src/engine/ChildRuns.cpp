@@ -12,6 +12,8 @@ const QString kLinesVariable = QStringLiteral("QUILLOR_CHILD_LINES");
 const QString kCardsVariable = QStringLiteral("QUILLOR_CHILD_CARDS");
 const QString kCardsWantedVariable = QStringLiteral("QUILLOR_CHILD_CARDS_WANTED");
 const QString kChainVariable = QStringLiteral("QUILLOR_CHAIN");
+const QString kTunablesVariable = QStringLiteral("GLIBC_TUNABLES");
+const QString kLargePagesTunable = QStringLiteral("glibc.malloc.hugetlb");
 // A file name never holds a line break, so it separates the chain's entries.
 const QChar kChainSeparator = QLatin1Char('\n');
 
@@ -53,6 +55,16 @@ void SetChildOrders(QProcessEnvironment& environment, const TChildOrders& orders
     environment.insert(kLinesVariable, orders.LinesFile);
     environment.insert(kCardsVariable, orders.CardFolder);
     environment.insert(kCardsWantedVariable, orders.CardsWanted ? QStringLiteral("1") : QStringLiteral("0"));
+    // A child touches card-sized buffers from its first card on, and its
+    // whole life is short: the C library's allocator asks for large pages
+    // (where the system gives them on request), which spares each child
+    // thousands of page faults. A setting of the user's own is kept.
+    const QString tunables = environment.value(kTunablesVariable);
+    if (!tunables.contains(kLargePagesTunable)) {
+        const QString largePages = kLargePagesTunable + QStringLiteral("=1");
+        environment.insert(kTunablesVariable,
+                           tunables.isEmpty() ? largePages : tunables + QLatin1Char(':') + largePages);
+    }
 }
 
 QStringList QuillorChain()

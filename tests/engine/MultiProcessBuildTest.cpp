@@ -58,3 +58,30 @@ TEST_F(MultiProcess, OneThreadOrFewerBuildsInThisProcess)
 }
 
 } // namespace
+
+namespace {
+
+// Children ask the allocator for large pages, keeping what the user set.
+TEST(ChildEnvironment, ChildrenAskForLargePagesKeepingTheUsersTunables)
+{
+    const struct {
+        const char* Before; // nullptr: not set
+        const char* After;
+    } cases[] = {
+        {nullptr, "glibc.malloc.hugetlb=1"},
+        {"", "glibc.malloc.hugetlb=1"},
+        {"glibc.malloc.check=3", "glibc.malloc.check=3:glibc.malloc.hugetlb=1"},
+        {"glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0"},
+        {"glibc.malloc.hugetlb=2:glibc.malloc.check=3", "glibc.malloc.hugetlb=2:glibc.malloc.check=3"},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment environment;
+        if (c.Before)
+            environment.insert(QStringLiteral("GLIBC_TUNABLES"), QString::fromLatin1(c.Before));
+        SetChildOrders(environment, TChildOrders{QStringLiteral("lines.qlr"), QStringLiteral("cards/")});
+        EXPECT_EQ(environment.value(QStringLiteral("GLIBC_TUNABLES")).toStdString(), c.After)
+            << (c.Before ? c.Before : "(not set)");
+    }
+}
+
+} // namespace
