@@ -464,7 +464,12 @@ QImage SavePicture(const QImage& surface, const TSaveRequest& request, TSaveGeom
         return surface;
     if (geometry.DrawnSize.isEmpty())
         return QImage();
-    const QImage area = surface.convertToFormat(QImage::Format_RGB32).copy(geometry.Area);
+    // A conversion already makes a picture of its own: the whole surface in
+    // another format is not copied a second time.
+    const bool converted = surface.format() != QImage::Format_RGB32;
+    const QImage area = converted && geometry.Area == surface.rect()
+        ? surface.convertToFormat(QImage::Format_RGB32)
+        : surface.convertToFormat(QImage::Format_RGB32).copy(geometry.Area);
     const Qt::TransformationMode mode =
         geometry.Resize && request.SmoothScaling ? Qt::SmoothTransformation : Qt::FastTransformation;
     QImage drawn = area.size() == geometry.DrawnSize

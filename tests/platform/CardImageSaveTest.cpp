@@ -440,6 +440,57 @@ TEST_F(SaveFiles, OversampledSizedAndTurnedCards)
     EXPECT_FALSE(QFileInfo::exists(Path("nothing.png")));
 }
 
+// A card drawn with a painter (premultiplied, translucent pixels over an
+// opaque ground) gives the same picture as the same card already in the
+// written format, whatever the request makes of it, and the picture is its
+// own: drawing on the card afterwards leaves it as it was.
+TEST_F(SaveFiles, ACardInAnotherFormatGivesThePictureOfItsOpaqueCopy)
+{
+    QImage drawn(60, 40, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(QColor(10, 200, 30));
+    drawn.setDotsPerMeterX(11811);
+    drawn.setDotsPerMeterY(5906);
+    drawn.setText(QStringLiteral("Title"), QStringLiteral("card"));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            drawn.setPixel(x, y, qPremultiply(qRgba(x * 4, y * 6, 255 - x * 4, 255)));
+    const QImage opaque = drawn.convertToFormat(QImage::Format_RGB32);
+
+    const struct {
+        const char* Name;
+        int Oversample;
+        int DepthCode;
+        const char* Flags;
+        QRect Area; // null: the whole card
+    } cases[] = {
+        {"16 bits", 1, 2, "", QRect()},   {"oversampled", 2, 3, "", QRect()},
+        {"turned", 1, 3, "RT", QRect()},  {"an area", 1, 3, "", QRect(5, 7, 30, 20)},
+        {"8 bits", 1, 1, "", QRect()},
+    };
+    for (const auto& c : cases) {
+        TSaveRequest request = Request("card.png");
+        request.Oversample = c.Oversample;
+        request.DepthCode = c.DepthCode;
+        request.Flags = ParseSaveFlags(QString::fromLatin1(c.Flags));
+        if (!c.Area.isNull()) {
+            request.WholeSurface = false;
+            request.Area = c.Area;
+            request.TargetWidth = c.Area.width();
+            request.TargetHeight = c.Area.height();
+        }
+        QImage card = drawn.copy();
+        const QImage picture = SavePicture(card, request);
+        const QImage expected = SavePicture(opaque, request);
+        ASSERT_FALSE(picture.isNull()) << c.Name;
+        EXPECT_EQ(picture, expected) << c.Name;
+        EXPECT_EQ(picture.dotsPerMeterX(), expected.dotsPerMeterX()) << c.Name;
+        EXPECT_EQ(picture.dotsPerMeterY(), expected.dotsPerMeterY()) << c.Name;
+        EXPECT_EQ(picture.textKeys(), expected.textKeys()) << c.Name;
+        card.fill(Qt::black);
+        EXPECT_EQ(picture, expected) << c.Name;
+    }
+}
+
 TEST_F(SaveFiles, EveryTypeCarriesWhatItShould)
 {
     TSaveRequest request = Request("clear.gif");
