@@ -581,39 +581,46 @@ __attribute__((target("avx2"))) inline void WriteBlockAvx2(TStreamWriter& writer
 {
     static constexpr TGatherEight gather;
     static constexpr TGatherTriples triples;
-    quint8*& codesOut = writer.At[kStreamCodes];
+    // The first count may not fit in a byte: bytes of 255 until it does.
+    size_t gap = blockStart + size_t(__builtin_ctz(marked)) - writer.Next;
+    quint8* runs = writer.At[kStreamRuns];
+    if (gap >= kRunGoesOn) [[unlikely]] {
+        for (; gap >= kRunGoesOn; gap -= kRunGoesOn)
+            *runs++ = kRunGoesOn;
+    }
+    // The place in the block of the pixel written last, as the counts
+    // take it (byte by byte, so only its low byte matters).
+    int last = __builtin_ctz(marked) - int(gap) - 1;
+    quint8* codesOut = writer.At[kStreamCodes];
     for (int group = 0; group < 4; ++group) {
         const unsigned mask = (marked >> (8 * group)) & 0xFFu;
-        const __m128i picked =
-            _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes + 8 * group)),
-                             _mm_cvtsi64_si128(qint64(gather.Shuffle[mask])));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(codesOut), picked);
-        codesOut += __builtin_popcount(mask);
+        const __m128i shuffle = _mm_cvtsi64_si128(qint64(gather.Shuffle[mask]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(codesOut),
+                         _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes + 8 * group)), shuffle));
+        // Each count: the place less the place before less one.
+        const __m128i places = _mm_add_epi8(shuffle, _mm_set1_epi8(char(8 * group)));
+        const __m128i before = _mm_or_si128(_mm_slli_si128(places, 1), _mm_cvtsi32_si128(last & 0xFF));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(runs),
+                         _mm_sub_epi8(_mm_sub_epi8(places, before), _mm_set1_epi8(1)));
+        const int count = __builtin_popcount(mask);
+        codesOut += count;
+        runs += count;
+        last = mask ? 8 * group + 31 - __builtin_clz(mask) : last;
     }
-    // The first count may be long; the others are within the block.
-    int place = __builtin_ctz(marked);
-    size_t run = blockStart + size_t(place) - writer.Next;
-    quint8* runs = writer.At[kStreamRuns];
-    for (; run >= kRunGoesOn; run -= kRunGoesOn)
-        *runs++ = kRunGoesOn;
-    *runs++ = quint8(run);
-    for (marked &= marked - 1; marked; marked &= marked - 1) {
-        const int next = __builtin_ctz(marked);
-        *runs++ = quint8(next - place - 1);
-        place = next;
-    }
+    writer.At[kStreamCodes] = codesOut;
     writer.At[kStreamRuns] = runs;
-    writer.Next = blockStart + size_t(place) + 1;
-    quint8*& escapes = writer.At[kStreamEscapes];
-    while (escaped) {
-        const int quad = __builtin_ctz(escaped) / 4;
+    writer.Next = blockStart + size_t(32 - __builtin_clz(marked));
+    if (!escaped)
+        return;
+    quint8* escapes = writer.At[kStreamEscapes];
+    for (int quad = 0; quad < 8; ++quad) {
         const unsigned mask = (escaped >> (4 * quad)) & 0xFu;
-        escaped &= ~(0xFu << (4 * quad));
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(differences + 16 * quad));
+        const __m128i pixels = _mm_load_si128(reinterpret_cast<const __m128i*>(differences + 16 * quad));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(escapes),
                          _mm_shuffle_epi8(pixels, _mm_load_si128(reinterpret_cast<const __m128i*>(triples.Shuffle[mask]))));
         escapes += 3 * __builtin_popcount(mask);
     }
+    writer.At[kStreamEscapes] = escapes;
 }
 
 // The same as CodeRowBelow with AVX2, 32 pixels at a time; each block's
