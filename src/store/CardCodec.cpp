@@ -760,11 +760,18 @@ QByteArray EncodePixels(const QImage& card, bool opaqueOnly = false)
                + kSlack * size_t(band);
     };
     std::vector<TCodedBand> coded(static_cast<size_t>(bands));
-    RunParts(bands, [&](int band) {
+    const auto codeBand = [&](int band) {
         std::array<quint8*, kStreams> out{};
         for (int stream = 0; stream < kStreams; ++stream)
             out[size_t(stream)] = stretch(stream, band);
         coded[size_t(band)] = CodeBand(card, BandStart(band, bands, height), BandStart(band + 1, bands, height), out);
+    };
+    // Two bands a part: half the hand-overs to other threads, each with
+    // work enough to pay for its own.
+    RunParts((bands + 1) / 2, [&](int pair) {
+        codeBand(2 * pair);
+        if (2 * pair + 1 < bands)
+            codeBand(2 * pair + 1);
     });
     if (opaqueOnly && std::any_of(coded.begin(), coded.end(), [](const TCodedBand& b) { return b.Kind == KindAlpha; }))
         return QByteArray();
@@ -780,11 +787,15 @@ QByteArray EncodePixels(const QImage& card, bool opaqueOnly = false)
             PutInt(table, kBandEntry * band + 1 + 4 * stream, quint32(length));
         }
     }
+    // The streams are packed side by side too.
     std::array<QByteArray, kStreams> frames;
-    for (int stream = 0; stream < kStreams; ++stream) {
+    std::atomic<bool> packed{true};
+    RunParts(kStreams, [&](int stream) {
         if (!CompressStream(streams[size_t(stream)], joined[size_t(stream)], frames[size_t(stream)]))
-            return QByteArray();
-    }
+            packed = false;
+    });
+    if (!packed)
+        return QByteArray();
     // Exactly the size needed: the store keeps thousands of these.
     QByteArray out = Header(card, KindColor, opaqueOnly ? QImage::Format_RGB32 : card.format());
     qsizetype size = out.size() + table.size();
