@@ -97,6 +97,18 @@ QImage CodecFormPhotograph(int width, int height, QImage::Format format, quint32
     return picture.convertToFormat(format);
 }
 
+// Every step-th byte of bytes changed in turn by flip: no crash, and a
+// picture only of the size packed.
+void CodecFormExpectDamageTolerated(const QByteArray& bytes, QSize size, int step, char flip)
+{
+    for (qsizetype at = 0; at < bytes.size(); at += step) {
+        QByteArray damaged = bytes;
+        damaged[at] = char(damaged[at] ^ flip);
+        const QImage back = CardCodec::Decode(damaged);
+        EXPECT_TRUE(back.isNull() || back.size() == size) << at;
+    }
+}
+
 } // namespace
 
 TEST(CardCodecForm, PicturesOfThePreviousFormAreStillRead)
@@ -111,12 +123,7 @@ TEST(CardCodecForm, PicturesOfThePreviousFormAreStillRead)
     EXPECT_TRUE(today.startsWith("QLC3"));
     EXPECT_TRUE(SamePicture(CardCodec::Decode(today), expected));
     // Damage in the previous form: no crash, a picture only of its size.
-    for (qsizetype at = 0; at < bytes.size(); at += 3) {
-        QByteArray damaged = bytes;
-        damaged[at] = char(damaged[at] ^ 0x44);
-        const QImage back = CardCodec::Decode(damaged);
-        EXPECT_TRUE(back.isNull() || back.size() == expected.size()) << at;
-    }
+    CodecFormExpectDamageTolerated(bytes, expected.size(), 3, 0x44);
 }
 
 TEST(CardCodecForm, PicturesOfEveryShapeComeBackExactly)
@@ -245,12 +252,7 @@ TEST(CardCodecForm, PicturesPackedBeforeTheFasterCoderAreStillRead)
     ASSERT_TRUE(bytes.startsWith("QLC3"));
     const QImage expected = CodecFormPreviousPicture();
     EXPECT_TRUE(SamePicture(CardCodec::Decode(bytes), expected));
-    for (qsizetype at = 0; at < bytes.size(); at += 2) {
-        QByteArray damaged = bytes;
-        damaged[at] = char(damaged[at] ^ 0x24);
-        const QImage back = CardCodec::Decode(damaged);
-        EXPECT_TRUE(back.isNull() || back.size() == expected.size()) << at;
-    }
+    CodecFormExpectDamageTolerated(bytes, expected.size(), 2, 0x24);
     for (const qsizetype length : {qsizetype(40), bytes.size() / 2, bytes.size() - 1})
         EXPECT_TRUE(CardCodec::Decode(bytes.left(length)).isNull()) << length;
 }
