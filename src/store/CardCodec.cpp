@@ -573,8 +573,8 @@ struct TGatherTriples {
 
 // Writes the marked pixels of a block of 32 into the streams, as Write
 // does one by one: their codes and the escaped differences gathered by
-// shuffles, the counts between them from their places. The codes and
-// escapes may be written up to 16 bytes beyond what is kept.
+// shuffles, the counts between them from their places. Each stream may
+// be written up to 16 bytes beyond what it keeps.
 __attribute__((target("avx2"))) inline void WriteBlockAvx2(TStreamWriter& writer, size_t blockStart, unsigned marked,
                                                            unsigned escaped, const quint8* codes,
                                                            const quint8* differences)
@@ -641,7 +641,7 @@ __attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict r
     const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i weights = _mm256_set1_epi32(25 | 5 << 8 | 1 << 16);
     const __m256i ones = _mm256_set1_epi16(1);
-    const __m256i escape = _mm256_set1_epi32(kEscapeCode);
+    const __m256i escapeWord = _mm256_set1_epi32(kEscapeCode);
     // The code of an exact pixel: three differences of 0.
     const __m256i exactCode = _mm256_set1_epi8(char(kSmall * 31));
     const __m256i escapeCode = _mm256_set1_epi8(char(kEscapeCode));
@@ -670,7 +670,7 @@ __attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict r
             const __m256i small =
                 _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_subs_epu8(biased, smallest), colours), zero);
             const __m256i sum = _mm256_madd_epi16(_mm256_maddubs_epi16(biased, weights), ones);
-            code[k] = _mm256_blendv_epi8(escape, sum, small);
+            code[k] = _mm256_blendv_epi8(escapeWord, sum, small);
         }
         const __m256i codes = _mm256_permutevar8x32_epi32(
             _mm256_packus_epi16(_mm256_packs_epi32(code[0], code[1]), _mm256_packs_epi32(code[2], code[3])), inOrder);
@@ -682,10 +682,7 @@ __attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict r
         _mm256_store_si256(reinterpret_cast<__m256i*>(codeBytes), codes);
         WriteBlockAvx2(writer, rowStart + size_t(x), marked, escaped, codeBytes, differences);
     }
-    alphaSeen |= unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(alphas, alphaBytes), zero)))
-                         != 0xFFFFFFFFu
-                     ? 1
-                     : 0;
+    alphaSeen |= _mm256_testz_si256(alphas, alphaBytes) ? 0 : 1;
     CodePixelsBelow(row, above, current, x, width, rowStart, writer, alphaSeen);
     rowWriter = writer;
 }
