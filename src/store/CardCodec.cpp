@@ -38,9 +38,10 @@ constexpr int kMaxBands = 8;
 constexpr int kMinBandRows = 128;
 // zstd's fastest level with a small hash table and long matches only: the
 // streams are short and hold only what differs; more search costs more
-// time than it saves memory.
+// time than it saves memory (a table of 4,096 entries finds the repeats
+// of a card's rows as well as a larger one, and stays in the first cache).
 constexpr int kLevel = 1;
-constexpr int kHashLog = 13;
+constexpr int kHashLog = 12;
 constexpr int kMinMatch = 7;
 
 // The picture's kind (raw, or 32-bit pixels in bands) and each band's.
@@ -74,6 +75,8 @@ constexpr quint8 kRunGoesOn = 255;
 // pixels; three escaped differences (and a fourth byte written in
 // passing); one alpha difference.
 constexpr size_t kRoom[kStreams] = {2, 1, 4, 1};
+// Room past each band's stretch for vector stores beyond its last byte.
+constexpr size_t kSlack = 64;
 
 // Working memory kept per thread, so that storing card after card does not
 // allocate megabytes each time: rows of a band, the streams (or the
@@ -91,6 +94,20 @@ std::vector<quint8>& Scratch(int which, size_t size)
     return buffer;
 }
 
+// Whether the coder uses AVX2 where the processor has it; the bytes are
+// the same either way.
+std::atomic<bool> g_wideVectors{true};
+
+bool WideVectors()
+{
+#ifdef __SSE2__
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && g_wideVectors.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
 struct ZstdCompressFree {
     void operator()(ZSTD_CCtx* context) const { ZSTD_freeCCtx(context); }
 };
@@ -98,9 +115,18 @@ struct ZstdDecompressFree {
     void operator()(ZSTD_DCtx* context) const { ZSTD_freeDCtx(context); }
 };
 
+// The context with the store's settings, set once per thread.
 ZSTD_CCtx* CompressContext()
 {
-    thread_local std::unique_ptr<ZSTD_CCtx, ZstdCompressFree> context(ZSTD_createCCtx());
+    thread_local std::unique_ptr<ZSTD_CCtx, ZstdCompressFree> context = [] {
+        std::unique_ptr<ZSTD_CCtx, ZstdCompressFree> made(ZSTD_createCCtx());
+        if (made) {
+            ZSTD_CCtx_setParameter(made.get(), ZSTD_c_compressionLevel, kLevel);
+            ZSTD_CCtx_setParameter(made.get(), ZSTD_c_hashLog, kHashLog);
+            ZSTD_CCtx_setParameter(made.get(), ZSTD_c_minMatch, kMinMatch);
+        }
+        return made;
+    }();
     return context.get();
 }
 
@@ -289,10 +315,7 @@ bool CompressStream(const quint8* data, size_t size, QByteArray& out)
     if (!context)
         return false;
     std::vector<quint8>& packed = Scratch(kFrameScratch, ZSTD_compressBound(size));
-    ZSTD_CCtx_reset(context, ZSTD_reset_session_and_parameters);
-    ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kLevel);
-    ZSTD_CCtx_setParameter(context, ZSTD_c_hashLog, kHashLog);
-    ZSTD_CCtx_setParameter(context, ZSTD_c_minMatch, kMinMatch);
+    ZSTD_CCtx_reset(context, ZSTD_reset_session_only);
     const size_t written = ZSTD_compress2(context, packed.data(), packed.size(), data, size);
     if (ZSTD_isError(written) || written > 0x7FFFFFFF)
         return false;
@@ -515,8 +538,95 @@ __attribute__((target("avx2"))) inline __m256i SeparateGreenAvx2(__m256i pixels)
     return _mm256_sub_epi8(pixels, _mm256_shuffle_epi8(pixels, greenTwice));
 }
 
+// The indices of the set bits of each byte value, in order, as the bytes
+// of a word: a shuffle that gathers the marked ones of eight bytes.
+struct TGatherEight {
+    quint64 Shuffle[256] = {};
+    constexpr TGatherEight()
+    {
+        for (unsigned mask = 0; mask < 256; ++mask) {
+            int taken = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (mask & (1u << bit))
+                    Shuffle[mask] |= quint64(bit) << (8 * taken++);
+        }
+    }
+};
+
+// For each four-bit value, a shuffle that gathers the first three bytes of
+// each marked one of four pixels: their escaped differences.
+struct TGatherTriples {
+    alignas(16) quint8 Shuffle[16][16] = {};
+    constexpr TGatherTriples()
+    {
+        for (unsigned mask = 0; mask < 16; ++mask) {
+            int taken = 0;
+            for (int pixel = 0; pixel < 4; ++pixel)
+                if (mask & (1u << pixel))
+                    for (int k = 0; k < 3; ++k)
+                        Shuffle[mask][taken++] = quint8(4 * pixel + k);
+            for (; taken < 16; ++taken)
+                Shuffle[mask][taken] = 0x80;
+        }
+    }
+};
+
+// Writes the marked pixels of a block of 32 into the streams, as Write
+// does one by one: their codes and the escaped differences gathered by
+// shuffles, the counts between them from their places. Each stream may
+// be written up to 16 bytes beyond what it keeps.
+__attribute__((target("avx2"))) inline void WriteBlockAvx2(TStreamWriter& writer, size_t blockStart, unsigned marked,
+                                                           unsigned escaped, const quint8* codes,
+                                                           const quint8* differences)
+{
+    static constexpr TGatherEight gather;
+    static constexpr TGatherTriples triples;
+    // The first count may not fit in a byte: bytes of 255 until it does.
+    size_t gap = blockStart + size_t(__builtin_ctz(marked)) - writer.Next;
+    quint8* runs = writer.At[kStreamRuns];
+    if (gap >= kRunGoesOn) [[unlikely]] {
+        for (; gap >= kRunGoesOn; gap -= kRunGoesOn)
+            *runs++ = kRunGoesOn;
+    }
+    // The place in the block of the pixel written last, as the counts
+    // take it (byte by byte, so only its low byte matters).
+    int last = __builtin_ctz(marked) - int(gap) - 1;
+    quint8* codesOut = writer.At[kStreamCodes];
+    for (int group = 0; group < 4; ++group) {
+        const unsigned mask = (marked >> (8 * group)) & 0xFFu;
+        const __m128i shuffle = _mm_cvtsi64_si128(qint64(gather.Shuffle[mask]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(codesOut),
+                         _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes + 8 * group)), shuffle));
+        // Each count: the place less the place before less one.
+        const __m128i places = _mm_add_epi8(shuffle, _mm_set1_epi8(char(8 * group)));
+        const __m128i before = _mm_or_si128(_mm_slli_si128(places, 1), _mm_cvtsi32_si128(last & 0xFF));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(runs),
+                         _mm_sub_epi8(_mm_sub_epi8(places, before), _mm_set1_epi8(1)));
+        const int count = __builtin_popcount(mask);
+        codesOut += count;
+        runs += count;
+        last = mask ? 8 * group + 31 - __builtin_clz(mask) : last;
+    }
+    writer.At[kStreamCodes] = codesOut;
+    writer.At[kStreamRuns] = runs;
+    writer.Next = blockStart + size_t(32 - __builtin_clz(marked));
+    if (!escaped)
+        return;
+    quint8* escapes = writer.At[kStreamEscapes];
+    for (int quad = 0; quad < 8; ++quad) {
+        const unsigned mask = (escaped >> (4 * quad)) & 0xFu;
+        const __m128i pixels = _mm_load_si128(reinterpret_cast<const __m128i*>(differences + 16 * quad));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(escapes),
+                         _mm_shuffle_epi8(pixels, _mm_load_si128(reinterpret_cast<const __m128i*>(triples.Shuffle[mask]))));
+        escapes += 3 * __builtin_popcount(mask);
+    }
+    writer.At[kStreamEscapes] = escapes;
+}
+
 // The same as CodeRowBelow with AVX2, 32 pixels at a time; each block's
-// left and above-left pixels are read from the rows as they are.
+// left and above-left pixels are read from the rows as they are. The
+// codes of all pixels are worked out together; a block whose pixels are
+// all exact writes nothing.
 __attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict row, const quint8* __restrict above,
                                                       quint8* __restrict current, int width, size_t rowStart,
                                                       TStreamWriter& rowWriter, quint8& alphaSeen)
@@ -526,47 +636,53 @@ __attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict r
     CodePixelsBelow(row, above, current, 0, std::min(width, 1), rowStart, writer, alphaSeen);
     const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i bias = _mm256_set1_epi32(kSmall * 0x010101);
+    const __m256i smallest = _mm256_set1_epi8(2 * kSmall);
+    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i weights = _mm256_set1_epi32(25 | 5 << 8 | 1 << 16);
+    const __m256i ones = _mm256_set1_epi16(1);
+    const __m256i escapeWord = _mm256_set1_epi32(kEscapeCode);
+    // The code of an exact pixel: three differences of 0.
+    const __m256i exactCode = _mm256_set1_epi8(char(kSmall * 31));
+    const __m256i escapeCode = _mm256_set1_epi8(char(kEscapeCode));
+    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     __m256i alphas = zero;
     int x = 1;
     for (; x + 32 <= width; x += 32) {
-        __m256i separated[4];
-        __m256i left[4];
-        __m256i up[4];
-        __m256i corner[4];
-        __m256i same = _mm256_set1_epi8(-1);
+        alignas(32) quint8 differences[128];
+        __m256i code[4];
         for (int k = 0; k < 4; ++k) {
             const int i = 4 * (x + 8 * k);
-            separated[k] = SeparateGreenAvx2(LoadAvx2(row + i));
-            left[k] = SeparateGreenAvx2(LoadAvx2(row + i - 4));
-            up[k] = LoadAvx2(above + i);
-            corner[k] = LoadAvx2(above + i - 4);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(current + i), separated[k]);
-            same = _mm256_and_si256(same, _mm256_and_si256(_mm256_cmpeq_epi8(separated[k], up[k]),
-                                                           _mm256_cmpeq_epi8(left[k], corner[k])));
-        }
-        if (unsigned(_mm256_movemask_epi8(same)) == 0xFFFFFFFFu)
-            continue;
-        alignas(32) quint8 differences[128];
-        unsigned marked = 0;
-        for (int k = 0; k < 4; ++k) {
+            const __m256i separated = SeparateGreenAvx2(LoadAvx2(row + i));
+            const __m256i left = SeparateGreenAvx2(LoadAvx2(row + i - 4));
+            const __m256i up = LoadAvx2(above + i);
+            const __m256i corner = LoadAvx2(above + i - 4);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(current + i), separated);
             // As MedianBytes.
-            const __m256i high = _mm256_max_epu8(left[k], up[k]);
-            const __m256i low = _mm256_min_epu8(left[k], up[k]);
-            const __m256i prediction =
-                _mm256_min_epu8(_mm256_adds_epu8(low, _mm256_subs_epu8(high, corner[k])), high);
-            const __m256i d = _mm256_sub_epi8(separated[k], prediction);
+            const __m256i high = _mm256_max_epu8(left, up);
+            const __m256i low = _mm256_min_epu8(left, up);
+            const __m256i prediction = _mm256_min_epu8(_mm256_adds_epu8(low, _mm256_subs_epu8(high, corner)), high);
+            const __m256i d = _mm256_sub_epi8(separated, prediction);
             _mm256_store_si256(reinterpret_cast<__m256i*>(differences) + k, d);
             alphas = _mm256_or_si256(alphas, d);
-            const __m256i exact = _mm256_cmpeq_epi32(_mm256_and_si256(d, colours), zero);
-            marked |= unsigned(~_mm256_movemask_ps(_mm256_castsi256_ps(exact)) & 0xFF) << (8 * k);
+            // The code of three differences within -2..2, else the escape.
+            const __m256i biased = _mm256_add_epi8(d, bias);
+            const __m256i small =
+                _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_subs_epu8(biased, smallest), colours), zero);
+            const __m256i sum = _mm256_madd_epi16(_mm256_maddubs_epi16(biased, weights), ones);
+            code[k] = _mm256_blendv_epi8(escapeWord, sum, small);
         }
-        for (; marked; marked &= marked - 1) {
-            const int pixel = __builtin_ctz(marked);
-            writer.Write(rowStart + size_t(x + pixel), differences + 4 * pixel);
-        }
+        const __m256i codes = _mm256_permutevar8x32_epi32(
+            _mm256_packus_epi16(_mm256_packs_epi32(code[0], code[1]), _mm256_packs_epi32(code[2], code[3])), inOrder);
+        const unsigned marked = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(codes, exactCode)));
+        if (marked == 0)
+            continue;
+        const unsigned escaped = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(codes, escapeCode)));
+        alignas(32) quint8 codeBytes[32];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(codeBytes), codes);
+        WriteBlockAvx2(writer, rowStart + size_t(x), marked, escaped, codeBytes, differences);
     }
-    const __m256i alphaBytes = _mm256_and_si256(alphas, _mm256_set1_epi32(int(0xFF000000u)));
-    alphaSeen |= unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(alphaBytes, zero))) != 0xFFFFFFFFu ? 1 : 0;
+    alphaSeen |= _mm256_testz_si256(alphas, alphaBytes) ? 0 : 1;
     CodePixelsBelow(row, above, current, x, width, rowStart, writer, alphaSeen);
     rowWriter = writer;
 }
@@ -584,7 +700,7 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
     writer.At = out;
     quint8 alphaSeen = 0;
 #ifdef __SSE2__
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = WideVectors();
 #endif
     for (int y = first; y < end; ++y) {
         const quint8* row = card.constScanLine(y);
@@ -633,17 +749,26 @@ QByteArray EncodePixels(const QImage& card, bool opaqueOnly = false)
     const int bands = BandCount(height);
     std::array<quint8*, kStreams> streams{};
     for (int stream = 0; stream < kStreams; ++stream)
-        streams[size_t(stream)] = Scratch(kStreamScratch + stream, kRoom[stream] * width * size_t(height)).data();
+        streams[size_t(stream)] =
+            Scratch(kStreamScratch + stream, kRoom[stream] * width * size_t(height) + kSlack * size_t(bands)).data();
     // Each band codes into its own stretch of each stream.
     const auto stretch = [&](int stream, int band) {
-        return streams[size_t(stream)] + kRoom[stream] * width * size_t(BandStart(band, bands, height));
+        return streams[size_t(stream)] + kRoom[stream] * width * size_t(BandStart(band, bands, height))
+               + kSlack * size_t(band);
     };
     std::vector<TCodedBand> coded(static_cast<size_t>(bands));
-    RunParts(bands, [&](int band) {
+    const auto codeBand = [&](int band) {
         std::array<quint8*, kStreams> out{};
         for (int stream = 0; stream < kStreams; ++stream)
             out[size_t(stream)] = stretch(stream, band);
         coded[size_t(band)] = CodeBand(card, BandStart(band, bands, height), BandStart(band + 1, bands, height), out);
+    };
+    // Two bands a part: half the hand-overs to other threads, each with
+    // work enough to pay for its own.
+    RunParts((bands + 1) / 2, [&](int pair) {
+        codeBand(2 * pair);
+        if (2 * pair + 1 < bands)
+            codeBand(2 * pair + 1);
     });
     if (opaqueOnly && std::any_of(coded.begin(), coded.end(), [](const TCodedBand& b) { return b.Kind == KindAlpha; }))
         return QByteArray();
@@ -659,11 +784,15 @@ QByteArray EncodePixels(const QImage& card, bool opaqueOnly = false)
             PutInt(table, kBandEntry * band + 1 + 4 * stream, quint32(length));
         }
     }
+    // The streams are packed side by side too.
     std::array<QByteArray, kStreams> frames;
-    for (int stream = 0; stream < kStreams; ++stream) {
+    std::atomic<bool> packed{true};
+    RunParts(kStreams, [&](int stream) {
         if (!CompressStream(streams[size_t(stream)], joined[size_t(stream)], frames[size_t(stream)]))
-            return QByteArray();
-    }
+            packed = false;
+    });
+    if (!packed)
+        return QByteArray();
     // Exactly the size needed: the store keeps thousands of these.
     QByteArray out = Header(card, KindColor, opaqueOnly ? QImage::Format_RGB32 : card.format());
     qsizetype size = out.size() + table.size();
@@ -1035,6 +1164,11 @@ QByteArray EncodeOpaque(const QImage& card)
     if (card.format() != QImage::Format_ARGB32_Premultiplied && card.format() != QImage::Format_RGB32)
         return QByteArray();
     return EncodePixels(card, true);
+}
+
+void UseWideVectors(bool wide)
+{
+    g_wideVectors = wide;
 }
 
 bool IsEncoded(const QByteArray& bytes)

@@ -36,6 +36,11 @@ QByteArray EncodeOpaque(const QImage& card);
 // can be read too. A null picture for empty or unreadable bytes.
 QImage Decode(const QByteArray& bytes);
 
+// Whether Encode may use the widest vector instructions the processor has
+// (the default) or only the narrower ones every 64-bit x86 has: the bytes
+// are the same, which tests compare.
+void UseWideVectors(bool wide);
+
 // True when the bytes are in the store's form, the present or the
 // previous one.
 bool IsEncoded(const QByteArray& bytes);

@@ -50,6 +50,32 @@ const char* const kCodecFormPreviousBytes =
     "Ege9JPzSGCSghcHOfVOzYGk8zCdWek6k06W7uyFSEaMUtU1Qm/IB4A6a/oH5AKGfmIhx2+ssgxqKhVHSya2UkkctdGegY8ggrEo2"
     "ze7qDbWrPJWM8CQJ77baVJTZLRvJpfwwovFd4HsQgaMc2TQP1+YHsqjQR+liHUUvXWYpT8OcRUZs9QE=";
 
+// The same picture in today's form (magic QLC3) as the store wrote it with
+// its earlier zstd settings: bytes tables may hold.
+const char* const kCodecFormEarlierBytes =
+    "UUxDMwEFAgATAAAAAAEAAMQOAADEDgAAAAAAAAEEBAAAAQQAAKcHAAAAAAAAAgUEAAADBAAADgcAAIAJAACiAAAAKLUv/WAJB8UE"
+    "AMIHDBLApdABP/D//x+46///v3JRSArbbLPNbLPN2myzzQYfttlmm9lmm60Yh8022ywwBj8g8PU4RPjGNfbgG9fYg29cMb9RqwQg"
+    "7MFuXGMPvnGNPVgDuhdWGYhwjT34xjX2wTeusQd7TAjfuMYefGM19uAbVzRv1CoBCHuwG9fYg29cYw++sadg4hrz4BvX2INvXGMP"
+    "9jgiFgEAACi1L/1gBAdlCADSzhcL4OlgzF4UgZuUS5t32+7u7u5u27f3ttt2O7QfxKEVyB2HViDr0CAOrUDWoUEcWoGsQ4M4dMeh"
+    "QRxagaxDgzi0AlmHBnFoBbIO3RHIOjSIQyuQdWgQh1Yg69AgDq1A7oCoqEBeaw6wM5J0EmCAOAmDcCZSghobLS2PgkqWMVn7xRCo"
+    "xzsBLg8CsVv2/uk53H5j8TeKOfJIGBv7zSfb8YgA6Z3mtt+ri+UZNuwIJtZXzIyBtpsTgDBOhuxOA7MjHSHcrLRakgMSEHWUxJXF"
+    "1gwnMkYBoqfTUlGxbtdO27mfIpGs1FtabR1n4tjXewYDOaxGcpjT5qea4nVknPpeT2Qgx9RgjnI+rXwHHAQAACi1L/1gtQ2VIAC2"
+    "r5pA0N6kAwQfk7n33g+3gzR1JqIeJX8IH8ggQGgqkRR36Aa53Sou//GBq0MekZiYJcx9jYBR20SLcieZJG07cL6YUpIAhQCJACl4"
+    "zWweqwKb+w4nsPzgRthgfz8QjsYAIJGjOyOyiChjhMKiC37wHGmjqhkUpVo9iF3kNyyBiT9eS830uF4KfjObJ2yDHeYJgPq8Uhvz"
+    "5nhP2H/AZ/tub45nNi1o50seA3stn9K5ZjY5dmevpYlDgFbphG2wuccustfw01KpZfIgQA2DpBE5uhM0pYQZI5QOFTYB2Ty24819"
+    "H6M7v3v8hdfH/tVWdLu9ucd/vUt+QZ6iO3tXa7dWv7VdZK/hNbP53d7/dm/Ya/nBQUFEhgooR3daMFGxMkJpqloNEBoSCE0zrNSN"
+    "BDWgWi3p7jjfzOYJO9wOkX/B3WBzHJ/EDd61cTmeANcTHzfKL5QM9Hml9r4PtsE+bxfZC8zbnZ9isWY2G/LCj1fDoXiX/JLs43qX"
+    "k+39uEqadPjSo4KEINUGRYqkGlRURHVP9FEKLvf4lnCFLuSSWhaTGhDe7lu2i/xmfTObhy6iD6/EZb2WH4w39/Vafjy4x3+76Jjx"
+    "04KCmhga8EX3w5BeGQqhBVSr74amz9udc6SJ/Etqa/gttZ+fYvPNRKpEekaR2hC1ao+e9nD7Wxf5F/xk7HmxqHmX/GasLJnO+6ax"
+    "h3sa+7hvqT3u477L+MDmyMT9BT8EF9PZ4KdY18zmaX8DR5ICFl4WCFlRdaBCDlR5sqRJUt4h+7gn7HEfXPLo/bgv2g324/6SGhBs"
+    "Lu4vK9zjjexT8JvZNMG1cClI9gGAzKhRrUKGMRmRFiTJMAbAAgnEZqwDESAQRGEMEUQIIYQpZyNJCukOJ3i8oJ4BAQawFOqKT8WA"
+    "43TrjsNRbF9a8injX755mv87vwDX3oaP8zw+y+yd1oK0LaSQQx2MyTZOLdF0FYRr6XC8vy4QgZCSZsuc8c6MLyb+psQlyHJpTB8y"
+    "SekhrCJAeaCAU1/eymzPIz4lbT+Yy3blOpUP+pe+sBF4/YSDYugsxGcvEksdoMcqguR+i0wkvxXngWulInw6mJ1c8mBr+J+O+CkW"
+    "vRtfD0sTd71TJMbYXFFd0H4k1cZSnYUQxbfo0Lj07eQeHBPa3gF+MrLPQuEXiSDeW9RpAEESTIwwRbl7kkigjXqKAihRLFCsZ2CR"
+    "r+QdXQ+IA+bpy25vUEVPMgvnzcDdGDoyBP9kiwxohnxeMrMwAIfXkS6osOEFRYkYbFKDVs5AZM1ahunEwpPvgbwPsmjFYrCXF5k0"
+    "BbIOtbIFdHt9ZgnhXeAptrC8sVTchHZ1MwSdLxG1Ea+vzavnhcTzhY1vdTN9VYW7wa7CYr7K9gQJ8BJ6NLWwdu59RAAAACi1L/1g"
+    "gAjVAQAgAABbpXCo4Mfg1xIYjqQk/cb+/78Bqi9xZGouewlIk5wb9FCWcbzLmsN1WXO8i2mOo04OJW2yqrVS";
+
 // A smooth, noisy picture like a photograph: slow waves of colour with a
 // little grain, so that few pixels are predicted exactly; with alpha, a
 // soft edge on the right.
@@ -71,6 +97,18 @@ QImage CodecFormPhotograph(int width, int height, QImage::Format format, quint32
     return picture.convertToFormat(format);
 }
 
+// Every step-th byte of bytes changed in turn by flip: no crash, and a
+// picture only of the size packed.
+void CodecFormExpectDamageTolerated(const QByteArray& bytes, QSize size, int step, char flip)
+{
+    for (qsizetype at = 0; at < bytes.size(); at += step) {
+        QByteArray damaged = bytes;
+        damaged[at] = char(damaged[at] ^ flip);
+        const QImage back = CardCodec::Decode(damaged);
+        EXPECT_TRUE(back.isNull() || back.size() == size) << at;
+    }
+}
+
 } // namespace
 
 TEST(CardCodecForm, PicturesOfThePreviousFormAreStillRead)
@@ -85,12 +123,7 @@ TEST(CardCodecForm, PicturesOfThePreviousFormAreStillRead)
     EXPECT_TRUE(today.startsWith("QLC3"));
     EXPECT_TRUE(SamePicture(CardCodec::Decode(today), expected));
     // Damage in the previous form: no crash, a picture only of its size.
-    for (qsizetype at = 0; at < bytes.size(); at += 3) {
-        QByteArray damaged = bytes;
-        damaged[at] = char(damaged[at] ^ 0x44);
-        const QImage back = CardCodec::Decode(damaged);
-        EXPECT_TRUE(back.isNull() || back.size() == expected.size()) << at;
-    }
+    CodecFormExpectDamageTolerated(bytes, expected.size(), 3, 0x44);
 }
 
 TEST(CardCodecForm, PicturesOfEveryShapeComeBackExactly)
@@ -180,4 +213,72 @@ TEST(CardCodecForm, DamageInEveryByteGivesNoPictureOrOneOfItsSize)
     }
     for (const qsizetype length : {qsizetype(30), packed.size() / 3, packed.size() - 1})
         EXPECT_TRUE(CardCodec::Decode(packed.left(length)).isNull()) << length;
+}
+
+namespace {
+
+// Encode with only the narrower vector instructions while it lives.
+class CodecFormNarrowVectors {
+public:
+    CodecFormNarrowVectors() { CardCodec::UseWideVectors(false); }
+    ~CodecFormNarrowVectors() { CardCodec::UseWideVectors(true); }
+    CodecFormNarrowVectors(const CodecFormNarrowVectors&) = delete;
+    CodecFormNarrowVectors& operator=(const CodecFormNarrowVectors&) = delete;
+};
+
+// Flat stretches with single pixels changed by small, middling and large
+// steps at distances that put the first changed pixel of a block of 32
+// after more than 255 exact ones, at every place in the block, and at
+// the last pixels of rows.
+QImage CodecFormSparseChanges(int width, int height, QImage::Format format)
+{
+    QImage picture(width, height, format);
+    picture.fill(qRgba(90, 100, 110, 255));
+    int at = 0;
+    for (int step = 0; at < width * height; ++step) {
+        const int change = (step % 3) * 60 + 1;
+        const int alpha = format == QImage::Format_RGB32 || step % 5 != 0 ? 255 : 200;
+        picture.setPixel(at % width, at / width, qRgba(90 + change, 100 - step % 4, 110 - change / 2, alpha));
+        at += step % 4 == 0 ? 290 + step % 37 : 1 + step % 33;
+    }
+    return picture;
+}
+
+} // namespace
+
+TEST(CardCodecForm, PicturesPackedWithTheEarlierSettingsAreStillRead)
+{
+    const QByteArray bytes = QByteArray::fromBase64(kCodecFormEarlierBytes);
+    ASSERT_TRUE(bytes.startsWith("QLC3"));
+    const QImage expected = CodecFormPreviousPicture();
+    EXPECT_TRUE(SamePicture(CardCodec::Decode(bytes), expected));
+    CodecFormExpectDamageTolerated(bytes, expected.size(), 2, 0x24);
+    for (const qsizetype length : {qsizetype(40), bytes.size() / 2, bytes.size() - 1})
+        EXPECT_TRUE(CardCodec::Decode(bytes.left(length)).isNull()) << length;
+}
+
+TEST(CardCodecForm, TheSameBytesWithNarrowOrWideVectors)
+{
+    // Widths around the blocks of 16 and 32 pixels, one row and several
+    // bands, photographs and flat pictures with sparse changes.
+    std::vector<QImage> pictures;
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        for (const int width : {31, 32, 33, 34, 48, 63, 64, 65, 66, 97, 129, 300}) {
+            for (const int height : {1, 3, 260}) {
+                pictures.push_back(CodecFormPhotograph(width, height, format, quint32(width + height)));
+                pictures.push_back(CodecFormSparseChanges(width, height, format));
+            }
+        }
+    }
+    for (const QImage& picture : pictures) {
+        const QByteArray wide = CardCodec::Encode(picture);
+        QByteArray narrow;
+        {
+            const CodecFormNarrowVectors narrower;
+            narrow = CardCodec::Encode(picture);
+        }
+        EXPECT_EQ(narrow, wide) << picture.format() << " " << picture.width() << "x" << picture.height();
+        EXPECT_TRUE(SamePicture(CardCodec::Decode(wide), picture))
+            << picture.format() << " " << picture.width() << "x" << picture.height();
+    }
 }

@@ -191,5 +191,5 @@ TEST(CardCodec, RowsEqualToTheRowAboveInPartsComeBackExactly)
             all.addData(packed);
         }
     }
-    EXPECT_EQ(all.result().toHex(), QByteArray("ae45a1532d2edc7ef121392f62643d2e"));
+    EXPECT_EQ(all.result().toHex(), QByteArray("4a41c07373b602027e0d0ac92117c2e9"));
 }
