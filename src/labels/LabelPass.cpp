@@ -305,6 +305,10 @@ QString TLabelPass::PrepareName(const QString& namePart, const QString& value, i
 
 void TLabelPass::ApplyDirective(const QString& name, const QString& value, const QString& line)
 {
+    // The first letters of the names below: label lines ("[") and most
+    // directives are passed over at once.
+    if (name.isEmpty() || !QStringView(u"IESFNUCLRO").contains(name.front()))
+        return;
     const auto labelValue = [&](const QString& text) {
         const QString trimmed = text.trimmed();
         const QString* found = IsBracketed(trimmed) ? m_deck.Run.Labels.Find(trimmed) : nullptr;

@@ -201,8 +201,62 @@ bool TLabelPass::ClosesNewLoop(const QString& missing)
     return loop;
 }
 
+bool TLabelPass::ResolvePlainReference(const QString& input, QString& result)
+{
+    // One "[" and one "]" after it, in one reading of the text.
+    const QChar* s = input.constData();
+    const qsizetype n = input.size();
+    qsizetype open = -1;
+    qsizetype close = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] == u'[') {
+            if (open >= 0)
+                return false;
+            open = i;
+        } else if (s[i] == u']') {
+            if (close >= 0 || open < 0)
+                return false;
+            close = i;
+        }
+    }
+    if (close < 0)
+        return false;
+    const QStringView before(s, open);
+    const QStringView inner(s + open + 1, close - open - 1);
+    const QStringView after(s + close + 1, n - close - 1);
+    // An ASCII name without "|" or ":", no brace or quote before or after
+    // that the composite, quoted-text and brace rules would read.
+    if (!std::all_of(inner.begin(), inner.end(),
+                     [](QChar c) { return c.unicode() < 0x80 && c != u'|' && c != u':'; })
+        || before.contains(u'{') || before.contains(u'"') || after.contains(u'}') || after.contains(u'"'))
+        return false;
+    const QString* value = m_deck.Run.Labels.Find(QString::fromRawData(s + open, close - open + 1));
+    if (!value || value->contains(u'[') || value->contains(u']'))
+        return false;
+    const bool sequence = value->contains(u'|');
+    // A sequence the split would change goes the general way.
+    if (sequence && !SplitsToItself(*value))
+        return false;
+    const QString segment = !sequence                ? *value
+                            : IsCoordSequence(*value) ? QString(*value).replace(u',', u';')
+                                                      : QuoteIfNeeded(*value);
+    result.clear();
+    result.reserve(before.size() + segment.size() + after.size() + 2);
+    result.append(before);
+    if (sequence)
+        result.append(kSegmentStart);
+    result.append(segment);
+    if (sequence)
+        result.append(kSegmentEnd);
+    result.append(after);
+    return true;
+}
+
 QString TLabelPass::ResolveLabelRefs(const QString& input)
 {
+    QString plain;
+    if (ResolvePlainReference(input, plain))
+        return plain;
     QString text = UpperInBrackets(input);
     const qint64 limit = qint64(text.size()) + kMaxFunctionText;
     for (int round = 0;; ++round) {

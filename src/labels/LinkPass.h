@@ -123,6 +123,12 @@ private:
     bool m_deferred = false;
     bool m_inMacro = false;
 
+    // The lines the pass keeps. While it keeps every line as it stands, in
+    // order, they are only counted (m_keptInPlace: the first lines of the
+    // working copy) and the working copy stays; the first other line
+    // copies them over.
     QStringList m_keptLines;
     QStringList m_keptNumbers;
+    int m_keptInPlace = 0;
+    bool m_copying = false;
 };

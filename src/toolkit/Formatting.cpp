@@ -249,6 +249,14 @@ QString UpperNoBlanks(const QString& text)
     return result.toUpper();
 }
 
+bool IsTrimmedUnguarded(QStringView text)
+{
+    if (text.isEmpty())
+        return true;
+    return (text.front() == QChar(1) || !isBlankOrControl(text.front()))
+        && (text.back() == QChar(2) || !isBlankOrControl(text.back()));
+}
+
 QString TrimUnguarded(const QString& text)
 {
     qsizetype first = 0;

@@ -2,6 +2,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace {
 
 // Looks name up by its case-folded form without making a new string for
@@ -23,6 +25,21 @@ QHash<QString, int>::const_iterator FindFolded(const QHash<QString, int>& index,
 }
 
 } // namespace
+
+QString TLabelList::Key(const QString& name)
+{
+    // ASCII (nearly every name) folds by lowering A to Z, as FindFolded
+    // looks it up; anything else as QString::toCaseFolded folds it.
+    if (!std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return name.toCaseFolded();
+    QString key(name.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        *out++ = QChar((u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u);
+    }
+    return key;
+}
 
 int TLabelList::IndexOf(const QString& name) const
 {

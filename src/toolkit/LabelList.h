@@ -51,7 +51,7 @@ public:
     auto end() const { return m_labels.cend(); }
 
 private:
-    static QString Key(const QString& name) { return name.toCaseFolded(); }
+    static QString Key(const QString& name);
 
     std::vector<TLabel> m_labels;
     QHash<QString, int> m_index;
