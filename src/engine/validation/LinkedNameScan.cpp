@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <utility>
@@ -30,51 +31,65 @@ bool IsDefinition(const QString& line, QStringView* names = nullptr, QString* va
     return true;
 }
 
-// "[NAME]" for one item of a reference: the part before its first ":",
-// trimmed and upper-cased, into out (its buffer reused from name to name).
-void MakeReferenceName(QStringView item, QString& out)
+// The first c in text from position from on; -1 when there is none. Lines
+// are short: a plain loop reads them faster than a search set up for long
+// texts.
+qsizetype IndexOfChar(QStringView text, char16_t c, qsizetype from = 0)
 {
-    const qsizetype colon = item.indexOf(QLatin1Char(':'));
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (text[i].unicode() == c)
+            return i;
+    return -1;
+}
+
+// "[NAME]" for one item of a reference: the part before its first ":",
+// trimmed and upper-cased. An ASCII name (nearly every one) is made in
+// buffer and given as a string over it, valid until the next name; any
+// other in owned.
+QString MakeReferenceName(QStringView item, QVarLengthArray<QChar, 64>& buffer, QString& owned)
+{
+    const qsizetype colon = IndexOfChar(item, u':');
     const QStringView part = colon < 0 ? item : item.left(colon);
     const bool ascii = std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii) {
-        out = QLatin1Char('[') + part.toString().trimmed().toUpper() + QLatin1Char(']');
-        return;
+        owned = QLatin1Char('[') + part.toString().trimmed().toUpper() + QLatin1Char(']');
+        return owned;
     }
     const QStringView trimmed = part.trimmed();
-    out.resize(trimmed.size() + 2);
-    QChar* d = out.data();
+    buffer.resize(trimmed.size() + 2);
+    QChar* d = buffer.data();
     *d++ = QLatin1Char('[');
     for (const QChar c : trimmed)
         *d++ = (c >= u'a' && c <= u'z') ? QChar(char16_t(c.unicode() - (u'a' - u'A'))) : c;
     *d = QLatin1Char(']');
+    return QString::fromRawData(buffer.constData(), buffer.size());
 }
 
 // Calls visit(name, open) with the bracketed name, upper-cased, of each item
 // of every "[...]" of the text ("|" between items, ":" before a substring
 // part; a reference inside a reference, whose name is only known later,
 // gives "[]"), open being the position of its "[". Stops, returning false,
-// when visit does.
+// when visit does. The name lives only during the call: a visitor that keeps
+// it copies it (OwnedName).
 template <class Visit>
 bool VisitReferencedLabels(QStringView text, Visit&& visit)
 {
-    QString name;
-    for (qsizetype open = text.indexOf(QLatin1Char('[')); open >= 0;
-         open = text.indexOf(QLatin1Char('['), open + 1)) {
-        const qsizetype close = text.indexOf(QLatin1Char(']'), open + 1);
+    QVarLengthArray<QChar, 64> buffer;
+    QString owned;
+    for (qsizetype open = IndexOfChar(text, u'['); open >= 0; open = IndexOfChar(text, u'[', open + 1)) {
+        const qsizetype close = IndexOfChar(text, u']', open + 1);
         if (close < 0)
             break;
         const QStringView inner = text.mid(open + 1, close - open - 1);
-        if (inner.contains(QLatin1Char('['))) {
-            MakeReferenceName(QStringView(), name);
-            if (!visit(name, open))
+        if (IndexOfChar(inner, u'[') >= 0) {
+            if (!visit(MakeReferenceName(QStringView(), buffer, owned), open))
                 return false;
             continue;
         }
         for (qsizetype start = 0;;) {
-            const qsizetype bar = inner.indexOf(QLatin1Char('|'), start);
-            MakeReferenceName(bar < 0 ? inner.mid(start) : inner.mid(start, bar - start), name);
-            if (!visit(name, open))
+            const qsizetype bar = IndexOfChar(inner, u'|', start);
+            if (!visit(MakeReferenceName(bar < 0 ? inner.mid(start) : inner.mid(start, bar - start), buffer, owned),
+                       open))
                 return false;
             if (bar < 0)
                 break;
@@ -82,6 +97,12 @@ bool VisitReferencedLabels(QStringView text, Visit&& visit)
         }
     }
     return true;
+}
+
+// A copy of a visited name that owns its characters.
+QString OwnedName(const QString& name)
+{
+    return QString(name.constData(), name.size());
 }
 
 // The labels the script defines only itself, with literal values: what
@@ -109,8 +130,9 @@ QSet<QString> LiteralLabelsOf(const TDeck& deck, const QSet<QString>& scriptLine
         VisitReferencedLabels(defined, [&](const QString& name, qsizetype) {
             auto found = numbers.constFind(name);
             if (found == numbers.cend()) {
-                found = numbers.insert(name, int(names.size()));
-                names.push_back(name);
+                const QString owned = OwnedName(name);
+                found = numbers.insert(owned, int(names.size()));
+                names.push_back(owned);
                 notLiteral.push_back(0);
             }
             definitions.push_back({*found, value});
