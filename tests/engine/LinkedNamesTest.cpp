@@ -3,7 +3,6 @@
 // whose value names one, makes its part of a name data; a label the script
 // writes with a literal value does not.
 #include "engine/BuildSupport.h"
-#include "engine/validation/LinkedNameScan.h"
 
 #include "support/TestSupport.h"
 
@@ -50,26 +49,6 @@ TEST_F(LinkedNames, TheLinkedPartOfEachNameAndTheFolderItsLiteralStartLeadsTo)
             EXPECT_EQ(part->Line, QStringLiteral("5")) << c.Case;
         }
     }
-}
-
-TEST_F(LinkedNames, AScanAfterALineChangedReadsTheChangedLine)
-{
-    // Line 2 names only a label the script writes itself.
-    ASSERT_TRUE(Validate(QStringLiteral("[dir]=x\nSAVE=1,\"[dir]/a.png\"\n")));
-    TLinkedNameScan scan;
-    deck.EditScript().Lines.SetText(QStringLiteral("[dir]=x\nSAVE=1,\"[dir]/a.png\""));
-    deck.EditScript().SourceLineNumbers.SetText(QStringLiteral("1\n2"));
-    RememberScriptLabels(deck, scan);
-    FindLinkedNames(deck, scan);
-    FindLinkedNames(deck, scan);
-    EXPECT_TRUE(deck.Script().LinkedNames.IsEmpty());
-    // A pass writes the line anew in its place, as long as before: now it
-    // names a label the script does not write, which may hold linked data.
-    deck.EditScript().Lines.Put(1, QStringLiteral("SAVE=1,\"[who]/a.png\""));
-    FindLinkedNames(deck, scan);
-    const std::optional<TDataPart> part = deck.Script().LinkedNames.Part(QStringLiteral("2"), 2);
-    ASSERT_TRUE(part.has_value());
-    EXPECT_EQ(part->Folder, QString());
 }
 
 TEST_F(LinkedNames, DeckLevelOutputsKeepTheirLineAndLinkedPart)

@@ -225,7 +225,6 @@ void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan)
     scan.ScriptLabelLines.clear();
     scan.LiteralLabels.clear();
     scan.LiteralLabelsKnown = false;
-    scan.PassedLines.clear();
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
         if (!deck.Script().IsCommentLine(line) && IsDefinition(line))
@@ -243,24 +242,10 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
         scan.LiteralLabelsKnown = true;
         deck.EditScript().LinkedNames.SetLiteralLabels(scan.LiteralLabels);
     }
-    // What this scan passes over, for the next one. A line that is still
-    // the very text passed over last time (the same shared characters, which
-    // the kept copy holds unchanged) is passed over again unread.
-    std::vector<QString> passed(size_t(deck.Script().Lines.Count()));
-    const auto passedBefore = [&scan](int i, const QString& line) {
-        if (size_t(i) >= scan.PassedLines.size())
-            return false;
-        const QString& seen = scan.PassedLines[size_t(i)];
-        return !seen.isNull() && seen.constData() == line.constData() && seen.size() == line.size();
-    };
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
         if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line))
             continue;
-        if (passedBefore(i, line)) {
-            passed[size_t(i)] = line;
-            continue;
-        }
         QStringView names;
         if (IsDefinition(line, &names)) {
             // Functions in a definition write files too (SAVELABEL, PDFMERGE):
@@ -270,10 +255,8 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
             // one the script wrote is read as a directive line below.
             if (VisitReferencedLabels(names, [&scan](const QString& name, qsizetype) {
                     return scan.LiteralLabels.contains(name);
-                })) {
-                passed[size_t(i)] = line;
+                }))
                 continue;
-            }
             if (!scan.ScriptLabelLines.contains(line)) {
                 if (deck.Script().ContainsFunction(line.mid(line.indexOf(QLatin1Char('=')) + 1), true))
                     deck.EditScript().LinkedNames.AddLine(deck.Script().GetSourceLineNumber(i), 0, QString());
@@ -282,10 +265,8 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         const qsizetype at = FirstLinkedReference(line, scan.LiteralLabels);
-        if (at < 0) {
-            passed[size_t(i)] = line;
+        if (at < 0)
             continue;
-        }
         const QString number = deck.Script().GetSourceLineNumber(i);
         // A line whose directive itself may come from the data is data whole.
         if (equals < 0 || at < equals) {
@@ -305,5 +286,4 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
         }
         deck.EditScript().LinkedNames.AddLine(number, param, LiteralFolderOf(literal));
     }
-    scan.PassedLines = std::move(passed);
 }

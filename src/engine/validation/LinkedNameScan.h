@@ -7,8 +7,6 @@
 #include <QSet>
 #include <QString>
 
-#include <vector>
-
 class TDeck;
 
 struct TLinkedNameScan {
@@ -20,9 +18,6 @@ struct TLinkedNameScan {
     // label pass. Any other label may hold linked data.
     QSet<QString> LiteralLabels;
     bool LiteralLabelsKnown = false;
-    // The lines the last FindLinkedNames passed over (nothing in them names
-    // a label that may hold linked data), by their place; null elsewhere.
-    std::vector<QString> PassedLines;
 };
 
 // Before the first LINK pass.
