@@ -108,7 +108,7 @@ QString OwnedName(const QString& name)
 // The labels the script defines only itself, with literal values: what
 // the script lines hold, less every label that names a label held by
 // linked data (or unknown), followed through the labels that name it.
-QSet<QString> LiteralLabelsOf(const TDeck& deck, const QSet<QString>& scriptLines)
+QSet<QString> LiteralLabelsOf(const TDeck& deck, TLinkedNameScan& scan)
 {
     // Each label gets a number; its definitions keep their values as views
     // into the lines, which stay as they are meanwhile.
@@ -120,13 +120,14 @@ QSet<QString> LiteralLabelsOf(const TDeck& deck, const QSet<QString>& scriptLine
     std::vector<QString> names;
     std::vector<char> notLiteral;
     std::vector<Definition> definitions;
+    size_t next = 0;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
         QStringView defined;
         if (deck.Script().IsCommentLine(line) || !IsDefinition(line, &defined))
             continue;
         const QStringView value = QStringView(line).mid(line.indexOf(QLatin1Char('=')) + 1);
-        const bool written = scriptLines.contains(line);
+        const bool written = IsScriptLabelLine(scan, line, next);
         VisitReferencedLabels(defined, [&](const QString& name, qsizetype) {
             auto found = numbers.constFind(name);
             if (found == numbers.cend()) {
@@ -223,13 +224,31 @@ qsizetype FirstLinkedReference(const QString& text, const QSet<QString>& literal
 void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan)
 {
     scan.ScriptLabelLines.clear();
+    scan.ScriptLabelTexts.clear();
+    scan.ScriptLabelTextsMade = false;
     scan.LiteralLabels.clear();
     scan.LiteralLabelsKnown = false;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
         if (!deck.Script().IsCommentLine(line) && IsDefinition(line))
-            scan.ScriptLabelLines.insert(line);
+            scan.ScriptLabelLines.push_back(line);
     }
+}
+
+bool IsScriptLabelLine(TLinkedNameScan& scan, const QString& line, size_t& next)
+{
+    if (next < scan.ScriptLabelLines.size()) {
+        const QString& remembered = scan.ScriptLabelLines[next];
+        if (remembered.constData() == line.constData() && remembered.size() == line.size()) {
+            ++next;
+            return true;
+        }
+    }
+    if (!scan.ScriptLabelTextsMade) {
+        scan.ScriptLabelTexts = QSet<QString>(scan.ScriptLabelLines.cbegin(), scan.ScriptLabelLines.cend());
+        scan.ScriptLabelTextsMade = true;
+    }
+    return scan.ScriptLabelTexts.contains(line);
 }
 
 void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
@@ -238,10 +257,11 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
     // labels are judged on the lines as the script and the LINK passes
     // left them, once.
     if (!scan.LiteralLabelsKnown) {
-        scan.LiteralLabels = LiteralLabelsOf(deck, scan.ScriptLabelLines);
+        scan.LiteralLabels = LiteralLabelsOf(deck, scan);
         scan.LiteralLabelsKnown = true;
         deck.EditScript().LinkedNames.SetLiteralLabels(scan.LiteralLabels);
     }
+    size_t next = 0;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
         if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line))
@@ -257,7 +277,7 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
                     return scan.LiteralLabels.contains(name);
                 }))
                 continue;
-            if (!scan.ScriptLabelLines.contains(line)) {
+            if (!IsScriptLabelLine(scan, line, next)) {
                 if (deck.Script().ContainsFunction(line.mid(line.indexOf(QLatin1Char('=')) + 1), true))
                     deck.EditScript().LinkedNames.AddLine(deck.Script().GetSourceLineNumber(i), 0, QString());
                 continue;
