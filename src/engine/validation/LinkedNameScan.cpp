@@ -108,13 +108,16 @@ QString OwnedName(const QString& name)
 // The labels the script defines only itself, with literal values: what
 // the script lines hold, less every label that names a label held by
 // linked data (or unknown), followed through the labels that name it.
-QSet<QString> LiteralLabelsOf(const TDeck& deck, TLinkedNameScan& scan)
+// literalLines: for each line, whether every label it defines is literal
+// (true for the other lines).
+QSet<QString> LiteralLabelsOf(const TDeck& deck, TLinkedNameScan& scan, std::vector<char>& literalLines)
 {
     // Each label gets a number; its definitions keep their values as views
     // into the lines, which stay as they are meanwhile.
     struct Definition {
         int Label;
         QStringView Value;
+        int Line;
     };
     QHash<QString, int> numbers;
     std::vector<QString> names;
@@ -136,7 +139,7 @@ QSet<QString> LiteralLabelsOf(const TDeck& deck, TLinkedNameScan& scan)
                 names.push_back(owned);
                 notLiteral.push_back(0);
             }
-            definitions.push_back({*found, value});
+            definitions.push_back({*found, value, i});
             if (!written)
                 notLiteral[size_t(*found)] = 1;
             return true;
@@ -179,6 +182,10 @@ QSet<QString> LiteralLabelsOf(const TDeck& deck, TLinkedNameScan& scan)
             }
         }
     }
+    literalLines.assign(size_t(deck.Script().Lines.Count()), 1);
+    for (const Definition& definition : definitions)
+        if (notLiteral[size_t(definition.Label)])
+            literalLines[size_t(definition.Line)] = 0;
     QSet<QString> literal;
     literal.reserve(qsizetype(names.size()));
     for (size_t n = 0; n < names.size(); ++n) {
@@ -256,8 +263,11 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
     // The first label pass replaces the definitions' references: the
     // labels are judged on the lines as the script and the LINK passes
     // left them, once.
+    // The scan that judges the labels knows of each of these lines already
+    // whether all it defines is literal.
+    std::vector<char> literalLines;
     if (!scan.LiteralLabelsKnown) {
-        scan.LiteralLabels = LiteralLabelsOf(deck, scan);
+        scan.LiteralLabels = LiteralLabelsOf(deck, scan, literalLines);
         scan.LiteralLabelsKnown = true;
         deck.EditScript().LinkedNames.SetLiteralLabels(scan.LiteralLabels);
     }
@@ -273,9 +283,12 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
             // whole when the script did not write it so (the LINK pass made
             // it, or the linked values are in it now) and calls a function;
             // one the script wrote is read as a directive line below.
-            if (VisitReferencedLabels(names, [&scan](const QString& name, qsizetype) {
-                    return scan.LiteralLabels.contains(name);
-                }))
+            const bool literal = !literalLines.empty()
+                ? literalLines[size_t(i)] != 0
+                : VisitReferencedLabels(names, [&scan](const QString& name, qsizetype) {
+                      return scan.LiteralLabels.contains(name);
+                  });
+            if (literal)
                 continue;
             if (!IsScriptLabelLine(scan, line, next)) {
                 if (deck.Script().ContainsFunction(line.mid(line.indexOf(QLatin1Char('=')) + 1), true))
