@@ -126,7 +126,8 @@ TLineContext TLinkPass::Context(int i)
 
 const TLabelList& TLinkPass::Labels()
 {
-    for (const QString& line : m_pendingLabels) {
+    for (const int index : m_pendingLabels) {
+        const QString& line = m_deck.Script().Lines[index];
         const TLineParts parts = SplitLineParts(line);
         m_labels.Set(parts.Name.toUpper(), parts.Value);
     }
@@ -222,7 +223,7 @@ void TLinkPass::HandleLine(int& i)
     // A label line (its name upper-cased still starts with "[") outside a
     // macro, the most common line, is kept without splitting it.
     if (!m_inMacro && LineNameView(line).startsWith(u'[') && line.contains(u'=')) {
-        m_pendingLabels.push_back(line);
+        m_pendingLabels.push_back(i);
         Keep(i);
         return;
     }

@@ -109,7 +109,9 @@ private:
     TLabelList m_labels;
     // Label lines not yet in m_labels: only LINK lines and a few switches
     // read the labels, so they are set when one of those asks.
-    std::vector<QString> m_pendingLabels;
+    // They are working lines behind the one being read, which stay as they
+    // are during the pass: their places are kept.
+    std::vector<int> m_pendingLabels;
     // The upper-cased name of the line being read; its buffer serves every line.
     QString m_upperName;
     QList<QPair<QString, QString>> m_replacements;
