@@ -88,6 +88,28 @@ bool UpperNameIs(const QString& line, QLatin1String word)
     return name.size() == word.size() && StartsWithUpperAscii(name, word);
 }
 
+namespace {
+
+// Where CutInlineComment cuts the line: the doubled comment mark; -1 when
+// inline comments are off or the line has none.
+qsizetype InlineCommentAt(const TDeck& deck, const QString& line)
+{
+    if (!deck.Script().InlineComments)
+        return -1;
+    // One character (nearly always) is looked for without making the mark.
+    const QString prefix = deck.Script().GetCommentPrefix();
+    if (prefix.size() == 1) {
+        const QChar mark = prefix[0];
+        for (qsizetype i = 0; i + 1 < line.size(); ++i)
+            if (line[i] == mark && line[i + 1] == mark)
+                return i;
+        return -1;
+    }
+    return prefix.isEmpty() ? -1 : line.indexOf(prefix.repeated(2));
+}
+
+} // namespace
+
 bool LinesStayAsTheyAre(const TDeck& deck, std::initializer_list<QLatin1String> words, bool blanksAndInlineComments)
 {
     const TDeckScript& script = deck.Script();
@@ -95,34 +117,33 @@ bool LinesStayAsTheyAre(const TDeck& deck, std::initializer_list<QLatin1String> 
         return false;
     for (const TStringListD::Item& item : script.Lines) {
         const QString& line = item.text;
+        // A cut line is shorter than the line, so any cut changes it.
         if (blanksAndInlineComments
-            && (line.isEmpty() || CutInlineComment(deck, line).size() != line.size()))
+            && (line.isEmpty() || InlineCommentAt(deck, line) >= 0 || !IsTrimmedUnguarded(line)))
             return false;
-        if (script.IsCommentLine(line)
-            || std::any_of(words.begin(), words.end(), [&line](QLatin1String word) { return UpperNameIs(line, word); }))
+        if (script.IsCommentLine(line))
             return false;
+        // The name is found once and compared with every word.
+        const QStringView name = LineNameView(line);
+        if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            if (std::any_of(words.begin(), words.end(), [name](QLatin1String word) {
+                    return name.size() == word.size() && StartsWithUpperAscii(name, word);
+                }))
+                return false;
+        } else {
+            const QString upper = name.toString().toUpper();
+            if (std::any_of(words.begin(), words.end(), [&upper](QLatin1String word) { return upper == word; }))
+                return false;
+        }
     }
     return true;
 }
 
 QString CutInlineComment(const TDeck& deck, const QString& line)
 {
-    if (deck.Script().InlineComments) {
-        // The doubled comment mark; one character (nearly always) is looked
-        // for without making the mark.
-        const QString prefix = deck.Script().GetCommentPrefix();
-        qsizetype cut = -1;
-        if (prefix.size() == 1) {
-            const QChar mark = prefix[0];
-            for (qsizetype i = 0; i + 1 < line.size() && cut < 0; ++i)
-                if (line[i] == mark && line[i + 1] == mark)
-                    cut = i;
-        } else if (!prefix.isEmpty()) {
-            cut = line.indexOf(prefix.repeated(2));
-        }
-        if (cut >= 0)
-            return TrimUnguarded(line.left(cut));
-    }
+    const qsizetype cut = InlineCommentAt(deck, line);
+    if (cut >= 0)
+        return TrimUnguarded(line.left(cut));
     // A sequence the label pass put at the end of a line keeps its end mark.
     return TrimUnguarded(line);
 }

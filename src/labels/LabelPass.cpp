@@ -31,6 +31,55 @@ QStringList CommaItems(const QString& text)
     return list.ToStringList();
 }
 
+// The characters of a line's part the pass asks about, found in one reading.
+struct PartMarks {
+    bool OpenBracket = false;
+    bool CloseBracket = false;
+    bool OpenBrace = false;
+    bool CloseBrace = false;
+    bool Angle = false; // "<" or ">"
+
+    explicit PartMarks(QStringView text)
+    {
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case u'[': OpenBracket = true; break;
+            case u']': CloseBracket = true; break;
+            case u'{': OpenBrace = true; break;
+            case u'}': CloseBrace = true; break;
+            case u'<':
+            case u'>': Angle = true; break;
+            default: break;
+            }
+        }
+    }
+    bool Brackets() const { return OpenBracket && CloseBracket; }
+    bool Braces() const { return OpenBrace && CloseBrace; }
+    bool SquareBracket() const { return OpenBracket || CloseBracket; }
+};
+
+// TrimBlanks(text).toUpper() for the name part of a line; an ASCII name
+// (nearly every one) upper-cased in the one copy it needs.
+QString UpperTrimmedName(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 0x20)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 0x20)
+        --last;
+    const QStringView name = text.mid(first, last - first);
+    if (!std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return name.toString().toUpper();
+    QString upper(name.size(), Qt::Uninitialized);
+    QChar* out = upper.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        *out++ = QChar((u >= u'a' && u <= u'z') ? char16_t(u - (u'a' - u'A')) : u);
+    }
+    return upper;
+}
+
 // A piece split off a line: its name (up to the first "=") upper-cased.
 QString UpperName(const QString& piece)
 {
@@ -134,6 +183,14 @@ bool TLabelPass::Run()
     for (int r = 0; r < rows.size(); ++r)
         if (!rows[r].Marker.isEmpty())
             m_rowsByMarker[rows[r].Marker].append(r);
+    // Room for a label per label line at once, rather than growing the
+    // label hash again and again.
+    if (m_step == 1) {
+        int definitions = 0;
+        for (const TStringListD::Item& item : m_deck.Script().Lines)
+            definitions += item.text.startsWith(u'[') ? 1 : 0;
+        m_deck.Run.Labels.Reserve(m_deck.Run.Labels.Count() + definitions);
+    }
 
     for (int i = 0; i < m_deck.Script().Lines.Count(); ++i) {
         const QString line = m_deck.Script().Lines[i];
@@ -186,7 +243,7 @@ QString TLabelPass::ProcessLine(const QString& text, int lineIndex, int copyNumb
 {
     const qsizetype equals = text.indexOf(u'=');
     const bool hasValue = equals >= 0;
-    QString namePart = TrimBlanks(hasValue ? text.left(equals) : text).toUpper();
+    QString namePart = UpperTrimmedName(hasValue ? QStringView(text).left(equals) : QStringView(text));
     QString value = hasValue ? TrimUnguarded(text.mid(equals + 1)) : QString();
     m_namePart = namePart;
 
@@ -202,24 +259,32 @@ QString TLabelPass::ProcessLine(const QString& text, int lineIndex, int copyNumb
             m_namePart = namePart;
         }
     }
-    if (HasBrackets(value)) {
+    // What the value holds is read once, and again only after it changed.
+    PartMarks marks(value);
+    if (marks.Brackets()) {
         value = ResolveLabelRefs(value);
-        if (HasBraces(value))
+        marks = PartMarks(value);
+        if (marks.Braces()) {
             value = ReplaceLabelCounts(value, &m_deck.Run.Labels, true);
+            marks = PartMarks(value);
+        }
     }
+    const bool nameBrackets = HasBrackets(namePart);
 
     bool deferFrames = false;
-    if (HasAngleChar(value)) {
+    if (marks.Angle) {
         const MarkerPair pair = FindInnermostPair(value, QStringLiteral("<"), QStringLiteral(">"));
         const QString inner = pair.opening > 0 && pair.closing > 0
                                   ? value.mid(pair.opening, pair.closing - pair.opening - 1)
                                   : QString();
-        deferFrames = HasBrackets(namePart) && (inner.contains(u'*') || inner.contains(u'?'));
-        if (!deferFrames)
+        deferFrames = nameBrackets && (inner.contains(u'*') || inner.contains(u'?'));
+        if (!deferFrames) {
             value = ResolveFrameRefs(value);
+            marks = PartMarks(value);
+        }
     }
 
-    if ((HasBrackets(namePart) && !HasSquareBracket(value)) || namePart.contains(u'%')) {
+    if ((nameBrackets && !marks.SquareBracket()) || namePart.contains(u'%')) {
         if (m_ifDepth != 0) {
             Report(QStringLiteral("Label definition not supported between IF/ENDIF directives"));
         } else {
@@ -251,7 +316,10 @@ QString TLabelPass::ProcessLine(const QString& text, int lineIndex, int copyNumb
     if (text.size() == namePart.size() + 1 + value.size() && text.startsWith(namePart)
         && text[namePart.size()] == u'=' && text.endsWith(value))
         return text;
-    return namePart + u'=' + value;
+    QString written;
+    written.reserve(namePart.size() + 1 + value.size());
+    written.append(namePart).append(u'=').append(value);
+    return written;
 }
 
 void TLabelPass::DefineFrameLine(const QString& namePart, const QString& value, int copyNumber)
@@ -305,6 +373,10 @@ QString TLabelPass::PrepareName(const QString& namePart, const QString& value, i
 
 void TLabelPass::ApplyDirective(const QString& name, const QString& value, const QString& line)
 {
+    // The first letters of the names below: label lines ("[") and most
+    // directives are passed over at once.
+    if (name.isEmpty() || !QStringView(u"IESFNUCLRO").contains(name.front()))
+        return;
     const auto labelValue = [&](const QString& text) {
         const QString trimmed = text.trimmed();
         const QString* found = IsBracketed(trimmed) ? m_deck.Run.Labels.Find(trimmed) : nullptr;

@@ -114,6 +114,10 @@ private:
     // pass; true once a loop, its labels then noted as reported.
     bool ClosesNewLoop(const QString& missing);
 
+    // A text holding one reference to a defined label whose value the
+    // rules take as it is (the most common reference) resolved at once, as
+    // ResolveLabelRefs resolves it; false for any other text.
+    bool ResolvePlainReference(const QString& input, QString& result);
     QStringList ConditionResults(const QString& condition);
     QString SubstituteElements(const QString& element, qsizetype position);
 

@@ -201,8 +201,85 @@ bool TLabelPass::ClosesNewLoop(const QString& missing)
     return loop;
 }
 
+bool TLabelPass::ResolvePlainReference(const QString& input, QString& result)
+{
+    // One "[" and one "]" after it, an ASCII name between them without "|"
+    // or ":", and no brace or quote before or after that the composite,
+    // quoted-text and brace rules would read: all in one reading.
+    const QChar* s = input.constData();
+    const qsizetype n = input.size();
+    qsizetype open = -1;
+    qsizetype close = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c == u'[') {
+            if (open >= 0)
+                return false;
+            open = i;
+        } else if (c == u']') {
+            if (close >= 0 || open < 0)
+                return false;
+            close = i;
+        } else if (c == u'"') {
+            return false;
+        } else if (open < 0) {
+            if (c == u'{')
+                return false;
+        } else if (close < 0) {
+            if (c >= 0x80 || c == u'|' || c == u':')
+                return false;
+        } else if (c == u'}') {
+            return false;
+        }
+    }
+    if (close < 0)
+        return false;
+    const QString* value = m_deck.Run.Labels.Find(QString::fromRawData(s + open, close - open + 1));
+    if (!value)
+        return false;
+    // What the rules ask of the value, in one reading: brackets send it the
+    // general way, as does a sequence the split would change.
+    bool sequence = false;
+    bool splitsToItself = true;
+    bool coordChars = true;
+    bool comma = false;
+    bool needsQuotes = false;
+    for (const QChar ch : *value) {
+        const char16_t c = ch.unicode();
+        if (c == u'[' || c == u']')
+            return false;
+        sequence = sequence || c == u'|';
+        splitsToItself = splitsToItself && c != u'"' && c != 0xA0 && c >= 32;
+        coordChars = coordChars && ((c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u' ' || c == u'|');
+        comma = comma || c == u',';
+        needsQuotes = needsQuotes || c == u' ' || c == u',' || c == u';';
+    }
+    if (sequence && !splitsToItself)
+        return false;
+    // As IsCoordSequence and QuoteIfNeeded read it.
+    const QString segment = !sequence              ? *value
+                            : coordChars && comma ? QString(*value).replace(u',', u';')
+                            : needsQuotes         ? AddQuotes(*value)
+                                                  : *value;
+    const QStringView before(s, open);
+    const QStringView after(s + close + 1, n - close - 1);
+    result.clear();
+    result.reserve(before.size() + segment.size() + after.size() + 2);
+    result.append(before);
+    if (sequence)
+        result.append(kSegmentStart);
+    result.append(segment);
+    if (sequence)
+        result.append(kSegmentEnd);
+    result.append(after);
+    return true;
+}
+
 QString TLabelPass::ResolveLabelRefs(const QString& input)
 {
+    QString plain;
+    if (ResolvePlainReference(input, plain))
+        return plain;
     QString text = UpperInBrackets(input);
     const qint64 limit = qint64(text.size()) + kMaxFunctionText;
     for (int round = 0;; ++round) {

@@ -126,7 +126,8 @@ TLineContext TLinkPass::Context(int i)
 
 const TLabelList& TLinkPass::Labels()
 {
-    for (const QString& line : m_pendingLabels) {
+    for (const int index : m_pendingLabels) {
+        const QString& line = m_deck.Script().Lines[index];
         const TLineParts parts = SplitLineParts(line);
         m_labels.Set(parts.Name.toUpper(), parts.Value);
     }
@@ -141,6 +142,22 @@ void TLinkPass::Keep(int i)
 
 void TLinkPass::KeepText(const QString& line, int i)
 {
+    // The working lines change during the pass only at the line being read
+    // (a switch error turns it into a comment), never behind it.
+    if (!m_copying) {
+        const QString& standing = m_deck.Script().Lines[i];
+        if (i == m_keptInPlace && line.constData() == standing.constData() && line.size() == standing.size()) {
+            ++m_keptInPlace;
+            return;
+        }
+        m_copying = true;
+        m_keptLines.reserve(m_deck.Script().Lines.Count());
+        m_keptNumbers.reserve(m_deck.Script().Lines.Count());
+        for (int k = 0; k < m_keptInPlace; ++k) {
+            m_keptLines.append(m_deck.Script().Lines[k]);
+            m_keptNumbers.append(m_deck.Script().GetSourceLineNumber(k));
+        }
+    }
     m_keptLines.append(line);
     m_keptNumbers.append(m_deck.Script().GetSourceLineNumber(i));
 }
@@ -172,15 +189,26 @@ bool TLinkPass::Run(int& rowCount)
         m_deck.EditScript().ResetLinkSettings();
         m_engine.SetLinkTimer(false);
     }
-    m_keptLines.reserve(m_deck.Script().Lines.Count());
-    m_keptNumbers.reserve(m_deck.Script().Lines.Count());
+    m_keptInPlace = 0;
+    m_copying = false;
     for (int i = 0; i < m_deck.Script().Lines.Count(); ++i)
         HandleLine(i);
 
-    m_deck.EditScript().Lines.Clear();
-    m_deck.EditScript().Lines.AddStrings(m_keptLines);
-    m_deck.EditScript().SourceLineNumbers.Clear();
-    m_deck.EditScript().SourceLineNumbers.AddStrings(m_keptNumbers);
+    // Every line kept as it stood: the working copy is the result already.
+    const bool inPlace = !m_copying && m_keptInPlace == m_deck.Script().Lines.Count()
+        && m_deck.Script().SourceLineNumbers.Count() == m_keptInPlace;
+    if (!inPlace) {
+        if (!m_copying) {
+            for (int k = 0; k < m_keptInPlace; ++k) {
+                m_keptLines.append(m_deck.Script().Lines[k]);
+                m_keptNumbers.append(m_deck.Script().GetSourceLineNumber(k));
+            }
+        }
+        m_deck.EditScript().Lines.Clear();
+        m_deck.EditScript().Lines.AddStrings(m_keptLines);
+        m_deck.EditScript().SourceLineNumbers.Clear();
+        m_deck.EditScript().SourceLineNumbers.AddStrings(m_keptNumbers);
+    }
     if (m_step == 1 && m_deck.Script().LinkMultiColumnCount() > 0 && !m_deck.Script().LinkMultiUsed)
         m_log.Add(QStringLiteral("LINKMULTI field(s) not used:\r\n") + m_deck.Script().LinkMultiColumnsText());
     rowCount = m_rowCount;
@@ -195,7 +223,7 @@ void TLinkPass::HandleLine(int& i)
     // A label line (its name upper-cased still starts with "[") outside a
     // macro, the most common line, is kept without splitting it.
     if (!m_inMacro && LineNameView(line).startsWith(u'[') && line.contains(u'=')) {
-        m_pendingLabels.push_back(line);
+        m_pendingLabels.push_back(i);
         Keep(i);
         return;
     }

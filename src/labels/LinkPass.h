@@ -109,7 +109,9 @@ private:
     TLabelList m_labels;
     // Label lines not yet in m_labels: only LINK lines and a few switches
     // read the labels, so they are set when one of those asks.
-    std::vector<QString> m_pendingLabels;
+    // They are working lines behind the one being read, which stay as they
+    // are during the pass: their places are kept.
+    std::vector<int> m_pendingLabels;
     // The upper-cased name of the line being read; its buffer serves every line.
     QString m_upperName;
     QList<QPair<QString, QString>> m_replacements;
@@ -123,6 +125,12 @@ private:
     bool m_deferred = false;
     bool m_inMacro = false;
 
+    // The lines the pass keeps. While it keeps every line as it stands, in
+    // order, they are only counted (m_keptInPlace: the first lines of the
+    // working copy) and the working copy stays; the first other line
+    // copies them over.
     QStringList m_keptLines;
     QStringList m_keptNumbers;
+    int m_keptInPlace = 0;
+    bool m_copying = false;
 };

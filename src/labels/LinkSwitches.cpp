@@ -64,6 +64,9 @@ QChar SeparatorOf(const QString& value)
 
 bool TLinkPass::IsSwitchName(const QString& name)
 {
+    // Every switch begins with "L": most lines are told apart at once.
+    if (!name.startsWith(u'L'))
+        return false;
     return std::any_of(std::begin(kSwitches), std::end(kSwitches),
                        [&name](const TSwitchRow& r) { return name == QLatin1String(r.Name); });
 }

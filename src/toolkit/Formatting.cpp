@@ -249,7 +249,7 @@ QString UpperNoBlanks(const QString& text)
     return result.toUpper();
 }
 
-QString TrimUnguarded(const QString& text)
+QStringView TrimmedUnguarded(QStringView text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -262,6 +262,20 @@ QString TrimUnguarded(const QString& text)
             --last;
     }
     return text.mid(first, last - first);
+}
+
+bool IsTrimmedUnguarded(QStringView text)
+{
+    if (text.isEmpty())
+        return true;
+    return (text.front() == QChar(1) || !isBlankOrControl(text.front()))
+        && (text.back() == QChar(2) || !isBlankOrControl(text.back()));
+}
+
+QString TrimUnguarded(const QString& text)
+{
+    const QStringView trimmed = TrimmedUnguarded(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 QString NbspIndent(const QString& text)

@@ -91,6 +91,10 @@ QString UpperNoBlanks(const QString& text);
 // Leading blanks and control characters removed unless the text begins with
 // #1, trailing ones unless it ends with #2 (marks of nested segments).
 QString TrimUnguarded(const QString& text);
+// TrimUnguarded as a view into the text.
+QStringView TrimmedUnguarded(QStringView text);
+// TrimUnguarded would give the text back as it is.
+bool IsTrimmedUnguarded(QStringView text);
 // Leading blanks and control characters replaced by one "&nbsp;" each.
 QString NbspIndent(const QString& text);
 // Every character's low byte raised by n modulo 256 (the high byte kept, so

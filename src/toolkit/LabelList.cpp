@@ -1,33 +1,99 @@
 #include "toolkit/LabelList.h"
 
+#include <QHashFunctions>
 #include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
-// Looks name up by its case-folded form without making a new string for
-// it: ASCII is folded into a buffer on the stack (the label passes look
-// names up on every line), anything else by QString::toCaseFolded, the
-// form the keys are stored in.
-QHash<QString, int>::const_iterator FindFolded(const QHash<QString, int>& index, const QString& name)
+bool IsAscii(QStringView text)
 {
-    const qsizetype n = name.size();
-    const QChar* s = name.constData();
-    QVarLengthArray<QChar, 64> folded(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= 0x80)
-            return index.constFind(name.toCaseFolded());
-        folded[i] = QChar((c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c);
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// A name in the case-folded form the index compares: ASCII (nearly every
+// name) folded into a buffer on the stack, since the label passes look names
+// up on every line; anything else by QString::toCaseFolded.
+class FoldedName {
+public:
+    explicit FoldedName(const QString& name)
+    {
+        if (!IsAscii(name)) {
+            m_owned = name.toCaseFolded();
+            m_view = m_owned;
+            return;
+        }
+        m_buffer.resize(name.size());
+        QChar* out = m_buffer.data();
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            *out++ = QChar((u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u);
+        }
+        m_view = QStringView(m_buffer.constData(), m_buffer.size());
     }
-    return index.constFind(QString::fromRawData(folded.constData(), n));
+    QStringView View() const { return m_view; }
+    size_t Hash() const { return qHash(m_view, QHashSeed::globalSeed()); }
+
+private:
+    QVarLengthArray<QChar, 64> m_buffer;
+    QString m_owned;
+    QStringView m_view;
+};
+
+// The stored name folds to folded.
+bool FoldsTo(const QString& stored, QStringView folded)
+{
+    if (!IsAscii(stored))
+        return stored.toCaseFolded() == folded;
+    if (stored.size() != folded.size())
+        return false;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const char16_t u = stored[i].unicode();
+        if (((u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u) != folded[i].unicode())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
+size_t TLabelList::SlotOf(QStringView folded, size_t hash) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = m_slots[at];
+        if (slot.Label < 0 || (slot.Hash == hash && FoldsTo(m_labels[size_t(slot.Label)].Name, folded)))
+            return at;
+    }
+}
+
+void TLabelList::Grow(qsizetype n)
+{
+    size_t size = m_slots.empty() ? 16 : m_slots.size();
+    while (size < 2 * size_t(n))
+        size *= 2;
+    if (size == m_slots.size())
+        return;
+    std::vector<Slot> old(size);
+    old.swap(m_slots);
+    const size_t mask = size - 1;
+    for (const Slot& slot : old) {
+        if (slot.Label < 0)
+            continue;
+        size_t at = slot.Hash & mask;
+        while (m_slots[at].Label >= 0)
+            at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
+}
+
 int TLabelList::IndexOf(const QString& name) const
 {
-    const auto found = FindFolded(m_index, name);
-    return found == m_index.cend() ? -1 : *found;
+    if (m_slots.empty())
+        return -1;
+    const FoldedName folded(name);
+    return m_slots[SlotOf(folded.View(), folded.Hash())].Label;
 }
 
 const QString* TLabelList::Find(const QString& name) const
@@ -44,10 +110,10 @@ QString TLabelList::ValueOf(const QString& name) const
 
 int TLabelList::Set(const QString& name, const QString& value)
 {
-    const auto found = FindFolded(m_index, name);
-    if (found != m_index.cend()) {
-        m_labels[size_t(*found)].Value = value;
-        return *found;
+    const int found = IndexOf(name);
+    if (found >= 0) {
+        m_labels[size_t(found)].Value = value;
+        return found;
     }
     return AddNew(name, value);
 }
@@ -55,8 +121,12 @@ int TLabelList::Set(const QString& name, const QString& value)
 int TLabelList::AddNew(const QString& name, const QString& value)
 {
     const int index = Count();
+    Grow(qsizetype(index) + 1);
+    const FoldedName folded(name);
+    const size_t hash = folded.Hash();
+    const size_t at = SlotOf(folded.View(), hash);
     m_labels.push_back({name, value});
-    m_index.insert(Key(name), index);
+    m_slots[at] = Slot{hash, index};
     return index;
 }
 
@@ -74,7 +144,7 @@ int TLabelList::Append(const QString& name, const QString& value)
 void TLabelList::Clear()
 {
     m_labels.clear();
-    m_index.clear();
+    m_slots.clear();
 }
 
 void TLabelList::Reserve(int n)
@@ -82,7 +152,7 @@ void TLabelList::Reserve(int n)
     if (n <= 0)
         return;
     m_labels.reserve(size_t(n));
-    m_index.reserve(n);
+    Grow(n);
 }
 
 QStringList TLabelList::Names() const

@@ -1,9 +1,10 @@
 // The labels of a deck: one record per label (its name, as stored, usually
 // upper case in square brackets, and its value, a sequence being its
-// elements joined by "|"), in the order they were first defined, with a hash
-// of the case-folded names beside the list. Looking a name up costs the
-// same however many labels there are, so a label pass that defines and
-// reads n labels does linear work.
+// elements joined by "|"), in the order they were first defined, with an
+// index of the case-folded names beside the list. Looking a name up costs
+// the same however many labels there are, so a label pass that defines and
+// reads n labels does linear work. The index keeps each name's hash beside
+// its number, so that a lookup reads a name only when the hashes agree.
 #pragma once
 
 #include <QHash>
@@ -51,8 +52,19 @@ public:
     auto end() const { return m_labels.cend(); }
 
 private:
-    static QString Key(const QString& name) { return name.toCaseFolded(); }
+    // A place of the index: a label's number and the hash of its folded
+    // name; Label -1 when free.
+    struct Slot {
+        size_t Hash = 0;
+        int Label = -1;
+    };
+
+    // The slot of the label whose folded name is folded (hash its hash);
+    // the free slot where it would go when there is none.
+    size_t SlotOf(QStringView folded, size_t hash) const;
+    // Room in the index for n labels, at most half of its slots taken.
+    void Grow(qsizetype n);
 
     std::vector<TLabel> m_labels;
-    QHash<QString, int> m_index;
+    std::vector<Slot> m_slots; // a power of two of them, or none
 };

@@ -134,7 +134,14 @@ bool NeedsQuotes(const QString& text)
 
 bool HasUnquotedSemicolon(const QString& text)
 {
-    return PosOutsideQuotes(QStringLiteral(";"), text) > 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == kQuote)
+            quoted = !quoted;
+        else if (!quoted && c == u';')
+            return true;
+    }
+    return false;
 }
 
 QString AddQuotes(const QString& text)

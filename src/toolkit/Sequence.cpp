@@ -251,6 +251,8 @@ MarkerPair FindInnermostPairOutside(const QString& text, QChar opening, QChar cl
 
 QString StripSegmentMarks(const QString& text)
 {
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c == kSegmentStart || c == kSegmentEnd; }))
+        return text;
     QString out = text;
     out.remove(kSegmentStart);
     out.remove(kSegmentEnd);

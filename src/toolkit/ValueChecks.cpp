@@ -296,10 +296,28 @@ bool IsCounterName(const QString& text, bool realAllowed)
 
 BracketBalance CheckBracketBalance(const QString& text)
 {
+    // One reading of the line: parentheses count outside double quotes,
+    // brackets and braces everywhere.
+    qsizetype parentheses = 0;
+    qsizetype brackets = 0;
+    qsizetype braces = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"': quoted = !quoted; break;
+        case u'(': parentheses += quoted ? 0 : 1; break;
+        case u')': parentheses -= quoted ? 0 : 1; break;
+        case u'[': ++brackets; break;
+        case u']': --brackets; break;
+        case u'{': ++braces; break;
+        case u'}': --braces; break;
+        default: break;
+        }
+    }
     BracketBalance b;
-    b.parentheses = CountCharOutsideQuotes(text, u'(') == CountCharOutsideQuotes(text, u')');
-    b.brackets = BalanceCount(text, u'[', u']') == 0;
-    b.braces = BalanceCount(text, u'{', u'}') == 0;
+    b.parentheses = parentheses == 0;
+    b.brackets = brackets == 0;
+    b.braces = braces == 0;
     return b;
 }
 

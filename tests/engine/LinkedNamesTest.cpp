@@ -3,6 +3,7 @@
 // whose value names one, makes its part of a name data; a label the script
 // writes with a literal value does not.
 #include "engine/BuildSupport.h"
+#include "engine/validation/LinkedNameScan.h"
 
 #include "support/TestSupport.h"
 
@@ -49,6 +50,34 @@ TEST_F(LinkedNames, TheLinkedPartOfEachNameAndTheFolderItsLiteralStartLeadsTo)
             EXPECT_EQ(part->Line, QStringLiteral("5")) << c.Case;
         }
     }
+}
+
+TEST_F(LinkedNames, TheScriptsOwnLabelLinesAreToldByTheirTextsWhateverTheirCharacters)
+{
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=1\n")));
+    deck.EditScript().Lines.SetText(QStringLiteral("[a]=1\nTEXT=1,x\n[b]=2\n[c]=3"));
+    TLinkedNameScan scan;
+    RememberScriptLabels(deck, scan);
+    const QString& a = deck.Script().Lines[0];
+    const QString& b = deck.Script().Lines[2];
+    const QString& c = deck.Script().Lines[3];
+    // Asked in order, as the scan asks; a line made anew with the same
+    // text, a line the script did not write and lines out of order.
+    const struct {
+        QString Line;
+        bool Written;
+    } asked[] = {
+        {a, true},
+        {QStringLiteral("[LINKED]=x"), false},
+        {QString(b.constData(), b.size()), true},
+        {c, true},
+        {a, true},
+        {QStringLiteral("[b]=22"), false},
+        {QStringLiteral("[c]=3"), true},
+    };
+    size_t next = 0;
+    for (const auto& line : asked)
+        EXPECT_EQ(IsScriptLabelLine(scan, line.Line, next), line.Written) << line.Line.toStdString();
 }
 
 TEST_F(LinkedNames, DeckLevelOutputsKeepTheirLineAndLinkedPart)

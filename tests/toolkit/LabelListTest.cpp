@@ -45,4 +45,23 @@ TEST(TLabelList, ManyLabelsStayReachable)
         EXPECT_EQ(labels.ValueOf(QStringLiteral("[l%1]").arg(i)), QString::number(i));
 }
 
+TEST(TLabelList, NamesBeyondAsciiAreFoundByTheirFoldedForm)
+{
+    TLabelList labels;
+    labels.Set(QStringLiteral("[\u00C4RGER]"), QStringLiteral("1"));
+    // The Kelvin sign folds to an ASCII "k".
+    labels.Set(QStringLiteral("[\u212A]"), QStringLiteral("2"));
+    labels.Reserve(1000);
+    for (int i = 0; i < 300; ++i)
+        labels.AddNew(QStringLiteral("[N%1]").arg(i), QString::number(i));
+    EXPECT_EQ(labels.ValueOf(QStringLiteral("[\u00E4rger]")), QStringLiteral("1"));
+    EXPECT_EQ(labels.ValueOf(QStringLiteral("[k]")), QStringLiteral("2"));
+    EXPECT_EQ(labels.IndexOf(QStringLiteral("[\u00C4RGERN]")), -1);
+    EXPECT_EQ(labels.IndexOf(QStringLiteral("[n299]")), 301);
+    // A name found missing and added keeps its place after the index grew.
+    EXPECT_EQ(labels.Set(QStringLiteral("[K]"), QStringLiteral("3")), 1);
+    EXPECT_EQ(labels.Value(1), QStringLiteral("3"));
+    EXPECT_EQ(labels.Count(), 302);
+}
+
 } // namespace

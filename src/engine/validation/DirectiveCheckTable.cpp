@@ -14,6 +14,9 @@
 
 #include <QStringList>
 
+#include <array>
+#include <atomic>
+
 // ---- TLineCheck ----
 
 TLineCheck::TLineCheck(ValidationState& state, int index, const QString& line, const QString& name,
@@ -33,10 +36,40 @@ void TLineCheck::SyntaxError()
     ErrorComment(DirectiveSyntaxMsg(CommandSyntax(Id)) + Line);
 }
 
+namespace {
+
+// The parameter counts below 63 that the catalogue allows directive id, as
+// bits, read from its range text once per directive and program; bit 63
+// marks them known.
+quint64 AllowedCountBits(int id, QStringView allowed)
+{
+    constexpr quint64 kKnown = quint64(1) << 63;
+    static std::array<std::atomic<quint64>, KeywordCount + 1> known{};
+    std::atomic<quint64>& entry = known[size_t(id)];
+    quint64 bits = entry.load(std::memory_order_relaxed);
+    if (bits & kKnown)
+        return bits;
+    // Threads that ask at once each read the same text to the same bits.
+    bits = kKnown;
+    const QString text = allowed.toString();
+    for (int count = 0; count < 63; ++count)
+        if (InExpandedRange(text, count))
+            bits |= quint64(1) << count;
+    entry.store(bits, std::memory_order_relaxed);
+    return bits;
+}
+
+} // namespace
+
 bool TLineCheck::CountAllowed() const
 {
     const QStringView allowed = KeywordRow(Id).AllowedCounts;
-    return allowed.isEmpty() || InExpandedRange(allowed.toString(), Count());
+    if (allowed.isEmpty())
+        return true;
+    const int count = Count();
+    if (Id < 1 || Id > KeywordCount || count < 0 || count >= 63)
+        return InExpandedRange(allowed.toString(), count);
+    return (AllowedCountBits(Id, allowed) >> count) & 1;
 }
 
 bool TLineCheck::CheckRange(const QString& range)

@@ -45,7 +45,8 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
     m_log.SetStatus(QStringLiteral("Validating includes..."));
     // A sequence the label pass put at a line's end keeps its end mark.
     for (int i = 0; i < deck.Script().Lines.Count(); ++i)
-        deck.EditScript().Lines.Put(i, TrimUnguarded(deck.Script().Lines[i]));
+        if (!IsTrimmedUnguarded(deck.Script().Lines[i]))
+            deck.EditScript().Lines.Put(i, TrimUnguarded(deck.Script().Lines[i]));
 
     // The files each working line came through, so that a file that
     // includes itself, directly or through others, is caught.

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <utility>
@@ -30,51 +31,65 @@ bool IsDefinition(const QString& line, QStringView* names = nullptr, QString* va
     return true;
 }
 
-// "[NAME]" for one item of a reference: the part before its first ":",
-// trimmed and upper-cased, into out (its buffer reused from name to name).
-void MakeReferenceName(QStringView item, QString& out)
+// The first c in text from position from on; -1 when there is none. Lines
+// are short: a plain loop reads them faster than a search set up for long
+// texts.
+qsizetype IndexOfChar(QStringView text, char16_t c, qsizetype from = 0)
 {
-    const qsizetype colon = item.indexOf(QLatin1Char(':'));
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (text[i].unicode() == c)
+            return i;
+    return -1;
+}
+
+// "[NAME]" for one item of a reference: the part before its first ":",
+// trimmed and upper-cased. An ASCII name (nearly every one) is made in
+// buffer and given as a string over it, valid until the next name; any
+// other in owned.
+QString MakeReferenceName(QStringView item, QVarLengthArray<QChar, 64>& buffer, QString& owned)
+{
+    const qsizetype colon = IndexOfChar(item, u':');
     const QStringView part = colon < 0 ? item : item.left(colon);
     const bool ascii = std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii) {
-        out = QLatin1Char('[') + part.toString().trimmed().toUpper() + QLatin1Char(']');
-        return;
+        owned = QLatin1Char('[') + part.toString().trimmed().toUpper() + QLatin1Char(']');
+        return owned;
     }
     const QStringView trimmed = part.trimmed();
-    out.resize(trimmed.size() + 2);
-    QChar* d = out.data();
+    buffer.resize(trimmed.size() + 2);
+    QChar* d = buffer.data();
     *d++ = QLatin1Char('[');
     for (const QChar c : trimmed)
         *d++ = (c >= u'a' && c <= u'z') ? QChar(char16_t(c.unicode() - (u'a' - u'A'))) : c;
     *d = QLatin1Char(']');
+    return QString::fromRawData(buffer.constData(), buffer.size());
 }
 
 // Calls visit(name, open) with the bracketed name, upper-cased, of each item
 // of every "[...]" of the text ("|" between items, ":" before a substring
 // part; a reference inside a reference, whose name is only known later,
 // gives "[]"), open being the position of its "[". Stops, returning false,
-// when visit does.
+// when visit does. The name lives only during the call: a visitor that keeps
+// it copies it (OwnedName).
 template <class Visit>
 bool VisitReferencedLabels(QStringView text, Visit&& visit)
 {
-    QString name;
-    for (qsizetype open = text.indexOf(QLatin1Char('[')); open >= 0;
-         open = text.indexOf(QLatin1Char('['), open + 1)) {
-        const qsizetype close = text.indexOf(QLatin1Char(']'), open + 1);
+    QVarLengthArray<QChar, 64> buffer;
+    QString owned;
+    for (qsizetype open = IndexOfChar(text, u'['); open >= 0; open = IndexOfChar(text, u'[', open + 1)) {
+        const qsizetype close = IndexOfChar(text, u']', open + 1);
         if (close < 0)
             break;
         const QStringView inner = text.mid(open + 1, close - open - 1);
-        if (inner.contains(QLatin1Char('['))) {
-            MakeReferenceName(QStringView(), name);
-            if (!visit(name, open))
+        if (IndexOfChar(inner, u'[') >= 0) {
+            if (!visit(MakeReferenceName(QStringView(), buffer, owned), open))
                 return false;
             continue;
         }
         for (qsizetype start = 0;;) {
-            const qsizetype bar = inner.indexOf(QLatin1Char('|'), start);
-            MakeReferenceName(bar < 0 ? inner.mid(start) : inner.mid(start, bar - start), name);
-            if (!visit(name, open))
+            const qsizetype bar = IndexOfChar(inner, u'|', start);
+            if (!visit(MakeReferenceName(bar < 0 ? inner.mid(start) : inner.mid(start, bar - start), buffer, owned),
+                       open))
                 return false;
             if (bar < 0)
                 break;
@@ -84,36 +99,47 @@ bool VisitReferencedLabels(QStringView text, Visit&& visit)
     return true;
 }
 
+// A copy of a visited name that owns its characters.
+QString OwnedName(const QString& name)
+{
+    return QString(name.constData(), name.size());
+}
+
 // The labels the script defines only itself, with literal values: what
 // the script lines hold, less every label that names a label held by
 // linked data (or unknown), followed through the labels that name it.
-QSet<QString> LiteralLabelsOf(const TDeck& deck, const QSet<QString>& scriptLines)
+// literalLines: for each line, whether every label it defines is literal
+// (true for the other lines).
+QSet<QString> LiteralLabelsOf(const TDeck& deck, TLinkedNameScan& scan, std::vector<char>& literalLines)
 {
     // Each label gets a number; its definitions keep their values as views
     // into the lines, which stay as they are meanwhile.
     struct Definition {
         int Label;
         QStringView Value;
+        int Line;
     };
     QHash<QString, int> numbers;
     std::vector<QString> names;
     std::vector<char> notLiteral;
     std::vector<Definition> definitions;
+    size_t next = 0;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
         QStringView defined;
         if (deck.Script().IsCommentLine(line) || !IsDefinition(line, &defined))
             continue;
         const QStringView value = QStringView(line).mid(line.indexOf(QLatin1Char('=')) + 1);
-        const bool written = scriptLines.contains(line);
+        const bool written = IsScriptLabelLine(scan, line, next);
         VisitReferencedLabels(defined, [&](const QString& name, qsizetype) {
             auto found = numbers.constFind(name);
             if (found == numbers.cend()) {
-                found = numbers.insert(name, int(names.size()));
-                names.push_back(name);
+                const QString owned = OwnedName(name);
+                found = numbers.insert(owned, int(names.size()));
+                names.push_back(owned);
                 notLiteral.push_back(0);
             }
-            definitions.push_back({*found, value});
+            definitions.push_back({*found, value, i});
             if (!written)
                 notLiteral[size_t(*found)] = 1;
             return true;
@@ -156,6 +182,10 @@ QSet<QString> LiteralLabelsOf(const TDeck& deck, const QSet<QString>& scriptLine
             }
         }
     }
+    literalLines.assign(size_t(deck.Script().Lines.Count()), 1);
+    for (const Definition& definition : definitions)
+        if (notLiteral[size_t(definition.Label)])
+            literalLines[size_t(definition.Line)] = 0;
     QSet<QString> literal;
     literal.reserve(qsizetype(names.size()));
     for (size_t n = 0; n < names.size(); ++n) {
@@ -201,13 +231,31 @@ qsizetype FirstLinkedReference(const QString& text, const QSet<QString>& literal
 void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan)
 {
     scan.ScriptLabelLines.clear();
+    scan.ScriptLabelTexts.clear();
+    scan.ScriptLabelTextsMade = false;
     scan.LiteralLabels.clear();
     scan.LiteralLabelsKnown = false;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
         if (!deck.Script().IsCommentLine(line) && IsDefinition(line))
-            scan.ScriptLabelLines.insert(line);
+            scan.ScriptLabelLines.push_back(line);
     }
+}
+
+bool IsScriptLabelLine(TLinkedNameScan& scan, const QString& line, size_t& next)
+{
+    if (next < scan.ScriptLabelLines.size()) {
+        const QString& remembered = scan.ScriptLabelLines[next];
+        if (remembered.constData() == line.constData() && remembered.size() == line.size()) {
+            ++next;
+            return true;
+        }
+    }
+    if (!scan.ScriptLabelTextsMade) {
+        scan.ScriptLabelTexts = QSet<QString>(scan.ScriptLabelLines.cbegin(), scan.ScriptLabelLines.cend());
+        scan.ScriptLabelTextsMade = true;
+    }
+    return scan.ScriptLabelTexts.contains(line);
 }
 
 void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
@@ -215,11 +263,15 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
     // The first label pass replaces the definitions' references: the
     // labels are judged on the lines as the script and the LINK passes
     // left them, once.
+    // The scan that judges the labels knows of each of these lines already
+    // whether all it defines is literal.
+    std::vector<char> literalLines;
     if (!scan.LiteralLabelsKnown) {
-        scan.LiteralLabels = LiteralLabelsOf(deck, scan.ScriptLabelLines);
+        scan.LiteralLabels = LiteralLabelsOf(deck, scan, literalLines);
         scan.LiteralLabelsKnown = true;
         deck.EditScript().LinkedNames.SetLiteralLabels(scan.LiteralLabels);
     }
+    size_t next = 0;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
         if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line))
@@ -231,11 +283,14 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
             // whole when the script did not write it so (the LINK pass made
             // it, or the linked values are in it now) and calls a function;
             // one the script wrote is read as a directive line below.
-            if (VisitReferencedLabels(names, [&scan](const QString& name, qsizetype) {
-                    return scan.LiteralLabels.contains(name);
-                }))
+            const bool literal = !literalLines.empty()
+                ? literalLines[size_t(i)] != 0
+                : VisitReferencedLabels(names, [&scan](const QString& name, qsizetype) {
+                      return scan.LiteralLabels.contains(name);
+                  });
+            if (literal)
                 continue;
-            if (!scan.ScriptLabelLines.contains(line)) {
+            if (!IsScriptLabelLine(scan, line, next)) {
                 if (deck.Script().ContainsFunction(line.mid(line.indexOf(QLatin1Char('=')) + 1), true))
                     deck.EditScript().LinkedNames.AddLine(deck.Script().GetSourceLineNumber(i), 0, QString());
                 continue;

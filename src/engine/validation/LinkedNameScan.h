@@ -7,12 +7,19 @@
 #include <QSet>
 #include <QString>
 
+#include <vector>
+
 class TDeck;
 
 struct TLinkedNameScan {
     // The label definition lines as the script itself wrote them, taken
-    // before the LINK passes add the lines of linked data.
-    QSet<QString> ScriptLabelLines;
+    // before the LINK passes add the lines of linked data, in their order.
+    // A line is one of them when it still shares their characters (the kept
+    // copy holds them unchanged), or else when its text is among them: the
+    // set of texts is made only when a line asks it.
+    std::vector<QString> ScriptLabelLines;
+    QSet<QString> ScriptLabelTexts;
+    bool ScriptLabelTextsMade = false;
     // Labels (upper case, in brackets) whose every definition the script
     // wrote and whose values name only such labels; found at the first
     // label pass. Any other label may hold linked data.
@@ -22,6 +29,11 @@ struct TLinkedNameScan {
 
 // Before the first LINK pass.
 void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan);
+
+// Whether the line is one of the label lines the script wrote. Lines asked
+// in their order are told mostly by their characters: next is the place in
+// the remembered lines where the following line is looked for.
+bool IsScriptLabelLine(TLinkedNameScan& scan, const QString& line, size_t& next);
 
 // Before each label pass: every line that still names a label which may
 // hold linked data is recorded in the deck's LinkedNames, with the first

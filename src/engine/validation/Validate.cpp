@@ -38,6 +38,19 @@ void ShowInspectionTexts(TDeck& deck)
     deck.Host().Window<TDeckView>().SetInspectionTexts(&deck, texts);
 }
 
+// QString::number(n) for a line number (n >= 0), written directly: a
+// script's every line gets one.
+QString LineNumberText(int n)
+{
+    char16_t digits[12];
+    qsizetype at = 12;
+    do {
+        digits[--at] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return QString(reinterpret_cast<const QChar*>(digits + at), 12 - at);
+}
+
 } // namespace
 
 void TEngine::BeginRun(TDeck& deck)
@@ -103,7 +116,7 @@ try {
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         if (deck.Script().Lines[i].contains(noBreakSpace))
             deck.EditScript().Lines.Put(i, QString(deck.Script().Lines[i]).replace(noBreakSpace, QLatin1Char(' ')));
-        deck.EditScript().SourceLineNumbers.Add(QString::number(i + 1));
+        deck.EditScript().SourceLineNumbers.Add(LineNumberText(i + 1));
     }
 
     RunPasses(state);

@@ -110,9 +110,15 @@ void TEngine::ValidateDirectives(ValidationState& state)
         const QString line = deck.Script().Lines[i];
         if (deck.Script().IsCommentLine(line) || HasUnquotedSemicolon(line))
             continue;
-        TLineParts parts = SplitLineParts(line);
+        // Label lines and the other lines the check passes over are read in
+        // place; the parts are made only for a line that is checked.
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const QStringView nameView = LineNameView(line);
+        const QString name = QString::fromRawData(nameView.constData(), nameView.size());
+        const QStringView valueView = equals < 0 ? QStringView() : TrimmedUnguarded(QStringView(line).mid(equals + 1));
+        const QString value = QString::fromRawData(valueView.constData(), valueView.size());
 
-        if (checkPairs && !parts.Name.startsWith(QLatin1Char('['))) {
+        if (checkPairs && !name.startsWith(QLatin1Char('['))) {
             const BracketBalance balance = CheckBracketBalance(line);
             if (!balance.parentheses)
                 ReportFatal(state, QStringLiteral("( and ) are not balanced: ") + line, i);
@@ -123,21 +129,25 @@ void TEngine::ValidateDirectives(ValidationState& state)
         }
 
         bool checked = validateIf;
-        if (!FollowBlockLine(deck, parts.Name, parts.Value) && deck.Run.IfActive() && deck.Run.SelectActive())
+        // The block stacks may keep the texts: they get their own.
+        const bool block = IsBlockLineName(name)
+            && FollowBlockLine(deck, QString(name.constData(), name.size()), QString(value.constData(), value.size()));
+        if (!block && deck.Run.IfActive() && deck.Run.SelectActive())
             checked = true;
         if (!checked) {
-            MarkRichText(deck, parts.Name);
+            MarkRichText(deck, name);
             continue;
         }
 
-        const int id = CommandId(parts.Name);
-        const bool functions = deck.Script().ContainsFunction(parts.Value, true);
+        const int id = CommandId(name);
+        const bool functions = deck.Script().ContainsFunction(value, true);
         // Label lines and data lines of unknown names hold "=".
         if (!functions && (id == 0 || id == Cmd::RANGEAUTO)) {
-            if (parts.Equals == 0)
+            if (equals < 0)
                 ReportErrorComment(state, DirectiveSyntaxMsg(line), i);
             continue;
         }
+        const TLineParts parts = SplitLineParts(line);
         TLineCheck check(state, i, line, parts.Name, parts.Value, id);
         if (functions) {
             if (!Among(kEvaluatedNow, id)) {
