@@ -1,6 +1,7 @@
 #include "deck/LineParts.h"
 
 #include "deck/TDeck.h"
+#include "toolkit/AsciiText.h"
 #include "toolkit/DirectiveLine.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/TarCounters.h"
@@ -70,20 +71,18 @@ QStringView LineNameView(const QString& line)
 void UpperNameInto(const QString& line, QString& name)
 {
     const QStringView view = LineNameView(line);
-    if (!std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+    if (!IsAsciiText(view)) {
         name = view.toString().toUpper();
         return;
     }
     name.resize(view.size());
-    QChar* out = name.data();
-    for (const QChar c : view)
-        *out++ = (c >= u'a' && c <= u'z') ? QChar(char16_t(c.unicode() - (u'a' - u'A'))) : c;
+    CopyUpperAscii(view, name.data());
 }
 
 bool UpperNameIs(const QString& line, QLatin1String word)
 {
     const QStringView name = LineNameView(line);
-    if (!std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    if (!IsAsciiText(name))
         return name.toString().toUpper() == word;
     return name.size() == word.size() && StartsWithUpperAscii(name, word);
 }
@@ -125,7 +124,7 @@ bool LinesStayAsTheyAre(const TDeck& deck, std::initializer_list<QLatin1String> 
             return false;
         // The name is found once and compared with every word.
         const QStringView name = LineNameView(line);
-        if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        if (IsAsciiText(name)) {
             if (std::any_of(words.begin(), words.end(), [name](QLatin1String word) {
                     return name.size() == word.size() && StartsWithUpperAscii(name, word);
                 }))

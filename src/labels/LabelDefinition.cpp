@@ -9,6 +9,7 @@
 #include "labels/LabelGenerator.h"
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
+#include "toolkit/AsciiText.h"
 #include "toolkit/DirectiveLine.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
@@ -100,16 +101,12 @@ QString Reorder(const QString& value, const TLabelFlags& flags, TRandom& random)
 // one character at a time instead of as a copy.
 bool UpperContains(const QString& value, const QString& name)
 {
-    if (!std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    if (!IsAsciiText(value))
         return value.toUpper().contains(name);
-    const auto upper = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= u'a' && u <= u'z') ? char16_t(u - (u'a' - u'A')) : u;
-    };
     const qsizetype n = name.size();
     for (qsizetype at = 0; at + n <= value.size(); ++at) {
         qsizetype k = 0;
-        while (k < n && upper(value[at + k]) == name[k].unicode())
+        while (k < n && UpperAsciiChar(value[at + k]) == name[k])
             ++k;
         if (k == n)
             return true;

@@ -4,6 +4,7 @@
 #include "deck/TValidationView.h"
 #include "labels/FunctionSupport.h"
 #include "shell/THost.h"
+#include "toolkit/AsciiText.h"
 #include "toolkit/BraceExpansion.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/Catalogue.h"
@@ -69,14 +70,10 @@ QString UpperTrimmedName(QStringView text)
     while (last > first && text[last - 1].unicode() <= 0x20)
         --last;
     const QStringView name = text.mid(first, last - first);
-    if (!std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    if (!IsAsciiText(name))
         return name.toString().toUpper();
     QString upper(name.size(), Qt::Uninitialized);
-    QChar* out = upper.data();
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        *out++ = QChar((u >= u'a' && u <= u'z') ? char16_t(u - (u'a' - u'A')) : u);
-    }
+    CopyUpperAscii(name, upper.data());
     return upper;
 }
 

@@ -7,6 +7,7 @@
 #include "frames/functions/FrameFunctionRun.h"
 #include "frames/FrameReferences.h"
 #include "frames/functions/FrameFunctions.h"
+#include "toolkit/AsciiText.h"
 #include "toolkit/DirectiveLine.h"
 #include "toolkit/Expression.h"
 
@@ -18,7 +19,7 @@ namespace {
 // starts so. An ASCII value is searched without folding every character.
 bool MayCallFrameFunction(const QString& value)
 {
-    if (!std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x80; }))
+    if (!IsAsciiText(value))
         return value.contains(QLatin1String("FRAME"), Qt::CaseInsensitive);
     for (qsizetype at = 0; at + 5 <= value.size(); ++at) {
         if ((value[at].unicode() | 0x20) == u'f'

@@ -1,16 +1,13 @@
 #include "toolkit/LabelList.h"
 
+#include "toolkit/AsciiText.h"
+
 #include <QHashFunctions>
 #include <QVarLengthArray>
 
 #include <algorithm>
 
 namespace {
-
-bool IsAscii(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
 
 // A name in the case-folded form the index compares: ASCII (nearly every
 // name) folded into a buffer on the stack, since the label passes look names
@@ -19,17 +16,13 @@ class FoldedName {
 public:
     explicit FoldedName(const QString& name)
     {
-        if (!IsAscii(name)) {
+        if (!IsAsciiText(name)) {
             m_owned = name.toCaseFolded();
             m_view = m_owned;
             return;
         }
         m_buffer.resize(name.size());
-        QChar* out = m_buffer.data();
-        for (const QChar c : name) {
-            const char16_t u = c.unicode();
-            *out++ = QChar((u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u);
-        }
+        CopyLowerAscii(name, m_buffer.data());
         m_view = QStringView(m_buffer.constData(), m_buffer.size());
     }
     QStringView View() const { return m_view; }
@@ -44,13 +37,12 @@ private:
 // The stored name folds to folded.
 bool FoldsTo(const QString& stored, QStringView folded)
 {
-    if (!IsAscii(stored))
+    if (!IsAsciiText(stored))
         return stored.toCaseFolded() == folded;
     if (stored.size() != folded.size())
         return false;
     for (qsizetype i = 0; i < stored.size(); ++i) {
-        const char16_t u = stored[i].unicode();
-        if (((u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u) != folded[i].unicode())
+        if (LowerAsciiChar(stored[i]) != folded[i])
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "toolkit/ValueChecks.h"
 
+#include "toolkit/AsciiText.h"
 #include "toolkit/Brackets.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
@@ -31,19 +32,14 @@ bool everyCharIn(const QString& text, const QString& set)
     return std::all_of(text.begin(), text.end(), [&set](QChar c) { return set.contains(c); });
 }
 
-QChar upperAscii(QChar c)
-{
-    return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
-}
-
 // everyCharIn(UpperAscii(text), UpperAscii(sets joined)) without the copies:
 // the expression checks run on every parameter of every line.
 bool everyUpperCharIn(const QString& text, std::initializer_list<QStringView> sets)
 {
     return std::all_of(text.begin(), text.end(), [&sets](QChar c) {
-        const QChar upper = upperAscii(c);
+        const QChar upper = UpperAsciiChar(c);
         return std::any_of(sets.begin(), sets.end(), [upper](QStringView set) {
-            return std::any_of(set.begin(), set.end(), [upper](QChar s) { return upperAscii(s) == upper; });
+            return std::any_of(set.begin(), set.end(), [upper](QChar s) { return UpperAsciiChar(s) == upper; });
         });
     });
 }
@@ -90,7 +86,7 @@ QString UpperAscii(const QString& text)
         return text;
     QString out = text;
     for (QChar& c : out)
-        c = upperAscii(c);
+        c = UpperAsciiChar(c);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "deck/TDeck.h"
 #include "platform/PathSafety.h"
+#include "toolkit/AsciiText.h"
 
 #include <QHash>
 #include <QList>
@@ -50,7 +51,7 @@ QString MakeReferenceName(QStringView item, QVarLengthArray<QChar, 64>& buffer, 
 {
     const qsizetype colon = IndexOfChar(item, u':');
     const QStringView part = colon < 0 ? item : item.left(colon);
-    const bool ascii = std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool ascii = IsAsciiText(part);
     if (!ascii) {
         owned = QLatin1Char('[') + part.toString().trimmed().toUpper() + QLatin1Char(']');
         return owned;
@@ -59,8 +60,7 @@ QString MakeReferenceName(QStringView item, QVarLengthArray<QChar, 64>& buffer, 
     buffer.resize(trimmed.size() + 2);
     QChar* d = buffer.data();
     *d++ = QLatin1Char('[');
-    for (const QChar c : trimmed)
-        *d++ = (c >= u'a' && c <= u'z') ? QChar(char16_t(c.unicode() - (u'a' - u'A'))) : c;
+    d = CopyUpperAscii(trimmed, d);
     *d = QLatin1Char(']');
     return QString::fromRawData(buffer.constData(), buffer.size());
 }
