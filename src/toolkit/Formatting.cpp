@@ -266,10 +266,7 @@ QStringView TrimmedUnguarded(QStringView text)
 
 bool IsTrimmedUnguarded(QStringView text)
 {
-    if (text.isEmpty())
-        return true;
-    return (text.front() == QChar(1) || !isBlankOrControl(text.front()))
-        && (text.back() == QChar(2) || !isBlankOrControl(text.back()));
+    return TrimmedUnguarded(text).size() == text.size();
 }
 
 QString TrimUnguarded(const QString& text)
