@@ -1,6 +1,7 @@
 #include "platform/PngFile.h"
 
 #include "platform/FileHelpers.h"
+#include "platform/IsalDeflater.h"
 #include "platform/Palette.h"
 #include "platform/ParallelJobs.h"
 #include "platform/VectorState.h"
@@ -310,43 +311,8 @@ struct TBandScratch {
         return &Stream;
     }
 
-#ifdef QUILLOR_HAVE_ISAL
-    std::vector<uint8_t> FastLevelBuffer;
-
-    // The part deflated at ISA-L's level 1 on its own, ending on a byte
-    // boundary (a full flush) unless it is the last; false when it does not
-    // fit (zlib then takes it).
-    bool DeflateFast(png_byte* raw, size_t rawSize, bool last, std::vector<png_byte>& packed)
-    {
-        if (rawSize > size_t(UINT32_MAX / 2))
-            return false;
-        Grow(FastLevelBuffer, ISAL_DEF_LVL1_DEFAULT);
-        Grow(Packed, rawSize + rawSize / 8 + 1024);
-        // The stateless set-up leaves some fields as they are, among them
-        // the window size (hist_bits): a stream on the stack would take
-        // whatever an earlier call left there, and the bytes would then
-        // depend on what ran before on this thread. Every field starts at
-        // zero, the window at its full default.
-        isal_zstream stream{};
-        isal_deflate_stateless_init(&stream);
-        stream.hist_bits = 0;
-        stream.level = 1;
-        stream.level_buf = FastLevelBuffer.data();
-        stream.level_buf_size = uint32_t(FastLevelBuffer.size());
-        stream.end_of_stream = last ? 1 : 0;
-        stream.flush = last ? NO_FLUSH : FULL_FLUSH;
-        stream.next_in = raw;
-        stream.avail_in = uint32_t(rawSize);
-        stream.next_out = Packed.data();
-        stream.avail_out = uint32_t(Packed.size());
-        const int status = isal_deflate_stateless(&stream);
-        ClearUpperVectorHalves();
-        if (status != COMP_OK || stream.avail_in != 0)
-            return false;
-        packed.assign(Packed.data(), Packed.data() + stream.total_out);
-        return true;
-    }
-#endif
+    // ISA-L's fast level, used for level 1 when the build has it.
+    TIsalDeflater Fast;
 
     static void Grow(std::vector<png_byte>& buffer, size_t size)
     {
@@ -392,14 +358,12 @@ void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last,
 #endif
     band.Length = uLong(rawSize);
 
-#ifdef QUILLOR_HAVE_ISAL
     // Level 1, the fast default: ISA-L's deflate is several times faster
     // than zlib's at that level and its files are no larger.
-    if (level == 1 && scratch.DeflateFast(raw, rawSize, last, band.Packed)) {
+    if (level == 1 && scratch.Fast.Deflate(raw, rawSize, last, band.Packed)) {
         band.Ok = true;
         return;
     }
-#endif
     z_stream* stream = scratch.Deflater(level);
     if (!stream)
         return;
