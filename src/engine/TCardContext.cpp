@@ -12,8 +12,11 @@
 void TCardSurface::Begin(int width, int height)
 {
     End();
+    // A picture still held for its file keeps the last card's memory: the
+    // new card takes fresh memory rather than a copy of pixels that its
+    // background covers anyway.
     if (m_image.width() != width || m_image.height() != height
-        || m_image.format() != QImage::Format_ARGB32_Premultiplied)
+        || m_image.format() != QImage::Format_ARGB32_Premultiplied || !m_image.isDetached())
         m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     // Qt gives a null picture when the memory is not there: the build stops
     // as on any failed allocation, rather than drawing into nothing.

@@ -34,7 +34,8 @@ public:
     TCardSurface& operator=(const TCardSurface&) = delete;
     ~TCardSurface() { End(); }
 
-    // A fresh bitmap of that size (ARGB32 premultiplied); the painter opens.
+    // A bitmap of that size (ARGB32 premultiplied) of this surface's own,
+    // its pixels undefined until the caller paints them; the painter opens.
     void Begin(int width, int height);
     // Closes the painter (and an open layer); the image stays.
     void End();

@@ -465,11 +465,17 @@ QImage SavePicture(const QImage& surface, const TSaveRequest& request, TSaveGeom
     if (geometry.DrawnSize.isEmpty())
         return QImage();
     // A conversion already makes a picture of its own: the whole surface in
-    // another format is not copied a second time.
+    // another format is not copied a second time. An opaque card no painter
+    // draws on any more is its own RGB32 picture, not copied at all.
     const bool converted = surface.format() != QImage::Format_RGB32;
-    const QImage area = converted && geometry.Area == surface.rect()
-        ? surface.convertToFormat(QImage::Format_RGB32)
-        : surface.convertToFormat(QImage::Format_RGB32).copy(geometry.Area);
+    QImage area;
+    if (converted && geometry.Area == surface.rect()) {
+        area = SharedOpaqueRgb32(surface);
+        if (area.isNull())
+            area = surface.convertToFormat(QImage::Format_RGB32);
+    } else {
+        area = surface.convertToFormat(QImage::Format_RGB32).copy(geometry.Area);
+    }
     const Qt::TransformationMode mode =
         geometry.Resize && request.SmoothScaling ? Qt::SmoothTransformation : Qt::FastTransformation;
     QImage drawn = area.size() == geometry.DrawnSize
@@ -589,10 +595,16 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request)
     return plan.Result;
 }
 
+struct TPictureWriteQueue::THeld {
+    // Hands the held picture to the queue, copied first when asked.
+    std::function<void(bool copy)> Go;
+};
+
 TPictureWriteQueue::TPictureWriteQueue(int bound) : m_jobs(std::make_unique<TJobQueue>(bound)) {}
 
 TPictureWriteQueue::~TPictureWriteQueue()
 {
+    Release(true);
     m_jobs->Wait();
 }
 
@@ -629,20 +641,71 @@ void QueuePlan(TJobQueue& jobs, std::shared_ptr<TSavePlan> plan, const TSaveRequ
 
 } // namespace
 
+namespace {
+
+bool IsTheSurface(const QImage& picture, const QImage& surface)
+{
+    return !picture.isNull() && picture.constBits() == surface.constBits();
+}
+
+} // namespace
+
 void TPictureWriteQueue::Save(const QImage& surface, const TSaveRequest& request,
                               std::function<void(const TSaveResult&)> done)
 {
+    Release(true);
     auto plan = std::make_shared<TSavePlan>(PlanCardImage(surface, request));
     // The card's next lines draw on the surface through a painter that is
     // open already: the file gets the pixels of now.
-    if (!plan->Picture.isNull() && std::as_const(plan->Picture).constBits() == std::as_const(surface).constBits())
+    if (IsTheSurface(plan->Picture, surface))
         plan->Picture = plan->Picture.copy();
     QueuePlan(*m_jobs, std::move(plan), request, std::move(done));
+}
+
+void TPictureWriteQueue::SaveHolding(const QImage& surface, const TSaveRequest& request,
+                                     std::function<void(const TSaveResult&)> done)
+{
+    // The picture is made when the hold ends: with the painter still open,
+    // a copy as Save makes it; with the card done, from the surface's own
+    // pixels where they serve as they are.
+    m_held.push_back({[this, source = &surface, request, done = std::move(done)](bool copy) mutable {
+        auto plan = std::make_shared<TSavePlan>();
+        try {
+            *plan = PlanCardImage(*source, request);
+            if (copy && IsTheSurface(plan->Picture, *source))
+                plan->Picture = plan->Picture.copy();
+        } catch (const std::bad_alloc&) {
+            plan->Picture = QImage();
+            plan->Result.Error = UnableToCreate(plan->Result.File, QStringLiteral("Out of memory"));
+        }
+        QueuePlan(*m_jobs, std::move(plan), request, std::move(done));
+    }});
+}
+
+void TPictureWriteQueue::SurfaceChanges()
+{
+    Release(true);
+}
+
+void TPictureWriteQueue::SurfaceDone()
+{
+    Release(false);
+}
+
+void TPictureWriteQueue::Release(bool copy)
+{
+    if (m_held.empty())
+        return;
+    std::vector<THeld> held;
+    held.swap(m_held);
+    for (THeld& entry : held)
+        entry.Go(copy);
 }
 
 void TPictureWriteQueue::Write(const QImage& picture, const QString& file, TSaveType type,
                                const TSaveRequest& request, std::function<void(const TSaveResult&)> done)
 {
+    Release(true);
     auto plan = std::make_shared<TSavePlan>();
     plan->Type = type;
     plan->Result.File = file;
@@ -654,16 +717,19 @@ void TPictureWriteQueue::Write(const QImage& picture, const QString& file, TSave
 
 void TPictureWriteQueue::Then(std::function<void()> finish)
 {
+    Release(true);
     m_jobs->Start([] {}, std::move(finish));
 }
 
 void TPictureWriteQueue::Collect()
 {
+    Release(true);
     m_jobs->Collect();
 }
 
 void TPictureWriteQueue::Wait()
 {
+    Release(true);
     m_jobs->Wait();
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The letters of the flags parameter.
 struct TSaveFlags {
@@ -219,6 +220,19 @@ public:
     TPictureWriteQueue& operator=(const TPictureWriteQueue&) = delete;
 
     void Save(const QImage& surface, const TSaveRequest& request, std::function<void(const TSaveResult&)> done);
+    // As Save, for a card's surface whose painter stays open, without
+    // copying it at once: the save is held, its picture not yet made, until
+    // the caller says which comes first. The surface object stays, and
+    // nothing draws on it, until then. SurfaceChanges: the surface is about
+    // to be drawn on; the held pictures are made (copies) and go.
+    // SurfaceDone: the painters are closed and nothing draws on that memory
+    // again (the surface takes memory of its own before it is drawn on); the
+    // pictures are made from the surface's own pixels where those serve.
+    // Every other call of the queue lets held saves go first, as copies.
+    void SaveHolding(const QImage& surface, const TSaveRequest& request,
+                     std::function<void(const TSaveResult&)> done);
+    void SurfaceChanges();
+    void SurfaceDone();
     // A picture made already (not drawn on afterwards) written to the file
     // as WritePictureFile writes it, in its turn among the saves.
     void Write(const QImage& picture, const QString& file, TSaveType type, const TSaveRequest& request,
@@ -235,7 +249,11 @@ public:
     int MostPending() const;
 
 private:
+    struct THeld;
+    void Release(bool copy);
+
     std::unique_ptr<TJobQueue> m_jobs;
+    std::vector<THeld> m_held;
 };
 
 // Waits while the queue of some build still writes that file, so that a

@@ -1,5 +1,7 @@
 #include "platform/CardPixels.h"
 
+#include <QColorSpace>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -98,14 +100,14 @@ QImage OpaqueRgb32(const QImage& picture)
     return out;
 }
 
+namespace {
+
 #if defined(__x86_64__)
 // Compiled for AVX2 too, taken where the processor has it.
 [[gnu::target_clones("avx2", "default")]]
 #endif
-QImage OpaqueAsStraight(const QImage& picture)
+bool AllOpaque(const QImage& picture)
 {
-    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
-        return QImage();
     const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         const quint32* row = reinterpret_cast<const quint32*>(picture.constScanLine(y));
@@ -113,11 +115,45 @@ QImage OpaqueAsStraight(const QImage& picture)
         for (int x = 0; x < width; ++x)
             all &= row[x];
         if ((all & 0xFF000000u) != 0xFF000000u)
-            return QImage();
+            return false;
     }
-    QImage view(picture.constBits(), width, picture.height(), picture.bytesPerLine(), QImage::Format_ARGB32);
+    return true;
+}
+
+} // namespace
+
+QImage OpaqueAsStraight(const QImage& picture)
+{
+    const QImage::Format format = picture.format();
+    if ((format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32) || !AllOpaque(picture))
+        return QImage();
+    QImage view(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(), QImage::Format_ARGB32);
     view.setDotsPerMeterX(picture.dotsPerMeterX());
     view.setDotsPerMeterY(picture.dotsPerMeterY());
+    return view;
+}
+
+QImage SharedOpaqueRgb32(const QImage& picture)
+{
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied || picture.paintingActive() || !AllOpaque(picture))
+        return QImage();
+    // A copy of the picture (sharing its pixels) lives as long as the view.
+    auto* kept = new QImage(picture);
+    QImage view(
+        kept->constBits(), kept->width(), kept->height(), kept->bytesPerLine(), QImage::Format_RGB32,
+        [](void* image) { delete static_cast<QImage*>(image); }, kept);
+    if (view.isNull()) {
+        delete kept;
+        return view;
+    }
+    // What a conversion keeps of the picture besides its pixels.
+    view.setDotsPerMeterX(picture.dotsPerMeterX());
+    view.setDotsPerMeterY(picture.dotsPerMeterY());
+    view.setOffset(picture.offset());
+    view.setDevicePixelRatio(picture.devicePixelRatio());
+    view.setColorSpace(picture.colorSpace());
+    for (const QString& key : picture.textKeys())
+        view.setText(key, picture.text(key));
     return view;
 }
 

@@ -23,11 +23,19 @@ QImage ReduceByWhole(const QImage& picture, int factor);
 // premultiplied colours are divided by their alpha, and alpha is dropped.
 QImage OpaqueRgb32(const QImage& picture);
 
-// A premultiplied ARGB32 picture whose pixels are all opaque, seen as
-// straight ARGB32 without a copy (opaque pixels are the same in both): the
-// view shares the picture's pixels and lives no longer than it. A null
-// picture for any other picture, which then needs a conversion.
+// A premultiplied ARGB32 or an RGB32 picture whose pixels are all opaque
+// (alpha bytes 255), seen as straight ARGB32 without a copy (opaque pixels
+// are the same in all three): the view shares the picture's pixels and
+// lives no longer than it. A null picture for any other picture, which then
+// needs a conversion.
 QImage OpaqueAsStraight(const QImage& picture);
+
+// A premultiplied ARGB32 picture whose pixels are all opaque, as RGB32
+// without a copy (opaque pixels are the same in both): the view shares the
+// picture's pixels and keeps them alive with it; a change to either makes
+// it a copy of its own. A null picture while a painter draws on it (Qt then
+// copies every picture made of it) and for any other picture.
+QImage SharedOpaqueRgb32(const QImage& picture);
 
 // The picture filled as QImage::fill fills it, with stores that go past the
 // processor caches. For builds running side by side, whose card surfaces

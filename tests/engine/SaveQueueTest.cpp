@@ -20,16 +20,19 @@ QByteArray BytesOf(const QString& file)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-// Six cards that differ, each saved as PNG (PNGCOMP at two levels), BMP and
-// JPEG, with a line drawn after the save.
-const QString kQueuedDeck = QStringLiteral(
-    "CARDS=6\nCARDSIZE=2.54,3.81\nDPI=120\n"
-    "RECTANGLE=1-6,0.2,0.2,0.6|0.8|1|1.2|1.4|1.6,1,#FF0000|#00FF00|#0000FF|#808000|#008080|#800080\n"
-    "ELLIPSE=1-6,0.5,1.5,1.5,1.5,#203040\n"
-    "SAVE=1-6,\"out/card{§}.png\"\n"
-    "SAVE=1-6,\"out/card{§}.bmp\"\n"
-    "SAVE=1-6,\"out/card{§}.jpg\"\n"
-    "RECTANGLE=1-6,0,0,2.54,3.81,#000000\n");
+// Six cards that differ, each saved as PNG, BMP and JPEG, and what follows
+// the saves on the card.
+QString QueuedDeck(const char* after)
+{
+    return QStringLiteral(
+               "CARDS=6\nCARDSIZE=2.54,3.81\nDPI=120\n"
+               "RECTANGLE=1-6,0.2,0.2,0.6|0.8|1|1.2|1.4|1.6,1,#FF0000|#00FF00|#0000FF|#808000|#008080|#800080\n"
+               "ELLIPSE=1-6,0.5,1.5,1.5,1.5,#203040\n"
+               "SAVE=1-6,\"out/card{§}.png\"\n"
+               "SAVE=1-6,\"out/card{§}.bmp\"\n"
+               "SAVE=1-6,\"out/card{§}.jpg\"\n")
+        + QString::fromUtf8(after);
+}
 
 class SaveQueue : public BuildRun {
 protected:
@@ -47,25 +50,44 @@ protected:
 
 TEST_F(SaveQueue, TheFilesAreTheSameOnOneThreadAndOnManyAndShowTheCardAtItsSave)
 {
-    std::map<QString, QByteArray> many;
-    std::map<QString, QByteArray> one;
-    for (const bool serial : {false, true}) {
-        QDir(File(QStringLiteral("out"))).removeRecursively();
-        std::optional<TSerialParts> oneThread;
-        if (serial)
-            oneThread.emplace();
-        Build(kQueuedDeck);
-        ASSERT_TRUE(deck.Run.BuildComplete);
-        ASSERT_TRUE(deck.Run.FailedOutputs.isEmpty()) << deck.Run.FailedOutputs.join(QLatin1Char('\n')).toStdString();
-        (serial ? one : many) = Outputs();
-    }
-    ASSERT_EQ(many.size(), 18u);
-    EXPECT_TRUE(many == one);
-    for (int card = 1; card <= 6; ++card) {
-        const QImage saved(File(QStringLiteral("out/card%1.png").arg(card)));
-        ASSERT_FALSE(saved.isNull());
-        // The black rectangle drawn after the save is not in the file.
-        EXPECT_NE(saved.pixel(1, 1) & 0xFFFFFFu, 0u) << card;
+    const struct {
+        const char* Name;
+        const char* After;
+    } cases[] = {
+        // The card's surface is copied for its files before the line draws.
+        {"a line drawn after the saves", "RECTANGLE=1-6,0,0,2.54,3.81,#000000\n"},
+        // The files are made from the card's own pixels once it is done.
+        {"the saves end the card", ""},
+        {"a border drawn when the lines are done", "BORDER=RECTANGLE,#000000\n"},
+        {"a line that draws nothing", "IF=0=1\nENDIF\n"},
+    };
+    const QRgb colours[] = {0xFF0000u, 0x00FF00u, 0x0000FFu, 0x808000u, 0x008080u, 0x800080u};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::map<QString, QByteArray> many;
+        std::map<QString, QByteArray> one;
+        for (const bool serial : {false, true}) {
+            QDir(File(QStringLiteral("out"))).removeRecursively();
+            std::optional<TSerialParts> oneThread;
+            if (serial)
+                oneThread.emplace();
+            Build(QueuedDeck(c.After));
+            ASSERT_TRUE(deck.Run.BuildComplete);
+            ASSERT_TRUE(deck.Run.FailedOutputs.isEmpty())
+                << deck.Run.FailedOutputs.join(QLatin1Char('\n')).toStdString();
+            (serial ? one : many) = Outputs();
+        }
+        ASSERT_EQ(many.size(), 18u);
+        EXPECT_TRUE(many == one);
+        for (int card = 1; card <= 6; ++card) {
+            const QImage saved(File(QStringLiteral("out/card%1.png").arg(card)));
+            ASSERT_FALSE(saved.isNull());
+            // Each file holds its own card as it was at its save: its
+            // rectangle, and neither the black drawn after nor the border.
+            EXPECT_EQ(saved.pixel(20, 20) & 0xFFFFFFu, colours[card - 1]) << card;
+            EXPECT_NE(saved.pixel(1, 1) & 0xFFFFFFu, 0u) << card;
+            EXPECT_NE(saved.pixel(0, 0) & 0xFFFFFFu, 0u) << card;
+        }
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -167,8 +167,53 @@ TEST(CardPixels, OpaquePremultipliedCardsAreSeenAsStraightWithoutACopy)
         EXPECT_TRUE(OpaqueAsStraight(seeThrough).isNull()) << at.x() << "," << at.y();
     }
     EXPECT_TRUE(OpaqueAsStraight(card.convertToFormat(QImage::Format_ARGB32)).isNull());
-    EXPECT_TRUE(OpaqueAsStraight(card.convertToFormat(QImage::Format_RGB32)).isNull());
     EXPECT_TRUE(OpaqueAsStraight(QImage()).isNull());
+
+    // RGB32 whose alpha bytes are all 255, as Qt keeps them: seen the same way.
+    const QImage rgb = card.convertToFormat(QImage::Format_RGB32);
+    const QImage rgbView = OpaqueAsStraight(rgb);
+    ASSERT_FALSE(rgbView.isNull());
+    EXPECT_EQ(rgbView.constBits(), rgb.constBits());
+    EXPECT_EQ(rgbView, card.convertToFormat(QImage::Format_ARGB32));
+    // Other alpha bytes (pixels made outside Qt) need the conversion.
+    std::vector<quint32> raw(size_t(4 * 3), 0x00102030u);
+    const QImage foreign(reinterpret_cast<const uchar*>(raw.data()), 4, 3, 16, QImage::Format_RGB32);
+    EXPECT_TRUE(OpaqueAsStraight(foreign).isNull());
+}
+
+TEST(CardPixels, AnOpaqueCardIsItsOwnRgb32PictureSharedAndKeptAlive)
+{
+    auto card = std::make_unique<QImage>(29, 17, QImage::Format_ARGB32_Premultiplied);
+    card->fill(qRgb(200, 40, 90));
+    card->setPixel(3, 4, qRgb(1, 2, 3));
+    card->setDotsPerMeterX(11811);
+    card->setText(QStringLiteral("Title"), QStringLiteral("Card"));
+    const QImage expected = card->convertToFormat(QImage::Format_RGB32);
+
+    QImage view = SharedOpaqueRgb32(*card);
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(view.format(), QImage::Format_RGB32);
+    EXPECT_EQ(view.constBits(), card->constBits());
+    EXPECT_FALSE(card->isDetached()) << "the view keeps the pixels";
+    EXPECT_EQ(view.dotsPerMeterX(), 11811);
+    EXPECT_EQ(view.text(QStringLiteral("Title")), QStringLiteral("Card"));
+    // The card gone, its pixels stay with the view.
+    card.reset();
+    EXPECT_EQ(view, expected);
+    // A change to the view makes it a picture of its own.
+    const uchar* shared = view.constBits();
+    view.setPixel(0, 0, qRgb(0, 0, 0));
+    EXPECT_NE(view.constBits(), shared);
+
+    // A pixel short of opaque, another format or a painter at work: none.
+    QImage seeThrough(5, 5, QImage::Format_ARGB32_Premultiplied);
+    seeThrough.fill(qRgba(0, 0, 0, 0));
+    EXPECT_TRUE(SharedOpaqueRgb32(seeThrough).isNull());
+    EXPECT_TRUE(SharedOpaqueRgb32(expected).isNull());
+    QImage painted(5, 5, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::white);
+    QPainter painter(&painted);
+    EXPECT_TRUE(SharedOpaqueRgb32(painted).isNull());
 }
 
 } // namespace

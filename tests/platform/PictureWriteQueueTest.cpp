@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -129,6 +130,74 @@ TEST_F(PictureWrites, ASurfaceDrawnOnAfterItsSaveIsWrittenAsItWasAtTheSave)
     ASSERT_TRUE(results[0].Written);
     const QImage written(results[0].File);
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(PictureWrites, AHeldSurfaceIsWrittenAsItWasAtTheSaveWhateverDrawsAfter)
+{
+    enum class TAfter { ChangesThenDraw, DoneThenNewPainter, WaitWithoutWord };
+    const struct {
+        const char* Name;
+        TAfter After;
+    } cases[] = {
+        // The card's next line: the held picture is copied before it draws.
+        {"a later line draws", TAfter::ChangesThenDraw},
+        // The card ends; a painter opened on the same picture afterwards
+        // gives it memory of its own before it draws.
+        {"the card ends and the picture is drawn on again", TAfter::DoneThenNewPainter},
+        {"the queue ends with the picture held", TAfter::WaitWithoutWord},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QImage surface = DrawnCard(5);
+        const QImage before = surface.copy();
+        std::vector<TSaveResult> results;
+        {
+            TPictureWriteQueue queue(2);
+            auto painter = std::make_unique<QPainter>(&surface);
+            queue.SaveHolding(surface, Request(QStringLiteral("held.png"), m_queued.path()),
+                              [&results](const TSaveResult& result) { results.push_back(result); });
+            EXPECT_EQ(queue.Pending(), 0) << "held, not yet written";
+            switch (c.After) {
+            case TAfter::ChangesThenDraw:
+                queue.SurfaceChanges();
+                painter->fillRect(surface.rect(), Qt::black);
+                break;
+            case TAfter::DoneThenNewPainter:
+                painter.reset();
+                queue.SurfaceDone();
+                painter = std::make_unique<QPainter>(&surface);
+                painter->fillRect(surface.rect(), Qt::black);
+                break;
+            case TAfter::WaitWithoutWord:
+                break;
+            }
+            painter.reset();
+            queue.Wait();
+        }
+        ASSERT_EQ(results.size(), 1u);
+        ASSERT_TRUE(results[0].Written) << results[0].Error.toStdString();
+        const QImage written(results[0].File);
+        EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+TEST_F(PictureWrites, AHeldPictureKeepsItsTurnAmongTheWrites)
+{
+    std::vector<QString> order;
+    {
+        TPictureWriteQueue queue(2);
+        QImage surface = DrawnCard(1);
+        queue.SaveHolding(surface, Request(QStringLiteral("held.png"), m_queued.path()),
+                          [&order](const TSaveResult& result) { order.push_back(QFileInfo(result.File).fileName()); });
+        queue.Write(DrawnCard(2), QDir(m_queued.path()).filePath(QStringLiteral("made.png")), TSaveType::Png,
+                    Request(QStringLiteral("made.png"), m_queued.path()),
+                    [&order](const TSaveResult& result) { order.push_back(QFileInfo(result.File).fileName()); });
+        queue.SaveHolding(surface, Request(QStringLiteral("again.png"), m_queued.path()),
+                          [&order](const TSaveResult& result) { order.push_back(QFileInfo(result.File).fileName()); });
+        queue.SurfaceDone();
+    }
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("held.png"), QStringLiteral("made.png"),
+                                           QStringLiteral("again.png")}));
 }
 
 TEST_F(PictureWrites, AFileSavedAgainEndsAsTheLaterSaveAndIsReadBackComplete)

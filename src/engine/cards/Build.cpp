@@ -377,6 +377,9 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
         }
         run.Highlights.clear();
         for (int index = 0; index <= run.LastLine && index < int(run.Lines.size()) && index >= 0;) {
+            // A card picture SAVE left held is copied before the line may draw.
+            if (m_pictureWrites)
+                m_pictureWrites->SurfaceChanges();
             index = ProcessLine(run, index, card, loopIndex);
             if (run.CanvasFollows)
                 FollowCanvas(run, card);
@@ -388,6 +391,10 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
         if (!deck.Run.BrushImage.isNull())
             deck.Run.ResetBrush();
         StoreCard(run, card);
+        // Nothing draws on this card's memory again: the next card takes
+        // memory of its own, so held pictures go uncopied.
+        if (m_pictureWrites)
+            m_pictureWrites->SurfaceDone();
         if (card > 0) {
             deck.Run.RunBatchHooks(QLatin1Char('C'), card);
             ++run.Stats.BuiltCards;
@@ -440,6 +447,8 @@ void TEngine::DrawBorder(TBuildRun& run, int card)
     if ((!deck.Script().NoBorderRange.isEmpty() && CardInRange(deck.Script().NoBorderRange, card, kOpenLimit))
         || card > deck.Script().SavedRangeLimit || m_settings->Main.LightBuild || deck.Script().BorderType == kBorderNone)
         return;
+    if (m_pictureWrites)
+        m_pictureWrites->SurfaceChanges();
     QPainter& painter = run.CardSurface.Painter();
     const int width = run.CardSurface.Image().width();
     const int height = run.CardSurface.Image().height();

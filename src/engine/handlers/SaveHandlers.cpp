@@ -184,8 +184,9 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
         if (result.DeleteAtEnd)
             run.AddGeneratedFile(result.File);
     };
+    // The engine lets the held surface go before anything draws on it.
     if (TPictureWriteQueue* queue = context.PictureWrites())
-        queue->Save(context.Surface(), request, std::move(settle));
+        queue->SaveHolding(context.Surface(), request, std::move(settle));
     else
         settle(SaveCardImage(context.Surface(), request));
     return true;
