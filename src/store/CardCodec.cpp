@@ -633,13 +633,21 @@ __attribute__((target("avx2"))) inline void WriteBlockAvx2(TStreamWriter& writer
     writer.At[kStreamEscapes] = escapes;
 }
 
-// The codes of a row below another one with AVX2, 32 pixels at a time from
-// its second pixel (the first is predicted from above alone), the same as
-// CodePixelsBelow works them out; each block's left and above-left pixels
-// are read from the rows as they are. For each block of 32: the pixels'
-// differences and codes at their places in differences and codes, a bit
-// for each pixel not exact in marked and for each escaped one in escaped.
-// Returns the number of blocks.
+// Where a row's block of 32 pixels starts: from the second pixel on, the
+// last block ending with the row, so that it may overlap the one before.
+inline int BlockStart(int block, int width)
+{
+    return std::min(1 + 32 * block, width - 32);
+}
+
+// The codes of a row of at least 33 pixels below another one with AVX2,
+// 32 pixels at a time from its second pixel (the first is predicted from
+// above alone), the same as CodePixelsBelow works them out; each block's
+// left and above-left pixels are read from the rows as they are. For each
+// block of 32 (see BlockStart): the pixels' differences and codes at their
+// places in differences and codes, a bit for each pixel not exact in
+// marked and for each escaped one in escaped, none for the pixels of the
+// block before. Returns the number of blocks.
 __attribute__((target("avx2"))) int CodeBlocksAvx2(const quint8* __restrict row, const quint8* __restrict above,
                                                    quint8* __restrict current, int width, quint8* __restrict codes,
                                                    quint8* __restrict differences, quint32* __restrict marked,
@@ -658,8 +666,9 @@ __attribute__((target("avx2"))) int CodeBlocksAvx2(const quint8* __restrict row,
     const __m256i escapeCode = _mm256_set1_epi8(char(kEscapeCode));
     const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     __m256i alphas = zero;
-    int blocks = 0;
-    for (int x = 1; x + 32 <= width; x += 32, ++blocks) {
+    const int blocks = (width - 1 + 31) / 32;
+    for (int block = 0; block < blocks; ++block) {
+        const int x = BlockStart(block, width);
         __m256i code[4];
         for (int k = 0; k < 4; ++k) {
             const int i = 4 * (x + 8 * k);
@@ -685,8 +694,10 @@ __attribute__((target("avx2"))) int CodeBlocksAvx2(const quint8* __restrict row,
         const __m256i blockCodes = _mm256_permutevar8x32_epi32(
             _mm256_packus_epi16(_mm256_packs_epi32(code[0], code[1]), _mm256_packs_epi32(code[2], code[3])), inOrder);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + x), blockCodes);
-        marked[blocks] = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, exactCode)));
-        escaped[blocks] = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, escapeCode)));
+        // The pixels the block before took already: its codes are the same.
+        const unsigned fresh = ~0u << (1 + 32 * block - x);
+        marked[block] = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, exactCode))) & fresh;
+        escaped[block] = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, escapeCode))) & fresh;
     }
     alphaSeen |= _mm256_testz_si256(alphas, alphaBytes) ? 0 : 1;
     return blocks;
@@ -694,13 +705,13 @@ __attribute__((target("avx2"))) int CodeBlocksAvx2(const quint8* __restrict row,
 
 // Writes the blocks CodeBlocksAvx2 worked out whose pixels are not all
 // exact.
-__attribute__((target("avx2"))) void WriteBlocksAvx2(TStreamWriter& rowWriter, size_t rowStart, int blocks,
+__attribute__((target("avx2"))) void WriteBlocksAvx2(TStreamWriter& rowWriter, size_t rowStart, int width, int blocks,
                                                      const quint8* codes, const quint8* differences,
                                                      const quint32* marked, const quint32* escaped)
 {
     TStreamWriter writer = rowWriter;
     for (int block = 0; block < blocks; ++block) {
-        const int x = 1 + 32 * block;
+        const int x = BlockStart(block, width);
         if (marked[block])
             WriteBlockAvx2(writer, rowStart + size_t(x), marked[block], escaped[block], codes + x, differences + 4 * x);
     }
@@ -712,7 +723,7 @@ __attribute__((target("avx2"))) void WriteBlocksAvx2(TStreamWriter& rowWriter, s
 // are worked out, and the three bytes of each escaped pixel. Each stream
 // may be written up to 64 bytes beyond what it keeps.
 __attribute__((target(QUILLOR_AVX512_TARGET))) void WriteBlocksAvx512(TStreamWriter& rowWriter, size_t rowStart,
-                                                                     int blocks, const quint8* codes,
+                                                                     int width, int blocks, const quint8* codes,
                                                                      const quint8* differences, const quint32* marked,
                                                                      const quint32* escaped)
 {
@@ -726,7 +737,7 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) void WriteBlocksAvx512(TStreamWri
         const unsigned mask = marked[block];
         if (!mask)
             continue;
-        const int x = 1 + 32 * block;
+        const int x = BlockStart(block, width);
         const size_t blockStart = rowStart + size_t(x);
         // The first count may not fit in a byte: bytes of 255 until it does.
         size_t gap = blockStart + size_t(__builtin_ctz(mask)) - writer.Next;
@@ -796,14 +807,18 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
             std::swap(above, current);
             continue;
         }
-        if (y > first) {
+        if (y > first && width > 32) {
             // The whole row's codes first, then what is written of them.
-            CodePixelsBelow(row, above, current, 0, std::min(int(width), 1), rowStart, writer, alphaSeen);
+            CodePixelsBelow(row, above, current, 0, 1, rowStart, writer, alphaSeen);
             const int blocks =
                 CodeBlocksAvx2(row, above, current, int(width), codes, differences, marked, escaped, alphaSeen);
             (vectors == CardCodec::TVectors::Widest ? WriteBlocksAvx512 : WriteBlocksAvx2)(
-                writer, rowStart, blocks, codes, differences, marked, escaped);
-            CodePixelsBelow(row, above, current, 1 + 32 * blocks, int(width), rowStart, writer, alphaSeen);
+                writer, rowStart, int(width), blocks, codes, differences, marked, escaped);
+            std::swap(above, current);
+            continue;
+        }
+        if (y > first) {
+            CodePixelsBelow(row, above, current, 0, int(width), rowStart, writer, alphaSeen);
             std::swap(above, current);
             continue;
         }
