@@ -778,8 +778,8 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
 {
     ClearUpperVectorHalves();
     const size_t width = size_t(card.width());
-    // Three rows of pixels, and a row of codes and marks for a row's
-    // blocks of 32.
+    // Three rows (above, this one, its differences), and this row's codes
+    // and the marks of its blocks of 32.
     quint8* rows = Scratch(kRowScratch, 13 * width + (width / 32 + 1) * 8 + 64).data();
     quint8* above = rows;
     quint8* current = rows + 4 * width;
@@ -814,11 +814,6 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
                 CodeBlocksAvx2(row, above, current, int(width), codes, differences, marked, escaped, alphaSeen);
             (vectors == CardCodec::TVectors::Widest ? WriteBlocksAvx512 : WriteBlocksAvx2)(
                 writer, rowStart, int(width), blocks, codes, differences, marked, escaped);
-            std::swap(above, current);
-            continue;
-        }
-        if (y > first) {
-            CodePixelsBelow(row, above, current, 0, int(width), rowStart, writer, alphaSeen);
             std::swap(above, current);
             continue;
         }
