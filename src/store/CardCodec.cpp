@@ -94,17 +94,27 @@ std::vector<quint8>& Scratch(int which, size_t size)
     return buffer;
 }
 
-// Whether the coder uses AVX2 where the processor has it; the bytes are
-// the same either way.
-std::atomic<bool> g_wideVectors{true};
+// The widest vectors the coder may use where the processor has them; the
+// bytes are the same whichever it uses.
+std::atomic<CardCodec::TVectors> g_vectors{CardCodec::TVectors::Widest};
 
-bool WideVectors()
+// The instructions the AVX-512 block writer needs: byte compression
+// (VBMI2) and byte permutes (VBMI) on 256-bit registers.
+#define QUILLOR_AVX512_TARGET "avx2,bmi,bmi2,popcnt,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2"
+
+CardCodec::TVectors VectorsToUse()
 {
 #ifdef __SSE2__
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 && g_wideVectors.load(std::memory_order_relaxed);
+    static const CardCodec::TVectors present =
+        !__builtin_cpu_supports("avx2") ? CardCodec::TVectors::Narrow
+        : __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")
+                && __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2")
+                && __builtin_cpu_supports("bmi2")
+            ? CardCodec::TVectors::Widest
+            : CardCodec::TVectors::Wide;
+    return std::min(present, g_vectors.load(std::memory_order_relaxed));
 #else
-    return false;
+    return CardCodec::TVectors::Narrow;
 #endif
 }
 
@@ -615,7 +625,7 @@ __attribute__((target("avx2"))) inline void WriteBlockAvx2(TStreamWriter& writer
     quint8* escapes = writer.At[kStreamEscapes];
     for (int quad = 0; quad < 8; ++quad) {
         const unsigned mask = (escaped >> (4 * quad)) & 0xFu;
-        const __m128i pixels = _mm_load_si128(reinterpret_cast<const __m128i*>(differences + 16 * quad));
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(differences + 16 * quad));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(escapes),
                          _mm_shuffle_epi8(pixels, _mm_load_si128(reinterpret_cast<const __m128i*>(triples.Shuffle[mask]))));
         escapes += 3 * __builtin_popcount(mask);
@@ -623,17 +633,26 @@ __attribute__((target("avx2"))) inline void WriteBlockAvx2(TStreamWriter& writer
     writer.At[kStreamEscapes] = escapes;
 }
 
-// The same as CodeRowBelow with AVX2, 32 pixels at a time; each block's
-// left and above-left pixels are read from the rows as they are. The
-// codes of all pixels are worked out together; a block whose pixels are
-// all exact writes nothing.
-__attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict row, const quint8* __restrict above,
-                                                      quint8* __restrict current, int width, size_t rowStart,
-                                                      TStreamWriter& rowWriter, quint8& alphaSeen)
+// Where a row's block of 32 pixels starts: from the second pixel on, the
+// last block ending with the row, so that it may overlap the one before.
+inline int BlockStart(int block, int width)
 {
-    TStreamWriter writer = rowWriter;
-    // The first pixel is predicted from above alone.
-    CodePixelsBelow(row, above, current, 0, std::min(width, 1), rowStart, writer, alphaSeen);
+    return std::min(1 + 32 * block, width - 32);
+}
+
+// The codes of a row of at least 33 pixels below another one with AVX2,
+// 32 pixels at a time from its second pixel (the first is predicted from
+// above alone), the same as CodePixelsBelow works them out; each block's
+// left and above-left pixels are read from the rows as they are. For each
+// block of 32 (see BlockStart): the pixels' differences and codes at their
+// places in differences and codes, a bit for each pixel not exact in
+// marked and for each escaped one in escaped, none for the pixels of the
+// block before. Returns the number of blocks.
+__attribute__((target("avx2"))) int CodeBlocksAvx2(const quint8* __restrict row, const quint8* __restrict above,
+                                                   quint8* __restrict current, int width, quint8* __restrict codes,
+                                                   quint8* __restrict differences, quint32* __restrict marked,
+                                                   quint32* __restrict escaped, quint8& alphaSeen)
+{
     const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i bias = _mm256_set1_epi32(kSmall * 0x010101);
@@ -647,9 +666,9 @@ __attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict r
     const __m256i escapeCode = _mm256_set1_epi8(char(kEscapeCode));
     const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     __m256i alphas = zero;
-    int x = 1;
-    for (; x + 32 <= width; x += 32) {
-        alignas(32) quint8 differences[128];
+    const int blocks = (width - 1 + 31) / 32;
+    for (int block = 0; block < blocks; ++block) {
+        const int x = BlockStart(block, width);
         __m256i code[4];
         for (int k = 0; k < 4; ++k) {
             const int i = 4 * (x + 8 * k);
@@ -663,7 +682,7 @@ __attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict r
             const __m256i low = _mm256_min_epu8(left, up);
             const __m256i prediction = _mm256_min_epu8(_mm256_adds_epu8(low, _mm256_subs_epu8(high, corner)), high);
             const __m256i d = _mm256_sub_epi8(separated, prediction);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(differences) + k, d);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(differences + i), d);
             alphas = _mm256_or_si256(alphas, d);
             // The code of three differences within -2..2, else the escape.
             const __m256i biased = _mm256_add_epi8(d, bias);
@@ -672,18 +691,85 @@ __attribute__((target("avx2"))) void CodeRowBelowAvx2(const quint8* __restrict r
             const __m256i sum = _mm256_madd_epi16(_mm256_maddubs_epi16(biased, weights), ones);
             code[k] = _mm256_blendv_epi8(escapeWord, sum, small);
         }
-        const __m256i codes = _mm256_permutevar8x32_epi32(
+        const __m256i blockCodes = _mm256_permutevar8x32_epi32(
             _mm256_packus_epi16(_mm256_packs_epi32(code[0], code[1]), _mm256_packs_epi32(code[2], code[3])), inOrder);
-        const unsigned marked = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(codes, exactCode)));
-        if (marked == 0)
-            continue;
-        const unsigned escaped = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(codes, escapeCode)));
-        alignas(32) quint8 codeBytes[32];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(codeBytes), codes);
-        WriteBlockAvx2(writer, rowStart + size_t(x), marked, escaped, codeBytes, differences);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + x), blockCodes);
+        // The pixels the block before took already: its codes are the same.
+        const unsigned fresh = ~0u << (1 + 32 * block - x);
+        marked[block] = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, exactCode))) & fresh;
+        escaped[block] = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, escapeCode))) & fresh;
     }
     alphaSeen |= _mm256_testz_si256(alphas, alphaBytes) ? 0 : 1;
-    CodePixelsBelow(row, above, current, x, width, rowStart, writer, alphaSeen);
+    return blocks;
+}
+
+// Writes the blocks CodeBlocksAvx2 worked out whose pixels are not all
+// exact.
+__attribute__((target("avx2"))) void WriteBlocksAvx2(TStreamWriter& rowWriter, size_t rowStart, int width, int blocks,
+                                                     const quint8* codes, const quint8* differences,
+                                                     const quint32* marked, const quint32* escaped)
+{
+    TStreamWriter writer = rowWriter;
+    for (int block = 0; block < blocks; ++block) {
+        const int x = BlockStart(block, width);
+        if (marked[block])
+            WriteBlockAvx2(writer, rowStart + size_t(x), marked[block], escaped[block], codes + x, differences + 4 * x);
+    }
+    rowWriter = writer;
+}
+
+// The same as WriteBlocksAvx2, each block gathered by compressing its
+// marked bytes in one step: the codes, the places from which the counts
+// are worked out, and the three bytes of each escaped pixel. Each stream
+// may be written up to 64 bytes beyond what it keeps.
+__attribute__((target(QUILLOR_AVX512_TARGET))) void WriteBlocksAvx512(TStreamWriter& rowWriter, size_t rowStart,
+                                                                     int width, int blocks, const quint8* codes,
+                                                                     const quint8* differences, const quint32* marked,
+                                                                     const quint32* escaped)
+{
+    TStreamWriter writer = rowWriter;
+    const __m256i places = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                            21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    // Each place's neighbour before it.
+    const __m256i previous = _mm256_sub_epi8(places, _mm256_set1_epi8(1));
+    const __m256i one = _mm256_set1_epi8(1);
+    for (int block = 0; block < blocks; ++block) {
+        const unsigned mask = marked[block];
+        if (!mask)
+            continue;
+        const int x = BlockStart(block, width);
+        const size_t blockStart = rowStart + size_t(x);
+        // The first count may not fit in a byte: bytes of 255 until it does.
+        size_t gap = blockStart + size_t(__builtin_ctz(mask)) - writer.Next;
+        quint8* runs = writer.At[kStreamRuns];
+        if (gap >= kRunGoesOn) [[unlikely]] {
+            for (; gap >= kRunGoesOn; gap -= kRunGoesOn)
+                *runs++ = kRunGoesOn;
+        }
+        // The place of the pixel written last, as the counts take it (byte
+        // by byte, so only its low byte matters).
+        const int last = __builtin_ctz(mask) - int(gap) - 1;
+        const __m256i taken = _mm256_maskz_compress_epi8(mask, places);
+        const __m256i before = _mm256_mask_permutexvar_epi8(_mm256_set1_epi8(char(last)), ~__mmask32(1), previous, taken);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(runs), _mm256_sub_epi8(_mm256_sub_epi8(taken, before), one));
+        const int count = __builtin_popcount(mask);
+        writer.At[kStreamRuns] = runs + count;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(writer.At[kStreamCodes]),
+                            _mm256_maskz_compress_epi8(mask, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes + x))));
+        writer.At[kStreamCodes] += count;
+        writer.Next = blockStart + size_t(32 - __builtin_clz(mask));
+        if (!escaped[block])
+            continue;
+        quint8*& escapes = writer.At[kStreamEscapes];
+        for (int half = 0; half < 2; ++half) {
+            const unsigned pixels = (escaped[block] >> (16 * half)) & 0xFFFFu;
+            // Three bytes of each escaped pixel's four.
+            const __mmask64 bytes = _pdep_u64(pixels, 0x1111111111111111ull) * 7;
+            const __m512i d = _mm512_loadu_si512(differences + 4 * x + 64 * half);
+            _mm512_storeu_si512(escapes, _mm512_maskz_compress_epi8(bytes, d));
+            escapes += 3 * __builtin_popcount(pixels);
+        }
+    }
     rowWriter = writer;
 }
 #endif
@@ -692,15 +778,20 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
 {
     ClearUpperVectorHalves();
     const size_t width = size_t(card.width());
-    quint8* rows = Scratch(kRowScratch, 12 * width + 64).data();
+    // Three rows (above, this one, its differences), and this row's codes
+    // and the marks of its blocks of 32.
+    quint8* rows = Scratch(kRowScratch, 13 * width + (width / 32 + 1) * 8 + 64).data();
     quint8* above = rows;
     quint8* current = rows + 4 * width;
     quint8* differences = rows + 8 * width;
+    quint8* codes = rows + 12 * width;
+    quint32* marked = reinterpret_cast<quint32*>(rows + ((13 * width + 3) & ~size_t(3)));
+    quint32* escaped = marked + width / 32 + 1;
     TStreamWriter writer;
     writer.At = out;
     quint8 alphaSeen = 0;
 #ifdef __SSE2__
-    const bool avx2 = WideVectors();
+    const CardCodec::TVectors vectors = VectorsToUse();
 #endif
     for (int y = first; y < end; ++y) {
         const quint8* row = card.constScanLine(y);
@@ -711,8 +802,18 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
             continue;
         }
 #ifdef __SSE2__
-        if (y > first) {
-            (avx2 ? CodeRowBelowAvx2 : CodeRowBelow)(row, above, current, int(width), rowStart, writer, alphaSeen);
+        if (y > first && vectors == CardCodec::TVectors::Narrow) {
+            CodeRowBelow(row, above, current, int(width), rowStart, writer, alphaSeen);
+            std::swap(above, current);
+            continue;
+        }
+        if (y > first && width > 32) {
+            // The whole row's codes first, then what is written of them.
+            CodePixelsBelow(row, above, current, 0, 1, rowStart, writer, alphaSeen);
+            const int blocks =
+                CodeBlocksAvx2(row, above, current, int(width), codes, differences, marked, escaped, alphaSeen);
+            (vectors == CardCodec::TVectors::Widest ? WriteBlocksAvx512 : WriteBlocksAvx2)(
+                writer, rowStart, int(width), blocks, codes, differences, marked, escaped);
             std::swap(above, current);
             continue;
         }
@@ -1168,7 +1269,12 @@ QByteArray EncodeOpaque(const QImage& card)
 
 void UseWideVectors(bool wide)
 {
-    g_wideVectors = wide;
+    g_vectors = wide ? TVectors::Widest : TVectors::Narrow;
+}
+
+void UseVectors(TVectors widest)
+{
+    g_vectors = widest;
 }
 
 bool IsEncoded(const QByteArray& bytes)

@@ -41,6 +41,12 @@ QImage Decode(const QByteArray& bytes);
 // are the same, which tests compare.
 void UseWideVectors(bool wide);
 
+// The widest vector instructions Encode may use, where the processor has
+// them: those every 64-bit x86 has, AVX2, or AVX-512 too. The bytes are
+// the same whichever it uses.
+enum class TVectors { Narrow, Wide, Widest };
+void UseVectors(TVectors widest);
+
 // True when the bytes are in the store's form, the present or the
 // previous one.
 bool IsEncoded(const QByteArray& bytes);

@@ -257,10 +257,12 @@ TEST(CardCodecForm, PicturesPackedWithTheEarlierSettingsAreStillRead)
         EXPECT_TRUE(CardCodec::Decode(bytes.left(length)).isNull()) << length;
 }
 
-TEST(CardCodecForm, TheSameBytesWithNarrowOrWideVectors)
+namespace {
+
+// Widths around the blocks of 16 and 32 pixels, one row and several
+// bands, photographs and flat pictures with sparse changes.
+std::vector<QImage> CodecFormVectorPictures()
 {
-    // Widths around the blocks of 16 and 32 pixels, one row and several
-    // bands, photographs and flat pictures with sparse changes.
     std::vector<QImage> pictures;
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
         for (const int width : {31, 32, 33, 34, 48, 63, 64, 65, 66, 97, 129, 300}) {
@@ -270,6 +272,22 @@ TEST(CardCodecForm, TheSameBytesWithNarrowOrWideVectors)
             }
         }
     }
+    return pictures;
+}
+
+class CodecFormVectors {
+public:
+    explicit CodecFormVectors(CardCodec::TVectors widest) { CardCodec::UseVectors(widest); }
+    ~CodecFormVectors() { CardCodec::UseVectors(CardCodec::TVectors::Widest); }
+    CodecFormVectors(const CodecFormVectors&) = delete;
+    CodecFormVectors& operator=(const CodecFormVectors&) = delete;
+};
+
+} // namespace
+
+TEST(CardCodecForm, TheSameBytesWithNarrowOrWideVectors)
+{
+    const std::vector<QImage> pictures = CodecFormVectorPictures();
     for (const QImage& picture : pictures) {
         const QByteArray wide = CardCodec::Encode(picture);
         QByteArray narrow;
@@ -280,5 +298,27 @@ TEST(CardCodecForm, TheSameBytesWithNarrowOrWideVectors)
         EXPECT_EQ(narrow, wide) << picture.format() << " " << picture.width() << "x" << picture.height();
         EXPECT_TRUE(SamePicture(CardCodec::Decode(wide), picture))
             << picture.format() << " " << picture.width() << "x" << picture.height();
+    }
+}
+
+TEST(CardCodecForm, TheSameBytesOnEveryVectorPath)
+{
+    // Each path the processor has against the narrowest: the block writers
+    // of each width gather the same bytes, counts longer than a byte and
+    // escapes at every place of a block included.
+    const std::vector<QImage> pictures = CodecFormVectorPictures();
+    std::vector<QByteArray> narrow;
+    {
+        const CodecFormVectors narrowest(CardCodec::TVectors::Narrow);
+        for (const QImage& picture : pictures)
+            narrow.push_back(CardCodec::Encode(picture));
+    }
+    for (const CardCodec::TVectors widest : {CardCodec::TVectors::Wide, CardCodec::TVectors::Widest}) {
+        const CodecFormVectors vectors(widest);
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const QImage& picture = pictures[i];
+            EXPECT_EQ(CardCodec::Encode(picture), narrow[i])
+                << int(widest) << " " << picture.format() << " " << picture.width() << "x" << picture.height();
+        }
     }
 }
