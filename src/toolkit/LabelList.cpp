@@ -63,6 +63,12 @@ int TLabelList::IndexOf(const QString& name) const
     return IndexOfFolded(folded.View(), folded.Hash());
 }
 
+void TLabelList::Prefetch(const QString& name) const
+{
+    if (!m_labels.empty())
+        m_index.Prefetch(FoldedName(name).Hash());
+}
+
 const QString* TLabelList::Find(const QString& name) const
 {
     const int i = IndexOf(name);

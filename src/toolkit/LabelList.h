@@ -32,6 +32,8 @@ public:
     // The index of the label called name, in any case; -1 when none.
     int IndexOf(const QString& name) const;
     bool Contains(const QString& name) const { return IndexOf(name) >= 0; }
+    // Readies a coming lookup of the name (TNameIndex::Prefetch).
+    void Prefetch(const QString& name) const;
     // The value of the label, or nullptr when there is none.
     const QString* Find(const QString& name) const;
     // The value of the label; empty when there is none.

@@ -31,6 +31,15 @@ public:
         }
     }
 
+    // Has the processor fetch the place where a lookup of the hash starts,
+    // for a caller that knows its lookups a little ahead: in an index larger
+    // than the caches the wait for memory then overlaps other work.
+    void Prefetch(size_t hash) const
+    {
+        if (!m_places.empty())
+            __builtin_prefetch(&m_places[quint32(hash) & (m_places.size() - 1)]);
+    }
+
     // A number the caller found missing (Find gave -1) added under its hash.
     void Add(size_t hash, int number);
     // Room for n numbers in all without growing again.

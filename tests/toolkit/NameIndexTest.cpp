@@ -27,6 +27,7 @@ struct NameIndexNames {
 TEST(TNameIndex, NamesSharingAHashOrItsLowBitsAreToldApartByTheCaller)
 {
     NameIndexNames names;
+    names.Index.Prefetch(1); // a hint only, even without places
     EXPECT_EQ(names.Find(QStringLiteral("a"), 1), -1); // nothing added yet
     const struct {
         const char* Name;
@@ -42,6 +43,8 @@ TEST(TNameIndex, NamesSharingAHashOrItsLowBitsAreToldApartByTheCaller)
     for (const auto& a : added)
         names.Add(QLatin1String(a.Name), a.Hash);
     EXPECT_EQ(names.Index.Count(), 6);
+    for (const auto& a : added)
+        names.Index.Prefetch(a.Hash);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(names.Find(QLatin1String(added[i].Name), added[i].Hash), i) << added[i].Name;
     // A known name under another hash, an unknown one under a taken hash.

@@ -116,6 +116,22 @@ size_t NameHash(QStringView name)
     return qHash(name, QHashSeed::globalSeed());
 }
 
+// The lookups of a line in the scan's index are readied a few lines ahead
+// (TNameIndex::Prefetch): nearly every line names at most one label.
+constexpr int kScanLookahead = 4;
+
+// definitions: whether the lookups ahead are those of definition lines
+// (which start with their name) or of the other lines.
+void PrefetchFirstReference(const TLinkedNameScan& scan, const QString& line, bool definitions)
+{
+    if (line.startsWith(QLatin1Char('[')) != definitions || !line.contains(QLatin1Char('[')))
+        return;
+    VisitReferencedLabels(line, [&](const QString& name, qsizetype) {
+        scan.LabelNumbers.Prefetch(NameHash(name));
+        return false;
+    });
+}
+
 // Finds the labels the script defines only itself, with literal values:
 // what the script lines hold, less every label that names a label held by
 // linked data (or unknown), followed through the labels that name it.
@@ -145,6 +161,8 @@ void FindLiteralLabels(const TDeck& deck, TLinkedNameScan& scan, std::vector<cha
     definitions.reserve(scan.ScriptLabelLines.size());
     size_t next = 0;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        if (i + kScanLookahead < deck.Script().Lines.Count())
+            PrefetchFirstReference(scan, deck.Script().Lines[i + kScanLookahead], true);
         const QString& line = deck.Script().Lines[i];
         QStringView defined;
         if (deck.Script().IsCommentLine(line) || !IsDefinition(line, &defined))
@@ -304,6 +322,8 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
     }
     size_t next = 0;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        if (i + kScanLookahead < deck.Script().Lines.Count())
+            PrefetchFirstReference(scan, deck.Script().Lines[i + kScanLookahead], false);
         const QString& line = deck.Script().Lines[i];
         if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line))
             continue;
