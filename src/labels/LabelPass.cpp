@@ -77,6 +77,20 @@ QString UpperTrimmedName(QStringView text)
     return upper;
 }
 
+// The first "[...]" of the line (not longer than a name usually is) looked
+// up ahead in labels.
+void PrefetchFirstLabel(const TLabelList& labels, const QString& line)
+{
+    constexpr qsizetype kLongestName = 64;
+    const qsizetype open = line.indexOf(u'[');
+    if (open < 0)
+        return;
+    const qsizetype close = line.indexOf(u']', open + 1);
+    if (close < 0 || close - open > kLongestName)
+        return;
+    labels.Prefetch(QString::fromRawData(line.constData() + open, close - open + 1));
+}
+
 // A piece split off a line: its name (up to the first "=") upper-cased.
 QString UpperName(const QString& piece)
 {
@@ -189,7 +203,12 @@ bool TLabelPass::Run()
         m_deck.Run.Labels.Reserve(m_deck.Run.Labels.Count() + definitions);
     }
 
+    // Nearly every line defines or names one label, the first in brackets:
+    // its lookup is readied a few lines ahead.
+    constexpr int kLookahead = 4;
     for (int i = 0; i < m_deck.Script().Lines.Count(); ++i) {
+        if (i + kLookahead < m_deck.Script().Lines.Count())
+            PrefetchFirstLabel(m_deck.Run.Labels, m_deck.Script().Lines[i + kLookahead]);
         const QString line = m_deck.Script().Lines[i];
         m_location = m_deck.Script().GetSourceLineNumber(i);
         if (line.isEmpty() || m_deck.Script().IsCommentLine(line))

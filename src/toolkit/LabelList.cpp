@@ -50,42 +50,23 @@ bool FoldsTo(const QString& stored, QStringView folded)
 
 } // namespace
 
-size_t TLabelList::SlotOf(QStringView folded, size_t hash) const
+int TLabelList::IndexOfFolded(QStringView folded, size_t hash) const
 {
-    const size_t mask = m_slots.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = m_slots[at];
-        if (slot.Label < 0 || (slot.Hash == hash && FoldsTo(m_labels[size_t(slot.Label)].Name, folded)))
-            return at;
-    }
-}
-
-void TLabelList::Grow(qsizetype n)
-{
-    size_t size = m_slots.empty() ? 16 : m_slots.size();
-    while (size < 2 * size_t(n))
-        size *= 2;
-    if (size == m_slots.size())
-        return;
-    std::vector<Slot> old(size);
-    old.swap(m_slots);
-    const size_t mask = size - 1;
-    for (const Slot& slot : old) {
-        if (slot.Label < 0)
-            continue;
-        size_t at = slot.Hash & mask;
-        while (m_slots[at].Label >= 0)
-            at = (at + 1) & mask;
-        m_slots[at] = slot;
-    }
+    return m_index.Find(hash, [&](int label) { return FoldsTo(m_labels[size_t(label)].Name, folded); });
 }
 
 int TLabelList::IndexOf(const QString& name) const
 {
-    if (m_slots.empty())
+    if (m_labels.empty())
         return -1;
     const FoldedName folded(name);
-    return m_slots[SlotOf(folded.View(), folded.Hash())].Label;
+    return IndexOfFolded(folded.View(), folded.Hash());
+}
+
+void TLabelList::Prefetch(const QString& name) const
+{
+    if (!m_labels.empty())
+        m_index.Prefetch(FoldedName(name).Hash());
 }
 
 const QString* TLabelList::Find(const QString& name) const
@@ -113,12 +94,8 @@ int TLabelList::Set(const QString& name, const QString& value)
 int TLabelList::AddNew(const QString& name, const QString& value)
 {
     const int index = Count();
-    Grow(qsizetype(index) + 1);
-    const FoldedName folded(name);
-    const size_t hash = folded.Hash();
-    const size_t at = SlotOf(folded.View(), hash);
     m_labels.push_back({name, value});
-    m_slots[at] = Slot{hash, index};
+    m_index.Add(FoldedName(name).Hash(), index);
     return index;
 }
 
@@ -136,7 +113,7 @@ int TLabelList::Append(const QString& name, const QString& value)
 void TLabelList::Clear()
 {
     m_labels.clear();
-    m_slots.clear();
+    m_index.Clear();
 }
 
 void TLabelList::Reserve(int n)
@@ -144,7 +121,7 @@ void TLabelList::Reserve(int n)
     if (n <= 0)
         return;
     m_labels.reserve(size_t(n));
-    Grow(n);
+    m_index.Reserve(n);
 }
 
 QStringList TLabelList::Names() const

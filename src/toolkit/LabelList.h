@@ -3,9 +3,12 @@
 // elements joined by "|"), in the order they were first defined, with an
 // index of the case-folded names beside the list. Looking a name up costs
 // the same however many labels there are, so a label pass that defines and
-// reads n labels does linear work. The index keeps each name's hash beside
-// its number, so that a lookup reads a name only when the hashes agree.
+// reads n labels does linear work. The index (TNameIndex) keeps part of each
+// name's hash beside its number, so that a lookup reads a name only when the
+// hashes agree.
 #pragma once
+
+#include "toolkit/NameIndex.h"
 
 #include <QHash>
 #include <QString>
@@ -29,6 +32,8 @@ public:
     // The index of the label called name, in any case; -1 when none.
     int IndexOf(const QString& name) const;
     bool Contains(const QString& name) const { return IndexOf(name) >= 0; }
+    // Readies a coming lookup of the name (TNameIndex::Prefetch).
+    void Prefetch(const QString& name) const;
     // The value of the label, or nullptr when there is none.
     const QString* Find(const QString& name) const;
     // The value of the label; empty when there is none.
@@ -52,19 +57,9 @@ public:
     auto end() const { return m_labels.cend(); }
 
 private:
-    // A place of the index: a label's number and the hash of its folded
-    // name; Label -1 when free.
-    struct Slot {
-        size_t Hash = 0;
-        int Label = -1;
-    };
-
-    // The slot of the label whose folded name is folded (hash its hash);
-    // the free slot where it would go when there is none.
-    size_t SlotOf(QStringView folded, size_t hash) const;
-    // Room in the index for n labels, at most half of its slots taken.
-    void Grow(qsizetype n);
+    // The label whose name folds to folded (hash its hash); -1 when none.
+    int IndexOfFolded(QStringView folded, size_t hash) const;
 
     std::vector<TLabel> m_labels;
-    std::vector<Slot> m_slots; // a power of two of them, or none
+    TNameIndex m_index; // of the case-folded names
 };

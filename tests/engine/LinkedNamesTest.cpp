@@ -134,4 +134,50 @@ TEST_F(LinkedNames, AFunctionOnALineHoldingLinkedDataWritesIntoTheOutputFolderOn
     }
 }
 
+TEST_F(LinkedNames, AmongManyLiteralLabelsTheLinkedOnesAndThoseNamingThemAreFound)
+{
+    // Lines 1-2, then a definition per label (lines 3-2002), then a TEXT
+    // line per label (lines 2003-4002), then the TEXT line of [m].
+    const int count = 2000;
+    const int linked = 1234;
+    QStringList lines{QStringLiteral("CARDS=2"), QStringLiteral("LINK=data.csv")};
+    for (int i = 0; i < count; ++i)
+        lines << (i == linked ? QStringLiteral("[l%1]=p/[name]").arg(i) : QStringLiteral("[l%1]=v%1").arg(i));
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("TEXT=1-2,[L%1],0,0,1,1").arg(i);
+    lines << QStringLiteral("[m]=w_[l%1]").arg(linked) << QStringLiteral("TEXT=1-2,x[m],0,0,1,1");
+    ASSERT_TRUE(Validate(lines.join(QLatin1Char('\n')))) << log.History().join('\n').toStdString();
+    const TLinkedNames& names = deck.Script().LinkedNames;
+    const auto textLine = [&](int label) { return QString::number(3 + count + label); };
+    for (const int i : {0, 1, linked - 1, linked + 1, count - 1})
+        EXPECT_FALSE(names.Part(textLine(i), 2)) << i;
+    EXPECT_TRUE(names.Part(textLine(linked), 2));
+    const std::optional<TDataPart> viaM = names.Part(QString::number(3 + 2 * count + 1), 2);
+    ASSERT_TRUE(viaM);
+    EXPECT_EQ(viaM->Folder, QString());
+    EXPECT_TRUE(names.IsLiteralLabel(QStringLiteral("[L0]")));
+    EXPECT_FALSE(names.IsLiteralLabel(QStringLiteral("[L%1]").arg(linked)));
+    EXPECT_FALSE(names.IsLiteralLabel(QStringLiteral("[M]")));
+}
+
+TEST_F(LinkedNames, AChangedScriptIsJudgedAfreshByTheSameDeck)
+{
+    // Line 4 names the file through [dir], which one version fills from
+    // the data and the other writes itself.
+    const QString linkedVersion = QStringLiteral("CARDS=2\nLINK=data.csv\n[dir]=d/[name]\nSAVE=1-2,\"[dir].png\"\n");
+    QString literalVersion = linkedVersion;
+    literalVersion.replace(QStringLiteral("[dir]=d/[name]"), QStringLiteral("[dir]=d/fixed"));
+    for (const QString& first : {linkedVersion, literalVersion}) {
+        const QString& second = first == linkedVersion ? literalVersion : linkedVersion;
+        ASSERT_TRUE(Validate(first));
+        EXPECT_EQ(deck.Script().LinkedNames.Part(QStringLiteral("4"), 2).has_value(), first == linkedVersion);
+        ASSERT_TRUE(Validate(second));
+        EXPECT_EQ(deck.Script().LinkedNames.Part(QStringLiteral("4"), 2).has_value(), second == linkedVersion);
+        EXPECT_EQ(deck.Script().LinkedNames.IsLiteralLabel(QStringLiteral("[DIR]")), second == literalVersion);
+        const QString value = deck.Run.Labels.ValueOf(QStringLiteral("[dir]"));
+        EXPECT_EQ(value == QStringLiteral("d/fixed"), second == literalVersion) << value.toStdString();
+        EXPECT_EQ(value.contains(QStringLiteral("Orc")), second == linkedVersion) << value.toStdString();
+    }
+}
+
 } // namespace

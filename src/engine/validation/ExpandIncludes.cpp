@@ -49,8 +49,9 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
             deck.EditScript().Lines.Put(i, TrimUnguarded(deck.Script().Lines[i]));
 
     // The files each working line came through, so that a file that
-    // includes itself, directly or through others, is caught.
-    QStringList chains(deck.Script().Lines.Count());
+    // includes itself, directly or through others, is caught; none (read
+    // as empty) until a sweep makes them.
+    QStringList chains;
     bool result = true;
     int expanded = 1;
     while (expanded > 0 && result) {

@@ -105,12 +105,40 @@ QString OwnedName(const QString& name)
     return QString(name.constData(), name.size());
 }
 
-// The labels the script defines only itself, with literal values: what
-// the script lines hold, less every label that names a label held by
+// The number of a label name in the scan's index; -1 when it has none.
+int LabelNumberOf(const TLinkedNameScan& scan, QStringView name, size_t hash)
+{
+    return scan.LabelNumbers.Find(hash, [&](int n) { return scan.LabelNames[size_t(n)] == name; });
+}
+
+size_t NameHash(QStringView name)
+{
+    return qHash(name, QHashSeed::globalSeed());
+}
+
+// The lookups of a line in the scan's index are readied a few lines ahead
+// (TNameIndex::Prefetch): nearly every line names at most one label.
+constexpr int kScanLookahead = 4;
+
+// definitions: whether the lookups ahead are those of definition lines
+// (which start with their name) or of the other lines.
+void PrefetchFirstReference(const TLinkedNameScan& scan, const QString& line, bool definitions)
+{
+    if (line.startsWith(QLatin1Char('[')) != definitions || !line.contains(QLatin1Char('[')))
+        return;
+    VisitReferencedLabels(line, [&](const QString& name, qsizetype) {
+        scan.LabelNumbers.Prefetch(NameHash(name));
+        return false;
+    });
+}
+
+// Finds the labels the script defines only itself, with literal values:
+// what the script lines hold, less every label that names a label held by
 // linked data (or unknown), followed through the labels that name it.
-// literalLines: for each line, whether every label it defines is literal
-// (true for the other lines).
-QSet<QString> LiteralLabelsOf(const TDeck& deck, TLinkedNameScan& scan, std::vector<char>& literalLines)
+// They are left in the scan (LabelNames, LabelLiteral, LabelNumbers and
+// LiteralLabels). literalLines: for each line, whether every label it
+// defines is literal (true for the other lines).
+void FindLiteralLabels(const TDeck& deck, TLinkedNameScan& scan, std::vector<char>& literalLines)
 {
     // Each label gets a number; its definitions keep their values as views
     // into the lines, which stay as they are meanwhile.
@@ -119,12 +147,22 @@ QSet<QString> LiteralLabelsOf(const TDeck& deck, TLinkedNameScan& scan, std::vec
         QStringView Value;
         int Line;
     };
-    QHash<QString, int> numbers;
-    std::vector<QString> names;
-    std::vector<char> notLiteral;
+    std::vector<QString>& names = scan.LabelNames;
+    std::vector<char>& notLiteral = scan.LabelLiteral; // made the literal flags at the end
+    TNameIndex& numbers = scan.LabelNumbers;
+    names.clear();
+    notLiteral.clear();
+    numbers.Clear();
+    // Nearly every definition line defines one label of its own.
+    numbers.Reserve(qsizetype(scan.ScriptLabelLines.size()));
+    names.reserve(scan.ScriptLabelLines.size());
+    notLiteral.reserve(scan.ScriptLabelLines.size());
     std::vector<Definition> definitions;
+    definitions.reserve(scan.ScriptLabelLines.size());
     size_t next = 0;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        if (i + kScanLookahead < deck.Script().Lines.Count())
+            PrefetchFirstReference(scan, deck.Script().Lines[i + kScanLookahead], true);
         const QString& line = deck.Script().Lines[i];
         QStringView defined;
         if (deck.Script().IsCommentLine(line) || !IsDefinition(line, &defined))
@@ -132,16 +170,17 @@ QSet<QString> LiteralLabelsOf(const TDeck& deck, TLinkedNameScan& scan, std::vec
         const QStringView value = QStringView(line).mid(line.indexOf(QLatin1Char('=')) + 1);
         const bool written = IsScriptLabelLine(scan, line, next);
         VisitReferencedLabels(defined, [&](const QString& name, qsizetype) {
-            auto found = numbers.constFind(name);
-            if (found == numbers.cend()) {
-                const QString owned = OwnedName(name);
-                found = numbers.insert(owned, int(names.size()));
-                names.push_back(owned);
+            const size_t hash = NameHash(name);
+            int number = LabelNumberOf(scan, name, hash);
+            if (number < 0) {
+                number = int(names.size());
+                names.push_back(OwnedName(name));
                 notLiteral.push_back(0);
+                numbers.Add(hash, number);
             }
-            definitions.push_back({*found, value, i});
+            definitions.push_back({number, value, i});
             if (!written)
-                notLiteral[size_t(*found)] = 1;
+                notLiteral[size_t(number)] = 1;
             return true;
         });
     }
@@ -150,11 +189,11 @@ QSet<QString> LiteralLabelsOf(const TDeck& deck, TLinkedNameScan& scan, std::vec
     std::vector<std::pair<int, int>> namedBy; // named, naming
     for (const Definition& definition : definitions) {
         VisitReferencedLabels(definition.Value, [&](const QString& named, qsizetype) {
-            const auto found = numbers.constFind(named);
-            if (found == numbers.cend())
+            const int found = LabelNumberOf(scan, named, NameHash(named));
+            if (found < 0)
                 notLiteral[size_t(definition.Label)] = 1;
             else
-                namedBy.emplace_back(*found, definition.Label);
+                namedBy.emplace_back(found, definition.Label);
             return true;
         });
     }
@@ -189,10 +228,11 @@ QSet<QString> LiteralLabelsOf(const TDeck& deck, TLinkedNameScan& scan, std::vec
     QSet<QString> literal;
     literal.reserve(qsizetype(names.size()));
     for (size_t n = 0; n < names.size(); ++n) {
-        if (!notLiteral[n])
+        notLiteral[n] = notLiteral[n] ? 0 : 1;
+        if (notLiteral[n])
             literal.insert(names[n]);
     }
-    return literal;
+    scan.LiteralLabels = literal;
 }
 
 // The 1-based parameter of a directive value that holds position at, and
@@ -216,11 +256,17 @@ int ParameterAt(const QString& value, qsizetype at, qsizetype& start)
 
 } // namespace
 
-qsizetype FirstLinkedReference(const QString& text, const QSet<QString>& literalLabels)
+bool TLinkedNameScan::IsLiteralLabel(const QString& name) const
+{
+    const int number = LabelNumberOf(*this, name, NameHash(name));
+    return number >= 0 && LabelLiteral[size_t(number)] != 0;
+}
+
+qsizetype FirstLinkedReference(const QString& text, const TLinkedNameScan& scan)
 {
     qsizetype first = -1;
     VisitReferencedLabels(text, [&](const QString& name, qsizetype open) {
-        if (literalLabels.contains(name))
+        if (scan.IsLiteralLabel(name))
             return true;
         first = open;
         return false;
@@ -235,6 +281,9 @@ void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan)
     scan.ScriptLabelTextsMade = false;
     scan.LiteralLabels.clear();
     scan.LiteralLabelsKnown = false;
+    scan.LabelNames.clear();
+    scan.LabelLiteral.clear();
+    scan.LabelNumbers.Clear();
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString& line = deck.Script().Lines[i];
         if (!deck.Script().IsCommentLine(line) && IsDefinition(line))
@@ -267,12 +316,14 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
     // whether all it defines is literal.
     std::vector<char> literalLines;
     if (!scan.LiteralLabelsKnown) {
-        scan.LiteralLabels = LiteralLabelsOf(deck, scan, literalLines);
+        FindLiteralLabels(deck, scan, literalLines);
         scan.LiteralLabelsKnown = true;
         deck.EditScript().LinkedNames.SetLiteralLabels(scan.LiteralLabels);
     }
     size_t next = 0;
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
+        if (i + kScanLookahead < deck.Script().Lines.Count())
+            PrefetchFirstReference(scan, deck.Script().Lines[i + kScanLookahead], false);
         const QString& line = deck.Script().Lines[i];
         if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line))
             continue;
@@ -286,7 +337,7 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
             const bool literal = !literalLines.empty()
                 ? literalLines[size_t(i)] != 0
                 : VisitReferencedLabels(names, [&scan](const QString& name, qsizetype) {
-                      return scan.LiteralLabels.contains(name);
+                      return scan.IsLiteralLabel(name);
                   });
             if (literal)
                 continue;
@@ -297,7 +348,7 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
             }
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        const qsizetype at = FirstLinkedReference(line, scan.LiteralLabels);
+        const qsizetype at = FirstLinkedReference(line, scan);
         if (at < 0)
             continue;
         const QString number = deck.Script().GetSourceLineNumber(i);

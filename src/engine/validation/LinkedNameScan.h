@@ -4,6 +4,8 @@
 // wrote itself where the user wrote it.
 #pragma once
 
+#include "toolkit/NameIndex.h"
+
 #include <QSet>
 #include <QString>
 
@@ -25,6 +27,15 @@ struct TLinkedNameScan {
     // label pass. Any other label may hold linked data.
     QSet<QString> LiteralLabels;
     bool LiteralLabelsKnown = false;
+    // The same answer for every line read: each label the definitions
+    // name, by number, whether it is literal, and the index of the names.
+    std::vector<QString> LabelNames;
+    std::vector<char> LabelLiteral;
+    TNameIndex LabelNumbers;
+
+    // Whether the label (as the references give it: upper case, in
+    // brackets) is one of LiteralLabels.
+    bool IsLiteralLabel(const QString& name) const;
 };
 
 // Before the first LINK pass.
@@ -44,4 +55,4 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan);
 
 // The position of the first reference in the text to a label that is not
 // literal (an unknown label counts as linked); -1 when there is none.
-qsizetype FirstLinkedReference(const QString& text, const QSet<QString>& literalLabels);
+qsizetype FirstLinkedReference(const QString& text, const TLinkedNameScan& scan);
