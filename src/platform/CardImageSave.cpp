@@ -641,38 +641,25 @@ void QueuePlan(TJobQueue& jobs, std::shared_ptr<TSavePlan> plan, const TSaveRequ
 
 } // namespace
 
-namespace {
-
-bool IsTheSurface(const QImage& picture, const QImage& surface)
-{
-    return !picture.isNull() && picture.constBits() == surface.constBits();
-}
-
-} // namespace
-
 void TPictureWriteQueue::Save(const QImage& surface, const TSaveRequest& request,
                               std::function<void(const TSaveResult&)> done)
 {
+    // The surface may be drawn on at once: the file gets the pixels of now.
+    SaveHolding(surface, request, std::move(done));
     Release(true);
-    auto plan = std::make_shared<TSavePlan>(PlanCardImage(surface, request));
-    // The card's next lines draw on the surface through a painter that is
-    // open already: the file gets the pixels of now.
-    if (IsTheSurface(plan->Picture, surface))
-        plan->Picture = plan->Picture.copy();
-    QueuePlan(*m_jobs, std::move(plan), request, std::move(done));
 }
 
 void TPictureWriteQueue::SaveHolding(const QImage& surface, const TSaveRequest& request,
                                      std::function<void(const TSaveResult&)> done)
 {
     // The picture is made when the hold ends: with the painter still open,
-    // a copy as Save makes it; with the card done, from the surface's own
+    // a copy of the surface; with the card done, from the surface's own
     // pixels where they serve as they are.
     m_held.push_back({[this, source = &surface, request, done = std::move(done)](bool copy) mutable {
         auto plan = std::make_shared<TSavePlan>();
         try {
             *plan = PlanCardImage(*source, request);
-            if (copy && IsTheSurface(plan->Picture, *source))
+            if (copy && !plan->Picture.isNull() && plan->Picture.constBits() == source->constBits())
                 plan->Picture = plan->Picture.copy();
         } catch (const std::bad_alloc&) {
             plan->Picture = QImage();

@@ -93,6 +93,40 @@ struct TIsalDeflater::TPlaced {
     }
 };
 
+#ifdef QUILLOR_HAVE_ISAL
+// The stream at the start of a mapping whose address has bits 16-47 hashing
+// to the wanted low half, the level buffer after it; null when none could be
+// mapped. Each wanted hash has 2^16 such addresses; one not in use is taken.
+std::unique_ptr<TIsalDeflater::TPlaced> TIsalDeflater::Place(uint16_t addressHash)
+{
+    static const TCrcInverse inverse;
+    const size_t streamSize = (sizeof(isal_zstream) + 4095) & ~size_t(4095);
+    const size_t mappingSize = streamSize + ISAL_DEF_LVL1_DEFAULT;
+    for (uint32_t high = 1; high <= 0xFFFFu; ++high) {
+        const uint32_t bits = inverse.ValueWithCrc(high << 16 | addressHash);
+        // Above the first 16 MiB and within the 47-bit user space.
+        if (bits < 0x100u || bits > 0x7FFE0000u)
+            continue;
+        void* wanted = reinterpret_cast<void*>(uintptr_t(bits) << 16);
+        void* memory =
+            mmap(wanted, mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | kExactPlace, -1, 0);
+        if (memory == MAP_FAILED)
+            continue;
+        if (memory != wanted) {
+            munmap(memory, mappingSize);
+            continue;
+        }
+        auto placed = std::make_unique<TPlaced>();
+        placed->Memory = memory;
+        placed->Size = mappingSize;
+        placed->LevelBuffer = static_cast<uint8_t*>(memory) + streamSize;
+        placed->LevelBufferSize = ISAL_DEF_LVL1_DEFAULT;
+        return placed;
+    }
+    return nullptr;
+}
+#endif
+
 bool TIsalDeflater::Available()
 {
 #ifdef QUILLOR_HAVE_ISAL
@@ -126,32 +160,7 @@ bool TIsalDeflater::Deflate(const uint8_t* input, size_t size, bool last, std::v
         return false;
     if (!m_placeTried) {
         m_placeTried = true;
-        // The stream at the start of a mapping whose address has bits 16-47
-        // hashing to the wanted low half; the level buffer after it. Each
-        // wanted hash has 2^16 such addresses; one not in use is taken.
-        static const TCrcInverse inverse;
-        const size_t streamSize = (sizeof(isal_zstream) + 4095) & ~size_t(4095);
-        const size_t mappingSize = streamSize + ISAL_DEF_LVL1_DEFAULT;
-        for (uint32_t high = 1; high <= 0xFFFFu && !m_placed; ++high) {
-            const uint32_t bits = inverse.ValueWithCrc(high << 16 | m_addressHash);
-            // Above the first 16 MiB and within the 47-bit user space.
-            if (bits < 0x100u || bits > 0x7FFE0000u)
-                continue;
-            void* wanted = reinterpret_cast<void*>(uintptr_t(bits) << 16);
-            void* memory = mmap(wanted, mappingSize, PROT_READ | PROT_WRITE,
-                                MAP_PRIVATE | MAP_ANONYMOUS | kExactPlace, -1, 0);
-            if (memory == MAP_FAILED)
-                continue;
-            if (memory != wanted) {
-                munmap(memory, mappingSize);
-                continue;
-            }
-            m_placed = std::make_unique<TPlaced>();
-            m_placed->Memory = memory;
-            m_placed->Size = mappingSize;
-            m_placed->LevelBuffer = static_cast<uint8_t*>(memory) + streamSize;
-            m_placed->LevelBufferSize = ISAL_DEF_LVL1_DEFAULT;
-        }
+        m_placed = Place(m_addressHash);
     }
     if (!m_placed)
         return false;

@@ -44,6 +44,7 @@ public:
 
 private:
     struct TPlaced;
+    static std::unique_ptr<TPlaced> Place(uint16_t addressHash);
     uint16_t m_addressHash;
     std::unique_ptr<TPlaced> m_placed;
     bool m_placeTried = false;

@@ -1267,11 +1267,6 @@ QByteArray EncodeOpaque(const QImage& card)
     return EncodePixels(card, true);
 }
 
-void UseWideVectors(bool wide)
-{
-    g_vectors = wide ? TVectors::Widest : TVectors::Narrow;
-}
-
 void UseVectors(TVectors widest)
 {
     g_vectors = widest;

@@ -36,14 +36,10 @@ QByteArray EncodeOpaque(const QImage& card);
 // can be read too. A null picture for empty or unreadable bytes.
 QImage Decode(const QByteArray& bytes);
 
-// Whether Encode may use the widest vector instructions the processor has
-// (the default) or only the narrower ones every 64-bit x86 has: the bytes
-// are the same, which tests compare.
-void UseWideVectors(bool wide);
-
 // The widest vector instructions Encode may use, where the processor has
-// them: those every 64-bit x86 has, AVX2, or AVX-512 too. The bytes are
-// the same whichever it uses.
+// them (the widest by default): those every 64-bit x86 has, AVX2, or
+// AVX-512 too. The bytes are the same whichever it uses, which tests
+// compare.
 enum class TVectors { Narrow, Wide, Widest };
 void UseVectors(TVectors widest);
 

@@ -2,6 +2,8 @@
 // and on whichever thread it runs.
 #include "platform/IsalDeflater.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -16,14 +18,11 @@ namespace {
 // 49 the bytes repeat those at 0, which a stream placed elsewhere misses.
 std::vector<uint8_t> PaletteRows()
 {
-    static const char hex[] = "0138000000ff00000080ff700000000012000000000000ff00000080ff70"
-                              "0000000012000000000000ff00000080006f000138000000ff00000080ff"
-                              "7000000000120000000000ff0000000080ff7000000000120000ff000050"
-                              "00000000f000ef00";
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
-        bytes.push_back(uint8_t(std::stoi(std::string(hex + i, 2), nullptr, 16)));
-    return bytes;
+    const QByteArray bytes = QByteArray::fromHex("0138000000ff00000080ff700000000012000000000000ff00000080ff70"
+                                                 "0000000012000000000000ff00000080006f000138000000ff00000080ff"
+                                                 "7000000000120000000000ff0000000080ff7000000000120000ff000050"
+                                                 "00000000f000ef00");
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 // A larger part: the rows again and again, shifted and varied.

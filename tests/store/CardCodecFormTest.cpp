@@ -217,13 +217,13 @@ TEST(CardCodecForm, DamageInEveryByteGivesNoPictureOrOneOfItsSize)
 
 namespace {
 
-// Encode with only the narrower vector instructions while it lives.
-class CodecFormNarrowVectors {
+// Encode with at most the given vector instructions while it lives.
+class CodecFormVectors {
 public:
-    CodecFormNarrowVectors() { CardCodec::UseWideVectors(false); }
-    ~CodecFormNarrowVectors() { CardCodec::UseWideVectors(true); }
-    CodecFormNarrowVectors(const CodecFormNarrowVectors&) = delete;
-    CodecFormNarrowVectors& operator=(const CodecFormNarrowVectors&) = delete;
+    explicit CodecFormVectors(CardCodec::TVectors widest) { CardCodec::UseVectors(widest); }
+    ~CodecFormVectors() { CardCodec::UseVectors(CardCodec::TVectors::Widest); }
+    CodecFormVectors(const CodecFormVectors&) = delete;
+    CodecFormVectors& operator=(const CodecFormVectors&) = delete;
 };
 
 // Flat stretches with single pixels changed by small, middling and large
@@ -275,14 +275,6 @@ std::vector<QImage> CodecFormVectorPictures()
     return pictures;
 }
 
-class CodecFormVectors {
-public:
-    explicit CodecFormVectors(CardCodec::TVectors widest) { CardCodec::UseVectors(widest); }
-    ~CodecFormVectors() { CardCodec::UseVectors(CardCodec::TVectors::Widest); }
-    CodecFormVectors(const CodecFormVectors&) = delete;
-    CodecFormVectors& operator=(const CodecFormVectors&) = delete;
-};
-
 } // namespace
 
 TEST(CardCodecForm, TheSameBytesWithNarrowOrWideVectors)
@@ -292,7 +284,7 @@ TEST(CardCodecForm, TheSameBytesWithNarrowOrWideVectors)
         const QByteArray wide = CardCodec::Encode(picture);
         QByteArray narrow;
         {
-            const CodecFormNarrowVectors narrower;
+            const CodecFormVectors narrower(CardCodec::TVectors::Narrow);
             narrow = CardCodec::Encode(picture);
         }
         EXPECT_EQ(narrow, wide) << picture.format() << " " << picture.width() << "x" << picture.height();
