@@ -1,6 +1,7 @@
 #include "engine/TCardContext.h"
 
 #include "engine/TWorkLine.h"
+#include "platform/PixelPool.h"
 #include "shell/TLog.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/Expression.h"
@@ -13,11 +14,15 @@ void TCardSurface::Begin(int width, int height)
 {
     End();
     // A picture still held for its file keeps the last card's memory: the
-    // new card takes fresh memory rather than a copy of pixels that its
-    // background covers anyway.
+    // new card takes other memory from the pool rather than a copy of pixels
+    // that its background covers anyway.
     if (m_image.width() != width || m_image.height() != height
-        || m_image.format() != QImage::Format_ARGB32_Premultiplied || !m_image.isDetached())
-        m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        || m_image.format() != QImage::Format_ARGB32_Premultiplied || !m_image.isDetached()) {
+        if (!m_pool)
+            m_pool = TPixelPool::Make();
+        m_image = QImage();
+        m_image = m_pool->Picture(width, height);
+    }
     // Qt gives a null picture when the memory is not there: the build stops
     // as on any failed allocation, rather than drawing into nothing.
     if (m_image.isNull() && width > 0 && height > 0)

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <memory>
+
 class TLog;
 class THost;
 
@@ -22,6 +24,7 @@ enum class TValueOrder {
 };
 class TDMBase;
 class TPictureWriteQueue;
+class TPixelPool;
 
 // The card or canvas bitmap a card is drawn on, at the oversampled size,
 // with one painter kept open across the card's lines. Between LAYER and
@@ -52,6 +55,8 @@ public:
     QImage& LayerImage() { return m_layer; }
 
 private:
+    // Card memory that comes back when a held picture is written.
+    std::shared_ptr<TPixelPool> m_pool;
     QImage m_image;
     QPainter m_painter;
     QImage m_layer;
