@@ -4,14 +4,18 @@
 #include "app/TfrmMain.h"
 #include "engine/ChildRuns.h"
 #include "output/CoreInit.h"
+#include "platform/ForkServer.h"
 #include "platform/IniAccess.h"
 #include "run/CommandLine.h"
 #include "run/SingleInstance.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,10 +43,40 @@ bool displayAvailable()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// A hidden run of a script that asks for THREADS (and is no child itself):
+// its children are forked from a copy of the program made before Qt starts.
+bool wantsForkServer(const QStringList& args)
+{
+    if (!ChildOrders().LinesFile.isEmpty())
+        return false;
+    const QString script = ParseCommandLine(args).ScriptFile;
+    QFile file(script);
+    if (script.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    // The directive stands near the top; a script that names it further
+    // down starts its children from the executable, as without a server.
+    constexpr qint64 kLookedAt = 1 << 20;
+    return file.read(kLookedAt).toUpper().contains("THREADS");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // In a child the fork server made, the program goes on from here with
+    // the child's own arguments, kept to the end of the process as argv is.
+    if (const QStringList given = argumentsOf(argc, argv);
+        (hasHideSwitch(given) || !displayAvailable()) && wantsForkServer(given)) {
+        if (auto child = TForkServer::Start()) {
+            static auto* kept = new std::vector<std::string>(std::move(*child));
+            static auto* pointers = new std::vector<char*>;
+            for (std::string& argument : *kept)
+                pointers->push_back(argument.data());
+            pointers->push_back(nullptr);
+            argc = int(kept->size());
+            argv = pointers->data();
+        }
+    }
     const QStringList arguments = argumentsOf(argc, argv);
     const bool hidden = hasHideSwitch(arguments) || !displayAvailable();
     if (hidden)
@@ -67,8 +101,12 @@ int main(int argc, char** argv)
 
     // A hidden program never stays open invisibly: it runs its command line
     // and ends, with status 1 when that did not succeed.
-    if (hidden)
-        return RunHidden(arguments);
+    if (hidden) {
+        const int status = RunHidden(arguments);
+        // No process of the run outlives it.
+        TForkServer::Stop();
+        return status;
+    }
     TfrmMain mainWindow(false);
     mainWindow.show();
     return app.exec();

@@ -10,6 +10,7 @@
 #include "deck/TDeck.h"
 #include "engine/ChildRuns.h"
 #include "engine/cards/TBuildRun.h"
+#include "platform/ChildProcess.h"
 #include "platform/FileHelpers.h"
 #include "platform/TempFiles.h"
 #include "shell/THost.h"
@@ -19,7 +20,6 @@
 #include "toolkit/TextFile.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -35,19 +35,9 @@ struct TChild {
     int Slice = 0;       // from 1
     QString Range;
     QString ErrorFile;   // what the child wrote to standard error
-    std::unique_ptr<QProcess> Process;
+    std::unique_ptr<TChildProcess> Process;
 };
 
-bool Running(const TChild& child)
-{
-    return child.Process->state() != QProcess::NotRunning;
-}
-
-bool Failed(const TChild& child)
-{
-    return child.Process->error() == QProcess::FailedToStart || child.Process->exitStatus() != QProcess::NormalExit
-        || child.Process->exitCode() != 0;
-}
 
 // The last line the child wrote to standard error.
 QString LastErrorLine(const TChild& child)
@@ -61,10 +51,8 @@ QString LastErrorLine(const TChild& child)
 void EndAll(std::vector<TChild>& children)
 {
     for (TChild& child : children) {
-        if (Running(child)) {
-            child.Process->kill();
-            child.Process->waitForFinished();
-        }
+        if (child.Process->Running())
+            child.Process->Kill();
     }
 }
 
@@ -114,14 +102,9 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
                               QStringLiteral("/OVERSAMPLE=") + FloatToStr(deck.Script().Oversample)};
         if (!deck.Script().OutputFolder.isEmpty())
             arguments << QStringLiteral("/OUTPUT=") + WithTrailingSlash(deck.Script().OutputFolder);
-        child.Process = std::make_unique<QProcess>();
-        child.Process->setProgram(ProgramExecutable());
-        child.Process->setArguments(arguments);
-        child.Process->setProcessEnvironment(environment);
-        child.Process->setWorkingDirectory(QFileInfo(script).absolutePath());
-        child.Process->setStandardOutputFile(QProcess::nullDevice());
-        child.Process->setStandardErrorFile(child.ErrorFile);
-        child.Process->start();
+        child.Process = std::make_unique<TChildProcess>();
+        child.Process->Start(ProgramExecutable(), arguments, environment, QFileInfo(script).absolutePath(),
+                             child.ErrorFile);
         children.push_back(std::move(child));
     }
 
@@ -132,15 +115,15 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
         bool waited = false;
         finished = 0;
         for (TChild& child : children) {
-            if (Running(child))
-                child.Process->waitForFinished(waited ? 0 : kPollMs);
-            if (Running(child)) {
+            if (child.Process->Running())
+                child.Process->WaitForFinished(waited ? 0 : kPollMs);
+            if (child.Process->Running()) {
                 waited = true;
                 continue;
             }
             ++finished;
-            if (Failed(child)) {
-                const QString reason = child.Process->error() == QProcess::FailedToStart
+            if (child.Process->Failed()) {
+                const QString reason = child.Process->FailedToStart()
                     ? QStringLiteral("could not be started")
                     : QStringLiteral("failed: ") + LastErrorLine(child);
                 m_log.Add(QStringLiteral("Child process ") + QString::number(child.Slice) + QStringLiteral(" (cards ")
