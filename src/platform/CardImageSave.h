@@ -214,6 +214,10 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request);
 class TPictureWriteQueue {
 public:
     static constexpr int kDefaultBound = 4;
+    // For a build that is one of many at once: the others keep the
+    // processors busy, and each waiting picture holds a card's memory that
+    // the system first has to clear.
+    static constexpr int kBesideOthersBound = 2;
     explicit TPictureWriteQueue(int bound = kDefaultBound);
     ~TPictureWriteQueue();
     TPictureWriteQueue(const TPictureWriteQueue&) = delete;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
@@ -87,7 +88,8 @@ bool SendMessage(int socket, const TMessage& message, const std::string& body = 
 // that came with it land in fds (-1 where none).
 bool ReceiveMessage(int socket, TMessage& message, std::string& body, int fds[2])
 {
-    std::string packet(kMostRequest + sizeof message, '\0');
+    // One buffer for every message: each process has one reader.
+    static std::string packet(kMostRequest + sizeof message, '\0');
     iovec part{packet.data(), packet.size()};
     msghdr header{};
     header.msg_iov = &part;
@@ -144,7 +146,6 @@ std::vector<std::string> BecomeChild(int socket, int reaped, const sigset_t& bef
 {
     close(socket);
     close(reaped);
-    signal(SIGCHLD, SIG_DFL);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     std::vector<std::string> texts = Texts(body);
     const size_t count = texts.empty() ? 0 : size_t(std::strtoul(texts[0].c_str(), nullptr, 10));
@@ -174,6 +175,8 @@ std::vector<std::string> BecomeChild(int socket, int reaped, const sigset_t& bef
 // end of the socket closes. Returns only in a child it forked.
 std::vector<std::string> Serve(int socket)
 {
+    // Ignored, the ends of children would be neither signalled nor told.
+    signal(SIGCHLD, SIG_DFL);
     sigset_t chld;
     sigemptyset(&chld);
     sigaddset(&chld, SIGCHLD);
@@ -182,7 +185,7 @@ std::vector<std::string> Serve(int socket)
     const int reaped = signalfd(-1, &chld, SFD_CLOEXEC | SFD_NONBLOCK);
     if (reaped < 0)
         _exit(0);
-    std::map<pid_t, bool> children;
+    std::set<pid_t> children;
     for (;;) {
         pollfd waits[2] = {{socket, POLLIN, 0}, {reaped, POLLIN, 0}};
         if (poll(waits, 2, -1) < 0) {
@@ -209,7 +212,7 @@ std::vector<std::string> Serve(int socket)
         if (!ReceiveMessage(socket, message, body, fds))
             break;
         if (message.Kind == kKill) {
-            if (children.count(message.Pid))
+            if (children.count(message.Pid) > 0)
                 kill(message.Pid, SIGKILL);
             continue;
         }
@@ -221,13 +224,14 @@ std::vector<std::string> Serve(int socket)
             continue;
         }
         const pid_t child = fork();
+        const int reason = errno;
         if (child == 0)
             return BecomeChild(socket, reaped, before, body, fds);
         close(fds[0]);
         close(fds[1]);
         if (child > 0)
-            children[child] = true;
-        SendMessage(socket, {kStarted, child > 0 ? child : -errno, message.Value});
+            children.insert(child);
+        SendMessage(socket, {kStarted, child > 0 ? child : -reason, message.Value});
     }
     // The parent has gone: its children are theirs to finish.
     _exit(0);

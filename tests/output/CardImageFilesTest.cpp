@@ -110,8 +110,9 @@ TEST_F(CardImages, SaveImagesAndSaveWriteTheSameFile)
         EXPECT_EQ(action, ReadTestFile(saved.File)) << what;
         const QImage picture(saved.File);
         EXPECT_EQ(picture.size(), QSize(79, 110)) << what;
-        if (*c.Transparency)
+        if (*c.Transparency) {
             EXPECT_EQ(qAlpha(picture.pixel(40, 60)), 0) << what << ": the red card made transparent";
+        }
         QDir(Out()).removeRecursively();
     }
 }

@@ -193,6 +193,22 @@ TEST_F(ForkServer, WithoutTheServerAChildProcessStartsTheExecutable)
     EXPECT_TRUE(missing.Failed());
 }
 
+TEST_F(ForkServer, EndsAreToldWhenTheProgramStartedWithChildSignalsIgnored)
+{
+    // A launcher may leave SIGCHLD ignored: the server still reaps and tells.
+    TForkServer::Stop();
+    const auto before = signal(SIGCHLD, SIG_IGN);
+    if (auto arguments = TForkServer::Start())
+        RunAsChild(*arguments);
+    signal(SIGCHLD, before);
+    ASSERT_TRUE(TForkServer::Available());
+    const pid_t child = Spawn({"program", "exit", "5"});
+    int status = 0;
+    ASSERT_TRUE(TForkServer::Wait(child, 10000, &status));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+}
+
 TEST_F(ForkServer, AChildWhoseServerGoesCountsAsFailed)
 {
     TChildProcess child;

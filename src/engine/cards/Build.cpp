@@ -8,6 +8,7 @@
 #include "platform/CardImageSave.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
+#include "platform/ParallelJobs.h"
 #include "labels/TSessionInfoView.h"
 #include "platform/CardPixels.h"
 #include "shell/THost.h"
@@ -104,7 +105,12 @@ private:
 // the queue is emptied (its results handed over) and the engine lets go.
 class TPictureWritesInUse {
 public:
-    explicit TPictureWritesInUse(TPictureWriteQueue*& slot) : m_slot(slot) { m_slot = &m_queue; }
+    explicit TPictureWritesInUse(TPictureWriteQueue*& slot)
+        : m_slot(slot),
+          m_queue(SerialPartsActive() ? TPictureWriteQueue::kBesideOthersBound : TPictureWriteQueue::kDefaultBound)
+    {
+        m_slot = &m_queue;
+    }
     ~TPictureWritesInUse()
     {
         m_queue.Wait();
