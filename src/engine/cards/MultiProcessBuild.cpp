@@ -38,7 +38,6 @@ struct TChild {
     std::unique_ptr<TChildProcess> Process;
 };
 
-
 // The last line the child wrote to standard error.
 QString LastErrorLine(const TChild& child)
 {
