@@ -19,9 +19,10 @@ extern char** environ;
 
 namespace {
 
-// Messages are whole packets (SOCK_SEQPACKET): a kind byte, a process id,
-// then for a start its texts, each ended by a zero byte: the argument
-// count, the arguments, the folder, the environment.
+// Messages are whole packets (SOCK_SEQPACKET): a kind byte, a process id
+// and a value (a ticket or a wait status), then for a start its texts,
+// each ended by a zero byte: the argument count, the arguments, the
+// folder, the environment.
 enum TKind : char {
     kStart = 'S',   // parent -> server, with two descriptors
     kKill = 'K',    // parent -> server
@@ -382,4 +383,7 @@ void TForkServer::Stop()
     if (g_server > 0)
         waitpid(g_server, nullptr, 0);
     g_server = -1;
+    // What the server told is of no use to a later one.
+    Ended().clear();
+    StartsByTicket().clear();
 }
