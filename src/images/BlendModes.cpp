@@ -1,5 +1,7 @@
 #include "images/BlendModes.h"
 
+#include "toolkit/CpuClones.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -100,11 +102,9 @@ void BlendSolidBytesUniform(quint8* canvas, const quint8* source, quint8 weight,
     SolidBytes<true>(canvas, source, &weight, count);
 }
 
-#if defined(__x86_64__)
 // Compiled twice, the AVX2 copy taken where the processor has it: the loop
 // runs twice as wide, with the same integers.
-[[gnu::target_clones("avx2", "default")]]
-#endif
+QUILLOR_AVX2_CLONES
 void SolidWeights(quint32* __restrict weights, const quint32* __restrict source, int level, int count)
 {
     const auto scale = quint16(level);

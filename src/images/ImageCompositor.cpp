@@ -10,6 +10,7 @@
 #include "images/PngMask.h"
 #include "images/StretchFilters.h"
 #include "platform/BitmapLimits.h"
+#include "toolkit/CpuClones.h"
 
 #include <QRect>
 
@@ -164,9 +165,7 @@ void OpaqueColours(quint32* canvas, int n, QImage::Format format)
 // SOLID at a level: w = Fa * level / 255 of every pixel (Fa 255 when the
 // source counts as opaque), by the byte rule of BlendSolidBytes on whole rows.
 // Its row loops run twice as wide where the processor has AVX2.
-#if defined(__x86_64__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
+QUILLOR_AVX2_CLONES
 void SolidSpan(quint32* canvas, const quint32* source, int n, bool opaqueSource, int level, QImage::Format format,
                std::vector<quint32>& weights)
 {
@@ -502,9 +501,7 @@ TSolidPicture PrepareSolidPicture(const QImage& laid, int level)
     return made;
 }
 
-#if defined(__x86_64__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
+QUILLOR_AVX2_CLONES
 void DrawSolidPicture(QImage& canvas, const TSolidPicture& picture, QPoint at)
 {
     const QImage& pixels = picture.Pixels;

@@ -2,6 +2,7 @@
 
 #include "images/ArgbPixels.h"
 #include "images/PixelMath.h"
+#include "toolkit/CpuClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,9 +190,7 @@ namespace {
 
 // The weights are multiples of 1/kOne, so the horizontal sums are exact in
 // single precision; the vertical ones round the same way on every run.
-#if defined(__x86_64__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
+QUILLOR_AVX2_CLONES
 const float* TStretchRows::HorizontalRow(int sourceRow)
 {
     const size_t slot = size_t(sourceRow % int(m_ringTag.size()));
@@ -240,9 +239,7 @@ const float* TStretchRows::HorizontalRow(int sourceRow)
     return out;
 }
 
-#if defined(__x86_64__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
+QUILLOR_AVX2_CLONES
 const quint32* TStretchRows::Row(int destY)
 {
     const size_t yi = size_t(destY - m_window.top());

@@ -1,5 +1,7 @@
 #include "platform/CardPixels.h"
 
+#include "toolkit/CpuClones.h"
+
 #include <QColorSpace>
 
 #ifdef __SSE2__
@@ -102,10 +104,8 @@ QImage OpaqueRgb32(const QImage& picture)
 
 namespace {
 
-#if defined(__x86_64__)
 // Compiled for AVX2 too, taken where the processor has it.
-[[gnu::target_clones("avx2", "default")]]
-#endif
+QUILLOR_AVX2_CLONES
 bool AllOpaque(const QImage& picture)
 {
     const int width = picture.width();
@@ -157,10 +157,8 @@ QImage SharedOpaqueRgb32(const QImage& picture)
     return view;
 }
 
-#if defined(__x86_64__)
 // Compiled for AVX2 too, taken where the processor has it.
-[[gnu::target_clones("avx2", "default")]]
-#endif
+QUILLOR_AVX2_CLONES
 void FillPastCaches(QImage& picture, const QColor& colour)
 {
 #ifdef __SSE2__
