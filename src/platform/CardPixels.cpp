@@ -104,7 +104,6 @@ QImage OpaqueRgb32(const QImage& picture)
 
 namespace {
 
-// Compiled for AVX2 too, taken where the processor has it.
 QUILLOR_AVX2_CLONES
 bool AllOpaque(const QImage& picture)
 {
@@ -157,7 +156,6 @@ QImage SharedOpaqueRgb32(const QImage& picture)
     return view;
 }
 
-// Compiled for AVX2 too, taken where the processor has it.
 QUILLOR_AVX2_CLONES
 void FillPastCaches(QImage& picture, const QColor& colour)
 {

@@ -23,7 +23,7 @@ public:
     // Makes the server. Returns nothing in this process; in a child the
     // server forks, returns that child's arguments (the program first),
     // with its environment, working folder and output files already set.
-    // Call while the process has one thread; once per process.
+    // Call while the process has one thread; again only after Stop.
     static std::optional<std::vector<std::string>> Start();
 
     // Whether a server is there to ask.
