@@ -659,7 +659,10 @@ void TPictureWriteQueue::SaveHolding(const QImage& surface, const TSaveRequest& 
         auto plan = std::make_shared<TSavePlan>();
         try {
             *plan = PlanCardImage(*source, request);
-            if (copy && !plan->Picture.isNull() && plan->Picture.constBits() == source->constBits())
+            // A queue that writes at once is done with the pixels before
+            // anything draws on them again.
+            if (copy && m_jobs->Bound() > 0 && !plan->Picture.isNull()
+                && plan->Picture.constBits() == source->constBits())
                 plan->Picture = plan->Picture.copy();
         } catch (const std::bad_alloc&) {
             plan->Picture = QImage();

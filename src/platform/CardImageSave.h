@@ -215,9 +215,9 @@ class TPictureWriteQueue {
 public:
     static constexpr int kDefaultBound = 4;
     // For a build that is one of many at once: the others keep the
-    // processors busy, and each waiting picture holds a card's memory that
-    // the system first has to clear.
-    static constexpr int kBesideOthersBound = 2;
+    // processors busy, so its files are written on its own thread, and only
+    // the card being drawn holds memory that the system first has to clear.
+    static constexpr int kBesideOthersBound = 0;
     explicit TPictureWriteQueue(int bound = kDefaultBound);
     ~TPictureWriteQueue();
     TPictureWriteQueue(const TPictureWriteQueue&) = delete;

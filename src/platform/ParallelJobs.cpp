@@ -143,6 +143,19 @@ struct TJobQueue::TState {
     bool Stopping = false;
     std::thread Worker;
 
+    // A job reports its own failures; one that throws all the same must
+    // not end the program or leave its caller waiting.
+    static void RunWork(const TJob& job)
+    {
+        try {
+            std::optional<TSerialParts> serial;
+            if (job.Serial)
+                serial.emplace();
+            job.Work();
+        } catch (...) {
+        }
+    }
+
     void Loop()
     {
         for (;;) {
@@ -154,15 +167,7 @@ struct TJobQueue::TState {
                     return;
                 job = Jobs[NextToRun++];
             }
-            // A job reports its own failures; one that throws all the same
-            // must not end the program or leave its caller waiting.
-            try {
-                std::optional<TSerialParts> serial;
-                if (job->Serial)
-                    serial.emplace();
-                job->Work();
-            } catch (...) {
-            }
+            RunWork(*job);
             {
                 std::lock_guard<std::mutex> guard(Lock);
                 job->Done = true;
@@ -172,7 +177,7 @@ struct TJobQueue::TState {
     }
 };
 
-TJobQueue::TJobQueue(int bound) : m_bound(std::max(1, bound)), m(std::make_unique<TState>()) {}
+TJobQueue::TJobQueue(int bound) : m_bound(std::max(0, bound)), m(std::make_unique<TState>()) {}
 
 TJobQueue::~TJobQueue()
 {
@@ -189,12 +194,18 @@ TJobQueue::~TJobQueue()
 void TJobQueue::Start(std::function<void()> work, std::function<void()> finish)
 {
     Collect();
-    while (Pending() >= m_bound)
+    while (Pending() >= std::max(m_bound, 1))
         FinishFront(true);
     auto job = std::make_shared<TState::TJob>();
     job->Work = std::move(work);
     job->Finish = std::move(finish);
     job->Serial = t_serial;
+    if (m_bound == 0) {
+        TState::RunWork(*job);
+        if (job->Finish)
+            job->Finish();
+        return;
+    }
     {
         std::lock_guard<std::mutex> guard(m->Lock);
         m->Jobs.push_back(std::move(job));

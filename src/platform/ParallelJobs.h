@@ -35,6 +35,8 @@ bool SerialPartsActive();
 // the caller's thread, in the order the jobs were given, from Start,
 // Collect or Wait, so whatever the jobs report arrives in that order.
 // A job started from a thread with TSerialParts keeps its parts serial too.
+// A bound of 0 runs each job and its finish in Start, on the caller's
+// thread: for a caller whose processors are all busy anyway.
 class TJobQueue {
 public:
     explicit TJobQueue(int bound);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -104,6 +105,36 @@ TEST(JobQueue, FinishesRunOnTheCallersThreadInTheOrderGivenAndTheBoundHolds)
         EXPECT_FALSE(finishElsewhere);
         EXPECT_EQ(mostRunning.load(), 1) << "the jobs follow each other";
     }
+}
+
+TEST(JobQueue, BoundZeroRunsEachJobAndItsFinishInStartOnTheCallersThread)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::string> events;
+    bool elsewhere = false;
+    {
+        TJobQueue queue(0);
+        for (int job = 0; job < 3; ++job) {
+            queue.Start(
+                [&, job] {
+                    elsewhere = elsewhere || std::this_thread::get_id() != caller;
+                    events.push_back("work " + std::to_string(job));
+                    if (job == 1)
+                        throw std::runtime_error("lost");
+                },
+                [&, job] { events.push_back("finish " + std::to_string(job)); });
+            EXPECT_EQ(queue.Pending(), 0);
+            EXPECT_EQ(events.size(), size_t(2 * (job + 1))) << "done when Start returns";
+        }
+        EXPECT_EQ(queue.MostPending(), 0);
+        // Serial parts stay as the caller has them.
+        const TSerialParts serial;
+        bool serialInJob = false;
+        queue.Start([&] { serialInJob = SerialPartsActive(); });
+        EXPECT_TRUE(serialInJob);
+    }
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(events, (std::vector<std::string>{"work 0", "finish 0", "work 1", "finish 1", "work 2", "finish 2"}));
 }
 
 TEST(JobQueue, TheEndOfTheQueueRunsWhatIsLeftAndAThrowingJobStillFinishes)

@@ -69,14 +69,15 @@ TEST_F(PictureWrites, TheQueueWritesTheSameBytesAsASaveMadeAtOnceOnOneOrManyThre
         {"jpeg", "card.jpg", -1, "", 3},
         {"tiff", "card.tif", -1, "", 3},
     };
-    for (const bool serial : {false, true}) {
+    // Bound 0: written at once, on the build's own thread.
+    for (const auto& [serial, bound] : {std::pair{false, 2}, std::pair{true, 2}, std::pair{true, 0}}) {
         std::optional<TSerialParts> oneThread;
         if (serial)
             oneThread.emplace();
         QTemporaryDir queuedDir;
         std::vector<TSaveResult> results;
         {
-            TPictureWriteQueue queue(2);
+            TPictureWriteQueue queue(bound);
             for (int card = 1; card <= 3; ++card) {
                 for (const TQueueCase& c : cases) {
                     const QString name = QString::number(card) + QLatin1Char('_') + QString::fromUtf8(c.File);
@@ -92,14 +93,15 @@ TEST_F(PictureWrites, TheQueueWritesTheSameBytesAsASaveMadeAtOnceOnOneOrManyThre
                     queue.Save(surface, request, [&results](const TSaveResult& result) { results.push_back(result); });
                 }
             }
-            EXPECT_LE(queue.MostPending(), 2);
+            EXPECT_LE(queue.MostPending(), bound);
         }
         ASSERT_EQ(results.size(), 3 * std::size(cases));
         size_t i = 0;
         for (int card = 1; card <= 3; ++card) {
             for (const TQueueCase& c : cases) {
                 const QString name = QString::number(card) + QLatin1Char('_') + QString::fromUtf8(c.File);
-                SCOPED_TRACE(std::string(c.Name) + (serial ? ", one thread" : ", many threads"));
+                SCOPED_TRACE(std::string(c.Name) + (serial ? ", one thread" : ", many threads") + ", bound "
+                             + std::to_string(bound));
                 // The results come in the order of the saves.
                 EXPECT_EQ(results[i].File, QDir(queuedDir.path()).filePath(name));
                 EXPECT_TRUE(results[i].Written) << results[i].Error.toStdString();
@@ -114,22 +116,25 @@ TEST_F(PictureWrites, TheQueueWritesTheSameBytesAsASaveMadeAtOnceOnOneOrManyThre
 
 TEST_F(PictureWrites, ASurfaceDrawnOnAfterItsSaveIsWrittenAsItWasAtTheSave)
 {
-    QImage surface = DrawnCard(3);
-    const QImage before = surface.copy();
-    TPictureWriteQueue queue(2);
-    std::vector<TSaveResult> results;
-    {
-        // The card's painter stays open across its lines, as in a build.
-        QPainter painter(&surface);
-        queue.Save(surface, Request(QStringLiteral("early.png"), m_queued.path()),
-                   [&results](const TSaveResult& result) { results.push_back(result); });
-        painter.fillRect(surface.rect(), Qt::black);
+    for (const int bound : {2, TPictureWriteQueue::kBesideOthersBound}) {
+        SCOPED_TRACE(bound);
+        QImage surface = DrawnCard(3);
+        const QImage before = surface.copy();
+        TPictureWriteQueue queue(bound);
+        std::vector<TSaveResult> results;
+        {
+            // The card's painter stays open across its lines, as in a build.
+            QPainter painter(&surface);
+            queue.Save(surface, Request(QStringLiteral("early.png"), m_queued.path()),
+                       [&results](const TSaveResult& result) { results.push_back(result); });
+            painter.fillRect(surface.rect(), Qt::black);
+        }
+        queue.Wait();
+        ASSERT_EQ(results.size(), 1u);
+        ASSERT_TRUE(results[0].Written);
+        const QImage written(results[0].File);
+        EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
     }
-    queue.Wait();
-    ASSERT_EQ(results.size(), 1u);
-    ASSERT_TRUE(results[0].Written);
-    const QImage written(results[0].File);
-    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(PictureWrites, AHeldSurfaceIsWrittenAsItWasAtTheSaveWhateverDrawsAfter)
@@ -147,57 +152,63 @@ TEST_F(PictureWrites, AHeldSurfaceIsWrittenAsItWasAtTheSaveWhateverDrawsAfter)
         {"the queue ends with the picture held", TAfter::WaitWithoutWord},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        QImage surface = DrawnCard(5);
-        const QImage before = surface.copy();
-        std::vector<TSaveResult> results;
-        {
-            TPictureWriteQueue queue(2);
-            auto painter = std::make_unique<QPainter>(&surface);
-            queue.SaveHolding(surface, Request(QStringLiteral("held.png"), m_queued.path()),
-                              [&results](const TSaveResult& result) { results.push_back(result); });
-            EXPECT_EQ(queue.Pending(), 0) << "held, not yet written";
-            switch (c.After) {
-            case TAfter::ChangesThenDraw:
-                queue.SurfaceChanges();
-                painter->fillRect(surface.rect(), Qt::black);
-                break;
-            case TAfter::DoneThenNewPainter:
+        for (const int bound : {2, TPictureWriteQueue::kBesideOthersBound}) {
+            SCOPED_TRACE(std::string(c.Name) + ", bound " + std::to_string(bound));
+            QImage surface = DrawnCard(5);
+            const QImage before = surface.copy();
+            std::vector<TSaveResult> results;
+            {
+                TPictureWriteQueue queue(bound);
+                auto painter = std::make_unique<QPainter>(&surface);
+                queue.SaveHolding(surface, Request(QStringLiteral("held.png"), m_queued.path()),
+                                  [&results](const TSaveResult& result) { results.push_back(result); });
+                EXPECT_EQ(queue.Pending(), 0) << "held, not yet written";
+                EXPECT_TRUE(results.empty()) << "held, not yet written";
+                switch (c.After) {
+                case TAfter::ChangesThenDraw:
+                    queue.SurfaceChanges();
+                    painter->fillRect(surface.rect(), Qt::black);
+                    break;
+                case TAfter::DoneThenNewPainter:
+                    painter.reset();
+                    queue.SurfaceDone();
+                    painter = std::make_unique<QPainter>(&surface);
+                    painter->fillRect(surface.rect(), Qt::black);
+                    break;
+                case TAfter::WaitWithoutWord:
+                    break;
+                }
                 painter.reset();
-                queue.SurfaceDone();
-                painter = std::make_unique<QPainter>(&surface);
-                painter->fillRect(surface.rect(), Qt::black);
-                break;
-            case TAfter::WaitWithoutWord:
-                break;
+                queue.Wait();
             }
-            painter.reset();
-            queue.Wait();
+            ASSERT_EQ(results.size(), 1u);
+            ASSERT_TRUE(results[0].Written) << results[0].Error.toStdString();
+            const QImage written(results[0].File);
+            EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
         }
-        ASSERT_EQ(results.size(), 1u);
-        ASSERT_TRUE(results[0].Written) << results[0].Error.toStdString();
-        const QImage written(results[0].File);
-        EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
     }
 }
 
 TEST_F(PictureWrites, AHeldPictureKeepsItsTurnAmongTheWrites)
 {
-    std::vector<QString> order;
-    {
-        TPictureWriteQueue queue(2);
-        QImage surface = DrawnCard(1);
-        queue.SaveHolding(surface, Request(QStringLiteral("held.png"), m_queued.path()),
-                          [&order](const TSaveResult& result) { order.push_back(QFileInfo(result.File).fileName()); });
-        queue.Write(DrawnCard(2), QDir(m_queued.path()).filePath(QStringLiteral("made.png")), TSaveType::Png,
-                    Request(QStringLiteral("made.png"), m_queued.path()),
-                    [&order](const TSaveResult& result) { order.push_back(QFileInfo(result.File).fileName()); });
-        queue.SaveHolding(surface, Request(QStringLiteral("again.png"), m_queued.path()),
-                          [&order](const TSaveResult& result) { order.push_back(QFileInfo(result.File).fileName()); });
-        queue.SurfaceDone();
+    for (const int bound : {2, TPictureWriteQueue::kBesideOthersBound}) {
+        SCOPED_TRACE(bound);
+        std::vector<QString> order;
+        {
+            TPictureWriteQueue queue(bound);
+            QImage surface = DrawnCard(1);
+            queue.SaveHolding(surface, Request(QStringLiteral("held.png"), m_queued.path()),
+                              [&order](const TSaveResult& result) { order.push_back(QFileInfo(result.File).fileName()); });
+            queue.Write(DrawnCard(2), QDir(m_queued.path()).filePath(QStringLiteral("made.png")), TSaveType::Png,
+                        Request(QStringLiteral("made.png"), m_queued.path()),
+                        [&order](const TSaveResult& result) { order.push_back(QFileInfo(result.File).fileName()); });
+            queue.SaveHolding(surface, Request(QStringLiteral("again.png"), m_queued.path()),
+                              [&order](const TSaveResult& result) { order.push_back(QFileInfo(result.File).fileName()); });
+            queue.SurfaceDone();
+        }
+        EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("held.png"), QStringLiteral("made.png"),
+                                               QStringLiteral("again.png")}));
     }
-    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("held.png"), QStringLiteral("made.png"),
-                                           QStringLiteral("again.png")}));
 }
 
 TEST_F(PictureWrites, AFileSavedAgainEndsAsTheLaterSaveAndIsReadBackComplete)

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -194,6 +195,9 @@ TEST(CardCodecForm, TheSameBytesOnOneProcessorOrMany)
             back = CardCodec::Decode(shared);
         }
         EXPECT_EQ(serial, shared) << format;
+        const QByteArray opaqueShared = CardCodec::EncodeOpaque(card);
+        const TSerialParts oneThread;
+        EXPECT_EQ(CardCodec::EncodeOpaque(card), opaqueShared) << format;
         EXPECT_TRUE(SamePicture(back, card)) << format;
         EXPECT_TRUE(SamePicture(CardCodec::Decode(shared), card)) << format;
     }
@@ -305,12 +309,21 @@ TEST(CardCodecForm, TheSameBytesOnEveryVectorPath)
         for (const QImage& picture : pictures)
             narrow.push_back(CardCodec::Encode(picture));
     }
-    for (const CardCodec::TVectors widest : {CardCodec::TVectors::Wide, CardCodec::TVectors::Widest}) {
-        const CodecFormVectors vectors(widest);
-        for (size_t i = 0; i < pictures.size(); ++i) {
-            const QImage& picture = pictures[i];
-            EXPECT_EQ(CardCodec::Encode(picture), narrow[i])
-                << int(widest) << " " << picture.format() << " " << picture.width() << "x" << picture.height();
+    // On one thread the bands are coded one behind the other instead of
+    // apart and joined: the same bytes on every path there too.
+    for (const bool oneThread : {false, true}) {
+        std::optional<TSerialParts> serial;
+        if (oneThread)
+            serial.emplace();
+        for (const CardCodec::TVectors widest :
+             {CardCodec::TVectors::Narrow, CardCodec::TVectors::Wide, CardCodec::TVectors::Widest}) {
+            const CodecFormVectors vectors(widest);
+            for (size_t i = 0; i < pictures.size(); ++i) {
+                const QImage& picture = pictures[i];
+                EXPECT_EQ(CardCodec::Encode(picture), narrow[i]) << oneThread << " " << int(widest) << " "
+                                                                 << picture.format() << " " << picture.width()
+                                                                 << "x" << picture.height();
+            }
         }
     }
 }
