@@ -755,10 +755,14 @@ bool WritePictureFile(const QImage& picture, const QString& file, TSaveType type
         written = WriteBmp(picture, file, dpi, error);
         break;
     case TSaveType::Png: {
-        // An opaque card is written from its own pixels; a mask or a
-        // transparency changes a copy.
-        QImage withAlpha = request.MaskFile.isEmpty() && request.Transparency.isEmpty() ? OpaqueAsStraight(picture)
-                                                                                       : QImage();
+        // A card is written from its own pixels (without a palette, the PNG
+        // writer converts premultiplied rows that are not opaque as it
+        // goes); a mask or a transparency changes a copy.
+        QImage withAlpha;
+        if (request.MaskFile.isEmpty() && request.Transparency.isEmpty()) {
+            const bool premultiplied = picture.format() == QImage::Format_ARGB32_Premultiplied;
+            withAlpha = premultiplied && PngPaletteBits(request.DepthCode) == 0 ? picture : OpaqueAsStraight(picture);
+        }
         if (withAlpha.isNull())
             withAlpha = picture.convertToFormat(QImage::Format_ARGB32);
         if (!request.MaskFile.isEmpty() && !ApplyMask(withAlpha, request.MaskFile))

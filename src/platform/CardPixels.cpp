@@ -102,18 +102,23 @@ QImage OpaqueRgb32(const QImage& picture)
     return out;
 }
 
+QUILLOR_AVX2_CLONES
+bool OpaqueRow(const uchar* row, int width)
+{
+    // Qt's rows of 32-bit pixels are aligned to their words.
+    const quint32* pixels = reinterpret_cast<const quint32*>(row);
+    quint32 all = 0xFF000000u;
+    for (int x = 0; x < width; ++x)
+        all &= pixels[x];
+    return (all & 0xFF000000u) == 0xFF000000u;
+}
+
 namespace {
 
-QUILLOR_AVX2_CLONES
 bool AllOpaque(const QImage& picture)
 {
-    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
-        const quint32* row = reinterpret_cast<const quint32*>(picture.constScanLine(y));
-        quint32 all = 0xFF000000u;
-        for (int x = 0; x < width; ++x)
-            all &= row[x];
-        if ((all & 0xFF000000u) != 0xFF000000u)
+        if (!OpaqueRow(picture.constScanLine(y), picture.width()))
             return false;
     }
     return true;

@@ -23,6 +23,9 @@ QImage ReduceByWhole(const QImage& picture, int factor);
 // premultiplied colours are divided by their alpha, and alpha is dropped.
 QImage OpaqueRgb32(const QImage& picture);
 
+// Whether every pixel of a row of 32-bit pixels has alpha 255.
+bool OpaqueRow(const uchar* row, int width);
+
 // A premultiplied ARGB32 or an RGB32 picture whose pixels are all opaque
 // (alpha bytes 255), seen as straight ARGB32 without a copy (opaque pixels
 // are the same in all three): the view shares the picture's pixels and

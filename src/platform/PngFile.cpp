@@ -1,5 +1,6 @@
 #include "platform/PngFile.h"
 
+#include "platform/CardPixels.h"
 #include "platform/FileHelpers.h"
 #include "platform/IsalDeflater.h"
 #include "platform/Palette.h"
@@ -104,10 +105,31 @@ struct TRawRows {
     int BitDepth = 8;
     size_t RowBytes = 0;  // without the filter byte
     size_t PixelBytes = 1; // the filters' distance to the left
+    // RGBA from premultiplied pixels: a row with alpha other than 255 is
+    // written as Qt converts it to straight ARGB32.
+    bool Premultiplied = false;
 
-    void Row(int y, png_byte* out) const
+    // Row y's pixels as they go into the file: the picture's own, or its
+    // conversion, kept in converted; null when the conversion fails.
+    const uchar* Source(int y, QImage& converted) const
     {
         const uchar* in = Pixels->constScanLine(y);
+        return !Premultiplied || OpaqueRow(in, Pixels->width()) ? in : Straight(y, converted);
+    }
+
+    // Row y of premultiplied pixels as Qt converts them to straight ARGB32:
+    // a row at a time gives the pixels the whole picture's conversion
+    // gives, without a pass over the whole picture first.
+    const uchar* Straight(int y, QImage& converted) const
+    {
+        const QImage row(Pixels->constScanLine(y), Pixels->width(), 1, Pixels->bytesPerLine(),
+                         QImage::Format_ARGB32_Premultiplied);
+        converted = row.convertToFormat(QImage::Format_ARGB32);
+        return converted.isNull() ? nullptr : converted.constBits();
+    }
+
+    void Row(const uchar* in, png_byte* out) const
+    {
         const int width = Pixels->width();
         if (Channels == 0) {
             if (BitDepth == 8) {
@@ -186,53 +208,63 @@ void FilterRow(TPngFilter filter, const png_byte* row, const png_byte* up, size_
 // Four pixels at a time: each less the pixel before it (byte by byte, as the
 // filter wraps), then put in the file's channel order. The stores are 16
 // bytes wide, so for RGB the loop stops two pixels before the row's end and
-// never writes past it. Returns the pixels done.
+// never writes past it. Returns the pixels done; all is the AND of their
+// words.
 [[gnu::target("ssse3"), gnu::always_inline]] inline int SubFilterPixelsVector(const uchar* pixels, int width,
-                                                                             int channels, png_byte* at)
+                                                                             int channels, png_byte* at, quint32& all)
 {
     const __m128i order = channels == 4
         ? _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15)
         : _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     const int stop = channels == 4 ? width - 4 : width - 6;
     quint32 left = 0;
+    __m128i every = _mm_set1_epi32(-1);
     int x = 0;
     for (; x <= stop; x += 4, at += 4 * channels) {
         const __m128i current = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4 * size_t(x)));
+        every = _mm_and_si128(every, current);
         const __m128i before = _mm_or_si128(_mm_slli_si128(current, 4), _mm_cvtsi32_si128(int(left)));
         const __m128i difference = _mm_shuffle_epi8(_mm_sub_epi8(current, before), order);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at), difference);
         left = quint32(_mm_cvtsi128_si32(_mm_srli_si128(current, 12)));
     }
+    every = _mm_and_si128(every, _mm_srli_si128(every, 8));
+    every = _mm_and_si128(every, _mm_srli_si128(every, 4));
+    all = quint32(_mm_cvtsi128_si32(every));
     return x;
 }
 
-[[gnu::target("ssse3")]] int SubFilterPixelsSsse3(const uchar* pixels, int width, int channels, png_byte* at)
+[[gnu::target("ssse3")]] int SubFilterPixelsSsse3(const uchar* pixels, int width, int channels, png_byte* at,
+                                                  quint32& all)
 {
-    return SubFilterPixelsVector(pixels, width, channels, at);
+    return SubFilterPixelsVector(pixels, width, channels, at, all);
 }
 
 // The same loop in the AVX encoding, which no earlier AVX code on the
 // thread can slow down.
-[[gnu::target("avx2")]] int SubFilterPixelsAvx2(const uchar* pixels, int width, int channels, png_byte* at)
+[[gnu::target("avx2")]] int SubFilterPixelsAvx2(const uchar* pixels, int width, int channels, png_byte* at,
+                                                quint32& all)
 {
-    return SubFilterPixelsVector(pixels, width, channels, at);
+    return SubFilterPixelsVector(pixels, width, channels, at, all);
 }
 #endif
 
 // The Sub filter of an RGB or RGBA row straight from Qt's 32-bit pixels
 // (blue, green, red, alpha in memory), in one pass: the same bytes as Row
 // then FilterRow. The pixels the vector loop leaves go a pixel at a time in
-// one word.
-void SubFilterPixels(const uchar* pixels, int width, int channels, png_byte* out)
+// one word. True when every pixel's alpha byte is 255, seen on the way.
+bool SubFilterPixels(const uchar* pixels, int width, int channels, png_byte* out)
 {
     out[0] = PNG_FILTER_VALUE_SUB;
     png_byte* at = out + 1;
     int x = 0;
+    quint32 all = 0xFFFFFFFFu;
 #if defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
     if (avx2 || ssse3) {
-        x = avx2 ? SubFilterPixelsAvx2(pixels, width, channels, at) : SubFilterPixelsSsse3(pixels, width, channels, at);
+        x = avx2 ? SubFilterPixelsAvx2(pixels, width, channels, at, all)
+                 : SubFilterPixelsSsse3(pixels, width, channels, at, all);
         at += size_t(x) * size_t(channels);
     }
 #endif
@@ -250,6 +282,7 @@ void SubFilterPixels(const uchar* pixels, int width, int channels, png_byte* out
     for (; x < width; ++x, at += channels) {
         quint32 pixel;
         std::memcpy(&pixel, pixels + 4 * size_t(x), 4);
+        all &= pixel;
         const quint32 bytes = fileOrder(pixel);
         // Byte by byte bytes - left, without borrows between the bytes.
         const quint32 difference = ((bytes | kHigh) - (left & ~kHigh)) ^ ((bytes ^ ~left) & kHigh);
@@ -263,6 +296,7 @@ void SubFilterPixels(const uchar* pixels, int width, int channels, png_byte* out
             at[2] = png_byte(difference >> 16);
         }
     }
+    return (all & 0xFF000000u) == 0xFF000000u;
 }
 
 // One part of the pixel data: its rows filtered and deflated on their own,
@@ -333,16 +367,32 @@ void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last,
     png_byte* current = scratch.Current.data();
     png_byte* previous = scratch.Previous.data();
     const bool sub = filter == TPngFilter::Fast || filter == TPngFilter::Sub;
+    QImage converted;
     if (sub && rows.Channels >= 3) {
+        // The opacity of a premultiplied row is seen while it is filtered;
+        // a row that is not opaque is filtered again from its conversion.
         for (int y = band.FirstRow; y < band.EndRow; ++y) {
-            SubFilterPixels(rows.Pixels->constScanLine(y), rows.Pixels->width(), rows.Channels,
-                            raw + line * size_t(y - band.FirstRow));
+            png_byte* out = raw + line * size_t(y - band.FirstRow);
+            if (SubFilterPixels(rows.Pixels->constScanLine(y), rows.Pixels->width(), rows.Channels, out)
+                || !rows.Premultiplied)
+                continue;
+            const uchar* source = rows.Straight(y, converted);
+            if (!source)
+                return;
+            SubFilterPixels(source, rows.Pixels->width(), rows.Channels, out);
         }
     } else {
-        if (band.FirstRow > 0)
-            rows.Row(band.FirstRow - 1, previous);
+        if (band.FirstRow > 0) {
+            const uchar* source = rows.Source(band.FirstRow - 1, converted);
+            if (!source)
+                return;
+            rows.Row(source, previous);
+        }
         for (int y = band.FirstRow; y < band.EndRow; ++y) {
-            rows.Row(y, current);
+            const uchar* source = rows.Source(y, converted);
+            if (!source)
+                return;
+            rows.Row(source, current);
             FilterRow(filter, current, y > 0 ? previous : nullptr, rows.RowBytes, rows.PixelBytes,
                       raw + line * size_t(y - band.FirstRow));
             std::swap(current, previous);
@@ -424,7 +474,12 @@ bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& optio
     std::vector<png_color> palette;
     std::vector<png_byte> transparency;
     if (bits == 0) {
-        pixels = picture.convertToFormat(options.Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        // Premultiplied pixels are converted a row at a time while they are
+        // filtered, and only rows that are not opaque.
+        rows.Premultiplied = options.Alpha && picture.format() == QImage::Format_ARGB32_Premultiplied;
+        pixels = rows.Premultiplied ? picture
+                                    : picture.convertToFormat(options.Alpha ? QImage::Format_ARGB32
+                                                                            : QImage::Format_RGB32);
         job.ColorType = options.Alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
         rows.Channels = options.Alpha ? 4 : 3;
         rows.RowBytes = size_t(job.Width) * size_t(rows.Channels);

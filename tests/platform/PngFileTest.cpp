@@ -241,6 +241,49 @@ TEST(PngFile, TheBytesDoNotDependOnWhatRanBeforeOnTheThread)
     }
 }
 
+// Premultiplied pixels: all opaque, see-through rows among opaque ones,
+// every alpha from 0 to 255 on every row, or opaque rows but for one pixel
+// of alpha 254 at a place that moves from row to row.
+QImage PngFilePremultiplied(int width, int height, int kind)
+{
+    QImage straight(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int alpha = kind == 0 ? 255
+                : kind == 1             ? (y % 7 == 3 ? (x * 37) % 256 : 255)
+                : kind == 2             ? (x * 7 + y * 3) % 256
+                                        : (x == (y * 5) % width ? 254 : 255);
+            straight.setPixel(x, y, qRgba((x * 5 + y) % 256, (y * 11) % 256, (x * y) % 256, alpha));
+        }
+    }
+    return straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST(PngFile, APremultipliedPictureGivesTheBytesOfItsStraightConversion)
+{
+    // Its rows that are not opaque are converted one at a time as they are
+    // filtered: the file must be the one the whole conversion gives.
+    for (const int kind : {0, 1, 2, 3}) {
+        for (const int width : {1, 5, 33, 301}) {
+            for (const int height : {1, 130}) {
+                const QImage premultiplied = PngFilePremultiplied(width, height, kind);
+                const QImage straight = premultiplied.convertToFormat(QImage::Format_ARGB32);
+                for (const TPngFilter filter : {TPngFilter::Fast, TPngFilter::None, TPngFilter::Up, TPngFilter::Paeth}) {
+                    for (const int level : {-1, 6}) {
+                        TPngOptions options;
+                        options.Alpha = true;
+                        options.Filter = filter;
+                        options.Level = level;
+                        EXPECT_EQ(Written(premultiplied, options), Written(straight, options))
+                            << "kind " << kind << ", " << width << "x" << height << ", filter " << int(filter)
+                            << ", level " << level;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(PngFile, FilterNamesAndFailures)
 {
     TPngFilter filter = TPngFilter::Fast;
