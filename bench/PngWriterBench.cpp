@@ -7,6 +7,7 @@
 #include "SubFilteredRows.h"
 #include "ProcessCpu.h"
 #include "platform/PngFile.h"
+#include "toolkit/Adler32.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <isa-l/igzip_lib.h>
 #endif
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -91,6 +93,37 @@ void BM_DeflateZlib(benchmark::State& state)
 }
 // Argument: the zlib level.
 BENCHMARK(BM_DeflateZlib)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The checksum of one part the writer deflates (128 rows of the filtered
+// bytes, in the processor's cache as they are when it runs), on one thread:
+// the program's own on each vector path (argument 0 to 2: SSE2, AVX2,
+// AVX-512), and ISA-L's (argument 3) where the benchmarks have it.
+void BM_Adler32Part(benchmark::State& state)
+{
+    const std::vector<unsigned char>& raw = SubFilteredRows();
+    const size_t part = std::min(raw.size(), size_t(128) * (size_t(Card().width()) * 4 + 1));
+    const int path = int(state.range(0));
+    if (path < 3)
+        UseAdler32Vectors(TAdler32Vectors(path));
+#ifndef QUILLOR_BENCH_ISAL
+    else {
+        state.SkipWithError("built without ISA-L");
+        return;
+    }
+#endif
+    uint32_t sum = 0;
+    for (auto _ : state) {
+#ifdef QUILLOR_BENCH_ISAL
+        sum = path < 3 ? Adler32(1, raw.data(), part) : isal_adler32(1, raw.data(), part);
+#else
+        sum = Adler32(1, raw.data(), part);
+#endif
+        benchmark::DoNotOptimize(sum);
+    }
+    UseAdler32Vectors(TAdler32Vectors::Avx512);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(part));
+}
+BENCHMARK(BM_Adler32Part)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 #ifdef QUILLOR_BENCH_ISAL
 void BM_DeflateIsal(benchmark::State& state)

@@ -5,7 +5,6 @@
 #include "platform/IsalDeflater.h"
 #include "platform/Palette.h"
 #include "platform/ParallelJobs.h"
-#include "platform/VectorState.h"
 #include "toolkit/Adler32.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/ErrorOut.h"
@@ -16,9 +15,6 @@
 #include <zlib.h>
 #if defined(__x86_64__)
 #include <immintrin.h>
-#endif
-#ifdef QUILLOR_HAVE_ISAL
-#include <isa-l/igzip_lib.h>
 #endif
 
 #include <algorithm>
@@ -398,14 +394,8 @@ void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last,
             std::swap(current, previous);
         }
     }
-#ifdef QUILLOR_HAVE_ISAL
-    // ISA-L's checksum uses the widest vector unit the processor has, and
-    // leaves its upper halves in use, as its deflate does.
-    band.Adler = isal_adler32(1, raw, rawSize);
-    ClearUpperVectorHalves();
-#else
+    // Several times faster than ISA-L's checksum, which the build may have.
     band.Adler = Adler32(1, raw, rawSize);
-#endif
     band.Length = uLong(rawSize);
 
     // Level 1, the fast default: ISA-L's deflate is several times faster
