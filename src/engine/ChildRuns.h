@@ -25,6 +25,8 @@ struct TChildOrders {
     QString LinesFile;
     QString CardFolder;
     bool CardsWanted = true;
+    // The children of the build at once, this one included; 0 when unknown.
+    int Children = 0;
 };
 TChildOrders ChildOrders();
 void SetChildOrders(QProcessEnvironment& environment, const TChildOrders& orders);

@@ -54,6 +54,9 @@ struct TBuildRequest {
     // surfaces, which together outgrow the shared caches, are filled past
     // them.
     bool BesideOtherBuilds = false;
+    // How many builds share the processors, this one included (Build max
+    // workers).
+    int BuildsAtOnce = 1;
     // The caller builds this slice itself (a Build max worker): THREADS
     // starts no child processes.
     bool InThisProcess = false;

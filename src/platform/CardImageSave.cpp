@@ -602,6 +602,13 @@ struct TPictureWriteQueue::THeld {
 
 TPictureWriteQueue::TPictureWriteQueue(int bound) : m_jobs(std::make_unique<TJobQueue>(bound)) {}
 
+int TPictureWriteQueue::BoundFor(bool oneOfMany, int buildsAtOnce, int processors)
+{
+    if (!oneOfMany)
+        return kDefaultBound;
+    return buildsAtOnce >= processors ? kProcessorsBusyBound : kBesideOthersBound;
+}
+
 TPictureWriteQueue::~TPictureWriteQueue()
 {
     Release(true);

@@ -214,10 +214,16 @@ TSaveResult SaveCardImage(const QImage& surface, const TSaveRequest& request);
 class TPictureWriteQueue {
 public:
     static constexpr int kDefaultBound = 4;
-    // For a build that is one of many at once: the others keep the
-    // processors busy, so its files are written on its own thread, and only
-    // the card being drawn holds memory that the system first has to clear.
-    static constexpr int kBesideOthersBound = 0;
+    // For a build that is one of many at once: each waiting picture holds
+    // a card's memory that the system first has to clear. With a build on
+    // every processor, they keep the processors busy: the files are written
+    // on the build's own thread, and only the card being drawn holds such
+    // memory.
+    static constexpr int kBesideOthersBound = 2;
+    static constexpr int kProcessorsBusyBound = 0;
+    // The bound for a build: the default alone (its parts on helper
+    // threads), else as above for the builds at once on the processors.
+    static int BoundFor(bool oneOfMany, int buildsAtOnce, int processors);
     explicit TPictureWriteQueue(int bound = kDefaultBound);
     ~TPictureWriteQueue();
     TPictureWriteQueue(const TPictureWriteQueue&) = delete;

@@ -113,6 +113,7 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
             request.Last = slice.Last;
             request.CardsDropped = !options.KeepCards;
             request.BesideOtherBuilds = qMin(n, cards) > 1;
+            request.BuildsAtOnce = qMin(n, cards);
             request.InThisProcess = true;
             workers.push_back(std::make_unique<TThreadEngine>(session.Deck(), session.Settings(), request));
         }

@@ -84,4 +84,23 @@ TEST(ChildEnvironment, ChildrenAskForLargePagesKeepingTheUsersTunables)
     }
 }
 
+// The children a build has reach each child, which writes its card files
+// on its own thread when they take every processor.
+TEST(ChildEnvironment, AChildKnowsHowManyChildrenItsBuildHas)
+{
+    QProcessEnvironment environment;
+    SetChildOrders(environment, TChildOrders{QStringLiteral("lines.qlr"), QStringLiteral("cards/"), false, 8});
+    EXPECT_EQ(environment.value(QStringLiteral("QUILLOR_CHILD_COUNT")).toStdString(), "8");
+    const QStringList names = environment.keys();
+    for (const QString& name : names)
+        qputenv(name.toLocal8Bit().constData(), environment.value(name).toLocal8Bit());
+    const TChildOrders orders = ChildOrders();
+    for (const QString& name : names)
+        qunsetenv(name.toLocal8Bit().constData());
+    EXPECT_EQ(orders.Children, 8);
+    EXPECT_EQ(orders.LinesFile.toStdString(), "lines.qlr");
+    EXPECT_FALSE(orders.CardsWanted);
+    EXPECT_EQ(ChildOrders().Children, 0) << "no child: no count";
+}
+
 } // namespace

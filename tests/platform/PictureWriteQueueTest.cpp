@@ -114,9 +114,31 @@ TEST_F(PictureWrites, TheQueueWritesTheSameBytesAsASaveMadeAtOnceOnOneOrManyThre
     }
 }
 
+TEST(PictureWriteBound, AloneBesideOthersOrOnEveryProcessor)
+{
+    const struct {
+        bool OneOfMany;
+        int BuildsAtOnce;
+        int Processors;
+        int Bound;
+    } cases[] = {
+        {false, 1, 8, TPictureWriteQueue::kDefaultBound},
+        {false, 8, 8, TPictureWriteQueue::kDefaultBound},
+        {true, 2, 8, TPictureWriteQueue::kBesideOthersBound},
+        {true, 7, 8, TPictureWriteQueue::kBesideOthersBound},
+        {true, 8, 8, TPictureWriteQueue::kProcessorsBusyBound},
+        {true, 16, 8, TPictureWriteQueue::kProcessorsBusyBound},
+        {true, 1, 1, TPictureWriteQueue::kProcessorsBusyBound},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TPictureWriteQueue::BoundFor(c.OneOfMany, c.BuildsAtOnce, c.Processors), c.Bound)
+            << c.OneOfMany << " " << c.BuildsAtOnce << " of " << c.Processors;
+    }
+}
+
 TEST_F(PictureWrites, ASurfaceDrawnOnAfterItsSaveIsWrittenAsItWasAtTheSave)
 {
-    for (const int bound : {2, TPictureWriteQueue::kBesideOthersBound}) {
+    for (const int bound : {2, TPictureWriteQueue::kProcessorsBusyBound}) {
         SCOPED_TRACE(bound);
         QImage surface = DrawnCard(3);
         const QImage before = surface.copy();
@@ -152,7 +174,7 @@ TEST_F(PictureWrites, AHeldSurfaceIsWrittenAsItWasAtTheSaveWhateverDrawsAfter)
         {"the queue ends with the picture held", TAfter::WaitWithoutWord},
     };
     for (const auto& c : cases) {
-        for (const int bound : {2, TPictureWriteQueue::kBesideOthersBound}) {
+        for (const int bound : {2, TPictureWriteQueue::kProcessorsBusyBound}) {
             SCOPED_TRACE(std::string(c.Name) + ", bound " + std::to_string(bound));
             QImage surface = DrawnCard(5);
             const QImage before = surface.copy();
@@ -191,7 +213,7 @@ TEST_F(PictureWrites, AHeldSurfaceIsWrittenAsItWasAtTheSaveWhateverDrawsAfter)
 
 TEST_F(PictureWrites, AHeldPictureKeepsItsTurnAmongTheWrites)
 {
-    for (const int bound : {2, TPictureWriteQueue::kBesideOthersBound}) {
+    for (const int bound : {2, TPictureWriteQueue::kProcessorsBusyBound}) {
         SCOPED_TRACE(bound);
         std::vector<QString> order;
         {

@@ -3,12 +3,14 @@
 
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
+#include "engine/ChildRuns.h"
 #include "engine/TBuildHooks.h"
 #include "engine/cards/TBuildRun.h"
 #include "platform/CardImageSave.h"
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
 #include "platform/ParallelJobs.h"
+#include "platform/SystemHelpers.h"
 #include "labels/TSessionInfoView.h"
 #include "platform/CardPixels.h"
 #include "shell/THost.h"
@@ -105,9 +107,8 @@ private:
 // the queue is emptied (its results handed over) and the engine lets go.
 class TPictureWritesInUse {
 public:
-    explicit TPictureWritesInUse(TPictureWriteQueue*& slot)
-        : m_slot(slot),
-          m_queue(SerialPartsActive() ? TPictureWriteQueue::kBesideOthersBound : TPictureWriteQueue::kDefaultBound)
+    TPictureWritesInUse(TPictureWriteQueue*& slot, int buildsAtOnce)
+        : m_slot(slot), m_queue(TPictureWriteQueue::BoundFor(SerialPartsActive(), buildsAtOnce, ProcessorCount()))
     {
         m_slot = &m_queue;
     }
@@ -130,7 +131,9 @@ void TEngine::Build(TDeck& deck, const TBuildRequest& request)
 try {
     BeginRun(deck);
     TBuildRun run(deck, request);
-    const TPictureWritesInUse pictureWrites(m_pictureWrites);
+    // A child of a build over several processes runs beside its brothers.
+    const TPictureWritesInUse pictureWrites(
+        m_pictureWrites, m_settings->InstanceId.isEmpty() ? request.BuildsAtOnce : ChildOrders().Children);
     const TRunModes modes(deck.Run, request);
     run.Interactive = m_interactive && request.Interactive;
     run.Clock.start();

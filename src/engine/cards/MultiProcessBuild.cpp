@@ -83,7 +83,7 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
     // When nothing reads the cards after the build, the children neither
     // store them nor hand them back: their own output lines are the work.
     const bool cardsWanted = run.StoreCards;
-    SetChildOrders(environment, {linesFile, cardFolder, cardsWanted});
+    SetChildOrders(environment, {linesFile, cardFolder, cardsWanted, int(slices.size())});
 
     m_log.Add(QStringLiteral("Building with ") + QString::number(slices.size()) + QStringLiteral(" processes..."));
     std::vector<TChild> children;
