@@ -38,7 +38,6 @@ bool PngFilterByName(const QString& name, TPngFilter& filter);
 
 // Writes the picture; the file is replaced only once it is complete. On
 // failure error tells why.
-// The file is replaced only once it is complete; otherwise error says why.
 bool WritePng(const QImage& picture, const QString& fileName, const TPngOptions& options, QString* error = nullptr,
               TWriteSync sync = TWriteSync::NoSync);
 bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& options, QString* error = nullptr);
