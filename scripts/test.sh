@@ -42,7 +42,7 @@ if [ "$threads" = 1 ]; then
   # again under ThreadSanitizer, with the fuzz regressions.
   TSAN_DIR="${TSAN_DIR:-build-tsan}"
   TSAN_TESTS="test_platform test_images test_text test_engine test_deck test_labels test_store test_fuzz"
-  TSAN_FILTER="*Thread*:*Clone*:*Parallel*:*SameTime*:*InBands*:*PngFile*:*LabCache*:*Processors*:*DeckCopies*:*TDeckCopy*:*Fuzz*"
+  TSAN_FILTER="*Thread*:*Clone*:*Parallel*:*JobQueue*:*PictureWrite*:*SameTime*:*InBands*:*PngFile*:*LabCache*:*Processors*:*DeckCopies*:*TDeckCopy*:*Fuzz*"
   cmake -S . -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQUILLOR_TSAN=ON \
     -DQUILLOR_TESTS=ON "${BATCH[@]}"
   # shellcheck disable=SC2086 # one word per target
