@@ -50,12 +50,9 @@ struct TBuildRequest {
     // store only when the build itself reads them back (copies, sheets, store files, page, PDF and GIF outputs, a
     // loaded store).
     bool CardsDropped = false;
-    // Other builds run at the same time (Build max workers): the card
-    // surfaces, which together outgrow the shared caches, are filled past
-    // them.
-    bool BesideOtherBuilds = false;
     // How many builds share the processors, this one included (Build max
-    // workers).
+    // workers). Beside others, the card surfaces, which together outgrow
+    // the shared caches, are filled past them.
     int BuildsAtOnce = 1;
     // The caller builds this slice itself (a Build max worker): THREADS
     // starts no child processes.

@@ -194,18 +194,19 @@ TJobQueue::~TJobQueue()
 void TJobQueue::Start(std::function<void()> work, std::function<void()> finish)
 {
     Collect();
-    while (Pending() >= std::max(m_bound, 1))
+    if (m_bound == 0) {
+        const TState::TJob job{std::move(work), std::move(finish), t_serial};
+        TState::RunWork(job);
+        if (job.Finish)
+            job.Finish();
+        return;
+    }
+    while (Pending() >= m_bound)
         FinishFront(true);
     auto job = std::make_shared<TState::TJob>();
     job->Work = std::move(work);
     job->Finish = std::move(finish);
     job->Serial = t_serial;
-    if (m_bound == 0) {
-        TState::RunWork(*job);
-        if (job->Finish)
-            job->Finish();
-        return;
-    }
     {
         std::lock_guard<std::mutex> guard(m->Lock);
         m->Jobs.push_back(std::move(job));

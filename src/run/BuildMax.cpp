@@ -112,7 +112,6 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
             request.First = slice.First;
             request.Last = slice.Last;
             request.CardsDropped = !options.KeepCards;
-            request.BesideOtherBuilds = qMin(n, cards) > 1;
             request.BuildsAtOnce = qMin(n, cards);
             request.InThisProcess = true;
             workers.push_back(std::make_unique<TThreadEngine>(session.Deck(), session.Settings(), request));

@@ -29,6 +29,36 @@ struct TBlockSums {
 // the sums of a block without overflowing.
 constexpr std::size_t kWideBlock = 32768;
 
+// 16 bytes a step, in blocks of at most kBlock: each step's bytes weighted
+// 16 to 1 through 16-bit multiply-adds.
+TBlockSums BlockSse2(const unsigned char* data, std::size_t size)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstWeights = _mm_set_epi16(9, 10, 11, 12, 13, 14, 15, 16);
+    const __m128i lastWeights = _mm_set_epi16(1, 2, 3, 4, 5, 6, 7, 8);
+    __m128i bytes = zero;
+    __m128i earlier = zero;
+    __m128i weighted = zero;
+    for (std::size_t i = 0; i < size; i += 16) {
+        const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        earlier = _mm_add_epi32(earlier, bytes);
+        bytes = _mm_add_epi32(bytes, _mm_sad_epu8(step, zero));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(step, zero), firstWeights));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(step, zero), lastWeights));
+    }
+    alignas(16) std::uint32_t lanes[3][4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), bytes);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), earlier);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
+    TBlockSums sums;
+    for (int lane = 0; lane < 4; ++lane) {
+        sums.Bytes += lanes[0][lane];
+        sums.Earlier += 16 * std::uint64_t(lanes[1][lane]);
+        sums.Weighted += lanes[2][lane];
+    }
+    return sums;
+}
+
 [[gnu::target("avx2")]] std::uint64_t LaneSum(__m256i lanes)
 {
     alignas(32) std::uint32_t words[8];
@@ -114,51 +144,19 @@ std::uint32_t Adler32(std::uint32_t adler, const unsigned char* data, std::size_
     std::uint32_t s1 = adler & 0xFFFF;
     std::uint32_t s2 = adler >> 16;
 #ifdef __SSE2__
+    // Per block of whole steps: s1 gains the bytes; s2 gains s1 as it stood
+    // before each byte, that is n * s1 at the start, plus what each byte
+    // adds to the sums after it.
     const TAdler32Vectors vectors = std::min(Present(), g_widest.load(std::memory_order_relaxed));
-    if (vectors != TAdler32Vectors::Sse2) {
-        // Per block: s1 gains the bytes; s2 gains s1 as it stood before each
-        // byte, that is n * s1 at the start, plus what each byte adds to
-        // the sums after it.
-        const bool widest = vectors == TAdler32Vectors::Avx512;
-        const std::size_t step = widest ? 64 : 32;
-        while (size >= step) {
-            const std::size_t n = (size < kWideBlock ? size : kWideBlock) & ~(step - 1);
-            const TBlockSums sums = widest ? BlockAvx512(data, n) : BlockAvx2(data, n);
-            const std::uint64_t total2 = std::uint64_t(s2) + std::uint64_t(s1) * n + sums.Earlier + sums.Weighted;
-            s1 = std::uint32_t((std::uint64_t(s1) + sums.Bytes) % kBase);
-            s2 = std::uint32_t(total2 % kBase);
-            data += n;
-            size -= n;
-        }
-    }
-    // Per block of whole 16-byte steps: s1 gains the bytes; s2 gains s1 as
-    // it stood before each byte, that is n * s1 at the start, 16 times the
-    // bytes of all earlier steps, and each step's bytes weighted 16 to 1.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i firstWeights = _mm_set_epi16(9, 10, 11, 12, 13, 14, 15, 16);
-    const __m128i lastWeights = _mm_set_epi16(1, 2, 3, 4, 5, 6, 7, 8);
-    while (size >= 16) {
-        const std::size_t n = (size < kBlock ? size : kBlock) & ~std::size_t(15);
-        __m128i sums = zero;     // the bytes
-        __m128i earlier = zero;  // the bytes of the steps before each step
-        __m128i weighted = zero; // the bytes weighted within their step
-        for (std::size_t i = 0; i < n; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            earlier = _mm_add_epi32(earlier, sums);
-            sums = _mm_add_epi32(sums, _mm_sad_epu8(bytes, zero));
-            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), firstWeights));
-            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), lastWeights));
-        }
-        alignas(16) std::uint32_t lanes[3][4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), sums);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), earlier);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
-        std::uint64_t added[3] = {0, 0, 0};
-        for (int k = 0; k < 3; ++k)
-            for (int lane = 0; lane < 4; ++lane)
-                added[k] += lanes[k][lane];
-        const std::uint64_t total2 = std::uint64_t(s2) + std::uint64_t(s1) * n + 16 * added[1] + added[2];
-        s1 = std::uint32_t((std::uint64_t(s1) + added[0]) % kBase);
+    const std::size_t step = vectors == TAdler32Vectors::Avx512 ? 64 : vectors == TAdler32Vectors::Avx2 ? 32 : 16;
+    const std::size_t block = vectors == TAdler32Vectors::Sse2 ? kBlock : kWideBlock;
+    while (size >= step) {
+        const std::size_t n = (size < block ? size : block) & ~(step - 1);
+        const TBlockSums sums = vectors == TAdler32Vectors::Avx512 ? BlockAvx512(data, n)
+            : vectors == TAdler32Vectors::Avx2                    ? BlockAvx2(data, n)
+                                                                  : BlockSse2(data, n);
+        const std::uint64_t total2 = std::uint64_t(s2) + std::uint64_t(s1) * n + sums.Earlier + sums.Weighted;
+        s1 = std::uint32_t((std::uint64_t(s1) + sums.Bytes) % kBase);
         s2 = std::uint32_t(total2 % kBase);
         data += n;
         size -= n;

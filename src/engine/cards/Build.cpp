@@ -132,8 +132,8 @@ try {
     BeginRun(deck);
     TBuildRun run(deck, request);
     // A child of a build over several processes runs beside its brothers.
-    const TPictureWritesInUse pictureWrites(
-        m_pictureWrites, m_settings->InstanceId.isEmpty() ? request.BuildsAtOnce : ChildOrders().Children);
+    const bool child = !m_settings->InstanceId.isEmpty();
+    const TPictureWritesInUse pictureWrites(m_pictureWrites, child ? ChildOrders().Children : request.BuildsAtOnce);
     const TRunModes modes(deck.Run, request);
     run.Interactive = m_interactive && request.Interactive;
     run.Clock.start();
@@ -205,14 +205,13 @@ try {
     const bool rangeChosen = request.FromMainWindow && request.UserRange;
     const bool overChildren = deck.Script().ThreadCount > 1 && !request.InThisProcess && !rangeChosen
         && deck.Script().RenderRange.isEmpty() && deck.Script().RenderEntries.Count() == 0
-        && m_settings->InstanceId.isEmpty();
+        && !child;
 
     run.Lines = PrepareWorkLines(deck);
     run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Script().Lines.Count() - 1;
     PlanCopies(run);
     run.StoreCards = !request.CardsDropped || BuildReadsCards(run);
-    // A child of a build over several processes runs beside its brothers.
-    run.FillPastCaches = request.BesideOtherBuilds || !m_settings->InstanceId.isEmpty();
+    run.FillPastCaches = request.BuildsAtOnce > 1 || child;
 
     if (overChildren) {
         BuildMultiProcess(run);

@@ -37,7 +37,7 @@ struct TBuildRun {
     bool Interactive = true;
     // Built cards go into the store (see TBuildRequest::CardsDropped).
     bool StoreCards = true;
-    // Backgrounds are filled past the caches (TBuildRequest::BesideOtherBuilds).
+    // Backgrounds are filled past the caches (TBuildRequest::BuildsAtOnce).
     bool FillPastCaches = false;
     // PRINT=DUPLEX: cards beyond this limit take the page of their number
     // less it for the paper colour.
