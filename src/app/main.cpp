@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -57,6 +58,21 @@ bool wantsForkServer(const QStringList& args)
     // down starts its children from the executable, as without a server.
     constexpr qint64 kLookedAt = 1 << 20;
     return file.read(kLookedAt).toUpper().contains("THREADS");
+}
+
+// Ends a hidden run once all it writes is written and closed, without the
+// libraries' destructors: in a child forked by the server they write to
+// pages it still shares with the server, and copying those one by one,
+// while every processor builds, costs a child tens of milliseconds. Under
+// the address checker the run ends as usual, so that its leak check sees
+// the libraries' caches let go.
+int endHiddenRun(int status)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    std::fflush(nullptr);
+    _exit(status);
+#endif
+    return status;
 }
 
 } // namespace
@@ -105,7 +121,8 @@ int main(int argc, char** argv)
         const int status = RunHidden(arguments);
         // No process of the run outlives it.
         TForkServer::Stop();
-        return status;
+        instance.Release();
+        return endHiddenRun(status);
     }
     TfrmMain mainWindow(false);
     mainWindow.show();

@@ -11,6 +11,8 @@ class TSingleInstance {
 public:
     // Takes the lock of the name; false when another running instance holds it.
     bool Acquire(const QString& name = QStringLiteral("Quillor"));
+    // Lets the lock go before the program ends without its destructors.
+    void Release() { m_lock.reset(); }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
