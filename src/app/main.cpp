@@ -4,6 +4,7 @@
 #include "app/TfrmMain.h"
 #include "engine/ChildRuns.h"
 #include "output/CoreInit.h"
+#include "platform/ChromiumBrowser.h"
 #include "platform/ForkServer.h"
 #include "platform/IniAccess.h"
 #include "run/CommandLine.h"
@@ -68,6 +69,8 @@ bool wantsForkServer(const QStringList& args)
 // the libraries' caches let go.
 int endHiddenRun(int status)
 {
+    // A browser kept for HTML outside a build ends with its profile folder.
+    EndThreadChromium();
 #if !defined(__SANITIZE_ADDRESS__)
     std::fflush(nullptr);
     _exit(status);
