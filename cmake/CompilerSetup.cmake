@@ -60,10 +60,20 @@ if(QUILLOR_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Shared precompiled header for the Qt headers every target uses.
+# Shared precompiled header for the Qt headers every target uses. It is
+# built once for each list of extra headers, by the first target that asks,
+# and the others reuse it: one copy of some 150 MB instead of one a target.
 function(quillor_precompile target)
-  if(QUILLOR_PCH)
+  if(NOT QUILLOR_PCH)
+    return()
+  endif()
+  string(MD5 kind "${ARGN}")
+  get_property(donor GLOBAL PROPERTY QUILLOR_PCH_${kind})
+  if(donor)
+    set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${donor})
+  else()
     target_precompile_headers(${target} PRIVATE ${QUILLOR_PCH_HEADERS} ${ARGN})
+    set_property(GLOBAL PROPERTY QUILLOR_PCH_${kind} ${target})
   endif()
 endfunction()
 set(QUILLOR_PCH_HEADERS
