@@ -5,6 +5,7 @@
 #include "engine/ChildRuns.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -91,7 +92,10 @@ TEST(ChildEnvironment, AChildKnowsHowManyChildrenItsBuildHas)
     QProcessEnvironment environment;
     SetChildOrders(environment, TChildOrders{QStringLiteral("lines.qlr"), QStringLiteral("cards/"), false, 8});
     EXPECT_EQ(environment.value(QStringLiteral("QUILLOR_CHILD_COUNT")).toStdString(), "8");
-    const QStringList names = environment.keys();
+    // Only the orders themselves go into this process's environment: the
+    // allocator tunables the orders add would replace the test run's own.
+    const QStringList names = environment.keys().filter(QRegularExpression(QStringLiteral("^QUILLOR_CHILD_")));
+    ASSERT_EQ(names.size(), 4);
     for (const QString& name : names)
         qputenv(name.toLocal8Bit().constData(), environment.value(name).toLocal8Bit());
     const TChildOrders orders = ChildOrders();
