@@ -1,4 +1,5 @@
-// SVG pictures through librsvg and PDF pages through Qt PDF.
+// SVG pictures through librsvg and PDF pages through Qt PDF (opened as
+// modules when first needed).
 //
 // GLib's headers name struct members "signals"; Qt's keyword macro of that
 // name must not reach them.
@@ -7,11 +8,11 @@
 
 #include "images/ArgbPixels.h"
 #include "images/PictureDecoders.h"
+#include "images/QtPdfLibrary.h"
 #include "labels/PdfPages.h"
 #include "platform/LazyLibrary.h"
 #include "toolkit/NumberText.h"
 
-#include <QPdfDocument>
 #include <QSizeF>
 
 #include <cmath>
@@ -115,18 +116,39 @@ QImage Straight(QImage premultiplied)
     return premultiplied.convertToFormat(QImage::Format_ARGB32);
 }
 
-// Opens the PDF for Qt PDF. A file qpdf cannot read as a PDF is not handed
-// to Qt PDF at all: its loader keeps memory it never frees when a load fails.
-bool LoadPdf(QPdfDocument& document, const QString& fileName)
-{
-    return PdfPageCount(fileName) > 0 && document.load(fileName) == QPdfDocument::Error::None;
-}
+// A PDF opened for Qt PDF, closed with this object. A file qpdf cannot read
+// as a PDF is not handed to Qt PDF at all: its loader keeps memory it never
+// frees when a load fails.
+class TPdfDocument {
+public:
+    explicit TPdfDocument(const QString& fileName) : m_pdf(QtPdfFunctions())
+    {
+        if (m_pdf && PdfPageCount(fileName) > 0)
+            m_document = m_pdf->Open(fileName);
+    }
+    ~TPdfDocument()
+    {
+        if (m_document)
+            m_pdf->Close(m_document);
+    }
+    TPdfDocument(const TPdfDocument&) = delete;
+    TPdfDocument& operator=(const TPdfDocument&) = delete;
 
-QSize PdfPageSize(const QPdfDocument& document)
+    bool IsOpen() const { return m_document != nullptr; }
+    int PageCount() const { return m_pdf->PageCount(m_document); }
+    QSizeF PagePoints(int page) const { return m_pdf->PagePoints(m_document, page); }
+    QImage Render(int page, QSize size) const { return m_pdf->Render(m_document, page, size); }
+
+private:
+    const TQtPdfFunctions* m_pdf;
+    void* m_document = nullptr;
+};
+
+QSize PdfPageSize(const TPdfDocument& document)
 {
-    if (document.pageCount() < 1)
+    if (document.PageCount() < 1)
         return QSize();
-    const QSizeF points = document.pagePointSize(0);
+    const QSizeF points = document.PagePoints(0);
     const double scale = kPdfPictureDpi / 72.0;
     return QSize(qMax(1, RoundHalfEvenInt(points.width() * scale)), qMax(1, RoundHalfEvenInt(points.height() * scale)));
 }
@@ -203,19 +225,19 @@ TDecodedPicture RenderSvgAt(const QByteArray& bytes, QSize size)
 TDecodedPicture RenderPdfPage(const QString& fileName, int page, double dpi)
 {
     TDecodedPicture picture;
-    QPdfDocument document;
-    if (!LoadPdf(document, fileName)) {
+    const TPdfDocument document(fileName);
+    if (!document.IsOpen()) {
         picture.Failure = TPictureFailure::Unreadable;
         return picture;
     }
-    if (page < 1 || page > document.pageCount())
+    if (page < 1 || page > document.PageCount())
         return picture;
-    const QSizeF points = document.pagePointSize(page - 1);
+    const QSizeF points = document.PagePoints(page - 1);
     const QSize size(qMax(1, RoundHalfEvenInt(points.width() * dpi / 72)),
                      qMax(1, RoundHalfEvenInt(points.height() * dpi / 72)));
     if (RefuseTooLarge(size, picture))
         return picture;
-    const QImage rendered = document.render(page - 1, size);
+    const QImage rendered = document.Render(page - 1, size);
     if (rendered.isNull()) {
         picture.Failure = TPictureFailure::Unreadable;
         return picture;
@@ -227,32 +249,30 @@ TDecodedPicture RenderPdfPage(const QString& fileName, int page, double dpi)
 
 QSize PdfPageSizeAt(const QString& fileName, int page, double dpi)
 {
-    QPdfDocument document;
-    if (!LoadPdf(document, fileName) || page < 1 || page > document.pageCount())
+    const TPdfDocument document(fileName);
+    if (!document.IsOpen() || page < 1 || page > document.PageCount())
         return QSize();
-    const QSizeF points = document.pagePointSize(page - 1);
+    const QSizeF points = document.PagePoints(page - 1);
     return QSize(qMax(1, RoundHalfEvenInt(points.width() * dpi / 72)), qMax(1, RoundHalfEvenInt(points.height() * dpi / 72)));
 }
 
 QSize PdfPictureSize(const QString& fileName)
 {
-    QPdfDocument document;
-    if (!LoadPdf(document, fileName))
-        return QSize();
-    return PdfPageSize(document);
+    const TPdfDocument document(fileName);
+    return document.IsOpen() ? PdfPageSize(document) : QSize();
 }
 
 void DecodePdfPage(const QString& fileName, TDecodedPicture& picture)
 {
-    QPdfDocument document;
-    const QSize size = LoadPdf(document, fileName) ? PdfPageSize(document) : QSize();
+    const TPdfDocument document(fileName);
+    const QSize size = document.IsOpen() ? PdfPageSize(document) : QSize();
     if (!size.isValid()) {
         picture.Failure = TPictureFailure::Unreadable;
         return;
     }
     if (RefuseTooLarge(size, picture))
         return;
-    const QImage page = document.render(0, size);
+    const QImage page = document.Render(0, size);
     if (page.isNull()) {
         picture.Failure = TPictureFailure::Unreadable;
         return;

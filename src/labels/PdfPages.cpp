@@ -1,23 +1,9 @@
 #include "labels/PdfPages.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-
-#include <exception>
+#include "labels/QpdfLibrary.h"
 
 int PdfPageCount(const QString& fileName)
 {
-    if (!QFileInfo(fileName).isFile())
-        return 0;
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(fileName).constData());
-        return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
-    } catch (const std::exception&) {
-        return 0;
-    }
+    const TQpdfFunctions* qpdf = QpdfFunctions();
+    return qpdf ? qpdf->PageCount(fileName) : 0;
 }

@@ -3,6 +3,7 @@
 #include "labels/FunctionSupport.h"
 #include "labels/LinkReader.h"
 #include "toolkit/ReplacingFile.h"
+#include "toolkit/TextOps.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -476,14 +477,6 @@ quint64 StampOf(const QByteArray& bytes)
 }
 
 // ---- Cell references ----
-
-QString ColumnLetters(int column)
-{
-    QString name;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        name.prepend(QChar(u'A' + (c - 1) % 26));
-    return name;
-}
 
 // "B12" as (11, 1); false when it is no cell reference.
 bool ParseReference(QStringView ref, int& row, int& column)
@@ -1313,7 +1306,7 @@ bool TWorkbookSheetEditor::TState::RewriteXlsx(const QByteArray& src, QByteArray
         node.RemoveAttr(QStringLiteral("t"));
         node.RemoveAttr(QStringLiteral("cm"));
         node.RemoveAttr(QStringLiteral("vm"));
-        node.SetAttr(QStringLiteral("r"), ColumnLetters(column) + QString::number(g + 1));
+        node.SetAttr(QStringLiteral("r"), ColumnLetters(column + 1) + QString::number(g + 1));
         const TSheetCell& cell = Rows[g][column];
         const TValue v = ValueOfText(cell.Text, cell.Kind);
         auto element = [&](const QString& name, const QString& text) {
@@ -1384,7 +1377,7 @@ bool TWorkbookSheetEditor::TState::RewriteXlsx(const QByteArray& src, QByteArray
                     children << node;
             } else {
                 TXmlNode moved = child;
-                moved.SetAttr(QStringLiteral("r"), ColumnLetters(column) + QString::number(g + 1));
+                moved.SetAttr(QStringLiteral("r"), ColumnLetters(column + 1) + QString::number(g + 1));
                 children << moved;
             }
         }
@@ -1475,7 +1468,7 @@ bool TWorkbookSheetEditor::TState::RewriteXlsx(const QByteArray& src, QByteArray
             if (end < 0 || !scope.Read(text(tag.Start, end), dim))
                 break;
             const int columns = std::max(Columns, 1);
-            dim.SetAttr(QStringLiteral("ref"), QStringLiteral("A1:") + ColumnLetters(columns - 1) +
+            dim.SetAttr(QStringLiteral("ref"), QStringLiteral("A1:") + ColumnLetters(columns) +
                                                    QString::number(std::max(plan.FinalRows, 1)));
             out.Replace(tag.Start, end, NodesXml({dim}));
         } else {

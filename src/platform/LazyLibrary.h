@@ -3,6 +3,7 @@
 // a PostgreSQL server) stay out of the program's start: every start maps and
 // relocates each library linked in, with all the libraries they bring, and
 // the children of a build over several processes each start the program anew.
+// The same holds for the program's own modules (PDF work through qpdf).
 #pragma once
 
 #include <QLibrary>
@@ -15,6 +16,9 @@ public:
     // Name and major version as the loader finds them: ("rsvg-2", 2) opens
     // librsvg-2.so.2.
     TLazyLibrary(const QString& name, int version);
+    // A module of the program itself, by its full path: every symbol it
+    // needs is bound when it opens, so a missing one is an error then.
+    explicit TLazyLibrary(const QString& path);
     TLazyLibrary(const TLazyLibrary&) = delete;
     TLazyLibrary& operator=(const TLazyLibrary&) = delete;
 
@@ -34,6 +38,30 @@ public:
 
 private:
     QLibrary m_library;
+    QString m_path; // a module of the program; empty for a system library
     std::once_flag m_once;
     bool m_loaded = false;
+};
+
+// Where a module of the program lies: beside the program, else in the folder
+// the build put it in. Only these two places, never the loader's search path.
+QString ProgramModulePath(const QString& fileName);
+
+// A module of the program: a table of functions its extern "C" function
+// entry gives, opened once, from any thread. A program that has the
+// module's code linked in (the tests) passes its table as linked, and the
+// file is never opened.
+class TProgramModule {
+public:
+    TProgramModule(const char* fileName, const char* entry, const void* linked = nullptr);
+
+    // The table, or null with the reason.
+    const void* Table(QString* reason);
+
+private:
+    const char* m_fileName;
+    const char* m_entry;
+    TLazyLibrary m_library;
+    std::once_flag m_once;
+    const void* m_table = nullptr;
 };

@@ -1,5 +1,10 @@
 #include "platform/LazyLibrary.h"
 
+#include "images/QtPdfLibrary.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -36,6 +41,38 @@ TEST(LazyLibrary, AMissingFunctionOrLibraryGivesNullAndSaysWhy)
     EXPECT_EQ(function, nullptr);
     EXPECT_FALSE(missing.Load());
     EXPECT_TRUE(missing.Error().contains(QStringLiteral("quillor-no-such-library"))) << missing.Error().toStdString();
+}
+
+// The PDF picture module needs nothing of the program, so a test program can
+// open the file the build made, as the program does, and use its table.
+TEST(ProgramModule, OpensAModuleOfTheBuildAndGivesItsTable)
+{
+    const QString path = ProgramModulePath(QString::fromLatin1(kQtPdfModuleFile));
+    ASSERT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    TProgramModule module(kQtPdfModuleFile, "QuillorQtPdfModule");
+    QString reason;
+    const auto* pdf = static_cast<const TQtPdfFunctions*>(module.Table(&reason));
+    ASSERT_NE(pdf, nullptr) << reason.toStdString();
+    // The module's own code, not the copy linked into this test program.
+    EXPECT_NE(pdf, QtPdfFunctions());
+    QTemporaryDir folder;
+    EXPECT_EQ(pdf->Open(folder.filePath(QStringLiteral("none.pdf"))), nullptr);
+    // Asked again: the same table, from the one opening.
+    EXPECT_EQ(module.Table(nullptr), pdf);
+}
+
+TEST(ProgramModule, AMissingModuleOrEntryGivesNullAndSaysWhy)
+{
+    TProgramModule missing("libquillor_no_such_module.so", "QuillorNoSuchModule");
+    QString reason;
+    EXPECT_EQ(missing.Table(&reason), nullptr);
+    EXPECT_TRUE(reason.contains(QStringLiteral("libquillor_no_such_module.so"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("is missing"))) << reason.toStdString();
+
+    TProgramModule wrongEntry(kQtPdfModuleFile, "QuillorNoSuchModule");
+    reason.clear();
+    EXPECT_EQ(wrongEntry.Table(&reason), nullptr);
+    EXPECT_TRUE(reason.contains(QStringLiteral("QuillorNoSuchModule"))) << reason.toStdString();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // switched, the ENDSECTION of a block, the order of a cycle build with its
 // loop counts and the merge of the PDF files the cycle wrote.
 #include "deck/TDeck.h"
-#include "output/QpdfSupport.h"
+#include "modules/qpdf/QpdfSupport.h"
 #include "run/SectionCycle.h"
 
 #include <QPageSize>

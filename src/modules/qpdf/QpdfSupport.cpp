@@ -1,4 +1,4 @@
-#include "output/QpdfSupport.h"
+#include "modules/qpdf/QpdfSupport.h"
 
 #include "toolkit/ReplacingFile.h"
 
