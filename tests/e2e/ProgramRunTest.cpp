@@ -2,6 +2,7 @@
 // the other switches, the exit status and its message, overrides, THREADS
 // and QUILLOR, and that no run leaves a process behind.
 #include "e2e/QuillorProcess.h"
+#include "labels/XlsxWriter.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -96,7 +99,7 @@ protected:
 
 // Libraries that only some scripts need are opened when first needed: a
 // start, which every child of a THREADS build makes anew, loads none of them.
-TEST_F(ProgramRun, AStartLoadsNeitherTheSvgNorThePostgresLibraries)
+TEST_F(ProgramRun, AStartLoadsNoneOfTheLibrariesOnlySomeScriptsNeed)
 {
     QProcess loader;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -106,8 +109,37 @@ TEST_F(ProgramRun, AStartLoadsNeitherTheSvgNorThePostgresLibraries)
     ASSERT_TRUE(loader.waitForFinished(60000));
     const QString loaded = QString::fromUtf8(loader.readAllStandardOutput());
     ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Core"))) << loaded.toStdString();
-    for (const char* lazy : {"librsvg-2.", "libpq.", "libcairo."})
+    for (const char* lazy : {"librsvg-2.", "libpq.", "libcairo.", "libqpdf.", "libgnutls.", "libQt6Pdf.",
+                             "libQt6Network.", "liborcus-", "libixion-", "libfreexl.", "libquillor_"})
         EXPECT_FALSE(loaded.contains(QLatin1String(lazy))) << lazy;
+}
+
+// The program's modules (PDF files, PDF pictures, workbooks) each open in the
+// program when a script needs them, and do their work there.
+TEST_F(ProgramRun, TheModulesOpenWhenAScriptNeedsThem)
+{
+    {
+        QPdfWriter pdf(Path(QStringLiteral("red.pdf")));
+        QPainter painter(&pdf);
+        painter.fillRect(QRect(0, 0, 20000, 20000), Qt::red);
+    }
+    const TXlsxSheet sheet{QStringLiteral("Cards"),
+                           {{{QStringLiteral("NAME"), false, false}}, {{QStringLiteral("Goblin"), false, false}}}};
+    ASSERT_TRUE(WriteXlsx(Path(QStringLiteral("cards.xlsx")), {sheet}));
+    const QString script = Script(QStringLiteral("deck.qlr"), "LINK=cards.xlsx\nCARDSIZE=6,8\nDPI=20\nBORDER=NONE\n"
+                                                              "[PAGES]={PDFPAGES(red.pdf)}\n"
+                                                              "IMAGE=1,red.pdf,0,0,6,8\n"
+                                                              "TEXT=1,\"[NAME] [PAGES]\",0,0,6,2\n"
+                                                              "SAVE=1,\"card.png\"\nSAVEPDF=\"deck.pdf\"\n");
+    const TRun run = Quillor({script, QStringLiteral("/EXEC"), QStringLiteral("/HIDE")});
+    ASSERT_EQ(run.Status, 0) << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains(QStringLiteral("cannot be"))) << run.Errors.toStdString();
+    const QImage card(Path(QStringLiteral("card.png")));
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(card.pixelColor(card.width() / 2, card.height() - 2), QColor(Qt::red));
+    QFile pdf(Path(QStringLiteral("deck.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
 TEST_F(ProgramRun, EveryCreateSwitchWritesItsFiles)

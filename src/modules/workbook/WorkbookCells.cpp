@@ -1,4 +1,4 @@
-#include "labels/WorkbookCells.h"
+#include "modules/workbook/WorkbookCells.h"
 
 #include "labels/LinkReader.h"
 

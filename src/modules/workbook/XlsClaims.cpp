@@ -1,4 +1,4 @@
-#include "labels/XlsClaims.h"
+#include "modules/workbook/XlsClaims.h"
 
 #include <QByteArray>
 #include <QFile>

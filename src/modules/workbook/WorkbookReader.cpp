@@ -3,11 +3,11 @@
 // parameters; with LINKUNI text cells from the second row on carry their
 // styles as tags and characters from 128 up as "&#x..;" codes.
 #include "labels/LinkReader.h"
-#include "labels/WorkbookCells.h"
-#include "labels/XlsClaims.h"
 #include "labels/WorkbookFiles.h"
+#include "labels/WorkbookLibrary.h"
+#include "modules/workbook/XlsClaims.h"
 #include "labels/XlsxWriter.h"
-
+#include "modules/workbook/WorkbookCells.h"
 #include "platform/PictureFiles.h"
 #include "platform/ZipHelpers.h"
 #include "toolkit/LabelLists.h"
@@ -432,19 +432,17 @@ private:
     TLinkReadOptions m_options;
 };
 
-} // namespace
-
-std::unique_ptr<TLinkReader> MakeWorkbookLinkReader(const TLinkReadOptions& options)
+std::unique_ptr<TLinkReader> MakeWorkbookReader(const TLinkReadOptions& options)
 {
     return std::make_unique<TWorkbookLinkReader>(options);
 }
 
-std::unique_ptr<TLinkReader> MakeXlsLinkReader(const TLinkReadOptions& options)
+std::unique_ptr<TLinkReader> MakeXlsReader(const TLinkReadOptions& options)
 {
     return std::make_unique<TXlsLinkReader>(options);
 }
 
-bool ReadWorkbookSheets(const QString& fileName, QList<TXlsxSheet>& sheets, QString& error)
+bool ReadSheets(const QString& fileName, QList<TXlsxSheet>& sheets, QString& error)
 {
     sheets.clear();
     TLoadedWorkbook book;
@@ -491,4 +489,12 @@ bool ReadWorkbookSheets(const QString& fileName, QList<TXlsxSheet>& sheets, QStr
         sheets.append(out);
     }
     return true;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const TWorkbookFunctions* QuillorWorkbookModule()
+{
+    static const TWorkbookFunctions table{MakeWorkbookReader, MakeXlsReader, ReadSheets};
+    return &table;
 }
