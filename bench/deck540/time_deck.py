@@ -13,7 +13,9 @@ and a SAVE to PNG. It is run as the user runs it (quillor deck.qlr /EXEC
                quillor_buildmax (built beside the benchmarks), which loads
                the script into a session as the window does,
 
-and the floor: a bare QPainter program (quillor_floor, built beside the
+a start (a deck of one card with nothing on it, pinned: the program's
+start, Qt, the script read and validated, what every run pays once), and
+the floor: a bare QPainter program (quillor_floor, built beside the
 benchmarks) that draws the same primitives and writes the same RGBA PNGs
 with the Sub filter and deflate level 1 on one thread, run plain and pinned
 to the same core, with zlib and, when built with it, ISA-L. Beside each
@@ -213,6 +215,13 @@ def main():
               % (name, cards, wall, cpu, wall * 1000 / cards, rss), flush=True)
 
     try:
+        blank = os.path.join(work, "blank")
+        os.makedirs(blank)
+        with open(os.path.join(blank, "blank.qlr"), "w", encoding="utf-8") as out:
+            out.write("CARDS=1\nCARDSIZE=2,2\nDPI=10\n")
+        record("start", 1, best_of(arguments.repeat,
+                                   lambda: run_once([quillor, os.path.join(blank, "blank.qlr"), "/EXEC", "/HIDE"],
+                                                    arguments.core, blank)))
         deflates = floor_deflates(floor, work) if floor else []
         for cards in [int(c) for c in arguments.cards.split(",") if c]:
             folder = os.path.join(work, "deck%d" % cards)
