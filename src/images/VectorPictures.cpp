@@ -1,5 +1,5 @@
-// SVG pictures through librsvg and PDF pages through Qt PDF (opened as
-// modules when first needed).
+// SVG pictures through librsvg and PDF pages through Qt PDF, both opened when
+// first needed.
 //
 // GLib's headers name struct members "signals"; Qt's keyword macro of that
 // name must not reach them.

@@ -14,7 +14,8 @@ bool TLazyLibrary::Load()
 {
     // A module asked for by its path is that file or nothing: the loader's
     // other names for it are not tried.
-    std::call_once(m_once, [this] { m_loaded = (m_path.isEmpty() || QFileInfo(m_path).isFile()) && m_library.load(); });
+    std::call_once(m_once,
+                   [this] { m_loaded = (m_path.isEmpty() || QFileInfo(m_path).isFile()) && m_library.load(); });
     return m_loaded;
 }
 

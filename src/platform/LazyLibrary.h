@@ -3,7 +3,8 @@
 // a PostgreSQL server) stay out of the program's start: every start maps and
 // relocates each library linked in, with all the libraries they bring, and
 // the children of a build over several processes each start the program anew.
-// The same holds for the program's own modules (PDF work through qpdf).
+// The same holds for the program's own modules (PDF files, PDF pictures and
+// workbooks, in src/modules).
 #pragma once
 
 #include <QLibrary>
