@@ -9,14 +9,14 @@ extern "C" const TQtPdfFunctions* QuillorQtPdfModule() __attribute__((weak));
 
 const TQtPdfFunctions* QtPdfFunctions(QString* reason)
 {
-    static TProgramModule module(kQtPdfModuleFile, "QuillorQtPdfModule",
+    static TProgramModule module("PDF pictures", kQtPdfModuleFile, "QuillorQtPdfModule",
                                  QuillorQtPdfModule ? QuillorQtPdfModule() : nullptr);
     QString why;
     const auto* pdf = static_cast<const TQtPdfFunctions*>(module.Table(&why));
     if (!pdf) {
         // Said once: every PDF picture then reads as unreadable.
         static std::once_flag said;
-        std::call_once(said, [&] { qWarning("PDF pictures cannot be read: %s", qPrintable(why)); });
+        std::call_once(said, [&] { qWarning("%s", qPrintable(why)); });
         if (reason)
             *reason = why;
     }

@@ -28,14 +28,9 @@ private:
 
 const TWorkbookFunctions* WorkbookFunctions(QString* reason)
 {
-    static TProgramModule module(kWorkbookModuleFile, "QuillorWorkbookModule",
+    static TProgramModule module("Workbooks", kWorkbookModuleFile, "QuillorWorkbookModule",
                                  QuillorWorkbookModule ? QuillorWorkbookModule() : nullptr);
-    QString why;
-    const auto* workbooks = static_cast<const TWorkbookFunctions*>(module.Table(&why));
-    if (!workbooks && reason)
-        *reason = QStringLiteral("Workbooks (") + QString::fromLatin1(kWorkbookModuleFile)
-            + QStringLiteral(") cannot be read: ") + why;
-    return workbooks;
+    return static_cast<const TWorkbookFunctions*>(module.Table(reason));
 }
 
 std::unique_ptr<TLinkReader> MakeWorkbookLinkReader(const TLinkReadOptions& options)
@@ -56,8 +51,8 @@ std::unique_ptr<TLinkReader> MakeXlsLinkReader(const TLinkReadOptions& options)
 
 bool ReadWorkbookSheets(const QString& fileName, QList<TXlsxSheet>& sheets, QString& error)
 {
-    sheets.clear();
     if (const TWorkbookFunctions* workbooks = WorkbookFunctions(&error))
         return workbooks->ReadSheets(fileName, sheets, error);
+    sheets.clear();
     return false;
 }

@@ -42,6 +42,7 @@ private:
     QString m_path; // a module of the program; empty for a system library
     std::once_flag m_once;
     bool m_loaded = false;
+    bool m_missing = false; // the module's file is not there
 };
 
 // Where a module of the program lies: beside the program, else in the folder
@@ -51,15 +52,17 @@ QString ProgramModulePath(const QString& fileName);
 // A module of the program: a table of functions its extern "C" function
 // entry gives, opened once, from any thread. A program that has the
 // module's code linked in (the tests) passes its table as linked, and the
-// file is never opened.
+// file is never opened. What names the module's work in messages.
 class TProgramModule {
 public:
-    TProgramModule(const char* fileName, const char* entry, const void* linked = nullptr);
+    TProgramModule(const char* what, const char* fileName, const char* entry, const void* linked = nullptr);
 
-    // The table, or null with the reason.
+    // The table, or null with the reason: "<what> (<file>) cannot be
+    // opened: " and why.
     const void* Table(QString* reason);
 
 private:
+    const char* m_what;
     const char* m_fileName;
     const char* m_entry;
     TLazyLibrary m_library;

@@ -49,7 +49,7 @@ TEST(ProgramModule, OpensAModuleOfTheBuildAndGivesItsTable)
 {
     const QString path = ProgramModulePath(QString::fromLatin1(kQtPdfModuleFile));
     ASSERT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
-    TProgramModule module(kQtPdfModuleFile, "QuillorQtPdfModule");
+    TProgramModule module("PDF pictures", kQtPdfModuleFile, "QuillorQtPdfModule");
     QString reason;
     const auto* pdf = static_cast<const TQtPdfFunctions*>(module.Table(&reason));
     ASSERT_NE(pdf, nullptr) << reason.toStdString();
@@ -63,13 +63,13 @@ TEST(ProgramModule, OpensAModuleOfTheBuildAndGivesItsTable)
 
 TEST(ProgramModule, AMissingModuleOrEntryGivesNullAndSaysWhy)
 {
-    TProgramModule missing("libquillor_no_such_module.so", "QuillorNoSuchModule");
+    TProgramModule missing("Nothing", "libquillor_no_such_module.so", "QuillorNoSuchModule");
     QString reason;
     EXPECT_EQ(missing.Table(&reason), nullptr);
     EXPECT_TRUE(reason.contains(QStringLiteral("libquillor_no_such_module.so"))) << reason.toStdString();
     EXPECT_TRUE(reason.contains(QStringLiteral("is missing"))) << reason.toStdString();
 
-    TProgramModule wrongEntry(kQtPdfModuleFile, "QuillorNoSuchModule");
+    TProgramModule wrongEntry("PDF pictures", kQtPdfModuleFile, "QuillorNoSuchModule");
     reason.clear();
     EXPECT_EQ(wrongEntry.Table(&reason), nullptr);
     EXPECT_TRUE(reason.contains(QStringLiteral("QuillorNoSuchModule"))) << reason.toStdString();
