@@ -314,34 +314,29 @@ QByteArray Header(const QImage& card, TKind kind, QImage::Format format)
 }
 
 
-// Compresses a stream into out after its length; false on failure.
-bool CompressStream(const quint8* data, size_t size, QByteArray& out)
+// Packs a stream into one zstd frame at to, which has room for
+// ZSTD_compressBound(size) bytes: the frame's length (0 for an empty
+// stream, which has no frame), or -1 on failure.
+qsizetype PackStream(const quint8* data, size_t size, quint8* to)
 {
-    if (size == 0) {
-        out = QByteArray(4, '\0');
-        return true;
-    }
+    if (size == 0)
+        return 0;
     ZSTD_CCtx* context = CompressContext();
     if (!context)
-        return false;
-    std::vector<quint8>& packed = Scratch(kFrameScratch, ZSTD_compressBound(size));
+        return -1;
     ZSTD_CCtx_reset(context, ZSTD_reset_session_only);
-    const size_t written = ZSTD_compress2(context, packed.data(), packed.size(), data, size);
+    const size_t written = ZSTD_compress2(context, to, ZSTD_compressBound(size), data, size);
     if (ZSTD_isError(written) || written > 0x7FFFFFFF)
-        return false;
-    out = QByteArray(4 + qsizetype(written), Qt::Uninitialized);
-    PutInt(out, 0, quint32(written));
-    std::memcpy(out.data() + 4, packed.data(), written);
-    return true;
+        return -1;
+    return qsizetype(written);
 }
 
 // One zstd frame of raw scanlines; empty on failure.
 QByteArray Compress(const quint8* data, size_t size)
 {
-    QByteArray frame;
-    if (!CompressStream(data, size, frame))
-        return QByteArray();
-    return frame.mid(4);
+    quint8* frame = Scratch(kFrameScratch, ZSTD_compressBound(size)).data();
+    const qsizetype length = PackStream(data, size, frame);
+    return length > 0 ? QByteArray(reinterpret_cast<const char*>(frame), length) : QByteArray();
 }
 
 // Decompresses a frame into working memory; false for damaged data or more
@@ -640,6 +635,63 @@ inline int BlockStart(int block, int width)
     return std::min(1 + 32 * block, width - 32);
 }
 
+// The code of eight pixels below another row with AVX2, the same as
+// CodePixelsBelow works it out, as words: their differences go to
+// differences, green separated to current, alpha differences into alphas.
+__attribute__((target("avx2"))) inline __m256i CodeEightAvx2(const quint8* __restrict row,
+                                                           const quint8* __restrict above,
+                                                           quint8* __restrict current,
+                                                           quint8* __restrict differences, __m256i& alphas)
+{
+    const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i bias = _mm256_set1_epi32(kSmall * 0x010101);
+    const __m256i smallest = _mm256_set1_epi8(2 * kSmall);
+    const __m256i weights = _mm256_set1_epi32(25 | 5 << 8 | 1 << 16);
+    const __m256i separated = SeparateGreenAvx2(LoadAvx2(row));
+    const __m256i left = SeparateGreenAvx2(LoadAvx2(row - 4));
+    const __m256i up = LoadAvx2(above);
+    const __m256i corner = LoadAvx2(above - 4);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(current), separated);
+    // As MedianBytes.
+    const __m256i high = _mm256_max_epu8(left, up);
+    const __m256i low = _mm256_min_epu8(left, up);
+    const __m256i prediction = _mm256_min_epu8(_mm256_adds_epu8(low, _mm256_subs_epu8(high, corner)), high);
+    const __m256i d = _mm256_sub_epi8(separated, prediction);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(differences), d);
+    alphas = _mm256_or_si256(alphas, d);
+    // The code of three differences within -2..2, else the escape.
+    const __m256i biased = _mm256_add_epi8(d, bias);
+    const __m256i small =
+        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_subs_epu8(biased, smallest), colours), _mm256_setzero_si256());
+    const __m256i sum = _mm256_madd_epi16(_mm256_maddubs_epi16(biased, weights), _mm256_set1_epi16(1));
+    return _mm256_blendv_epi8(_mm256_set1_epi32(kEscapeCode), sum, small);
+}
+
+// One block of 32 pixels from x with AVX2, as CodeBlocksAvx2 describes it.
+__attribute__((target("avx2"))) inline void CodeBlockAvx2(const quint8* __restrict row, const quint8* __restrict above,
+                                                        quint8* __restrict current, int x, int block,
+                                                        quint8* __restrict codes, quint8* __restrict differences,
+                                                        quint32* __restrict marked, quint32* __restrict escaped,
+                                                        __m256i& alphas)
+{
+    // The code of an exact pixel: three differences of 0.
+    const __m256i exactCode = _mm256_set1_epi8(char(kSmall * 31));
+    const __m256i escapeCode = _mm256_set1_epi8(char(kEscapeCode));
+    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    __m256i code[4];
+    for (int k = 0; k < 4; ++k) {
+        const int i = 4 * (x + 8 * k);
+        code[k] = CodeEightAvx2(row + i, above + i, current + i, differences + i, alphas);
+    }
+    const __m256i blockCodes = _mm256_permutevar8x32_epi32(
+        _mm256_packus_epi16(_mm256_packs_epi32(code[0], code[1]), _mm256_packs_epi32(code[2], code[3])), inOrder);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + x), blockCodes);
+    // The pixels the block before took already: their codes are the same.
+    const unsigned fresh = ~0u << (1 + 32 * block - x);
+    marked[block] = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, exactCode))) & fresh;
+    escaped[block] = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, escapeCode))) & fresh;
+}
+
 // The codes of a row of at least 33 pixels below another one with AVX2,
 // 32 pixels at a time from its second pixel (the first is predicted from
 // above alone), the same as CodePixelsBelow works them out; each block's
@@ -653,53 +705,89 @@ __attribute__((target("avx2"))) int CodeBlocksAvx2(const quint8* __restrict row,
                                                    quint8* __restrict differences, quint32* __restrict marked,
                                                    quint32* __restrict escaped, quint8& alphaSeen)
 {
-    const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i bias = _mm256_set1_epi32(kSmall * 0x010101);
-    const __m256i smallest = _mm256_set1_epi8(2 * kSmall);
-    const __m256i alphaBytes = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i weights = _mm256_set1_epi32(25 | 5 << 8 | 1 << 16);
-    const __m256i ones = _mm256_set1_epi16(1);
-    const __m256i escapeWord = _mm256_set1_epi32(kEscapeCode);
-    // The code of an exact pixel: three differences of 0.
-    const __m256i exactCode = _mm256_set1_epi8(char(kSmall * 31));
-    const __m256i escapeCode = _mm256_set1_epi8(char(kEscapeCode));
-    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    __m256i alphas = zero;
+    __m256i alphas = _mm256_setzero_si256();
     const int blocks = (width - 1 + 31) / 32;
-    for (int block = 0; block < blocks; ++block) {
-        const int x = BlockStart(block, width);
-        __m256i code[4];
+    for (int block = 0; block < blocks; ++block)
+        CodeBlockAvx2(row, above, current, BlockStart(block, width), block, codes, differences, marked, escaped,
+                      alphas);
+    alphaSeen |= _mm256_testz_si256(alphas, _mm256_set1_epi32(int(0xFF000000u))) ? 0 : 1;
+    return blocks;
+}
+
+__attribute__((target(QUILLOR_AVX512_TARGET))) inline __m512i SeparateGreenAvx512(__m512i pixels)
+{
+    const __m512i greenTwice =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1));
+    return _mm512_sub_epi8(pixels, _mm512_shuffle_epi8(pixels, greenTwice));
+}
+
+// The same as CodeBlocksAvx2, two blocks at a time with AVX-512 where
+// they follow each other, the rest as there.
+__attribute__((target(QUILLOR_AVX512_TARGET))) int CodeBlocksAvx512(const quint8* __restrict row,
+                                                                   const quint8* __restrict above,
+                                                                   quint8* __restrict current, int width,
+                                                                   quint8* __restrict codes,
+                                                                   quint8* __restrict differences,
+                                                                   quint32* __restrict marked,
+                                                                   quint32* __restrict escaped, quint8& alphaSeen)
+{
+    const __m512i colours = _mm512_set1_epi32(0x00FFFFFF);
+    const __m512i bias = _mm512_set1_epi32(kSmall * 0x010101);
+    const __m512i smallest = _mm512_set1_epi8(2 * kSmall);
+    const __m512i weights = _mm512_set1_epi32(25 | 5 << 8 | 1 << 16);
+    const __m512i ones = _mm512_set1_epi16(1);
+    const __m512i escapeWord = _mm512_set1_epi32(kEscapeCode);
+    const __m512i exactCode = _mm512_set1_epi8(char(kSmall * 31));
+    const __m512i escapeCode = _mm512_set1_epi8(char(kEscapeCode));
+    // After the two packs each lane holds a dword of every vector: back in
+    // the order of the pixels.
+    const __m512i inOrder = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    __m512i alphas = _mm512_setzero_si512();
+    __m256i narrowAlphas = _mm256_setzero_si256();
+    const int blocks = (width - 1 + 31) / 32;
+    int block = 0;
+    // Two blocks that follow each other: both start where BlockStart puts
+    // them unmoved.
+    for (; block + 1 < blocks && 1 + 32 * (block + 1) <= width - 32; block += 2) {
+        const int x = 1 + 32 * block;
+        __m512i code[4];
         for (int k = 0; k < 4; ++k) {
-            const int i = 4 * (x + 8 * k);
-            const __m256i separated = SeparateGreenAvx2(LoadAvx2(row + i));
-            const __m256i left = SeparateGreenAvx2(LoadAvx2(row + i - 4));
-            const __m256i up = LoadAvx2(above + i);
-            const __m256i corner = LoadAvx2(above + i - 4);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(current + i), separated);
-            // As MedianBytes.
-            const __m256i high = _mm256_max_epu8(left, up);
-            const __m256i low = _mm256_min_epu8(left, up);
-            const __m256i prediction = _mm256_min_epu8(_mm256_adds_epu8(low, _mm256_subs_epu8(high, corner)), high);
-            const __m256i d = _mm256_sub_epi8(separated, prediction);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(differences + i), d);
-            alphas = _mm256_or_si256(alphas, d);
-            // The code of three differences within -2..2, else the escape.
-            const __m256i biased = _mm256_add_epi8(d, bias);
-            const __m256i small =
-                _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_subs_epu8(biased, smallest), colours), zero);
-            const __m256i sum = _mm256_madd_epi16(_mm256_maddubs_epi16(biased, weights), ones);
-            code[k] = _mm256_blendv_epi8(escapeWord, sum, small);
+            const int i = 4 * (x + 16 * k);
+            const __m512i separated = SeparateGreenAvx512(_mm512_loadu_si512(row + i));
+            const __m512i left = SeparateGreenAvx512(_mm512_loadu_si512(row + i - 4));
+            const __m512i up = _mm512_loadu_si512(above + i);
+            const __m512i corner = _mm512_loadu_si512(above + i - 4);
+            _mm512_storeu_si512(current + i, separated);
+            const __m512i high = _mm512_max_epu8(left, up);
+            const __m512i low = _mm512_min_epu8(left, up);
+            const __m512i prediction = _mm512_min_epu8(_mm512_adds_epu8(low, _mm512_subs_epu8(high, corner)), high);
+            const __m512i d = _mm512_sub_epi8(separated, prediction);
+            _mm512_storeu_si512(differences + i, d);
+            alphas = _mm512_or_si512(alphas, d);
+            const __m512i biased = _mm512_add_epi8(d, bias);
+            const __mmask16 small = _mm512_testn_epi32_mask(_mm512_subs_epu8(biased, smallest), colours);
+            const __m512i sum = _mm512_madd_epi16(_mm512_maddubs_epi16(biased, weights), ones);
+            code[k] = _mm512_mask_blend_epi32(small, escapeWord, sum);
         }
-        const __m256i blockCodes = _mm256_permutevar8x32_epi32(
-            _mm256_packus_epi16(_mm256_packs_epi32(code[0], code[1]), _mm256_packs_epi32(code[2], code[3])), inOrder);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + x), blockCodes);
-        // The pixels the block before took already: its codes are the same.
-        const unsigned fresh = ~0u << (1 + 32 * block - x);
-        marked[block] = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, exactCode))) & fresh;
-        escaped[block] = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, escapeCode))) & fresh;
+        const __m512i pairCodes = _mm512_permutexvar_epi32(
+            inOrder,
+            _mm512_packus_epi16(_mm512_packs_epi32(code[0], code[1]), _mm512_packs_epi32(code[2], code[3])));
+        _mm512_storeu_si512(codes + x, pairCodes);
+        const quint64 notExact = ~quint64(_mm512_cmpeq_epi8_mask(pairCodes, exactCode));
+        const quint64 escapes = _mm512_cmpeq_epi8_mask(pairCodes, escapeCode);
+        marked[block] = quint32(notExact);
+        marked[block + 1] = quint32(notExact >> 32);
+        escaped[block] = quint32(escapes);
+        escaped[block + 1] = quint32(escapes >> 32);
     }
-    alphaSeen |= _mm256_testz_si256(alphas, alphaBytes) ? 0 : 1;
+    for (; block < blocks; ++block)
+        CodeBlockAvx2(row, above, current, BlockStart(block, width), block, codes, differences, marked, escaped,
+                      narrowAlphas);
+    const __m512i alphaBytes = _mm512_set1_epi32(int(0xFF000000u));
+    alphaSeen |= _mm512_test_epi32_mask(alphas, alphaBytes) != 0
+                         || !_mm256_testz_si256(narrowAlphas, _mm512_castsi512_si256(alphaBytes))
+                     ? 1
+                     : 0;
     return blocks;
 }
 
@@ -810,8 +898,8 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
         if (y > first && width > 32) {
             // The whole row's codes first, then what is written of them.
             CodePixelsBelow(row, above, current, 0, 1, rowStart, writer, alphaSeen);
-            const int blocks =
-                CodeBlocksAvx2(row, above, current, int(width), codes, differences, marked, escaped, alphaSeen);
+            const int blocks = (vectors == CardCodec::TVectors::Widest ? CodeBlocksAvx512 : CodeBlocksAvx2)(
+                row, above, current, int(width), codes, differences, marked, escaped, alphaSeen);
             (vectors == CardCodec::TVectors::Widest ? WriteBlocksAvx512 : WriteBlocksAvx2)(
                 writer, rowStart, int(width), blocks, codes, differences, marked, escaped);
             std::swap(above, current);
@@ -852,57 +940,86 @@ QByteArray EncodePixels(const QImage& card, bool opaqueOnly = false)
     for (int stream = 0; stream < kStreams; ++stream)
         streams[size_t(stream)] =
             Scratch(kStreamScratch + stream, kRoom[stream] * width * size_t(height) + kSlack * size_t(bands)).data();
-    // Each band codes into its own stretch of each stream.
-    const auto stretch = [&](int stream, int band) {
-        return streams[size_t(stream)] + kRoom[stream] * width * size_t(BandStart(band, bands, height))
-               + kSlack * size_t(band);
-    };
     std::vector<TCodedBand> coded(static_cast<size_t>(bands));
-    const auto codeBand = [&](int band) {
-        std::array<quint8*, kStreams> out{};
-        for (int stream = 0; stream < kStreams; ++stream)
-            out[size_t(stream)] = stretch(stream, band);
-        coded[size_t(band)] = CodeBand(card, BandStart(band, bands, height), BandStart(band + 1, bands, height), out);
-    };
-    // Two bands a part: half the hand-overs to other threads, each with
-    // work enough to pay for its own.
-    RunParts((bands + 1) / 2, [&](int pair) {
-        codeBand(2 * pair);
-        if (2 * pair + 1 < bands)
-            codeBand(2 * pair + 1);
-    });
-    if (opaqueOnly && std::any_of(coded.begin(), coded.end(), [](const TCodedBand& b) { return b.Kind == KindAlpha; }))
-        return QByteArray();
-    QByteArray table(kBandEntry * bands, '\0');
     std::array<size_t, kStreams> joined{};
-    for (int band = 0; band < bands; ++band) {
+    QByteArray table(kBandEntry * bands, '\0');
+    const auto enter = [&](int band) {
         const TCodedBand& part = coded[size_t(band)];
         table[kBandEntry * band] = char(part.Kind);
         for (int stream = 0; stream < kStreams; ++stream) {
-            const size_t length = part.Length[size_t(stream)];
-            std::memmove(streams[size_t(stream)] + joined[size_t(stream)], stretch(stream, band), length);
-            joined[size_t(stream)] += length;
-            PutInt(table, kBandEntry * band + 1 + 4 * stream, quint32(length));
+            joined[size_t(stream)] += part.Length[size_t(stream)];
+            PutInt(table, kBandEntry * band + 1 + 4 * stream, quint32(part.Length[size_t(stream)]));
+        }
+    };
+    if (SerialPartsActive()) {
+        // On this thread alone each band goes on where the one before
+        // ended, so nothing is moved afterwards.
+        for (int band = 0; band < bands; ++band) {
+            std::array<quint8*, kStreams> out{};
+            for (int stream = 0; stream < kStreams; ++stream)
+                out[size_t(stream)] = streams[size_t(stream)] + joined[size_t(stream)];
+            coded[size_t(band)] =
+                CodeBand(card, BandStart(band, bands, height), BandStart(band + 1, bands, height), out);
+            enter(band);
+        }
+    } else {
+        // Each band codes into its own stretch of each stream, then the
+        // stretches are joined.
+        const auto stretch = [&](int stream, int band) {
+            return streams[size_t(stream)] + kRoom[stream] * width * size_t(BandStart(band, bands, height))
+                   + kSlack * size_t(band);
+        };
+        // Two bands a part: half the hand-overs to other threads, each
+        // with work enough to pay for its own.
+        RunParts((bands + 1) / 2, [&](int pair) {
+            for (int band = 2 * pair; band < std::min(2 * pair + 2, bands); ++band) {
+                std::array<quint8*, kStreams> out{};
+                for (int stream = 0; stream < kStreams; ++stream)
+                    out[size_t(stream)] = stretch(stream, band);
+                coded[size_t(band)] =
+                    CodeBand(card, BandStart(band, bands, height), BandStart(band + 1, bands, height), out);
+            }
+        });
+        for (int band = 0; band < bands; ++band) {
+            for (int stream = 0; stream < kStreams; ++stream)
+                if (band > 0)
+                    std::memmove(streams[size_t(stream)] + joined[size_t(stream)], stretch(stream, band),
+                                 coded[size_t(band)].Length[size_t(stream)]);
+            enter(band);
         }
     }
-    // The streams are packed side by side too.
-    std::array<QByteArray, kStreams> frames;
-    std::atomic<bool> packed{true};
+    if (opaqueOnly && std::any_of(coded.begin(), coded.end(), [](const TCodedBand& b) { return b.Kind == KindAlpha; }))
+        return QByteArray();
+    // The streams are packed side by side too, each into its own stretch
+    // of working memory of the calling thread.
+    std::array<size_t, kStreams> frameAt{};
+    size_t frameRoom = 0;
+    for (int stream = 0; stream < kStreams; ++stream) {
+        frameAt[size_t(stream)] = frameRoom;
+        frameRoom += ZSTD_compressBound(joined[size_t(stream)]);
+    }
+    quint8* frames = Scratch(kFrameScratch, frameRoom).data();
+    std::array<qsizetype, kStreams> frameLength{};
     RunParts(kStreams, [&](int stream) {
-        if (!CompressStream(streams[size_t(stream)], joined[size_t(stream)], frames[size_t(stream)]))
-            packed = false;
+        frameLength[size_t(stream)] =
+            PackStream(streams[size_t(stream)], joined[size_t(stream)], frames + frameAt[size_t(stream)]);
     });
-    if (!packed)
+    if (std::any_of(frameLength.begin(), frameLength.end(), [](qsizetype length) { return length < 0; }))
         return QByteArray();
     // Exactly the size needed: the store keeps thousands of these.
     QByteArray out = Header(card, KindColor, opaqueOnly ? QImage::Format_RGB32 : card.format());
     qsizetype size = out.size() + table.size();
-    for (const QByteArray& frame : frames)
-        size += frame.size();
+    for (const qsizetype length : frameLength)
+        size += 4 + length;
     out.reserve(size);
     out += table;
-    for (const QByteArray& frame : frames)
-        out += frame;
+    for (int stream = 0; stream < kStreams; ++stream) {
+        const qsizetype length = frameLength[size_t(stream)];
+        const qsizetype at = out.size();
+        out.resize(at + 4 + length);
+        PutInt(out, int(at), quint32(length));
+        std::memcpy(out.data() + at + 4, frames + frameAt[size_t(stream)], size_t(length));
+    }
     return out;
 }
 

@@ -263,13 +263,13 @@ TEST(CardCodecForm, PicturesPackedWithTheEarlierSettingsAreStillRead)
 
 namespace {
 
-// Widths around the blocks of 16 and 32 pixels, one row and several
+// Widths around the blocks of 16, 32 and 64 pixels, one row and several
 // bands, photographs and flat pictures with sparse changes.
 std::vector<QImage> CodecFormVectorPictures()
 {
     std::vector<QImage> pictures;
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
-        for (const int width : {31, 32, 33, 34, 48, 63, 64, 65, 66, 97, 129, 300}) {
+        for (const int width : {31, 32, 33, 34, 48, 63, 64, 65, 66, 96, 97, 128, 129, 161, 300}) {
             for (const int height : {1, 3, 260}) {
                 pictures.push_back(CodecFormPhotograph(width, height, format, quint32(width + height)));
                 pictures.push_back(CodecFormSparseChanges(width, height, format));
