@@ -635,6 +635,13 @@ inline int BlockStart(int block, int width)
     return std::min(1 + 32 * block, width - 32);
 }
 
+// Where blocks block and block + 1 follow each other, both where
+// BlockStart puts them unmoved: 64 pixels from 1 + 32 * block.
+inline bool PairFollows(int block, int blocks, int width)
+{
+    return block + 1 < blocks && 1 + 32 * (block + 1) <= width - 32;
+}
+
 // The code of eight pixels below another row with AVX2, the same as
 // CodePixelsBelow works it out, as words: their differences go to
 // differences, green separated to current, alpha differences into alphas.
@@ -746,9 +753,7 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) int CodeBlocksAvx512(const quint8
     __m256i narrowAlphas = _mm256_setzero_si256();
     const int blocks = (width - 1 + 31) / 32;
     int block = 0;
-    // Two blocks that follow each other: both start where BlockStart puts
-    // them unmoved.
-    for (; block + 1 < blocks && 1 + 32 * (block + 1) <= width - 32; block += 2) {
+    for (; PairFollows(block, blocks, width); block += 2) {
         const int x = 1 + 32 * block;
         __m512i code[4];
         for (int k = 0; k < 4; ++k) {
@@ -806,7 +811,8 @@ __attribute__((target("avx2"))) void WriteBlocksAvx2(TStreamWriter& rowWriter, s
     rowWriter = writer;
 }
 
-// The same as WriteBlocksAvx2, each block gathered by compressing its
+// The same as WriteBlocksAvx2, each stretch of 64 pixels (two blocks that
+// follow each other) or 32 (a block alone) gathered by compressing its
 // marked bytes in one step: the codes, the places from which the counts
 // are worked out, and the three bytes of each escaped pixel. Each stream
 // may be written up to 64 bytes beyond what it keeps.
@@ -816,19 +822,26 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) void WriteBlocksAvx512(TStreamWri
                                                                      const quint32* escaped)
 {
     TStreamWriter writer = rowWriter;
-    const __m256i places = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                            21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const __m512i places = _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45,
+                                           44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26,
+                                           25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5,
+                                           4, 3, 2, 1, 0);
     // Each place's neighbour before it.
-    const __m256i previous = _mm256_sub_epi8(places, _mm256_set1_epi8(1));
-    const __m256i one = _mm256_set1_epi8(1);
-    for (int block = 0; block < blocks; ++block) {
-        const unsigned mask = marked[block];
+    const __m512i previous = _mm512_sub_epi8(places, _mm512_set1_epi8(1));
+    const __m512i one = _mm512_set1_epi8(1);
+    for (int block = 0; block < blocks;) {
+        const bool pair = PairFollows(block, blocks, width);
+        const quint64 mask = pair ? quint64(marked[block]) | quint64(marked[block + 1]) << 32 : marked[block];
+        const quint64 escapedPixels =
+            pair ? quint64(escaped[block]) | quint64(escaped[block + 1]) << 32 : escaped[block];
+        const int x = BlockStart(block, width);
+        const int pixels = pair ? 64 : 32;
+        block += pair ? 2 : 1;
         if (!mask)
             continue;
-        const int x = BlockStart(block, width);
         const size_t blockStart = rowStart + size_t(x);
         // The first count may not fit in a byte: bytes of 255 until it does.
-        size_t gap = blockStart + size_t(__builtin_ctz(mask)) - writer.Next;
+        size_t gap = blockStart + size_t(__builtin_ctzll(mask)) - writer.Next;
         quint8* runs = writer.At[kStreamRuns];
         if (gap >= kRunGoesOn) [[unlikely]] {
             for (; gap >= kRunGoesOn; gap -= kRunGoesOn)
@@ -836,26 +849,28 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) void WriteBlocksAvx512(TStreamWri
         }
         // The place of the pixel written last, as the counts take it (byte
         // by byte, so only its low byte matters).
-        const int last = __builtin_ctz(mask) - int(gap) - 1;
-        const __m256i taken = _mm256_maskz_compress_epi8(mask, places);
-        const __m256i before = _mm256_mask_permutexvar_epi8(_mm256_set1_epi8(char(last)), ~__mmask32(1), previous, taken);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(runs), _mm256_sub_epi8(_mm256_sub_epi8(taken, before), one));
-        const int count = __builtin_popcount(mask);
+        const int last = __builtin_ctzll(mask) - int(gap) - 1;
+        const __m512i taken = _mm512_maskz_compress_epi8(mask, places);
+        const __m512i before = _mm512_mask_permutexvar_epi8(_mm512_set1_epi8(char(last)), ~__mmask64(1), previous, taken);
+        _mm512_storeu_si512(runs, _mm512_sub_epi8(_mm512_sub_epi8(taken, before), one));
+        const int count = __builtin_popcountll(mask);
         writer.At[kStreamRuns] = runs + count;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(writer.At[kStreamCodes]),
-                            _mm256_maskz_compress_epi8(mask, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes + x))));
+        const __m512i blockCodes = pair ? _mm512_loadu_si512(codes + x)
+                                        : _mm512_castsi256_si512(_mm256_loadu_si256(
+                                              reinterpret_cast<const __m256i*>(codes + x)));
+        _mm512_storeu_si512(writer.At[kStreamCodes], _mm512_maskz_compress_epi8(mask, blockCodes));
         writer.At[kStreamCodes] += count;
-        writer.Next = blockStart + size_t(32 - __builtin_clz(mask));
-        if (!escaped[block])
+        writer.Next = blockStart + size_t(64 - __builtin_clzll(mask));
+        if (!escapedPixels)
             continue;
         quint8*& escapes = writer.At[kStreamEscapes];
-        for (int half = 0; half < 2; ++half) {
-            const unsigned pixels = (escaped[block] >> (16 * half)) & 0xFFFFu;
+        for (int quarter = 0; quarter < pixels / 16; ++quarter) {
+            const unsigned sixteen = unsigned(escapedPixels >> (16 * quarter)) & 0xFFFFu;
             // Three bytes of each escaped pixel's four.
-            const __mmask64 bytes = _pdep_u64(pixels, 0x1111111111111111ull) * 7;
-            const __m512i d = _mm512_loadu_si512(differences + 4 * x + 64 * half);
+            const __mmask64 bytes = _pdep_u64(sixteen, 0x1111111111111111ull) * 7;
+            const __m512i d = _mm512_loadu_si512(differences + 4 * x + 64 * quarter);
             _mm512_storeu_si512(escapes, _mm512_maskz_compress_epi8(bytes, d));
-            escapes += 3 * __builtin_popcount(pixels);
+            escapes += 3 * __builtin_popcount(sixteen);
         }
     }
     rowWriter = writer;
