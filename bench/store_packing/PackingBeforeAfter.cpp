@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     // is freed it keeps freed memory instead of handing it back to the
     // system. On a fresh start the earlier codec, whose larger results are
     // copied once more, takes fresh pages each time and is some 10% slower.
-    if (CardCodec::Decode(CardCodecBefore::Encode(card)) != card || CardCodec::Decode(CardCodec::Encode(card)) != card) {
+    if (CardCodec::Decode(CardCodecBefore::Encode(card)) != card
+        || CardCodec::Decode(CardCodec::Encode(card)) != card) {
         std::fprintf(stderr, "a packed card does not read back as the card\n");
         return 1;
     }

@@ -151,26 +151,55 @@ int SqliteProgress(void* bounds)
     return static_cast<TQueryBounds*>(bounds)->Stop() ? 1 : 0;
 }
 
-// SQLite stops itself: at the time limit and cancel through its progress
-// handler, and at a cell (or row) above the cell bound with "too big".
-void BoundSqlite(QSqlDatabase& db, TQueryBounds& bounds)
+// SQLite's functions that bound a query. Qt's SQLite driver has opened the
+// library by the time a connection exists, so this costs nothing then and
+// nothing at all in the runs that never connect.
+struct TSqliteBounds {
+    decltype(&sqlite3_progress_handler) Progress = nullptr;
+    decltype(&sqlite3_limit) Limit = nullptr;
+    bool Ready = false;
+};
+
+const TSqliteBounds& SqliteBounds()
+{
+    static const TSqliteBounds functions = [] {
+        static TLazyLibrary library(QStringLiteral("sqlite3"), 0);
+        TSqliteBounds f;
+        f.Ready = library.Resolve("sqlite3_progress_handler", f.Progress) && library.Resolve("sqlite3_limit", f.Limit);
+        return f;
+    }();
+    return functions;
+}
+
+// The driver's SQLite handle, or null for another database.
+sqlite3* SqliteHandle(QSqlDatabase& db)
 {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return;
-    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.data());
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+// SQLite stops itself: at the time limit and cancel through its progress
+// handler, and at a cell (or row) above the cell bound with "too big".
+// False when an SQLite query cannot be bounded: it is then not run.
+bool BoundSqlite(QSqlDatabase& db, TQueryBounds& bounds)
+{
+    sqlite3* sqlite = SqliteHandle(db);
     if (!sqlite)
-        return;
-    sqlite3_progress_handler(sqlite, 1000, SqliteProgress, &bounds);
-    sqlite3_limit(sqlite, SQLITE_LIMIT_LENGTH, int(kMaxLinkCellBytes));
+        return true;
+    const TSqliteBounds& f = SqliteBounds();
+    if (!f.Ready)
+        return false;
+    f.Progress(sqlite, 1000, SqliteProgress, &bounds);
+    f.Limit(sqlite, SQLITE_LIMIT_LENGTH, int(kMaxLinkCellBytes));
+    return true;
 }
 
 void UnboundSqlite(QSqlDatabase& db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        if (sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.data()))
-            sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
+    if (sqlite3* sqlite = SqliteHandle(db); sqlite && SqliteBounds().Ready)
+        SqliteBounds().Progress(sqlite, 0, nullptr, nullptr);
 }
 
 QString CellTooLarge(const QString& file)
@@ -332,7 +361,11 @@ private:
             if (m_options.QueryTimeLimitMs > 0)
                 QSqlQuery(QStringLiteral("SET statement_timeout = ") + QString::number(m_options.QueryTimeLimitMs), db);
         }
-        BoundSqlite(db, bounds);
+        if (!BoundSqlite(db, bounds)) {
+            error = QStringLiteral("Unable to limit the query of <") + file
+                + QStringLiteral(">: SQLite cannot be opened");
+            return false;
+        }
         if (m_serverCancel)
             m_serverCancel->Set(db);
         const bool ok = Select(db, file, sheet, table, bounds, error);

@@ -110,12 +110,13 @@ TEST_F(ProgramRun, AStartLoadsNoneOfTheLibrariesOnlySomeScriptsNeed)
     const QString loaded = QString::fromUtf8(loader.readAllStandardOutput());
     ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Core"))) << loaded.toStdString();
     for (const char* lazy : {"librsvg-2.", "libpq.", "libcairo.", "libqpdf.", "libgnutls.", "libQt6Pdf.",
-                             "libQt6Network.", "liborcus-", "libixion-", "libfreexl.", "libquillor_"})
+                             "libQt6Network.", "liborcus-", "libixion-", "libfreexl.", "libsqlite3.", "liblitehtml.",
+                             "libgumbo.", "libquillor_"})
         EXPECT_FALSE(loaded.contains(QLatin1String(lazy))) << lazy;
 }
 
-// The program's modules (PDF files, PDF pictures, workbooks) each open in the
-// program when a script needs them, and do their work there.
+// The program's modules (PDF files, PDF pictures, workbooks, HTML layout)
+// each open in the program when a script needs them, and do their work there.
 TEST_F(ProgramRun, TheModulesOpenWhenAScriptNeedsThem)
 {
     {
@@ -130,6 +131,7 @@ TEST_F(ProgramRun, TheModulesOpenWhenAScriptNeedsThem)
                                                               "[PAGES]={PDFPAGES(red.pdf)}\n"
                                                               "IMAGE=1,red.pdf,0,0,6,8\n"
                                                               "TEXT=1,\"[NAME] [PAGES]\",0,0,6,2\n"
+                                                              "HTMLTEXT=1,\"<p>x</p>\",0,3,6,2,#0000FF,0,A\n"
                                                               "SAVE=1,\"card.png\"\nSAVEPDF=\"deck.pdf\"\n");
     const TRun run = Quillor({script, QStringLiteral("/EXEC"), QStringLiteral("/HIDE")});
     ASSERT_EQ(run.Status, 0) << run.Errors.toStdString();
@@ -137,6 +139,8 @@ TEST_F(ProgramRun, TheModulesOpenWhenAScriptNeedsThem)
     const QImage card(Path(QStringLiteral("card.png")));
     ASSERT_FALSE(card.isNull());
     EXPECT_EQ(card.pixelColor(card.width() / 2, card.height() - 2), QColor(Qt::red));
+    // The HTML box's back colour, 4 cm down.
+    EXPECT_EQ(card.pixelColor(2, 31), QColor(Qt::blue));
     QFile pdf(Path(QStringLiteral("deck.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");

@@ -83,6 +83,13 @@ THtmlSize RenderHtmlDocument(QImage& target, const THtmlRender& render, const TP
         h *= render.Oversample;
     }
 
+    // litehtml is a module of the program: when it cannot be opened nothing
+    // is drawn and the line says why.
+    if (QString why; render.Layout == THtmlLayout::Litehtml && !LitehtmlFunctions(&why)) {
+        if (error)
+            *error = why;
+        return {};
+    }
     THtmlSize size;
     if (!render.Paint)
         return MeasureHtmlDocument(render.Html, std::max(1, w) / canvasScale, render.Layout);

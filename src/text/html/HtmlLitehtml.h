@@ -5,6 +5,11 @@
 // rings of the font tags), gradient backgrounds and gradient text, the
 // translate, scale and rotate transforms, opacity, letter spacing and
 // picture frames (border-image). Only local picture files are read.
+//
+// litehtml (with gumbo) lives in a module of its own, libquillor_html.so
+// beside the program, opened the first time a script lays HTML out with
+// engine A: the libraries then stay out of every start. Programs that link
+// the module's code in (the tests) use it directly.
 #pragma once
 
 #include "toolkit/Color.h"
@@ -14,10 +19,26 @@
 
 struct THtmlSize;
 
-// The content size of the document laid out at layoutWidth CSS pixels.
+// The content size of the document laid out at layoutWidth CSS pixels; 0 x 0
+// when the module cannot be opened.
 THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth);
 
 // The document painted at width x height pixels on backColor, CSS pixels
-// zoomed by canvasScale; its content size in size when given.
+// zoomed by canvasScale; its content size in size when given. A null
+// picture when the module cannot be opened.
 QImage PaintLitehtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
                              THtmlSize* size = nullptr);
+
+struct TLitehtmlFunctions {
+    THtmlSize (*Measure)(const QString& html, double layoutWidth);
+    QImage (*Paint)(const QString& html, int width, int height, double canvasScale, TColor backColor,
+                    THtmlSize* size);
+};
+
+// The module's functions, or null when it cannot be opened, with the reason
+// in reason.
+const TLitehtmlFunctions* LitehtmlFunctions(QString* reason = nullptr);
+
+// The file name of the module; its extern "C" function QuillorHtmlModule
+// gives the table.
+inline constexpr const char* kLitehtmlModuleFile = "libquillor_html.so";

@@ -1038,17 +1038,14 @@ THtmlSize ContentSize(const litehtml::document::ptr& document)
     return {extent.width + body->margin_right(), extent.height + body->margin_bottom()};
 }
 
-} // namespace
-
-THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth)
+THtmlSize Measure(const QString& html, double layoutWidth)
 {
     TQtContainer container(layoutWidth, 1);
     const litehtml::document::ptr document = LayOut(container, html, layoutWidth);
     return ContentSize(document);
 }
 
-QImage PaintLitehtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                             THtmlSize* size)
+QImage Paint(const QString& html, int width, int height, double canvasScale, TColor backColor, THtmlSize* size)
 {
     const double layoutWidth = width / canvasScale;
     const double layoutHeight = height / canvasScale;
@@ -1071,4 +1068,12 @@ QImage PaintLitehtmlDocument(const QString& html, int width, int height, double 
     painter.setClipRect(QRectF(0, 0, layoutWidth, layoutHeight));
     document->draw(reinterpret_cast<litehtml::uint_ptr>(&state), 0, 0, &clip);
     return picture;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const TLitehtmlFunctions* QuillorHtmlModule()
+{
+    static const TLitehtmlFunctions table{Measure, Paint};
+    return &table;
 }

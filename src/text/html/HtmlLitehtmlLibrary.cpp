@@ -1,0 +1,27 @@
+#include "text/html/HtmlLitehtml.h"
+
+#include "platform/LazyLibrary.h"
+#include "text/html/HtmlEngine.h"
+
+// Defined when the module's code is linked into the program.
+extern "C" const TLitehtmlFunctions* QuillorHtmlModule() __attribute__((weak));
+
+const TLitehtmlFunctions* LitehtmlFunctions(QString* reason)
+{
+    static TProgramModule module("HTML layout", kLitehtmlModuleFile, "QuillorHtmlModule",
+                                 QuillorHtmlModule ? QuillorHtmlModule() : nullptr);
+    return static_cast<const TLitehtmlFunctions*>(module.Table(reason));
+}
+
+THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth)
+{
+    const TLitehtmlFunctions* litehtml = LitehtmlFunctions();
+    return litehtml ? litehtml->Measure(html, layoutWidth) : THtmlSize{};
+}
+
+QImage PaintLitehtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
+                             THtmlSize* size)
+{
+    const TLitehtmlFunctions* litehtml = LitehtmlFunctions();
+    return litehtml ? litehtml->Paint(html, width, height, canvasScale, backColor, size) : QImage();
+}
