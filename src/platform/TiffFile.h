@@ -2,6 +2,11 @@
 // horizontal predictor, strips of about 256 KB, the resolution in dots per
 // inch, one page or many (each page marked with its number); and TIFF files
 // read into 32-bit pictures.
+//
+// libtiff (with the libraries it brings) lives in a module of its own,
+// libquillor_tiff.so beside the program, opened the first time a script
+// reads or writes a TIFF file: it then stays out of every start. Programs
+// that link the module's code in (the tests) use it directly.
 #pragma once
 
 #include "toolkit/ReplacingFile.h"
@@ -25,12 +30,6 @@ TCmyk RgbToCmyk(int red, int green, int blue);
 // 262,144 div (width x 3), at most the height, at least 1 (also for CMYK).
 int TiffRowsPerStrip(int width, int height);
 
-typedef struct tiff TIFF;
-class QIODevice;
-
-// libtiff writing into a device (a TReplacingFile's), which sees every
-// refusal of the system; TIFFClose leaves the device open.
-TIFF* OpenTiffOnDevice(QIODevice& device, const QString& name);
 
 // Writes a one-page TIFF of the picture (any format: pictures of 1, 8 or 16
 // bits a pixel are converted first). On failure the previous file is kept
@@ -70,3 +69,29 @@ private:
 // (ARGB32); a null picture and error "Unable to open file '...'" when it
 // cannot be read.
 QImage LoadTiff(const QString& fileName, QString* error = nullptr);
+
+// The module's work: a TIFF (an opaque libtiff handle) written into a file
+// that replaces its target when finished, page by page, and TIFF files read.
+struct TTiffFunctions {
+    // Opens the file and starts a TIFF in it; null when either fails.
+    void* (*OpenWriting)(TReplacingFile& file);
+    // Writes one page: page and pages 0 for a file of one page, else its
+    // number from 1 and the count.
+    bool (*WritePage)(void* tiff, const QImage& picture, bool rgb, double dpi, int page, int pages);
+    // Ends a page of many: the next one starts after it.
+    bool (*EndPage)(void* tiff);
+    // Flushes and closes the TIFF, then puts the file in place of its target
+    // when written holds and the flush went well; false otherwise.
+    bool (*Finish)(void* tiff, TReplacingFile& file, bool written);
+    // Closes the TIFF without finishing the file.
+    void (*Close)(void* tiff);
+    QImage (*Load)(const QString& fileName, QString* error);
+};
+
+// The module's functions, or null when it cannot be opened, with the reason
+// in reason.
+const TTiffFunctions* TiffFunctions(QString* reason = nullptr);
+
+// The file name of the module; its extern "C" function QuillorTiffModule
+// gives the table.
+inline constexpr const char* kTiffModuleFile = "libquillor_tiff.so";

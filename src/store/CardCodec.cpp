@@ -723,8 +723,9 @@ __attribute__((target("avx2"))) int CodeBlocksAvx2(const quint8* __restrict row,
 
 __attribute__((target(QUILLOR_AVX512_TARGET))) inline __m512i SeparateGreenAvx512(__m512i pixels)
 {
+    // In each lane of four pixels: bytes 1, -1, 1, -1, 5, -1, 5, -1, ...
     const __m512i greenTwice =
-        _mm512_broadcast_i32x4(_mm_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1));
+        _mm512_set4_epi32(int(0xFF0DFF0Du), int(0xFF09FF09u), int(0xFF05FF05u), int(0xFF01FF01u));
     return _mm512_sub_epi8(pixels, _mm512_shuffle_epi8(pixels, greenTwice));
 }
 
@@ -774,7 +775,10 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) int CodeBlocksAvx512(const quint8
             const __m512i sum = _mm512_madd_epi16(_mm512_maddubs_epi16(biased, weights), ones);
             code[k] = _mm512_mask_blend_epi32(small, escapeWord, sum);
         }
-        const __m512i pairCodes = _mm512_permutexvar_epi32(
+        // (The masked form: GCC 12 warns of the plain one's undefined
+        // pass-through.)
+        const __m512i pairCodes = _mm512_maskz_permutexvar_epi32(
+            __mmask16(0xFFFF),
             inOrder,
             _mm512_packus_epi16(_mm512_packs_epi32(code[0], code[1]), _mm512_packs_epi32(code[2], code[3])));
         _mm512_storeu_si512(codes + x, pairCodes);
@@ -790,7 +794,7 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) int CodeBlocksAvx512(const quint8
                       narrowAlphas);
     const __m512i alphaBytes = _mm512_set1_epi32(int(0xFF000000u));
     alphaSeen |= _mm512_test_epi32_mask(alphas, alphaBytes) != 0
-                         || !_mm256_testz_si256(narrowAlphas, _mm512_castsi512_si256(alphaBytes))
+                         || !_mm256_testz_si256(narrowAlphas, _mm256_set1_epi32(int(0xFF000000u)))
                      ? 1
                      : 0;
     return blocks;
@@ -824,8 +828,8 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) void WriteBlocksAvx512(TStreamWri
     TStreamWriter writer = rowWriter;
     const __m512i places = _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45,
                                            44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26,
-                                           25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5,
-                                           4, 3, 2, 1, 0);
+                                           25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6,
+                                           5, 4, 3, 2, 1, 0);
     // Each place's neighbour before it.
     const __m512i previous = _mm512_sub_epi8(places, _mm512_set1_epi8(1));
     const __m512i one = _mm512_set1_epi8(1);
@@ -851,7 +855,8 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) void WriteBlocksAvx512(TStreamWri
         // by byte, so only its low byte matters).
         const int last = __builtin_ctzll(mask) - int(gap) - 1;
         const __m512i taken = _mm512_maskz_compress_epi8(mask, places);
-        const __m512i before = _mm512_mask_permutexvar_epi8(_mm512_set1_epi8(char(last)), ~__mmask64(1), previous, taken);
+        const __m512i before =
+            _mm512_mask_permutexvar_epi8(_mm512_set1_epi8(char(last)), ~__mmask64(1), previous, taken);
         _mm512_storeu_si512(runs, _mm512_sub_epi8(_mm512_sub_epi8(taken, before), one));
         const int count = __builtin_popcountll(mask);
         writer.At[kStreamRuns] = runs + count;

@@ -111,7 +111,7 @@ TEST_F(ProgramRun, AStartLoadsNoneOfTheLibrariesOnlySomeScriptsNeed)
     ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Core"))) << loaded.toStdString();
     for (const char* lazy : {"librsvg-2.", "libpq.", "libcairo.", "libqpdf.", "libgnutls.", "libQt6Pdf.",
                              "libQt6Network.", "liborcus-", "libixion-", "libfreexl.", "libsqlite3.", "liblitehtml.",
-                             "libgumbo.", "libquillor_"})
+                             "libgumbo.", "libtiff.", "libLerc.", "libquillor_"})
         EXPECT_FALSE(loaded.contains(QLatin1String(lazy))) << lazy;
 }
 
