@@ -1001,8 +1001,8 @@ QByteArray EncodePixels(const QImage& card, bool opaqueOnly = false)
             }
         });
         for (int band = 0; band < bands; ++band) {
-            for (int stream = 0; stream < kStreams; ++stream)
-                if (band > 0)
+            if (band > 0)
+                for (int stream = 0; stream < kStreams; ++stream)
                     std::memmove(streams[size_t(stream)] + joined[size_t(stream)], stretch(stream, band),
                                  coded[size_t(band)].Length[size_t(stream)]);
             enter(band);
