@@ -4,6 +4,8 @@
 #include "toolkit/ErrorOut.h"
 #include "toolkit/ReplacingFile.h"
 
+#include <mutex>
+
 // Defined when the module's code is linked into the program.
 extern "C" const TTiffFunctions* QuillorTiffModule() __attribute__((weak));
 
@@ -34,7 +36,17 @@ const TTiffFunctions* TiffFunctions(QString* reason)
 {
     static TProgramModule module("TIFF files", kTiffModuleFile, "QuillorTiffModule",
                                  QuillorTiffModule ? QuillorTiffModule() : nullptr);
-    return static_cast<const TTiffFunctions*>(module.Table(reason));
+    QString why;
+    const auto* tiffs = static_cast<const TTiffFunctions*>(module.Table(&why));
+    if (!tiffs) {
+        // Said once: a TIFF picture then reads as unreadable, a TIFF output
+        // fails with the reason.
+        static std::once_flag said;
+        std::call_once(said, [&] { qWarning("%s", qPrintable(why)); });
+        if (reason)
+            *reason = why;
+    }
+    return tiffs;
 }
 
 TCmyk RgbToCmyk(int red, int green, int blue)
