@@ -66,3 +66,15 @@ const void* TProgramModule::Table(QString* reason)
     }
     return m_table;
 }
+
+const void* TProgramModule::TableSayingWhyOnce(QString* reason)
+{
+    QString why;
+    const void* table = Table(&why);
+    if (!table) {
+        std::call_once(m_said, [&] { qWarning("%s", qPrintable(why)); });
+        if (reason)
+            *reason = why;
+    }
+    return table;
+}

@@ -60,6 +60,10 @@ public:
     // The table, or null with the reason: "<what> (<file>) cannot be
     // opened: " and why.
     const void* Table(QString* reason);
+    // The same, and the reason also goes to the warnings, once: for work
+    // that then fails without a message of its own (a picture read as
+    // unreadable).
+    const void* TableSayingWhyOnce(QString* reason);
 
 private:
     const char* m_what;
@@ -67,5 +71,6 @@ private:
     const char* m_entry;
     TLazyLibrary m_library;
     std::once_flag m_once;
+    std::once_flag m_said;
     const void* m_table = nullptr;
 };

@@ -4,8 +4,6 @@
 #include "toolkit/ErrorOut.h"
 #include "toolkit/ReplacingFile.h"
 
-#include <mutex>
-
 // Defined when the module's code is linked into the program.
 extern "C" const TTiffFunctions* QuillorTiffModule() __attribute__((weak));
 
@@ -36,17 +34,9 @@ const TTiffFunctions* TiffFunctions(QString* reason)
 {
     static TProgramModule module("TIFF files", kTiffModuleFile, "QuillorTiffModule",
                                  QuillorTiffModule ? QuillorTiffModule() : nullptr);
-    QString why;
-    const auto* tiffs = static_cast<const TTiffFunctions*>(module.Table(&why));
-    if (!tiffs) {
-        // Said once: a TIFF picture then reads as unreadable, a TIFF output
-        // fails with the reason.
-        static std::once_flag said;
-        std::call_once(said, [&] { qWarning("%s", qPrintable(why)); });
-        if (reason)
-            *reason = why;
-    }
-    return tiffs;
+    // Said once: a TIFF picture then reads as unreadable (a TIFF output
+    // fails with the reason).
+    return static_cast<const TTiffFunctions*>(module.TableSayingWhyOnce(reason));
 }
 
 TCmyk RgbToCmyk(int red, int green, int blue)

@@ -75,4 +75,31 @@ TEST(ProgramModule, AMissingModuleOrEntryGivesNullAndSaysWhy)
     EXPECT_TRUE(reason.contains(QStringLiteral("QuillorNoSuchModule"))) << reason.toStdString();
 }
 
+QStringList g_warnings;
+
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        g_warnings << message;
+}
+
+TEST(ProgramModule, AModuleThatFailsSilentlyElsewhereSaysWhyOnce)
+{
+    TProgramModule missing("Nothing", "libquillor_no_such_module.so", "QuillorNoSuchModule");
+    g_warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(KeepWarning);
+    QString first;
+    QString second;
+    const void* table = missing.TableSayingWhyOnce(&first);
+    const void* again = missing.TableSayingWhyOnce(&second);
+    qInstallMessageHandler(before);
+    EXPECT_EQ(table, nullptr);
+    EXPECT_EQ(again, nullptr);
+    // The caller hears the reason every time, the warnings once.
+    EXPECT_EQ(second, first);
+    ASSERT_EQ(g_warnings.size(), 1);
+    EXPECT_EQ(g_warnings.front(), first);
+    EXPECT_TRUE(first.contains(QStringLiteral("libquillor_no_such_module.so"))) << first.toStdString();
+}
+
 } // namespace
