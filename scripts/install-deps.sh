@@ -12,7 +12,7 @@ PACKAGES=(
   # editor, archives, pictures, PDF, codes
   libqscintilla2-qt6-dev libquazip1-qt6-dev libtiff-dev libgif-dev libpng-dev
   libjpeg-dev libqrencode-dev libqpdf-dev qpdf librsvg2-dev libfontconfig-dev
-  # deflate of the fast PNG level (cmake -DQUILLOR_ISAL=ON; off by default)
+  # deflate of the fast PNG level (on by default; cmake -DQUILLOR_ISAL=OFF leaves it to zlib)
   libisal-dev
   # HTML text: litehtml lays documents out, a QPainter container of ours paints them
   liblitehtml-dev

@@ -30,9 +30,18 @@ peak resident memory beside it; the pinned runs and the pinned floor use the
 same core. Each configuration runs --repeat times and the best wall time is
 kept.
 
+With --before, the program as it was at an earlier commit (built from a
+clone at that commit) runs every configuration of the program too (start,
+plain, pinned, THREADS=n): its runs alternate with this program's, so that a
+machine whose speed drifts during the run slows both sides alike, and each
+such row is followed by the earlier program's row and the ratio of the two
+wall times. Build max has no command in a program older than
+quillor_buildmax; the floor is the same program on both sides.
+
   bench/deck540/time_deck.py --quillor build/src/quillor \
       --floor build/bench/quillor_floor --buildmax build/bench/quillor_buildmax \
-      --cards 54,540,5400 --threads 2,4,8 --workers 1,2,4,8
+      --cards 54,540,5400 --threads 2,4,8 --workers 1,2,4,8 \
+      [--before ../earlier/build/src/quillor]
 """
 import argparse
 import json
@@ -157,6 +166,15 @@ def best_of(repeat, run):
     return min(results, key=lambda r: r[0])
 
 
+def best_of_each(repeat, runs):
+    """The best result of each run, the runs taken in turn repeat times."""
+    results = [[] for _ in runs]
+    for _ in range(repeat):
+        for kept, run in zip(results, runs):
+            kept.append(run())
+    return [min(kept, key=lambda r: r[0]) for kept in results]
+
+
 def floor_slices(folder, work, n):
     """n deck folders, each with the art and its n-th of the card rows, and an output folder each."""
     with open(os.path.join(folder, "cards.csv"), encoding="utf-8") as source:
@@ -199,53 +217,72 @@ def main():
     parser.add_argument("--core", default="0", help="the core pinned runs use")
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--json", help="write the figures here too")
+    parser.add_argument("--before", help="the program built at an earlier commit, run alternately with --quillor")
     arguments = parser.parse_args()
 
     quillor = os.path.abspath(arguments.quillor)
+    before = os.path.abspath(arguments.before) if arguments.before else None
     floor = os.path.abspath(arguments.floor) if arguments.floor else None
     buildmax = os.path.abspath(arguments.buildmax) if arguments.buildmax else None
     work = tempfile.mkdtemp(prefix="quillor-deck540-")
     figures = []
 
-    def record(name, cards, result):
+    def record(name, cards, result, side="after"):
         wall, cpu, rss = result
-        figures.append({"run": name, "cards": cards, "wall_s": round(wall, 3), "cpu_s": round(cpu, 3),
-                        "peak_rss_mib": round(rss, 1), "ms_per_card_wall": round(wall * 1000 / cards, 2)})
+        figures.append({"run": name, "cards": cards, "side": side, "wall_s": round(wall, 3),
+                        "cpu_s": round(cpu, 3), "peak_rss_mib": round(rss, 1),
+                        "ms_per_card_wall": round(wall * 1000 / cards, 2)})
+        label = name if side == "after" else "  %s before" % name
         print("%-22s %6d cards  wall %8.2f s  cpu %8.2f s  %7.2f ms/card  peak %7.1f MiB"
-              % (name, cards, wall, cpu, wall * 1000 / cards, rss), flush=True)
+              % (label, cards, wall, cpu, wall * 1000 / cards, rss), flush=True)
+
+    def record_program(name, cards, run):
+        """run(program) times one run of the program; with --before, both programs in turn."""
+        if not before:
+            record(name, cards, best_of(arguments.repeat, lambda: run(quillor)))
+            return
+        after_result, before_result = best_of_each(arguments.repeat, [lambda: run(quillor), lambda: run(before)])
+        record(name, cards, after_result)
+        record(name, cards, before_result, "before")
+        print("%-22s %6s        before / after %6.2f" % ("", "", before_result[0] / after_result[0]), flush=True)
 
     try:
         blank = os.path.join(work, "blank")
         os.makedirs(blank)
         with open(os.path.join(blank, "blank.qlr"), "w", encoding="utf-8") as out:
             out.write("CARDS=1\nCARDSIZE=2,2\nDPI=10\n")
-        record("start", 1, best_of(arguments.repeat,
-                                   lambda: run_once([quillor, os.path.join(blank, "blank.qlr"), "/EXEC", "/HIDE"],
-                                                    arguments.core, blank)))
+        record_program("start", 1,
+                       lambda program: run_once([program, os.path.join(blank, "blank.qlr"), "/EXEC", "/HIDE"],
+                                                arguments.core, blank))
         deflates = floor_deflates(floor, work) if floor else []
         for cards in [int(c) for c in arguments.cards.split(",") if c]:
             folder = os.path.join(work, "deck%d" % cards)
             script = write_deck(folder, cards, 1)
             out = os.path.join(folder, "out")
 
-            def program(cpus, deck=script):
+            def program(executable, cpus, deck=script):
                 shutil.rmtree(out, ignore_errors=True)
-                return run_once([quillor, deck, "/EXEC", "/HIDE"], cpus, folder)
+                result = run_once([executable, deck, "/EXEC", "/HIDE"], cpus, folder)
+                if len(os.listdir(out)) != cards:
+                    raise RuntimeError("%s: the deck of %d cards wrote %d files"
+                                       % (executable, cards, len(os.listdir(out))))
+                return result
 
-            record("plain", cards, best_of(arguments.repeat, lambda: program(None)))
-            if len(os.listdir(out)) != cards:
-                raise RuntimeError("the deck of %d cards wrote %d files" % (cards, len(os.listdir(out))))
-            record("pinned", cards, best_of(arguments.repeat, lambda: program(arguments.core)))
+            record_program("plain", cards, lambda executable: program(executable, None))
+            record_program("pinned", cards, lambda executable: program(executable, arguments.core))
             if cards == 540:
                 for threads in [int(t) for t in arguments.threads.split(",") if t]:
                     threaded = write_deck(os.path.join(work, "threads%d" % threads), cards, threads)
                     threaded_out = os.path.join(os.path.dirname(threaded), "out")
 
-                    def children(deck=threaded, folder_out=threaded_out):
+                    def children(executable, deck=threaded, folder_out=threaded_out):
                         shutil.rmtree(folder_out, ignore_errors=True)
-                        return run_once([quillor, deck, "/EXEC", "/HIDE"], None, os.path.dirname(deck))
+                        result = run_once([executable, deck, "/EXEC", "/HIDE"], None, os.path.dirname(deck))
+                        if len(os.listdir(folder_out)) != cards:
+                            raise RuntimeError("%s: THREADS wrote %d files" % (executable, len(os.listdir(folder_out))))
+                        return result
 
-                    record("THREADS=%d" % threads, cards, best_of(arguments.repeat, children))
+                    record_program("THREADS=%d" % threads, cards, children)
                     if floor:
                         slices = floor_slices(folder, work, threads)
                         deflate = deflates[-1]
