@@ -1,5 +1,7 @@
 #include "platform/ParallelJobs.h"
 
+#include "platform/SystemHelpers.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -40,7 +42,10 @@ public:
     }
 
 private:
-    THelpers() : m_maxThreads(std::max(1, int(std::thread::hardware_concurrency()) - 1)) {}
+    // As many as the processors this process may run on, less the caller's:
+    // a run pinned to one core does its parts on its own thread instead of
+    // switching between helpers that each warm their own working memory.
+    THelpers() : m_maxThreads(ProcessorCount() - 1) {}
 
     void Loop()
     {
@@ -104,7 +109,8 @@ void RunParts(int count, const std::function<void(int part)>& part)
 {
     if (count <= 0)
         return;
-    if (count == 1 || t_serial) {
+    THelpers& helpers = THelpers::Instance();
+    if (count == 1 || t_serial || helpers.MaxThreads() == 0) {
         for (int i = 0; i < count; ++i)
             part(i);
         return;
@@ -112,7 +118,6 @@ void RunParts(int count, const std::function<void(int part)>& part)
     auto shared = std::make_shared<TShared>();
     shared->Part = part;
     shared->Count = count;
-    THelpers& helpers = THelpers::Instance();
     const int wanted = std::min(count - 1, helpers.MaxThreads());
     for (int i = 0; i < wanted; ++i)
         helpers.Start([shared] { shared->Work(); });

@@ -1,10 +1,14 @@
 #include "platform/ParallelJobs.h"
+#include "platform/SystemHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -65,9 +69,33 @@ TEST(ParallelJobs, ASerialScopeRunsThePartsInOrderOnItsThread)
         for (int round = 0; round < 20 && !otherElsewhere; ++round)
             otherElsewhere = threadsAndOrder().first;
     }).join();
-    if (std::thread::hardware_concurrency() > 1) {
+    if (ProcessorCount() > 1) {
         EXPECT_TRUE(otherElsewhere);
     }
+}
+
+// The helpers are counted once per process, so the check runs in a fresh
+// copy of the test program (the thread-safe death test style starts one).
+TEST(ParallelJobs, AProcessAllowedOneProcessorRunsItsPartsOnItsOwnThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(sched_getcpu(), &one);
+            if (sched_setaffinity(0, sizeof one, &one) != 0)
+                std::_Exit(2);
+            const std::thread::id caller = std::this_thread::get_id();
+            std::atomic<bool> elsewhere{false};
+            RunParts(32, [&](int) {
+                if (std::this_thread::get_id() != caller)
+                    elsewhere = true;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            });
+            std::_Exit(elsewhere ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
