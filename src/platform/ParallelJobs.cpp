@@ -109,8 +109,7 @@ void RunParts(int count, const std::function<void(int part)>& part)
 {
     if (count <= 0)
         return;
-    THelpers& helpers = THelpers::Instance();
-    if (count == 1 || t_serial || helpers.MaxThreads() == 0) {
+    if (count == 1 || PartsRunSerially()) {
         for (int i = 0; i < count; ++i)
             part(i);
         return;
@@ -118,6 +117,7 @@ void RunParts(int count, const std::function<void(int part)>& part)
     auto shared = std::make_shared<TShared>();
     shared->Part = part;
     shared->Count = count;
+    THelpers& helpers = THelpers::Instance();
     const int wanted = std::min(count - 1, helpers.MaxThreads());
     for (int i = 0; i < wanted; ++i)
         helpers.Start([shared] { shared->Work(); });
@@ -129,6 +129,11 @@ void RunParts(int count, const std::function<void(int part)>& part)
 bool SerialPartsActive()
 {
     return t_serial;
+}
+
+bool PartsRunSerially()
+{
+    return t_serial || THelpers::Instance().MaxThreads() == 0;
 }
 
 struct TJobQueue::TState {

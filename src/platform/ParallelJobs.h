@@ -27,6 +27,11 @@ private:
 // True while a TSerialParts lives on the calling thread.
 bool SerialPartsActive();
 
+// True when RunParts on the calling thread runs the parts there one after
+// another: under a TSerialParts, or in a process that may run on one
+// processor only.
+bool PartsRunSerially();
+
 // Jobs run one after another on a thread of the queue's own while the
 // caller goes on: the caller hands over work it does not wait for (a card's
 // picture files, written while the next card is drawn). At most bound jobs

@@ -30,7 +30,6 @@ TCmyk RgbToCmyk(int red, int green, int blue);
 // 262,144 div (width x 3), at most the height, at least 1 (also for CMYK).
 int TiffRowsPerStrip(int width, int height);
 
-
 // Writes a one-page TIFF of the picture (any format: pictures of 1, 8 or 16
 // bits a pixel are converted first). On failure the previous file is kept
 // and error says "Unable to create file '...'" or "Failed to write '...'",

@@ -971,7 +971,7 @@ QByteArray EncodePixels(const QImage& card, bool opaqueOnly = false)
             PutInt(table, kBandEntry * band + 1 + 4 * stream, quint32(part.Length[size_t(stream)]));
         }
     };
-    if (SerialPartsActive()) {
+    if (PartsRunSerially()) {
         // On this thread alone each band goes on where the one before
         // ended, so nothing is moved afterwards.
         for (int band = 0; band < bands; ++band) {

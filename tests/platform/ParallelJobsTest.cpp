@@ -58,6 +58,7 @@ TEST(ParallelJobs, ASerialScopeRunsThePartsInOrderOnItsThread)
             const TSerialParts inner;
         }
         // The inner scope's end leaves the outer one in force.
+        EXPECT_TRUE(PartsRunSerially());
         const auto [elsewhere, inOrder] = threadsAndOrder();
         EXPECT_FALSE(elsewhere);
         EXPECT_TRUE(inOrder);
@@ -65,11 +66,14 @@ TEST(ParallelJobs, ASerialScopeRunsThePartsInOrderOnItsThread)
     // Other threads keep their helpers while one thread is serial.
     const TSerialParts serial;
     bool otherElsewhere = false;
+    bool otherSerial = true;
     std::thread([&] {
+        otherSerial = PartsRunSerially();
         for (int round = 0; round < 20 && !otherElsewhere; ++round)
             otherElsewhere = threadsAndOrder().first;
     }).join();
     if (ProcessorCount() > 1) {
+        EXPECT_FALSE(otherSerial);
         EXPECT_TRUE(otherElsewhere);
     }
 }
@@ -86,6 +90,8 @@ TEST(ParallelJobs, AProcessAllowedOneProcessorRunsItsPartsOnItsOwnThread)
             CPU_SET(sched_getcpu(), &one);
             if (sched_setaffinity(0, sizeof one, &one) != 0)
                 std::_Exit(2);
+            if (!PartsRunSerially())
+                std::_Exit(3);
             const std::thread::id caller = std::this_thread::get_id();
             std::atomic<bool> elsewhere{false};
             RunParts(32, [&](int) {
