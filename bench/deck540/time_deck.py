@@ -35,13 +35,17 @@ clone at that commit) runs every configuration of the program too (start,
 plain, pinned, THREADS=n): its runs alternate with this program's, so that a
 machine whose speed drifts during the run slows both sides alike, and each
 such row is followed by the earlier program's row and the ratio of the two
-wall times. Build max has no command in a program older than
-quillor_buildmax; the floor is the same program on both sides.
+wall times. With --before-buildmax, quillor_buildmax built on the earlier
+commit's code (build_before.sh makes both) runs Build max in turn with this
+one the same way. The floor is the same program on both sides.
 
   bench/deck540/time_deck.py --quillor build/src/quillor \
       --floor build/bench/quillor_floor --buildmax build/bench/quillor_buildmax \
       --cards 54,540,5400 --threads 2,4,8 --workers 1,2,4,8 \
-      [--before ../earlier/build/src/quillor]
+      [--before ../earlier/build/src/quillor \
+       --before-buildmax ../earlier/build/quillor_buildmax]
+
+  bench/deck540/build_before.sh COMMIT ../earlier   # makes both
 """
 import argparse
 import json
@@ -218,12 +222,15 @@ def main():
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--json", help="write the figures here too")
     parser.add_argument("--before", help="the program built at an earlier commit, run alternately with --quillor")
+    parser.add_argument("--before-buildmax",
+                        help="quillor_buildmax built on the earlier commit's code, run alternately with --buildmax")
     arguments = parser.parse_args()
 
     quillor = os.path.abspath(arguments.quillor)
     before = os.path.abspath(arguments.before) if arguments.before else None
     floor = os.path.abspath(arguments.floor) if arguments.floor else None
     buildmax = os.path.abspath(arguments.buildmax) if arguments.buildmax else None
+    before_buildmax = os.path.abspath(arguments.before_buildmax) if arguments.before_buildmax else None
     work = tempfile.mkdtemp(prefix="quillor-deck540-")
     figures = []
 
@@ -236,12 +243,12 @@ def main():
         print("%-22s %6d cards  wall %8.2f s  cpu %8.2f s  %7.2f ms/card  peak %7.1f MiB"
               % (label, cards, wall, cpu, wall * 1000 / cards, rss), flush=True)
 
-    def record_program(name, cards, run):
-        """run(program) times one run of the program; with --before, both programs in turn."""
-        if not before:
-            record(name, cards, best_of(arguments.repeat, lambda: run(quillor)))
+    def record_program(name, cards, run, now=quillor, earlier=before):
+        """run(program) times one run of the program; with an earlier one, both programs in turn."""
+        if not earlier:
+            record(name, cards, best_of(arguments.repeat, lambda: run(now)))
             return
-        after_result, before_result = best_of_each(arguments.repeat, [lambda: run(quillor), lambda: run(before)])
+        after_result, before_result = best_of_each(arguments.repeat, [lambda: run(now), lambda: run(earlier)])
         record(name, cards, after_result)
         record(name, cards, before_result, "before")
         print("%-22s %6s        before / after %6.2f" % ("", "", before_result[0] / after_result[0]), flush=True)
@@ -295,13 +302,14 @@ def main():
 
                         record("floor %s x %d" % (deflate, threads), cards, best_of(arguments.repeat, floors))
                 for workers in [int(w) for w in arguments.workers.split(",") if w] if buildmax else []:
-                    def build_max(workers=workers):
+                    def build_max(executable, workers=workers):
                         shutil.rmtree(out, ignore_errors=True)
-                        return run_once([buildmax, script, str(workers)], None, folder)
+                        result = run_once([executable, script, str(workers)], None, folder)
+                        if len(os.listdir(out)) != cards:
+                            raise RuntimeError("%s %d wrote %d files" % (executable, workers, len(os.listdir(out))))
+                        return result
 
-                    record("Build max %d" % workers, cards, best_of(arguments.repeat, build_max))
-                    if len(os.listdir(out)) != cards:
-                        raise RuntimeError("Build max %d wrote %d files" % (workers, len(os.listdir(out))))
+                    record_program("Build max %d" % workers, cards, build_max, buildmax, before_buildmax)
             if floor:
                 floor_out = os.path.join(folder, "floor")
                 for deflate in deflates:
