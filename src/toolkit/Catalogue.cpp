@@ -1,9 +1,8 @@
 #include "toolkit/Catalogue.h"
 
 #include "toolkit/DirectiveLine.h"
+#include "toolkit/NameIndex.h"
 #include "toolkit/TStringListD.h"
-
-#include <QHash>
 
 #include <array>
 
@@ -35,14 +34,19 @@ int LastRowNamed(const Row (&rows)[N], const QString& name)
     return found;
 }
 
-// The command index: every directive name with its id, built once.
-const QHash<QString, int>& CommandIndex()
+// The command index: every directive name with its id, built once; a
+// name the table holds twice keeps its last row.
+const TNameIndex& CommandIndex()
 {
-    static const QHash<QString, int> index = [] {
-        QHash<QString, int> names;
-        names.reserve(KeywordCount);
-        for (int id = 1; id <= KeywordCount; ++id)
-            names.insert(KeywordRow(id).Name.toString(), id);
+    static const TNameIndex index = [] {
+        TNameIndex names;
+        names.Reserve(KeywordCount);
+        for (int id = KeywordCount; id >= 1; --id) {
+            const QStringView name = KeywordRow(id).Name;
+            const size_t hash = NameHash(name);
+            if (names.Find(hash, [&](int other) { return KeywordRow(other).Name == name; }) < 0)
+                names.Add(hash, id);
+        }
         return names;
     }();
     return index;
@@ -118,8 +122,9 @@ int CommandId(const QString& name)
         else
             return 0;
     }
-    const QString key = QString::fromRawData(reinterpret_cast<const QChar*>(upper), name.size());
-    return CommandIndex().value(key, 0);
+    const QStringView key(upper, name.size());
+    const int id = CommandIndex().Find(NameHash(key), [&](int row) { return KeywordRow(row).Name == key; });
+    return id < 0 ? 0 : id;
 }
 
 int FindKeyword(const QString& name)

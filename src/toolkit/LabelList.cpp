@@ -2,7 +2,6 @@
 
 #include "toolkit/AsciiText.h"
 
-#include <QHashFunctions>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -26,7 +25,7 @@ public:
         m_view = QStringView(m_buffer.constData(), m_buffer.size());
     }
     QStringView View() const { return m_view; }
-    size_t Hash() const { return qHash(m_view, QHashSeed::globalSeed()); }
+    size_t Hash() const { return NameHash(m_view); }
 
 private:
     QVarLengthArray<QChar, 64> m_buffer;

@@ -1,5 +1,9 @@
 #include "toolkit/NameIndex.h"
 
+#include <QHashFunctions>
+
+#include <cstring>
+
 void TNameIndex::Add(size_t hash, int number)
 {
     Reserve(m_count + 1);
@@ -37,4 +41,61 @@ void TNameIndex::Clear()
 {
     m_places.clear();
     m_count = 0;
+}
+
+namespace {
+
+// The 64 bits of a 128-bit product folded together: the mixing step of the
+// wyhash family of hashes.
+inline quint64 Mix(quint64 a, quint64 b)
+{
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return quint64(product) ^ quint64(product >> 64);
+}
+
+inline quint64 Read8(const uchar* p)
+{
+    quint64 v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+inline quint64 Read4(const uchar* p)
+{
+    quint32 v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+constexpr quint64 kOdd0 = 0xa0761d6478bd642full;
+constexpr quint64 kOdd1 = 0xe7037ed1a0b428dbull;
+
+} // namespace
+
+size_t NameHash(QStringView name)
+{
+    static const quint64 seed = Mix(quint64(QHashSeed::globalSeed()) ^ kOdd0, kOdd1);
+    const auto* p = reinterpret_cast<const uchar*>(name.utf16());
+    const size_t length = size_t(name.size()) * 2;
+    quint64 state = seed;
+    quint64 a = 0;
+    quint64 b = 0;
+    if (length <= 16) {
+        // Two characters or more: four overlapping reads of 4 bytes cover
+        // the text; one character: its two bytes.
+        if (length >= 4) {
+            const size_t middle = (length >> 3) << 2;
+            a = Read4(p) << 32 | Read4(p + middle);
+            b = Read4(p + length - 4) << 32 | Read4(p + length - 4 - middle);
+        } else if (length > 0) {
+            a = quint64(p[0]) << 8 | p[1];
+        }
+    } else {
+        size_t left = length;
+        for (; left > 16; left -= 16, p += 16)
+            state = Mix(Read8(p) ^ kOdd1, Read8(p + 8) ^ state);
+        a = Read8(p + left - 16);
+        b = Read8(p + left - 8);
+    }
+    return size_t(Mix(kOdd1 ^ length, Mix(a ^ kOdd1, b ^ state)));
 }

@@ -6,6 +6,7 @@
 // size of script.
 #pragma once
 
+#include <QStringView>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -56,3 +57,11 @@ private:
     std::vector<Place> m_places; // a power of two of them, or none
     qsizetype m_count = 0;
 };
+
+// The hash of a name for such an index, seeded once per process (as Qt's
+// string hash is) and worked out in general-purpose registers. Qt's own
+// hash moves between vector instruction sets: on Intel processors a text
+// of under eight characters costs some 25 times a longer one, and the
+// validation of a long script, which looks names up several times a line,
+// ran a fifth slower with it.
+size_t NameHash(QStringView name);

@@ -1,5 +1,6 @@
 #include "toolkit/NameIndex.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -85,3 +86,40 @@ TEST(TNameIndex, ACleanIndexForgetsItsNumbers)
 }
 
 } // namespace
+
+// The hash of every name the index keeps: equal texts hash alike wherever
+// they are stored, and each character of any length counts, since a read
+// that skipped one would only show as a slow index.
+TEST(NameHash, EqualTextsAgreeAndEveryCharacterCounts)
+{
+    const QString text = QStringLiteral("[A longer label name of forty characters]").left(40);
+    for (qsizetype length = 0; length <= text.size(); ++length) {
+        const QString name = text.left(length);
+        const QString copy(name.constData(), name.size());
+        ASSERT_EQ(NameHash(name), NameHash(copy)) << length;
+        ASSERT_EQ(NameHash(name), NameHash(QStringView(text).left(length))) << length;
+        for (qsizetype i = 0; i < length; ++i) {
+            QString changed = name;
+            changed[i] = QChar(changed[i].unicode() ^ 1);
+            EXPECT_NE(NameHash(changed), NameHash(name)) << length << ' ' << i;
+        }
+        // A trailing zero character makes another name.
+        EXPECT_NE(NameHash(name + QChar(0)), NameHash(name)) << length;
+    }
+}
+
+TEST(NameHash, ManyLabelNamesSpreadOverTheIndexTags)
+{
+    // The index keeps 32 bits of each hash and places by its low bits.
+    QSet<quint32> tags;
+    QSet<quint32> low;
+    const int count = 100000;
+    for (int i = 0; i < count; ++i) {
+        const size_t hash = NameHash(QStringLiteral("[L%1]").arg(i));
+        tags.insert(quint32(hash));
+        low.insert(quint32(hash) & 0xFFFF);
+    }
+    EXPECT_GT(tags.size(), count - 10);
+    // Placed at random, 100,000 names take some 51,000 of 65,536 places.
+    EXPECT_GT(low.size(), 49000);
+}

@@ -111,11 +111,6 @@ int LabelNumberOf(const TLinkedNameScan& scan, QStringView name, size_t hash)
     return scan.LabelNumbers.Find(hash, [&](int n) { return scan.LabelNames[size_t(n)] == name; });
 }
 
-size_t NameHash(QStringView name)
-{
-    return qHash(name, QHashSeed::globalSeed());
-}
-
 // The lookups of a line in the scan's index are readied a few lines ahead
 // (TNameIndex::Prefetch): nearly every line names at most one label.
 constexpr int kScanLookahead = 4;
