@@ -34,6 +34,12 @@ int LastRowNamed(const Row (&rows)[N], const QString& name)
     return found;
 }
 
+// The directive id the index holds for the upper-case name; -1 when none.
+int DirectiveNamed(const TNameIndex& index, QStringView name, size_t hash)
+{
+    return index.Find(hash, [&](int id) { return KeywordRow(id).Name == name; });
+}
+
 // The command index: every directive name with its id, built once; a
 // name the table holds twice keeps its last row.
 const TNameIndex& CommandIndex()
@@ -44,7 +50,7 @@ const TNameIndex& CommandIndex()
         for (int id = KeywordCount; id >= 1; --id) {
             const QStringView name = KeywordRow(id).Name;
             const size_t hash = NameHash(name);
-            if (names.Find(hash, [&](int other) { return KeywordRow(other).Name == name; }) < 0)
+            if (DirectiveNamed(names, name, hash) < 0)
                 names.Add(hash, id);
         }
         return names;
@@ -123,7 +129,7 @@ int CommandId(const QString& name)
             return 0;
     }
     const QStringView key(upper, name.size());
-    const int id = CommandIndex().Find(NameHash(key), [&](int row) { return KeywordRow(row).Name == key; });
+    const int id = DirectiveNamed(CommandIndex(), key, NameHash(key));
     return id < 0 ? 0 : id;
 }
 

@@ -1,8 +1,7 @@
 #include "toolkit/NameIndex.h"
 
 #include <QHashFunctions>
-
-#include <cstring>
+#include <QtEndian>
 
 void TNameIndex::Add(size_t hash, int number)
 {
@@ -53,20 +52,6 @@ inline quint64 Mix(quint64 a, quint64 b)
     return quint64(product) ^ quint64(product >> 64);
 }
 
-inline quint64 Read8(const uchar* p)
-{
-    quint64 v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
-inline quint64 Read4(const uchar* p)
-{
-    quint32 v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 constexpr quint64 kOdd0 = 0xa0761d6478bd642full;
 constexpr quint64 kOdd1 = 0xe7037ed1a0b428dbull;
 
@@ -85,17 +70,18 @@ size_t NameHash(QStringView name)
         // the text; one character: its two bytes.
         if (length >= 4) {
             const size_t middle = (length >> 3) << 2;
-            a = Read4(p) << 32 | Read4(p + middle);
-            b = Read4(p + length - 4) << 32 | Read4(p + length - 4 - middle);
+            const uchar* last = p + length - 4;
+            a = quint64(qFromUnaligned<quint32>(p)) << 32 | qFromUnaligned<quint32>(p + middle);
+            b = quint64(qFromUnaligned<quint32>(last)) << 32 | qFromUnaligned<quint32>(last - middle);
         } else if (length > 0) {
             a = quint64(p[0]) << 8 | p[1];
         }
     } else {
         size_t left = length;
         for (; left > 16; left -= 16, p += 16)
-            state = Mix(Read8(p) ^ kOdd1, Read8(p + 8) ^ state);
-        a = Read8(p + left - 16);
-        b = Read8(p + left - 8);
+            state = Mix(qFromUnaligned<quint64>(p) ^ kOdd1, qFromUnaligned<quint64>(p + 8) ^ state);
+        a = qFromUnaligned<quint64>(p + left - 16);
+        b = qFromUnaligned<quint64>(p + left - 8);
     }
     return size_t(Mix(kOdd1 ^ length, Mix(a ^ kOdd1, b ^ state)));
 }
