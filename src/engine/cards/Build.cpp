@@ -133,7 +133,8 @@ try {
     TBuildRun run(deck, request);
     // A child of a build over several processes runs beside its brothers.
     const bool child = !m_settings->InstanceId.isEmpty();
-    const TPictureWritesInUse pictureWrites(m_pictureWrites, child ? ChildOrders().Children : request.BuildsAtOnce);
+    run.BuildsAtOnce = child ? ChildOrders().Children : request.BuildsAtOnce;
+    const TPictureWritesInUse pictureWrites(m_pictureWrites, run.BuildsAtOnce);
     const TRunModes modes(deck.Run, request);
     run.Interactive = m_interactive && request.Interactive;
     run.Clock.start();
@@ -211,7 +212,6 @@ try {
     run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Script().Lines.Count() - 1;
     PlanCopies(run);
     run.StoreCards = !request.CardsDropped || BuildReadsCards(run);
-    run.FillPastCaches = request.BuildsAtOnce > 1 || child;
 
     if (overChildren) {
         BuildMultiProcess(run);
@@ -443,7 +443,7 @@ void TEngine::PaintBackground(TBuildRun& run, int card)
         colour = PickSeqValue(QStringLiteral("1-") + QString::number(deck.Script().PageCount()), colour, page, true);
     }
     const QColor fill = ToQColor(deck.Run.ParseColor(colour));
-    if (run.FillPastCaches)
+    if (OutgrowsSharedCache(surface.Image().sizeInBytes(), run.BuildsAtOnce, LastLevelCache()))
         FillPastCaches(surface.Image(), fill);
     else
         surface.Image().fill(fill);

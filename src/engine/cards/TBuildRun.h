@@ -37,8 +37,9 @@ struct TBuildRun {
     bool Interactive = true;
     // Built cards go into the store (see TBuildRequest::CardsDropped).
     bool StoreCards = true;
-    // Backgrounds are filled past the caches (TBuildRequest::BuildsAtOnce).
-    bool FillPastCaches = false;
+    // Builds running at once with this one, itself included (Build max
+    // workers, THREADS children): their card surfaces share the caches.
+    int BuildsAtOnce = 1;
     // PRINT=DUPLEX: cards beyond this limit take the page of their number
     // less it for the paper colour.
     int DuplexLimit = 0;
