@@ -165,6 +165,13 @@ def run_together(commands, cwds):
     return time.perf_counter() - start, cpu, rss
 
 
+def expect_files(folder, cards, what):
+    """A run must write one file a card; anything else is a failed run, not a figure."""
+    written = len(os.listdir(folder))
+    if written != cards:
+        raise RuntimeError("%s: the deck of %d cards wrote %d files" % (what, cards, written))
+
+
 def best_of(repeat, run):
     results = [run() for _ in range(repeat)]
     return min(results, key=lambda r: r[0])
@@ -270,9 +277,7 @@ def main():
             def program(executable, cpus, deck=script):
                 shutil.rmtree(out, ignore_errors=True)
                 result = run_once([executable, deck, "/EXEC", "/HIDE"], cpus, folder)
-                if len(os.listdir(out)) != cards:
-                    raise RuntimeError("%s: the deck of %d cards wrote %d files"
-                                       % (executable, cards, len(os.listdir(out))))
+                expect_files(out, cards, executable)
                 return result
 
             record_program("plain", cards, lambda executable: program(executable, None))
@@ -282,11 +287,10 @@ def main():
                     threaded = write_deck(os.path.join(work, "threads%d" % threads), cards, threads)
                     threaded_out = os.path.join(os.path.dirname(threaded), "out")
 
-                    def children(executable, deck=threaded, folder_out=threaded_out):
+                    def children(executable, deck=threaded, folder_out=threaded_out, count=threads):
                         shutil.rmtree(folder_out, ignore_errors=True)
                         result = run_once([executable, deck, "/EXEC", "/HIDE"], None, os.path.dirname(deck))
-                        if len(os.listdir(folder_out)) != cards:
-                            raise RuntimeError("%s: THREADS wrote %d files" % (executable, len(os.listdir(folder_out))))
+                        expect_files(folder_out, cards, "%s with THREADS=%d" % (executable, count))
                         return result
 
                     record_program("THREADS=%d" % threads, cards, children)
@@ -305,8 +309,7 @@ def main():
                     def build_max(executable, workers=workers):
                         shutil.rmtree(out, ignore_errors=True)
                         result = run_once([executable, script, str(workers)], None, folder)
-                        if len(os.listdir(out)) != cards:
-                            raise RuntimeError("%s %d wrote %d files" % (executable, workers, len(os.listdir(out))))
+                        expect_files(out, cards, "%s %d" % (executable, workers))
                         return result
 
                     record_program("Build max %d" % workers, cards, build_max, buildmax, before_buildmax)

@@ -33,12 +33,15 @@ TSharedCache SharedCacheFrom(const QString& size, const QString& processors)
         return cache;
     int shared = 0;
     for (const QString& part : processors.trimmed().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        // "3" or "0-7": a single processor is its own first and last.
         const QStringList ends = part.split(QLatin1Char('-'));
+        if (ends.size() > 2)
+            return cache;
         bool firstOk = false;
-        bool lastOk = ends.size() == 1;
+        bool lastOk = false;
         const int first = ends.first().trimmed().toInt(&firstOk);
-        const int last = ends.size() == 2 ? ends.last().trimmed().toInt(&lastOk) : first;
-        if (!firstOk || !lastOk || ends.size() > 2 || first < 0 || last < first || last - first >= 65536)
+        const int last = ends.last().trimmed().toInt(&lastOk);
+        if (!firstOk || !lastOk || first < 0 || last < first || last - first >= 65536)
             return cache;
         shared += last - first + 1;
     }
