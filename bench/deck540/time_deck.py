@@ -172,11 +172,6 @@ def expect_files(folder, cards, what):
         raise RuntimeError("%s: the deck of %d cards wrote %d files" % (what, cards, written))
 
 
-def best_of(repeat, run):
-    results = [run() for _ in range(repeat)]
-    return min(results, key=lambda r: r[0])
-
-
 def best_of_each(repeat, runs):
     """The best result of each run, the runs taken in turn repeat times."""
     results = [[] for _ in runs]
@@ -184,6 +179,10 @@ def best_of_each(repeat, runs):
         for kept, run in zip(results, runs):
             kept.append(run())
     return [min(kept, key=lambda r: r[0]) for kept in results]
+
+
+def best_of(repeat, run):
+    return best_of_each(repeat, [run])[0]
 
 
 def floor_slices(folder, work, n):
