@@ -30,7 +30,10 @@ namespace {
 // on several processors; their number depends on the height only, so the
 // bytes do not depend on the processors. One frame a stream keeps zstd's
 // view of the whole card.
-constexpr char kMagic[4] = {'Q', 'L', 'C', '3'};
+constexpr char kMagic[4] = {'Q', 'L', 'C', '4'};
+// The earlier form of the same layout, whose code bytes are those the
+// coder works out (see kEscapeCode), still read.
+constexpr char kEarlierMagic[4] = {'Q', 'L', 'C', '3'};
 // The previous form, still read; its raw pictures are laid out as today's.
 constexpr char kPreviousMagic[4] = {'Q', 'L', 'C', '2'};
 constexpr int kHeaderSize = 28;
@@ -38,10 +41,10 @@ constexpr int kMaxBands = 8;
 constexpr int kMinBandRows = 128;
 // zstd's fastest level with a small hash table and long matches only: the
 // streams are short and hold only what differs; more search costs more
-// time than it saves memory (a table of 4,096 entries finds the repeats
-// of a card's rows as well as a larger one, and stays in the first cache).
+// time than it saves memory (a table of 1,024 entries finds the repeats
+// of a card's rows nearly as well as one of 4,096, a fifth faster).
 constexpr int kLevel = 1;
-constexpr int kHashLog = 12;
+constexpr int kHashLog = 10;
 constexpr int kMinMatch = 7;
 
 // The picture's kind (raw, or 32-bit pixels in bands) and each band's.
@@ -55,20 +58,33 @@ enum TKind : quint8 {
 // The pixels are taken with the first and third byte as differences to
 // the second (green), and each byte predicted by the median rule. A pixel
 // whose three colour differences are all 0 is exact and written nowhere;
-// for each other pixel of a band, in order: the count of exact pixels
-// since the band's start or the last pixel written (bytes of 255 add 255
-// and go on, the last byte ends the count), its code, and with the escape
-// code its three differences. A band of the alpha kind has the alpha
-// differences of all its pixels, a byte each, in the alpha stream.
+// for each other pixel of a band, in order: its code (see TStoredCodes);
+// unless the code says that it follows the pixel written before (or the
+// band's start) at once, the count of exact pixels between them less one
+// (bytes of 255 add 255 and go on, the last byte ends the count); and
+// the differences the code leaves out. A band of the alpha kind has the
+// alpha differences of all its pixels, a byte each, in the alpha stream.
 constexpr int kStreamRuns = 0;
 constexpr int kStreamCodes = 1;
 constexpr int kStreamEscapes = 2;
 constexpr int kStreamAlpha = 3;
 constexpr int kStreams = 4;
 constexpr int kBandEntry = 1 + 4 * kStreams;
-// Codes: 25 (d0 + 2) + 5 (d1 + 2) + (d2 + 2) when all lie within -2..2.
+// The codes the coder works out, and the earlier form stored: 25 (d0 + 2)
+// + 5 (d1 + 2) + (d2 + 2) when all lie within -2..2, else the escape.
 constexpr int kSmall = 2;
 constexpr quint8 kEscapeCode = 125;
+// The codes stored: 9 (d0 + 1) + 3 (d1 + 1) + (d2 + 1) when all lie within
+// -1..1; else, when d0 and d2 lie within -4..4, 27 + 9 (d0 + 4) + (d2 + 4)
+// and the byte of d1 in the escape stream (grey text and shading move
+// green alone); else the full escape and the three bytes. kFollows more
+// for a pixel with no exact one before it: most written pixels are next
+// to another, and their counts cost zstd more time than any other bytes.
+constexpr int kFine = 1;
+constexpr int kGreyReach = 4;
+constexpr quint8 kGreyCode = 27;
+constexpr quint8 kFullEscape = 108;
+constexpr quint8 kFollows = 109;
 constexpr quint8 kRunGoesOn = 255;
 // Room each band has for its part of each stream, in bytes a pixel: a run
 // byte and a code per pixel at most, with a byte of 255 per 255 exact
@@ -77,6 +93,8 @@ constexpr quint8 kRunGoesOn = 255;
 constexpr size_t kRoom[kStreams] = {2, 1, 4, 1};
 // Room past each band's stretch for vector stores beyond its last byte.
 constexpr size_t kSlack = 64;
+// Bytes past each stream read back, for reads ahead of what is known.
+constexpr size_t kReadSlack = 4;
 
 // Working memory kept per thread, so that storing card after card does not
 // allocate megabytes each time: rows of a band, the streams (or the
@@ -240,15 +258,17 @@ bool IsFourBytePixel(QImage::Format format)
     }
 }
 
+// What the top-left pixel of a band is predicted from: opaque black.
+constexpr quint8 kStartPixel[4] = {0, 0, 0, 0xFF};
+
 // Differences of one row's bytes to their predictions: the top-left pixel
 // from opaque black, the first row from the left, the first column from
 // above, the rest from the median of left, above and above-left.
 void RowDifferences(const quint8* __restrict row, const quint8* __restrict up, int bytes, quint8* __restrict out)
 {
-    static constexpr quint8 kStart[4] = {0, 0, 0, 0xFF};
     if (!up) {
         for (int i = 0; i < 4 && i < bytes; ++i)
-            out[i] = quint8(row[i] - kStart[i]);
+            out[i] = quint8(row[i] - kStartPixel[i]);
         for (int i = 4; i < bytes; ++i)
             out[i] = quint8(row[i] - row[i - 4]);
         return;
@@ -372,6 +392,102 @@ struct TCodedBand {
     std::array<size_t, kStreams> Length{};
 };
 
+// A pixel's three colour differences as the bytes of one word (alpha 0).
+constexpr quint32 DifferenceWord(int d0, int d1, int d2)
+{
+    return quint32(quint8(d0)) | quint32(quint8(d1)) << 8 | quint32(quint8(d2)) << 16;
+}
+
+constexpr bool Within(int d, int reach)
+{
+    return unsigned(d + reach) <= unsigned(2 * reach);
+}
+
+// The stored codes (see kFine): the one of each code the coder works out
+// (the escape taken as the full one until its differences are looked
+// at), and the differences each stored code gives (0 for those it leaves
+// out).
+struct TStoredCodes {
+    alignas(64) quint8 FromWorked[128] = {};
+    quint32 Word[kFullEscape] = {};
+    constexpr TStoredCodes()
+    {
+        for (int code = 0; code < 128; ++code)
+            FromWorked[code] = code < kEscapeCode
+                                   ? Of(code / 25 - kSmall, (code / 5) % 5 - kSmall, code % 5 - kSmall)
+                                   : kFullEscape;
+        for (int code = 0; code < kGreyCode; ++code)
+            Word[code] = DifferenceWord(code / 9 - kFine, (code / 3) % 3 - kFine, code % 3 - kFine);
+        for (int code = kGreyCode; code < kFullEscape; ++code)
+            Word[code] = DifferenceWord((code - kGreyCode) / 9 - kGreyReach, 0, (code - kGreyCode) % 9 - kGreyReach);
+    }
+    // Without a branch: a photograph's pixels are too mixed for one.
+    static constexpr quint8 Of(int d0, int d1, int d2)
+    {
+        const bool fine = Within(d0, kFine) & Within(d1, kFine) & Within(d2, kFine);
+        const bool grey = Within(d0, kGreyReach) & Within(d2, kGreyReach);
+        const int fineCode = 9 * (d0 + kFine) + 3 * (d1 + kFine) + (d2 + kFine);
+        const int greyCode = kGreyCode + 9 * (d0 + kGreyReach) + (d2 + kGreyReach);
+        return quint8(fine ? fineCode : grey ? greyCode : kFullEscape);
+    }
+    // The bytes of a pixel's differences that a stored code leaves out,
+    // and the shift that brings them to the start of the pixel's word.
+    static constexpr int EscapeBytes(int code) { return code == kFullEscape ? 3 : code >= kGreyCode ? 1 : 0; }
+    static constexpr int EscapeShift(int code) { return code >= kGreyCode && code < kFullEscape ? 8 : 0; }
+};
+constexpr TStoredCodes kStoredCodes;
+// The stored code of a pixel whose three differences are 0.
+constexpr quint8 kExactStored = TStoredCodes::Of(0, 0, 0);
+
+// What each stored code byte says, for the reader: the differences it
+// holds, where the escape bytes go in, how many it takes, and whether it
+// follows the pixel written before at once.
+struct TReadCode {
+    quint32 Word = 0;
+    quint32 Mask = 0;
+    quint8 Shift = 0;
+    quint8 Extra = 0;
+    bool Follows = false;
+    bool Valid = false;
+};
+
+struct TReadCodes {
+    TReadCode Entry[256] = {};
+    constexpr TReadCodes()
+    {
+        for (int byte = 0; byte < 2 * kFollows; ++byte) {
+            TReadCode& entry = Entry[byte];
+            const int code = byte % kFollows;
+            entry.Follows = byte >= kFollows;
+            entry.Valid = true;
+            if (code < kFullEscape)
+                entry.Word = kStoredCodes.Word[code];
+            if (code >= kGreyCode && code < kFullEscape) {
+                entry.Mask = 0xFF00u;
+                entry.Shift = 8;
+                entry.Extra = 1;
+            } else if (code == kFullEscape) {
+                entry.Mask = 0xFFFFFFu;
+                entry.Extra = 3;
+            }
+        }
+    }
+};
+constexpr TReadCodes kReadCodes;
+
+// A count of exact pixels too long for a byte (before a pixel that does
+// not follow the one written before): bytes of 255 until the count less
+// one fits in a byte. Returns the count that is left.
+inline size_t PutLongCount(quint8*& runs, size_t count)
+{
+    if (count <= kRunGoesOn) [[likely]]
+        return count;
+    size_t left = count - 1;
+    for (; left >= kRunGoesOn; left -= kRunGoesOn)
+        *runs++ = kRunGoesOn;
+    return left + 1;
+}
+
 // Writes the pixels of a band that are not exact into its streams.
 struct TStreamWriter {
     std::array<quint8*, kStreams> At{};
@@ -379,25 +495,22 @@ struct TStreamWriter {
     size_t Next = 0;
 
     // The pixel at index pixel, whose colour differences are d (four
-    // bytes readable). No branch on the kind of code: an escape's bytes
-    // are written always and kept only for the escape.
+    // bytes readable). No branch on the code or on whether the pixel
+    // follows the one before: the bytes are written always and kept as
+    // they are needed; each stream has room past what it keeps.
     void Write(size_t pixel, const quint8* d)
     {
-        size_t run = pixel - Next;
-        Next = pixel + 1;
         quint8*& runs = At[kStreamRuns];
-        for (; run >= kRunGoesOn; run -= kRunGoesOn)
-            *runs++ = kRunGoesOn;
-        *runs++ = quint8(run);
-        const unsigned s0 = quint8(d[0] + kSmall);
-        const unsigned s1 = quint8(d[1] + kSmall);
-        const unsigned s2 = quint8(d[2] + kSmall);
-        // All ones for a small code, else 0: a fifth of the pixels of a
-        // photograph are escaped, too many for a branch to guess.
-        const unsigned small = 0u - unsigned(std::max({s0, s1, s2}) <= 2 * kSmall);
-        *At[kStreamCodes]++ = quint8(((s0 * 25 + s1 * 5 + s2) & small) | (kEscapeCode & ~small));
-        std::memcpy(At[kStreamEscapes], d, 4);
-        At[kStreamEscapes] += 3 & ~small;
+        const size_t run = PutLongCount(runs, pixel - Next);
+        Next = pixel + 1;
+        *runs = quint8(run - 1);
+        runs += run != 0;
+        const quint8 code = kStoredCodes.Of(qint8(d[0]), qint8(d[1]), qint8(d[2]));
+        *At[kStreamCodes]++ = quint8(code + (run == 0 ? kFollows : 0));
+        const quint32 word = LoadWord(d) >> TStoredCodes::EscapeShift(code);
+        quint8*& escapes = At[kStreamEscapes];
+        std::memcpy(escapes, &word, 4);
+        escapes += TStoredCodes::EscapeBytes(code);
     }
 };
 
@@ -543,91 +656,6 @@ __attribute__((target("avx2"))) inline __m256i SeparateGreenAvx2(__m256i pixels)
     return _mm256_sub_epi8(pixels, _mm256_shuffle_epi8(pixels, greenTwice));
 }
 
-// The indices of the set bits of each byte value, in order, as the bytes
-// of a word: a shuffle that gathers the marked ones of eight bytes.
-struct TGatherEight {
-    quint64 Shuffle[256] = {};
-    constexpr TGatherEight()
-    {
-        for (unsigned mask = 0; mask < 256; ++mask) {
-            int taken = 0;
-            for (int bit = 0; bit < 8; ++bit)
-                if (mask & (1u << bit))
-                    Shuffle[mask] |= quint64(bit) << (8 * taken++);
-        }
-    }
-};
-
-// For each four-bit value, a shuffle that gathers the first three bytes of
-// each marked one of four pixels: their escaped differences.
-struct TGatherTriples {
-    alignas(16) quint8 Shuffle[16][16] = {};
-    constexpr TGatherTriples()
-    {
-        for (unsigned mask = 0; mask < 16; ++mask) {
-            int taken = 0;
-            for (int pixel = 0; pixel < 4; ++pixel)
-                if (mask & (1u << pixel))
-                    for (int k = 0; k < 3; ++k)
-                        Shuffle[mask][taken++] = quint8(4 * pixel + k);
-            for (; taken < 16; ++taken)
-                Shuffle[mask][taken] = 0x80;
-        }
-    }
-};
-
-// Writes the marked pixels of a block of 32 into the streams, as Write
-// does one by one: their codes and the escaped differences gathered by
-// shuffles, the counts between them from their places. Each stream may
-// be written up to 16 bytes beyond what it keeps.
-__attribute__((target("avx2"))) inline void WriteBlockAvx2(TStreamWriter& writer, size_t blockStart, unsigned marked,
-                                                           unsigned escaped, const quint8* codes,
-                                                           const quint8* differences)
-{
-    static constexpr TGatherEight gather;
-    static constexpr TGatherTriples triples;
-    // The first count may not fit in a byte: bytes of 255 until it does.
-    size_t gap = blockStart + size_t(__builtin_ctz(marked)) - writer.Next;
-    quint8* runs = writer.At[kStreamRuns];
-    if (gap >= kRunGoesOn) [[unlikely]] {
-        for (; gap >= kRunGoesOn; gap -= kRunGoesOn)
-            *runs++ = kRunGoesOn;
-    }
-    // The place in the block of the pixel written last, as the counts
-    // take it (byte by byte, so only its low byte matters).
-    int last = __builtin_ctz(marked) - int(gap) - 1;
-    quint8* codesOut = writer.At[kStreamCodes];
-    for (int group = 0; group < 4; ++group) {
-        const unsigned mask = (marked >> (8 * group)) & 0xFFu;
-        const __m128i shuffle = _mm_cvtsi64_si128(qint64(gather.Shuffle[mask]));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(codesOut),
-                         _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes + 8 * group)), shuffle));
-        // Each count: the place less the place before less one.
-        const __m128i places = _mm_add_epi8(shuffle, _mm_set1_epi8(char(8 * group)));
-        const __m128i before = _mm_or_si128(_mm_slli_si128(places, 1), _mm_cvtsi32_si128(last & 0xFF));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(runs),
-                         _mm_sub_epi8(_mm_sub_epi8(places, before), _mm_set1_epi8(1)));
-        const int count = __builtin_popcount(mask);
-        codesOut += count;
-        runs += count;
-        last = mask ? 8 * group + 31 - __builtin_clz(mask) : last;
-    }
-    writer.At[kStreamCodes] = codesOut;
-    writer.At[kStreamRuns] = runs;
-    writer.Next = blockStart + size_t(32 - __builtin_clz(marked));
-    if (!escaped)
-        return;
-    quint8* escapes = writer.At[kStreamEscapes];
-    for (int quad = 0; quad < 8; ++quad) {
-        const unsigned mask = (escaped >> (4 * quad)) & 0xFu;
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(differences + 16 * quad));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(escapes),
-                         _mm_shuffle_epi8(pixels, _mm_load_si128(reinterpret_cast<const __m128i*>(triples.Shuffle[mask]))));
-        escapes += 3 * __builtin_popcount(mask);
-    }
-    writer.At[kStreamEscapes] = escapes;
-}
-
 // Where a row's block of 32 pixels starts: from the second pixel on, the
 // last block ending with the row, so that it may overlap the one before.
 inline int BlockStart(int block, int width)
@@ -645,6 +673,7 @@ inline bool PairFollows(int block, int blocks, int width)
 // The code of eight pixels below another row with AVX2, the same as
 // CodePixelsBelow works it out, as words: their differences go to
 // differences, green separated to current, alpha differences into alphas.
+template <bool Stored>
 __attribute__((target("avx2"))) inline __m256i CodeEightAvx2(const quint8* __restrict row,
                                                            const quint8* __restrict above,
                                                            quint8* __restrict current,
@@ -666,15 +695,38 @@ __attribute__((target("avx2"))) inline __m256i CodeEightAvx2(const quint8* __res
     const __m256i d = _mm256_sub_epi8(separated, prediction);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(differences), d);
     alphas = _mm256_or_si256(alphas, d);
+    const __m256i ones = _mm256_set1_epi16(1);
+    if constexpr (Stored) {
+        // The stored code (see TStoredCodes::Of): from the differences
+        // taken up by 1 when all lie within -1..1, else from the first and
+        // third taken up by 4 when they lie within -4..4.
+        const __m256i fineBiased = _mm256_add_epi8(d, _mm256_set1_epi32(kFine * 0x010101));
+        const __m256i fine = _mm256_cmpeq_epi32(
+            _mm256_and_si256(_mm256_subs_epu8(fineBiased, _mm256_set1_epi8(2 * kFine)), colours), _mm256_setzero_si256());
+        const __m256i fineCode =
+            _mm256_madd_epi16(_mm256_maddubs_epi16(fineBiased, _mm256_set1_epi32(9 | 3 << 8 | 1 << 16)), ones);
+        const __m256i greyBiased = _mm256_add_epi8(d, _mm256_set1_epi32(kGreyReach * 0x010001));
+        const __m256i grey = _mm256_cmpeq_epi32(
+            _mm256_and_si256(_mm256_subs_epu8(greyBiased, _mm256_set1_epi8(2 * kGreyReach)),
+                             _mm256_set1_epi32(0x00FF00FF)),
+            _mm256_setzero_si256());
+        const __m256i greyCode = _mm256_add_epi32(
+            _mm256_madd_epi16(_mm256_maddubs_epi16(greyBiased, _mm256_set1_epi32(9 | 1 << 16)), ones),
+            _mm256_set1_epi32(kGreyCode));
+        return _mm256_blendv_epi8(_mm256_blendv_epi8(_mm256_set1_epi32(kFullEscape), greyCode, grey), fineCode, fine);
+    }
     // The code of three differences within -2..2, else the escape.
     const __m256i biased = _mm256_add_epi8(d, bias);
     const __m256i small =
         _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_subs_epu8(biased, smallest), colours), _mm256_setzero_si256());
-    const __m256i sum = _mm256_madd_epi16(_mm256_maddubs_epi16(biased, weights), _mm256_set1_epi16(1));
+    const __m256i sum = _mm256_madd_epi16(_mm256_maddubs_epi16(biased, weights), ones);
     return _mm256_blendv_epi8(_mm256_set1_epi32(kEscapeCode), sum, small);
 }
 
-// One block of 32 pixels from x with AVX2, as CodeBlocksAvx2 describes it.
+// One block of 32 pixels from x with AVX2, as CodeBlocksAvx2 describes it;
+// with Stored, the codes stored (see TStoredCodes) and no escape marks,
+// else the codes worked out.
+template <bool Stored>
 __attribute__((target("avx2"))) inline void CodeBlockAvx2(const quint8* __restrict row, const quint8* __restrict above,
                                                         quint8* __restrict current, int x, int block,
                                                         quint8* __restrict codes, quint8* __restrict differences,
@@ -682,13 +734,13 @@ __attribute__((target("avx2"))) inline void CodeBlockAvx2(const quint8* __restri
                                                         __m256i& alphas)
 {
     // The code of an exact pixel: three differences of 0.
-    const __m256i exactCode = _mm256_set1_epi8(char(kSmall * 31));
+    const __m256i exactCode = _mm256_set1_epi8(char(Stored ? kExactStored : kSmall * 31));
     const __m256i escapeCode = _mm256_set1_epi8(char(kEscapeCode));
     const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     __m256i code[4];
     for (int k = 0; k < 4; ++k) {
         const int i = 4 * (x + 8 * k);
-        code[k] = CodeEightAvx2(row + i, above + i, current + i, differences + i, alphas);
+        code[k] = CodeEightAvx2<Stored>(row + i, above + i, current + i, differences + i, alphas);
     }
     const __m256i blockCodes = _mm256_permutevar8x32_epi32(
         _mm256_packus_epi16(_mm256_packs_epi32(code[0], code[1]), _mm256_packs_epi32(code[2], code[3])), inOrder);
@@ -696,17 +748,17 @@ __attribute__((target("avx2"))) inline void CodeBlockAvx2(const quint8* __restri
     // The pixels the block before took already: their codes are the same.
     const unsigned fresh = ~0u << (1 + 32 * block - x);
     marked[block] = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, exactCode))) & fresh;
-    escaped[block] = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, escapeCode))) & fresh;
+    escaped[block] = Stored ? 0u : unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, escapeCode))) & fresh;
 }
 
 // The codes of a row of at least 33 pixels below another one with AVX2,
 // 32 pixels at a time from its second pixel (the first is predicted from
 // above alone), the same as CodePixelsBelow works them out; each block's
 // left and above-left pixels are read from the rows as they are. For each
-// block of 32 (see BlockStart): the pixels' differences and codes at their
-// places in differences and codes, a bit for each pixel not exact in
-// marked and for each escaped one in escaped, none for the pixels of the
-// block before. Returns the number of blocks.
+// block of 32 (see BlockStart): the pixels' differences and stored codes
+// at their places in differences and codes, and a bit for each pixel not
+// exact in marked, none for the pixels of the block before. Returns the
+// number of blocks.
 __attribute__((target("avx2"))) int CodeBlocksAvx2(const quint8* __restrict row, const quint8* __restrict above,
                                                    quint8* __restrict current, int width, quint8* __restrict codes,
                                                    quint8* __restrict differences, quint32* __restrict marked,
@@ -715,8 +767,8 @@ __attribute__((target("avx2"))) int CodeBlocksAvx2(const quint8* __restrict row,
     __m256i alphas = _mm256_setzero_si256();
     const int blocks = (width - 1 + 31) / 32;
     for (int block = 0; block < blocks; ++block)
-        CodeBlockAvx2(row, above, current, BlockStart(block, width), block, codes, differences, marked, escaped,
-                      alphas);
+        CodeBlockAvx2<true>(row, above, current, BlockStart(block, width), block, codes, differences, marked, escaped,
+                            alphas);
     alphaSeen |= _mm256_testz_si256(alphas, _mm256_set1_epi32(int(0xFF000000u))) ? 0 : 1;
     return blocks;
 }
@@ -729,8 +781,39 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) inline __m512i SeparateGreenAvx51
     return _mm512_sub_epi8(pixels, _mm512_shuffle_epi8(pixels, greenTwice));
 }
 
+// The codes worked out (see kEscapeCode) of sixteen pixels from byte i
+// of a row as words, as CodeBlocksAvx512 describes them; before and
+// upBefore hold the sixteen pixels before them in the row (separated)
+// and above, whose last ones are their first one's neighbours.
+__attribute__((target(QUILLOR_AVX512_TARGET), always_inline)) inline __m512i
+CodeSixteenAvx512(const quint8* __restrict row, const quint8* __restrict above, quint8* __restrict current,
+                  quint8* __restrict differences, int i, __m512i& before, __m512i& upBefore, __m512i& alphas)
+{
+    const __m512i separated = SeparateGreenAvx512(_mm512_loadu_si512(row + i));
+    const __m512i left = _mm512_maskz_alignr_epi32(__mmask16(0xFFFF), separated, before, 15);
+    before = separated;
+    const __m512i up = _mm512_loadu_si512(above + i);
+    const __m512i corner = _mm512_maskz_alignr_epi32(__mmask16(0xFFFF), up, upBefore, 15);
+    upBefore = up;
+    _mm512_storeu_si512(current + i, separated);
+    const __m512i high = _mm512_max_epu8(left, up);
+    const __m512i low = _mm512_min_epu8(left, up);
+    const __m512i prediction = _mm512_min_epu8(_mm512_adds_epu8(low, _mm512_subs_epu8(high, corner)), high);
+    const __m512i d = _mm512_sub_epi8(separated, prediction);
+    _mm512_storeu_si512(differences + i, d);
+    alphas = _mm512_or_si512(alphas, d);
+    const __m512i biased = _mm512_add_epi8(d, _mm512_set1_epi32(kSmall * 0x010101));
+    const __mmask16 small = _mm512_testn_epi32_mask(_mm512_subs_epu8(biased, _mm512_set1_epi8(2 * kSmall)),
+                                                    _mm512_set1_epi32(0x00FFFFFF));
+    const __m512i sum = _mm512_madd_epi16(_mm512_maddubs_epi16(biased, _mm512_set1_epi32(25 | 5 << 8 | 1 << 16)),
+                                          _mm512_set1_epi16(1));
+    return _mm512_mask_blend_epi32(small, _mm512_set1_epi32(kEscapeCode), sum);
+}
+
 // The same as CodeBlocksAvx2, two blocks at a time with AVX-512 where
-// they follow each other, the rest as there.
+// they follow each other, the rest as there, but with the codes worked
+// out (see kEscapeCode) and a bit for each escaped pixel in escaped: the
+// writer turns them into the stored ones with a permute.
 __attribute__((target(QUILLOR_AVX512_TARGET))) int CodeBlocksAvx512(const quint8* __restrict row,
                                                                    const quint8* __restrict above,
                                                                    quint8* __restrict current, int width,
@@ -739,12 +822,6 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) int CodeBlocksAvx512(const quint8
                                                                    quint32* __restrict marked,
                                                                    quint32* __restrict escaped, quint8& alphaSeen)
 {
-    const __m512i colours = _mm512_set1_epi32(0x00FFFFFF);
-    const __m512i bias = _mm512_set1_epi32(kSmall * 0x010101);
-    const __m512i smallest = _mm512_set1_epi8(2 * kSmall);
-    const __m512i weights = _mm512_set1_epi32(25 | 5 << 8 | 1 << 16);
-    const __m512i ones = _mm512_set1_epi16(1);
-    const __m512i escapeWord = _mm512_set1_epi32(kEscapeCode);
     const __m512i exactCode = _mm512_set1_epi8(char(kSmall * 31));
     const __m512i escapeCode = _mm512_set1_epi8(char(kEscapeCode));
     // After the two packs each lane holds a dword of every vector: back in
@@ -754,33 +831,25 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) int CodeBlocksAvx512(const quint8
     __m256i narrowAlphas = _mm256_setzero_si256();
     const int blocks = (width - 1 + 31) / 32;
     int block = 0;
+    // The pixels before each sixteen, separated already: the last of them
+    // is the first one's left neighbour.
+    __m512i before = SeparateGreenAvx512(_mm512_maskz_loadu_epi32(__mmask16(0x8000), row + 4 - 64));
+    __m512i upBefore = _mm512_maskz_loadu_epi32(__mmask16(0x8000), above + 4 - 64);
     for (; PairFollows(block, blocks, width); block += 2) {
         const int x = 1 + 32 * block;
-        __m512i code[4];
-        for (int k = 0; k < 4; ++k) {
-            const int i = 4 * (x + 16 * k);
-            const __m512i separated = SeparateGreenAvx512(_mm512_loadu_si512(row + i));
-            const __m512i left = SeparateGreenAvx512(_mm512_loadu_si512(row + i - 4));
-            const __m512i up = _mm512_loadu_si512(above + i);
-            const __m512i corner = _mm512_loadu_si512(above + i - 4);
-            _mm512_storeu_si512(current + i, separated);
-            const __m512i high = _mm512_max_epu8(left, up);
-            const __m512i low = _mm512_min_epu8(left, up);
-            const __m512i prediction = _mm512_min_epu8(_mm512_adds_epu8(low, _mm512_subs_epu8(high, corner)), high);
-            const __m512i d = _mm512_sub_epi8(separated, prediction);
-            _mm512_storeu_si512(differences + i, d);
-            alphas = _mm512_or_si512(alphas, d);
-            const __m512i biased = _mm512_add_epi8(d, bias);
-            const __mmask16 small = _mm512_testn_epi32_mask(_mm512_subs_epu8(biased, smallest), colours);
-            const __m512i sum = _mm512_madd_epi16(_mm512_maddubs_epi16(biased, weights), ones);
-            code[k] = _mm512_mask_blend_epi32(small, escapeWord, sum);
-        }
+        const int i = 4 * x;
+        const __m512i code0 = CodeSixteenAvx512(row, above, current, differences, i, before, upBefore, alphas);
+        const __m512i code1 = CodeSixteenAvx512(row, above, current, differences, i + 64, before, upBefore, alphas);
+        const __m512i firstHalf = _mm512_packs_epi32(code0, code1);
+        const __m512i code2 = CodeSixteenAvx512(row, above, current, differences, i + 128, before, upBefore, alphas);
+        const __m512i code3 = CodeSixteenAvx512(row, above, current, differences, i + 192, before, upBefore, alphas);
+        const __m512i secondHalf = _mm512_packs_epi32(code2, code3);
         // (The masked form: GCC 12 warns of the plain one's undefined
         // pass-through.)
         const __m512i pairCodes = _mm512_maskz_permutexvar_epi32(
             __mmask16(0xFFFF),
             inOrder,
-            _mm512_packus_epi16(_mm512_packs_epi32(code[0], code[1]), _mm512_packs_epi32(code[2], code[3])));
+            _mm512_packus_epi16(firstHalf, secondHalf));
         _mm512_storeu_si512(codes + x, pairCodes);
         const quint64 notExact = ~quint64(_mm512_cmpeq_epi8_mask(pairCodes, exactCode));
         const quint64 escapes = _mm512_cmpeq_epi8_mask(pairCodes, escapeCode);
@@ -790,8 +859,8 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) int CodeBlocksAvx512(const quint8
         escaped[block + 1] = quint32(escapes >> 32);
     }
     for (; block < blocks; ++block)
-        CodeBlockAvx2(row, above, current, BlockStart(block, width), block, codes, differences, marked, escaped,
-                      narrowAlphas);
+        CodeBlockAvx2<false>(row, above, current, BlockStart(block, width), block, codes, differences, marked,
+                             escaped, narrowAlphas);
     const __m512i alphaBytes = _mm512_set1_epi32(int(0xFF000000u));
     alphaSeen |= _mm512_test_epi32_mask(alphas, alphaBytes) != 0
                          || !_mm256_testz_si256(narrowAlphas, _mm256_set1_epi32(int(0xFF000000u)))
@@ -800,26 +869,137 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) int CodeBlocksAvx512(const quint8
     return blocks;
 }
 
+// The indices of the set bits of each byte value, in order, as the bytes
+// of a word: a shuffle that gathers the marked ones of eight bytes.
+struct TGatherEight {
+    quint64 Shuffle[256] = {};
+    constexpr TGatherEight()
+    {
+        for (unsigned mask = 0; mask < 256; ++mask) {
+            int taken = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (mask & (1u << bit))
+                    Shuffle[mask] |= quint64(bit) << (8 * taken++);
+        }
+    }
+};
+
+// For four pixels, each with a bit for a full escape (low four bits) and
+// one for a grey code (high four): a shuffle that gathers the bytes their
+// codes leave out (the three differences of one, green's of the other),
+// and how many.
+struct TGatherEscapes {
+    alignas(16) quint8 Shuffle[256][16] = {};
+    quint8 Count[256] = {};
+    constexpr TGatherEscapes()
+    {
+        for (unsigned key = 0; key < 256; ++key) {
+            int taken = 0;
+            for (int pixel = 0; pixel < 4; ++pixel) {
+                if (key & (1u << pixel)) {
+                    for (int k = 0; k < 3; ++k)
+                        Shuffle[key][taken++] = quint8(4 * pixel + k);
+                } else if (key & (16u << pixel)) {
+                    Shuffle[key][taken++] = quint8(4 * pixel + 1);
+                }
+            }
+            Count[key] = quint8(taken);
+            for (; taken < 16; ++taken)
+                Shuffle[key][taken] = 0x80;
+        }
+    }
+};
+
+// Writes the marked pixels of a block of 32 whose stored codes
+// CodeBlockAvx2 worked out into the streams, as Write does one by one:
+// the codes and counts gathered eight at a time by shuffles, the bytes
+// the codes leave out four pixels at a time. Each stream may be written
+// up to 16 bytes beyond what it keeps.
+__attribute__((target("avx2"))) inline void WriteBlockAvx2(TStreamWriter& writer, size_t blockStart, unsigned marked,
+                                                           const quint8* codes, const quint8* differences)
+{
+    static constexpr TGatherEight gather;
+    static constexpr TGatherEscapes escapeBytes;
+    // The first count may not fit in a byte.
+    quint8* runs = writer.At[kStreamRuns];
+    const size_t gap = PutLongCount(runs, blockStart + size_t(__builtin_ctz(marked)) - writer.Next);
+    // The place in the block of the pixel written last, as the counts
+    // take it (byte by byte, so only its low byte matters).
+    int last = __builtin_ctz(marked) - int(gap) - 1;
+    quint8* codesOut = writer.At[kStreamCodes];
+    const __m128i one = _mm_set1_epi8(1);
+    for (int group = 0; group < 4; ++group) {
+        const unsigned mask = (marked >> (8 * group)) & 0xFFu;
+        const __m128i shuffle = _mm_cvtsi64_si128(qint64(gather.Shuffle[mask]));
+        // Each count: the place less the place before less one; 0 for a
+        // pixel that follows the one written before.
+        const __m128i places = _mm_add_epi8(shuffle, _mm_set1_epi8(char(8 * group)));
+        const __m128i before = _mm_or_si128(_mm_slli_si128(places, 1), _mm_cvtsi32_si128(last & 0xFF));
+        const __m128i counts = _mm_sub_epi8(_mm_sub_epi8(places, before), one);
+        const __m128i follows = _mm_cmpeq_epi8(counts, _mm_setzero_si128());
+        const __m128i stored = _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(codes + 8 * group)),
+                                                shuffle);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(codesOut),
+                         _mm_add_epi8(stored, _mm_and_si128(follows, _mm_set1_epi8(char(kFollows)))));
+        const int count = __builtin_popcount(mask);
+        const unsigned counted = ~unsigned(_mm_movemask_epi8(follows)) & ((1u << count) - 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(runs),
+                         _mm_shuffle_epi8(_mm_sub_epi8(counts, one),
+                                          _mm_cvtsi64_si128(qint64(gather.Shuffle[counted]))));
+        codesOut += count;
+        runs += __builtin_popcount(counted);
+        last = mask ? 8 * group + 31 - __builtin_clz(mask) : last;
+    }
+    writer.At[kStreamCodes] = codesOut;
+    writer.At[kStreamRuns] = runs;
+    writer.Next = blockStart + size_t(32 - __builtin_clz(marked));
+    // One byte (green) of each grey code, three of each full escape.
+    const __m256i blockCodes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes));
+    const __m256i sinceGrey = _mm256_sub_epi8(blockCodes, _mm256_set1_epi8(char(kGreyCode)));
+    const unsigned full =
+        unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, _mm256_set1_epi8(char(kFullEscape))))) & marked;
+    const unsigned grey =
+        unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+            _mm256_min_epu8(sinceGrey, _mm256_set1_epi8(char(kFullEscape - kGreyCode - 1))), sinceGrey)))
+        & marked;
+    if (!(full | grey))
+        return;
+    quint8* escapes = writer.At[kStreamEscapes];
+    for (int quad = 0; quad < 8; ++quad) {
+        const unsigned key = ((full >> (4 * quad)) & 0xFu) | ((grey >> (4 * quad)) & 0xFu) << 4;
+        if (!key)
+            continue;
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(differences + 16 * quad));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(escapes),
+                         _mm_shuffle_epi8(pixels, _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                                      escapeBytes.Shuffle[key]))));
+        escapes += escapeBytes.Count[key];
+    }
+    writer.At[kStreamEscapes] = escapes;
+}
+
 // Writes the blocks CodeBlocksAvx2 worked out whose pixels are not all
 // exact.
 __attribute__((target("avx2"))) void WriteBlocksAvx2(TStreamWriter& rowWriter, size_t rowStart, int width, int blocks,
                                                      const quint8* codes, const quint8* differences,
-                                                     const quint32* marked, const quint32* escaped)
+                                                     const quint32* marked, const quint32* /*escaped*/)
 {
     TStreamWriter writer = rowWriter;
     for (int block = 0; block < blocks; ++block) {
         const int x = BlockStart(block, width);
         if (marked[block])
-            WriteBlockAvx2(writer, rowStart + size_t(x), marked[block], escaped[block], codes + x, differences + 4 * x);
+            WriteBlockAvx2(writer, rowStart + size_t(x), marked[block], codes + x, differences + 4 * x);
     }
     rowWriter = writer;
 }
 
-// The same as WriteBlocksAvx2, each stretch of 64 pixels (two blocks that
-// follow each other) or 32 (a block alone) gathered by compressing its
-// marked bytes in one step: the codes, the places from which the counts
-// are worked out, and the three bytes of each escaped pixel. Each stream
-// may be written up to 64 bytes beyond what it keeps.
+// The same as WriteBlocksAvx2 for the blocks CodeBlocksAvx512 worked out,
+// each stretch of 64 pixels (two blocks that follow each other) or 32 (a
+// block alone) gathered by compressing its marked bytes in one step: the
+// codes, turned into the stored ones by one permute (an escape's by its
+// differences), the places from which the counts are worked out, and the
+// bytes each code leaves out. Each stream may be written up to 64 bytes
+// beyond what it keeps.
 __attribute__((target(QUILLOR_AVX512_TARGET))) void WriteBlocksAvx512(TStreamWriter& rowWriter, size_t rowStart,
                                                                      int width, int blocks, const quint8* codes,
                                                                      const quint8* differences, const quint32* marked,
@@ -833,6 +1013,14 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) void WriteBlocksAvx512(TStreamWri
     // Each place's neighbour before it.
     const __m512i previous = _mm512_sub_epi8(places, _mm512_set1_epi8(1));
     const __m512i one = _mm512_set1_epi8(1);
+    const __m512i storedLow = _mm512_load_si512(kStoredCodes.FromWorked);
+    const __m512i storedHigh = _mm512_load_si512(kStoredCodes.FromWorked + 64);
+    const __m512i greyBias = _mm512_set1_epi8(kGreyReach);
+    const __m512i greyLimit = _mm512_set1_epi8(2 * kGreyReach);
+    const __m512i outerBytes = _mm512_set1_epi32(0x00FF00FF);
+    const __m512i greyWeights = _mm512_set1_epi32(9 | 1 << 16);
+    const __m512i ones = _mm512_set1_epi16(1);
+    const __m512i greyFirst = _mm512_set1_epi32(kGreyCode);
     for (int block = 0; block < blocks;) {
         const bool pair = PairFollows(block, blocks, width);
         const quint64 mask = pair ? quint64(marked[block]) | quint64(marked[block + 1]) << 32 : marked[block];
@@ -844,39 +1032,64 @@ __attribute__((target(QUILLOR_AVX512_TARGET))) void WriteBlocksAvx512(TStreamWri
         if (!mask)
             continue;
         const size_t blockStart = rowStart + size_t(x);
-        // The first count may not fit in a byte: bytes of 255 until it does.
-        size_t gap = blockStart + size_t(__builtin_ctzll(mask)) - writer.Next;
-        quint8* runs = writer.At[kStreamRuns];
-        if (gap >= kRunGoesOn) [[unlikely]] {
-            for (; gap >= kRunGoesOn; gap -= kRunGoesOn)
-                *runs++ = kRunGoesOn;
+        const __m512i blockCodes = pair ? _mm512_loadu_si512(codes + x)
+                                        : _mm512_castsi256_si512(_mm256_loadu_si256(
+                                              reinterpret_cast<const __m256i*>(codes + x)));
+        __m512i stored = _mm512_permutex2var_epi8(storedLow, blockCodes, storedHigh);
+        // The bytes each code leaves out, gathered a quarter at a time: an
+        // escaped pixel gets a grey code when its first and third
+        // differences lie within reach (green's byte to the escapes), else
+        // the full escape (its three bytes); a small code outside -1..1
+        // may be a grey one too.
+        const quint64 greySmall =
+            _mm512_cmplt_epu8_mask(_mm512_sub_epi8(stored, _mm512_set1_epi8(char(kGreyCode))),
+                                   _mm512_set1_epi8(char(kFullEscape - kGreyCode)))
+            & mask;
+        if (escapedPixels | greySmall) {
+            quint8*& escapes = writer.At[kStreamEscapes];
+            for (int quarter = 0; quarter < pixels / 16; ++quarter) {
+                const unsigned sixteen = unsigned(escapedPixels >> (16 * quarter)) & 0xFFFFu;
+                const unsigned greySixteen = unsigned(greySmall >> (16 * quarter)) & 0xFFFFu;
+                if (!(sixteen | greySixteen))
+                    continue;
+                const __m512i d = _mm512_loadu_si512(differences + 4 * x + 64 * quarter);
+                const __m512i biased = _mm512_add_epi8(d, greyBias);
+                const unsigned grey =
+                    sixteen & _mm512_testn_epi32_mask(_mm512_subs_epu8(biased, greyLimit), outerBytes);
+                const __m512i greyCodes =
+                    _mm512_add_epi32(_mm512_madd_epi16(_mm512_maddubs_epi16(biased, greyWeights), ones), greyFirst);
+                stored = _mm512_mask_blend_epi8(quint64(grey) << (16 * quarter), stored,
+                                                _mm512_maskz_broadcast_i32x4(
+                                                    __mmask16(0xFFFF), _mm512_maskz_cvtepi32_epi8(__mmask16(0xFFFF),
+                                                                                                  greyCodes)));
+                const unsigned full = sixteen & ~grey;
+                const unsigned oneByte = grey | greySixteen;
+                const __mmask64 bytes = _pdep_u64(full, 0x1111111111111111ull) * 7
+                                        | _pdep_u64(oneByte, 0x1111111111111111ull) << 1;
+                _mm512_storeu_si512(escapes, _mm512_maskz_compress_epi8(bytes, d));
+                escapes += 3 * __builtin_popcount(full) + __builtin_popcount(oneByte);
+            }
         }
+        // The first count may not fit in a byte.
+        quint8* runs = writer.At[kStreamRuns];
+        const size_t gap = PutLongCount(runs, blockStart + size_t(__builtin_ctzll(mask)) - writer.Next);
         // The place of the pixel written last, as the counts take it (byte
         // by byte, so only its low byte matters).
         const int last = __builtin_ctzll(mask) - int(gap) - 1;
         const __m512i taken = _mm512_maskz_compress_epi8(mask, places);
         const __m512i before =
             _mm512_mask_permutexvar_epi8(_mm512_set1_epi8(char(last)), ~__mmask64(1), previous, taken);
-        _mm512_storeu_si512(runs, _mm512_sub_epi8(_mm512_sub_epi8(taken, before), one));
+        const __m512i counts = _mm512_sub_epi8(_mm512_sub_epi8(taken, before), one);
         const int count = __builtin_popcountll(mask);
-        writer.At[kStreamRuns] = runs + count;
-        const __m512i blockCodes = pair ? _mm512_loadu_si512(codes + x)
-                                        : _mm512_castsi256_si512(_mm256_loadu_si256(
-                                              reinterpret_cast<const __m256i*>(codes + x)));
-        _mm512_storeu_si512(writer.At[kStreamCodes], _mm512_maskz_compress_epi8(mask, blockCodes));
+        const quint64 written = count == 64 ? ~quint64(0) : (quint64(1) << count) - 1;
+        const quint64 follows = _mm512_cmpeq_epi8_mask(counts, _mm512_setzero_si512()) & written;
+        _mm512_storeu_si512(runs, _mm512_maskz_compress_epi8(written & ~follows, _mm512_sub_epi8(counts, one)));
+        writer.At[kStreamRuns] = runs + (count - __builtin_popcountll(follows));
+        const __m512i storedCodes = _mm512_maskz_compress_epi8(mask, stored);
+        _mm512_storeu_si512(writer.At[kStreamCodes],
+                            _mm512_mask_add_epi8(storedCodes, follows, storedCodes, _mm512_set1_epi8(char(kFollows))));
         writer.At[kStreamCodes] += count;
         writer.Next = blockStart + size_t(64 - __builtin_clzll(mask));
-        if (!escapedPixels)
-            continue;
-        quint8*& escapes = writer.At[kStreamEscapes];
-        for (int quarter = 0; quarter < pixels / 16; ++quarter) {
-            const unsigned sixteen = unsigned(escapedPixels >> (16 * quarter)) & 0xFFFFu;
-            // Three bytes of each escaped pixel's four.
-            const __mmask64 bytes = _pdep_u64(sixteen, 0x1111111111111111ull) * 7;
-            const __m512i d = _mm512_loadu_si512(differences + 4 * x + 64 * quarter);
-            _mm512_storeu_si512(escapes, _mm512_maskz_compress_epi8(bytes, d));
-            escapes += 3 * __builtin_popcount(sixteen);
-        }
     }
     rowWriter = writer;
 }
@@ -888,12 +1101,14 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
     const size_t width = size_t(card.width());
     // Three rows (above, this one, its differences), and this row's codes
     // and the marks of its blocks of 32.
-    quint8* rows = Scratch(kRowScratch, 13 * width + (width / 32 + 1) * 8 + 64).data();
-    quint8* above = rows;
-    quint8* current = rows + 4 * width;
-    quint8* differences = rows + 8 * width;
-    quint8* codes = rows + 12 * width;
-    quint32* marked = reinterpret_cast<quint32*>(rows + ((13 * width + 3) & ~size_t(3)));
+    const size_t rowRoom = (4 * width + 127) & ~size_t(63);
+    quint8* rows = Scratch(kRowScratch, 3 * rowRoom + width + (width / 32 + 1) * 8 + 256).data();
+    quint8* aligned = rows + ((64 - (reinterpret_cast<quintptr>(rows) & 63)) & 63);
+    quint8* above = aligned + 60;
+    quint8* current = above + rowRoom;
+    quint8* differences = current + rowRoom;
+    quint8* codes = differences + rowRoom + 3;
+    quint32* marked = reinterpret_cast<quint32*>(codes + ((width + 64 + 3) & ~size_t(3)) + 1);
     quint32* escaped = marked + width / 32 + 1;
     TStreamWriter writer;
     writer.At = out;
@@ -915,7 +1130,16 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
             std::swap(above, current);
             continue;
         }
-        if (y > first && width > 32) {
+        if (vectors != CardCodec::TVectors::Narrow && width > 32) {
+            if (y == first) {
+                // The first row is predicted from the left alone: as below
+                // a row that holds, at each pixel, the one to its left (the
+                // median of a pixel and itself is that pixel), and the
+                // start for the first.
+                SeparateGreen(row, int(width), current);
+                std::memcpy(above, kStartPixel, 4);
+                std::memcpy(above + 4, current, 4 * (width - 1));
+            }
             // The whole row's codes first, then what is written of them.
             CodePixelsBelow(row, above, current, 0, 1, rowStart, writer, alphaSeen);
             const int blocks = (vectors == CardCodec::TVectors::Widest ? CodeBlocksAvx512 : CodeBlocksAvx2)(
@@ -1052,10 +1276,7 @@ struct TSmallCodes {
         for (int code = 0; code < 125; ++code)
             Word[code] = Pack(code / 25 - kSmall, (code / 5) % 5 - kSmall, code % 5 - kSmall);
     }
-    static constexpr quint32 Pack(int d0, int d1, int d2)
-    {
-        return quint32(quint8(d0)) | quint32(quint8(d1)) << 8 | quint32(quint8(d2)) << 16;
-    }
+    static constexpr quint32 Pack(int d0, int d1, int d2) { return DifferenceWord(d0, d1, d2); }
 };
 
 #ifdef __SSE2__
@@ -1115,6 +1336,59 @@ void RebuildRow(quint8* __restrict row, const quint8* __restrict up, const quint
 struct TStreamReader {
     std::array<const quint8*, kStreams> At{};
     std::array<const quint8*, kStreams> End{};
+    // The streams of the earlier form: each pixel's count, then its code
+    // as the coder works it out.
+    bool Earlier = false;
+
+    bool MorePixels() const { return At[kStreamCodes] != End[kStreamCodes]; }
+
+    // The next pixel written (there is one): the count of exact pixels
+    // before it and its colour differences; false for damaged data.
+    [[gnu::always_inline]] bool ReadPixel(size_t& run, quint32& word)
+    {
+        if (Earlier)
+            return ReadRun(run) && ReadDifferences(word);
+        // Without a branch on what the byte holds: a photograph's are
+        // too mixed for a branch to guess. Each stream has bytes to spare
+        // past its end, so the reads ahead stay within it.
+        const TReadCode& entry = kReadCodes.Entry[*At[kStreamCodes]++];
+        const quint8* runs = At[kStreamRuns];
+        const quint8 runByte = *runs;
+        const size_t counted = entry.Follows ? 0 : 1;
+        runs += counted;
+        run = (size_t(runByte) + 1) & (0 - counted);
+        if (((runByte == kRunGoesOn) | (runs > End[kStreamRuns])) & (counted != 0)) [[unlikely]] {
+            const TLongRun longRun = ReadLongRun(runs - 1, End[kStreamRuns]);
+            if (!longRun.At)
+                return false;
+            runs = longRun.At;
+            run = longRun.Run + 1;
+        }
+        At[kStreamRuns] = runs;
+        const quint8*& escapes = At[kStreamEscapes];
+        word = entry.Word | (LoadWord(escapes) << entry.Shift & entry.Mask);
+        escapes += entry.Extra;
+        return entry.Valid & (escapes <= End[kStreamEscapes]);
+    }
+
+    struct TLongRun {
+        const quint8* At;
+        size_t Run;
+    };
+    // A count from at: its bytes of 255 and the last; no place for
+    // damaged data.
+    [[gnu::noinline]] static TLongRun ReadLongRun(const quint8* at, const quint8* end)
+    {
+        size_t run = 0;
+        for (;;) {
+            if (at == end)
+                return {nullptr, 0};
+            const quint8 byte = *at++;
+            run += byte;
+            if (byte != kRunGoesOn)
+                return {at, run};
+        }
+    }
 
     // The count of exact pixels before the next pixel written; false for
     // damaged data.
@@ -1132,8 +1406,8 @@ struct TStreamReader {
         }
     }
 
-    // The colour differences of the next pixel written; false for damaged
-    // data.
+    // The colour differences of the next pixel written in the earlier
+    // form; false for damaged data.
     bool ReadDifferences(quint32& word)
     {
         static constexpr TSmallCodes small;
@@ -1171,22 +1445,24 @@ bool DecodeBand(QImage& card, int first, int end, TStreamReader in, bool withAlp
     quint8* above = rows.data();
     quint8* current = above + 4 * width;
     quint32* differences = reinterpret_cast<quint32*>(rows.data() + 8 * width);
-    // The index in the band of the next pixel written, if any.
+    // The next pixel written, read ahead: its index in the band and its
+    // differences.
     size_t next = 0;
-    bool more = in.At[kStreamCodes] != in.End[kStreamCodes];
-    if (more && !in.ReadRun(next))
+    quint32 word = 0;
+    bool more = in.MorePixels();
+    if (more && !in.ReadPixel(next, word))
         return false;
     for (int y = first; y < end; ++y) {
         const size_t rowStart = size_t(y - first) * width;
+        const size_t rowEnd = rowStart + width;
         std::fill(differences, differences + width, 0u);
-        while (more && next < rowStart + width) {
-            if (!in.ReadDifferences(differences[next - rowStart]))
-                return false;
-            more = in.At[kStreamCodes] != in.End[kStreamCodes];
+        while (more && next < rowEnd) {
+            differences[next - rowStart] = word;
+            more = in.MorePixels();
             size_t run = 0;
-            if (more && !in.ReadRun(run))
+            if (more && !in.ReadPixel(run, word))
                 return false;
-            next += 1 + run;
+            next += run + 1;
         }
         if (withAlpha) {
             const quint8* alpha = in.At[kStreamAlpha];
@@ -1201,7 +1477,7 @@ bool DecodeBand(QImage& card, int first, int end, TStreamReader in, bool withAlp
     return !more && in.AllRead();
 }
 
-bool DecodePixels(QImage& card, const QByteArray& bytes, qsizetype start)
+bool DecodePixels(QImage& card, const QByteArray& bytes, qsizetype start, bool earlier)
 {
     const int height = card.height();
     const int bands = BandCount(height);
@@ -1248,10 +1524,12 @@ bool DecodePixels(QImage& card, const QByteArray& bytes, qsizetype start)
         else if (!Decompress(frames[size_t(stream)], frameSizes[size_t(stream)], offsets[size_t(stream)].back(), into)
                  || into.size() != offsets[size_t(stream)].back())
             return false;
+        into.resize(into.size() + kReadSlack);
     }
     std::atomic<bool> ok{true};
     RunParts(bands, [&](int band) {
         TStreamReader in;
+        in.Earlier = earlier;
         for (int stream = 0; stream < kStreams; ++stream) {
             const quint8* base = data[size_t(stream)]->data();
             in.At[size_t(stream)] = base + offsets[size_t(stream)][size_t(band)];
@@ -1412,7 +1690,8 @@ void UseVectors(TVectors widest)
 bool IsEncoded(const QByteArray& bytes)
 {
     return bytes.size() >= kHeaderSize
-           && (std::memcmp(bytes.constData(), kMagic, 4) == 0 || std::memcmp(bytes.constData(), kPreviousMagic, 4) == 0);
+           && (std::memcmp(bytes.constData(), kMagic, 4) == 0 || std::memcmp(bytes.constData(), kEarlierMagic, 4) == 0
+               || std::memcmp(bytes.constData(), kPreviousMagic, 4) == 0);
 }
 
 QImage Decode(const QByteArray& bytes)
@@ -1456,7 +1735,8 @@ QImage Decode(const QByteArray& bytes)
             std::memcpy(card.scanLine(y), data.data() + size_t(y) * size_t(rowBytes), size_t(rowBytes));
         return card;
     }
-    if (!(previous ? DecodePreviousPixels(card, bytes, start) : DecodePixels(card, bytes, start)))
+    const bool earlier = std::memcmp(bytes.constData(), kEarlierMagic, 4) == 0;
+    if (!(previous ? DecodePreviousPixels(card, bytes, start) : DecodePixels(card, bytes, start, earlier)))
         return QImage();
     return card;
 }

@@ -4,15 +4,17 @@
 // nearly flat), then each pixel is predicted from its neighbours to the
 // left, above and above-left (the median rule of LOCO-I). Only the pixels
 // not predicted exactly are written, in three streams packed apart by
-// zstd: the count of exact pixels before each, one byte for its three
-// differences when all lie within -2..2, and the differences as they are
-// for the others. Bands of rows are coded and rebuilt on several
-// processors. A card of 744 x 1039 pixels with text, shapes and a
-// gradient takes some 45 KB, one shaded all over some 85 KB, so thousands
-// of cards fit in memory.
+// zstd: a byte for each that holds its three differences when all lie
+// within -1..1, its first and third within -4..4 otherwise, and whether
+// it follows the pixel written before at once; the count of exact pixels
+// before those that do not; and the differences the byte leaves out.
+// Bands of rows are coded and rebuilt on several processors. A card of
+// 744 x 1039 pixels with text, shapes and a gradient takes some 45 KB,
+// one shaded all over some 85 KB, so thousands of cards fit in memory.
 //
-// The previous form (each pixel's code, runs of exact ones, one zstd
-// frame) is still read: store files and databases may hold it.
+// The earlier forms (a byte for differences within -2..2 and a count
+// before every pixel written; each pixel's code, runs of exact ones, one
+// zstd frame) are still read: store files and databases may hold them.
 #pragma once
 
 #include <QByteArray>

@@ -121,7 +121,7 @@ TEST(CardCodecForm, PicturesOfThePreviousFormAreStillRead)
     EXPECT_TRUE(SamePicture(CardCodec::Decode(bytes), expected));
     // Packed again, in today's form, the same picture.
     const QByteArray today = CardCodec::Encode(expected);
-    EXPECT_TRUE(today.startsWith("QLC3"));
+    EXPECT_TRUE(today.startsWith("QLC4"));
     EXPECT_TRUE(SamePicture(CardCodec::Decode(today), expected));
     // Damage in the previous form: no crash, a picture only of its size.
     CodecFormExpectDamageTolerated(bytes, expected.size(), 3, 0x44);
@@ -242,7 +242,12 @@ QImage CodecFormSparseChanges(int width, int height, QImage::Format format)
     for (int step = 0; at < width * height; ++step) {
         const int change = (step % 3) * 60 + 1;
         const int alpha = format == QImage::Format_RGB32 || step % 5 != 0 ? 255 : 200;
-        picture.setPixel(at % width, at / width, qRgba(90 + change, 100 - step % 4, 110 - change / 2, alpha));
+        // Every seventh a grey step, with a tint of up to four and more.
+        const int tint = step % 7 == 6 ? step % 11 - 5 : 0;
+        if (step % 7 == 6)
+            picture.setPixel(at % width, at / width, qRgba(90 + 40 + tint, 100 + 40, 110 + 40 - tint, alpha));
+        else
+            picture.setPixel(at % width, at / width, qRgba(90 + change, 100 - step % 4, 110 - change / 2, alpha));
         at += step % 4 == 0 ? 290 + step % 37 : 1 + step % 33;
     }
     return picture;

@@ -191,5 +191,5 @@ TEST(CardCodec, RowsEqualToTheRowAboveInPartsComeBackExactly)
             all.addData(packed);
         }
     }
-    EXPECT_EQ(all.result().toHex(), QByteArray("4a41c07373b602027e0d0ac92117c2e9"));
+    EXPECT_EQ(all.result().toHex(), QByteArray("c4a8333721e9ef03ff01690758f97dd4"));
 }
