@@ -51,8 +51,8 @@ const char* const kCodecFormPreviousBytes =
     "Ege9JPzSGCSghcHOfVOzYGk8zCdWek6k06W7uyFSEaMUtU1Qm/IB4A6a/oH5AKGfmIhx2+ssgxqKhVHSya2UkkctdGegY8ggrEo2"
     "ze7qDbWrPJWM8CQJ77baVJTZLRvJpfwwovFd4HsQgaMc2TQP1+YHsqjQR+liHUUvXWYpT8OcRUZs9QE=";
 
-// The same picture in today's form (magic QLC3) as the store wrote it with
-// its earlier zstd settings: bytes tables may hold.
+// The same picture in the form before today's (magic QLC3) as the store
+// wrote it with its earlier zstd settings: bytes tables may hold.
 const char* const kCodecFormEarlierBytes =
     "UUxDMwEFAgATAAAAAAEAAMQOAADEDgAAAAAAAAEEBAAAAQQAAKcHAAAAAAAAAgUEAAADBAAADgcAAIAJAACiAAAAKLUv/WAJB8UE"
     "AMIHDBLApdABP/D//x+46///v3JRSArbbLPNbLPN2myzzQYfttlmm9lmm60Yh8022ywwBj8g8PU4RPjGNfbgG9fYg29cMb9RqwQg"
