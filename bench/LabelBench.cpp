@@ -47,22 +47,21 @@ BENCHMARK(BM_ValidateLabels)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 // Validation of n label lines and n TEXT lines against reading and
 // splitting the same text (its lines, each at "=", "," and "|"): the ratio
 // of the two times ("x_read_split", goal at most 5) and its growth with n.
-// Both are timed the same way, in real time on this thread.
+// Both are timed the same way, in real time on this thread, after one
+// round of both untimed: otherwise the validation, which runs first, alone
+// pays for the process's first use of the memory both need, which weighs
+// most at 100,000 labels, timed in one round.
 void BM_ValidateLabelsAgainstReadSplit(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const QString script = LabelScript(n);
     TQuietEngine quiet;
-    qint64 validating = 0;
-    qint64 splitting = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+    const auto validate = [&] {
         TDeck deck;
         quiet.engine.Validate(deck, script);
         benchmark::DoNotOptimize(deck.Run.Labels.Count());
-        validating += clock.nsecsElapsed();
-        clock.restart();
+    };
+    const auto readAndSplit = [&] {
         qsizetype parts = 0;
         for (const QString& line : script.split(QLatin1Char('\n'))) {
             const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -72,6 +71,18 @@ void BM_ValidateLabelsAgainstReadSplit(benchmark::State& state)
                 parts += SplitParams(params[i]).Count();
         }
         benchmark::DoNotOptimize(parts);
+    };
+    validate();
+    readAndSplit();
+    qint64 validating = 0;
+    qint64 splitting = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        validate();
+        validating += clock.nsecsElapsed();
+        clock.restart();
+        readAndSplit();
         splitting += clock.nsecsElapsed();
     }
     state.counters["x_read_split"] = splitting > 0 ? double(validating) / double(splitting) : 0.0;
