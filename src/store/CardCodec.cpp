@@ -405,21 +405,15 @@ constexpr bool Within(int d, int reach)
 
 // The stored codes (see kFine): the one of each code the coder works out
 // (the escape taken as the full one until its differences are looked
-// at), and the differences each stored code gives (0 for those it leaves
-// out).
+// at).
 struct TStoredCodes {
     alignas(64) quint8 FromWorked[128] = {};
-    quint32 Word[kFullEscape] = {};
     constexpr TStoredCodes()
     {
         for (int code = 0; code < 128; ++code)
             FromWorked[code] = code < kEscapeCode
                                    ? Of(code / 25 - kSmall, (code / 5) % 5 - kSmall, code % 5 - kSmall)
                                    : kFullEscape;
-        for (int code = 0; code < kGreyCode; ++code)
-            Word[code] = DifferenceWord(code / 9 - kFine, (code / 3) % 3 - kFine, code % 3 - kFine);
-        for (int code = kGreyCode; code < kFullEscape; ++code)
-            Word[code] = DifferenceWord((code - kGreyCode) / 9 - kGreyReach, 0, (code - kGreyCode) % 9 - kGreyReach);
     }
     // Without a branch: a photograph's pixels are too mixed for one.
     static constexpr quint8 Of(int d0, int d1, int d2)
@@ -460,16 +454,15 @@ struct TReadCodes {
             const int code = byte % kFollows;
             entry.Follows = byte >= kFollows;
             entry.Valid = true;
-            if (code < kFullEscape)
-                entry.Word = kStoredCodes.Word[code];
-            if (code >= kGreyCode && code < kFullEscape) {
-                entry.Mask = 0xFF00u;
-                entry.Shift = 8;
-                entry.Extra = 1;
-            } else if (code == kFullEscape) {
-                entry.Mask = 0xFFFFFFu;
-                entry.Extra = 3;
-            }
+            // The differences the code holds (0 for those it leaves out).
+            if (code < kGreyCode)
+                entry.Word = DifferenceWord(code / 9 - kFine, (code / 3) % 3 - kFine, code % 3 - kFine);
+            else if (code < kFullEscape)
+                entry.Word =
+                    DifferenceWord((code - kGreyCode) / 9 - kGreyReach, 0, (code - kGreyCode) % 9 - kGreyReach);
+            entry.Extra = quint8(TStoredCodes::EscapeBytes(code));
+            entry.Shift = quint8(TStoredCodes::EscapeShift(code));
+            entry.Mask = ((quint32(1) << (8 * entry.Extra)) - 1) << entry.Shift;
         }
     }
 };
@@ -748,7 +741,8 @@ __attribute__((target("avx2"))) inline void CodeBlockAvx2(const quint8* __restri
     // The pixels the block before took already: their codes are the same.
     const unsigned fresh = ~0u << (1 + 32 * block - x);
     marked[block] = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, exactCode))) & fresh;
-    escaped[block] = Stored ? 0u : unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, escapeCode))) & fresh;
+    if constexpr (!Stored)
+        escaped[block] = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(blockCodes, escapeCode))) & fresh;
 }
 
 // The codes of a row of at least 33 pixels below another one with AVX2,
@@ -1274,9 +1268,8 @@ struct TSmallCodes {
     constexpr TSmallCodes()
     {
         for (int code = 0; code < 125; ++code)
-            Word[code] = Pack(code / 25 - kSmall, (code / 5) % 5 - kSmall, code % 5 - kSmall);
+            Word[code] = DifferenceWord(code / 25 - kSmall, (code / 5) % 5 - kSmall, code % 5 - kSmall);
     }
-    static constexpr quint32 Pack(int d0, int d1, int d2) { return DifferenceWord(d0, d1, d2); }
 };
 
 #ifdef __SSE2__
@@ -1313,8 +1306,7 @@ inline TPixelWord MedianWord(quint32 left, quint32 up, quint32 upLeft)
 // Rebuilds a row's pixels from their differences and the row above.
 void RebuildRow(quint8* __restrict row, const quint8* __restrict up, const quint32* __restrict differences, int width)
 {
-    constexpr quint32 kStart = 0xFF000000u; // opaque black
-    TPixelWord left = ToPixel(kStart);
+    TPixelWord left = ToPixel(LoadWord(kStartPixel));
     int x = 0;
     if (up && width > 0) {
         left = AddBytes(ToPixel(LoadWord(up)), ToPixel(differences[0]));
@@ -1377,7 +1369,7 @@ struct TStreamReader {
     };
     // A count from at: its bytes of 255 and the last; no place for
     // damaged data.
-    [[gnu::noinline]] static TLongRun ReadLongRun(const quint8* at, const quint8* end)
+    static TLongRun ReadLongRun(const quint8* at, const quint8* end)
     {
         size_t run = 0;
         for (;;) {
@@ -1394,16 +1386,10 @@ struct TStreamReader {
     // damaged data.
     bool ReadRun(size_t& run)
     {
-        run = 0;
-        const quint8*& at = At[kStreamRuns];
-        for (;;) {
-            if (at == End[kStreamRuns])
-                return false;
-            const quint8 byte = *at++;
-            run += byte;
-            if (byte != kRunGoesOn)
-                return true;
-        }
+        const TLongRun count = ReadLongRun(At[kStreamRuns], End[kStreamRuns]);
+        At[kStreamRuns] = count.At ? count.At : End[kStreamRuns];
+        run = count.Run;
+        return count.At != nullptr;
     }
 
     // The colour differences of the next pixel written in the earlier
@@ -1419,7 +1405,7 @@ struct TStreamReader {
         const quint8*& escapes = At[kStreamEscapes];
         if (code != kEscapeCode || End[kStreamEscapes] - escapes < 3)
             return false;
-        word = TSmallCodes::Pack(escapes[0], escapes[1], escapes[2]);
+        word = DifferenceWord(escapes[0], escapes[1], escapes[2]);
         escapes += 3;
         return true;
     }
@@ -1566,11 +1552,11 @@ inline bool ReadCode(const quint8* data, size_t end, size_t& at, quint32& word)
         if (at >= end)
             return false;
         const unsigned v = (unsigned(code & 0x7F) << 8) | data[at++];
-        word = TSmallCodes::Pack(int(v >> 10) - kMedium, int((v >> 5) & 31) - kMedium, int(v & 31) - kMedium);
+        word = DifferenceWord(int(v >> 10) - kMedium, int((v >> 5) & 31) - kMedium, int(v & 31) - kMedium);
     } else if (code == kEscape) {
         if (at + 3 > end)
             return false;
-        word = TSmallCodes::Pack(data[at], data[at + 1], data[at + 2]);
+        word = DifferenceWord(data[at], data[at + 1], data[at + 2]);
         at += 3;
     } else {
         return false;
