@@ -1,5 +1,6 @@
 #include "engine/TCardContext.h"
 
+#include "engine/THandlerTable.h"
 #include "engine/TWorkLine.h"
 #include "platform/PixelPool.h"
 #include "shell/TLog.h"
@@ -8,6 +9,7 @@
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 
+#include <limits>
 #include <new>
 
 void TCardSurface::Begin(int width, int height)
@@ -84,6 +86,27 @@ QString TCardContext::Param(const TDirectiveCall& call, int n) const
     return call.Split ? (*call.Split)[n - 1] : m_split[n - 1];
 }
 
+namespace {
+
+// The line's range is its first parameter, the range slot of every
+// directive that draws; a line without one is tested by what it gives there.
+constexpr int kRangeParam = 1;
+
+} // namespace
+
+int TCardContext::Position(const TDirectiveCall& call, TSlot slot) const
+{
+    const int position = SlotPosition(call.Id, slot);
+    // A slot the directive lacks, or one its handler's row does not name,
+    // is a fault of the handler: the test of the handler rows and every
+    // debug build catch it.
+    Q_ASSERT_X(position > 0 && DirectiveHandlers().Reads(call.Id, slot), "TCardContext::Position",
+               qPrintable(KeywordRow(call.Id).Name.toString() + QLatin1Char(' ') + RoleName(slot.Role)
+                          + QLatin1Char('#') + QString::number(slot.Index)));
+    // Beyond every parameter: the line never gives it.
+    return position > 0 ? position : std::numeric_limits<int>::max();
+}
+
 QString TCardContext::ResolvedRange(const TDirectiveCall& call)
 {
     if (m_rangeFor == &call)
@@ -91,7 +114,7 @@ QString TCardContext::ResolvedRange(const TDirectiveCall& call)
     if (call.ParamsPrepared && !call.Line->RangeNeedsResolving && m_run.RangeOffset == 0)
         m_range = call.Line->Range;
     else
-        m_range = m_run.ResolveRange(Param(call, 1));
+        m_range = m_run.ResolveRange(Param(call, kRangeParam));
     m_rangeFor = &call;
     return m_range;
 }

@@ -7,6 +7,7 @@
 
 #include "deck/TCardRun.h"
 #include "engine/TDirectiveCall.h"
+#include "toolkit/ParamSlots.h"
 
 #include <QImage>
 #include <QPainter>
@@ -112,14 +113,27 @@ public:
     // Parameter n (1-based) as written; empty beyond the count.
     QString Param(const TDirectiveCall& call, int n) const;
     int ParamCount(const TDirectiveCall& call) const;
+    // The position of a slot in the line's directive (the slot table);
+    // a handler names its parameters so, never by number.
+    int Position(const TDirectiveCall& call, TSlot slot) const;
+    // The line gives the slot (it may be empty).
+    bool Has(const TDirectiveCall& call, TSlot slot) const { return Position(call, slot) <= ParamCount(call); }
+    // The slot's parameter given and not blank.
+    bool Given(const TDirectiveCall& call, TSlot slot) const { return !Param(call, slot).trimmed().isEmpty(); }
+    QString Param(const TDirectiveCall& call, TSlot slot) const { return Param(call, Position(call, slot)); }
     // Parameter n's value for the card, in the order of its directive family
     // (TValueOrder): its "|" sequence value by the card's place in the line's
     // range (or the card number with BASERANGE), and its braces expanded.
     // Every road from a parameter to its card's value goes through here.
     QString Value(const TDirectiveCall& call, int n, TValueOrder order = TValueOrder::PickThenBraces);
+    QString Value(const TDirectiveCall& call, TSlot slot, TValueOrder order = TValueOrder::PickThenBraces)
+    {
+        return Value(call, Position(call, slot), order);
+    }
     // The sequence value alone, braces left as they are: an index into the
     // line's prepared pick when the parameters are the same for every card.
     QString SequenceValue(const TDirectiveCall& call, int n);
+    QString SequenceValue(const TDirectiveCall& call, TSlot slot) { return SequenceValue(call, Position(call, slot)); }
     // The card's value of a text the handler worked out (braces expanded,
     // a value picked and expanded again), by the line's range.
     QString Pick(const TDirectiveCall& call, const QString& text);

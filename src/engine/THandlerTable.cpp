@@ -1,5 +1,6 @@
 #include "engine/THandlerTable.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -8,12 +9,26 @@ std::atomic<void (*)(THandlerTable&)> g_registrar{nullptr};
 
 } // namespace
 
-void THandlerTable::Set(int id, TDirectiveHandler handler)
+void THandlerTable::Set(int id, TDirectiveHandler handler, std::initializer_list<TSlot> reads)
 {
     if (id < 1 || id > KeywordCount)
         return;
     m_handlers[size_t(id)] = handler;
     m_families[size_t(id)] = m_family;
+    m_reads[size_t(id)].assign(reads.begin(), reads.end());
+}
+
+std::span<const TSlot> THandlerTable::ReadsOf(int id) const
+{
+    if (id < 1 || id > KeywordCount)
+        return {};
+    return m_reads[size_t(id)];
+}
+
+bool THandlerTable::Reads(int id, TSlot slot) const
+{
+    const std::span<const TSlot> reads = ReadsOf(id);
+    return std::find(reads.begin(), reads.end(), slot) != reads.end();
 }
 
 QString THandlerTable::FamilyOf(int id) const

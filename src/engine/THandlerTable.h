@@ -7,10 +7,14 @@
 #pragma once
 
 #include "toolkit/CatalogueTables.h"
+#include "toolkit/ParamSlots.h"
 
 #include <QString>
 
 #include <array>
+#include <initializer_list>
+#include <span>
+#include <vector>
 
 class TCardContext;
 struct TDirectiveCall;
@@ -24,17 +28,24 @@ class THandlerTable {
 public:
     // The family whose rows the following Set calls register.
     void BeginFamily(const char* family) { m_family = family; }
-    void Set(int id, TDirectiveHandler handler);
+    // The handler of id and the parameter slots it reads (by role, through
+    // the slot table); a test checks each against the directive's slots, and
+    // a debug build stops at a slot read that the row does not name.
+    void Set(int id, TDirectiveHandler handler, std::initializer_list<TSlot> reads = {});
     TDirectiveHandler Find(int id) const
     {
         return id >= 1 && id <= KeywordCount ? m_handlers[size_t(id)] : nullptr;
     }
     // The family that registered the handler of id; empty when none did.
     QString FamilyOf(int id) const;
+    // The slots the handler of id reads.
+    std::span<const TSlot> ReadsOf(int id) const;
+    bool Reads(int id, TSlot slot) const;
 
 private:
     std::array<TDirectiveHandler, KeywordCount + 1> m_handlers{};
     std::array<const char*, KeywordCount + 1> m_families{};
+    std::array<std::vector<TSlot>, KeywordCount + 1> m_reads;
     const char* m_family = nullptr;
 };
 

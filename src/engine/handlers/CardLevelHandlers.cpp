@@ -34,7 +34,7 @@ bool CmdBaseRange(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    const QString value = context.Param(call, 2);
+    const QString value = context.Param(call, Slot::Base);
     if (IsOn(value))
         context.Run().BaseRangeMode = kBaseRangeOn;
     else if (IsOff(value))
@@ -66,26 +66,26 @@ bool CmdCmyk(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     TCardRun& run = context.Run();
-    const QString value = context.Param(call, 2);
+    const QString value = context.Param(call, Slot::Cmyk);
     if (IsOn(value))
         run.Cmyk = true;
     else if (IsOff(value))
         run.Cmyk = false;
-    if (context.ParamCount(call) >= 3) {
-        const QString file = UnquoteAny(context.Param(call, 3));
+    if (context.Has(call, Slot::ColorProfile)) {
+        const QString file = UnquoteAny(context.Param(call, Slot::ColorProfile));
         const QString suffix = QFileInfo(file).suffix();
         if (!file.isEmpty() && suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
             run.CmykProfile = file;
         else if (!file.isEmpty())
             run.CmykProfile = JpegProfile(ResolveScriptPath(context.Run().Folder(), file));
     }
-    if (context.ParamCount(call) >= 4) {
-        const int space = IndexOfWord(context.Param(call, 4), {"AUTO", "GRAY", "RGB", "CMYK", "YCBCR", "YCBCRK", "YCCK"});
+    if (context.Has(call, Slot::ColorSpace)) {
+        const int space = IndexOfWord(context.Param(call, Slot::ColorSpace), {"AUTO", "GRAY", "RGB", "CMYK", "YCBCR", "YCBCRK", "YCCK"});
         if (space >= 0)
             run.JpegColorSpace = quint8(space);
     }
     int compression = 0;
-    if (context.ParamCount(call) >= 5 && TryStrToInt(context.Param(call, 5).trimmed(), compression))
+    if (context.Has(call, Slot::Compression) && TryStrToInt(context.Param(call, Slot::Compression).trimmed(), compression))
         run.CmykCompression = compression;
     return true;
 }
@@ -94,9 +94,9 @@ bool CmdColor(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    context.Run().ColorTint = context.Value(call, 2);
-    if (context.ParamCount(call) >= 3)
-        context.Run().ColorBriConSat = context.Value(call, 3);
+    context.Run().ColorTint = context.Value(call, Slot::Color);
+    if (context.Has(call, Slot::BriConSat))
+        context.Run().ColorBriConSat = context.Value(call, Slot::BriConSat);
     return true;
 }
 
@@ -106,17 +106,19 @@ bool CmdColors(TCardContext& context, const TDirectiveCall& call)
         return false;
     static const QChar kRegisters[] = {u'Z', u'Y', u'X', u'W', u'V'};
     for (int i = 0; i < 5; ++i) {
-        if (context.ParamCount(call) < 2 + i || context.Param(call, 2 + i).isEmpty())
+        const TSlot colour = Slot::Color.Nth(1 + i);
+        if (!context.Has(call, colour) || context.Param(call, colour).isEmpty())
             continue;
-        QString value = context.Value(call, 2 + i);
+        QString value = context.Value(call, colour);
         if (value.contains(QChar(0x00E7)))
             value = context.Run().ReadColorSpec(context.Surface(), value);
         context.Run().SetColorRegister(kRegisters[i], context.Run().TransformColorValue(value));
     }
     for (int i = 0; i < 5; ++i) {
-        if (context.ParamCount(call) < 7 + i || context.Param(call, 7 + i).isEmpty())
+        const TSlot rule = Slot::ColorRule.Nth(1 + i);
+        if (!context.Has(call, rule) || context.Param(call, rule).isEmpty())
             continue;
-        context.Run().SetColorRegisterRule(kRegisters[i], context.Value(call, 7 + i));
+        context.Run().SetColorRegisterRule(kRegisters[i], context.Value(call, rule));
     }
     context.Run().TraceColors(context.Card());
     return true;
@@ -126,7 +128,7 @@ bool CmdCorrection(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    context.Run().Correction = IsOn(context.Param(call, 2));
+    context.Run().Correction = IsOn(context.Param(call, Slot::Correction));
     return true;
 }
 
@@ -135,7 +137,7 @@ bool CmdDepth(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     int bits = 0;
-    if (!TryStrToInt(context.Value(call, 2).trimmed(), bits))
+    if (!TryStrToInt(context.Value(call, Slot::Bitplanes).trimmed(), bits))
         return false;
     switch (bits) {
     case 4: context.Run().Depth = 0; break;
@@ -143,7 +145,7 @@ bool CmdDepth(TCardContext& context, const TDirectiveCall& call)
     case 16: context.Run().Depth = 2; break;
     case 24: context.Run().Depth = 3; break;
     default:
-        context.Report(call, QStringLiteral("Invalid bitplane depth <") + context.Param(call, 2)
+        context.Report(call, QStringLiteral("Invalid bitplane depth <") + context.Param(call, Slot::Bitplanes)
                                  + QStringLiteral(">, only 4, 8, 16, or 24 is allowed"));
         break;
     }
@@ -157,8 +159,8 @@ bool CmdFlags(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     context.Run().DrawnFlag = true;
-    context.Run().SetDefaultFlags(context.Value(call, 2).trimmed().toUpper(),
-                                  context.Value(call, 3).trimmed().toUpper());
+    context.Run().SetDefaultFlags(context.Value(call, Slot::Directive).trimmed().toUpper(),
+                                  context.Value(call, Slot::Flags).trimmed().toUpper());
     return true;
 }
 
@@ -168,18 +170,18 @@ bool CmdLimit(TCardContext& context, const TDirectiveCall& call)
         return false;
     context.Run().UpdateLimitVars();
     TCardRun& run = context.Run();
-    if (context.ParamCount(call) >= 6) {
-        run.LimitLabelLeft = context.Param(call, 3).trimmed().toUpper();
-        run.LimitLabelRight = context.Param(call, 4).trimmed().toUpper();
-        run.LimitLabelTop = context.Param(call, 5).trimmed().toUpper();
-        run.LimitLabelBottom = context.Param(call, 6).trimmed().toUpper();
+    if (context.Has(call, Slot::LabelBottom)) {
+        run.LimitLabelLeft = context.Param(call, Slot::LabelLeft).trimmed().toUpper();
+        run.LimitLabelRight = context.Param(call, Slot::LabelRight).trimmed().toUpper();
+        run.LimitLabelTop = context.Param(call, Slot::LabelTop).trimmed().toUpper();
+        run.LimitLabelBottom = context.Param(call, Slot::LabelBottom).trimmed().toUpper();
         if (run.LimitActive)
             context.Run().UpdateLimitLabels();
     }
-    if (context.ParamCount(call) >= 2) {
-        if (IsOn(context.Param(call, 2)))
+    if (context.Has(call, Slot::Global)) {
+        if (IsOn(context.Param(call, Slot::Global)))
             run.LimitActive = true;
-        else if (IsOff(context.Param(call, 2)))
+        else if (IsOff(context.Param(call, Slot::Global)))
             run.LimitActive = false;
     }
     return true;
@@ -190,23 +192,23 @@ bool CmdOrigin(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     TCardRun& run = context.Run();
-    const double x = context.Run().ParseX(context.Value(call, 2));
-    const double y = context.Run().ParseY(context.Value(call, 3));
+    const double x = context.Run().ParseX(context.Value(call, Slot::X));
+    const double y = context.Run().ParseY(context.Value(call, Slot::Y));
     run.OriginX = x;
     run.OriginY = y;
     run.OriginPercentX = 100;
     run.OriginPercentY = 100;
     run.OriginWidth = 0;
     run.OriginHeight = 0;
-    if (context.ParamCount(call) >= 4) {
-        run.OriginPercentX = context.Run().ParseX(context.Value(call, 4));
-        run.OriginPercentY = context.ParamCount(call) >= 5 ? context.Run().ParseY(context.Value(call, 5)) : run.OriginPercentX;
+    if (context.Has(call, Slot::HorizontalPercent)) {
+        run.OriginPercentX = context.Run().ParseX(context.Value(call, Slot::HorizontalPercent));
+        run.OriginPercentY = context.Has(call, Slot::VerticalPercent) ? context.Run().ParseY(context.Value(call, Slot::VerticalPercent)) : run.OriginPercentX;
     }
     const int unit = context.Script().Unit;
-    if (context.ParamCount(call) >= 6)
-        run.OriginWidth = UnitToCm(unit, context.Evaluate(context.Run().ExpandBraces(context.Param(call, 6), false)));
-    if (context.ParamCount(call) >= 7)
-        run.OriginHeight = UnitToCm(unit, context.Evaluate(context.Run().ExpandBraces(context.Param(call, 7), false)));
+    if (context.Has(call, Slot::Width))
+        run.OriginWidth = UnitToCm(unit, context.Evaluate(context.Run().ExpandBraces(context.Param(call, Slot::Width), false)));
+    if (context.Has(call, Slot::Height))
+        run.OriginHeight = UnitToCm(unit, context.Evaluate(context.Run().ExpandBraces(context.Param(call, Slot::Height), false)));
     return true;
 }
 
@@ -215,13 +217,13 @@ bool CmdPngComp(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     int level = 0;
-    if (!TryStrToInt(context.Value(call, 2).trimmed(), level))
+    if (!TryStrToInt(context.Value(call, Slot::Compression).trimmed(), level))
         return true;
     TCardRun& run = context.Run();
     run.PngCompEnabled = true;
     run.PngCompLevel = level < 0 || level > 9 ? 6 : level;
-    if (context.ParamCount(call) >= 3) {
-        const int filter = IndexOfWord(context.Param(call, 3), {"NONE", "SUB", "UP", "AVERAGE", "PAETH"});
+    if (context.Has(call, Slot::Filter)) {
+        const int filter = IndexOfWord(context.Param(call, Slot::Filter), {"NONE", "SUB", "UP", "AVERAGE", "PAETH"});
         if (filter >= 0)
             run.PngFilter = quint8(filter);
     }
@@ -231,7 +233,7 @@ bool CmdPngComp(TCardContext& context, const TDirectiveCall& call)
 bool CmdRange(TCardContext& context, const TDirectiveCall& call)
 {
     // RANGE has no range of its own: its one parameter is the offset.
-    context.Run().RangeOffset = RoundHalfEvenInt(context.Evaluate(context.Param(call, 1)));
+    context.Run().RangeOffset = RoundHalfEvenInt(context.Evaluate(context.Param(call, Slot::Offset)));
     return true;
 }
 
@@ -239,7 +241,7 @@ bool CmdStore(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    const QString value = context.Param(call, 2);
+    const QString value = context.Param(call, Slot::Store);
     if (IsOn(value))
         context.Run().StoreEnabled = true;
     else if (IsOff(value))
@@ -251,16 +253,20 @@ bool CmdStore(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterCardLevelHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::BASERANGE, CmdBaseRange);
-    table.Set(Cmd::CMYK, CmdCmyk);
-    table.Set(Cmd::COLOR, CmdColor);
-    table.Set(Cmd::COLORS, CmdColors);
-    table.Set(Cmd::CORRECTION, CmdCorrection);
-    table.Set(Cmd::DEPTH, CmdDepth);
-    table.Set(Cmd::FLAGS, CmdFlags);
-    table.Set(Cmd::LIMIT, CmdLimit);
-    table.Set(Cmd::ORIGIN, CmdOrigin);
-    table.Set(Cmd::PNGCOMP, CmdPngComp);
-    table.Set(Cmd::RANGE, CmdRange);
-    table.Set(Cmd::STORE, CmdStore);
+    table.Set(Cmd::BASERANGE, CmdBaseRange, {Slot::Base});
+    table.Set(Cmd::CMYK, CmdCmyk, {Slot::Cmyk, Slot::ColorProfile, Slot::ColorSpace, Slot::Compression});
+    table.Set(Cmd::COLOR, CmdColor, {Slot::Color, Slot::BriConSat});
+    table.Set(Cmd::COLORS, CmdColors,
+              {Slot::Color, Slot::Color.Nth(2), Slot::Color.Nth(3), Slot::Color.Nth(4), Slot::Color.Nth(5),
+               Slot::ColorRule, Slot::ColorRule.Nth(2), Slot::ColorRule.Nth(3), Slot::ColorRule.Nth(4),
+               Slot::ColorRule.Nth(5)});
+    table.Set(Cmd::CORRECTION, CmdCorrection, {Slot::Correction});
+    table.Set(Cmd::DEPTH, CmdDepth, {Slot::Bitplanes});
+    table.Set(Cmd::FLAGS, CmdFlags, {Slot::Directive, Slot::Flags});
+    table.Set(Cmd::LIMIT, CmdLimit, {Slot::Global, Slot::LabelLeft, Slot::LabelRight, Slot::LabelTop, Slot::LabelBottom});
+    table.Set(Cmd::ORIGIN, CmdOrigin,
+              {Slot::X, Slot::Y, Slot::HorizontalPercent, Slot::VerticalPercent, Slot::Width, Slot::Height});
+    table.Set(Cmd::PNGCOMP, CmdPngComp, {Slot::Compression, Slot::Filter});
+    table.Set(Cmd::RANGE, CmdRange, {Slot::Offset});
+    table.Set(Cmd::STORE, CmdStore, {Slot::Store});
 }

@@ -29,7 +29,7 @@ int CounterIndex(const QString& name)
 
 // A COUNTER value, increment or limit: its "|" value for the card, then its
 // braces expanded.
-QString CounterText(TCardContext& context, const TDirectiveCall& call, int n)
+QString CounterText(TCardContext& context, const TDirectiveCall& call, TSlot n)
 {
     QString text = context.Param(call, n);
     if (text.contains(QLatin1Char('|')))
@@ -50,13 +50,13 @@ bool CmdCounter(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    const QString name = context.Param(call, 2).toUpper();
+    const QString name = context.Param(call, Slot::CounterName).toUpper();
     const int index = CounterIndex(name);
     if (index < 0)
         return true;
-    const QString valueText = CounterText(context, call, 3);
-    const QString stepText = context.ParamCount(call) >= 4 ? CounterText(context, call, 4) : QString();
-    const QString limitText = context.ParamCount(call) >= 5 ? CounterText(context, call, 5) : QString();
+    const QString valueText = CounterText(context, call, Slot::CounterValue);
+    const QString stepText = context.Has(call, Slot::CounterInc) ? CounterText(context, call, Slot::CounterInc) : QString();
+    const QString limitText = context.Has(call, Slot::CounterLimit) ? CounterText(context, call, Slot::CounterLimit) : QString();
     TCardRun& run = context.Run();
     if (name.size() == 1) {
         const int value = RoundHalfEvenInt(Evaluate(context, valueText));
@@ -70,7 +70,7 @@ bool CmdCounter(TCardContext& context, const TDirectiveCall& call)
         }
         counter.IsDice = false;
         counter.Initialized = true;
-        run.TraceCounter(context.Param(call, 2), QString::number(value), context.Card());
+        run.TraceCounter(context.Param(call, Slot::CounterName), QString::number(value), context.Card());
         return true;
     }
     const double value = Evaluate(context, valueText);
@@ -84,7 +84,7 @@ bool CmdCounter(TCardContext& context, const TDirectiveCall& call)
     }
     counter.IsDice = false;
     counter.Initialized = true;
-    run.TraceCounter(context.Param(call, 2), FloatToStr(value), context.Card());
+    run.TraceCounter(context.Param(call, Slot::CounterName), FloatToStr(value), context.Card());
     return true;
 }
 
@@ -92,28 +92,27 @@ bool CmdDice(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    const int index = CounterIndex(context.Param(call, 2));
+    const int index = CounterIndex(context.Param(call, Slot::CounterName));
     if (index < 0)
         return true;
     TarCounter& counter = context.Run().Counters.IntCounters[size_t(index)];
     counter.IsDice = true;
-    counter.DiceFaces = context.Param(call, 3);
-    counter.DiceCount = context.ParamCount(call) >= 4 ? context.Param(call, 4) : QStringLiteral("1");
+    counter.DiceFaces = context.Param(call, Slot::DiceRange);
+    counter.DiceCount = context.Has(call, Slot::DiceCount) ? context.Param(call, Slot::DiceCount) : QStringLiteral("1");
     counter.Initialized = true;
-    const int count = context.ParamCount(call);
-    if (count >= 5)
-        counter.DiceFlags = context.Run().ApplyDefaultFlags(context.SequenceValue(call, 5).toUpper(),
+    if (context.Has(call, Slot::Flags))
+        counter.DiceFlags = context.Run().ApplyDefaultFlags(context.SequenceValue(call, Slot::Flags).toUpper(),
                                                             QStringLiteral("DICE"));
-    auto integerOr = [&](int n, int fallback) {
+    auto integerOr = [&](TSlot n, int fallback) {
         int value = 0;
         return TryStrToInt(context.Param(call, n).trimmed(), value) ? value : fallback;
     };
-    if (count >= 6)
-        counter.DefaultBefore = integerOr(6, 1);
-    if (count >= 7)
-        counter.DefaultAfter = integerOr(7, 1);
-    if (count >= 8)
-        counter.Rerolls = integerOr(8, 0);
+    if (context.Has(call, Slot::Default1))
+        counter.DefaultBefore = integerOr(Slot::Default1, 1);
+    if (context.Has(call, Slot::Default2))
+        counter.DefaultAfter = integerOr(Slot::Default2, 1);
+    if (context.Has(call, Slot::Reroll))
+        counter.Rerolls = integerOr(Slot::Reroll, 0);
     return true;
 }
 
@@ -122,7 +121,7 @@ bool CmdSeedRange(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     int seed = 0;
-    if (!TryStrToInt(context.Param(call, 2).trimmed(), seed))
+    if (!TryStrToInt(context.Param(call, Slot::Seed).trimmed(), seed))
         return true;
     if (seed != 0) {
         context.Run().Random.Seed(quint32(seed));
@@ -141,8 +140,8 @@ bool CmdSet(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    const QString name = EnsureBracketed(context.Param(call, 2).toUpper());
-    const QString value = context.Run().ExpandBraces(context.Param(call, 3), false);
+    const QString name = EnsureBracketed(context.Param(call, Slot::LabelName).toUpper());
+    const QString value = context.Run().ExpandBraces(context.Param(call, Slot::LabelValue), false);
     context.Run().SetLabelValue(name, value);
     return true;
 }
@@ -151,8 +150,10 @@ bool CmdSet(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterCounterHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::COUNTER, CmdCounter);
-    table.Set(Cmd::DICE, CmdDice);
-    table.Set(Cmd::SEEDRANGE, CmdSeedRange);
-    table.Set(Cmd::SET, CmdSet);
+    table.Set(Cmd::COUNTER, CmdCounter, {Slot::CounterName, Slot::CounterValue, Slot::CounterInc, Slot::CounterLimit});
+    table.Set(Cmd::DICE, CmdDice,
+              {Slot::CounterName, Slot::DiceRange, Slot::DiceCount, Slot::Flags, Slot::Default1, Slot::Default2,
+               Slot::Reroll});
+    table.Set(Cmd::SEEDRANGE, CmdSeedRange, {Slot::Seed});
+    table.Set(Cmd::SET, CmdSet, {Slot::LabelName, Slot::LabelValue});
 }

@@ -46,7 +46,7 @@ bool CardInLineRange(TCardContext& context, const TDirectiveCall& call)
 
 // A parameter for the card: its sequence value, braces expanded, and the
 // sequence value again of what the braces gave.
-QString ValueForCard(TCardContext& context, const TDirectiveCall& call, int n)
+QString ValueForCard(TCardContext& context, const TDirectiveCall& call, TSlot n)
 {
     return context.Pick(call, context.Value(call, n));
 }
@@ -54,7 +54,7 @@ QString ValueForCard(TCardContext& context, const TDirectiveCall& call, int n)
 // A text for the card: its sequence value, braces expanded with character
 // codes decoded, and the sequence value again of what that gave. The quotes
 // around it went with the line's split; those left belong to the text.
-QString TextForCard(TCardContext& context, const TDirectiveCall& call, int n)
+QString TextForCard(TCardContext& context, const TDirectiveCall& call, TSlot n)
 {
     return context.Pick(call, context.Run().ExpandBraces(context.SequenceValue(call, n), true));
 }
@@ -104,7 +104,7 @@ QString ExpandColorsInText(TCardContext& context, const QString& text)
 
 bool CmdFolder(TCardContext& context, const TDirectiveCall& call)
 {
-    QString folder = NormalizeSeparators(Unquote(context.Param(call, 1).trimmed()));
+    QString folder = NormalizeSeparators(Unquote(context.Param(call, Slot::Folder).trimmed()));
     if (folder.isEmpty())
         return true;
     if (!folder.endsWith(QLatin1Char('/')))
@@ -123,7 +123,7 @@ bool CmdLog(TCardContext& context, const TDirectiveCall& call)
         return true;
     // The name is read as every text of a line: the quotes went with the
     // line's split, codes are decoded and braces expanded.
-    const QString name = SafeOutputPath(TextForCard(context, call, 2));
+    const QString name = SafeOutputPath(TextForCard(context, call, Slot::FileName));
     const QString refusal = RefusedFileNameMessage(name);
     if (!refusal.isEmpty()) {
         context.Report(call, refusal);
@@ -134,7 +134,7 @@ bool CmdLog(TCardContext& context, const TDirectiveCall& call)
     // from linked data stays where the line's own text put it.
     QString file;
     if (!name.isEmpty()) {
-        const TOutputPath output = ResolveOutputPath(name, context.Run().Folder(), LinkedDataPart(context, call, 2));
+        const TOutputPath output = ResolveOutputPath(name, context.Run().Folder(), LinkedDataPart(context, call, Slot::FileName));
         if (!output.Refusal.isEmpty()) {
             context.Report(call, output.Refusal);
             context.Run().FailedOutputs.append(output.Refusal);
@@ -142,12 +142,12 @@ bool CmdLog(TCardContext& context, const TDirectiveCall& call)
         }
         file = output.Path;
     }
-    if (context.ParamCount(call) == 2) {
+    if (!context.Has(call, Slot::String)) {
         if (!file.isEmpty() && QFileInfo::exists(file))
             QFile::remove(file);
         return true;
     }
-    QString text = ExpandColorsInText(context, TextForCard(context, call, 3));
+    QString text = ExpandColorsInText(context, TextForCard(context, call, Slot::String));
     if (text.compare(QLatin1String("Quillor.log"), Qt::CaseInsensitive) == 0)
         text = context.Log().GetText();
     if (file.isEmpty()) {
@@ -187,9 +187,9 @@ bool CmdTag(TCardContext& context, const TDirectiveCall& call)
 {
     if (!CardInLineRange(context, call))
         return false;
-    const QString name = Unquote(context.Value(call, 2)).trimmed();
+    const QString name = Unquote(context.Value(call, Slot::Tag)).trimmed();
     double value = 0;
-    if (context.ParamCount(call) >= 3 && !TryDotStrToFloat(Unquote(ValueForCard(context, call, 3)).trimmed(), value))
+    if (context.Has(call, Slot::Number) && !TryDotStrToFloat(Unquote(ValueForCard(context, call, Slot::Number)).trimmed(), value))
         value = 0;
     context.Run().SetCardTag(context.Card(), name, value);
     return true;
@@ -223,18 +223,17 @@ void AddOverrides(TCardContext& context, const QString& items, QChar open, QChar
 
 bool CmdQuillor(TCardContext& context, const TDirectiveCall& call)
 {
-    const int count = context.ParamCount(call);
-    const QString runRange = count >= 9 ? context.Run().ResolveRange(context.Param(call, 9)) : QStringLiteral("0");
+    const QString runRange = context.Has(call, Slot::Range.Nth(2)) ? context.Run().ResolveRange(context.Param(call, Slot::Range.Nth(2))) : QStringLiteral("0");
     if (!CardInRange(runRange, context.Card(), context.Run().RangeLimit))
         return true;
 
     // The names are read as every text of a line: the quotes went with the
     // line's split, codes are decoded and braces expanded; as file names,
     // they lose their double quotes.
-    const auto name = [&](int n) {
+    const auto name = [&](TSlot n) {
         return context.Run().ExpandBraces(context.Param(call, n), true).remove(QLatin1Char('"')).trimmed();
     };
-    QString source = name(1);
+    QString source = name(Slot::Source);
     const bool wait = !source.startsWith(QLatin1Char('*'));
     if (!wait)
         source = source.mid(1).trimmed();
@@ -262,19 +261,19 @@ bool CmdQuillor(TCardContext& context, const TDirectiveCall& call)
     chain << ComparablePath(script);
 
     QStringList arguments{script};
-    arguments << (count >= 2 ? QuillorOutputSwitch(Unquote(context.Param(call, 2))) : QStringLiteral("/EXEC"));
-    if (count >= 3)
-        arguments << QStringLiteral("/OUTPUT=") + name(3);
-    if (count >= 4 && !context.Param(call, 4).trimmed().isEmpty())
-        arguments << QStringLiteral("/DPI=") + context.Run().ExpandBraces(Unquote(context.Param(call, 4)), false);
-    if (count >= 5 && !context.Param(call, 5).trimmed().isEmpty())
-        arguments << QStringLiteral("/OVERSAMPLE=") + context.Run().ExpandBraces(Unquote(context.Param(call, 5)), false);
-    if (count >= 6)
-        arguments << QStringLiteral("/RANGE=") + context.Run().ExpandBraces(Unquote(context.Param(call, 6)), false);
-    if (count >= 7)
-        AddOverrides(context, Unquote(context.Param(call, 7)), QLatin1Char('['), QLatin1Char(']'), arguments);
-    if (count >= 8)
-        AddOverrides(context, Unquote(context.Param(call, 8)), QLatin1Char('('), QLatin1Char(')'), arguments);
+    arguments << (context.Has(call, Slot::Output) ? QuillorOutputSwitch(Unquote(context.Param(call, Slot::Output))) : QStringLiteral("/EXEC"));
+    if (context.Has(call, Slot::Path))
+        arguments << QStringLiteral("/OUTPUT=") + name(Slot::Path);
+    if (context.Has(call, Slot::Dpi) && !context.Param(call, Slot::Dpi).trimmed().isEmpty())
+        arguments << QStringLiteral("/DPI=") + context.Run().ExpandBraces(Unquote(context.Param(call, Slot::Dpi)), false);
+    if (context.Has(call, Slot::Oversample) && !context.Param(call, Slot::Oversample).trimmed().isEmpty())
+        arguments << QStringLiteral("/OVERSAMPLE=") + context.Run().ExpandBraces(Unquote(context.Param(call, Slot::Oversample)), false);
+    if (context.Has(call, Slot::Range))
+        arguments << QStringLiteral("/RANGE=") + context.Run().ExpandBraces(Unquote(context.Param(call, Slot::Range)), false);
+    if (context.Has(call, Slot::Parameters))
+        AddOverrides(context, Unquote(context.Param(call, Slot::Parameters)), QLatin1Char('['), QLatin1Char(']'), arguments);
+    if (context.Has(call, Slot::Sections))
+        AddOverrides(context, Unquote(context.Param(call, Slot::Sections)), QLatin1Char('('), QLatin1Char(')'), arguments);
     arguments << QStringLiteral("/HIDE") << QStringLiteral("/NOPDFDIAG") << QStringLiteral("/NOINISAVE");
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -319,8 +318,10 @@ bool CmdQuillor(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterProgramHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::FOLDER, CmdFolder);
-    table.Set(Cmd::LOG, CmdLog);
-    table.Set(Cmd::TAG, CmdTag);
-    table.Set(Cmd::QUILLOR, CmdQuillor);
+    table.Set(Cmd::FOLDER, CmdFolder, {Slot::Folder});
+    table.Set(Cmd::LOG, CmdLog, {Slot::FileName, Slot::String});
+    table.Set(Cmd::TAG, CmdTag, {Slot::Tag, Slot::Number});
+    table.Set(Cmd::QUILLOR, CmdQuillor,
+              {Slot::Source, Slot::Output, Slot::Path, Slot::Dpi, Slot::Oversample, Slot::Range, Slot::Parameters,
+               Slot::Sections, Slot::Range.Nth(2)});
 }

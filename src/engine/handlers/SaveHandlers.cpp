@@ -25,22 +25,21 @@
 
 namespace {
 
-// Parameters of the line, 1-based.
-enum : int {
-    kName = 2,
-    kX = 3,
-    kY = 4,
-    kWidth = 5,
-    kHeight = 6,
-    kTransparency = 7,
-    kZip = 8,
-    kMask = 9,
-    kWidthPixels = 10,
-    kHeightPixels = 11,
-    kBitplanes = 12,
-    kFlags = 13,
-    kLevel = 14,
-};
+// The line's parameters: the saved card's area, then the picture's size in
+// pixels.
+constexpr TSlot kName = Slot::ImageFile;
+constexpr TSlot kX = Slot::X;
+constexpr TSlot kY = Slot::Y;
+constexpr TSlot kWidth = Slot::Width;
+constexpr TSlot kHeight = Slot::Height;
+constexpr TSlot kTransparency = Slot::TransparentColor;
+constexpr TSlot kZip = Slot::ZipFile;
+constexpr TSlot kMask = Slot::MaskFile;
+constexpr TSlot kWidthPixels = Slot::Width.Nth(2);
+constexpr TSlot kHeightPixels = Slot::Height.Nth(2);
+constexpr TSlot kBitplanes = Slot::Bitplanes;
+constexpr TSlot kFlags = Slot::Flags;
+constexpr TSlot kLevel = Slot::Level;
 
 QString Plain(const QString& text)
 {
@@ -85,13 +84,12 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     const TDeckScript& script = context.Script();
     TCardRun& run = context.Run();
     const bool canvas = context.IsCanvas();
-    const int count = context.ParamCount(call);
 
     TSaveRequest request;
     // Character codes in the name are decoded, as in every text a line gives.
     request.FileName = context.Run().ExpandBraces(context.SequenceValue(call, kName), true);
     request.Oversample = qMax(1, RoundHalfEvenInt(script.Oversample));
-    if (count >= kHeight) {
+    if (context.Has(call, kHeight)) {
         request.WholeSurface = false;
         const QString width = context.Value(call, kWidth);
         const QString height = context.Value(call, kHeight);
@@ -194,10 +192,10 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
 
 } // namespace
 
-std::optional<TDataPart> LinkedDataPart(const TCardContext& context, const TDirectiveCall& call, int n)
+std::optional<TDataPart> LinkedDataPart(const TCardContext& context, const TDirectiveCall& call, TSlot slot)
 {
     const TLinkedNames& names = context.Script().LinkedNames;
-    return names.IsEmpty() || call.Forced ? std::nullopt : names.Part(context.Prefix(call), n);
+    return names.IsEmpty() || call.Forced ? std::nullopt : names.Part(context.Prefix(call), context.Position(call, slot));
 }
 
 QString OutputRefusal(const TCardRun& run, const QString& recordedName, const QString& file, const QString& baseFolder)
@@ -246,5 +244,7 @@ QString SaveOutputFolder(const TCardRun& run)
 
 void RegisterSaveHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::SAVE, SaveHandler);
+    table.Set(Cmd::SAVE, SaveHandler,
+              {kName, kX, kY, kWidth, kHeight, kTransparency, kZip, kMask, kWidthPixels, kHeightPixels, kBitplanes,
+               kFlags, kLevel});
 }

@@ -3,6 +3,7 @@
 
 #include "platform/CardImageSave.h"
 #include "platform/PathSafety.h"
+#include "toolkit/ParamSlots.h"
 
 #include <QString>
 
@@ -21,10 +22,10 @@ TColourParser RunColourParser(TCardRun& run);
 // deck's folder), else the deck's folder.
 QString SaveOutputFolder(const TCardRun& run);
 
-// The part of parameter n (1-based) of the call's line that came from
+// The part of the slot's parameter of the call's line that came from
 // linked data; nothing when it was written literally. A forced call
 // (sheets, pages, the canvas) writes a name its caller checked.
-std::optional<TDataPart> LinkedDataPart(const TCardContext& context, const TDirectiveCall& call, int n);
+std::optional<TDataPart> LinkedDataPart(const TCardContext& context, const TDirectiveCall& call, TSlot slot);
 
 // The file an output after the last card (SAVEPDF, SAVEGIFA, STORESAVE,
 // SAVEPAGES, MERGEPDF, MODULEPDF, DISPLAY) writes under the name its line
