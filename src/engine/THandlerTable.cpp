@@ -18,6 +18,12 @@ void THandlerTable::Set(int id, TDirectiveHandler handler, std::initializer_list
     m_reads[size_t(id)].assign(reads.begin(), reads.end());
 }
 
+void THandlerTable::AddReads(int id, std::initializer_list<TSlot> reads)
+{
+    if (id >= 1 && id <= KeywordCount)
+        m_reads[size_t(id)].insert(m_reads[size_t(id)].end(), reads.begin(), reads.end());
+}
+
 std::span<const TSlot> THandlerTable::ReadsOf(int id) const
 {
     if (id < 1 || id > KeywordCount)

@@ -32,6 +32,8 @@ public:
     // the slot table); a test checks each against the directive's slots, and
     // a debug build stops at a slot read that the row does not name.
     void Set(int id, TDirectiveHandler handler, std::initializer_list<TSlot> reads = {});
+    // More slots the handler of id reads.
+    void AddReads(int id, std::initializer_list<TSlot> reads);
     TDirectiveHandler Find(int id) const
     {
         return id >= 1 && id <= KeywordCount ? m_handlers[size_t(id)] : nullptr;

@@ -16,43 +16,42 @@
 
 namespace {
 
-// The rectangle of parameters first .. first + 3 (x, y, width, height) in
-// pixels of the card, each the card's value by the line's range.
-TRect AreaOf(TCardContext& context, const TDirectiveCall& call, int first)
+// The line's first or second rectangle (x, y, width, height: area 1 or 2)
+// in pixels of the card, each the card's value by the line's range.
+TRect AreaOf(TCardContext& context, const TDirectiveCall& call, int area)
 {
-    const auto value = [&](int n) { return context.Value(call, n, TValueOrder::BracesThenPick); };
+    const auto value = [&](TSlot slot) { return context.Value(call, slot.Nth(area), TValueOrder::BracesThenPick); };
     TCardRun& run = context.Run();
     const bool canvas = context.IsCanvas();
-    const double x = run.ParseX(value(first));
-    const double y = run.ParseY(value(first + 1));
-    const double w = run.ParseX(value(first + 2));
-    const double h = run.ParseY(value(first + 3));
+    const double x = run.ParseX(value(Slot::X));
+    const double y = run.ParseY(value(Slot::Y));
+    const double w = run.ParseX(value(Slot::Width));
+    const double h = run.ParseY(value(Slot::Height));
     return TRect{run.XToPixels(canvas, x), run.YToPixels(canvas, y), run.XToPixels(canvas, x + w),
                  run.YToPixels(canvas, y + h)};
 }
 
 bool CmdCopy(TCardContext& context, const TDirectiveCall& call)
 {
-    const TStringListD ranges = SplitParams(context.Param(call, 1));
+    const TStringListD ranges = SplitParams(context.Param(call, Slot::Range));
     const QString source = context.Run().ResolveRange(ranges.Count() > 0 ? ranges[0] : QString());
     const bool toOtherCards = ranges.Count() > 1;
     const QString destination = toOtherCards ? context.Run().ResolveRange(ranges[1]) : QString();
     TCardRun& run = context.Run();
     // Values are picked by the source range, the line's first.
     context.SetLineRange(call, source);
-    const auto value = [&](int n) { return context.Value(call, n, TValueOrder::BracesThenPick); };
+    const auto value = [&](TSlot slot) { return context.Value(call, slot, TValueOrder::BracesThenPick); };
     bool applied = false;
     if (context.InRange(call)) {
         applied = true;
         run.DrawnFlag = true;
         const bool canvas = context.IsCanvas();
-        const int count = context.ParamCount(call);
-        const QString flags = run.ApplyDefaultFlags(value(11).toUpper(), QStringLiteral("COPY"));
-        const int width = run.ExprToPixelWidth(value(4), canvas);
-        const int height = run.ExprToPixelHeight(value(5), canvas);
-        const QImage copy = CopyCardArea(context.Surface(), AreaOf(context, call, 2), width, height);
+        const QString flags = run.ApplyDefaultFlags(value(Slot::Flags).toUpper(), QStringLiteral("COPY"));
+        const int width = run.ExprToPixelWidth(value(Slot::Width), canvas);
+        const int height = run.ExprToPixelHeight(value(Slot::Height), canvas);
+        const QImage copy = CopyCardArea(context.Surface(), AreaOf(context, call, 1), width, height);
         QImage turned = copy;
-        const double angle = count >= 10 ? context.Evaluate(context.Param(call, 10)) : 0;
+        const double angle = context.Has(call, Slot::Angle) ? context.Evaluate(context.Param(call, Slot::Angle)) : 0;
         if (angle != 0 && !copy.isNull()) {
             turned = copy.copy();
             RotateBitmap(copy, turned, false, context.Settings().Main.FastRotate, angle);
@@ -62,7 +61,7 @@ bool CmdCopy(TCardContext& context, const TDirectiveCall& call)
             std::swap(from.Left, from.Right);
         if (flags.contains(QLatin1Char('V')))
             std::swap(from.Top, from.Bottom);
-        const TRect dest = AreaOf(context, call, count >= 9 ? 6 : 2);
+        const TRect dest = AreaOf(context, call, context.Has(call, Slot::Height.Nth(2)) ? 2 : 1);
         if (toOtherCards)
             run.CopyAreas.push_back(TCopyArea{destination, CopyForArea(turned, from, dest), dest});
         else if (!turned.isNull())
@@ -78,9 +77,9 @@ bool CmdBleed(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     context.Run().DrawnFlag = true;
-    const TRect inner = AreaOf(context, call, 2);
-    const TRect outer = context.ParamCount(call) >= 9
-        ? AreaOf(context, call, 6)
+    const TRect inner = AreaOf(context, call, 1);
+    const TRect outer = context.Has(call, Slot::Height.Nth(2))
+        ? AreaOf(context, call, 2)
         : TRect{0, 0, context.Surface().width(), context.Surface().height()};
     BleedEdges(context.Surface(), inner, outer);
     context.Run().SetDrawRect(outer);
@@ -90,7 +89,7 @@ bool CmdBleed(TCardContext& context, const TDirectiveCall& call)
 bool CmdChromaKey(TCardContext& context, const TDirectiveCall& call)
 {
     TCardRun& run = context.Run();
-    QString key = context.Param(call, 1).trimmed().toUpper();
+    QString key = context.Param(call, Slot::ChromaKey).trimmed().toUpper();
     if (key.isEmpty())
         key = QStringLiteral("TOPLEFT");
     const int mode = IndexOfWord(key, {"TOPLEFT", "TOPRIGHT", "BOTTOMLEFT", "BOTTOMRIGHT", "CENTER", "NULL"});
@@ -100,7 +99,7 @@ bool CmdChromaKey(TCardContext& context, const TDirectiveCall& call)
         run.ChromaKeyMode = 0;
         context.Run().SetChromaKeyColors(key);
     }
-    run.SetChromaKeyLevels(context.ParamCount(call) >= 2 ? context.Param(call, 2) : QStringLiteral("0"));
+    run.SetChromaKeyLevels(context.Has(call, Slot::Level) ? context.Param(call, Slot::Level) : QStringLiteral("0"));
     return true;
 }
 
@@ -108,7 +107,7 @@ bool CmdChromaKey(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterCopyHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::COPY, CmdCopy);
-    table.Set(Cmd::BLEED, CmdBleed);
-    table.Set(Cmd::CHROMAKEY, CmdChromaKey);
+    table.Set(Cmd::COPY, CmdCopy, {Slot::Range, Slot::Flags, Slot::Angle, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::X.Nth(2), Slot::Y.Nth(2), Slot::Width.Nth(2), Slot::Height.Nth(2)});
+    table.Set(Cmd::BLEED, CmdBleed, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::X.Nth(2), Slot::Y.Nth(2), Slot::Width.Nth(2), Slot::Height.Nth(2)});
+    table.Set(Cmd::CHROMAKEY, CmdChromaKey, {Slot::ChromaKey, Slot::Level});
 }

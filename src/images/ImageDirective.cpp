@@ -65,17 +65,16 @@ double RealOr(const QString& text, double fallback)
 TImageLine ReadLine(TCardContext& c, const TDirectiveCall& call)
 {
     const bool canvas = c.IsCanvas();
-    const int count = c.ParamCount(call);
     TImageLine line;
-    line.Name = CleanPictureName(c, call, c.Value(call, 2));
-    if (count >= 8) {
-        line.FlagText = c.Run().ApplyDefaultFlags(c.Value(call, 8).toUpper(), QStringLiteral("IMAGE"));
+    line.Name = CleanPictureName(c, call, c.Value(call, Slot::ImageFile));
+    if (c.Has(call, Slot::Flags)) {
+        line.FlagText = c.Run().ApplyDefaultFlags(c.Value(call, Slot::Flags).toUpper(), QStringLiteral("IMAGE"));
         line.Flags = TImageFlags::Of(line.FlagText);
     }
-    const double x = c.Run().ParseX(c.Value(call, 3));
-    const double y = c.Run().ParseY(c.Value(call, 4));
-    const double w = c.Run().ParseX(c.Value(call, 5));
-    const double h = c.Run().ParseY(c.Value(call, 6));
+    const double x = c.Run().ParseX(c.Value(call, Slot::X));
+    const double y = c.Run().ParseY(c.Value(call, Slot::Y));
+    const double w = c.Run().ParseX(c.Value(call, Slot::Width));
+    const double h = c.Run().ParseY(c.Value(call, Slot::Height));
     line.Rect = TRect{c.Run().XToPixels(canvas, x), c.Run().YToPixels(canvas, y), c.Run().XToPixels(canvas, x + w),
                       c.Run().YToPixels(canvas, y + h)};
     if (line.Rect.Right == line.Rect.Left)
@@ -85,36 +84,36 @@ TImageLine ReadLine(TCardContext& c, const TDirectiveCall& call)
     line.Width = c.Script().SizeXToPixels(canvas, w);
     line.Height = c.Script().SizeYToPixels(canvas, h);
     const bool crop = line.Flags.CropPart;
-    if (count >= 11) {
+    if (c.Has(call, Slot::TextureHeight)) {
         if (crop) {
-            line.Crop.X = RealOr(c.Value(call, 10), 0);
-            line.Crop.Y = RealOr(c.Value(call, 11), 0);
+            line.Crop.X = RealOr(c.Value(call, Slot::TextureWidth), 0);
+            line.Crop.Y = RealOr(c.Value(call, Slot::TextureHeight), 0);
         } else {
-            line.TextureWidth = c.Run().ExprToPixelX(c.Value(call, 10), canvas);
-            line.TextureHeight = c.Run().ExprToPixelY(c.Value(call, 11), canvas);
+            line.TextureWidth = c.Run().ExprToPixelX(c.Value(call, Slot::TextureWidth), canvas);
+            line.TextureHeight = c.Run().ExprToPixelY(c.Value(call, Slot::TextureHeight), canvas);
         }
     }
-    if (count >= 13) {
+    if (c.Has(call, Slot::SkewY)) {
         if (crop) {
-            line.Crop.Width = RealOr(c.Value(call, 12), 100);
-            line.Crop.Height = RealOr(c.Value(call, 13), 100);
+            line.Crop.Width = RealOr(c.Value(call, Slot::SkewX), 100);
+            line.Crop.Height = RealOr(c.Value(call, Slot::SkewY), 100);
         } else {
-            line.SkewX = c.Run().ParseX(c.Value(call, 12));
-            line.SkewY = c.Run().ParseY(c.Value(call, 13));
+            line.SkewX = c.Run().ParseX(c.Value(call, Slot::SkewX));
+            line.SkewY = c.Run().ParseY(c.Value(call, Slot::SkewY));
         }
     }
-    if (count >= 15) {
+    if (c.Has(call, Slot::ImgHeight)) {
         line.ImgSizeRead = true;
-        line.ImgWidth = c.Script().SizeXToPixels(canvas, c.Run().ParseX(c.Value(call, 14)));
-        line.ImgHeight = c.Script().SizeYToPixels(canvas, c.Run().ParseY(c.Value(call, 15)));
+        line.ImgWidth = c.Script().SizeXToPixels(canvas, c.Run().ParseX(c.Value(call, Slot::ImgWidth)));
+        line.ImgHeight = c.Script().SizeYToPixels(canvas, c.Run().ParseY(c.Value(call, Slot::ImgHeight)));
     }
-    if (count >= 17) {
-        line.LocX = RealOr(c.Value(call, 16), -1);
-        line.LocY = RealOr(c.Value(call, 17), -1);
+    if (c.Has(call, Slot::LocY)) {
+        line.LocX = RealOr(c.Value(call, Slot::LocX), -1);
+        line.LocY = RealOr(c.Value(call, Slot::LocY), -1);
     }
-    if (count >= 19) {
-        line.CopyX = RealOr(c.Value(call, 18), -1);
-        line.CopyY = RealOr(c.Value(call, 19), -1);
+    if (c.Has(call, Slot::CopyY)) {
+        line.CopyX = RealOr(c.Value(call, Slot::CopyX), -1);
+        line.CopyY = RealOr(c.Value(call, Slot::CopyY), -1);
     }
     return line;
 }
@@ -333,7 +332,7 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
         return notDrawn();
     }
 
-    if (line.ImgSizeRead && context.ParamCount(call) < 17) {
+    if (line.ImgSizeRead && !context.Has(call, Slot::LocY)) {
         int n = line.ImgWidth;
         int m = line.ImgHeight;
         if (flags.Proportional) {
@@ -374,7 +373,7 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
     }
     run.AddUsedFile(file, QStringLiteral("IMAGE"), context.Card());
 
-    double angle = context.ParamCount(call) >= 7 ? Evaluate(context, context.Value(call, 7).toUpper()) : 0;
+    double angle = context.Has(call, Slot::Angle) ? Evaluate(context, context.Value(call, Slot::Angle).toUpper()) : 0;
     if (flags.Exif && !placed && picture->HasOrientation) {
         angle += picture->Orientation.Angle;
         flags.MirrorH ^= picture->Orientation.MirrorH;
@@ -411,7 +410,7 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
     }
 
     TImageDraw draw;
-    const QString alpha = context.ParamCount(call) >= 9 ? context.Value(call, 9).toUpper() : QString();
+    const QString alpha = context.Has(call, Slot::Alpha) ? context.Value(call, Slot::Alpha).toUpper() : QString();
     if (alpha.trimmed().isEmpty())
         InitDrawParams(draw.Draw);
     else

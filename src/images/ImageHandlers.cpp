@@ -39,18 +39,18 @@ bool CmdImageFilter(TCardContext& context, const TDirectiveCall& call)
 {
     TCardRun& run = context.Run();
     const int filter =
-        IndexOfWord(context.Param(call, 1), {"NEAREST", "DRAFT", "LINEAR", "COSINE", "SPLINE", "LANCZOS", "MITCHELL"});
+        IndexOfWord(context.Param(call, Slot::StretchFilter), {"NEAREST", "DRAFT", "LINEAR", "COSINE", "SPLINE", "LANCZOS", "MITCHELL"});
     if (filter >= 0)
         run.ImageResampler = quint8(filter);
-    if (context.ParamCount(call) >= 2) {
-        const int blend = IndexOfWord(context.Param(call, 2),
+    if (context.Has(call, Slot::DrawMode)) {
+        const int blend = IndexOfWord(context.Param(call, Slot::DrawMode),
                                     {"SOLID", "ADD", "SUB", "MOD", "DIV", "DARKEN", "LIGHTEN", "SCREEN", "DODGE", "BURN",
                                      "DIFFERENCE", "EXCLUSION", "AVERAGE", "SCALE", "BLENDADD", "BLENDMOD"});
         if (blend >= 0)
             run.ImageBlendMode = quint8(blend);
     }
-    if (context.ParamCount(call) >= 3) {
-        QString name = context.Param(call, 3);
+    if (context.Has(call, Slot::MaskFile)) {
+        QString name = context.Param(call, Slot::MaskFile);
         if (name.trimmed().isEmpty()) {
             run.ImageFilterMask.clear();
             return true;
@@ -68,7 +68,7 @@ bool CmdImageSize(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    QString name = context.SequenceValue(call, 2);
+    QString name = context.SequenceValue(call, Slot::ImageFile);
     if (!ScriptFileName(context, call, name))
         return true;
     const QString file = FindPictureFile(name, context.Run().Folder(), context.Script().ZipFolder);
@@ -95,17 +95,17 @@ bool CmdImageLimit(TCardContext& context, const TDirectiveCall& call)
         return false;
     TCardRun& run = context.Run();
     run.DrawnFlag = true;
-    const QString colour = context.Value(call, 6);
+    const QString colour = context.Value(call, Slot::Color);
     if (colour.isEmpty())
         return true;
     int threshold = 0;
-    if (!TryStrToInt(context.Value(call, 7).trimmed(), threshold))
+    if (!TryStrToInt(context.Value(call, Slot::Threshold).trimmed(), threshold))
         threshold = 0;
     const bool canvas = context.IsCanvas();
-    const double x = context.Run().ParseX(context.Value(call, 2));
-    const double y = context.Run().ParseY(context.Value(call, 3));
-    const double w = context.Run().ParseX(context.Value(call, 4));
-    const double h = context.Run().ParseY(context.Value(call, 5));
+    const double x = context.Run().ParseX(context.Value(call, Slot::X));
+    const double y = context.Run().ParseY(context.Value(call, Slot::Y));
+    const double w = context.Run().ParseX(context.Value(call, Slot::Width));
+    const double h = context.Run().ParseY(context.Value(call, Slot::Height));
     int right = context.Run().XToPixels(canvas, w + x);
     int bottom = context.Run().YToPixels(canvas, h + y);
     if (run.Correction) {
@@ -126,8 +126,11 @@ bool CmdImageLimit(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterImageHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::IMAGE, CmdImage);
-    table.Set(Cmd::IMAGEFILTER, CmdImageFilter);
-    table.Set(Cmd::IMAGESIZE, CmdImageSize);
-    table.Set(Cmd::IMAGELIMIT, CmdImageLimit);
+    table.Set(Cmd::IMAGE, CmdImage,
+              {Slot::ImageFile, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Angle, Slot::Flags, Slot::Alpha,
+               Slot::TextureWidth, Slot::TextureHeight, Slot::SkewX, Slot::SkewY, Slot::ImgWidth, Slot::ImgHeight,
+               Slot::LocX, Slot::LocY, Slot::CopyX, Slot::CopyY});
+    table.Set(Cmd::IMAGEFILTER, CmdImageFilter, {Slot::StretchFilter, Slot::DrawMode, Slot::MaskFile});
+    table.Set(Cmd::IMAGESIZE, CmdImageSize, {Slot::ImageFile});
+    table.Set(Cmd::IMAGELIMIT, CmdImageLimit, {Slot::Color, Slot::Threshold, Slot::X, Slot::Y, Slot::Width, Slot::Height});
 }

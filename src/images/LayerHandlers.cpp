@@ -21,12 +21,6 @@
 
 namespace {
 
-// Parameter i (0-based) of the line; empty beyond the count.
-QString Param(TCardContext& context, const TDirectiveCall& call, int i)
-{
-    return context.Param(call, i + 1);
-}
-
 // An alpha parameter into a draw record: the defaults when it is empty.
 TDrawParams AlphaRecord(TCardContext& context, QString text)
 {
@@ -51,22 +45,21 @@ bool CmdLayer(TCardContext& context, const TDirectiveCall& call)
     TCardRun& run = context.Run();
     run.ResetLayerPlacement();
     run.DrawnFlag = false;
-    const int count = context.ParamCount(call);
     const bool canvas = context.IsCanvas();
-    run.LayerAlpha = AlphaRecord(context, Param(context, call, 0));
-    if (count >= 3) {
-        run.LayerOffsetX = context.Run().XToPixels(canvas, context.Run().ParseX(Param(context, call, 1)));
-        run.LayerOffsetY = context.Run().YToPixels(canvas, context.Run().ParseY(Param(context, call, 2)));
+    run.LayerAlpha = AlphaRecord(context, context.Param(call, Slot::Alpha));
+    if (context.Has(call, Slot::OffsetY)) {
+        run.LayerOffsetX = context.Run().XToPixels(canvas, context.Run().ParseX(context.Param(call, Slot::OffsetX)));
+        run.LayerOffsetY = context.Run().YToPixels(canvas, context.Run().ParseY(context.Param(call, Slot::OffsetY)));
     }
-    if (count >= 4)
-        run.LayerAngle = context.Evaluate(Param(context, call, 3));
-    run.LayerName = Param(context, call, 4).trimmed().toUpper();
+    if (context.Has(call, Slot::Angle))
+        run.LayerAngle = context.Evaluate(context.Param(call, Slot::Angle));
+    run.LayerName = context.Param(call, Slot::Name).trimmed().toUpper();
     double factor = 100;
-    if (Factor(Param(context, call, 5), factor))
+    if (Factor(context.Param(call, Slot::Width), factor))
         run.LayerWidth = factor;
-    if (Factor(Param(context, call, 6), factor))
+    if (Factor(context.Param(call, Slot::Height), factor))
         run.LayerHeight = factor;
-    const QString flags = run.ApplyDefaultFlags(Param(context, call, 7).toUpper(), QStringLiteral("LAYER"));
+    const QString flags = run.ApplyDefaultFlags(context.Param(call, Slot::Flags).toUpper(), QStringLiteral("LAYER"));
     const bool canvasLayer = flags.contains(QLatin1Char('C'));
     run.LayerMode = canvasLayer ? kLayerOverCanvas : kLayerOverCard;
     run.TargetBitmap = run.LayerMode;
@@ -131,20 +124,19 @@ bool CmdLayerDraw(TCardContext& context, const TDirectiveCall& call)
     TCardRun& run = context.Run();
     run.DrawnFlag = true;
     const TLineValues line(context, call);
-    const int count = line.Count();
     const bool canvas = context.IsCanvas();
-    const QString names = line.Pick(line.Value(1));
+    const QString names = line.Pick(line.Value(Slot::Name));
     int offsetX = 0;
     int offsetY = 0;
-    if (count >= 5) {
-        offsetX = context.Run().XToPixels(canvas, context.Run().ParseX(Param(context, call, 3)));
-        offsetY = context.Run().YToPixels(canvas, context.Run().ParseY(Param(context, call, 4)));
+    if (line.Has(Slot::OffsetY)) {
+        offsetX = context.Run().XToPixels(canvas, context.Run().ParseX(line.Param(Slot::OffsetX)));
+        offsetY = context.Run().YToPixels(canvas, context.Run().ParseY(line.Param(Slot::OffsetY)));
     }
-    const double angle = count >= 6 ? context.Evaluate(Param(context, call, 5)) : 0;
+    const double angle = line.Has(Slot::Angle) ? context.Evaluate(line.Param(Slot::Angle)) : 0;
     double width = 100;
     double height = 100;
-    const bool hasWidth = Factor(Param(context, call, 6), width);
-    const bool hasHeight = Factor(Param(context, call, 7), height);
+    const bool hasWidth = Factor(line.Param(Slot::Width), width);
+    const bool hasHeight = Factor(line.Param(Slot::Height), height);
     const TPictureOptions options = PictureOptionsOf(context);
     for (const QString& part : names.split(QLatin1Char(','))) {
         const QString name = part.trimmed();
@@ -154,7 +146,7 @@ bool CmdLayerDraw(TCardContext& context, const TDirectiveCall& call)
             context.Report(call, QStringLiteral("Layer not found <") + name + QLatin1Char('>'));
             continue;
         }
-        TDrawParams draw = AlphaRecord(context, Param(context, call, 2));
+        TDrawParams draw = AlphaRecord(context, line.Param(Slot::Alpha));
         draw.StartAlpha = std::min(draw.StartAlpha, layer->Draw.StartAlpha);
         if (draw.Distance != 9999.0 && layer->Draw.Distance != 9999.0)
             draw.Distance += layer->Draw.Distance;
@@ -178,18 +170,20 @@ bool CmdTransform(TCardContext& context, const TDirectiveCall& call)
         return false;
     TCardRun& run = context.Run();
     run.ResetTransform();
-    const int count = context.ParamCount(call);
-    if (count < 9)
-        return true;
     const TLineValues line(context, call);
-    const auto value = [&](int i) { return context.Evaluate(line.Pick(line.ExpandWhole(line.Param(i)))); };
+    if (!line.Has(Slot::Y.Nth(4)))
+        return true;
+    const auto value = [&](TSlot slot) { return context.Evaluate(line.Pick(line.ExpandWhole(line.Param(slot)))); };
+    // The corners x1, y1 .. x4, y4.
     double corners[8];
-    for (int i = 0; i < 8; ++i)
-        corners[i] = value(i + 1);
-    const bool hasAngle = count >= 10 && !Param(context, call, 9).isEmpty();
-    const bool hasLevel = count >= 11 && !Param(context, call, 10).isEmpty();
-    const double angle = hasAngle ? value(9) : 0;
-    const double level = hasLevel ? value(10) : -100;
+    for (int i = 0; i < 4; ++i) {
+        corners[2 * i] = value(Slot::X.Nth(i + 1));
+        corners[2 * i + 1] = value(Slot::Y.Nth(i + 1));
+    }
+    const bool hasAngle = !line.Param(Slot::Angle).isEmpty();
+    const bool hasLevel = !line.Param(Slot::Level).isEmpty();
+    const double angle = hasAngle ? value(Slot::Angle) : 0;
+    const double level = hasLevel ? value(Slot::Level) : -100;
     run.SetTransform(hasAngle || hasLevel, angle, level, corners[0], corners[1], corners[2], corners[3], corners[4],
                      corners[5], corners[6], corners[7]);
     return true;
@@ -199,8 +193,12 @@ bool CmdTransform(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterLayerHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::LAYER, CmdLayer);
+    table.Set(Cmd::LAYER, CmdLayer,
+              {Slot::Alpha, Slot::OffsetX, Slot::OffsetY, Slot::Angle, Slot::Name, Slot::Width, Slot::Height, Slot::Flags});
     table.Set(Cmd::ENDLAYER, CmdEndLayer);
-    table.Set(Cmd::LAYERDRAW, CmdLayerDraw);
-    table.Set(Cmd::TRANSFORM, CmdTransform);
+    table.Set(Cmd::LAYERDRAW, CmdLayerDraw,
+              {Slot::Name, Slot::Alpha, Slot::OffsetX, Slot::OffsetY, Slot::Angle, Slot::Width, Slot::Height});
+    table.Set(Cmd::TRANSFORM, CmdTransform,
+              {Slot::X, Slot::Y, Slot::X.Nth(2), Slot::Y.Nth(2), Slot::X.Nth(3), Slot::Y.Nth(3), Slot::X.Nth(4),
+               Slot::Y.Nth(4), Slot::Angle, Slot::Level});
 }

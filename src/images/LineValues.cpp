@@ -12,7 +12,9 @@ TLineValues::TLineValues(TCardContext& context, const TDirectiveCall& call)
 
 int TLineValues::Count() const { return m_context.ParamCount(m_call); }
 
-QString TLineValues::Param(int i) const { return m_context.Param(m_call, i + 1); }
+bool TLineValues::Has(TSlot slot) const { return m_context.Has(m_call, slot); }
+
+QString TLineValues::Param(TSlot slot) const { return m_context.Param(m_call, slot); }
 
 QString TLineValues::Pick(const QString& text) const { return PickWithin(text, m_range); }
 

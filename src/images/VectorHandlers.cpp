@@ -43,28 +43,29 @@ namespace {
 // The file, rectangle and flags of a LOADPDF or VECTOR line for the card.
 class TFileLine : public TLineValues {
 public:
-    TFileLine(TCardContext& context, const TDirectiveCall& call)
-        : TLineValues(context, call), m_context(context), m_call(call)
+    // file: the slot of the line's file.
+    TFileLine(TCardContext& context, const TDirectiveCall& call, TSlot file)
+        : TLineValues(context, call), m_context(context), m_call(call), m_file(file)
     {
     }
-    // Parameter i whole in braces expanded, as an integer (not picked).
-    int Integer(int i, int fallback) const
+    // The slot's parameter whole in braces expanded, as an integer (not picked).
+    int Integer(TSlot slot, int fallback) const
     {
         int value = fallback;
-        return Count() > i && TryStrToInt(ExpandWhole(Param(i)).trimmed(), value) ? value : fallback;
+        return Has(slot) && TryStrToInt(ExpandWhole(Param(slot)).trimmed(), value) ? value : fallback;
     }
-    // The rectangle of parameters 2..5 in pixels (left, top, right, bottom).
+    // The line's rectangle in pixels (left, top, right, bottom).
     TRect Rectangle() const
     {
-        const auto item = [&](int i, const char* fallback) {
-            const QString text = Pick(Expand(Param(i)));
+        const auto item = [&](TSlot slot, const char* fallback) {
+            const QString text = Pick(Expand(Param(slot)));
             return text.trimmed().isEmpty() ? QString::fromLatin1(fallback) : text;
         };
         const bool canvas = m_context.IsCanvas();
-        const double x = m_context.Run().ParseX(item(2, "0"));
-        const double y = m_context.Run().ParseY(item(3, "0"));
-        const double w = m_context.Run().ParseX(item(4, "100%"));
-        const double h = m_context.Run().ParseY(item(5, "100%"));
+        const double x = m_context.Run().ParseX(item(Slot::X, "0"));
+        const double y = m_context.Run().ParseY(item(Slot::Y, "0"));
+        const double w = m_context.Run().ParseX(item(Slot::Width, "100%"));
+        const double h = m_context.Run().ParseY(item(Slot::Height, "100%"));
         return TRect{m_context.Run().XToPixels(canvas, x), m_context.Run().YToPixels(canvas, y), m_context.Run().XToPixels(canvas, x + w),
                      m_context.Run().YToPixels(canvas, y + h)};
     }
@@ -72,7 +73,7 @@ public:
     // reported) for a name no file can have.
     QString FileName(bool unescape) const
     {
-        QString name = Pick(Param(1));
+        QString name = Pick(Param(m_file));
         if (name.contains(QLatin1Char('{')))
             name = m_context.Run().ExpandBraces(name, false);
         if (unescape && name.contains(QLatin1Char('\\')))
@@ -96,10 +97,10 @@ public:
         }
         return file;
     }
-    // The flags of parameter i with the directive's default flags.
-    QString Flags(int i, const QString& directive) const
+    // The line's flags with the directive's default flags.
+    QString Flags(const QString& directive) const
     {
-        return m_context.Run().ApplyDefaultFlags(Pick(Param(i)).toUpper(), directive);
+        return m_context.Run().ApplyDefaultFlags(Pick(Param(Slot::Flags)).toUpper(), directive);
     }
     // The outside program of the E flag: found from its setting, or empty,
     // with the message and the reason reported, when it is missing (the
@@ -119,6 +120,7 @@ public:
 private:
     TCardContext& m_context;
     const TDirectiveCall& m_call;
+    TSlot m_file;
 };
 
 // A temporary file name of the program's own, unique while it exists.
@@ -164,7 +166,7 @@ bool CmdLoadPdf(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     context.Run().DrawnFlag = true;
-    const TFileLine line(context, call);
+    const TFileLine line(context, call, Slot::PdfFile);
     const QString name = line.FileName(true);
     if (name.isEmpty())
         return true;
@@ -176,10 +178,10 @@ bool CmdLoadPdf(TCardContext& context, const TDirectiveCall& call)
         ++rect.Right;
     if (rect.Bottom == rect.Top)
         ++rect.Bottom;
-    const int page = line.Integer(6, 1);
-    const int dpi = std::max(line.Integer(7, 300), 1);
-    const int angle = line.Integer(8, 0) % 360;
-    const QString program = line.Flags(9, QStringLiteral("LOADPDF")).contains(QLatin1Char('E'))
+    const int page = line.Integer(Slot::Number, 1);
+    const int dpi = std::max(line.Integer(Slot::Dpi, 300), 1);
+    const int angle = line.Integer(Slot::Angle, 0) % 360;
+    const QString program = line.Flags(QStringLiteral("LOADPDF")).contains(QLatin1Char('E'))
         ? line.ExternalProgram(GhostscriptProgram, "pdf_convert_exe",
                                QStringLiteral("Ghostscript executable path not set in Config, switching to internal engine"))
         : QString();
@@ -273,7 +275,7 @@ bool CmdVector(TCardContext& context, const TDirectiveCall& call)
         return false;
     TCardRun& run = context.Run();
     run.DrawnFlag = true;
-    const TFileLine line(context, call);
+    const TFileLine line(context, call, Slot::ImageFile);
     const QString name = line.FileName(false);
     if (name.isEmpty())
         return true;
@@ -286,15 +288,15 @@ bool CmdVector(TCardContext& context, const TDirectiveCall& call)
     const QString file = line.Find(name, QStringLiteral("Missing image file <"));
     if (file.isEmpty())
         return true;
-    const double angle = context.Evaluate(line.Pick(line.Param(6).toUpper()));
-    const int alpha = line.Count() >= 8 ? RoundHalfEvenInt(context.Evaluate(line.Pick(line.Param(7).toUpper()))) : 100;
-    const QString inkscape = line.Flags(8, QStringLiteral("VECTOR")).contains(QLatin1Char('E'))
+    const double angle = context.Evaluate(line.Pick(line.Param(Slot::Angle).toUpper()));
+    const int alpha = line.Has(Slot::Alpha) ? RoundHalfEvenInt(context.Evaluate(line.Pick(line.Param(Slot::Alpha).toUpper()))) : 100;
+    const QString inkscape = line.Flags(QStringLiteral("VECTOR")).contains(QLatin1Char('E'))
         ? line.ExternalProgram(InkscapeProgram, "inkscape_exe",
                                QStringLiteral("Inkscape executable path not set in Config, switching to internal engine"))
         : QString();
-    const bool replace = line.Count() >= 11;
-    const QString from = replace ? line.Pick(line.Param(9)) : QString();
-    const QString to = replace ? line.Pick(line.Param(10)) : QString();
+    const bool replace = line.Has(Slot::To);
+    const QString from = replace ? line.Pick(line.Param(Slot::From)) : QString();
+    const QString to = replace ? line.Pick(line.Param(Slot::To)) : QString();
     const QString fileKey = TPictureCache::FileKey(file, 0) + QLatin1Char('|')
         + (replace ? from + QLatin1Char('|') + to : QString());
     const TRect rect = line.Rectangle();
@@ -374,9 +376,9 @@ bool CmdVector(TCardContext& context, const TDirectiveCall& call)
     }
     if (QFileInfo::exists(png)) {
         const QString quote(QLatin1Char('"'));
-        QString text = quote + line.Param(0) + quote + QLatin1Char(',') + quote + png + quote;
-        for (int i = 2; i <= 5; ++i)
-            text += QLatin1Char(',') + line.Expand(line.Param(i));
+        QString text = quote + line.Param(Slot::Range) + quote + QLatin1Char(',') + quote + png + quote;
+        for (TSlot slot : {Slot::X, Slot::Y, Slot::Width, Slot::Height})
+            text += QLatin1Char(',') + line.Expand(line.Param(slot));
         text += QLatin1Char(',') + FloatToDotStr(angle) + QStringLiteral(",PN,") + QString::number(alpha);
         TDirectiveCall image;
         image.Id = Cmd::IMAGE;
@@ -396,6 +398,10 @@ bool CmdVector(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterVectorHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::LOADPDF, CmdLoadPdf);
-    table.Set(Cmd::VECTOR, CmdVector);
+    table.Set(Cmd::LOADPDF, CmdLoadPdf,
+              {Slot::PdfFile, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Number, Slot::Dpi, Slot::Angle,
+               Slot::Flags});
+    table.Set(Cmd::VECTOR, CmdVector,
+              {Slot::Range, Slot::ImageFile, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Angle, Slot::Alpha,
+               Slot::Flags, Slot::From, Slot::To});
 }

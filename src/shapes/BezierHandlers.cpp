@@ -14,12 +14,12 @@
 
 namespace {
 
-// The point of items x and x + 1 in pixels, each remembered as the last X or Y.
-QPoint ReadPoint(TShapeLine& line, int xItem)
+// The point of the x and y slots in pixels, each remembered as the last X or Y.
+QPoint ReadPoint(TShapeLine& line, TSlot xSlot, TSlot ySlot)
 {
     TCardContext& context = line.Context();
-    const int x = context.Run().ExprToPixelX(line.Position(xItem), line.Canvas());
-    const int y = context.Run().ExprToPixelY(line.Position(xItem + 1), line.Canvas());
+    const int x = context.Run().ExprToPixelX(line.Position(xSlot), line.Canvas());
+    const int y = context.Run().ExprToPixelY(line.Position(ySlot), line.Canvas());
     return {x, y};
 }
 
@@ -37,15 +37,15 @@ bool CmdBezier(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(9, -1, 10);
+    line.SetupPaint(Slot::Color, TSlot{}, Slot::Thickness);
     TLineArrows arrows;
-    ReadArrowLengths(line, 11, 12, arrows);
-    ReadArrowAngles(line, 13, 14, arrows);
-    line.ExpandPositions(1, 8);
-    const QPoint p0 = ReadPoint(line, 1);
-    const QPoint h1 = ReadPoint(line, 3);
-    const QPoint h2 = ReadPoint(line, 5);
-    const QPoint p3 = ReadPoint(line, 7);
+    ReadArrowLengths(line, Slot::EndArrow, Slot::StartArrow, arrows);
+    ReadArrowAngles(line, Slot::EndAngle, Slot::StartAngle, arrows);
+    line.ExpandPositions(Slot::X, Slot::Y.Nth(2));
+    const QPoint p0 = ReadPoint(line, Slot::X, Slot::Y);
+    const QPoint h1 = ReadPoint(line, Slot::HandleX, Slot::HandleY);
+    const QPoint h2 = ReadPoint(line, Slot::HandleX.Nth(2), Slot::HandleY.Nth(2));
+    const QPoint p3 = ReadPoint(line, Slot::X.Nth(2), Slot::Y.Nth(2));
     line.Draw(p0, [&](QPainter& painter) {
         TStrokePainter stroke(painter);
         stroke.Bezier({p0, h1, h2, p3});
@@ -63,29 +63,29 @@ bool CmdBeziers(TCardContext& context, const TDirectiveCall& call)
     if (!line.Begin())
         return false;
     TCardRun& run = context.Run();
-    if (line.Count() <= 2 && line.Raw(1).trimmed().isEmpty()) {
+    if (!line.Has(Slot::Y) && line.Raw(Slot::X).trimmed().isEmpty()) {
         run.BeziersFirst = true;
         return true;
     }
-    line.SetupPaint(5, -1, 6);
+    line.SetupPaint(Slot::Color, TSlot{}, Slot::Thickness);
     TLineArrows arrows;
-    ReadArrowLengths(line, 7, 8, arrows);
-    ReadArrowAngles(line, 9, 10, arrows);
-    line.ExpandPositions(1, 4);
+    ReadArrowLengths(line, Slot::EndArrow, Slot::StartArrow, arrows);
+    ReadArrowAngles(line, Slot::EndAngle, Slot::StartAngle, arrows);
+    line.ExpandPositions(Slot::X, Slot::HandleY);
     const bool first = run.BeziersFirst;
     QPoint point;
     QPoint handle;
     if (first) {
-        point = ReadPoint(line, 1);
-        handle = ReadPoint(line, 3);
+        point = ReadPoint(line, Slot::X, Slot::Y);
+        handle = ReadPoint(line, Slot::HandleX, Slot::HandleY);
         run.BeziersPosX = point.x();
         run.BeziersPosY = point.y();
         run.BeziersHandleX = handle.x();
         run.BeziersHandleY = handle.y();
         run.BeziersFirst = false;
     } else {
-        handle = ReadPoint(line, 3);
-        point = ReadPoint(line, 1);
+        handle = ReadPoint(line, Slot::HandleX, Slot::HandleY);
+        point = ReadPoint(line, Slot::X, Slot::Y);
     }
     const QPoint previous(run.BeziersPosX, run.BeziersPosY);
     const QPoint previousHandle(run.BeziersHandleX, run.BeziersHandleY);
@@ -108,6 +108,11 @@ bool CmdBeziers(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterBezierHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::BEZIER, CmdBezier);
-    table.Set(Cmd::BEZIERS, CmdBeziers);
+    table.Set(Cmd::BEZIER, CmdBezier,
+              {Slot::X, Slot::Y, Slot::HandleX, Slot::HandleY, Slot::HandleX.Nth(2), Slot::HandleY.Nth(2), Slot::X.Nth(2),
+               Slot::Y.Nth(2), Slot::Color, Slot::Thickness, Slot::EndArrow, Slot::StartArrow, Slot::EndAngle,
+               Slot::StartAngle});
+    table.Set(Cmd::BEZIERS, CmdBeziers,
+              {Slot::X, Slot::Y, Slot::HandleX, Slot::HandleY, Slot::Color, Slot::Thickness, Slot::EndArrow,
+               Slot::StartArrow, Slot::EndAngle, Slot::StartAngle});
 }

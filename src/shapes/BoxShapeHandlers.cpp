@@ -19,12 +19,6 @@ namespace {
 // The text frames leave as the size of a line standing for several frames.
 const QString kFramePlaceholder = QStringLiteral(" 000 ");
 
-// Items of RECTANGLE, ELLIPSE, CIRCLE, RHOMBUS and ROUNDRECT.
-// The argument numbers of the directives of this file.
-namespace BoxShapeArg {
-enum { kX = 1, kWidth = 3, kHeight = 4, kOutline = 5, kInside = 6, kThickness = 7 };
-} // namespace BoxShapeArg
-
 QPoint Corner(const TRect& box)
 {
     return {box.Left, box.Top};
@@ -38,14 +32,14 @@ bool DrawBoxShape(TCardContext& context, const TDirectiveCall& call,
     TShapeLine line(context, call);
     if (!line.InRange())
         return false;
-    if (framePlaceholder && (line.Raw(BoxShapeArg::kWidth) == kFramePlaceholder || line.Raw(BoxShapeArg::kHeight) == kFramePlaceholder))
+    if (framePlaceholder && (line.Raw(Slot::Width) == kFramePlaceholder || line.Raw(Slot::Height) == kFramePlaceholder))
         return false;
     line.MarkDrawn();
-    line.SetupPaint(BoxShapeArg::kOutline, BoxShapeArg::kInside, BoxShapeArg::kThickness);
-    const TRect box = line.CornerSizeBox(BoxShapeArg::kX);
+    line.SetupPaint(Slot::Color, Slot::Color.Nth(2), Slot::Thickness);
+    const TRect box = line.CornerSizeBox(Slot::X);
     line.DrawPath(Corner(box), path(line, box));
     if (line.NeedsRepaint())
-        line.RepaintFills(line.FillArea(box.Left, box.Top, BoxShapeArg::kWidth, BoxShapeArg::kHeight));
+        line.RepaintFills(line.FillArea(box.Left, box.Top, Slot::Width, Slot::Height));
     line.Record(box);
     context.Run().AdvanceLastRect();
     return true;
@@ -66,29 +60,30 @@ QPainterPath EllipsePath(TShapeLine& line, const TRect& box)
 }
 
 // The corners' ellipses: by factors of the box (F, the default: the box's
-// width and height divided by items 8 and 9, 5 without them, item 9 absent
-// making the corners round) or by radii (R: items 8 and 9 as positions).
+// width and height divided by the round width and height, 5 without them,
+// no round height making the corners round) or by radii (R: the round width
+// and height as positions).
 QPainterPath RoundRectPath(TShapeLine& line, const TRect& box)
 {
     TCardContext& context = line.Context();
     const double w = context.Run().LastWidth;
     const double h = context.Run().LastHeight;
-    const QString flags = context.Run().ApplyDefaultFlags(line.Pick(10).toUpper(), QStringLiteral("ROUNDRECT"));
+    const QString flags = context.Run().ApplyDefaultFlags(line.Pick(Slot::Flags).toUpper(), QStringLiteral("ROUNDRECT"));
     double cornerWidth = 0;
     double cornerHeight = 0;
     if (flags.contains(QLatin1Char('R'))) {
         const bool canvas = line.Canvas();
-        cornerWidth = line.Has(8) ? 2.0 * context.Run().XToPixels(canvas, context.Run().ParseX(line.Pick(8)))
+        cornerWidth = line.Has(Slot::RoundWidth) ? 2.0 * context.Run().XToPixels(canvas, context.Run().ParseX(line.Pick(Slot::RoundWidth)))
                                   : RoundHalfEvenInt(w / 2.5);
-        cornerHeight = line.Has(9) ? 2.0 * context.Run().YToPixels(canvas, context.Run().ParseY(line.Pick(9)))
+        cornerHeight = line.Has(Slot::RoundHeight) ? 2.0 * context.Run().YToPixels(canvas, context.Run().ParseY(line.Pick(Slot::RoundHeight)))
                                    : RoundHalfEvenInt(h / 2.5);
     } else {
-        double fx = line.Has(8) ? line.Evaluate(line.Raw(8)) : 5;
+        double fx = line.Has(Slot::RoundWidth) ? line.Evaluate(line.Raw(Slot::RoundWidth)) : 5;
         if (fx == 0)
             fx = 5;
         double fy = 0;
-        if (line.Has(9)) {
-            fy = line.Evaluate(line.Raw(9));
+        if (line.Has(Slot::RoundHeight)) {
+            fy = line.Evaluate(line.Raw(Slot::RoundHeight));
             if (fy == 0)
                 fy = 5;
         } else {
@@ -132,10 +127,10 @@ struct TUnitBox {
 
 TUnitBox ReadUnitBox(TShapeLine& line)
 {
-    line.ExpandPositions(BoxShapeArg::kX, BoxShapeArg::kX + 3);
+    line.ExpandPositions(Slot::X, Slot::Height);
     TCardContext& context = line.Context();
-    return {context.Run().ParseX(line.Position(1)), context.Run().ParseY(line.Position(2)), context.Run().ParseX(line.Position(3)),
-            context.Run().ParseY(line.Position(4))};
+    return {context.Run().ParseX(line.Position(Slot::X)), context.Run().ParseY(line.Position(Slot::Y)), context.Run().ParseX(line.Position(Slot::Width)),
+            context.Run().ParseY(line.Position(Slot::Height))};
 }
 
 TRect UnitsToPixels(TShapeLine& line, double left, double top, double right, double bottom)
@@ -153,7 +148,7 @@ bool CmdCircle(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(BoxShapeArg::kOutline, BoxShapeArg::kInside, BoxShapeArg::kThickness);
+    line.SetupPaint(Slot::Color, Slot::Color.Nth(2), Slot::Thickness);
     const TUnitBox u = ReadUnitBox(line);
     const TRect square = u.W >= u.H
         ? UnitsToPixels(line, u.X + (u.W - u.H) / 2, u.Y, u.X + (u.W - u.H) / 2 + u.H, u.Y + u.H)
@@ -173,8 +168,8 @@ bool CmdRhombus(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(BoxShapeArg::kOutline, BoxShapeArg::kInside, BoxShapeArg::kThickness);
-    const double t = line.Has(BoxShapeArg::kThickness) ? context.Run().ParseX(line.Number(BoxShapeArg::kThickness)) : 0;
+    line.SetupPaint(Slot::Color, Slot::Color.Nth(2), Slot::Thickness);
+    const double t = line.Has(Slot::Thickness) ? context.Run().ParseX(line.Number(Slot::Thickness)) : 0;
     const TUnitBox u = ReadUnitBox(line);
     const TRect box = context.Run().PenStyle == kPenInsideFrame
         ? UnitsToPixels(line, u.X + t / 2, u.Y + t / 2, u.X + u.W - t, u.Y + u.H - t)
@@ -196,10 +191,10 @@ bool CmdPie(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(7, 8, 9);
-    const TRect box = line.PixelBox(BoxShapeArg::kX);
-    const double start = line.Evaluate(line.Pick(5));
-    const double end = line.Evaluate(line.Pick(6));
+    line.SetupPaint(Slot::Color, Slot::Color.Nth(2), Slot::Thickness);
+    const TRect box = line.PixelBox(Slot::X);
+    const double start = line.Evaluate(line.Pick(Slot::StartAngle));
+    const double end = line.Evaluate(line.Pick(Slot::EndAngle));
     line.Draw(Corner(box), [&](QPainter& painter) {
         // The outline runs through the box's edge pixels: a thin line lies on
         // the pixels its corners name, a wide one is centred on them.
@@ -211,7 +206,7 @@ bool CmdPie(TCardContext& context, const TDirectiveCall& call)
         PieByAngles(painter, box.Left, box.Top, box.Width() - shrink, box.Height() - shrink, start, end);
     });
     if (line.NeedsRepaint())
-        line.RepaintFills(line.FillArea(box.Left, box.Top, BoxShapeArg::kWidth, BoxShapeArg::kHeight));
+        line.RepaintFills(line.FillArea(box.Left, box.Top, Slot::Width, Slot::Height));
     line.Record(box);
     context.Run().AdvanceLastRect();
     return true;
@@ -230,21 +225,21 @@ bool CmdButton(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.ExpandPositions(BoxShapeArg::kX, 5);
-    const TRect box = line.PixelBox(BoxShapeArg::kX);
-    const int depth = context.Run().ExprToPixelX(line.Position(5), line.Canvas());
+    line.ExpandPositions(Slot::X, Slot::Depth);
+    const TRect box = line.PixelBox(Slot::X);
+    const int depth = context.Run().ExprToPixelX(line.Position(Slot::Depth), line.Canvas());
     if (depth != 0) {
-        const QString flags = context.Run().ApplyDefaultFlags(line.Pick(6).toUpper(), QStringLiteral("BUTTON"));
+        const QString flags = context.Run().ApplyDefaultFlags(line.Pick(Slot::Flags).toUpper(), QStringLiteral("BUTTON"));
         int top = 0;
         int left = 0;
         int right = 0;
         int bottom = 0;
         if (line.Count() > 7)
-            top = left = right = bottom = WholeNumber(line.Pick(7));
+            top = left = right = bottom = WholeNumber(line.Pick(Slot::ModTop));
         if (line.Count() > 10) {
-            left = WholeNumber(line.Pick(8));
-            right = WholeNumber(line.Pick(9));
-            bottom = WholeNumber(line.Pick(10));
+            left = WholeNumber(line.Pick(Slot::ModLeft));
+            right = WholeNumber(line.Pick(Slot::ModRight));
+            bottom = WholeNumber(line.Pick(Slot::ModBottom));
         }
         if (flags.contains(QLatin1Char('I'))) {
             top = -30, left = -50, right = 50, bottom = 30;
@@ -262,11 +257,11 @@ bool CmdButton(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterBoxShapeHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::RECTANGLE, CmdRectangle);
-    table.Set(Cmd::ROUNDRECT, CmdRoundRect);
-    table.Set(Cmd::ELLIPSE, CmdEllipse);
-    table.Set(Cmd::CIRCLE, CmdCircle);
-    table.Set(Cmd::RHOMBUS, CmdRhombus);
-    table.Set(Cmd::PIE, CmdPie);
-    table.Set(Cmd::BUTTON, CmdButton);
+    table.Set(Cmd::RECTANGLE, CmdRectangle, {Slot::Width, Slot::Height, Slot::X, Slot::Y, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
+    table.Set(Cmd::ROUNDRECT, CmdRoundRect, {Slot::Width, Slot::Height, Slot::X, Slot::Y, Slot::Color, Slot::Color.Nth(2), Slot::Thickness, Slot::Flags, Slot::RoundWidth, Slot::RoundHeight});
+    table.Set(Cmd::ELLIPSE, CmdEllipse, {Slot::Width, Slot::Height, Slot::X, Slot::Y, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
+    table.Set(Cmd::CIRCLE, CmdCircle, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
+    table.Set(Cmd::RHOMBUS, CmdRhombus, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Thickness, Slot::Color, Slot::Color.Nth(2)});
+    table.Set(Cmd::PIE, CmdPie, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::StartAngle, Slot::EndAngle, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
+    table.Set(Cmd::BUTTON, CmdButton, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Depth, Slot::Flags, Slot::ModTop, Slot::ModLeft, Slot::ModRight, Slot::ModBottom});
 }

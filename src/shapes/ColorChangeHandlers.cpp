@@ -34,8 +34,9 @@ public:
     TColorChangeLine(TCardContext& context, const TDirectiveCall& call) : TLineValues(context, call), m_context(context)
     {
         // The rectangle's braces are expanded once, before anything else.
-        for (int i = 1; i <= 4; ++i)
-            m_rectangle[i - 1] = Expand(Param(i));
+        const TSlot sides[] = {Slot::X, Slot::Y, Slot::Width, Slot::Height};
+        for (int i = 0; i < 4; ++i)
+            m_rectangle[i] = Expand(Param(sides[i]));
     }
 
     static bool Integer(const QString& text, int& value) { return TryStrToInt(text.trimmed(), value); }
@@ -64,8 +65,8 @@ public:
     // The corner radius: picked over every card of the deck.
     int CornerRadius() const
     {
-        const QString text = Param(11);
-        if (Count() < 12 || text.isEmpty())
+        const QString text = Param(Slot::CornerRounding);
+        if (text.isEmpty())
             return 0;
         const QString all = QStringLiteral("1-") + QString::number(std::max(m_context.Script().CardCount, 1));
         return m_context.Run().XToPixels(m_context.IsCanvas(), m_context.Run().ParseX(PickWithin(text, all)));
@@ -76,13 +77,13 @@ private:
     QString m_rectangle[4];
 };
 
-// The colours of parameter i: the card's one, or with "All colors" a "|"
+// The colours of the slot: the card's one, or with "All colors" a "|"
 // list of several.
-QStringList ColourList(const TColorChangeLine& line, int i, bool all)
+QStringList ColourList(const TColorChangeLine& line, TSlot slot, bool all)
 {
     if (!all)
-        return {line.Value(i)};
-    const TStringListD items = SplitParams(line.Expand(line.Param(i)));
+        return {line.Value(slot)};
+    const TStringListD items = SplitParams(line.Expand(line.Param(slot)));
     QStringList list;
     for (int k = 0; k < items.Count(); ++k)
         list.append(items[k]);
@@ -100,8 +101,8 @@ bool CmdColorChange(TCardContext& context, const TDirectiveCall& call)
     const TColorChangeLine line(context, call);
 
     QString flags;
-    if (line.Count() >= 9)
-        flags = run.ApplyDefaultFlags(line.Pick(line.Param(8).toUpper()),
+    if (line.Has(Slot::Flags))
+        flags = run.ApplyDefaultFlags(line.Pick(line.Param(Slot::Flags).toUpper()),
                                       QStringLiteral("COLORCHANGE"));
     QString steps;
     for (const QChar c : flags) {
@@ -115,22 +116,22 @@ bool CmdColorChange(TCardContext& context, const TDirectiveCall& call)
     const bool all = flags.contains(QLatin1Char('A'));
 
     QStringList sources;
-    for (const QString& s : ColourList(line, 5, all)) {
+    for (const QString& s : ColourList(line, Slot::Color, all)) {
         if (s.startsWith(QLatin1Char('#')) && s.size() == 7)
             sources.append(s);
     }
     QStringList destinations;
-    for (const QString& d : ColourList(line, 6, all)) {
+    for (const QString& d : ColourList(line, Slot::Color.Nth(2), all)) {
         if (d.startsWith(QLatin1Char('#')))
             destinations.append(d);
     }
 
     int level = 0;
-    if (!TColorChangeLine::Integer(line.Value(7), level))
+    if (!TColorChangeLine::Integer(line.Value(Slot::Level), level))
         level = 0;
     std::shared_ptr<const TPngMask> mask;
-    if (line.Count() >= 10) {
-        const QString name = SafePath(line.Value(9));
+    if (line.Has(Slot::MaskFile)) {
+        const QString name = SafePath(line.Value(Slot::MaskFile));
         const QString refusal = RefusedFileNameMessage(name);
         if (!refusal.isEmpty()) {
             context.Report(call, refusal);
@@ -144,14 +145,14 @@ bool CmdColorChange(TCardContext& context, const TDirectiveCall& call)
             }
         }
     }
-    const QString schema = line.Count() >= 11 ? line.Value(10) : QString();
+    const QString schema = line.Has(Slot::Schema) ? line.Value(Slot::Schema) : QString();
     const int corner = line.CornerRadius();
     int level2 = -1;
-    const bool level2Given = line.Count() >= 13 && TColorChangeLine::Integer(line.Value(12), level2);
+    const bool level2Given = line.Has(Slot::Level2) && TColorChangeLine::Integer(line.Value(Slot::Level2), level2);
     if (!level2Given)
         level2 = -1;
-    const TStringListD alphaPresets = line.Count() >= 14 ? SplitParams(line.Param(13)) : SplitParams(QStringLiteral("100"));
-    const TStringListD levelPresets = line.Count() >= 15 ? SplitParams(line.Param(14)) : SplitParams(QString());
+    const TStringListD alphaPresets = line.Has(Slot::AlphaPreset) ? SplitParams(line.Param(Slot::AlphaPreset)) : SplitParams(QStringLiteral("100"));
+    const TStringListD levelPresets = line.Has(Slot::LevelPreset) ? SplitParams(line.Param(Slot::LevelPreset)) : SplitParams(QString());
 
     QImage& surface = context.Surface();
     QImage stored;
@@ -273,5 +274,7 @@ bool CmdColorChange(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterColorChangeHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::COLORCHANGE, CmdColorChange);
+    table.Set(Cmd::COLORCHANGE, CmdColorChange,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Color.Nth(2), Slot::Level, Slot::Flags,
+               Slot::MaskFile, Slot::Schema, Slot::CornerRounding, Slot::Level2, Slot::AlphaPreset, Slot::LevelPreset});
 }

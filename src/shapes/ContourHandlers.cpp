@@ -21,11 +21,10 @@ bool CmdContour(TCardContext& context, const TDirectiveCall& call)
     run.DrawnFlag = true;
     const TLineValues line(context, call);
     const bool canvas = context.IsCanvas();
-    const int count = line.Count();
-    const auto param = [&](int i) { return line.Param(i); };
+    const auto param = [&](TSlot slot) { return line.Param(slot); };
     const auto pick = [&](const QString& text) { return line.Pick(text); };
     const auto expand = [&](const QString& text) { return line.ExpandWhole(text); };
-    const auto pixels = [&](int i) { return context.Run().ExprToPixelWidth(pick(expand(param(i))), canvas, true); };
+    const auto pixels = [&](TSlot slot) { return context.Run().ExprToPixelWidth(pick(expand(param(slot))), canvas, true); };
     const auto orDefault = [](const QString& text, const char* fallback) {
         return text.trimmed().isEmpty() ? QString::fromLatin1(fallback) : text;
     };
@@ -33,33 +32,33 @@ bool CmdContour(TCardContext& context, const TDirectiveCall& call)
     // Distances far beyond the card move every line off it.
     constexpr int kFarOff = 1 << 24;
     TContourStyle style;
-    style.X = context.Run().XToPixels(canvas, context.Run().ParseX(orDefault(pick(param(1)), "0")));
-    style.Y = context.Run().YToPixels(canvas, context.Run().ParseY(orDefault(pick(param(2)), "0")));
+    style.X = context.Run().XToPixels(canvas, context.Run().ParseX(orDefault(pick(param(Slot::X)), "0")));
+    style.Y = context.Run().YToPixels(canvas, context.Run().ParseY(orDefault(pick(param(Slot::Y)), "0")));
     const int grow = run.Correction ? 1 : 0;
-    style.W = context.Script().SizeXToPixels(canvas, context.Run().ParseX(orDefault(pick(param(3)), "100%"))) + grow;
-    style.H = context.Script().SizeYToPixels(canvas, context.Run().ParseY(orDefault(pick(param(4)), "100%"))) + grow;
-    const QString colours = line.Value(5);
+    style.W = context.Script().SizeXToPixels(canvas, context.Run().ParseX(orDefault(pick(param(Slot::Width)), "100%"))) + grow;
+    style.H = context.Script().SizeYToPixels(canvas, context.Run().ParseY(orDefault(pick(param(Slot::Height)), "100%"))) + grow;
+    const QString colours = line.Value(Slot::Color);
     style.Colours = orDefault(colours, "#000000");
-    style.Thickness = pixels(6);
+    style.Thickness = pixels(Slot::Thickness);
     if (style.Thickness < 1)
         style.Thickness = 0;
-    style.Pattern = expand(pick(param(7).toUpper()));
+    style.Pattern = expand(pick(param(Slot::Pattern).toUpper()));
     style.Distance = style.Thickness;
-    if (!expand(param(8)).isEmpty()) {
-        const int distance = pixels(8);
+    if (!expand(param(Slot::Distance)).isEmpty()) {
+        const int distance = pixels(Slot::Distance);
         style.Inverted = distance < 0;
         style.Distance = std::abs(distance);
     }
-    if (!expand(param(9)).isEmpty())
-        style.Random = std::clamp(pixels(9), 0, kFarOff);
-    const int offset = expand(param(10)).isEmpty() ? 0 : std::clamp(pixels(10), -kFarOff, kFarOff);
-    const QString flags = run.ApplyDefaultFlags(pick(param(11).toUpper()), QStringLiteral("CONTOUR"));
+    if (!expand(param(Slot::Random)).isEmpty())
+        style.Random = std::clamp(pixels(Slot::Random), 0, kFarOff);
+    const int offset = expand(param(Slot::Offset)).isEmpty() ? 0 : std::clamp(pixels(Slot::Offset), -kFarOff, kFarOff);
+    const QString flags = run.ApplyDefaultFlags(pick(param(Slot::Flags).toUpper()), QStringLiteral("CONTOUR"));
     style.Curve = flags.contains(QLatin1Char('C'));
     style.Limit = flags.contains(QLatin1Char('L'));
-    if (!expand(param(12)).isEmpty())
-        style.Gap = std::clamp(pixels(12), -kFarOff, kFarOff);
+    if (!expand(param(Slot::Gap)).isEmpty())
+        style.Gap = std::clamp(pixels(Slot::Gap), -kFarOff, kFarOff);
     int curves = 1;
-    if (count >= 14 && TryStrToInt(expand(param(13)).trimmed(), curves))
+    if (line.Has(Slot::Curves) && TryStrToInt(expand(param(Slot::Curves)).trimmed(), curves))
         style.Curves = curves;
 
     // The outline of the elements, each grown by the offset.
@@ -79,5 +78,7 @@ bool CmdContour(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterContourHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::CONTOUR, CmdContour);
+    table.Set(Cmd::CONTOUR, CmdContour,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Thickness, Slot::Pattern, Slot::Distance,
+               Slot::Random, Slot::Offset, Slot::Flags, Slot::Gap, Slot::Curves});
 }

@@ -20,15 +20,15 @@ bool CmdBackground(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.ExpandPositions(1, 4);
+    line.ExpandPositions(Slot::X, Slot::Height);
     const bool canvas = line.Canvas();
-    const int x = context.Run().XToPixels(canvas, context.Run().ParseX(line.Position(1)));
-    const int y = context.Run().YToPixels(canvas, context.Run().ParseY(line.Position(2)));
-    const int w = context.Script().SizeXToPixels(canvas, context.Run().ParseX(line.Position(3)));
-    const int h = context.Script().SizeYToPixels(canvas, context.Run().ParseY(line.Position(4)));
+    const int x = context.Run().XToPixels(canvas, context.Run().ParseX(line.Position(Slot::X)));
+    const int y = context.Run().YToPixels(canvas, context.Run().ParseY(line.Position(Slot::Y)));
+    const int w = context.Script().SizeXToPixels(canvas, context.Run().ParseX(line.Position(Slot::Width)));
+    const int h = context.Script().SizeYToPixels(canvas, context.Run().ParseY(line.Position(Slot::Height)));
     TBlendSettings settings;
-    if (line.Count() >= 7) {
-        const QString flags = context.Run().ApplyDefaultFlags(line.Pick(6).toUpper(), QStringLiteral("BACKGROUND"));
+    if (line.Has(Slot::Flags)) {
+        const QString flags = context.Run().ApplyDefaultFlags(line.Pick(Slot::Flags).toUpper(), QStringLiteral("BACKGROUND"));
         settings.Metric = flags.contains(QLatin1Char('K')) ? 2 : (flags.contains(QLatin1Char('M')) ? 1 : 0);
         settings.Test = flags.contains(QLatin1Char('O'))   ? kBlendOdd
             : flags.contains(QLatin1Char('N'))             ? kBlendEven
@@ -36,14 +36,15 @@ bool CmdBackground(TCardContext& context, const TDirectiveCall& call)
             : flags.contains(QLatin1Char('S'))             ? kBlendMore
                                                            : kBlendNoTest;
     }
-    if (line.Count() >= 8)
-        settings.Distance = context.Run().XToPixels(canvas, context.Run().ParseX(line.Colour(7)));
-    int* offsets[] = {&settings.Red, &settings.Green, &settings.Blue};
-    for (int i = 0; i < 3; ++i) {
-        if (line.Has(8 + i))
-            *offsets[i] = RoundHalfEvenInt(context.Run().ParseX(line.Colour(8 + i)));
+    if (line.Has(Slot::Distance))
+        settings.Distance = context.Run().XToPixels(canvas, context.Run().ParseX(line.Colour(Slot::Distance)));
+    const std::pair<TSlot, int*> offsets[] = {
+        {Slot::Red, &settings.Red}, {Slot::Green, &settings.Green}, {Slot::Blue, &settings.Blue}};
+    for (const auto& [slot, offset] : offsets) {
+        if (line.Has(slot))
+            *offset = RoundHalfEvenInt(context.Run().ParseX(line.Colour(slot)));
     }
-    const std::vector<TObjRect> areas = FramesToBackgroundAreas(context, line.Pick(5).trimmed().toUpper());
+    const std::vector<TObjRect> areas = FramesToBackgroundAreas(context, line.Pick(Slot::Frames).trimmed().toUpper());
     const int grow = context.Run().Correction ? 1 : 0;
     BlendAreaColours(context.Surface(), TRect{x, y, x + w + grow, y + h + grow}, settings, areas);
     line.Record(TRect{x, y, x + w, y + h});
@@ -56,23 +57,23 @@ bool CmdFill(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    const auto colourOr = [&line](int item) {
-        const QString colour = line.Colour(item);
+    const auto colourOr = [&line](TSlot slot) {
+        const QString colour = line.Colour(slot);
         return colour.isEmpty() ? QStringLiteral("#000000") : colour;
     };
-    const QString fill = colourOr(3);
-    const QString limit = colourOr(4);
+    const QString fill = colourOr(Slot::Color);
+    const QString limit = colourOr(Slot::Color.Nth(2));
     const bool gradient = HasManyHashes(fill);
     TCardRun& run = context.Run();
     const QString key = gradient ? GradientKeyColor(QString(), QString(), line.Reader(), run.Random) : fill;
     const TColor keyColour = context.Run().ParseColor(key);
     const QBrush brush = ShapeBrush(keyColour, run);
-    line.ExpandPositions(1, 2);
-    const QPoint start(context.Run().ExprToPixelX(line.Position(1), line.Canvas()),
-                       context.Run().ExprToPixelY(line.Position(2), line.Canvas()));
+    line.ExpandPositions(Slot::X, Slot::Y);
+    const QPoint start(context.Run().ExprToPixelX(line.Position(Slot::X), line.Canvas()),
+                       context.Run().ExprToPixelY(line.Position(Slot::Y), line.Canvas()));
     const QPoint origin = !run.BrushImage.isNull() && run.BrushRelative ? start : QPoint(0, 0);
     TFloodMode mode = TFloodMode::Border;
-    if (line.Count() > 5 && run.ApplyDefaultFlags(line.Pick(5).toUpper(), QStringLiteral("FILL")).contains(QLatin1Char('A')))
+    if (line.Has(Slot::Flags) && run.ApplyDefaultFlags(line.Pick(Slot::Flags).toUpper(), QStringLiteral("FILL")).contains(QLatin1Char('A')))
         mode = TFloodMode::Surface;
     FloodFill(context.Surface(), start, context.Run().ParseColor(limit), mode, brush, origin);
     if (gradient) {
@@ -87,6 +88,8 @@ bool CmdFill(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterFillHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::BACKGROUND, CmdBackground);
-    table.Set(Cmd::FILL, CmdFill);
+    table.Set(Cmd::BACKGROUND, CmdBackground,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Frames, Slot::Flags, Slot::Distance, Slot::Red,
+               Slot::Green, Slot::Blue});
+    table.Set(Cmd::FILL, CmdFill, {Slot::X, Slot::Y, Slot::Color, Slot::Color.Nth(2), Slot::Flags});
 }

@@ -28,9 +28,9 @@ namespace {
 // Cells of a grid at most: far beyond the pixels of any card.
 constexpr qint64 kMaxCells = 100000;
 
-int CellCount(TShapeLine& line, int item)
+int CellCount(TShapeLine& line, TSlot slot)
 {
-    const double value = line.Evaluate(line.Position(item));
+    const double value = line.Evaluate(line.Position(slot));
     if (!std::isfinite(value))
         return 0;
     return int(std::clamp(RoundHalfEven(value), qint64(0), kMaxCells));
@@ -41,21 +41,21 @@ bool CmdGrid(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(5, -1, 6);
-    const QString pattern = line.Count() == 10 ? ReadPattern(line, 9) : QString();
-    line.ExpandPositions(1, 4);
-    line.ExpandPositions(7, 8);
+    line.SetupPaint(Slot::Color, TSlot{}, Slot::Thickness);
+    const QString pattern = ReadPattern(line, Slot::Pattern);
+    line.ExpandPositions(Slot::X, Slot::Height);
+    line.ExpandPositions(Slot::HorizontalCells, Slot::VerticalCells);
     const bool canvas = line.Canvas();
-    const double xu = context.Run().ParseX(line.Position(1));
-    const double yu = context.Run().ParseY(line.Position(2));
-    const double wu = context.Run().ParseX(line.Position(3));
-    const double hu = context.Run().ParseY(line.Position(4));
+    const double xu = context.Run().ParseX(line.Position(Slot::X));
+    const double yu = context.Run().ParseY(line.Position(Slot::Y));
+    const double wu = context.Run().ParseX(line.Position(Slot::Width));
+    const double hu = context.Run().ParseY(line.Position(Slot::Height));
     const int x = context.Run().XToPixels(canvas, xu);
     const int y = context.Run().YToPixels(canvas, yu);
     const int r = context.Run().XToPixels(canvas, xu + wu);
     const int b = context.Run().YToPixels(canvas, yu + hu);
-    const int columns = CellCount(line, 7);
-    const int rows = CellCount(line, 8);
+    const int columns = CellCount(line, Slot::HorizontalCells);
+    const int rows = CellCount(line, Slot::VerticalCells);
     const int t = line.Thickness();
     line.Draw(QPoint(x, y), [&](QPainter& painter) {
         TStrokePainter stroke(painter);
@@ -73,7 +73,7 @@ bool CmdGrid(TCardContext& context, const TDirectiveCall& call)
         }
     });
     if (line.NeedsRepaint())
-        line.RepaintFills(line.FillArea(x, y, 3, 4));
+        line.RepaintFills(line.FillArea(x, y, Slot::Width, Slot::Height));
     line.Record({x, y, r - 1, b - 1});
     return true;
 }
@@ -104,19 +104,19 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    const QString flags = context.Run().ApplyDefaultFlags(line.Pick(6).toUpper(), QStringLiteral("HEXGRID"));
+    const QString flags = context.Run().ApplyDefaultFlags(line.Pick(Slot::Flags).toUpper(), QStringLiteral("HEXGRID"));
     const bool drawHexagons = !flags.contains(QLatin1Char('X'));
     const bool dots = flags.contains(QLatin1Char('D'));
     THexLabelStyle labels = HexLabelStyle(flags);
-    line.SetupPaint(7, -1, 9);
+    line.SetupPaint(Slot::Color, TSlot{}, Slot::Thickness);
 
     // The inside: hollow without the item or with EMPTY.
     TCardRun& run = context.Run();
     QBrush inside(Qt::NoBrush);
     QString insideSpec;
     QString insideKey;
-    if (line.Has(8)) {
-        QString colour = line.Colour(8);
+    if (line.Has(Slot::Color.Nth(2))) {
+        QString colour = line.Colour(Slot::Color.Nth(2));
         if (colour.isEmpty())
             colour = QStringLiteral("EMPTY");
         if (colour.toUpper() != QLatin1String("EMPTY")) {
@@ -129,17 +129,17 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
         }
     }
 
-    line.ExpandPositions(1, 5);
-    const TRect box = line.PixelBox(1);
+    line.ExpandPositions(Slot::X, Slot::HexSize);
+    const TRect box = line.PixelBox(Slot::X);
     const int x0 = box.Left;
     const int y0 = box.Top;
     const int width = box.Width();
     const int height = box.Height();
     const int lastX = run.LastX;
-    const double s = context.Run().ExprToPixelX(line.Position(5), line.Canvas());
+    const double s = context.Run().ExprToPixelX(line.Position(Slot::HexSize), line.Canvas());
     run.LastX = lastX;
     if (!(s > 0)) {
-        context.Report(call, QStringLiteral("Invalid hexagon side <%1>").arg(line.Position(5)));
+        context.Report(call, QStringLiteral("Invalid hexagon side <%1>").arg(line.Position(Slot::HexSize)));
         return false;
     }
 
@@ -196,6 +196,6 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterGridHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::GRID, CmdGrid);
-    table.Set(Cmd::HEXGRID, CmdHexGrid);
+    table.Set(Cmd::GRID, CmdGrid, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Pattern, Slot::HorizontalCells, Slot::VerticalCells, Slot::Color, Slot::Thickness});
+    table.Set(Cmd::HEXGRID, CmdHexGrid, {Slot::Flags, Slot::Color.Nth(2), Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::HexSize, Slot::Color, Slot::Thickness});
 }

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
-QString ReadPattern(TShapeLine& line, int item)
+QString ReadPattern(TShapeLine& line, TSlot slot)
 {
-    if (!line.Has(item))
+    if (!line.Has(slot))
         return QString();
-    QString pattern = line.Pick(item).toUpper();
+    QString pattern = line.Pick(slot).toUpper();
     if (IsBraced(pattern))
         pattern = line.Context().Run().ExpandBraces(pattern, false).toUpper();
     return pattern;
@@ -21,21 +21,21 @@ QString ReadPattern(TShapeLine& line, int item)
 
 namespace {
 
-int ReadLength(TShapeLine& line, int item)
+int ReadLength(TShapeLine& line, TSlot slot)
 {
-    if (!line.Has(item))
+    if (!line.Has(slot))
         return 0;
-    const QString value = line.Number(item);
+    const QString value = line.Number(slot);
     if (value.trimmed().isEmpty())
         return 0;
     return line.Context().Run().ExprToPixelX(value, line.Canvas());
 }
 
-void ReadAngle(TShapeLine& line, int item, TArrow& arrow)
+void ReadAngle(TShapeLine& line, TSlot slot, TArrow& arrow)
 {
-    if (!line.Has(item))
+    if (!line.Has(slot))
         return;
-    const QString value = line.Number(item);
+    const QString value = line.Number(slot);
     if (value.trimmed().isEmpty())
         return;
     const double angle = line.Evaluate(value);
@@ -46,23 +46,23 @@ void ReadAngle(TShapeLine& line, int item, TArrow& arrow)
 
 } // namespace
 
-void ReadArrowLengths(TShapeLine& line, int endItem, int startItem, TLineArrows& arrows)
+void ReadArrowLengths(TShapeLine& line, TSlot endSlot, TSlot startSlot, TLineArrows& arrows)
 {
-    arrows.End.Length = ReadLength(line, endItem);
-    arrows.Start.Length = ReadLength(line, startItem);
+    arrows.End.Length = ReadLength(line, endSlot);
+    arrows.Start.Length = ReadLength(line, startSlot);
 }
 
-void ReadArrowAngles(TShapeLine& line, int endItem, int startItem, TLineArrows& arrows)
+void ReadArrowAngles(TShapeLine& line, TSlot endSlot, TSlot startSlot, TLineArrows& arrows)
 {
-    ReadAngle(line, endItem, arrows.End);
-    ReadAngle(line, startItem, arrows.Start);
+    ReadAngle(line, endSlot, arrows.End);
+    ReadAngle(line, startSlot, arrows.Start);
 }
 
-int ReadPatternScale(TShapeLine& line, int item)
+int ReadPatternScale(TShapeLine& line, TSlot slot)
 {
-    if (!line.Has(item))
+    if (!line.Has(slot))
         return line.Thickness();
-    const QString value = line.Number(item);
+    const QString value = line.Number(slot);
     if (value.trimmed().isEmpty())
         return line.Thickness();
     return std::max(1, line.Context().Run().ExprToPixelWidth(value, line.Canvas()));

@@ -20,18 +20,18 @@ struct TLineArrows {
     TArrow Start;
 };
 
-// The pattern item upper-cased and picked, expanded when wholly in braces;
-// empty without the item.
-QString ReadPattern(TShapeLine& line, int item);
-// The arrow lengths, end item first: converted as horizontal positions
+// The pattern value upper-cased and picked, expanded when wholly in braces;
+// empty without the value.
+QString ReadPattern(TShapeLine& line, TSlot slot);
+// The arrow lengths, end slot first: converted as horizontal positions
 // (remembered as the last X); absent or empty, no arrow.
-void ReadArrowLengths(TShapeLine& line, int endItem, int startItem, TLineArrows& arrows);
-// The spoke angles, end item first: rounded degrees, negative for a closed
+void ReadArrowLengths(TShapeLine& line, TSlot endSlot, TSlot startSlot, TLineArrows& arrows);
+// The spoke angles, end slot first: rounded degrees, negative for a closed
 // head; absent or empty, 45 and open.
-void ReadArrowAngles(TShapeLine& line, int endItem, int startItem, TLineArrows& arrows);
-// The pattern's scale: the item as a width in pixels (at least 1), the
+void ReadArrowAngles(TShapeLine& line, TSlot endSlot, TSlot startSlot, TLineArrows& arrows);
+// The pattern's scale: the value as a width in pixels (at least 1), the
 // thickness without it.
-int ReadPatternScale(TShapeLine& line, int item);
+int ReadPatternScale(TShapeLine& line, TSlot slot);
 
 // The head at tip pointing away from from: both spokes from the tip, and the
 // side between their ends for a closed head, each with the pattern. Nothing

@@ -14,13 +14,6 @@
 
 namespace {
 
-// Items of LINE.
-// The argument numbers of the directives of this file.
-namespace LineArg {
-enum { kX1 = 1, kY2 = 4, kColour = 5, kThickness = 6, kPattern = 7, kEndArrow = 8, kStartArrow = 9,
-       kEndAngle = 10, kStartAngle = 11, kScale = 12 };
-} // namespace LineArg
-
 // The line from a to b with its pattern, then the arrow at b and the one at a.
 void DrawArrowedLine(TStrokePainter& stroke, QPoint a, QPoint b, const TLineArrows& arrows, int scale,
                      const QString& pattern)
@@ -35,19 +28,19 @@ bool CmdLine(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(LineArg::kColour, -1, LineArg::kThickness);
-    const QString pattern = ReadPattern(line, LineArg::kPattern);
+    line.SetupPaint(Slot::Color, TSlot{}, Slot::Thickness);
+    const QString pattern = ReadPattern(line, Slot::Pattern);
     TLineArrows arrows;
-    ReadArrowLengths(line, LineArg::kEndArrow, LineArg::kStartArrow, arrows);
-    ReadArrowAngles(line, LineArg::kEndAngle, LineArg::kStartAngle, arrows);
-    const int scale = ReadPatternScale(line, LineArg::kScale);
+    ReadArrowLengths(line, Slot::EndArrow, Slot::StartArrow, arrows);
+    ReadArrowAngles(line, Slot::EndAngle, Slot::StartAngle, arrows);
+    const int scale = ReadPatternScale(line, Slot::Distance);
 
-    line.ExpandPositions(LineArg::kX1, LineArg::kY2);
+    line.ExpandPositions(Slot::X, Slot::Y.Nth(2));
     const bool canvas = line.Canvas();
-    const int x1 = context.Run().ExprToPixelX(line.Position(1), canvas);
-    const int y1 = context.Run().ExprToPixelY(line.Position(2), canvas);
-    const int x2 = context.Run().ExprToPixelX(line.Position(3), canvas);
-    const int y2 = context.Run().ExprToPixelY(line.Position(4), canvas);
+    const int x1 = context.Run().ExprToPixelX(line.Position(Slot::X), canvas);
+    const int y1 = context.Run().ExprToPixelY(line.Position(Slot::Y), canvas);
+    const int x2 = context.Run().ExprToPixelX(line.Position(Slot::X.Nth(2)), canvas);
+    const int y2 = context.Run().ExprToPixelY(line.Position(Slot::Y.Nth(2)), canvas);
     const QPoint a(x1, y1);
     const QPoint b(x2, y2);
     line.Draw(a, [&](QPainter& painter) {
@@ -80,22 +73,22 @@ bool CmdLineRect(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(5, -1, 6);
-    const QString pattern = ReadPattern(line, 7);
+    line.SetupPaint(Slot::Color, TSlot{}, Slot::Thickness);
+    const QString pattern = ReadPattern(line, Slot::Pattern);
     TLineArrows arrows;
-    ReadArrowLengths(line, 8, 9, arrows);
-    QString flags = context.Run().ApplyDefaultFlags(line.Pick(10).toUpper(), QStringLiteral("LINERECT"));
+    ReadArrowLengths(line, Slot::EndArrow, Slot::StartArrow, arrows);
+    QString flags = context.Run().ApplyDefaultFlags(line.Pick(Slot::Flags).toUpper(), QStringLiteral("LINERECT"));
     if (flags.trimmed().isEmpty())
         flags = QStringLiteral("D");
-    ReadArrowAngles(line, 11, 12, arrows);
-    const int scale = ReadPatternScale(line, 13);
+    ReadArrowAngles(line, Slot::EndAngle, Slot::StartAngle, arrows);
+    const int scale = ReadPatternScale(line, Slot::Distance);
 
-    line.ExpandPositions(1, 4);
+    line.ExpandPositions(Slot::X, Slot::Height);
     const bool canvas = line.Canvas();
-    const int x = context.Run().ExprToPixelX(line.Position(1), canvas);
-    const int y = context.Run().ExprToPixelY(line.Position(2), canvas);
-    int width = context.Run().ExprToPixelWidth(line.Position(3), canvas);
-    int height = context.Run().ExprToPixelHeight(line.Position(4), canvas);
+    const int x = context.Run().ExprToPixelX(line.Position(Slot::X), canvas);
+    const int y = context.Run().ExprToPixelY(line.Position(Slot::Y), canvas);
+    int width = context.Run().ExprToPixelWidth(line.Position(Slot::Width), canvas);
+    int height = context.Run().ExprToPixelHeight(line.Position(Slot::Height), canvas);
     const int xs[] = {x, x + width / 2, x + width};
     const int ys[] = {y, y + height / 2, y + height};
     line.Draw(QPoint(x, y), [&](QPainter& painter) {
@@ -133,6 +126,6 @@ bool CmdLineRect(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterLineHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::LINE, CmdLine);
-    table.Set(Cmd::LINERECT, CmdLineRect);
+    table.Set(Cmd::LINE, CmdLine, {Slot::X, Slot::Y, Slot::X.Nth(2), Slot::Y.Nth(2), Slot::Pattern, Slot::EndArrow, Slot::StartArrow, Slot::EndAngle, Slot::StartAngle, Slot::Distance, Slot::Color, Slot::Thickness});
+    table.Set(Cmd::LINERECT, CmdLineRect, {Slot::Flags, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Pattern, Slot::EndArrow, Slot::StartArrow, Slot::EndAngle, Slot::StartAngle, Slot::Distance, Slot::Color, Slot::Thickness});
 }

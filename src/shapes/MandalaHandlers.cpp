@@ -9,12 +9,6 @@
 
 namespace {
 
-// The argument numbers of the directives of this file.
-namespace MandalaArg {
-enum { kX = 1, kGlyphs = 5, kAngles = 6, kSegments = 7, kMinWidth = 8, kMaxWidth = 9,
-       kMinLength = 10, kMaxLength = 11, kColours = 12, kRed = 13, kGreen = 14, kBlue = 15, kFlags = 16 };
-} // namespace MandalaArg
-
 // Beyond these the ornament only takes longer to draw: a script asking for
 // more is refused.
 constexpr int kMaxAngles = 360;
@@ -27,29 +21,29 @@ QString Expanded(TCardContext& context, const QString& text)
 }
 
 // Glyphs, angles and segments: an integer, or the default.
-int ReadCount(TShapeLine& line, int item, int fallback)
+int ReadCount(TShapeLine& line, TSlot slot, int fallback)
 {
     TCardContext& context = line.Context();
-    const QString value = Expanded(context, line.PickFrom(Expanded(context, line.Raw(item))));
+    const QString value = Expanded(context, line.PickFrom(Expanded(context, line.Raw(slot))));
     int count = 0;
     return TryStrToInt(value.trimmed(), count) ? count : fallback;
 }
 
 // Widths and lengths, read as horizontal positions; the fallback when empty.
-int ReadPixels(TShapeLine& line, int item, int fallback)
+int ReadPixels(TShapeLine& line, TSlot slot, int fallback)
 {
     TCardContext& context = line.Context();
-    const QString value = line.PickFrom(Expanded(context, line.Raw(item)));
+    const QString value = line.PickFrom(Expanded(context, line.Raw(slot)));
     if (value.trimmed().isEmpty())
         return fallback;
     return context.Run().XToPixels(line.Canvas(), context.Run().ParseX(value));
 }
 
 // Red, green and blue variability: an integer, or -1.
-int ReadVariability(TShapeLine& line, int item)
+int ReadVariability(TShapeLine& line, TSlot slot)
 {
     int value = -1;
-    return TryStrToInt(Expanded(line.Context(), line.Raw(item)).trimmed(), value) ? value : -1;
+    return TryStrToInt(Expanded(line.Context(), line.Raw(slot)).trimmed(), value) ? value : -1;
 }
 
 void ReadFlags(const QString& flags, TMandalaSettings& settings)
@@ -87,31 +81,31 @@ bool CmdMandala(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    const TRect box = line.PositionSizeBox(MandalaArg::kX);
+    const TRect box = line.PositionSizeBox(Slot::X);
     const int w = box.Width();
 
     TMandalaSettings settings;
-    settings.Glyphs = ReadCount(line, MandalaArg::kGlyphs, 8);
-    settings.Angles = ReadCount(line, MandalaArg::kAngles, 16);
-    settings.Segments = ReadCount(line, MandalaArg::kSegments, 32);
-    if (line.Count() > MandalaArg::kMaxWidth) {
-        settings.MinWidth = ReadPixels(line, MandalaArg::kMinWidth, settings.MinWidth);
-        settings.MaxWidth = ReadPixels(line, MandalaArg::kMaxWidth, settings.MaxWidth);
+    settings.Glyphs = ReadCount(line, Slot::Glyphs, 8);
+    settings.Angles = ReadCount(line, Slot::Angles, 16);
+    settings.Segments = ReadCount(line, Slot::Segments, 32);
+    if (line.Has(Slot::MaxWidth)) {
+        settings.MinWidth = ReadPixels(line, Slot::MinWidth, settings.MinWidth);
+        settings.MaxWidth = ReadPixels(line, Slot::MaxWidth, settings.MaxWidth);
     }
     settings.MinLength = w / 10;
     settings.MaxLength = w / 5;
-    if (line.Count() > MandalaArg::kMaxLength) {
-        settings.MinLength = ReadPixels(line, MandalaArg::kMinLength, settings.MinLength);
-        settings.MaxLength = ReadPixels(line, MandalaArg::kMaxLength, settings.MaxLength);
+    if (line.Has(Slot::MaxLength)) {
+        settings.MinLength = ReadPixels(line, Slot::MinLength, settings.MinLength);
+        settings.MaxLength = ReadPixels(line, Slot::MaxLength, settings.MaxLength);
     }
     // Colours written one after the other, seven characters each.
-    const QString colours = line.PickFrom(Expanded(context, line.Raw(MandalaArg::kColours)));
+    const QString colours = line.PickFrom(Expanded(context, line.Raw(Slot::Color)));
     for (qsizetype i = 0, n = colours.count(QLatin1Char('#')); i < n; ++i)
         settings.Colours.push_back(context.Run().ParseColor(colours.mid(7 * i, 7)));
-    settings.RedVariability = ReadVariability(line, MandalaArg::kRed);
-    settings.GreenVariability = ReadVariability(line, MandalaArg::kGreen);
-    settings.BlueVariability = ReadVariability(line, MandalaArg::kBlue);
-    ReadFlags(context.Run().ApplyDefaultFlags(line.Pick(MandalaArg::kFlags).toUpper(), QStringLiteral("MANDALA")), settings);
+    settings.RedVariability = ReadVariability(line, Slot::Red);
+    settings.GreenVariability = ReadVariability(line, Slot::Green);
+    settings.BlueVariability = ReadVariability(line, Slot::Blue);
+    ReadFlags(context.Run().ApplyDefaultFlags(line.Pick(Slot::Flags).toUpper(), QStringLiteral("MANDALA")), settings);
 
     if (const QString refusal = Refusal(settings); !refusal.isEmpty()) {
         context.Report(call, refusal);
@@ -129,5 +123,5 @@ bool CmdMandala(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterMandalaHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::MANDALA, CmdMandala);
+    table.Set(Cmd::MANDALA, CmdMandala, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Flags, Slot::MaxWidth, Slot::MaxLength, Slot::Glyphs, Slot::Angles, Slot::Segments, Slot::MinWidth, Slot::MinLength, Slot::Red, Slot::Green, Slot::Blue});
 }

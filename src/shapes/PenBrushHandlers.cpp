@@ -21,7 +21,7 @@ bool CmdEdge(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     TCardRun& run = context.Run();
-    const QString type = context.SequenceValue(call, 2).toUpper();
+    const QString type = context.SequenceValue(call, Slot::Type).toUpper();
     static constexpr std::pair<const char*, quint8> kStyles[] = {
         {"SOLID", kPenSolid},           {"DASH", kPenDash},     {"DOT", kPenDot}, {"DASHDOT", kPenDashDot},
         {"DASHDOTDOT", kPenDashDotDot}, {"INSIDE", kPenInsideFrame}};
@@ -38,16 +38,16 @@ bool CmdEdge(TCardContext& context, const TDirectiveCall& call)
         run.PenNull = true;
     } else if (type == QLatin1String("CUSTOM")) {
         run.PenStyle = kPenCustom;
-        run.PenPattern = context.SequenceValue(call, 3).toUpper();
+        run.PenPattern = context.SequenceValue(call, Slot::Pattern).toUpper();
         run.PenNull = false;
     }
     if (context.ParamCount(call) > 3) {
-        const int cap = IndexOfWord(context.SequenceValue(call, 4), {"ROUND", "SQUARE", "FLAT"});
+        const int cap = IndexOfWord(context.SequenceValue(call, Slot::Tip), {"ROUND", "SQUARE", "FLAT"});
         if (cap >= 0)
             run.PenEndCap = quint8(cap);
     }
     if (context.ParamCount(call) > 4) {
-        const int join = IndexOfWord(context.SequenceValue(call, 5), {"ROUND", "BEVEL", "MITER"});
+        const int join = IndexOfWord(context.SequenceValue(call, Slot::Join), {"ROUND", "BEVEL", "MITER"});
         if (join >= 0)
             run.PenJoin = quint8(join);
     }
@@ -89,7 +89,7 @@ bool CmdBrush(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     TCardRun& run = context.Run();
-    const QString type = context.SequenceValue(call, 2).toUpper();
+    const QString type = context.SequenceValue(call, Slot::Type).toUpper();
     static constexpr std::pair<const char*, quint8> kStyles[] = {{"SOLID", 0},    {"DIAGLEFT", 5},   {"DIAGRIGHT", 4},
                                                                  {"SQUARE", 6},   {"CROSS", 7},      {"HORIZONTAL", 2},
                                                                  {"VERTICAL", 3}};
@@ -102,20 +102,20 @@ bool CmdBrush(TCardContext& context, const TDirectiveCall& call)
     if (type != QLatin1String("CUSTOM"))
         return true;
     run.BrushMode = 0;
-    QString file = context.SequenceValue(call, 3);
+    QString file = context.SequenceValue(call, Slot::ImageFile);
     if (file.contains(QLatin1Char('{')))
         file = context.Run().ExpandBraces(file, false);
     file = Unquote(file.trimmed()).trimmed();
-    const int width = context.Run().ExprToPixelWidth(context.SequenceValue(call, 4), context.IsCanvas());
+    const int width = context.Run().ExprToPixelWidth(context.SequenceValue(call, Slot::Width), context.IsCanvas());
     const int height = context.ParamCount(call) < 5 ? 0
-                                                    : context.Run().ExprToPixelHeight(context.SequenceValue(call, 5),
+                                                    : context.Run().ExprToPixelHeight(context.SequenceValue(call, Slot::Height),
                                                                                 context.IsCanvas());
     run.BrushImage = QImage();
     run.BrushRelative = false;
     run.BrushTransparent = false;
     run.BrushProportional = false;
     if (context.ParamCount(call) > 5) {
-        const QString flags = run.ApplyDefaultFlags(context.SequenceValue(call, 6).toUpper(), QStringLiteral("BRUSH"));
+        const QString flags = run.ApplyDefaultFlags(context.SequenceValue(call, Slot::Flags).toUpper(), QStringLiteral("BRUSH"));
         run.BrushRelative = !flags.contains(QLatin1Char('A')) && flags.contains(QLatin1Char('R'));
         run.BrushTransparent = flags.contains(QLatin1Char('T'));
         run.BrushProportional = flags.contains(QLatin1Char('P'));
@@ -155,17 +155,16 @@ bool CmdGradients(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     TCardRun& run = context.Run();
-    const int count = context.ParamCount(call);
-    const double compression = context.Evaluate(context.Value(call, 2));
+    const double compression = context.Evaluate(context.Value(call, Slot::Compression));
     run.GradientCompression = compression;
     double rotation = 0;
-    if (count >= 3) {
-        rotation = context.Evaluate(context.Value(call, 3));
+    if (context.Has(call, Slot::Rotation)) {
+        rotation = context.Evaluate(context.Value(call, Slot::Rotation));
         run.GradientRotation = rotation;
     }
     quint8 type = 0;
-    if (count > 3) {
-        const QString flags = run.ApplyDefaultFlags(context.SequenceValue(call, 4).toUpper(),
+    if (context.Has(call, Slot::Flags)) {
+        const QString flags = run.ApplyDefaultFlags(context.SequenceValue(call, Slot::Flags).toUpper(),
                                                     QStringLiteral("GRADIENTS"));
         static constexpr char kTypes[] = {'N', 'F', 'M', 'A', 'P'};
         for (quint8 i = 0; i < 5; ++i) {
@@ -177,29 +176,29 @@ bool CmdGradients(TCardContext& context, const TDirectiveCall& call)
     }
     run.GradientType = type;
     QPoint point;
-    if (count >= 6) {
+    if (context.Has(call, Slot::Y)) {
         const bool canvas = context.IsCanvas();
-        point = QPoint(context.Run().ExprToPixelX(context.Value(call, 5), canvas),
-                       context.Run().ExprToPixelY(context.Value(call, 6), canvas));
+        point = QPoint(context.Run().ExprToPixelX(context.Value(call, Slot::X), canvas),
+                       context.Run().ExprToPixelY(context.Value(call, Slot::Y), canvas));
         run.GradientCenter = point;
         const int width = canvas ? context.Script().OversampledCanvasWidth() : context.Script().OversampledCardWidth();
         const int height = canvas ? context.Script().OversampledCanvasHeight() : context.Script().OversampledCardHeight();
         run.GradientCenterX = width > 0 ? double(point.x()) / width : 0.5;
         run.GradientCenterY = height > 0 ? double(point.y()) / height : 0.5;
     }
-    if (count > 6) {
-        const QString colours = context.Value(call, 7);
+    if (context.Has(call, Slot::Color)) {
+        const QString colours = context.Value(call, Slot::Color);
         if (!colours.isEmpty())
             AddBands(run, colours, point, compression, rotation);
     }
-    if (count > 7)
-        run.GradientFactor = context.Evaluate(context.Value(call, 8));
-    if (count > 8)
-        run.GradientTwist = context.Evaluate(context.Value(call, 9));
-    if (count > 9)
-        run.GradientScatter = context.Evaluate(context.Value(call, 10));
-    if (count > 10)
-        run.GradientMap = context.Value(call, 11);
+    if (context.Has(call, Slot::Factor))
+        run.GradientFactor = context.Evaluate(context.Value(call, Slot::Factor));
+    if (context.Has(call, Slot::Twist))
+        run.GradientTwist = context.Evaluate(context.Value(call, Slot::Twist));
+    if (context.Has(call, Slot::Scatter))
+        run.GradientScatter = context.Evaluate(context.Value(call, Slot::Scatter));
+    if (context.Has(call, Slot::GradientMap))
+        run.GradientMap = context.Value(call, Slot::GradientMap);
     return true;
 }
 
@@ -207,7 +206,9 @@ bool CmdGradients(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterPenBrushHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::EDGE, CmdEdge);
-    table.Set(Cmd::BRUSH, CmdBrush);
-    table.Set(Cmd::GRADIENTS, CmdGradients);
+    table.Set(Cmd::EDGE, CmdEdge, {Slot::Type, Slot::Pattern, Slot::Tip, Slot::Join});
+    table.Set(Cmd::BRUSH, CmdBrush, {Slot::Type, Slot::ImageFile, Slot::Width, Slot::Height, Slot::Flags});
+    table.Set(Cmd::GRADIENTS, CmdGradients,
+              {Slot::Compression, Slot::Rotation, Slot::Flags, Slot::X, Slot::Y, Slot::Color, Slot::Factor, Slot::Twist,
+               Slot::Scatter, Slot::GradientMap});
 }

@@ -29,11 +29,11 @@ int WholeValue(TShapeLine& line, const QString& text, int fallback)
     return int(std::clamp(RoundHalfEven(value), qint64(-kMaxCorners), qint64(kMaxCorners)));
 }
 
-// Item n as written, expanded when wholly in braces (the same on every
+// The slot's value as written, expanded when wholly in braces (the same on every
 // card), read as a real with "."; nothing when it is no number.
-std::optional<double> FixedReal(TShapeLine& line, int item)
+std::optional<double> FixedReal(TShapeLine& line, TSlot slot)
 {
-    QString text = line.Raw(item);
+    QString text = line.Raw(slot);
     if (IsBraced(text))
         text = line.Context().Run().ExpandBraces(text, false);
     double value = 0;
@@ -58,12 +58,12 @@ bool CmdPoly(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    const bool closes = line.Has(3);
+    const bool closes = line.Has(Slot::Color);
     if (closes)
-        line.SetupPaint(3, 4, 5);
-    line.ExpandPositions(1, 2);
-    const int y = context.Run().ExprToPixelY(line.Position(2), line.Canvas());
-    const int x = context.Run().ExprToPixelX(line.Position(1), line.Canvas());
+        line.SetupPaint(Slot::Color, Slot::Color.Nth(2), Slot::Thickness);
+    line.ExpandPositions(Slot::X, Slot::Y);
+    const int y = context.Run().ExprToPixelY(line.Position(Slot::Y), line.Canvas());
+    const int x = context.Run().ExprToPixelX(line.Position(Slot::X), line.Canvas());
     TCardRun& run = context.Run();
     run.AddPolyPoint(x, y);
     if (closes) {
@@ -79,12 +79,12 @@ bool CmdTriangle(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(7, 8, 9);
-    line.ExpandPositions(1, 6);
+    line.SetupPaint(Slot::Color, Slot::Color.Nth(2), Slot::Thickness);
+    line.ExpandPositions(Slot::X, Slot::Y.Nth(3));
     QPolygon points;
-    for (int item = 1; item <= 5; item += 2) {
-        const int y = context.Run().ExprToPixelY(line.Position(item + 1), line.Canvas());
-        const int x = context.Run().ExprToPixelX(line.Position(item), line.Canvas());
+    for (int corner = 1; corner <= 3; ++corner) {
+        const int y = context.Run().ExprToPixelY(line.Position(Slot::Y.Nth(corner)), line.Canvas());
+        const int x = context.Run().ExprToPixelX(line.Position(Slot::X.Nth(corner)), line.Canvas());
         points << QPoint(x, y);
     }
     DrawPointPolygon(line, points);
@@ -92,24 +92,24 @@ bool CmdTriangle(TCardContext& context, const TDirectiveCall& call)
 }
 
 // The box of POLYGON and STAR: with EDGE INSIDE shrunk so that the outline
-// of thickness item stays inside the box given.
-TRect FigureBox(TShapeLine& line, int thicknessItem)
+// of the line's thickness stays inside the box given.
+TRect FigureBox(TShapeLine& line)
 {
     TCardContext& context = line.Context();
     const bool canvas = line.Canvas();
-    line.ExpandPositions(1, 4);
+    line.ExpandPositions(Slot::X, Slot::Height);
     if (line.InsideFrame()) {
-        const double t = line.Has(thicknessItem) ? context.Run().ParseX(line.Number(thicknessItem)) : 0;
-        const int x = context.Run().XToPixels(canvas, context.Run().ParseX(line.Position(1)) + t / 2);
-        const int y = context.Run().YToPixels(canvas, context.Run().ParseY(line.Position(2)) + t / 2);
-        const int w = context.Script().SizeXToPixels(canvas, context.Run().ParseX(line.Position(3)) - t);
-        const int h = context.Script().SizeYToPixels(canvas, context.Run().ParseY(line.Position(4)) - t);
+        const double t = line.Has(Slot::Thickness) ? context.Run().ParseX(line.Number(Slot::Thickness)) : 0;
+        const int x = context.Run().XToPixels(canvas, context.Run().ParseX(line.Position(Slot::X)) + t / 2);
+        const int y = context.Run().YToPixels(canvas, context.Run().ParseY(line.Position(Slot::Y)) + t / 2);
+        const int w = context.Script().SizeXToPixels(canvas, context.Run().ParseX(line.Position(Slot::Width)) - t);
+        const int h = context.Script().SizeYToPixels(canvas, context.Run().ParseY(line.Position(Slot::Height)) - t);
         return {x, y, x + w, y + h};
     }
-    const int x = context.Run().ExprToPixelX(line.Position(1), canvas);
-    const int y = context.Run().ExprToPixelY(line.Position(2), canvas);
-    const int w = context.Run().ExprToPixelWidth(line.Position(3), canvas);
-    const int h = context.Run().ExprToPixelHeight(line.Position(4), canvas);
+    const int x = context.Run().ExprToPixelX(line.Position(Slot::X), canvas);
+    const int y = context.Run().ExprToPixelY(line.Position(Slot::Y), canvas);
+    const int w = context.Run().ExprToPixelWidth(line.Position(Slot::Width), canvas);
+    const int h = context.Run().ExprToPixelHeight(line.Position(Slot::Height), canvas);
     return {x, y, x + w, y + h};
 }
 
@@ -135,21 +135,21 @@ bool CmdPolygon(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(7, 8, 9);
-    TRect box = FigureBox(line, 9);
+    line.SetupPaint(Slot::Color, Slot::Color.Nth(2), Slot::Thickness);
+    TRect box = FigureBox(line);
     const QPoint corner(box.Left, box.Top);
-    const int sides = std::max(1, WholeValue(line, line.Number(5), 1));
-    const double angle = line.Evaluate(line.Number(6));
+    const int sides = std::max(1, WholeValue(line, line.Number(Slot::SideCount), 1));
+    const double angle = line.Evaluate(line.Number(Slot::Angle));
     int start = 1;
     int end = sides;
-    if (line.Count() >= 12) {
-        const QString first = line.Number(10);
-        const QString last = line.Number(11);
+    if (line.Has(Slot::EndSide)) {
+        const QString first = line.Number(Slot::StartSide);
+        const QString last = line.Number(Slot::EndSide);
         start = first.trimmed().isEmpty() ? 1 : WholeValue(line, first, 1);
         end = last.trimmed().isEmpty() ? sides : WholeValue(line, last, sides);
     }
-    if (line.Count() > 12) {
-        if (const std::optional<double> zoom = FixedReal(line, 12)) {
+    if (line.Has(Slot::Zoom)) {
+        if (const std::optional<double> zoom = FixedReal(line, Slot::Zoom)) {
             const double cx = box.Left + box.Width() / 2.0;
             const double cy = box.Top + box.Height() / 2.0;
             const double w = box.Width() * *zoom / 100;
@@ -163,21 +163,22 @@ bool CmdPolygon(TCardContext& context, const TDirectiveCall& call)
     TPolygonFigure figure = PolygonInBox(box.Left, box.Top, box.Width(), box.Height(), sides, angle);
     figure.StartSide = start;
     figure.EndSide = end;
-    if (line.Count() > 14) {
+    if (line.Has(Slot::FactorEnd)) {
         bool curved = true;
         double* factors[] = {&figure.TangentStart, &figure.TangentEnd, &figure.RadialStart, &figure.RadialEnd};
-        const int read = line.Count() > 16 ? 4 : 2;
+        const TSlot values[] = {Slot::FactorStart, Slot::FactorEnd, Slot::RadiusStart, Slot::RadiusEnd};
+        const int read = line.Has(Slot::RadiusEnd) ? 4 : 2;
         for (int k = 0; k < read; ++k) {
-            const std::optional<double> value = FixedReal(line, 13 + k);
+            const std::optional<double> value = FixedReal(line, values[k]);
             curved = curved && value.has_value();
             *factors[k] = value.value_or(0);
         }
         figure.Curved = curved;
     }
-    if (line.Has(17))
-        figure.Schema = line.Pick(17);
-    if (line.Has(18))
-        figure.Rules = line.Raw(18).trimmed();
+    if (line.Has(Slot::Schema))
+        figure.Schema = line.Pick(Slot::Schema);
+    if (line.Has(Slot::Rules))
+        figure.Rules = line.Raw(Slot::Rules).trimmed();
     DrawFigure(line, corner, figure);
     FinishFigure(line, box);
     return true;
@@ -188,17 +189,17 @@ bool CmdStar(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    line.SetupPaint(8, 9, 10);
-    const TRect box = FigureBox(line, 10);
-    const int points = std::max(1, WholeValue(line, line.Number(5), 1));
-    const double outer = line.Evaluate(line.Number(6));
-    const double inner = line.Count() >= 12 ? line.Evaluate(line.Number(11)) : outer;
-    const int factor = WholeValue(line, line.Number(7), 0);
+    line.SetupPaint(Slot::Color, Slot::Color.Nth(2), Slot::Thickness);
+    const TRect box = FigureBox(line);
+    const int points = std::max(1, WholeValue(line, line.Number(Slot::PointCount), 1));
+    const double outer = line.Evaluate(line.Number(Slot::Angle));
+    const double inner = line.Has(Slot::Angle.Nth(2)) ? line.Evaluate(line.Number(Slot::Angle.Nth(2))) : outer;
+    const int factor = WholeValue(line, line.Number(Slot::Factor), 0);
     TPolygonFigure figure = StarInBox(box.Left, box.Top, box.Width(), box.Height(), points, factor, outer, inner);
-    if (line.Count() >= 13)
-        figure.Schema = line.Pick(12);
-    if (line.Count() >= 14)
-        figure.Rules = line.Raw(13).trimmed();
+    if (line.Has(Slot::Schema))
+        figure.Schema = line.Pick(Slot::Schema);
+    if (line.Has(Slot::Rules))
+        figure.Rules = line.Raw(Slot::Rules).trimmed();
     DrawFigure(line, QPoint(box.Left, box.Top), figure);
     FinishFigure(line, box);
     return true;
@@ -208,8 +209,15 @@ bool CmdStar(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterPolygonHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::POLY, CmdPoly);
-    table.Set(Cmd::POLYGON, CmdPolygon);
-    table.Set(Cmd::STAR, CmdStar);
-    table.Set(Cmd::TRIANGLE, CmdTriangle);
+    table.Set(Cmd::POLY, CmdPoly, {Slot::X, Slot::Y, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
+    table.Set(Cmd::POLYGON, CmdPolygon,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::SideCount, Slot::Angle, Slot::Color, Slot::Color.Nth(2),
+               Slot::Thickness, Slot::StartSide, Slot::EndSide, Slot::Zoom, Slot::FactorStart, Slot::FactorEnd,
+               Slot::RadiusStart, Slot::RadiusEnd, Slot::Schema, Slot::Rules});
+    table.Set(Cmd::STAR, CmdStar,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::PointCount, Slot::Angle, Slot::Factor, Slot::Color,
+               Slot::Color.Nth(2), Slot::Thickness, Slot::Angle.Nth(2), Slot::Schema, Slot::Rules});
+    table.Set(Cmd::TRIANGLE, CmdTriangle,
+              {Slot::X, Slot::Y, Slot::X.Nth(2), Slot::Y.Nth(2), Slot::X.Nth(3), Slot::Y.Nth(3), Slot::Color,
+               Slot::Color.Nth(2), Slot::Thickness});
 }

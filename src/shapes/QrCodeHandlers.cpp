@@ -14,12 +14,6 @@
 
 namespace {
 
-// Items of QRCODE.
-// The argument numbers of the directives of this file.
-namespace QrCodeArg {
-enum { kText = 1, kX = 2, kY = 3, kWidth = 4, kHeight = 5, kModules = 6, kBackground = 7 };
-} // namespace QrCodeArg
-
 // The symbol stretched onto size x size pixels at corner, every pixel taking
 // the module under its centre.
 void DrawModules(QImage& surface, const QImage& modules, QPoint corner, int size)
@@ -43,21 +37,21 @@ bool CmdQrCode(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    QString text = line.Pick(QrCodeArg::kText);
+    QString text = line.Pick(Slot::Text);
     text = line.PickFrom(HasBraces(text) ? context.Run().ExpandBraces(text, false) : text);
-    QString modulesColour = line.Colour(QrCodeArg::kModules);
+    QString modulesColour = line.Colour(Slot::Color);
     if (modulesColour.isEmpty())
         modulesColour = QStringLiteral("#000000");
-    QString backgroundColour = line.Has(QrCodeArg::kBackground) ? line.Colour(QrCodeArg::kBackground) : QString();
+    QString backgroundColour = line.Has(Slot::Color.Nth(2)) ? line.Colour(Slot::Color.Nth(2)) : QString();
     if (backgroundColour.isEmpty())
         backgroundColour = QStringLiteral("#FFFFFF");
 
-    line.ExpandPositions(QrCodeArg::kX, QrCodeArg::kHeight);
+    line.ExpandPositions(Slot::X, Slot::Height);
     const bool canvas = line.Canvas();
-    const double x = context.Run().ParseX(line.Position(QrCodeArg::kX));
-    const double y = context.Run().ParseY(line.Position(QrCodeArg::kY));
-    const double w = context.Run().ParseX(line.Position(QrCodeArg::kWidth));
-    const double h = context.Run().ParseY(line.Position(QrCodeArg::kHeight));
+    const double x = context.Run().ParseX(line.Position(Slot::X));
+    const double y = context.Run().ParseY(line.Position(Slot::Y));
+    const double w = context.Run().ParseX(line.Position(Slot::Width));
+    const double h = context.Run().ParseY(line.Position(Slot::Height));
     const TRect rect{context.Run().XToPixels(canvas, x), context.Run().YToPixels(canvas, y), context.Run().XToPixels(canvas, x + w),
                      context.Run().YToPixels(canvas, y + h)};
 
@@ -87,8 +81,8 @@ bool CmdQrCode(TCardContext& context, const TDirectiveCall& call)
     }
 
     if (modules.Gradient || background.Gradient) {
-        const int fw = context.Run().ExprToPixelWidth(line.Position(QrCodeArg::kWidth), canvas);
-        const int fh = context.Run().ExprToPixelHeight(line.Position(QrCodeArg::kHeight), canvas);
+        const int fw = context.Run().ExprToPixelWidth(line.Position(Slot::Width), canvas);
+        const int fh = context.Run().ExprToPixelHeight(line.Position(Slot::Height), canvas);
         // The symbol reaches one pixel beyond the size under CORRECTION: the
         // fills cover all of it, so no key colour is left at its edge.
         const TRect area{rect.Left, rect.Top, rect.Left + std::max(fw, aw), rect.Top + std::max(fh, ah)};
@@ -103,5 +97,5 @@ bool CmdQrCode(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterQrCodeHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::QRCODE, CmdQrCode);
+    table.Set(Cmd::QRCODE, CmdQrCode, {Slot::Text, Slot::Color, Slot::Color.Nth(2), Slot::X, Slot::Y, Slot::Width, Slot::Height});
 }

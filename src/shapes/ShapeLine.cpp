@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 TShapeLine::TShapeLine(TCardContext& context, const TDirectiveCall& call) : m_context(context), m_call(call)
 {
@@ -33,7 +34,17 @@ bool TShapeLine::Begin()
     return true;
 }
 
-QString TShapeLine::Number(int item)
+int TShapeLine::ItemOf(TSlot slot) const
+{
+    // Past every line, with room for the box's three values after it.
+    constexpr int kNone = std::numeric_limits<int>::max() / 2;
+    if (slot.Role == TRole::None)
+        return kNone;
+    const int position = m_context.Position(m_call, slot);
+    return position == std::numeric_limits<int>::max() ? kNone : position - 1;
+}
+
+QString TShapeLine::NumberItem(int item)
 {
     return m_context.Value(m_call, item + 1, TValueOrder::WholeBracesThenPick);
 }
@@ -43,10 +54,10 @@ QString TShapeLine::PickFrom(const QString& text) const
     return m_context.Pick(m_call, text);
 }
 
-void TShapeLine::ExpandPositions(int first, int last)
+void TShapeLine::ExpandItems(int first, int last)
 {
-    for (int item = first; item <= last && Has(item); ++item) {
-        const QString raw = Raw(item);
+    for (int item = first; item <= last && HasItem(item); ++item) {
+        const QString raw = RawItem(item);
         if (!HasBraces(raw) || Expanded(item))
             continue;
         if (m_expanded.size() <= size_t(item))
@@ -60,28 +71,28 @@ std::optional<QString> TShapeLine::Expanded(int item) const
     return size_t(item) < m_expanded.size() ? m_expanded[size_t(item)] : std::nullopt;
 }
 
-QString TShapeLine::Position(int item)
+QString TShapeLine::PositionItem(int item)
 {
     if (const std::optional<QString> expanded = Expanded(item))
         return PickFrom(*expanded);
-    return Pick(item);
+    return PickItem(item);
 }
 
-QString TShapeLine::PositionText(int item) const
+QString TShapeLine::PositionTextItem(int item) const
 {
-    return Expanded(item).value_or(Raw(item));
+    return Expanded(item).value_or(RawItem(item));
 }
 
 // ---- Colours, pen and brush ----
 
-void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
+void TShapeLine::SetupPaint(TSlot outlineSlot, TSlot insideSlot, TSlot thicknessSlot)
 {
-    QString outline = Colour(outlineItem);
+    QString outline = Colour(outlineSlot);
     if (outline.isEmpty())
         outline = QStringLiteral("#000000");
     m_thickness = 1;
-    if (thicknessItem >= 0 && Has(thicknessItem))
-        m_thickness = std::max(1, ShapePixel(m_context.Run().ExprToPixelWidth(Number(thicknessItem), Canvas(), true)));
+    if (Has(thicknessSlot))
+        m_thickness = std::max(1, ShapePixel(m_context.Run().ExprToPixelWidth(Number(thicknessSlot), Canvas(), true)));
 
     TFill& edge = m_fills[0];
     edge = PartFill(outline, true, QString());
@@ -98,11 +109,11 @@ void TShapeLine::SetupPaint(int outlineItem, int insideItem, int thicknessItem)
         m_pen = run.CreateEdgePen(penColour, m_thickness, dashes);
     }
 
-    if (insideItem < 0 || !Has(insideItem)) {
+    if (!Has(insideSlot)) {
         m_brush = ShapeBrush(penColour, run);
         return;
     }
-    QString inside = Colour(insideItem);
+    QString inside = Colour(insideSlot);
     if (inside.isEmpty())
         inside = QStringLiteral("EMPTY");
     if (inside.toUpper() == QLatin1String("EMPTY")) {
@@ -136,15 +147,16 @@ bool TShapeLine::InsideFrame() const
 
 // ---- The box ----
 
-TRect TShapeLine::CornerSizeBox(int xItem)
+TRect TShapeLine::CornerSizeBox(TSlot xSlot)
 {
-    ExpandPositions(xItem, xItem + 3);
+    const int xItem = ItemOf(xSlot);
+    ExpandItems(xItem, xItem + 3);
     TCardRun& run = m_context.Run();
     const bool canvas = Canvas();
     TRect box;
     double xu = 0;
     double yu = 0;
-    const QString x = Position(xItem);
+    const QString x = PositionItem(xItem);
     if (!x.isEmpty()) {
         xu = m_context.Run().ParseX(x);
         box.Left = run.LastX = ShapePixel(m_context.Run().XToPixels(canvas, xu));
@@ -152,7 +164,7 @@ TRect TShapeLine::CornerSizeBox(int xItem)
         box.Left = ShapePixel(run.LastX);
         xu = m_context.Script().PixelsToX(run.LastX);
     }
-    const QString y = Position(xItem + 1);
+    const QString y = PositionItem(xItem + 1);
     if (!y.isEmpty()) {
         yu = m_context.Run().ParseY(y);
         box.Top = run.LastY = ShapePixel(m_context.Run().YToPixels(canvas, yu));
@@ -160,7 +172,7 @@ TRect TShapeLine::CornerSizeBox(int xItem)
         box.Top = ShapePixel(run.LastY);
         yu = m_context.Script().PixelsToY(run.LastY);
     }
-    const QString w = Position(xItem + 2);
+    const QString w = PositionItem(xItem + 2);
     if (!w.isEmpty()) {
         const double wu = m_context.Run().ParseX(w);
         box.Right = ShapePixel(m_context.Run().XToPixels(canvas, xu + wu));
@@ -168,7 +180,7 @@ TRect TShapeLine::CornerSizeBox(int xItem)
     } else {
         box.Right = ShapePixel(qint64(box.Left) + run.LastWidth);
     }
-    const QString h = Position(xItem + 3);
+    const QString h = PositionItem(xItem + 3);
     if (!h.isEmpty()) {
         const double hu = m_context.Run().ParseY(h);
         box.Bottom = ShapePixel(m_context.Run().YToPixels(canvas, yu + hu));
@@ -179,14 +191,15 @@ TRect TShapeLine::CornerSizeBox(int xItem)
     return box;
 }
 
-TRect TShapeLine::PixelBox(int xItem)
+TRect TShapeLine::PixelBox(TSlot xSlot)
 {
-    ExpandPositions(xItem, xItem + 3);
+    const int xItem = ItemOf(xSlot);
+    ExpandItems(xItem, xItem + 3);
     TCardRun& run = m_context.Run();
     const bool canvas = Canvas();
     // An empty item keeps the last element's value.
     const auto pixels = [&](int item, int last, auto convert) {
-        return PositionText(item).isEmpty() ? last : convert(Position(item));
+        return PositionTextItem(item).isEmpty() ? last : convert(PositionItem(item));
     };
     const int x = ShapePixel(pixels(xItem, run.LastX, [&](const QString& v) { return run.ExprToPixelX(v, canvas); }));
     const int y = ShapePixel(pixels(xItem + 1, run.LastY, [&](const QString& v) { return run.ExprToPixelY(v, canvas); }));
@@ -195,14 +208,15 @@ TRect TShapeLine::PixelBox(int xItem)
     return {x, y, ShapePixel(x + w), ShapePixel(y + h)};
 }
 
-TRect TShapeLine::PositionSizeBox(int xItem)
+TRect TShapeLine::PositionSizeBox(TSlot xSlot)
 {
-    ExpandPositions(xItem, xItem + 3);
+    const int xItem = ItemOf(xSlot);
+    ExpandItems(xItem, xItem + 3);
     const bool canvas = Canvas();
-    const int x = m_context.Run().XToPixels(canvas, m_context.Run().ParseX(Position(xItem)));
-    const int y = m_context.Run().YToPixels(canvas, m_context.Run().ParseY(Position(xItem + 1)));
-    const int w = m_context.Script().SizeXToPixels(canvas, m_context.Run().ParseX(Position(xItem + 2)));
-    const int h = m_context.Script().SizeYToPixels(canvas, m_context.Run().ParseY(Position(xItem + 3)));
+    const int x = m_context.Run().XToPixels(canvas, m_context.Run().ParseX(PositionItem(xItem)));
+    const int y = m_context.Run().YToPixels(canvas, m_context.Run().ParseY(PositionItem(xItem + 1)));
+    const int w = m_context.Script().SizeXToPixels(canvas, m_context.Run().ParseX(PositionItem(xItem + 2)));
+    const int h = m_context.Script().SizeYToPixels(canvas, m_context.Run().ParseY(PositionItem(xItem + 3)));
     return {x, y, x + w, y + h};
 }
 
@@ -246,7 +260,7 @@ void TShapeLine::DrawPath(QPoint corner, const QPainterPath& path)
     Draw(corner, [&path](QPainter& painter) { DrawCentredPath(painter, path); });
 }
 
-TRect TShapeLine::FillArea(int x, int y, int widthItem, int heightItem)
+TRect TShapeLine::FillArea(int x, int y, TSlot widthItem, TSlot heightItem)
 {
     const qint64 w = ShapePixel(m_context.Run().ExprToPixelWidth(Position(widthItem), Canvas(), false));
     const qint64 h = ShapePixel(m_context.Run().ExprToPixelHeight(Position(heightItem), Canvas()));

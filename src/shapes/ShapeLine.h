@@ -7,8 +7,8 @@
 // sequence values, random numbers and counters a line uses up, so handlers
 // call the steps in the order they are declared here.
 //
-// Items are numbered as the directive tables number them: item 0 is the
-// range, item 1 the first parameter after it.
+// Parameters are named by slot (Slot::X, Slot::Color.Nth(2), ...); a
+// TSlot{} stands for a parameter the directive does not have.
 #pragma once
 
 #include "engine/TCardContext.h"
@@ -48,31 +48,31 @@ public:
     // ---- Parameter values for the card ----
 
     int Count() const { return m_context.ParamCount(m_call); }
-    bool Has(int item) const { return item < Count(); }
-    QString Raw(int item) const { return m_context.Param(m_call, item + 1); }
-    // The card's value of the item's "|" sequence, braces left as they are.
-    QString Pick(int item) { return m_context.SequenceValue(m_call, item + 1); }
+    bool Has(TSlot slot) const { return HasItem(ItemOf(slot)); }
+    QString Raw(TSlot slot) const { return RawItem(ItemOf(slot)); }
+    // The card's value of the slot's "|" sequence, braces left as they are.
+    QString Pick(TSlot slot) { return PickItem(ItemOf(slot)); }
     // Colours: picked, then braces expanded.
-    QString Colour(int item) { return m_context.Value(m_call, item + 1); }
-    // Numeric extras: an item wholly in braces is expanded first, then picked.
-    QString Number(int item);
+    QString Colour(TSlot slot) { return m_context.Value(m_call, slot); }
+    // Numeric extras: a value wholly in braces is expanded first, then picked.
+    QString Number(TSlot slot) { return NumberItem(ItemOf(slot)); }
     // The card's value of a "|" sequence text (a value picked and expanded
     // is picked again).
     QString PickFrom(const QString& text) const;
-    // Positions and sizes: every item of first..last holding braces is
+    // Positions and sizes: every value of first..last holding braces is
     // expanded whole, in order, before Position picks any of them.
-    void ExpandPositions(int first, int last);
-    QString Position(int item);
-    // The item as Position reads it before its pick: expanded, or as written.
-    QString PositionText(int item) const;
+    void ExpandPositions(TSlot first, TSlot last) { ExpandItems(ItemOf(first), ItemOf(last)); }
+    QString Position(TSlot slot) { return PositionItem(ItemOf(slot)); }
+    // The value as Position reads it before its pick: expanded, or as written.
+    QString PositionText(TSlot slot) const { return PositionTextItem(ItemOf(slot)); }
 
     // ---- Colours, pen and brush ----
 
     // The outline colour (empty: black), the thickness (1 pixel without the
-    // item or below 1), the outline's and the inside's paint, pen and brush.
-    // insideItem -1: the directive has no inside parameter, so the inside
+    // value or below 1), the outline's and the inside's paint, pen and brush.
+    // inside TSlot{}: the directive has no inside parameter, so the inside
     // takes the outline colour.
-    void SetupPaint(int outlineItem, int insideItem, int thicknessItem);
+    void SetupPaint(TSlot outline, TSlot inside, TSlot thickness);
     int Thickness() const { return m_thickness; }
     // The paint of a part in the colour text: a fill description is drawn in
     // a key colour, a random one for an outline, else one made from the
@@ -86,15 +86,16 @@ public:
 
     // ---- The box ----
 
-    // x, y, width and height items in card units, each empty one taken from
-    // the last element's rectangle, each given one remembered; the far edges
-    // converted as positions. Right and bottom are the far edges as given.
-    TRect CornerSizeBox(int xItem);
+    // The x slot and the y, width and height values after it in card units,
+    // each empty one taken from the last element's rectangle, each given one
+    // remembered; the far edges converted as positions. Right and bottom are
+    // the far edges as given.
+    TRect CornerSizeBox(TSlot x);
     // The same in pixels of the card's values (PIE, BUTTON).
-    TRect PixelBox(int xItem);
+    TRect PixelBox(TSlot x);
     // x and y converted as positions, width and height as sizes, without
     // the memory of the last element (right = left + width).
-    TRect PositionSizeBox(int xItem);
+    TRect PositionSizeBox(TSlot x);
     // With CORRECTION the far edges grow by one pixel, so that the pixel at
     // them is covered; corners ordered.
     TRect Corrected(const TRect& box) const;
@@ -111,9 +112,9 @@ public:
     void Draw(QPoint corner, const std::function<void(QPainter&)>& draw);
     void DrawPath(QPoint corner, const QPainterPath& path);
     // The area the fill descriptions are repainted in: the box at (x, y)
-    // of the width and height items (converted again and remembered), grown
-    // by the thickness on every side.
-    TRect FillArea(int x, int y, int widthItem, int heightItem);
+    // of the width and height values (converted again and remembered),
+    // grown by the thickness on every side.
+    TRect FillArea(int x, int y, TSlot width, TSlot height);
     TRect FillArea(const TRect& box) const;
     // Each part that is a fill description (outline first) repainted over
     // the area, only where it has its key colour.
@@ -128,6 +129,16 @@ public:
     double Evaluate(const QString& text);
 
 private:
+    // Item n is the line's parameter n + 1 (0 the first); a slot the
+    // directive lacks is an item past every line.
+    int ItemOf(TSlot slot) const;
+    bool HasItem(int item) const { return item < Count(); }
+    QString RawItem(int item) const { return m_context.Param(m_call, item + 1); }
+    QString PickItem(int item) { return m_context.SequenceValue(m_call, item + 1); }
+    QString NumberItem(int item);
+    void ExpandItems(int first, int last);
+    QString PositionItem(int item);
+    QString PositionTextItem(int item) const;
     std::optional<QString> Expanded(int item) const;
 
     TCardContext& m_context;

@@ -13,11 +13,6 @@
 
 namespace {
 
-// The argument numbers of the directives of this file.
-namespace SymbolArg {
-enum { kKeys = 1, kX = 2, kColour = 6, kBackground = 7, kThickness = 8 };
-} // namespace SymbolArg
-
 // Pixels written as the card-unit values the called handlers turn back into
 // those very pixels: through the target's own scale on each axis, less the
 // ORIGIN offset for positions, over the ORIGIN percentage.
@@ -47,21 +42,21 @@ bool CmdSymbol(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    QString keys = line.PickFrom(line.Raw(SymbolArg::kKeys).toUpper().trimmed());
+    QString keys = line.PickFrom(line.Raw(Slot::SymbolList).toUpper().trimmed());
     if (HasBraces(keys))
         keys = context.Run().ExpandBraces(keys, false);
     keys = line.PickFrom(keys).toUpper();
 
-    const TRect rect = line.PositionSizeBox(SymbolArg::kX);
+    const TRect rect = line.PositionSizeBox(Slot::X);
     const TSymbolBox box{rect.Left, rect.Top, rect.Width(), rect.Height()};
 
     TSymbolTexts texts;
-    texts.Range = line.Raw(0);
-    texts.Colour = line.Colour(SymbolArg::kColour);
+    texts.Range = line.Raw(Slot::Range);
+    texts.Colour = line.Colour(Slot::Color);
     if (texts.Colour.isEmpty())
         texts.Colour = QStringLiteral("#000000");
-    texts.Background = line.Has(SymbolArg::kBackground) ? line.Colour(SymbolArg::kBackground) : QStringLiteral("EMPTY");
-    texts.Thickness = line.Has(SymbolArg::kThickness) ? line.Colour(SymbolArg::kThickness) : QString();
+    texts.Background = line.Has(Slot::Color.Nth(2)) ? line.Colour(Slot::Color.Nth(2)) : QStringLiteral("EMPTY");
+    texts.Thickness = line.Has(Slot::Thickness) ? line.Colour(Slot::Thickness) : QString();
 
     const TSymbolNumber number = CardUnits(context, line.Canvas());
     // The card context knows a call by its address: every composed call
@@ -90,5 +85,5 @@ bool CmdSymbol(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterSymbolHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::SYMBOL, CmdSymbol);
+    table.Set(Cmd::SYMBOL, CmdSymbol, {Slot::SymbolList, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Range, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
 }

@@ -13,33 +13,27 @@
 
 namespace {
 
-// The argument numbers of the directives of this file.
-namespace TrackArg {
-enum { kColour = 6, kLanes = 7, kSpaces = 8, kFlags = 9, kThickness = 10, kLeftFactor = 11, kRightFactor = 12,
-       kPattern = 13, kLinkSpaces = 14 };
-} // namespace TrackArg
-
 // Beyond these a section only takes longer to draw: a script asking for
 // more is refused.
 constexpr int kMaxLanes = 1000;
 constexpr int kMaxSpaces = 100000;
 
-// Lanes and spaces: 1 without the item, else the expression rounded, 0
+// Lanes and spaces: 1 without the value, else the expression rounded, 0
 // when empty or below 1.
-int ReadCount(TShapeLine& line, int item)
+int ReadCount(TShapeLine& line, TSlot slot)
 {
-    if (!line.Has(item))
+    if (!line.Has(slot))
         return 1;
-    const QString value = line.Colour(item);
+    const QString value = line.Colour(slot);
     if (value.trimmed().isEmpty())
         return 0;
     const int count = RoundHalfEvenInt(line.Evaluate(value));
     return count < 1 ? 0 : count;
 }
 
-double ReadFactor(TShapeLine& line, int item)
+double ReadFactor(TShapeLine& line, TSlot slot)
 {
-    const QString raw = line.Raw(item);
+    const QString raw = line.Raw(slot);
     return raw.trimmed().isEmpty() ? 1.0 : line.Evaluate(raw);
 }
 
@@ -49,8 +43,8 @@ bool DrawTrack(TCardContext& context, const TDirectiveCall& call, bool rect)
     if (!line.Begin())
         return false;
     TTrackSection section;
-    section.Lanes = ReadCount(line, TrackArg::kLanes);
-    section.Spaces = ReadCount(line, TrackArg::kSpaces);
+    section.Lanes = ReadCount(line, Slot::LaneCount);
+    section.Spaces = ReadCount(line, Slot::SpaceCount);
     if (section.Lanes == 0 || section.Spaces == 0)
         return false;
     if (section.Lanes > kMaxLanes || section.Spaces > kMaxSpaces) {
@@ -62,7 +56,7 @@ bool DrawTrack(TCardContext& context, const TDirectiveCall& call, bool rect)
         return false;
     }
     const QString name = rect ? QStringLiteral("TRACKRECT") : QStringLiteral("TRACK");
-    const QString flags = context.Run().ApplyDefaultFlags(line.Pick(TrackArg::kFlags).toUpper(), name);
+    const QString flags = context.Run().ApplyDefaultFlags(line.Pick(Slot::Flags).toUpper(), name);
     const auto has = [&flags](char c) { return flags.contains(QLatin1Char(c)); };
     section.CloseStart = has('S');
     section.CloseEnd = has('E');
@@ -71,12 +65,12 @@ bool DrawTrack(TCardContext& context, const TDirectiveCall& call, bool rect)
     section.NoRightLink = has('R');
     section.NoLeftLink = has('F');
 
-    line.SetupPaint(TrackArg::kColour, -1, TrackArg::kThickness);
+    line.SetupPaint(Slot::Color, TSlot{}, Slot::Thickness);
     section.Thickness = line.Thickness();
-    section.LeftFactor = line.Has(TrackArg::kLeftFactor) ? ReadFactor(line, TrackArg::kLeftFactor) : 1.0;
-    section.RightFactor = line.Has(TrackArg::kRightFactor) ? ReadFactor(line, TrackArg::kRightFactor) : 1.0;
-    section.Pattern = line.Has(TrackArg::kPattern) ? line.Number(TrackArg::kPattern).toUpper() : QString();
-    QString linkSpaces = line.Has(TrackArg::kLinkSpaces) ? line.Number(TrackArg::kLinkSpaces).toUpper() : QString();
+    section.LeftFactor = line.Has(Slot::LeftFactor) ? ReadFactor(line, Slot::LeftFactor) : 1.0;
+    section.RightFactor = line.Has(Slot::RightFactor) ? ReadFactor(line, Slot::RightFactor) : 1.0;
+    section.Pattern = line.Has(Slot::Pattern) ? line.Number(Slot::Pattern).toUpper() : QString();
+    QString linkSpaces = line.Has(Slot::LinkSpaces) ? line.Number(Slot::LinkSpaces).toUpper() : QString();
     if (linkSpaces.isEmpty())
         linkSpaces = QStringLiteral("1");
     for (const QString& item : linkSpaces.split(QLatin1Char('-'))) {
@@ -88,20 +82,20 @@ bool DrawTrack(TCardContext& context, const TDirectiveCall& call, bool rect)
         section.LinkSpaces.Add(item);
     }
 
-    line.ExpandPositions(1, 5);
+    line.ExpandPositions(Slot::X, Slot::TrackWidth);
     const bool canvas = line.Canvas();
-    const int x1 = context.Run().ExprToPixelX(line.Position(1), canvas);
-    const int y1 = context.Run().ExprToPixelY(line.Position(2), canvas);
+    const int x1 = context.Run().ExprToPixelX(line.Position(Slot::X), canvas);
+    const int y1 = context.Run().ExprToPixelY(line.Position(Slot::Y), canvas);
     if (rect) {
-        const int width = context.Run().ExprToPixelWidth(line.Position(3), canvas);
-        const int height = context.Run().ExprToPixelHeight(line.Position(4), canvas);
+        const int width = context.Run().ExprToPixelWidth(line.Position(Slot::Width), canvas);
+        const int height = context.Run().ExprToPixelHeight(line.Position(Slot::Height), canvas);
         section.End = QPoint(x1 + width, y1 + height);
         // TRACKRECT reads the track's width as a horizontal position.
-        section.Width = context.Run().ExprToPixelX(line.Position(5), canvas);
+        section.Width = context.Run().ExprToPixelX(line.Position(Slot::TrackWidth), canvas);
     } else {
-        section.End = QPoint(context.Run().ExprToPixelX(line.Position(3), canvas),
-                             context.Run().ExprToPixelY(line.Position(4), canvas));
-        section.Width = context.Run().ExprToPixelWidth(line.Position(5), canvas);
+        section.End = QPoint(context.Run().ExprToPixelX(line.Position(Slot::X.Nth(2)), canvas),
+                             context.Run().ExprToPixelY(line.Position(Slot::Y.Nth(2)), canvas));
+        section.Width = context.Run().ExprToPixelWidth(line.Position(Slot::TrackWidth), canvas);
     }
     section.Start = QPoint(x1, y1);
 
@@ -137,6 +131,11 @@ bool CmdTrackRect(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterTrackHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::TRACK, CmdTrack);
-    table.Set(Cmd::TRACKRECT, CmdTrackRect);
+    const auto common = {Slot::X, Slot::Y, Slot::TrackWidth, Slot::Color, Slot::LaneCount, Slot::SpaceCount,
+                         Slot::Flags, Slot::Thickness, Slot::LeftFactor, Slot::RightFactor, Slot::Pattern,
+                         Slot::LinkSpaces};
+    table.Set(Cmd::TRACK, CmdTrack, common);
+    table.AddReads(Cmd::TRACK, {Slot::X.Nth(2), Slot::Y.Nth(2)});
+    table.Set(Cmd::TRACKRECT, CmdTrackRect, common);
+    table.AddReads(Cmd::TRACKRECT, {Slot::Width, Slot::Height});
 }

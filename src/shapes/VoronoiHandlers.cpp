@@ -8,11 +8,6 @@
 
 namespace {
 
-// The argument numbers of the directives of this file.
-namespace VoronoiArg {
-enum { kX = 1, kFrames = 5, kFlags = 6, kSeparation = 7 };
-} // namespace VoronoiArg
-
 // The letters in the order they are tested: a later one overrides an
 // earlier one.
 TVoronoiStyle ReadStyle(const QString& flags)
@@ -41,13 +36,13 @@ bool CmdVoronoi(TCardContext& context, const TDirectiveCall& call)
     TShapeLine line(context, call);
     if (!line.Begin())
         return false;
-    const TRect box = line.PositionSizeBox(VoronoiArg::kX);
-    const QString frames = line.Raw(VoronoiArg::kFrames).trimmed().toUpper();
+    const TRect box = line.PositionSizeBox(Slot::X);
+    const QString frames = line.Raw(Slot::Frames).trimmed().toUpper();
     TVoronoiStyle style;
-    if (line.Count() > VoronoiArg::kFlags)
-        style = ReadStyle(context.Run().ApplyDefaultFlags(line.Pick(VoronoiArg::kFlags).toUpper(), QStringLiteral("VORONOI")));
-    if (line.Count() > VoronoiArg::kSeparation) {
-        const int separation = context.Run().ExprToPixelWidth(line.Number(VoronoiArg::kSeparation), line.Canvas());
+    if (line.Has(Slot::Flags))
+        style = ReadStyle(context.Run().ApplyDefaultFlags(line.Pick(Slot::Flags).toUpper(), QStringLiteral("VORONOI")));
+    if (line.Has(Slot::Thickness)) {
+        const int separation = context.Run().ExprToPixelWidth(line.Number(Slot::Thickness), line.Canvas());
         style.Separation = separation < 1 ? 0 : separation;
     }
     std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, frames);
@@ -63,5 +58,5 @@ bool CmdVoronoi(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterVoronoiHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::VORONOI, CmdVoronoi);
+    table.Set(Cmd::VORONOI, CmdVoronoi, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Frames, Slot::Flags, Slot::Thickness});
 }

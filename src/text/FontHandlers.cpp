@@ -20,14 +20,13 @@ QString ExpandedIfBraced(TCardContext& context, const QString& text)
     return IsBraced(text) ? context.Run().ExpandBraces(text, false) : text;
 }
 
-// FONT's parameters, from the font name on: first is 1 for FONT, 2 for
-// FONTRANGE, whose values are picked for the card over its own range.
-void ApplyFontLine(TCardContext& context, const TDirectiveCall& call, int first, const QString& directive)
+// FONT's parameters, from the font name on; FONTRANGE's (ranged) are
+// picked for the card over its own range.
+void ApplyFontLine(TCardContext& context, const TDirectiveCall& call, bool ranged, const QString& directive)
 {
     TCardRun& run = context.Run();
-    const bool ranged = first > 1;
-    const int count = context.ParamCount(call) - (first - 1);
-    const auto param = [&](int n) { return context.Param(call, n + first - 1); };
+    const auto has = [&](TSlot slot) { return context.Has(call, slot); };
+    const auto param = [&](TSlot slot) { return context.Param(call, slot); };
     const auto pick = [&](const QString& text) {
         return ranged ? context.Pick(call, text) : text;
     };
@@ -39,11 +38,11 @@ void ApplyFontLine(TCardContext& context, const TDirectiveCall& call, int first,
     };
 
     TCanvasFont& font = run.CanvasFont;
-    font.Name = context.Script().MapFontName(ExpandedIfBraced(context, pick(param(1))));
-    font.Size = RoundHalfEvenInt(context.Run().ParseFontSize(ExpandedIfBraced(context, pick(param(2)))));
+    font.Name = context.Script().MapFontName(ExpandedIfBraced(context, pick(param(Slot::FontName))));
+    font.Size = RoundHalfEvenInt(context.Run().ParseFontSize(ExpandedIfBraced(context, pick(param(Slot::FontSize)))));
     font.ClearStyle();
-    if (count >= 3) {
-        QString letters = ExpandedIfBraced(context, pick(param(3).toUpper())).toUpper();
+    if (has(Slot::Flags)) {
+        QString letters = ExpandedIfBraced(context, pick(param(Slot::Flags).toUpper())).toUpper();
         letters = run.ApplyDefaultFlags(letters, directive);
         ApplyFontLetters(letters, TLetterSet::Font, font, run);
         run.FontCircleArc = ArcOfLetters(letters);
@@ -51,37 +50,37 @@ void ApplyFontLine(TCardContext& context, const TDirectiveCall& call, int first,
         run.FontCharSpace = 0;
     }
     run.FontColor = QStringLiteral("#000000");
-    if (count >= 4 && !param(4).isEmpty()) {
-        run.FontColor = colour(param(4));
+    if (has(Slot::Color) && !param(Slot::Color).isEmpty()) {
+        run.FontColor = colour(param(Slot::Color));
     }
     if (run.FontHollow)
         run.FontTransparent = false;
-    if (count >= 5) {
-        run.FontBackColor = param(5).isEmpty() ? QStringLiteral("#FFFFFF") : colour(param(5));
+    if (has(Slot::Color.Nth(2))) {
+        run.FontBackColor = param(Slot::Color.Nth(2)).isEmpty() ? QStringLiteral("#FFFFFF") : colour(param(Slot::Color.Nth(2)));
     } else if (call.LineIndex == 0) {
         run.FontBackColor = QStringLiteral("#FFFFFF");
     }
     const bool canvas = context.IsCanvas();
-    if (count < 7) {
+    if (!has(Slot::OutlineY)) {
         run.FontOutlineX = 0;
         run.FontOutlineY = 0;
     } else {
-        run.FontOutlineX = context.Run().ExprToPixelX(param(6), canvas);
-        run.FontOutlineY = context.Run().ExprToPixelY(param(7), canvas);
+        run.FontOutlineX = context.Run().ExprToPixelX(param(Slot::OutlineX), canvas);
+        run.FontOutlineY = context.Run().ExprToPixelY(param(Slot::OutlineY), canvas);
     }
-    if (count < 9) {
+    if (!has(Slot::StepY)) {
         run.FontStepX = 3;
         run.FontStepY = 3;
     } else {
-        run.FontStepX = std::max(2, RoundHalfEvenInt(EvaluateFor(context, param(8))));
-        run.FontStepY = std::max(2, RoundHalfEvenInt(EvaluateFor(context, param(9))));
+        run.FontStepX = std::max(2, RoundHalfEvenInt(EvaluateFor(context, param(Slot::StepX))));
+        run.FontStepY = std::max(2, RoundHalfEvenInt(EvaluateFor(context, param(Slot::StepY))));
     }
-    if (count >= 10 && !param(10).isEmpty()) {
+    if (has(Slot::CharSpace) && !param(Slot::CharSpace).isEmpty()) {
         run.FontDefaultSpacing = false;
-        run.FontCharSpace = context.Run().ExprToPixelX(param(10), canvas);
+        run.FontCharSpace = context.Run().ExprToPixelX(param(Slot::CharSpace), canvas);
     }
-    if (count >= 11) {
-        QString angle = ranged ? pick(param(11).toUpper()) : param(11);
+    if (has(Slot::Angle)) {
+        QString angle = ranged ? pick(param(Slot::Angle).toUpper()) : param(Slot::Angle);
         if (angle.contains(QLatin1Char('{')))
             angle = context.Run().ExpandBraces(angle, false);
         run.FontAngle = EvaluateFor(context, angle);
@@ -90,7 +89,7 @@ void ApplyFontLine(TCardContext& context, const TDirectiveCall& call, int first,
 
 bool CmdFont(TCardContext& context, const TDirectiveCall& call)
 {
-    ApplyFontLine(context, call, 1, QStringLiteral("FONT"));
+    ApplyFontLine(context, call, false, QStringLiteral("FONT"));
     return true;
 }
 
@@ -98,7 +97,7 @@ bool CmdFontRange(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    ApplyFontLine(context, call, 2, QStringLiteral("FONTRANGE"));
+    ApplyFontLine(context, call, true, QStringLiteral("FONTRANGE"));
     return true;
 }
 
@@ -106,7 +105,7 @@ bool CmdFontAlias(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    const QString value = context.Param(call, 2).toUpper();
+    const QString value = context.Param(call, Slot::Alias).toUpper();
     if (value == QLatin1String("ON"))
         context.Run().FontSmoothing = true;
     else if (value == QLatin1String("OFF"))
@@ -120,26 +119,26 @@ bool CmdTextLimit(TCardContext& context, const TDirectiveCall& call)
         return false;
     TCardRun& run = context.Run();
     context.Run().UpdateTextLimitVars();
-    const int count = context.ParamCount(call);
-    if (count == 7) {
-        run.TextLimitLabelLeft = context.Param(call, 4).trimmed().toUpper();
-        run.TextLimitLabelRight = context.Param(call, 5).trimmed().toUpper();
-        run.TextLimitLabelTop = context.Param(call, 6).trimmed().toUpper();
-        run.TextLimitLabelBottom = context.Param(call, 7).trimmed().toUpper();
+    // The labels of the four sides, all or none.
+    if (context.Has(call, Slot::LabelBottom)) {
+        run.TextLimitLabelLeft = context.Param(call, Slot::LabelLeft).trimmed().toUpper();
+        run.TextLimitLabelRight = context.Param(call, Slot::LabelRight).trimmed().toUpper();
+        run.TextLimitLabelTop = context.Param(call, Slot::LabelTop).trimmed().toUpper();
+        run.TextLimitLabelBottom = context.Param(call, Slot::LabelBottom).trimmed().toUpper();
         if (run.TextLimitText || run.TextLimitHtml)
             context.Run().UpdateTextLimitLabels();
     }
-    const auto applySwitch = [&](int n, bool& field) {
-        const QString value = context.Param(call, n).toUpper();
+    const auto applySwitch = [&](TSlot slot, bool& field) {
+        const QString value = context.Param(call, slot).toUpper();
         if (value == QLatin1String("ON"))
             field = true;
         else if (value == QLatin1String("OFF"))
             field = false;
     };
-    if (count >= 2)
-        applySwitch(2, run.TextLimitText);
-    if (count >= 3)
-        applySwitch(3, run.TextLimitHtml);
+    if (context.Has(call, Slot::TextSwitch))
+        applySwitch(Slot::TextSwitch, run.TextLimitText);
+    if (context.Has(call, Slot::Html))
+        applySwitch(Slot::Html, run.TextLimitHtml);
     return true;
 }
 
@@ -147,8 +146,11 @@ bool CmdTextLimit(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterFontHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::FONT, CmdFont);
-    table.Set(Cmd::FONTRANGE, CmdFontRange);
-    table.Set(Cmd::FONTALIAS, CmdFontAlias);
-    table.Set(Cmd::TEXTLIMIT, CmdTextLimit);
+    const auto fontSlots = {Slot::FontName, Slot::FontSize, Slot::Flags, Slot::Color, Slot::Color.Nth(2),
+                            Slot::OutlineX, Slot::OutlineY, Slot::StepX, Slot::StepY, Slot::CharSpace, Slot::Angle};
+    table.Set(Cmd::FONT, CmdFont, fontSlots);
+    table.Set(Cmd::FONTRANGE, CmdFontRange, fontSlots);
+    table.Set(Cmd::FONTALIAS, CmdFontAlias, {Slot::Alias});
+    table.Set(Cmd::TEXTLIMIT, CmdTextLimit,
+              {Slot::TextSwitch, Slot::Html, Slot::LabelLeft, Slot::LabelRight, Slot::LabelTop, Slot::LabelBottom});
 }

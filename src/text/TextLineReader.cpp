@@ -48,14 +48,14 @@ constexpr TVerticalWord kVertical[] = {
     {"CHARWRAP", TextFormat::VCenter, kAlignMiddle, TWrapShift::None, true},
 };
 
-bool Present(TCardContext& context, const TDirectiveCall& call, int n)
+bool Present(TCardContext& context, const TDirectiveCall& call, TSlot slot)
 {
-    return context.ParamCount(call) >= n;
+    return context.Has(call, slot);
 }
 
-bool Given(TCardContext& context, const TDirectiveCall& call, int n)
+bool Given(TCardContext& context, const TDirectiveCall& call, TSlot slot)
 {
-    return Present(context, call, n) && !context.Param(call, n).isEmpty();
+    return Present(context, call, slot) && !context.Param(call, slot).isEmpty();
 }
 
 QString PickForCard(TCardContext& context, const TDirectiveCall& call, const QString& text)
@@ -71,7 +71,7 @@ QString ExpandedIfBraced(TCardContext& context, const QString& text)
 void ReadText(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 {
     static const QString kLineBreak = QStringLiteral("#LINE#BREAK#");
-    QString text = context.Run().ExpandBraces(context.SequenceValue(call, 2), true);
+    QString text = context.Run().ExpandBraces(context.SequenceValue(call, Slot::Text), true);
     if (text.contains(QLatin1Char('\\')))
         text = context.Run().ExpandBraces(text, true);
     if (text.contains(kLineBreak)) {
@@ -90,21 +90,21 @@ void ReadBox(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 {
     TCardRun& run = context.Run();
     int x = run.LastX, y = run.LastY, w = run.LastWidth, h = run.LastHeight;
-    if (context.ParamCount(call) >= 6) {
+    if (context.Has(call, Slot::Height)) {
         TCardRun& run = context.Run();
         const bool canvas = context.IsCanvas();
         // Braces expanded, then picked; an empty item keeps the last element's value.
-        const auto part = [&](int n, int last, auto convert) {
+        const auto part = [&](TSlot n, int last, auto convert) {
             const QString raw = context.Param(call, n);
             if (!HasBraces(raw))
                 return raw.isEmpty() ? last : convert(context.SequenceValue(call, n));
             const QString text = run.ExpandBraces(raw, false);
             return text.isEmpty() ? last : convert(context.Pick(call, text));
         };
-        x = part(3, run.LastX, [&](const QString& v) { return run.ExprToPixelX(v, canvas); });
-        y = part(4, run.LastY, [&](const QString& v) { return run.ExprToPixelY(v, canvas); });
-        w = part(5, run.LastWidth, [&](const QString& v) { return run.ExprToPixelWidth(v, canvas); });
-        h = part(6, run.LastHeight, [&](const QString& v) { return run.ExprToPixelHeight(v, canvas); });
+        x = part(Slot::X, run.LastX, [&](const QString& v) { return run.ExprToPixelX(v, canvas); });
+        y = part(Slot::Y, run.LastY, [&](const QString& v) { return run.ExprToPixelY(v, canvas); });
+        w = part(Slot::Width, run.LastWidth, [&](const QString& v) { return run.ExprToPixelWidth(v, canvas); });
+        h = part(Slot::Height, run.LastHeight, [&](const QString& v) { return run.ExprToPixelHeight(v, canvas); });
     }
     job.MirrorX = w < 0;
     job.MirrorY = h < 0;
@@ -115,9 +115,9 @@ void ReadBox(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 
 void ReadAlignment(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 {
-    const QString horizontal = Present(context, call, 7) ? context.SequenceValue(call, 7).toUpper()
+    const QString horizontal = Present(context, call, Slot::HAlign) ? context.SequenceValue(call, Slot::HAlign).toUpper()
                                                          : QStringLiteral("CENTER");
-    const QString vertical = Present(context, call, 8) ? context.SequenceValue(call, 8).toUpper()
+    const QString vertical = Present(context, call, Slot::VAlign) ? context.SequenceValue(call, Slot::VAlign).toUpper()
                                                        : QStringLiteral("CENTER");
     job.Format = context.Run().FontNoClip ? TextFormat::NoClip : 0;
     job.PathAlign = kPathCentred;
@@ -153,8 +153,8 @@ void ReadAngle(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 {
     const TCardRun& run = context.Run();
     const int w = job.Box.Width(), h = job.Box.Height();
-    if (Given(context, call, 9)) {
-        QString text = context.SequenceValue(call, 9).toUpper();
+    if (Given(context, call, Slot::Angle)) {
+        QString text = context.SequenceValue(call, Slot::Angle).toUpper();
         if (text.contains(QLatin1Char('{')))
             text = context.Run().ExpandBraces(text, false);
         double angle = EvaluateFor(context, text);
@@ -176,38 +176,40 @@ void ReadAngle(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 void ReadAlpha(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 {
     InitDrawParams(job.Draw);
-    if (!Given(context, call, 10))
+    if (!Given(context, call, Slot::Alpha))
         return;
-    QString text = context.Param(call, 10);
+    QString text = context.Param(call, Slot::Alpha);
     if (text.contains(QLatin1Char('{')))
         text = context.Run().ExpandBraces(text, false);
     context.Run().ParseAlphaSpec(text, job.Draw);
 }
 
-// The outline width and the ellipse's inset and letter angle from
-// parameter first on; TEXTFONT counts the latter two as given when present.
-void ReadPathValues(TCardContext& context, const TDirectiveCall& call, TTextJob& job, int first, bool presentIsGiven)
+// The outline width and the ellipse's inset and letter angle; TEXTFONT
+// counts the latter two as given when present.
+void ReadPathValues(TCardContext& context, const TDirectiveCall& call, TTextJob& job, bool presentIsGiven)
 {
-    if (!Given(context, call, first))
+    if (!Given(context, call, Slot::OutlineWidth))
         return;
     job.OutlineGiven = true;
-    job.OutlineWidth = context.Run().ExprToPixelWidth(context.SequenceValue(call, first), context.IsCanvas());
-    const auto given = [&](int n) { return presentIsGiven ? Present(context, call, n) : Given(context, call, n); };
-    if (given(first + 1)) {
+    job.OutlineWidth = context.Run().ExprToPixelWidth(context.SequenceValue(call, Slot::OutlineWidth), context.IsCanvas());
+    const auto given = [&](TSlot slot) {
+        return presentIsGiven ? Present(context, call, slot) : Given(context, call, slot);
+    };
+    if (given(Slot::CircleOffset)) {
         job.OffsetGiven = true;
-        job.CircleOffset = RoundHalfEvenInt(EvaluateFor(context, context.Param(call, first + 1)));
+        job.CircleOffset = RoundHalfEvenInt(EvaluateFor(context, context.Param(call, Slot::CircleOffset)));
     }
-    if ((presentIsGiven || job.OffsetGiven) && given(first + 2)) {
+    if ((presentIsGiven || job.OffsetGiven) && given(Slot::CircleAngle)) {
         job.LetterAngleGiven = true;
-        job.LetterAngle = EvaluateFor(context, context.Param(call, first + 2));
+        job.LetterAngle = EvaluateFor(context, context.Param(call, Slot::CircleAngle));
     }
 }
 
-double ReadFactor(TCardContext& context, const TDirectiveCall& call, int n, bool wholeBraced)
+double ReadFactor(TCardContext& context, const TDirectiveCall& call, TSlot slot, bool wholeBraced)
 {
-    if (!Present(context, call, n))
+    if (!Present(context, call, slot))
         return 100;
-    QString text = context.Param(call, n);
+    QString text = context.Param(call, slot);
     if (wholeBraced ? IsBraced(text) : HasBraces(text))
         text = context.Run().ExpandBraces(text, false);
     return EvaluateFor(context, PickForCard(context, call, text));
@@ -218,10 +220,10 @@ double ReadFactor(TCardContext& context, const TDirectiveCall& call, int n, bool
 void ReadTextFontLetters(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 {
     job.Arc = kArcWhole;
-    if (!Present(context, call, 13))
+    if (!Present(context, call, Slot::Flags))
         return;
     TCardRun& run = context.Run();
-    QString letters = ExpandedIfBraced(context, context.Param(call, 13)).toUpper();
+    QString letters = ExpandedIfBraced(context, context.Param(call, Slot::Flags)).toUpper();
     letters = run.ApplyDefaultFlags(PickForCard(context, call, letters), QStringLiteral("TEXTFONT"));
     ApplyFontLetters(letters, TLetterSet::TextFont, run.CanvasFont, run);
     job.Arc = ArcOfLetters(letters);
@@ -230,30 +232,29 @@ void ReadTextFontLetters(TCardContext& context, const TDirectiveCall& call, TTex
 void ReadTextFontFont(TCardContext& context, const TDirectiveCall& call, TTextJob& job)
 {
     TCardRun& run = context.Run();
-    const int count = context.ParamCount(call);
-    if (count >= 11)
-        run.CanvasFont.Name = context.Script().MapFontName(ExpandedIfBraced(context, context.Param(call, 11)));
-    if (count >= 12)
-        run.CanvasFont.Size = RoundHalfEvenInt(context.Run().ParseFontSize(ExpandedIfBraced(context, context.Param(call, 12))));
-    if (count > 13) {
-        const QString text = context.Param(call, 14);
+    if (Present(context, call, Slot::FontName))
+        run.CanvasFont.Name = context.Script().MapFontName(ExpandedIfBraced(context, context.Param(call, Slot::FontName)));
+    if (Present(context, call, Slot::FontSize))
+        run.CanvasFont.Size = RoundHalfEvenInt(context.Run().ParseFontSize(ExpandedIfBraced(context, context.Param(call, Slot::FontSize))));
+    if (Present(context, call, Slot::Color)) {
+        const QString text = context.Param(call, Slot::Color);
         run.FontColor = text.isEmpty() ? QStringLiteral("#000000") : DeckColourValue(context, text);
     }
-    if (count > 14) {
-        const QString text = context.Param(call, 15);
+    if (Present(context, call, Slot::Color.Nth(2))) {
+        const QString text = context.Param(call, Slot::Color.Nth(2));
         run.FontBackColor = text.isEmpty() ? QStringLiteral("#FFFFFF") : DeckColourValue(context, text);
     } else if (call.LineIndex == 0) {
         run.FontBackColor = QStringLiteral("#FFFFFF");
     }
     if (run.FontHollow)
         run.FontTransparent = false;
-    ReadPathValues(context, call, job, 16, true);
-    job.DefaultSpacing = !Present(context, call, 19);
+    ReadPathValues(context, call, job, true);
+    job.DefaultSpacing = !Present(context, call, Slot::CharSpace);
     job.CharSpace = job.DefaultSpacing
         ? 0
-        : context.Run().ExprToPixelWidth(context.SequenceValue(call, 19), context.IsCanvas());
-    job.WidthFactor = ReadFactor(context, call, 20, true);
-    job.HeightFactor = ReadFactor(context, call, 21, true);
+        : context.Run().ExprToPixelWidth(context.SequenceValue(call, Slot::CharSpace), context.IsCanvas());
+    job.WidthFactor = ReadFactor(context, call, Slot::WidthFactor, true);
+    job.HeightFactor = ReadFactor(context, call, Slot::HeightFactor, true);
 }
 
 } // namespace
@@ -290,9 +291,9 @@ TTextJob ReadTextLine(TCardContext& context, const TDirectiveCall& call, bool te
         job.Arc = run.FontCircleArc;
         job.DefaultSpacing = run.FontDefaultSpacing;
         job.CharSpace = run.FontCharSpace;
-        ReadPathValues(context, call, job, 11, false);
-        job.WidthFactor = ReadFactor(context, call, 14, false);
-        job.HeightFactor = ReadFactor(context, call, 15, false);
+        ReadPathValues(context, call, job, false);
+        job.WidthFactor = ReadFactor(context, call, Slot::WidthFactor, false);
+        job.HeightFactor = ReadFactor(context, call, Slot::HeightFactor, false);
     }
     return job;
 }

@@ -48,18 +48,18 @@ bool CmdIcon(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     TCardRun& run = context.Run();
-    if (context.Settings().Main.ResetHtmlx && context.Param(call, 1).trimmed() == QLatin1String("1")) {
+    if (context.Settings().Main.ResetHtmlx && context.Param(call, Slot::Range).trimmed() == QLatin1String("1")) {
         THintView& hints = context.Host().Window<THintView>();
         if (hints.HintWanted(kHintIconRange))
             hints.ShowHintPanel(kHintIconRange);
     }
-    QString key = context.Param(call, 2).trimmed();
+    QString key = context.Param(call, Slot::Key).trimmed();
     if (!run.IconCaseSensitive)
         key = key.toUpper();
     if (key.contains(QLatin1Char('{')))
         key = run.ExpandBraces(key, false);
 
-    QString name = CleanPictureName(context, call, context.Value(call, 3));
+    QString name = CleanPictureName(context, call, context.Value(call, Slot::ImageFile));
     const QString refusal = RefusedFileNameMessage(name);
     if (!refusal.isEmpty()) {
         context.Report(call, refusal);
@@ -69,24 +69,24 @@ bool CmdIcon(TCardContext& context, const TDirectiveCall& call)
     const QString file = found.isEmpty() ? name : found;
 
     TIconData data;
-    const auto text = [&](int n, QString& field) {
-        const QString value = context.Value(call, n);
+    const auto text = [&](TSlot slot, QString& field) {
+        const QString value = context.Value(call, slot);
         if (!value.trimmed().isEmpty())
             field = value.trimmed();
     };
-    text(4, data.WidthFactor);
-    text(5, data.HeightFactor);
-    text(6, data.OffsetX);
-    text(7, data.OffsetY);
-    text(9, data.Angle);
+    text(Slot::WidthFactor, data.WidthFactor);
+    text(Slot::HeightFactor, data.HeightFactor);
+    text(Slot::OffsetX, data.OffsetX);
+    text(Slot::OffsetY, data.OffsetY);
+    text(Slot::Angle, data.Angle);
     InitDrawParams(data.Alpha);
-    const QString alpha = context.Param(call, 8);
+    const QString alpha = context.Param(call, Slot::Alpha);
     if (!alpha.trimmed().isEmpty()) {
-        run.ParseAlphaSpec(context.Value(call, 8).toUpper(), data.Alpha);
+        run.ParseAlphaSpec(context.Value(call, Slot::Alpha).toUpper(), data.Alpha);
         data.HasAlpha = true;
     }
-    data.Boundary = run.ExpandBraces(context.Param(call, 10), false);
-    data.Number = run.ExpandBraces(context.Param(call, 11), false);
+    data.Boundary = run.ExpandBraces(context.Param(call, Slot::Boundary), false);
+    data.Number = run.ExpandBraces(context.Param(call, Slot::Number), false);
     if (!file.trimmed().isEmpty()) {
         DefineIcon(run, key, file, data);
         run.AddUsedFile(file, QStringLiteral("ICON"), context.Card());
@@ -98,7 +98,7 @@ bool CmdIconCase(TCardContext& context, const TDirectiveCall& call)
 {
     if (!context.InRange(call))
         return false;
-    const QString state = context.Param(call, 2).trimmed().toUpper();
+    const QString state = context.Param(call, Slot::CaseSensitive).trimmed().toUpper();
     if (state == QLatin1String("ON"))
         context.Run().SetIconCaseSensitive(true);
     else if (state == QLatin1String("OFF"))
@@ -182,49 +182,48 @@ TIconsLine ReadIconsLine(TCardContext& c, const TDirectiveCall& call)
 {
     TCardRun& run = c.Run();
     const bool canvas = c.IsCanvas();
-    const int count = c.ParamCount(call);
     TIconsLine line;
-    line.Keys = c.Value(call, 2);
+    line.Keys = c.Value(call, Slot::Keys);
     if (!run.IconCaseSensitive)
         line.Keys = line.Keys.toUpper();
-    const int x = run.ExprToPixelX(c.Value(call, 3), canvas);
-    const int y = run.ExprToPixelY(c.Value(call, 4), canvas);
-    const int w = run.ExprToPixelWidth(c.Value(call, 5), canvas);
-    const int h = run.ExprToPixelHeight(c.Value(call, 6), canvas);
+    const int x = run.ExprToPixelX(c.Value(call, Slot::X), canvas);
+    const int y = run.ExprToPixelY(c.Value(call, Slot::Y), canvas);
+    const int w = run.ExprToPixelWidth(c.Value(call, Slot::Width), canvas);
+    const int h = run.ExprToPixelHeight(c.Value(call, Slot::Height), canvas);
     line.Area = TRect{x, y, x + w, y + h};
-    const QString ow = c.Value(call, 7);
-    const QString oh = c.Value(call, 8);
+    const QString ow = c.Value(call, Slot::ObjWidth);
+    const QString oh = c.Value(call, Slot::ObjHeight);
     line.ObjWidth = run.ExprToPixelWidth(ow, canvas);
     line.ObjHeight = run.ExprToPixelHeight(oh, canvas);
     line.ObjWidthF = run.ExprToFloatPixelsX(ow, canvas);
     line.ObjHeightF = run.ExprToFloatPixelsY(oh, canvas);
-    if (count >= 9 && !c.Param(call, 9).trimmed().isEmpty())
-        line.Angle = c.Evaluate(c.Param(call, 9));
-    if (count >= 10)
-        line.Flags = TIconsFlags::Of(run.ApplyDefaultFlags(c.SequenceValue(call, 10).toUpper(), QStringLiteral("ICONS")));
+    if (c.Has(call, Slot::Angle) && !c.Param(call, Slot::Angle).trimmed().isEmpty())
+        line.Angle = c.Evaluate(c.Param(call, Slot::Angle));
+    if (c.Has(call, Slot::Flags))
+        line.Flags = TIconsFlags::Of(run.ApplyDefaultFlags(c.SequenceValue(call, Slot::Flags).toUpper(), QStringLiteral("ICONS")));
     else
         line.Flags = TIconsFlags::Of(run.ApplyDefaultFlags(QString(), QStringLiteral("ICONS")));
-    if (count >= 11 && !c.Param(call, 11).trimmed().isEmpty())
-        line.HAlign = c.Param(call, 11).trimmed().toUpper();
-    if (count >= 12 && !c.Param(call, 12).trimmed().isEmpty())
-        line.VAlign = c.Param(call, 12).trimmed().toUpper();
+    if (c.Has(call, Slot::HAlign) && !c.Param(call, Slot::HAlign).trimmed().isEmpty())
+        line.HAlign = c.Param(call, Slot::HAlign).trimmed().toUpper();
+    if (c.Has(call, Slot::VAlign) && !c.Param(call, Slot::VAlign).trimmed().isEmpty())
+        line.VAlign = c.Param(call, Slot::VAlign).trimmed().toUpper();
     InitDrawParams(line.Alpha);
-    if (count >= 13 && !c.Param(call, 13).trimmed().isEmpty())
-        run.ParseAlphaSpec(c.Value(call, 13).toUpper(), line.Alpha);
-    if (count >= 14 && !c.Param(call, 14).trimmed().isEmpty())
-        line.KeyLength = RoundHalfEvenInt(c.Evaluate(c.Param(call, 14)));
-    if (count >= 15 && !c.Value(call, 15).trimmed().isEmpty())
-        line.WidthFactor = c.Evaluate(c.Value(call, 15));
-    if (count >= 16 && !c.Value(call, 16).trimmed().isEmpty())
-        line.HeightFactor = c.Evaluate(c.Value(call, 16));
-    if (count >= 17)
-        line.Frames = c.Value(call, 17).trimmed();
-    if (count >= 18 && !c.Param(call, 18).trimmed().isEmpty())
-        line.TurnAngle = c.Evaluate(c.Param(call, 18));
-    if (count >= 19)
-        line.Boundary = run.ExpandBraces(c.Param(call, 19), false);
-    if (count >= 20 && !c.Param(call, 20).trimmed().isEmpty())
-        line.LayoutWidth = RoundHalfEvenInt(c.Evaluate(c.Param(call, 20)));
+    if (c.Has(call, Slot::Alpha) && !c.Param(call, Slot::Alpha).trimmed().isEmpty())
+        run.ParseAlphaSpec(c.Value(call, Slot::Alpha).toUpper(), line.Alpha);
+    if (c.Has(call, Slot::KeyLength) && !c.Param(call, Slot::KeyLength).trimmed().isEmpty())
+        line.KeyLength = RoundHalfEvenInt(c.Evaluate(c.Param(call, Slot::KeyLength)));
+    if (c.Has(call, Slot::WidthFactor) && !c.Value(call, Slot::WidthFactor).trimmed().isEmpty())
+        line.WidthFactor = c.Evaluate(c.Value(call, Slot::WidthFactor));
+    if (c.Has(call, Slot::HeightFactor) && !c.Value(call, Slot::HeightFactor).trimmed().isEmpty())
+        line.HeightFactor = c.Evaluate(c.Value(call, Slot::HeightFactor));
+    if (c.Has(call, Slot::Frames))
+        line.Frames = c.Value(call, Slot::Frames).trimmed();
+    if (c.Has(call, Slot::Angle.Nth(2)) && !c.Param(call, Slot::Angle.Nth(2)).trimmed().isEmpty())
+        line.TurnAngle = c.Evaluate(c.Param(call, Slot::Angle.Nth(2)));
+    if (c.Has(call, Slot::Boundary))
+        line.Boundary = run.ExpandBraces(c.Param(call, Slot::Boundary), false);
+    if (c.Has(call, Slot::LayoutWidth) && !c.Param(call, Slot::LayoutWidth).trimmed().isEmpty())
+        line.LayoutWidth = RoundHalfEvenInt(c.Evaluate(c.Param(call, Slot::LayoutWidth)));
     return line;
 }
 
@@ -334,8 +333,8 @@ bool CmdIcons(TCardContext& context, const TDirectiveCall& call)
         return true;
     };
     if (line.KeyLength < 1 || line.LayoutWidth < 0) {
-        context.Report(call, QStringLiteral("Invalid ICONS key length or layout width <") + context.Param(call, 14)
-                                 + QStringLiteral(",") + context.Param(call, 20) + QLatin1Char('>'));
+        context.Report(call, QStringLiteral("Invalid ICONS key length or layout width <") + context.Param(call, Slot::KeyLength)
+                                 + QStringLiteral(",") + context.Param(call, Slot::LayoutWidth) + QLatin1Char('>'));
         return finish();
     }
     if (line.KeyLength == 1 && MinIconKeyLength(run) > 1) {
@@ -567,7 +566,9 @@ bool CmdIcons(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterIconHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::ICON, CmdIcon);
-    table.Set(Cmd::ICONCASE, CmdIconCase);
-    table.Set(Cmd::ICONS, CmdIcons);
+    table.Set(Cmd::ICON, CmdIcon,
+              {Slot::Range, Slot::Key, Slot::ImageFile, Slot::WidthFactor, Slot::HeightFactor, Slot::OffsetX,
+               Slot::OffsetY, Slot::Alpha, Slot::Angle, Slot::Boundary, Slot::Number});
+    table.Set(Cmd::ICONCASE, CmdIconCase, {Slot::CaseSensitive});
+    table.Set(Cmd::ICONS, CmdIcons, {Slot::Keys, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::ObjWidth, Slot::ObjHeight, Slot::Angle, Slot::Flags, Slot::HAlign, Slot::VAlign, Slot::Alpha, Slot::KeyLength, Slot::WidthFactor, Slot::HeightFactor, Slot::Frames, Slot::Angle.Nth(2), Slot::Boundary, Slot::LayoutWidth});
 }

@@ -40,20 +40,19 @@ bool CmdPattern(TCardContext& context, const TDirectiveCall& call)
     TCardRun& run = context.Run();
     run.DrawnFlag = true;
     const bool canvas = context.IsCanvas();
-    const int count = context.ParamCount(call);
-    const auto given = [&](int n) { return count >= n && !context.Param(call, n).trimmed().isEmpty(); };
+    const auto given = [&](TSlot n) { return context.Given(call, n); };
 
-    const int x = run.ExprToPixelX(given(4) ? context.Value(call, 4) : QStringLiteral("0"), canvas);
-    const int y = run.ExprToPixelY(given(5) ? context.Value(call, 5) : QStringLiteral("0"), canvas);
-    const int w = run.ExprToPixelWidth(given(6) ? context.Value(call, 6) : QStringLiteral("100%"), canvas);
-    const int h = run.ExprToPixelHeight(given(7) ? context.Value(call, 7) : QStringLiteral("100%"), canvas);
+    const int x = run.ExprToPixelX(given(Slot::X) ? context.Value(call, Slot::X) : QStringLiteral("0"), canvas);
+    const int y = run.ExprToPixelY(given(Slot::Y) ? context.Value(call, Slot::Y) : QStringLiteral("0"), canvas);
+    const int w = run.ExprToPixelWidth(given(Slot::Width) ? context.Value(call, Slot::Width) : QStringLiteral("100%"), canvas);
+    const int h = run.ExprToPixelHeight(given(Slot::Height) ? context.Value(call, Slot::Height) : QStringLiteral("100%"), canvas);
     const TRect area{x, y, x + w, y + h};
     const auto finish = [&] {
         run.SetDrawRect(area);
         return true;
     };
 
-    const QString name = CleanPictureName(context, call, context.Value(call, 2));
+    const QString name = CleanPictureName(context, call, context.Value(call, Slot::ImageFile));
     const QString refusal = RefusedFileNameMessage(name);
     if (!refusal.isEmpty()) {
         context.Report(call, refusal);
@@ -74,9 +73,9 @@ bool CmdPattern(TCardContext& context, const TDirectiveCall& call)
     }
     run.AddUsedFile(file, QStringLiteral("PATTERN"), context.Card());
 
-    const double angle = given(10) ? context.Evaluate(context.Param(call, 10)) : 0;
+    const double angle = given(Slot::Angle) ? context.Evaluate(context.Param(call, Slot::Angle)) : 0;
     const QString flags =
-        run.ApplyDefaultFlags(count >= 11 ? context.SequenceValue(call, 11).toUpper() : QString(),
+        run.ApplyDefaultFlags(context.Has(call, Slot::Flags) ? context.SequenceValue(call, Slot::Flags).toUpper() : QString(),
                               QStringLiteral("PATTERN"));
     const auto has = [&](char letter) { return flags.contains(QLatin1Char(letter)); };
     const bool pngAlpha =
@@ -94,15 +93,15 @@ bool CmdPattern(TCardContext& context, const TDirectiveCall& call)
     grid.Top = y;
     grid.Width = w;
     grid.Height = h;
-    grid.HAlign = given(12) ? context.Param(call, 12).trimmed().toUpper() : QStringLiteral("CENTER");
-    grid.VAlign = given(13) ? context.Param(call, 13).trimmed().toUpper() : QStringLiteral("CENTER");
+    grid.HAlign = given(Slot::HAlign) ? context.Param(call, Slot::HAlign).trimmed().toUpper() : QStringLiteral("CENTER");
+    grid.VAlign = given(Slot::VAlign) ? context.Param(call, Slot::VAlign).trimmed().toUpper() : QStringLiteral("CENTER");
     grid.Reverse = has('R');
     grid.Horizontal = !has('V');
 
     TImageDraw draw;
     InitDrawParams(draw.Draw);
-    if (given(14)) {
-        QString alpha = context.Param(call, 14);
+    if (given(Slot::Alpha)) {
+        QString alpha = context.Param(call, Slot::Alpha);
         if (alpha.contains(QLatin1Char('{')))
             alpha = run.ExpandBraces(alpha, false);
         run.ParseAlphaSpec(alpha.toUpper(), draw.Draw);
@@ -113,13 +112,13 @@ bool CmdPattern(TCardContext& context, const TDirectiveCall& call)
     options.UsePlace = false;
     options.TileScale = 1;
 
-    const QString objWidth = given(8) ? context.Value(call, 8) : QStringLiteral("1");
-    const QString objHeight = given(9) ? context.Value(call, 9) : QStringLiteral("1");
+    const QString objWidth = given(Slot::ObjWidth) ? context.Value(call, Slot::ObjWidth) : QStringLiteral("1");
+    const QString objHeight = given(Slot::ObjHeight) ? context.Value(call, Slot::ObjHeight) : QStringLiteral("1");
     const int ow = run.ExprToPixelWidth(objWidth, canvas);
     const int oh = run.ExprToPixelHeight(objHeight, canvas);
     const double owF = run.ExprToFloatPixelsX(objWidth, canvas);
     const double ohF = run.ExprToFloatPixelsY(objHeight, canvas);
-    const int repetition = RoundHalfEvenInt(context.Evaluate(context.Value(call, 3)));
+    const int repetition = RoundHalfEvenInt(context.Evaluate(context.Value(call, Slot::Repetition)));
     if (repetition > kMaxPatternCopies) {
         context.Report(call, QStringLiteral("Too many pattern copies: %1").arg(repetition));
         return finish();
@@ -212,31 +211,30 @@ bool CmdMosaic(TCardContext& context, const TDirectiveCall& call)
     TCardRun& run = context.Run();
     run.DrawnFlag = true;
     const bool canvas = context.IsCanvas();
-    const int count = context.ParamCount(call);
-    const auto given = [&](int n) { return count >= n && !context.Param(call, n).trimmed().isEmpty(); };
-    const int x = run.XToPixels(canvas, run.ParseX(given(3) ? context.Value(call, 3) : QStringLiteral("0")));
-    const int y = run.YToPixels(canvas, run.ParseY(given(4) ? context.Value(call, 4) : QStringLiteral("0")));
-    const int w = context.Script().SizeXToPixels(canvas, run.ParseX(given(5) ? context.Value(call, 5) : QStringLiteral("100%")));
-    const int h = context.Script().SizeYToPixels(canvas, run.ParseY(given(6) ? context.Value(call, 6) : QStringLiteral("100%")));
+    const auto given = [&](TSlot n) { return context.Given(call, n); };
+    const int x = run.XToPixels(canvas, run.ParseX(given(Slot::X) ? context.Value(call, Slot::X) : QStringLiteral("0")));
+    const int y = run.YToPixels(canvas, run.ParseY(given(Slot::Y) ? context.Value(call, Slot::Y) : QStringLiteral("0")));
+    const int w = context.Script().SizeXToPixels(canvas, run.ParseX(given(Slot::Width) ? context.Value(call, Slot::Width) : QStringLiteral("100%")));
+    const int h = context.Script().SizeYToPixels(canvas, run.ParseY(given(Slot::Height) ? context.Value(call, Slot::Height) : QStringLiteral("100%")));
     const auto finish = [&] {
         run.SetDrawRect(TRect{x, y, x + w, y + h});
         return true;
     };
-    const auto wholeBraced = [&](int n) {
+    const auto wholeBraced = [&](TSlot n) {
         const QString text = context.Param(call, n).trimmed();
         return text.startsWith(QLatin1Char('{')) && text.endsWith(QLatin1Char('}')) ? run.ExpandBraces(text, false)
                                                                                      : text;
     };
     int page = 1;
-    if (given(7) && !TryStrToInt(wholeBraced(7).trimmed(), page))
+    if (given(Slot::Page) && !TryStrToInt(wholeBraced(Slot::Page).trimmed(), page))
         page = 1;
     int zoom = 100;
-    if (given(9) && !TryStrToInt(wholeBraced(9).trimmed(), zoom))
+    if (given(Slot::Zoom) && !TryStrToInt(wholeBraced(Slot::Zoom).trimmed(), zoom))
         zoom = 100;
-    const QString flags = run.ApplyDefaultFlags(count >= 8 ? context.SequenceValue(call, 8).toUpper() : QString(),
+    const QString flags = run.ApplyDefaultFlags(context.Has(call, Slot::Flags) ? context.SequenceValue(call, Slot::Flags).toUpper() : QString(),
                                                 QStringLiteral("MOSAIC"));
 
-    QString path = context.Param(call, 2).trimmed();
+    QString path = context.Param(call, Slot::Folder).trimmed();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QFileInfo info(QDir(run.Folder()).absoluteFilePath(path));
     const QString folder = path.endsWith(QLatin1Char('/')) ? info.absoluteFilePath() : info.absolutePath();
@@ -257,7 +255,7 @@ bool CmdMosaic(TCardContext& context, const TDirectiveCall& call)
         TDirectiveCall image;
         image.Id = Cmd::IMAGE;
         image.Name = QStringLiteral("IMAGE");
-        image.Params = context.Param(call, 1) + QLatin1Char(',') + QuoteIfNeeded(picture.FileName) + QLatin1Char(',')
+        image.Params = context.Param(call, Slot::Range) + QLatin1Char(',') + QuoteIfNeeded(picture.FileName) + QLatin1Char(',')
             + FloatToStr(context.Script().PixelsToX(x + picture.Left)) + QLatin1Char(',')
             + FloatToStr(context.Script().PixelsToY(y + picture.Top)) + QLatin1Char(',')
             + FloatToStr(context.Script().PixelsToX(picture.Width)) + QLatin1Char(',')
@@ -278,6 +276,6 @@ bool CmdMosaic(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterPatternHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::PATTERN, CmdPattern);
-    table.Set(Cmd::MOSAIC, CmdMosaic);
+    table.Set(Cmd::PATTERN, CmdPattern, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::ImageFile, Slot::Angle, Slot::Flags, Slot::HAlign, Slot::VAlign, Slot::Alpha, Slot::ObjWidth, Slot::ObjHeight, Slot::Repetition});
+    table.Set(Cmd::MOSAIC, CmdMosaic, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Flags, Slot::Folder, Slot::Range, Slot::Page, Slot::Zoom});
 }

@@ -32,7 +32,7 @@ namespace {
 // told why) when it is missing or its name is refused.
 QString RtfFileOfLine(TCardContext& context, const TDirectiveCall& call)
 {
-    QString name = context.SequenceValue(call, 2);
+    QString name = context.SequenceValue(call, Slot::RtfFile);
     if (name.contains(QLatin1Char('{')))
         name = context.Run().ExpandBraces(name, false);
     name = SafePath(name);
@@ -56,7 +56,7 @@ QString RtfFileOfLine(TCardContext& context, const TDirectiveCall& call)
 QString RtfTextOfLine(TCardContext& context, const TDirectiveCall& call)
 {
     TCardRun& run = context.Run();
-    QString text = Unquote(context.SequenceValue(call, 2));
+    QString text = Unquote(context.SequenceValue(call, Slot::Text));
     const TDeckScript& script = context.Script();
     if (!script.RtfExprOpen.isEmpty() && !script.RtfExprClose.isEmpty() && text.contains(script.RtfExprOpen)
         && text.contains(script.RtfExprClose))
@@ -72,18 +72,18 @@ bool CmdRtf(TCardContext& context, const TDirectiveCall& call, bool fromFile)
     TCardRun& run = context.Run();
     const TDeckScript& script = context.Script();
     const bool canvas = context.IsCanvas();
-    const int count = context.ParamCount(call);
     run.DrawnFlag = true;
 
     const QString source = fromFile ? RtfFileOfLine(context, call) : RtfTextOfLine(context, call);
     // The card's values of x, y, width and height in card units.
     const auto geometry = [&](bool expand) {
         QString values[4];
-        for (int n = 3; n <= 6; ++n) {
-            QString value = context.SequenceValue(call, n);
+        const TSlot sides[] = {Slot::X, Slot::Y, Slot::Width, Slot::Height};
+        for (int i = 0; i < 4; ++i) {
+            QString value = context.SequenceValue(call, sides[i]);
             if (expand && value.contains(QLatin1Char('{')))
                 value = run.ExpandBraces(value, false);
-            values[n - 3] = value;
+            values[i] = value;
         }
         const double x = run.ParseX(values[0]);
         const double y = run.ParseY(values[1]);
@@ -98,12 +98,12 @@ bool CmdRtf(TCardContext& context, const TDirectiveCall& call, bool fromFile)
         return true;
     }
 
-    QString flags = count >= 9 ? context.SequenceValue(call, 9).toUpper() : QString();
+    QString flags = context.Has(call, Slot::Flags) ? context.SequenceValue(call, Slot::Flags).toUpper() : QString();
     flags = run.ApplyDefaultFlags(flags, fromFile ? QStringLiteral("RTFFILE") : QStringLiteral("RTFTEXT")).toUpper();
     TDrawParams draw;
     InitDrawParams(draw);
-    if (count >= 10 && !context.Param(call, 10).isEmpty()) {
-        QString alpha = context.Param(call, 10);
+    if (context.Has(call, Slot::Alpha) && !context.Param(call, Slot::Alpha).isEmpty()) {
+        QString alpha = context.Param(call, Slot::Alpha);
         if (alpha.contains(QLatin1Char('{')))
             alpha = run.ExpandBraces(alpha, false);
         run.ParseAlphaSpec(alpha, draw);
@@ -115,7 +115,7 @@ bool CmdRtf(TCardContext& context, const TDirectiveCall& call, bool fromFile)
 
     // The background, kept as the text background of the card's later
     // lines; a fill is painted over a key colour afterwards.
-    QString colour = count >= 7 ? context.SequenceValue(call, 7) : QString();
+    QString colour = context.Has(call, Slot::Color) ? context.SequenceValue(call, Slot::Color) : QString();
     if (colour.isEmpty())
         colour = QStringLiteral("#FFFFFF");
     run.FontBackColor = colour;
@@ -124,7 +124,7 @@ bool CmdRtf(TCardContext& context, const TDirectiveCall& call, bool fromFile)
     TPictureOptions options = PictureOptionsOf(context);
     KeyOutTextBackground(run, back, options);
 
-    double angle = count >= 8 && !context.Param(call, 8).isEmpty() ? EvaluateFor(context, context.Param(call, 8)) : 0;
+    double angle = context.Has(call, Slot::Angle) && !context.Param(call, Slot::Angle).isEmpty() ? EvaluateFor(context, context.Param(call, Slot::Angle)) : 0;
     if (!std::isfinite(angle))
         angle = 0;
 
@@ -190,6 +190,10 @@ bool CmdRtfText(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterRtfHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::RTFFILE, CmdRtfFile);
-    table.Set(Cmd::RTFTEXT, CmdRtfText);
+    table.Set(Cmd::RTFFILE, CmdRtfFile,
+              {Slot::RtfFile, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Angle, Slot::Flags,
+               Slot::Alpha});
+    table.Set(Cmd::RTFTEXT, CmdRtfText,
+              {Slot::Text, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Angle, Slot::Flags,
+               Slot::Alpha});
 }
