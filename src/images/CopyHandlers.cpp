@@ -107,7 +107,11 @@ bool CmdChromaKey(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterCopyHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::COPY, CmdCopy, {Slot::Range, Slot::Flags, Slot::Angle, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::X.Nth(2), Slot::Y.Nth(2), Slot::Width.Nth(2), Slot::Height.Nth(2)});
-    table.Set(Cmd::BLEED, CmdBleed, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::X.Nth(2), Slot::Y.Nth(2), Slot::Width.Nth(2), Slot::Height.Nth(2)});
+    table.Set(Cmd::COPY, CmdCopy,
+              {Slot::Range, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::X.Nth(2), Slot::Y.Nth(2),
+               Slot::Width.Nth(2), Slot::Height.Nth(2), Slot::Angle, Slot::Flags});
+    table.Set(Cmd::BLEED, CmdBleed,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::X.Nth(2), Slot::Y.Nth(2), Slot::Width.Nth(2),
+               Slot::Height.Nth(2)});
     table.Set(Cmd::CHROMAKEY, CmdChromaKey, {Slot::ChromaKey, Slot::Level});
 }

@@ -132,5 +132,6 @@ void RegisterImageHandlers(THandlerTable& table)
                Slot::LocX, Slot::LocY, Slot::CopyX, Slot::CopyY});
     table.Set(Cmd::IMAGEFILTER, CmdImageFilter, {Slot::StretchFilter, Slot::DrawMode, Slot::MaskFile});
     table.Set(Cmd::IMAGESIZE, CmdImageSize, {Slot::ImageFile});
-    table.Set(Cmd::IMAGELIMIT, CmdImageLimit, {Slot::Color, Slot::Threshold, Slot::X, Slot::Y, Slot::Width, Slot::Height});
+    table.Set(Cmd::IMAGELIMIT, CmdImageLimit,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Threshold});
 }

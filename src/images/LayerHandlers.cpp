@@ -194,7 +194,8 @@ bool CmdTransform(TCardContext& context, const TDirectiveCall& call)
 void RegisterLayerHandlers(THandlerTable& table)
 {
     table.Set(Cmd::LAYER, CmdLayer,
-              {Slot::Alpha, Slot::OffsetX, Slot::OffsetY, Slot::Angle, Slot::Name, Slot::Width, Slot::Height, Slot::Flags});
+              {Slot::Alpha, Slot::OffsetX, Slot::OffsetY, Slot::Angle, Slot::Name, Slot::Width, Slot::Height,
+               Slot::Flags});
     table.Set(Cmd::ENDLAYER, CmdEndLayer);
     table.Set(Cmd::LAYERDRAW, CmdLayerDraw,
               {Slot::Name, Slot::Alpha, Slot::OffsetX, Slot::OffsetY, Slot::Angle, Slot::Width, Slot::Height});

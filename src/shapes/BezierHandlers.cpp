@@ -109,9 +109,9 @@ bool CmdBeziers(TCardContext& context, const TDirectiveCall& call)
 void RegisterBezierHandlers(THandlerTable& table)
 {
     table.Set(Cmd::BEZIER, CmdBezier,
-              {Slot::X, Slot::Y, Slot::HandleX, Slot::HandleY, Slot::HandleX.Nth(2), Slot::HandleY.Nth(2), Slot::X.Nth(2),
-               Slot::Y.Nth(2), Slot::Color, Slot::Thickness, Slot::EndArrow, Slot::StartArrow, Slot::EndAngle,
-               Slot::StartAngle});
+              {Slot::X, Slot::Y, Slot::HandleX, Slot::HandleY, Slot::HandleX.Nth(2), Slot::HandleY.Nth(2),
+               Slot::X.Nth(2), Slot::Y.Nth(2), Slot::Color, Slot::Thickness, Slot::EndArrow, Slot::StartArrow,
+               Slot::EndAngle, Slot::StartAngle});
     table.Set(Cmd::BEZIERS, CmdBeziers,
               {Slot::X, Slot::Y, Slot::HandleX, Slot::HandleY, Slot::Color, Slot::Thickness, Slot::EndArrow,
                Slot::StartArrow, Slot::EndAngle, Slot::StartAngle});

@@ -257,11 +257,21 @@ bool CmdButton(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterBoxShapeHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::RECTANGLE, CmdRectangle, {Slot::Width, Slot::Height, Slot::X, Slot::Y, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
-    table.Set(Cmd::ROUNDRECT, CmdRoundRect, {Slot::Width, Slot::Height, Slot::X, Slot::Y, Slot::Color, Slot::Color.Nth(2), Slot::Thickness, Slot::Flags, Slot::RoundWidth, Slot::RoundHeight});
-    table.Set(Cmd::ELLIPSE, CmdEllipse, {Slot::Width, Slot::Height, Slot::X, Slot::Y, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
-    table.Set(Cmd::CIRCLE, CmdCircle, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
-    table.Set(Cmd::RHOMBUS, CmdRhombus, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Thickness, Slot::Color, Slot::Color.Nth(2)});
-    table.Set(Cmd::PIE, CmdPie, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::StartAngle, Slot::EndAngle, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
-    table.Set(Cmd::BUTTON, CmdButton, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Depth, Slot::Flags, Slot::ModTop, Slot::ModLeft, Slot::ModRight, Slot::ModBottom});
+    table.Set(Cmd::RECTANGLE, CmdRectangle,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
+    table.Set(Cmd::ROUNDRECT, CmdRoundRect,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Color.Nth(2), Slot::Thickness,
+               Slot::RoundWidth, Slot::RoundHeight, Slot::Flags});
+    table.Set(Cmd::ELLIPSE, CmdEllipse,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
+    table.Set(Cmd::CIRCLE, CmdCircle,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
+    table.Set(Cmd::RHOMBUS, CmdRhombus,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
+    table.Set(Cmd::PIE, CmdPie,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::StartAngle, Slot::EndAngle, Slot::Color,
+               Slot::Color.Nth(2), Slot::Thickness});
+    table.Set(Cmd::BUTTON, CmdButton,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Depth, Slot::Flags, Slot::ModTop, Slot::ModLeft,
+               Slot::ModRight, Slot::ModBottom});
 }

@@ -196,6 +196,10 @@ bool CmdHexGrid(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterGridHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::GRID, CmdGrid, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Pattern, Slot::HorizontalCells, Slot::VerticalCells, Slot::Color, Slot::Thickness});
-    table.Set(Cmd::HEXGRID, CmdHexGrid, {Slot::Flags, Slot::Color.Nth(2), Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::HexSize, Slot::Color, Slot::Thickness});
+    table.Set(Cmd::GRID, CmdGrid,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Thickness, Slot::HorizontalCells,
+               Slot::VerticalCells, Slot::Pattern});
+    table.Set(Cmd::HEXGRID, CmdHexGrid,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::HexSize, Slot::Flags, Slot::Color, Slot::Color.Nth(2),
+               Slot::Thickness});
 }

@@ -126,6 +126,10 @@ bool CmdLineRect(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterLineHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::LINE, CmdLine, {Slot::X, Slot::Y, Slot::X.Nth(2), Slot::Y.Nth(2), Slot::Pattern, Slot::EndArrow, Slot::StartArrow, Slot::EndAngle, Slot::StartAngle, Slot::Distance, Slot::Color, Slot::Thickness});
-    table.Set(Cmd::LINERECT, CmdLineRect, {Slot::Flags, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Pattern, Slot::EndArrow, Slot::StartArrow, Slot::EndAngle, Slot::StartAngle, Slot::Distance, Slot::Color, Slot::Thickness});
+    table.Set(Cmd::LINE, CmdLine,
+              {Slot::X, Slot::Y, Slot::X.Nth(2), Slot::Y.Nth(2), Slot::Color, Slot::Thickness, Slot::Pattern,
+               Slot::EndArrow, Slot::StartArrow, Slot::EndAngle, Slot::StartAngle, Slot::Distance});
+    table.Set(Cmd::LINERECT, CmdLineRect,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Thickness, Slot::Pattern, Slot::EndArrow,
+               Slot::StartArrow, Slot::Flags, Slot::EndAngle, Slot::StartAngle, Slot::Distance});
 }

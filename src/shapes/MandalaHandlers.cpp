@@ -123,5 +123,8 @@ bool CmdMandala(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterMandalaHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::MANDALA, CmdMandala, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Flags, Slot::MaxWidth, Slot::MaxLength, Slot::Glyphs, Slot::Angles, Slot::Segments, Slot::MinWidth, Slot::MinLength, Slot::Red, Slot::Green, Slot::Blue});
+    table.Set(Cmd::MANDALA, CmdMandala,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Glyphs, Slot::Angles, Slot::Segments, Slot::MinWidth,
+               Slot::MaxWidth, Slot::MinLength, Slot::MaxLength, Slot::Color, Slot::Red, Slot::Green, Slot::Blue,
+               Slot::Flags});
 }

@@ -211,9 +211,9 @@ void RegisterPolygonHandlers(THandlerTable& table)
 {
     table.Set(Cmd::POLY, CmdPoly, {Slot::X, Slot::Y, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
     table.Set(Cmd::POLYGON, CmdPolygon,
-              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::SideCount, Slot::Angle, Slot::Color, Slot::Color.Nth(2),
-               Slot::Thickness, Slot::StartSide, Slot::EndSide, Slot::Zoom, Slot::FactorStart, Slot::FactorEnd,
-               Slot::RadiusStart, Slot::RadiusEnd, Slot::Schema, Slot::Rules});
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::SideCount, Slot::Angle, Slot::Color,
+               Slot::Color.Nth(2), Slot::Thickness, Slot::StartSide, Slot::EndSide, Slot::Zoom, Slot::FactorStart,
+               Slot::FactorEnd, Slot::RadiusStart, Slot::RadiusEnd, Slot::Schema, Slot::Rules});
     table.Set(Cmd::STAR, CmdStar,
               {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::PointCount, Slot::Angle, Slot::Factor, Slot::Color,
                Slot::Color.Nth(2), Slot::Thickness, Slot::Angle.Nth(2), Slot::Schema, Slot::Rules});

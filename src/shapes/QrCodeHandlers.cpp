@@ -97,5 +97,6 @@ bool CmdQrCode(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterQrCodeHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::QRCODE, CmdQrCode, {Slot::Text, Slot::Color, Slot::Color.Nth(2), Slot::X, Slot::Y, Slot::Width, Slot::Height});
+    table.Set(Cmd::QRCODE, CmdQrCode,
+              {Slot::Text, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Color.Nth(2)});
 }

@@ -85,5 +85,7 @@ bool CmdSymbol(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterSymbolHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::SYMBOL, CmdSymbol, {Slot::SymbolList, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Range, Slot::Color, Slot::Color.Nth(2), Slot::Thickness});
+    table.Set(Cmd::SYMBOL, CmdSymbol,
+              {Slot::Range, Slot::SymbolList, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color,
+               Slot::Color.Nth(2), Slot::Thickness});
 }

@@ -58,5 +58,6 @@ bool CmdVoronoi(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterVoronoiHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::VORONOI, CmdVoronoi, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Frames, Slot::Flags, Slot::Thickness});
+    table.Set(Cmd::VORONOI, CmdVoronoi,
+              {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Frames, Slot::Flags, Slot::Thickness});
 }

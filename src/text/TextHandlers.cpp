@@ -64,10 +64,12 @@ bool CmdTextFont(TCardContext& context, const TDirectiveCall& call)
 void RegisterTextHandlers(THandlerTable& table)
 {
     table.Set(Cmd::TEXT, CmdText,
-              {Slot::Text, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::HAlign, Slot::VAlign, Slot::Angle, Slot::Alpha,
-               Slot::OutlineWidth, Slot::CircleOffset, Slot::CircleAngle, Slot::WidthFactor, Slot::HeightFactor});
+              {Slot::Text, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::HAlign, Slot::VAlign, Slot::Angle,
+               Slot::Alpha, Slot::OutlineWidth, Slot::CircleOffset, Slot::CircleAngle, Slot::WidthFactor,
+               Slot::HeightFactor});
     table.Set(Cmd::TEXTFONT, CmdTextFont,
-              {Slot::Text, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::HAlign, Slot::VAlign, Slot::Angle, Slot::Alpha,
-               Slot::FontName, Slot::FontSize, Slot::Flags, Slot::Color, Slot::Color.Nth(2), Slot::OutlineWidth,
-               Slot::CircleOffset, Slot::CircleAngle, Slot::CharSpace, Slot::WidthFactor, Slot::HeightFactor});
+              {Slot::Text, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::HAlign, Slot::VAlign, Slot::Angle,
+               Slot::Alpha, Slot::FontName, Slot::FontSize, Slot::Flags, Slot::Color, Slot::Color.Nth(2),
+               Slot::OutlineWidth, Slot::CircleOffset, Slot::CircleAngle, Slot::CharSpace, Slot::WidthFactor,
+               Slot::HeightFactor});
 }

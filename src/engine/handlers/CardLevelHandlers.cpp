@@ -263,7 +263,8 @@ void RegisterCardLevelHandlers(THandlerTable& table)
     table.Set(Cmd::CORRECTION, CmdCorrection, {Slot::Correction});
     table.Set(Cmd::DEPTH, CmdDepth, {Slot::Bitplanes});
     table.Set(Cmd::FLAGS, CmdFlags, {Slot::Directive, Slot::Flags});
-    table.Set(Cmd::LIMIT, CmdLimit, {Slot::Global, Slot::LabelLeft, Slot::LabelRight, Slot::LabelTop, Slot::LabelBottom});
+    table.Set(Cmd::LIMIT, CmdLimit,
+              {Slot::Global, Slot::LabelLeft, Slot::LabelRight, Slot::LabelTop, Slot::LabelBottom});
     table.Set(Cmd::ORIGIN, CmdOrigin,
               {Slot::X, Slot::Y, Slot::HorizontalPercent, Slot::VerticalPercent, Slot::Width, Slot::Height});
     table.Set(Cmd::PNGCOMP, CmdPngComp, {Slot::Compression, Slot::Filter});

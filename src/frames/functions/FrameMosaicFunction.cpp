@@ -13,8 +13,9 @@
 
 namespace {
 
-// An integer parameter, braces worked out; fallback when absent or unreadable.
-int IntParam(TFrameFunctionCall& call, int n, int fallback)
+// An integer argument of the function, braces worked out; fallback when
+// absent or unreadable.
+int IntArgument(TFrameFunctionCall& call, int n, int fallback)
 {
     QString text = call.Param(n).trimmed();
     if (IsBraced(text))
@@ -87,9 +88,9 @@ bool FrameMosaicFunction(TFrameFunctionCall& call)
 
     const double x0 = host.ParseX(call.Param(1)), y0 = host.ParseY(call.Param(2));
     const double w = host.ParseX(call.Param(3)), h = host.ParseY(call.Param(4));
-    const int page = IntParam(call, 5, 1);
+    const int page = IntArgument(call, 5, 1);
     const QString flags = call.Param(6).toUpper();
-    int zoom = IntParam(call, 7, 100);
+    int zoom = IntArgument(call, 7, 100);
     // No zoom shrinks every picture to nothing: taken as unreadable.
     if (zoom < 1)
         zoom = 100;

@@ -570,5 +570,8 @@ void RegisterIconHandlers(THandlerTable& table)
               {Slot::Range, Slot::Key, Slot::ImageFile, Slot::WidthFactor, Slot::HeightFactor, Slot::OffsetX,
                Slot::OffsetY, Slot::Alpha, Slot::Angle, Slot::Boundary, Slot::Number});
     table.Set(Cmd::ICONCASE, CmdIconCase, {Slot::CaseSensitive});
-    table.Set(Cmd::ICONS, CmdIcons, {Slot::Keys, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::ObjWidth, Slot::ObjHeight, Slot::Angle, Slot::Flags, Slot::HAlign, Slot::VAlign, Slot::Alpha, Slot::KeyLength, Slot::WidthFactor, Slot::HeightFactor, Slot::Frames, Slot::Angle.Nth(2), Slot::Boundary, Slot::LayoutWidth});
+    table.Set(Cmd::ICONS, CmdIcons,
+              {Slot::Keys, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::ObjWidth, Slot::ObjHeight, Slot::Angle,
+               Slot::Flags, Slot::HAlign, Slot::VAlign, Slot::Alpha, Slot::KeyLength, Slot::WidthFactor,
+               Slot::HeightFactor, Slot::Frames, Slot::Angle.Nth(2), Slot::Boundary, Slot::LayoutWidth});
 }

@@ -276,6 +276,10 @@ bool CmdMosaic(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterPatternHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::PATTERN, CmdPattern, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::ImageFile, Slot::Angle, Slot::Flags, Slot::HAlign, Slot::VAlign, Slot::Alpha, Slot::ObjWidth, Slot::ObjHeight, Slot::Repetition});
-    table.Set(Cmd::MOSAIC, CmdMosaic, {Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Flags, Slot::Folder, Slot::Range, Slot::Page, Slot::Zoom});
+    table.Set(Cmd::PATTERN, CmdPattern,
+              {Slot::ImageFile, Slot::Repetition, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::ObjWidth,
+               Slot::ObjHeight, Slot::Angle, Slot::Flags, Slot::HAlign, Slot::VAlign, Slot::Alpha});
+    table.Set(Cmd::MOSAIC, CmdMosaic,
+              {Slot::Range, Slot::Folder, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Page, Slot::Flags,
+               Slot::Zoom});
 }

@@ -57,27 +57,26 @@ bool CmdHtmlFile(TCardContext& context, const TDirectiveCall& call)
     TCardRun& run = context.Run();
     const TDeckScript& script = context.Script();
     const bool canvas = context.IsCanvas();
-    const int count = context.ParamCount(call);
     const auto seq = [&](const QString& text) {
         return PickSeqValue(context.ResolvedRange(call), text, context.Card(), run.UsesBaseRange(call.LineIndex));
     };
     run.DrawnFlag = true;
 
-    QString flags = count >= 9 ? seq(context.Param(call, 9).toUpper()) : QString();
+    QString flags = context.Has(call, Slot::Flags) ? seq(context.Param(call, Slot::Flags).toUpper()) : QString();
     flags = run.ApplyDefaultFlags(flags, QStringLiteral("HTMLFILE")).toUpper();
     const auto has = [&](char letter) { return flags.contains(QLatin1Char(letter)); };
 
-    const auto measure = [&](int n, bool horizontal, bool expand) {
+    const auto measure = [&](TSlot n, bool horizontal, bool expand) {
         QString value = context.Param(call, n);
         if (expand)
             value = seq(ExpandIfBrace(context, value));
         return horizontal ? run.ParseX(value) : run.ParseY(value);
     };
     const auto rectangle = [&](bool expand) {
-        const double x = measure(3, true, expand);
-        const double y = measure(4, false, expand);
-        const double w = std::abs(measure(5, true, expand));
-        const double h = std::abs(measure(6, false, expand));
+        const double x = measure(Slot::X, true, expand);
+        const double y = measure(Slot::Y, false, expand);
+        const double w = std::abs(measure(Slot::Width, true, expand));
+        const double h = std::abs(measure(Slot::Height, false, expand));
         return TRect{run.XToPixels(canvas, x), run.YToPixels(canvas, y), run.XToPixels(canvas, x + w),
                      run.YToPixels(canvas, y + h)};
     };
@@ -92,7 +91,7 @@ bool CmdHtmlFile(TCardContext& context, const TDirectiveCall& call)
     };
 
     // The file: as named, else in the deck's folder.
-    QString name = seq(context.Param(call, 2));
+    QString name = seq(context.Param(call, Slot::HtmlFile));
     if (name.contains(QLatin1Char('{')))
         name = run.ExpandBraces(name, false);
     name = SafePath(name);
@@ -121,8 +120,8 @@ bool CmdHtmlFile(TCardContext& context, const TDirectiveCall& call)
         text = VerticalText(text, true);
 
     TRect box = rectangle(true);
-    const bool mirrorH = has('H') || measure(5, true, true) < 0;
-    const bool mirrorV = has('V') || measure(6, false, true) < 0;
+    const bool mirrorH = has('H') || measure(Slot::Width, true, true) < 0;
+    const bool mirrorV = has('V') || measure(Slot::Height, false, true) < 0;
     const int pixelWidth = box.Width();
     const int pixelHeight = box.Height();
 
@@ -137,7 +136,7 @@ bool CmdHtmlFile(TCardContext& context, const TDirectiveCall& call)
         return true;
     }
 
-    QString colour = count >= 7 ? seq(context.Param(call, 7)) : QString();
+    QString colour = context.Has(call, Slot::Color) ? seq(context.Param(call, Slot::Color)) : QString();
     if (colour.isEmpty())
         colour = QStringLiteral("#FFFFFF");
     run.FontBackColor = colour;
@@ -146,7 +145,7 @@ bool CmdHtmlFile(TCardContext& context, const TDirectiveCall& call)
         fillSpec = colour;
         colour = GradientMarkColor(2);
     }
-    double angle = count >= 8 && !context.Param(call, 8).isEmpty() ? EvaluateFor(context, context.Param(call, 8)) : 0;
+    double angle = context.Has(call, Slot::Angle) && !context.Param(call, Slot::Angle).isEmpty() ? EvaluateFor(context, context.Param(call, Slot::Angle)) : 0;
     if (!std::isfinite(angle))
         angle = 0;
     while (angle < 0)
@@ -154,8 +153,8 @@ bool CmdHtmlFile(TCardContext& context, const TDirectiveCall& call)
     const bool sideways = IsSidewaysAngle(angle);
     TDrawParams draw;
     InitDrawParams(draw);
-    if (count >= 10 && !context.Param(call, 10).isEmpty())
-        run.ParseAlphaSpec(ExpandIfBrace(context, context.Param(call, 10)), draw);
+    if (context.Has(call, Slot::Alpha) && !context.Param(call, Slot::Alpha).isEmpty())
+        run.ParseAlphaSpec(ExpandIfBrace(context, context.Param(call, Slot::Alpha)), draw);
     int oversample = 0;
     for (char factor : {'2', '4', '8'})
         if (has(factor))
@@ -222,5 +221,7 @@ bool CmdHtmlFile(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterHtmlFileHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::HTMLFILE, CmdHtmlFile);
+    table.Set(Cmd::HTMLFILE, CmdHtmlFile,
+              {Slot::HtmlFile, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Angle, Slot::Flags,
+               Slot::Alpha});
 }

@@ -120,8 +120,7 @@ QString Cycled(const QStringList& items, int i)
 // The text-shadow declaration of shadows and outline ring.
 QString ShadowCss(TCardContext& context, const TDirectiveCall& call, const TFontFlags& flags)
 {
-    const int count = context.ParamCount(call);
-    const auto param = [&](int n) { return context.Param(call, n); };
+    const auto param = [&](TSlot n) { return context.Param(call, n); };
     const bool oldShadows = context.Settings().Main.HtmlShadowOld;
     const double factor = kHtmlScreenFactor * 1.002;
     const double divisor = oldShadows ? 1.0 : factor;
@@ -131,17 +130,17 @@ QString ShadowCss(TCardContext& context, const TDirectiveCall& call, const TFont
     QStringList blurs;
     QStringList colours;
     if (flags.Has('M')) {
-        xs = param(7).split(QLatin1Char('|'));
-        ys = param(8).split(QLatin1Char('|'));
-        blurs = count >= 9 ? param(9).split(QLatin1Char('|')) : QStringList{QStringLiteral("0")};
-        if (count >= 10 && !param(10).isEmpty())
-            colours = param(10).split(QLatin1Char('|'));
+        xs = param(Slot::ShadowX).split(QLatin1Char('|'));
+        ys = param(Slot::ShadowY).split(QLatin1Char('|'));
+        blurs = context.Has(call, Slot::ShadowBlur) ? param(Slot::ShadowBlur).split(QLatin1Char('|')) : QStringList{QStringLiteral("0")};
+        if (context.Has(call, Slot::ShadowColor) && !param(Slot::ShadowColor).isEmpty())
+            colours = param(Slot::ShadowColor).split(QLatin1Char('|'));
     } else {
-        xs = {DeckSeq(context, call, param(7))};
-        ys = {DeckSeq(context, call, param(8))};
-        blurs = {count >= 9 && !param(9).isEmpty() ? DeckSeq(context, call, param(9)) : QStringLiteral("0")};
-        if (count >= 10) {
-            const QString colour = DeckSeq(context, call, param(10));
+        xs = {DeckSeq(context, call, param(Slot::ShadowX))};
+        ys = {DeckSeq(context, call, param(Slot::ShadowY))};
+        blurs = {context.Has(call, Slot::ShadowBlur) && !param(Slot::ShadowBlur).isEmpty() ? DeckSeq(context, call, param(Slot::ShadowBlur)) : QStringLiteral("0")};
+        if (context.Has(call, Slot::ShadowColor)) {
+            const QString colour = DeckSeq(context, call, param(Slot::ShadowColor));
             if (!colour.isEmpty())
                 colours = {colour};
         }
@@ -149,12 +148,12 @@ QString ShadowCss(TCardContext& context, const TDirectiveCall& call, const TFont
     const int shadows = int(std::max({xs.size(), ys.size(), blurs.size(), colours.size()}));
 
     QString outline;
-    const QString outlineColour = count >= 11 ? (flags.Has('Q') ? param(11) : DeckSeq(context, call, param(11)))
+    const QString outlineColour = context.Has(call, Slot::OutlineColor) ? (flags.Has('Q') ? param(Slot::OutlineColor) : DeckSeq(context, call, param(Slot::OutlineColor)))
                                               : QString();
     if (!outlineColour.isEmpty()) {
         double ox = 1;
         double oy = 1;
-        const QString width = count >= 12 ? DeckSeq(context, call, param(12)) : QString();
+        const QString width = context.Has(call, Slot::OutlineWidth) ? DeckSeq(context, call, param(Slot::OutlineWidth)) : QString();
         if (!width.isEmpty() && context.Run().ParseX(width) != 0) {
             ox = SizeByFlags(PixelsX(context, width) / divisor, flags);
             oy = SizeByFlags(PixelsY(context, width) / divisor, flags);
@@ -193,18 +192,17 @@ QString ShadowCss(TCardContext& context, const TDirectiveCall& call, const TFont
 bool CmdHtmlFont(TCardContext& context, const TDirectiveCall& call)
 {
     TCardRun& run = context.Run();
-    const int count = context.ParamCount(call);
-    const auto param = [&](int n) { return count >= n ? ExpandIfBraced(context, context.Param(call, n)) : QString(); };
-    const auto seq = [&](int n) { return DeckSeq(context, call, param(n)); };
+    const auto param = [&](TSlot n) { return context.Has(call, n) ? ExpandIfBraced(context, context.Param(call, n)) : QString(); };
+    const auto seq = [&](TSlot n) { return DeckSeq(context, call, param(n)); };
 
-    const QString tag = param(1);
-    QString fontName = param(2);
+    const QString tag = param(Slot::Tag);
+    QString fontName = param(Slot::FontName);
     if (fontName.compare(QLatin1String(kGameIconsFamily), Qt::CaseInsensitive) == 0 && GameIconsFontInstalled())
         fontName = QString::fromLatin1(kGameIconsFamily);
     fontName = QuoteHtmlAttr(context.Script().MapFontName(fontName));
-    TFontFlags flags{run.ApplyDefaultFlags(param(4).toUpper(), QStringLiteral("HTMLFONT")).toUpper()};
+    TFontFlags flags{run.ApplyDefaultFlags(param(Slot::Flags).toUpper(), QStringLiteral("HTMLFONT")).toUpper()};
 
-    double size = SizeByFlags(run.ParseFontSize(param(3)) * context.Script().HtmlFontFactor / 2.26, flags);
+    double size = SizeByFlags(run.ParseFontSize(param(Slot::FontSize)) * context.Script().HtmlFontFactor / 2.26, flags);
     if (!flags.Has('D') && size < run.HtmlMinFontSize)
         run.HtmlMinFontSize = int(size);
     const QString sizeText = flags.Has('K') ? QStringLiteral("\u00AB\u00AB\u00AB") + CssNumber(size)
@@ -212,7 +210,7 @@ bool CmdHtmlFont(TCardContext& context, const TDirectiveCall& call)
                                             : CssNumber(size);
     QString css = QStringLiteral("style=\"font:") + sizeText + QStringLiteral("px ") + fontName + QStringLiteral("; ");
 
-    QString colour = seq(5);
+    QString colour = seq(Slot::Color);
     if (colour.isEmpty())
         colour = QStringLiteral("#000000");
     if (colour.contains(QLatin1Char('@')))
@@ -229,14 +227,14 @@ bool CmdHtmlFont(TCardContext& context, const TDirectiveCall& call)
         css += QStringLiteral("overflow: auto; ");
 
     QString element;
-    css += AlignmentCss(param(6).toUpper().trimmed(), flags, &element);
+    css += AlignmentCss(param(Slot::HAlign).toUpper().trimmed(), flags, &element);
     css += TextFormCss(flags);
-    if (count > 7)
+    if (context.Has(call, Slot::ShadowY))
         css += ShadowCss(context, call, flags);
 
     const double oversample = context.Script().Oversample > 0 ? context.Script().Oversample : 1;
-    if (count >= 13 && !param(13).isEmpty()) {
-        const QString value = seq(13);
+    if (context.Has(call, Slot::Indent) && !param(Slot::Indent).isEmpty()) {
+        const QString value = seq(Slot::Indent);
         const double indent = run.ParseX(value);
         if (indent != 0) {
             const double pixels = context.Script().SizeXToFloatPixels(context.IsCanvas(), std::abs(indent))
@@ -247,25 +245,25 @@ bool CmdHtmlFont(TCardContext& context, const TDirectiveCall& call)
                                     + QStringLiteral("; ");
         }
     }
-    const QString highlight = count >= 14 ? seq(14) : QString();
+    const QString highlight = context.Has(call, Slot::HighlightColor) ? seq(Slot::HighlightColor) : QString();
     if (!highlight.isEmpty()) {
         css += highlight.contains(QLatin1Char('@'))
                    ? CssGradient(highlight, false, 0)
                    : QStringLiteral("background-color: ") + highlight + QStringLiteral("; ");
     }
-    if (count >= 15 && !param(15).isEmpty()) {
-        const double spacing = PixelsX(context, seq(15)) / oversample / (kHtmlScreenFactor * 1.002);
+    if (context.Has(call, Slot::CharSpacing) && !param(Slot::CharSpacing).isEmpty()) {
+        const double spacing = PixelsX(context, seq(Slot::CharSpacing)) / oversample / (kHtmlScreenFactor * 1.002);
         css += QStringLiteral("letter-spacing: ") + CssNumber(spacing) + QStringLiteral("px; ");
     }
-    if (count >= 16 && !param(16).isEmpty()) {
-        const int angle = RoundHalfEvenInt(EvaluateFor(context, seq(16)));
+    if (context.Has(call, Slot::Angle) && !param(Slot::Angle).isEmpty()) {
+        const int angle = RoundHalfEvenInt(EvaluateFor(context, seq(Slot::Angle)));
         if (angle != 0)
             css += CssTransformName(2) + QStringLiteral(": rotate(") + QString::number(angle)
                    + QStringLiteral("deg); ");
     }
     QString extra;
-    if (count >= 17) {
-        extra = context.Param(call, 17);
+    if (context.Has(call, Slot::Css)) {
+        extra = context.Param(call, Slot::Css);
         if (IsBraced(extra))
             extra = run.ExpandBraces(extra, false);
         else if (IsQuoted(extra))
@@ -294,7 +292,7 @@ bool CmdHtmlFont(TCardContext& context, const TDirectiveCall& call)
 // define it.
 QString KnownTag(TCardContext& context, const TDirectiveCall& call)
 {
-    const QString tag = ExpandIfBraced(context, context.Param(call, 1));
+    const QString tag = ExpandIfBraced(context, context.Param(call, Slot::HtmlFont));
     if (context.Run().HtmlFonts.IndexOf(tag) < 0) {
         context.Log().Add(QStringLiteral("Warning - HTMLFONT tag not found <") + tag + QLatin1Char('>'));
         return {};
@@ -360,65 +358,64 @@ bool CmdHtmlBorder(TCardContext& context, const TDirectiveCall& call)
     const QString tag = KnownTag(context, call);
     if (tag.isEmpty())
         return true;
-    const int count = context.ParamCount(call);
-    const auto given = [&](int n) { return count >= n && !context.Param(call, n).isEmpty(); };
-    const auto seq = [&](int n) { return DeckSeq(context, call, context.Param(call, n)); };
+    const auto given = [&](TSlot n) { return context.Has(call, n) && !context.Param(call, n).isEmpty(); };
+    const auto seq = [&](TSlot n) { return DeckSeq(context, call, context.Param(call, n)); };
 
     QString css = QStringLiteral(" ");
-    if (given(2)) {
+    if (given(Slot::Type)) {
         QStringList words;
-        for (const QString& item : context.Param(call, 2).toUpper().split(QLatin1Char('|'))) {
+        for (const QString& item : context.Param(call, Slot::Type).toUpper().split(QLatin1Char('|'))) {
             const QString word = BorderStyleWord(item.trimmed());
             if (!word.isEmpty())
                 words << word;
         }
         css += QStringLiteral("border-style: ") + words.join(QLatin1Char(' ')) + QStringLiteral("; ");
     }
-    const QString colours = context.Param(call, 3).toUpper();
+    const QString colours = context.Param(call, Slot::Color).toUpper();
     css += QStringLiteral("border-color: ")
            + (colours.isEmpty() ? QStringLiteral("#000000") : colours.split(QLatin1Char('|')).join(QLatin1Char(' ')))
            + QStringLiteral("; ");
     double thickest = 0;
     css += QStringLiteral("border-width: ")
-           + (given(4) ? PixelList(context, context.Param(call, 4), &thickest) : QStringLiteral("0px"))
+           + (given(Slot::Thickness) ? PixelList(context, context.Param(call, Slot::Thickness), &thickest) : QStringLiteral("0px"))
            + QStringLiteral("; ");
 
     double left = 0;
     double right = 0;
-    if (given(5))
-        css += QStringLiteral("padding-top: ") + CssPixels(PixelsY(context, seq(5))) + QStringLiteral("; ");
-    if (given(6)) {
-        left = PixelsX(context, seq(6));
+    if (given(Slot::GapTop))
+        css += QStringLiteral("padding-top: ") + CssPixels(PixelsY(context, seq(Slot::GapTop))) + QStringLiteral("; ");
+    if (given(Slot::GapLeft)) {
+        left = PixelsX(context, seq(Slot::GapLeft));
         css += QStringLiteral("padding-left: ") + CssPixels(left) + QStringLiteral("; ");
     }
-    if (given(7)) {
-        right = PixelsX(context, seq(7));
+    if (given(Slot::GapRight)) {
+        right = PixelsX(context, seq(Slot::GapRight));
         css += QStringLiteral("padding-right: ") + CssPixels(right) + QStringLiteral("; ");
     }
-    if (given(8))
-        css += QStringLiteral("padding-bottom: ") + CssPixels(PixelsY(context, seq(8))) + QStringLiteral("; ");
-    if (given(9))
-        css += QStringLiteral("border-radius: ") + PixelList(context, context.Param(call, 9), nullptr)
+    if (given(Slot::GapBottom))
+        css += QStringLiteral("padding-bottom: ") + CssPixels(PixelsY(context, seq(Slot::GapBottom))) + QStringLiteral("; ");
+    if (given(Slot::CornerRounding))
+        css += QStringLiteral("border-radius: ") + PixelList(context, context.Param(call, Slot::CornerRounding), nullptr)
                + QStringLiteral("; ");
-    if (given(10)) {
-        const QString colour = seq(10);
+    if (given(Slot::Color.Nth(2))) {
+        const QString colour = seq(Slot::Color.Nth(2));
         bool alphaOk = false;
-        const int alpha = given(11) ? seq(11).trimmed().toInt(&alphaOk) : 0;
+        const int alpha = given(Slot::Alpha) ? seq(Slot::Alpha).trimmed().toInt(&alphaOk) : 0;
         if (colour.contains(QLatin1Char('@')))
             css += CssGradient(colour, alphaOk, alpha);
         else
             css += QStringLiteral("background: ") + (alphaOk ? RgbaCss(colour, alpha) : colour)
                    + QStringLiteral("; ");
     }
-    if (given(12))
-        css += QStringLiteral("min-height: ") + CssPixels(PixelsY(context, seq(12))) + QStringLiteral("; ");
-    if (given(13))
-        css += QStringLiteral("max-height: ") + CssPixels(PixelsY(context, seq(13))) + QStringLiteral("; ");
-    if (given(14)) {
-        const QString path = BorderImagePath(context, call, seq(14));
+    if (given(Slot::MinHeight))
+        css += QStringLiteral("min-height: ") + CssPixels(PixelsY(context, seq(Slot::MinHeight))) + QStringLiteral("; ");
+    if (given(Slot::MaxHeight))
+        css += QStringLiteral("max-height: ") + CssPixels(PixelsY(context, seq(Slot::MaxHeight))) + QStringLiteral("; ");
+    if (given(Slot::ImageFile)) {
+        const QString path = BorderImagePath(context, call, seq(Slot::ImageFile));
         double slice = 100;
-        if (given(15))
-            slice = EvaluateFor(context, seq(15));
+        if (given(Slot::Slice))
+            slice = EvaluateFor(context, seq(Slot::Slice));
         const QString mode = slice < 0 ? QStringLiteral("round") : QStringLiteral("stretch");
         css += QStringLiteral("border-image: url(") + QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))
                + QStringLiteral(") ") + CssNumber(std::abs(slice)) + QStringLiteral("% ") + mode
@@ -438,25 +435,24 @@ bool CmdHtmlMargins(TCardContext& context, const TDirectiveCall& call)
     const THtmlFontTable& fonts = run.HtmlFonts;
     const int index = fonts.IndexOf(tag);
     const bool cell = fonts.IsCell(index);
-    const int count = context.ParamCount(call);
-    const auto given = [&](int n) { return count >= n && !context.Param(call, n).isEmpty(); };
-    const auto seq = [&](int n) { return DeckSeq(context, call, context.Param(call, n)); };
+    const auto given = [&](TSlot n) { return context.Has(call, n) && !context.Param(call, n).isEmpty(); };
+    const auto seq = [&](TSlot n) { return DeckSeq(context, call, context.Param(call, n)); };
     const TDeckScript& script = context.Script();
     const double oversample = script.Oversample > 0 ? script.Oversample : 1;
 
     // Percent of the card (height for top and bottom, width for the sides).
     struct TMargin {
-        int Param;
+        TSlot Param;
         bool Vertical;
         const char* Margin;
         const char* Padding;
         QString Percent;
         double Pixels = 0;
     };
-    TMargin margins[] = {{2, true, " margin-top: ", " padding-top: ", {}},
-                         {3, false, " margin-left: ", " padding-left: ", {}},
-                         {4, false, " margin-right: ", " padding-right: ", {}},
-                         {5, true, " margin-bottom: ", " padding-bottom: ", {}}};
+    TMargin margins[] = {{Slot::MarginTop, true, " margin-top: ", " padding-top: ", {}},
+                         {Slot::MarginLeft, false, " margin-left: ", " padding-left: ", {}},
+                         {Slot::MarginRight, false, " margin-right: ", " padding-right: ", {}},
+                         {Slot::MarginBottom, true, " margin-bottom: ", " padding-bottom: ", {}}};
     QString marginCss = QStringLiteral(" ");
     bool anyMargin = false;
     for (TMargin& margin : margins) {
@@ -473,7 +469,7 @@ bool CmdHtmlMargins(TCardContext& context, const TDirectiveCall& call)
                      + QStringLiteral("%; ");
     }
 
-    const QString alignment = count >= 6 ? context.Param(call, 6).toUpper().trimmed() : QString();
+    const QString alignment = context.Has(call, Slot::ParagraphAlignment) ? context.Param(call, Slot::ParagraphAlignment).toUpper().trimmed() : QString();
     QString valign = QStringLiteral("0");
     if (alignment == QLatin1String("CENTER"))
         valign = QStringLiteral("1");
@@ -491,16 +487,16 @@ bool CmdHtmlMargins(TCardContext& context, const TDirectiveCall& call)
         else if (alignment == QLatin1String("BOTTOM"))
             wrapper = QStringLiteral("vertical-align: bottom; ");
         QString sizes;
-        if (given(8)) {
-            const QString width = seq(8).trimmed();
+        if (given(Slot::CellWidth)) {
+            const QString width = seq(Slot::CellWidth).trimmed();
             sizes += width.endsWith(QLatin1Char('%'))
                          ? QStringLiteral("width: ") + width.chopped(1) + QStringLiteral("%; ")
                          : QStringLiteral("width: ")
                                + QString::number(script.SizeXToPixels(context.IsCanvas(), run.ParseX(width)))
                                + QStringLiteral("px; ");
         }
-        if (given(9)) {
-            const QString height = seq(9).trimmed();
+        if (given(Slot::CellHeight)) {
+            const QString height = seq(Slot::CellHeight).trimmed();
             sizes += height.endsWith(QLatin1Char('%'))
                          ? QStringLiteral("height: ") + height.chopped(1) + QStringLiteral("%; ")
                          : QStringLiteral("height: ")
@@ -554,8 +550,8 @@ bool CmdHtmlMargins(TCardContext& context, const TDirectiveCall& call)
     }
 
     QString lineHeight;
-    if (given(7)) {
-        const QString value = seq(7);
+    if (given(Slot::LineSpacing)) {
+        const QString value = seq(Slot::LineSpacing);
         const double v = run.ParseX(value);
         if (v > 0)
             lineHeight = fonts.KeepsDecimals(index)
@@ -567,12 +563,12 @@ bool CmdHtmlMargins(TCardContext& context, const TDirectiveCall& call)
     }
 
     QString transform;
-    if (given(10))
-        transform += QStringLiteral("scalex(") + CssNumber(EvaluateFor(context, seq(10)) / 100) + QStringLiteral(") ");
-    if (given(11))
-        transform += QStringLiteral("scaley(") + CssNumber(EvaluateFor(context, seq(11)) / 100) + QStringLiteral(") ");
-    if (given(12))
-        transform += QStringLiteral("rotate(") + CssNumber(EvaluateFor(context, seq(12))) + QStringLiteral("deg); ");
+    if (given(Slot::StretchHorizontal))
+        transform += QStringLiteral("scalex(") + CssNumber(EvaluateFor(context, seq(Slot::StretchHorizontal)) / 100) + QStringLiteral(") ");
+    if (given(Slot::StretchVertical))
+        transform += QStringLiteral("scaley(") + CssNumber(EvaluateFor(context, seq(Slot::StretchVertical)) / 100) + QStringLiteral(") ");
+    if (given(Slot::Angle))
+        transform += QStringLiteral("rotate(") + CssNumber(EvaluateFor(context, seq(Slot::Angle))) + QStringLiteral("deg); ");
     if (!transform.isEmpty())
         transform = CssTransformName(2) + QStringLiteral(": ") + transform + QStringLiteral("; ");
 
@@ -599,12 +595,11 @@ bool CmdHtmlFontStep(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     TCardRun& run = context.Run();
-    const int count = context.ParamCount(call);
-    run.HtmlFontStep = EvaluateFor(context, context.Value(call, 2));
-    if (count >= 3 && !context.Param(call, 3).isEmpty())
-        run.HtmlFontWidthMin = RoundHalfEvenInt(EvaluateFor(context, context.Value(call, 3)));
-    if (count >= 4 && !context.Param(call, 4).isEmpty())
-        run.HtmlFontAdjustMulti = RoundHalfEvenInt(EvaluateFor(context, context.Value(call, 4)));
+    run.HtmlFontStep = EvaluateFor(context, context.Value(call, Slot::FontSizeStep));
+    if (context.Has(call, Slot::WidthMin) && !context.Param(call, Slot::WidthMin).isEmpty())
+        run.HtmlFontWidthMin = RoundHalfEvenInt(EvaluateFor(context, context.Value(call, Slot::WidthMin)));
+    if (context.Has(call, Slot::AdjustMulti) && !context.Param(call, Slot::AdjustMulti).isEmpty())
+        run.HtmlFontAdjustMulti = RoundHalfEvenInt(EvaluateFor(context, context.Value(call, Slot::AdjustMulti)));
     return true;
 }
 
@@ -612,8 +607,17 @@ bool CmdHtmlFontStep(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterHtmlFontHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::HTMLFONT, CmdHtmlFont);
-    table.Set(Cmd::HTMLBORDER, CmdHtmlBorder);
-    table.Set(Cmd::HTMLMARGINS, CmdHtmlMargins);
-    table.Set(Cmd::HTMLFONTSTEP, CmdHtmlFontStep);
+    table.Set(Cmd::HTMLFONT, CmdHtmlFont,
+              {Slot::Tag, Slot::FontName, Slot::FontSize, Slot::Flags, Slot::Color, Slot::HAlign, Slot::ShadowX,
+               Slot::ShadowY, Slot::ShadowBlur, Slot::ShadowColor, Slot::OutlineColor, Slot::OutlineWidth, Slot::Indent,
+               Slot::HighlightColor, Slot::CharSpacing, Slot::Angle, Slot::Css});
+    table.Set(Cmd::HTMLBORDER, CmdHtmlBorder,
+              {Slot::HtmlFont, Slot::Type, Slot::Color, Slot::Thickness, Slot::GapTop, Slot::GapLeft, Slot::GapRight,
+               Slot::GapBottom, Slot::CornerRounding, Slot::Color.Nth(2), Slot::Alpha, Slot::MinHeight, Slot::MaxHeight,
+               Slot::ImageFile, Slot::Slice});
+    table.Set(Cmd::HTMLMARGINS, CmdHtmlMargins,
+              {Slot::HtmlFont, Slot::MarginTop, Slot::MarginLeft, Slot::MarginRight, Slot::MarginBottom,
+               Slot::ParagraphAlignment, Slot::LineSpacing, Slot::CellWidth, Slot::CellHeight, Slot::StretchHorizontal,
+               Slot::StretchVertical, Slot::Angle});
+    table.Set(Cmd::HTMLFONTSTEP, CmdHtmlFontStep, {Slot::FontSizeStep, Slot::WidthMin, Slot::AdjustMulti});
 }

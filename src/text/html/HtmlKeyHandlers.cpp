@@ -36,21 +36,20 @@ bool CmdHtmlKey(TCardContext& context, const TDirectiveCall& call)
     if (!context.InRange(call))
         return false;
     TCardRun& run = context.Run();
-    const int count = context.ParamCount(call);
 
-    QString key = Unquote(ExpandIfBrace(context, context.SequenceValue(call, 2)));
+    QString key = Unquote(ExpandIfBrace(context, context.SequenceValue(call, Slot::Key)));
     if (key.contains(QLatin1Char('{')) || key.contains(QLatin1Char('\\')))
         key = run.ExpandBraces(key, true);
     const QString flags
-        = run.ApplyDefaultFlags(context.SequenceValue(call, 5).toUpper(), QStringLiteral("HTMLKEY")).toUpper();
+        = run.ApplyDefaultFlags(context.SequenceValue(call, Slot::Flags).toUpper(), QStringLiteral("HTMLKEY")).toUpper();
     const bool caseSensitive = flags.contains(QLatin1Char('C'));
-    if (count < 3 || flags.contains(QLatin1Char('D'))) {
+    if (!context.Has(call, Slot::Text) || flags.contains(QLatin1Char('D'))) {
         // An expression was stored as written: it is deleted so too.
         DeleteHtmlKey(run.HtmlKeys, key, caseSensitive || flags.contains(QLatin1Char('R')));
         return true;
     }
 
-    QString text = UnescapeCodes(Unquote(ExpandIfBrace(context, context.SequenceValue(call, 3))));
+    QString text = UnescapeCodes(Unquote(ExpandIfBrace(context, context.SequenceValue(call, Slot::Text))));
     if (text.compare(QLatin1String("gameicons_auto"), Qt::CaseInsensitive) == 0) {
         // The key without its tag, less its brackets, names the icon.
         QString name = key;
@@ -62,15 +61,15 @@ bool CmdHtmlKey(TCardContext& context, const TDirectiveCall& call)
         if (!character.isEmpty())
             text = character;
     }
-    const QString tag = KnownFontTag(context, call, ExpandIfBrace(context, context.SequenceValue(call, 4).trimmed()));
+    const QString tag = KnownFontTag(context, call, ExpandIfBrace(context, context.SequenceValue(call, Slot::HtmlFont).trimmed()));
 
     THtmlKeyDefinition definition;
     definition.Key = key;
     definition.Text = text;
     definition.FontTag = tag;
-    definition.ReplaceChar = count >= 6 ? run.ExpandBraces(context.Param(call, 6), false) : QString();
-    definition.From = count >= 7 ? ExpandIfBrace(context, context.Param(call, 7)) : QString();
-    definition.To = count >= 8 ? ExpandIfBrace(context, context.Param(call, 8)) : QString();
+    definition.ReplaceChar = context.Has(call, Slot::Replace) ? run.ExpandBraces(context.Param(call, Slot::Replace), false) : QString();
+    definition.From = context.Has(call, Slot::From) ? ExpandIfBrace(context, context.Param(call, Slot::From)) : QString();
+    definition.To = context.Has(call, Slot::To) ? ExpandIfBrace(context, context.Param(call, Slot::To)) : QString();
     definition.CaseSensitive = caseSensitive;
     definition.Regex = flags.contains(QLatin1Char('R'));
     definition.NoBreak = flags.contains(QLatin1Char('Z'));
@@ -137,14 +136,13 @@ bool CmdHtmlImage(TCardContext& context, const TDirectiveCall& call)
         return false;
     TCardRun& run = context.Run();
     const TDeckScript& script = context.Script();
-    const int count = context.ParamCount(call);
-    const auto given = [&](int n) { return count >= n && !context.Param(call, n).isEmpty(); };
+    const auto given = [&](TSlot n) { return context.Has(call, n) && !context.Param(call, n).isEmpty(); };
 
     THImage image;
-    image.Key = ExpandIfBrace(context, context.Param(call, 2).trimmed());
+    image.Key = ExpandIfBrace(context, context.Param(call, Slot::Key).trimmed());
     QString flags;
-    if (count >= 6) {
-        flags = context.Param(call, 6);
+    if (context.Has(call, Slot::Flags)) {
+        flags = context.Param(call, Slot::Flags);
         if (HasBraces(flags))
             flags = run.ExpandBraces(flags, false);
         flags = PickSeqValue(context.ResolvedRange(call), flags.toUpper(), context.Card(),
@@ -157,12 +155,12 @@ bool CmdHtmlImage(TCardContext& context, const TDirectiveCall& call)
     QString files;
     if (has('Q')) {
         QStringList resolved;
-        for (const QString& item : context.Param(call, 3).split(QLatin1Char('|')))
+        for (const QString& item : context.Param(call, Slot::ImageFile).split(QLatin1Char('|')))
             resolved << ResolveHtmlImagePath(context, call, item);
         files = resolved.join(QLatin1Char('|'));
         image.FileCount = int(resolved.size());
     } else {
-        files = ResolveHtmlImagePath(context, call, context.SequenceValue(call, 3));
+        files = ResolveHtmlImagePath(context, call, context.SequenceValue(call, Slot::ImageFile));
     }
     if (files.isEmpty()) {
         DeleteHtmlImage(run.HtmlImages, image.Key);
@@ -173,11 +171,11 @@ bool CmdHtmlImage(TCardContext& context, const TDirectiveCall& call)
         return true;
     image.Files = files;
 
-    image.Angle = given(7) ? RoundHalfEvenInt(EvaluateFor(context, DeckSeq(context, call, context.Param(call, 7)))) : 0;
+    image.Angle = given(Slot::Angle) ? RoundHalfEvenInt(EvaluateFor(context, DeckSeq(context, call, context.Param(call, Slot::Angle)))) : 0;
     image.FontRelative = has('F');
     const bool proportional = has('P');
-    QString width = context.Param(call, 4);
-    QString height = context.Param(call, 5);
+    QString width = context.Param(call, Slot::Width);
+    QString height = context.Param(call, Slot::Height);
     if (HasBraces(width))
         width = run.ExpandBraces(width, false);
     if (HasBraces(height))
@@ -208,7 +206,7 @@ bool CmdHtmlImage(TCardContext& context, const TDirectiveCall& call)
 
     const bool oldMargins = context.Settings().Main.HtmlImgmarOld;
     const double oversample = script.Oversample > 0 ? script.Oversample : 1;
-    const auto margin = [&](int n, bool vertical) {
+    const auto margin = [&](TSlot n, bool vertical) {
         if (!given(n))
             return QStringLiteral("0");
         QString value = context.Param(call, n);
@@ -223,22 +221,22 @@ bool CmdHtmlImage(TCardContext& context, const TDirectiveCall& call)
         return QString::number(
             card > 0 ? RoundHalfEven(pixels * script.HtmlImageFactor / oversample * 100 / card) : 0);
     };
-    image.MarginTop = margin(8, true);
-    image.MarginLeft = margin(9, false);
-    image.MarginRight = margin(10, false);
-    image.MarginBottom = margin(11, true);
+    image.MarginTop = margin(Slot::MarginTop, true);
+    image.MarginLeft = margin(Slot::MarginLeft, false);
+    image.MarginRight = margin(Slot::MarginRight, false);
+    image.MarginBottom = margin(Slot::MarginBottom, true);
 
-    const auto deckNumber = [&](int n, double fallback) {
+    const auto deckNumber = [&](TSlot n, double fallback) {
         if (!given(n))
             return fallback;
         return EvaluateFor(context, DeckSeq(context, call, ExpandIfBraced(context, context.Param(call, n))));
     };
-    image.Alpha = RoundHalfEvenInt(deckNumber(12, 100));
-    image.FontTag = given(13) ? KnownFontTag(context, call, seqOf(context.Param(call, 13)).trimmed()) : QString();
-    image.PosX = deckNumber(14, 50);
-    image.PosY = deckNumber(15, 50);
-    if (given(16)) {
-        QString css = context.Param(call, 16);
+    image.Alpha = RoundHalfEvenInt(deckNumber(Slot::Alpha, 100));
+    image.FontTag = given(Slot::HtmlFont) ? KnownFontTag(context, call, seqOf(context.Param(call, Slot::HtmlFont)).trimmed()) : QString();
+    image.PosX = deckNumber(Slot::X, 50);
+    image.PosY = deckNumber(Slot::Y, 50);
+    if (given(Slot::Css)) {
+        QString css = context.Param(call, Slot::Css);
         if (IsBraced(css))
             css = run.ExpandBraces(css, false);
         else if (IsQuoted(css))
@@ -263,6 +261,10 @@ bool CmdHtmlImage(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterHtmlKeyHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::HTMLKEY, CmdHtmlKey);
-    table.Set(Cmd::HTMLIMAGE, CmdHtmlImage);
+    table.Set(Cmd::HTMLKEY, CmdHtmlKey,
+              {Slot::Key, Slot::Text, Slot::HtmlFont, Slot::Flags, Slot::Replace, Slot::From, Slot::To});
+    table.Set(Cmd::HTMLIMAGE, CmdHtmlImage,
+              {Slot::Key, Slot::ImageFile, Slot::Width, Slot::Height, Slot::Flags, Slot::Angle, Slot::MarginTop,
+               Slot::MarginLeft, Slot::MarginRight, Slot::MarginBottom, Slot::Alpha, Slot::HtmlFont, Slot::X, Slot::Y,
+               Slot::Css});
 }

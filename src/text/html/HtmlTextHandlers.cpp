@@ -72,12 +72,12 @@ QString MeasuringCopy(const THtmlFontTable& fonts, const QString& body)
     return measured;
 }
 
-double FactorOf(TCardContext& context, const TDirectiveCall& call, int n)
+double FactorOf(TCardContext& context, const TDirectiveCall& call, TSlot slot)
 {
-    if (context.ParamCount(call) < n)
+    if (!context.Has(call, slot))
         return 100;
     bool ok = false;
-    const double value = context.SequenceValue(call, n).trimmed().toDouble(&ok);
+    const double value = context.SequenceValue(call, slot).trimmed().toDouble(&ok);
     return ok && value > 0 ? value : 100;
 }
 
@@ -88,28 +88,27 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
     TCardRun& run = context.Run();
     const TDeckScript& script = context.Script();
     const bool canvas = context.IsCanvas();
-    const int count = context.ParamCount(call);
     const auto seq = [&](const QString& text) {
         return PickSeqValue(context.ResolvedRange(call), text, context.Card(), run.UsesBaseRange(call.LineIndex));
     };
     run.DrawnFlag = true;
 
     // The text, prepared.
-    QString text = context.Param(call, 2);
+    QString text = context.Param(call, Slot::Text);
     if (text.startsWith(QChar(0x00AB)) && text.endsWith(QChar(0x00BB)))
         text = run.ExpandBraces(text, false);
     text = PrepareHtmlText(run, Unquote(seq(text)), context.Card(), 1);
 
     // The rectangle.
-    const auto measure = [&](int n, bool horizontal) {
+    const auto measure = [&](TSlot n, bool horizontal) {
         const QString value = seq(ExpandIfBrace(context, context.Param(call, n)));
         return horizontal ? run.ParseX(value) : run.ParseY(value);
     };
-    const double x = measure(3, true);
-    const double y = measure(4, false);
-    double w = measure(5, true);
-    double h = measure(6, false);
-    QString flags = count >= 9 ? seq(context.Param(call, 9).toUpper()) : QString();
+    const double x = measure(Slot::X, true);
+    const double y = measure(Slot::Y, false);
+    double w = measure(Slot::Width, true);
+    double h = measure(Slot::Height, false);
+    QString flags = context.Has(call, Slot::Flags) ? seq(context.Param(call, Slot::Flags).toUpper()) : QString();
     flags = run.ApplyDefaultFlags(flags, QStringLiteral("HTMLTEXT")).toUpper();
     const auto has = [&](char letter) { return flags.contains(QLatin1Char(letter)); };
     bool mirrorH = has('H');
@@ -142,7 +141,7 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
     }
 
     // Background colour, angle, alpha.
-    QString colour = count >= 7 ? seq(ExpandIfBrace(context, context.Param(call, 7))) : QString();
+    QString colour = context.Has(call, Slot::Color) ? seq(ExpandIfBrace(context, context.Param(call, Slot::Color))) : QString();
     if (colour.isEmpty())
         colour = QStringLiteral("#FFFFFF");
     run.FontBackColor = colour;
@@ -152,8 +151,8 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
         fillSpec = colour;
         colour = GradientMarkColor(2);
     }
-    double angle = count >= 8 && !context.Param(call, 8).isEmpty()
-                       ? EvaluateFor(context, ExpandIfBrace(context, context.Param(call, 8)))
+    double angle = context.Has(call, Slot::Angle) && !context.Param(call, Slot::Angle).isEmpty()
+                       ? EvaluateFor(context, ExpandIfBrace(context, context.Param(call, Slot::Angle)))
                        : 0;
     if (!std::isfinite(angle))
         angle = 0;
@@ -161,9 +160,9 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
         angle += 360;
     TDrawParams draw;
     InitDrawParams(draw);
-    const bool alphaGiven = count >= 10 && !context.Param(call, 10).isEmpty();
+    const bool alphaGiven = context.Has(call, Slot::Alpha) && !context.Param(call, Slot::Alpha).isEmpty();
     if (alphaGiven)
-        run.ParseAlphaSpec(ExpandIfBrace(context, context.Param(call, 10)), draw);
+        run.ParseAlphaSpec(ExpandIfBrace(context, context.Param(call, Slot::Alpha)), draw);
 
     const int engine = HtmlEngineOfFlags(flags, QStringLiteral("AEIK"), context.Settings().Main.HtmlEngine);
     int oversample = 0;
@@ -183,16 +182,16 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
         text = SquareWrapText(text, box.Width() > box.Height(), true);
     if (run.HtmlKeys.Count() > 0)
         text = ApplyHtmlKeys(run, text, context.Card());
-    const QString font1 = count >= 11 ? CheckedFontTag(context, call, seq(ExpandIfBrace(context, context.Param(call, 11))).trimmed())
+    const QString font1 = context.Has(call, Slot::HtmlFont) ? CheckedFontTag(context, call, seq(ExpandIfBrace(context, context.Param(call, Slot::HtmlFont))).trimmed())
                                       : QString();
     QString font2;
-    if (count >= 12)
-        font2 = has('U') ? context.Param(call, 12) : seq(context.Param(call, 12)).trimmed();
+    if (context.Has(call, Slot::HtmlFont.Nth(2)))
+        font2 = has('U') ? context.Param(call, Slot::HtmlFont.Nth(2)) : seq(context.Param(call, Slot::HtmlFont.Nth(2))).trimmed();
     if (!has('U'))
         CheckedFontTag(context, call, font2);
     if (context.Settings().Main.HtmlNo2Font && font2.compare(font1, Qt::CaseInsensitive) == 0)
         font2.clear();
-    QString separator = count >= 13 ? seq(ExpandIfBrace(context, context.Param(call, 13))) : QString();
+    QString separator = context.Has(call, Slot::Separator) ? seq(ExpandIfBrace(context, context.Param(call, Slot::Separator))) : QString();
     if (separator.isEmpty())
         separator = QStringLiteral("<br>");
     text = WrapHtmlFontTags(text, font1, font2, separator, has('U'));
@@ -201,8 +200,8 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
     bool fitting = has('F') || has('J') || has('S') || has('G');
     const int fontIndex = fonts.IndexOf(font1);
     const bool measureLayout = has('L') || (fontIndex >= 0 && (fitting || fonts.HasMargins(font1)));
-    const double widthFactor = FactorOf(context, call, 14);
-    const double heightFactor = FactorOf(context, call, 15);
+    const double widthFactor = FactorOf(context, call, Slot::WidthFactor);
+    const double heightFactor = FactorOf(context, call, Slot::HeightFactor);
 
     // B: the card under the rectangle, taken before anything is drawn on it.
     TPictureOptions options = PictureOptionsOf(context);
@@ -415,5 +414,8 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
 
 void RegisterHtmlTextHandlers(THandlerTable& table)
 {
-    table.Set(Cmd::HTMLTEXT, CmdHtmlText);
+    table.Set(Cmd::HTMLTEXT, CmdHtmlText,
+              {Slot::Text, Slot::X, Slot::Y, Slot::Width, Slot::Height, Slot::Color, Slot::Angle, Slot::Flags,
+               Slot::Alpha, Slot::HtmlFont, Slot::HtmlFont.Nth(2), Slot::Separator, Slot::WidthFactor,
+               Slot::HeightFactor});
 }
