@@ -1,5 +1,7 @@
 # Fails when a core folder includes a header of a folder above it in the
-# layer order (src/CMakeLists.txt), so the folders can never form a cycle.
+# layer order (src/CMakeLists.txt), so the folders can never form a cycle,
+# or a header of Qt Widgets, which only the windows (src/app, <layer>/ui)
+# may use.
 # Run as: cmake -DSRC=<src folder> -DLAYERS="toolkit;platform;..." -P CheckLayers.cmake
 
 set(faults "")
@@ -10,6 +12,11 @@ foreach(i RANGE ${last})
   file(GLOB_RECURSE sources ${SRC}/${layer}/*.cpp ${SRC}/${layer}/*.h)
   list(FILTER sources EXCLUDE REGEX "/${layer}/ui/")
   foreach(source IN LISTS sources)
+    file(STRINGS ${source} widgets REGEX "^#include <(QtWidgets/|QWidget|QApplication|QMainWindow|QDialog|QGraphics)")
+    foreach(line IN LISTS widgets)
+      file(RELATIVE_PATH rel ${SRC} ${source})
+      list(APPEND faults "${rel}: ${line}")
+    endforeach()
     file(STRINGS ${source} includes REGEX "^#include \"[a-z]+/")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" target "${line}")
@@ -23,6 +30,6 @@ foreach(i RANGE ${last})
 endforeach()
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Includes of a higher layer:\n  ${text}")
+  message(FATAL_ERROR "Includes of a higher layer or of Qt Widgets:\n  ${text}")
 endif()
 message(STATUS "Layers in order: ${LAYERS}")
