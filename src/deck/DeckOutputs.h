@@ -1,9 +1,10 @@
 // What the output directives of a validation leave for the build to write
 // after its last card: the animated GIF of SAVEGIFA, the PDF form fields of
-// MODULEPDF, and whether the virtual table opens when the build ends
-// (TABLE).
+// MODULEPDF, whether the virtual table opens when the build ends (TABLE),
+// and what the virtual table lays out (DECK, TOKEN, DRAW, TABLE).
 #pragma once
 
+#include "deck/DeckTable.h"
 #include "platform/PathSafety.h"
 #include "toolkit/TStringListD.h"
 #include "toolkit/ValueClasses.h"
@@ -22,6 +23,7 @@ struct TDeckOutputs {
     TStringListD PdfModules;
 
     bool OpenTableAfterBuild = false;
+    TDeckTableEntries Table;
 
     // The output names holding linked data, and where that data must stay
     // (found by the validation before the labels are replaced).

@@ -4,7 +4,7 @@
 // The save file is backed up before anything is written.
 #pragma once
 
-#include "table/TableEntries.h"
+#include "deck/DeckTable.h"
 #include "toolkit/TStringListD.h"
 
 #include <QString>

@@ -1,7 +1,8 @@
-// The virtual table window as the core sees it: its model, which a
-// validation fills only while the window is hidden (a table in play is not
-// changed under the player's hands). The GUI derives from it and installs
-// its window in the host; the headless stand-in is never visible.
+// The virtual table window as the core sees it: whether it is shown, and
+// the table model it plays, which takes a validation's entries only while
+// the window is hidden (a table in play is not changed under the player's
+// hands). The GUI derives from it and installs its window in the host; the
+// headless stand-in is never visible.
 #pragma once
 
 #include "shell/THost.h"

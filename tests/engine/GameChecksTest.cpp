@@ -5,6 +5,9 @@
 #include "engine/DeckCheckRun.h"
 #include "table/TTableView.h"
 #include "toolkit/CommandIds.h"
+#include "toolkit/TRandom.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -208,7 +211,7 @@ TEST_F(GameChecks, DrawsAndTableOptions)
 TEST_F(GameChecks, EveryValidationHandsTheDeckOverAndRefillsTheLists)
 {
     Validate(QStringLiteral("DECK=1,a,#000000,1\nTOKEN=t,1,1,,\nDRAW=a,b,1"));
-    EXPECT_EQ(Model().Deck(), &deck);
+    EXPECT_EQ(Model().Script(), &deck.Script());
     EXPECT_EQ(Model().Decks().size(), 1u);
     Validate(QStringLiteral("CARDS=1"));
     EXPECT_TRUE(Model().Decks().empty() && Model().Tokens().empty() && Model().Draws().empty());
@@ -231,9 +234,50 @@ TEST_F(GameChecks, ABuildThreadsCopyLeavesTheTableAlone)
 {
     deck.Window.SetGuiAttached(false);
     Validate(QStringLiteral("DECK=1,a,#000000,1\nTOKEN=t,1,1,,\nDRAW=a,b,1\nTABLE=4"));
-    EXPECT_EQ(Model().Deck(), nullptr);
+    EXPECT_EQ(Model().Script(), nullptr);
     EXPECT_TRUE(Model().Decks().empty() && Model().Tokens().empty() && Model().Draws().empty());
     EXPECT_EQ(Model().Options().CardsPerDoubleClick, 1);
+}
+
+// The lines are the validated script's; the table model takes them over
+// and plays them, and one seed plays them the same way again.
+TEST_F(GameChecks, TheTableModelPlaysTheValidatedLinesAlikeForOneSeed)
+{
+    Validate(QStringLiteral("CARDS=20\n"
+                            "DECK=1-10|11-20,red|blue,#FF0000,30\n"
+                            "TOKEN=score,1,1,,,2\n"
+                            "DRAW=red,hand,3\n"
+                            "DRAW=BLUE,,2,U"));
+    EXPECT_EQ(deck.Script().Table.Decks.size(), 2u);
+    ASSERT_EQ(Model().Decks().size(), 2u);
+    const auto play = [&](quint32 seed) {
+        TTableModel model = Model();
+        TRandom random(seed);
+        model.Reset(random);
+        // A shuffle after the draws takes its numbers from the same generator.
+        model.Shuffle(model.PileNamed(QStringLiteral("red")), random);
+        return model;
+    };
+    const TTableModel first = play(7);
+    const TTableModel second = play(7);
+    ASSERT_EQ(first.Piles().size(), 3u) << "red, blue and the hand the first draw made";
+    for (size_t pile = 0; pile < first.Piles().size(); ++pile)
+        EXPECT_EQ(first.Piles()[pile].Cards, second.Piles()[pile].Cards) << first.Piles()[pile].Name.toStdString();
+    EXPECT_EQ(first.Piles()[0].Cards.size(), 7u);
+    EXPECT_EQ(first.Piles()[1].Cards.size(), 8u);
+    EXPECT_EQ(first.Piles()[2].Name, "hand");
+    EXPECT_EQ(first.Piles()[2].Cards.size(), 3u);
+    ASSERT_EQ(first.TableCards().size(), 2u);
+    EXPECT_EQ(first.TableCards()[0].Card, second.TableCards()[0].Card);
+    EXPECT_TRUE(first.TableCards()[0].FaceUp);
+    EXPECT_EQ(first.PlacedTokens().size(), 2u);
+    // Every card of a deck is in its pile, its hand or on the table once.
+    std::vector<int> red = first.Piles()[0].Cards;
+    red.insert(red.end(), first.Piles()[2].Cards.begin(), first.Piles()[2].Cards.end());
+    std::sort(red.begin(), red.end());
+    EXPECT_EQ(red, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // Another seed deals another order.
+    EXPECT_NE(play(8).Piles()[0].Cards, first.Piles()[0].Cards);
 }
 
 TEST_F(GameChecks, TagFiltersAndRulesForTheSimulator)

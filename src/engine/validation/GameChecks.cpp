@@ -1,9 +1,9 @@
 // The game directives, which take effect at validation time: DECK, TOKEN
-// and DRAW list the decks, tokens and draws of the virtual table, TABLE
-// sets its options, TAGF and TAGS give the card-draw simulator its filters
-// and rules. The table is filled only while its window is hidden (a table in
-// play is not changed under the player's hands), and only by the main
-// window's deck: a build thread's copy leaves it alone.
+// and DRAW list the decks, tokens and draws of the virtual table and TABLE
+// its settings, kept with the validated script for the table model to take
+// over (only while its window is hidden: a table in play is not changed
+// under the player's hands); TAGF and TAGS give the card-draw simulator its
+// filters and rules.
 #include "engine/validation/CheckHelpers.h"
 #include "engine/validation/DirectiveChecks.h"
 #include "engine/validation/DrawingCheckRows.h"
@@ -21,14 +21,11 @@ using namespace DrawRows;
 
 namespace {
 
-// The table the deck may fill: nullptr for a build thread's copy and while
-// the table window is shown.
-TTableModel* HiddenTable(const TDeck& deck)
+// Whether the deck's table takes this validation's lines: not for a build
+// thread's copy, nor while the table window is shown.
+bool TableTakesLines(const TDeck& deck)
 {
-    if (!deck.Window.GuiAttached)
-        return nullptr;
-    TTableView& table = deck.Host().Window<TTableView>();
-    return table.Visible() ? nullptr : &table.Model();
+    return deck.Window.GuiAttached && !deck.Host().Window<TTableView>().Visible();
 }
 
 // A position of the table: empty, or an expression that may hold "%".
@@ -77,7 +74,6 @@ void CheckDeck(TLineCheck& check)
     const int counted = check.Count() >= 8 ? 8 : qMin(check.Count(), 6);
     for (int n = P0; n <= counted; ++n)
         decks = qMax(decks, CountItems(check.Param(n)));
-    TTableModel* table = HiddenTable(deck);
     for (int t = 1; t <= decks; ++t) {
         TTableDeckEntry entry;
         bool valid = true;
@@ -121,12 +117,12 @@ void CheckDeck(TLineCheck& check)
         ReadChromaKey(deck, DeckValue(check, P11, t), entry.ChromaKey, entry.ChromaKeyColor);
         entry.Names = deck.Run.ExpandBraces(check.Param(P12), true);
         entry.Descriptions = deck.Run.ExpandBraces(check.Param(P13), true);
-        if (!valid || !table)
+        if (!valid)
             continue;
         entry.Range = deck.Run.ExpandBraces(range, true);
         entry.Name = DeckValue(check, P1, t);
         entry.Color = deck.Run.ParseColor(colour);
-        table->AddDeck(entry);
+        deck.EditScript().Table.Decks.push_back(entry);
     }
 }
 
@@ -174,13 +170,12 @@ void CheckToken(TLineCheck& check)
     }
     entry.Map = Unquote(check.Param(P14));
     entry.Rotation = Unquote(check.Param(P15));
-    TTableModel* table = HiddenTable(deck);
-    if (!valid || !table)
+    if (!valid)
         return;
     entry.Formula = check.Param(P0);
     entry.FontColor = deck.Run.ParseColor(colours[0]);
     entry.BackColor = deck.Run.ParseColor(colours[1]);
-    table->AddToken(entry);
+    deck.EditScript().Table.Tokens.push_back(entry);
 }
 
 void CheckDraw(TLineCheck& check)
@@ -207,29 +202,31 @@ void CheckDraw(TLineCheck& check)
                 && valid;
     }
     entry.StartingFrames = deck.Run.ExpandBraces(check.Param(P6), true);
-    TTableModel* table = HiddenTable(deck);
-    if (!valid || !table)
+    if (!valid)
         return;
     entry.DeckName = check.Param(P0);
     entry.NewDeckName = check.Param(P1);
-    table->AddDraw(entry);
+    deck.EditScript().Table.Draws.push_back(entry);
 }
 
 void CheckTable(TLineCheck& check)
 {
-    TTableModel* table = HiddenTable(check.Deck);
-    if (!table)
+    // The flags are checked only for a table that takes the lines.
+    if (!TableTakesLines(check.Deck))
         return;
     check.Deck.EditScript().OpenTableAfterBuild = true;
-    TTableOptions& options = table->Options();
+    TTableSetting& setting = check.Deck.EditScript().Table.Settings.emplace_back();
     int number = 0;
     if (TryStrToInt(check.Param(P0), number))
-        options.CardsPerDoubleClick = number;
+        setting.CardsPerDoubleClick = number;
     if (!check.Has(P1))
         return;
     const auto flags = CheckFlags(check, check.Param(P1), "Invalid TABLE flags <", "R/L/U/B/O/P/N/A/C/I/S/T/F/M/H");
     if (!flags)
         return;
+    // The flags say every option; the position only when they name one.
+    TTableOptions& options = setting.Options.emplace();
+    options.DrawPosition = kDrawPositionKept;
     // Of R, B, L and U the last in this order wins.
     const char places[] = {'R', 'B', 'L', 'U'};
     for (quint8 place = 0; place < 4; ++place)

@@ -69,6 +69,21 @@ bool TEngine::Validate(TDeck& deck, const TValidateOptions& options)
     return Validate(deck, MainWindow().CurrentEditorText(), options);
 }
 
+namespace {
+
+// The virtual table takes the lines of the main window's deck while it is
+// hidden (a table in play is not changed under the player's hands).
+void TakeTableEntries(TDeck& deck)
+{
+    if (!deck.Window.GuiAttached)
+        return;
+    TTableView& table = deck.Host().Window<TTableView>();
+    if (!table.Visible())
+        table.Model().TakeEntries();
+}
+
+} // namespace
+
 bool TEngine::Validate(TDeck& deck, const QString& scriptText, const TValidateOptions& options)
 try {
     BeginRun(deck);
@@ -77,12 +92,10 @@ try {
     if (deck.Window.GuiAttached) {
         MainWindow().EnableLabelErrorAction(true);
         // The virtual table shows this deck; its DECK, TOKEN and DRAW lines
-        // refill the lists.
+        // refill the lists when the validation ends.
         TTableModel& table = Host().Window<TTableView>().Model();
-        table.SetDeck(&deck);
-        table.ClearDecks();
-        table.ClearTokens();
-        table.ClearDraws();
+        table.SetScript(&deck.Script(), &deck.CardStore);
+        table.ClearEntries();
         MainWindow().SaveLinkEditors(&deck);
     }
     // The process's current directory is never changed: relative names are
@@ -130,6 +143,7 @@ try {
     }
     OfferMissingLinkedFiles(state);
     const bool valid = FinishValidation(state, showCanvas);
+    TakeTableEntries(deck);
     if (valid && (options.Dpi != 0 || options.Oversample != 1.0)) {
         if (options.Dpi != 0)
             deck.EditScript().Dpi = options.Dpi;

@@ -1,12 +1,16 @@
-// The entries a validation hands to the virtual table: decks of built cards
+// What a validation leaves for the virtual table: decks of built cards
 // (DECK), tokens (TOKEN), cards drawn from a deck when the table opens
-// (DRAW), and the table's options (TABLE). Positions and sizes stay texts:
-// the table measures them against its own surface.
+// (DRAW), and the settings of its TABLE lines, kept with the validated
+// script; the table model (src/table) takes them over. Positions and sizes
+// stay texts: the table measures them against its own surface.
 #pragma once
 
 #include "toolkit/Color.h"
 
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 // Chroma-key codes of DECK and TOKEN: where the key colour is taken from.
 enum TTableChromaKey : quint8 {
@@ -77,6 +81,8 @@ struct TTableDrawEntry {
 
 // Where a card drawn by a double click lands beside its deck.
 enum TDrawPosition : quint8 { kDrawRight, kDrawBottom, kDrawLeft, kDrawTop };
+// A TABLE line that names no position keeps the one the table has.
+inline constexpr quint8 kDrawPositionKept = 255;
 
 struct TTableOptions {
     int CardsPerDoubleClick = 1;
@@ -92,4 +98,19 @@ struct TTableOptions {
     bool BringToFront = false;  // F
     bool Sticky = false;        // M
     bool HideHandles = false;   // H
+};
+
+// One TABLE line: its number of cards a double click draws, when that is an
+// integer, and its options, when its flags were valid.
+struct TTableSetting {
+    std::optional<int> CardsPerDoubleClick;
+    std::optional<TTableOptions> Options;
+};
+
+// The table's part of the validated script, in the order of its lines.
+struct TDeckTableEntries {
+    std::vector<TTableDeckEntry> Decks;
+    std::vector<TTableTokenEntry> Tokens;
+    std::vector<TTableDrawEntry> Draws;
+    std::vector<TTableSetting> Settings;
 };
