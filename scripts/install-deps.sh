@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential g++ cmake ninja-build ccache pkg-config git lld
+  build-essential g++ cmake ninja-build ccache pkg-config git lld python3
   # Qt 6
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-pdf-dev
   qt6-charts-dev libqt6opengl6-dev qt6-image-formats-plugins libgl-dev

@@ -35,6 +35,10 @@ BATCH=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DQUILLOR_PCH=ON)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" \
   -DQUILLOR_SANITIZE=ON -DQUILLOR_TESTS=ON "${BATCH[@]}"
 cmake --build "$BUILD_DIR" -j "$JOBS"
+# The batches and the precompiled header hide a missing include, which a
+# build by hand (one source a translation unit) then trips over: the
+# sources this change touched are compiled on their own as well.
+python3 scripts/check-includes.py "$BUILD_DIR" "$JOBS"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
 
 if [ "$threads" = 1 ]; then

@@ -3,6 +3,8 @@
 #include "toolkit/Catalogue.h"
 #include "toolkit/CatalogueTables.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
