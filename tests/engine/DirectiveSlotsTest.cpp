@@ -23,9 +23,11 @@ TEST(DirectiveSlots, EveryCheckRowNamesAValueOfItsDirective)
             continue;
         for (const TParamRow& row : entry->Rows) {
             ++rows;
-            EXPECT_NE(SlotAt(id, row.Param), nullptr) << NameOf(id) << " row of parameter " << int(row.Param);
+            EXPECT_GT(SlotPosition(id, row.Param), 0)
+                << NameOf(id) << " row of " << RoleName(row.Param.Role).toStdString() << " #" << int(row.Param.Index);
             if (row.Kind == TParamKind::WarnZeroSize)
-                EXPECT_NE(SlotAt(id, row.Param2), nullptr) << NameOf(id) << " size warning " << int(row.Param2);
+                EXPECT_GT(SlotPosition(id, row.Param2), 0)
+                    << NameOf(id) << " size warning of " << RoleName(row.Param2.Role).toStdString();
         }
     }
     EXPECT_GT(rows, 100);

@@ -148,12 +148,14 @@ void CheckThreads(TLineCheck& check)
 void RegisterBuildControlChecks(TDirectiveCheckTable& table)
 {
     table.Set(Cmd::BASERANGE,
-              {{{1, TParamKind::Range}, {2, TParamKind::OnOff, "Invalid BASERANGE  value <", "ON/OFF"}}});
+              {{{Slot::Range, TParamKind::Range}, {Slot::Base, TParamKind::OnOff, "Invalid BASERANGE  value <", "ON/OFF"}}});
     table.Set(Cmd::CORRECTION,
-              {{{1, TParamKind::Range}, {2, TParamKind::OnOff, "Invalid correction value <", "ON/OFF"}}});
-    table.Set(Cmd::FLAGS, {{{1, TParamKind::Range}}});
-    table.Set(Cmd::LOG, {{{1, TParamKind::Range}}});
-    table.Set(Cmd::SEEDRANGE, {{{1, TParamKind::Range}, {2, TParamKind::Integer, "Invalid integer value <"}}});
+              {{{Slot::Range, TParamKind::Range}, {Slot::Correction, TParamKind::OnOff, "Invalid correction value <", "ON/OFF"}}});
+    table.Set(Cmd::FLAGS, {{{Slot::Range, TParamKind::Range}}});
+    table.Set(Cmd::LOG, {{{Slot::Range, TParamKind::Range}}});
+    table.Set(Cmd::SEEDRANGE, {{
+        {Slot::Range, TParamKind::Range}, {Slot::Seed, TParamKind::Integer, "Invalid integer value <"},
+    }});
     table.Set(Cmd::COMPARE, CheckCode(CheckCompare, false));
     table.Set(Cmd::EXPRESSION, CheckCode(CheckExpression));
     table.Set(Cmd::FOLDER, CheckCode(CheckFolder));

@@ -23,7 +23,7 @@ using namespace DrawRows;
 namespace {
 
 // The counter letter at n: one of A to J, or with real counters also two.
-void CheckCounterName(TLineCheck& check, int n, bool realCounters)
+void CheckCounterName(TLineCheck& check, TSlot n, bool realCounters)
 {
     if (!IsCounterName(check.Param(n), realCounters))
         check.ErrorComment(QStringLiteral("Invalid counter <") + check.Param(n)
@@ -32,34 +32,34 @@ void CheckCounterName(TLineCheck& check, int n, bool realCounters)
 
 void CheckCounter(TLineCheck& check)
 {
-    check.CheckRange(check.Param(P0));
-    CheckCounterName(check, P1, true);
-    RunRows(check, {N(P2), N(P3), N(P4)});
+    check.CheckRange(check.Param(Slot::Range));
+    CheckCounterName(check, Slot::CounterName, true);
+    RunRows(check, {N(Slot::CounterValue), N(Slot::CounterInc), N(Slot::CounterLimit)});
 }
 
 void CheckDice(TLineCheck& check)
 {
-    check.CheckRange(check.Param(P0));
-    CheckCounterName(check, P1, false);
+    check.CheckRange(check.Param(Slot::Range));
+    CheckCounterName(check, Slot::CounterName, false);
     // The dice themselves are read by the build.
-    RunRows(check, {E(P3)});
+    RunRows(check, {E(Slot::DiceCount)});
     // Digits are allowed among the flags without being named.
-    if (check.Has(P4) && !IsValidFlags(check.Param(P4), QStringLiteral("1234567890+*-#£^"), true))
-        check.ErrorComment(QStringLiteral("Invalid DICE flags <") + check.Param(P4)
+    if (check.Has(Slot::Flags) && !IsValidFlags(check.Param(Slot::Flags), QStringLiteral("1234567890+*-#£^"), true))
+        check.ErrorComment(QStringLiteral("Invalid DICE flags <") + check.Param(Slot::Flags)
                            + QStringLiteral(">, only +/*/-/#/£/^ are accepted"));
-    RunRows(check, {NonEmpty(E(P5)), NonEmpty(E(P6)), NonEmpty(E(P7))});
+    RunRows(check, {NonEmpty(E(Slot::Default1)), NonEmpty(E(Slot::Default2)), NonEmpty(E(Slot::Reroll))});
 }
 
 void CheckFor(TLineCheck& check)
 {
-    CheckCounterName(check, P0, false);
-    for (const quint8 n : {P1, P2, P3})
+    CheckCounterName(check, Slot::CounterName, false);
+    for (const TSlot n : {Slot::Start, Slot::End, Slot::Step})
         RunParamRow(check, Msg(N(n), "Invalid integer expression <"));
 }
 
 // A card range of QUILLOR: it names cards of the other script, so it does
 // not count towards this deck's cards.
-void CheckOtherRange(TLineCheck& check, int n)
+void CheckOtherRange(TLineCheck& check, TSlot n)
 {
     if (check.Has(n) && !IsValidRange(check.Param(n).trimmed()))
         check.ErrorComment(QStringLiteral("Wrong range: ") + check.Param(n));
@@ -67,27 +67,27 @@ void CheckOtherRange(TLineCheck& check, int n)
 
 void CheckQuillor(TLineCheck& check)
 {
-    const QString script = check.Param(P0);
+    const QString script = check.Param(Slot::Source);
     if (!IsBraced(script)) {
         // Read as the build reads it, its character codes decoded.
         const QString cleaned = SafePath(check.Deck.Run.ExpandBraces(script, true));
         // A leading "*" stays: the build reads it as "do not wait".
         const bool noWait = script.trimmed().startsWith(QLatin1Char('*'));
-        SetParam(check, P0, noWait ? QLatin1Char('*') + cleaned : cleaned);
+        SetParam(check, Slot::Source, noWait ? QLatin1Char('*') + cleaned : cleaned);
         if (!DeckFileExists(check.Deck, cleaned))
             check.ErrorComment(QStringLiteral("Quillor script not found: ") + cleaned);
     }
-    const QString output = check.Param(P1);
+    const QString output = check.Param(Slot::Output);
     if (!output.isEmpty() && !IsOutputFormat(UpperAscii(output.trimmed())))
         check.ErrorComment(OnlyAccepted(QStringLiteral("Invalid output <"), output, "BMP/JPG/PNG/GIF/GIFA/TIF/PDF"));
     int dpi = 0;
-    if (!check.Param(P3).isEmpty() && !TryStrToInt(check.Param(P3).trimmed(), dpi))
-        check.ErrorComment(QStringLiteral("Invalid DPI value: ") + check.Param(P3));
+    if (!check.Param(Slot::Dpi).isEmpty() && !TryStrToInt(check.Param(Slot::Dpi).trimmed(), dpi))
+        check.ErrorComment(QStringLiteral("Invalid DPI value: ") + check.Param(Slot::Dpi));
     double oversample = 0;
-    if (!check.Param(P4).isEmpty() && !TryDotStrToFloat(check.Param(P4).trimmed(), oversample))
-        check.ErrorComment(QStringLiteral("Invalid oversample value: ") + check.Param(P4));
-    CheckOtherRange(check, P5);
-    CheckOtherRange(check, P8);
+    if (!check.Param(Slot::Oversample).isEmpty() && !TryDotStrToFloat(check.Param(Slot::Oversample).trimmed(), oversample))
+        check.ErrorComment(QStringLiteral("Invalid oversample value: ") + check.Param(Slot::Oversample));
+    CheckOtherRange(check, Slot::Range);
+    CheckOtherRange(check, Slot::Range.Nth(2));
 }
 
 // Whether the setting enable_batch lets the batch run: 1 asks the user,
@@ -106,8 +106,8 @@ bool BatchAllowed(const TDeck& deck, const QString& file)
 void CheckBatch(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString file = SafePath(check.Param(P0));
-    SetParam(check, P0, file);
+    const QString file = SafePath(check.Param(Slot::BatchFile));
+    SetParam(check, Slot::BatchFile, file);
     if (!DeckFileExists(deck, file)) {
         check.ErrorComment(QStringLiteral("Batch file not found <") + file + QLatin1Char('>'));
         return;
@@ -118,8 +118,8 @@ void CheckBatch(TLineCheck& check)
     }
     const bool allowed = BatchAllowed(deck, file);
     QString flags = QStringLiteral("V");
-    if (check.Has(P1)) {
-        const auto given = CheckFlags(check, check.Param(P1), "Invalid BATCH flags <", "V/S/C/E");
+    if (check.Has(Slot::Flags)) {
+        const auto given = CheckFlags(check, check.Param(Slot::Flags), "Invalid BATCH flags <", "V/S/C/E");
         if (!given)
             return;
         flags = given->Text();
@@ -135,12 +135,12 @@ void CheckBatch(TLineCheck& check)
 void CheckBookmark(TLineCheck& check)
 {
     int number = -1;
-    if (!TryStrToInt(check.Param(P0), number) || number < 0 || number >= TValidationView::BookmarkCount) {
-        check.ErrorComment(QStringLiteral("Invalid bookmark <") + check.Param(P0) + QLatin1Char('>'));
+    if (!TryStrToInt(check.Param(Slot::Bookmark), number) || number < 0 || number >= TValidationView::BookmarkCount) {
+        check.ErrorComment(QStringLiteral("Invalid bookmark <") + check.Param(Slot::Bookmark) + QLatin1Char('>'));
         return;
     }
     int offset = 0;
-    if (!check.Has(P1) || !TryStrToInt(check.Param(P1), offset))
+    if (!check.Has(Slot::Offset) || !TryStrToInt(check.Param(Slot::Offset), offset))
         offset = 0;
     int line = 0;
     if (check.Deck.Window.GuiAttached && TryStrToInt(check.Prefix(), line))
@@ -156,11 +156,11 @@ void RegisterCardLevelChecks(TDirectiveCheckTable& table)
     table.Set(Cmd::FOR, CheckCode(CheckFor));
     // NEXT takes no parameter: the count check is all.
     table.Set(Cmd::NEXT, TDirectiveCheck{});
-    table.Set(Cmd::SET, {{Range(P0)}});
-    table.Set(Cmd::TAG, {{Range(P0)}});
-    table.Set(Cmd::BUTTON, {{SizeWarning(P3, P4), Range(P0), NonEmpty(M(P1)), NonEmpty(M(P2)), NonEmpty(M(P3)),
-                             NonEmpty(M(P4)), NonEmpty(M(P5)), Flags(P6, "Invalid BUTTON flags <", "I/O/G"),
-                             NonEmpty(M(P7)), NonEmpty(M(P8)), NonEmpty(M(P9)), NonEmpty(M(P10))}});
+    table.Set(Cmd::SET, {{Range(Slot::Range)}});
+    table.Set(Cmd::TAG, {{Range(Slot::Range)}});
+    table.Set(Cmd::BUTTON, {{SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), NonEmpty(M(Slot::X)), NonEmpty(M(Slot::Y)), NonEmpty(M(Slot::Width)),
+                             NonEmpty(M(Slot::Height)), NonEmpty(M(Slot::Depth)), Flags(Slot::Flags, "Invalid BUTTON flags <", "I/O/G"),
+                             NonEmpty(M(Slot::ModTop)), NonEmpty(M(Slot::ModLeft)), NonEmpty(M(Slot::ModRight)), NonEmpty(M(Slot::ModBottom))}});
     table.Set(Cmd::QUILLOR, CheckCode(CheckQuillor));
     table.Set(Cmd::BATCH, CheckCode(CheckBatch));
     table.Set(Cmd::BOOKMARK, CheckCode(CheckBookmark));

@@ -23,6 +23,7 @@ bool Passes(TLineCheck& check, bool passes, const char* prefix, const QString& v
 // Writes parameter n back into the line's parameter list, where the checks
 // after it read it.
 void SetParam(TLineCheck& check, int n, const QString& value);
+inline void SetParam(TLineCheck& check, TSlot slot, const QString& value) { SetParam(check, check.Position(slot), value); }
 
 // Flag letters as a line gives them, upper-cased.
 class TFlags {
@@ -41,11 +42,19 @@ private:
 std::optional<TFlags> CheckFlags(TLineCheck& check, const QString& value, const char* prefix, const char* options);
 // The same for parameter n, first trimmed, upper-cased and written back.
 std::optional<TFlags> CheckParamFlags(TLineCheck& check, int n, const char* prefix, const char* options);
+inline std::optional<TFlags> CheckParamFlags(TLineCheck& check, TSlot slot, const char* prefix, const char* options)
+{
+    return CheckParamFlags(check, check.Position(slot), prefix, options);
+}
 
 // The index in options ("A/B/C") of parameter n upper-cased, written back
 // into the parameter list when asked; -1, reported with prefix (and the
 // value as the list then holds it), when it is none of them.
 int CheckKeyword(TLineCheck& check, int n, const char* prefix, const char* options, bool writeBack);
+inline int CheckKeyword(TLineCheck& check, TSlot slot, const char* prefix, const char* options, bool writeBack)
+{
+    return CheckKeyword(check, check.Position(slot), prefix, options, writeBack);
+}
 
 // The length of an expression in centimetres, in the deck's unit; the text
 // is not tested.
@@ -53,6 +62,7 @@ double LengthCm(TLineCheck& check, const QString& text);
 // Parameter n as a length in centimetres into field; "Invalid expression <"
 // and the field unchanged when it is no expression.
 bool ApplyLength(TLineCheck& check, int n, double& field);
+inline bool ApplyLength(TLineCheck& check, TSlot slot, double& field) { return ApplyLength(check, check.Position(slot), field); }
 
 // A text enclosed in braces expanded for the deck; any other as it is.
 QString ExpandIfBraced(TDeck& deck, const QString& text);

@@ -74,7 +74,7 @@ void CheckCanvas(TLineCheck& check)
         check.ErrorComment(QStringLiteral("CANVAS: wrong range <") + range + QLatin1Char('>'));
     if (!check.Has(2))
         return;
-    if (!RunParamRow(check, {2, TParamKind::Flags, "Invalid CANVAS flags <", "H/V"}))
+    if (!RunParamRow(check, {Slot::Flags, TParamKind::Flags, "Invalid CANVAS flags <", "H/V"}))
         return;
     const QString flags = check.Param(2).toUpper();
     check.Deck.EditScript().CanvasCenterH = flags.contains(QLatin1Char('H'));
@@ -150,11 +150,11 @@ void RegisterDeckFormatChecks(TDirectiveCheckTable& table)
     table.Set(Cmd::ZOOM, CheckCode(CheckZoom));
     table.Set(Cmd::OVERSAMPLE, CheckCode(CheckOversample));
     // ORIGIN is only checked; the build applies it.
-    table.Set(Cmd::ORIGIN, {{{1, TParamKind::Range},
-                             {2, TParamKind::ExprPercentSeq},
-                             {3, TParamKind::ExprPercentSeq},
-                             {4, TParamKind::ExprSeq},
-                             {5, TParamKind::ExprSeq},
-                             {6, TParamKind::Expression},
-                             {7, TParamKind::Expression}}});
+    table.Set(Cmd::ORIGIN, {{{Slot::Range, TParamKind::Range},
+                             {Slot::X, TParamKind::ExprPercentSeq},
+                             {Slot::Y, TParamKind::ExprPercentSeq},
+                             {Slot::HorizontalPercent, TParamKind::ExprSeq},
+                             {Slot::VerticalPercent, TParamKind::ExprSeq},
+                             {Slot::Width, TParamKind::Expression},
+                             {Slot::Height, TParamKind::Expression}}});
 }

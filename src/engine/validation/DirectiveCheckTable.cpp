@@ -286,7 +286,7 @@ bool RunParamRow(TLineCheck& check, const TParamRow& row)
     if (!check.Has(row.Param))
         return true;
     if (row.Traits & TParamTrait::UpperCase)
-        check.Params.Put(row.Param - 1, UpperAscii(check.Param(row.Param)));
+        check.Params.Put(check.Position(row.Param) - 1, UpperAscii(check.Param(row.Param)));
     const QString value = check.Param(row.Param);
     if (((row.Traits & TParamTrait::SkipEmpty) && value.isEmpty())
         || ((row.Traits & TParamTrait::SkipBraced) && IsBraced(value)))

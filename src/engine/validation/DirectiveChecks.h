@@ -19,6 +19,7 @@
 #include "engine/TEngine.h"
 #include "engine/validation/ValidationState.h"
 #include "toolkit/CatalogueTables.h"
+#include "toolkit/ParamSlots.h"
 #include "toolkit/TStringListD.h"
 
 #include <QString>
@@ -51,6 +52,11 @@ public:
     // Parameter n (1-based); empty beyond the count.
     QString Param(int n) const { return n >= 1 && n <= Params.Count() ? Params[n - 1] : QString(); }
     bool Has(int n) const { return n >= 1 && n <= Params.Count(); }
+    // The slot's position in the line's directive (the slot table); 0 when
+    // the directive has no such value, which the line then never gives.
+    int Position(TSlot slot) const { return SlotPosition(Id, slot); }
+    QString Param(TSlot slot) const { return Param(Position(slot)); }
+    bool Has(TSlot slot) const { return Has(Position(slot)); }
 
     void Error(const QString& message) { Engine.ReportError(State, message, Index); }
     void ErrorComment(const QString& message) { Engine.ReportErrorComment(State, message, Index); }
@@ -139,12 +145,12 @@ struct TParamTrait {
 // standard one ("Invalid expression <", "Invalid color <", "Invalid " NAME
 // " flags <", ...).
 struct TParamRow {
-    quint8 Param = 0;
+    TSlot Param;
     TParamKind Kind = TParamKind::Expr;
     const char* Prefix = nullptr;
     const char* Options = nullptr;
     bool CommentOut = true; // ReportErrorComment, else ReportError
-    quint8 Param2 = 0;      // WarnZeroSize: the height parameter
+    TSlot Param2;           // WarnZeroSize: the height parameter
     quint8 Traits = 0;      // TParamTrait bits
 };
 

@@ -50,9 +50,10 @@ void ReadLayout(TLineCheck& check, const QString& value, TDisplayData& entry)
 void ReadArea(TLineCheck& check, TDisplayData& entry)
 {
     TDeck& deck = check.Deck;
-    check.WarnZeroSize(check.Param(P10), check.Param(P11));
+    check.WarnZeroSize(check.Param(Slot::Width), check.Param(Slot::Height));
     entry.AreaGiven = true;
-    for (int n = P8; n <= P11; ++n) {
+    const TSlot area[] = {Slot::X, Slot::Y, Slot::Width, Slot::Height};
+    for (const TSlot n : area) {
         const QString value = check.Param(n);
         if (!value.isEmpty() && !IsExprPercentSeqParam(value, check.Specials())) {
             check.ErrorComment(QStringLiteral("Invalid expression <") + value + QLatin1Char('>'));
@@ -61,24 +62,24 @@ void ReadArea(TLineCheck& check, TDisplayData& entry)
     }
     if (!entry.AreaGiven)
         return;
-    for (int n = P8; n <= P11; ++n) {
+    for (const TSlot n : area) {
         QString value = check.Param(n);
         if (HasBraces(value))
             value = deck.Run.ExpandBraces(value, true);
         if (value.isEmpty())
-            value = n <= P9 ? QStringLiteral("0") : QStringLiteral("100%");
+            value = n == Slot::X || n == Slot::Y ? QStringLiteral("0") : QStringLiteral("100%");
         SetParam(check, n, value);
     }
     deck.EditScript().ComputePixelSizes();
-    entry.AreaRect = deck.Run.RectToPixels(QString(), check.Param(P8), check.Param(P9), check.Param(P10), check.Param(P11),
+    entry.AreaRect = deck.Run.RectToPixels(QString(), check.Param(Slot::X), check.Param(Slot::Y), check.Param(Slot::Width), check.Param(Slot::Height),
                                        1, false);
-    const auto [width, height] = deck.Run.SizeToCm(QString(), check.Param(P10), check.Param(P11), 1, false);
+    const auto [width, height] = deck.Run.SizeToCm(QString(), check.Param(Slot::Width), check.Param(Slot::Height), 1, false);
     entry.SetAreaSize(width, height);
 }
 
 // A resize width or height in pixels, with its mode: ">=" only enlarges,
 // "<=" only shrinks.
-void ReadResize(TLineCheck& check, int n, int& size, int& mode)
+void ReadResize(TLineCheck& check, TSlot n, int& size, int& mode)
 {
     TDeck& deck = check.Deck;
     QString value = check.Param(n).trimmed();
@@ -116,24 +117,24 @@ void CheckDisplay(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
     const int count = check.Count();
-    const int entries = count > 0 ? CountItems(check.Param(P0)) : 1;
+    const int entries = count > 0 ? CountItems(check.Param(Slot::ImageFile)) : 1;
     for (int g = 1; g <= entries; ++g) {
         TDisplayData entry;
         bool valid = true;
-        auto value = [&check, g](int n) { return SeqValueAt(check.Param(n), g); };
+        auto value = [&check, g](TSlot n) { return SeqValueAt(check.Param(n), g); };
         // The name is read as every text of a line: codes decoded, braces
         // expanded, what is left of a sequence's marks dropped; as every
         // file name, it loses its double quotes.
         const QString file =
-            count >= 1 ? deck.Run.ExpandBraces(StripSegmentMarks(value(P0)), true).remove(QLatin1Char('"')) : QString();
+            count >= 1 ? deck.Run.ExpandBraces(StripSegmentMarks(value(Slot::ImageFile)), true).remove(QLatin1Char('"')) : QString();
         if (count >= 3) {
-            valid = ReadCard(check, value(P1), entry.FirstCard) && valid;
-            valid = ReadCard(check, value(P2), entry.LastCard) && valid;
+            valid = ReadCard(check, value(Slot::FirstCard), entry.FirstCard) && valid;
+            valid = ReadCard(check, value(Slot::LastCard), entry.LastCard) && valid;
         }
         if (count >= 4)
-            ReadLayout(check, value(P3), entry);
+            ReadLayout(check, value(Slot::WidthTimesHeight), entry);
         if (count >= 5) {
-            const QString range = value(P4);
+            const QString range = value(Slot::Range);
             if (IsValidRange(range)) {
                 check.State.Run.MaxCard = qMax(check.State.Run.MaxCard, deck.Run.RangeMaxCard(range));
                 entry.Range = deck.Run.ExpandBraces(range, true);
@@ -141,16 +142,16 @@ void CheckDisplay(TLineCheck& check)
                 check.ErrorComment(QStringLiteral("Wrong range <") + range + QLatin1Char('>'));
             }
         }
-        if (count >= 6 && !value(P5).isEmpty()) {
-            if (IsColorText(value(P5)))
-                entry.TransparentColor = value(P5);
+        if (count >= 6 && !value(Slot::TransparentColor).isEmpty()) {
+            if (IsColorText(value(Slot::TransparentColor)))
+                entry.TransparentColor = value(Slot::TransparentColor);
             else
-                check.ErrorComment(QStringLiteral("Invalid color <") + value(P5) + QLatin1Char('>'));
+                check.ErrorComment(QStringLiteral("Invalid color <") + value(Slot::TransparentColor) + QLatin1Char('>'));
         }
         if (count >= 7)
-            entry.MaskFile = value(P6);
+            entry.MaskFile = value(Slot::MaskFile);
         int bits = 0;
-        if (count >= 8 && TryStrToInt(value(P7), bits)) {
+        if (count >= 8 && TryStrToInt(value(Slot::Bitplanes), bits)) {
             static constexpr int kBits[] = {4, 8, 16, 24};
             for (quint8 code = 0; code < 4; ++code)
                 if (bits == kBits[code])
@@ -159,9 +160,9 @@ void CheckDisplay(TLineCheck& check)
         if (count >= 12)
             ReadArea(check, entry);
         if (count >= 13)
-            ReadResize(check, P12, entry.ResizeWidth, entry.ResizeWidthMode);
+            ReadResize(check, Slot::ResizeWidth, entry.ResizeWidth, entry.ResizeWidthMode);
         if (count >= 14)
-            ReadResize(check, P13, entry.ResizeHeight, entry.ResizeHeightMode);
+            ReadResize(check, Slot::ResizeHeight, entry.ResizeHeight, entry.ResizeHeightMode);
         if (!valid)
             continue;
         if (entry.FirstCard == 0)
@@ -170,7 +171,7 @@ void CheckDisplay(TLineCheck& check)
             entry.LastCard = CardsSoFar(check);
         deck.EditScript().AddDisplay(file, entry);
         // What of the name came from linked data stays in the output folder.
-        deck.EditScript().LinkedNames.Record(file, deck.Script().GetSourceLineNumber(check.Index), P0);
+        deck.EditScript().LinkedNames.Record(file, deck.Script().GetSourceLineNumber(check.Index), check.Position(Slot::ImageFile));
     }
 }
 

@@ -1,7 +1,8 @@
 // Parameter rows of the drawing directives' checks, named so that a
-// directive's rows read like its table: positions count from P0, the first
-// parameter (the card range of most directives), and each maker names the
-// value kind and its standard message.
+// directive's rows read like its table: each row names its parameter by
+// slot (Slot::X, Slot::Color.Nth(2)), which the check finds through the
+// slot table of the line's directive, and each maker names the value kind
+// and its standard message.
 //   M  measure               "Invalid expression <"      (%, | and braces pass)
 //   M1 measure, one value    "Invalid expression <"
 //   N  number                "Invalid expression <"      (| and braces pass)
@@ -20,12 +21,7 @@
 
 namespace DrawRows {
 
-enum : quint8 {
-    P0 = 1, P1, P2, P3, P4, P5, P6, P7, P8, P9, P10,
-    P11, P12, P13, P14, P15, P16, P17, P18, P19, P20,
-};
-
-constexpr TParamRow Row(quint8 param, TParamKind kind, const char* prefix = nullptr, const char* options = nullptr,
+constexpr TParamRow Row(TSlot param, TParamKind kind, const char* prefix = nullptr, const char* options = nullptr,
                         quint8 traits = 0)
 {
     TParamRow row;
@@ -72,10 +68,10 @@ constexpr TParamRow Bare(TParamRow row, const char* prefix)
 
 // ---- Range and size ----
 
-constexpr TParamRow Range(quint8 p) { return Row(p, TParamKind::Range); }
-constexpr TParamRow RangeList(quint8 p) { return Row(p, TParamKind::RangeList); }
+constexpr TParamRow Range(TSlot p) { return Row(p, TParamKind::Range); }
+constexpr TParamRow RangeList(TSlot p) { return Row(p, TParamKind::RangeList); }
 // "Warning: The element width is zero" / height, no error.
-constexpr TParamRow SizeWarning(quint8 width, quint8 height)
+constexpr TParamRow SizeWarning(TSlot width, TSlot height)
 {
     TParamRow row = Row(width, TParamKind::WarnZeroSize);
     row.Param2 = height;
@@ -84,63 +80,63 @@ constexpr TParamRow SizeWarning(quint8 width, quint8 height)
 
 // ---- Expressions ----
 
-constexpr TParamRow M(quint8 p) { return Row(p, TParamKind::ExprPercentSeq); }
-constexpr TParamRow M1(quint8 p) { return Row(p, TParamKind::ExprPercent); }
-constexpr TParamRow N(quint8 p) { return Row(p, TParamKind::ExprSeq); }
-constexpr TParamRow N1(quint8 p) { return Row(p, TParamKind::Expr); }
-constexpr TParamRow E(quint8 p) { return Row(p, TParamKind::Expression); }
-constexpr TParamRow IntExpr(quint8 p) { return Row(p, TParamKind::Expr, "Invalid integer expression <"); }
-constexpr TParamRow A(quint8 p) { return Row(p, TParamKind::Alpha); }
-constexpr TParamRow Z(quint8 p) { return Row(p, TParamKind::Size); }
-constexpr TParamRow ZS(quint8 p) { return Row(p, TParamKind::SizeSeq); }
+constexpr TParamRow M(TSlot p) { return Row(p, TParamKind::ExprPercentSeq); }
+constexpr TParamRow M1(TSlot p) { return Row(p, TParamKind::ExprPercent); }
+constexpr TParamRow N(TSlot p) { return Row(p, TParamKind::ExprSeq); }
+constexpr TParamRow N1(TSlot p) { return Row(p, TParamKind::Expr); }
+constexpr TParamRow E(TSlot p) { return Row(p, TParamKind::Expression); }
+constexpr TParamRow IntExpr(TSlot p) { return Row(p, TParamKind::Expr, "Invalid integer expression <"); }
+constexpr TParamRow A(TSlot p) { return Row(p, TParamKind::Alpha); }
+constexpr TParamRow Z(TSlot p) { return Row(p, TParamKind::Size); }
+constexpr TParamRow ZS(TSlot p) { return Row(p, TParamKind::SizeSeq); }
 // A whole number as written ("$" hexadecimal too); braces pass.
-constexpr TParamRow Int(quint8 p, const char* prefix = "Invalid expression <")
+constexpr TParamRow Int(TSlot p, const char* prefix = "Invalid expression <")
 {
     return Row(p, TParamKind::Integer, prefix);
 }
 
 // ---- Colours ----
 
-constexpr TParamRow C(quint8 p) { return Row(p, TParamKind::ColorSpecSeq); }
-constexpr TParamRow Plain(quint8 p) { return Row(p, TParamKind::Color); }
-constexpr TParamRow K(quint8 p) { return Row(p, TParamKind::ColorSeq); }
-constexpr TParamRow Gradient(quint8 p) { return Row(p, TParamKind::ColorSpec); }
-constexpr TParamRow Rule(quint8 p) { return Row(p, TParamKind::ColorRule); }
-constexpr TParamRow BriConSat(quint8 p) { return Row(p, TParamKind::ColorRef); }
+constexpr TParamRow C(TSlot p) { return Row(p, TParamKind::ColorSpecSeq); }
+constexpr TParamRow Plain(TSlot p) { return Row(p, TParamKind::Color); }
+constexpr TParamRow K(TSlot p) { return Row(p, TParamKind::ColorSeq); }
+constexpr TParamRow Gradient(TSlot p) { return Row(p, TParamKind::ColorSpec); }
+constexpr TParamRow Rule(TSlot p) { return Row(p, TParamKind::ColorRule); }
+constexpr TParamRow BriConSat(TSlot p) { return Row(p, TParamKind::ColorRef); }
 // A colour where EMPTY stands for none.
-constexpr TParamRow Inner(quint8 p) { return Row(p, TParamKind::ColorOrEmpty, "Invalid color | keyword <"); }
+constexpr TParamRow Inner(TSlot p) { return Row(p, TParamKind::ColorOrEmpty, "Invalid color | keyword <"); }
 
 // ---- Letters and words ----
 
 // "|" admitted among the letters; options are the letters joined by "/".
-constexpr TParamRow Flags(quint8 p, const char* prefix, const char* letters)
+constexpr TParamRow Flags(TSlot p, const char* prefix, const char* letters)
 {
     return Row(p, TParamKind::Flags, prefix, letters);
 }
-constexpr TParamRow FlagsNoBar(quint8 p, const char* prefix, const char* letters)
+constexpr TParamRow FlagsNoBar(TSlot p, const char* prefix, const char* letters)
 {
     return Row(p, TParamKind::FlagsNoBar, prefix, letters);
 }
 // A line pattern of dots, dashes and spaces.
-constexpr TParamRow Pattern(quint8 p) { return Flags(p, "Invalid pattern <", "O/D/S"); }
+constexpr TParamRow Pattern(TSlot p) { return Flags(p, "Invalid pattern <", "O/D/S"); }
 // One of the words (joined by "/"), in any case.
-constexpr TParamRow Word(quint8 p, const char* prefix, const char* words)
+constexpr TParamRow Word(TSlot p, const char* prefix, const char* words)
 {
     return Row(p, TParamKind::Word, prefix, words);
 }
-constexpr TParamRow OnOff(quint8 p, const char* prefix) { return Word(p, prefix, "ON/OFF"); }
-constexpr TParamRow HAlign(quint8 p) { return Row(p, TParamKind::HAlign, "Invalid alignment <"); }
-constexpr TParamRow VAlign(quint8 p) { return Row(p, TParamKind::VAlign, "Invalid alignment <"); }
+constexpr TParamRow OnOff(TSlot p, const char* prefix) { return Word(p, prefix, "ON/OFF"); }
+constexpr TParamRow HAlign(TSlot p) { return Row(p, TParamKind::HAlign, "Invalid alignment <"); }
+constexpr TParamRow VAlign(TSlot p) { return Row(p, TParamKind::VAlign, "Invalid alignment <"); }
 // A fixed message when the parameter is blank.
-constexpr TParamRow NotBlank(quint8 p, const char* message)
+constexpr TParamRow NotBlank(TSlot p, const char* message)
 {
     return Row(p, TParamKind::NotBlank, message, nullptr, TParamTrait::MessageFixed);
 }
 
 // ---- Fonts and files ----
 
-constexpr TParamRow Font(quint8 p) { return Row(p, TParamKind::Font); }
-constexpr TParamRow FontSeq(quint8 p) { return Row(p, TParamKind::FontSeq); }
+constexpr TParamRow Font(TSlot p) { return Row(p, TParamKind::Font); }
+constexpr TParamRow FontSeq(TSlot p) { return Row(p, TParamKind::FontSeq); }
 // Reported without commenting the line out: the build meets it again.
 constexpr TParamRow KeepLine(TParamRow row)
 {
@@ -148,8 +144,8 @@ constexpr TParamRow KeepLine(TParamRow row)
     return row;
 }
 // A missing picture is reported without commenting the line out.
-constexpr TParamRow Images(quint8 p) { return KeepLine(Row(p, TParamKind::ImageFiles)); }
-constexpr TParamRow Vectors(quint8 p) { return KeepLine(Row(p, TParamKind::VectorFiles)); }
+constexpr TParamRow Images(TSlot p) { return KeepLine(Row(p, TParamKind::ImageFiles)); }
+constexpr TParamRow Vectors(TSlot p) { return KeepLine(Row(p, TParamKind::VectorFiles)); }
 
 // Runs rows in order, each failure reported by itself.
 inline void RunRows(TLineCheck& check, std::initializer_list<TParamRow> rows)

@@ -62,7 +62,7 @@ QString Rules(const QString& text)
 }
 
 // The value of a DECK parameter for deck t of n.
-QString DeckValue(TLineCheck& check, int n, int t)
+QString DeckValue(TLineCheck& check, TSlot n, int t)
 {
     return check.Has(n) ? SeqValueAt(check.Param(n), t) : QString();
 }
@@ -71,22 +71,25 @@ void CheckDeck(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
     int decks = 0;
-    const int counted = check.Count() >= 8 ? 8 : qMin(check.Count(), 6);
-    for (int n = P0; n <= counted; ++n)
+    // The parameters from the range to pos y may give several decks; pos x
+    // and pos y only when the line gives both.
+    const int counted = check.Count() >= check.Position(Slot::Y) ? check.Position(Slot::Y)
+                                                                  : qMin(check.Count(), check.Position(Slot::BackRange));
+    for (int n = 1; n <= counted; ++n)
         decks = qMax(decks, CountItems(check.Param(n)));
     for (int t = 1; t <= decks; ++t) {
         TTableDeckEntry entry;
         bool valid = true;
-        const QString range = DeckValue(check, P0, t);
+        const QString range = DeckValue(check, Slot::Range, t);
         valid = Passes(check, IsValidRange(range), "Wrong range <", range) && valid;
-        const QString colour = DeckValue(check, P2, t);
+        const QString colour = DeckValue(check, Slot::Color, t);
         valid = Passes(check, IsColorText(colour), "Invalid color <", colour) && valid;
-        entry.Height = DeckValue(check, P3, t);
+        entry.Height = DeckValue(check, Slot::Height, t);
         valid = Passes(check, IsExprPercentParam(entry.Height, check.Specials()), "Invalid expression <",
                        entry.Height)
             && valid;
-        if (check.Has(P4)) {
-            if (const auto flags = CheckFlags(check, UpperAscii(DeckValue(check, P4, t)), "Invalid DECK flags <",
+        if (check.Has(Slot::Flags)) {
+            if (const auto flags = CheckFlags(check, UpperAscii(DeckValue(check, Slot::Flags, t)), "Invalid DECK flags <",
                                               "R/N/D/U/E")) {
                 entry.Shuffled = !flags->Has('N');
                 entry.FaceUp = flags->Has('U');
@@ -95,8 +98,8 @@ void CheckDeck(TLineCheck& check)
                 valid = false;
             }
         }
-        if (check.Has(P5)) {
-            const QString back = deck.Run.ExpandBraces(DeckValue(check, P5, t), true);
+        if (check.Has(Slot::BackRange)) {
+            const QString back = deck.Run.ExpandBraces(DeckValue(check, Slot::BackRange, t), true);
             if (!TryStrToInt(back.trimmed(), entry.BackCard)) {
                 entry.BackCard = -1;
                 if (IsValidRange(back))
@@ -106,21 +109,21 @@ void CheckDeck(TLineCheck& check)
             }
         }
         if (check.Count() >= 8) {
-            entry.X = DeckValue(check, P6, t);
-            entry.Y = DeckValue(check, P7, t);
+            entry.X = DeckValue(check, Slot::X, t);
+            entry.Y = DeckValue(check, Slot::Y, t);
             valid = IsTablePosition(check, entry.X) && valid;
             valid = IsTablePosition(check, entry.Y) && valid;
         }
-        entry.StartingFrames = deck.Run.ExpandBraces(DeckValue(check, P8, t), true);
-        entry.Frames = deck.Run.ExpandBraces(DeckValue(check, P9, t), true);
-        entry.Rules = Rules(DeckValue(check, P10, t));
-        ReadChromaKey(deck, DeckValue(check, P11, t), entry.ChromaKey, entry.ChromaKeyColor);
-        entry.Names = deck.Run.ExpandBraces(check.Param(P12), true);
-        entry.Descriptions = deck.Run.ExpandBraces(check.Param(P13), true);
+        entry.StartingFrames = deck.Run.ExpandBraces(DeckValue(check, Slot::StartingFrames, t), true);
+        entry.Frames = deck.Run.ExpandBraces(DeckValue(check, Slot::Frames, t), true);
+        entry.Rules = Rules(DeckValue(check, Slot::Rules, t));
+        ReadChromaKey(deck, DeckValue(check, Slot::ChromaKey, t), entry.ChromaKey, entry.ChromaKeyColor);
+        entry.Names = deck.Run.ExpandBraces(check.Param(Slot::Names), true);
+        entry.Descriptions = deck.Run.ExpandBraces(check.Param(Slot::Descriptions), true);
         if (!valid)
             continue;
         entry.Range = deck.Run.ExpandBraces(range, true);
-        entry.Name = DeckValue(check, P1, t);
+        entry.Name = DeckValue(check, Slot::DeckName, t);
         entry.Color = deck.Run.ParseColor(colour);
         deck.EditScript().Table.Decks.push_back(entry);
     }
@@ -131,11 +134,11 @@ void CheckToken(TLineCheck& check)
     TDeck& deck = check.Deck;
     TTableTokenEntry entry;
     bool valid = true;
-    entry.Width = check.Param(P1);
-    entry.Height = check.Param(P2);
+    entry.Width = check.Param(Slot::Width);
+    entry.Height = check.Param(Slot::Height);
     for (const QString* size : {&entry.Width, &entry.Height})
         valid = Passes(check, IsExprPercentParam(*size, check.Specials()), "Invalid expression <", *size) && valid;
-    QString colours[] = {check.Param(P3), check.Param(P4)};
+    QString colours[] = {check.Param(Slot::FontColor), check.Param(Slot::BackColor)};
     const char* const blanks[] = {"#000000", "#FFFFFF"};
     for (int i = 0; i < 2; ++i) {
         valid = Passes(check, IsColorText(colours[i]), "Invalid color <", colours[i]) && valid;
@@ -143,24 +146,24 @@ void CheckToken(TLineCheck& check)
             colours[i] = QLatin1String(blanks[i]);
     }
     // A number that is no integer leaves the token out, without a message.
-    if (check.Has(P5) && !TryStrToInt(check.Param(P5), entry.Number))
+    if (check.Has(Slot::Number) && !TryStrToInt(check.Param(Slot::Number), entry.Number))
         valid = false;
     if (check.Count() >= 8) {
-        entry.X = check.Param(P6);
-        entry.Y = check.Param(P7);
+        entry.X = check.Param(Slot::X);
+        entry.Y = check.Param(Slot::Y);
         valid = IsTablePosition(check, entry.X) && valid;
         valid = IsTablePosition(check, entry.Y) && valid;
     }
-    entry.Sequence = check.Param(P8);
-    entry.StartingFrames = deck.Run.ExpandBraces(check.Param(P9), true);
-    entry.Frames = deck.Run.ExpandBraces(check.Param(P10), true);
-    entry.Rules = Rules(check.Param(P11));
-    if (check.Has(P12))
-        SetParam(check, P12, UpperAscii(check.Param(P12)));
-    ReadChromaKey(deck, check.Param(P12), entry.ChromaKey, entry.ChromaKeyColor);
-    if (check.Has(P13)) {
+    entry.Sequence = check.Param(Slot::Sequence);
+    entry.StartingFrames = deck.Run.ExpandBraces(check.Param(Slot::StartingFrames), true);
+    entry.Frames = deck.Run.ExpandBraces(check.Param(Slot::Frames), true);
+    entry.Rules = Rules(check.Param(Slot::Rules));
+    if (check.Has(Slot::ChromaKey))
+        SetParam(check, Slot::ChromaKey, UpperAscii(check.Param(Slot::ChromaKey)));
+    ReadChromaKey(deck, check.Param(Slot::ChromaKey), entry.ChromaKey, entry.ChromaKeyColor);
+    if (check.Has(Slot::Flags)) {
         // Wrong flags fall back to none; the token is still placed.
-        if (const auto flags = CheckFlags(check, check.Param(P13), "Invalid TOKEN flags <", "F/B/L/D/S")) {
+        if (const auto flags = CheckFlags(check, check.Param(Slot::Flags), "Invalid TOKEN flags <", "F/B/L/D/S")) {
             entry.AlwaysInFront = flags->Has('F');
             entry.AlwaysBehind = flags->Has('B');
             entry.NoWheelChanges = flags->Has('L');
@@ -168,11 +171,11 @@ void CheckToken(TLineCheck& check)
             entry.SixtyDegreeSteps = flags->Has('S');
         }
     }
-    entry.Map = Unquote(check.Param(P14));
-    entry.Rotation = Unquote(check.Param(P15));
+    entry.Map = Unquote(check.Param(Slot::Map));
+    entry.Rotation = Unquote(check.Param(Slot::Rotation));
     if (!valid)
         return;
-    entry.Formula = check.Param(P0);
+    entry.Formula = check.Param(Slot::Formula);
     entry.FontColor = deck.Run.ParseColor(colours[0]);
     entry.BackColor = deck.Run.ParseColor(colours[1]);
     deck.EditScript().Table.Tokens.push_back(entry);
@@ -183,11 +186,11 @@ void CheckDraw(TLineCheck& check)
     TDeck& deck = check.Deck;
     TTableDrawEntry entry;
     bool valid = true;
-    if (IsBraced(check.Param(P2)))
-        SetParam(check, P2, deck.Run.ExpandBraces(check.Param(P2), true));
-    valid = Passes(check, TryStrToInt(check.Param(P2), entry.Number), "Invalid number <", check.Param(P2));
-    if (check.Has(P3)) {
-        if (const auto flags = CheckFlags(check, check.Param(P3), "Invalid DRAW flags <", "D/U/X/K")) {
+    if (IsBraced(check.Param(Slot::Number)))
+        SetParam(check, Slot::Number, deck.Run.ExpandBraces(check.Param(Slot::Number), true));
+    valid = Passes(check, TryStrToInt(check.Param(Slot::Number), entry.Number), "Invalid number <", check.Param(Slot::Number));
+    if (check.Has(Slot::Flags)) {
+        if (const auto flags = CheckFlags(check, check.Param(Slot::Flags), "Invalid DRAW flags <", "D/U/X/K")) {
             entry.FaceUp = flags->Has('U');
             entry.KeepStartingFrames = flags->Has('K');
         } else {
@@ -195,17 +198,17 @@ void CheckDraw(TLineCheck& check)
         }
     }
     if (check.Count() >= 6) {
-        entry.X = check.Param(P4);
-        entry.Y = check.Param(P5);
+        entry.X = check.Param(Slot::X);
+        entry.Y = check.Param(Slot::Y);
         for (const QString* place : {&entry.X, &entry.Y})
             valid = Passes(check, IsExprPercentParam(*place, check.Specials()), "Invalid expression <", *place)
                 && valid;
     }
-    entry.StartingFrames = deck.Run.ExpandBraces(check.Param(P6), true);
+    entry.StartingFrames = deck.Run.ExpandBraces(check.Param(Slot::StartingFrames), true);
     if (!valid)
         return;
-    entry.DeckName = check.Param(P0);
-    entry.NewDeckName = check.Param(P1);
+    entry.DeckName = check.Param(Slot::DeckName);
+    entry.NewDeckName = check.Param(Slot::DeckNewName);
     deck.EditScript().Table.Draws.push_back(entry);
 }
 
@@ -217,11 +220,11 @@ void CheckTable(TLineCheck& check)
     check.Deck.EditScript().OpenTableAfterBuild = true;
     TTableSetting& setting = check.Deck.EditScript().Table.Settings.emplace_back();
     int number = 0;
-    if (TryStrToInt(check.Param(P0), number))
+    if (TryStrToInt(check.Param(Slot::DrawCount), number))
         setting.CardsPerDoubleClick = number;
-    if (!check.Has(P1))
+    if (!check.Has(Slot::Flags))
         return;
-    const auto flags = CheckFlags(check, check.Param(P1), "Invalid TABLE flags <", "R/L/U/B/O/P/N/A/C/I/S/T/F/M/H");
+    const auto flags = CheckFlags(check, check.Param(Slot::Flags), "Invalid TABLE flags <", "R/L/U/B/O/P/N/A/C/I/S/T/F/M/H");
     if (!flags)
         return;
     // The flags say every option; the position only when they name one.
@@ -249,12 +252,12 @@ void CheckTagFilter(TLineCheck& check)
 {
     // A position that is no integer or a value that is no number records
     // nothing.
-    check.Deck.Run.AddTagFilter(check.Param(P0), check.Param(P1), check.Param(P2));
+    check.Deck.Run.AddTagFilter(check.Param(Slot::Tag), check.Param(Slot::Number), check.Param(Slot::Card));
 }
 
 void CheckTagsCondition(TLineCheck& check)
 {
-    check.Deck.Run.AddTagsCondition(check.Param(P0), check.Param(P1), check.Has(P2) ? check.Param(P2) : check.Param(P1));
+    check.Deck.Run.AddTagsCondition(check.Param(Slot::Tag), check.Param(Slot::Schema), check.Has(Slot::NameOfSchema) ? check.Param(Slot::NameOfSchema) : check.Param(Slot::Schema));
 }
 
 } // namespace

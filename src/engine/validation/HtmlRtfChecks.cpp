@@ -23,59 +23,67 @@ void MarkRichText(TLineCheck& check)
 TDirectiveCheck RenderingCheck(TParamRow angle, const char* flagsPrefix, const char* letters)
 {
     return {{
-                SizeWarning(P4, P5), Range(P0), M(P2), M(P3), M(P4), M(P5), C(P6), angle,
-                Flags(P8, flagsPrefix, letters), NonEmpty(A(P9)),
+                SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width),
+                M(Slot::Height), C(Slot::Color), angle, Flags(Slot::Flags, flagsPrefix, letters),
+                NonEmpty(A(Slot::Alpha)),
             },
             MarkRichText};
 }
 
 void CheckHtmlLang(TLineCheck& check)
 {
-    check.Deck.EditScript().HtmlLanguage = Unquote(check.Param(P0));
+    check.Deck.EditScript().HtmlLanguage = Unquote(check.Param(Slot::Language));
 }
 
-constexpr TParamRow Margin(quint8 p) { return Msg(M(p), "Invalid margin <"); }
+constexpr TParamRow Margin(TSlot p) { return Msg(M(p), "Invalid margin <"); }
 
 } // namespace
 
 void RegisterHtmlRtfChecks(TDirectiveCheckTable& table)
 {
-    table.Set(Cmd::HTMLTEXT, RenderingCheck(N(P7), "Invalid HTMLTEXT flags <",
+    table.Set(Cmd::HTMLTEXT, RenderingCheck(N(Slot::Angle), "Invalid HTMLTEXT flags <",
                                             "T/H/V/A/E/I/K/2/4/8/R/B/F/M/S/L/W/O/C/N/Z/X/Q/Y/P/J/G/U/D"));
     table.Set(Cmd::HTMLFILE,
-              RenderingCheck(E(P7), "Invalid HTMLFILE flags <", "T/H/V/A/E/I/2/4/8/R/B/W/O/C/N"));
-    table.Set(Cmd::RTFTEXT, RenderingCheck(E(P7), "Invalid RTFTEXT flags <", "T/H/V"));
-    table.Set(Cmd::RTFFILE, RenderingCheck(E(P7), "Invalid RTFFILE flags <", "T/H/V"));
+              RenderingCheck(E(Slot::Angle), "Invalid HTMLFILE flags <", "T/H/V/A/E/I/2/4/8/R/B/W/O/C/N"));
+    table.Set(Cmd::RTFTEXT, RenderingCheck(E(Slot::Angle), "Invalid RTFTEXT flags <", "T/H/V"));
+    table.Set(Cmd::RTFFILE, RenderingCheck(E(Slot::Angle), "Invalid RTFFILE flags <", "T/H/V"));
 
-    TParamRow style = FlagsNoBar(P3, "Invalid style (B/I/U/S/O/N/R/C/T/A/M/Q/D/L/G/E/J/H/Y/Z/K/W/V/F/X/P/1/2) <",
+    TParamRow style = FlagsNoBar(Slot::Flags, "Invalid style (B/I/U/S/O/N/R/C/T/A/M/Q/D/L/G/E/J/H/Y/Z/K/W/V/F/X/P/1/2) <",
                                  "B/I/U/S/O/N/R/C/T/A/M/Q/D/L/G/E/J/H/Y/Z/K/W/V/F/X/P/1/2");
     style.Traits |= TParamTrait::MessageShort;
     table.Set(Cmd::HTMLFONT, {{
-        Unbraced(Font(P1)), Unbraced(Z(P2)), Unbraced(style), C(P4),
-        NonEmpty(Row(P5, TParamKind::HAlignJustifySeq)), NonEmpty(M(P6)), NonEmpty(M(P7)), NonEmpty(M(P8)),
-        NonEmpty(K(P9)), NonEmpty(K(P10)), NonEmpty(M(P11)), NonEmpty(M(P12)), NonEmpty(C(P13)),
-        NonEmpty(M(P14)), NonEmpty(A(P15)),
+        Unbraced(Font(Slot::FontName)), Unbraced(Z(Slot::FontSize)), Unbraced(style), C(Slot::Color),
+        NonEmpty(Row(Slot::HAlign, TParamKind::HAlignJustifySeq)), NonEmpty(M(Slot::ShadowX)),
+        NonEmpty(M(Slot::ShadowY)), NonEmpty(M(Slot::ShadowBlur)), NonEmpty(K(Slot::ShadowColor)),
+        NonEmpty(K(Slot::OutlineColor)), NonEmpty(M(Slot::OutlineWidth)), NonEmpty(M(Slot::Indent)),
+        NonEmpty(C(Slot::HighlightColor)), NonEmpty(M(Slot::CharSpacing)), NonEmpty(A(Slot::Angle)),
     }});
-    table.Set(Cmd::HTMLFONTSTEP, {{Range(P0), N(P1), N(P2), N(P3)}});
+    table.Set(Cmd::HTMLFONTSTEP, {{
+        Range(Slot::Range), N(Slot::FontSizeStep), N(Slot::WidthMin), N(Slot::AdjustMulti),
+    }});
     table.Set(Cmd::HTMLIMAGE, {{
-        Range(P0), NotBlank(P1, "Image name can't be empty"), Images(P2), M(P3), M(P4),
-        Flags(P5, "Invalid HTMLIMAGE flags <", "P/F/T/M/B/L/R/E/I/C/D/H/A/X/G/U/Q/Z/N/S"), NonEmpty(A(P6)),
-        NonEmpty(Margin(P7)), NonEmpty(Margin(P8)), NonEmpty(Margin(P9)), NonEmpty(Margin(P10)),
-        NonEmpty(E(P11)), NonEmpty(N(P13)), NonEmpty(N(P14)),
+        Range(Slot::Range), NotBlank(Slot::Key, "Image name can't be empty"), Images(Slot::ImageFile), M(Slot::Width),
+        M(Slot::Height), Flags(Slot::Flags, "Invalid HTMLIMAGE flags <", "P/F/T/M/B/L/R/E/I/C/D/H/A/X/G/U/Q/Z/N/S"),
+        NonEmpty(A(Slot::Angle)), NonEmpty(Margin(Slot::MarginTop)), NonEmpty(Margin(Slot::MarginLeft)),
+        NonEmpty(Margin(Slot::MarginRight)), NonEmpty(Margin(Slot::MarginBottom)), NonEmpty(E(Slot::Alpha)),
+        NonEmpty(N(Slot::X)), NonEmpty(N(Slot::Y)),
     }});
-    TParamRow keyFlags = Flags(P4, "Invalid HTMLKEY flags (C/R/F/Z/D) <", "C/R/F/Z/D");
+    TParamRow keyFlags = Flags(Slot::Flags, "Invalid HTMLKEY flags (C/R/F/Z/D) <", "C/R/F/Z/D");
     keyFlags.Traits |= TParamTrait::MessageShort;
-    table.Set(Cmd::HTMLKEY, {{Range(P0), Unbraced(keyFlags)}});
+    table.Set(Cmd::HTMLKEY, {{Range(Slot::Range), Unbraced(keyFlags)}});
     table.Set(Cmd::HTMLLANG, CheckCode(CheckHtmlLang));
     table.Set(Cmd::HTMLMARGINS, {{
-        Margin(P1), Margin(P2), Margin(P3), Margin(P4), NonEmpty(Row(P5, TParamKind::VAlignSeq)),
-        Msg(M(P6), "Invalid line spacing <"), Msg(M(P7), "Invalid cell width <"),
-        Msg(M(P8), "Invalid cell height <"), N(P9), N(P10), N(P11),
+        Margin(Slot::MarginTop), Margin(Slot::MarginLeft), Margin(Slot::MarginRight), Margin(Slot::MarginBottom),
+        NonEmpty(Row(Slot::ParagraphAlignment, TParamKind::VAlignSeq)),
+        Msg(M(Slot::LineSpacing), "Invalid line spacing <"), Msg(M(Slot::CellWidth), "Invalid cell width <"),
+        Msg(M(Slot::CellHeight), "Invalid cell height <"), N(Slot::StretchHorizontal), N(Slot::StretchVertical),
+        N(Slot::Angle),
     }});
     table.Set(Cmd::HTMLBORDER, {{
-        Upper(Row(P1, TParamKind::HtmlBorderStyles)), K(P2), Msg(M(P3), "Invalid thickness <"), Margin(P4),
-        Margin(P5), Margin(P6), Margin(P7), Msg(M(P8), "Invalid corner rounding <"), C(P9), NonEmpty(E(P10)),
-        NonEmpty(Msg(M(P11), "Invalid min. height <")), NonEmpty(Msg(M(P12), "Invalid max. height <")),
-        Images(P13), N(P14),
+        Upper(Row(Slot::Type, TParamKind::HtmlBorderStyles)), K(Slot::Color),
+        Msg(M(Slot::Thickness), "Invalid thickness <"), Margin(Slot::GapTop), Margin(Slot::GapLeft),
+        Margin(Slot::GapRight), Margin(Slot::GapBottom), Msg(M(Slot::CornerRounding), "Invalid corner rounding <"),
+        C(Slot::Color.Nth(2)), NonEmpty(E(Slot::Alpha)), NonEmpty(Msg(M(Slot::MinHeight), "Invalid min. height <")),
+        NonEmpty(Msg(M(Slot::MaxHeight), "Invalid max. height <")), Images(Slot::ImageFile), N(Slot::Slice),
     }});
 }

@@ -33,7 +33,8 @@ namespace {
 // it refuses the name or cannot write the file.
 void RecordOutputName(TLineCheck& check, const QString& name)
 {
-    check.Deck.EditScript().LinkedNames.Record(name, check.Deck.Script().GetSourceLineNumber(check.Index), P0);
+    constexpr int kFirstParam = 1;
+    check.Deck.EditScript().LinkedNames.Record(name, check.Deck.Script().GetSourceLineNumber(check.Index), kFirstParam);
 }
 
 // The one name of an output after the last card, as the line gives it: a
@@ -62,33 +63,33 @@ QString CheckProfile(TLineCheck& check, const QString& name)
 
 void CheckPngComp(TLineCheck& check)
 {
-    const QString level = check.Param(P1);
+    const QString level = check.Param(Slot::Compression);
     int value = -1;
     if (!IsBraced(level) && (!TryStrToInt(level, value) || value < 0 || value > 9))
         check.ErrorComment(Angled("Invalid compression level <", level));
-    RunParamRow(check, Upper(Word(P2, "Invalid filter <", "NONE/SUB/UP/AVERAGE/PAETH")));
+    RunParamRow(check, Upper(Word(Slot::Filter, "Invalid filter <", "NONE/SUB/UP/AVERAGE/PAETH")));
 }
 
 void CheckCmyk(TLineCheck& check)
 {
-    RunRows(check, {Range(P0), OnOff(P1, "Invalid CMYK value <")});
-    if (!check.Param(P2).isEmpty())
-        CheckProfile(check, check.Param(P2));
+    RunRows(check, {Range(Slot::Range), OnOff(Slot::Cmyk, "Invalid CMYK value <")});
+    if (!check.Param(Slot::ColorProfile).isEmpty())
+        CheckProfile(check, check.Param(Slot::ColorProfile));
     // The compression has no bounds here.
-    RunRows(check, {NonEmpty(Upper(Word(P3, "Invalid color space <", "AUTO/GRAY/RGB/CMYK/YCBCR/YCBCRK/YCCK"))),
-                    Int(P4, "Invalid integer value <")});
+    RunRows(check, {NonEmpty(Upper(Word(Slot::ColorSpace, "Invalid color space <", "AUTO/GRAY/RGB/CMYK/YCBCR/YCBCRK/YCCK"))),
+                    Int(Slot::Compression, "Invalid integer value <")});
 }
 
 void CheckDepth(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString range = check.Param(P0);
+    const QString range = check.Param(Slot::Range);
     const bool rangeOk = IsValidRange(range);
     if (rangeOk)
         check.State.Run.MaxCard = qMax(check.State.Run.MaxCard, deck.Run.RangeMaxCard(range));
     else
         check.ErrorComment(Angled("Wrong range <", range));
-    const QString planes = check.Param(P1);
+    const QString planes = check.Param(Slot::Bitplanes);
     const bool planesOk = IsExprSeqParam(planes, check.Specials());
     if (!planesOk)
         check.ErrorComment(Angled("Invalid expression <", planes));
@@ -104,54 +105,54 @@ void CheckDepth(TLineCheck& check)
 
 void CheckCopyCard(TLineCheck& check)
 {
-    for (const quint8 n : {P0, P1}) {
+    for (const TSlot n : {Slot::DestinationRange, Slot::SourceRange}) {
         if (check.Param(n).trimmed().isEmpty())
             check.ErrorComment(QStringLiteral("Invalid empty range"));
         else
             check.CheckRange(check.Param(n));
     }
-    RunParamRow(check, FlagsNoBar(P2, "Invalid COPYCARD flags <", "F"));
+    RunParamRow(check, FlagsNoBar(Slot::Flags, "Invalid COPYCARD flags <", "F"));
 }
 
 void CheckSaveGifa(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString file = OutputName(check, check.Param(P0));
-    SetParam(check, P0, file);
+    const QString file = OutputName(check, check.Param(Slot::FileName));
+    SetParam(check, Slot::FileName, file);
     deck.EditScript().AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
     RecordOutputName(check, deck.Script().AnimatedGifFile);
     deck.EditScript().AnimatedGifDelay = 1000;
     int delay = 0;
-    if (check.Has(P1) && TryStrToInt(check.Param(P1), delay))
+    if (check.Has(Slot::Milliseconds) && TryStrToInt(check.Param(Slot::Milliseconds), delay))
         deck.EditScript().AnimatedGifDelay = delay;
-    if (check.Has(P2)) {
-        if (const auto flags = CheckParamFlags(check, P2, "Invalid SAVEGIFA flags <", "O/P/T")) {
+    if (check.Has(Slot::Flags)) {
+        if (const auto flags = CheckParamFlags(check, Slot::Flags, "Invalid SAVEGIFA flags <", "O/P/T")) {
             deck.EditScript().AnimatedGifOnePalette = flags->Has('O');
             deck.EditScript().AnimatedGifPacked = flags->Has('P');
             deck.EditScript().AnimatedGifTransparent = flags->Has('T');
         }
     }
-    if (check.Has(P3))
-        deck.EditScript().AnimatedGifTransparentColor = UpperAscii(check.Param(P3).trimmed());
+    if (check.Has(Slot::TransparentColor))
+        deck.EditScript().AnimatedGifTransparentColor = UpperAscii(check.Param(Slot::TransparentColor).trimmed());
 }
 
 void CheckSavePages(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString file = OutputName(check, check.Param(P0));
+    const QString file = OutputName(check, check.Param(Slot::FileName));
     QString cmyk = QStringLiteral("OFF");
-    if (!check.Param(P1).isEmpty() && RunParamRow(check, OnOff(P1, "Invalid CMYK value <")))
-        cmyk = UpperAscii(check.Param(P1));
-    const QString profile = check.Param(P2).isEmpty() ? QString() : CheckProfile(check, check.Param(P2));
-    deck.EditScript().AddSavePages(file, cmyk, profile, check.Param(P3), check.Param(P4));
+    if (!check.Param(Slot::Cmyk).isEmpty() && RunParamRow(check, OnOff(Slot::Cmyk, "Invalid CMYK value <")))
+        cmyk = UpperAscii(check.Param(Slot::Cmyk));
+    const QString profile = check.Param(Slot::ColorProfile).isEmpty() ? QString() : CheckProfile(check, check.Param(Slot::ColorProfile));
+    deck.EditScript().AddSavePages(file, cmyk, profile, check.Param(Slot::TransparentColor), check.Param(Slot::MaskFile));
     RecordOutputName(check, file);
 }
 
 void CheckSavePdf(TLineCheck& check)
 {
     TPDFData data;
-    if (check.Has(P1)) {
-        if (const auto flags = CheckParamFlags(check, P1, "Invalid SAVEPDF flags <", "A/J/S/N/L/D/M/C/O")) {
+    if (check.Has(Slot::Flags)) {
+        if (const auto flags = CheckParamFlags(check, Slot::Flags, "Invalid SAVEPDF flags <", "A/J/S/N/L/D/M/C/O")) {
             data.PdfA = flags->Has('A');
             data.Jpeg = flags->Has('J');
             data.Scaled = flags->Has('S');
@@ -165,9 +166,9 @@ void CheckSavePdf(TLineCheck& check)
         }
     }
     // A third parameter is looked up even when it is empty.
-    if (check.Has(P2))
-        data.Profile = CheckProfile(check, check.Param(P2));
-    const QString name = DeckOutputName(check.Param(P0));
+    if (check.Has(Slot::ColorProfile))
+        data.Profile = CheckProfile(check, check.Param(Slot::ColorProfile));
+    const QString name = DeckOutputName(check.Param(Slot::PdfFile));
     check.Deck.EditScript().AddSavePdf(name, data);
     RecordOutputName(check, name);
 }
@@ -175,9 +176,9 @@ void CheckSavePdf(TLineCheck& check)
 void CheckMergePdf(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString result = OutputName(check, check.Param(P0));
-    deck.Run.AddPdfMerge(result, deck.Run.ExpandBraces(check.Param(P1), true), deck.Run.ExpandBraces(check.Param(P2), true),
-                     deck.Run.ExpandBraces(check.Param(P3), true));
+    const QString result = OutputName(check, check.Param(Slot::PdfResult));
+    deck.Run.AddPdfMerge(result, deck.Run.ExpandBraces(check.Param(Slot::PdfSource), true), deck.Run.ExpandBraces(check.Param(Slot::PageRange), true),
+                     deck.Run.ExpandBraces(check.Param(Slot::PageRotation), true));
     RecordOutputName(check, result);
 }
 
@@ -192,7 +193,7 @@ double ScreenPixels(const TDeck& deck, const QString& text)
 }
 
 // A MODULEPDF switch: ON true, anything else false (reported unless OFF).
-bool ModuleSwitch(TLineCheck& check, int n)
+bool ModuleSwitch(TLineCheck& check, TSlot n)
 {
     if (!check.Has(n))
         return false;
@@ -203,23 +204,23 @@ void CheckModulePdf(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
     TModulePDF module;
-    if (!TryStrToInt(deck.Run.ExpandBraces(check.Param(P2), true).trimmed(), module.Page))
+    if (!TryStrToInt(deck.Run.ExpandBraces(check.Param(Slot::Page), true).trimmed(), module.Page))
         module.Page = 1;
-    module.Left = ScreenPixels(deck, check.Param(P3));
-    module.Top = ScreenPixels(deck, check.Param(P4));
-    module.Width = ScreenPixels(deck, check.Param(P5));
-    module.Height = ScreenPixels(deck, check.Param(P6));
-    module.DefaultText = check.Has(P7) ? deck.Run.ExpandBraces(check.Param(P7), true) : QString();
+    module.Left = ScreenPixels(deck, check.Param(Slot::X));
+    module.Top = ScreenPixels(deck, check.Param(Slot::Y));
+    module.Width = ScreenPixels(deck, check.Param(Slot::Width));
+    module.Height = ScreenPixels(deck, check.Param(Slot::Height));
+    module.DefaultText = check.Has(Slot::Default) ? deck.Run.ExpandBraces(check.Param(Slot::Default), true) : QString();
     module.Alignment = QStringLiteral("LEFT");
-    if (check.Has(P8) && CheckKeyword(check, P8, "Invalid alignment <", "LEFT/CENTER/RIGHT", true) >= 0)
-        module.Alignment = check.Param(P8);
-    module.Multiline = ModuleSwitch(check, P9);
-    module.Transparent = ModuleSwitch(check, P10);
+    if (check.Has(Slot::HAlign) && CheckKeyword(check, Slot::HAlign, "Invalid alignment <", "LEFT/CENTER/RIGHT", true) >= 0)
+        module.Alignment = check.Param(Slot::HAlign);
+    module.Multiline = ModuleSwitch(check, Slot::Multiline);
+    module.Transparent = ModuleSwitch(check, Slot::Transparent);
     module.FieldType = 0;
-    if (check.Has(P11))
-        module.FieldType = qMax(0, CheckKeyword(check, P11, "Invalid type <", "TEXT/CHECKBOX", true));
-    module.ResultFile = OutputName(check, check.Param(P0));
-    module.SourceFile = deck.Run.ExpandBraces(check.Param(P1), true);
+    if (check.Has(Slot::Type))
+        module.FieldType = qMax(0, CheckKeyword(check, Slot::Type, "Invalid type <", "TEXT/CHECKBOX", true));
+    module.ResultFile = OutputName(check, check.Param(Slot::PdfResult));
+    module.SourceFile = deck.Run.ExpandBraces(check.Param(Slot::PdfSource), true);
     module.FontName = deck.Script().FormFontName;
     module.FontSize = deck.Script().FormFontSize;
     module.FontColour = deck.Script().FormFontColor;
@@ -231,7 +232,7 @@ void CheckModulePdf(TLineCheck& check)
 void CheckStoreLoad(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString file = check.Param(P0).trimmed();
+    const QString file = check.Param(Slot::StoreFile).trimmed();
     const QString refusal = RefusedFileNameMessage(file);
     if (!refusal.isEmpty()) {
         check.ErrorComment(refusal);
@@ -262,7 +263,7 @@ void CheckStoreLoad(TLineCheck& check)
 
 void CheckStoreSave(TLineCheck& check)
 {
-    const QString file = OutputName(check, check.Param(P0));
+    const QString file = OutputName(check, check.Param(Slot::StoreFile));
     check.Deck.EditScript().AddStoreSave(file);
     RecordOutputName(check, file);
 }
@@ -276,15 +277,15 @@ QString AddressFileName(const QString& address)
 void CheckDownload(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString addresses = check.Param(P0);
+    const QString addresses = check.Param(Slot::Url);
     if (!addresses.contains(QLatin1Char('|'))) {
         const QString address = Unquote(addresses);
-        const QString file = Unquote(check.Has(P1) ? check.Param(P1) : AddressFileName(address));
+        const QString file = Unquote(check.Has(Slot::FileName) ? check.Param(Slot::FileName) : AddressFileName(address));
         check.Engine.DownloadIfMissing(check.State, address, file, check.Line, check.Index);
         return;
     }
     const TStringListD urls = SplitParams(addresses);
-    const TStringListD files = check.Has(P1) ? SplitParams(check.Param(P1)) : TStringListD();
+    const TStringListD files = check.Has(Slot::FileName) ? SplitParams(check.Param(Slot::FileName)) : TStringListD();
     const QString cardMark = QLatin1Char('{') + deck.Script().SpecialCardNumber + QLatin1Char('}');
     for (int j = 1; j <= urls.Count(); ++j) {
         const QString address = Unquote(urls[j - 1]);
@@ -301,13 +302,13 @@ void CheckDownload(TLineCheck& check)
 void RegisterOutputChecks(TDirectiveCheckTable& table)
 {
     // The size warning and the area only with 6 or more parameters.
-    table.Set(Cmd::SAVE, {{Range(P0), SizeWarning(P4, P5), M(P2), M(P3), M(P4), M(P5), NonEmpty(Plain(P6)),
-                           NonEmpty(E(P9)), NonEmpty(E(P10)), NonEmpty(E(P11)),
-                           Flags(P12, "Invalid SAVE flags <", "A/S/K/F/C/R/T/L/W/E/B/N/P"), N(P13)}});
-    table.Set(Cmd::PNGCOMP, {{Range(P0)}, CheckPngComp});
+    table.Set(Cmd::SAVE, {{Range(Slot::Range), SizeWarning(Slot::Width, Slot::Height), M(Slot::X), M(Slot::Y), M(Slot::Width), M(Slot::Height), NonEmpty(Plain(Slot::TransparentColor)),
+                           NonEmpty(E(Slot::Width.Nth(2))), NonEmpty(E(Slot::Height.Nth(2))), NonEmpty(E(Slot::Bitplanes)),
+                           Flags(Slot::Flags, "Invalid SAVE flags <", "A/S/K/F/C/R/T/L/W/E/B/N/P"), N(Slot::Level)}});
+    table.Set(Cmd::PNGCOMP, {{Range(Slot::Range)}, CheckPngComp});
     table.Set(Cmd::CMYK, CheckCode(CheckCmyk));
     table.Set(Cmd::DEPTH, CheckCode(CheckDepth));
-    table.Set(Cmd::STORE, {{Range(P0), OnOff(P1, "Invalid store value <")}});
+    table.Set(Cmd::STORE, {{Range(Slot::Range), OnOff(Slot::Store, "Invalid store value <")}});
     table.Set(Cmd::COPYCARD, CheckCode(CheckCopyCard));
     table.Set(Cmd::SAVEGIFA, CheckCode(CheckSaveGifa));
     table.Set(Cmd::SAVEPAGES, CheckCode(CheckSavePages));

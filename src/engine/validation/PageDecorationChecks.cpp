@@ -19,17 +19,17 @@ namespace {
 void CheckPageLabel(TLineCheck& check, bool header)
 {
     bool ok = true;
-    if (!IsValidRange(check.Param(P0))) {
-        check.ErrorComment(Angled("Wrong range <", check.Param(P0)));
+    if (!IsValidRange(check.Param(Slot::Range))) {
+        check.ErrorComment(Angled("Wrong range <", check.Param(Slot::Range)));
         ok = false;
     }
     QString alignment = QStringLiteral("CENTER");
-    if (check.Has(P2)) {
-        if (IsHAlign(check.Param(P2))) {
-            alignment = UpperAscii(check.Param(P2));
+    if (check.Has(Slot::HAlign)) {
+        if (IsHAlign(check.Param(Slot::HAlign))) {
+            alignment = UpperAscii(check.Param(Slot::HAlign));
         } else {
             check.ErrorComment(
-                OnlyAccepted(QStringLiteral("Invalid alignment <"), check.Param(P2), "LEFT/CENTER/RIGHT"));
+                OnlyAccepted(QStringLiteral("Invalid alignment <"), check.Param(Slot::HAlign), "LEFT/CENTER/RIGHT"));
             ok = false;
         }
     }
@@ -37,7 +37,7 @@ void CheckPageLabel(TLineCheck& check, bool header)
         return;
     const TDirectiveRun& run = check.State.Run;
     // The report expands the page variables of the text when it prints.
-    const TPageLabel label{check.Param(P0), check.Param(P1), run.PageFontName, run.PageFontSize, run.PageFontStyle,
+    const TPageLabel label{check.Param(Slot::Range), check.Param(Slot::Text), run.PageFontName, run.PageFontSize, run.PageFontStyle,
                            run.PageFontColor};
     if (header)
         check.Deck.EditScript().Report.AddHeaderLabel(alignment, label);
@@ -58,14 +58,14 @@ void CheckFooter(TLineCheck& check)
 void CheckPageFont(TLineCheck& check)
 {
     TDirectiveRun& run = check.State.Run;
-    const QString name = check.Param(P0);
+    const QString name = check.Param(Slot::FontName);
     if (IsInstalledFont(name)) {
         run.PageFontName = name;
     } else {
         check.ErrorComment(Angled("Unknown font <", name));
         check.Deck.EditScript().AddMissingFont(name);
     }
-    const QString size = check.Param(P1);
+    const QString size = check.Param(Slot::FontSize);
     if (IsPlainNumber(size)) {
         // 10.5 is no integer: the size falls back to 10.
         if (!TryStrToInt(size, run.PageFontSize))
@@ -73,10 +73,10 @@ void CheckPageFont(TLineCheck& check)
     } else {
         check.ErrorComment(Angled("Invalid size <", size));
     }
-    const QString style = check.Param(P2);
+    const QString style = check.Param(Slot::Flags);
     if (IsValidFlags(style, QStringLiteral("BIUS"), false)) {
         const TFlags styles(style);
-        SetParam(check, P2, styles.Text());
+        SetParam(check, Slot::Flags, styles.Text());
         quint8 bits = 0;
         const char letters[] = {'B', 'I', 'U', 'S'};
         for (int i = 0; i < 4; ++i)
@@ -86,7 +86,7 @@ void CheckPageFont(TLineCheck& check)
     } else {
         check.ErrorComment(Angled("Invalid style (B/I/U/S) <", style));
     }
-    const QString colour = check.Param(P3);
+    const QString colour = check.Param(Slot::Color);
     if (IsColorText(colour))
         run.PageFontColor = colour.isEmpty() ? 0 : check.Deck.Run.ParseColor(colour);
     else
@@ -97,7 +97,7 @@ void CheckPageFont(TLineCheck& check)
 bool CheckPageArea(TLineCheck& check)
 {
     bool ok = true;
-    for (const quint8 n : {P0, P1, P2, P3})
+    for (const TSlot n : {Slot::X, Slot::Y, Slot::Width, Slot::Height})
         ok = RunParamRow(check, M(n)) && ok;
     return ok;
 }
@@ -109,67 +109,67 @@ void PageArea(TLineCheck& check, double& left, double& top, double& width, doubl
     TDeck& deck = check.Deck;
     const double pageWidth = deck.Script().PagePortrait ? deck.Script().PageWidth : deck.Script().PageHeight;
     const double pageHeight = deck.Script().PagePortrait ? deck.Script().PageHeight : deck.Script().PageWidth;
-    left = deck.Run.EvalMeasure(check.Param(P0), 100, 100, pageWidth);
-    top = deck.Run.EvalMeasure(check.Param(P1), 100, 100, pageHeight);
-    width = deck.Run.EvalMeasure(check.Param(P2), 100, 100, pageWidth);
-    height = deck.Run.EvalMeasure(check.Param(P3), 100, 100, pageHeight);
+    left = deck.Run.EvalMeasure(check.Param(Slot::X), 100, 100, pageWidth);
+    top = deck.Run.EvalMeasure(check.Param(Slot::Y), 100, 100, pageHeight);
+    width = deck.Run.EvalMeasure(check.Param(Slot::Width), 100, 100, pageWidth);
+    height = deck.Run.EvalMeasure(check.Param(Slot::Height), 100, 100, pageHeight);
 }
 
 void CheckPageText(TLineCheck& check)
 {
     bool ok = CheckPageArea(check);
-    ok = RunParamRow(check, FlagsNoBar(P4, "Invalid PAGETEXT flags <", "E/O")) && ok;
+    ok = RunParamRow(check, FlagsNoBar(Slot::Flags, "Invalid PAGETEXT flags <", "E/O")) && ok;
     int angle = 0;
-    if (!check.Has(P6) || !TryStrToInt(check.Param(P6), angle))
+    if (!check.Has(Slot::Angle) || !TryStrToInt(check.Param(Slot::Angle), angle))
         angle = 0;
     if (!ok)
         return;
     const TDirectiveRun& run = check.State.Run;
     TObjText text;
     PageArea(check, text.Left, text.Top, text.Width, text.Height);
-    text.Text = check.Param(P5).trimmed();
+    text.Text = check.Param(Slot::Text).trimmed();
     text.Angle = angle;
     text.FontName = run.PageFontName;
     text.Size = run.PageFontSize;
     text.Style = run.PageFontStyle;
     text.Colour = run.PageFontColor;
-    check.Deck.EditScript().AddPageText(UpperAscii(check.Param(P4)).trimmed(), text);
+    check.Deck.EditScript().AddPageText(UpperAscii(check.Param(Slot::Flags)).trimmed(), text);
 }
 
 void CheckPageShape(TLineCheck& check)
 {
     bool ok = CheckPageArea(check);
-    ok = RunParamRow(check, FlagsNoBar(P4, "Invalid PAGESHAPE flags <", "E/O/T/R/B/L/H/V/D/G/A/I/S/M/1/2/3/4/5/F/Q"))
+    ok = RunParamRow(check, FlagsNoBar(Slot::Flags, "Invalid PAGESHAPE flags <", "E/O/T/R/B/L/H/V/D/G/A/I/S/M/1/2/3/4/5/F/Q"))
         && ok;
-    ok = RunParamRow(check, Plain(P5)) && ok;
+    ok = RunParamRow(check, Plain(Slot::Color)) && ok;
     if (!ok)
         return;
     TObjShape shape;
     PageArea(check, shape.Left, shape.Top, shape.Width, shape.Height);
-    shape.Colour = check.Deck.Run.ParseColor(check.Param(P5));
+    shape.Colour = check.Deck.Run.ParseColor(check.Param(Slot::Color));
     // The pages the shape is drawn on, read by the page output.
-    shape.Text = check.Param(P6).trimmed();
-    check.Deck.EditScript().AddPageShape(UpperAscii(check.Param(P4)).trimmed(), shape);
+    shape.Text = check.Param(Slot::Range).trimmed();
+    check.Deck.EditScript().AddPageShape(UpperAscii(check.Param(Slot::Flags)).trimmed(), shape);
 }
 
 void CheckPageImage(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString file = check.Param(P0);
+    const QString file = check.Param(Slot::ImageFile);
     // The picture is set before the tests, whatever they find.
     deck.EditScript().Report.SetPageImage(file);
     // A script with SAVE lines may write the picture itself.
     if (!deck.Script().HasSaveDirective && !deck.Run.ImageFilesExist(file, check.Index, check.Engine.Log()))
         check.Error(Angled("Invalid image <", file));
-    if (!check.Has(P1))
+    if (!check.Has(Slot::Flags))
         return;
-    const QString flags = check.Param(P1);
+    const QString flags = check.Param(Slot::Flags);
     if (!IsValidFlags(flags, QStringLiteral("PEO"), false)) {
         check.ErrorComment(Angled("Invalid PAGEIMAGE flags (P/E/O) <", flags));
         return;
     }
     const TFlags letters(flags);
-    SetParam(check, P1, letters.Text());
+    SetParam(check, Slot::Flags, letters.Text());
     deck.EditScript().Report.SetPageImageProportional(letters.Has('P'));
     deck.EditScript().Report.SetPageImageSkipEven(letters.Has('E'));
     deck.EditScript().Report.SetPageImageSkipOdd(letters.Has('O'));
@@ -177,7 +177,7 @@ void CheckPageImage(TLineCheck& check)
 
 void CheckPageBreak(TLineCheck& check)
 {
-    check.Deck.EditScript().PageBreakText = check.Deck.Run.ExpandBraces(check.Param(P0), true);
+    check.Deck.EditScript().PageBreakText = check.Deck.Run.ExpandBraces(check.Param(Slot::Values), true);
 }
 
 } // namespace

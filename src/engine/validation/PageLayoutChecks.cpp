@@ -329,5 +329,8 @@ void RegisterPageLayoutChecks(TDirectiveCheckTable& table)
     table.Set(Cmd::FOLD, CheckCode(CheckFold));
     // BLEED is drawn by the build; here its sizes are warned about and its
     // values checked.
-    table.Set(Cmd::BLEED, {{SizeWarning(4, 5), Range(1), M(2), M(3), M(4), M(5), M(6), M(7), M(8), M(9)}});
+    table.Set(Cmd::BLEED, {{
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width),
+        M(Slot::Height), M(Slot::X.Nth(2)), M(Slot::Y.Nth(2)), M(Slot::Width.Nth(2)), M(Slot::Height.Nth(2)),
+    }});
 }

@@ -9,11 +9,13 @@ using namespace DrawRows;
 
 namespace {
 
-std::vector<TParamRow> TrackRows(const char* flagsPrefix)
+// far: where the track runs to (TRACK) or its size (TRACKRECT).
+std::vector<TParamRow> TrackRows(const char* flagsPrefix, TSlot farX, TSlot farY)
 {
     return {
-        Range(P0), M(P1), M(P2), M(P3), M(P4), M(P5), C(P6), N(P7), N(P8),
-        Flags(P9, flagsPrefix, "S/E/H/L/C/R/F"), M(P10), E(P11), E(P12), Pattern(P13),
+        Range(Slot::Range), M(Slot::X), M(Slot::Y), M(farX), M(farY), M(Slot::TrackWidth), C(Slot::Color),
+        N(Slot::LaneCount), N(Slot::SpaceCount), Flags(Slot::Flags, flagsPrefix, "S/E/H/L/C/R/F"), M(Slot::Thickness),
+        E(Slot::LeftFactor), E(Slot::RightFactor), Pattern(Slot::Pattern),
     };
 }
 
@@ -22,22 +24,27 @@ std::vector<TParamRow> TrackRows(const char* flagsPrefix)
 void RegisterPatternChecks(TDirectiveCheckTable& table)
 {
     table.Set(Cmd::GRID, {{
-        SizeWarning(P3, P4), Range(P0), M(P1), M(P2), M(P3), M(P4), C(P5), M(P6), N(P7), N(P8), Pattern(P9),
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width),
+        M(Slot::Height), C(Slot::Color), M(Slot::Thickness), N(Slot::HorizontalCells), N(Slot::VerticalCells),
+        Pattern(Slot::Pattern),
     }});
     table.Set(Cmd::HEXGRID, {{
-        SizeWarning(P3, P4), Range(P0), NonEmpty(M(P1)), NonEmpty(M(P2)), NonEmpty(M(P3)), NonEmpty(M(P4)),
-        M1(P5), Flags(P6, "Invalid HEXGRID flags <", "D/L/N/P/C/2/E/X/./-/_"), C(P7),
-        Msg(Inner(P8), "Invalid color <"), M(P9),
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), NonEmpty(M(Slot::X)), NonEmpty(M(Slot::Y)),
+        NonEmpty(M(Slot::Width)), NonEmpty(M(Slot::Height)), M1(Slot::HexSize),
+        Flags(Slot::Flags, "Invalid HEXGRID flags <", "D/L/N/P/C/2/E/X/./-/_"), C(Slot::Color),
+        Msg(Inner(Slot::Color.Nth(2)), "Invalid color <"), M(Slot::Thickness),
     }});
-    table.Set(Cmd::TRACK, {TrackRows("Invalid TRACK flags <")});
-    table.Set(Cmd::TRACKRECT, {TrackRows("Invalid TRACKRECT flags <")});
+    table.Set(Cmd::TRACK, {TrackRows("Invalid TRACK flags <", Slot::X.Nth(2), Slot::Y.Nth(2))});
+    table.Set(Cmd::TRACKRECT, {TrackRows("Invalid TRACKRECT flags <", Slot::Width, Slot::Height)});
     table.Set(Cmd::MANDALA, {{
-        SizeWarning(P3, P4), Range(P0), M(P1), M(P2), M(P3), M(P4), NonEmpty(N(P5)), NonEmpty(N(P6)),
-        NonEmpty(N(P7)), NonEmpty(M(P8)), NonEmpty(M(P9)), NonEmpty(M(P10)), NonEmpty(M(P11)), Plain(P12),
-        NonEmpty(IntExpr(P13)), NonEmpty(IntExpr(P14)), NonEmpty(IntExpr(P15)),
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width),
+        M(Slot::Height), NonEmpty(N(Slot::Glyphs)), NonEmpty(N(Slot::Angles)), NonEmpty(N(Slot::Segments)),
+        NonEmpty(M(Slot::MinWidth)), NonEmpty(M(Slot::MaxWidth)), NonEmpty(M(Slot::MinLength)),
+        NonEmpty(M(Slot::MaxLength)), Plain(Slot::Color), NonEmpty(IntExpr(Slot::Red)), NonEmpty(IntExpr(Slot::Green)),
+        NonEmpty(IntExpr(Slot::Blue)),
     }});
     table.Set(Cmd::VORONOI, {{
-        SizeWarning(P3, P4), Range(P0), M(P1), M(P2), M(P3), M(P4),
-        Flags(P6, "Invalid VORONOI flags <", "E/M/K/R/H/D/G"), M(P7),
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width),
+        M(Slot::Height), Flags(Slot::Flags, "Invalid VORONOI flags <", "E/M/K/R/H/D/G"), M(Slot::Thickness),
     }});
 }

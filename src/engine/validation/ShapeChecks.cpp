@@ -13,12 +13,13 @@ namespace {
 
 // x, y, width, height; an empty one left to the build's default.
 const std::vector<TParamRow> kRectangleRows = {
-    Range(P0), SizeWarning(P3, P4), NonEmpty(M(P1)), NonEmpty(M(P2)), NonEmpty(M(P3)), NonEmpty(M(P4)),
-    C(P5), Inner(P6), M(P7),
+    Range(Slot::Range), SizeWarning(Slot::Width, Slot::Height), NonEmpty(M(Slot::X)), NonEmpty(M(Slot::Y)),
+    NonEmpty(M(Slot::Width)), NonEmpty(M(Slot::Height)), C(Slot::Color), Inner(Slot::Color.Nth(2)), M(Slot::Thickness),
 };
 
 const std::vector<TParamRow> kCircleRows = {
-    SizeWarning(P3, P4), Range(P0), M(P1), M(P2), M(P3), M(P4), C(P5), Inner(P6), M(P7),
+    SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width), M(Slot::Height),
+    C(Slot::Color), Inner(Slot::Color.Nth(2)), M(Slot::Thickness),
 };
 
 } // namespace
@@ -26,57 +27,77 @@ const std::vector<TParamRow> kCircleRows = {
 void RegisterShapeChecks(TDirectiveCheckTable& table)
 {
     table.Set(Cmd::BACKGROUND, {{
-        SizeWarning(P3, P4), Range(P0), M(P1), M(P2), M(P3), M(P4),
-        Flags(P6, "Invalid BACKGROUND flags <", "E/M/K/S/I/N/O"), M(P7), N(P8), N(P9), N(P10),
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width),
+        M(Slot::Height), Flags(Slot::Flags, "Invalid BACKGROUND flags <", "E/M/K/S/I/N/O"), M(Slot::Distance),
+        N(Slot::Red), N(Slot::Green), N(Slot::Blue),
     }});
     table.Set(Cmd::RECTANGLE, {kRectangleRows});
     std::vector<TParamRow> roundRect = kRectangleRows;
-    roundRect.insert(roundRect.end(), {M(P8), M(P9), Flags(P10, "Invalid ROUNDRECT flags <", "F/R")});
+    roundRect.insert(roundRect.end(), {
+        M(Slot::RoundWidth), M(Slot::RoundHeight), Flags(Slot::Flags, "Invalid ROUNDRECT flags <", "F/R"),
+    });
     table.Set(Cmd::ROUNDRECT, {roundRect});
     table.Set(Cmd::ELLIPSE, {{
-        SizeWarning(P3, P4), Range(P0), NonEmpty(M(P1)), NonEmpty(M(P2)), NonEmpty(M(P3)), NonEmpty(M(P4)),
-        C(P5), Inner(P6), M(P7),
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), NonEmpty(M(Slot::X)), NonEmpty(M(Slot::Y)),
+        NonEmpty(M(Slot::Width)), NonEmpty(M(Slot::Height)), C(Slot::Color), Inner(Slot::Color.Nth(2)),
+        M(Slot::Thickness),
     }});
     table.Set(Cmd::CIRCLE, {kCircleRows});
     table.Set(Cmd::RHOMBUS, {kCircleRows});
     table.Set(Cmd::PIE, {{
-        SizeWarning(P3, P4), Range(P0), NonEmpty(M(P1)), NonEmpty(M(P2)), NonEmpty(M(P3)), NonEmpty(M(P4)),
-        N(P5), N(P6), C(P7), Inner(P8), M(P9),
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), NonEmpty(M(Slot::X)), NonEmpty(M(Slot::Y)),
+        NonEmpty(M(Slot::Width)), NonEmpty(M(Slot::Height)), N(Slot::StartAngle), N(Slot::EndAngle), C(Slot::Color),
+        Inner(Slot::Color.Nth(2)), M(Slot::Thickness),
     }});
     table.Set(Cmd::TRIANGLE, {{
-        Range(P0), M(P1), M(P2), M(P3), M(P4), M(P5), M(P6), C(P7), Inner(P8), M(P9),
+        Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::X.Nth(2)), M(Slot::Y.Nth(2)), M(Slot::X.Nth(3)),
+        M(Slot::Y.Nth(3)), C(Slot::Color), Inner(Slot::Color.Nth(2)), M(Slot::Thickness),
     }});
     table.Set(Cmd::STAR, {{
-        SizeWarning(P3, P4), Range(P0), M(P1), M(P2), M(P3), M(P4), N(P5), N(P6), N(P7), C(P8), Inner(P9),
-        M(P10), N(P11),
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width),
+        M(Slot::Height), N(Slot::PointCount), N(Slot::Angle), N(Slot::Factor), C(Slot::Color),
+        Inner(Slot::Color.Nth(2)), M(Slot::Thickness), N(Slot::Angle.Nth(2)),
     }});
     table.Set(Cmd::POLYGON, {{
-        SizeWarning(P3, P4), Range(P0), M(P1), M(P2), M(P3), M(P4), N(P5), N(P6), C(P7), Inner(P8),
-        NonEmpty(M(P9)), NonEmpty(N(P10)), NonEmpty(N(P11)), NonEmpty(Bare(N(P12), "Zoom not valid: ")),
-        NonEmpty(N(P13)), NonEmpty(N(P14)), NonEmpty(N(P15)), NonEmpty(N(P16)),
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width),
+        M(Slot::Height), N(Slot::SideCount), N(Slot::Angle), C(Slot::Color), Inner(Slot::Color.Nth(2)),
+        NonEmpty(M(Slot::Thickness)), NonEmpty(N(Slot::StartSide)), NonEmpty(N(Slot::EndSide)),
+        NonEmpty(Bare(N(Slot::Zoom), "Zoom not valid: ")), NonEmpty(N(Slot::FactorStart)), NonEmpty(N(Slot::FactorEnd)),
+        NonEmpty(N(Slot::RadiusStart)), NonEmpty(N(Slot::RadiusEnd)),
     }});
-    table.Set(Cmd::POLY, {{Range(P0), M(P1), M(P2), C(P3), Inner(P4), M(P5)}});
+    table.Set(Cmd::POLY, {{
+        Range(Slot::Range), M(Slot::X), M(Slot::Y), C(Slot::Color), Inner(Slot::Color.Nth(2)), M(Slot::Thickness),
+    }});
     table.Set(Cmd::LINE, {{
-        Range(P0), M(P1), M(P2), M(P3), M(P4), C(P5), M(P6), Pattern(P7), NonEmpty(M(P8)), NonEmpty(M(P9)),
-        NonEmpty(N(P10)), NonEmpty(N(P11)), NonEmpty(M(P12)),
+        Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::X.Nth(2)), M(Slot::Y.Nth(2)), C(Slot::Color),
+        M(Slot::Thickness), Pattern(Slot::Pattern), NonEmpty(M(Slot::EndArrow)), NonEmpty(M(Slot::StartArrow)),
+        NonEmpty(N(Slot::EndAngle)), NonEmpty(N(Slot::StartAngle)), NonEmpty(M(Slot::Distance)),
     }});
     table.Set(Cmd::LINERECT, {{
-        Range(P0), M(P1), M(P2), M(P3), M(P4), C(P5), M(P6), Pattern(P7), NonEmpty(M(P8)), NonEmpty(M(P9)),
-        Flags(P10, "Invalid LINERECT flags <", "T/R/B/L/H/V/D/G"), NonEmpty(N(P11)), NonEmpty(N(P12)),
-        NonEmpty(M(P13)),
+        Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width), M(Slot::Height), C(Slot::Color), M(Slot::Thickness),
+        Pattern(Slot::Pattern), NonEmpty(M(Slot::EndArrow)), NonEmpty(M(Slot::StartArrow)),
+        Flags(Slot::Flags, "Invalid LINERECT flags <", "T/R/B/L/H/V/D/G"), NonEmpty(N(Slot::EndAngle)),
+        NonEmpty(N(Slot::StartAngle)), NonEmpty(M(Slot::Distance)),
     }});
     table.Set(Cmd::BEZIER, {{
-        Range(P0), M(P1), M(P2), M(P3), M(P4), M(P5), M(P6), M(P7), M(P8), C(P9), NonEmpty(M(P10)),
-        NonEmpty(M(P11)), NonEmpty(M(P12)), NonEmpty(N(P13)), NonEmpty(N(P14)),
+        Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::HandleX), M(Slot::HandleY), M(Slot::HandleX.Nth(2)),
+        M(Slot::HandleY.Nth(2)), M(Slot::X.Nth(2)), M(Slot::Y.Nth(2)), C(Slot::Color), NonEmpty(M(Slot::Thickness)),
+        NonEmpty(M(Slot::EndArrow)), NonEmpty(M(Slot::StartArrow)), NonEmpty(N(Slot::EndAngle)),
+        NonEmpty(N(Slot::StartAngle)),
     }});
     // The range alone restarts the path.
     table.Set(Cmd::BEZIERS, {{
-        Range(P0), M(P1), M(P2), M(P3), M(P4), C(P5), NonEmpty(M(P6)), NonEmpty(M(P7)), NonEmpty(M(P8)),
-        NonEmpty(N(P9)), NonEmpty(N(P10)),
+        Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::HandleX), M(Slot::HandleY), C(Slot::Color),
+        NonEmpty(M(Slot::Thickness)), NonEmpty(M(Slot::EndArrow)), NonEmpty(M(Slot::StartArrow)),
+        NonEmpty(N(Slot::EndAngle)), NonEmpty(N(Slot::StartAngle)),
     }});
     table.Set(Cmd::SYMBOL, {{
-        SizeWarning(P4, P5), Range(P0), M(P2), M(P3), M(P4), M(P5), C(P6), Inner(P7), M(P8),
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width),
+        M(Slot::Height), C(Slot::Color), Inner(Slot::Color.Nth(2)), M(Slot::Thickness),
     }});
     // No EMPTY background: the code needs its light modules.
-    table.Set(Cmd::QRCODE, {{SizeWarning(P4, P5), Range(P0), M(P2), M(P3), M(P4), M(P5), C(P6), C(P7)}});
+    table.Set(Cmd::QRCODE, {{
+        SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width),
+        M(Slot::Height), C(Slot::Color), C(Slot::Color.Nth(2)),
+    }});
 }
