@@ -41,7 +41,7 @@ void CheckExpression(TLineCheck& check)
 
 void CheckFolder(TLineCheck& check)
 {
-    QString folder = check.Param(1);
+    QString folder = check.Param(Slot::Folder);
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
     // Relative file names of later lines resolve in this folder; the
@@ -73,7 +73,7 @@ void CheckPrint(TLineCheck& check)
 void CheckRangeOffset(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    const QString offset = check.Param(1);
+    const QString offset = check.Param(Slot::Offset);
     if (!IsExpressionText(offset, check.Specials())) {
         check.ErrorComment(QStringLiteral("Invalid expression <") + offset + QLatin1Char('>'));
         return;
@@ -106,8 +106,8 @@ void CheckRender(TLineCheck& check)
     } else {
         run.RenderGaveBoth = false;
     }
-    const QString name = check.Param(3).trimmed().toUpper();
-    QString range = check.Param(4);
+    const QString name = check.Param(Slot::Name).trimmed().toUpper();
+    QString range = check.Param(Slot::Range);
     if (IsValidRange(range)) {
         run.MaxCard = qMax(run.MaxCard, deck.Run.RangeMaxCard(range));
     } else {
@@ -139,7 +139,7 @@ void CheckSpecial(TLineCheck& check)
 void CheckThreads(TLineCheck& check)
 {
     int threads = 0;
-    if (TryStrToInt(check.Param(1).trimmed(), threads))
+    if (TryStrToInt(check.Param(Slot::Number).trimmed(), threads))
         check.Deck.EditScript().ThreadCount = threads;
 }
 

@@ -49,8 +49,8 @@ void CheckCards(TLineCheck& check)
 
 void CheckCardSize(TLineCheck& check)
 {
-    ApplyLength(check, 1, check.Deck.EditScript().CardWidth);
-    ApplyLength(check, 2, check.Deck.EditScript().CardHeight);
+    ApplyLength(check, Slot::Width, check.Deck.EditScript().CardWidth);
+    ApplyLength(check, Slot::Height, check.Deck.EditScript().CardHeight);
     if (!check.Deck.Window.GuiAttached)
         return;
     auto& window = check.Deck.Host().Window<TValidationView>();
@@ -61,22 +61,22 @@ void CheckCardSize(TLineCheck& check)
 
 void CheckCanvasSize(TLineCheck& check)
 {
-    ApplyLength(check, 1, check.Deck.EditScript().CanvasWidth);
-    ApplyLength(check, 2, check.Deck.EditScript().CanvasHeight);
+    ApplyLength(check, Slot::Width, check.Deck.EditScript().CanvasWidth);
+    ApplyLength(check, Slot::Height, check.Deck.EditScript().CanvasHeight);
 }
 
 void CheckCanvas(TLineCheck& check)
 {
-    QString range = check.Param(1);
+    QString range = check.Param(Slot::Range);
     if (AcceptCanvasRange(check, range))
         check.Deck.EditScript().CanvasRange = range;
     else
         check.ErrorComment(QStringLiteral("CANVAS: wrong range <") + range + QLatin1Char('>'));
-    if (!check.Has(2))
+    if (!check.Has(Slot::Flags))
         return;
     if (!RunParamRow(check, {Slot::Flags, TParamKind::Flags, "Invalid CANVAS flags <", "H/V"}))
         return;
-    const QString flags = check.Param(2).toUpper();
+    const QString flags = check.Param(Slot::Flags).toUpper();
     check.Deck.EditScript().CanvasCenterH = flags.contains(QLatin1Char('H'));
     check.Deck.EditScript().CanvasCenterV = flags.contains(QLatin1Char('V'));
 }
@@ -92,7 +92,7 @@ void CheckCanvasWork(TLineCheck& check)
 
 void CheckDpi(TLineCheck& check)
 {
-    const QString value = ExpandIfBraced(check.Deck, check.Param(1));
+    const QString value = ExpandIfBraced(check.Deck, check.Param(Slot::Dpi));
     double dpi = 0;
     if (!ReadDot(value, dpi)) {
         check.ErrorComment(QStringLiteral("Invalid value <") + value + QLatin1Char('>'));
@@ -106,29 +106,29 @@ void CheckDpi(TLineCheck& check)
 
 void CheckUnit(TLineCheck& check)
 {
-    if (!check.Deck.EditScript().SetUnitFromText(check.Param(1).trimmed()))
-        check.ErrorComment(QStringLiteral("Invalid unit <") + check.Param(1)
+    if (!check.Deck.EditScript().SetUnitFromText(check.Param(Slot::Type).trimmed()))
+        check.ErrorComment(QStringLiteral("Invalid unit <") + check.Param(Slot::Type)
                            + QStringLiteral(">, only CM/MM/INCH are accepted"));
 }
 
 void CheckZoom(TLineCheck& check)
 {
     double zoom = 0;
-    if (ReadDot(check.Param(1), zoom) && zoom > 0)
+    if (ReadDot(check.Param(Slot::Width), zoom) && zoom > 0)
         check.Deck.EditScript().ZoomX = zoom;
     check.Deck.EditScript().ZoomY = check.Deck.Script().ZoomX;
-    if (check.Has(2) && ReadDot(check.Param(2), zoom) && zoom > 0)
+    if (check.Has(Slot::Height) && ReadDot(check.Param(Slot::Height), zoom) && zoom > 0)
         check.Deck.EditScript().ZoomY = zoom;
 }
 
 void CheckOversample(TLineCheck& check)
 {
     double factor = 0;
-    if (!ReadDot(check.Param(1), factor))
+    if (!ReadDot(check.Param(Slot::Number), factor))
         return;
     if (factor <= 0) {
         check.ErrorComment(QStringLiteral("Invalid oversample value (only positive numbers allowed): ")
-                           + check.Param(1));
+                           + check.Param(Slot::Number));
         return;
     }
     // A quick build of one card is not slowed down.

@@ -121,9 +121,9 @@ void ApplyPageFlags(TLineCheck& check)
     deck.EditScript().PageNoGuidesEven = deck.EditScript().PageNoGuidesOdd = deck.EditScript().PageMirrorMargins = false;
     deck.EditScript().PageEdgesOverGuides = false;
     deck.EditScript().PageNoGuidesHalf = kHalfNone;
-    if (!check.Has(4))
+    if (!check.Has(Slot::Flags))
         return;
-    const auto flags = CheckFlags(check, check.Param(4), "Invalid PAGE  flags <", "H/V/D/E/O/M/L/R/T/B/U");
+    const auto flags = CheckFlags(check, check.Param(Slot::Flags), "Invalid PAGE  flags <", "H/V/D/E/O/M/L/R/T/B/U");
     if (!flags)
         return;
     deck.EditScript().PageCenterH = flags->Has('H');
@@ -147,35 +147,35 @@ void ApplyPageFlags(TLineCheck& check)
 void CheckPage(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    ApplyLength(check, 1, deck.EditScript().PageWidth);
-    ApplyLength(check, 2, deck.EditScript().PageHeight);
+    ApplyLength(check, Slot::Width, deck.EditScript().PageWidth);
+    ApplyLength(check, Slot::Height, deck.EditScript().PageHeight);
 
-    const int orientation = CheckKeyword(check, 3, "Invalid orientation <", "LANDSCAPE/PORTRAIT", true);
+    const int orientation = CheckKeyword(check, Slot::Orientation, "Invalid orientation <", "LANDSCAPE/PORTRAIT", true);
     if (orientation >= 0)
         deck.EditScript().PagePortrait = orientation == 1;
 
     ApplyPageFlags(check);
 
-    if (check.Has(5)) {
-        if (IsColorSeqText(check.Param(5)))
-            deck.EditScript().PaperColor = check.Param(5).isEmpty() ? QStringLiteral("#FFFFFF") : check.Param(5);
+    if (check.Has(Slot::Color)) {
+        if (IsColorSeqText(check.Param(Slot::Color)))
+            deck.EditScript().PaperColor = check.Param(Slot::Color).isEmpty() ? QStringLiteral("#FFFFFF") : check.Param(Slot::Color);
         else
-            check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(5) + QLatin1Char('>'));
+            check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(Slot::Color) + QLatin1Char('>'));
     }
-    if (check.Has(6)) {
-        if (IsValidRange(check.Param(6)))
-            deck.EditScript().NoBorderRange = deck.Run.ExpandBraces(Unquote(check.Param(6)), true);
+    if (check.Has(Slot::NoBorderRange)) {
+        if (IsValidRange(check.Param(Slot::NoBorderRange)))
+            deck.EditScript().NoBorderRange = deck.Run.ExpandBraces(Unquote(check.Param(Slot::NoBorderRange)), true);
         else
-            check.ErrorComment(QStringLiteral("Wrong range <") + check.Param(6) + QLatin1Char('>'));
+            check.ErrorComment(QStringLiteral("Wrong range <") + check.Param(Slot::NoBorderRange) + QLatin1Char('>'));
     }
     deck.EditScript().PageEdgeActive = false;
     deck.EditScript().PageEdgeColor = QStringLiteral("#FFFFFF");
-    if (check.Has(7)) {
-        if (!IsColorSeqText(check.Param(7))) {
-            check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(7) + QLatin1Char('>'));
-        } else if (!check.Param(7).isEmpty()) {
+    if (check.Has(Slot::Color.Nth(2))) {
+        if (!IsColorSeqText(check.Param(Slot::Color.Nth(2)))) {
+            check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(Slot::Color.Nth(2)) + QLatin1Char('>'));
+        } else if (!check.Param(Slot::Color.Nth(2)).isEmpty()) {
             deck.EditScript().PageEdgeActive = true;
-            deck.EditScript().PageEdgeColor = check.Param(7);
+            deck.EditScript().PageEdgeColor = check.Param(Slot::Color.Nth(2));
         }
     }
     double* edges[] = {&deck.EditScript().PageEdgeLeft, &deck.EditScript().PageEdgeRight, &deck.EditScript().PageEdgeTop, &deck.EditScript().PageEdgeBottom};
@@ -209,13 +209,13 @@ void CheckMargins(TLineCheck& check)
 void CheckGap(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    ApplyLength(check, 1, deck.EditScript().GapX);
-    ApplyLength(check, 2, deck.EditScript().GapY);
+    ApplyLength(check, Slot::HorizontalGap, deck.EditScript().GapX);
+    ApplyLength(check, Slot::VerticalGap, deck.EditScript().GapY);
     deck.EditScript().GapLineH = deck.EditScript().GapLineV = deck.EditScript().GapFill = false;
     // The guides of a BORDER line before this one are the defaults.
     deck.EditScript().GapGuideType = deck.Script().BorderGuideType;
-    if (check.Has(3)) {
-        const int line = CheckKeyword(check, 3, "Invalid gap mid-line flag <", "ON/OFF/HOR/VER", false);
+    if (check.Has(Slot::Line)) {
+        const int line = CheckKeyword(check, Slot::Line, "Invalid gap mid-line flag <", "ON/OFF/HOR/VER", false);
         if (line == 0 || line == 2)
             deck.EditScript().GapLineH = true;
         if (line == 0 || line == 3)
@@ -223,8 +223,8 @@ void CheckGap(TLineCheck& check)
         if ((line == 0 || line >= 2) && deck.Script().GapGuideType == kGuideNone)
             deck.EditScript().GapGuideType = kGuideSolid;
     }
-    if (check.Has(4))
-        deck.EditScript().GapFill = CheckKeyword(check, 4, "Invalid gap fill flag <", "ON/OFF", false) == 0;
+    if (check.Has(Slot::Fill))
+        deck.EditScript().GapFill = CheckKeyword(check, Slot::Fill, "Invalid gap fill flag <", "ON/OFF", false) == 0;
     ApplyGuideType(check, 5, "Invalid middle guideline <", deck.EditScript().GapGuideType);
     deck.EditScript().GapGuideColor = deck.EditScript().BorderGuideColor;
     ApplyColorText(check, 6, deck.EditScript().GapGuideColor);
@@ -242,15 +242,15 @@ void CheckBorder(TLineCheck& check)
     // Only the last BORDER line counts.
     if (++check.State.Run.BorderLines >= 2)
         ShowHint(deck, kBorderHint);
-    const int type = CheckKeyword(check, 1, "Invalid border <", "RECTANGLE/ROUNDED/MARK/NONE", true);
+    const int type = CheckKeyword(check, Slot::Type, "Invalid border <", "RECTANGLE/ROUNDED/MARK/NONE", true);
     if (type >= 0)
         deck.EditScript().BorderType = quint8(type);
     deck.EditScript().BorderColor = 0;
-    if (check.Has(2)) {
-        if (IsColorText(check.Param(2)))
-            deck.EditScript().BorderColor = deck.Run.ParseColor(check.Param(2));
+    if (check.Has(Slot::Color)) {
+        if (IsColorText(check.Param(Slot::Color)))
+            deck.EditScript().BorderColor = deck.Run.ParseColor(check.Param(Slot::Color));
         else
-            check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(2) + QLatin1Char('>'));
+            check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(Slot::Color) + QLatin1Char('>'));
     }
     deck.EditScript().BorderThickness.clear();
     ApplyPercentText(check, 3, deck.EditScript().BorderThickness);
@@ -278,8 +278,8 @@ void CheckDuplex(TLineCheck& check)
         return;
     }
     TDeck& deck = check.Deck;
-    QString fronts = check.Param(1);
-    QString backs = check.Param(2);
+    QString fronts = check.Param(Slot::Range);
+    QString backs = check.Param(Slot::Range.Nth(2));
     if (fronts.contains(QLatin1Char('|')) || backs.contains(QLatin1Char('|'))) {
         if (!CheckRangeItems(check.State, check.Index, fronts, backs))
             return;
@@ -289,8 +289,8 @@ void CheckDuplex(TLineCheck& check)
     if (cards < 0)
         return;
     int copies = 1;
-    if (check.Has(3) && !TryStrToInt(deck.Run.ExpandBraces(check.Param(3), true).trimmed(), copies)) {
-        check.ErrorComment(InvalidExpression(check.Param(3)));
+    if (check.Has(Slot::Number) && !TryStrToInt(deck.Run.ExpandBraces(check.Param(Slot::Number), true).trimmed(), copies)) {
+        check.ErrorComment(InvalidExpression(check.Param(Slot::Number)));
         return;
     }
     // No copies add no cards: a negative count is none.
@@ -308,11 +308,11 @@ void CheckFold(TLineCheck& check)
     auto join = [](QString& list, const QString& item) {
         list = list.isEmpty() ? item : list + QLatin1Char('|') + item;
     };
-    join(deck.EditScript().FoldRangeA, Unquote(check.Param(1)));
-    join(deck.EditScript().FoldRangeB, Unquote(check.Param(2)));
-    join(deck.EditScript().FoldCopies, check.Has(3) ? Unquote(check.Param(3)) : QStringLiteral("1"));
-    if (check.Has(4))
-        deck.EditScript().FoldFlags = check.Param(4);
+    join(deck.EditScript().FoldRangeA, Unquote(check.Param(Slot::Range)));
+    join(deck.EditScript().FoldRangeB, Unquote(check.Param(Slot::Range.Nth(2))));
+    join(deck.EditScript().FoldCopies, check.Has(Slot::Copies) ? Unquote(check.Param(Slot::Copies)) : QStringLiteral("1"));
+    if (check.Has(Slot::Flags))
+        deck.EditScript().FoldFlags = check.Param(Slot::Flags);
     // The checks after the last line report on the last FOLD line.
     check.State.Run.FoldLine = check.Index;
 }
