@@ -67,8 +67,10 @@ public:
         if (deck && m_window.CurrentDeck())
             m_window.ShowDeckStatus();
     }
-    void SetRangeStartBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(card, deck->Script().RangeEnd); }
-    void SetRangeEndBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(deck->Script().RangeStart, card); }
+    // The boxes show the range being built: the other box keeps the build's
+    // other end, not the validation's.
+    void SetRangeStartBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(card, deck->Run.RangeEnd()); }
+    void SetRangeEndBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(deck->Run.RangeStart(), card); }
     void UpdateDeckActions(const TDeck*) override { m_window.UpdateDeckActions(); }
     void RefreshCardView(const TDeck*) override { m_window.ShowCard(1); }
 
@@ -374,14 +376,8 @@ void TfrmMain::CreateWidgets()
 
     // A typed range is the user's: the validation keeps it and THREADS
     // leaves the build in this process.
-    connect(edStart, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_userRange = true;
-        Session().Deck().EditScript().UserRangeStart = text.trimmed().toInt();
-    });
-    connect(edEnd, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_userRange = true;
-        Session().Deck().EditScript().UserRangeEnd = text.trimmed().toInt();
-    });
+    connect(edStart, &QLineEdit::textEdited, this, [this] { TakeUserRange(); });
+    connect(edEnd, &QLineEdit::textEdited, this, [this] { TakeUserRange(); });
     timLinkAuto = new QTimer(this);
     timLinkAuto->setInterval(1000);
     connect(timLinkAuto, &QTimer::timeout, this, &TfrmMain::timLinkAutoTimer);
@@ -662,6 +658,20 @@ void TfrmMain::SetRangeBoxes(int start, int end)
 {
     edStart->setText(QString::number(start));
     edEnd->setText(QString::number(end));
+}
+
+void TfrmMain::SetUserRange(int start, int end)
+{
+    SetRangeBoxes(start, end);
+    TakeUserRange();
+}
+
+void TfrmMain::TakeUserRange()
+{
+    m_userRange = true;
+    TDeckScript& script = Session().Deck().EditScript();
+    script.UserRangeStart = edStart->text().trimmed().toInt();
+    script.UserRangeEnd = edEnd->text().trimmed().toInt();
 }
 
 void TfrmMain::ShowCard(int card)

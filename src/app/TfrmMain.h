@@ -148,6 +148,9 @@ public:
     // when it can be cancelled.
     void SetBusy(bool busy, bool cancellable);
     void SetRangeBoxes(int start, int end);
+    // The build range the user chose (as typed into the Start and End
+    // boxes): the build keeps to it.
+    void SetUserRange(int start, int end);
     // Shows the card (1 when the store has no such card).
     void ShowCard(int card);
     // The card preview panel and its deck windows; none in a hidden run.
@@ -184,6 +187,8 @@ protected:
 private:
     void CreateWidgets();
     void CreateActions();
+    // The Start and End boxes' numbers become the deck's user range.
+    void TakeUserRange();
     void LayoutSidePanel();
     void LoadFonts();
     QAction* AddAction(const QString& name, const QString& caption, const QKeySequence& key, void (TfrmMain::*slot)());

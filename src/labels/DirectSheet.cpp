@@ -1,12 +1,15 @@
 #include "labels/DirectSheet.h"
 
 #include "labels/LinkRows.h"
+#include "labels/LinkTextFile.h"
 #include "platform/PictureFiles.h"
 #include "toolkit/ReplacingFile.h"
 #include "toolkit/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <numeric>
 
 namespace {
 
@@ -36,20 +39,6 @@ int DirectRowIndexOfCard(const QList<int>& counts, int card)
         rest -= counts[r];
     }
     return rest > 0 ? int(counts.size()) + 1 : r + 1;
-}
-
-QString DirectCsvRow(const QStringList& cells, QChar separator)
-{
-    QStringList written;
-    written.reserve(cells.size());
-    for (const QString& cell : cells) {
-        const bool quote = cell.contains(separator) || cell.contains(u'"')
-                           || (!cell.isEmpty() && (cell.front().isSpace() || cell.back().isSpace()));
-        written << (quote ? QLatin1Char('"') + QString(cell).replace(QLatin1String("\""), QLatin1String("\"\""))
-                                + QLatin1Char('"')
-                          : cell);
-    }
-    return written.join(separator);
 }
 
 bool TDirectData::Load(const QString& file, const QString& sheet, const QString& multiField, QChar separator,
@@ -90,26 +79,10 @@ bool TDirectData::LoadText(QChar separator, QString& error)
 {
     m_text = true;
     m_separator = separator;
-    QFile in(m_file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Unable to read <") + m_file + QStringLiteral(">: ") + in.errorString();
+    if (!m_lines.Read(m_file, error))
         return false;
-    }
-    const QByteArray bytes = in.readAll();
-    m_bom = bytes.startsWith("\xEF\xBB\xBF");
-    const QString text = DecodeText(bytes);
-    m_lineEnd = text.contains(QLatin1String("\r\n")) || !text.contains(u'\n') ? QStringLiteral("\r\n")
-                                                                              : QStringLiteral("\n");
-    m_finalLineEnd = text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r');
-    QString body = text;
-    if (body.startsWith(QChar(0xFEFF)))
-        body.remove(0, 1);
-    body.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    m_lines = body.split(u'\n');
-    if (m_finalLineEnd && !m_lines.isEmpty() && m_lines.last().isEmpty())
-        m_lines.removeLast();
-    m_changed = QList<bool>(m_lines.size(), false);
-    for (const QString& line : m_lines)
+    m_changed = QList<bool>(m_lines.Lines.size(), false);
+    for (const QString& line : m_lines.Lines)
         m_rows << SplitLinkRow(line, separator);
     return true;
 }
@@ -152,15 +125,14 @@ bool TDirectData::Save(QString& error)
         }
         return !m_book->Modified() || m_book->Save(error);
     }
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (m_changed[r])
-            m_lines[r] = DirectCsvRow(m_rows[r], m_separator);
-    QString text = m_lines.join(m_lineEnd);
-    if (m_finalLineEnd && !m_lines.isEmpty())
-        text += m_lineEnd;
-    QByteArray bytes = m_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    bytes += text.toUtf8();
-    return WriteBytesReplacing(m_file, bytes, &error);
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (!m_changed[r])
+            continue;
+        QList<int> columns(m_rows[r].size());
+        std::iota(columns.begin(), columns.end(), 0);
+        m_lines.Lines[r] = RewriteLinkLine(m_lines.Lines[r], m_rows[r], columns, m_separator);
+    }
+    return m_lines.Write(m_file, error);
 }
 
 QList<QPair<int, QString>> TDirectData::EditColumns() const
@@ -211,8 +183,10 @@ void TDirectData::InsertRow(int at, int copyOf)
         m_kinds.insert(at, kinds);
     }
     if (m_text) {
-        m_lines.insert(at, QString());
-        m_changed.insert(at, true);
+        // The copy is written as its row is.
+        const QString line = m_lines.Lines.value(copyOf);
+        m_lines.Lines.insert(at, line);
+        m_changed.insert(at, m_changed.value(copyOf));
     }
 }
 
@@ -222,7 +196,7 @@ void TDirectData::RemoveRow(int row)
     if (m_book)
         m_kinds.removeAt(row);
     if (m_text) {
-        m_lines.removeAt(row);
+        m_lines.Lines.removeAt(row);
         m_changed.removeAt(row);
     }
     if (HasMultiColumn() && row - 1 < m_counts.size())

@@ -10,6 +10,7 @@
 // the sheet's first row and column). Only the cells typed into are written.
 #pragma once
 
+#include "labels/LinkTextFile.h"
 #include "labels/WorkbookSheetEditor.h"
 
 #include <QChar>
@@ -24,10 +25,6 @@
 // consecutive cards: one past the last row when the counts run out first,
 // 0 when there are no counts.
 int DirectRowIndexOfCard(const QList<int>& counts, int card);
-
-// One line of a text data file with its cells: quoted where a cell holds
-// the separator, a double quote or starts or ends with a blank.
-QString DirectCsvRow(const QStringList& cells, QChar separator);
 
 class TDirectData {
 public:
@@ -100,9 +97,6 @@ private:
     // Text files: each row's line as read, kept for rows not changed.
     bool m_text = false;
     QChar m_separator = QLatin1Char(',');
-    QStringList m_lines;
+    TLinkTextFile m_lines;
     QList<bool> m_changed;
-    bool m_bom = false;
-    QString m_lineEnd = QStringLiteral("\r\n");
-    bool m_finalLineEnd = true;
 };

@@ -6,29 +6,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
-
-struct TCellEscape {
-    QChar Plain;
-    const char* Code;
-};
-
-const TCellEscape kCellEscapes[] = {
-    {QLatin1Char('"'), "\\34\\"},
-    {QLatin1Char(','), "\\44\\"},
-    {QLatin1Char(';'), "\\59\\"},
-};
-
-// A header name quoted when it holds the separator or a quote.
-QString QuotedName(const QString& name, QChar separator)
-{
-    if (!name.contains(separator) && !name.contains(QLatin1Char('"')))
-        return name;
-    QString quoted = name;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QString UniqueName(const TLinkGrid& grid, const QString& name)
 {
@@ -41,17 +21,12 @@ QString UniqueName(const TLinkGrid& grid, const QString& name)
     }
 }
 
-// The cells of a row escaped; the ";" that switches a row off stays as it
-// is, since the LINK pass looks for it.
-QStringList EscapedRow(const QStringList& row)
+// The grid's line of cells, from the file's line (-1: a new one).
+QString GridLine(const TLinkGrid& grid, int line, const QStringList& cells)
 {
-    QStringList cells;
-    cells.reserve(row.size());
-    for (const QString& cell : row)
-        cells << EscapeLinkCell(cell);
-    if (!row.isEmpty() && !LinkRowEnabled(row))
-        cells.first() = QLatin1Char(';') + EscapeLinkCell(row.first().mid(1));
-    return cells;
+    if (line < 0 || line >= grid.File.Lines.size())
+        return LinkCsvLine(cells, grid.Separator);
+    return RewriteLinkLine(grid.File.Lines[line], cells, grid.ColumnFields, grid.Separator);
 }
 
 } // namespace
@@ -64,20 +39,16 @@ int TLinkGrid::ColumnOf(const QString& name) const
     return -1;
 }
 
-QString EscapeLinkCell(const QString& cell)
+void TLinkGrid::InsertRow(int index)
 {
-    QString text = cell;
-    for (const TCellEscape& e : kCellEscapes)
-        text.replace(e.Plain, QLatin1String(e.Code));
-    return text;
+    Rows.insert(index, QStringList(Fields.size()));
+    RowLines.insert(index, -1);
 }
 
-QString UnescapeLinkCell(const QString& cell)
+void TLinkGrid::RemoveRow(int index)
 {
-    QString text = cell;
-    for (const TCellEscape& e : kCellEscapes)
-        text.replace(QLatin1String(e.Code), QString(e.Plain));
-    return text;
+    Rows.removeAt(index);
+    RowLines.removeAt(index);
 }
 
 TLinkGrid LinkGridOfLines(const QStringList& lines, QChar separator, const QStringList& scriptFields)
@@ -85,6 +56,7 @@ TLinkGrid LinkGridOfLines(const QStringList& lines, QChar separator, const QStri
     TLinkGrid grid;
     grid.Separator = separator;
     grid.ScriptFields = scriptFields;
+    grid.File.Lines = lines;
     qsizetype first = 0;
     if (scriptFields.isEmpty()) {
         if (!lines.isEmpty())
@@ -94,10 +66,13 @@ TLinkGrid LinkGridOfLines(const QStringList& lines, QChar separator, const QStri
         grid.Fields = scriptFields;
     }
     const qsizetype columns = grid.Fields.size();
+    for (int c = 0; c < columns; ++c)
+        grid.ColumnFields << c;
     for (qsizetype i = first; i < lines.size(); ++i) {
         QStringList cells = SplitLinkRow(lines[i], separator);
         cells.resize(columns);
-        grid.Rows.append(EscapedRow(cells));
+        grid.Rows.append(cells);
+        grid.RowLines.append(int(i));
     }
     return grid;
 }
@@ -105,35 +80,29 @@ TLinkGrid LinkGridOfLines(const QStringList& lines, QChar separator, const QStri
 QStringList LinkGridLines(const TLinkGrid& grid)
 {
     QStringList lines;
-    if (grid.HasHeader()) {
-        QStringList names;
-        for (const QString& name : grid.Fields)
-            names << QuotedName(name, grid.Separator);
-        lines << names.join(grid.Separator);
-    }
-    for (const QStringList& row : grid.Rows)
-        lines << EscapedRow(row).join(grid.Separator);
+    if (grid.HasHeader())
+        lines << GridLine(grid, grid.ScriptFields.isEmpty() && !grid.File.Lines.isEmpty() ? 0 : -1, grid.Fields);
+    for (int r = 0; r < grid.Rows.size(); ++r)
+        lines << GridLine(grid, grid.RowLines.value(r, -1), grid.Rows[r]);
     return lines;
 }
 
 bool LoadLinkGrid(const QString& fileName, QChar separator, const QStringList& scriptFields, TLinkGrid& grid,
                   QString& error)
 {
-    QStringList lines;
-    if (!ReadTextLines(fileName, lines)) {
-        error = QStringLiteral("Unable to read <") + fileName + QLatin1Char('>');
+    TLinkTextFile file;
+    if (!file.Read(fileName, error))
         return false;
-    }
-    grid = LinkGridOfLines(lines, separator, scriptFields);
+    grid = LinkGridOfLines(file.Lines, separator, scriptFields);
+    grid.File = file;
     return true;
 }
 
 bool SaveLinkGrid(const QString& fileName, const TLinkGrid& grid, QString& error)
 {
-    QString text = LinkGridLines(grid).join(QLatin1Char('\n'));
-    if (!text.isEmpty())
-        text += QLatin1Char('\n');
-    return WriteTextFile(fileName, text, &error);
+    TLinkTextFile file = grid.File;
+    file.Lines = LinkGridLines(grid);
+    return file.Write(fileName, error);
 }
 
 int LinkColumnSize(const TLinkGrid& grid, int column)
@@ -155,6 +124,7 @@ QString AddLinkColumn(TLinkGrid& grid, const QString& name, int size)
         return QStringLiteral("The size is zero");
     const QString unique = UniqueName(grid, name);
     grid.Fields << unique;
+    grid.ColumnFields << -1;
     if (!grid.HasHeader())
         grid.ScriptFields << unique;
     for (int i = 0; i < grid.Rows.size(); ++i) {
@@ -170,6 +140,7 @@ QString DeleteLinkColumn(TLinkGrid& grid, const QString& name)
     if (column < 0)
         return QStringLiteral("You must choose a column");
     grid.Fields.removeAt(column);
+    grid.ColumnFields.removeAt(column);
     if (!grid.HasHeader())
         grid.ScriptFields.removeAt(column);
     for (QStringList& row : grid.Rows)
@@ -210,10 +181,20 @@ void SortLinkGrid(TLinkGrid& grid, int column, bool descending)
 {
     if (column < 0 || column >= grid.Fields.size())
         return;
-    std::stable_sort(grid.Rows.begin(), grid.Rows.end(), [&](const QStringList& a, const QStringList& b) {
-        const int order = a.value(column).compare(b.value(column), Qt::CaseInsensitive);
-        return descending ? order > 0 : order < 0;
+    QList<int> order(grid.Rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int compared = grid.Rows[a].value(column).compare(grid.Rows[b].value(column), Qt::CaseInsensitive);
+        return descending ? compared > 0 : compared < 0;
     });
+    QList<QStringList> rows;
+    QList<int> lines;
+    for (int r : order) {
+        rows << grid.Rows[r];
+        lines << grid.RowLines.value(r, -1);
+    }
+    grid.Rows = rows;
+    grid.RowLines = lines;
 }
 
 TLinkFileStamp TLinkFileStamp::Of(const QString& fileName)

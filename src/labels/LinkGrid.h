@@ -1,9 +1,11 @@
 // A linked text or CSV file as the link editor holds it: field names and
-// rows of cells, with the file's double quotes, commas and semicolons kept
-// as their escape codes (\34\, \44\, \59\) so that a cell never needs
-// quoting. Column work happens on this table in memory; the file is written
-// whole (UTF-8, through a temporary file) or not at all.
+// rows of cells, each cell its own text (the file's quotes taken off). Column
+// work happens on this table in memory; the file is written whole (UTF-8,
+// through a temporary file) or not at all, and what was not edited keeps the
+// file's own bytes: a cell its quoting, a line its line end.
 #pragma once
+
+#include "labels/LinkTextFile.h"
 
 #include <QChar>
 #include <QDateTime>
@@ -18,22 +20,26 @@ struct TLinkGrid {
     // The header's names, or the script's.
     QStringList Fields;
     QList<QStringList> Rows; // each as long as Fields
+    // The file as read; the line of it each row came from and the field each
+    // column came from (-1: added since).
+    TLinkTextFile File;
+    QList<int> RowLines;
+    QList<int> ColumnFields;
 
     bool HasHeader() const { return ScriptFields.isEmpty(); }
     int ColumnOf(const QString& name) const; // -1 when none (any case)
+    // A new row at index, or row index gone, with its line.
+    void InsertRow(int index);
+    void RemoveRow(int index);
 };
-
-// Double quotes, commas and semicolons as their escape codes, and back.
-QString EscapeLinkCell(const QString& cell);
-QString UnescapeLinkCell(const QString& cell);
 
 // The grid of the file's lines (quote-aware split at the separator). With
 // script fields every line is data and cells beyond the names are dropped;
 // otherwise the first line names the fields.
 TLinkGrid LinkGridOfLines(const QStringList& lines, QChar separator, const QStringList& scriptFields);
 // The lines the grid is written as: the header (unless the script names the
-// fields; a name holding the separator or a quote is quoted), then a line
-// per row.
+// fields), then a line per row; a line as read where nothing of it changed,
+// else with its changed cells written as CSV writes them.
 QStringList LinkGridLines(const TLinkGrid& grid);
 
 bool LoadLinkGrid(const QString& fileName, QChar separator, const QStringList& scriptFields, TLinkGrid& grid,

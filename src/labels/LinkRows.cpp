@@ -61,6 +61,20 @@ QStringList SplitLinkRow(const QString& row, QChar separator)
     }
 }
 
+QStringList SplitLinkRowAsWritten(const QString& row, QChar separator)
+{
+    QStringList cells;
+    for (qsizetype i = 0;;) {
+        qsizetype end = row.indexOf(separator, PastQuotedPart(row, i, separator, nullptr));
+        if (end < 0)
+            end = row.size();
+        cells.append(row.mid(i, end - i));
+        if (end >= row.size())
+            return cells;
+        i = end + 1;
+    }
+}
+
 qsizetype CountLinkCells(const QString& row, QChar separator)
 {
     qsizetype count = 1;

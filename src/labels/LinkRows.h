@@ -12,6 +12,9 @@ class TRandom;
 // hold the separator and loses its quotes ("" inside stands for one quote).
 // Blanks are kept.
 QStringList SplitLinkRow(const QString& row, QChar separator);
+// The same cells as the row writes them (quotes and blanks as they are):
+// joined by the separator they give the row again.
+QStringList SplitLinkRowAsWritten(const QString& row, QChar separator);
 // How many cells SplitLinkRow would make, without making them.
 qsizetype CountLinkCells(const QString& row, QChar separator);
 

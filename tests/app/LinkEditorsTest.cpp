@@ -3,6 +3,8 @@
 // the LINK pass; a workbook sheet edited through the sheet editor; the main
 // window saving open editors before it validates.
 #include "app/TfrmMain.h"
+#include "app/linkdata/LinkedData.h"
+#include "shell/TLog.h"
 #include "app/linkedit/LinkEditors.h"
 #include "app/linkedit/TfrmEditADO.h"
 #include "app/linkedit/TfrmEditLink.h"
@@ -16,6 +18,8 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -27,6 +31,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -167,16 +172,16 @@ TEST_F(LinkEditors, ColumnDialogsRefuseBadInputAndChangeTheTable)
     EXPECT_TRUE(Host.Messages.isEmpty()) << Host.Messages.join(u'\n').toStdString();
 }
 
-TEST_F(LinkEditors, EscapesAndTitleClicksAndTheCurrentCard)
+TEST_F(LinkEditors, QuotedCellsTitleClicksAndTheCurrentCard)
 {
     ASSERT_TRUE(WriteTestFile(Data, "name,size\n\"a, b\",1\nC,2\nb,3\n"));
     auto editor = OpenCsv();
-    EXPECT_EQ(editor->Model().Grid().Rows[0][0], QStringLiteral("a\\44\\ b"));
-    // A comma typed into a cell is written as its escape.
+    EXPECT_EQ(editor->Model().Grid().Rows[0][0], QStringLiteral("a, b"));
+    // A comma typed into a cell puts the cell in quotes.
     editor->View().setData(editor->View().index(1, 1), QStringLiteral("2,5"));
     EXPECT_TRUE(editor->Modified());
     // Title clicks: ascending, descending, ascending.
-    const QString ab = QStringLiteral("a\\44\\ b");
+    const QString ab = QStringLiteral("a, b");
     const QString b = QStringLiteral("b");
     const QString c = QStringLiteral("C");
     const QStringList orders[] = {{ab, b, c}, {c, b, ab}, {ab, b, c}};
@@ -197,7 +202,7 @@ TEST_F(LinkEditors, EscapesAndTitleClicksAndTheCurrentCard)
     EXPECT_EQ(Host.Builds, 1);
     // Saved in the order shown.
     ASSERT_TRUE(editor->actSaveExecute());
-    EXPECT_EQ(DataText(), QStringLiteral("name,size\na\\44\\ b,1\nb,3\nC,2\\44\\5\n"));
+    EXPECT_EQ(DataText(), QStringLiteral("name,size\n\"a, b\",1\nb,3\nC,\"2,5\"\n"));
 }
 
 TEST_F(LinkEditors, AFileChangedElsewhereIsNotOverwrittenSilently)
@@ -341,6 +346,86 @@ TEST_F(LinkEditors, TheMainWindowSavesItsEditorsBeforeValidating)
     EXPECT_FALSE(editor->Modified());
     EXPECT_EQ(window.Session().Deck().Run.GetLabelValue(QStringLiteral("[name]")), QStringLiteral("Alpha|Bravo"));
     EXPECT_EQ(window.Session().Deck().Run.GetLabelValue(QStringLiteral("[size]")), QStringLiteral("7|2"));
+}
+
+// The main window with a script of the test's folder open.
+std::unique_ptr<TfrmMain> LinkEdMainWindow(const QString& script)
+{
+    auto window = std::make_unique<TfrmMain>(false);
+    window->findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+    window->Dialogs().AskSave = [](const QString&) { return QMessageBox::No; };
+    window->OpenScript(script);
+    return window;
+}
+
+// Text typed over the first cell of a row, key by key where the keyboard is
+// (the first key opens the cell's editor, the column's pick list); the cell
+// editor's text before Enter is pressed.
+QString LinkEdTypeIntoCell(TLinkEditorWindow& editor, int row, const QString& text)
+{
+    editor.activateWindow();
+    if (!QTest::qWaitForWindowActive(&editor))
+        return QStringLiteral("(not active)");
+    editor.SetCurrentRow(row, 0);
+    editor.Grid().setFocus();
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    auto* cell = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    const QString typed = cell ? cell->currentText() : QStringLiteral("(no cell editor)");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    return typed;
+}
+
+TEST_F(LinkEditors, EnterInTheGridWithAutoBuildBuildsTheCardAndTheProgramGoesOn)
+{
+    const QString script = Dir.filePath(QStringLiteral("deck.qlr"));
+    ASSERT_TRUE(WriteTestFile(script, "LINK = data.csv\nCARDSIZE=2,3\nDPI=30\nFONT=Arial,8,,#000000\n"
+                                      "TEXT=,[name],0,0,100%,100%\n"));
+    auto window = LinkEdMainWindow(script);
+    window->Action(QStringLiteral("actValidate"))->trigger();
+    window->Action(QStringLiteral("actBuild"))->trigger();
+    auto* editor = dynamic_cast<TfrmEditLink*>(OpenLinkEditor(*window, Data, QLatin1Char(','), {}));
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(&editor->AutoBuild(), Qt::LeftButton, {}, QPoint(4, editor->AutoBuild().height() / 2));
+    ASSERT_TRUE(editor->AutoBuild().isChecked());
+    // The second row's name typed over and Enter.
+    EXPECT_EQ(LinkEdTypeIntoCell(*editor, 1, QStringLiteral("Bravo")), QStringLiteral("Bravo"));
+    EXPECT_EQ(editor->Model().Grid().Rows[1][0], QStringLiteral("Bravo"));
+    // The card of that row was built from the saved file, and the window
+    // still works.
+    EXPECT_EQ(window->Session().Deck().Run.GetLabelValue(QStringLiteral("[name]")), QStringLiteral("Alpha|Bravo|Gamma"));
+    EXPECT_EQ(window->StartText(), QStringLiteral("2"));
+    EXPECT_TRUE(editor->isVisible());
+    editor->SetCurrentRow(2, 0);
+    EXPECT_EQ(editor->CurrentRow(), 2);
+}
+
+TEST_F(LinkEditors, ACsvEditedThroughTheMenuKeepsItsBytesOutsideTheEditedFieldAndItsBackupIsNamed)
+{
+    // Quoted commas, a semicolon, needless quotes, CR LF.
+    const QByteArray before = "name,text\r\n\"Ember, hot\",\"a;b\"\r\n\"Frost\",cold\r\n";
+    ASSERT_TRUE(WriteTestFile(Data, before));
+    const QString script = Dir.filePath(QStringLiteral("deck.qlr"));
+    ASSERT_TRUE(WriteTestFile(script, "LINK = data.csv\n"));
+    auto window = LinkEdMainWindow(script);
+    TLinkedData& linked = *LinkedDataOf(*window);
+    ASSERT_TRUE(linked.FillLinksMenu());
+    linked.LinksMenu().actions().value(0)->trigger();
+    auto* editor = window->findChild<TfrmEditLink*>();
+    ASSERT_NE(editor, nullptr);
+    // The copy kept for discarding the changes is named in the log.
+    const TDeckScript& deck = window->Session().Deck().Script();
+    const QString copy = deck.BackupCopies.Count() > 0 ? deck.BackupCopies[0] : QString();
+    ASSERT_FALSE(copy.isEmpty());
+    const QString log = window->Log().History().join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("Backup of <") + Data + QStringLiteral("> kept as <") + copy)) << log.toStdString();
+    EXPECT_EQ(ReadTestFile(copy), before);
+
+    // "Frost" typed over as "Ice"; Close saves.
+    LinkEdTypeIntoCell(*editor, 1, QStringLiteral("Ice"));
+    editor->Button(QStringLiteral("Close"))->click();
+    EXPECT_EQ(ReadTestFile(Data), QByteArray("name,text\r\n\"Ember, hot\",\"a;b\"\r\nIce,cold\r\n"));
 }
 
 } // namespace

@@ -141,7 +141,7 @@ TEST(DirectSheet, OnlyChangedRowsAreRewritten)
     EXPECT_TRUE(data.SetCell(3, 3, QStringLiteral(" z")));
     ASSERT_TRUE(data.Save(error));
     EXPECT_EQ(DirectFileBytes(path),
-              QByteArray("\xEF\xBB\xBFName;Text\r\n\"a\";one\r\n;b;two\r\nc;\"x;\"\"y\"\"\";;\" z\"\r\n"));
+              QByteArray("\xEF\xBB\xBFName;Text\r\n\"a\";one\r\n;b;two\r\nc;\"x;\"\"y\"\"\";; z\r\n"));
 }
 
 TEST(DirectSheet, UnreadableAndReadOnlyFilesAreRefused)

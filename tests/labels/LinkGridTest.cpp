@@ -12,25 +12,60 @@ namespace {
 const QStringList kGridLines = {QStringLiteral("name,size"), QStringLiteral("\"a, b\",1"),
                                 QStringLiteral("Alpha;x,\"say \"\"hi\"\"\""), QStringLiteral(";Gone,3")};
 
-TEST(LinkGrid, CellsKeepQuotesCommasAndSemicolonsAsEscapes)
+TEST(LinkGrid, CellsAreTheirOwnTextAndEditedOnesAreQuotedAsCsvWritesThem)
 {
     const TLinkGrid grid = LinkGridOfLines(kGridLines, QLatin1Char(','), {});
     EXPECT_EQ(grid.Fields, (QStringList{QStringLiteral("name"), QStringLiteral("size")}));
     ASSERT_EQ(grid.Rows.size(), 3);
-    EXPECT_EQ(grid.Rows[0][0], QStringLiteral("a\\44\\ b"));
-    EXPECT_EQ(grid.Rows[1][0], QStringLiteral("Alpha\\59\\x"));
-    EXPECT_EQ(grid.Rows[1][1], QStringLiteral("say \\34\\hi\\34\\"));
+    EXPECT_EQ(grid.Rows[0][0], QStringLiteral("a, b"));
+    EXPECT_EQ(grid.Rows[1][0], QStringLiteral("Alpha;x"));
+    EXPECT_EQ(grid.Rows[1][1], QStringLiteral("say \"hi\""));
     // A row switched off keeps its ";".
     EXPECT_EQ(grid.Rows[2][0], QStringLiteral(";Gone"));
     EXPECT_FALSE(LinkRowEnabled(grid.Rows[2]));
 
-    // Written back the same way; a comma typed into a cell becomes \44\.
+    // Written back as read; a comma typed into a cell puts it in quotes.
+    EXPECT_EQ(LinkGridLines(grid), kGridLines);
     TLinkGrid edited = grid;
     edited.Rows[0][1] = QStringLiteral("1,5");
+    edited.Rows[1][0] = QStringLiteral(" Alpha");
     EXPECT_EQ(LinkGridLines(edited),
-              (QStringList{QStringLiteral("name,size"), QStringLiteral("a\\44\\ b,1\\44\\5"),
-                           QStringLiteral("Alpha\\59\\x,say \\34\\hi\\34\\"), QStringLiteral(";Gone,3")}));
-    EXPECT_EQ(UnescapeLinkCell(grid.Rows[1][1]), QStringLiteral("say \"hi\""));
+              (QStringList{QStringLiteral("name,size"), QStringLiteral("\"a, b\",\"1,5\""),
+                           QStringLiteral(" Alpha,\"say \"\"hi\"\"\""), QStringLiteral(";Gone,3")}));
+}
+
+TEST(LinkGrid, WhatWasNotEditedKeepsTheFilesBytes)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("data.csv"));
+    // A BOM, CR LF, needless quotes, blanks, a cell beyond the header and no
+    // last line end.
+    const QByteArray before = "\xEF\xBB\xBFname, size\r\n\"Alpha\" ,1,extra\r\n\"b, c\",  2\r\nGamma,3";
+    ASSERT_TRUE(WriteTestFile(file, before));
+    TLinkGrid grid;
+    QString error;
+    ASSERT_TRUE(LoadLinkGrid(file, QLatin1Char(','), {}, grid, error));
+    EXPECT_EQ(grid.Rows[1], (QStringList{QStringLiteral("b, c"), QStringLiteral("  2")}));
+    ASSERT_TRUE(SaveLinkGrid(file, grid, error)) << error.toStdString();
+    EXPECT_EQ(ReadTestFile(file), before);
+
+    // One cell edited: only its field changes; rows moved and added keep
+    // their lines.
+    grid.Rows[1][1] = QStringLiteral("5");
+    SortLinkGrid(grid, 0, true);
+    grid.InsertRow(3);
+    grid.Rows[3] = QStringList{QStringLiteral("New"), QStringLiteral("6")};
+    ASSERT_TRUE(SaveLinkGrid(file, grid, error));
+    EXPECT_EQ(ReadTestFile(file),
+              QByteArray("\xEF\xBB\xBFname, size\r\nGamma,3\r\n\"b, c\",5\r\n\"Alpha\" ,1,extra\r\nNew,6"));
+
+    // A column added and one deleted: the other fields keep their bytes, a
+    // cell beyond the header stays at the end of its line.
+    ASSERT_EQ(AddLinkColumn(grid, QStringLiteral("cost"), 1), QString());
+    ASSERT_EQ(DeleteLinkColumn(grid, QStringLiteral("name")), QString());
+    EXPECT_EQ(LinkGridLines(grid), (QStringList{QStringLiteral(" size,cost"), QStringLiteral("3, "),
+                                                QStringLiteral("5,"), QStringLiteral("1,,extra"),
+                                                QStringLiteral("6,")}));
 }
 
 TEST(LinkGrid, ScriptFieldNamesMeanNoHeaderLine)
@@ -38,10 +73,14 @@ TEST(LinkGrid, ScriptFieldNamesMeanNoHeaderLine)
     const TLinkGrid grid = LinkGridOfLines({QStringLiteral("1,2,3"), QStringLiteral("4")}, QLatin1Char(','),
                                            {QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_FALSE(grid.HasHeader());
-    // Every line is data; cells beyond the names are dropped, short rows padded.
+    // Every line is data; cells beyond the names are not shown, short rows
+    // are padded; the file keeps both.
     EXPECT_EQ(grid.Rows, (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("2")},
                                              {QStringLiteral("4"), QString()}}));
-    EXPECT_EQ(LinkGridLines(grid), (QStringList{QStringLiteral("1,2"), QStringLiteral("4,")}));
+    EXPECT_EQ(LinkGridLines(grid), (QStringList{QStringLiteral("1,2,3"), QStringLiteral("4")}));
+    TLinkGrid edited = grid;
+    edited.Rows[1][1] = QStringLiteral("5");
+    EXPECT_EQ(LinkGridLines(edited).last(), QStringLiteral("4,5"));
 }
 
 TEST(LinkGrid, HeaderNamesHoldingTheSeparatorAreQuoted)
@@ -107,7 +146,7 @@ TEST(LinkGrid, DeletingAndRenamingColumns)
     EXPECT_EQ(RenameLinkColumn(grid, QStringLiteral("size"), QStringLiteral("count")), QString());
     EXPECT_EQ(DeleteLinkColumn(grid, QStringLiteral("name")), QString());
     EXPECT_EQ(LinkGridLines(grid), (QStringList{QStringLiteral("count"), QStringLiteral("1"),
-                                                QStringLiteral("say \\34\\hi\\34\\"), QStringLiteral("3")}));
+                                                QStringLiteral("\"say \"\"hi\"\"\""), QStringLiteral("3")}));
 
     // With the script's names the names change, the file keeps no header.
     TLinkGrid named = LinkGridOfLines({QStringLiteral("1,2")}, QLatin1Char(','), {QStringLiteral("a"), QStringLiteral("b")});

@@ -145,7 +145,7 @@ void TLinkedData::CreateWidgets()
     m_direct->Log = [this](const QString& line) { m_window.Log().Add(line); };
     // The first change of an opening keeps a copy of the file, as the link
     // editors do.
-    m_direct->KeepBackup = [this](const QString& file) { Deck().EditScript().BackupFile(file); };
+    m_direct->KeepBackup = [this](const QString& file) { BackUpLinkedFile(m_window, file); };
     m_direct->ScriptFolder = [this] { return Deck().Script().Folder; };
 }
 
@@ -301,7 +301,7 @@ void TLinkedData::OpenLink(const QString& caption, const QString& hint)
         return;
     }
     if (text || Deck().Script().LinkAdo) {
-        Deck().EditScript().BackupFile(file);
+        BackUpLinkedFile(m_window, file);
         OpenLinkEditor(file, LinkMenuSeparator(hint), LinkMenuFields(hint), !text);
         return;
     }

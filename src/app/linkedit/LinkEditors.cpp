@@ -46,16 +46,17 @@ TLinkEditorHost MainLinkEditorHost(TfrmMain& main, const QString& file)
     host.Build = trigger("actBuild");
     host.ValidateAndBuild = trigger("actValBuild");
     host.SetRange = [&main](int card) {
-        main.SetRangeBoxes(card, card);
+        main.SetUserRange(card, card);
         main.ShowCard(card);
     };
     host.MarkDeckModified = [&main, file] {
-        TDeck& deck = main.Session().Deck();
         // The first change of the session keeps a copy of the file.
-        TDeckScript& script = deck.EditScript();
-        if (!script.LinkEditorFiles.contains(file))
-            script.LinkEditorFiles << file;
-        script.BackupLinkEditorFiles();
+        BackUpLinkedFiles(main, [&file](TDeckScript& script) {
+            if (!script.LinkEditorFiles.contains(file))
+                script.LinkEditorFiles << file;
+            script.BackupLinkEditorFiles();
+        });
+        TDeck& deck = main.Session().Deck();
         if (!deck.Window.Modified)
             deck.SetModified(true);
     };
@@ -106,6 +107,22 @@ TLinkEditorWindow* OpenLinkEditor(TfrmMain& main, const QString& file, QChar sep
     editors.emplace_back(window);
     window->show();
     return window;
+}
+
+void BackUpLinkedFiles(TfrmMain& main, const std::function<void(TDeckScript& script)>& backUp)
+{
+    TDeck& deck = main.Session().Deck();
+    const int before = deck.Script().BackupCopies.Count();
+    backUp(deck.EditScript());
+    const TDeckScript& script = deck.Script();
+    for (int i = before; i < script.BackupCopies.Count() && i < script.BackupFiles.Count(); ++i)
+        main.Log().Add(QStringLiteral("Backup of <") + script.BackupFiles[i] + QStringLiteral("> kept as <")
+                       + script.BackupCopies[i] + QLatin1Char('>'));
+}
+
+void BackUpLinkedFile(TfrmMain& main, const QString& file)
+{
+    BackUpLinkedFiles(main, [&file](TDeckScript& script) { script.BackupFile(file); });
 }
 
 void SaveLinkEditors(const TDeck* deck)

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TDeck;
+class TDeckScript;
 class TfrmMain;
 class TLinkEditorWindow;
 struct TLinkEditorHost;
@@ -20,6 +23,12 @@ TLinkEditorHost MainLinkEditorHost(TfrmMain& main, const QString& file);
 // any other file in the text editor. Null when the deck has none.
 TLinkEditorWindow* OpenLinkEditor(TfrmMain& main, const QString& file, QChar separator,
                                   const QStringList& fieldNames, const QString& sheet = QString());
+
+// The current deck's copies of linked files, kept (in the temporary folder)
+// before the first change so that discarding the script's changes puts the
+// files back: backUp makes them, and the log names each new copy.
+void BackUpLinkedFiles(TfrmMain& main, const std::function<void(TDeckScript& script)>& backUp);
+void BackUpLinkedFile(TfrmMain& main, const QString& file);
 
 // Saves the deck's editors that hold unsaved changes.
 void SaveLinkEditors(const TDeck* deck);

@@ -15,12 +15,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,9 +49,13 @@ public:
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        if (auto* box = qobject_cast<QComboBox*>(editor))
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            // Selected, as a plain cell's text is: a key typed on the cell
+            // replaces it.
             box->setEditText(index.data(Qt::EditRole).toString());
-        else
+            if (box->lineEdit())
+                box->lineEdit()->selectAll();
+        } else
             QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -227,7 +233,7 @@ void TLinkEditorWindow::AttachModel(QAbstractItemModel* model)
     connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
         if (!m_loading && m_autoBuild->isChecked() && from == m_proxy->mapToSource(m_grid->currentIndex()))
-            BuildCurrentCard();
+            RequestBuild();
     });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         CellChanged();
@@ -400,7 +406,7 @@ void TLinkEditorWindow::CellChanged()
     const int column = m_grid->currentIndex().column();
     // Leaving a column with auto build on builds the card.
     if (m_lastColumn >= 0 && column != m_lastColumn && m_autoBuild->isChecked() && m_modified)
-        BuildCurrentCard();
+        RequestBuild();
     m_lastColumn = column;
 }
 
@@ -409,6 +415,22 @@ void TLinkEditorWindow::MemoChanged()
     if (m_memoFilling || !m_grid->currentIndex().isValid())
         return;
     m_proxy->setData(m_grid->currentIndex(), m_memo->toPlainText());
+}
+
+void TLinkEditorWindow::RequestBuild()
+{
+    // A cell's edit is committed from inside its editor's key or focus
+    // event, which closes and deletes the editor: building there (which
+    // moves the focus and runs the validation's events) would work on an
+    // editor that is gone. The build waits until that event is over, and
+    // Enter with the cell's change asks for one build, not two.
+    if (m_buildQueued)
+        return;
+    m_buildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_buildQueued = false;
+        BuildCurrentCard();
+    });
 }
 
 void TLinkEditorWindow::BuildCurrentCard()
@@ -503,7 +525,7 @@ bool TLinkEditorWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched == m_grid) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_autoBuild->isChecked())
-            BuildCurrentCard();
+            RequestBuild();
         if (m_grid->currentIndex().isValid())
             m_setRange->setText(QStringLiteral("Set range ") + QString::number(m_grid->currentIndex().row() + 1));
     }

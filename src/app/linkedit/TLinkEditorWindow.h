@@ -64,6 +64,9 @@ public:
     void RtfEditor();
     // A pending edit posted, validation, the current card as range, build.
     void BuildCurrentCard();
+    // BuildCurrentCard once the event being handled is over; several asks
+    // before then make one build.
+    void RequestBuild();
     // Column title clicked: ascending, then descending, then ascending.
     void SortByColumn(int column);
     QStringList PickList(int column) const { return m_pickLists.value(column); }
@@ -121,6 +124,7 @@ private:
     bool m_loading = false;
     bool m_memoVisible = true;
     bool m_memoFilling = false;
+    bool m_buildQueued = false;
     int m_sortColumn = -1;
     bool m_sortDescending = false;
     int m_lastColumn = -1;

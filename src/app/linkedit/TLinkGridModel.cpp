@@ -66,7 +66,7 @@ bool TLinkGridModel::insertRows(int row, int count, const QModelIndex& parent)
         return false;
     beginInsertRows(parent, row, row + count - 1);
     for (int i = 0; i < count; ++i)
-        m_grid.Rows.insert(row, QStringList(m_grid.Fields.size()));
+        m_grid.InsertRow(row);
     endInsertRows();
     return true;
 }
@@ -76,7 +76,8 @@ bool TLinkGridModel::removeRows(int row, int count, const QModelIndex& parent)
     if (parent.isValid() || row < 0 || count < 1 || row + count > m_grid.Rows.size())
         return false;
     beginRemoveRows(parent, row, row + count - 1);
-    m_grid.Rows.remove(row, count);
+    for (int i = 0; i < count; ++i)
+        m_grid.RemoveRow(row);
     endRemoveRows();
     return true;
 }

@@ -42,8 +42,11 @@ TLinkGrid TfrmEditLink::CurrentGrid() const
 {
     TLinkGrid grid = m_model.Grid();
     grid.Rows.clear();
-    for (int row = 0; row < View().rowCount(); ++row)
+    grid.RowLines.clear();
+    for (int row = 0; row < View().rowCount(); ++row) {
         grid.Rows << m_model.Grid().Rows.value(SourceRow(row));
+        grid.RowLines << m_model.Grid().RowLines.value(SourceRow(row), -1);
+    }
     return grid;
 }
 

@@ -1,6 +1,6 @@
 // The link editor of a linked text or CSV file: the file's rows in a grid,
 // columns added, deleted and renamed on the table in memory, written back
-// whole (UTF-8, the file's escapes) when saved.
+// whole when saved, each line and cell that was not edited as the file had it.
 #pragma once
 
 #include "app/linkedit/TLinkEditorWindow.h"
