@@ -29,3 +29,17 @@ void SaveFormPlacement(const QWidget& window, const QString& section)
     placement.Maximized = window.isMaximized();
     SaveFormPlacementKeys(section, placement);
 }
+
+void PlaceBeside(QWidget& window, const QWidget& beside)
+{
+    const QRect main = beside.frameGeometry();
+    const QScreen* screen = beside.screen() ? beside.screen() : QGuiApplication::primaryScreen();
+    const QSize size = window.frameGeometry().size();
+    QPoint at(main.right() + 1, main.top());
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - size.width())));
+        at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - size.height())));
+    }
+    window.move(at);
+}

@@ -14,6 +14,7 @@
 #include "labels/XlsxWriter.h"
 #include "run/ScriptSession.h"
 #include "shell/TLog.h"
+#include "support/EventWait.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 
@@ -32,7 +33,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScreen>
 #include <QWheelEvent>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +78,14 @@ protected:
         TLinkedData& linked = Linked(window);
         linked.DirectEditButton().setChecked(true);
         EXPECT_TRUE(linked.DirectWindow().isVisible()) << messages.join(u'|').toStdString();
+        // Typing saves and builds once it pauses: a short pause here.
+        linked.DirectWindow().SetEditPause(10);
         return linked.DirectWindow();
+    }
+    // Until the typing's pause is over and its file saved (or refused).
+    static void AfterThePause(TfrmDirect& direct)
+    {
+        EXPECT_TRUE(ProcessEventsUntil([&direct] { return !direct.EditPauseRunning(); }, 10000));
     }
     static QString Label(TfrmMain& window, const char* name)
     {
@@ -111,6 +121,7 @@ TEST_F(LinkedData, TypingWithAutoBuildSavesAndRebuildsTheCard)
     EXPECT_EQ(name->text(), QStringLiteral("Alpha"));
 
     name->setText(QStringLiteral("Alpha, the first"));
+    AfterThePause(direct);
     EXPECT_EQ(ReadTestFile(Path(QStringLiteral("data.csv"))),
               QByteArray("Name,Text,Image\n\"Alpha, the first\",a,x.png\nBeta,b,y.png\n"));
     EXPECT_TRUE(Label(*window, "[Name]").startsWith(QStringLiteral("Alpha\\44\\ the first|")))
@@ -190,12 +201,14 @@ TEST_F(LinkedData, TypingIntoAWorkbookLinkedCardSavesTheSheetAndRebuildsTheCard)
     ASSERT_NE(cost, nullptr);
     EXPECT_EQ(name->text(), QStringLiteral("Alpha"));
 
-    // Each key saves the sheet and builds the card again.
+    // The typing's pause saves the sheet and builds the card again.
     name->selectAll();
     LinkedDataTyped(*name, QStringLiteral("Omega"));
+    AfterThePause(direct);
     EXPECT_TRUE(Label(*window, "[Name]").startsWith(QStringLiteral("Omega|Beta"))) << Label(*window, "[Name]").toStdString();
     cost->selectAll();
     LinkedDataTyped(*cost, QStringLiteral("12"));
+    AfterThePause(direct);
     EXPECT_TRUE(Label(*window, "[Cost]").startsWith(QStringLiteral("12|4"))) << Label(*window, "[Cost]").toStdString();
     EXPECT_FALSE(direct.SaveIsPending());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
@@ -215,12 +228,14 @@ TEST_F(LinkedData, TypingIntoAWorkbookLinkedCardSavesTheSheetAndRebuildsTheCard)
     const QByteArray theirs = ReadTestFile(book);
     yes = false;
     LinkedDataTyped(*name, QStringLiteral("!"));
+    AfterThePause(direct);
     EXPECT_TRUE(asked.value(0).contains(QStringLiteral("changed by another program"))) << asked.join(u'|').toStdString();
     EXPECT_EQ(ReadTestFile(book), theirs);
     EXPECT_TRUE(direct.SaveIsPending());
     // On Yes the sheet is still not merged into rows it no longer has.
     yes = true;
     LinkedDataTyped(*name, QStringLiteral("!"));
+    AfterThePause(direct);
     EXPECT_EQ(ReadTestFile(book), theirs);
     EXPECT_TRUE(messages.join(u'|').contains(QStringLiteral("another program changed it"))) << messages.join(u'|').toStdString();
 }
@@ -559,6 +574,57 @@ TEST_F(LinkedData, VisualEditorGuards)
         window->Action(QStringLiteral("actVisual"))->trigger();
         EXPECT_EQ(messages.value(messages.size() - 1), QLatin1String(c.message)) << c.script;
     }
+}
+
+TEST_F(LinkedData, TypingWithAutoBuildKeepsTheKeysInOrderAndWritesTheFileOncePerPause)
+{
+    File(QStringLiteral("data.csv"), "Name,Text\nAlpha,a\nBeta,b\n");
+    auto window = Window();
+    TfrmDirect& direct = ShowDirectWithAutoBuild(*window);
+    QLineEdit* name = direct.Edit(QStringLiteral("Name"));
+    ASSERT_NE(name, nullptr);
+    direct.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&direct));
+    name->setFocus();
+    name->selectAll();
+    const QByteArray before = ReadTestFile(Path(QStringLiteral("data.csv")));
+    const int versions = Linked(*window).VersionList().count();
+    // A long pause while typing; the card is built between the keys (as the
+    // window's own timers may do).
+    direct.SetEditPause(60000);
+    for (const QChar c : QStringLiteral("Ember Draught")) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        window->Action(QStringLiteral("actBuildCard"))->trigger();
+        ASSERT_EQ(ReadTestFile(Path(QStringLiteral("data.csv"))), before) << "written at the key " << c.toLatin1();
+    }
+    EXPECT_EQ(name->text(), QStringLiteral("Ember Draught"));
+    EXPECT_TRUE(direct.SaveIsPending());
+    // The pause over: written once, built, and the keyboard still there.
+    direct.SetEditPause(10);
+    AfterThePause(direct);
+    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("data.csv"))), QByteArray("Name,Text\nEmber Draught,a\nBeta,b\n"));
+    EXPECT_TRUE(Label(*window, "[Name]").startsWith(QStringLiteral("Ember Draught|Beta"))) << Label(*window, "[Name]").toStdString();
+    EXPECT_LE(Linked(*window).VersionList().count(), versions + 1);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    QTest::keyClick(name, Qt::Key_S);
+    EXPECT_EQ(name->text(), QStringLiteral("Ember Draughts"));
+    // Closing the window saves what the pause has not saved yet.
+    Linked(*window).DirectEditButton().setChecked(false);
+    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("data.csv"))), QByteArray("Name,Text\nEmber Draughts,a\nBeta,b\n"));
+}
+
+TEST_F(LinkedData, TheDirectEditorOpensOnTheScreen)
+{
+    File(QStringLiteral("data.csv"), "Name\nAlpha\n");
+    auto window = Window();
+    ValidateAndBuild(*window);
+    const QRect area = window->screen()->availableGeometry();
+    // The main window takes the whole screen: no room on its right.
+    window->setGeometry(area);
+    Linked(*window).DirectEditButton().setChecked(true);
+    const TfrmDirect& direct = Linked(*window).DirectWindow();
+    ASSERT_TRUE(direct.isVisible());
+    EXPECT_TRUE(area.contains(direct.frameGeometry())) << direct.frameGeometry().x() << "," << direct.frameGeometry().right();
 }
 
 } // namespace

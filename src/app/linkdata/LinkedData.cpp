@@ -1,5 +1,6 @@
 #include "app/linkdata/LinkedData.h"
 
+#include "app/FormPlacementIO.h"
 #include "app/MainWindowSettings.h"
 #include "app/TMainSession.h"
 #include "app/TfrmMain.h"
@@ -313,6 +314,7 @@ void TLinkedData::OpenLink(const QString& caption, const QString& hint)
 void TLinkedData::DirectEditToggled(bool down)
 {
     if (!down) {
+        m_direct->SavePending();
         m_direct->hide();
         m_direct->FreeEdits();
         return;
@@ -326,10 +328,11 @@ void TLinkedData::DirectEditToggled(bool down)
     const int card = deck.CardStore.CardNumber();
     if (edits && card != 0) {
         m_direct->SetCurrentCard(card);
-        // Beside the main window.
-        const QRect main = m_window.frameGeometry();
-        m_direct->move(main.right() + 1, main.top());
+        // Beside the main window, on the screen (placed again once shown,
+        // when its frame is known).
+        PlaceBeside(*m_direct, m_window);
         m_direct->show();
+        PlaceBeside(*m_direct, m_window);
         m_direct->RefreshEdits();
         return;
     }

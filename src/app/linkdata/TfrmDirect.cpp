@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -46,6 +48,11 @@ TfrmDirect::TfrmDirect(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     m_scroll->setWidget(m_content);
     m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
+    // With auto build, typing saves and builds once it pauses.
+    m_pause = new QTimer(this);
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(1000);
+    connect(m_pause, &QTimer::timeout, this, &TfrmDirect::EditPauseEnded);
     connect(m_add, &QPushButton::clicked, this, &TfrmDirect::btnCardAddClick);
     connect(m_delete, &QPushButton::clicked, this, &TfrmDirect::btnCardDelClick);
     LoadFormPlacement(*this, kDirectPlacement, 350, 250, false);
@@ -115,6 +122,7 @@ bool TfrmDirect::BuildEdits(QChar separator, QString* error)
 
 void TfrmDirect::FreeEdits()
 {
+    m_pause->stop();
     for (const TEditPair& pair : m_edits) {
         delete pair.Label;
         delete pair.Edit;
@@ -159,9 +167,11 @@ void TfrmDirect::RefreshEdits()
     m_live = false;
     if (m_card != 0) {
         const int row = m_data.RowOfCard(m_card);
+        // An edit showing its cell already keeps its caret.
         if (row >= 0)
             for (const TEditPair& pair : m_edits)
-                pair.Edit->setText(m_data.Cell(row, pair.Column));
+                if (const QString cell = m_data.Cell(row, pair.Column); pair.Edit->text() != cell)
+                    pair.Edit->setText(cell);
     }
     m_live = true;
 }
@@ -193,10 +203,27 @@ void TfrmDirect::EditChange(QLineEdit* edit)
             column = pair.Column;
     if (row < 0 || !m_data.SetCell(row, column, edit->text()))
         return;
-    const int caret = edit->cursorPosition();
+    // Each key only restarts the pause: saving and building here, between
+    // two keys, ran the build's events under the typing (a key typed
+    // meanwhile landed at a caret put back afterwards) and wrote the file
+    // and a new version of its data at every key.
+    if (AutoBuildOn && AutoBuildOn()) {
+        m_pending = true;
+        m_pause->start();
+    } else {
+        SaveOrDefer();
+    }
+}
+
+void TfrmDirect::EditPauseEnded()
+{
+    if (!m_pending)
+        return;
+    // The edit typed into keeps the keyboard (and its caret) after the build.
+    QPointer<QWidget> typing = QApplication::focusWidget();
     SaveOrDefer();
-    edit->setFocus();
-    edit->setCursorPosition(caret);
+    if (typing && typing->window() == this && QApplication::focusWidget() != typing)
+        typing->setFocus();
 }
 
 bool TfrmDirect::SaveNow()
@@ -224,6 +251,7 @@ void TfrmDirect::ShowRefusal()
 
 void TfrmDirect::SaveOrDefer()
 {
+    m_pause->stop();
     if (AutoBuildOn && AutoBuildOn()) {
         m_pending = !SaveNow();
         if (!m_pending && RunAutoBuild)
@@ -237,6 +265,7 @@ void TfrmDirect::SavePending()
 {
     if (!m_pending)
         return;
+    m_pause->stop();
     if (!SaveNow())
         return;
     m_pending = false;
@@ -328,6 +357,8 @@ void TfrmDirect::hideEvent(QHideEvent* event)
 
 void TfrmDirect::closeEvent(QCloseEvent* event)
 {
+    // What was typed last is not lost with the window.
+    SavePending();
     FreeEdits();
     hide();
     if (Closed)
@@ -371,4 +402,14 @@ bool TfrmDirect::eventFilter(QObject* watched, QEvent* event)
             }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrmDirect::SetEditPause(int milliseconds)
+{
+    m_pause->setInterval(milliseconds);
+}
+
+bool TfrmDirect::EditPauseRunning() const
+{
+    return m_pause->isActive();
 }

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 
 class TfrmDirect : public QWidget {
     Q_OBJECT
@@ -43,6 +44,11 @@ public:
     // the card built.
     void SavePending();
     bool SaveIsPending() const { return m_pending; }
+    // With auto build on, how long typing must pause before the file is
+    // saved and the card built (1 s, as the script editor's auto build);
+    // whether that pause is running now.
+    void SetEditPause(int milliseconds);
+    bool EditPauseRunning() const;
 
     // The edit of a column title; none when there is no such edit.
     QLineEdit* Edit(const QString& title) const;
@@ -83,6 +89,7 @@ private:
     void EditChange(QLineEdit* edit);
     void EditDblClick(QLineEdit* edit);
     void SaveOrDefer();
+    void EditPauseEnded();
     bool SaveNow();
     void ShowRefusal();
     void btnCardAddClick();
@@ -102,6 +109,7 @@ private:
     TLinkFileStamp m_stamp;
     bool m_written = false;
 
+    QTimer* m_pause = nullptr;
     QWidget* m_top = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_delete = nullptr;
