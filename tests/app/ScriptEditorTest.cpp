@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,56 @@ TEST(ScriptEditor, FontComesFromFontconfig)
     // The test machine has the Liberation and DejaVu fonts.
     EXPECT_TRUE(family == QStringLiteral("Liberation Mono") || family == QStringLiteral("DejaVu Sans Mono"))
         << family.toStdString();
+}
+
+// Text typed key by key: each character one key press and release.
+void TypeIntoEditor(TScriptEditor& editor, const QString& text)
+{
+    for (const QChar c : text)
+        SendEditorKey(editor, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
+TEST(ScriptEditor, TypingALineGivesThatLine)
+{
+    TCompletionSources sources;
+    sources.LabelNames = {"[NAME]", "[NUMBER]"};
+    sources.LabelValues = {"Werewolf", "1|2|3"};
+    const struct {
+        const char* above;  // the line above the one typed
+        const char* typed;
+        const char* label;  // a label chosen from Ctrl+Space at the end, if any
+        const char* result;
+    } cases[] = {
+        // The line above is offered at every key; a bracket typed over the
+        // offer replaces it, and each typed closer steps over its own.
+        {"CIRCLE=1-{(Name)},4.8,0.4,1.2,1.2,#212121,[Colour],0.05", "CIRCLE=1-{(Name)},0.4,", nullptr,
+         "CIRCLE=1-{(Name)},0.4,"},
+        {"CARDS=2", "ELLIPSE=1,(1+1),{§}", nullptr, "ELLIPSE=1,(1+1),{§}"},
+        {"CARDS=2", "TEXT=[[N]]", nullptr, "TEXT=[[N]]"},
+        // A label chosen takes the "]" typed with its "[".
+        {"CARDS=2", "TEXT=1,[N", "[NAME]\tWerewolf", "TEXT=1,[NAME]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TScriptEditor editor(nullptr);
+        editor.SetCompletionSources(sources);
+        editor.setText(S(c.above) + QLatin1Char('\n'));
+        editor.SetCaretAt(1, 0);
+        TypeIntoEditor(editor, S(c.typed));
+        if (c.label) {
+            SendEditorKey(editor, Qt::Key_Space, Qt::ControlModifier);
+            auto* menu = editor.findChild<QMenu*>(QStringLiteral("popAuto"));
+            ASSERT_NE(menu, nullptr);
+            for (QAction* item : menu->actions())
+                if (item->text() == S(c.label))
+                    item->trigger();
+            menu->close();
+        }
+        EXPECT_EQ(editor.LineText(1), S(c.result));
+        // A closer not inserted by the editor is typed as it is.
+        TypeIntoEditor(editor, QStringLiteral(")"));
+        EXPECT_EQ(editor.LineText(1), S(c.result) + QLatin1Char(')'));
+    }
 }
 
 } // namespace

@@ -20,6 +20,9 @@ namespace {
 // background when every background marker is taken.
 constexpr int kLineForeIndicator = 8;
 constexpr int kLineBackIndicator = 9;
+// Unseen: the closing brackets the editor typed for an opening one, which a
+// closer typed over them steps over. The mark moves with the text.
+constexpr int kAutoCloserIndicator = 10;
 // Markers 1..20 each paint one background colour.
 constexpr int kFirstBackMarker = 1;
 constexpr int kBackMarkerCount = 20;
@@ -85,6 +88,7 @@ TScriptEditor::TScriptEditor(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_INDICSETALPHA, kLineBackIndicator, 255);
     SendScintilla(SCI_INDICSETOUTLINEALPHA, kLineBackIndicator, 255);
     SendScintilla(SCI_INDICSETUNDER, kLineBackIndicator, 1);
+    SendScintilla(SCI_INDICSETSTYLE, kAutoCloserIndicator, INDIC_HIDDEN);
 
     // Style, indicator and marker changes are ours alone: nobody listens to
     // them, and a notice for each would cost more than the colouring.
@@ -452,16 +456,39 @@ void TScriptEditor::MoveLines(bool down)
     endUndoAction();
 }
 
-void TScriptEditor::InsertBracketPair(QChar open)
+void TScriptEditor::InsertBracketPair(QChar open, bool aroundSelection)
 {
     const QChar close = open == QLatin1Char('(') ? QLatin1Char(')')
         : open == QLatin1Char('[')               ? QLatin1Char(']')
                                                  : QLatin1Char('}');
     beginUndoAction();
-    replaceSelectedText(open + selectedText() + close);
+    replaceSelectedText(open + (aroundSelection ? selectedText() : QString()) + close);
     // The closing bracket is one byte: the caret goes before it.
-    SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_GETCURRENTPOS) - 1);
+    const long closer = long(SendScintilla(SCI_GETCURRENTPOS)) - 1;
+    SendScintilla(SCI_GOTOPOS, closer);
     endUndoAction();
+    SendScintilla(SCI_SETINDICATORCURRENT, kAutoCloserIndicator);
+    SendScintilla(SCI_INDICATORFILLRANGE, closer, 1L);
+}
+
+bool TScriptEditor::StepOverInsertedCloser(QChar close)
+{
+    if (hasSelectedText())
+        return false;
+    const long caret = long(SendScintilla(SCI_GETCURRENTPOS));
+    if (caret >= long(SendScintilla(SCI_GETLENGTH)) || QChar(char(SendScintilla(SCI_GETCHARAT, caret))) != close
+        || SendScintilla(SCI_INDICATORVALUEAT, kAutoCloserIndicator, caret) == 0)
+        return false;
+    SendScintilla(SCI_SETINDICATORCURRENT, kAutoCloserIndicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, caret, 1L);
+    SendScintilla(SCI_GOTOPOS, caret + 1);
+    return true;
+}
+
+bool TScriptEditor::SelectionIsLineOffer() const
+{
+    return m_offer[0] >= 0 && long(SendScintilla(SCI_GETSELECTIONSTART)) == m_offer[0]
+        && long(SendScintilla(SCI_GETSELECTIONEND)) == m_offer[1];
 }
 
 bool TScriptEditor::CompleteLine()
@@ -469,6 +496,11 @@ bool TScriptEditor::CompleteLine()
     int line = 0;
     int index = 0;
     CaretAt(line, index);
+    // Only at the line's end: the rest of the line above put before text
+    // that follows the caret (a closing bracket typed for its opener) would
+    // stand twice in the line.
+    if (index < LineText(line).size())
+        return false;
     const std::optional<QString> rest =
         LineCompletion([this](int n) { return LineText(n); }, line, LineText(line), index);
     if (!rest || rest->isEmpty())
@@ -477,6 +509,8 @@ bool TScriptEditor::CompleteLine()
     const QByteArray bytes = rest->toUtf8();
     SendScintilla(SCI_INSERTTEXT, position, bytes.constData());
     SendScintilla(SCI_SETSEL, (unsigned long)position, long(position + bytes.size()));
+    m_offer[0] = position;
+    m_offer[1] = long(position + bytes.size());
     return true;
 }
 
@@ -495,10 +529,17 @@ void TScriptEditor::ApplyCompletionItem(const QString& item)
     CaretAt(line, index);
     const TCompletionWord word = CompletionWordAt(LineText(line), index);
     // The typed word is replaced; so is a lone "[" before the caret, which
-    // the label's own bracket would otherwise double.
+    // the label's own bracket would otherwise double, and the "]" (or ">")
+    // right after the caret, typed with the "[": the item brings its own.
+    const QString text = CompletionItemText(item);
+    const QString lineText = LineText(line);
+    const int end = !text.isEmpty() && index < lineText.size() && lineText.at(index) == text.back()
+            && (text.back() == QLatin1Char(']') || text.back() == QLatin1Char('>'))
+        ? index + 1
+        : index;
     if (!word.Word.isEmpty() || (word.Kind == TCompletionKind::Label && word.Start == index - 1))
-        SelectInLine(line, word.Start, index);
-    InsertText(CompletionItemText(item));
+        SelectInLine(line, word.Start, end);
+    InsertText(text);
 }
 
 void TScriptEditor::ShowLabelCompletion()
@@ -599,6 +640,9 @@ bool TScriptEditor::event(QEvent* event)
 
 void TScriptEditor::keyPressEvent(QKeyEvent* event)
 {
+    // The line above offered by the last key, if it is still what is selected.
+    const bool offered = SelectionIsLineOffer();
+    m_offer[0] = m_offer[1] = -1;
     m_plainKey = true;
     m_pressedText = event->text();
     const Qt::KeyboardModifiers mods =
@@ -640,12 +684,19 @@ void TScriptEditor::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString text = event->text();
-    if (m_autoClosing && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1
-        && QStringLiteral("([{").contains(text)) {
-        m_plainKey = false;
-        InsertBracketPair(text.at(0));
-        event->accept();
-        return;
+    if (m_autoClosing && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1) {
+        // An opener typed over the offered line replaces the offer, as any
+        // typed key does, instead of closing around it.
+        if (QStringLiteral("([{").contains(text)) {
+            m_plainKey = false;
+            InsertBracketPair(text.at(0), !offered);
+            event->accept();
+            return;
+        }
+        if (QStringLiteral(")]}").contains(text) && StepOverInsertedCloser(text.at(0))) {
+            event->accept();
+            return;
+        }
     }
     QsciScintilla::keyPressEvent(event);
 }

@@ -77,9 +77,14 @@ public:
     bool SelectNextParameter(bool forward);
     // Shift+Alt+Down / Shift+Alt+Up.
     void MoveLines(bool down);
-    // The bracket pair typed with auto_closing.
-    void InsertBracketPair(QChar open);
-    // Completion of the caret line from the lines above (after a plain key).
+    // The bracket pair typed with auto_closing, around the selection unless
+    // told not to (the selection then goes).
+    void InsertBracketPair(QChar open, bool aroundSelection = true);
+    // A closer typed where the editor put that same closer for its opener:
+    // the caret steps over it (true) instead of typing a second one.
+    bool StepOverInsertedCloser(QChar close);
+    // Completion of the caret line from the lines above (after a plain key,
+    // with the caret at the line's end); the offer is left selected.
     bool CompleteLine();
 
     // Label and frame completion (Ctrl+Space).
@@ -138,6 +143,7 @@ private:
     void ReleaseWindowKeys();
     void RightClickAt(bool ctrlHeld);
     QString EolText() const;
+    bool SelectionIsLineOffer() const;
 
     TScriptLexer* m_lexer = nullptr;
     TLineColorRules m_rules;
@@ -151,4 +157,5 @@ private:
     bool m_plainKey = false;        // from a key-down to its key-up
     QString m_pressedText;          // the text of that key
     long m_brackets[2] = {-1, -1};  // byte positions of the painted brackets
+    long m_offer[2] = {-1, -1};     // the line completion's selection, in bytes
 };
