@@ -201,6 +201,9 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
     CreateActions();
     AddTab();
     WireEditingAids();
+    // The first tab was made before the editing aids' keys.
+    for (TScriptTab* tab : m_tabs)
+        ReleaseEditorKeys(*tab);
     // Created at start without owner, freed at exit; the comparison starts off.
     m_deckCompare = std::make_unique<TfrmDeckCompare>();
     m_deckCompare->SetOnClosed([this] { SetDeckCompare(false); });
@@ -276,6 +279,7 @@ void TfrmMain::CreateWidgets()
 {
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     pnLeft = new QWidget(splitter);
+    pnLeft->setObjectName(QStringLiteral("pnLeft"));
     pnLeft->setMinimumWidth(110);
     pnLeft->installEventFilter(this);
 
@@ -405,6 +409,19 @@ QAction* TfrmMain::Action(const QString& name) const
     return findChild<QAction*>(name);
 }
 
+QMenu* TfrmMain::MenuOf(const QString& name) const
+{
+    return findChild<QMenu*>(name);
+}
+
+void TfrmMain::Tell(const QString& text)
+{
+    if (m_dialogs.Message)
+        m_dialogs.Message(text);
+    else
+        m_host->ShowMessage(text);
+}
+
 void TfrmMain::CreateActions()
 {
     using K = QKeySequence;
@@ -526,18 +543,47 @@ void TfrmMain::CreateActions()
     Action(QStringLiteral("actBuild"))->setVisible(!combined);
     Action(QStringLiteral("actValBuild"))->setVisible(combined);
 
+    // The windows of the new-deck wizard and the script library come later.
+    connect(Action(QStringLiteral("actNewWizard")), &QAction::triggered, this,
+            [this] { Tell(QStringLiteral("The new-deck wizard is not in this version.")); });
+    connect(Action(QStringLiteral("actNewLibrary")), &QAction::triggered, this,
+            [this] { Tell(QStringLiteral("The script library is not in this version.")); });
+    for (const char* name : {"actNewWizard", "actNewLibrary"})
+        Action(QLatin1String(name))->setEnabled(true);
+
+    // The menu bar; the window's parts fill their menus (MenuOf). Each menu's
+    // Alt letter is one that no action's Alt key takes: Qt runs neither of
+    // two that share one.
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    for (const char* name : {"actNew", "actOpen", "actOpenAll", "actReopen", "actSave", "actSaveAs", "actRename",
-                             "actExit"})
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QMenu* build = menuBar()->addMenu(QStringLiteral("Buil&d"));
+    QMenu* output = menuBar()->addMenu(QStringLiteral("O&utput"));
+    QMenu* insert = menuBar()->addMenu(QStringLiteral("Inse&rt"));
+    QMenu* modules = menuBar()->addMenu(QStringLiteral("&Modules"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    const std::pair<QMenu*, const char*> names[] = {{file, "mnuFile"},       {edit, "mnuEdit"},
+                                                    {build, "mnuBuild"},     {output, "mnuOutput"},
+                                                    {insert, "mnuInsert"},   {modules, "mnuModules"},
+                                                    {help, "mnuHelp"}};
+    for (const auto& [bar, name] : names)
+        bar->setObjectName(QLatin1String(name));
+    for (const char* name : {"actNew", "actNewWizard", "actNewLibrary", "actOpen", "actOpenAll", "actReopen", "actSave",
+                             "actSaveAs", "actRename"})
         file->addAction(Action(QLatin1String(name)));
-    QMenu* tabs = menuBar()->addMenu(QStringLiteral("&Tabs"));
+    QMenu* tabs = file->addMenu(QStringLiteral("Tabs"));
+    tabs->setObjectName(QStringLiteral("mnuTabs"));
     for (const char* name : {"actTabAdd", "actTabVersion", "actTabDel", "actTabNext", "actTabPrev"})
         tabs->addAction(Action(QLatin1String(name)));
-    QMenu* build = menuBar()->addMenu(QStringLiteral("&Build"));
+    file->addSeparator();
+    file->addAction(Action(QStringLiteral("actPrintScript")));
+    file->addSeparator();
+    file->addAction(Action(QStringLiteral("actExit")));
     for (const char* name : {"actValidate", "actValBuild", "actBuild", "actBuildCard", "actBuildPreVisual",
                              "actBuildMax", "actStop", "actRangeAll", "actAutoBuild", "actPartial"})
         build->addAction(Action(QLatin1String(name)));
-    QMenu* output = menuBar()->addMenu(QStringLiteral("&Output"));
+    build->addSeparator();
+    for (const char* name : {"actSelectStorage1", "actSelectStorage2"})
+        build->addAction(Action(QLatin1String(name)));
     for (const char* name : {"actPrint", "actCreatePDF", "actSaveImg", "actSaveImgMT", "actCreateGIF", "actCreateTIFF",
                              "actConvertPDF", "actStoreSave", "actStoreLoad", "actBatchStd", "actBatchStdAsync",
                              "actBatchPDF", "actBatchPDFAsync"})

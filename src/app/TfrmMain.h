@@ -133,6 +133,11 @@ public:
     const TMainWindowSettings& WindowSettings() const { return m_window; }
     TMainWindowSettings& EditWindowSettings() { return m_window; }
     QAction* Action(const QString& name) const;
+    // A menu of the menu bar (mnuFile, mnuEdit, mnuBuild, mnuOutput,
+    // mnuInsert, mnuModules, mnuHelp) or of one of them (mnuTabs).
+    QMenu* MenuOf(const QString& name) const;
+    // A message through the test's answer or the host.
+    void Tell(const QString& text);
     // The card store's slot 1 or 2 (Alt+1, Alt+2); the slot already
     // selected is only reported.
     void SelectStorage(int slot);
@@ -189,6 +194,8 @@ private:
     void CreateActions();
     // The Start and End boxes' numbers become the deck's user range.
     void TakeUserRange();
+    // The tab's editor leaves the keys of the window's actions to them.
+    void ReleaseEditorKeys(TScriptTab& tab);
     void LayoutSidePanel();
     void LoadFonts();
     QAction* AddAction(const QString& name, const QString& caption, const QKeySequence& key, void (TfrmMain::*slot)());

@@ -7,7 +7,6 @@
 #include "toolkit/TextFile.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <vector>
@@ -75,10 +74,10 @@ QString Bare(const QString& name)
 
 } // namespace
 
-QStringList BuildAutoLayout(const TDeck& deck, const TAutoLayoutOptions& options)
+QStringList BuildAutoLayout(TDeck& deck, const TAutoLayoutOptions& options)
 {
-    const std::function<int(int)> draw = options.Draw ? options.Draw : [](int bound) {
-        return int(QRandomGenerator::global()->bounded(bound));
+    const std::function<int(int)> draw = options.Draw ? options.Draw : [&deck](int bound) {
+        return deck.Run.Random.Below(bound);
     };
     QString background = QStringLiteral("#FFFFFF");
     QString text = QStringLiteral("#000000");
@@ -215,4 +214,10 @@ QStringList BuildAutoLayout(const TDeck& deck, const TAutoLayoutOptions& options
     }
     lines << QStringLiteral("ENDVISUAL");
     return lines;
+}
+
+QString AutoLayoutAppendix(const QString& script, const QStringList& layout)
+{
+    const QString breakFirst = !script.isEmpty() && !script.endsWith(QLatin1Char('\n')) ? QStringLiteral("\n") : QString();
+    return breakFirst + layout.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

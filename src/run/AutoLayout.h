@@ -17,9 +17,14 @@ struct TAutoLayoutOptions {
     bool Random = false;   // the labels in a random order
     // The parameter text of the VISUAL line.
     QString VisualOptions = QStringLiteral(", 100, 100");
-    // Draws an integer from 0 to bound - 1; the global generator when empty.
+    // Draws an integer from 0 to bound - 1; the deck's own generator (as the
+    // validation seeded it) when empty.
     std::function<int(int bound)> Draw;
 };
 
 // "VISUAL=" + options, the frame lines, the directive lines, "ENDVISUAL".
-QStringList BuildAutoLayout(const TDeck& deck, const TAutoLayoutOptions& options);
+QStringList BuildAutoLayout(TDeck& deck, const TAutoLayoutOptions& options);
+
+// What appends the layout to the script: a line break first when the
+// script's last line has none, and one after every line of the layout.
+QString AutoLayoutAppendix(const QString& script, const QStringList& layout);

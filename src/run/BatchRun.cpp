@@ -188,11 +188,8 @@ TBatchOutcome AppendAutoLayout(const TCommandLine& line, TScriptSession& session
     options.VisualOptions = TDMBase::VisualOptionsText();
     // The layout is made of the labels the validation finds.
     session.Validate();
-    QString text = session.ScriptText();
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
-        text += QLatin1Char('\n');
-    text += BuildAutoLayout(session.Deck(), options).join(QLatin1Char('\n')) + QLatin1Char('\n');
-    session.EditScript(text);
+    const QString text = session.ScriptText();
+    session.EditScript(text + AutoLayoutAppendix(text, BuildAutoLayout(session.Deck(), options)));
     session.Validate();
     if (!session.SaveScript())
         return Failed(QStringLiteral("Unable to save <") + line.ScriptFile + QLatin1Char('>'), true);

@@ -14,7 +14,7 @@ constexpr QKeyCombination ShiftCtrl(Qt::Key key)
 using K = TInsertKind;
 
 // Ctrl+P stays the search's Previous, so the frame-name character has no key.
-constexpr std::array<TInsertAction, 29> kActions{{
+constexpr std::array<TInsertAction, 39> kActions{{
     {"actPickLabel", "Label", QKeyCombination(Qt::Key_F8), nullptr, K::VisualEditor},
     {"actPickFrame", "Frame", Ctrl(Qt::Key_F8), nullptr, K::VisualEditor},
     {"actPickColor", "Color", QKeyCombination(Qt::Key_F9), nullptr, K::Dialog},
@@ -28,16 +28,26 @@ constexpr std::array<TInsertAction, 29> kActions{{
     {"actPickLink", "Link", kNone, nullptr, K::Dialog},
     {"actPickFolder", "Folder", kNone, nullptr, K::Dialog},
     {"actPickInclude", "Include script", kNone, "Include", K::Dialog},
-    {"actAutoLayoutMono", "Black/white", Ctrl(Qt::Key_F1), "Auto layout", K::VisualEditor},
-    {"actAutoLayoutColor", "Color", Ctrl(Qt::Key_F2), "Auto layout", K::VisualEditor},
-    {"actAutoLayoutMonoInv", "White/black", Ctrl(Qt::Key_F3), "Auto layout", K::VisualEditor},
-    {"actAutoLayoutMonoRandom", "Black/white (random)", ShiftCtrl(Qt::Key_F1), "Auto layout", K::VisualEditor},
-    {"actAutoLayoutColorRandom", "Color (random)", ShiftCtrl(Qt::Key_F2), "Auto layout", K::VisualEditor},
-    {"actAutoLayoutMonoInvRandom", "White/black (random)", ShiftCtrl(Qt::Key_F3), "Auto layout", K::VisualEditor},
+    {"actIncludeCreate", "Create script", kNone, "Include", K::Elsewhere},
+    {"actIncludeOpen", "Open current", kNone, "Include", K::Elsewhere},
+    {"actIncludeOpenAll", "Open all", kNone, "Include", K::Elsewhere},
+    {"actAutoLayoutMono", "Black/white", Ctrl(Qt::Key_F1), "Auto layout", K::AutoLayout},
+    {"actAutoLayoutColor", "Color", Ctrl(Qt::Key_F2), "Auto layout", K::AutoLayout},
+    {"actAutoLayoutMonoInv", "White/black", Ctrl(Qt::Key_F3), "Auto layout", K::AutoLayout},
+    {"actAutoLayoutMonoRandom", "Black/white (random)", ShiftCtrl(Qt::Key_F1), "Auto layout", K::AutoLayout},
+    {"actAutoLayoutColorRandom", "Color (random)", ShiftCtrl(Qt::Key_F2), "Auto layout", K::AutoLayout},
+    {"actAutoLayoutMonoInvRandom", "White/black (random)", ShiftCtrl(Qt::Key_F3), "Auto layout", K::AutoLayout},
     {"actConvertTEXT", "Convert TEXT in HTMLTEXT", kNone, nullptr, K::Text},
     {"actTodoLine", "To-do line", QKeyCombination(Qt::AltModifier, Qt::Key_T), nullptr, K::Text},
+    {"actObjectFrames", "List of object frames", kNone, nullptr, K::Elsewhere},
     {"actImageEnc", "Image as encoding", kNone, nullptr, K::Dialog},
+    {"actReadPDFModN", "Without names in text", kNone, "PDF module as script", K::Elsewhere},
+    {"actReadPDFModY", "With names in text", kNone, "PDF module as script", K::Elsewhere},
     {"actLoremIpsum", "\"Lorem ipsum\" text", Ctrl(Qt::Key_F6), nullptr, K::Text},
+    {"actBatchStd", "Batch", kNone, "Create batch", K::Elsewhere},
+    {"actBatchStdAsync", "Batch (async.)", kNone, "Create batch", K::Elsewhere},
+    {"actBatchPDF", "Batch PDF", kNone, "Create batch", K::Elsewhere},
+    {"actBatchPDFAsync", "Batch PDF (async.)", kNone, "Create batch", K::Elsewhere},
     {"actMissingLabels", "Missing labels", kNone, "Validation check", K::Text},
     {"actMissingFonts", "Missing fonts", kNone, "Validation check", K::Text},
     // The hint panel's buttons; their captions become the deck's characters.
@@ -64,8 +74,6 @@ const TInsertAction* FindInsertAction(const QString& name)
 
 QString InsertUnavailableMessage(const TInsertAction& action)
 {
-    const QString caption = QString::fromUtf8(action.Caption);
-    if (action.Kind == TInsertKind::VisualEditor)
-        return caption + QStringLiteral(": this picker comes with the visual editor, which is not available yet.");
-    return caption + QStringLiteral(": this dialog is not available yet.");
+    return QStringLiteral("The ") + QString::fromUtf8(action.Caption).toLower()
+        + QStringLiteral(" picker is not in this version.");
 }

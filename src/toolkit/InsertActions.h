@@ -15,6 +15,9 @@ enum class TInsertKind {
     Dialog,       // a dialog of the main window chooses the text
     VisualEditor, // the picker is one of the visual editor's
     OtherWindow,  // the dialog belongs to another window of the program
+    AutoLayout,   // an automatic layout appended to the script
+    Elsewhere,    // another part of the window makes the action; the table
+                  // only gives its place in the Insert menu
 };
 
 struct TInsertAction {
@@ -29,5 +32,5 @@ struct TInsertAction {
 std::span<const TInsertAction> InsertActionTable();
 const TInsertAction* FindInsertAction(const QString& name);
 
-// The status line of an action whose picker is not part of this window yet.
+// The status line of an action whose picker is not in this version.
 QString InsertUnavailableMessage(const TInsertAction& action);

@@ -11,7 +11,9 @@
 #include "deck/TDeck.h"
 #include "images/EncodedImages.h"
 #include "platform/AppPaths.h"
+#include "run/AutoLayout.h"
 #include "run/ScriptSession.h"
+#include "shell/TDMBase.h"
 #include "shell/TLog.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
@@ -152,17 +154,18 @@ TEST_F(InsertCommands, EveryInsertActionWritesItsText)
         EXPECT_EQ(Editor().text(), c.After);
     }
     // The pickers of the visual editor say so in the status line and leave
-    // the script alone.
+    // the script alone. (The automatic layouts and the actions the table
+    // only places have tests of their own.)
     for (const TInsertAction& action : InsertActionTable()) {
         const QString name = QLatin1String(action.Name);
-        if (covered.contains(name))
+        if (covered.contains(name) || action.Kind == TInsertKind::AutoLayout || action.Kind == TInsertKind::Elsewhere)
             continue;
         SCOPED_TRACE(action.Name);
-        ASSERT_TRUE(action.Kind == TInsertKind::VisualEditor || action.Kind == TInsertKind::OtherWindow);
+        ASSERT_EQ(action.Kind, TInsertKind::VisualEditor);
         Start(QStringLiteral("CARDS=1"), 0, 0, 0);
         Trigger(action.Name);
         EXPECT_EQ(Editor().text(), QStringLiteral("CARDS=1"));
-        EXPECT_TRUE(window.Log().StatusText().contains(QLatin1String("not available yet")));
+        EXPECT_EQ(window.Log().StatusText(), InsertUnavailableMessage(action));
     }
 }
 
@@ -226,13 +229,6 @@ TEST_F(InsertCommands, ActionsKeysAndTheInsertMenu)
                                            << action->objectName().toStdString();
         owners.insert(key, action->objectName());
     }
-    QStringList captions;
-    for (QAction* action : commands->InsertMenu().actions())
-        captions << action->text();
-    EXPECT_EQ(captions, (QStringList{"Label", "Frame", "Color", "Gradient", "Expression", "Image", "Font", "Symbol",
-                                     "GameIcons", "Link", "Folder", "Include", "Auto layout",
-                                     "Convert TEXT in HTMLTEXT", "To-do line", "Image as encoding",
-                                     "\"Lorem ipsum\" text", "Create batch", "Validation check"}));
     EXPECT_TRUE(window.Action(QStringLiteral("actInsert"))->isEnabled());
 }
 
@@ -409,6 +405,61 @@ TEST_F(InsertCommands, CopyToFormsAndTheMail)
     EXPECT_EQ(opened.scheme(), QStringLiteral("mailto"));
     EXPECT_TRUE(opened.toString(QUrl::FullyEncoded).contains(QLatin1String("100%25%0D%0A")))
         << opened.toString(QUrl::FullyEncoded).toStdString();
+}
+
+TEST_F(InsertCommands, AutoLayoutsAppendWhatTheSwitchesAppendToTheSameDeck)
+{
+    ASSERT_TRUE(WriteTestFile(DeckFile(QStringLiteral("cards.csv")),
+                              "Name,Power,Text\nGoblin,3,Sneaks past one guard unseen\nTroll,5,Regrows\n"));
+    const QString script = QStringLiteral("LINK=cards.csv\nCARDSIZE=6,9\nDPI=30");
+    // The colours and the order are drawn from the deck's generator, which
+    // the validation seeds from this setting.
+    window.Settings().Main.RandomSeed = 11;
+    const auto appended = [&](const QString& text) { return text.startsWith(script) ? text.mid(script.size()) : text; };
+    const struct {
+        const char* Action;
+        const char* Switch; // none: compared with the generator itself
+        bool Color;
+        bool Inverted;
+    } cases[] = {
+        {"actAutoLayoutMono", "/AUTOMONO", false, false},
+        {"actAutoLayoutColor", "/AUTOCOLOR", true, false},
+        {"actAutoLayoutMonoInv", "/AUTOINV", false, true},
+        {"actAutoLayoutMonoRandom", nullptr, false, false},
+        {"actAutoLayoutColorRandom", nullptr, true, false},
+        {"actAutoLayoutMonoInvRandom", nullptr, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Action);
+        const QString file = DeckFile(QStringLiteral("layout.qlr"));
+        ASSERT_TRUE(WriteTestFile(file, script.toUtf8()));
+        ASSERT_TRUE(window.LoadScript(file));
+        Trigger(c.Action);
+        const QString byAction = appended(Editor().text());
+        EXPECT_TRUE(byAction.startsWith(QStringLiteral("\nVISUAL=")) && byAction.endsWith(QStringLiteral("ENDVISUAL\n")))
+            << byAction.toStdString();
+        EXPECT_TRUE(window.Session().Deck().Script().Validated);
+        // One step to undo.
+        Editor().undo();
+        EXPECT_EQ(Editor().text(), script);
+
+        ASSERT_TRUE(WriteTestFile(file, script.toUtf8()));
+        QString expected;
+        if (c.Switch) {
+            window.ProcessCommandLine({file, QLatin1String(c.Switch), QStringLiteral("/HIDE"), QStringLiteral("/NOINISAVE")});
+            expected = appended(QString::fromUtf8(ReadTestFile(file)));
+        } else {
+            ASSERT_TRUE(window.LoadScript(file));
+            ASSERT_TRUE(window.Session().Validate());
+            TAutoLayoutOptions options;
+            options.Color = c.Color;
+            options.Inverted = c.Inverted;
+            options.Random = true;
+            options.VisualOptions = TDMBase::VisualOptionsText();
+            expected = AutoLayoutAppendix(script, BuildAutoLayout(window.Session().Deck(), options));
+        }
+        EXPECT_EQ(byAction, expected);
+    }
 }
 
 } // namespace

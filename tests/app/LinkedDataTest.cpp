@@ -537,12 +537,38 @@ TEST_F(LinkedData, IncludeOpenOpenAllAndCreate)
 TEST_F(LinkedData, ModuleEntryPointsAndInsertions)
 {
     auto window = Window("CARDS=1\n");
-    for (const char* name : {"actTable", "actSimulator", "actModTGC", "actModTTS", "actModSGG"}) {
+    // The windows of later versions say so in one sentence; so do their
+    // buttons and the Export menu's items.
+    const struct {
+        const char* Name;
+        const char* Message;
+    } later[] = {{"actTable", "The virtual table is not in this version."},
+                 {"actSimulator", "The simulator is not in this version."},
+                 {"actModTGC", "The Game Crafter module is not in this version."},
+                 {"actModTTS", "The Tabletop Simulator module is not in this version."},
+                 {"actModSGG", "The Screentop module is not in this version."},
+                 {"actNewWizard", "The new-deck wizard is not in this version."},
+                 {"actNewLibrary", "The script library is not in this version."}};
+    for (const auto& c : later) {
         messages.clear();
-        window->Action(QLatin1String(name))->trigger();
-        EXPECT_EQ(messages.size(), 1) << name;
-        EXPECT_TRUE(messages.value(0).contains(QStringLiteral("not available"))) << name;
+        window->Action(QLatin1String(c.Name))->trigger();
+        EXPECT_EQ(messages, QStringList{QLatin1String(c.Message)}) << c.Name;
     }
+    for (const char* button : {"btnTable", "btnSim"}) {
+        messages.clear();
+        window->findChild<QPushButton*>(QLatin1String(button))->click();
+        EXPECT_EQ(messages.size(), 1) << button;
+    }
+    window->show();
+    window->findChild<QPushButton*>(QStringLiteral("btnExport"))->click();
+    auto* exports = window->findChild<QMenu*>(QStringLiteral("popExport"));
+    ASSERT_NE(exports, nullptr);
+    EXPECT_TRUE(exports->isVisible());
+    QStringList items;
+    for (QAction* item : exports->actions())
+        items << item->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Screentop"), QStringLiteral("Tabletop Simulator")}));
+    exports->close();
     EXPECT_EQ(window->Action(QStringLiteral("actVisual"))->shortcut().toString(), QStringLiteral("F4"));
     EXPECT_EQ(window->Action(QStringLiteral("actTileWindows"))->shortcut().toString(), QStringLiteral("Ctrl+T"));
     EXPECT_EQ(window->Action(QStringLiteral("actScriptList"))->shortcut().toString(), QStringLiteral("Alt+L"));
@@ -565,7 +591,7 @@ TEST_F(LinkedData, VisualEditorGuards)
         {"CARDS=1\nCARDSIZE=2,3\n<box>=0,0,1,1\nVISUAL=\nRECTANGLE=,<box>,#000000\nENDVISUAL\n",
          "Frames used in visual editor must be defined between visual structure keywords"},
         {"CARDS=1\nCARDSIZE=2,3\nVISUAL=\nRECTANGLE=,0,0,1,1,#000000\nENDVISUAL\n",
-         "The visual editor is not available in this version."},
+         "The visual editor is not in this version."},
     };
     for (const auto& c : cases) {
         auto window = Window(c.script);

@@ -509,7 +509,10 @@ TEST(Screenshots, DirectEditorBesideThePreviewAndTheLinkedDataMenu)
     ASSERT_TRUE(direct.isVisible());
     QLineEdit* name = direct.Edit(QStringLiteral("Name"));
     ASSERT_NE(name, nullptr);
+    direct.SetEditPause(10);
     name->setText(QStringLiteral("Goblin King"));
+    // Saved and built once the typing pauses.
+    EXPECT_TRUE(ProcessEventsUntil([&direct] { return !direct.EditPauseRunning(); }, 10000));
     EXPECT_TRUE(window.Session().Deck().Run.GetLabelValue(QStringLiteral("[Name]")).startsWith(QStringLiteral("Goblin King")));
     for (int k = 0; k < 5; ++k)
         QApplication::processEvents();

@@ -31,12 +31,12 @@ TEST(InsertActionsTable, NamesAndKeysAreUnique)
               QStringLiteral("Ctrl+Shift+F1"));
 }
 
-TEST(InsertActionsTable, UnavailablePickersSaySoInTheStatusLine)
+TEST(InsertActionsTable, PickersNotInThisVersionSaySoInOneSentence)
 {
     EXPECT_EQ(InsertUnavailableMessage(*FindInsertAction(QStringLiteral("actPickLabel"))),
-              QStringLiteral("Label: this picker comes with the visual editor, which is not available yet."));
-    EXPECT_EQ(InsertUnavailableMessage(*FindInsertAction(QStringLiteral("actPickExpression"))),
-              QStringLiteral("Expression: this dialog is not available yet."));
+              QStringLiteral("The label picker is not in this version."));
+    EXPECT_EQ(InsertUnavailableMessage(*FindInsertAction(QStringLiteral("actPickSymbol"))),
+              QStringLiteral("The symbol picker is not in this version."));
 }
 
 } // namespace

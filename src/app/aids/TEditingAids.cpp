@@ -308,7 +308,7 @@ QAction* TEditingAids::Command(const char* name, const QString& caption, const Q
 void TEditingAids::CreateActions()
 {
     using K = QKeySequence;
-    QMenu* edit = m_window.menuBar()->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = m_window.MenuOf(QStringLiteral("mnuEdit"));
     const auto add = [&](const char* name, const char* caption, const K& key, void (TEditingAids::*slot)()) {
         QAction* action = Command(name, QString::fromLatin1(caption), key, slot);
         edit->addAction(action);
@@ -347,10 +347,13 @@ void TEditingAids::CreateActions()
     connect(m_window.Action(QStringLiteral("actFontPrevious")), &QAction::triggered, this, [this] { CycleFont(false); });
     add("actModify", "(F2)", K(Qt::Key_F2), nullptr)->setToolTip(QStringLiteral("Modify the line with the wizard"));
     connect(m_window.Action(QStringLiteral("actModify")), &QAction::triggered, this, [this] { ModifyLine(false); });
-    add("actVisualKey", "Visual Editor", K(Qt::Key_F3), nullptr);
-    connect(m_window.Action(QStringLiteral("actVisualKey")), &QAction::triggered, this, [this] { ModifyLine(true); });
+    // F3 stands in the Modules menu with the visual editor.
+    connect(Command("actVisualKey", QStringLiteral("Visual Editor"), K(Qt::Key_F3), nullptr), &QAction::triggered, this,
+            [this] { ModifyLine(true); });
 
-    QMenu* search = m_window.menuBar()->addMenu(QStringLiteral("&Search"));
+    // Search and go to, in the Edit menu.
+    edit->addSeparator();
+    QMenu* search = edit;
     const auto addSearch = [&](const char* name, const char* caption, const K& key) {
         QAction* action = Command(name, QString::fromLatin1(caption), key, nullptr);
         search->addAction(action);
@@ -383,7 +386,9 @@ void TEditingAids::CreateActions()
         connect(m_window.Action(QStringLiteral("actGotoCard")), &QAction::triggered, this, &TEditingAids::GoToCard);
     }
 
-    QMenu* help = m_window.menuBar()->addMenu(QStringLiteral("&Help"));
+    edit->addSeparator();
+    edit->addAction(m_window.Action(QStringLiteral("actSetup")));
+    QMenu* help = m_window.MenuOf(QStringLiteral("mnuHelp"));
     help->addAction(Command("actHelp", QStringLiteral("Help (F1)"), K(Qt::Key_F1), &TEditingAids::HelpOfLine));
     help->addAction(Command("actReference", QStringLiteral("Open reference"), K(Qt::Key_F12),
                             &TEditingAids::OpenReference));
@@ -396,6 +401,8 @@ void TEditingAids::CreateActions()
     help->addAction(renderList);
     help->addAction(placeholders);
     help->addAction(pad);
+    help->addSeparator();
+    help->addAction(m_window.Action(QStringLiteral("actInfo")));
 
     // The pad runs the card preview's actions.
     QList<QAction*> padActions;

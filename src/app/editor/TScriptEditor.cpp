@@ -27,22 +27,6 @@ constexpr int kAutoCloserIndicator = 10;
 constexpr int kFirstBackMarker = 1;
 constexpr int kBackMarkerCount = 20;
 
-// Keys the main window's actions use on the script: the control's own
-// bindings of them are removed so that the actions get them.
-const QKeyCombination kScriptWindowKeys[] = {
-    Qt::CTRL | Qt::Key_R, Qt::CTRL | Qt::Key_U, Qt::CTRL | Qt::Key_Q, Qt::CTRL | Qt::SHIFT | Qt::Key_D,
-    Qt::CTRL | Qt::Key_Y, Qt::SHIFT | Qt::Key_F3, Qt::CTRL | Qt::Key_F12, Qt::CTRL | Qt::SHIFT | Qt::Key_F12,
-    QKeyCombination(Qt::Key_F11), Qt::CTRL | Qt::Key_F11, QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::Key_F2),
-    QKeyCombination(Qt::Key_F3), Qt::CTRL | Qt::Key_M,
-    Qt::CTRL | Qt::SHIFT | Qt::Key_M, Qt::CTRL | Qt::Key_F, Qt::CTRL | Qt::Key_L, Qt::CTRL | Qt::Key_P,
-    Qt::CTRL | Qt::Key_H, Qt::CTRL | Qt::Key_G, QKeyCombination(Qt::Key_F8), Qt::CTRL | Qt::Key_F8,
-    QKeyCombination(Qt::Key_F9), Qt::CTRL | Qt::Key_F9,
-    Qt::CTRL | Qt::Key_F5, Qt::CTRL | Qt::Key_F6, Qt::ALT | Qt::Key_T, Qt::CTRL | Qt::Key_I, Qt::CTRL | Qt::Key_O,
-    Qt::CTRL | Qt::Key_F1, Qt::CTRL | Qt::Key_F2, Qt::CTRL | Qt::Key_F3, Qt::CTRL | Qt::SHIFT | Qt::Key_F1,
-    Qt::CTRL | Qt::SHIFT | Qt::Key_F2, Qt::CTRL | Qt::SHIFT | Qt::Key_F3, QKeyCombination(Qt::Key_F6),
-    QKeyCombination(Qt::Key_F7), Qt::CTRL | Qt::Key_F7, Qt::CTRL | Qt::Key_E, QKeyCombination(Qt::Key_F12),
-};
-
 bool IsCaretMoveKey(int key)
 {
     switch (key) {
@@ -94,7 +78,6 @@ TScriptEditor::TScriptEditor(QWidget* parent) : QsciScintilla(parent)
     // them, and a notice for each would cost more than the colouring.
     SendScintilla(SCI_SETMODEVENTMASK,
                   SC_MODEVENTMASKALL & ~(SC_MOD_CHANGESTYLE | SC_MOD_CHANGEINDICATOR | SC_MOD_CHANGEMARKER));
-    ReleaseWindowKeys();
     ApplyWindowSettings(TMainWindowSettings());
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { MatchBracketAtCaret(); });
 }
@@ -182,11 +165,13 @@ QString TScriptEditor::CommentPrefix() const
     return m_lexer->CommentPrefix();
 }
 
-void TScriptEditor::ReleaseWindowKeys()
+void TScriptEditor::ReleaseKeys(const QList<QKeySequence>& keys)
 {
     QsciCommandSet* commands = standardCommands();
-    for (const QKeyCombination combination : kScriptWindowKeys) {
-        const int key = combination.toCombined();
+    for (const QKeySequence& sequence : keys) {
+        if (sequence.isEmpty())
+            continue;
+        const int key = sequence[0].toCombined();
         while (QsciCommand* command = commands->boundTo(key)) {
             if (command->key() == key)
                 command->setKey(0);

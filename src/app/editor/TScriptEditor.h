@@ -36,6 +36,9 @@ public:
     void SetAutoComplete(bool on) { m_autoComplete = on; }
     void SetAutoClosing(bool on) { m_autoClosing = on; }
     void SetRightClickAlt(bool on) { m_rightClickAlt = on; }
+    // The control's own bindings of these keys removed: they are the main
+    // window's actions' keys, which the actions get wherever the keyboard is.
+    void ReleaseKeys(const QList<QKeySequence>& keys);
 
     // ---- Highlighter words and line colours ----
 
@@ -140,7 +143,6 @@ private:
     void HighlightBrackets(long first, long second);
     void PositionToLineIndex(long position, int& line, int& index) const;
     void ApplyColours(const int colors[16], int fontSize, int tabWidth, bool wantTabs);
-    void ReleaseWindowKeys();
     void RightClickAt(bool ctrlHeld);
     QString EolText() const;
     bool SelectionIsLineOffer() const;

@@ -11,7 +11,9 @@
 #include "deck/TDeck.h"
 #include "images/EncodedImages.h"
 #include "platform/AppPaths.h"
+#include "run/AutoLayout.h"
 #include "run/ScriptSession.h"
+#include "shell/TDMBase.h"
 #include "shell/TLog.h"
 #include "toolkit/InsertActions.h"
 #include "toolkit/KeyFiles.h"
@@ -127,13 +129,21 @@ void TInsertCommands::CreateActions()
     m_popInsert->setObjectName(QStringLiteral("popInsert"));
     QHash<QString, QMenu*> submenus;
     for (const TInsertAction& entry : InsertActionTable()) {
-        auto* action = new QAction(QString::fromUtf8(entry.Caption), &m_window);
-        action->setObjectName(QLatin1String(entry.Name));
-        if (entry.Key.toCombined() != 0)
-            action->setShortcut(QKeySequence(entry.Key));
-        m_window.addAction(action);
-        const TInsertAction* row = &entry;
-        connect(action, &QAction::triggered, this, [this, row] { Run(*row); });
+        QAction* action = nullptr;
+        if (entry.Kind == TInsertKind::Elsewhere) {
+            // Made by another part of the window; placed here.
+            action = m_window.Action(QLatin1String(entry.Name));
+            if (!action)
+                continue;
+        } else {
+            action = new QAction(QString::fromUtf8(entry.Caption), &m_window);
+            action->setObjectName(QLatin1String(entry.Name));
+            if (entry.Key.toCombined() != 0)
+                action->setShortcut(QKeySequence(entry.Key));
+            m_window.addAction(action);
+            const TInsertAction* row = &entry;
+            connect(action, &QAction::triggered, this, [this, row] { Run(*row); });
+        }
         if (!entry.Submenu) {
             m_popInsert->addAction(action);
         } else if (*entry.Submenu) {
@@ -144,16 +154,6 @@ void TInsertCommands::CreateActions()
             menu->addAction(action);
         }
     }
-    // The batch files of the output actions sit in the menu too.
-    QMenu* batch = m_popInsert->addMenu(QStringLiteral("Create batch"));
-    for (const char* name : {"actBatchStd", "actBatchStdAsync", "actBatchPDF", "actBatchPDFAsync"})
-        if (QAction* action = m_window.Action(QLatin1String(name)))
-            batch->addAction(action);
-    // "Validation check" last, as its place in the menu asks.
-    if (QMenu* check = submenus.value(QStringLiteral("Validation check"))) {
-        m_popInsert->removeAction(check->menuAction());
-        m_popInsert->addMenu(check);
-    }
 
     QAction* insert = m_window.Action(QStringLiteral("actInsert"));
     insert->setEnabled(true);
@@ -161,8 +161,8 @@ void TInsertCommands::CreateActions()
         QWidget* button = m_window.findChild<QPushButton*>(QStringLiteral("btnInsert"));
         m_popInsert->popup(button ? button->mapToGlobal(QPoint(button->width(), 0)) : QCursor::pos());
     });
-    QMenu* bar = m_window.menuBar()->addMenu(QStringLiteral("&Insert"));
-    bar->addActions(m_popInsert->actions());
+    if (QMenu* bar = m_window.MenuOf(QStringLiteral("mnuInsert")))
+        bar->addActions(m_popInsert->actions());
 
     // Copy script and the copy-to formats.
     auto add = [this](const char* name, const QString& caption, const std::function<void()>& run) {
@@ -187,10 +187,13 @@ void TInsertCommands::CreateActions()
     m_popCopyTo->addAction(add("actCopyToBGDF", QStringLiteral("BGDF"), [this] { CopyTo(CopyForBgdf); }));
     m_popCopyTo->addAction(add("actCopyToDiscord", QStringLiteral("Discord"), [this] { CopyTo(CopyForDiscord); }));
     m_popCopyTo->addAction(add("actCopyToEmail", QStringLiteral("Email"), [this] { MailScript(); }));
-    QMenu* script = m_window.menuBar()->addMenu(QStringLiteral("&Script"));
-    script->addAction(copyAll);
-    script->addMenu(m_popCopyTo)->setText(QStringLiteral("Copy to..."));
-
+    // In the File menu, after "Print script".
+    if (QMenu* file = m_window.MenuOf(QStringLiteral("mnuFile"))) {
+        QAction* exit = m_window.Action(QStringLiteral("actExit"));
+        file->insertAction(exit, copyAll);
+        file->insertMenu(exit, m_popCopyTo)->setText(QStringLiteral("Copy to..."));
+        file->insertSeparator(exit);
+    }
 }
 
 void TInsertCommands::ConnectEditor()
@@ -256,6 +259,9 @@ void TInsertCommands::Run(const TInsertAction& action)
         return;
     case TInsertKind::VisualEditor:
         m_window.Log().SetStatus(InsertUnavailableMessage(action));
+        return;
+    case TInsertKind::AutoLayout:
+        AutoLayout(name);
         return;
     case TInsertKind::Character: {
         const TDeckScript& s = m_window.CurrentDeck()->Script();
@@ -381,6 +387,31 @@ void TInsertCommands::GameIcons()
         return;
     m_window.Session().Deck().SetModified(true);
     ReplaceSelection(result, false);
+}
+
+void TInsertCommands::AutoLayout(const QString& name)
+{
+    // The layout goes after the script as it was saved.
+    if (!m_window.SaveScript())
+        return;
+    TScriptSession& session = m_window.Session();
+    session.Deck().SetModified(true);
+    QAction* validate = m_window.Action(QStringLiteral("actValidate"));
+    validate->trigger();
+    TAutoLayoutOptions options;
+    options.Color = name.startsWith(QLatin1String("actAutoLayoutColor"));
+    options.Inverted = name.startsWith(QLatin1String("actAutoLayoutMonoInv"));
+    options.Random = name.endsWith(QLatin1String("Random"));
+    options.VisualOptions = TDMBase::VisualOptionsText();
+    QsciScintilla& editor = m_window.Editor();
+    const QString appendix = AutoLayoutAppendix(editor.text(), BuildAutoLayout(session.Deck(), options));
+    // At the end, as one step to undo (the control's append() would forget
+    // every step before it).
+    const QByteArray bytes = appendix.toUtf8();
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH),
+                         bytes.constData());
+    validate->trigger();
+    editor.setFocus();
 }
 
 void TInsertCommands::ConvertText()

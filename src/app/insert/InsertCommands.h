@@ -89,6 +89,9 @@ private:
     void ImageEncoding();
     void GameIcons();
     void ConvertText();
+    // The automatic layout of the action (colour, white on black, random
+    // order by its name) appended to the saved and validated script.
+    void AutoLayout(const QString& name);
     void CopyTo(const std::function<QString(const QString&)>& form);
     void MailScript();
 

@@ -72,7 +72,7 @@ bool TLinkedData::Ask(const QString& question) const
 
 void TLinkedData::NotHereYet(const QString& window)
 {
-    Say(QStringLiteral("The ") + window + QStringLiteral(" is not available in this version."));
+    Say(window + QStringLiteral(" is not in this version."));
 }
 
 void TLinkedData::CreateWidgets()
@@ -97,12 +97,22 @@ void TLinkedData::CreateWidgets()
     clbVerList->setObjectName(QStringLiteral("clbVerList"));
     clbVerList->setMaximumHeight(90);
     clbVerList->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The virtual table, the simulator and the export modules.
+    for (const char* caption : {"Table", "Sim", "Export"}) {
+        auto* button = new QPushButton(QLatin1String(caption), panel);
+        button->setObjectName(QStringLiteral("btn") + QLatin1String(caption));
+        m_windowButtons.append(button);
+    }
     if (layout) {
         auto* row = new QHBoxLayout;
         row->addWidget(chkTestLink);
         row->addWidget(chkTestLinkDis);
         row->addWidget(btnDirectEdit);
         layout->addLayout(row);
+        auto* windows = new QHBoxLayout;
+        for (QPushButton* button : m_windowButtons)
+            windows->addWidget(button);
+        layout->addLayout(windows);
         layout->addWidget(clbVerList);
     }
     // A click on either box makes the deck validate and build again.
@@ -178,25 +188,53 @@ void TLinkedData::CreateActions()
         popLinks->popup(button ? button->mapToGlobal(QPoint(button->width(), 0)) : QCursor::pos());
     });
 
+    // The link boxes and the "Edit" button, also from the menu.
+    const auto mirror = [this](const char* name, QAbstractButton* button) {
+        auto* action = new QAction(button->text(), &m_window);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        action->setChecked(button->isChecked());
+        action->setToolTip(button->toolTip());
+        m_window.addAction(action);
+        connect(action, &QAction::triggered, button, [button] { button->click(); });
+        connect(button, &QAbstractButton::toggled, action, [action](bool on) {
+            const QSignalBlocker quiet(action);
+            action->setChecked(on);
+        });
+        return action;
+    };
+    QAction* testLink = mirror("actTestLink", chkTestLink);
+    QAction* testLinkDis = mirror("actTestLinkDis", chkTestLinkDis);
+    QAction* directEdit = mirror("actDirectEdit", btnDirectEdit);
     AddAction(QStringLiteral("actVisual"), QStringLiteral("Visual &Editor"), K(Qt::Key_F4), [this] { actVisualExecute(); });
-    AddAction(QStringLiteral("actTable"), QStringLiteral("Table"), K(), [this] { NotHereYet(QStringLiteral("virtual table")); });
-    AddAction(QStringLiteral("actSimulator"), QStringLiteral("Sim"), K(), [this] { NotHereYet(QStringLiteral("simulator")); });
+    // The editing aids run F3's wizard; the action stands here in its place.
+    QAction* visualKey = new QAction(QStringLiteral("Visual Editor"), &m_window);
+    visualKey->setObjectName(QStringLiteral("actVisualKey"));
+    visualKey->setShortcut(K(Qt::Key_F3));
+    m_window.addAction(visualKey);
+    AddAction(QStringLiteral("actTable"), QStringLiteral("Table"), K(), [this] { NotHereYet(QStringLiteral("The virtual table")); });
+    AddAction(QStringLiteral("actSimulator"), QStringLiteral("Sim"), K(), [this] { NotHereYet(QStringLiteral("The simulator")); });
     AddAction(QStringLiteral("actModTGC"), QStringLiteral("The Game Crafter"), K(),
               [this] { NotHereYet(QStringLiteral("The Game Crafter module")); });
     QAction* tts = AddAction(QStringLiteral("actModTTS"), QStringLiteral("Tabletop Simulator"), K(),
-                             [this] { NotHereYet(QStringLiteral("Tabletop Simulator module")); });
+                             [this] { NotHereYet(QStringLiteral("The Tabletop Simulator module")); });
     QAction* sgg = AddAction(QStringLiteral("actModSGG"), QStringLiteral("Screentop"), K(),
-                             [this] { NotHereYet(QStringLiteral("Screentop module")); });
+                             [this] { NotHereYet(QStringLiteral("The Screentop module")); });
     popExport = new QMenu(&m_window);
     popExport->setObjectName(QStringLiteral("popExport"));
     popExport->addAction(sgg);
     popExport->addAction(tts);
     AddAction(QStringLiteral("actExport"), QStringLiteral("Export"), K(), [this] {
         QWidget* button = m_window.findChild<QWidget*>(QStringLiteral("btnExport"));
-        popExport->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
+        popExport->popup(button && button->isVisible() ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
     });
     AddAction(QStringLiteral("actTileWindows"), QStringLiteral("Tile windows"), K(Qt::CTRL | Qt::Key_T),
               [this] { actTileWindowsExecute(); });
+    for (QPushButton* button : m_windowButtons) {
+        const QString name = button->objectName() == QLatin1String("btnSim") ? QStringLiteral("actSimulator")
+                                                                               : QStringLiteral("act") + button->text();
+        connect(button, &QPushButton::clicked, m_window.Action(name), &QAction::trigger);
+    }
     AddAction(QStringLiteral("actReadPDFModY"), QStringLiteral("With names in text"), K(),
               [this] { actReadPdfModExecute(true); });
     AddAction(QStringLiteral("actReadPDFModN"), QStringLiteral("Without names in text"), K(),
@@ -218,8 +256,10 @@ void TLinkedData::CreateActions()
     QAction* scriptDiff = AddAction(QStringLiteral("actScriptDiff"), QStringLiteral("Differences from saved"), K(),
                                     [this] { actScriptDiffExecute(); });
     scriptDiff->setProperty("category", QStringLiteral("Tabs"));
-    if (auto* popTab = m_window.findChild<QMenu*>(QStringLiteral("popTab")))
-        popTab->addAction(scriptDiff);
+    // Before "Close current tab", in the tab menu and in File > Tabs.
+    for (const char* name : {"popTab", "mnuTabs"})
+        if (auto* menu = m_window.findChild<QMenu*>(QLatin1String(name)))
+            menu->insertAction(m_window.Action(QStringLiteral("actTabDel")), scriptDiff);
 
     // Insert > Include.
     mnuInclude = new QMenu(QStringLiteral("Include"), &m_window);
@@ -230,6 +270,30 @@ void TLinkedData::CreateActions()
                                     [this] { actIncludeOpenAllExecute(); }));
     mnuInclude->addAction(AddAction(QStringLiteral("actIncludeCreate"), QStringLiteral("Create script"), K(),
                                     [this] { actIncludeCreateExecute(); }));
+
+    // The Modules menu, in the order of the window's linked-data, module and
+    // tool-window actions; the versions of linked data after them.
+    if (QMenu* modules = m_window.MenuOf(QStringLiteral("mnuModules"))) {
+        modules->addAction(m_window.Action(QStringLiteral("actLinks")));
+        modules->addAction(testLink);
+        modules->addAction(testLinkDis);
+        modules->addAction(directEdit);
+        modules->addSeparator();
+        for (const char* name : {"actVisual", "actVisualKey", "actTable", "actSimulator", "actScriptList", "actModTGC",
+                                 "actModTTS", "actModSGG", "actExport", "actTileWindows"})
+            if (QAction* action = m_window.Action(QLatin1String(name)))
+                modules->addAction(action);
+        modules->addSeparator();
+        QMenu* versions = modules->addMenu(QStringLiteral("Versions"));
+        versions->setObjectName(QStringLiteral("mnuVersions"));
+        versions->addActions(popVersion->actions());
+        // From the menu bar the versions' actions work on the row selected
+        // in the list, as a right click on it would.
+        connect(versions, &QMenu::aboutToShow, this, [this] {
+            if (clbVerList->currentRow() >= 0)
+                m_rememberedRow = clbVerList->currentRow();
+        });
+    }
 
     // New and Open forget the direct editor's link; every tab change
     // shows that tab's versions.
@@ -406,7 +470,7 @@ void TLinkedData::actVisualExecute()
         Say(refusal);
         return;
     }
-    NotHereYet(QStringLiteral("visual editor"));
+    NotHereYet(QStringLiteral("The visual editor"));
 }
 
 // ---- Making it ----

@@ -105,6 +105,7 @@ private:
     QCheckBox* chkTestLinkDis = nullptr;
     QPushButton* btnDirectEdit = nullptr;
     QListWidget* clbVerList = nullptr;
+    QList<QPushButton*> m_windowButtons; // Table, Sim, Export
     int m_rememberedRow = -1;
     bool m_ticking = false;
 };

@@ -430,7 +430,4 @@ void WireScriptListActions(TfrmMain& main)
         window->raise();
         window->activateWindow();
     });
-    for (QAction* menu : main.menuBar()->actions())
-        if (menu->menu() && menu->text() == QLatin1String("&Output"))
-            menu->menu()->addAction(action);
 }

@@ -4,6 +4,7 @@
 // reopened at start. The file work itself is the script session's.
 #include "app/TMainSession.h"
 #include "app/TfrmMain.h"
+#include "app/editor/TScriptEditor.h"
 #include "app/preview/TCardPreview.h"
 #include "app/setup/TFileDialogs.h"
 #include "app/tabs/TScriptTab.h"
@@ -71,9 +72,21 @@ TScriptTab& TfrmMain::AddTab()
             timAutoBuild->start();
         }
     });
+    ReleaseEditorKeys(*tab);
     pcEdit->setCurrentIndex(pcEdit->addTab(tab, QStringLiteral("New deck")));
     pcEditChange();
     return *tab;
+}
+
+void TfrmMain::ReleaseEditorKeys(TScriptTab& tab)
+{
+    auto* editor = qobject_cast<TScriptEditor*>(&tab.Editor());
+    if (!editor)
+        return;
+    QList<QKeySequence> keys;
+    for (const QAction* action : actions())
+        keys.append(action->shortcuts());
+    editor->ReleaseKeys(keys);
 }
 
 void TfrmMain::CloseCurrentTab()
@@ -81,8 +94,7 @@ void TfrmMain::CloseCurrentTab()
     if (m_busy)
         return;
     if (m_tabs.size() <= 1) {
-        m_dialogs.Message ? m_dialogs.Message(QStringLiteral("You can't close the last tab"))
-                          : m_host->ShowMessage(QStringLiteral("You can't close the last tab"));
+        Tell(QStringLiteral("You can't close the last tab"));
         return;
     }
     if (!ConfirmSave(true, true))
@@ -307,7 +319,7 @@ void TfrmMain::ReopenRecent(const QString& caption)
     }
     if (!info.exists()) {
         const QString text = QStringLiteral("File <") + name + QStringLiteral("> not found");
-        m_dialogs.Message ? m_dialogs.Message(text) : m_host->ShowMessage(text);
+        Tell(text);
         m_recent.Remove(name);
         FillRecentMenu();
         return;
@@ -376,12 +388,10 @@ void TfrmMain::DropFiles(const QStringList& names)
             // The black-and-white layout of the labels the link gives.
             TScriptSession& session = Session();
             session.Validate();
-            QString text = session.ScriptText();
-            if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
-                text += QLatin1Char('\n');
+            const QString text = session.ScriptText();
             TAutoLayoutOptions options;
             options.VisualOptions = TDMBase::VisualOptionsText();
-            session.EditScript(text + BuildAutoLayout(session.Deck(), options).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+            session.EditScript(text + AutoLayoutAppendix(text, BuildAutoLayout(session.Deck(), options)));
             if (AskYesNo(QStringLiteral("Do you want to validate and build the deck?"))) {
                 actValidateExecute();
                 if (session.Deck().Script().Validated && !m_settings.BuildAfterValidate)
