@@ -9,6 +9,7 @@
 # only its command was not, and the session calls it makes were the same.
 #
 #   bench/deck540/build_before.sh e9429dc ../earlier
+#   JOBS=3 bench/deck540/build_before.sh e9429dc ../earlier   # at most 3 compilers
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -42,6 +43,6 @@ fi
 
 cmake -S "$folder" -B "$folder/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLOR_TESTS=OFF \
     -DQUILLOR_BENCH=OFF >/dev/null
-ninja -C "$folder/build" quillor quillor_buildmax >/dev/null
+ninja -C "$folder/build" ${JOBS:+-j "$JOBS"} quillor quillor_buildmax >/dev/null
 echo "$folder/build/src/quillor"
 echo "$folder/build/quillor_buildmax"

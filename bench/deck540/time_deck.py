@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 """Whole-program timing of the benchmark deck, with its floor beside it.
 
-The deck: cards of 825 x 1125 pixels (300 DPI) from a linked CSV file, each
-with a rounded panel, a title and a rule text, a circle, a picture with alpha
-and a SAVE to PNG. It is run as the user runs it (quillor deck.qlr /EXEC
-/HIDE, headless) at each card count asked for:
+The deck (--tier S, the simple one): cards of 825 x 1125 pixels (300 DPI)
+from a linked CSV file, each with a rounded panel, a title and a rule text, a
+circle, a picture with alpha and a SAVE to PNG. The rich deck (--tier R):
+poker cards (744 x 1039 pixels) on a gradient of three colours, a panel with
+the title, a picture, two stars and two hexagons, and an HTML rule text
+(engine A) fitted to its box, with a keyword tag and two inline icons (one
+of twelve rule texts a card); every card saved as a PNG, and all of them on
+A4 sheets of a PDF, each front with the one card back behind it. Either is
+run as the user runs it (quillor deck.qlr /EXEC /HIDE, headless) at each
+card count asked for:
 
   plain        the program as it is (it uses the cores it finds),
   pinned       the same pinned to one core with taskset,
@@ -15,7 +21,7 @@ and a SAVE to PNG. It is run as the user runs it (quillor deck.qlr /EXEC
 
 a start (a deck of one card with nothing on it, pinned: the program's
 start, Qt, the script read and validated, what every run pays once), and
-the floor: a bare QPainter program (quillor_floor, built beside the
+the floor (simple deck only): a bare QPainter program (quillor_floor, built beside the
 benchmarks) that draws the same primitives and writes the same RGBA PNGs
 with the Sub filter and deflate level 1 on one thread, run plain and pinned
 to the same core, with zlib and, when built with it, ISA-L. Beside each
@@ -25,9 +31,9 @@ single-threaded processes of the same work, the ceiling a build over n
 processes is measured against.
 
 Every figure is the real (wall) time of the whole process from start to end,
-with the CPU time of the process and its children (user + system) and the
-peak resident memory beside it; the pinned runs and the pinned floor use the
-same core. Each configuration runs --repeat times and the best wall time is
+with the CPU time of the process and its children (user + system), the peak
+resident memory and the machine's load (the one-minute average as the figure
+is taken) beside it; the pinned runs and the pinned floor use the same core. Each configuration runs --repeat times and the best wall time is
 kept.
 
 With --before, the program as it was at an earlier commit (built from a
@@ -92,10 +98,56 @@ RULES = [
 ]
 
 
-def write_deck(folder, cards, threads):
-    os.makedirs(folder, exist_ok=True)
+def icon_pixel(red, green, blue):
+    """A round icon of 48 pixels in one colour, its edge fading out."""
+    def pixel(x, y):
+        distance = ((x - 23.5) ** 2 + (y - 23.5) ** 2) ** 0.5
+        alpha = 255 if distance < 20 else max(0, 255 - int((distance - 20) * 64))
+        return (red, green, blue, alpha)
+    return pixel
+
+
+# The rich deck's rule texts: HTML with a font tag for the keyword and two
+# inline icons each, long enough that the text is made smaller to fit its
+# box. Twelve texts over the deck, as a real deck repeats a card's rules.
+RICH_RULES = [
+    "<key>Night:</key> the werewolves wake (moon) and choose one villager; "
+    "at dawn (sun) the village talks and votes one player out of the game.",
+    "<key>Seer:</key> once a night (moon) look at the card of another player; "
+    "keep what you saw to yourself until the morning (sun) comes.",
+    "<key>Hunter:</key> when you leave the game by night (moon) or by day (sun) "
+    "take one other player of your choice out with you.",
+    "<key>Guard:</key> each night (moon) protect one player from the wolves; "
+    "never the same player twice in a row; rest at noon (sun).",
+    "<key>Witch:</key> you hold two potions; by night (moon) save the victim or "
+    "poison a player; each potion works once; sleep by day (sun).",
+    "<key>Cupid:</key> on the first night (moon) choose two lovers; if one of "
+    "them leaves the game the other follows at once even by day (sun).",
+    "<key>Elder:</key> the wolves must bite you twice (moon); when the village "
+    "votes you out by day (sun) every villager loses their powers.",
+    "<key>Fool:</key> voted out by day (sun) you show your card and stay; "
+    "you no longer vote but the wolves may still eat you at night (moon).",
+    "<key>Thief:</key> on the first night (moon) you may swap your card with one "
+    "of the two left over; play the card you kept from then on (sun).",
+    "<key>Fox:</key> each night (moon) point at three neighbours; if none of "
+    "them is a wolf you lose your nose for the rest of the game (sun).",
+    "<key>Bear:</key> at dawn (sun) the bear tamer's bear growls when a wolf "
+    "sits beside its master; by night (moon) the bear sleeps.",
+    "<key>Raven:</key> each night (moon) mark one player; at the next vote "
+    "by day (sun) that player starts with two votes against them.",
+]
+
+
+def write_art(folder):
     with open(os.path.join(folder, "art.png"), "wb") as out:
         out.write(png_bytes(300, 200, art_pixel))
+
+
+def write_deck(folder, cards, threads, tier="S"):
+    if tier == "R":
+        return write_rich_deck(folder, cards, threads)
+    os.makedirs(folder, exist_ok=True)
+    write_art(folder)
     with open(os.path.join(folder, "cards.csv"), "w", encoding="utf-8") as out:
         out.write("NAME,RULE\n")
         for k in range(1, cards + 1):
@@ -114,7 +166,60 @@ def write_deck(folder, cards, threads):
         "TEXT=1-%(n)d,\"[RULE]\",0.6,6,5.785,1.8,left,wordwrap",
         "SAVE=1-%(n)d,\"out/card{\u00a7}.png\"",
     ]
-    lines = [line % {"n": cards} if "%(n)d" in line else line for line in lines]
+    return write_script(folder, lines, cards, threads)
+
+
+def write_rich_deck(folder, cards, threads):
+    """The rich deck (tier R): poker cards at 300 DPI on a gradient, a title,
+    a picture, stars and polygons, and an HTML rule text fitted to its box
+    (engine A, flag F) with a keyword tag and two inline icons; every card
+    is saved as a PNG and the deck is laid out on A4 sheets of a PDF, each
+    front with the one card back (the last card) behind it."""
+    os.makedirs(folder, exist_ok=True)
+    write_art(folder)
+    for name, colour in (("moon", (70, 80, 160)), ("sun", (230, 160, 30))):
+        with open(os.path.join(folder, name + ".png"), "wb") as out:
+            out.write(png_bytes(48, 48, icon_pixel(*colour)))
+    with open(os.path.join(folder, "cards.csv"), "w", encoding="utf-8") as out:
+        out.write("NAME,RULE\n")
+        for k in range(1, cards + 1):
+            out.write("Card %d,%s\n" % (k, RICH_RULES[k % len(RICH_RULES)]))
+        out.write("Back,\n")
+    lines = [
+        "LINK=cards.csv",
+        "CARDSIZE=6.3,8.8",
+        "DPI=300",
+        "BORDER=NONE",
+        "PAGE=21,29.7,PORTRAIT,HV,#FFFFFF",
+        "GAP=0.3,0.3",
+        "DUPLEX=1-%(n)d,%(back)d",
+        "PRINT=DUPLEX",
+        "SAVEPDF=\"sheets.pdf\"",
+        "RECTANGLE=1-%(n)d,0,0,6.3,8.8,#1E3C72#2A5298#6DD5FA@90,#1E3C72#2A5298#6DD5FA@90",
+        "ROUNDRECT=1-%(n)d,0.3,0.3,5.7,1.3,#3A2A10,#F5E6C8,0.05,30",
+        "FONT=DejaVu Sans,16,BT,#202020",
+        "TEXT=1-%(n)d,\"[NAME]\",0.3,0.3,5.7,1.3,center,center",
+        "IMAGE=1-%(n)d,art.png,0.5,1.8,5.3,2.8",
+        "STAR=1-%(n)d,0.45,0.45,1,1,5,0,45,#8D6E00,#FFC107,0.03",
+        "STAR=1-%(n)d,4.85,0.45,1,1,5,0,45,#8D6E00,#FFC107,0.03",
+        "POLYGON=1-%(n)d,0.4,7.7,0.8,0.8,6,0,#E0E0E0,#455A64,0.03",
+        "POLYGON=1-%(n)d,5.1,7.7,0.8,0.8,6,0,#E0E0E0,#455A64,0.03",
+        "HTMLFONT=rule,DejaVu Serif,15,,#1A1A1A",
+        "HTMLFONT=key,DejaVu Sans,15,B,#8B1A1A",
+        "HTMLIMAGE=1-%(n)d,(moon),moon.png,0.45,0.45",
+        "HTMLIMAGE=1-%(n)d,(sun),sun.png,0.45,0.45",
+        "HTMLTEXT=1-%(n)d,\"[RULE]\",0.5,4.8,5.3,2.7,#F5F0E6,0,AF,,rule",
+        "SAVE=1-%(n)d,\"out/card{\u00a7}.png\"",
+        "RECTANGLE=%(back)d,0,0,6.3,8.8,#3E1E72#8A52C8@45,#3E1E72#8A52C8@45",
+        "STAR=%(back)d,1.15,2.4,4,4,8,0,50,#FFE082,#FFB300,0.05",
+        "POLYGON=%(back)d,0.65,1.9,5,5,8,22.5,#FFE082,EMPTY,0.08",
+    ]
+    return write_script(folder, lines, cards, threads)
+
+
+def write_script(folder, lines, cards, threads):
+    values = {"n": cards, "back": cards + 1}
+    lines = [line % values if "%(" in line else line for line in lines]
     if threads > 1:
         lines.insert(0, "THREADS=%d" % threads)
     script = os.path.join(folder, "deck.qlr")
@@ -221,6 +326,8 @@ def main():
     parser.add_argument("--quillor", required=True, help="the program")
     parser.add_argument("--floor", help="quillor_floor, the bare QPainter program")
     parser.add_argument("--cards", default="54,540,5400")
+    parser.add_argument("--tier", default="S", choices=["S", "R"],
+                        help="the simple deck (S) or the rich one (R)")
     parser.add_argument("--threads", default="2,4,8", help="THREADS values to run at 540 cards")
     parser.add_argument("--buildmax", help="quillor_buildmax, Build max as a command")
     parser.add_argument("--workers", default="1,2,4,8", help="Build max workers to run at 540 cards")
@@ -242,12 +349,15 @@ def main():
 
     def record(name, cards, result, side="after"):
         wall, cpu, rss = result
+        # The machine's load as the figure is taken: other work on it slows
+        # every run, which the ratios of runs taken in turn cancel out.
+        load = os.getloadavg()[0]
         figures.append({"run": name, "cards": cards, "side": side, "wall_s": round(wall, 3),
                         "cpu_s": round(cpu, 3), "peak_rss_mib": round(rss, 1),
-                        "ms_per_card_wall": round(wall * 1000 / cards, 2)})
+                        "ms_per_card_wall": round(wall * 1000 / cards, 2), "load": round(load, 2)})
         label = name if side == "after" else "  %s before" % name
-        print("%-22s %6d cards  wall %8.2f s  cpu %8.2f s  %7.2f ms/card  peak %7.1f MiB"
-              % (label, cards, wall, cpu, wall * 1000 / cards, rss), flush=True)
+        print("%-22s %6d cards  wall %8.2f s  cpu %8.2f s  %7.2f ms/card  peak %7.1f MiB  load %5.2f"
+              % (label, cards, wall, cpu, wall * 1000 / cards, rss, load), flush=True)
 
     def record_program(name, cards, run, now=quillor, earlier=before):
         """run(program) times one run of the program; with an earlier one, both programs in turn."""
@@ -267,10 +377,13 @@ def main():
         record_program("start", 1,
                        lambda program: run_once([program, os.path.join(blank, "blank.qlr"), "/EXEC", "/HIDE"],
                                                 arguments.core, blank))
+        if floor and arguments.tier != "S":
+            print("floor: left out (it draws the simple deck only)", flush=True)
+            floor = None
         deflates = floor_deflates(floor, work) if floor else []
         for cards in [int(c) for c in arguments.cards.split(",") if c]:
             folder = os.path.join(work, "deck%d" % cards)
-            script = write_deck(folder, cards, 1)
+            script = write_deck(folder, cards, 1, arguments.tier)
             out = os.path.join(folder, "out")
 
             def program(executable, cpus, deck=script):
@@ -283,7 +396,7 @@ def main():
             record_program("pinned", cards, lambda executable: program(executable, arguments.core))
             if cards == 540:
                 for threads in [int(t) for t in arguments.threads.split(",") if t]:
-                    threaded = write_deck(os.path.join(work, "threads%d" % threads), cards, threads)
+                    threaded = write_deck(os.path.join(work, "threads%d" % threads), cards, threads, arguments.tier)
                     threaded_out = os.path.join(os.path.dirname(threaded), "out")
 
                     def children(executable, deck=threaded, folder_out=threaded_out, count=threads):
