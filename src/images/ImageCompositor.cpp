@@ -456,6 +456,33 @@ QImage StretchedArea(const QImage& source, const TRect& area, int width, int hei
     return stretched;
 }
 
+namespace {
+
+// The plain blend without the steps whose errors or pieces differ from draw
+// to draw: masks, COLOR and tiles.
+bool PlainBlendWhole(const TImageDraw& draw, const TPictureOptions& options)
+{
+    const TPictureStyle& style = options.Style();
+    const int mode = style.ImageBlendMode;
+    return (mode == kBlendSolid || mode >= kBlendModeCount) && !draw.Tile && style.ImageFilterMask.isEmpty()
+        && style.ColorTint.isEmpty() && style.ColorBriConSat.isEmpty();
+}
+
+} // namespace
+
+bool DrawReplacesDestination(const TImageDraw& draw, const TPictureOptions& options)
+{
+    const TPictureStyle& style = options.Style();
+    return PlainBlendWhole(draw, options) && draw.Draw.Distance == kNoGradient && draw.Draw.StartAlpha >= 255
+        && !(draw.Transparent && style.ChromaKeyMode != kKeyModeNone) && draw.SkewX == 0 && draw.SkewY == 0
+        && !options.UsePlace;
+}
+
+bool ZeroLevelDrawLeavesNoTrace(const TImageDraw& draw, const TPictureOptions& options)
+{
+    return PlainBlendWhole(draw, options) && draw.Draw.Distance == kNoGradient && draw.Draw.StartAlpha <= 0;
+}
+
 bool DrawsThroughSolidPicture(const QImage& source, const TImageDraw& draw, const TPictureOptions& options)
 {
     const quint8 blend = options.Style().ImageBlendMode;

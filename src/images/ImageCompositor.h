@@ -40,6 +40,21 @@ bool StretchesPlainly(const QImage& source, const TImageDraw& draw, const TPictu
 // (keepAlpha false: Format_RGB32) or DrawImage32 (Format_ARGB32) stretch it.
 QImage StretchedArea(const QImage& source, const TRect& area, int width, int height, int filter, bool keepAlpha);
 
+// Whether DrawImageEx of the request leaves nothing of what its destination
+// held: every pixel there becomes an opaque pixel of the source alone (the
+// plain blend at level 255, no keying, gradient, skew, corner transform,
+// mask, COLOR or tiles). A caller that draws several pictures into the same
+// destination one after another, each with such a request, need draw only
+// the last.
+bool DrawReplacesDestination(const TImageDraw& draw, const TPictureOptions& options);
+// Whether DrawImageEx of the request at level 0 leaves no trace that a later
+// draw into the same destination with the same options (at any level) does
+// not leave the same way: the plain blend makes the destination's pixels
+// opaque and keeps their colours, and so does every draw of that blend
+// before it blends (no mask, COLOR or tiles, whose errors and pieces the two
+// draws would not share).
+bool ZeroLevelDrawLeavesNoTrace(const TImageDraw& draw, const TPictureOptions& options);
+
 // Whether DrawImage32 of the request may lay a prepared copy instead:
 // StretchesPlainly, in SOLID, and a source with alphas of its own.
 bool DrawsThroughSolidPicture(const QImage& source, const TImageDraw& draw, const TPictureOptions& options);

@@ -73,7 +73,8 @@ TAxisPlace PlaceOn(double at)
     return {pixel, quarter};
 }
 
-TGlyphMask RenderGlyph(const QRawFont& font, quint32 glyph, int quarterX, int quarterY, bool antialias)
+TGlyphMask RenderGlyph(const QRawFont& font, quint32 glyph, int quarterX, int quarterY, bool antialias,
+                       const QTransform& scale)
 {
     QPainterPath path = font.pathForGlyph(glyph);
     TGlyphMask mask;
@@ -81,6 +82,8 @@ TGlyphMask RenderGlyph(const QRawFont& font, quint32 glyph, int quarterX, int qu
         mask.Outlined = font.boundingRect(glyph).isEmpty();
         return mask;
     }
+    if (!scale.isIdentity())
+        path = scale.map(path);
     path.translate(quarterX / 4.0, quarterY / 4.0);
     const QRect area = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
     mask.Offset = area.topLeft();
@@ -132,15 +135,21 @@ void Blend(QImage& picture, const TGlyphMask& mask, int x, int y, quint32 colour
 
 } // namespace
 
-bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& baseline, const QString& text)
+namespace {
+
+// The run's glyphs from the cache, laid on the picture in the colour. scaled:
+// the painter may also scale (each glyph's outline is then filled at the
+// scale, and its place scaled); otherwise it may only move.
+bool DrawMaskedRun(QPainter& painter, const QFont& font, const QPointF& baseline, const QString& text,
+                   const QColor& colour, bool scaled)
 {
     if (font.underline() || font.strikeOut() || font.overline())
         return false;
     const QTransform& toDevice = painter.deviceTransform();
-    if (toDevice.type() > QTransform::TxTranslate || painter.compositionMode() != QPainter::CompositionMode_SourceOver
-        || painter.opacity() != 1.0 || painter.pen().style() == Qt::NoPen
-        || painter.pen().brush().style() != Qt::SolidPattern || painter.device() == nullptr
-        || painter.device()->devType() != QInternal::Image)
+    const bool moved = toDevice.type() <= QTransform::TxTranslate;
+    if ((!moved && (!scaled || toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0))
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0
+        || painter.device() == nullptr || painter.device()->devType() != QInternal::Image)
         return false;
     QImage& picture = *static_cast<QImage*>(painter.device());
     const bool opaque = picture.format() == QImage::Format_RGB32;
@@ -174,12 +183,16 @@ bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& base
             || (font.style() != QFont::StyleNormal && raw.style() == QFont::StyleNormal))
             return false;
     }
-    const QColor pen = painter.pen().color();
-    if (pen.alpha() == 0 || clip.isEmpty())
+    if (colour.alpha() == 0 || clip.isEmpty())
         return true;
-    const quint32 colour = qPremultiply(pen.rgba());
+    const quint32 premultiplied = qPremultiply(colour.rgba());
     const bool antialias
         = painter.testRenderHint(QPainter::TextAntialiasing) && !(font.styleStrategy() & QFont::NoAntialias);
+    const QTransform scale = moved ? QTransform() : QTransform::fromScale(toDevice.m11(), toDevice.m22());
+    const QString scaleKey = moved ? QString()
+                                   : QLatin1Char('@') + QString::number(toDevice.m11(), 'g', 17) + QLatin1Char('x')
+            + QString::number(toDevice.m22(), 'g', 17);
+    const QPointF top = baseline - QPointF(0, line.ascent());
     const QPointF origin = toDevice.map(baseline) - QPointF(0, line.ascent());
     TGlyphCache& cache = ThreadCache();
     // Every glyph's mask first: a run with a glyph only Qt can draw is left
@@ -193,16 +206,17 @@ bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& base
     placed.reserve(size_t(text.size()));
     for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
-        auto& masks = cache.Fonts[FontKey(raw, antialias)];
+        auto& masks = cache.Fonts[FontKey(raw, antialias) + scaleKey];
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            const TAxisPlace x = PlaceOn(origin.x() + positions[i].x());
-            const TAxisPlace y = PlaceOn(origin.y() + positions[i].y());
+            const QPointF at = moved ? origin + positions[i] : toDevice.map(top + positions[i]);
+            const TAxisPlace x = PlaceOn(at.x());
+            const TAxisPlace y = PlaceOn(at.y());
             const quint64 key = (quint64(glyphs[i]) << 4) | quint64(x.Quarter << 2) | quint64(y.Quarter);
             auto found = masks.find(key);
             if (found == masks.end()) {
-                found = masks.emplace(key, RenderGlyph(raw, glyphs[i], x.Quarter, y.Quarter, antialias)).first;
+                found = masks.emplace(key, RenderGlyph(raw, glyphs[i], x.Quarter, y.Quarter, antialias, scale)).first;
                 ++cache.Count;
             }
             const TGlyphMask& mask = found->second;
@@ -213,6 +227,21 @@ bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& base
         }
     }
     for (const TPlaced& glyph : placed)
-        Blend(picture, *glyph.Mask, glyph.X, glyph.Y, colour, clip, opaque);
+        Blend(picture, *glyph.Mask, glyph.X, glyph.Y, premultiplied, clip, opaque);
     return true;
+}
+
+} // namespace
+
+bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& baseline, const QString& text)
+{
+    if (painter.pen().style() == Qt::NoPen || painter.pen().brush().style() != Qt::SolidPattern)
+        return false;
+    return DrawMaskedRun(painter, font, baseline, text, painter.pen().color(), false);
+}
+
+bool DrawCachedGlyphRun(QPainter& painter, const QFont& font, const QPointF& baseline, const QString& text,
+                        const QColor& colour)
+{
+    return DrawMaskedRun(painter, font, baseline, text, colour, true);
 }

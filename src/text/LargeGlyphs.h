@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QString>
 
+class QColor;
 class QFont;
 class QPainter;
 
@@ -20,3 +21,10 @@ constexpr int kQtCachedGlyphPixels = 64;
 // rectangular clip, the font is underlined or struck out, or a glyph has no
 // outline (bitmap and colour glyphs); the caller then lets Qt draw the run.
 bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& baseline, const QString& text);
+
+// The same for a run of any size in the colour, through a painter that may
+// also scale (each glyph's outline filled at the scale, once per font, scale
+// and quarter pixel): text drawn as it would be filled as outlines, without
+// filling every outline anew. False, with nothing drawn, on the same terms.
+bool DrawCachedGlyphRun(QPainter& painter, const QFont& font, const QPointF& baseline, const QString& text,
+                        const QColor& colour);

@@ -6,6 +6,7 @@
 
 #include "text/html/HtmlEngineCall.h"
 #include "text/html/HtmlFitting.h"
+#include "text/html/HtmlLayoutCache.h"
 #include "toolkit/TStringListD.h"
 
 namespace {
@@ -198,6 +199,97 @@ TEST_F(HtmlFitting, TheFitCacheServesTheSameTextInTheSameRectangle)
     EXPECT_EQ(Renderings(line, 2), 2);
     EXPECT_GT(first, 2);
     EXPECT_EQ(deck.Run.PrecomputedSizes.Count(), 1);
+}
+
+// The card under the text: stripes, so that what a rendering leaves shows.
+void PaintStripes(TCardSurface& surface)
+{
+    for (int x = 0; x < surface.Image().width(); x += 20)
+        surface.Painter().fillRect(QRect(x, 0, 10, surface.Image().height()), QColor(40 + x % 200, 160, 90));
+}
+
+TEST_F(HtmlFitting, PaintingOnlyWhatShowsGivesTheSameCard)
+{
+    Run(Cmd::HTMLFONT, QStringLiteral("big,Arial,60"));
+    const QString text = QStringLiteral("1-4,\"Many words that make a long text in a small box\",0.2,0.2,2.1,1.6,");
+    const struct {
+        const char* What;
+        QString Rest; // colour, angle, flags, alpha, font
+    } cases[] = {
+        {"opaque", QStringLiteral("#FFFFFF,0,AF,,big")},
+        {"transparent: the earlier renderings show", QStringLiteral("#FFFFFF,0,AFT,,big")},
+        {"an alpha: renderings at level 0, then the last at the alpha", QStringLiteral("#FFFFFF,0,AF,50,big")},
+        {"an alpha, transparent", QStringLiteral("#FFFFFF,0,AFT,50,big")},
+        {"turned", QStringLiteral("#FFFFFF,90,AF,,big")},
+        {"a gradient behind the text", QStringLiteral("#FF0000#0000FF,0,AF,,big")},
+        {"measured, opaque", QStringLiteral("#FFFFFF,0,AFL,,big")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QImage cards[2];
+        int renderings[2] = {};
+        QStringList logs[2];
+        for (int way = 0; way < 2; ++way) {
+            SetFittingPaintsCoveredRenderings(way == 0);
+            Clear();
+            PaintStripes(surface);
+            // A fill behind the text may draw from the deck's generator.
+            deck.Run.Random.Seed(7);
+            NewLogLines();
+            renderings[way] = Renderings(text + c.Rest);
+            logs[way] = NewLogLines();
+            cards[way] = Card();
+        }
+        SetFittingPaintsCoveredRenderings(false);
+        EXPECT_GT(renderings[1], 2);
+        EXPECT_EQ(renderings[0], renderings[1]);
+        EXPECT_EQ(logs[0], logs[1]);
+        EXPECT_TRUE(cards[0] == cards[1]);
+    }
+}
+
+int PixelsNear(const QImage& card, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = 0; x < card.width(); ++x) {
+            const QRgb p = card.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour))
+                         + std::abs(qBlue(p) - qBlue(colour))
+                     < 40;
+        }
+    return count;
+}
+
+TEST_F(HtmlFitting, TheSameTextInTheSameBoxIsLaidOutOnce)
+{
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(qRgb(0, 0, 255));
+    ASSERT_TRUE(dot.save(folder.filePath(QStringLiteral("dot.png"))));
+    Run(Cmd::HTMLFONT, QStringLiteral("big,Arial,60"));
+    Run(Cmd::HTMLIMAGE, QStringLiteral("1-4,(dot),dot.png,0.3,0.3"));
+    const QString line = QStringLiteral("1-4,\"A (dot) and many words of a long text\",0,0,2.54,1.27,#FFFFFF,0,AF,,big");
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, line, 1));
+    const QImage first = Card();
+
+    // The next card lays nothing out again and draws the same.
+    Clear();
+    const THtmlLayoutCacheCounts before = HtmlLayoutCacheCounts();
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, line, 2));
+    EXPECT_EQ(HtmlLayoutCacheCounts().Misses, before.Misses);
+    EXPECT_GT(HtmlLayoutCacheCounts().Hits, before.Hits);
+    EXPECT_TRUE(Card() == first);
+
+    // A picture the text shows changed on disk: laid out and drawn anew.
+    dot.fill(qRgb(255, 0, 0));
+    dot = dot.scaled(9, 9);
+    ASSERT_TRUE(dot.save(folder.filePath(QStringLiteral("dot.png"))));
+    Clear();
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, line, 3));
+    const QImage changed = Card();
+    EXPECT_GT(HtmlLayoutCacheCounts().Misses, before.Misses);
+    EXPECT_GT(PixelsNear(changed, qRgb(255, 0, 0)), 20);
+    EXPECT_EQ(PixelsNear(changed, qRgb(0, 0, 255)), 0);
 }
 
 TEST_F(HtmlFitting, FittingWithoutAFontTagSaysSo)

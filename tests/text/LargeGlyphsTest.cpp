@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,70 @@ TEST(LargeGlyphs, PainterStatesItLeavesToQt)
         painter.end();
         EXPECT_EQ(picture, before);
     }
+}
+
+// Text of the HTML layout: small letters of an unhinted font filled as
+// outlines through a zoomed painter, against the same run from the cache.
+TEST(LargeGlyphs, ZoomedRunsMatchTheirFilledOutlines)
+{
+    const struct {
+        const char* Family;
+        bool Bold;
+        double ScaleX, ScaleY;
+        QImage::Format Format;
+    } cases[] = {
+        {"DejaVu Serif", false, 3.1, 3.1, QImage::Format_RGB32},
+        {"DejaVu Sans", true, 3.1, 3.1, QImage::Format_RGB32},
+        {"Liberation Sans", false, 1.5, 2.25, QImage::Format_ARGB32_Premultiplied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Family);
+        QFont font(QString::fromLatin1(c.Family));
+        font.setPixelSize(16);
+        font.setBold(c.Bold);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        const QPointF baseline(3.4, 20.2);
+        const QString text = QStringLiteral("Wolf fjord");
+        const auto draw = [&](bool ours) {
+            QImage picture(420, 100, c.Format);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.scale(c.ScaleX, c.ScaleY);
+            if (ours) {
+                EXPECT_TRUE(DrawCachedGlyphRun(painter, font, baseline, text, QColor(20, 20, 20)));
+            } else {
+                QPainterPath path;
+                path.addText(baseline, font, text);
+                painter.fillPath(path, QColor(20, 20, 20));
+            }
+            painter.end();
+            return picture;
+        };
+        const QImage qt = draw(false);
+        const QImage ours = draw(true);
+        int ink = 0, ourInk = 0, farApart = 0;
+        for (int y = 0; y < qt.height(); ++y)
+            for (int x = 0; x < qt.width(); ++x) {
+                const int a = Darkness(qt.pixel(x, y));
+                const int b = Darkness(ours.pixel(x, y));
+                ink += a > 127;
+                ourInk += b > 127;
+                farApart += std::abs(a - b) > 85;
+            }
+        EXPECT_GT(ink, 500);
+        EXPECT_LE(std::abs(ourInk - ink), ink / 40);
+        EXPECT_LE(farApart, ink / 40);
+    }
+
+    // A turned painter is left to Qt.
+    QImage picture(100, 100, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.rotate(5);
+    EXPECT_FALSE(DrawCachedGlyphRun(painter, QFont(QStringLiteral("DejaVu Sans")), QPointF(5, 50),
+                                    QStringLiteral("Ox"), Qt::black));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "text/html/HtmlLitehtml.h"
 
 #include "text/CanvasFont.h"
+#include "text/LargeGlyphs.h"
 #include "text/html/HtmlEngine.h"
 #include "text/html/HtmlScreen.h"
 #include "toolkit/NumberText.h"
@@ -687,6 +688,12 @@ public:
         QPainter& painter = *state.Painter;
         const TFont& font = *reinterpret_cast<TFont*>(hFont);
         const QString string = QString::fromUtf8(text);
+        const QPointF baseline(pos.x, pos.y + std::ceil(font.Metrics.ascent()));
+        // Plain text in one colour takes its glyphs from the cache, filled
+        // once per font, zoom and quarter pixel.
+        if (state.Shadows.isEmpty() && !state.TextFill
+            && DrawCachedGlyphRun(painter, font.Font, baseline, string, WebColor(color)))
+            return;
         QPainterPath path;
         path.addText(QPointF(pos.x, pos.y + std::ceil(font.Metrics.ascent())), font.Font, string);
         painter.save();
@@ -955,19 +962,26 @@ public:
             path = url.toLocalFile();
         else if (url.scheme().size() > 1)
             path.clear();
-        if (!path.isEmpty() && QFileInfo(path).isFile()) {
-            QImageReader reader(path);
-            reader.setAutoTransform(false);
-            picture = reader.read();
+        if (!path.isEmpty()) {
+            m_files << path;
+            if (QFileInfo(path).isFile()) {
+                QImageReader reader(path);
+                reader.setAutoTransform(false);
+                picture = reader.read();
+            }
         }
         return *m_images.insert(source, picture);
     }
+
+    // The local files the document looked for, found or not.
+    const QStringList& Files() const { return m_files; }
 
 private:
 
     double m_clientWidth;
     double m_clientHeight;
     QHash<QString, QImage> m_images;
+    QStringList m_files;
     // Few per document (one per spaced font tag): a list is enough.
     std::vector<std::pair<std::pair<litehtml::uint_ptr, double>, std::unique_ptr<TFont>>> m_spacedFonts;
 };
@@ -1038,14 +1052,17 @@ THtmlSize ContentSize(const litehtml::document::ptr& document)
     return {extent.width + body->margin_right(), extent.height + body->margin_bottom()};
 }
 
-THtmlSize Measure(const QString& html, double layoutWidth)
+THtmlSize Measure(const QString& html, double layoutWidth, QStringList* files)
 {
     TQtContainer container(layoutWidth, 1);
     const litehtml::document::ptr document = LayOut(container, html, layoutWidth);
+    if (files)
+        *files = container.Files();
     return ContentSize(document);
 }
 
-QImage Paint(const QString& html, int width, int height, double canvasScale, TColor backColor, THtmlSize* size)
+QImage Paint(const QString& html, int width, int height, double canvasScale, TColor backColor, THtmlSize* size,
+             QStringList* files)
 {
     const double layoutWidth = width / canvasScale;
     const double layoutHeight = height / canvasScale;
@@ -1053,6 +1070,9 @@ QImage Paint(const QString& html, int width, int height, double canvasScale, TCo
     const litehtml::document::ptr document = LayOut(container, html, layoutWidth);
     if (size)
         *size = ContentSize(document);
+    // What the painting reads is read by the layout already.
+    if (files)
+        *files = container.Files();
     QImage picture(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     picture.fill(ToQColor(backColor));
     if (!document)

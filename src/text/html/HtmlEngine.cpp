@@ -2,6 +2,7 @@
 
 #include "images/BitmapRotation.h"
 #include "images/ImageCompositor.h"
+#include "text/html/HtmlLayoutCache.h"
 #include "text/html/HtmlLitehtml.h"
 #include "text/html/HtmlScreen.h"
 #include "text/rich/RichTextRenderer.h"
@@ -55,7 +56,7 @@ double HtmlCanvasScale(double scale, int oversample)
 THtmlSize MeasureHtmlDocument(const QString& html, double layoutWidth, THtmlLayout layout)
 {
     if (layout == THtmlLayout::Litehtml)
-        return MeasureLitehtmlDocument(html, layoutWidth);
+        return CachedLitehtmlMeasure(html, layoutWidth);
     TLocalDocument document;
     SetUpDocument(document, html, layoutWidth);
     return {RoundHalfEvenInt(document.idealWidth()), RoundHalfEvenInt(document.size().height())};
@@ -65,7 +66,7 @@ QImage PaintHtmlDocument(const QString& html, int width, int height, double canv
                          THtmlSize* size, THtmlLayout layout)
 {
     if (layout == THtmlLayout::Litehtml)
-        return PaintLitehtmlDocument(html, width, height, canvasScale, backColor, size);
+        return CachedLitehtmlPaint(html, width, height, canvasScale, backColor, size);
     TLocalDocument document;
     SetUpDocument(document, html, width / canvasScale);
     if (size)
@@ -113,8 +114,11 @@ THtmlLayoutSize HtmlLayoutSizeOf(const THtmlRender& render)
     return {w, h};
 }
 
-QString CompositeHtmlPicture(QImage& target, const QImage& painted, const TRect& source, const THtmlRender& render,
-                             const TPictureOptions& options)
+namespace {
+
+// The compositor's request for a render's picture; the source area is the
+// caller's.
+TImageDraw CompositeDrawOf(const THtmlRender& render)
 {
     TImageDraw draw;
     draw.Draw = render.Draw;
@@ -122,6 +126,25 @@ QString CompositeHtmlPicture(QImage& target, const QImage& painted, const TRect&
     draw.FlipH = render.FlipH;
     draw.FlipV = render.FlipV;
     draw.DestRect = render.DestRect;
+    return draw;
+}
+
+} // namespace
+
+bool HtmlPaintingReplacesRectangle(const THtmlRender& render, const TPictureOptions& options)
+{
+    return DrawReplacesDestination(CompositeDrawOf(render), options);
+}
+
+bool HtmlPaintingLeavesNoTrace(const THtmlRender& render, const TPictureOptions& options)
+{
+    return ZeroLevelDrawLeavesNoTrace(CompositeDrawOf(render), options);
+}
+
+QString CompositeHtmlPicture(QImage& target, const QImage& painted, const TRect& source, const THtmlRender& render,
+                             const TPictureOptions& options)
+{
+    TImageDraw draw = CompositeDrawOf(render);
     if (render.Angle == 0) {
         draw.SrcRect = source;
         return DrawImage(target, painted, draw, options);

@@ -68,6 +68,15 @@ struct THtmlLayoutSize {
 };
 THtmlLayoutSize HtmlLayoutSizeOf(const THtmlRender& render);
 
+// Whether the render's picture, composited into its rectangle, leaves
+// nothing of what an earlier picture of the same size drew there: a
+// rendering that a later one of these covers need not be painted.
+bool HtmlPaintingReplacesRectangle(const THtmlRender& render, const TPictureOptions& options);
+// Whether the render, composited at level 0, leaves no trace that a later
+// render into the same rectangle with the same options (at any level) does
+// not leave the same way.
+bool HtmlPaintingLeavesNoTrace(const THtmlRender& render, const TPictureOptions& options);
+
 // Draws the part source of an engine's painting into the render's
 // rectangle of target: straight at angle 0, else turned on a picture of the
 // rectangle's size (times the oversampling) filled with the background

@@ -19,6 +19,7 @@ namespace {
 
 std::atomic<int> gHtmlRenderings{0};
 std::atomic<int> gHtmlFileNumber{0};
+std::atomic<bool> gPaintCoveredRenderings{false};
 
 // One folder for the program's run, only its user may read; removed at exit.
 const QTemporaryDir& HtmlPrivateFolder()
@@ -63,6 +64,21 @@ QString WriteEngineHtml(TCardRun& run, const QString& html, bool keep)
 int HtmlRenderingCount()
 {
     return gHtmlRenderings.load();
+}
+
+void CountCoveredHtmlRendering()
+{
+    ++gHtmlRenderings;
+}
+
+void SetFittingPaintsCoveredRenderings(bool paint)
+{
+    gPaintCoveredRenderings = paint;
+}
+
+bool FittingPaintsCoveredRenderings()
+{
+    return gPaintCoveredRenderings;
 }
 
 THtmlEngineResult RunHtmlEngine(TCardRun& run, QImage& surface, int engine, const THtmlRender& render,

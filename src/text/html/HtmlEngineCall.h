@@ -30,8 +30,15 @@ THtmlEngineResult RunHtmlEngine(TCardRun& run, QImage& surface, int engine, cons
 
 // Renderings of HTML text drawn by any engine since the program started,
 // the measuring layouts left out (a test sees the fitting stores save
-// renderings).
+// renderings). A fitting's rendering that a later one covers is laid out
+// and measured but not painted; it counts all the same.
 int HtmlRenderingCount();
+void CountCoveredHtmlRendering();
+
+// Whether a fitting paints the renderings a later one covers too (off: it
+// paints only what shows). Tests compare the two ways.
+void SetFittingPaintsCoveredRenderings(bool paint);
+bool FittingPaintsCoveredRenderings();
 
 // Flag B: the card under the rectangle as the document's background
 // picture. Empty when the picture was not written (the document then gets

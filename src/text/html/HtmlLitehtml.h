@@ -16,23 +16,25 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 struct THtmlSize;
 
 // The content size of the document laid out at layoutWidth CSS pixels; 0 x 0
-// when the module cannot be opened.
-THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth);
+// when the module cannot be opened. files, when given, gets the local
+// picture files the document looked for (found or not).
+THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth, QStringList* files = nullptr);
 
 // The document painted at width x height pixels on backColor, CSS pixels
 // zoomed by canvasScale; its content size in size when given. A null
 // picture when the module cannot be opened.
 QImage PaintLitehtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                             THtmlSize* size = nullptr);
+                             THtmlSize* size = nullptr, QStringList* files = nullptr);
 
 struct TLitehtmlFunctions {
-    THtmlSize (*Measure)(const QString& html, double layoutWidth);
+    THtmlSize (*Measure)(const QString& html, double layoutWidth, QStringList* files);
     QImage (*Paint)(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                    THtmlSize* size);
+                    THtmlSize* size, QStringList* files);
 };
 
 // The module's functions, or null when it cannot be opened, with the reason

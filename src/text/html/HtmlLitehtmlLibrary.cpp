@@ -13,15 +13,15 @@ const TLitehtmlFunctions* LitehtmlFunctions(QString* reason)
     return static_cast<const TLitehtmlFunctions*>(module.Table(reason));
 }
 
-THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth)
+THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth, QStringList* files)
 {
     const TLitehtmlFunctions* litehtml = LitehtmlFunctions();
-    return litehtml ? litehtml->Measure(html, layoutWidth) : THtmlSize{};
+    return litehtml ? litehtml->Measure(html, layoutWidth, files) : THtmlSize{};
 }
 
 QImage PaintLitehtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                             THtmlSize* size)
+                             THtmlSize* size, QStringList* files)
 {
     const TLitehtmlFunctions* litehtml = LitehtmlFunctions();
-    return litehtml ? litehtml->Paint(html, width, height, canvasScale, backColor, size) : QImage();
+    return litehtml ? litehtml->Paint(html, width, height, canvasScale, backColor, size, files) : QImage();
 }

@@ -296,11 +296,21 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
         if (!message.isEmpty())
             context.Report(call, message);
     };
+    // A fitting's renderings each stay on the card until the next one is
+    // drawn over them. Where the next one covers them whole (or they are
+    // drawn at level 0 and leave no trace the last one does not leave) only
+    // the last is painted: the others are laid out and measured, which is
+    // all the fitting reads of them.
+    TDrawParams hidden;
+    InitDrawParamsZero(hidden);
+    THtmlRender hiddenRender = render;
+    hiddenRender.Draw = hidden;
+    const bool paintLastOnly = engine == 1 && measureLayout && !setup.EvenLines && !FittingPaintsCoveredRenderings()
+        && (alphaGiven ? HtmlPaintingLeavesNoTrace(hiddenRender, options)
+                       : HtmlPaintingReplacesRectangle(render, options));
     QString body;
     THtmlSize size;
     bool measured = false;
-    TDrawParams hidden;
-    InitDrawParamsZero(hidden);
     for (int rendering = 1;; ++rendering) {
         request.FontDelta = loop.FontDelta();
         int layoutWidth = pixelWidth;
@@ -324,14 +334,15 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
             drawn.Width = layoutWidth;
             drawn.DestRect.Right = box.Left + layoutWidth;
         }
-        THtmlEngineResult result
-            = RunHtmlEngine(run, context.Surface(), engine, drawn, browser, has('Y'), options);
-        report(result.Error);
-        size = result.Size;
-        measured = result.Measured;
-        if (measureLayout && engine != 0) {
-            // Measured once more in a rectangle one pixel high (wide when
-            // sideways), the centred and bottom wrappers out of their places.
+        const auto paint = [&] {
+            THtmlEngineResult result = RunHtmlEngine(run, context.Surface(), engine, drawn, browser, has('Y'), options);
+            report(result.Error);
+            size = result.Size;
+            measured = result.Measured;
+        };
+        // Measured once more in a rectangle one pixel high (wide when
+        // sideways), the centred and bottom wrappers out of their places.
+        const auto measureCopy = [&] {
             THtmlRender measure = drawn;
             measure.Html = MeasuringCopy(fonts, body);
             measure.Paint = false;
@@ -342,13 +353,33 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
             if (measuredCopy.Measured && (measuredCopy.Size.Width != 0 || measuredCopy.Size.Height != 0)) {
                 size = measuredCopy.Size;
                 measured = true;
+                return true;
             }
+            return false;
+        };
+        // A rendering a later one may cover is measured first and painted
+        // only when it turns out to be the last; the messages keep their
+        // order.
+        const bool measuredFirst = fitting && paintLastOnly && measureCopy();
+        if (!measuredFirst) {
+            paint();
+            if (measureLayout && engine != 0)
+                measureCopy();
+            if (!fitting)
+                break;
         }
-        if (!fitting)
-            break;
         QString message;
         const bool again = loop.Decide(size.Width * kHtmlScreenFactor, size.Height * kHtmlScreenFactor,
                                        info.BelowZero, message);
+        const bool last = !again || rendering >= THtmlFitLoop::MaxRenderings;
+        if (measuredFirst && last) {
+            const THtmlSize measuredSize = size;
+            paint();
+            size = measuredSize;
+            measured = true;
+        } else if (measuredFirst) {
+            CountCoveredHtmlRendering();
+        }
         report(message);
         if (!again)
             break;

@@ -1,0 +1,185 @@
+#include "text/html/HtmlLayoutCache.h"
+
+#include "platform/FontResolver.h"
+#include "text/html/HtmlEngine.h"
+#include "text/html/HtmlLitehtml.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <list>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+// What a document read of a file: whether it was there, its size and the
+// time it last changed, to the nanosecond.
+struct TFileStamp {
+    QString Path;
+    bool Exists = false;
+    qint64 Size = 0;
+    qint64 Seconds = 0;
+    qint64 Nanoseconds = 0;
+
+    bool operator==(const TFileStamp& other) const
+    {
+        return Exists == other.Exists && Size == other.Size && Seconds == other.Seconds
+            && Nanoseconds == other.Nanoseconds;
+    }
+};
+
+TFileStamp StampOf(const QString& path)
+{
+    TFileStamp stamp;
+    stamp.Path = path;
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        stamp.Exists = true;
+        stamp.Size = qint64(status.st_size);
+        stamp.Seconds = qint64(status.st_mtim.tv_sec);
+        stamp.Nanoseconds = qint64(status.st_mtim.tv_nsec);
+    }
+    return stamp;
+}
+
+std::vector<TFileStamp> StampsOf(const QStringList& files)
+{
+    std::vector<TFileStamp> stamps;
+    stamps.reserve(size_t(files.size()));
+    for (const QString& file : files)
+        stamps.push_back(StampOf(file));
+    return stamps;
+}
+
+bool StillTheSame(const std::vector<TFileStamp>& stamps)
+{
+    for (const TFileStamp& stamp : stamps)
+        if (!(StampOf(stamp.Path) == stamp))
+            return false;
+    return true;
+}
+
+struct TMeasureEntry {
+    THtmlSize Size;
+    std::vector<TFileStamp> Files;
+};
+
+struct TPaintEntry {
+    QString Html;
+    int Width = 0;
+    int Height = 0;
+    double Scale = 0;
+    TColor Back = 0;
+    QImage Picture;
+    THtmlSize Size;
+    std::vector<TFileStamp> Files;
+
+    bool Matches(const QString& html, int width, int height, double scale, TColor back) const
+    {
+        return Width == width && Height == height && Scale == scale && Back == back && Html == html;
+    }
+};
+
+// Measures are small: the cache starts afresh past this many. Paintings
+// are kept up to this many bytes, the least recently used going first.
+constexpr int kMostMeasures = 4096;
+constexpr qint64 kMostPaintBytes = 32 << 20;
+
+struct TLayoutCache {
+    int FontGeneration = -1;
+    QHash<QString, TMeasureEntry> Measures;
+    std::list<TPaintEntry> Paints; // the most recently used first
+    qint64 PaintBytes = 0;
+    THtmlLayoutCacheCounts Counts;
+
+    void ForgetOnNewFonts()
+    {
+        if (FontResolver::FontsChangedSince(FontGeneration)) {
+            Measures.clear();
+            Paints.clear();
+            PaintBytes = 0;
+        }
+    }
+};
+
+TLayoutCache& ThreadCache()
+{
+    thread_local TLayoutCache cache;
+    cache.ForgetOnNewFonts();
+    return cache;
+}
+
+QString MeasureKey(const QString& html, double layoutWidth)
+{
+    return QString::number(layoutWidth, 'g', 17) + QLatin1Char('\n') + html;
+}
+
+} // namespace
+
+THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth)
+{
+    TLayoutCache& cache = ThreadCache();
+    const QString key = MeasureKey(html, layoutWidth);
+    const auto found = cache.Measures.constFind(key);
+    if (found != cache.Measures.constEnd() && StillTheSame(found->Files)) {
+        ++cache.Counts.Hits;
+        return found->Size;
+    }
+    ++cache.Counts.Misses;
+    QStringList files;
+    TMeasureEntry entry;
+    entry.Size = MeasureLitehtmlDocument(html, layoutWidth, &files);
+    entry.Files = StampsOf(files);
+    if (cache.Measures.size() >= kMostMeasures)
+        cache.Measures.clear();
+    cache.Measures.insert(key, entry);
+    return entry.Size;
+}
+
+QImage CachedLitehtmlPaint(const QString& html, int width, int height, double canvasScale, TColor backColor,
+                           THtmlSize* size)
+{
+    TLayoutCache& cache = ThreadCache();
+    for (auto it = cache.Paints.begin(); it != cache.Paints.end(); ++it) {
+        if (!it->Matches(html, width, height, canvasScale, backColor))
+            continue;
+        if (!StillTheSame(it->Files)) {
+            cache.PaintBytes -= it->Picture.sizeInBytes();
+            cache.Paints.erase(it);
+            break;
+        }
+        ++cache.Counts.Hits;
+        cache.Paints.splice(cache.Paints.begin(), cache.Paints, it);
+        if (size)
+            *size = cache.Paints.front().Size;
+        return cache.Paints.front().Picture;
+    }
+    ++cache.Counts.Misses;
+    TPaintEntry entry;
+    QStringList files;
+    entry.Picture = PaintLitehtmlDocument(html, width, height, canvasScale, backColor, &entry.Size, &files);
+    if (size)
+        *size = entry.Size;
+    if (entry.Picture.isNull() || entry.Picture.sizeInBytes() > kMostPaintBytes)
+        return entry.Picture;
+    entry.Html = html;
+    entry.Width = width;
+    entry.Height = height;
+    entry.Scale = canvasScale;
+    entry.Back = backColor;
+    entry.Files = StampsOf(files);
+    cache.PaintBytes += entry.Picture.sizeInBytes();
+    cache.Paints.push_front(std::move(entry));
+    while (cache.PaintBytes > kMostPaintBytes && !cache.Paints.empty()) {
+        cache.PaintBytes -= cache.Paints.back().Picture.sizeInBytes();
+        cache.Paints.pop_back();
+    }
+    return cache.Paints.front().Picture;
+}
+
+THtmlLayoutCacheCounts HtmlLayoutCacheCounts()
+{
+    return ThreadCache().Counts;
+}

@@ -1,0 +1,30 @@
+// The layouts and paintings of engine A kept for the same document at the
+// same size: a fitted text lays its document out again and again at each
+// font size, and the same text in the same box on many cards gives the same
+// documents every time. Each thread keeps its own, bounded; an entry holds
+// while the program's fonts and the picture files its document read (their
+// size and time of change, or their absence) are as they were.
+#pragma once
+
+#include "toolkit/Color.h"
+
+#include <QImage>
+#include <QString>
+
+struct THtmlSize;
+
+// MeasureLitehtmlDocument through the cache.
+THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth);
+
+// PaintLitehtmlDocument through the cache. A null picture (the module could
+// not be opened) is not kept.
+QImage CachedLitehtmlPaint(const QString& html, int width, int height, double canvasScale, TColor backColor,
+                           THtmlSize* size);
+
+// The cache's figures on the calling thread, for tests: lookups that found
+// their entry, and those that did not.
+struct THtmlLayoutCacheCounts {
+    int Hits = 0;
+    int Misses = 0;
+};
+THtmlLayoutCacheCounts HtmlLayoutCacheCounts();
