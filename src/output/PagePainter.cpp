@@ -80,16 +80,24 @@ QRectF ProportionalRect(const QRectF& area, const QSize& size)
 
 QImage Reduced(const QImage& picture, const QRectF& rect, double mostPerInch)
 {
+    const QSize size = ReducedPictureSize(picture.size(), rect, mostPerInch);
+    if (size == picture.size())
+        return picture;
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+QSize ReducedPictureSize(const QSize& picture, const QRectF& rect, double mostPerInch)
+{
     if (mostPerInch <= 0)
         return picture;
     const int width = qMax(1, int(rect.width() / kUnitsPerInch * mostPerInch));
     const int height = qMax(1, int(rect.height() / kUnitsPerInch * mostPerInch));
     if (picture.width() <= width && picture.height() <= height)
         return picture;
-    return picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return QSize(width, height);
 }
-
-} // namespace
 
 double ScaleForDpi(double dpi)
 {
@@ -135,6 +143,12 @@ void PaintPage(QPainter& painter, const TPageReport& report, int index, double s
             break;
         }
         case TPageCommandKind::Card: {
+            if (options.CardStandIn) {
+                const QImage standIn = options.CardStandIn(command.Card, command.Rect);
+                if (!standIn.isNull())
+                    painter.drawImage(command.Rect, standIn);
+                break;
+            }
             const QImage card = report.CardPicture(command.Card);
             if (!card.isNull())
                 painter.drawImage(command.Rect, Reduced(card, command.Rect, options.MostPicturePixelsPerInch));

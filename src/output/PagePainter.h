@@ -3,7 +3,10 @@
 // corner; scale is device pixels per report unit.
 #pragma once
 
+#include <QImage>
 #include <QPageLayout>
+
+#include <functional>
 
 class QPainter;
 class TPageReport;
@@ -13,7 +16,15 @@ struct TPaintOptions {
     // Card pictures larger than this many pixels per inch of their printed
     // size are reduced to it first; 0 keeps them as they are.
     double MostPicturePixelsPerInch = 0;
+    // When given, what is drawn for a card (its number, its rectangle in
+    // report units) in place of its picture: a device that writes the
+    // pictures itself draws its stand-ins. A null picture draws nothing.
+    std::function<QImage(int card, const QRectF& rect)> CardStandIn;
 };
+
+// The size a card picture of that size is drawn at with at most mostPerInch
+// pixels per inch of its rectangle (report units); 0: its own size.
+QSize ReducedPictureSize(const QSize& picture, const QRectF& rect, double mostPerInch);
 
 void PaintPage(QPainter& painter, const TPageReport& report, int index, double scale,
                const TPaintOptions& options = {});

@@ -1,6 +1,7 @@
 #include "output/PdfExport.h"
 
 #include "output/OutputMessages.h"
+#include "output/PdfCardPictures.h"
 #include "output/PagePainter.h"
 #include "output/PdfFinishing.h"
 #include "output/TPageReport.h"
@@ -14,6 +15,8 @@
 #include <QPdfWriter>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 // Resolution of the drawing; the PDF itself is resolution-free.
@@ -22,7 +25,8 @@ constexpr int kPdfDpi = 1200;
 constexpr double kScaledPicturePpi = 96;
 
 // The pages drawn into the draft file; false when the writer could not start.
-bool DrawPdf(const TPageReport& report, QIODevice& draft, const TPdfOptions& options)
+// With pictures, the cards are drawn as their stand-ins.
+bool DrawPdf(const TPageReport& report, QIODevice& draft, const TPdfOptions& options, TPdfCardPictures* pictures)
 {
     QPdfWriter writer(&draft);
     writer.setPdfVersion(options.PdfA ? QPagedPaintDevice::PdfVersion_A1b : QPagedPaintDevice::PdfVersion_1_4);
@@ -36,6 +40,8 @@ bool DrawPdf(const TPageReport& report, QIODevice& draft, const TPdfOptions& opt
     painter.setRenderHint(QPainter::LosslessImageRendering, !options.Jpeg);
     TPaintOptions paint;
     paint.MostPicturePixelsPerInch = options.ScaleImages ? kScaledPicturePpi : 0;
+    if (pictures)
+        paint.CardStandIn = [pictures](int card, const QRectF& rect) { return pictures->StandIn(card, rect); };
     const double scale = ScaleForDpi(writer.resolution());
     for (int i = 0; i < report.PageCount(); ++i) {
         if (i > 0)
@@ -64,7 +70,12 @@ bool ExportPdf(const TPageReport& report, const QString& fileName, const TPdfOpt
     TReplacingFile draft(fileName, TWriteSync::NoSync);
     if (!draft.Open())
         return fail(UnableToCreateMessage(fileName, draft.Reason()));
-    if (!DrawPdf(report, draft.Device(), options) || !draft.Flush())
+    // Lossless card pictures are written by the finishing, each once; JPEG
+    // ones by the paint system's writer.
+    std::optional<TPdfCardPictures> pictures;
+    if (!options.Jpeg)
+        pictures.emplace(report, options.ScaleImages ? kScaledPicturePpi : 0, options.PdfA);
+    if (!DrawPdf(report, draft.Device(), options, pictures ? &*pictures : nullptr) || !draft.Flush())
         return fail(UnableToCreateMessage(fileName, draft.Reason().isEmpty() ? QStringLiteral("The PDF writer failed")
                                                                               : draft.Reason()));
     TPdfInfo info;
@@ -72,6 +83,7 @@ bool ExportPdf(const TPageReport& report, const QString& fileName, const TPdfOpt
     info.Author = options.Author;
     info.Level = options.Level >= 0 && options.Level <= 3 ? options.Level : 2;
     info.PdfA = options.PdfA;
+    info.Pictures = pictures ? &*pictures : nullptr;
     QString reason;
     if (!FinishPdf(draft.TemporaryName(), fileName, info, reason))
         return fail(UnableToCreateMessage(fileName, reason.isEmpty() ? QStringLiteral("The PDF writer failed") : reason));

@@ -129,6 +129,11 @@ QImage TPageReport::CardPicture(int num) const
     return m_deck.CardStore.Card(num);
 }
 
+QByteArray TPageReport::CardBytes(int num) const
+{
+    return m_deck.CardStore.CardBytes(num);
+}
+
 void TPageReport::Paginate(const std::vector<int>& cards)
 {
     const TPageLayout& l = m_layout;

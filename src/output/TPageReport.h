@@ -50,6 +50,8 @@ public:
     const QImage& Picture(int index) const { return m_pictures[size_t(index)]; }
     // The card picture of a Card command, read from the store.
     QImage CardPicture(int num) const;
+    // The card's picture as the store keeps it (empty when there is none).
+    QByteArray CardBytes(int num) const;
     int Dpi() const { return m_dpi; }
 
     // The cards of the store in output order (record numbers).

@@ -420,7 +420,62 @@ void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last,
 // Rows a part takes: enough to keep the loss at the joins small.
 constexpr int kBandRows = 128;
 
+// The rows filtered and deflated into one zlib stream: header, the parts
+// (fixed by the rows alone, so the stream is the same whatever the number
+// of processors), the checksum of all raw bytes.
+bool DeflateRows(const TRawRows& rows, TPngFilter filter, int level, std::vector<png_byte>& data)
+{
+    const int height = rows.Pixels->height();
+    const int bandCount = (height + kBandRows - 1) / kBandRows;
+    std::vector<TBand> bands(static_cast<size_t>(bandCount));
+    for (int i = 0; i < bandCount; ++i) {
+        bands[size_t(i)].FirstRow = i * kBandRows;
+        bands[size_t(i)].EndRow = std::min(height, (i + 1) * kBandRows);
+    }
+    RunParts(bandCount, [&](int i) { CompressBand(rows, filter, level, i == bandCount - 1, bands[size_t(i)]); });
+    data.clear();
+    const int levelFlag = level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
+    int header = 0x7800 | (levelFlag << 6);
+    header |= (31 - header % 31) % 31;
+    data.push_back(png_byte(header >> 8));
+    data.push_back(png_byte(header & 0xFF));
+    uLong adler = 1;
+    for (const TBand& band : bands) {
+        if (!band.Ok)
+            return false;
+        data.insert(data.end(), band.Packed.begin(), band.Packed.end());
+        adler = adler32_combine(adler, band.Adler, z_off_t(band.Length));
+    }
+    for (int shift = 24; shift >= 0; shift -= 8)
+        data.push_back(png_byte(adler >> shift));
+    return true;
+}
+
 } // namespace
+
+bool PngRowStream(const QImage& picture, std::vector<uchar>& stream)
+{
+    if (picture.isNull() || Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        return false;
+    TRawRows rows;
+    QImage pixels;
+    if (picture.format() == QImage::Format_Grayscale8) {
+        pixels = picture;
+        rows.Channels = 0;
+        rows.RowBytes = size_t(picture.width());
+        rows.PixelBytes = 1;
+    } else {
+        pixels = picture.convertToFormat(QImage::Format_RGB32);
+        rows.RowBytes = size_t(picture.width()) * 3;
+        rows.PixelBytes = 3;
+    }
+    rows.Pixels = &pixels;
+    std::vector<png_byte> data;
+    if (!DeflateRows(rows, TPngFilter::Fast, kPngFastLevel, data))
+        return false;
+    stream.assign(data.begin(), data.end());
+    return true;
+}
 
 int DotsPerMeter(double dpi)
 {
@@ -495,33 +550,9 @@ bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& optio
     }
     rows.Pixels = &pixels;
 
-    // The parts are fixed by the rows alone, so the file is the same
-    // whatever the number of processors.
-    const int bandCount = (job.Height + kBandRows - 1) / kBandRows;
-    std::vector<TBand> bands(static_cast<size_t>(bandCount));
-    for (int i = 0; i < bandCount; ++i) {
-        bands[size_t(i)].FirstRow = i * kBandRows;
-        bands[size_t(i)].EndRow = std::min(job.Height, (i + 1) * kBandRows);
-    }
-    RunParts(bandCount, [&](int i) {
-        CompressBand(rows, options.Filter, level, i == bandCount - 1, bands[size_t(i)]);
-    });
-    // The zlib stream: header, the parts, the checksum of all raw bytes.
     std::vector<png_byte> data;
-    const int levelFlag = level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
-    int header = 0x7800 | (levelFlag << 6);
-    header |= (31 - header % 31) % 31;
-    data.push_back(png_byte(header >> 8));
-    data.push_back(png_byte(header & 0xFF));
-    uLong adler = 1;
-    for (const TBand& band : bands) {
-        if (!band.Ok)
-            return FailWith(error, QStringLiteral("Compression failed"));
-        data.insert(data.end(), band.Packed.begin(), band.Packed.end());
-        adler = adler32_combine(adler, band.Adler, z_off_t(band.Length));
-    }
-    for (int shift = 24; shift >= 0; shift -= 8)
-        data.push_back(png_byte(adler >> shift));
+    if (!DeflateRows(rows, options.Filter, level, data))
+        return FailWith(error, QStringLiteral("Compression failed"));
     job.Data = data.data();
     job.DataSize = data.size();
 

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QString>
 
+#include <vector>
+
 class QIODevice;
 
 enum class TPngFilter { Fast, None, Sub, Up, Average, Paeth };
@@ -41,6 +43,14 @@ bool PngFilterByName(const QString& name, TPngFilter& filter);
 bool WritePng(const QImage& picture, const QString& fileName, const TPngOptions& options, QString* error = nullptr,
               TWriteSync sync = TWriteSync::NoSync);
 bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& options, QString* error = nullptr);
+
+// The rows of a picture as a PNG's pixel data holds them, with the fast
+// default's filter and level, deflated into one zlib stream in parts on
+// several processors: RGB (the picture taken as opaque), or 8-bit grey for
+// a Format_Grayscale8 picture. A PDF picture with /FlateDecode and the PNG
+// predictors reads the stream as it is. False when the picture is null or
+// the compression fails.
+bool PngRowStream(const QImage& picture, std::vector<uchar>& stream);
 
 // Inches in a metre: resolutions are stored per metre in picture files.
 inline constexpr double kInchesPerMetre = 39.370079;

@@ -1680,6 +1680,23 @@ bool IsEncoded(const QByteArray& bytes)
                || std::memcmp(bytes.constData(), kPreviousMagic, 4) == 0);
 }
 
+QImage::Format StoredFormat(const QByteArray& bytes)
+{
+    if (!IsEncoded(bytes))
+        return QImage::Format_Invalid;
+    const auto format = QImage::Format(quint8(bytes[5]));
+    return format > QImage::Format_Invalid && format < QImage::NImageFormats ? format : QImage::Format_Invalid;
+}
+
+QSize StoredSize(const QByteArray& bytes)
+{
+    if (StoredFormat(bytes) == QImage::Format_Invalid)
+        return QSize();
+    const int width = int(GetInt(bytes, 8));
+    const int height = int(GetInt(bytes, 12));
+    return width > 0 && height > 0 ? QSize(width, height) : QSize();
+}
+
 QImage Decode(const QByteArray& bytes)
 {
     if (bytes.isEmpty())

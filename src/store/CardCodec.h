@@ -49,4 +49,12 @@ void UseVectors(TVectors widest);
 // previous one.
 bool IsEncoded(const QByteArray& bytes);
 
+// The format of the picture the bytes hold, read from their header alone;
+// Format_Invalid for bytes not in the store's form (a picture file), which
+// only Decode can tell.
+QImage::Format StoredFormat(const QByteArray& bytes);
+// The size of that picture, read the same way; an empty size for bytes not
+// in the store's form.
+QSize StoredSize(const QByteArray& bytes);
+
 } // namespace CardCodec

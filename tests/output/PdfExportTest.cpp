@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
 
@@ -153,6 +154,87 @@ TEST_F(PdfExportTest, LevelsAndPictureCompression)
     ASSERT_TRUE(ExportPdf(report, Pdf(QStringLiteral("scaled.pdf")), scaled));
     const QByteArray list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf(QStringLiteral("scaled.pdf"))});
     EXPECT_TRUE(list.contains("   238   332 ")) << "6.3 x 8.8 cm at 96 pixels per inch\n" << list.toStdString();
+}
+
+// The image objects of a PDF as pdfimages lists them: one line each time a
+// page shows one, its object number in the eleventh column.
+QStringList ImageLines(const QString& file)
+{
+    QStringList lines = QString::fromUtf8(RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}))
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.mid(2);
+}
+
+QSet<QString> ImageObjects(const QStringList& lines)
+{
+    QSet<QString> objects;
+    for (const QString& line : lines)
+        objects.insert(line.simplified().section(QLatin1Char(' '), 10, 10));
+    return objects;
+}
+
+TEST_F(PdfExportTest, EachCardPictureIsWrittenOnce)
+{
+    Build(QString::fromLatin1(kPokerSheet), 9);
+    // Card 5 a copy of card 2 as the store keeps copies (the same bytes);
+    // card 7 drawn again in card 3's colour (equal bytes of its own).
+    ASSERT_TRUE(deck.CardStore.StoreCardBytes(5, deck.CardStore.CardBytes(2)));
+    QImage again(deck.Script().CardWidthPx, deck.Script().CardHeightPx, QImage::Format_RGB32);
+    again.fill(CardColor(3));
+    ASSERT_TRUE(deck.CardStore.StoreCard(7, again));
+    const TPageReport report(deck);
+    const QString file = Pdf(QStringLiteral("once.pdf"));
+    ASSERT_TRUE(ExportPdf(report, file, TPdfOptions()));
+    ExpectPdfClean(file);
+    const QStringList lines = ImageLines(file);
+    EXPECT_EQ(lines.size(), 9);
+    EXPECT_EQ(ImageObjects(lines).size(), 7);
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("smask")));
+
+    const QString prefix = Pdf(QStringLiteral("once"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), file,
+                                         prefix});
+    const QImage page(prefix + QStringLiteral("-1.png"));
+    ASSERT_FALSE(page.isNull());
+    const double perCm = 150 / 2.54;
+    const int colours[9] = {1, 2, 3, 4, 2, 6, 3, 8, 9};
+    for (int slot = 0; slot < 9; ++slot) {
+        const QPoint middle(int((1 + 6.3 * (slot % 3) + 3.15) * perCm), int((1 + 8.8 * (slot / 3) + 4.4) * perCm));
+        EXPECT_EQ(page.pixelColor(middle).rgb(), CardColor(colours[slot]).rgb()) << slot;
+    }
+}
+
+TEST_F(PdfExportTest, CardsWithAlphasKeepThemInASoftMask)
+{
+    Build(QString::fromLatin1(kPokerSheet), 1);
+    // The card's right half lets half the page through.
+    QImage card(deck.Script().CardWidthPx, deck.Script().CardHeightPx, QImage::Format_ARGB32);
+    card.fill(QColor(0, 0, 200));
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = card.width() / 2; x < card.width(); ++x)
+            card.setPixel(x, y, qRgba(0, 0, 200, 128));
+    ASSERT_TRUE(deck.CardStore.StoreCard(1, card));
+    const TPageReport report(deck);
+    for (const bool pdfA : {false, true}) {
+        SCOPED_TRACE(pdfA ? "PDF/A: laid on white" : "a soft mask");
+        TPdfOptions options;
+        options.PdfA = pdfA;
+        const QString file = Pdf(pdfA ? QStringLiteral("flat.pdf") : QStringLiteral("masked.pdf"));
+        ASSERT_TRUE(ExportPdf(report, file, options));
+        ExpectPdfClean(file);
+        EXPECT_EQ(ImageLines(file).join(QLatin1Char('\n')).contains(QStringLiteral("smask")), !pdfA);
+        const QString prefix = Pdf(pdfA ? QStringLiteral("flat") : QStringLiteral("masked"));
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), file,
+                                             prefix});
+        const QImage page(prefix + QStringLiteral("-1.png"));
+        ASSERT_FALSE(page.isNull());
+        const double perCm = 150 / 2.54;
+        const QColor left = page.pixelColor(int((1 + 1.5) * perCm), int((1 + 4.4) * perCm));
+        const QColor right = page.pixelColor(int((1 + 4.7) * perCm), int((1 + 4.4) * perCm));
+        EXPECT_EQ(left.rgb(), qRgb(0, 0, 200));
+        EXPECT_NEAR(right.red(), 127, 2);
+        EXPECT_NEAR(right.blue(), 227, 2);
+    }
 }
 
 TEST_F(PdfExportTest, UnwritableFileIsReportedAndNothingSaved)

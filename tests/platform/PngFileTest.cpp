@@ -284,6 +284,42 @@ TEST(PngFile, APremultipliedPictureGivesTheBytesOfItsStraightConversion)
     }
 }
 
+// The rows a PDF picture reads: an opaque picture's stream is the one its
+// PNG file holds; grey rows inflate to each row's Sub filter byte and the
+// differences of its bytes.
+TEST(PngFile, RowStreamsAreThePixelDataOfAPng)
+{
+    for (const QSize size : {QSize(1, 1), QSize(7, 3), QSize(300, 260)}) {
+        SCOPED_TRACE(size.width());
+        const QImage picture = ManyColours(size.width(), size.height(), true);
+        std::vector<uchar> colour;
+        ASSERT_TRUE(PngRowStream(picture, colour));
+        const QByteArray file = Written(picture, TPngOptions());
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(colour.data()), qsizetype(colour.size())),
+                  PngStream(PngChunks(file)));
+
+        QImage grey(size, QImage::Format_Grayscale8);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                grey.scanLine(y)[x] = uchar(qAlpha(picture.pixel(x, y)));
+        std::vector<uchar> alpha;
+        ASSERT_TRUE(PngRowStream(grey, alpha));
+        const qsizetype line = size.width() + 1;
+        const QByteArray rows = Inflate(QByteArray(reinterpret_cast<const char*>(alpha.data()), qsizetype(alpha.size())),
+                                        line * size.height());
+        ASSERT_EQ(rows.size(), line * size.height());
+        for (int y = 0; y < size.height(); ++y) {
+            EXPECT_EQ(rows[y * line], '\1'); // Sub
+            for (int x = 0; x < size.width(); ++x) {
+                const uchar left = x > 0 ? grey.scanLine(y)[x - 1] : 0;
+                ASSERT_EQ(uchar(rows[y * line + 1 + x]), uchar(grey.scanLine(y)[x] - left)) << x << "," << y;
+            }
+        }
+    }
+    std::vector<uchar> none;
+    EXPECT_FALSE(PngRowStream(QImage(), none));
+}
+
 TEST(PngFile, FilterNamesAndFailures)
 {
     TPngFilter filter = TPngFilter::Fast;

@@ -1,0 +1,52 @@
+// The card pictures of a PDF: the pages draw a stand-in for each, and the
+// finishing writes the pictures in their place. The same picture at the same
+// size is one picture of the file, however many pages show it (the card
+// back behind every front); each is read from the store and packed only
+// when the file is written, one at a time, with the PNG writer's fast
+// filter and deflate.
+#pragma once
+
+#include "output/PdfFinishing.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+#include <unordered_map>
+#include <vector>
+
+class TPageReport;
+
+class TPdfCardPictures final : public TPdfPictureSource {
+public:
+    // flatten: pictures with alphas are laid on white (PDF/A has no soft
+    // masks), as the paint system's writer lays them.
+    TPdfCardPictures(const TPageReport& report, double mostPerInch, bool flatten);
+
+    // What the page draws for the card at its rectangle (report units): the
+    // stand-in of its picture at the size it is written at; a null picture
+    // for a card without one.
+    QImage StandIn(int card, const QRectF& rect);
+
+    int Count() const override { return int(m_pictures.size()); }
+    int Width(int number) const override { return m_pictures[size_t(number)].Size.width(); }
+    int Height(int number) const override { return m_pictures[size_t(number)].Size.height(); }
+    bool MayHaveAlpha(int number) const override { return m_pictures[size_t(number)].MayHaveAlpha; }
+    bool Make(int number, TPdfPicture& picture) override;
+
+private:
+    struct TEntry {
+        QByteArray Bytes;   // as the store keeps them, shared with it
+        QSize Size;         // as written
+        bool MayHaveAlpha = false;
+        QImage StandIn;
+    };
+
+    const TPageReport& m_report;
+    const double m_mostPerInch;
+    const bool m_flatten;
+    std::vector<TEntry> m_pictures;
+    // By a hash of the bytes and the size: the entries that may be equal.
+    std::unordered_map<size_t, std::vector<int>> m_index;
+};
