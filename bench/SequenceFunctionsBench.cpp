@@ -82,8 +82,9 @@ void BM_LabelRangePerCard(benchmark::State& state)
     TDeck deck;
     deck.EditScript().SavedRangeLimit = n;
     TLog log;
+    TRunRecords records(deck.Run);
     for (auto _ : state) {
-        TLineContext context{deck, log, QStringLiteral("1")};
+        TLineContext context{deck.Run, log, QStringLiteral("1"), records};
         benchmark::DoNotOptimize(EvalFunctions(context, line));
     }
     state.SetComplexityN(n);

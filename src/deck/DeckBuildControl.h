@@ -26,7 +26,4 @@ struct TDeckBuildControl {
     // The answers file of INPUT lines while the input dialog builds a preview
     // card; empty: the script's own ".ini" file.
     QString InputIniFile;
-    // The page whose header and footer texts are being expanded, for the
-    // expressions in them; -1 at all other times.
-    int CurrentPage = -1;
 };

@@ -126,6 +126,21 @@ void TDeck::SetFileName(const QString& fileName)
     }
 }
 
+void TDeck::SetFolder(const QString& folder)
+{
+    EditScript().Folder = folder;
+}
+
+void TDeck::SetZipFolder(const QString& folder)
+{
+    EditScript().ZipFolder = folder;
+}
+
+int TDeck::AddVersion(const QString& file)
+{
+    return EditScript().AddVersion(file);
+}
+
 void TDeck::SetModified(bool modified)
 {
     Window.Modified = modified;

@@ -35,7 +35,6 @@ public:
     // The sealed script this run builds.
     const TDeckScript& Script() const { return *m_script; }
     const std::shared_ptr<const TDeckScript>& SharedScript() const { return m_script; }
-    void SetScript(std::shared_ptr<const TDeckScript> script) { m_script = std::move(script); }
 
     // The host and the settings snapshot of the running validation or build.
     void SetEnvironment(const TDeckEnvironment& environment) { Env = environment; }
@@ -434,6 +433,11 @@ public:
     // from the deck's folder.
     QString GetUsedFilesText() const;
 private:
+    // Only the deck that owns the run gives it its script (TDeck::EditScript
+    // and CloneDeck): a handler cannot put another in.
+    friend class TDeck;
+    void SetScript(std::shared_ptr<const TDeckScript> script) { m_script = std::move(script); }
+
     std::shared_ptr<const TDeckScript> m_script;
     TDeckEnvironment Env = TDeckEnvironment::Defaults();
 

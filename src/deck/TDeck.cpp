@@ -229,7 +229,7 @@ std::unique_ptr<TDeck> CloneDeck(const TDeck& source)
     // while the other holds it (EditScript copies first).
     clone->m_script = source.m_script;
     CopyLayer<TCardRun>(clone->Run, source.Run);
-    clone->Run.SetScript(clone->m_script);
+    clone->ShareScriptWithRun();
     clone->Window.SetGuiAttached(false);
     return clone;
 }

@@ -110,6 +110,13 @@ public:
     std::pair<int, int> GetPreviewScroll() const;
     void SetPreviewScroll(int x, int y);
 
+    // The script's file: its folder, where relative names are taken from,
+    // and the folder its zip project was unpacked in (empty: none).
+    void SetFolder(const QString& folder);
+    void SetZipFolder(const QString& folder);
+    // A version of the linked data kept with the script; its index.
+    int AddVersion(const QString& file);
+
     // Setters that also update the main window for a deck shown in it.
     void SetFileName(const QString& fileName);
     void SetModified(bool modified);
@@ -146,6 +153,8 @@ public:
 private:
     friend std::unique_ptr<TDeck> CloneDeck(const TDeck& source);
     bool ScriptShared() const;
+    // The run builds the deck's script.
+    void ShareScriptWithRun() { Run.SetScript(m_script); }
 
     std::shared_ptr<TDeckScript> m_script;
     TDeckEnvironment Env = TDeckEnvironment::Defaults();

@@ -159,15 +159,18 @@ public:
     bool ValidateLabels(ValidationState& state, int step);
     // Lines from one starting with "{" to one ending with "}" joined.
     bool CheckMultiLine(ValidationState& state, int step);
-    // Every inline-function call of the text replaced by its result; a
-    // failing function's message has the text as its prefix. Reads and
-    // changes nothing but the deck and the log, so build threads may call
-    // it at once on their own deck copies. Callers test
-    // TDeck::ContainsFunction first.
+    // Every inline-function call of the text replaced by its result, as the
+    // validation evaluates a line: a failing function's message has the
+    // text as its prefix, and what a function records for the end of the
+    // build goes into the script. Callers test TDeck::ContainsFunction first.
+    QString EvalFunctions(ValidationState& state, const QString& text);
+    // As a build evaluates a line: the messages prefixed by linePrefix, a
+    // failing function clears ok, and what a function records goes into the
+    // run. Reads and changes nothing but the run and the log, so build
+    // threads may call it at once on their own runs.
+    QString EvalFunctions(TCardRun& run, const QString& text, const QString& linePrefix, bool& ok);
+    // Outside a validation (a tool window): as a build, prefixed by the text.
     QString EvalFunctions(TDeck& deck, const QString& text);
-    // The same with the messages prefixed by linePrefix; a failing function
-    // clears ok.
-    QString EvalFunctions(TDeck& deck, const QString& text, const QString& linePrefix, bool& ok);
 
     // ---- The directive check (ValidateDirectives.cpp, CardCount.cpp) ----
 

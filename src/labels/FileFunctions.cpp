@@ -1,6 +1,6 @@
 // The functions that read folders and files: DIRFILES lists the files of
 // folder trees, FILEREAD brings the lines of text files into the script.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
@@ -65,13 +65,13 @@ void ScanFolder(const QString& written, const QString& real, const QStringList& 
 
 // One folder as written, with its masks: the folder part of a written
 // folder holding a wildcard is taken.
-void ScanWritten(TDeck& deck, QString folder, const QStringList& masks, TDirScan& scan)
+void ScanWritten(TCardRun& run, QString folder, const QStringList& masks, TDirScan& scan)
 {
     if (HasWildcard(QFileInfo(folder).fileName()))
         folder = folder.left(folder.lastIndexOf(u'/') + 1);
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
-    const QString real = folder.isEmpty() ? deck.Script().Folder : ScriptPath(deck, folder);
+    const QString real = folder.isEmpty() ? run.Script().Folder : ScriptPath(run.Script(), folder);
     if (!real.isEmpty() && !QFileInfo(real).isDir())
         return;
     ScanFolder(folder, real.isEmpty() ? QDir::currentPath() : real, masks, 0, scan);
@@ -101,13 +101,13 @@ QString DirFilesFunction(TFunctionCall& call)
         const QString& path = paths[i];
         const qsizetype before = scan.Files.size();
         if (call.Count() == 2) {
-            ScanWritten(call.Deck(), path, {Cyclic(extensions, i)}, scan);
+            ScanWritten(call.Run(), path, {Cyclic(extensions, i)}, scan);
         } else {
             const QString name = path.mid(path.lastIndexOf(u'/') + 1);
             if (HasWildcard(name))
-                ScanWritten(call.Deck(), path.left(path.size() - name.size()), {name}, scan);
+                ScanWritten(call.Run(), path.left(path.size() - name.size()), {name}, scan);
             else
-                ScanWritten(call.Deck(), path, {QStringLiteral("*")}, scan);
+                ScanWritten(call.Run(), path, {QStringLiteral("*")}, scan);
         }
         if (scan.Files.size() > before)
             lists << scan.Files.mid(before).join(kBar);
@@ -128,7 +128,7 @@ QString FileReadFunction(TFunctionCall& call)
     qint64 length = 0;
     for (const QString& element : Elements(call.Arg(0))) {
         const QString name = SafePath(element);
-        const QString path = FindScriptFile(call.Deck(), name);
+        const QString path = FindScriptFile(call.Script(), name);
         QStringList lines;
         if (path.isEmpty() || !ReadTextLines(path, lines)) {
             // A name still waiting for its braces cannot be found yet.

@@ -3,7 +3,7 @@
 // (TAGFRAME), the area of the icons already drawn (COOICON), MAPICONS,
 // which turns icons with cell references into the slot text ICONS reads,
 // and MEASURE, how far the colour of a point of the card extends.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "frames/FrameTags.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/IconRects.h"
@@ -73,7 +73,7 @@ int SlotOf(QChar mode, QChar separator, const QString& cell, int width, int heig
 
 QString CooFrameFunction(TFunctionCall& call)
 {
-    return call.Deck().Run.GetFrameCoords(1, JoinedArgs(call, 0), false);
+    return call.Run().GetFrameCoords(1, JoinedArgs(call, 0), false);
 }
 
 QString CooFramesFunction(TFunctionCall& call)
@@ -84,12 +84,12 @@ QString CooFramesFunction(TFunctionCall& call)
         from = 1;
     else
         n = 1;
-    return call.Deck().Run.GetFrameCoords(n, JoinedArgs(call, from), false);
+    return call.Run().GetFrameCoords(n, JoinedArgs(call, from), false);
 }
 
 QString TagFrameFunction(TFunctionCall& call)
 {
-    TCardRun& run = call.Deck().Run;
+    TCardRun& run = call.Run();
     QString frames = call.Arg(0).trimmed();
     if (frames.startsWith(QLatin1Char('<')) && frames.endsWith(QLatin1Char('>')))
         frames = frames.mid(1, frames.size() - 2);
@@ -113,8 +113,8 @@ QString CooIconFunction(TFunctionCall& call)
     int index = 0;
     if (!TryStrToInt(call.Arg(4).trimmed(), index))
         index = 0;
-    const TDeck& deck = call.Deck();
-    return CooIconAnchors(deck.Run, deck.Script(), call.Arg(0), type, width, height, index);
+    const TCardRun& run = call.Run();
+    return CooIconAnchors(run, run.Script(), call.Arg(0), type, width, height, index);
 }
 
 QString MapIconsFunction(TFunctionCall& call)
@@ -186,8 +186,7 @@ QString MeasureFunction(TFunctionCall& call)
     if (way == 0)
         return call.Fail(QStringLiteral("Invalid MEASURE parameter <") + direction
                          + QStringLiteral(">, only UP/RIGHT/DOWN/LEFT are accepted"));
-    TDeck& deck = call.Deck();
-    TCardRun& run = deck.Run;
+    TCardRun& run = call.Run();
     // Outside a build there is no picture to measure.
     if (!run.DrawingSurface)
         return QStringLiteral("0");
@@ -195,5 +194,5 @@ QString MeasureFunction(TFunctionCall& call)
     const int y = run.YToPixels(run.DrawingCanvas, run.ParseY(call.Arg(1)));
     const int length = MeasureRun(*run.DrawingSurface, x, y, way);
     const bool vertical = way == 1 || way == 3;
-    return FloatToStr(vertical ? deck.Script().PixelsToY(length) : deck.Script().PixelsToX(length));
+    return FloatToStr(vertical ? run.Script().PixelsToY(length) : run.Script().PixelsToX(length));
 }

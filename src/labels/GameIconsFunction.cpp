@@ -3,7 +3,7 @@
 // is named after its values, so an icon drawn once is used again by later
 // cards and builds. Nothing is ever downloaded: without the font each icon
 // gives an empty element and the log says where the font comes from.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionServices.h"
 #include "labels/FunctionSupport.h"
@@ -48,26 +48,26 @@ QString IconFileName(const TIconRequest& icon)
 
 // The folder of the icon files: the temporary folder when the deck works
 // there or its script has no folder, otherwise the script's folder.
-QString IconFolder(const TDeck& deck)
+QString IconFolder(const TCardRun& run)
 {
     const QString temp = TempFolder();
-    if ((deck.Script().UseTemp || deck.Script().FileName.isEmpty()) && !temp.isEmpty())
+    if ((run.Script().UseTemp || run.Script().FileName.isEmpty()) && !temp.isEmpty())
         return temp;
-    return ScriptFolderOf(deck);
+    return ScriptFolderOf(run.Script());
 }
 
 } // namespace
 
 QString GameIconsFunction(TFunctionCall& call)
 {
-    TDeck& deck = call.Deck();
+    TCardRun& run = call.Run();
     const QStringList codes = Elements(call.Arg(0).trimmed().toLower());
     const QStringList colors = Values(call, 1, QStringLiteral("#000000"));
     const QStringList sizes = Values(call, 2, QStringLiteral("512"));
     const QStringList offsets = Values(call, 3, QStringLiteral("0"));
     const QStringList outlines = Values(call, 4, QString());
     const QStringList steps = Values(call, 5, QStringLiteral("-1"));
-    const QString folder = IconFolder(deck);
+    const QString folder = IconFolder(run);
     const TIconRenderer render = FunctionServices().RenderIcon;
 
     QStringList elements;

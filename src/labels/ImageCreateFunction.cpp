@@ -7,7 +7,7 @@
 // folder, and that file is the result. The deck remembers the picture by
 // script, file date and parameters, so a script renders once per change of
 // its file.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionServices.h"
 #include "labels/InlineFunctions.h"
@@ -54,12 +54,12 @@ QStringList RenderArguments(const QString& script, const QStringList& parameters
 
 QString ImageCreateFunction(TFunctionCall& call)
 {
-    TDeck& deck = call.Deck();
+    TCardRun& run = call.Run();
     const QString name = NormalizeSeparators(Unquote(call.Arg(0).trimmed()).trimmed());
     const QString refusal = RefusedFileNameMessage(name);
     if (!refusal.isEmpty())
         return call.Fail(refusal);
-    const QString script = FindScriptFile(deck, name);
+    const QString script = FindScriptFile(run.Script(), name);
     QStringList parameters;
     for (int i = 1; i < call.Count(); ++i)
         parameters << call.Arg(i);
@@ -67,13 +67,13 @@ QString ImageCreateFunction(TFunctionCall& call)
     QString key = call.Arg(0) + (script.isEmpty() ? QString() : QString::number(FileModifiedNs(script)));
     for (const QString& parameter : parameters)
         key += u'|' + parameter;
-    const QString known = deck.Run.FindCreatedImage(key);
+    const QString known = run.FindCreatedImage(key);
     if (!known.isEmpty())
         return known;
 
     if (script.isEmpty())
         return call.Fail(QStringLiteral("IMAGECREATE: script not found <") + name + u'>');
-    if (!deck.Script().FileName.isEmpty() && RealPath(script) == RealPath(deck.Script().FileName))
+    if (!run.Script().FileName.isEmpty() && RealPath(script) == RealPath(run.Script().FileName))
         return call.Fail(QStringLiteral("IMAGECREATE: a script cannot render itself <") + script + u'>');
     const TScriptRunner runner = FunctionServices().RunScript;
     if (!runner)
@@ -87,7 +87,7 @@ QString ImageCreateFunction(TFunctionCall& call)
     if (!CopyFileOverwrite(script, copy, &reason))
         return call.Fail(QStringLiteral("Unable to create <") + copy + QStringLiteral(">: ") + reason);
     const QString error =
-        runner({script, deck.Script().FileName, RenderArguments(script, parameters, folder.path()), copy});
+        runner({script, run.Script().FileName, RenderArguments(script, parameters, folder.path()), copy});
     if (!error.isEmpty())
         return call.Fail(QStringLiteral("IMAGECREATE: ") + error);
     const QString written = folder.filePath(kPictureName + QStringLiteral(".png"));
@@ -98,6 +98,6 @@ QString ImageCreateFunction(TFunctionCall& call)
     QFile::remove(picture);
     if (!QFile::rename(written, picture))
         return call.Fail(QStringLiteral("Unable to create <") + picture + u'>');
-    deck.Run.AddCreatedImage(key, picture);
+    run.AddCreatedImage(key, picture);
     return picture;
 }

@@ -2,7 +2,7 @@
 // clock and the program), ENVIRONMENT, FONTNAME, INFOFILE (existence and
 // picture size of files), INFOSHEETS and INFOFIELDS (sheets and field names
 // of linked data) and PDFPAGES.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
@@ -55,22 +55,22 @@ bool AppendClockFlag(QChar flag, QString& out)
 }
 
 // The deck and program flags; false for a letter that is none of them.
-bool AppendDeckFlag(TDeck& deck, QChar flag, QString& out)
+bool AppendDeckFlag(TCardRun& run, QChar flag, QString& out)
 {
     switch (flag.unicode()) {
-    case u'S': out += QFileInfo(NormalizeSeparators(deck.Script().FileName)).completeBaseName(); return true;
-    case u'F': out += deck.Script().FileName; return true;
+    case u'S': out += QFileInfo(NormalizeSeparators(run.Script().FileName)).completeBaseName(); return true;
+    case u'F': out += run.Script().FileName; return true;
     case u'P': out += WithTrailingSlash(AppPaths::ProgramFolder()); return true;
-    case u'C': out += QString::number(std::max(0, deck.Run.Counters.CardNumber)); return true;
-    case u'N': out += QString::number(deck.Script().CardCount); return true;
-    case u'R': out += QStringLiteral("1-") + QString::number(deck.Script().CardCount); return true;
-    case u'W': out += NumberText(CmToUnit(deck.Script().Unit, deck.Script().CardWidth)); return true;
-    case u'H': out += NumberText(CmToUnit(deck.Script().Unit, deck.Script().CardHeight)); return true;
-    case u'D': out += QString::number(deck.Script().Dpi); return true;
-    case u'U': out += deck.Script().UnitName(); return true;
-    case u'L': out += QString::number(deck.Host().Window<TSessionInfoView>().SessionBuilds()); return true;
-    case u'G': out += QString::number(deck.Host().Window<TSessionInfoView>().AllTimeBuilds()); return true;
-    case u'B': out += QString::number(deck.Host().Window<TSessionInfoView>().SectionRepetition()); return true;
+    case u'C': out += QString::number(std::max(0, run.Counters.CardNumber)); return true;
+    case u'N': out += QString::number(run.Script().CardCount); return true;
+    case u'R': out += QStringLiteral("1-") + QString::number(run.Script().CardCount); return true;
+    case u'W': out += NumberText(CmToUnit(run.Script().Unit, run.Script().CardWidth)); return true;
+    case u'H': out += NumberText(CmToUnit(run.Script().Unit, run.Script().CardHeight)); return true;
+    case u'D': out += QString::number(run.Script().Dpi); return true;
+    case u'U': out += run.Script().UnitName(); return true;
+    case u'L': out += QString::number(run.Host().Window<TSessionInfoView>().SessionBuilds()); return true;
+    case u'G': out += QString::number(run.Host().Window<TSessionInfoView>().AllTimeBuilds()); return true;
+    case u'B': out += QString::number(run.Host().Window<TSessionInfoView>().SectionRepetition()); return true;
     case u'T': out += QString::number(InstalledFontFamilies().size()); return true;
     default: return false;
     }
@@ -84,7 +84,7 @@ QString FileArgument(const QString& text)
 }
 
 // A source is a file, or a file, "!" and a sheet.
-void AddSourceFieldNames(TDeck& deck, const QString& source, QStringList& names)
+void AddSourceFieldNames(TCardRun& run, const QString& source, QStringList& names)
 {
     QString name = source.trimmed();
     QString sheet;
@@ -93,9 +93,9 @@ void AddSourceFieldNames(TDeck& deck, const QString& source, QStringList& names)
         sheet = name.mid(bang + 1).trimmed();
         name = name.left(bang);
     }
-    const QString path = FindScriptFile(deck, FileArgument(name));
+    const QString path = FindScriptFile(run.Script(), FileArgument(name));
     if (!path.isEmpty())
-        ReadLinkFieldNames(deck, path, sheet, names);
+        ReadLinkFieldNames(run.Script(), path, sheet, names);
 }
 
 } // namespace
@@ -106,8 +106,8 @@ QString InfoFunction(TFunctionCall& call)
     QString result;
     for (const QChar flag : flags) {
         if (flag == u'Z')
-            result += QString::number(call.Deck().Run.Random.CurrentSeed());
-        else if (!AppendClockFlag(flag, result) && !AppendDeckFlag(call.Deck(), flag, result))
+            result += QString::number(call.Run().Random.CurrentSeed());
+        else if (!AppendClockFlag(flag, result) && !AppendDeckFlag(call.Run(), flag, result))
             result += flag;
     }
     return result;
@@ -133,7 +133,7 @@ QString InfoFileFunction(TFunctionCall& call)
     const QString flags = call.Arg(0).trimmed();
     QStringList results;
     for (const QString& element : Elements(call.Arg(1))) {
-        const QString path = ScriptPath(call.Deck(), FileArgument(element));
+        const QString path = ScriptPath(call.Script(), FileArgument(element));
         bool sized = false;
         QSize size;
         const auto pictureSize = [&]() {
@@ -162,11 +162,11 @@ QString InfoFileFunction(TFunctionCall& call)
 QString InfoSheetsFunction(TFunctionCall& call)
 {
     const QString name = FileArgument(call.Arg(0));
-    const QString path = ScriptPath(call.Deck(), name);
+    const QString path = ScriptPath(call.Script(), name);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QString();
     QStringList sheets;
-    for (const QString& sheet : LinkReaderFor(path, TLinkReadOptions::FromDeck(call.Deck()))->SheetNames(path))
+    for (const QString& sheet : LinkReaderFor(path, TLinkReadOptions::FromScript(call.Script()))->SheetNames(path))
         sheets << name + u'!' + sheet;
     return sheets.join(kBar);
 }
@@ -176,12 +176,12 @@ QString InfoFieldsFunction(TFunctionCall& call)
     QStringList names;
     for (int i = 0; i < call.Count(); ++i)
         for (const QString& source : Elements(call.Arg(i)))
-            AddSourceFieldNames(call.Deck(), source, names);
+            AddSourceFieldNames(call.Run(), source, names);
     return names.join(kBar);
 }
 
 QString PdfPagesFunction(TFunctionCall& call)
 {
-    const QString path = ScriptPath(call.Deck(), FileArgument(call.Arg(0)));
+    const QString path = ScriptPath(call.Script(), FileArgument(call.Arg(0)));
     return QString::number(path.isEmpty() ? 0 : PdfPageCount(path));
 }

@@ -5,6 +5,8 @@
 #include "toolkit/DirectiveLine.h"
 #include "toolkit/Quoting.h"
 
+#include <limits>
+
 namespace {
 
 TStringListD CommaList(const QString& text)
@@ -17,7 +19,7 @@ TStringListD CommaList(const QString& text)
 void ExpandEach(TFunctionCall& call, bool decode, bool force)
 {
     for (int i = 0; i < call.Args.Count(); ++i)
-        call.Args.Put(i, ExpandArgument(call.Deck(), call.Args[i], decode, force));
+        call.Args.Put(i, ExpandArgument(call.Run(), call.Args[i], decode, force));
 }
 
 // The arguments split and expanded before the count check.
@@ -34,7 +36,7 @@ void PrepareArguments(TFunctionCall& call)
         call.RawArgs = CommaList(call.ArgText.trimmed());
         call.Args = call.RawArgs;
         for (int i = 0; i < call.Args.Count(); ++i)
-            call.Args.Put(i, ExpandArgument(call.Deck(), call.Args[i], false).trimmed());
+            call.Args.Put(i, ExpandArgument(call.Run(), call.Args[i], false).trimmed());
         return;
     default:
         break;
@@ -63,11 +65,31 @@ QString Quoted(const TFunctionCall& call, const QString& result)
 
 } // namespace
 
-QString ExpandArgument(TDeck& deck, const QString& text, bool decode, bool force)
+void TRunRecords::AddPdfModule(const TModulePDF& module)
 {
-    if (!force && !deck.Run.CanExpandNow(text))
+    m_run.AddPdfModule(module);
+}
+
+void TScriptRecords::AddPdfModule(const TModulePDF& module)
+{
+    m_deck.EditScript().AddPdfModule(module);
+}
+
+void TScriptRecords::RecordResultName(const QString& name, const QString& line)
+{
+    m_deck.EditScript().LinkedNames.Record(name, line, std::numeric_limits<int>::max());
+}
+
+const TDeckScript& TFunctionCall::Script() const
+{
+    return Context.Run.Script();
+}
+
+QString ExpandArgument(TCardRun& run, const QString& text, bool decode, bool force)
+{
+    if (!force && !run.CanExpandNow(text))
         return text;
-    return deck.Run.ExpandBraces(text, decode);
+    return run.ExpandBraces(text, decode);
 }
 
 QString TFunctionCall::RunTogether() const

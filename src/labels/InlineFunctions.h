@@ -4,9 +4,10 @@
 // runs the function's handler and quotes its result, as the function table
 // says; handlers only compute.
 //
-// Everything an evaluation changes is the deck it is given and the
-// context's log and ok flag: evaluations on different decks (a build
-// thread's copy each) share nothing.
+// A function sees what a directive handler sees: the validated script,
+// read-only, the run it may change and the log. Everything an evaluation
+// changes is that run, the records it is given and the context's log and ok
+// flag: evaluations on different runs (a build thread's each) share nothing.
 #pragma once
 
 #include "labels/FunctionTable.h"
@@ -15,17 +16,57 @@
 
 #include <QString>
 
+class TCardRun;
 class TDeck;
+class TDeckScript;
 class TLog;
+struct TModulePDF;
+
+// Where the functions that record work for the end of the build (PDFMODULE,
+// the result names of PDFMERGE and PDFMODULE) put it: a validation records
+// it in the script it writes, a build in its run.
+class TFunctionRecords {
+public:
+    virtual ~TFunctionRecords() = default;
+    virtual void AddPdfModule(const TModulePDF& module) = 0;
+    // A result file named on the script line line (a source line number),
+    // which the end of the build checks as it checks the line's own names.
+    virtual void RecordResultName(const QString& name, const QString& line) = 0;
+};
+
+// A build's records: in its run.
+class TRunRecords final : public TFunctionRecords {
+public:
+    explicit TRunRecords(TCardRun& run) : m_run(run) {}
+    void AddPdfModule(const TModulePDF& module) override;
+    // The build's names were recorded by its validation.
+    void RecordResultName(const QString&, const QString&) override {}
+
+private:
+    TCardRun& m_run;
+};
+
+// A validation's records: in the script it writes.
+class TScriptRecords final : public TFunctionRecords {
+public:
+    explicit TScriptRecords(TDeck& deck) : m_deck(deck) {}
+    void AddPdfModule(const TModulePDF& module) override;
+    void RecordResultName(const QString& name, const QString& line) override;
+
+private:
+    TDeck& m_deck;
+};
 
 // The line being processed, as evaluations and the label pass see it: the
-// deck, the log, the prefix of its messages and its ok flag.
+// run (and through it the sealed script), the log, the prefix of its
+// messages, where recorded work goes and its ok flag.
 struct TLineContext {
-    TDeck& Deck;
+    TCardRun& Run;
     TLog& Log;
     // The prefix of every message: the line being processed, or its
     // source line number in the label pass.
     QString LinePrefix;
+    TFunctionRecords& Records;
     // Cleared by every failing function; never set here.
     bool Ok = true;
 };
@@ -51,7 +92,9 @@ struct TFunctionCall {
     TStringListD Args;    // after the expansion the row asks for
     bool AsIs = false;    // a handler may ask for its result unquoted
 
-    TDeck& Deck() const { return Context.Deck; }
+    // The sealed script, read-only, and the run, as a handler has them.
+    const TDeckScript& Script() const;
+    TCardRun& Run() const { return Context.Run; }
     int Count() const { return Args.Count(); }
     // Argument i (from 0) as expanded; empty when there is none.
     QString Arg(int i) const { return i < Args.Count() ? Args[i] : QString(); }
@@ -74,4 +117,4 @@ struct TFunctionCall {
 // The expansion of one argument as the dispatcher makes it: braces (and
 // with decode escape codes) worked out unless the text needs the card and
 // none is being built, or always with force.
-QString ExpandArgument(TDeck& deck, const QString& text, bool decode, bool force = false);
+QString ExpandArgument(TCardRun& run, const QString& text, bool decode, bool force = false);

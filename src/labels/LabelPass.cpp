@@ -161,7 +161,7 @@ TLineContext TLabelPass::LineContext()
 {
     // Step 1 is silent: what functions and frame definitions report then
     // goes nowhere.
-    return TLineContext{m_deck, m_step == 2 ? m_log : m_silentLog, m_location};
+    return TLineContext{m_deck.Run, m_step == 2 ? m_log : m_silentLog, m_location, m_records};
 }
 
 QString TLabelPass::EvalFunctions(const QString& text)

@@ -124,6 +124,8 @@ private:
     TDeck& m_deck;
     TLog& m_log;
     TLog m_silentLog;
+    // What the functions of the labels record goes into the script.
+    TScriptRecords m_records{m_deck};
     int m_step;
     bool m_ok = true;
     QString m_location;

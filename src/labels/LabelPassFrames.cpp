@@ -35,46 +35,46 @@ public:
     {
     }
 
-    double ParseX(const QString& text) override { return m_line.Deck.Run.ParseX(text); }
-    double ParseY(const QString& text) override { return m_line.Deck.Run.ParseY(text); }
-    QString ExpandBraces(const QString& text) override { return m_line.Deck.Run.ExpandBraces(text, false); }
+    double ParseX(const QString& text) override { return m_line.Run.ParseX(text); }
+    double ParseY(const QString& text) override { return m_line.Run.ParseY(text); }
+    QString ExpandBraces(const QString& text) override { return m_line.Run.ExpandBraces(text, false); }
 
     void DefineFrame(const QString& nameText, const QString& coords, bool allowDuplicate,
                      const QString& group) override
     {
         const auto define = [&] { DefineLabelFrame(m_line, nameText, coords, allowDuplicate, group); };
         if (m_run)
-            m_run->Define(m_line.Deck.Run.Frames, nameText, coords, allowDuplicate, group, define);
+            m_run->Define(m_line.Run.Frames, nameText, coords, allowDuplicate, group, define);
         else
             define();
     }
-    void DeleteFrames(const QString& name) override { m_line.Deck.Run.DeleteFrames(name); }
+    void DeleteFrames(const QString& name) override { m_line.Run.DeleteFrames(name); }
     void RenameFrames(const QString& oldName, const QString& newName) override
     {
-        m_line.Deck.Run.RenameFrames(oldName, newName);
+        m_line.Run.RenameFrames(oldName, newName);
     }
     void SetLabelValue(const QString& label, const QString& value) override
     {
-        m_line.Deck.Run.SetLabelValue(label, value);
+        m_line.Run.SetLabelValue(label, value);
     }
 
-    TListFrame& Frames() override { return m_line.Deck.Run.Frames; }
-    TFrameContext FrameContext() override { return m_line.Deck.Run.FrameContext(); }
-    int Dpi() override { return m_line.Deck.Script().Dpi; }
+    TListFrame& Frames() override { return m_line.Run.Frames; }
+    TFrameContext FrameContext() override { return m_line.Run.FrameContext(); }
+    int Dpi() override { return m_line.Run.Script().Dpi; }
     double UnitsPerInch() override
     {
-        switch (m_line.Deck.Script().Unit) {
+        switch (m_line.Run.Script().Unit) {
         case 1: return 25.4;
         case 2: return 1;
         default: return 2.54;
         }
     }
-    QString Folder() override { return WithSlash(m_line.Deck.Run.Folder()); }
-    QString ZipFolder() override { return WithSlash(m_line.Deck.Script().ZipFolder); }
-    TColor ParseColor(const QString& text) override { return m_line.Deck.Run.ParseColor(text); }
+    QString Folder() override { return WithSlash(m_line.Run.Folder()); }
+    QString ZipFolder() override { return WithSlash(m_line.Run.Script().ZipFolder); }
+    TColor ParseColor(const QString& text) override { return m_line.Run.ParseColor(text); }
     quint32 DrawSeed() override
     {
-        return m_run ? m_run->Seed(m_line.Deck.Run.Random) : m_line.Deck.Run.Random.Next();
+        return m_run ? m_run->Seed(m_line.Run.Random) : m_line.Run.Random.Next();
     }
 
     void Report(const QString& message) override
@@ -117,24 +117,24 @@ void DefineLabelFrame(TLineContext& line, const QString& nameText, const QString
         FailLabelFrameLine(line, kFrameDefinitionSyntax);
         return;
     }
-    line.Deck.Run.AddFrame(definition.Name, definition.X, definition.Y, definition.W, definition.H, allowDuplicate,
+    line.Run.AddFrame(definition.Name, definition.X, definition.Y, definition.W, definition.H, allowDuplicate,
                            group);
     if (definition.HasTag)
-        line.Deck.Run.SetFrameTag(definition.Name, definition.Tag);
+        line.Run.SetFrameTag(definition.Name, definition.Tag);
 }
 
 QString TransformLabelFrame(TLineContext& line, const QString& coords, const QString& xOffset,
                             const QString& yOffset, const QString& flag, const QString& horizChange,
                             const QString& vertChange, double angle)
 {
-    TDeck& deck = line.Deck;
+    TCardRun& run = line.Run;
     TFrameMeasures measures;
-    measures.Evaluate = [&deck](const QString& text) {
-        return EvalExpr(text, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters,
-                        deck.Run.Random);
+    measures.Evaluate = [&run](const QString& text) {
+        return EvalExpr(text, run.Script().SpecialCardNumber, run.Script().SpecialFrameNumber, run.Counters,
+                        run.Random);
     };
-    measures.ParseX = [&deck](const QString& text) { return deck.Run.ParseX(text); };
-    measures.ParseY = [&deck](const QString& text) { return deck.Run.ParseY(text); };
+    measures.ParseX = [&run](const QString& text) { return run.ParseX(text); };
+    measures.ParseY = [&run](const QString& text) { return run.ParseY(text); };
     QString error;
     const QString result =
         TransformFrameCoords(coords, xOffset, yOffset, flag, horizChange, vertChange, angle, measures, &error);

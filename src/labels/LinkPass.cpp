@@ -121,7 +121,7 @@ TLinkPass::TLinkPass(TDeck& deck, TLog& log, TLinkPassEngine& engine, int step, 
 
 TLineContext TLinkPass::Context(int i)
 {
-    return TLineContext{m_deck, m_log, m_deck.Script().GetSourceLineNumber(i)};
+    return TLineContext{m_deck.Run, m_log, m_deck.Script().GetSourceLineNumber(i), m_records};
 }
 
 const TLabelList& TLinkPass::Labels()

@@ -100,6 +100,8 @@ private:
     TDeck& m_deck;
     TLog& m_log;
     TLinkPassEngine& m_engine;
+    // What the functions of LINK lines record goes into the script.
+    TScriptRecords m_records{m_deck};
     int m_step;
     bool m_reset;
     bool m_result = true;

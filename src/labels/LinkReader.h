@@ -19,6 +19,7 @@
 #include <memory>
 
 class TDeck;
+class TDeckScript;
 
 // Bounds of a linked source: most fields (columns, as many as a workbook
 // sheet has), most rows (a card each and the header) and most cells a
@@ -62,6 +63,7 @@ struct TLinkReadOptions : TLinkReadSettings {
     std::function<bool()> Cancelled;
 
     // The deck script's settings and its HTML tag set.
+    static TLinkReadOptions FromScript(const TDeckScript& script);
     static TLinkReadOptions FromDeck(const TDeck& deck);
 };
 
@@ -92,7 +94,7 @@ std::unique_ptr<TLinkReader> LinkReaderFor(const QString& file, const TLinkReadO
 // The column names of a linked source, read as the LINK pass would read it
 // with the deck's link settings, added to names unless there already (any
 // case). Nothing for a missing or unreadable file.
-void ReadLinkFieldNames(const TDeck& deck, const QString& file, const QString& sheet, QStringList& names);
+void ReadLinkFieldNames(const TDeckScript& script, const QString& file, const QString& sheet, QStringList& names);
 
 // Readers, for the factory and the tests.
 std::unique_ptr<TLinkReader> MakeTextLinkReader(const TLinkReadOptions& options);

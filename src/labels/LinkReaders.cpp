@@ -14,9 +14,14 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+TLinkReadOptions TLinkReadOptions::FromScript(const TDeckScript& script)
+{
+    return TLinkReadOptions(script.LinkRead, script.HtmlTags);
+}
+
 TLinkReadOptions TLinkReadOptions::FromDeck(const TDeck& deck)
 {
-    return TLinkReadOptions(deck.Script().LinkRead, deck.Script().HtmlTags);
+    return FromScript(deck.Script());
 }
 
 QString WorkbookCellText(QString text, const TLinkReadOptions& options)
@@ -197,11 +202,11 @@ std::unique_ptr<TLinkReader> LinkReaderFor(const QString& file, const TLinkReadO
     return MakeTextLinkReader(options);
 }
 
-void ReadLinkFieldNames(const TDeck& deck, const QString& file, const QString& sheet, QStringList& names)
+void ReadLinkFieldNames(const TDeckScript& script, const QString& file, const QString& sheet, QStringList& names)
 {
     if (!QFileInfo(file).isFile())
         return;
-    const TLinkReadOptions options = TLinkReadOptions::FromDeck(deck);
+    const TLinkReadOptions options = TLinkReadOptions::FromScript(script);
     TLinkTable table;
     QString error;
     if (!LinkReaderFor(file, options)->Read(file, sheet, table, error) || table.Rows.isEmpty())

@@ -1,7 +1,7 @@
 // CALC, ROUND and the colour functions COLHSB, COLRGB and GRADIENTSEQ.
 // Every element of a sequence is worked on its own; numbers are read and
 // written with "." as decimal point.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
@@ -30,9 +30,9 @@ const QString kCalcFlags = QStringLiteral("SCTROGYVWPMNAIHEFDX123456JKLUB");
 constexpr QStringView kOneValueOrder = u"SCTROGVWAIHEFMN123456JKLB";
 constexpr QStringView kTwoValueOrder = u"MNDXJKUY";
 
-QString ExpandedElement(TDeck& deck, const QString& element)
+QString ExpandedElement(TCardRun& run, const QString& element)
 {
-    return deck.Run.ExpandBraces(element, true);
+    return run.ExpandBraces(element, true);
 }
 
 // A result element of a computation; non-finite results (an arcsine of 2)
@@ -66,18 +66,18 @@ QString WithExtension(const QString& path, const QString& extension)
 }
 
 // The colour of an element's first seven characters; false for a shorter one.
-bool ElementColor(TDeck& deck, const QString& element, TColor& colour)
+bool ElementColor(TCardRun& run, const QString& element, TColor& colour)
 {
     if (element.size() <= 6)
         return false;
-    colour = deck.Run.ParseColor(element.left(7));
+    colour = run.ParseColor(element.left(7));
     return true;
 }
 
-QString ColorComponent(TDeck& deck, const QString& element, QChar flag)
+QString ColorComponent(TCardRun& run, const QString& element, QChar flag)
 {
     TColor colour = 0;
-    if (!ElementColor(deck, element, colour))
+    if (!ElementColor(run, element, colour))
         return QString();
     switch (flag.unicode()) {
     case u'1': return QString::number(ColorRed(colour));
@@ -92,28 +92,28 @@ QString ColorComponent(TDeck& deck, const QString& element, QChar flag)
 
 // CALC L: the condition for the cards 1 .. n, n the most elements of a
 // label value the condition holds.
-QString ConditionPerCard(TDeck& deck, const QString& condition)
+QString ConditionPerCard(TCardRun& run, const QString& condition)
 {
-    const int n = deck.Run.LabelItemsIn(condition);
-    const QString marked = deck.Run.MarkLabelValues(condition);
+    const int n = run.LabelItemsIn(condition);
+    const QString marked = run.MarkLabelValues(condition);
     QStringList results;
-    const int saved = deck.Run.Counters.CardNumber;
+    const int saved = run.Counters.CardNumber;
     for (int card = 1; card <= n; ++card) {
-        deck.Run.Counters.CardNumber = card;
-        results << (deck.Run.EvalCondition(marked, deck.Run.Counters) ? QStringLiteral("_TRUE_") : QStringLiteral("_FALSE_"));
+        run.Counters.CardNumber = card;
+        results << (run.EvalCondition(marked, run.Counters) ? QStringLiteral("_TRUE_") : QStringLiteral("_FALSE_"));
     }
-    deck.Run.Counters.CardNumber = saved;
+    run.Counters.CardNumber = saved;
     return results.join(kBar);
 }
 
-QString OneValue(TDeck& deck, QChar flag, const QString& value)
+QString OneValue(TCardRun& run, QChar flag, const QString& value)
 {
     const QStringList elements = Elements(value);
     QStringList out;
     const auto each = [&](auto&& compute) {
         for (const QString& element : elements) {
             double x = 0;
-            if (ReadNumber(ExpandedElement(deck, element), x))
+            if (ReadNumber(ExpandedElement(run, element), x))
                 AddNumber(out, compute(x));
         }
     };
@@ -163,7 +163,7 @@ QString OneValue(TDeck& deck, QChar flag, const QString& value)
         double best = 0;
         for (qsizetype i = 0; i < elements.size(); ++i) {
             double x = 0;
-            if (!ReadNumber(ExpandedElement(deck, elements[i]), x))
+            if (!ReadNumber(ExpandedElement(run, elements[i]), x))
                 x = 0;
             if (i == 0 || (flag == u'M' ? x > best : x < best))
                 best = x;
@@ -173,17 +173,17 @@ QString OneValue(TDeck& deck, QChar flag, const QString& value)
     }
     case u'1': case u'2': case u'3': case u'4': case u'5': case u'6':
         for (const QString& element : elements)
-            out << ColorComponent(deck, element, flag);
+            out << ColorComponent(run, element, flag);
         break;
     case u'J': out = Rotated(elements, 1); break;
     case u'K': out = Rotated(elements, -1); break;
-    case u'L': return ConditionPerCard(deck, value);
+    case u'L': return ConditionPerCard(run, value);
     default: break;
     }
     return out.join(kBar);
 }
 
-QString TwoValues(TDeck& deck, QChar flag, const QString& value1, const QString& value2)
+QString TwoValues(TCardRun& run, QChar flag, const QString& value1, const QString& value2)
 {
     const QStringList first = Elements(value1);
     const QStringList second = Elements(value2);
@@ -203,7 +203,7 @@ QString TwoValues(TDeck& deck, QChar flag, const QString& value1, const QString&
         case u'N':
         case u'Y': {
             double x = 0, y = 0;
-            if (!ReadNumber(ExpandedElement(deck, a), x) || !ReadNumber(ExpandedElement(deck, b), y))
+            if (!ReadNumber(ExpandedElement(run, a), x) || !ReadNumber(ExpandedElement(run, b), y))
                 break;
             if (flag == u'Y')
                 AddNumber(out, RoundTo10(std::atan2(x, y) / kRadiansPerDegree));
@@ -213,7 +213,7 @@ QString TwoValues(TDeck& deck, QChar flag, const QString& value1, const QString&
         }
         case u'D': out << WithExtension(a, b); break;
         case u'X':
-            out << BlendHexColors(ColorToHex(deck.Run.ParseColor(a)), ColorToHex(deck.Run.ParseColor(b)), 0.5);
+            out << BlendHexColors(ColorToHex(run.ParseColor(a)), ColorToHex(run.ParseColor(b)), 0.5);
             break;
         case u'U': out << QString::number(CountPattern(a, b)); break;
         default: break;
@@ -228,13 +228,13 @@ QString TwoValues(TDeck& deck, QChar flag, const QString& value1, const QString&
 // expanded as it is; then three numbers per element.
 QString ColorFunction(TFunctionCall& call, TColor (*make)(double, double, double))
 {
-    TDeck& deck = call.Deck();
+    TCardRun& run = call.Run();
     QStringList parts[3];
     qsizetype count = 0;
     for (int i = 0; i < 3; ++i) {
         QString arg = call.RawArg(i);
-        if (deck.Run.CanExpandNow(arg))
-            arg = deck.Run.ExpandBraces(arg.contains(u'|') ? arg : QLatin1Char('{') + arg + QLatin1Char('}'), false);
+        if (run.CanExpandNow(arg))
+            arg = run.ExpandBraces(arg.contains(u'|') ? arg : QLatin1Char('{') + arg + QLatin1Char('}'), false);
         parts[i] = Elements(arg);
         count = std::max(count, parts[i].size());
     }
@@ -264,7 +264,7 @@ TColor FromRgb(double r, double g, double b)
 
 QString CalcFunction(TFunctionCall& call)
 {
-    TDeck& deck = call.Deck();
+    TCardRun& run = call.Run();
     const QString flags = call.Arg(0).toUpper();
     const bool valid = IsValidFlags(flags, kCalcFlags, false);
     if (call.Count() == 1)
@@ -278,13 +278,13 @@ QString CalcFunction(TFunctionCall& call)
         const QString value = call.Arg(1).trimmed();
         for (const QChar flag : kOneValueOrder)
             if (flags.contains(flag))
-                result += OneValue(deck, flag, value);
+                result += OneValue(run, flag, value);
     } else {
         const QString value1 = call.Arg(1).trimmed();
         const QString value2 = call.Arg(2).trimmed();
         for (const QChar flag : kTwoValueOrder)
             if (flags.contains(flag))
-                result += TwoValues(deck, flag, value1, value2);
+                result += TwoValues(run, flag, value1, value2);
     }
     if (result.size() > kMaxFunctionText)
         return call.TooLong();
@@ -293,7 +293,7 @@ QString CalcFunction(TFunctionCall& call)
 
 QString RoundFunction(TFunctionCall& call)
 {
-    TDeck& deck = call.Deck();
+    TCardRun& run = call.Run();
     int precision = 0;
     if (!ReadInt(call.Arg(1), precision))
         precision = 0;
@@ -301,8 +301,8 @@ QString RoundFunction(TFunctionCall& call)
     const QString keyword = call.Arg(2).trimmed().toUpper();
     QStringList out;
     for (const QString& element : Elements(call.Arg(0))) {
-        const double x = EvalExpr(element, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters,
-                                  deck.Run.Random);
+        const double x = EvalExpr(element, run.Script().SpecialCardNumber, run.Script().SpecialFrameNumber, run.Counters,
+                                  run.Random);
         double rounded = 0;
         if (keyword == QLatin1String("UP") || keyword == QLatin1String("DOWN")) {
             const double scale = std::pow(10.0, precision);

@@ -1,9 +1,9 @@
-// PDFMERGE and PDFMODULE: PDF work recorded in the deck for the end of the
-// build, as the MERGEPDF and MODULEPDF directives record it. Every argument
+// PDFMERGE and PDFMODULE: PDF work recorded for the end of the build, as
+// the MERGEPDF and MODULEPDF directives record it. Every argument
 // arrives expanded with its escape codes decoded; the file names are
 // expanded once more. A result name holding linked data stays in the
 // deck's working folder.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
@@ -14,23 +14,21 @@
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 
-#include <limits>
-
 namespace {
 
 QString Decoded(TFunctionCall& call, int i)
 {
-    return call.Deck().Run.ExpandBraces(call.Arg(i), true);
+    return call.Run().ExpandBraces(call.Arg(i), true);
 }
 
 // A position or size in the script's unit as screen pixels; a text that is
 // no number counts as 0.
-double ScreenPixels(const TDeck& deck, const QString& text)
+double ScreenPixels(const TCardRun& run, const QString& text)
 {
     double value = 0;
     if (!ReadNumber(text, value))
         value = 0;
-    return UnitToCm(deck.Script().Unit, value) / 2.54 * kScreenPixelsPerInch;
+    return UnitToCm(run.Script().Unit, value) / 2.54 * kScreenPixelsPerInch;
 }
 
 // The index of the upper-cased value among the words; fallback for an empty
@@ -65,20 +63,20 @@ QString ResultName(TFunctionCall& call)
 // keeps its line for the messages of the end of the build.
 bool MayWrite(TFunctionCall& call, const QString& result)
 {
-    TDeck& deck = call.Deck();
+    TCardRun& run = call.Run();
     const QString& line = call.Context.LinePrefix;
     const TOutputPath output =
-        ResolveOutputPath(Unquote(result.trimmed()), deck.Run.Folder(), deck.Script().LinkedNames.LineDataPart(line));
+        ResolveOutputPath(Unquote(result.trimmed()), run.Folder(), run.Script().LinkedNames.LineDataPart(line));
     QString refusal = RefusedFileNameMessage(result);
     if (refusal.isEmpty())
         refusal = output.Refusal;
     if (!refusal.isEmpty()) {
-        deck.Run.FailedOutputs.append(refusal);
+        run.FailedOutputs.append(refusal);
         call.Fail(refusal);
         return false;
     }
-    if (!deck.Run.Building && IsLineNumber(line))
-        deck.EditScript().LinkedNames.Record(result, line, std::numeric_limits<int>::max());
+    if (IsLineNumber(line))
+        call.Context.Records.RecordResultName(result, line);
     return true;
 }
 
@@ -88,23 +86,22 @@ QString PdfMergeFunction(TFunctionCall& call)
 {
     const QString result = ResultName(call);
     if (MayWrite(call, result))
-        call.Deck().Run.AddPdfMerge(result, Decoded(call, 1), Decoded(call, 2),
-                                    call.Deck().Run.ExpandBraces(call.Arg(3), false));
+        call.Run().AddPdfMerge(result, Decoded(call, 1), Decoded(call, 2), call.Run().ExpandBraces(call.Arg(3), false));
     return result;
 }
 
 QString PdfModuleFunction(TFunctionCall& call)
 {
-    TDeck& deck = call.Deck();
+    TCardRun& run = call.Run();
     TModulePDF module;
     module.ResultFile = ResultName(call);
     module.SourceFile = Decoded(call, 1);
     if (!ReadInt(Decoded(call, 2), module.Page))
         module.Page = 1;
-    module.Left = ScreenPixels(deck, call.Arg(3));
-    module.Top = ScreenPixels(deck, call.Arg(4));
-    module.Width = ScreenPixels(deck, call.Arg(5));
-    module.Height = ScreenPixels(deck, call.Arg(6));
+    module.Left = ScreenPixels(run, call.Arg(3));
+    module.Top = ScreenPixels(run, call.Arg(4));
+    module.Width = ScreenPixels(run, call.Arg(5));
+    module.Height = ScreenPixels(run, call.Arg(6));
     module.DefaultText = call.Count() > 7 ? Decoded(call, 7) : QString();
     static const char* const kAlignments[] = {"LEFT", "CENTER", "RIGHT"};
     module.Alignment = QLatin1String(
@@ -114,16 +111,11 @@ QString PdfModuleFunction(TFunctionCall& call)
     module.Transparent = Keyword(call, 10, switchMessage, {"ON", "OFF"}, 1) == 0;
     module.FieldType = Keyword(call, 11, QStringLiteral("Invalid type <"), {"TEXT", "CHECKBOX"}, 0);
     // The font of the last FONT line the validation read.
-    module.FontName = deck.Script().FormFontName;
-    module.FontSize = deck.Script().FormFontSize;
-    module.FontColour = deck.Script().FormFontColor;
-    module.BackColour = deck.Script().FormFontBackColor;
-    if (MayWrite(call, module.ResultFile)) {
-        // A line the build evaluates records in the build's run.
-        if (deck.Run.Building)
-            deck.Run.AddPdfModule(module);
-        else
-            deck.EditScript().AddPdfModule(module);
-    }
+    module.FontName = run.Script().FormFontName;
+    module.FontSize = run.Script().FormFontSize;
+    module.FontColour = run.Script().FormFontColor;
+    module.BackColour = run.Script().FormFontBackColor;
+    if (MayWrite(call, module.ResultFile))
+        call.Context.Records.AddPdfModule(module);
     return module.ResultFile;
 }

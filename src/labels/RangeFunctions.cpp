@@ -3,7 +3,7 @@
 // card list is the range's cards in the order it gives them, "-1" and items
 // that are no numbers kept as written. AUTORANGE, RANGESUB and LABELRANGE
 // remember what they handed out in the deck's run state.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
@@ -166,12 +166,12 @@ bool BracedText(const QString& text, QString& inner)
 // The next block of count cards after the last one handed out.
 QString NextAutoBlock(TFunctionCall& call, qint64 count)
 {
-    TDeck& deck = call.Deck();
-    const qint64 end = qint64(deck.Run.AutoRangeEnd) + count;
+    TCardRun& run = call.Run();
+    const qint64 end = qint64(run.AutoRangeEnd) + count;
     if (end > std::numeric_limits<int>::max())
         return call.Fail(QStringLiteral("AUTORANGE beyond the last card number: ") + call.ArgText);
-    const QString block = RangeText(deck.Run.AutoRangeEnd + 1, int(end));
-    deck.Run.AutoRangeEnd = int(end);
+    const QString block = RangeText(run.AutoRangeEnd + 1, int(end));
+    run.AutoRangeEnd = int(end);
     return block;
 }
 
@@ -180,23 +180,23 @@ QString NextAutoBlock(TFunctionCall& call, qint64 count)
 QString AutoRangeFunction(TFunctionCall& call)
 {
     const QString text = call.Arg(0).trimmed();
-    TDeck& deck = call.Deck();
+    TCardRun& run = call.Run();
     int n = 0;
     if (text.isEmpty())
-        return NextAutoBlock(call, deck.Script().LinkedRowCount);
+        return NextAutoBlock(call, run.Script().LinkedRowCount);
     if (ReadInt(text, n)) {
         if (n == 0)
             return QStringLiteral("0");
         if (n < 0)
-            deck.Run.AutoRangeEnd = 0;
+            run.AutoRangeEnd = 0;
         return NextAutoBlock(call, std::abs(qint64(n)));
     }
     QString x;
     if (BracedText(text, x)) {
         // Expressions count on their own, beside the numbered blocks.
-        const QString& before = deck.Run.AutoRangeEndExpr;
+        const QString& before = run.AutoRangeEndExpr;
         const QString block = u'{' + before + QStringLiteral("+1}-{") + before + u'+' + x + u'}';
-        deck.Run.AutoRangeEndExpr = before + u'+' + x;
+        run.AutoRangeEndExpr = before + u'+' + x;
         return block;
     }
     return call.ArgText;
@@ -209,12 +209,12 @@ QString LabelRangeFunction(TFunctionCall& call)
     const int offset = IntOr(call.Arg(2), 0);
     // While the cards are built every card of the deck is a position; while
     // the script is checked, every element.
-    const int limit = call.Deck().Script().SavedRangeLimit;
+    const int limit = call.Script().SavedRangeLimit;
     const qint64 positions = limit > 0 ? limit : elements.size();
     QString result;
     if (!LabelRangeResult(elements, test, positions, offset, result))
         return call.TooLong();
-    call.Deck().Run.TraceLabelRange(call.ArgText + QStringLiteral(" ==> ") + result);
+    call.Run().TraceLabelRange(call.ArgText + QStringLiteral(" ==> ") + result);
     return result;
 }
 
@@ -251,7 +251,7 @@ QString RangeAddFunction(TFunctionCall& call)
 QString RangeCountFunction(TFunctionCall& call)
 {
     // The range is expanded even where it needs the card.
-    const QString range = ExpandArgument(call.Deck(), call.RawArg(0), false, true);
+    const QString range = ExpandArgument(call.Run(), call.RawArg(0), false, true);
     const auto cards = CardList(call, range);
     if (!cards)
         return call.FailureResult();
@@ -409,7 +409,7 @@ QString RangeSubFunction(TFunctionCall& call)
     int start = IntOr(call.Arg(1), 0);
     const int number = IntOr(call.Arg(2), 0);
     if (start == 0)
-        start = call.Deck().Run.NextRangeSubStart(range, number);
+        start = call.Run().NextRangeSubStart(range, number);
     const auto compact = Compact(call, range);
     if (!compact)
         return call.FailureResult();

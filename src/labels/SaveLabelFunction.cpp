@@ -3,7 +3,7 @@
 // label names in a header row, a "?" separates a text file's columns by
 // tabs instead of commas. A name the script wrote goes where it says; what
 // came from linked data stays in the script's folder.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
@@ -72,7 +72,7 @@ QList<TXlsxCell> WorkbookRow(const QString& row)
 // goes on ends as a failed output.
 QString Failed(TFunctionCall& call, const QString& message)
 {
-    call.Deck().Run.FailedOutputs.append(message);
+    call.Run().FailedOutputs.append(message);
     return call.Fail(message);
 }
 
@@ -96,9 +96,9 @@ QString SaveLabelFunction(TFunctionCall& call)
     for (int i = 1; i < call.Count(); ++i) {
         const QString label = call.Arg(i).trimmed();
         const QString key = AddBrackets(label);
-        if (!call.Deck().Run.IsLabel(key))
+        if (!call.Run().IsLabel(key))
             continue;
-        QStringList values = Elements(call.Deck().Run.GetLabelValue(key));
+        QStringList values = Elements(call.Run().GetLabelValue(key));
         if (values.isEmpty())
             values << QString();
         if (table.Header)
@@ -111,11 +111,11 @@ QString SaveLabelFunction(TFunctionCall& call)
         return Failed(call, refusal);
     // A name the script wrote goes where it says, from the script's folder;
     // what came from linked data stays in that folder.
-    const QString folder = ScriptFolderOf(call.Deck());
+    const QString folder = ScriptFolderOf(call.Script());
     if (name.isEmpty() || (folder.isEmpty() && QFileInfo(name).isRelative()))
         return Failed(call, QStringLiteral("File name outside the output folder <") + name + u'>');
     const TOutputPath output =
-        ResolveOutputPath(name, folder, call.Deck().Script().LinkedNames.LineDataPart(call.Context.LinePrefix));
+        ResolveOutputPath(name, folder, call.Script().LinkedNames.LineDataPart(call.Context.LinePrefix));
     if (!output.Refusal.isEmpty())
         return Failed(call, output.Refusal);
     const QString& path = output.Path;

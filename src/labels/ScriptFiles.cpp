@@ -1,31 +1,31 @@
 #include "labels/ScriptFiles.h"
 
-#include "deck/TDeck.h"
+#include "deck/TDeckScript.h"
 #include "platform/FileHelpers.h"
 #include "toolkit/TextFile.h"
 
 #include <QFileInfo>
 
-QString ScriptFolderOf(const TDeck& deck)
+QString ScriptFolderOf(const TDeckScript& script)
 {
-    const QString script = NormalizeSeparators(deck.Script().FileName);
-    return script.isEmpty() ? deck.Script().Folder : WithTrailingSlash(QFileInfo(script).absolutePath());
+    const QString file = NormalizeSeparators(script.FileName);
+    return file.isEmpty() ? script.Folder : WithTrailingSlash(QFileInfo(file).absolutePath());
 }
 
-QString ScriptPath(const TDeck& deck, const QString& name)
+QString ScriptPath(const TDeckScript& script, const QString& name)
 {
-    return name.isEmpty() ? QString() : ResolveScriptPath(deck.Script().Folder, name);
+    return name.isEmpty() ? QString() : ResolveScriptPath(script.Folder, name);
 }
 
-QString FindScriptFile(const TDeck& deck, const QString& name)
+QString FindScriptFile(const TDeckScript& script, const QString& name)
 {
     if (name.isEmpty())
         return QString();
-    const QString given = ScriptPath(deck, name);
+    const QString given = ScriptPath(script, name);
     if (QFileInfo(given).isFile())
         return given;
     const QString fileName = QFileInfo(NormalizeSeparators(name)).fileName();
-    for (const QString& folder : {deck.Script().ZipFolder, ScriptFolderOf(deck)}) {
+    for (const QString& folder : {script.ZipFolder, ScriptFolderOf(script)}) {
         if (folder.isEmpty() || fileName.isEmpty())
             continue;
         const QString candidate = ResolveScriptPath(folder, fileName);

@@ -3,7 +3,7 @@
 // lists; where two combine element by element the shorter one repeats.
 // Results that multiply (EXPAND, PRODUCT, EVAL) stop at kMaxSequenceElements
 // elements or kMaxFunctionText characters with a message on the line.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
@@ -158,7 +158,7 @@ QString EvalFunction(TFunctionCall& call)
         QStringList elements = Elements(text);
         for (QString& element : elements) {
             QString error;
-            element = call.Deck().Run.ExpandBraces(element, true, &error);
+            element = call.Run().ExpandBraces(element, true, &error);
             if (!error.isEmpty())
                 return call.Fail(error);
         }

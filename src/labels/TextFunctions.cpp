@@ -1,7 +1,7 @@
 // The text functions: CASESTRING, CONCAT, CONCAT1, HTMLTOANSI, INDEX,
 // LENGTH, REPEAT, REPLACE, STRINGLABEL, STRINGSUB, TOKENIZE, TOKENIZESEQ and
 // TRIMSTRING. Sequences combine element by element, the shorter repeating.
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "labels/FunctionHandlers.h"
 #include "labels/FunctionSupport.h"
 #include "labels/InlineFunctions.h"
@@ -18,10 +18,10 @@ namespace {
 
 
 // An arithmetic expression of the deck, to the nearest whole number.
-qint64 RoundedExpression(TDeck& deck, const QString& text)
+qint64 RoundedExpression(TCardRun& run, const QString& text)
 {
-    return RoundHalfEven(CalcExpression(text, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters,
-                                        deck.Run.Random));
+    return RoundHalfEven(CalcExpression(text, run.Script().SpecialCardNumber, run.Script().SpecialFrameNumber, run.Counters,
+                                        run.Random));
 }
 
 // Every occurrence of from replaced by to; false when the result would be
@@ -127,7 +127,7 @@ QString LengthFunction(TFunctionCall& call)
 
 QString RepeatFunction(TFunctionCall& call)
 {
-    TDeck& deck = call.Deck();
+    TCardRun& run = call.Run();
     const QStringList texts = Elements(call.Arg(0));
     const QStringList numbers = Elements(call.Arg(1));
     QStringList elements;
@@ -136,8 +136,8 @@ QString RepeatFunction(TFunctionCall& call)
     for (qsizetype i = 0; i < count; ++i) {
         int n = 0;
         QString piece;
-        if (ReadInt(deck.Run.ExpandBraces(Cyclic(numbers, i), false), n)
-            && (!RepeatText(deck.Run.ExpandBraces(Cyclic(texts, i), false), n, piece)
+        if (ReadInt(run.ExpandBraces(Cyclic(numbers, i), false), n)
+            && (!RepeatText(run.ExpandBraces(Cyclic(texts, i), false), n, piece)
                 || (length += piece.size()) > kMaxFunctionText))
             return call.TooLong();
         elements << piece;
@@ -187,16 +187,16 @@ QString StringLabelFunction(TFunctionCall& call)
 
 QString StringSubFunction(TFunctionCall& call)
 {
-    TDeck& deck = call.Deck();
+    TCardRun& run = call.Run();
     const QStringList texts = Elements(call.Arg(0));
     const QStringList starts = Elements(call.Arg(1));
     const QStringList lengths = call.Count() > 2 ? Elements(call.Arg(2)) : QStringList();
     QStringList elements;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString& start = Cyclic(starts, i);
-        const qint64 from = std::max<qint64>(1, start.isEmpty() ? 1 : RoundedExpression(deck, start));
+        const qint64 from = std::max<qint64>(1, start.isEmpty() ? 1 : RoundedExpression(run, start));
         const QString& length = Cyclic(lengths, i);
-        const qint64 count = length.isEmpty() ? texts[i].size() : RoundedExpression(deck, length);
+        const qint64 count = length.isEmpty() ? texts[i].size() : RoundedExpression(run, length);
         elements << (from > texts[i].size() || count <= 0
                          ? QString()
                          : texts[i].mid(qsizetype(from - 1), qsizetype(std::min<qint64>(count, texts[i].size()))));
@@ -214,7 +214,7 @@ struct TokenNumber {
     int N = 0;
 };
 
-TokenNumber ReadTokenNumber(TDeck& deck, const QString& text, bool emptyIsZero)
+TokenNumber ReadTokenNumber(TCardRun& run, const QString& text, bool emptyIsZero)
 {
     TokenNumber number;
     if (emptyIsZero && text.isEmpty())
@@ -226,7 +226,7 @@ TokenNumber ReadTokenNumber(TDeck& deck, const QString& text, bool emptyIsZero)
     }
     if (ReadInt(text, number.N))
         return number;
-    if (!ReadInt(deck.Run.ExpandBraces(QLatin1Char('{') + text + QLatin1Char('}'), false), number.N))
+    if (!ReadInt(run.ExpandBraces(QLatin1Char('{') + text + QLatin1Char('}'), false), number.N))
         number.N = 1;
     return number;
 }
@@ -243,7 +243,7 @@ QString TokenizeFunction(TFunctionCall& call)
     QString text = call.Arg(0);
     if (IsQuoted(text))
         text = Unquote(text);
-    const TokenNumber number = ReadTokenNumber(call.Deck(), call.Arg(1).trimmed(), true);
+    const TokenNumber number = ReadTokenNumber(call.Run(), call.Arg(1).trimmed(), true);
     const QChar separator = SeparatorOf(Unquote(call.Arg(2).trimmed()));
     const QString def = Unquote(call.Arg(3).trimmed());
     if (number.List)
@@ -254,7 +254,7 @@ QString TokenizeFunction(TFunctionCall& call)
 
 QString TokenizeSeqFunction(TFunctionCall& call)
 {
-    const TokenNumber number = ReadTokenNumber(call.Deck(), call.Arg(1), false);
+    const TokenNumber number = ReadTokenNumber(call.Run(), call.Arg(1), false);
     const QChar separator = SeparatorOf(call.Arg(2));
     const QString def = call.Arg(3).trimmed();
     if (number.List)

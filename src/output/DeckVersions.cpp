@@ -7,7 +7,7 @@
 
 int AddVersion(TDeck& deck, const QString& file)
 {
-    return deck.EditScript().AddVersion(file);
+    return deck.AddVersion(file);
 }
 
 QString VersionListText(const TDeck& deck)

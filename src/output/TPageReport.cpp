@@ -30,18 +30,6 @@ double MeasureCm(TDeck& deck, const QString& text)
     return UnitToCm(deck.Script().Unit, deck.Run.EvalMeasure(text, 100, 100, deck.Script().CardWidth));
 }
 
-// Keeps the deck's current page set while a page text is expanded.
-class TCurrentPageScope {
-public:
-    TCurrentPageScope(TDeck& deck, int page) : m_deck(deck) { m_deck.EditScript().CurrentPage = page; }
-    ~TCurrentPageScope() { m_deck.EditScript().CurrentPage = -1; }
-    TCurrentPageScope(const TCurrentPageScope&) = delete;
-    TCurrentPageScope& operator=(const TCurrentPageScope&) = delete;
-
-private:
-    TDeck& m_deck;
-};
-
 TLineStyle ShapePenStyle(QChar digit)
 {
     static constexpr TLineStyle kStyles[] = {TLineStyle::Solid, TLineStyle::Dot, TLineStyle::Dash, TLineStyle::DashDot,
@@ -61,7 +49,6 @@ QString ExpandPageText(TDeck& deck, const QString& text, int page, int pageCount
                    Qt::CaseInsensitive);
     result.replace(QStringLiteral("{T}"), QLocale::system().toString(now.time(), QLocale::ShortFormat),
                    Qt::CaseInsensitive);
-    const TCurrentPageScope scope(deck, page);
     return deck.Run.ExpandBraces(result, true);
 }
 

@@ -33,9 +33,9 @@ bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
     m_deck.CardStore.Clear();
     // Another script leaves the project it replaces.
     m_zip.Clear();
-    m_deck.EditScript().ZipFolder.clear();
+    m_deck.SetZipFolder(QString());
     m_deck.SetFileName(file);
-    m_deck.EditScript().Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
+    m_deck.SetFolder(WithTrailingSlash(QFileInfo(file).absolutePath()));
     m_log.AddSeparator();
     m_log.Add(QStringLiteral("Loading <") + file + QStringLiteral(">..."));
     QString text;
@@ -47,7 +47,7 @@ bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
             m_log.Add(error);
             read = false;
         } else {
-            m_deck.EditScript().ZipFolder = m_zip.Folder();
+            m_deck.SetZipFolder(m_zip.Folder());
             source = m_zip.ScriptFile(file);
             read = !source.isEmpty();
         }
@@ -110,8 +110,8 @@ void TScriptSession::NewScript(const QString& text)
 {
     m_deck.CardStore.Clear();
     m_zip.Clear();
-    m_deck.EditScript().ZipFolder.clear();
-    m_deck.EditScript().Folder.clear();
+    m_deck.SetZipFolder(QString());
+    m_deck.SetFolder(QString());
     m_deck.SetFileName(QString());
     m_nulLine.clear();
     ShowScriptText(text);
@@ -155,7 +155,7 @@ bool TScriptSession::SaveZipProject(const QString& archive, const QString& text)
     if (m_zip.Folder().isEmpty()) {
         if (!m_zip.MakeFolder(&error))
             return refuse();
-        m_deck.EditScript().ZipFolder = m_zip.Folder();
+        m_deck.SetZipFolder(m_zip.Folder());
     }
     const QString script = m_zip.ScriptTarget(archive);
     if (!WriteTextFile(script, text, &error))
@@ -187,7 +187,7 @@ bool TScriptSession::RenameScript(const QString& file)
     const QString previous = m_deck.Script().FileName;
     if (!SaveScriptAs(file))
         return false;
-    m_deck.EditScript().Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
+    m_deck.SetFolder(WithTrailingSlash(QFileInfo(file).absolutePath()));
     if (RenameDropsOldFile(previous, file))
         QFile::remove(previous);
     return true;

@@ -1,6 +1,6 @@
 // A handler-shaped function may change the build's run but nothing the
 // validation set, nothing of the deck beyond its card's parts and nothing
-// of the engine. Built once as it stands, where it must compile, and once
+// of the engine, nor swap the script its run builds for another. Built once as it stands, where it must compile, and once
 // per refused variant, where it must not.
 #include "engine/TCardContext.h"
 #include "shell/TDMBase.h"
@@ -20,6 +20,9 @@ bool HandlerShaped(TCardContext& context, const TDirectiveCall&)
 #endif
 #ifdef QUILLOR_REFUSED_SCRIPT_METHOD
     context.Script().ComputePixelSizes();
+#endif
+#ifdef QUILLOR_REFUSED_SCRIPT_SWAP
+    context.Run().SetScript(std::make_shared<const TDeckScript>());
 #endif
 #ifdef QUILLOR_REFUSED_DECK
     context.Deck();

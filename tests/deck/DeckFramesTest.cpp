@@ -87,7 +87,8 @@ TEST_F(DeckFrames, TagsAndTheReset)
 
 TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
 {
-    TLineContext line{deck, log, QStringLiteral("4")};
+    TScriptRecords records(deck);
+    TLineContext line{deck.Run, log, QStringLiteral("4"), records};
     DefineLabelFrame(line, QStringLiteral("<card>"), QStringLiteral("0, 0, 6, 9, top"), true, QString());
     EXPECT_EQ(deck.Run.EvalFrameRef(QStringLiteral("card")), QStringList({"0,0,6,9"}));
     EXPECT_EQ(deck.Run.GetFrameTag(QStringLiteral("card")), QStringLiteral("top"));
@@ -99,7 +100,7 @@ TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
               QStringList(2, QStringLiteral(
                                  "4: Invalid frame definition, syntax: <name> = position x, position y, width, height")));
 
-    TLineContext move{deck, log, QStringLiteral("5")};
+    TLineContext move{deck.Run, log, QStringLiteral("5"), records};
     EXPECT_EQ(TransformLabelFrame(move, QStringLiteral("1, 2, 4, 6"), QStringLiteral("1"), QStringLiteral("0"),
                                     QStringLiteral("S"), QStringLiteral("1"), QStringLiteral("-1"), 0),
               QStringLiteral("2,2,5,5"));
@@ -110,7 +111,7 @@ TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
 
     // A maze of 1 x 1: its top wall, left and right walls, bottom wall.
     const QStringList walls{"0,0,2,0.1", "0,0,0.1,2", "1.9,0,0.1,2", "0,1.9,2,0.1"};
-    TLineContext maze{deck, log, QStringLiteral("6")};
+    TLineContext maze{deck.Run, log, QStringLiteral("6"), records};
     DefineMazeCellFrame(maze, walls, 1, 1, 1, 1, QStringLiteral("<cell>"), true, QString());
     DefineMazeWallFrame(maze, walls, 1, 1, 1, 1, 2, QStringLiteral("<wall>"), true, QString());
     DefineMazeCellFrame(maze, walls, 1, 1, 2, 1, QStringLiteral("<none>"), true, QString());

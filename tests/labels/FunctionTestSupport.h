@@ -22,10 +22,15 @@ struct FunctionBench {
     TDeck Deck;
     TLog Log;
     bool Ok = true;
+    // Evaluated as the validation evaluates: what functions record goes
+    // into the script; pointed at BuildRecords, as a build evaluates.
+    TScriptRecords ScriptRecords{Deck};
+    TRunRecords BuildRecords{Deck.Run};
+    TFunctionRecords* Records = &ScriptRecords;
 
     QString Eval(const QString& text)
     {
-        TLineContext context{Deck, Log, QStringLiteral("7")};
+        TLineContext context{Deck.Run, Log, QStringLiteral("7"), *Records};
         const QString result = EvalFunctions(context, text);
         Ok = context.Ok;
         return result;

@@ -146,7 +146,8 @@ TEST(LabelFrameFunctions, ACompanionLabelJoinsTheDecksLabels)
 {
     ScriptRun run;
     run.Deck.Run.SetLabelValue(QStringLiteral("[DIAL_ANG]"), QStringLiteral("old"));
-    TLineContext line{run.Deck, run.Log, QStringLiteral("3")};
+    TScriptRecords records(run.Deck);
+    TLineContext line{run.Deck.Run, run.Log, QStringLiteral("3"), records};
     EXPECT_EQ(CompanionFrames(line, QStringLiteral("FRAMEANG(x)"), QStringLiteral("[dial]")),
               QStringLiteral("done"));
     EXPECT_EQ(CompanionFrames(line, QStringLiteral("FRAMEANG(x)"), QStringLiteral("[clock]")),

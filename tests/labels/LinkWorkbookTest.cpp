@@ -259,18 +259,18 @@ TEST(LinkReaders, FieldNamesOfLinkedSources)
     WriteTestFile(run.Dir.filePath(QStringLiteral("data.csv")), "Name, cost\nOrc,1\n");
     WriteTestFile(run.Dir.filePath(QStringLiteral("semi.csv")), "a;b\n1;2\n");
     QStringList names;
-    ReadLinkFieldNames(run.Deck, run.Dir.filePath(QStringLiteral("data.csv")), QString(), names);
+    ReadLinkFieldNames(run.Deck.Script(), run.Dir.filePath(QStringLiteral("data.csv")), QString(), names);
     EXPECT_EQ(names, (QStringList{"Name", "cost"}));
     // Names already listed, in any case, are not added again.
-    ReadLinkFieldNames(run.Deck, run.Dir.filePath(QStringLiteral("book.xlsx")), QString(), names);
+    ReadLinkFieldNames(run.Deck.Script(), run.Dir.filePath(QStringLiteral("book.xlsx")), QString(), names);
     EXPECT_EQ(names, (QStringList{"Name", "cost", "count", "flag", "note"}));
-    ReadLinkFieldNames(run.Deck, run.Dir.filePath(QStringLiteral("book.xlsx")), QStringLiteral("beta"), names);
+    ReadLinkFieldNames(run.Deck.Script(), run.Dir.filePath(QStringLiteral("book.xlsx")), QStringLiteral("beta"), names);
     EXPECT_EQ(names.last(), QStringLiteral("x"));
     // The deck's separator applies; a missing file adds nothing.
     QStringList other;
     run.Deck.EditScript().LinkRead.Separator = QLatin1Char(';');
-    ReadLinkFieldNames(run.Deck, run.Dir.filePath(QStringLiteral("semi.csv")), QString(), other);
-    ReadLinkFieldNames(run.Deck, run.Dir.filePath(QStringLiteral("missing.csv")), QString(), other);
+    ReadLinkFieldNames(run.Deck.Script(), run.Dir.filePath(QStringLiteral("semi.csv")), QString(), other);
+    ReadLinkFieldNames(run.Deck.Script(), run.Dir.filePath(QStringLiteral("missing.csv")), QString(), other);
     EXPECT_EQ(other, (QStringList{"a", "b"}));
 }
 

@@ -85,6 +85,26 @@ TEST(PdfFunctions, AResultNameFromLinkedDataStaysInTheDecksFolder)
     }
 }
 
+TEST(PdfFunctions, AValidationRecordsInTheScriptABuildInItsRun)
+{
+    const QString module = QStringLiteral("PDFMODULE(form.pdf, in.pdf, 1, 1, 1, 5, 1)");
+    FunctionBench validation;
+    validation.Eval(module);
+    EXPECT_EQ(validation.Deck.Script().PdfModuleCount(), 1);
+    EXPECT_TRUE(validation.Deck.Run.PdfModules.empty());
+    EXPECT_EQ(validation.Deck.Script().LinkedNames.LineOf(QStringLiteral("form.pdf")), QStringLiteral("7"));
+
+    FunctionBench build;
+    build.Records = &build.BuildRecords;
+    build.Eval(module);
+    build.Eval(module);
+    EXPECT_EQ(build.Deck.Script().PdfModuleCount(), 0);
+    ASSERT_EQ(build.Deck.Run.PdfModules.size(), 1u);
+    EXPECT_EQ(build.Deck.Run.PdfModules.front().ResultFile, QStringLiteral("form.pdf"));
+    EXPECT_EQ(build.Deck.Script().LinkedNames.LineOf(QStringLiteral("form.pdf")), QString());
+    EXPECT_TRUE(build.Messages().isEmpty());
+}
+
 TEST(PdfFunctions, PdfModuleRecordsAFieldAndNamesWrongValues)
 {
     FunctionBench bench;

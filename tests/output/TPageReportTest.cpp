@@ -87,7 +87,6 @@ TEST_F(PageReportTest, HeaderAndFooterShowPageNumbers)
     EXPECT_EQ(CommandsOf(report.Page(0), TPageCommandKind::Text).size(), 3u);
     // The card sits below the header band.
     EXPECT_EQ(CommandsOf(report.Page(1), TPageCommandKind::Card)[0].Rect.top(), 20000);
-    EXPECT_EQ(deck.Script().CurrentPage, -1) << "the current page is set only while a text is expanded";
 }
 
 // Header texts are expanded with the deck being output, not another one.

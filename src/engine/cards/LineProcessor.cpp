@@ -114,7 +114,7 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             // MEASURE reads what is drawn so far, only while the line's functions run.
             deck.Run.DrawingSurface = &(card == 0 ? run.CanvasSurface : run.CardSurface).Image();
             deck.Run.DrawingCanvas = card == 0;
-            QString result = EvalFunctions(deck, text, deck.Script().GetSourceLineNumber(index), ok);
+            QString result = EvalFunctions(deck.Run, text, deck.Script().GetSourceLineNumber(index), ok);
             deck.Run.DrawingSurface = nullptr;
             return result;
         };

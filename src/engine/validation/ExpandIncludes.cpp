@@ -85,7 +85,7 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
             for (int n = 0; n < kMaxNameExpansions && HasBraces(file); ++n)
                 file = deck.Run.ExpandBraces(file, true);
             if (deck.Script().ContainsFunction(file, true))
-                file = EvalFunctions(deck, file);
+                file = EvalFunctions(state, file);
             file = NormalizeSeparators(file);
             const QString found = ExistingFile(deck, file);
             if (found.isEmpty()) {

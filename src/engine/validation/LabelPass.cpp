@@ -19,18 +19,36 @@ bool TEngine::ValidateLabels(ValidationState& state, int step)
 
 // ---- Inline functions ----
 
-QString TEngine::EvalFunctions(TDeck& deck, const QString& text)
-{
-    bool ok = true;
-    return EvalFunctions(deck, text, text, ok);
-}
+namespace {
 
-QString TEngine::EvalFunctions(TDeck& deck, const QString& text, const QString& linePrefix, bool& ok)
+QString Evaluated(TCardRun& run, TLog& log, TFunctionRecords& records, const QString& text, const QString& linePrefix,
+                  bool& ok)
 {
     if (text.isEmpty())
         return text;
-    TLineContext line{deck, m_log, linePrefix};
+    TLineContext line{run, log, linePrefix, records};
     const QString result = ::EvalFunctions(line, text);
     ok = ok && line.Ok;
     return result;
+}
+
+} // namespace
+
+QString TEngine::EvalFunctions(ValidationState& state, const QString& text)
+{
+    TScriptRecords records(state.Deck);
+    bool ok = true;
+    return Evaluated(state.Deck.Run, m_log, records, text, text, ok);
+}
+
+QString TEngine::EvalFunctions(TCardRun& run, const QString& text, const QString& linePrefix, bool& ok)
+{
+    TRunRecords records(run);
+    return Evaluated(run, m_log, records, text, linePrefix, ok);
+}
+
+QString TEngine::EvalFunctions(TDeck& deck, const QString& text)
+{
+    bool ok = true;
+    return EvalFunctions(deck.Run, text, text, ok);
 }

@@ -154,7 +154,7 @@ void TEngine::ValidateDirectives(ValidationState& state)
                 ReducedCheck(check);
                 continue;
             }
-            check.Value = EvalFunctions(deck, parts.Value);
+            check.Value = EvalFunctions(state, parts.Value);
         }
 
         if (id == 0 || id == Cmd::RANGEAUTO) {

@@ -87,7 +87,7 @@ bool TEngine::ValidateSections(ValidationState& state)
         const QString section = substitute(params[0]);
         QString on = substitute(params[1]).toUpper();
         if (deck.Script().ContainsFunction(on, true))
-            on = EvalFunctions(deck, on).toUpper();
+            on = EvalFunctions(state, on).toUpper();
         if (Settings().HasSectionOverride(section))
             on = Settings().SectionOverrideOn(section) ? QStringLiteral("ON") : QStringLiteral("OFF");
         bool checked = false;
