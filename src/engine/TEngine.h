@@ -88,6 +88,16 @@ public:
     // is the cancel channel: clearing it (from another thread, or through
     // the host while messages are processed) finishes the card in progress
     // and starts no other.
+    //
+    // A build starts from the run as the builds before it of the same
+    // validation left it, not from the validation's: labels a SET line
+    // changed keep their new values, and the generator runs on, so random
+    // colours, dice and "H" digits differ from one build to the next. Each
+    // card's drawing state, the condition stacks, the FOLDER choice and the
+    // failed outputs start again with every build. A validation starts the
+    // run again: the labels from the script, the generator from its seed. So
+    // a preview that builds again and again without validating sees what the
+    // last build left; one that must repeat its cards validates first.
     void Build(TDeck& deck, const TBuildRequest& request);
     const TBuildStats& LastBuild() const { return m_lastBuild; }
     // "Warning: counter ..." for every counter used before it was set.
