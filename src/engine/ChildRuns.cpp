@@ -92,11 +92,6 @@ QString ComparablePath(const QString& path)
     return real.isEmpty() ? info.absoluteFilePath() : real;
 }
 
-QString PaddedCardNumber(int card, int cardCount)
-{
-    return PadLeft(QString::number(card), int(QString::number(qMax(cardCount, 0)).size()), QLatin1Char('0'));
-}
-
 QString ChildCardFile(const QString& folder, const QString& script, int card, int cardCount)
 {
     return WithTrailingSlash(folder) + QFileInfo(script).completeBaseName() + QLatin1Char('_')

@@ -42,9 +42,6 @@ void SetQuillorChain(QProcessEnvironment& environment, const QStringList& chain)
 // file exists).
 QString ComparablePath(const QString& path);
 
-// A card's number as image files carry it: padded on the left with "0" to
-// the number of digits of the card count.
-QString PaddedCardNumber(int card, int cardCount);
 // The card file of a child of a build over several processes: in the
 // folder, the script's name without folder and extension, "_", the padded
 // card number and ".bmp".

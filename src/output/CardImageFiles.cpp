@@ -1,8 +1,7 @@
 #include "output/CardImageFiles.h"
 
+#include "deck/RunOutputs.h"
 #include "deck/TDeck.h"
-#include "engine/ChildRuns.h"
-#include "engine/handlers/SaveHandlers.h"
 #include "output/TPageReport.h"
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"

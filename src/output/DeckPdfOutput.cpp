@@ -1,8 +1,8 @@
 #include "output/DeckPdfOutput.h"
 
+#include "deck/RunOutputs.h"
 #include "deck/TDeck.h"
 #include "deck/TWrittenPdfsView.h"
-#include "engine/handlers/SaveHandlers.h"
 #include "platform/Ghostscript.h"
 #include "platform/IniAccess.h"
 #include "toolkit/Formatting.h"

@@ -1,7 +1,7 @@
 #include "output/PageBitmaps.h"
 
+#include "deck/RunOutputs.h"
 #include "deck/TDeck.h"
-#include "engine/handlers/SaveHandlers.h"
 #include "platform/BmpFile.h"
 #include "platform/CardImageSave.h"
 #include "output/OutputMessages.h"

@@ -1,7 +1,7 @@
 #include "output/PdfFormFields.h"
 
+#include "deck/RunOutputs.h"
 #include "deck/TDeck.h"
-#include "engine/handlers/SaveHandlers.h"
 #include "labels/QpdfLibrary.h"
 
 void WritePdfFormFields(TDeck& deck)

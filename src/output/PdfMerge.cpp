@@ -1,7 +1,7 @@
 #include "output/PdfMerge.h"
 
+#include "deck/RunOutputs.h"
 #include "deck/TDeck.h"
-#include "engine/handlers/SaveHandlers.h"
 #include "labels/QpdfLibrary.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/TextOps.h"

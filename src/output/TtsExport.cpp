@@ -251,10 +251,12 @@ QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString
     return QStringLiteral("Added deck ") + deck.Name + QStringLiteral(" in TTS file.");
 }
 
-TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTableDeckEntry>& entries,
-                                const TTtsExportOptions& options)
+TExportResult TTtsExport::Export(const TExportInput& input)
 {
-    TTtsExportResult result;
+    TDeck& deck = input.Deck;
+    const std::vector<TTableDeckEntry>& entries = input.Decks;
+    const TTtsExportOptions& options = m_options;
+    TExportResult result;
     const auto failed = [&result](const QString& line) {
         result.Lines << line;
         result.Failure = line;
@@ -279,7 +281,7 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
     images.Target = folder + QStringLiteral("card") + extension;
     images.PadNumbers = false;
     images.Separator.clear();
-    const TCardImageResult pictures = SaveCardImageFiles(deck, log, images);
+    const TCardImageResult pictures = SaveCardImageFiles(deck, input.Log, images);
     if (!pictures.Failed.isEmpty())
         return failed(pictures.Errors.value(0, UnableToCreate(pictures.Failed.first(), QString())));
     const auto address = [&](int card) {
@@ -346,7 +348,7 @@ TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTable
         line += ExportTtsDeck(out, saveFile, saveFile, deck.Run.Random, &added);
         result.Lines << line;
         if (added)
-            ++result.DecksAdded;
+            ++result.Added;
         else if (result.Failure.isEmpty())
             result.Failure = line;
     }

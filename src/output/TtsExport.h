@@ -4,7 +4,7 @@
 // The save file is backed up before anything is written.
 #pragma once
 
-#include "deck/DeckTable.h"
+#include "output/DeckExport.h"
 #include "toolkit/TStringListD.h"
 
 #include <QString>
@@ -13,7 +13,6 @@
 #include <vector>
 
 class TDeck;
-class TLog;
 class TRandom;
 
 // The file the Tabletop Simulator settings of a script live in: the
@@ -34,22 +33,20 @@ struct TTtsExportOptions {
     TTtsPositions Positions = TTtsPositions::Line;
 };
 
-struct TTtsExportResult {
-    // One line per DECK entry, or one line for the whole export.
-    QStringList Lines;
-    int DecksAdded = 0;
-    // The first line that added no deck; empty when every entry was added.
-    QString Failure;
+// Every DECK entry of the table in order put into the save file, one line
+// of the result each; the deck's random generator shuffles the decks that
+// are shuffled.
+class TTtsExport final : public TDeckExport {
+public:
+    explicit TTtsExport(const TTtsExportOptions& options) : m_options(options) {}
+    QString Service() const override { return QStringLiteral("Tabletop Simulator"); }
 
-    // The lines with CR LF between them.
-    QString Report() const { return Lines.join(QStringLiteral("\r\n")); }
-    bool Failed() const { return !Failure.isEmpty(); }
+protected:
+    TExportResult Export(const TExportInput& input) override;
+
+private:
+    TTtsExportOptions m_options;
 };
-
-// The export of every DECK entry of the table in order; the deck's random
-// generator shuffles the decks that are shuffled.
-TTtsExportResult ExportTtsDecks(TDeck& deck, TLog& log, const std::vector<TTableDeckEntry>& entries,
-                                const TTtsExportOptions& options);
 
 // The settings of the script's Tabletop Simulator file (section "main":
 // scale, pscale, expformat, expposition) applied to options.

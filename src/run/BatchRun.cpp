@@ -142,9 +142,7 @@ bool ExportToTabletop(const TCommandLine& line, TScriptSession& session, QString
     options.SaveFile = line.TtsFile;
     ReadTtsExportSettings(TabletopIniFile(session.Deck().Script().FileName), options);
     const TTableModel& table = session.Host().Window<TTableView>().Model();
-    const TTtsExportResult result = ExportTtsDecks(session.Deck(), session.Log(), table.Decks(), options);
-    for (const QString& line : result.Lines)
-        session.Log().Add(line);
+    const TExportResult result = TTtsExport(options).Run({session.Deck(), session.Log(), table.Decks(), table.Tokens()});
     if (!result.Failed())
         return true;
     error = QStringLiteral("Tabletop Simulator export failed: ") + result.Failure;

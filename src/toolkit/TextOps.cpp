@@ -45,6 +45,11 @@ QString PadRight(const QString& text, int width, QChar ch)
     return text.size() >= width ? text : text + QString(width - text.size(), ch);
 }
 
+QString PaddedCardNumber(int card, int cardCount)
+{
+    return PadLeft(QString::number(card), int(QString::number(qMax(cardCount, 0)).size()), QLatin1Char('0'));
+}
+
 QString StripExt(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));

@@ -23,6 +23,9 @@ int LastPos(const QString& sub, const QString& text);
 // ch repeated in front of (after) text until it is width long; longer texts unchanged.
 QString PadLeft(const QString& text, int width, QChar ch);
 QString PadRight(const QString& text, int width, QChar ch);
+// A card's number as image files carry it: padded on the left with "0" to
+// the number of digits of the card count.
+QString PaddedCardNumber(int card, int cardCount);
 // The file name without its extension (the last "." after the last "/" or "\").
 QString StripExt(const QString& fileName);
 // Every carriage return and line feed removed.

@@ -46,9 +46,10 @@ protected:
         return entry;
     }
 
-    TTtsExportResult Export(const std::vector<TTableDeckEntry>& entries)
+    TExportResult Export(const std::vector<TTableDeckEntry>& entries)
     {
-        return ExportTtsDecks(deck, log, entries, options);
+        const std::vector<TTableTokenEntry> tokens;
+        return TTtsExport(options).Run({deck, log, entries, tokens});
     }
 
     QJsonArray States() const
@@ -79,7 +80,7 @@ protected:
 
 TEST_F(TtsExport, DecksArePutIntoTheSaveFileWithTheirCardsWritten)
 {
-    const TTtsExportResult result = Export({Entry("1-3", "Heroes")});
+    const TExportResult result = Export({Entry("1-3", "Heroes")});
     EXPECT_EQ(result.Report(), "Added deck Heroes in TTS file.");
     EXPECT_FALSE(result.Failed());
     for (int card = 1; card <= 6; ++card)
@@ -144,7 +145,7 @@ TEST_F(TtsExport, LineAndGridPositions)
         std::vector<TTableDeckEntry> entries;
         for (int i = 0; i < c.Decks; ++i)
             entries.push_back(Entry(QString::number(i + 1), QStringLiteral("D%1").arg(i)));
-        EXPECT_EQ(Export(entries).DecksAdded, c.Decks);
+        EXPECT_EQ(Export(entries).Added, c.Decks);
         for (int i = 0; i < c.Decks; ++i) {
             const QJsonObject transform = State(QStringLiteral("D%1").arg(i)).value("Transform").toObject();
             EXPECT_NEAR(transform.value("posX").toDouble(), c.Expected[size_t(i)].first, 1e-9) << c.Decks << " " << i;
@@ -266,24 +267,26 @@ TEST_F(TtsExport, FailuresAreReportedAndLeaveTheSaveFile)
         if (!c.Save.isEmpty()) {
             ASSERT_TRUE(WriteTestFile(options.SaveFile, c.Save));
         }
-        const TTtsExportResult result = Export(c.Entries);
+        const TExportResult result = Export(c.Entries);
         EXPECT_EQ(result.Report(), c.Report);
         EXPECT_TRUE(result.Failed()) << c.Report.toStdString();
-        EXPECT_EQ(result.DecksAdded, 0);
+        EXPECT_EQ(result.Added, 0);
         EXPECT_EQ(ReadTestFile(options.SaveFile), c.Save) << c.Report.toStdString();
     }
 }
 
 TEST_F(TtsExport, AFailedDeckLeavesTheOthersExported)
 {
-    const TTtsExportResult result = Export({Entry("1-2,x", "Good"), Entry("0", "Bad"), Entry("3", "Also")});
+    const TExportResult result = Export({Entry("1-2,x", "Good"), Entry("0", "Bad"), Entry("3", "Also")});
     EXPECT_EQ(result.Report(), "Missing front, Added deck Good in TTS file.\r\n"
                              "Missing front, List of fronts is empty\r\n"
                              "Added deck Also in TTS file.");
-    EXPECT_EQ(result.DecksAdded, 2);
+    EXPECT_EQ(result.Added, 2);
     EXPECT_TRUE(result.Failed());
     EXPECT_EQ(Ids(State("Good")), (QList<int>{100, 200}));
     EXPECT_TRUE(State("Bad").isEmpty());
+    // As every export, its lines went to the log in order.
+    EXPECT_EQ(log.History().mid(log.History().size() - 3), result.Lines);
 }
 
 TEST_F(TtsExport, SettingsComeFromTheScriptsTabletopFile)

@@ -1,7 +1,8 @@
-// What SAVE and the writers that go through it share.
+// What SAVE and the writers that go through it share; what every writer of
+// the run's files shares is the deck's (RunOutputs.h).
 #pragma once
 
-#include "platform/CardImageSave.h"
+#include "deck/RunOutputs.h"
 #include "platform/PathSafety.h"
 #include "toolkit/ParamSlots.h"
 
@@ -9,36 +10,10 @@
 
 #include <optional>
 
-class TCardRun;
 struct TDirectiveCall;
 class TCardContext;
-class TLog;
-
-// The colours of transparency texts, read by the run's colour parser
-// (colour letters and registers included).
-TColourParser RunColourParser(TCardRun& run);
-
-// The folder names without a folder are saved in: /OUTPUT= (relative to the
-// deck's folder), else the deck's folder.
-QString SaveOutputFolder(const TCardRun& run);
 
 // The part of the slot's parameter of the call's line that came from
 // linked data; nothing when it was written literally. A forced call
 // (sheets, pages, the canvas) writes a name its caller checked.
 std::optional<TDataPart> LinkedDataPart(const TCardContext& context, const TDirectiveCall& call, TSlot slot);
-
-// The file an output after the last card (SAVEPDF, SAVEGIFA, STORESAVE,
-// SAVEPAGES, MERGEPDF, MODULEPDF, DISPLAY) writes under the name its line
-// recorded: "File name outside the output folder <name>" when what came
-// from linked data would leave the folder the line's own text leads to
-// (relative to baseFolder, the deck's folder when empty), or the refusal of
-// a control character in it; empty when the file may be written.
-QString OutputRefusal(const TCardRun& run, const QString& recordedName, const QString& file,
-                      const QString& baseFolder = QString());
-// An output that was refused or could not be written: the message goes to
-// the log (without one, to the host's message, as PDF merges and form
-// fields show theirs) after the number of the line that recorded the name
-// when it is known, and the build counts a failed output.
-void OutputFailed(TCardRun& run, const QString& recordedName, const QString& message, TLog* log);
-// The same for an output whose line is known by its number (empty: none).
-void OutputFailedOnLine(TCardRun& run, const QString& line, const QString& message, TLog* log);

@@ -1,8 +1,8 @@
 #include "modules/qpdf/QpdfParts.h"
 
 #include "deck/DeckMeasures.h"
+#include "deck/RunOutputs.h"
 #include "deck/TDeck.h"
-#include "engine/handlers/SaveHandlers.h"
 #include "modules/qpdf/QpdfSupport.h"
 #include "output/OutputMessages.h"
 #include "shell/THost.h"

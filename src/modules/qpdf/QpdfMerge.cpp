@@ -1,7 +1,7 @@
 #include "modules/qpdf/QpdfParts.h"
 
+#include "deck/RunOutputs.h"
 #include "deck/TDeck.h"
-#include "engine/handlers/SaveHandlers.h"
 #include "modules/qpdf/QpdfSupport.h"
 #include "output/OutputMessages.h"
 #include "output/PdfMerge.h"
