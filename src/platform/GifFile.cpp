@@ -6,6 +6,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <QSize>
@@ -22,8 +24,8 @@ struct TMapFree {
     void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
 
-// A frame ready for the file: indices, palette (at most 256, padded to a
-// power of two) and the transparent index or -1.
+// A frame ready for the file: indices, palette (at most 256; a power of two
+// entries), the transparent index or -1, and in an animation its delay.
 struct TGifFrame {
     QImage Indexed;
     std::vector<GifColorType> Colors;
@@ -69,23 +71,15 @@ int BitsFor(size_t colors)
     return bits;
 }
 
-bool PutFrame(GifFileType* gif, const TGifFrame& frame, bool animated)
+// The frame's image: its map (none: the file's serves) and its rows.
+bool PutImage(GifFileType* gif, const TGifFrame& frame, bool localMap)
 {
-    if (animated || frame.Transparent >= 0) {
-        GraphicsControlBlock control{};
-        control.DisposalMode = animated ? DISPOSE_BACKGROUND : DISPOSAL_UNSPECIFIED;
-        control.UserInputFlag = false;
-        control.DelayTime = frame.Delay;
-        control.TransparentColor = frame.Transparent >= 0 ? frame.Transparent : NO_TRANSPARENT_COLOR;
-        GifByteType extension[4];
-        EGifGCBToExtension(&control, extension);
-        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR)
+    std::unique_ptr<ColorMapObject, TMapFree> map;
+    if (localMap) {
+        map.reset(GifMakeMapObject(int(frame.Colors.size()), frame.Colors.data()));
+        if (!map)
             return false;
     }
-    std::unique_ptr<ColorMapObject, TMapFree> map(
-        GifMakeMapObject(int(frame.Colors.size()), frame.Colors.data()));
-    if (!map)
-        return false;
     const int width = frame.Indexed.width();
     const int height = frame.Indexed.height();
     if (EGifPutImageDesc(gif, 0, 0, width, height, false, map.get()) == GIF_ERROR)
@@ -99,20 +93,42 @@ bool PutFrame(GifFileType* gif, const TGifFrame& frame, bool animated)
     return true;
 }
 
-// Opens the GIF stream and writes its header: the screen and, for an
-// animation, the NETSCAPE2.0 block saying how often it repeats.
-GifFileType* Begin(QIODevice& device, const TGifFrame& first, int loops, bool animated)
+// A picture's one frame: a graphic control only for a transparent colour.
+bool PutFrame(GifFileType* gif, const TGifFrame& frame)
+{
+    if (frame.Transparent >= 0) {
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSAL_UNSPECIFIED;
+        control.UserInputFlag = false;
+        control.DelayTime = 0;
+        control.TransparentColor = frame.Transparent;
+        GifByteType extension[4];
+        EGifGCBToExtension(&control, extension);
+        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR)
+            return false;
+    }
+    return PutImage(gif, frame, true);
+}
+
+// Opens the GIF stream and writes its screen (with the first frame's map as
+// the file's when globalMap) and, for an animation, the NETSCAPE2.0 block
+// saying how often it repeats.
+GifFileType* Begin(QIODevice& device, const TGifFrame& first, bool globalMap = false,
+                   std::optional<int> loops = std::nullopt)
 {
     int error = 0;
     GifFileType* gif = EGifOpen(&device, WriteToDevice, &error);
     if (!gif)
         return nullptr;
     EGifSetGifVersion(gif, true);
-    bool ok = EGifPutScreenDesc(gif, first.Indexed.width(), first.Indexed.height(), BitsFor(first.Colors.size()), 0,
-                                nullptr)
-        != GIF_ERROR;
-    if (ok && animated) {
-        const GifByteType loop[3] = {1, GifByteType(loops & 0xFF), GifByteType((loops >> 8) & 0xFF)};
+    std::unique_ptr<ColorMapObject, TMapFree> map(
+        globalMap ? GifMakeMapObject(int(first.Colors.size()), first.Colors.data()) : nullptr);
+    bool ok = (!globalMap || map)
+        && EGifPutScreenDesc(gif, first.Indexed.width(), first.Indexed.height(), BitsFor(first.Colors.size()), 0,
+                             map.get())
+            != GIF_ERROR;
+    if (ok && loops) {
+        const GifByteType loop[3] = {1, GifByteType(*loops & 0xFF), GifByteType((*loops >> 8) & 0xFF)};
         ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) != GIF_ERROR
             && EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") != GIF_ERROR
             && EGifPutExtensionBlock(gif, 3, loop) != GIF_ERROR && EGifPutExtensionTrailer(gif) != GIF_ERROR;
@@ -130,6 +146,32 @@ bool End(GifFileType* gif)
     return EGifCloseFile(gif, &error) != GIF_ERROR;
 }
 
+// ---- The animation encoder ----
+
+// A map of 256 entries: the table's colours, black after them.
+std::vector<GifColorType> FullMap(const QList<QRgb>& table)
+{
+    std::vector<GifColorType> colors(256, GifColorType{0, 0, 0});
+    for (qsizetype i = 0; i < table.size() && i < 256; ++i)
+        colors[size_t(i)] = {GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])), GifByteType(qBlue(table[i]))};
+    return colors;
+}
+
+// The graphic control of a frame: its delay and transparent index; a frame
+// shown partly transparent is restored to what it covered before the next.
+bool PutControl(GifFileType* gif, int transparent, int delay)
+{
+    const GifByteType packed = GifByteType(transparent >= 0 ? (3 << 2) | 1 : 0);
+    GifByteType bytes[4] = {packed, GifByteType(delay & 0xFF), GifByteType(delay >> 8),
+                            GifByteType(std::max(transparent, 0))};
+    return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, bytes) != GIF_ERROR;
+}
+
+bool PutAnimationFrame(GifFileType* gif, const TGifFrame& frame, bool globalMap)
+{
+    return PutControl(gif, frame.Transparent, frame.Delay) && PutImage(gif, frame, !globalMap);
+}
+
 } // namespace
 
 bool WriteGif(const QImage& image, const QString& fileName, std::optional<QRgb> transparent, QString* error,
@@ -144,29 +186,79 @@ bool WriteGif(const QImage& image, const QString& fileName, std::optional<QRgb> 
     return WriteFileReplacing(
         fileName,
         [&](QIODevice& file, QString*) {
-            GifFileType* gif = Begin(file, frame, 0, false);
-            const bool written = gif && PutFrame(gif, frame, false);
+            GifFileType* gif = Begin(file, frame);
+            const bool written = gif && PutFrame(gif, frame);
             return gif && End(gif) && written;
         },
         error, sync);
 }
 
-// Frames go to the file as they come, so an animation of a whole deck
-// needs the memory of one frame only.
 struct TGifAnimation::TState {
     TReplacingFile File;
-    int Loops = 0;
+    TGifAnimationOptions Options;
     QSize Size;
     GifFileType* Gif = nullptr;
+    // The first frame while it is not known whether it is the only one.
+    std::optional<TGifFrame> Held;
+    // The first frame's table, for OneMap.
+    QList<QRgb> FirstTable;
     bool Failed = false;
     bool Closed = false;
 
-    explicit TState(const QString& fileName) : File(fileName, TWriteSync::Sync) {}
+    TState(const QString& fileName, const TGifAnimationOptions& options)
+        : File(fileName, TWriteSync::Sync), Options(options)
+    {
+    }
+
+    bool GlobalMap() const { return Options.OneMap; }
+    bool Start(const TGifFrame& first, bool globalMap)
+    {
+        Failed = !File.Open() || !(Gif = Begin(File.Device(), first, globalMap, Options.Loops));
+        return !Failed;
+    }
+    bool Put(TGifFrame frame);
+    // The held frame, now known to be the only one, as the file's map.
+    bool PutHeld();
 };
 
-TGifAnimation::TGifAnimation(const QString& fileName, int loops) : m_state(std::make_unique<TState>(fileName))
+bool TGifAnimation::TState::Put(TGifFrame frame)
 {
-    m_state->Loops = qBound(0, loops, 65535);
+    if (!Gif) {
+        if (Options.LoneFrameMapIsGlobal && !Options.OneMap && !Held) {
+            Held = std::move(frame);
+            return true;
+        }
+        if (!Start(Held ? *Held : frame, GlobalMap()))
+            return false;
+        if (Held) {
+            Failed = !PutAnimationFrame(Gif, *Held, GlobalMap());
+            Held.reset();
+            if (Failed)
+                return false;
+        }
+    }
+    Failed = !PutAnimationFrame(Gif, frame, GlobalMap());
+    return !Failed;
+}
+
+bool TGifAnimation::TState::PutHeld()
+{
+    if (!Start(*Held, true))
+        return false;
+    Failed = !PutAnimationFrame(Gif, *Held, true);
+    Held.reset();
+    return !Failed;
+}
+
+TGifAnimation::TGifAnimation(const QString& fileName, int loops)
+    : TGifAnimation(fileName, TGifAnimationOptions{loops, false, false})
+{
+}
+
+TGifAnimation::TGifAnimation(const QString& fileName, const TGifAnimationOptions& options)
+    : m_state(std::make_unique<TState>(fileName, options))
+{
+    m_state->Options.Loops = qBound(0, options.Loops, 65535);
 }
 
 TGifAnimation::~TGifAnimation()
@@ -183,16 +275,42 @@ bool TGifAnimation::AddFrame(const QImage& frame, int delayCentiseconds, std::op
         return false;
     if (m_state->Size.isEmpty())
         m_state->Size = frame.size();
-    TGifFrame prepared = PrepareFrame(frame, m_state->Size.width(), m_state->Size.height(), transparent);
-    prepared.Delay = qBound(0, delayCentiseconds, 65535);
-    if (!m_state->Gif) {
-        m_state->Failed = !m_state->File.Open()
-            || !(m_state->Gif = Begin(m_state->File.Device(), prepared, m_state->Loops, true));
-        if (m_state->Failed)
-            return false;
+    const int width = m_state->Size.width();
+    const int height = m_state->Size.height();
+    TGifFrame prepared;
+    if (m_state->Options.OneMap && !m_state->FirstTable.isEmpty()) {
+        // Later frames take the first frame's colours.
+        QImage source = frame.convertToFormat(QImage::Format_RGB32);
+        if (source.size() != m_state->Size)
+            source = source.copy(0, 0, width, height);
+        prepared.Indexed = source.convertToFormat(QImage::Format_Indexed8, m_state->FirstTable,
+                                                  Qt::ThresholdDither | Qt::AvoidDither);
+    } else {
+        prepared = PrepareFrame(frame, width, height, transparent);
+        if (m_state->Options.OneMap) {
+            m_state->FirstTable = prepared.Indexed.colorTable();
+            if (prepared.Transparent >= 0)
+                m_state->FirstTable.append(*transparent | 0xFF000000u);
+        }
     }
-    m_state->Failed = !PutFrame(m_state->Gif, prepared, true);
-    return !m_state->Failed;
+    prepared.Delay = qBound(0, delayCentiseconds, 65535);
+    return m_state->Put(std::move(prepared));
+}
+
+bool TGifAnimation::AddIndexedFrame(const QImage& indexed, int delayCentiseconds, int transparentIndex)
+{
+    if (indexed.isNull() || indexed.format() != QImage::Format_Indexed8 || m_state->Closed || m_state->Failed)
+        return false;
+    if (m_state->Size.isEmpty())
+        m_state->Size = indexed.size();
+    TGifFrame frame;
+    frame.Indexed = indexed.size() == m_state->Size
+        ? indexed
+        : indexed.copy(0, 0, m_state->Size.width(), m_state->Size.height());
+    frame.Colors = FullMap(indexed.colorTable());
+    frame.Transparent = transparentIndex >= 0 && transparentIndex < 256 ? transparentIndex : -1;
+    frame.Delay = qBound(0, delayCentiseconds, 65535);
+    return m_state->Put(std::move(frame));
 }
 
 bool TGifAnimation::Close(QString* error)
@@ -200,6 +318,8 @@ bool TGifAnimation::Close(QString* error)
     if (m_state->Closed)
         return !m_state->Failed;
     m_state->Closed = true;
+    if (m_state->Held && !m_state->Failed)
+        m_state->PutHeld();
     if (!m_state->Gif) {
         if (m_state->Failed) {
             // The reason: the system's when it refused the first bytes.

@@ -111,4 +111,44 @@ TEST(GifFile, AnAnimationLoopsWithItsDelays)
     EXPECT_FALSE(lost.Close(&error));
 }
 
+TEST(GifFile, TheFilesOwnMapServesOneMapFramesAndALoneFrame)
+{
+    QImage indexed(6, 4, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    indexed.fill(1);
+    const struct {
+        const char* Name;
+        bool OneMap;
+        bool LoneFrameMapIsGlobal;
+        int Frames;
+        bool FileMap; // the screen carries the map, the first frame none
+    } cases[] = {
+        {"own maps", false, false, 2, false},
+        {"one map", true, false, 2, true},
+        {"a lone frame", false, true, 1, true},
+        {"two frames that might have been alone", false, true, 2, false},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("maps.gif"));
+        TGifAnimation animation(file, TGifAnimationOptions{0, c.OneMap, c.LoneFrameMapIsGlobal});
+        for (int k = 0; k < c.Frames; ++k)
+            ASSERT_TRUE(animation.AddIndexedFrame(indexed, 20, k == 0 ? 0 : -1)) << c.Name;
+        ASSERT_TRUE(animation.Close()) << c.Name;
+        const QByteArray bytes = ReadTestFile(file);
+        EXPECT_EQ(bool(uchar(bytes[10]) & 0x80), c.FileMap) << c.Name;
+        // The header, the file's map of 256 colours, the NETSCAPE2.0 block
+        // and the first frame's control come before its descriptor.
+        const qsizetype descriptor = 13 + (c.FileMap ? 3 * 256 : 0) + 19 + 8;
+        ASSERT_EQ(bytes[descriptor], '\x2C') << c.Name;
+        EXPECT_EQ(bool(uchar(bytes[descriptor + 9]) & 0x80), !c.FileMap) << c.Name;
+        EXPECT_EQ(Controls(bytes).size(), c.Frames) << c.Name;
+        EXPECT_EQ(Controls(bytes).front().Flags & 1, 1) << "the first frame shows index 0 transparent";
+        QImageReader reader(file);
+        EXPECT_EQ(reader.imageCount(), c.Frames) << c.Name;
+        const QImage first = reader.read().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(first.pixel(2, 2), qRgb(0, 0, 255)) << c.Name;
+    }
+}
+
 } // namespace
