@@ -1,29 +1,15 @@
-// Editing one sheet of an .xlsx, .xlsm or .ods workbook in place: the cells
-// are read from the sheet's own XML, edits are kept beside them, and saving
-// rewrites only the rows that changed inside that one zip entry (the sheet's
-// part, or content.xml). Every other entry is copied as it is stored, so
-// formatting, charts, macros and anything else this code does not
-// understand survive unchanged. The new file goes to a temporary file in the
-// same folder and replaces the old one only when complete.
+// Editing the cells and rows of one sheet of an .xlsx, .xlsm or .ods
+// workbook in place: the edits are kept beside the cells as read, and
+// saving has the file rewritten with only the rows that changed
+// (TWorkbookSheetFile).
 #pragma once
 
-#include <QDateTime>
-#include <QList>
-#include <QSet>
+#include "labels/WorkbookSheetFile.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-
-enum class TSheetCellKind { Empty, Text, Number, Percentage, Currency, Date, Time, DateTime, Boolean };
-
-struct TSheetCell {
-    TSheetCellKind Kind = TSheetCellKind::Empty;
-    // As shown and typed: numbers with ".", "25%", dates "2024-03-05",
-    // times "14:30:00", Booleans "TRUE"/"FALSE".
-    QString Text;
-    bool Formula = false;
-};
 
 class TWorkbookSheetEditor {
 public:
@@ -71,13 +57,6 @@ public:
     // nothing writes that format); empty when it can.
     static QString SaveRefusal(const QString& fileName);
 
-    // Days since 1899-12-30 (or since 1904-01-01 for a 1904 workbook) and
-    // back, as workbooks count dates.
-    static double SerialOf(const QDateTime& moment, bool base1904 = false);
-    static QDateTime DateTimeOfSerial(double serial, bool base1904 = false);
-
-    struct TState;
-
 private:
-    std::unique_ptr<TState> m;
+    std::unique_ptr<TWorkbookSheetFile> m_file = std::make_unique<TWorkbookSheetFile>();
 };

@@ -406,8 +406,8 @@ TEST(WorkbookSheetEditor, TypedTextReadAsTheCellsKind)
         EXPECT_EQ(editor.Cell(c.row, c.column).Kind, c.kind) << QString::fromUtf16(c.typed).toStdString();
         EXPECT_EQ(editor.Cell(c.row, c.column).Text, QString::fromUtf16(c.shown));
     }
-    EXPECT_DOUBLE_EQ(TWorkbookSheetEditor::SerialOf(QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC)), 45356.5);
-    EXPECT_EQ(TWorkbookSheetEditor::DateTimeOfSerial(45356.5).date(), QDate(2024, 3, 5));
+    EXPECT_DOUBLE_EQ(TWorkbookSheetFile::SerialOf(QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC)), 45356.5);
+    EXPECT_EQ(TWorkbookSheetFile::DateTimeOfSerial(45356.5).date(), QDate(2024, 3, 5));
 }
 
 
