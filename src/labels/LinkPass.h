@@ -73,10 +73,45 @@ public:
     bool Run(int& rowCount);
 
 private:
-    struct TLinkFile;
-    struct TFields;
+    // The source of one LINK line.
+    struct TLinkFile {
+        QString Written; // as the LINK line names it
+        QString Path;    // the file read; empty for lines written in the script
+        QString Sheet;
+        QString Key;     // of an on-line sheet
+        bool Exists = false;
+        bool Temporary = false;
+        QStringList Lines; // of a LINK..ENDLINK block
+    };
+    // One table on its way to label lines (LinkTable.cpp).
+    struct TTableRun;
+    enum class TStage { Next, Done, Failed };
+    using TTableStage = TStage (TLinkPass::*)(TTableRun& run);
+    TStage ArrangeRows(TTableRun& run);
+    TStage ReadFields(TTableRun& run);
+    TStage SortRows(TTableRun& run);
+    TStage ReadMultiEntries(TTableRun& run);
+    TStage GatherRows(TTableRun& run);
+    TStage SplitFields(TTableRun& run);
+    TStage WriteLabelLines(TTableRun& run);
+    TStage TakeVersion(TTableRun& run);
+    TStage AddExecLines(TTableRun& run);
+    // The copies row r makes (LINKMULTI); segmented, the field cut into one
+    // segment per copy, or -1.
+    int RowCopies(TTableRun& run, QStringList& cells, int r, int& segmented);
 
     void HandleLine(int& i);
+    // The switches of the LINK options, one row each: its name, syntax line
+    // and what it applies; ApplySwitch walks them.
+    struct TSwitchLine;
+    struct TSwitchRow {
+        const char* Name;
+        const char* Syntax;
+        bool Deferrable;    // a label reference as value waits for step 2
+        bool ReplaceLabels; // label names in the value replaced
+        void (*Apply)(TSwitchLine& line);
+    };
+    static const std::vector<TSwitchRow>& SwitchRows();
     // A switch of the LINK options (upper-case name).
     static bool IsSwitchName(const QString& name);
     bool ApplySwitch(const QString& name, QString value, int i);
@@ -87,6 +122,8 @@ private:
     int BlockEnd(int i, const QString& endWord) const;
 
     bool ResolveFile(TLinkFile& file);
+    // The table's rows made label lines (appended to labelLines), in stages;
+    // the cards they make, or -1 after a fatal error.
     int LinkTable(const TLinkFile& file, TLinkTable& table, const QStringList& fieldParams, int i, int firstCard,
                   QStringList& labelLines);
     void Keep(int i);
