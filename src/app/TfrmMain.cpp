@@ -431,7 +431,7 @@ void TfrmMain::CreateActions()
     AddAction(QStringLiteral("actOpen"), QStringLiteral("&Open deck"), K(Qt::ALT | Qt::Key_O), &TfrmMain::actOpenExecute);
     AddAction(QStringLiteral("actOpenAll"), QStringLiteral("all"), K(), &TfrmMain::actOpenAllExecute);
     QAction* reopen = AddAction(QStringLiteral("actReopen"), QStringLiteral("&Reopen deck >"), K(), nullptr);
-    AddAction(QStringLiteral("actNewLibrary"), QStringLiteral("Library"), K(), nullptr);
+    AddAction(QStringLiteral("actNewLibrary"), QStringLiteral("Library"), K(), &TfrmMain::actNewLibraryExecute);
     AddAction(QStringLiteral("actSave"), QStringLiteral("Save"), K(Qt::CTRL | Qt::Key_S), &TfrmMain::actSaveExecute);
     AddAction(QStringLiteral("actSaveAs"), QStringLiteral("as"), K(), &TfrmMain::actSaveAsExecute)
         ->setToolTip(QStringLiteral("Save as"));
@@ -543,13 +543,10 @@ void TfrmMain::CreateActions()
     Action(QStringLiteral("actBuild"))->setVisible(!combined);
     Action(QStringLiteral("actValBuild"))->setVisible(combined);
 
-    // The windows of the new-deck wizard and the script library come later.
+    // The window of the new-deck wizard comes later.
     connect(Action(QStringLiteral("actNewWizard")), &QAction::triggered, this,
             [this] { Tell(QStringLiteral("The new-deck wizard is not in this version.")); });
-    connect(Action(QStringLiteral("actNewLibrary")), &QAction::triggered, this,
-            [this] { Tell(QStringLiteral("The script library is not in this version.")); });
-    for (const char* name : {"actNewWizard", "actNewLibrary"})
-        Action(QLatin1String(name))->setEnabled(true);
+    Action(QStringLiteral("actNewWizard"))->setEnabled(true);
 
     // The menu bar; the window's parts fill their menus (MenuOf). Each menu's
     // Alt letter is one that no action's Alt key takes: Qt runs neither of

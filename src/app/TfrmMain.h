@@ -203,6 +203,11 @@ private:
 
     // Actions.
     void actNewExecute();
+    // The script library's chosen script as a new script.
+    void actNewLibraryExecute();
+    // A new script holding the text (in a new tab when the setting asks and
+    // the current one holds text); a generated text counts as a change.
+    void StartNewScript(const QString& text, bool generated);
     void actOpenExecute();
     void actOpenAllExecute();
     void actSaveExecute();

@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -25,8 +26,34 @@ constexpr int kTransferSeconds = 300;
 
 } // namespace
 
-bool DownloadFile(const QString& url, const QString& file, QString* error, qint64 maxBytes)
+bool IsSecureDownloadAddress(const QString& url)
 {
+    const QUrl address(url, QUrl::StrictMode);
+    if (!address.isValid() || address.host().isEmpty())
+        return false;
+    const QString scheme = address.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = address.host().toLower();
+    if (host == QLatin1String("localhost") || host == QLatin1String("::1"))
+        return true;
+    // 127.0.0.0/8, written out in four parts.
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4 || parts[0] != QLatin1String("127"))
+        return false;
+    return std::all_of(parts.begin(), parts.end(), [](const QString& part) {
+        bool ok = false;
+        const int value = part.toInt(&ok);
+        return ok && !part.isEmpty() && part.size() <= 3 && part.front().isDigit() && value >= 0 && value <= 255;
+    });
+}
+
+bool DownloadFile(const QString& url, const QString& file, QString* error, qint64 maxBytes, int maxSeconds,
+                  bool httpsRedirects)
+{
+    const int transferSeconds = maxSeconds > 0 ? maxSeconds : kTransferSeconds;
     if (!IsHttpUrl(url))
         return FailWith(error, QStringLiteral("Only http and https addresses are downloaded: ") + url);
     const QString program = FindOnPath(QString::fromLatin1(kDownloadProgram));
@@ -48,9 +75,10 @@ bool DownloadFile(const QString& url, const QString& file, QString* error, qint6
                      QStringLiteral("--location"),
                      QStringLiteral("--max-redirs"), QStringLiteral("10"),
                      QStringLiteral("--proto"), QStringLiteral("=http,https"),
-                     QStringLiteral("--proto-redir"), QStringLiteral("=http,https"),
+                     QStringLiteral("--proto-redir"),
+                     httpsRedirects ? QStringLiteral("=https") : QStringLiteral("=http,https"),
                      QStringLiteral("--connect-timeout"), QString::number(kConnectSeconds),
-                     QStringLiteral("--max-time"), QString::number(kTransferSeconds),
+                     QStringLiteral("--max-time"), QString::number(transferSeconds),
                      QStringLiteral("--output"), part.fileName(),
                      QStringLiteral("--write-out"), QStringLiteral("%{http_code}"),
                      QStringLiteral("--url"), url};
@@ -58,7 +86,7 @@ bool DownloadFile(const QString& url, const QString& file, QString* error, qint6
     // what arrived is checked below in any case.
     if (maxBytes > 0)
         run.Arguments << QStringLiteral("--max-filesize") << QString::number(maxBytes);
-    run.TimeLimitMs = (kTransferSeconds + kConnectSeconds + 10) * 1000;
+    run.TimeLimitMs = (transferSeconds + kConnectSeconds + 10) * 1000;
     run.CaptureOutput = true;
     const TProgramResult result = RunProgram(run);
     if (!result.Succeeded()) {

@@ -14,9 +14,17 @@ inline constexpr char kDownloadProgram[] = "curl";
 
 // Downloads url into file, replacing it. False when the address is not an
 // http or https one, curl is missing or fails, or the server's status is
-// not 2xx, or the file is larger than maxBytes (when above 0); error then
-// tells why.
-bool DownloadFile(const QString& url, const QString& file, QString* error = nullptr, qint64 maxBytes = 0);
+// not 2xx, or the file is larger than maxBytes (when above 0), or the
+// transfer takes longer than maxSeconds (when above 0; 300 otherwise);
+// error then tells why. With httpsRedirects a redirect is followed only to
+// an https address.
+bool DownloadFile(const QString& url, const QString& file, QString* error = nullptr, qint64 maxBytes = 0,
+    int maxSeconds = 0, bool httpsRedirects = false);
+
+// An address the program fetches its own files from (the script library, a
+// tool's data): https, or plain http to this machine's loopback address
+// only, where no one can listen in (tests serve their files so).
+bool IsSecureDownloadAddress(const QString& url);
 
 // The local file for a picture named by a web address, downloading it when
 // no earlier download can serve: the name is the text after the last "/"

@@ -23,7 +23,7 @@ constexpr std::array<TInsertAction, 39> kActions{{
     {"actPickImage", "Image", kNone, nullptr, K::Dialog},
     {"actPickFont", "FONT", kNone, "Font", K::Dialog},
     {"actPickHTMLfont", "HTMLFONT", kNone, "Font", K::Dialog},
-    {"actPickSymbol", "Symbol", kNone, nullptr, K::VisualEditor},
+    {"actPickSymbol", "Symbol", kNone, nullptr, K::Dialog},
     {"actGameIcons", "GameIcons", Ctrl(Qt::Key_F5), nullptr, K::Dialog},
     {"actPickLink", "Link", kNone, nullptr, K::Dialog},
     {"actPickFolder", "Folder", kNone, nullptr, K::Dialog},

@@ -24,14 +24,28 @@ QString decodeCp1252(const QByteArray& bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-    }
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = Cp1252Character(static_cast<unsigned char>(bytes[i]));
     return out;
 }
 
 } // namespace
+
+QChar Cp1252Character(unsigned char byte)
+{
+    return (byte >= 0x80 && byte < 0xA0) ? QChar(kCp1252High[byte - 0x80]) : QChar(byte);
+}
+
+int Cp1252Byte(QChar character)
+{
+    const char16_t code = character.unicode();
+    for (int k = 0; k < 32; ++k)
+        if (kCp1252High[k] == code)
+            return 0x80 + k;
+    // The bytes 0x80..0x9F stand for other characters, save the five
+    // unassigned ones, found above.
+    return code < 0x100 && (code < 0x80 || code >= 0xA0) ? int(code) : -1;
+}
 
 QString DecodeText(const QByteArray& bytes)
 {

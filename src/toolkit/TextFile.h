@@ -8,6 +8,11 @@
 
 QString DecodeText(const QByteArray& bytes);
 
+// The character a Windows-1252 byte is read as (the five unassigned bytes
+// keep their own code), and the byte of a character; -1 when it has none.
+QChar Cp1252Character(unsigned char byte);
+int Cp1252Byte(QChar character);
+
 // False when the file cannot be read; text is then left empty.
 bool ReadTextFile(const QString& path, QString& text);
 

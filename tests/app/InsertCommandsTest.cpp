@@ -9,6 +9,7 @@
 #include "app/insert/InsertCommands.h"
 #include "app/insert/TfrmGameIcons.h"
 #include "deck/TDeck.h"
+#include "editors/TfrmSymbol.h"
 #include "images/EncodedImages.h"
 #include "platform/AppPaths.h"
 #include "run/AutoLayout.h"
@@ -72,6 +73,11 @@ protected:
         pick.LinkFile = [this](const QString&) { return other.filePath(QStringLiteral("data.csv")); };
         pick.Folder = [this](const QString&) { return other.filePath(QStringLiteral("art")); };
         pick.GameIcons = [](TfrmGameIcons&) { return QString(); };
+        pick.Symbol = [](TfrmSymbol& picker) {
+            picker.SetForm(1);
+            picker.Insert();
+            return picker.Result();
+        };
     }
 
     QString DeckFile(const QString& name) const { return deckFolder.filePath(name); }
@@ -129,6 +135,8 @@ TEST_F(InsertCommands, EveryInsertActionWritesItsText)
         {"actInsertNumFrame", QString(), 0, 0, QStringLiteral("\u00B0")},
         {"actInsertNameFrame", QString(), 0, 0, QStringLiteral("\u00B5")},
         {"actInsertLineSplit", QString(), 0, 0, QStringLiteral("\u00B6")},
+        // The symbol picker's "A", as a code.
+        {"actPickSymbol", QStringLiteral("TEXT=1,x"), 7, 8, QStringLiteral("TEXT=1,\\65\\")},
         // No icon list and No to the download: nothing.
         {"actGameIcons", QStringLiteral("same"), 0, 4, QStringLiteral("same")},
         // The expression dialog's confirmed text replaces the selection.

@@ -90,6 +90,43 @@ TEST_F(Downloads, OnlyWebAddressesAreFetched)
     EXPECT_TRUE(server.Requests().size() == 1);
 }
 
+TEST(SecureDownloadAddresses, HttpsOrThisMachineOnly)
+{
+    const struct {
+        const char* Address;
+        bool Secure;
+    } cases[] = {
+        {"https://quillor.org/lib.txt", true},
+        {"HTTPS://quillor.org/lib.txt", true},
+        {"http://127.0.0.1:8080/lib.txt", true},
+        {"http://127.1.2.3/lib.txt", true},
+        {"http://localhost/lib.txt", true},
+        {"http://[::1]:80/lib.txt", true},
+        {"http://quillor.org/lib.txt", false},
+        {"http://127.0.0.1.example.com/lib.txt", false},
+        {"http://128.0.0.1/lib.txt", false},
+        {"http://127.0.0.256/lib.txt", false},
+        {"http://10.0.0.1/lib.txt", false},
+        {"ftp://127.0.0.1/lib.txt", false},
+        {"file:///etc/passwd", false},
+        {"https:///lib.txt", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSecureDownloadAddress(QString::fromLatin1(c.Address)), c.Secure) << c.Address;
+}
+
+TEST_F(Downloads, AskedForHttpsRedirectsGoNowhereElse)
+{
+    server.Set(QStringLiteral("/a.txt"), {200, QByteArray("a"), {}});
+    server.Set(QStringLiteral("/moved"), {302, {}, server.Url(QStringLiteral("/a.txt")).toUtf8()});
+    const QString target = folder.filePath(QStringLiteral("a.txt"));
+    EXPECT_FALSE(DownloadFile(server.Url(QStringLiteral("/moved")), target, nullptr, 0, 0, true));
+    EXPECT_TRUE(FolderEntries().isEmpty());
+    EXPECT_TRUE(DownloadFile(server.Url(QStringLiteral("/moved")), target));
+    EXPECT_EQ(Contents(target), "a");
+}
+
 TEST_F(Downloads, AnUnreachableServerIsAFailure)
 {
     // Nothing listens on port 1.

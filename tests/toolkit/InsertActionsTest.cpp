@@ -35,8 +35,8 @@ TEST(InsertActionsTable, PickersNotInThisVersionSaySoInOneSentence)
 {
     EXPECT_EQ(InsertUnavailableMessage(*FindInsertAction(QStringLiteral("actPickLabel"))),
               QStringLiteral("The label picker is not in this version."));
-    EXPECT_EQ(InsertUnavailableMessage(*FindInsertAction(QStringLiteral("actPickSymbol"))),
-              QStringLiteral("The symbol picker is not in this version."));
+    EXPECT_EQ(InsertUnavailableMessage(*FindInsertAction(QStringLiteral("actPickGradient"))),
+              QStringLiteral("The gradient picker is not in this version."));
 }
 
 } // namespace

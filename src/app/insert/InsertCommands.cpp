@@ -9,6 +9,7 @@
 #include "app/insert/TfrmColor.h"
 #include "app/insert/TfrmGameIcons.h"
 #include "deck/TDeck.h"
+#include "editors/TfrmSymbol.h"
 #include "images/EncodedImages.h"
 #include "platform/AppPaths.h"
 #include "run/AutoLayout.h"
@@ -111,6 +112,9 @@ TInsertCommands::TInsertCommands(TfrmMain& window) : QObject(&window), m_window(
         return QFileDialog::getExistingDirectory(&m_window, QStringLiteral("Select a folder"), folder);
     };
     m_pickers.GameIcons = [](TfrmGameIcons& picker) {
+        return picker.exec() == QDialog::Accepted ? picker.Result() : QString();
+    };
+    m_pickers.Symbol = [](TfrmSymbol& picker) {
         return picker.exec() == QDialog::Accepted ? picker.Result() : QString();
     };
     m_pickers.OpenUrl = [](const QUrl& address) { QDesktopServices::openUrl(address); };
@@ -292,6 +296,8 @@ void TInsertCommands::Run(const TInsertAction& action)
         ImageEncoding();
     else if (name == QLatin1String("actGameIcons"))
         GameIcons();
+    else if (name == QLatin1String("actPickSymbol"))
+        PickSymbol();
     else if (name == QLatin1String("actConvertTEXT"))
         ConvertText();
     else if (name == QLatin1String("actLoremIpsum"))
@@ -412,6 +418,19 @@ void TInsertCommands::AutoLayout(const QString& name)
                          bytes.constData());
     validate->trigger();
     editor.setFocus();
+}
+
+void TInsertCommands::PickSymbol()
+{
+    TMainWindowSettings& settings = m_window.EditWindowSettings();
+    TfrmSymbol picker(settings.SymbolFont, settings.SymbolType, &m_window);
+    const QString result = m_pickers.Symbol(picker);
+    if (picker.result() == QDialog::Accepted) {
+        settings.SymbolFont = picker.FontName();
+        settings.SymbolType = picker.Form();
+    }
+    if (!result.isEmpty())
+        InsertText(result);
 }
 
 void TInsertCommands::ConvertText()

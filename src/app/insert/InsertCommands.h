@@ -23,6 +23,7 @@ class QUrl;
 class QsciScintilla;
 class TfrmGameIcons;
 class TfrmMain;
+class TfrmSymbol;
 struct TInsertAction;
 
 class TInsertCommands : public QObject {
@@ -42,6 +43,8 @@ public:
         std::function<QString(const QString& folder)> Folder;
         // The game-icons picker shown modally; its result text.
         std::function<QString(TfrmGameIcons& picker)> GameIcons;
+        // The symbol picker shown modally; its result text.
+        std::function<QString(TfrmSymbol& picker)> Symbol;
         // Opens a "mailto:" address with the system's mail program.
         std::function<void(const QUrl& address)> OpenUrl;
     };
@@ -88,6 +91,7 @@ private:
     void PickFolder();
     void ImageEncoding();
     void GameIcons();
+    void PickSymbol();
     void ConvertText();
     // The automatic layout of the action (colour, white on black, random
     // order by its name) appended to the saved and validated script.

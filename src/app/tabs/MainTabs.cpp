@@ -9,6 +9,7 @@
 #include "app/setup/TFileDialogs.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
+#include "editors/TfrmWizLib.h"
 #include "platform/AppPaths.h"
 #include "platform/FileHelpers.h"
 #include "run/AutoLayout.h"
@@ -435,13 +436,39 @@ void TfrmMain::actNewExecute()
 {
     if (!ConfirmSave(true, false))
         return;
-    if (m_window.NewTabNewOpen && !EditorText().isEmpty())
-        AddTab();
     QString text;
     const QString templateFile = AppPaths::FileToRead(QStringLiteral("newScriptTemplate.txt"));
     if (QFileInfo::exists(templateFile))
         ReadTextFile(templateFile, text);
+    StartNewScript(text, false);
+}
+
+void TfrmMain::actNewLibraryExecute()
+{
+    if (!ConfirmSave(true, false))
+        return;
+    TfrmWizLib library(this);
+    if (m_dialogs.AskYesNo)
+        library.AskYesNo = m_dialogs.AskYesNo;
+    if (m_dialogs.Message)
+        library.Message = m_dialogs.Message;
+    library.LoadLibrary();
+    if (library.exec() != QDialog::Accepted || !library.Confirmed())
+        return;
+    // Shown for the user to read first: neither validated nor built.
+    StartNewScript(library.Result().join(QLatin1Char('\n')), true);
+}
+
+void TfrmMain::StartNewScript(const QString& text, bool generated)
+{
+    // An auto-build still pending from an edit of the script before would
+    // build the new one.
+    timAutoBuild->stop();
+    if (m_window.NewTabNewOpen && !EditorText().isEmpty())
+        AddTab();
     Session().NewScript(text);
+    if (generated)
+        Session().Deck().SetModified(true);
     CurrentTab().Editor().markerDeleteAll();
     m_userRange = false;
     Editor().setFocus();
