@@ -4,6 +4,7 @@
 #include "platform/PathSafety.h"
 #include "platform/ZipHelpers.h"
 #include "deck/TDeck.h"
+#include "deck/TagConditions.h"
 #include "shell/TDMBase.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/Quoting.h"
@@ -229,6 +230,29 @@ QString TDeckBuildRegistries::CardTagListText(int cardCount) const
         lines.append(line);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString TDeckBuildRegistries::TagName(int index) const
+{
+    return index >= 0 && index < CardTagNames.Count() ? CardTagNames[index] : QString();
+}
+
+QString TDeckBuildRegistries::TagsConditionPart(int index, int part) const
+{
+    if (index < 0 || index >= TagsConditions.Count())
+        return QString();
+    const TObjStringDuo* parts = TagsConditions.ObjectAs<TObjStringDuo>(index);
+    switch (part) {
+    case 1: return TagsConditions[index];
+    case 2: return parts ? parts->First : QString();
+    case 3: return parts ? parts->Second : QString();
+    default: return QString();
+    }
+}
+
+QStringList TDeckBuildRegistries::EvalTagConditions(const QStringList& cards) const
+{
+    return TTagConditions(TagsConditions).Met(cards, [this](int card, const QString& tag) { return CardTag(card, tag); });
 }
 
 void TDeckBuildRegistries::ClearCardTags()

@@ -189,6 +189,16 @@ struct TDeckBuildRegistries {
     void AddTagFilter(const QString& name, const QString& valueText, const QString& cardText);
     void AddTagsCondition(const QString& tag, const QString& schema, const QString& schemaName);
     void ClearCardTags();
+    // The tag names, sorted; a name outside the list is empty.
+    int TagCount() const { return CardTagNames.Count(); }
+    QString TagName(int index) const;
+    int TagsConditionCount() const { return TagsConditions.Count(); }
+    // Part 1 the upper-cased tags, 2 the schema, 3 the name; empty for
+    // another part or an index outside the list.
+    QString TagsConditionPart(int index, int part) const;
+    // The names of the TAGS conditions the cards (decimal texts) meet with
+    // the values of the last build (TagConditions.h).
+    QStringList EvalTagConditions(const QStringList& cards) const;
     // The tag panel's lines: "name (value) card" for each TAG entry in card
     // order, padded so the columns line up ("name card" for a value of 0);
     // without entries "CARD n" for every card of the deck.

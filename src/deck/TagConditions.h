@@ -1,0 +1,57 @@
+// TAGS conditions over a group of cards: the virtual table asks them for the
+// cards lying in each quarter of the table, the card-draw simulator for each
+// hand. A condition is one or more rules, each a tag with a schema whose
+// prefix says how the cards' values of that tag are compared:
+//
+//   $  groups: chunks of the rest name groups of equal values ("$aaaab" four
+//      of a kind); the hand needs groups at least as large, largest first;
+//   £  a run: chunks of the rest are the gaps between the sorted values
+//      ("£1111" a straight), "!a>b" substitutions tried when it fails;
+//   =  exactly as many cards as the set of integer chunks names have values
+//      in it ("==1011121301": the cards 10, 11, 12, 13, 1);
+//   +  at least that many.
+//
+// A prefix character given n times cuts the rest into chunks of n.
+#pragma once
+
+#include "toolkit/TStringListD.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// A card's value as the conditions compare it: the shortest decimal form.
+QString TagValueText(double value);
+
+// One rule on the value texts of the group's cards for its tag.
+bool MeetsTagSchema(const QString& schema, const QStringList& values);
+
+// The conditions of a deck's TAGS lines, read once and asked for any group.
+class TTagConditions {
+public:
+    // From the deck's condition list: key the upper-cased tags, object a
+    // TObjStringDuo of the schema and the name.
+    explicit TTagConditions(const TStringListD& conditions);
+
+    // A card's value of a tag (any case); 0 when it has none.
+    using TValueOf = std::function<double(int card, const QString& tag)>;
+
+    // The names of the conditions the cards meet, in the order of the TAGS
+    // lines, each name once. Cards are decimal texts; other items are
+    // skipped. A met condition counts under its whole name, so two
+    // conditions of one name give that name when either is met.
+    QStringList Met(const QStringList& cards, const TValueOf& valueOf) const;
+
+private:
+    struct TRule {
+        QString Tag;
+        QString Schema;
+    };
+    struct TCondition {
+        QString Name;
+        std::vector<TRule> Rules;
+    };
+    std::vector<TCondition> m_conditions;
+};
