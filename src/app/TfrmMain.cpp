@@ -7,6 +7,7 @@
 #include "app/TMainSession.h"
 #include "app/TQtPagePrinter.h"
 #include "app/TfrmDeckCompare.h"
+#include "app/editor/EditorMenus.h"
 #include "app/setup/SetupActions.h"
 #include "app/output/TfrmScriptList.h"
 #include "app/linkdata/LinkedData.h"
@@ -201,6 +202,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
     CreateActions();
     AddTab();
     WireEditingAids();
+    WireEditorMenus(*this);
     // The first tab was made before the editing aids' keys.
     for (TScriptTab* tab : m_tabs)
         ReleaseEditorKeys(*tab);

@@ -67,7 +67,9 @@ TEST_F(WindowReach, EveryKeyAnActionShowsRunsThatActionWhereverTheKeyboardIs)
         // Every action at once, as none is kept from its key here.
         action->setEnabled(true);
         action->setVisible(true);
-        if (!action->shortcut().isEmpty())
+        // The editor's menus show the editor's own keys (Ctrl+Z, ...), which
+        // the editor runs itself.
+        if (!action->shortcut().isEmpty() && action->shortcutContext() != Qt::WidgetShortcut)
             keyed.append(action);
     }
     ASSERT_GT(keyed.size(), 40);

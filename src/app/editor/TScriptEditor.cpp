@@ -195,6 +195,20 @@ void TScriptEditor::RemoveHighlighterWord(const QString& word)
     recolor();
 }
 
+void TScriptEditor::SetMacroWords(const QStringList& names)
+{
+    if (names == m_macroWords)
+        return;
+    // The list counts each word's copies: a macro named like a directive
+    // leaves the directive coloured.
+    for (const QString& word : m_macroWords)
+        m_lexer->Keywords().Remove(word);
+    m_macroWords = names;
+    for (const QString& word : m_macroWords)
+        m_lexer->Keywords().Add(word);
+    recolor();
+}
+
 void TScriptEditor::SetHighlights(const QList<THighlight>& records)
 {
     m_rules.SetHighlights(records);

@@ -44,6 +44,9 @@ public:
 
     void AddHighlighterWord(const QString& word);
     void RemoveHighlighterWord(const QString& word);
+    // The MACRO names the last validation found, coloured as keywords (the
+    // names of the validation before leave the list).
+    void SetMacroWords(const QStringList& names);
     // The deck's highlight records, faulty lines (left-trimmed texts) and
     // F7 highlight; each call colours the lines again.
     void SetHighlights(const QList<THighlight>& records);
@@ -151,6 +154,7 @@ private:
     TLineColorRules m_rules;
     TCompletionSources m_sources;
     QHash<TColor, int> m_backgroundMarkers; // colour -> marker number
+    QStringList m_macroWords;
     bool m_autoComplete = true;
     bool m_autoClosing = true;
     bool m_rightClickAlt = false;
