@@ -171,12 +171,7 @@ void TEditorMenus::InsertAtCaret(const QString& text)
 {
     if (text.isEmpty() || m_window.TabCount() == 0)
         return;
-    QsciScintilla& editor = m_window.Editor();
-    if (auto* script = qobject_cast<TScriptEditor*>(&editor))
-        script->InsertText(text);
-    else
-        editor.replaceSelectedText(text);
-    editor.setFocus();
+    ::InsertAtCaret(m_window.Editor(), text);
     m_window.EditingAids().UpdateHintAndPreview();
 }
 

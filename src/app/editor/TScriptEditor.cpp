@@ -768,3 +768,15 @@ void TScriptEditor::wheelEvent(QWheelEvent* event)
     SendScintilla(SCI_SETXOFFSET, qMax(0, first - steps / 4) * column);
     event->accept();
 }
+
+void InsertAtCaret(QsciScintilla& editor, const QString& text)
+{
+    if (auto* script = qobject_cast<TScriptEditor*>(&editor)) {
+        script->InsertText(text);
+    } else {
+        editor.beginUndoAction();
+        editor.replaceSelectedText(text);
+        editor.endUndoAction();
+    }
+    editor.setFocus();
+}

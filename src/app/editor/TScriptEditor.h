@@ -165,3 +165,7 @@ private:
     long m_brackets[2] = {-1, -1};  // byte positions of the painted brackets
     long m_offer[2] = {-1, -1};     // the line completion's selection, in bytes
 };
+
+// The text at the caret of a tab's editor, replacing the selection, as one
+// step to undo (never through the clipboard); the editor takes the focus.
+void InsertAtCaret(QsciScintilla& editor, const QString& text);

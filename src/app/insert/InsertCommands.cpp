@@ -237,12 +237,7 @@ void TInsertCommands::ReplaceSelection(const QString& text, bool focus)
 
 void TInsertCommands::InsertText(const QString& text)
 {
-    QsciScintilla& editor = m_window.Editor();
-    if (auto* script = qobject_cast<TScriptEditor*>(&editor))
-        script->InsertText(text);
-    else
-        editor.replaceSelectedText(text);
-    editor.setFocus();
+    InsertAtCaret(m_window.Editor(), text);
 }
 
 void TInsertCommands::Run(const TInsertAction& action)
