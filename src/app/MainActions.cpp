@@ -72,7 +72,17 @@ void TfrmMain::actValidateExecute()
 
 void TfrmMain::ValidateDeck(const TValidateOptions& options, const TBuildRequest& modes)
 {
-    Session().Validate(options);
+    // The status line says "Deck valid" only when no line has an error: a
+    // line with a recoverable error is left out of the build, which the
+    // status says beside the error.
+    const bool valid = Session().Validate(options);
+    const int faulty = Session().Deck().Script().FaultyLines.Count();
+    if (!valid)
+        Log().SetStatus(QStringLiteral("Deck not valid"));
+    else if (faulty > 0)
+        Log().SetStatus(QStringLiteral("Deck not valid: ") + QString::number(faulty)
+                        + (faulty == 1 ? QStringLiteral(" line with errors is") : QStringLiteral(" lines with errors are"))
+                        + QStringLiteral(" left out"));
     CurrentTab().ShowValidation();
     UpdateDeckActions();
     if (m_settings.BuildAfterValidate)

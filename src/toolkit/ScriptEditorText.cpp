@@ -158,18 +158,23 @@ void TLineColorRules::SetFaultyLines(const QStringList& lines)
     m_faulty = QSet<QString>(lines.begin(), lines.end());
 }
 
+bool TLineColorRules::IsFaulty(const QString& line) const
+{
+    if (m_faulty.isEmpty())
+        return false;
+    qsizetype first = 0;
+    while (first < line.size() && line.at(first).unicode() <= 0x20)
+        ++first;
+    return m_faulty.contains(line.mid(first));
+}
+
 TLineColor TLineColorRules::ColorOf(const QString& line) const
 {
     const QString key = UpperNoBlanks(line);
     if (const auto found = m_highlights.constFind(key); found != m_highlights.constEnd())
         return {true, true, found->Fore, found->Back};
-    if (!m_faulty.isEmpty()) {
-        qsizetype first = 0;
-        while (first < line.size() && line.at(first).unicode() <= 0x20)
-            ++first;
-        if (m_faulty.contains(line.mid(first)))
-            return {true, true, ErrorFore, ErrorBack};
-    }
+    if (IsFaulty(line))
+        return {true, true, ErrorFore, ErrorBack};
     if (!m_current.Text.isEmpty() && m_current.Text == key)
         return {true, true, m_current.Fore, m_current.Back};
     for (QStringView keyword : BlockKeywords) {

@@ -88,6 +88,8 @@ public:
     const THighlight& CurrentHighlight() const { return m_current; }
 
     TLineColor ColorOf(const QString& line) const;
+    // The line (as the editor holds it) is one of the faulty lines.
+    bool IsFaulty(const QString& line) const;
 
 private:
     QHash<QString, THighlight> m_highlights; // key -> last record of that key

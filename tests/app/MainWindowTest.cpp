@@ -3,6 +3,7 @@
 #include "app/MainWindowSettings.h"
 #include "app/SidePanel.h"
 #include "app/TfrmMain.h"
+#include "app/editor/TScriptEditor.h"
 #include "deck/TDeck.h"
 #include "platform/IniAccess.h"
 #include "run/ScriptSession.h"
@@ -11,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -206,6 +208,40 @@ TEST_F(MainWindow, StorageSlotsKeepTheirOwnCards)
     window.Action(QStringLiteral("actSelectStorage1"))->trigger();
     EXPECT_EQ(lastLine(), QStringLiteral("Selected storage n\u00B0 1."));
     EXPECT_EQ(session.Deck().CardStore.CardCount(), 3);
+}
+
+
+TEST_F(MainWindow, AFaultyLineIsMarkedAndReadableUnderTheCaretAndTheStatusSaysNotValid)
+{
+    TfrmMain window(false);
+    window.show();
+    auto* editor = qobject_cast<TScriptEditor*>(&window.Editor());
+    ASSERT_NE(editor, nullptr);
+    const TLog& log = window.Session().Log();
+    window.SetEditorText(QStringLiteral("CARDS=2\nCARDSIZE=2,3\nDPI=30\n"));
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    ASSERT_EQ(log.StatusText(), QStringLiteral("Deck valid"));
+    // A recoverable error: the line is left out, the deck still builds.
+    window.SetEditorText(QStringLiteral("CARDS=2\nCARDSIZE=2,3\nDPI=30\nRECTANGLE=1,a,b,c,d\n"));
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    EXPECT_EQ(log.StatusText(), QStringLiteral("Deck not valid: 1 line with errors is left out"));
+    EXPECT_TRUE(window.Action(QStringLiteral("actBuild"))->isEnabled());
+    // Marked in the margin; under the caret its own colours stay.
+    EXPECT_TRUE(editor->FaultMarked(3));
+    EXPECT_FALSE(editor->FaultMarked(2));
+    editor->SetCaretAt(2, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(editor->CaretLineBandShown());
+    editor->SetCaretAt(3, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->CaretLineBandShown());
+    const TLineColor colour = editor->LineColorAt(3);
+    EXPECT_TRUE(colour.HasBack && colour.HasFore && colour.Back != colour.Fore);
+    // A fatal error.
+    window.SetEditorText(QStringLiteral("CARDS=2\nIF=1\n"));
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    EXPECT_EQ(log.StatusText(), QStringLiteral("Deck not valid"));
+    EXPECT_FALSE(window.Action(QStringLiteral("actBuild"))->isEnabled());
 }
 
 } // namespace

@@ -26,6 +26,8 @@ constexpr int kAutoCloserIndicator = 10;
 // Markers 1..20 each paint one background colour.
 constexpr int kFirstBackMarker = 1;
 constexpr int kBackMarkerCount = 20;
+// The mark of a faulty line in the symbol margin.
+constexpr int kFaultMarker = 22;
 
 bool IsCaretMoveKey(int key)
 {
@@ -53,10 +55,15 @@ TScriptEditor::TScriptEditor(QWidget* parent) : QsciScintilla(parent)
     m_lexer->SetLineStyled([this](int line, int position, const QString& text) { ColourLine(line, position, text); });
     setLexer(m_lexer);
 
-    // Gutter: line numbers only.
+    // Gutter: line numbers, then a narrow margin that marks faulty lines.
     setMarginLineNumbers(0, true);
     setMarginWidth(0, QStringLiteral("00000"));
-    setMarginWidth(1, 0);
+    setMarginMarkerMask(0, 0);
+    setMarginWidth(1, 12);
+    setMarginMarkerMask(1, 1 << kFaultMarker);
+    SendScintilla(SCI_MARKERDEFINE, kFaultMarker, SC_MARK_CIRCLE);
+    SendScintilla(SCI_MARKERSETFORE, kFaultMarker, long(0x0000A0));
+    SendScintilla(SCI_MARKERSETBACK, kFaultMarker, long(0x2020E0));
     setAutoIndent(true);
     setIndentationsUseTabs(false);
     setTabIndents(true);
@@ -79,7 +86,10 @@ TScriptEditor::TScriptEditor(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETMODEVENTMASK,
                   SC_MODEVENTMASKALL & ~(SC_MOD_CHANGESTYLE | SC_MOD_CHANGEINDICATOR | SC_MOD_CHANGEMARKER));
     ApplyWindowSettings(TMainWindowSettings());
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { MatchBracketAtCaret(); });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        MatchBracketAtCaret();
+        ShowCaretLineBand();
+    });
 }
 
 TScriptEditor::~TScriptEditor() = default;
@@ -234,6 +244,7 @@ void TScriptEditor::RefreshLineColors()
     const int count = lines();
     for (int line = 0; line < count; ++line)
         ColourLine(line, int(SendScintilla(SCI_POSITIONFROMLINE, line)), LineText(line));
+    ShowCaretLineBand();
 }
 
 int TScriptEditor::BackgroundMarker(TColor colour)
@@ -249,8 +260,38 @@ int TScriptEditor::BackgroundMarker(TColor colour)
     return marker;
 }
 
+void TScriptEditor::ShowCaretLineBand()
+{
+    // The caret's band would cover a coloured line's own background (white
+    // error text on the light band): on such a line it steps aside.
+    int line = 0;
+    int index = 0;
+    CaretAt(line, index);
+    bool coloured = (unsigned(SendScintilla(SCI_MARKERGET, line)) & ~(1u << kFaultMarker)) != 0;
+    if (!coloured) {
+        const long position = long(SendScintilla(SCI_POSITIONFROMLINE, line));
+        coloured = long(SendScintilla(SCI_GETLINEENDPOSITION, line)) > position
+            && (int(SendScintilla(SCI_INDICATORALLONFOR, position)) & (1 << kLineBackIndicator));
+    }
+    if (coloured == m_caretBandHidden)
+        return;
+    m_caretBandHidden = coloured;
+    setCaretLineVisible(!coloured);
+}
+
+bool TScriptEditor::CaretLineBandShown() const
+{
+    return SendScintilla(SCI_GETCARETLINEVISIBLE) != 0;
+}
+
 void TScriptEditor::ColourLine(int line, int position, const QString& text)
 {
+    const bool faulty = m_rules.IsFaulty(text);
+    const bool marked = unsigned(SendScintilla(SCI_MARKERGET, line)) & (1u << kFaultMarker);
+    if (faulty && !marked)
+        SendScintilla(SCI_MARKERADD, line, kFaultMarker);
+    else if (!faulty && marked)
+        SendScintilla(SCI_MARKERDELETE, line, kFaultMarker);
     const TLineColor colour = m_rules.ColorOf(text);
     // Until a line got a colour there is nothing to clear.
     if (!colour.HasFore && !colour.HasBack && !m_lineColoursUsed)
@@ -779,4 +820,9 @@ void InsertAtCaret(QsciScintilla& editor, const QString& text)
         editor.endUndoAction();
     }
     editor.setFocus();
+}
+
+bool TScriptEditor::FaultMarked(int line) const
+{
+    return unsigned(SendScintilla(SCI_MARKERGET, line)) & (1u << kFaultMarker);
 }

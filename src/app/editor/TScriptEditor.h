@@ -111,6 +111,10 @@ public:
 
     // Colours every line again (after the rules changed).
     void RefreshLineColors();
+    // A faulty line's mark in the margin.
+    bool FaultMarked(int line) const;
+    // The caret line's band is painted (not on a line with a colour of its own).
+    bool CaretLineBandShown() const;
 
     // The editor font: "Courier New" through fontconfig, DejaVu Sans Mono
     // when there is no stand-in, the system's fixed font at last.
@@ -143,6 +147,7 @@ private:
     void EnsureStyledTo(int position);
     void ColourLine(int line, int position, const QString& text);
     int BackgroundMarker(TColor colour);
+    void ShowCaretLineBand();
     void HighlightBrackets(long first, long second);
     void PositionToLineIndex(long position, int& line, int& index) const;
     void ApplyColours(const int colors[16], int fontSize, int tabWidth, bool wantTabs);
@@ -159,6 +164,7 @@ private:
     bool m_autoClosing = true;
     bool m_rightClickAlt = false;
     bool m_lineColoursUsed = false; // some line got a marker or an indicator
+    bool m_caretBandHidden = false;
     bool m_wantTabs = true;
     bool m_plainKey = false;        // from a key-down to its key-up
     QString m_pressedText;          // the text of that key
