@@ -12,6 +12,7 @@
 #include "app/output/TfrmScriptList.h"
 #include "app/linkdata/LinkedData.h"
 #include "app/preview/TCardPreview.h"
+#include "app/preview/TTagList.h"
 #include "app/preview/TfrmCanvas.h"
 #include "app/sections/TfrmSections.h"
 #include "app/tabs/TScriptTab.h"
@@ -249,6 +250,7 @@ TfrmMain::~TfrmMain()
         m_recent.Save();
         SaveLastWork();
     }
+    KeepPanelWidths();
     m_window.AutoBuild = chkAutoBuild->isChecked();
     if (TLinkedData* linked = LinkedDataOf(*this)) {
         m_window.TestLink = linked->IsTestLinkFirst();
@@ -353,6 +355,13 @@ void TfrmMain::CreateWidgets()
     chkPartial->setChecked(m_window.Partial);
     rightLayout->addWidget(chkAutoBuild);
     rightLayout->addWidget(chkPartial);
+    // The tag panel: the tag and to-do lists, the version list under them
+    // (tag_panel places it; ApplyPanelModes).
+    pnTag = new QWidget(splitter);
+    pnTag->setObjectName(QStringLiteral("pnTag"));
+    auto* tagLayout = new QVBoxLayout(pnTag);
+    tagLayout->setContentsMargins(0, 0, 0, 0);
+    tagLayout->addWidget(&m_cardPreview->Lists(), 1);
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
     setAcceptDrops(true);
@@ -595,6 +604,78 @@ void TfrmMain::CreateActions()
     LayoutSidePanel();
 }
 
+void TfrmMain::ApplyPanelModes()
+{
+    auto* splitter = qobject_cast<QSplitter*>(centralWidget());
+    QWidget* custom = findChild<QWidget*>(QStringLiteral("pnCustom"));
+    if (!splitter)
+        return;
+    // 0 at the left (after the side panel), 1 at the right, 2 hidden; the
+    // snippet panel outside the tag panel on either side.
+    struct TPanel {
+        QWidget* Panel;
+        int Mode;
+        int Width;
+    };
+    const TPanel panels[] = {{custom, m_window.CustomPanel, m_window.PanelCustomWidth},
+                             {pnTag, m_window.TagPanel, m_window.PanelTagWidth}};
+    int at = splitter->indexOf(pnLeft) + 1;
+    for (const TPanel& p : panels)
+        if (p.Panel && p.Mode == 0)
+            splitter->insertWidget(at++, p.Panel);
+    for (auto it = std::rbegin(panels); it != std::rend(panels); ++it)
+        if (it->Panel && it->Mode == 1)
+            splitter->addWidget(it->Panel);
+    for (const TPanel& p : panels) {
+        if (!p.Panel)
+            continue;
+        p.Panel->setVisible(p.Mode == 0 || p.Mode == 1);
+        splitter->setStretchFactor(splitter->indexOf(p.Panel), 0);
+    }
+    // The widths, once the splitter has its own: what a panel gains or
+    // loses the editor's column gives or takes.
+    QList<int> sizes = splitter->sizes();
+    QWidget* column = pcEdit;
+    while (column && column->parentWidget() != splitter)
+        column = column->parentWidget();
+    const int centre = column ? splitter->indexOf(column) : -1;
+    int total = 0;
+    for (const int size : sizes)
+        total += size;
+    if (total <= 0 || centre < 0)
+        return;
+    for (const TPanel& p : panels) {
+        const int index = p.Panel ? splitter->indexOf(p.Panel) : -1;
+        if (index < 0 || !p.Panel->isVisibleTo(this))
+            continue;
+        const int width = qMax(p.Panel->minimumWidth(), p.Width);
+        sizes[centre] -= width - sizes[index];
+        sizes[index] = width;
+    }
+    // A window too narrow for them all keeps the editor's least width.
+    sizes[centre] = qMax(sizes[centre], column->minimumSizeHint().width());
+    splitter->setSizes(sizes);
+}
+
+void TfrmMain::KeepPanelWidths()
+{
+    if (QWidget* custom = findChild<QWidget*>(QStringLiteral("pnCustom")); custom && custom->isVisible())
+        m_window.PanelCustomWidth = custom->width();
+    if (pnTag->isVisible())
+        m_window.PanelTagWidth = pnTag->width();
+}
+
+void TfrmMain::ApplyEditorColors()
+{
+    // The log and the tag list take the editor's text and background.
+    for (QWidget* widget : {static_cast<QWidget*>(meLog), static_cast<QWidget*>(&m_cardPreview->TagList())}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Text, ToQColor(TColor(m_window.Colors[0])));
+        palette.setColor(QPalette::Base, ToQColor(TColor(m_window.Colors[1])));
+        widget->setPalette(palette);
+    }
+}
+
 void TfrmMain::LayoutSidePanel()
 {
     for (const TSideButton& entry : m_sideButtons)
@@ -630,6 +711,16 @@ void TfrmMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     LayoutSidePanel();
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The panels' widths need the splitter's own width, which it has now.
+    if (!m_panelsSized) {
+        m_panelsSized = true;
+        ApplyPanelModes();
+    }
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

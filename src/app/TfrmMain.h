@@ -138,6 +138,11 @@ public:
     QMenu* MenuOf(const QString& name) const;
     // A message through the test's answer or the host.
     void Tell(const QString& text);
+    // The snippet and tag panels placed and sized as custom_panel,
+    // tag_panel and their widths say.
+    void ApplyPanelModes();
+    // The log and the tag list in the editor's colours.
+    void ApplyEditorColors();
     // The card store's slot 1 or 2 (Alt+1, Alt+2); the slot already
     // selected is only reported.
     void SelectStorage(int slot);
@@ -187,6 +192,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -194,6 +200,8 @@ private:
     void CreateActions();
     // The Start and End boxes' numbers become the deck's user range.
     void TakeUserRange();
+    // The panels' widths as the user left them, for the settings.
+    void KeepPanelWidths();
     // The tab's editor leaves the keys of the window's actions to them.
     void ReleaseEditorKeys(TScriptTab& tab);
     void LayoutSidePanel();
@@ -285,8 +293,10 @@ private:
     QStringList m_deleteAtExit;
     std::unique_ptr<TfrmDeckCompare> m_deckCompare;
     bool m_deckCompareOn = false;
+    bool m_panelsSized = false;
 
     QWidget* pnLeft = nullptr;
+    QWidget* pnTag = nullptr;
     QTabWidget* pcEdit = nullptr;
     QMenu* popMRU = nullptr;
     QMenu* popTab = nullptr;

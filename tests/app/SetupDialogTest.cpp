@@ -2,7 +2,13 @@
 // program, stored on OK and kept after a restart, untouched on Cancel; the
 // dialog's own buttons and checks; the start-up version check.
 #include "app/TfrmMain.h"
+#include "app/aids/TDataPreview.h"
+#include "app/aids/TEditingAids.h"
+#include "app/aids/THintPanels.h"
+#include "app/aids/TSyntaxBar.h"
 #include "app/editor/TScriptEditor.h"
+#include "app/preview/TCardPreview.h"
+#include "app/preview/TTagList.h"
 #include "app/setup/SetupActions.h"
 #include "app/setup/TfrmSetup.h"
 #include "platform/AppPaths.h"
@@ -23,6 +29,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -535,6 +542,63 @@ TEST_F(SetupVersionCheck, AWindowClosedDuringTheCheckWaitsForIt)
     // Nothing is asked of a window that is gone.
     ProcessEventsUntil([] { return false; }, 50);
     EXPECT_FALSE(asked);
+}
+
+TEST_F(SetupDialog, TheWindowsPanelsHintsAndColoursFollowTheDialogAtOnce)
+{
+    TfrmMain window(false);
+    window.show();
+    QApplication::processEvents();
+    TEditingAids& aids = window.EditingAids();
+    TCardPreview& preview = *window.CardPreviewPanel();
+    auto* tags = window.findChild<QWidget*>(QStringLiteral("pnTag"));
+    auto* custom = window.findChild<QWidget*>(QStringLiteral("pnCustom"));
+    auto* side = window.findChild<QWidget*>(QStringLiteral("pnLeft"));
+    ASSERT_TRUE(tags && custom && side);
+    // Where a panel stands: left of the editor (beside the side panel),
+    // right of the card preview, or hidden.
+    const auto place = [&](const QWidget* panel) {
+        if (!panel->isVisible())
+            return QStringLiteral("hidden");
+        return panel->mapTo(&window, QPoint()).x() < window.Editor().mapTo(&window, QPoint()).x() ? QStringLiteral("left")
+                                                                                                 : QStringLiteral("right");
+    };
+    const auto colours = [](const QWidget& widget) {
+        return QStringList{widget.palette().color(QPalette::Text).name(), widget.palette().color(QPalette::Base).name()};
+    };
+    const struct {
+        const char* Key;
+        QVariant Value;
+        std::function<QString()> State;
+        const char* Expected;
+    } cases[] = {
+        {"show_hint", true, [&] { return QString::number(aids.SyntaxBar().isVisible()); }, "1"},
+        {"show_hint", false, [&] { return QString::number(aids.SyntaxBar().isVisible()); }, "0"},
+        {"data_preview", false, [&] { return QString::number(aids.DataPreview().isVisible()); }, "0"},
+        {"data_preview", true, [&] { return QString::number(aids.DataPreview().isVisible()); }, "1"},
+        {"show_preview_rect", true, [&] { return QString::number(preview.ShowsPreviewRect()); }, "1"},
+        {"show_card_hint", false, [&] { return QString::number(preview.ShowsCardHint()); }, "0"},
+        {"hints_enabled", false, [&] { return QString::number(aids.Hints().HintWanted(1)); }, "0"},
+        {"tag_panel", 0, [&] { return place(tags); }, "left"},
+        {"tag_panel", 2, [&] { return place(tags); }, "hidden"},
+        {"tag_panel", 1, [&] { return place(tags); }, "right"},
+        {"custom_panel", 1, [&] { return place(custom); }, "right"},
+        {"custom_panel", 2, [&] { return place(custom); }, "hidden"},
+        {"custom_panel", 0, [&] { return place(custom); }, "left"},
+        {"panel_custom_width", 120, [&] { return QString::number(custom->width()); }, "120"},
+        {"panel_tag_width", 140, [&] { return QString::number(tags->width()); }, "140"},
+        {"color_front", 0x0000FF, [&] { return colours(*window.findChild<QPlainTextEdit*>(QStringLiteral("meLog"))).value(0); }, "#ff0000"},
+        {"color_back", 0x303030, [&] { return colours(preview.TagList()).value(1); }, "#303030"},
+        {"color_back", 0x202020, [&] { return colours(aids.DataPreview().Memo()).value(1); }, "#202020"},
+    };
+    for (const auto& c : cases) {
+        RunSetupAction(window, [&c](TfrmSetup& dialog) {
+            dialog.SetValue(QLatin1String(c.Key), c.Value);
+            dialog.btnOKClick();
+        });
+        QApplication::processEvents();
+        EXPECT_EQ(c.State(), QLatin1String(c.Expected)) << c.Key << " = " << c.Value.toString().toStdString();
+    }
 }
 
 } // namespace

@@ -168,10 +168,8 @@ void TEditingAids::CreatePanels(const TPlaces& places)
     m_syntaxBar = new TSyntaxBar(column);
     layout->addWidget(m_syntaxBar);
     if (m_settings) {
-        m_hints->SetHintsEnabled(m_settings->HintsEnabled);
         m_hints->SetHintsLog(m_settings->HintsLog);
         m_hints->HintsLogChanged = [this](const QString& log) { m_settings->HintsLog = log; };
-        m_syntaxBar->setVisible(m_settings->ShowHint);
     }
     connect(&m_syntaxBar->LogButton(), &QPushButton::clicked, this, [this] {
         if (ShowLogWindow)
@@ -199,11 +197,8 @@ void TEditingAids::CreatePanels(const TPlaces& places)
     } else {
         m_preview = new TDataPreview(logPanel);
     }
+    ApplySettings();
     if (m_settings) {
-        m_preview->setVisible(m_settings->DataPreview);
-        const QColor text = ToQColor(TColor(m_settings->Colors[0]));
-        const QColor back = ToQColor(TColor(m_settings->Colors[1]));
-        m_preview->SetEditorColours(text, back);
         // The panes' shares of the log panel's width, as the settings keep them.
         const int memo = qBound(1, m_settings->WidMemPreview, 90);
         const int image = qBound(1, m_settings->WidImgPreview, 90);
@@ -467,6 +462,20 @@ bool TEditingAids::Run(QWidget& dialog)
 }
 
 // ---- Syntax line and data preview ----
+
+void TEditingAids::ApplySettings()
+{
+    if (!m_settings)
+        return;
+    m_hints->SetHintsEnabled(m_settings->HintsEnabled);
+    m_preview->SetEditorColours(ToQColor(TColor(m_settings->Colors[0])), ToQColor(TColor(m_settings->Colors[1])));
+    // show_hint: the syntax bar always, or only while the caret line has a
+    // syntax line; data_preview: the panes beside the log.
+    m_syntaxBar->setVisible(m_settings->ShowHint);
+    m_preview->setVisible(m_settings->DataPreview);
+    if (!m_settings->ShowHint || m_settings->DataPreview)
+        UpdateHintAndPreview();
+}
 
 void TEditingAids::UpdateHintAndPreview()
 {

@@ -47,6 +47,9 @@ public:
 
     // ---- Syntax line and data preview ----
     void UpdateHintAndPreview();
+    // The settings of section "main" the aids follow (show_hint,
+    // data_preview, hints_enabled, the editor's colours), applied now.
+    void ApplySettings();
     // The directive id of the caret line at the last refresh.
     int LastDirective() const { return m_lastDirective; }
     TSyntaxBar& SyntaxBar() { return *m_syntaxBar; }

@@ -465,17 +465,12 @@ void TInsertCommands::LoadSnippets()
 
 void TInsertCommands::CreateCustomPanel()
 {
-    // custom_panel: 0 beside the side panel, 1 at the window's right, 2 none.
-    const int place = m_window.WindowSettings().CustomPanel;
+    // Placed and shown by the window as custom_panel says.
     auto* splitter = qobject_cast<QSplitter*>(m_window.centralWidget());
-    if (place == 2 || !splitter)
+    if (!splitter)
         return;
     auto* panel = new TCustomPanel(splitter);
-    if (place == 0)
-        splitter->insertWidget(1, panel);
-    else
-        splitter->addWidget(panel);
-    splitter->setStretchFactor(splitter->indexOf(panel), 0);
+    splitter->addWidget(panel);
     for (const auto& [row, caption] : m_snippets.PanelButtons(22)) {
         auto* button = new QPushButton(caption, panel);
         button->setObjectName(QStringLiteral("btnCustom%1").arg(row));

@@ -113,8 +113,10 @@ void TLinkedData::CreateWidgets()
         for (QPushButton* button : m_windowButtons)
             windows->addWidget(button);
         layout->addLayout(windows);
-        layout->addWidget(clbVerList);
     }
+    // The version list under the tag and to-do lists.
+    if (QWidget* tags = m_window.findChild<QWidget*>(QStringLiteral("pnTag")); tags && tags->layout())
+        tags->layout()->addWidget(clbVerList);
     // A click on either box makes the deck validate and build again.
     for (QCheckBox* box : {chkTestLink, chkTestLinkDis})
         connect(box, &QCheckBox::clicked, this, [this] {

@@ -6,7 +6,6 @@
 #include "app/preview/TfrmReport.h"
 #include "app/preview/TzubStandardShape.h"
 #include "deck/TDeck.h"
-#include "platform/IniAccess.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -30,8 +29,6 @@ enum TNavButton { kNavFirst, kNavPrior, kNavNext, kNavLast };
 TCardPreview::TCardPreview(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CardPreview"));
-    m_showCardHint = IniReadBool(QStringLiteral("main"), QStringLiteral("show_card_hint"), true);
-    m_showPreviewRect = IniReadBool(QStringLiteral("main"), QStringLiteral("show_preview_rect"), false);
 
     pnCard = new QWidget(this);
     pnCard->setMinimumSize(160, 220);
@@ -91,8 +88,10 @@ TCardPreview::TCardPreview(QWidget* parent) : QWidget(parent)
     windows->addWidget(btnCanvasPre);
     windows->addWidget(btnLog);
 
+    // The tag and to-do lists; the main window puts them in its tag panel.
     auto* lists = new QTabWidget(this);
-    lists->setMaximumHeight(120);
+    lists->setObjectName(QStringLiteral("tabTagLists"));
+    m_lists = lists;
     lbTags = new TTagList(lists);
     lbTodo = new TToDoList(lists);
     lists->addTab(lbTags, QStringLiteral("Tags"));
@@ -104,7 +103,6 @@ TCardPreview::TCardPreview(QWidget* parent) : QWidget(parent)
     layout->addWidget(pnCard, 1);
     layout->addLayout(nav);
     layout->addLayout(windows);
-    layout->addWidget(lists);
 
     m_report = std::make_unique<TfrmReport>();
     m_canvas = std::make_unique<TfrmCanvas>();

@@ -100,13 +100,18 @@ public:
     // to-do list.
     TTagList& TagList() const { return *lbTags; }
     TToDoList& ToDoList() const { return *lbTodo; }
+    // Both lists in their tabs, for the window's tag panel.
+    QWidget& Lists() const { return *m_lists; }
     // The deck's windows shown or hidden (their buttons follow).
     void SetShowPreview(bool show);
     void SetShowCanvas(bool show);
     void SetShowLog(bool show);
 
+    // show_card_hint and show_preview_rect, as the window hands them over.
     void SetShowCardHint(bool on) { m_showCardHint = on; }
     void SetShowPreviewRectSetting(bool on) { m_showPreviewRect = on; }
+    bool ShowsCardHint() const { return m_showCardHint; }
+    bool ShowsPreviewRect() const { return m_showPreviewRect; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -140,6 +145,7 @@ private:
     QPushButton* btnCardPre = nullptr;
     QPushButton* btnCanvasPre = nullptr;
     QPushButton* btnLog = nullptr;
+    QWidget* m_lists = nullptr;
     TTagList* lbTags = nullptr;
     TToDoList* lbTodo = nullptr;
     std::unique_ptr<TfrmReport> m_report;

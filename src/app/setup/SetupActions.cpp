@@ -2,9 +2,11 @@
 
 #include "app/MainWindowSettings.h"
 #include "app/TfrmMain.h"
+#include "app/aids/TEditingAids.h"
 #include "app/aids/TfrmTestKeys.h"
 #include "app/editor/TScriptEditor.h"
 #include "app/insert/InsertCommands.h"
+#include "app/preview/TCardPreview.h"
 #include "app/setup/TFileDialogs.h"
 #include "app/setup/TfrmInfo.h"
 #include "app/setup/TfrmSetup.h"
@@ -223,6 +225,19 @@ void ApplySetupToWindow(TfrmMain& window, bool atStart)
             editor->SetCommentPrefix(prefix);
         }
     }
+    // The syntax bar, the data preview and the hints; the card's hint and
+    // preview rectangle; the snippet and tag panels; the log's and the
+    // lists' colours.
+    if (TEditingAids* aids = window.findChild<TEditingAids*>())
+        aids->ApplySettings();
+    if (TCardPreview* preview = window.CardPreviewPanel()) {
+        preview->SetShowCardHint(own.ShowCardHint);
+        preview->SetShowPreviewRectSetting(own.ShowPreviewRect);
+        if (!own.ShowPreviewRect)
+            preview->HidePreviewRect();
+    }
+    window.ApplyPanelModes();
+    window.ApplyEditorColors();
     // Every button of the window in the button text size; at start the
     // buttons keep the system's size unless another one is set.
     if (atStart && own.ButtonSize == TMainWindowSettings().ButtonSize)
