@@ -96,6 +96,12 @@ struct TDeckRunRegistries {
     QStringList LinkFilters;     // the LINKFILTER list of the LINK pass
     TStringListD LinkFileDates;  // linked file with a TObjDateTime
     QStringList CardRows;        // per card position (from 0): the linked row it shows
+    // The direct data editor's file as the LINK pass read it: for each card
+    // of the LINK that named it, the row of the file the card came from (0
+    // its first row), -1 where no single row made the card; and, when the
+    // LINK read it without a header row, the field name of each column.
+    QList<int> DirectRows;
+    QStringList DirectFields;
 
     TDeckRunRegistries();
 
@@ -126,7 +132,12 @@ struct TDeckRunRegistries {
     void ClearLinkFileDates() { LinkFileDates.Clear(); }
 
     // Card rows.
-    void ClearCardRows() { CardRows.clear(); }
+    void ClearCardRows()
+    {
+        CardRows.clear();
+        DirectRows.clear();
+        DirectFields.clear();
+    }
     int CardRowCount() const { return int(CardRows.size()); }
     int GetCardRow(int index) const;
 };

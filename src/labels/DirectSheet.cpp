@@ -138,18 +138,32 @@ bool TDirectData::Save(QString& error)
 QList<QPair<int, QString>> TDirectData::EditColumns() const
 {
     QList<QPair<int, QString>> columns;
-    if (m_rows.isEmpty())
-        return columns;
-    for (int c = 0; c < m_rows[0].size(); ++c)
-        if (!m_rows[0][c].isEmpty() && c != m_multiColumn)
-            columns.append({c, m_rows[0][c]});
+    const QStringList& titles = !m_titles.isEmpty() ? m_titles : m_rows.value(0);
+    for (int c = 0; c < titles.size(); ++c)
+        if (!titles[c].isEmpty() && c != m_multiColumn)
+            columns.append({c, titles[c]});
     return columns;
+}
+
+void TDirectData::SetCardRows(const QList<int>& rows, const QStringList& titles)
+{
+    m_cardRows = rows;
+    m_titles = titles;
+}
+
+int TDirectData::RowIndexOfCard(int card) const
+{
+    if (!m_cardRows.isEmpty())
+        return card >= 1 ? m_cardRows[(card - 1) % m_cardRows.size()] : -1;
+    return m_multiField.isEmpty() ? card : DirectRowIndexOfCard(m_counts, card);
 }
 
 int TDirectData::RowOfCard(int card) const
 {
-    const int index = m_multiField.isEmpty() ? card : DirectRowIndexOfCard(m_counts, card);
-    return index > 0 && index < m_rows.size() ? index : -1;
+    const int index = RowIndexOfCard(card);
+    // The first row is data only when the sheet has no header row.
+    const int first = m_titles.isEmpty() ? 1 : 0;
+    return index >= first && index < m_rows.size() ? index : -1;
 }
 
 QString TDirectData::Cell(int row, int column) const
@@ -174,8 +188,24 @@ bool TDirectData::SetCell(int row, int column, const QString& text)
     return true;
 }
 
+void TDirectData::AddCardOfRow(int row)
+{
+    // Right after the last card of the row, as the next build makes it.
+    const qsizetype last = m_cardRows.lastIndexOf(row);
+    if (last >= 0)
+        m_cardRows.insert(last + 1, row);
+}
+
 void TDirectData::InsertRow(int at, int copyOf)
 {
+    // The cards' rows at and past it move one on; the copy's card follows
+    // the cards of its row.
+    const qsizetype last = m_cardRows.lastIndexOf(copyOf);
+    for (int& row : m_cardRows)
+        if (row >= at)
+            ++row;
+    if (last >= 0)
+        m_cardRows.insert(last + 1, at);
     const QStringList cells = m_rows[copyOf];
     m_rows.insert(at, cells);
     if (m_book) {
@@ -192,6 +222,11 @@ void TDirectData::InsertRow(int at, int copyOf)
 
 void TDirectData::RemoveRow(int row)
 {
+    // Its cards go; the rows past it move one back.
+    m_cardRows.removeAll(row);
+    for (int& card : m_cardRows)
+        if (card > row)
+            --card;
     m_rows.removeAt(row);
     if (m_book)
         m_kinds.removeAt(row);
@@ -199,7 +234,7 @@ void TDirectData::RemoveRow(int row)
         m_lines.Lines.removeAt(row);
         m_changed.removeAt(row);
     }
-    if (HasMultiColumn() && row - 1 < m_counts.size())
+    if (HasMultiColumn() && row >= 1 && row - 1 < m_counts.size())
         m_counts.removeAt(row - 1);
 }
 
@@ -207,12 +242,13 @@ bool TDirectData::AddCard(int card)
 {
     m_refusal.clear();
     if (HasMultiColumn()) {
-        const int row = DirectRowIndexOfCard(m_counts, card);
+        const int row = RowOfCard(card);
         bool whole = false;
         const int count = DirectCountOf(Cell(row, m_multiColumn), &whole);
-        if (row <= 0 || row >= m_rows.size() || !whole)
+        if (row < 1 || !whole)
             return false;
         m_counts[row - 1] = count + 1;
+        AddCardOfRow(row);
         SetCell(row, m_multiColumn, QString::number(count + 1));
         return true;
     }
@@ -238,19 +274,21 @@ TDirectData::TDeleteStep TDirectData::DeleteCard(int card)
     m_refusal.clear();
     // Asked only when the row may go.
     const auto askOrRefuse = [this](int row) {
-        const QString refusal = m_book && row > 0 ? m_book->RowMoveRefusal(row) : QString();
+        const QString refusal = m_book && row >= 0 ? m_book->RowMoveRefusal(row) : QString();
         return Refuses(kDirectDeleteRefused, refusal) ? TDeleteStep::Refused : TDeleteStep::AskToRemoveRow;
     };
     if (!HasMultiColumn())
         return askOrRefuse(RowOfCard(card));
-    const int row = DirectRowIndexOfCard(m_counts, card);
+    const int row = RowOfCard(card);
     bool whole = false;
     const int count = DirectCountOf(Cell(row, m_multiColumn), &whole);
-    if (row <= 0 || row >= m_rows.size() || !whole || count < 1)
+    if (row < 1 || !whole || count < 1)
         return TDeleteStep::Nothing;
     if (count == 1)
         return askOrRefuse(row);
     m_counts[row - 1] = count - 1;
+    if (const qsizetype last = m_cardRows.lastIndexOf(row); last >= 0)
+        m_cardRows.removeAt(last);
     SetCell(row, m_multiColumn, QString::number(count - 1));
     return TDeleteStep::CountLowered;
 }
@@ -259,9 +297,9 @@ int TDirectData::RemoveCardRow(int card)
 {
     m_refusal.clear();
     const int row = RowOfCard(card);
-    if (row > 0 && m_book && Refuses(kDirectDeleteRefused, m_book->RemoveRow(row)))
+    if (row >= 0 && m_book && Refuses(kDirectDeleteRefused, m_book->RemoveRow(row)))
         return card;
-    if (row > 0)
+    if (row >= 0)
         RemoveRow(row);
     return card > 1 && RowOfCard(card) < 0 ? card - 1 : card;
 }

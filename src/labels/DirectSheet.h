@@ -40,6 +40,7 @@ public:
     bool Save(QString& error);
 
     QString FileName() const { return m_file; }
+    QChar Separator() const { return m_separator; }
     // Upper case; empty without LINKMULTI.
     QString MultiField() const { return m_multiField; }
     bool HasMultiColumn() const { return m_multiColumn >= 0; }
@@ -50,8 +51,15 @@ public:
     // LINKMULTI column, as (column, title).
     QList<QPair<int, QString>> EditColumns() const;
 
-    // The row of card n: through the counts with LINKMULTI, else row n;
-    // -1 when the sheet has no such data row.
+    // The rows the LINK pass read the cards from (each card's row of the
+    // sheet, -1 where no single row made it; card n takes entry n - 1, the
+    // list repeating as the deck's values do) and, for a sheet it read
+    // without a header row, the titles of its columns. Empty rows: card n
+    // is row n (or the row LINKMULTI's counts give).
+    void SetCardRows(const QList<int>& rows, const QStringList& titles);
+    bool KnowsCardRows() const { return !m_cardRows.isEmpty(); }
+
+    // The row of card n; -1 when the sheet has no such data row.
     int RowOfCard(int card) const;
     // Empty for a cell the row lacks.
     QString Cell(int row, int column) const;
@@ -79,12 +87,21 @@ private:
     bool LoadText(QChar separator, QString& error);
     bool LoadWorkbook(const QString& sheet, QString& error);
     void InsertRow(int at, int copyOf);
+    // One more card of the row, after its last one (when the cards' rows
+    // are known).
+    void AddCardOfRow(int row);
     void RemoveRow(int row);
     // Keeps the sheet's refusal (when there is one) after what was refused,
     // naming the file; true when there was one.
     bool Refuses(const QString& what, const QString& refusal);
 
+    // The row of card n as RowOfCard finds it, before it is checked
+    // against the sheet.
+    int RowIndexOfCard(int card) const;
+
     QString m_file;
+    QList<int> m_cardRows;
+    QStringList m_titles; // a sheet without a header row: the LINK's names
     QString m_multiField;
     int m_multiColumn = -1;
     QList<int> m_counts;

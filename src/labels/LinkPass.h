@@ -95,6 +95,8 @@ private:
     TStage SplitFields(TTableRun& run);
     TStage WriteLabelLines(TTableRun& run);
     TStage TakeVersion(TTableRun& run);
+    // The direct data editor's rows: the row of its file each card came from.
+    TStage KeepDirectRows(TTableRun& run);
     TStage AddExecLines(TTableRun& run);
     // The copies row r makes (LINKMULTI); segmented, the field cut into one
     // segment per copy, or -1.

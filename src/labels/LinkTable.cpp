@@ -22,6 +22,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <array>
 #include <vector>
 
@@ -82,11 +83,15 @@ struct TLinkPass::TTableRun {
     QStringList& Rows() { return Table.Rows; }
     QChar Separator() const { return Table.Separator; }
 
-    // The LINKCOLOR cell lists, one row per row, go with the rows: folded,
-    // sorted, shuffled, filtered and copied the same way.
+    // The row as read of each row, moved with it: the LINKCOLOR cell lists
+    // (one row per row) follow it, and the direct data editor learns which
+    // row each card came from. Rows folded by LINKFILL are none of the rows
+    // read.
     bool HasProps = false;
-    QList<int> Order; // the row of the cell lists for each row
-    QList<int>* Moved() { return HasProps ? &Order : nullptr; }
+    bool RowsAsRead = true;
+    QList<int> Order;
+    QList<int>* Moved() { return &Order; }
+    QList<int> CardRows; // the row as read of each card, -1: none
 
     // The fields: their names and the columns they take (-1: none).
     QStringList FirstRow;
@@ -119,7 +124,8 @@ int TLinkPass::LinkTable(const TLinkFile& file, TLinkTable& table, const QString
     static constexpr TTableStage kStages[] = {
         &TLinkPass::ArrangeRows,    &TLinkPass::ReadFields,  &TLinkPass::SortRows,
         &TLinkPass::ReadMultiEntries, &TLinkPass::GatherRows, &TLinkPass::SplitFields,
-        &TLinkPass::WriteLabelLines, &TLinkPass::TakeVersion, &TLinkPass::AddExecLines,
+        &TLinkPass::WriteLabelLines, &TLinkPass::TakeVersion, &TLinkPass::KeepDirectRows,
+        &TLinkPass::AddExecLines,
     };
     TTableRun run(file, table, fieldParams, i, firstCard, labelLines);
     for (const TTableStage stage : kStages) {
@@ -160,9 +166,9 @@ TLinkPass::TStage TLinkPass::ArrangeRows(TTableRun& run)
             rows.removeLast();
         }
     }
-    if (run.HasProps)
-        for (int r = 0; r < rows.size(); ++r)
-            run.Order.append(r);
+    run.RowsAsRead = !(m_deck.Script().LinkFill && sep == u'\t');
+    run.Order.resize(rows.size());
+    std::iota(run.Order.begin(), run.Order.end(), 0);
     if (m_deck.Script().LinkRandom)
         ShuffleLinkRows(rows, m_deck.Run.Random, run.Moved());
     return rows.isEmpty() ? TStage::Done : TStage::Next;
@@ -375,6 +381,7 @@ TLinkPass::TStage TLinkPass::GatherRows(TTableRun& run)
             if (run.HasProps)
                 for (size_t m = 0; m < 4; ++m)
                     run.CardProps[m].append(run.Table.Properties[m].value(run.Order.value(r)));
+            run.CardRows.append(run.RowsAsRead ? run.Order.value(r) : -1);
             ++run.Counter;
         }
     }
@@ -399,6 +406,11 @@ TLinkPass::TStage TLinkPass::SplitFields(TTableRun& run)
         run.Texts[size_t(f)] = doubled;
     }
     run.Counter *= 2;
+    // Both cards of an element come from its row.
+    QList<int> doubledRows;
+    for (const int row : run.CardRows)
+        doubledRows << row << row;
+    run.CardRows = doubledRows;
     return TStage::Next;
 }
 
@@ -456,6 +468,8 @@ TLinkPass::TStage TLinkPass::TakeVersion(TTableRun& run)
     }
     run.LabelLines.erase(run.LabelLines.begin() + run.FirstLabel, run.LabelLines.end());
     run.Counter = 0;
+    // A version's cards come from no row of the file.
+    run.CardRows.clear();
     const std::vector<TScriptVersion>& versions = m_deck.Script().Versions;
     const QString version = active < int(versions.size()) ? versions[size_t(active)].File : QString();
     for (const QString& line : version.split(u'\n', Qt::SkipEmptyParts)) {
@@ -464,6 +478,19 @@ TLinkPass::TStage TLinkPass::TakeVersion(TTableRun& run)
         if (equals >= 0)
             run.Counter = qMax(run.Counter, int(line.mid(equals + 1).count(u'|') + 1));
     }
+    run.CardRows = QList<int>(run.Counter, -1);
+    return TStage::Next;
+}
+
+TLinkPass::TStage TLinkPass::KeepDirectRows(TTableRun& run)
+{
+    const TLinkFile& file = run.File;
+    if (file.Temporary || file.Path.isEmpty() || !file.Lines.isEmpty() || IsConnFile(file.Path))
+        return TStage::Next;
+    // The cards of the files before this one on the line come from none of
+    // its rows.
+    m_deck.EditScript().DirectRows = QList<int>(run.FirstCard, -1) + run.CardRows;
+    m_deck.EditScript().DirectFields = run.HasHeader ? QStringList() : run.Titles;
     return TStage::Next;
 }
 

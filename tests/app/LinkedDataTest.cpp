@@ -73,7 +73,8 @@ protected:
     TfrmDirect& ShowDirectWithAutoBuild(TfrmMain& window)
     {
         ValidateAndBuild(window);
-        window.Action(QStringLiteral("actAutoBuild"))->trigger();
+        if (!window.AutoBuildOn())
+            window.Action(QStringLiteral("actAutoBuild"))->trigger();
         EXPECT_TRUE(window.AutoBuildOn());
         TLinkedData& linked = Linked(window);
         linked.DirectEditButton().setChecked(true);
@@ -650,6 +651,74 @@ TEST_F(LinkedData, TheDirectEditorOpensOnTheScreen)
     const TfrmDirect& direct = Linked(*window).DirectWindow();
     ASSERT_TRUE(direct.isVisible());
     EXPECT_TRUE(area.contains(direct.frameGeometry())) << direct.frameGeometry().x() << "," << direct.frameGeometry().right();
+}
+
+TEST_F(LinkedData, TheDirectEditorWritesTheRowThatMadeTheCardShown)
+{
+    const QString book = Path(QStringLiteral("data.xlsx"));
+    const QString csv = Path(QStringLiteral("data.csv"));
+    const auto cell = [](const char* text) { return XlsxCellOf(QString::fromUtf8(text)); };
+    const auto sheetRows = [&] {
+        return LinkedDataSheetRows(book, QStringLiteral("Cards"));
+    };
+    const QByteArray rest = "CARDSIZE=2,3\nDPI=30\nFONT=Arial,8,,#000000\nTEXT=,[Name],0,0,100%,100%\n";
+    const struct {
+        const char* Lines;   // what goes before the deck's lines
+        bool Workbook;
+        int Card;            // the card shown and typed into
+        const char* Typed;
+        QStringList Rows;    // the file read back
+        bool Written;
+    } cases[] = {
+        // Four rows: Alpha 1, Beta 2, Gamma 3, Delta 4.
+        {"LINKFILTER = Power > 2\nLINK = data.xlsx!Cards\n", true, 2, "Zed",
+         {"Name|Power", "Alpha|1#", "Beta|2#", "Gamma|3#", "Zed|4#"}, true},
+        {"LINKSORT = Power, DN\nLINK = data.xlsx!Cards\n", true, 1, "Top",
+         {"Name|Power", "Alpha|1#", "Beta|2#", "Gamma|3#", "Top|4#"}, true},
+        {"LINKSORT = Name\nLINKFILTER = Power < 4\nLINK = data.xlsx!Cards\n", true, 3, "Last",
+         {"Name|Power", "Alpha|1#", "Beta|2#", "Last|3#", "Delta|4#"}, true},
+        // The LINK line's own field names, which the file's first row does
+        // not hold: every row is data, the first one too.
+        {"LINK = headless.csv, Name, Power\n", false, 1, "First", {"First,1", "Beta,2"}, true},
+        // A card of another file of the LINK line: no row of this one.
+        {"LINK = \"other.csv|data.csv\"\n", false, 1, "Nothing",
+         {"Name,Power", "Alpha,1", "Beta,2", "Gamma,3", "Delta,4"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lines);
+        ASSERT_TRUE(WriteXlsx(book, {TXlsxSheet{QStringLiteral("Cards"),
+                                                {{cell("Name"), cell("Power")}, {cell("Alpha"), cell("1")},
+                                                 {cell("Beta"), cell("2")}, {cell("Gamma"), cell("3")},
+                                                 {cell("Delta"), cell("4")}}}}));
+        File(QStringLiteral("data.csv"), "Name,Power\nAlpha,1\nBeta,2\nGamma,3\nDelta,4\n");
+        File(QStringLiteral("other.csv"), "Name,Power\nOwl,9\n");
+        File(QStringLiteral("headless.csv"), "Alpha,1\nBeta,2\n");
+        messages.clear();
+        auto window = Window(QByteArray(c.Lines) + rest);
+        TfrmDirect& direct = ShowDirectWithAutoBuild(*window);
+        ASSERT_TRUE(direct.isVisible()) << messages.join(u'|').toStdString();
+        window->ShowCard(c.Card);
+        ASSERT_EQ(direct.CurrentCard(), c.Card);
+        QLineEdit* name = direct.Edits().value(0);
+        ASSERT_NE(name, nullptr);
+        if (c.Written) {
+            EXPECT_TRUE(direct.Note().isEmpty());
+            // The edit shows what the card shows.
+            EXPECT_TRUE(Label(*window, "[Name]").split(u'|').value(c.Card - 1) == name->text()) << name->text().toStdString();
+            name->selectAll();
+            LinkedDataTyped(*name, QString::fromLatin1(c.Typed));
+            AfterThePause(direct);
+            EXPECT_EQ(Label(*window, "[Name]").split(u'|').value(c.Card - 1), QLatin1String(c.Typed));
+        } else {
+            EXPECT_FALSE(direct.Note().isEmpty());
+            EXPECT_FALSE(name->isEnabled());
+        }
+        const QString file = QByteArray(c.Lines).contains("headless") ? Path(QStringLiteral("headless.csv")) : csv;
+        const QStringList read = c.Workbook ? sheetRows()
+                                             : QString::fromUtf8(ReadTestFile(file)).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(read, c.Rows);
+        Linked(*window).DirectEditButton().setChecked(false);
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -482,6 +484,76 @@ TEST(DirectSheet, AWorkbookAnotherProgramChangedIsNotWrittenOver)
     EXPECT_TRUE(error.contains(file)) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("another program"))) << error.toStdString();
     EXPECT_EQ(DirectFileBytes(file), theirs);
+}
+
+TEST(DirectSheet, TheLinkPassTellsTheRowOfEachCard)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("data.csv")), "n,v\nd,4\na,1\nc,3\nb,2\n"));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("more.csv")), "n,v\nx,9\n"));
+    const struct {
+        const char* Lines;
+        QList<int> Rows;
+        QStringList Fields;
+    } cases[] = {
+        {"LINK = data.csv", {1, 2, 3, 4}, {}},
+        {"LINKFILTER = v > 2\nLINK = data.csv", {1, 3}, {}},
+        {"LINKSORT = n\nLINK = data.csv", {2, 4, 3, 1}, {}},
+        {"LINKSORT = v, DN\nLINKFILTER = v < 4\nLINK = data.csv", {3, 4, 2}, {}},
+        {"LINKMULTI = v\nLINKFILTER = v < 3\nLINK = data.csv", {2, 4, 4}, {}},
+        // The LINK line's names that the first row lacks: it is data too.
+        {"LINK = data.csv, a, b", {0, 1, 2, 3, 4}, {"a", "b"}},
+        // The cards of the file before it on the line come from none of its rows.
+        {"LINK = \"more.csv|data.csv\"", {-1, 1, 2, 3, 4}, {}},
+        {"LINKSPLIT = n, v, \nLINKFILTER = v = 1\nLINK = data.csv", {2, 2}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lines);
+        ScriptRun run;
+        run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+        run.Validate(QString::fromLatin1(c.Lines) + QStringLiteral("\nCARDSIZE=6,9\n"));
+        EXPECT_EQ(run.Deck.Script().DirectRows, c.Rows);
+        EXPECT_EQ(run.Deck.Script().DirectFields, c.Fields);
+    }
+    // Shuffled: every row once.
+    ScriptRun run;
+    run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+    run.Validate(QStringLiteral("LINKRANDOM = ON\nLINK = data.csv\nCARDSIZE=6,9\n"));
+    QList<int> rows = run.Deck.Script().DirectRows;
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (QList<int>{1, 2, 3, 4}));
+}
+
+TEST(DirectSheet, CardsFollowTheRowsTheLinkPassReadThemFrom)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.csv"));
+    ASSERT_TRUE(WriteTestFile(path, "n,v\nd,4\na,1\nc,3\nb,2\n"));
+    TDirectData data;
+    QString error;
+    ASSERT_TRUE(data.Load(path, QString(), QString(), QLatin1Char(','), error));
+    // Sorted by name, the fourth card's row missing: the list repeats.
+    data.SetCardRows({2, 4, -1, 1}, {});
+    const int rows[] = {2, 4, -1, 1, 2};
+    for (int card = 1; card <= 5; ++card)
+        EXPECT_EQ(data.RowOfCard(card), rows[card - 1]) << card;
+    // "Add card" copies card 2's row after it: the copy is card 3, the rows
+    // after it move on.
+    ASSERT_TRUE(data.AddCard(2));
+    EXPECT_EQ(data.RowOfCard(2), 4);
+    EXPECT_EQ(data.RowOfCard(3), 5);
+    EXPECT_EQ(data.RowOfCard(5), 1);
+    // Removing card 1's row takes its card away; the rows past it move back.
+    EXPECT_EQ(data.RemoveCardRow(1), 1);
+    EXPECT_EQ(data.RowOfCard(1), 3);
+    EXPECT_EQ(data.RowOfCard(2), 4);
+    ASSERT_TRUE(data.Save(error));
+    EXPECT_EQ(DirectFileBytes(path), QByteArray("n,v\nd,4\nc,3\nb,2\nb,2\n"));
+    // Without a header row the first row is a card's and the LINK's names
+    // are the titles.
+    data.SetCardRows({0, 1}, {QStringLiteral("Name"), QStringLiteral("Value")});
+    EXPECT_EQ(data.RowOfCard(1), 0);
+    EXPECT_EQ(data.EditColumns().value(1).second, QStringLiteral("Value"));
 }
 
 } // namespace

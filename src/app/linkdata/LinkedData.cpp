@@ -390,6 +390,7 @@ void TLinkedData::DirectEditToggled(bool down)
     TDeck& deck = Deck();
     QString error;
     const bool valid = deck.Script().Validated;
+    m_direct->SetCardRows(deck.Script().DirectRows, deck.Script().DirectFields);
     const bool edits = valid && m_direct->BuildEdits(TLinkReadOptions::FromDeck(deck).Separator, &error);
     const int card = deck.CardStore.CardNumber();
     if (edits && card != 0) {

@@ -2,6 +2,7 @@
 // spreadsheet, the differences of the edited script from its saved file,
 // and the INCLUDE actions.
 #include "app/linkdata/LinkedData.h"
+#include "app/linkdata/TfrmDirect.h"
 
 #include "app/TMainSession.h"
 #include "app/TfrmMain.h"
@@ -67,6 +68,9 @@ void TLinkedData::CheckVersion(int n)
 void TLinkedData::DeckChanged()
 {
     const TDeck* deck = m_window.CurrentDeck();
+    // The direct editor follows the rows the last validation read.
+    if (deck)
+        m_direct->SetCardRows(deck->Script().DirectRows, deck->Script().DirectFields);
     // Refilled only when the deck has a version the list lacks: refilling
     // unticks every row.
     if (deck && int(deck->Script().Versions.size()) != clbVerList->count())

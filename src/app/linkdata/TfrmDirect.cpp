@@ -40,6 +40,12 @@ TfrmDirect::TfrmDirect(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     m_delete = new QPushButton(QStringLiteral("Delete card"), m_top);
     m_delete->setObjectName(QStringLiteral("btnCardDel"));
     layout->addWidget(m_top);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("labNote"));
+    m_note->setWordWrap(true);
+    m_note->setContentsMargins(10, 4, 10, 4);
+    m_note->hide();
+    layout->addWidget(m_note);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -99,6 +105,7 @@ bool TfrmDirect::BuildEdits(QChar separator, QString* error)
             *error = problem;
         return false;
     }
+    m_data.SetCardRows(m_cardRows, m_titles);
     for (const QPair<int, QString>& column : m_data.EditColumns()) {
         auto* label = new QLabel(column.second, m_content);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -162,9 +169,47 @@ void TfrmDirect::SetCurrentCard(int card)
     RefreshEdits();
 }
 
+void TfrmDirect::SetCardRows(const QList<int>& rows, const QStringList& titles)
+{
+    const bool retitled = titles != m_titles;
+    m_cardRows = rows;
+    m_titles = titles;
+    if (m_edits.isEmpty())
+        return;
+    // Other columns: the edits are made again for them.
+    if (retitled) {
+        m_pending = m_pending && !SaveNow();
+        const TLinkFileStamp stamp = m_stamp;
+        BuildEdits(m_data.Separator());
+        m_stamp = stamp;
+    } else {
+        m_data.SetCardRows(rows, titles);
+    }
+    RefreshEdits();
+}
+
+QString TfrmDirect::Note() const
+{
+    return m_note->isVisible() ? m_note->text() : QString();
+}
+
 void TfrmDirect::RefreshEdits()
 {
     m_live = false;
+    // A card the LINK pass made from no single row of the file (another
+    // file, a version, rows folded together): shown as such, not written.
+    const bool rowless = m_card != 0 && m_data.KnowsCardRows() && m_data.RowOfCard(m_card) < 0;
+    m_note->setText(rowless ? QStringLiteral("Card ") + QString::number(m_card)
+                                  + QStringLiteral(" was not made from one row of this file: nothing is written for it.")
+                            : QString());
+    m_note->setVisible(rowless);
+    for (const TEditPair& pair : m_edits) {
+        pair.Edit->setEnabled(!rowless);
+        if (rowless)
+            pair.Edit->clear();
+    }
+    m_add->setEnabled(!rowless);
+    m_delete->setEnabled(!rowless);
     if (m_card != 0) {
         const int row = m_data.RowOfCard(m_card);
         // An edit showing its cell already keeps its caret.

@@ -32,6 +32,11 @@ public:
     QString FileName() const { return m_file; }
     QString LinkMultiField() const { return m_multiField; }
 
+    // The rows the LINK pass read the cards from, and a headerless sheet's
+    // column titles (TDirectData::SetCardRows); kept for the next
+    // BuildEdits and given to the edits there are now.
+    void SetCardRows(const QList<int>& rows, const QStringList& titles);
+
     // Loads the file and makes the edits; false without a file or when it
     // cannot be read (then error says why, empty for no file).
     bool BuildEdits(QChar separator, QString* error = nullptr);
@@ -53,6 +58,9 @@ public:
     // The edit of a column title; none when there is no such edit.
     QLineEdit* Edit(const QString& title) const;
     QList<QLineEdit*> Edits() const;
+    // What the window says when the card shown came from no single row of
+    // the file (then nothing is written); empty otherwise.
+    QString Note() const;
     QPushButton& AddCardButton() const { return *m_add; }
     QPushButton& DeleteCardButton() const { return *m_delete; }
     const TDirectData& Data() const { return m_data; }
@@ -99,6 +107,8 @@ private:
     QString m_file;
     QString m_sheet;
     QString m_multiField;
+    QList<int> m_cardRows;
+    QStringList m_titles;
     int m_card = 0;
     bool m_live = true;
     bool m_pending = false;
@@ -113,6 +123,7 @@ private:
     QWidget* m_top = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_delete = nullptr;
+    QLabel* m_note = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     struct TEditPair {
