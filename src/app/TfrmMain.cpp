@@ -750,6 +750,11 @@ TBatchOutcome TfrmMain::ProcessCommandLine(const QStringList& arguments)
     const TBatchOutcome outcome = RunCommandLine(line, Session());
     if (!outcome.Error.isEmpty() && !outcome.Close && !m_hidden)
         Log().Add(outcome.Error);
+    // A script opened in the window from the command line is a recent one
+    // as a script opened from the menu is.
+    const QString opened = Session().Deck().Script().FileName;
+    if (!outcome.Close && !m_hidden && !opened.isEmpty() && !line.ScriptFile.isEmpty())
+        AddRecentFile(opened);
     pcEditChange();
     UpdateDeckActions();
     if (!outcome.Close)

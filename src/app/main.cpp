@@ -103,8 +103,9 @@ int main(int argc, char** argv)
     QuillorCoreEnvironment();
 
     QApplication app(argc, argv);
+    // The application's name only: a display name would be appended to
+    // every window's title, which names the program already.
     QApplication::setApplicationName(QStringLiteral("Quillor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillor"));
 
     TSingleInstance instance;
     if (IniReadBool(QStringLiteral("main"), QStringLiteral("just_one"), false) && !instance.Acquire()) {

@@ -194,3 +194,8 @@ double TCardContext::Evaluate(const QString& text)
 {
     return EvalExpr(text, m_script.SpecialCardNumber, m_script.SpecialFrameNumber, m_run.Counters, m_run.Random);
 }
+
+int TCardContext::SourceLine(const TDirectiveCall& call) const
+{
+    return m_script.GetSourceLineNumber(call.LineIndex).toInt();
+}

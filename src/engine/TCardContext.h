@@ -98,6 +98,9 @@ public:
     TCardSurface& CardSurface() { return m_surface; }
     // The card being built; 0 for the canvas.
     int Card() const { return m_card; }
+    // The script line (1-based, as the log names it) the call's working
+    // line came from; 0 when it has none.
+    int SourceLine(const TDirectiveCall& call) const;
     bool IsCanvas() const { return m_card == 0; }
 
     // ---- The line's parameters for this card ----

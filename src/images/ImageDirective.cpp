@@ -371,7 +371,7 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
             return notDrawn();
         }
     }
-    run.AddUsedFile(file, QStringLiteral("IMAGE"), context.Card());
+    run.AddUsedFile(file, QStringLiteral("IMAGE"), context.SourceLine(call));
 
     double angle = context.Has(call, Slot::Angle) ? Evaluate(context, context.Value(call, Slot::Angle).toUpper()) : 0;
     if (flags.Exif && !placed && picture->HasOrientation) {

@@ -83,7 +83,7 @@ bool CmdImageSize(TCardContext& context, const TDirectiveCall& call)
         context.Report(call, QStringLiteral("Image corrupted <") + file + QLatin1Char('>'));
         return true;
     }
-    context.Run().AddUsedFile(file, QStringLiteral("IMAGESIZE"), context.Card());
+    context.Run().AddUsedFile(file, QStringLiteral("IMAGESIZE"), context.SourceLine(call));
     context.Run().Counters.ImageWidth = size.width();
     context.Run().Counters.ImageHeight = size.height();
     return true;

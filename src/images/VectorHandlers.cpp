@@ -348,7 +348,7 @@ bool CmdVector(TCardContext& context, const TDirectiveCall& call)
             }
             context.Run().SetDrawRect(fitted);
         }
-        run.AddUsedFile(file, QStringLiteral("VECTOR"), context.Card());
+        run.AddUsedFile(file, QStringLiteral("VECTOR"), context.SourceLine(call));
         return true;
     }
 
@@ -390,7 +390,7 @@ bool CmdVector(TCardContext& context, const TDirectiveCall& call)
     } else {
         context.Report(call, QStringLiteral("Unable to read the SVG <") + name + QLatin1Char('>'));
     }
-    run.AddUsedFile(copy, QStringLiteral("VECTOR"), context.Card());
+    run.AddUsedFile(copy, QStringLiteral("VECTOR"), context.SourceLine(call));
     return true;
 }
 

@@ -76,7 +76,7 @@ void LoadBrushImage(TCardContext& context, const TDirectiveCall& call, const QSt
                                      + QLatin1Char('>'));
             return;
         }
-        context.Run().AddUsedFile(places[i], QStringLiteral("BRUSH"), context.Card());
+        context.Run().AddUsedFile(places[i], QStringLiteral("BRUSH"), context.SourceLine(call));
         return;
     }
     if (!file.isEmpty())

@@ -3,6 +3,9 @@
 #include "toolkit/Catalogue.h"
 #include "toolkit/CatalogueTables.h"
 
+#include <QList>
+#include <QPair>
+
 namespace {
 
 QString HelpEscaped(QStringView text)
@@ -41,11 +44,59 @@ QString HelpOfDirective(int id)
     return html;
 }
 
+// The parameters a function's syntax names between its parentheses, each
+// with whether it may be left out (from the first "{" on).
+QList<QPair<QString, bool>> FunctionParameters(QStringView syntax)
+{
+    QList<QPair<QString, bool>> parameters;
+    const qsizetype open = syntax.indexOf(u'(');
+    const qsizetype close = syntax.lastIndexOf(u')');
+    if (open < 0 || close <= open)
+        return parameters;
+    bool optional = false;
+    QString name;
+    const auto take = [&] {
+        name.remove(u'"');
+        if (!name.trimmed().isEmpty())
+            parameters.append({name.trimmed(), optional});
+        name.clear();
+    };
+    for (const QChar c : syntax.mid(open + 1, close - open - 1)) {
+        if (c == u'{') {
+            take();
+            optional = true;
+        } else if (c == u',') {
+            take();
+        } else if (c != u'}') {
+            name += c;
+        }
+    }
+    take();
+    return parameters;
+}
+
 QString HelpOfFunction(int row)
 {
     const TFunction& function = FunctionRow(row);
-    return QStringLiteral("<h2>") + HelpEscaped(function.Name) + QStringLiteral("</h2>\n<p>Inline function.</p>\n<p><code>")
-           + HelpEscaped(function.Syntax) + QStringLiteral("</code></p>\n<p>Parameters in braces are optional.</p>\n");
+    QString html = QStringLiteral("<h2>") + HelpEscaped(function.Name) + QStringLiteral("</h2>\n<p><code>")
+                   + HelpEscaped(function.Syntax) + QStringLiteral("</code></p>\n")
+                   + QStringLiteral("<p>An inline function: written in a label's value (<code>[label]=")
+                   + HelpEscaped(function.Name)
+                   + QStringLiteral("(...)</code>) or in a directive's parameter, it is replaced by its result "
+                                    "when the script is validated or the card built. A parameter may be a "
+                                    "sequence (elements joined by <code>|</code>): the result then has an element "
+                                    "for each. A result that holds a blank, a comma or a semicolon comes back in "
+                                    "double quotes.</p>\n");
+    const QList<QPair<QString, bool>> parameters = FunctionParameters(function.Syntax);
+    if (parameters.isEmpty())
+        return html + QStringLiteral("<p>No parameters.</p>\n");
+    html += QStringLiteral("<table border=\"1\" cellpadding=\"3\">\n<tr><th>#</th><th>Parameter</th><th></th></tr>\n");
+    for (int k = 0; k < parameters.size(); ++k)
+        html += QStringLiteral("<tr><td>") + QString::number(k + 1) + QStringLiteral("</td><td>")
+                + parameters[k].first.toHtmlEscaped() + QStringLiteral("</td><td>")
+                + (parameters[k].second ? QStringLiteral("optional") : QStringLiteral("required"))
+                + QStringLiteral("</td></tr>\n");
+    return html + QStringLiteral("</table>\n");
 }
 
 // The topics that are no catalogue name.

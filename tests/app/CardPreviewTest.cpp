@@ -35,6 +35,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <QWheelEvent>
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -638,4 +641,24 @@ TEST_F(BuiltPreview, TagEntriesShowTheirCardAndToDoEntriesFindTheirLine)
     editor.getCursorPosition(&line, &index);
     EXPECT_EQ(line, 3);
     EXPECT_FALSE(preview.ToDoList().FindEntry(QStringLiteral(" missing")));
+}
+
+TEST_F(BuiltPreview, TheWheelOverTheCardPagesWithoutAClickAndTheArrowKeysFollow)
+{
+    QApplication::setActiveWindow(&preview);
+    QLabel& card = preview.CardImage();
+    // The keyboard elsewhere (the editor, say).
+    card.clearFocus();
+    ASSERT_FALSE(card.hasFocus());
+    const QPointF middle(card.width() / 2.0, card.height() / 2.0);
+    // A wheel turn over the card: the card takes the keyboard too.
+    QWheelEvent wheel(middle, card.mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&card, &wheel);
+    EXPECT_EQ(preview.CurrentCard(), 2);
+    EXPECT_TRUE(card.hasFocus());
+    QTest::keyClick(&card, Qt::Key_Right);
+    EXPECT_EQ(preview.CurrentCard(), 3);
+    QTest::keyClick(&card, Qt::Key_End);
+    EXPECT_EQ(preview.CurrentCard(), 6);
 }

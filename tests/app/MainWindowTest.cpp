@@ -3,6 +3,8 @@
 #include "app/MainWindowSettings.h"
 #include "app/SidePanel.h"
 #include "app/TfrmMain.h"
+#include "app/aids/TEditingAids.h"
+#include "app/aids/THintPanels.h"
 #include "app/editor/TScriptEditor.h"
 #include "deck/TDeck.h"
 #include "platform/IniAccess.h"
@@ -12,6 +14,8 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -242,6 +246,33 @@ TEST_F(MainWindow, AFaultyLineIsMarkedAndReadableUnderTheCaretAndTheStatusSaysNo
     window.Action(QStringLiteral("actValidate"))->trigger();
     EXPECT_EQ(log.StatusText(), QStringLiteral("Deck not valid"));
     EXPECT_FALSE(window.Action(QStringLiteral("actBuild"))->isEnabled());
+}
+
+TEST_F(MainWindow, AScriptFromTheCommandLineIsARecentOneAndTheTitleNamesTheProgramOnce)
+{
+    const QString script = Script("CARDS=1\nCARDSIZE=2,3\nDPI=30\n");
+    TfrmMain window(false);
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+    EXPECT_FALSE(window.Action(QStringLiteral("actReopen"))->isEnabled());
+    const TBatchOutcome outcome = window.ProcessCommandLine({script});
+    EXPECT_FALSE(outcome.Close);
+    EXPECT_EQ(window.Session().Deck().Script().FileName, script);
+    EXPECT_EQ(window.RecentFiles().Captions().value(0), script);
+    EXPECT_TRUE(window.Action(QStringLiteral("actReopen"))->isEnabled());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillor - Ver. 1.29.1"));
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName() == QGuiApplication::applicationName());
+}
+
+TEST_F(MainWindow, NewDeckGetsATabOfItsOwnWithNewTabNewOpenAndTellsOfTheTemplate)
+{
+    TfrmMain window(false);
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+    window.EditWindowSettings().NewTabNewOpen = true;
+    ASSERT_TRUE(window.EditorText().isEmpty());
+    window.Action(QStringLiteral("actNew"))->trigger();
+    EXPECT_EQ(window.TabCount(), 2);
+    EXPECT_TRUE(window.EditingAids().Hints().PanelTexts().contains(THintPanels::HintText(19)))
+        << window.EditingAids().Hints().PanelTexts().join(u'|').toStdString();
 }
 
 } // namespace

@@ -330,11 +330,22 @@ TEST(ScriptEditor, FontComesFromFontconfig)
         << family.toStdString();
 }
 
-// Text typed key by key: each character one key press and release.
+// Text typed key by key as a keyboard sends it: capitals and the shifted
+// signs with Shift pressed before their key and released after it.
 void TypeIntoEditor(TScriptEditor& editor, const QString& text)
 {
-    for (const QChar c : text)
-        SendEditorKey(editor, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    for (const QChar c : text) {
+        const bool shifted = c.isUpper() || QStringLiteral("{}()_+:\"<>?~!@#$%^&*|\u00A7").contains(c);
+        if (shifted) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+            QApplication::sendEvent(&editor, &press);
+        }
+        SendEditorKey(editor, c.toUpper().unicode(), shifted ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+        if (shifted) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+            QApplication::sendEvent(&editor, &release);
+        }
+    }
 }
 
 TEST(ScriptEditor, TypingALineGivesThatLine)

@@ -66,6 +66,14 @@ TEST_F(ImageLine, AStretchedPictureFillsItsRectangle)
     EXPECT_SPOTS(spots, 0, "plain");
 }
 
+TEST_F(ImageLine, TheLogWindowsFileListNamesTheScriptLineOfAPicture)
+{
+    Write("q.png", QuarterPicture(40, 30), "png");
+    // Drawn on card 3 from script line 6: the list says line 6, not card 3.
+    Build(QStringLiteral("CARDS=3\nCARDSIZE=1,1\nDPI=254\nBORDER=NONE\n; the picture\nIMAGE=3,q.png,0,0,1,1\n"));
+    EXPECT_EQ(deck.Run.GetUsedFilesText(), File(QStringLiteral("q.png")) + QStringLiteral(" (IMAGE - Line 6)\r\n"));
+}
+
 TEST_F(ImageLine, ProportionalPicturesAlignToTheSideTheFlagsName)
 {
     // A 2:1 picture in a 40 x 80 rectangle is 40 x 20: centred at 30,

@@ -34,6 +34,16 @@ TEST(HelpTexts, BuiltInTextsFromTheCatalogue)
     EXPECT_TRUE(BuiltInHelpText(QString()).isEmpty());
 }
 
+TEST(HelpTexts, AFunctionsHelpListsItsParameters)
+{
+    // A function's help is more than its syntax line: what the function is
+    // and a row for each parameter, required or optional.
+    const QString help = BuiltInHelpText(QStringLiteral("TOKENIZE"));
+    EXPECT_TRUE(help.contains(QStringLiteral("inline function")));
+    for (const char* row : {"<td>1</td><td>string</td><td>required</td>", "<td>4</td><td>default</td><td>optional</td>"})
+        EXPECT_TRUE(help.contains(QLatin1String(row))) << row << "\n" << help.toStdString();
+}
+
 TEST(HelpTexts, EveryResourceOfTheManualHasAText)
 {
     const QStringList resources = HelpResources();

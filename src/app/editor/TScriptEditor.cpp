@@ -680,6 +680,15 @@ bool TScriptEditor::event(QEvent* event)
 
 void TScriptEditor::keyPressEvent(QKeyEvent* event)
 {
+    // Shift, Ctrl and the like alone change nothing yet: the offer of the
+    // line above stays for the key they go with.
+    switch (event->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+        m_plainKey = false;
+        QsciScintilla::keyPressEvent(event);
+        return;
+    default: break;
+    }
     // The line above offered by the last key, if it is still what is selected.
     const bool offered = SelectionIsLineOffer();
     m_offer[0] = m_offer[1] = -1;

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 
 #include <map>
@@ -112,12 +113,15 @@ TLinkEditorWindow* OpenLinkEditor(TfrmMain& main, const QString& file, QChar sep
 void BackUpLinkedFiles(TfrmMain& main, const std::function<void(TDeckScript& script)>& backUp)
 {
     TDeck& deck = main.Session().Deck();
-    const int before = deck.Script().BackupCopies.Count();
+    QSet<QString> before;
+    for (int i = 0; i < deck.Script().BackupCopies.Count(); ++i)
+        before.insert(deck.Script().BackupCopies[i]);
     backUp(deck.EditScript());
     const TDeckScript& script = deck.Script();
-    for (int i = before; i < script.BackupCopies.Count() && i < script.BackupFiles.Count(); ++i)
-        main.Log().Add(QStringLiteral("Backup of <") + script.BackupFiles[i] + QStringLiteral("> kept as <")
-                       + script.BackupCopies[i] + QLatin1Char('>'));
+    for (int i = 0; i < script.BackupCopies.Count() && i < script.BackupFiles.Count(); ++i)
+        if (!before.contains(script.BackupCopies[i]))
+            main.Log().Add(QStringLiteral("Backup of <") + script.BackupFiles[i] + QStringLiteral("> kept as <")
+                           + script.BackupCopies[i] + QLatin1Char('>'));
 }
 
 void BackUpLinkedFile(TfrmMain& main, const QString& file)

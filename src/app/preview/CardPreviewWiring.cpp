@@ -5,6 +5,7 @@
 #include "app/TMainSession.h"
 #include "app/linkdata/LinkedData.h"
 #include "app/preview/TCardPreview.h"
+#include "app/preview/TTagList.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
 #include "engine/TBuildRequest.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 
 namespace {
 // The F7 line: yellow under black, a pair of the colour-pair table.
@@ -98,6 +100,13 @@ void TfrmMain::WireCardPreview()
             trigger("actBuildCard");
     });
     all->setCheckable(true);
+    // Ctrl+E flips the tag list's selected entry wherever the keyboard is.
+    QAction* flip = add("actCardFlip", "Card flip", K(Qt::CTRL | Qt::Key_E), [preview] { preview->TagList().CardFlip(); });
+    if (QMenu* build = MenuOf(QStringLiteral("mnuBuild"))) {
+        build->addSeparator();
+        for (QAction* action : {findChild<QAction*>(QStringLiteral("actHighlight_current")), all, flip})
+            build->addAction(action);
+    }
     add("actPreviewSwitchPerc", "Preview rectangle: units / percent", K(),
         [preview] { preview->PreviewRectToScript(TRectWriteMode::Switch); });
     add("actPreviewMoveUp", "Move up", K(), [preview] { preview->MovePreviewRect(0, -1); });

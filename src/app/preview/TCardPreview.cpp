@@ -36,7 +36,8 @@ TCardPreview::TCardPreview(QWidget* parent) : QWidget(parent)
     dbiCard = new QLabel(pnCard);
     dbiCard->setObjectName(QStringLiteral("dbiCard"));
     dbiCard->setScaledContents(true);
-    dbiCard->setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the card too.
+    dbiCard->setFocusPolicy(Qt::WheelFocus);
     dbiCard->setMouseTracking(true);
     dbiCard->installEventFilter(this);
     m_rect = new TzubStandardShape(dbiCard);
@@ -521,7 +522,10 @@ bool TCardPreview::eventFilter(QObject* watched, QEvent* event)
             default: break;
             }
         } else if (type == QEvent::Wheel) {
-            if (dbiCard->hasFocus() && HasDeck() && !m_deck->CardStore.IsEmpty()) {
+            // The wheel over the card pages through the cards and gives the
+            // card the keyboard, so the arrow keys go on from there.
+            if (HasDeck() && !m_deck->CardStore.IsEmpty()) {
+                dbiCard->setFocus(Qt::MouseFocusReason);
                 StepCards(static_cast<QWheelEvent*>(event)->angleDelta().y() <= 0 ? 1 : -1);
                 return true;
             }

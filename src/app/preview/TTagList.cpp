@@ -7,7 +7,6 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QMouseEvent>
-#include <QShortcut>
 
 TTagList::TTagList(QWidget* parent) : QListWidget(parent)
 {
@@ -15,8 +14,6 @@ TTagList::TTagList(QWidget* parent) : QListWidget(parent)
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
-    auto* flip = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(flip, &QShortcut::activated, this, &TTagList::CardFlip);
 }
 
 void TTagList::SetEntries(const QStringList& entries)

@@ -4,7 +4,10 @@
 // reopened at start. The file work itself is the script session's.
 #include "app/TMainSession.h"
 #include "app/TfrmMain.h"
+#include "app/aids/TEditingAids.h"
+#include "app/aids/THintPanels.h"
 #include "app/editor/TScriptEditor.h"
+#include "app/linkedit/LinkEditors.h"
 #include "app/preview/TCardPreview.h"
 #include "app/setup/TFileDialogs.h"
 #include "app/tabs/TScriptTab.h"
@@ -247,6 +250,12 @@ bool TfrmMain::SaveScript(const QString& proposed)
         pcEditChange();
         return false;
     }
+    // The linked files as they stand now are what "No" at a later save
+    // question puts back.
+    BackUpLinkedFiles(*this, [](TDeckScript& script) {
+        script.DeleteBackups();
+        script.BackupLinkEditorFiles();
+    });
     AddRecentFile(session.Deck().Script().FileName);
     pcEditChange();
     return true;
@@ -464,7 +473,8 @@ void TfrmMain::StartNewScript(const QString& text, bool generated)
     // An auto-build still pending from an edit of the script before would
     // build the new one.
     timAutoBuild->stop();
-    if (m_window.NewTabNewOpen && !EditorText().isEmpty())
+    // With new_tab_new_open a new script always gets a tab of its own.
+    if (m_window.NewTabNewOpen)
         AddTab();
     Session().NewScript(text);
     if (generated)
@@ -473,6 +483,9 @@ void TfrmMain::StartNewScript(const QString& text, bool generated)
     m_userRange = false;
     Editor().setFocus();
     pcEditChange();
+    // New deck: the hint about a template of one's own.
+    if (!generated && m_aids && m_aids->Hints().HintWanted(19))
+        m_aids->Hints().ShowHintPanel(19);
 }
 
 void TfrmMain::actOpenExecute()

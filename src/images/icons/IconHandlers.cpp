@@ -89,7 +89,7 @@ bool CmdIcon(TCardContext& context, const TDirectiveCall& call)
     data.Number = run.ExpandBraces(context.Param(call, Slot::Number), false);
     if (!file.trimmed().isEmpty()) {
         DefineIcon(run, key, file, data);
-        run.AddUsedFile(file, QStringLiteral("ICON"), context.Card());
+        run.AddUsedFile(file, QStringLiteral("ICON"), context.SourceLine(call));
     }
     return true;
 }

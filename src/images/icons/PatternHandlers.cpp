@@ -71,7 +71,7 @@ bool CmdPattern(TCardContext& context, const TDirectiveCall& call)
         context.Report(call, QStringLiteral("Image corrupted <") + file + QLatin1Char('>'));
         return finish();
     }
-    run.AddUsedFile(file, QStringLiteral("PATTERN"), context.Card());
+    run.AddUsedFile(file, QStringLiteral("PATTERN"), context.SourceLine(call));
 
     const double angle = given(Slot::Angle) ? context.Evaluate(context.Param(call, Slot::Angle)) : 0;
     const QString flags =

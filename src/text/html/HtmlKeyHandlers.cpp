@@ -253,7 +253,7 @@ bool CmdHtmlImage(TCardContext& context, const TDirectiveCall& call)
     image.TextUnder = has('U');
     image.RepeatMode = LastLetterOf(flags, "ZNS");
     DefineHtmlImage(run.HtmlImages, image);
-    run.AddUsedFile(first, QStringLiteral("HTMLIMAGE"), context.Card());
+    run.AddUsedFile(first, QStringLiteral("HTMLIMAGE"), context.SourceLine(call));
     return true;
 }
 
