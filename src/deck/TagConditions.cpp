@@ -11,7 +11,7 @@
 namespace {
 
 // The kinds of rule in the order their prefix widths are asked.
-enum TRuleKind { kGroups, kRun, kExact, kAtLeast, kKinds };
+enum TRuleKind { kRuleGroups, kRuleRun, kRuleExact, kRuleAtLeast, kKinds };
 
 const QChar kPrefixes[kKinds] = {QLatin1Char('$'), QChar(0x00A3), QLatin1Char('='), QLatin1Char('+')};
 
@@ -70,7 +70,7 @@ QString TagValueText(double value)
     return FloatToStr(value);
 }
 
-bool MeetsTagSchema(const QString& schema, const QStringList& values)
+TTagSchema::TTagSchema(const QString& schema)
 {
     int widths[kKinds] = {};
     qsizetype at = 0;
@@ -83,33 +83,66 @@ bool MeetsTagSchema(const QString& schema, const QStringList& values)
     const QString rest = schema.mid(at);
     const int* kind = std::find_if(std::begin(widths), std::end(widths), [](int width) { return width > 0; });
     if (kind == std::end(widths))
-        return false;
+        return;
     const int width = *kind;
     switch (kind - std::begin(widths)) {
+    case kRuleGroups:
+        m_kind = kGroups;
+        m_groups = CountEqual(Chunks(rest, width));
+        SortByCountDesc(m_groups);
+        break;
+    case kRuleRun:
+        m_kind = kRun;
+        m_gaps = TStringListD(Chunks(SplitTailItems(rest, QStringLiteral("!"), m_substitutions), width));
+        break;
+    case kRuleExact:
+        m_kind = kExact;
+        m_set = IntegerSet(rest, width);
+        break;
+    default:
+        m_kind = kAtLeast;
+        m_set = IntegerSet(rest, width);
+        break;
+    }
+}
+
+bool TTagSchema::Meets(const QStringList& values) const
+{
+    switch (m_kind) {
+    case kNever:
+        return false;
     case kGroups: {
-        TStringListD pattern = CountEqual(Chunks(rest, width));
+        TStringListD pattern = m_groups;
         TStringListD hand = CountEqual(values);
         return MeetsGroupCounts(pattern, hand);
     }
-    case kRun: {
-        TStringListD substitutions;
-        const QString gaps = SplitTailItems(rest, QStringLiteral("!"), substitutions);
-        return MeetsRunPattern(TStringListD(Chunks(gaps, width)), TStringListD(values), substitutions);
+    case kRun:
+        return MeetsRunPattern(m_gaps, TStringListD(values), m_substitutions);
+    case kExact:
+        return CountIn(values, m_set) == m_set.size();
+    case kAtLeast:
+        return CountIn(values, m_set) >= m_set.size();
     }
-    case kExact: {
-        const QStringList set = IntegerSet(rest, width);
-        return CountIn(values, set) == set.size();
-    }
-    default: {
-        const QStringList set = IntegerSet(rest, width);
-        return CountIn(values, set) >= set.size();
-    }
-    }
+    return false;
+}
+
+bool MeetsTagSchema(const QString& schema, const QStringList& values)
+{
+    return TTagSchema(schema).Meets(values);
 }
 
 TTagConditions::TTagConditions(const TStringListD& conditions)
 {
     m_conditions.reserve(size_t(conditions.Count()));
+    const auto tagIndex = [this](const QString& tag) {
+        const QString upper = tag.toUpper();
+        qsizetype index = m_tags.indexOf(upper);
+        if (index < 0) {
+            index = m_tags.size();
+            m_tags.append(upper);
+        }
+        return int(index);
+    };
     for (int i = 0; i < conditions.Count(); ++i) {
         const TObjStringDuo* parts = conditions.ObjectAs<TObjStringDuo>(i);
         TCondition condition;
@@ -121,8 +154,28 @@ TTagConditions::TTagConditions(const TStringListD& conditions)
         // Rule k takes item k mod count of each list: with two of each, the
         // second items make the first rule.
         for (int k = 1; k <= rules; ++k)
-            condition.Rules.push_back({tags[k % tags.Count()], schemas[k % schemas.Count()]});
+            condition.Rules.push_back({tagIndex(tags[k % tags.Count()]), TTagSchema(schemas[k % schemas.Count()])});
+        const auto first = std::find_if(m_conditions.begin(), m_conditions.end(), [&](const TCondition& other) {
+            return other.Name.compare(condition.Name, Qt::CaseInsensitive) == 0;
+        });
+        condition.FirstOfName = int(first - m_conditions.begin());
         m_conditions.push_back(std::move(condition));
+    }
+}
+
+void TTagConditions::CountMet(int members, const TValueText& valueText, std::vector<int>& counts) const
+{
+    QStringList values;
+    values.reserve(members);
+    for (const TCondition& condition : m_conditions) {
+        const bool met = std::all_of(condition.Rules.begin(), condition.Rules.end(), [&](const TRule& rule) {
+            values.clear();
+            for (int m = 0; m < members; ++m)
+                values.append(valueText(m, rule.Tag));
+            return rule.Schema.Meets(values);
+        });
+        if (met)
+            ++counts[size_t(condition.FirstOfName)];
     }
 }
 
@@ -136,21 +189,9 @@ QStringList TTagConditions::Met(const QStringList& cards, const TValueOf& valueO
             numbers.push_back(number);
     }
     std::vector<int> counts(m_conditions.size(), 0);
-    QStringList values;
-    for (const TCondition& condition : m_conditions) {
-        const bool met = std::all_of(condition.Rules.begin(), condition.Rules.end(), [&](const TRule& rule) {
-            values.clear();
-            for (int card : numbers)
-                values.append(TagValueText(valueOf(card, rule.Tag)));
-            return MeetsTagSchema(rule.Schema, values);
-        });
-        if (!met)
-            continue;
-        const auto first = std::find_if(m_conditions.begin(), m_conditions.end(), [&](const TCondition& other) {
-            return other.Name.compare(condition.Name, Qt::CaseInsensitive) == 0;
-        });
-        ++counts[size_t(first - m_conditions.begin())];
-    }
+    CountMet(int(numbers.size()), [&](int member, int tag) {
+        return TagValueText(valueOf(numbers[size_t(member)], m_tags[tag]));
+    }, counts);
     QStringList met;
     for (size_t i = 0; i < m_conditions.size(); ++i)
         if (counts[i] > 0)

@@ -25,6 +25,22 @@
 // A card's value as the conditions compare it: the shortest decimal form.
 QString TagValueText(double value);
 
+// One rule's schema, read once and asked for any group of values.
+class TTagSchema {
+public:
+    explicit TTagSchema(const QString& schema);
+    // Whether the value texts of the group's cards for the rule's tag meet it.
+    bool Meets(const QStringList& values) const;
+
+private:
+    enum TKind { kNever, kGroups, kRun, kExact, kAtLeast };
+    TKind m_kind = kNever;
+    TStringListD m_groups;        // pattern groups with their counts, largest first
+    TStringListD m_gaps;          // a run's gaps
+    TStringListD m_substitutions; // a run's "a>b" rules, last written first
+    QStringList m_set;            // the integer chunks of "=" and "+"
+};
+
 // One rule on the value texts of the group's cards for its tag.
 bool MeetsTagSchema(const QString& schema, const QStringList& values);
 
@@ -44,14 +60,29 @@ public:
     // conditions of one name give that name when either is met.
     QStringList Met(const QStringList& cards, const TValueOf& valueOf) const;
 
+    // The same for groups asked many times (the simulator's hands), by
+    // indexes: the tags the rules read, each once, upper-cased; the
+    // conditions and their names in the order of the TAGS lines.
+    const QStringList& Tags() const { return m_tags; }
+    int Count() const { return int(m_conditions.size()); }
+    const QString& Name(int condition) const { return m_conditions[size_t(condition)].Name; }
+    // The value text of member m of the group (0 to members - 1) for the
+    // tag of index t in Tags().
+    using TValueText = std::function<QString(int member, int tag)>;
+    // Adds 1 to counts[i] for each condition met, i being the first
+    // condition of its name; counts holds Count() items.
+    void CountMet(int members, const TValueText& valueText, std::vector<int>& counts) const;
+
 private:
     struct TRule {
-        QString Tag;
-        QString Schema;
+        int Tag = 0; // in m_tags
+        TTagSchema Schema;
     };
     struct TCondition {
         QString Name;
+        int FirstOfName = 0;
         std::vector<TRule> Rules;
     };
+    QStringList m_tags;
     std::vector<TCondition> m_conditions;
 };
