@@ -1,0 +1,272 @@
+#include "table/CardDrawSimulation.h"
+
+#include "deck/DeckRunRegistries.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/TextOps.h"
+#include "toolkit/ValueClasses.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <random>
+#include <thread>
+#include <unordered_map>
+
+namespace {
+
+// Random positions tried before the remaining deck is searched for the
+// cards that pass a draw's filters.
+constexpr int kFilterTries = 64;
+
+quint32 ThreadSeed(quint32 seed, int thread)
+{
+    std::seed_seq sequence{seed, quint32(thread)};
+    std::array<quint32, 1> out{};
+    sequence.generate(out.begin(), out.end());
+    return out[0];
+}
+
+} // namespace
+
+TSimDeckData SimDeckData(const TDeckBuildRegistries& tags, int cardCount)
+{
+    TSimDeckData data;
+    data.CardCount = std::max(0, cardCount);
+    for (int i = 0; i < tags.CardTagNames.Count(); ++i)
+        data.TagNames.append(tags.CardTagNames[i]);
+    const qsizetype tagCount = data.TagNames.size();
+    data.Values.assign(size_t(data.CardCount) * size_t(tagCount), 0.0);
+    for (int i = 0; i < tags.CardTagValues.Count(); ++i) {
+        const QString& key = tags.CardTagValues[i];
+        bool ok = false;
+        const int card = key.left(8).toInt(&ok);
+        const qsizetype tag = data.TagNames.indexOf(key.mid(8));
+        const TObjFloat* value = tags.CardTagValues.ObjectAs<TObjFloat>(i);
+        if (ok && card >= 1 && card <= data.CardCount && tag >= 0 && value)
+            data.Values[size_t(card - 1) * size_t(tagCount) + size_t(tag)] = value->Value;
+    }
+    data.Conditions = tags.TagsConditions;
+    for (int i = 0; i < tags.TagFilters.Count(); ++i) {
+        const TObjIntFloat* filter = tags.TagFilters.ObjectAs<TObjIntFloat>(i);
+        if (filter)
+            data.Filters.push_back({int(data.TagNames.indexOf(tags.TagFilters[i].toUpper())), filter->Number, filter->Value});
+    }
+    return data;
+}
+
+QString SimSumKey(const QString& tag, double sum)
+{
+    return tag + QLatin1Char('|') + PadLeft(QString::number(RoundHalfEven(sum * 100)), 10, QLatin1Char('0'))
+        + QLatin1Char('|') + FloatToStr(sum);
+}
+
+TThreadSim::TThreadSim(const TSimDeckData& data, const TTagConditions& conditions, const TSimOptions& options,
+                       qint64 samples, quint32 seed, std::atomic<bool>& stop)
+    : m_data(data), m_conditions(conditions), m_options(options), m_samples(samples), m_seed(seed), m_stop(stop),
+      m_random(seed)
+{
+    m_counts.TagTotals.assign(size_t(data.TagNames.size()), 0.0);
+    for (int i = 0; i < conditions.Count(); ++i)
+        m_counts.ConditionNames.append(conditions.Name(i));
+    m_counts.ConditionSamples.assign(size_t(conditions.Count()), 0);
+    m_filtersAt.resize(size_t(std::max(0, options.HandSize)));
+    for (const TSimDeckData::TFilter& filter : data.Filters)
+        if (filter.Position >= 1 && filter.Position <= options.HandSize)
+            m_filtersAt[size_t(filter.Position - 1)].push_back(filter);
+}
+
+int TThreadSim::Draw(int position)
+{
+    if (m_remaining.empty())
+        return 0;
+    const std::vector<TSimDeckData::TFilter>& filters = m_filtersAt[size_t(position - 1)];
+    const auto passes = [&](int card) {
+        return std::all_of(filters.begin(), filters.end(), [&](const TSimDeckData::TFilter& filter) {
+            return (filter.Tag < 0 ? 0.0 : m_data.Value(card, filter.Tag)) == filter.Value;
+        });
+    };
+    const int size = int(m_remaining.size());
+    int at = m_random.Below(size);
+    if (!filters.empty() && !passes(m_remaining[size_t(at)])) {
+        // Random positions first, as long as they are likely to find one;
+        // then a uniform choice among the cards that pass, or none.
+        int tries = 1;
+        while (tries < kFilterTries && !passes(m_remaining[size_t(at)])) {
+            at = m_random.Below(size);
+            ++tries;
+        }
+        if (!passes(m_remaining[size_t(at)])) {
+            std::vector<int> passing;
+            for (int i = 0; i < size; ++i)
+                if (passes(m_remaining[size_t(i)]))
+                    passing.push_back(i);
+            if (passing.empty())
+                return -1;
+            at = passing[size_t(m_random.Below(int(passing.size())))];
+        }
+    }
+    const int card = m_remaining[size_t(at)];
+    m_remaining[size_t(at)] = m_remaining.back();
+    m_remaining.pop_back();
+    return card;
+}
+
+void TThreadSim::Execute()
+{
+    const int cardCount = m_data.CardCount;
+    const int tagCount = int(m_data.TagNames.size());
+    std::vector<int> deck(static_cast<size_t>(cardCount));
+    for (int card = 1; card <= cardCount; ++card)
+        deck[size_t(card - 1)] = card;
+
+    // The value texts the conditions compare, per card and condition tag.
+    const QStringList& conditionTags = m_conditions.Tags();
+    std::vector<QString> texts(size_t(cardCount) * size_t(conditionTags.size()));
+    for (qsizetype t = 0; t < conditionTags.size(); ++t) {
+        const qsizetype tag = m_data.TagNames.indexOf(conditionTags[t]);
+        for (int card = 1; card <= cardCount; ++card)
+            texts[size_t(card - 1) * size_t(conditionTags.size()) + size_t(t)] =
+                TagValueText(tag < 0 ? 0.0 : m_data.Value(card, int(tag)));
+    }
+
+    // Hands per tag sum, by the sum's bits; turned into keys at the end.
+    std::vector<std::unordered_map<quint64, qint64>> sums(static_cast<size_t>(tagCount));
+    std::vector<double> handSums(static_cast<size_t>(tagCount));
+    std::vector<int> hand;
+    hand.reserve(size_t(std::max(0, m_options.HandSize)));
+    std::vector<int> handsMet(size_t(m_conditions.Count()));
+    const TTagConditions::TValueText valueText = [&](int member, int tag) {
+        return texts[size_t(hand[size_t(member)] - 1) * size_t(conditionTags.size()) + size_t(tag)];
+    };
+
+    for (qint64 sample = 0; sample < m_samples; ++sample) {
+        if (m_stop.load(std::memory_order_relaxed))
+            return;
+        m_remaining = deck;
+        std::fill(handsMet.begin(), handsMet.end(), 0);
+        for (int h = 0; h < m_options.Hands; ++h) {
+            hand.clear();
+            for (int position = 1; position <= m_options.HandSize; ++position) {
+                if (m_options.Reinsert)
+                    m_remaining = deck;
+                const int card = Draw(position);
+                if (card < 0) {
+                    m_message = QStringLiteral("No card left passes the TAGF filters of draw ") + QString::number(position)
+                        + QStringLiteral(" of a hand: the simulation ended.");
+                    m_stop.store(true);
+                    return;
+                }
+                if (card > 0)
+                    hand.push_back(card);
+            }
+            std::fill(handSums.begin(), handSums.end(), 0.0);
+            for (const int card : hand) {
+                for (int t = 0; t < tagCount; ++t) {
+                    const double value = m_data.Value(card, t);
+                    m_counts.TagTotals[size_t(t)] += value;
+                    handSums[size_t(t)] += value;
+                }
+            }
+            for (int t = 0; t < tagCount; ++t)
+                ++sums[size_t(t)][std::bit_cast<quint64>(handSums[size_t(t)] + 0.0)];
+            if (!handsMet.empty())
+                m_conditions.CountMet(int(hand.size()), valueText, handsMet);
+        }
+        for (size_t c = 0; c < handsMet.size(); ++c)
+            if (handsMet[c] > 0)
+                ++m_counts.ConditionSamples[c];
+        ++m_counts.SamplesRun;
+    }
+    for (int t = 0; t < tagCount; ++t)
+        for (const auto& [bits, count] : sums[size_t(t)])
+            m_counts.SumCounts[SimSumKey(m_data.TagNames[t], std::bit_cast<double>(bits))] += count;
+}
+
+std::vector<qint64> SimThreadSamples(qint64 samples, int threads)
+{
+    const int t = std::max(1, threads);
+    std::vector<qint64> shares(size_t(t), samples / t);
+    shares.back() = samples - qint64(t - 1) * (samples / t);
+    return shares;
+}
+
+TSimResult RunCardDrawSimulation(const TSimDeckData& data, const TSimOptions& options)
+{
+    TSimResult result;
+    result.Samples = std::max<qint64>(0, options.Samples);
+    const TTagConditions conditions(data.Conditions);
+    std::atomic<bool> stop{false};
+    const std::vector<qint64> shares = SimThreadSamples(result.Samples, std::clamp(options.Threads, 1, 64));
+    std::vector<std::unique_ptr<TThreadSim>> workers;
+    for (size_t i = 0; i < shares.size(); ++i)
+        workers.push_back(std::make_unique<TThreadSim>(data, conditions, options, shares[i],
+                                                       ThreadSeed(options.Seed, int(i)), stop));
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers.size(); ++i)
+        threads.emplace_back([worker = workers[i].get()] { worker->Execute(); });
+    workers.front()->Execute();
+    for (std::thread& thread : threads)
+        thread.join();
+
+    result.TagNames = data.TagNames;
+    result.TagTotals.assign(size_t(data.TagNames.size()), 0.0);
+    result.ConditionNames = workers.front()->Counts().ConditionNames;
+    result.ConditionSamples.assign(size_t(result.ConditionNames.size()), 0);
+    for (const std::unique_ptr<TThreadSim>& worker : workers) {
+        const TSimCounts& counts = worker->Counts();
+        for (size_t t = 0; t < counts.TagTotals.size(); ++t)
+            result.TagTotals[t] += counts.TagTotals[t];
+        for (const auto& [key, count] : counts.SumCounts)
+            result.SumCounts[key] += count;
+        for (size_t c = 0; c < counts.ConditionSamples.size(); ++c)
+            result.ConditionSamples[c] += counts.ConditionSamples[c];
+        result.SamplesRun += counts.SamplesRun;
+        if (result.Message.isEmpty())
+            result.Message = worker->Message();
+    }
+    return result;
+}
+
+QString SimNumberText(double value)
+{
+    // English (United States) groups thousands with "," and writes "." as
+    // the decimal point, as the text's format asks.
+    static const QLocale format(QLocale::English, QLocale::UnitedStates);
+    return format.toString(value, 'f', 4);
+}
+
+QStringList CardSimulationLines(const TSimResult& result)
+{
+    if (!result.Message.isEmpty())
+        return {result.Message};
+    if (result.Samples <= 0)
+        return {};
+    QStringList lines;
+    const double samples = double(result.Samples);
+    for (qsizetype t = 0; t < result.TagNames.size(); ++t)
+        lines.append(result.TagNames[t] + QStringLiteral(" = ") + SimNumberText(result.TagTotals[size_t(t)] / samples));
+    // A second condition of a name counts under the first: the name once.
+    QStringList named;
+    for (qsizetype c = 0; c < result.ConditionNames.size(); ++c) {
+        const QString& name = result.ConditionNames[c];
+        if (named.contains(name, Qt::CaseInsensitive))
+            continue;
+        named.append(name);
+        lines.append(name + QStringLiteral(" = ")
+                     + SimNumberText(double(result.ConditionSamples[size_t(c)]) / samples * 100) + QLatin1Char('%'));
+    }
+    return lines;
+}
+
+std::vector<TSimBar> CardSimulationBars(const TSimResult& result, const QString& tag)
+{
+    std::vector<TSimBar> bars;
+    if (result.Samples <= 0)
+        return bars;
+    const QString prefix = tag + QLatin1Char('|');
+    for (auto it = result.SumCounts.lower_bound(prefix); it != result.SumCounts.end() && it->first.startsWith(prefix); ++it)
+        bars.push_back({it->first.section(QLatin1Char('|'), 2), double(it->second) / double(result.Samples)});
+    return bars;
+}

@@ -1,0 +1,140 @@
+// The card-draw simulation: random hands dealt from the deck many times, to
+// estimate the distribution of each tag's sum over a hand and how often the
+// TAGS conditions are met. A run is split over worker threads (TThreadSim),
+// each dealing its share of the samples with a generator of its own, seeded
+// from the run's seed and its place, so that a seed and a number of threads
+// repeat the result. The threads read one copy of the deck's tag data,
+// taken before they start, never the deck.
+#pragma once
+
+#include "deck/TagConditions.h"
+#include "toolkit/TRandom.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <map>
+#include <vector>
+
+class TDeckBuildRegistries;
+
+// What the simulation reads of the deck: the cards' tag values, the TAGS
+// conditions and the TAGF filters.
+struct TSimDeckData {
+    struct TFilter {
+        int Tag = -1;       // in TagNames; -1: a tag no card has (its value is 0)
+        int Position = 0;   // the draw of the hand it applies to, from 1
+        double Value = 0;
+    };
+
+    int CardCount = 0;
+    QStringList TagNames;        // upper-cased, sorted
+    std::vector<double> Values;  // CardCount rows of TagNames.size() values
+    TStringListD Conditions;     // as the deck keeps them
+    std::vector<TFilter> Filters;
+
+    double Value(int card, int tag) const
+    {
+        return Values[size_t(card - 1) * size_t(TagNames.size()) + size_t(tag)];
+    }
+};
+
+// A copy of the tag store of a deck of cardCount cards, as the last build
+// left it.
+TSimDeckData SimDeckData(const TDeckBuildRegistries& tags, int cardCount);
+
+struct TSimOptions {
+    qint64 Samples = 1000000;
+    int HandSize = 5;
+    int Hands = 1;       // hands dealt one after the other in a sample
+    bool Reinsert = false; // every card drawn from the whole deck
+    int Threads = 1;
+    quint32 Seed = 0;
+};
+
+// What a run counted: per tag the sum of its values over every hand, the
+// hands per tag sum (key: tag name, "|", the sum in hundredths rounded and
+// padded to 10 characters, "|", the sum), and per condition the samples in
+// which it was met at least once.
+struct TSimCounts {
+    std::vector<double> TagTotals;
+    std::map<QString, qint64> SumCounts;
+    QStringList ConditionNames;
+    std::vector<qint64> ConditionSamples;
+    qint64 SamplesRun = 0;
+};
+
+// The key of a tag sum in TSimCounts::SumCounts.
+QString SimSumKey(const QString& tag, double sum);
+
+// One worker: its share of the samples, dealt with its own generator.
+class TThreadSim {
+public:
+    // data and conditions outlive the worker; stop is raised by a worker
+    // that ends the run and read by all.
+    TThreadSim(const TSimDeckData& data, const TTagConditions& conditions, const TSimOptions& options,
+               qint64 samples, quint32 seed, std::atomic<bool>& stop);
+
+    // Runs the samples (on any thread).
+    void Execute();
+
+    const TSimCounts& Counts() const { return m_counts; }
+    // Why the worker ended early; empty when it ran every sample.
+    const QString& Message() const { return m_message; }
+
+private:
+    // A card for draw number position of the hand (from 1) taken out of
+    // the remaining deck; 0 when the deck is empty, -1 when no remaining
+    // card passes the filters of that draw.
+    int Draw(int position);
+
+    const TSimDeckData& m_data;
+    const TTagConditions& m_conditions;
+    TSimOptions m_options;
+    qint64 m_samples;
+    quint32 m_seed;
+    std::atomic<bool>& m_stop;
+    std::vector<int> m_remaining;
+    std::vector<std::vector<TSimDeckData::TFilter>> m_filtersAt; // by position - 1
+    TSimCounts m_counts;
+    QString m_message;
+    TRandom m_random;
+};
+
+// The samples of each of t threads: samples div t each, the last the rest.
+std::vector<qint64> SimThreadSamples(qint64 samples, int threads);
+
+struct TSimResult : TSimCounts {
+    qint64 Samples = 0;
+    QStringList TagNames;
+    // Why the run ended early (a TAGF filter no card can pass); the counts
+    // are then incomplete.
+    QString Message;
+};
+
+// The run: its threads started together, waited for in order and merged in
+// order.
+TSimResult RunCardDrawSimulation(const TSimDeckData& data, const TSimOptions& options);
+
+// The thread counts the window offers.
+inline constexpr int kSimThreadChoices[] = {1, 2, 4, 8, 16, 32, 64};
+
+// A number of the simulator's text: "#,##0.0000", "." as the decimal point
+// and "," between thousands, whatever the locale.
+QString SimNumberText(double value);
+
+// The lines a run adds to the simulator's text: for each tag "NAME = " and
+// its mean sum per sample, for each condition "name = " and the share of
+// samples that met it in percent; or the message of a run ended early.
+QStringList CardSimulationLines(const TSimResult& result);
+
+// One bar of a chart: its label and its height.
+struct TSimBar {
+    QString Label;
+    double Value = 0;
+};
+
+// The bars of a tag: one per sum the hands had, in key order, each the
+// share of samples.
+std::vector<TSimBar> CardSimulationBars(const TSimResult& result, const QString& tag);
