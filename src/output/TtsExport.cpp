@@ -2,6 +2,7 @@
 
 #include "deck/TDeck.h"
 #include "output/CardImageFiles.h"
+#include "output/TtsJson.h"
 #include "platform/AppPaths.h"
 #include "platform/FileHelpers.h"
 #include "platform/IniAccess.h"
@@ -13,12 +14,13 @@
 #include "toolkit/Sequence.h"
 #include "toolkit/TRandom.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QSet>
+#include <QUrl>
 
 #include <cmath>
 
@@ -59,13 +61,6 @@ int IntegerOrZero(const QString& text)
     return TryStrToInt(text.trimmed(), number) ? number : 0;
 }
 
-// The address Tabletop Simulator loads a local picture from.
-QString FileAddress(const QString& path)
-{
-    // An absolute path here already starts with its "/".
-    return (path.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") : QStringLiteral("file:///")) + path;
-}
-
 QJsonObject Vector(const char* a, const char* b, const char* c, const QJsonValue& x, const QJsonValue& y,
                    const QJsonValue& z)
 {
@@ -89,12 +84,21 @@ QJsonObject CustomDeckEntry(const TTtsDeck& deck, int k)
     return entry;
 }
 
+// The next GUID of the counter that no other object of the file holds.
+QString NextGuid(int& guid, const QSet<QString>& taken)
+{
+    QString text = QString::number(++guid);
+    while (taken.contains(text))
+        text = QString::number(++guid);
+    return text;
+}
+
 // The members deck and card objects share.
-QJsonObject BaseObject(int& guid, const char* name, const QJsonObject& transform, const QString& nickname,
+QJsonObject BaseObject(const QString& guid, const char* name, const QJsonObject& transform, const QString& nickname,
                        const QString& description, bool hands)
 {
     QJsonObject object;
-    object.insert(QStringLiteral("GUID"), QString::number(++guid));
+    object.insert(QStringLiteral("GUID"), guid);
     object.insert(QStringLiteral("Name"), QLatin1String(name));
     object.insert(QStringLiteral("Transform"), transform);
     object.insert(QStringLiteral("Nickname"), nickname);
@@ -147,6 +151,11 @@ void ReadTtsExportSettings(const QString& iniFile, TTtsExportOptions& options)
     options.Positions = positions == 1 ? TTtsPositions::Grid : TTtsPositions::Line;
 }
 
+QString TtsFileAddress(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString();
+}
+
 QString TtsBackupName(const QString& saveFile)
 {
     const QFileInfo info(saveFile);
@@ -157,18 +166,15 @@ QString TtsBackupName(const QString& saveFile)
     return name;
 }
 
-QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString& target, TRandom& random, bool* added)
+QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString& target, TRandom& random, int& guid,
+                      bool* added)
 {
     if (added)
         *added = false;
-    QFile file(source);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return QStringLiteral("TTS file not found: ") + source;
-    QJsonParseError parsed;
-    QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parsed);
-    file.close();
-    if (parsed.error != QJsonParseError::NoError || !document.isObject())
-        return QStringLiteral("Error in parsing TTS file.");
+    QJsonDocument document;
+    QString report;
+    if (!ReadTtsSave(source, document, report))
+        return report;
     if (deck.Fronts.empty())
         return QStringLiteral("List of fronts is empty");
     if (deck.Backs.isEmpty())
@@ -182,6 +188,11 @@ QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString
         if (states[i].toObject().value(QStringLiteral("Nickname")) == QJsonValue(deck.Name))
             replace = i;
     }
+    // The GUIDs the objects that stay hold.
+    QSet<QString> taken;
+    for (qsizetype i = 0; i < states.size(); ++i)
+        if (i != replace)
+            CollectTtsGuids(states[i], taken);
 
     const int count = int(deck.Fronts.size());
     std::vector<int> order; // the fronts (1 to count) in deal order
@@ -213,8 +224,7 @@ QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString
         t.insert(QStringLiteral("scaleZ"), deck.Scale);
         return t;
     }();
-    int guid = 100000;
-    QJsonObject deckObject = BaseObject(guid, "Deck", transform, deck.Name, QString(), false);
+    QJsonObject deckObject = BaseObject(NextGuid(guid, taken), "Deck", transform, deck.Name, QString(), false);
     QJsonArray ids;
     QJsonObject customDeck;
     for (int k = 1; k <= count; ++k)
@@ -223,7 +233,7 @@ QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString
     for (const int k : order) {
         ids.append(k * 100);
         const int front = deck.Fronts[size_t(k - 1)].FrontCard;
-        QJsonObject card = BaseObject(guid, "CardCustom", transform, CardItem(deck.Names, front),
+        QJsonObject card = BaseObject(NextGuid(guid, taken), "CardCustom", transform, CardItem(deck.Names, front),
                                       CardItem(deck.Descriptions, front), true);
         card.insert(QStringLiteral("CardID"), k * 100);
         QJsonObject own;
@@ -241,10 +251,8 @@ QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString
     root.insert(QStringLiteral("ObjectStates"), states);
     document.setObject(root);
 
-    const QByteArray text = document.toJson(QJsonDocument::Indented);
     QString error;
-    const bool written = WriteBytesReplacing(target, text, &error);
-    if (!written)
+    if (!WriteTtsSave(target, document, error))
         return error;
     if (added)
         *added = true;
@@ -285,7 +293,7 @@ TExportResult TTtsExport::Export(const TExportInput& input)
     if (!pictures.Failed.isEmpty())
         return failed(pictures.Errors.value(0, UnableToCreate(pictures.Failed.first(), QString())));
     const auto address = [&](int card) {
-        return FileAddress(folder + QStringLiteral("card") + QString::number(card) + extension);
+        return TtsFileAddress(folder + QStringLiteral("card") + QString::number(card) + extension);
     };
 
     const int n = int(entries.size());
@@ -295,6 +303,8 @@ TExportResult TTtsExport::Export(const TExportInput& input)
     const double scaleText = ScaleValue(options.Scale);
     const bool grid = options.Positions == TTtsPositions::Grid;
     const double aspect = deck.Script().CardWidth > 0 ? deck.Script().CardHeight / deck.Script().CardWidth : 1.0;
+    // The decks of one export go on counting, so their GUIDs never meet.
+    int guid = kTtsFirstGuid;
     for (int i = 0; i < n; ++i) {
         const TTableDeckEntry& entry = entries[size_t(i)];
         const QStringList fronts = ExpandRange(entry.Range, false);
@@ -345,7 +355,7 @@ TExportResult TTtsExport::Export(const TExportInput& input)
         out.Names = SplitParams(entry.Names);
         out.Descriptions = SplitParams(entry.Descriptions);
         bool added = false;
-        line += ExportTtsDeck(out, saveFile, saveFile, deck.Run.Random, &added);
+        line += ExportTtsDeck(out, saveFile, saveFile, deck.Run.Random, guid, &added);
         result.Lines << line;
         if (added)
             ++result.Added;

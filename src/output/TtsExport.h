@@ -80,6 +80,43 @@ struct TTtsDeck {
 
 // Puts one deck object into the save file read from source and written to
 // target (replacing the last object of the same nickname, else appended);
-// the line of report: "Added deck <name> in TTS file." or why not.
+// the line of report: "Added deck <name> in TTS file." or why not. The
+// objects take the GUIDs after guid in turn, leaving out those other
+// objects of the file hold; guid is left at the last one taken, so the
+// next deck of an export goes on from there.
 QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString& target, TRandom& random,
-                      bool* added = nullptr);
+                      int& guid, bool* added = nullptr);
+
+// The counter an export's GUIDs start after.
+inline constexpr int kTtsFirstGuid = 100000;
+
+// The address of a local picture as the save file names it.
+QString TtsFileAddress(const QString& path);
+
+// ---- Duplicating an object of a save file ----
+
+enum class TTtsObjectKind { TileOrToken = 0, Card = 1 };
+
+struct TTtsDuplicate {
+    QString SaveFile;
+    // Names separated by "|"; the first finds the object.
+    QString Names;
+    int CurrentNumber = 0;
+    int MaxNumber = 0;
+    bool RandomPositions = true;
+    TTtsObjectKind Kind = TTtsObjectKind::TileOrToken;
+};
+
+// At most this many copies are made at once.
+inline constexpr int kMaxTtsCopies = 10000;
+
+// Copies the first object of the save file whose texts hold the first name
+// (a tile or token: the second object around the text, a card: the third),
+// once for each number from the current number + 1 to the max number, each
+// copy right after the one before in the object's array, with every name
+// renumbered (the current number's first digits in it replaced by the
+// copy's number), a GUID of its own and, when asked, a random place on the
+// table. Returns the copies made; the file is written only when there are
+// any. A file that is no save file, a name found nowhere or too many copies
+// make none, error then telling why when there is a reason to tell.
+int DuplicateTtsObject(const TTtsDuplicate& request, TRandom& random, QString* error = nullptr);

@@ -234,6 +234,21 @@ TEST_F(TtsExport, ADeckOfTheSameNameIsReplacedInPlace)
     EXPECT_EQ(states[0].toObject().value("Nickname").toString(), "Board");
 }
 
+TEST_F(TtsExport, GuidsAreUniqueAcrossTheDecksOfAnExportAndTheFile)
+{
+    // An object of the file already holds the first GUID the export counts.
+    ASSERT_TRUE(WriteTestFile(options.SaveFile, R"({"ObjectStates": [ { "GUID": "100001", "Nickname": "Old" } ]})"));
+    Export({Entry("1-2", "First"), Entry("3-4", "Second")});
+    QStringList guids;
+    for (const QJsonValue& state : States()) {
+        guids << state.toObject().value("GUID").toString();
+        for (const QJsonValue& card : state.toObject().value("ContainedObjects").toArray())
+            guids << card.toObject().value("GUID").toString();
+    }
+    // The first deck counts from the next free one, the second goes on.
+    EXPECT_EQ(guids, (QStringList{"100001", "100002", "100003", "100004", "100005", "100006", "100007"}));
+}
+
 TEST_F(TtsExport, EachExportKeepsABackupOfItsOwn)
 {
     const QString stem = folder.filePath(QStringLiteral("game"));

@@ -195,7 +195,8 @@ protected:
                      tts.Backs << QStringLiteral("file:///cards/card13.png");
                  }
                  bool added = false;
-                 error = ExportTtsDeck(tts, file, file, deck.Run.Random, &added);
+                 int guid = kTtsFirstGuid;
+                 error = ExportTtsDeck(tts, file, file, deck.Run.Random, guid, &added);
                  return added;
              },
              "{\"ObjectStates\": []}"},
