@@ -8,6 +8,8 @@
 #include <QHash>
 
 #include <list>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -68,6 +70,7 @@ struct TMeasureEntry {
 
 struct TPaintEntry {
     QString Html;
+    size_t HtmlHash = 0;
     int Width = 0;
     int Height = 0;
     double Scale = 0;
@@ -76,24 +79,29 @@ struct TPaintEntry {
     THtmlSize Size;
     std::vector<TFileStamp> Files;
 
-    bool Matches(const QString& html, int width, int height, double scale, TColor back) const
+    bool Matches(const QString& html, size_t hash, int width, int height, double scale, TColor back) const
     {
-        return Width == width && Height == height && Scale == scale && Back == back && Html == html;
+        return HtmlHash == hash && Width == width && Height == height && Scale == scale && Back == back
+            && Html == html;
     }
 };
 
 // Measures are small: the cache starts afresh past this many. Paintings
 // are kept up to this many bytes, the least recently used going first.
-constexpr int kMostMeasures = 4096;
-constexpr qint64 kMostPaintBytes = 32 << 20;
+constexpr int kMostMeasures = 8192;
+constexpr qint64 kMostPaintBytes = 64 << 20;
 
+// One cache for the program: the threads that draw a build's cards side by
+// side lay the same texts out. The lookups hold the lock; the layouts and
+// paintings are made outside it (two threads may then make the same one).
 struct TLayoutCache {
+    std::mutex Lock;
     int FontGeneration = -1;
     QHash<QString, TMeasureEntry> Measures;
     std::list<TPaintEntry> Paints; // the most recently used first
     qint64 PaintBytes = 0;
-    THtmlLayoutCacheCounts Counts;
 
+    // Under the lock.
     void ForgetOnNewFonts()
     {
         if (FontResolver::FontsChangedSince(FontGeneration)) {
@@ -104,12 +112,13 @@ struct TLayoutCache {
     }
 };
 
-TLayoutCache& ThreadCache()
+TLayoutCache& SharedCache()
 {
-    thread_local TLayoutCache cache;
-    cache.ForgetOnNewFonts();
+    static TLayoutCache cache;
     return cache;
 }
+
+thread_local THtmlLayoutCacheCounts tCounts;
 
 QString MeasureKey(const QString& html, double layoutWidth)
 {
@@ -120,18 +129,26 @@ QString MeasureKey(const QString& html, double layoutWidth)
 
 THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth)
 {
-    TLayoutCache& cache = ThreadCache();
+    TLayoutCache& cache = SharedCache();
     const QString key = MeasureKey(html, layoutWidth);
-    const auto found = cache.Measures.constFind(key);
-    if (found != cache.Measures.constEnd() && StillTheSame(found->Files)) {
-        ++cache.Counts.Hits;
+    std::optional<TMeasureEntry> found;
+    {
+        const std::lock_guard<std::mutex> lock(cache.Lock);
+        cache.ForgetOnNewFonts();
+        const auto it = cache.Measures.constFind(key);
+        if (it != cache.Measures.constEnd())
+            found = *it;
+    }
+    if (found && StillTheSame(found->Files)) {
+        ++tCounts.Hits;
         return found->Size;
     }
-    ++cache.Counts.Misses;
+    ++tCounts.Misses;
     QStringList files;
     TMeasureEntry entry;
     entry.Size = MeasureLitehtmlDocument(html, layoutWidth, &files);
     entry.Files = StampsOf(files);
+    const std::lock_guard<std::mutex> lock(cache.Lock);
     if (cache.Measures.size() >= kMostMeasures)
         cache.Measures.clear();
     cache.Measures.insert(key, entry);
@@ -141,22 +158,27 @@ THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth)
 QImage CachedLitehtmlPaint(const QString& html, int width, int height, double canvasScale, TColor backColor,
                            THtmlSize* size)
 {
-    TLayoutCache& cache = ThreadCache();
-    for (auto it = cache.Paints.begin(); it != cache.Paints.end(); ++it) {
-        if (!it->Matches(html, width, height, canvasScale, backColor))
-            continue;
-        if (!StillTheSame(it->Files)) {
-            cache.PaintBytes -= it->Picture.sizeInBytes();
-            cache.Paints.erase(it);
-            break;
+    TLayoutCache& cache = SharedCache();
+    const size_t hash = qHash(html);
+    std::optional<TPaintEntry> found;
+    {
+        const std::lock_guard<std::mutex> lock(cache.Lock);
+        cache.ForgetOnNewFonts();
+        for (auto it = cache.Paints.begin(); it != cache.Paints.end(); ++it) {
+            if (it->Matches(html, hash, width, height, canvasScale, backColor)) {
+                cache.Paints.splice(cache.Paints.begin(), cache.Paints, it);
+                found = cache.Paints.front();
+                break;
+            }
         }
-        ++cache.Counts.Hits;
-        cache.Paints.splice(cache.Paints.begin(), cache.Paints, it);
-        if (size)
-            *size = cache.Paints.front().Size;
-        return cache.Paints.front().Picture;
     }
-    ++cache.Counts.Misses;
+    if (found && StillTheSame(found->Files)) {
+        ++tCounts.Hits;
+        if (size)
+            *size = found->Size;
+        return found->Picture;
+    }
+    ++tCounts.Misses;
     TPaintEntry entry;
     QStringList files;
     entry.Picture = PaintLitehtmlDocument(html, width, height, canvasScale, backColor, &entry.Size, &files);
@@ -165,21 +187,32 @@ QImage CachedLitehtmlPaint(const QString& html, int width, int height, double ca
     if (entry.Picture.isNull() || entry.Picture.sizeInBytes() > kMostPaintBytes)
         return entry.Picture;
     entry.Html = html;
+    entry.HtmlHash = hash;
     entry.Width = width;
     entry.Height = height;
     entry.Scale = canvasScale;
     entry.Back = backColor;
     entry.Files = StampsOf(files);
+    const QImage picture = entry.Picture;
+    const std::lock_guard<std::mutex> lock(cache.Lock);
+    // An entry of the same document the lookup found out of date goes.
+    for (auto it = cache.Paints.begin(); it != cache.Paints.end(); ++it) {
+        if (it->Matches(html, hash, width, height, canvasScale, backColor)) {
+            cache.PaintBytes -= it->Picture.sizeInBytes();
+            cache.Paints.erase(it);
+            break;
+        }
+    }
     cache.PaintBytes += entry.Picture.sizeInBytes();
     cache.Paints.push_front(std::move(entry));
     while (cache.PaintBytes > kMostPaintBytes && !cache.Paints.empty()) {
         cache.PaintBytes -= cache.Paints.back().Picture.sizeInBytes();
         cache.Paints.pop_back();
     }
-    return cache.Paints.front().Picture;
+    return picture;
 }
 
 THtmlLayoutCacheCounts HtmlLayoutCacheCounts()
 {
-    return ThreadCache().Counts;
+    return tCounts;
 }

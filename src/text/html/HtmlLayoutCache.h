@@ -1,9 +1,10 @@
 // The layouts and paintings of engine A kept for the same document at the
 // same size: a fitted text lays its document out again and again at each
 // font size, and the same text in the same box on many cards gives the same
-// documents every time. Each thread keeps its own, bounded; an entry holds
-// while the program's fonts and the picture files its document read (their
-// size and time of change, or their absence) are as they were.
+// documents every time. One cache for the program, bounded, which the
+// threads of a build share; an entry holds while the program's fonts and
+// the picture files its document read (their size and time of change, or
+// their absence) are as they were.
 #pragma once
 
 #include "toolkit/Color.h"
