@@ -9,6 +9,24 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+// Takes the cards of a build as they are drawn, in place of the store: a
+// run whose one reader of the cards after the build is a writer of card
+// files writes each as it comes. Each card arrives in the form the store
+// would give it back.
+class TDrawnCardSink {
+public:
+    virtual ~TDrawnCardSink() = default;
+    virtual void TakeCard(int num, const QImage& picture) = 0;
+    // A sink for one of the threads that draw a build's cards side by
+    // side: it takes the cards that thread draws, and this sink keeps what
+    // they gave.
+    virtual std::unique_ptr<TDrawnCardSink> Shard() = 0;
+    // What the cards taken so far gave no longer counts: they come again.
+    virtual void Forget() = 0;
+};
+
 struct TBuildRequest {
     // The range: from the main window its Start and End boxes as typed (a
     // text that is no integer means 1 and the card count); otherwise First
@@ -57,6 +75,11 @@ struct TBuildRequest {
     // The caller builds this slice itself (a Build max worker): THREADS
     // starts no child processes.
     bool InThisProcess = false;
+    // Where the cards go as they are drawn when the build reads none of
+    // them back itself (no copies, sheets, page or PDF outputs, loaded
+    // store, COMPARE or light build): then they go into the store only if
+    // CardsDropped is off. TBuildStats::CardsTaken tells whether they went.
+    TDrawnCardSink* DrawnCards = nullptr;
 };
 
 // What the last build did, for its caller and for tests.
@@ -67,6 +90,7 @@ struct TBuildStats {
     int LinesDispatched = 0;  // lines handed to a handler
     int LinesWithoutHandler = 0; // directive lines whose id has no handler yet
     bool Completed = false;   // ran to its end (not cancelled)
+    bool CardsTaken = false;  // the cards went to the request's DrawnCards
     // The canvas (card 0) as drawn, oversampled; null when it was not drawn.
     QImage Canvas;
     // The highlight records of the last card built ("Highlight" for all

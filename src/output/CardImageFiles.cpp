@@ -18,6 +18,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
+#include <mutex>
+
 QString ImageTypeExtension(TImageType type)
 {
     switch (type) {
@@ -32,6 +35,36 @@ QString ImageTypeExtension(TImageType type)
 }
 
 namespace {
+
+// Where a switch's files go: the folder (with its trailing "/") and the
+// start of their names (none when a label names the files).
+struct TImageFileTarget {
+    QString Folder;
+    QString Base;
+};
+
+TImageFileTarget ImageFileTarget(const TDeck& deck, const TCardImageOptions& options, bool labelNames)
+{
+    const QString scriptBase = QFileInfo(deck.Script().FileName).completeBaseName();
+    TImageFileTarget target;
+    if (!options.OutputFolder.isEmpty() || QFileInfo(options.Target).isDir()) {
+        target.Folder = options.OutputFolder.isEmpty() ? options.Target : options.OutputFolder;
+        target.Base = labelNames ? QString() : scriptBase;
+    } else {
+        const QFileInfo given(options.Target);
+        target.Folder = given.path();
+        target.Base = labelNames ? QString() : given.completeBaseName();
+    }
+    target.Folder = WithTrailingSlash(FullPath(target.Folder));
+    return target;
+}
+
+// The file of a card numbered counter, without a label's names.
+QString NumberedImageFile(const TImageFileTarget& target, const TCardImageOptions& options, int counter, int cards)
+{
+    const QString number = options.PadNumbers ? PaddedCardNumber(counter, cards) : QString::number(counter);
+    return target.Folder + target.Base + options.Separator + number + ImageTypeExtension(options.Type);
+}
 
 TSaveType SaveTypeOf(TImageType type)
 {
@@ -100,18 +133,8 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
         if (!deck.Script().LinkedNames.IsLiteralLabel(label))
             labelPart = TDataPart{};
     }
-    const QString scriptBase = QFileInfo(deck.Script().FileName).completeBaseName();
-    QString folder;
-    QString base;
-    if (!options.OutputFolder.isEmpty() || QFileInfo(options.Target).isDir()) {
-        folder = options.OutputFolder.isEmpty() ? options.Target : options.OutputFolder;
-        base = labelFound ? QString() : scriptBase;
-    } else {
-        const QFileInfo target(options.Target);
-        folder = target.path();
-        base = labelFound ? QString() : target.completeBaseName();
-    }
-    folder = WithTrailingSlash(FullPath(folder));
+    const TImageFileTarget target = ImageFileTarget(deck, options, labelFound);
+    const QString& folder = target.Folder;
     QStringList created;
     TCardImageResult result;
     QString reason;
@@ -151,7 +174,6 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
         if (card.isNull())
             continue;
         counter = options.NumberByCount ? counter + 1 : num;
-        const QString number = options.PadNumbers ? PaddedCardNumber(counter, cards) : QString::number(counter);
         QString file;
         if (labelFound) {
             const QString name = NormalizeSeparators(names.At(counter)) + extension;
@@ -165,7 +187,7 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
                 continue;
             }
         } else {
-            file = folder + base + options.Separator + number + extension;
+            file = NumberedImageFile(target, options, counter, cards);
         }
         // A label's name may hold folders.
         if (labelFound && !MakeFolderPath(QFileInfo(file).absolutePath(), created, &reason)) {
@@ -180,6 +202,145 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
         });
     }
     writes.Wait();
+    log.Add(QStringLiteral("Saving done"));
+    return result;
+}
+
+struct TCardImageWriter::TState {
+    TState(TDeck& deck, const TCardImageOptions& options)
+        : Deck(deck), Options(options), Target(ImageFileTarget(deck, options, false)),
+          Request(CardImageRequest(options.Type,
+                                   deck.Script().Dpi,
+                                   options.Type == TImageType::Png
+                                       ? ParsePngTransparency(deck.Run, options.PngTransparency)
+                                       : QList<TTransparencyItem>()))
+    {
+    }
+
+    // Once, before the first file; false when the folder cannot be made.
+    bool MakeFolder()
+    {
+        const std::lock_guard<std::mutex> lock(Lock);
+        if (!FolderTried) {
+            FolderTried = true;
+            QStringList created;
+            QString reason;
+            if (!MakeFolderPath(Target.Folder, created, &reason))
+                FolderError = UnableToCreate(Target.Folder, reason);
+        }
+        return FolderError.isEmpty();
+    }
+
+    QString FileOf(int num) const { return NumberedImageFile(Target, Options, num, Deck.Script().CardCount); }
+
+    void Keep(int num, const TSaveResult& written)
+    {
+        const std::lock_guard<std::mutex> lock(Lock);
+        Results[num] = written;
+    }
+
+    TDeck& Deck;
+    const TCardImageOptions Options;
+    const TImageFileTarget Target;
+    const TSaveRequest Request;
+    std::mutex Lock;
+    bool FolderTried = false;
+    QString FolderError;
+    // What each card's file gave, by card: the log and the result take
+    // them in card order at the end, however the files were written.
+    std::map<int, TSaveResult> Results;
+    // Card N written while card N + 1 is drawn.
+    TPictureWriteQueue Writes;
+};
+
+namespace {
+
+// The files of the cards one thread of a build draws, written there at once:
+// every processor has a thread.
+class TCardImageShard final : public TDrawnCardSink {
+public:
+    explicit TCardImageShard(TCardImageWriter::TState& state) : m_state(state) {}
+
+    void TakeCard(int num, const QImage& picture) override
+    {
+        if (picture.isNull() || !m_state.MakeFolder())
+            return;
+        TSaveResult written;
+        written.File = m_state.FileOf(num);
+        written.Written = WritePictureFile(picture, written.File, SaveTypeOf(m_state.Options.Type), m_state.Request,
+                                           written.Messages, &written.Error);
+        m_state.Keep(num, written);
+    }
+    std::unique_ptr<TDrawnCardSink> Shard() override { return std::make_unique<TCardImageShard>(m_state); }
+    void Forget() override {}
+
+private:
+    TCardImageWriter::TState& m_state;
+};
+
+} // namespace
+
+bool TCardImageWriter::Serves(const TCardImageOptions& options)
+{
+    return options.NameLabel.trimmed().isEmpty() && !options.NumberByCount && options.StartText.trimmed().isEmpty()
+        && options.EndText.trimmed().isEmpty();
+}
+
+TCardImageWriter::TCardImageWriter(TDeck& deck, const TCardImageOptions& options)
+    : m(std::make_unique<TState>(deck, options))
+{
+}
+
+TCardImageWriter::~TCardImageWriter() = default;
+
+void TCardImageWriter::TakeCard(int num, const QImage& picture)
+{
+    TState& s = *m;
+    if (picture.isNull() || !s.MakeFolder())
+        return;
+    s.Writes.Write(picture, s.FileOf(num), SaveTypeOf(s.Options.Type), s.Request,
+                   [&s, num](const TSaveResult& written) { s.Keep(num, written); });
+}
+
+std::unique_ptr<TDrawnCardSink> TCardImageWriter::Shard()
+{
+    return std::make_unique<TCardImageShard>(*m);
+}
+
+void TCardImageWriter::Forget()
+{
+    m->Writes.Wait();
+    const std::lock_guard<std::mutex> lock(m->Lock);
+    m->Results.clear();
+}
+
+TCardImageResult TCardImageWriter::Finish(TLog& log)
+{
+    TState& s = *m;
+    s.Writes.Wait();
+    // The folder is made even for a deck without cards.
+    s.MakeFolder();
+    log.AddSeparator();
+    log.Add(QStringLiteral("Saving images..."));
+    const int cards = s.Deck.Script().CardCount;
+    s.Deck.SetRangeStart(1);
+    s.Deck.SetRangeEnd(qMax(cards, 1));
+    TCardImageResult result;
+    if (!s.FolderError.isEmpty()) {
+        log.Add(s.FolderError);
+        result.Failed << s.Target.Folder;
+        result.Errors << s.FolderError;
+        return result;
+    }
+    for (const auto& [num, written] : s.Results) {
+        if (written.Written) {
+            result.Written << written.File;
+            continue;
+        }
+        log.Add(written.Error);
+        result.Failed << written.File;
+        result.Errors << written.Error;
+    }
     log.Add(QStringLiteral("Saving done"));
     return result;
 }

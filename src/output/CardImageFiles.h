@@ -3,10 +3,13 @@
 // the children of a build over several processes.
 #pragma once
 
+#include "engine/TBuildRequest.h"
 #include "platform/CardImageSave.h"
 
 #include <QImage>
 #include <QString>
+
+#include <memory>
 
 
 class TCardRun;
@@ -60,3 +63,28 @@ struct TCardImageResult {
 // Writes every stored card of the range: "Saving images..." before and
 // "Saving done" after; a file that cannot be written is logged.
 TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOptions& options);
+
+// The same files written as the build draws the cards (each handed over in
+// the form the store gives it back, as a build's TDrawnCardSink), card N
+// while card N + 1 is drawn: the names and bytes SaveCardImageFiles gives
+// for those cards, and, from Finish after the build, its log lines and
+// result. Only for what the drawn cards alone name: the whole deck,
+// numbered by card, without a label's names (Serves).
+class TCardImageWriter final : public TDrawnCardSink {
+public:
+    static bool Serves(const TCardImageOptions& options);
+    TCardImageWriter(TDeck& deck, const TCardImageOptions& options);
+    ~TCardImageWriter() override;
+    TCardImageWriter(const TCardImageWriter&) = delete;
+    TCardImageWriter& operator=(const TCardImageWriter&) = delete;
+
+    void TakeCard(int num, const QImage& picture) override;
+    std::unique_ptr<TDrawnCardSink> Shard() override;
+    void Forget() override;
+    TCardImageResult Finish(TLog& log);
+
+    struct TState;
+
+private:
+    std::unique_ptr<TState> m;
+};

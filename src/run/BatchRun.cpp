@@ -72,10 +72,36 @@ QString ScriptBase(const TCommandLine& line)
     return QFileInfo(line.ScriptFile).completeBaseName();
 }
 
-bool SaveImages(TImageType type, const TCommandLine& line, TScriptSession& session, QString& error)
+// The card files of an image switch: in the output folder, named by the
+// label /NAMELABEL= names, with the transparency of /PNGTRANS=.
+TCardImageOptions SwitchImageOptions(TImageType type, const TCommandLine& line)
 {
     TCardImageOptions options;
     options.Type = type;
+    options.OutputFolder = line.OutputFolder;
+    options.Target = options.OutputFolder;
+    options.NameLabel = line.NameLabel;
+    options.PngTransparency = line.PngTransparency;
+    return options;
+}
+
+// The image type of an image switch; none for another action.
+std::optional<TImageType> SwitchImageType(TCommandAction action)
+{
+    switch (action) {
+    case TCommandAction::CreateBmp: return TImageType::Bmp;
+    case TCommandAction::CreateJpg: return TImageType::Jpg;
+    case TCommandAction::CreatePng: return TImageType::Png;
+    case TCommandAction::CreateGif: return TImageType::Gif;
+    case TCommandAction::CreateTif: return TImageType::TiffRgb;
+    case TCommandAction::CreateTifCmyk: return TImageType::TiffCmyk;
+    default: return std::nullopt;
+    }
+}
+
+bool SaveImages(TImageType type, const TCommandLine& line, TScriptSession& session, QString& error,
+                TCardImageWriter* drawn)
+{
     // A child of a build over several processes hands its cards back where
     // its parent waits for them: its store's table file, which the parent
     // takes without decoding; nothing when the parent keeps no cards.
@@ -86,11 +112,15 @@ bool SaveImages(TImageType type, const TCommandLine& line, TScriptSession& sessi
         return session.Deck().CardStore.SaveTableToFile(ChildCardsFile(orders.CardFolder, session.Settings().InstanceId),
                                                         &error);
     }
-    options.OutputFolder = orders.CardFolder.isEmpty() ? line.OutputFolder : orders.CardFolder;
-    options.Target = options.OutputFolder;
-    options.NameLabel = line.NameLabel;
-    options.PngTransparency = line.PngTransparency;
-    return WriteCardImages(session, options, error);
+    // The files the build wrote as it drew the cards.
+    if (drawn) {
+        const TCardImageResult result = drawn->Finish(session.Log());
+        if (result.Failed.isEmpty())
+            return true;
+        error = result.Errors.value(0, UnableToCreate(result.Failed.first(), QString()));
+        return false;
+    }
+    return WriteCardImages(session, SwitchImageOptions(type, line), error);
 }
 
 bool SavePdf(bool pdfA, const TCommandLine& line, TScriptSession& session, QString& error)
@@ -248,19 +278,22 @@ bool ReadsStoredCards(TCommandAction action, const TChildOrders& orders)
     }
 }
 
-bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSession& session, QString& error)
+bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSession& session, QString& error,
+                     TCardImageWriter* drawn)
 {
+    if (const std::optional<TImageType> type = SwitchImageType(action))
+        return SaveImages(*type, line, session, error, drawn);
     switch (action) {
     case TCommandAction::None:
     case TCommandAction::Exec:
         return true;
     case TCommandAction::Print: return PrintDeck(session, error);
-    case TCommandAction::CreateBmp: return SaveImages(TImageType::Bmp, line, session, error);
-    case TCommandAction::CreateJpg: return SaveImages(TImageType::Jpg, line, session, error);
-    case TCommandAction::CreatePng: return SaveImages(TImageType::Png, line, session, error);
-    case TCommandAction::CreateGif: return SaveImages(TImageType::Gif, line, session, error);
-    case TCommandAction::CreateTif: return SaveImages(TImageType::TiffRgb, line, session, error);
-    case TCommandAction::CreateTifCmyk: return SaveImages(TImageType::TiffCmyk, line, session, error);
+    case TCommandAction::CreateBmp:
+    case TCommandAction::CreateJpg:
+    case TCommandAction::CreatePng:
+    case TCommandAction::CreateGif:
+    case TCommandAction::CreateTif:
+    case TCommandAction::CreateTifCmyk: return true;
     case TCommandAction::CreatePdf: return SavePdf(false, line, session, error);
     case TCommandAction::CreatePdfA: return SavePdf(true, line, session, error);
     case TCommandAction::CreateGifA: return SaveGifAnimation(line, session, error);
@@ -316,10 +349,26 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     if (!tooLarge.isEmpty())
         return Failed(tooLarge, false);
     // A run whose cards nothing reads back after the build does not keep
-    // them (the build keeps them still when its own lines read them).
+    // them (the build keeps them still when its own lines read them). One
+    // whose only reader is an image switch writes its files as the build
+    // draws the cards, when the build reads none back.
     TBuildRequest modes;
-    modes.CardsDropped = std::none_of(line.Actions.begin(), line.Actions.end(),
-                                      [&orders](TCommandAction action) { return ReadsStoredCards(action, orders); });
+    std::optional<TCardImageWriter> drawn;
+    const auto readers = std::count_if(line.Actions.begin(), line.Actions.end(),
+                                       [&orders](TCommandAction action) { return ReadsStoredCards(action, orders); });
+    const auto imageSwitch = std::find_if(line.Actions.begin(), line.Actions.end(), [&orders](TCommandAction action) {
+        return SwitchImageType(action) && ReadsStoredCards(action, orders);
+    });
+    if (readers == 1 && imageSwitch != line.Actions.end() && orders.CardFolder.isEmpty() && line.Range.isEmpty()) {
+        const TCardImageOptions options = SwitchImageOptions(*SwitchImageType(*imageSwitch), line);
+        if (TCardImageWriter::Serves(options)) {
+            drawn.emplace(deck, options);
+            modes.DrawnCards = &*drawn;
+        }
+    }
+    modes.CardsDropped = std::none_of(line.Actions.begin(), line.Actions.end(), [&](TCommandAction action) {
+        return ReadsStoredCards(action, orders) && !(drawn && SwitchImageType(action));
+    });
     // /CYCLEBUILD: the sections window, when shown, builds each section
     // alone in place of the one build.
     TSectionsView& sections = session.Host().Window<TSectionsView>();
@@ -338,9 +387,12 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
         outcome.Error = deck.Run.FailedOutputs.first();
         outcome.ExitStatus = 1;
     }
+    // The build wrote the switch's files as it drew the cards, unless its
+    // own lines read the cards back (then they come from the store).
+    TCardImageWriter* written = drawn && session.Engine().LastBuild().CardsTaken ? &*drawn : nullptr;
     for (const TCommandAction action : line.Actions) {
         QString error;
-        if (!RunQueuedAction(action, line, session, error)) {
+        if (!RunQueuedAction(action, line, session, error, SwitchImageType(action) ? written : nullptr)) {
             session.Log().Add(error);
             if (outcome.Error.isEmpty())
                 outcome.Error = error;

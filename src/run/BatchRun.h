@@ -7,6 +7,8 @@
 #include <QString>
 
 class TScriptSession;
+class TCardImageWriter;
+
 struct TCardImageOptions;
 
 struct TBatchOutcome {
@@ -26,8 +28,10 @@ struct TBatchOutcome {
 TBatchOutcome RunCommandLine(const TCommandLine& line, TScriptSession& session);
 
 // One queued action on the built deck of the session; false, with the
-// reason in error, when its output could not be written.
-bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSession& session, QString& error);
+// reason in error, when its output could not be written. An image switch
+// whose files the build wrote as it drew the cards (drawn) finishes them.
+bool RunQueuedAction(TCommandAction action, const TCommandLine& line, TScriptSession& session, QString& error,
+                     TCardImageWriter* drawn = nullptr);
 
 // The outputs that batch mode and script lists share; false, with the
 // reason in error, when nothing could be written.

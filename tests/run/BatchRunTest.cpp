@@ -181,6 +181,53 @@ TEST_F(BatchRun, DpiOrOversampleMakingTheCardsTooLargeIsRefused)
     }
 }
 
+// An image switch whose files are the only reader of the cards writes them
+// as the build draws them: the same files, byte for byte, as from the store,
+// which a second reader (a PDF) or the deck's own copies still fill.
+TEST_F(BatchRun, ImageSwitchFilesWrittenAsDrawnAreThoseOfTheStore)
+{
+    const QString lines = QStringLiteral(
+        "CARDS=3\nCARDSIZE=2.54,2.54\nDPI=60\nBORDER=NONE\n"
+        "RECTANGLE=1-3,0,0,2.54,2.54,#203040#A0C0E0@45,#203040#A0C0E0@45\n"
+        "FONT=DejaVu Sans,12,BT,#FFFFFF\nTEXT=1-3,\"{\u00a7}\",0,0,2.54,2.54,center,center\n");
+    const struct {
+        const char* What;
+        QString Extra;        // lines after the deck's
+        QStringList Switches; // beside the image switch
+        const char* Switch;
+        bool Drawn;
+    } cases[] = {
+        {"PNG", QString(), {}, "/CREATEPNG", true},
+        {"PNG, oversampled", QString(), {"/OVERSAMPLE=2"}, "/CREATEPNG", true},
+        {"PNG with a transparent colour", QString(), {"/PNGTRANS=#203040"}, "/CREATEPNG", true},
+        {"JPEG", QString(), {}, "/CREATEJPG", true},
+        {"BMP", QString(), {}, "/CREATEBMP", true},
+        {"TIFF", QString(), {}, "/CREATETIF", true},
+        {"the deck copies a card: from the store", QStringLiteral("COPYCARD=1,3\n"), {}, "/CREATEPNG", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString name = QString::fromLatin1(c.What).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                 .remove(QLatin1Char(',')).remove(QLatin1Char(':'));
+        const QString script = Script(name + QStringLiteral(".qlr"), lines + c.Extra);
+        const QString drawn = Path(name + QStringLiteral("-drawn/"));
+        const QString stored = Path(name + QStringLiteral("-stored/"));
+        ASSERT_EQ(Run(QStringList{script, QString::fromLatin1(c.Switch), "/OUTPUT=" + drawn} + c.Switches).ExitStatus, 0);
+        EXPECT_EQ(session.Engine().LastBuild().CardsTaken, c.Drawn);
+        const QStringList log = session.Log().History();
+        EXPECT_TRUE(log.contains(QStringLiteral("Saving images...")) && log.contains(QStringLiteral("Saving done")));
+        ASSERT_EQ(Run(QStringList{script, QString::fromLatin1(c.Switch), "/CREATEPDF", "/OUTPUT=" + stored}
+                      + c.Switches)
+                      .ExitStatus,
+                  0);
+        EXPECT_FALSE(session.Engine().LastBuild().CardsTaken);
+        const QStringList files = QDir(drawn).entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(files.size(), 3) << files.join(' ').toStdString();
+        for (const QString& file : files)
+            EXPECT_EQ(ReadTestFile(drawn + file), ReadTestFile(stored + file)) << file.toStdString();
+    }
+}
+
 TEST_F(BatchRun, OutputFileNamesThePdf)
 {
     const QString script = Script(QStringLiteral("deck.qlr"), kBatchDeck);

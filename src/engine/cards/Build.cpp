@@ -212,6 +212,20 @@ try {
     run.LastLine = request.PartialLine > 0 ? PartialEnd(deck, request.PartialLine) : deck.Script().Lines.Count() - 1;
     PlanCopies(run);
     run.StoreCards = !request.CardsDropped || BuildReadsCards(run);
+    // A LOG line that cannot write its file ends the build: no card file
+    // may be written before the build is known to end.
+    const bool mayEndEarly = std::any_of(run.Lines.begin(), run.Lines.end(),
+                                         [](const TWorkLine& line) { return line.Id == Cmd::LOG; });
+    if (request.DrawnCards) {
+        if (!overChildren && !BuildReadsCards(run) && !mayEndEarly && !deck.Script().PrintCompare
+            && !deck.Script().LightBuild && !m_settings->Main.LightBuild) {
+            run.DrawnCards = request.DrawnCards;
+            run.Stats.CardsTaken = true;
+        } else {
+            // The cards' writer reads them from the store after the build.
+            run.StoreCards = true;
+        }
+    }
 
     if (overChildren) {
         BuildMultiProcess(run);

@@ -60,7 +60,7 @@ void TEngine::StoreCard(TBuildRun& run, int card)
     TDeck& deck = run.Deck;
     TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
     surface.End();
-    if (card == 0 || !deck.Run.StoreEnabled || !run.StoreCards)
+    if (card == 0 || !deck.Run.StoreEnabled || (!run.StoreCards && !run.DrawnCards))
         return;
     const QImage& drawn = surface.Image();
     QImage stored;
@@ -74,6 +74,16 @@ void TEngine::StoreCard(TBuildRun& run, int card)
     } else {
         stored = drawn;
     }
+    if (run.DrawnCards) {
+        // As the store gives a card back: RGB32 (the surface's own pixels
+        // when they are all opaque), or the card's depth.
+        QImage given = deck.Run.Depth >= 3 ? SharedOpaqueRgb32(stored) : ToDepth(stored, deck.Run.Depth);
+        if (given.isNull())
+            given = OpaqueRgb32(stored);
+        run.DrawnCards->TakeCard(card, given);
+    }
+    if (!run.StoreCards)
+        return;
     // Twenty-four bits: an opaque card is packed straight from its surface.
     if (deck.Run.Depth >= 3)
         deck.CardStore.StoreOpaqueCard(card, stored);

@@ -37,6 +37,8 @@ struct TBuildRun {
     bool Interactive = true;
     // Built cards go into the store (see TBuildRequest::CardsDropped).
     bool StoreCards = true;
+    // Built cards go here as they are drawn (see TBuildRequest::DrawnCards).
+    TDrawnCardSink* DrawnCards = nullptr;
     // Builds running at once with this one, itself included (Build max
     // workers, THREADS children): their card surfaces share the caches.
     int BuildsAtOnce = 1;
