@@ -14,6 +14,8 @@ card count asked for:
 
   plain        the program as it is (it uses the cores it finds),
   pinned       the same pinned to one core with taskset,
+  CREATEPNG    the deck without its SAVE line, its cards written by the
+               command line's /CREATEPNG into the same folder (with --createpng),
   THREADS=n    the script with THREADS=n (child processes),
   Build max n  the window's Build max on n workers, run as a command by
                quillor_buildmax (built beside the benchmarks), which loads
@@ -143,9 +145,11 @@ def write_art(folder):
         out.write(png_bytes(300, 200, art_pixel))
 
 
-def write_deck(folder, cards, threads, tier="S"):
+def write_deck(folder, cards, threads, tier="S", save=True):
+    """The deck's script in the folder; without save, the deck has no SAVE
+    line (its cards are written by /CREATEPNG)."""
     if tier == "R":
-        return write_rich_deck(folder, cards, threads)
+        return write_rich_deck(folder, cards, threads, save)
     os.makedirs(folder, exist_ok=True)
     write_art(folder)
     with open(os.path.join(folder, "cards.csv"), "w", encoding="utf-8") as out:
@@ -166,10 +170,10 @@ def write_deck(folder, cards, threads, tier="S"):
         "TEXT=1-%(n)d,\"[RULE]\",0.6,6,5.785,1.8,left,wordwrap",
         "SAVE=1-%(n)d,\"out/card{\u00a7}.png\"",
     ]
-    return write_script(folder, lines, cards, threads)
+    return write_script(folder, lines, cards, threads, save)
 
 
-def write_rich_deck(folder, cards, threads):
+def write_rich_deck(folder, cards, threads, save=True):
     """The rich deck (tier R): poker cards at 300 DPI on a gradient, a title,
     a picture, stars and polygons, and an HTML rule text fitted to its box
     (engine A, flag F) with a keyword tag and two inline icons; every card
@@ -195,7 +199,7 @@ def write_rich_deck(folder, cards, threads):
         "DUPLEX=1-%(n)d,%(back)d",
         "PRINT=DUPLEX",
         "SAVEPDF=\"sheets.pdf\"",
-        "RECTANGLE=1-%(n)d,0,0,6.3,8.8,#1E3C72#2A5298#6DD5FA@90,#1E3C72#2A5298#6DD5FA@90",
+        "RECTANGLE=1-%(n)d,0,0,6.3,8.8,#1E3C72,#1E3C72#2A5298#6DD5FA@90",
         "ROUNDRECT=1-%(n)d,0.3,0.3,5.7,1.3,#3A2A10,#F5E6C8,0.05,30",
         "FONT=DejaVu Sans,16,BT,#202020",
         "TEXT=1-%(n)d,\"[NAME]\",0.3,0.3,5.7,1.3,center,center",
@@ -210,16 +214,16 @@ def write_rich_deck(folder, cards, threads):
         "HTMLIMAGE=1-%(n)d,(sun),sun.png,0.45,0.45",
         "HTMLTEXT=1-%(n)d,\"[RULE]\",0.5,4.8,5.3,2.7,#F5F0E6,0,AF,,rule",
         "SAVE=1-%(n)d,\"out/card{\u00a7}.png\"",
-        "RECTANGLE=%(back)d,0,0,6.3,8.8,#3E1E72#8A52C8@45,#3E1E72#8A52C8@45",
+        "RECTANGLE=%(back)d,0,0,6.3,8.8,#3E1E72,#3E1E72#8A52C8@45",
         "STAR=%(back)d,1.15,2.4,4,4,8,0,50,#FFE082,#FFB300,0.05",
         "POLYGON=%(back)d,0.65,1.9,5,5,8,22.5,#FFE082,EMPTY,0.08",
     ]
-    return write_script(folder, lines, cards, threads)
+    return write_script(folder, lines, cards, threads, save)
 
 
-def write_script(folder, lines, cards, threads):
+def write_script(folder, lines, cards, threads, save=True):
     values = {"n": cards, "back": cards + 1}
-    lines = [line % values if "%(" in line else line for line in lines]
+    lines = [line % values if "%(" in line else line for line in lines if save or not line.startswith("SAVE=")]
     if threads > 1:
         lines.insert(0, "THREADS=%d" % threads)
     script = os.path.join(folder, "deck.qlr")
@@ -328,6 +332,8 @@ def main():
     parser.add_argument("--cards", default="54,540,5400")
     parser.add_argument("--tier", default="S", choices=["S", "R"],
                         help="the simple deck (S) or the rich one (R)")
+    parser.add_argument("--createpng", action="store_true",
+                        help="time /CREATEPNG beside SAVE at each card count (plain and pinned)")
     parser.add_argument("--threads", default="2,4,8", help="THREADS values to run at 540 cards")
     parser.add_argument("--buildmax", help="quillor_buildmax, Build max as a command")
     parser.add_argument("--workers", default="1,2,4,8", help="Build max workers to run at 540 cards")
@@ -394,6 +400,19 @@ def main():
 
             record_program("plain", cards, lambda executable: program(executable, None))
             record_program("pinned", cards, lambda executable: program(executable, arguments.core))
+            if arguments.createpng:
+                unsaved = write_deck(os.path.join(work, "unsaved%d" % cards), cards, 1, arguments.tier, save=False)
+                unsaved_out = os.path.join(os.path.dirname(unsaved), "out")
+
+                def create_png(executable, cpus, deck=unsaved, folder_out=unsaved_out):
+                    shutil.rmtree(folder_out, ignore_errors=True)
+                    result = run_once([executable, deck, "/CREATEPNG", "/OUTPUT=" + folder_out + "/", "/HIDE"], cpus,
+                                      os.path.dirname(deck))
+                    expect_files(folder_out, cards, "%s /CREATEPNG" % executable)
+                    return result
+
+                record_program("CREATEPNG", cards, lambda executable: create_png(executable, None))
+                record_program("CREATEPNG pinned", cards, lambda executable: create_png(executable, arguments.core))
             if cards == 540:
                 for threads in [int(t) for t in arguments.threads.split(",") if t]:
                     threaded = write_deck(os.path.join(work, "threads%d" % threads), cards, threads, arguments.tier)

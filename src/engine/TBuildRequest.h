@@ -80,6 +80,11 @@ struct TBuildRequest {
     // store, COMPARE or light build): then they go into the store only if
     // CardsDropped is off. TBuildStats::CardsTaken tells whether they went.
     TDrawnCardSink* DrawnCards = nullptr;
+    // A run without windows that builds the whole deck (batch mode): the
+    // cards may be drawn side by side on the processors the process may
+    // run on, when none of the deck's lines carries anything from card to
+    // card.
+    bool CardsSideBySide = false;
 };
 
 // What the last build did, for its caller and for tests.
@@ -91,6 +96,7 @@ struct TBuildStats {
     int LinesWithoutHandler = 0; // directive lines whose id has no handler yet
     bool Completed = false;   // ran to its end (not cancelled)
     bool CardsTaken = false;  // the cards went to the request's DrawnCards
+    int CardThreads = 1;      // the threads that drew the cards side by side
     // The canvas (card 0) as drawn, oversampled; null when it was not drawn.
     QImage Canvas;
     // The highlight records of the last card built ("Highlight" for all

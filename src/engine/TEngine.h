@@ -38,8 +38,10 @@
 
 class TDeck;
 struct TDisplayData;
+class THeadlessHost;
 class THost;
 struct TBuildRun;
+struct TSettingLine;
 struct TLineContext;
 class TValidationView;
 class TLog;
@@ -216,6 +218,28 @@ private:
     // THREADS (build/MultiProcessBuild.cpp): the whole deck built by child
     // processes of the program, their cards loaded into the store.
     void BuildMultiProcess(TBuildRun& run);
+    // The cards of a plain build after the first drawn side by side on
+    // threads (build/SideBySide.cpp), each card's outcome taken over in card
+    // order; false when the threads' work was left aside (a card drew
+    // another amount of random numbers than the first), for the caller to
+    // build the cards on one thread.
+    struct TCardGift;
+    class TCardDeal;
+    struct TCardThreadOutcome;
+    class TCardThread;
+    bool BuildCardsSideBySide(TBuildRun& run, int threads, const std::vector<TSettingLine>& settings,
+                              quint64 drawsPerCard);
+    // The threads a build draws its cards on: 1 unless it is a plain build
+    // of the whole deck in a process with processors to spare.
+    int CardThreads(const TBuildRun& run, bool child) const;
+    // One thread's part: the cards it takes from the deal drawn on its deck
+    // copy, what each gave written into gifts.
+    void DrawDealtCards(TDeck& deck, const THeadlessHost& host, int index, const TBuildRun& main,
+                        const std::vector<TSettingLine>& settings, quint64 drawsPerCard, int threads,
+                        TCardDeal& deal, std::vector<TCardGift>& gifts, TCardThreadOutcome& outcome);
+    // The settings lines run for a thread that starts on the card after a
+    // gap, leaving what the cards before it would leave to it.
+    void RehearseSettings(TBuildRun& run, int card, const std::vector<TSettingLine>& settings);
     int ProcessNext(TBuildRun& run, int index);
     void FinishBuild(TBuildRun& run);
     // What ends every build, also one that built nothing: hook "E", the

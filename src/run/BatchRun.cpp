@@ -369,6 +369,7 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     modes.CardsDropped = std::none_of(line.Actions.begin(), line.Actions.end(), [&](TCommandAction action) {
         return ReadsStoredCards(action, orders) && !(drawn && SwitchImageType(action));
     });
+    modes.CardsSideBySide = true;
     // /CYCLEBUILD: the sections window, when shown, builds each section
     // alone in place of the one build.
     TSectionsView& sections = session.Host().Window<TSectionsView>();

@@ -4,6 +4,7 @@
 #include "deck/LineParts.h"
 #include "deck/TDeck.h"
 #include "engine/ChildRuns.h"
+#include "engine/ParallelCards.h"
 #include "engine/TBuildHooks.h"
 #include "engine/cards/TBuildRun.h"
 #include "platform/CardImageSave.h"
@@ -13,6 +14,7 @@
 #include "platform/SystemHelpers.h"
 #include "labels/TSessionInfoView.h"
 #include "platform/CardPixels.h"
+#include "shell/THeadlessHost.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
 #include "toolkit/CardRange.h"
@@ -32,6 +34,10 @@
 namespace {
 
 constexpr int kOpenLimit = std::numeric_limits<int>::max();
+// The random numbers a card may draw for its cards to be drawn side by
+// side: a thread moves the generator on by as many for every card before
+// its own.
+constexpr quint64 kMostDrawsSkipped = 4096;
 
 // A Start or End box: its integer, or the fallback.
 int BoxValue(const QString& text, int fallback)
@@ -234,7 +240,37 @@ try {
         return;
     }
     const bool canvasWork = !deck.Script().CanvasWorkRange.isEmpty();
-    for (int i = 0; i <= cards && deck.Run.Building; ++i) {
+    // A plain build draws its cards side by side on the processors it may
+    // run on when none of its lines carries anything from card to card;
+    // else it says why it draws them one after another. The canvas comes
+    // first either way.
+    int from = 0;
+    if (const int threads = CardThreads(run, child); threads > 1) {
+        const TParallelPlan plan = PlanParallelCards(deck, run.Lines, run.LastLine, *m_settings);
+        QString serially = plan.Reason;
+        if (serially.isEmpty()) {
+            // The canvas and the first card here: how many random numbers
+            // the first card draws, each of the others must draw too.
+            BuildCard(run, 0, 0);
+            const quint64 before = deck.Run.Random.Draws();
+            if (deck.Run.Building)
+                BuildCard(run, 1, 1);
+            from = 2;
+            const quint64 perCard = deck.Run.Random.Draws() - before;
+            if (perCard > kMostDrawsSkipped)
+                serially = QStringLiteral("a card draws many random numbers");
+            else if (deck.Run.Building && BuildCardsSideBySide(run, threads, plan.Settings, perCard)) {
+                deck.SetPreviewScroll(scroll.first, scroll.second);
+                FinishBuild(run);
+                return;
+            } else {
+                serially = QStringLiteral("the cards draw different amounts of random numbers");
+            }
+        }
+        if (deck.Run.Building)
+            m_log.Add(QStringLiteral("Cards built one after another: ") + serially);
+    }
+    for (int i = from; i <= cards && deck.Run.Building; ++i) {
         for (int j = 0; j < 2 && deck.Run.Building; ++j) {
             int card = -1;
             if (j == 0)
@@ -252,6 +288,26 @@ try {
     m_log.Add(QStringLiteral("Out of memory: the build was stopped"));
     deck.Run.Building = false;
     deck.Run.BuildComplete = false;
+}
+
+int TEngine::CardThreads(const TBuildRun& run, bool child) const
+{
+    const TDeck& deck = run.Deck;
+    const TBuildRequest& request = run.Request;
+    // Only a plain build of the whole deck that asks for it, without
+    // windows (the headless host), no single card, part of the lines or
+    // highlights, and not one of several builds at once (a THREADS child,
+    // a Build max worker).
+    if (!request.CardsSideBySide || !dynamic_cast<const THeadlessHost*>(&m_host) || request.SingleCard || request.HighlightAll || !request.CurrentLine.isEmpty()
+        || run.LastLine != int(run.Lines.size()) - 1 || child || request.InThisProcess || request.BuildsAtOnce > 1
+        || run.CanvasFollows || SerialPartsActive())
+        return 1;
+    // The canvas and card 1 are drawn on the build's thread, the others
+    // side by side.
+    const int cards = deck.Script().CardCount;
+    if (cards < 3 || deck.Run.RangeStart() != 1 || deck.Run.RangeEnd() != cards)
+        return 1;
+    return qMin(ProcessorCount(), cards - 1);
 }
 
 void TEngine::PlanCopies(TBuildRun& run)

@@ -1,0 +1,39 @@
+// Whether the cards of a build may be drawn side by side, on several
+// threads: when nothing one card's lines do reaches the next card except
+// the settings the cards set (the font of FONT, the tags of HTMLFONT, the
+// pictures of HTMLIMAGE...), which a thread that starts on a card sets by
+// running the settings lines of the cards before it. What no line can be
+// trusted with: counters or labels changed during the build, layers, a file
+// several cards write, stores that start a card from the one before. The
+// random generator is the build's to check as the cards are drawn: each
+// card must draw as many numbers as the first.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class TDeck;
+class TDMBase;
+struct TWorkLine;
+
+// A settings line, which a thread runs before the first card it draws after
+// a gap: for the card before that one, or, for a line that runs for some
+// cards only, for the last card before it that the line ran for.
+struct TSettingLine {
+    int Index = 0;
+    // By card: the last card up to it that the line runs for (0: none);
+    // empty when the line runs for every card.
+    std::vector<int> LastRun;
+};
+
+struct TParallelPlan {
+    // Why the cards are drawn one after another (the first line or setting
+    // that carries something from card to card), for the log; empty when
+    // they may be drawn side by side.
+    QString Reason;
+    std::vector<TSettingLine> Settings;
+};
+
+TParallelPlan PlanParallelCards(const TDeck& deck, const std::vector<TWorkLine>& lines, int lastLine,
+                                const TDMBase& settings);
