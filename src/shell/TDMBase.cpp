@@ -3,6 +3,7 @@
 #include "platform/IniAccess.h"
 #include "platform/TIniFile.h"
 #include "shell/THost.h"
+#include "shell/VisualOptions.h"
 #include "platform/SystemHelpers.h"
 #include "toolkit/Catalogue.h"
 #include "toolkit/NumberText.h"
@@ -184,18 +185,10 @@ void SetDMBase(TDMBase* module)
 
 QString TDMBase::VisualOptionsText()
 {
-    static const struct {
-        char Letter;
-        const char* Key;
-    } kFlags[] = {{'H', "vis_show_hruler"}, {'V', "vis_show_vruler"}, {'G', "vis_show_grid"},
-                  {'P', "vis_snap_posi"},   {'S', "vis_snap_size"},   {'X', "vis_snap_posi_all"},
-                  {'Y', "vis_snap_size_all"}};
-    const QString section = QStringLiteral("form_vis");
-    QString text;
-    for (const auto& flag : kFlags) {
-        if (IniReadBool(section, QLatin1String(flag.Key), false))
-            text += QLatin1Char(flag.Letter);
-    }
-    return text + QStringLiteral(", ") + FloatToStr(IniReadFloat(section, QStringLiteral("vis_steph_grid"), 100))
-        + QStringLiteral(", ") + FloatToStr(IniReadFloat(section, QStringLiteral("vis_stepv_grid"), 100));
+    return ::VisualOptionsText();
+}
+
+void TDMBase::ApplyVisualOptions(const QString& parameters)
+{
+    ::ApplyVisualOptions(parameters);
 }

@@ -48,8 +48,11 @@ public:
     static int DefaultHtmlEngine();
     // The visual editor's options as the VISUAL line carries them (section
     // "form_vis"): the letters H V G P S X Y of the switches that are on,
-    // ", ", the horizontal and ", ", the vertical grid step.
+    // ", ", the horizontal and ", ", the vertical grid step
+    // (shell/VisualOptions.h).
     static QString VisualOptionsText();
+    // A VISUAL line's options written to "form_vis".
+    static void ApplyVisualOptions(const QString& parameters);
     // The card store's keys (dbtype, dbrebuild, dbpath) as the settings file
     // gives them now, with this module's /ID=: what a deck made now keeps
     // its cards by.

@@ -141,9 +141,10 @@ TEST(VisualModel, SelectionAndThePointUnderTheMouse)
     // A selection moves as one step.
     ASSERT_TRUE(model.MoveSelection(0.5, 0));
     EXPECT_EQ(model.Object(box)->Rect->Left, 1.5);
-    // In percent of the card, to four decimals.
-    EXPECT_NEAR(model.Object(text)->Rect->Left, 1.1, 1e-4);
-    EXPECT_EQ(model.Object(text)->Item(Slot::X), QStringLiteral("18.3333%"));
+    // In percent of the card: 1.1 of 6 units is 55/3 per cent, written as
+    // that exact fraction, and read back as the same place.
+    EXPECT_NEAR(model.Object(text)->Rect->Left, 1.1, 1e-12);
+    EXPECT_EQ(model.Object(text)->Item(Slot::X), QStringLiteral("{55/3}%"));
     ASSERT_TRUE(model.Undo());
     EXPECT_EQ(model.Lines(), kSection);
     model.ClearSelection();

@@ -1,0 +1,362 @@
+#include "visual/VisualRenderer.h"
+
+#include "deck/TDeck.h"
+#include "engine/TCardContext.h"
+#include "engine/TEngine.h"
+#include "engine/THandlerTable.h"
+#include "toolkit/Catalogue.h"
+#include "toolkit/CatalogueTables.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/ObjectTags.h"
+#include "toolkit/TStringListD.h"
+#include "toolkit/TextOps.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Which settings objects a tool draws with, in the order they are applied.
+enum class TStates { None, EdgeBrush, Fonts, Html, Icons };
+
+TStates StatesOf(int row)
+{
+    switch (row) {
+    case kToolButton: case kToolCircle: case kToolEllipse: case kToolGrid: case kToolHexGrid: case kToolLine:
+    case kToolLineRect: case kToolPie: case kToolPolygon: case kToolRectangle: case kToolRhombus:
+    case kToolRoundRect: case kToolStar: case kToolSymbol: case kToolTrack: case kToolTrackRect:
+        return TStates::EdgeBrush;
+    case kToolText: case kToolTextFont:
+        return TStates::Fonts;
+    case kToolHtmlText:
+        return TStates::Html;
+    case kToolIcons:
+        return TStates::Icons;
+    default:
+        return TStates::None;
+    }
+}
+
+// EDGE, BRUSH and FONTRANGE act only when the card is in their range.
+bool ForcedState(int row)
+{
+    return row == kToolIcon || row == kToolHtmlImage || row == kToolHtmlKey;
+}
+
+} // namespace
+
+// ---- Layers ----
+
+QRect DrawnArea(const TVisualPicture& picture)
+{
+    const QImage& image = picture.Picture;
+    QRect area(picture.Element.Left, picture.Element.Top, picture.Element.Width(), picture.Element.Height());
+    area = area.normalized().intersected(image.rect());
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const QRgb* end = row + image.width();
+        const QRgb* first = std::find_if(row, end, [](QRgb pixel) { return pixel != kVisualBackdrop; });
+        if (first == end)
+            continue;
+        const QRgb* last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+                                        [](QRgb pixel) { return pixel != kVisualBackdrop; })
+                               .base();
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, int(first - row));
+        right = std::max(right, int(last - row) - 1);
+    }
+    if (bottom >= 0)
+        area = area.isEmpty() ? QRect(QPoint(left, top), QPoint(right, bottom))
+                              : area.united(QRect(QPoint(left, top), QPoint(right, bottom)));
+    return area;
+}
+
+TVisualLayer MakeVisualLayer(const TVisualPicture& picture, const QRect& source, const QRectF& location,
+                             bool transparent, bool half)
+{
+    TVisualLayer layer;
+    layer.Location = location.normalized();
+    layer.Opacity = half ? 127.0 / 255.0 : 1;
+    const int width = std::max(1, RoundUp(layer.Location.width()));
+    const int height = std::max(1, RoundUp(layer.Location.height()));
+    QImage bitmap(width, height, QImage::Format_ARGB32);
+    bitmap.fill(kVisualBackdrop);
+    if (!picture.Picture.isNull() && source.isValid() && !source.isEmpty()) {
+        const QImage cut = picture.Picture.copy(source).convertToFormat(QImage::Format_ARGB32);
+        QPainter painter(&bitmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRect(0, 0, width, height), cut);
+    }
+    if (transparent) {
+        for (int y = 0; y < height; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                if ((row[x] & 0xFFFFFFu) == (kVisualBackdrop & 0xFFFFFFu))
+                    row[x] = 0;
+        }
+    }
+    layer.Image = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return layer;
+}
+
+QImage ComposeVisualLayers(const QSize& card, const std::vector<const TVisualLayer*>& layers)
+{
+    QImage image(card, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const TVisualLayer* layer : layers) {
+        painter.setOpacity(layer->Opacity);
+        painter.drawImage(layer->Location, layer->Image);
+    }
+    painter.end();
+    return image;
+}
+
+// ---- The renderer ----
+
+TVisualRenderer::TVisualRenderer(TEngine& engine, TDeck& deck)
+    : m_engine(engine), m_deck(deck), m_baseline(std::make_unique<TDeckDrawingState>(deck.Run))
+{
+}
+
+TVisualRenderer::~TVisualRenderer() = default;
+
+bool TVisualRenderer::CallHandler(const QString& directive, const QString& params, int card, bool forced,
+                                  QImage& surface)
+{
+    const int id = CommandId(directive);
+    const TDirectiveHandler handler = DirectiveHandlers().Find(id);
+    if (!handler)
+        return false;
+    TCardSurface target;
+    target.Image() = surface;
+    surface = QImage();
+    target.Painter().begin(&target.Image());
+    TDirectiveCall call;
+    call.Id = id;
+    call.Name = directive;
+    call.Params = params;
+    call.LineIndex = 0;
+    call.Forced = forced;
+    bool applied = false;
+    try {
+        TCardContext context(m_engine.CardServices(), m_deck.Script(), m_deck.Run, target, card);
+        applied = handler(context, call);
+    } catch (const std::exception&) {
+        // A line that cannot be drawn leaves the picture as it was.
+        applied = false;
+    }
+    target.End();
+    surface = target.Image();
+    return applied;
+}
+
+void TVisualRenderer::ApplyStates(const TVisualModel& model, int toolRow, int lastStateRow, int card, QImage& surface)
+{
+    const TStates states = StatesOf(toolRow);
+    if (states == TStates::None || lastStateRow < 0)
+        return;
+    const auto& objects = model.Objects();
+    const int last = std::min(lastStateRow, int(objects.size()) - 1);
+    TVisualLineFlags flags;
+    flags.WithName = false;
+    flags.ForDrawing = true;
+    flags.CoordsInsteadOfFrame = true;
+    flags.WithInlineComment = false;
+    const auto apply = [&](const TVisualObject& object) {
+        CallHandler(VisualToolRow(object.ToolType).Directive.toString(), model.VisualObjectToLine(object, flags), card,
+                    ForcedState(object.ToolType), surface);
+    };
+    // The last object of a tool among the rows.
+    const auto applyLast = [&](int row) {
+        for (int k = last; k >= 0; --k)
+            if (objects[size_t(k)].ToolType == row) {
+                apply(objects[size_t(k)]);
+                return;
+            }
+    };
+    // Every object of the tools, tool after tool.
+    const auto applyEvery = [&](std::initializer_list<int> rows) {
+        for (int row : rows)
+            for (int k = 0; k <= last; ++k)
+                if (objects[size_t(k)].ToolType == row)
+                    apply(objects[size_t(k)]);
+    };
+    switch (states) {
+    case TStates::EdgeBrush:
+        applyLast(kToolEdge);
+        applyLast(kToolBrush);
+        break;
+    case TStates::Fonts:
+        applyLast(kToolFont);
+        applyEvery({kToolFontRange});
+        break;
+    case TStates::Html:
+        applyEvery({kToolHtmlFont, kToolHtmlBorder, kToolHtmlImage, kToolHtmlKey, kToolHtmlMargins});
+        break;
+    case TStates::Icons:
+        applyEvery({kToolIcon});
+        break;
+    case TStates::None:
+        break;
+    }
+}
+
+TVisualPicture TVisualRenderer::DrawVisualObject(const TVisualModel& model, int toolRow, const QString& params,
+                                                 int card, int lastStateRow)
+{
+    const int width = std::max(1, m_deck.Script().CardWidthPx);
+    const int height = std::max(1, m_deck.Script().CardHeightPx);
+    TVisualPicture picture;
+    picture.Picture = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    picture.Picture.fill(kVisualBackdrop);
+    const bool interactive = m_engine.Interactive();
+    m_engine.SetInteractive(false);
+    // Every drawing starts from the state the editor opened on, so that an
+    // object shows what the build draws at its place in the section.
+    static_cast<TDeckDrawingState&>(m_deck.Run) = *m_baseline;
+    m_deck.Run.Counters.CardNumber = card;
+    m_deck.Run.ResetLastRect();
+    m_deck.Run.ClearDrawRect();
+    ApplyStates(model, toolRow, lastStateRow, card, picture.Picture);
+    m_deck.Run.ClearDrawRect();
+    CallHandler(VisualToolRow(toolRow).Directive.toString(), params, card, true, picture.Picture);
+    picture.Element = m_deck.Run.DrawRect;
+    m_engine.SetInteractive(interactive);
+    return picture;
+}
+
+std::optional<QRectF> TVisualRenderer::ObjectRectFromParams(const TVisualModel& model, const TVisualObject& object)
+{
+    if (object.Geometry == TVisualGeometry::None || object.Position.size() != 4 || !object.PositionText.isEmpty())
+        return std::nullopt;
+    double values[4];
+    for (int k = 0; k < 4; ++k)
+        if (!ReadPercentItem(object.Position[k], values[k]))
+            return std::nullopt;
+    const double w = model.Card().WorkPixelsX() / 100;
+    const double h = model.Card().WorkPixelsY() / 100;
+    if (object.Geometry == TVisualGeometry::Line)
+        return QRectF(QPointF(values[0] * w, values[1] * h), QPointF(values[2] * w, values[3] * h)).normalized();
+    return QRectF(values[0] * w, values[1] * h, values[2] * w, values[3] * h).normalized();
+}
+
+QRectF TVisualRenderer::ElementToView(const TVisualModel& model, const TRect& element) const
+{
+    const double sx = model.Card().WorkPixelsX() / std::max(1, m_deck.Script().CardWidthPx);
+    const double sy = model.Card().WorkPixelsY() / std::max(1, m_deck.Script().CardHeightPx);
+    return QRectF(element.Left * sx, element.Top * sy, element.Width() * sx, element.Height() * sy);
+}
+
+std::optional<TVisualLayer> TVisualRenderer::RenderObject(TVisualModel& model, int id)
+{
+    const TVisualObject* object = model.Object(id);
+    if (!object || object->Geometry == TVisualGeometry::None)
+        return std::nullopt;
+    const int row = object->ToolType;
+    QString params = model.DrawingParameters(*object);
+    int drawRow = row;
+    if (DrawsPlaceholderWithoutData(row) && object->Data.isEmpty()) {
+        drawRow = kToolRectangle;
+        params = PlaceholderRectParams(params);
+    }
+    const int lastStateRow = StatesOf(drawRow) == TStates::None ? -1 : object->Index - 1;
+    const TVisualPicture picture = DrawVisualObject(model, drawRow, params, model.CurrentCard(), lastStateRow);
+
+    if (!ObjectRectFromParams(model, *object)) {
+        // The place the drawing alone knows, in script units.
+        const QRectF element = ElementToView(model, picture.Element);
+        const double ux = model.Card().Width / model.Card().WorkPixelsX();
+        const double uy = model.Card().Height / model.Card().WorkPixelsY();
+        model.SetDrawnRect(id, TVisualRect{element.left() * ux, element.top() * uy, element.width() * ux,
+                                           element.height() * uy});
+    }
+    // The layer lies where the drawing lies: an outline or icons reaching
+    // past the element's box show as the build draws them.
+    const QRect area = DrawnArea(picture);
+    const QRectF location = ElementToView(model, TRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    bool transparent = false;
+    switch (VisualToolRow(drawRow).PreviewMode) {
+    case kLayerTransparent:
+        transparent = true;
+        break;
+    case kLayerFontTransparent:
+        transparent = m_deck.Run.FontTransparent;
+        break;
+    case kLayerFlagTransparent: {
+        TStringListD items;
+        items.SetCommaText(object->Params);
+        const QString flags = items.Count() > 2 ? items[2].toUpper() : QString();
+        transparent = flags.contains(QLatin1Char('T')) || flags.contains(QLatin1Char('B'));
+        break;
+    }
+    default:
+        break;
+    }
+    return MakeVisualLayer(picture, area, location, transparent,
+                           VisualToolRow(drawRow).PreviewMode == kLayerHalfTransparent);
+}
+
+std::vector<int> TVisualRenderer::DependentsOf(const TVisualModel& model, int row)
+{
+    const auto& objects = model.Objects();
+    std::vector<int> ids;
+    if (row < 0 || row >= int(objects.size()))
+        return ids;
+    const int tool = objects[size_t(row)].ToolType;
+    if (objects[size_t(row)].Geometry != TVisualGeometry::None)
+        ids.push_back(objects[size_t(row)].Id);
+    const auto drawsBelow = [&](int from, int until, auto&& take) {
+        for (int k = from; k < until && k < int(objects.size()); ++k)
+            if (objects[size_t(k)].Geometry != TVisualGeometry::None && take(objects[size_t(k)]))
+                ids.push_back(objects[size_t(k)].Id);
+    };
+    switch (tool) {
+    case kToolEdge: case kToolBrush: {
+        // Up to the last object of the same tool below; the rest when none.
+        int until = int(objects.size());
+        for (int k = int(objects.size()) - 1; k > row; --k)
+            if (objects[size_t(k)].ToolType == tool) {
+                until = k;
+                break;
+            }
+        drawsBelow(row + 1, until, [](const TVisualObject&) { return true; });
+        break;
+    }
+    case kToolFont: case kToolFontRange:
+        drawsBelow(row + 1, int(objects.size()),
+                   [](const TVisualObject& o) { return o.ToolType == kToolText || o.ToolType == kToolTextFont; });
+        break;
+    case kToolIcon:
+        drawsBelow(0, int(objects.size()), [](const TVisualObject& o) { return o.ToolType == kToolIcons; });
+        break;
+    case kToolHtmlBorder: case kToolHtmlFont: case kToolHtmlImage: case kToolHtmlKey: case kToolHtmlMargins:
+        drawsBelow(0, int(objects.size()), [](const TVisualObject& o) { return o.ToolType == kToolHtmlText; });
+        break;
+    default:
+        break;
+    }
+    return ids;
+}
+
+std::vector<int> TVisualRenderer::CardDependent(const TVisualModel& model)
+{
+    std::vector<int> ids;
+    for (const TVisualObject& object : model.Objects()) {
+        if (object.Geometry == TVisualGeometry::None)
+            continue;
+        const QString line = model.DrawingParameters(object);
+        if (object.RedrawsPerCard() || (line.contains(QLatin1Char('{')) && line.contains(QLatin1Char('}'))))
+            ids.push_back(object.Id);
+    }
+    return ids;
+}
