@@ -196,6 +196,13 @@ void TfrmMain::actBuildMaxExecute()
         Session().Host().ShowMessage(result.Message);
 }
 
+void TfrmMain::SuspendAutoBuild(bool suspend)
+{
+    m_autoBuildSuspended = suspend;
+    if (suspend)
+        timAutoBuild->stop();
+}
+
 void TfrmMain::timAutoBuildTimer()
 {
     timAutoBuild->stop();

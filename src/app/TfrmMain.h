@@ -176,6 +176,9 @@ public:
     bool SingleCard() const { return m_singleCard; }
     // The "Auto build" box: edits build the current card again.
     bool AutoBuildOn() const;
+    // While suspended, edits start no auto-build (the visual editor's round trip).
+    void SuspendAutoBuild(bool suspend);
+    bool AutoBuildSuspended() const { return m_autoBuildSuspended; }
     // The user typed a range.
     bool UserRange() const { return m_userRange; }
     bool PartialOn() const;
@@ -290,6 +293,7 @@ private:
     bool m_userRange = false;
     int m_shownCard = 1;
     bool m_linkAuto = false;
+    bool m_autoBuildSuspended = false;
     QStringList m_deleteAtExit;
     std::unique_ptr<TfrmDeckCompare> m_deckCompare;
     bool m_deckCompareOn = false;

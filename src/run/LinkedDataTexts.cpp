@@ -120,6 +120,33 @@ QString InnermostAngles(const QString& line)
 
 } // namespace
 
+namespace {
+
+// The refusal for the block whose VISUAL and ENDVISUAL lines are first and
+// last (1-based); hasFunction tells a line that calls an inline function.
+QString BlockRefusal(const QStringList& lines, int first, int last,
+                     const std::function<bool(const QString&)>& hasFunction)
+{
+    if (first < 1 || last < first)
+        return {};
+    for (int l = first; l <= last && l <= lines.size(); ++l)
+        if (hasFunction(lines[l - 1]))
+            return QStringLiteral("This feature is not supported if inline functions are present");
+    for (int outside = 1; outside <= lines.size(); ++outside) {
+        if (outside >= first && outside <= last)
+            continue;
+        const QString pair = InnermostAngles(lines[outside - 1]).toUpper();
+        if (pair.size() <= 2)
+            continue;
+        for (int l = first + 1; l < last && l <= lines.size(); ++l)
+            if (lines[l - 1].toUpper().contains(pair))
+                return QStringLiteral("Frames used in visual editor must be defined between visual structure keywords");
+    }
+    return {};
+}
+
+} // namespace
+
 QString VisualBlockRefusal(const QStringList& lines, int caretLine)
 {
     // The blocks as 1-based (first, last) line pairs.
@@ -147,20 +174,15 @@ QString VisualBlockRefusal(const QStringList& lines, int caretLine)
             last = end;
         }
     }
-    if (bestDistance < 0)
+    return BlockRefusal(lines, first, last, [](const QString& line) { return FindFunctionCall(line).IsComplete(); });
+}
+
+QString VisualBlockRefusal(const TDeckScript& script, const QStringList& lines, int block)
+{
+    const int start = script.GetVisualStartLine(block);
+    const int end = script.GetVisualEndLine(block);
+    if (start < 0 || end < 0)
         return {};
-    for (int l = first; l <= last; ++l)
-        if (FindFunctionCall(lines[l - 1]).IsComplete())
-            return QStringLiteral("This feature is not supported if inline functions are present");
-    for (int outside = 1; outside <= lines.size(); ++outside) {
-        if (outside >= first && outside <= last)
-            continue;
-        const QString pair = InnermostAngles(lines[outside - 1]).toUpper();
-        if (pair.size() <= 2)
-            continue;
-        for (int l = first + 1; l < last; ++l)
-            if (lines[l - 1].toUpper().contains(pair))
-                return QStringLiteral("Frames used in visual editor must be defined between visual structure keywords");
-    }
-    return {};
+    return BlockRefusal(lines, start + 1, end + 1,
+                        [&script](const QString& line) { return script.ContainsFunction(line, false); });
 }

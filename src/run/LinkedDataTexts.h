@@ -11,6 +11,7 @@
 #include <functional>
 
 class TDeck;
+class TDeckScript;
 
 // One item of the Linked data menu: a linked file (or an on-line sheet's
 // key) and, for text files and workbooks, the separator followed by ","
@@ -50,3 +51,7 @@ QStringList IncludedScripts(const TDeck& deck);
 // nearest to it: an inline function in the block, or a frame the block uses
 // that is defined outside it. Empty when it can (also without a block).
 QString VisualBlockRefusal(const QStringList& lines, int caretLine);
+// The same for the deck's visual block of that index (VisualBlocks): a line
+// of the block that calls an inline function (LABELRANGE does not count), or
+// a frame of the block named on a line outside it.
+QString VisualBlockRefusal(const TDeckScript& script, const QStringList& lines, int block);

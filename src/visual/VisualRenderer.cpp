@@ -123,6 +123,14 @@ QImage ComposeVisualLayers(const QSize& card, const std::vector<const TVisualLay
 
 // ---- The renderer ----
 
+std::unique_ptr<TDeck> VisualEditorDeck(const TDeck& deck)
+{
+    std::unique_ptr<TDeck> copy = CloneDeck(deck);
+    copy->Run.Labels = deck.Run.Labels;
+    static_cast<TDeckCardRegistries&>(copy->Run) = static_cast<const TDeckCardRegistries&>(deck.Run);
+    return copy;
+}
+
 TVisualRenderer::TVisualRenderer(TEngine& engine, TDeck& deck)
     : m_engine(engine), m_deck(deck), m_baseline(std::make_unique<TDeckDrawingState>(deck.Run))
 {

@@ -22,6 +22,11 @@ class TDeck;
 class TEngine;
 struct TDeckDrawingState;
 
+// The deck the editor draws on: a copy of deck's run (its labels, icons and
+// drawing state with it) that shares its validated script, so that nothing
+// the editor draws or defines reaches the deck itself.
+std::unique_ptr<TDeck> VisualEditorDeck(const TDeck& deck);
+
 // What a picture leaves undrawn: red, green and blue 254.
 inline constexpr QRgb kVisualBackdrop = 0xFFFEFEFE;
 

@@ -580,6 +580,7 @@ TEST_F(LinkedData, ModuleEntryPointsAndInsertions)
     EXPECT_EQ(window->EditorText(), QStringLiteral("CARDS=1\n"));
 }
 
+// The editor itself opens for a block it can edit (tests/app/VisualEditorTest.cpp).
 TEST_F(LinkedData, VisualEditorGuards)
 {
     const struct {
@@ -590,8 +591,6 @@ TEST_F(LinkedData, VisualEditorGuards)
          "This feature is not supported if inline functions are present"},
         {"CARDS=1\nCARDSIZE=2,3\n<box>=0,0,1,1\nVISUAL=\nRECTANGLE=,<box>,#000000\nENDVISUAL\n",
          "Frames used in visual editor must be defined between visual structure keywords"},
-        {"CARDS=1\nCARDSIZE=2,3\nVISUAL=\nRECTANGLE=,0,0,1,1,#000000\nENDVISUAL\n",
-         "The visual editor is not in this version."},
     };
     for (const auto& c : cases) {
         auto window = Window(c.script);

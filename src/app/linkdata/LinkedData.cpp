@@ -4,6 +4,7 @@
 #include "app/MainWindowSettings.h"
 #include "app/TMainSession.h"
 #include "app/TfrmMain.h"
+#include "app/VisualRoundTrip.h"
 #include "app/linkdata/TfrmDirect.h"
 #include "app/linkedit/LinkEditors.h"
 #include "app/preview/TCardPreview.h"
@@ -462,18 +463,7 @@ bool TLinkedData::EnsureValidated()
 
 void TLinkedData::actVisualExecute()
 {
-    if (!EnsureValidated())
-        return;
-    if (Deck().Script().FaultyLines.Count() > 0) {
-        Say(QStringLiteral("There are validation errors, clear them before continue"));
-        return;
-    }
-    const QString refusal = VisualBlockRefusal(m_window.EditorText().split(u'\n'), m_window.CaretLine());
-    if (!refusal.isEmpty()) {
-        Say(refusal);
-        return;
-    }
-    NotHereYet(QStringLiteral("The visual editor"));
+    RunVisualEditor(m_window);
 }
 
 // ---- Making it ----

@@ -70,7 +70,7 @@ TScriptTab& TfrmMain::AddTab()
         if (self->Loading())
             return;
         self->Session().Deck().SetModified(true);
-        if (self == &CurrentTab() && chkAutoBuild->isChecked() && !m_singleCard) {
+        if (self == &CurrentTab() && chkAutoBuild->isChecked() && !m_singleCard && !m_autoBuildSuspended) {
             timAutoBuild->stop();
             timAutoBuild->setInterval(1000);
             timAutoBuild->start();

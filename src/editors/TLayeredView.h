@@ -1,0 +1,125 @@
+// A work image of stacked picture layers over a card, with a selection
+// frame: the view the visual editor shows a section in and the virtual
+// table shows its cards and tokens in. Each layer is a picture at a place
+// in work pixels, stacked by its index (higher on top), drawn with an
+// opacity, and either sensitive to the mouse or not. The selection frame
+// marks one rectangle with eight handles; dragging inside moves it,
+// dragging a handle resizes it, and the owner may change each proposed
+// place before it is taken (snapping, limits).
+#pragma once
+
+#include <QGraphicsObject>
+#include <QGraphicsView>
+#include <QImage>
+
+#include <functional>
+#include <map>
+
+class QGraphicsPixmapItem;
+class QGraphicsRectItem;
+
+// What the selection frame's mouse is doing.
+enum class TDragState { None, Move, Left, Top, Right, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+
+class TSelectionFrame : public QGraphicsObject {
+    Q_OBJECT
+public:
+    // Called before every change the mouse makes with the rectangle before
+    // it, the one proposed (which the owner may change) and the drag state.
+    using TResizing = std::function<void(const QRectF& old, QRectF& proposed, TDragState state,
+                                         Qt::KeyboardModifiers modifiers)>;
+
+    explicit TSelectionFrame(QGraphicsItem* parent = nullptr);
+
+    QRectF Rect() const { return m_rect; }
+    void SetRect(const QRectF& rect);
+    // Handles' size in screen pixels.
+    void SetHandleSize(int pixels) { m_handle = pixels; update(); }
+    void SetResizing(TResizing callback) { m_resizing = std::move(callback); }
+    TDragState Dragging() const { return m_state; }
+
+    QRectF boundingRect() const override;
+    // The rectangle and its handles.
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+signals:
+    // While the mouse drags: the rectangle taken.
+    void Moving(const QRectF& rect);
+    // The mouse let go: the rectangle before the drag and after it.
+    void Changed(const QRectF& before, const QRectF& after);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+
+private:
+    // The handle size in scene units at the view's scale.
+    double HandleExtent() const;
+    TDragState StateAt(const QPointF& point) const;
+
+    QRectF m_rect;
+    int m_handle = 3;
+    TDragState m_state = TDragState::None;
+    QPointF m_pressed;
+    QRectF m_start;
+    TResizing m_resizing;
+};
+
+class TLayeredView : public QGraphicsView {
+    Q_OBJECT
+public:
+    explicit TLayeredView(QWidget* parent = nullptr);
+
+    // The card's area in work pixels, a white layer at the bottom.
+    void SetCardSize(const QSizeF& size);
+    QSizeF CardSize() const;
+
+    // The layer of that key made or replaced: its picture at a place, its
+    // stacking index, opacity and whether it takes the mouse.
+    void SetLayer(int key, const QImage& picture, const QRectF& place, double stacking, double opacity = 1,
+                  bool mouse = true);
+    void RemoveLayer(int key);
+    void ClearLayers();
+    bool HasLayer(int key) const { return m_layers.count(key) > 0; }
+    void SetLayerVisible(int key, bool visible);
+    bool LayerVisible(int key) const;
+    void SetLayerMouse(int key, bool mouse);
+    // Moves the layer's picture to another place without drawing it again.
+    void SetLayerPlace(int key, const QRectF& place);
+    QRectF LayerPlace(int key) const;
+    // The visible layer taking the mouse that is on top at the point (work
+    // pixels); -1 for none.
+    int LayerAt(const QPointF& point) const;
+
+    TSelectionFrame& SelectionFrame() { return *m_frame; }
+    // The frame around the rectangle (work pixels), or hidden.
+    void ShowSelection(const QRectF& rect);
+    void HideSelection();
+    bool SelectionShown() const;
+
+    // The view's picture of the card and its layers at 1:1, without the
+    // selection frame: what the user sees of the work image.
+    QImage Picture() const;
+
+signals:
+    // A press on a layer taking the mouse (and not on the selection frame).
+    void LayerPressed(int key, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // A press on the card or outside it, no layer under it.
+    void BackgroundPressed(Qt::MouseButton button);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct TLayer {
+        QGraphicsPixmapItem* Item = nullptr;
+        bool Mouse = true;
+    };
+    QGraphicsScene* m_scene = nullptr; // owned by the view
+    QGraphicsRectItem* m_card = nullptr;
+    TSelectionFrame* m_frame = nullptr;
+    std::map<int, TLayer> m_layers;
+};

@@ -1,0 +1,817 @@
+#include "editors/TfrmVisual.h"
+
+#include "deck/TDeck.h"
+#include "editors/TLayeredView.h"
+#include "engine/TEngine.h"
+#include "platform/IniAccess.h"
+#include "shell/VisualOptions.h"
+#include "toolkit/CatalogueTables.h"
+#include "toolkit/Formatting.h"
+#include "toolkit/NumberText.h"
+#include "toolkit/TextFile.h"
+#include "toolkit/TextOps.h"
+#include "visual/VisualRenderer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Layers of the work image that are no object.
+constexpr int kGridLayer = -10;
+constexpr int kHRulerLayer = -11;
+constexpr int kVRulerLayer = -12;
+constexpr double kGridStacking = 0xFFFF;
+constexpr double kRulerStacking = 0xFFFD;
+// Rows of buttons the tool box's height is shared among.
+constexpr int kPaletteRows = 21;
+
+const QString kSection = QStringLiteral("form_vis");
+
+// White made transparent: the grid's and the rulers' background.
+QImage WhiteTransparent(int width, int height)
+{
+    QImage image(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QString StepsText(double steps)
+{
+    return FloatToDotStr(steps);
+}
+
+} // namespace
+
+TfrmVisual::TfrmVisual(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmVisual"));
+    setWindowTitle(QStringLiteral("Visual editor"));
+    setModal(true);
+    resize(1180, 820);
+    CreateActions();
+    CreateWidgets();
+    BuildToolPalette();
+    ReadOptions();
+    LoadKeysFile();
+    m_model = std::make_unique<TVisualModel>(ModelCard());
+    UpdateCardLabel();
+}
+
+TfrmVisual::~TfrmVisual()
+{
+    IniWriteBool(kSection, QStringLiteral("vis_update"), cboVisualUpdate->isChecked());
+    m_renderer.reset();
+}
+
+// ---- Widgets ----
+
+void TfrmVisual::CreateWidgets()
+{
+    auto* root = new QHBoxLayout(this);
+
+    // The tool palette: two columns of tool buttons.
+    scbTools = new QScrollArea(this);
+    scbTools->setObjectName(QStringLiteral("scbTools"));
+    scbTools->setWidgetResizable(true);
+    scbTools->setFixedWidth(210);
+    scbTools->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_toolBox = new QWidget;
+    scbTools->setWidget(m_toolBox);
+    scbTools->viewport()->installEventFilter(this);
+    root->addWidget(scbTools);
+
+    // The work area and, below it, the card and the view's options.
+    auto* middle = new QVBoxLayout;
+    m_view = new TLayeredView(this);
+    m_view->setObjectName(QStringLiteral("imWork"));
+    middle->addWidget(m_view, 1);
+    const auto button = [this](const char* action, const char* name) {
+        auto* tool = new QToolButton(this);
+        tool->setObjectName(QLatin1String(name));
+        tool->setDefaultAction(Action(QLatin1String(action)));
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return tool;
+    };
+    auto* cards = new QHBoxLayout;
+    labCard = new QLabel(this);
+    labCard->setObjectName(QStringLiteral("labCard"));
+    labCard->setMinimumWidth(70);
+    labCard->setAlignment(Qt::AlignCenter);
+    cards->addWidget(button("actFirst", "btnFirst"));
+    cards->addWidget(button("actPrior", "btnPrior"));
+    cards->addWidget(labCard);
+    cards->addWidget(button("actNext", "btnNext"));
+    cards->addWidget(button("actLast", "btnLast"));
+    cards->addStretch(1);
+    middle->addLayout(cards);
+    auto* options = new QHBoxLayout;
+    const auto box = [this](QCheckBox*& field, const char* name, const char* caption, QBoxLayout* row) {
+        field = new QCheckBox(QLatin1String(caption), this);
+        field->setObjectName(QLatin1String(name));
+        row->addWidget(field);
+    };
+    box(cboHRuler, "cboHRuler", "H Ruler", options);
+    box(cboVRuler, "cboVRuler", "V Ruler", options);
+    box(cboShowGrid, "cboShowGrid", "Show grid", options);
+    const auto steps = [this, options](QLineEdit*& field, const char* name, const char* caption) {
+        auto* label = new QLabel(QLatin1String(caption), this);
+        field = new QLineEdit(this);
+        field->setObjectName(QLatin1String(name));
+        field->setMaximumWidth(60);
+        label->setBuddy(field);
+        options->addWidget(label);
+        options->addWidget(field);
+    };
+    steps(edtStepHGrid, "edtStepHGrid", "H steps");
+    steps(edtStepVGrid, "edtStepVGrid", "V steps");
+    box(cboSnapPosi, "cboSnapPosi", "Snap grid", options);
+    box(cboSnapPosiAll, "cboSnapPosiAll", "", options);
+    cboSnapPosiAll->setToolTip(QStringLiteral("Always snap grid"));
+    box(cboSnapSize, "cboSnapSize", "Size grid", options);
+    box(cboSnapSizeAll, "cboSnapSizeAll", "", options);
+    cboSnapSizeAll->setToolTip(QStringLiteral("Always size grid"));
+    box(cboVisualUpdate, "cboVisualUpdate", "Real-time update", options);
+    options->addStretch(1);
+    middle->addLayout(options);
+    labKeys = new QLabel(this);
+    labKeys->setObjectName(QStringLiteral("labKeys"));
+    labKeys->setWordWrap(true);
+    labKeys->setVisible(false);
+    middle->addWidget(labKeys);
+    root->addLayout(middle, 1);
+
+    // The command list and the window's buttons.
+    auto* right = new QVBoxLayout;
+    m_tabs = new QTabWidget(this);
+    auto* commandsTab = new QWidget;
+    auto* commandsLayout = new QVBoxLayout(commandsTab);
+    m_commands = new QListWidget(commandsTab);
+    m_commands->setObjectName(QStringLiteral("clbCommands"));
+    commandsLayout->addWidget(m_commands, 1);
+    cboLabNam = new QComboBox(commandsTab);
+    cboLabNam->setObjectName(QStringLiteral("cboLabNam"));
+    cboLabRng = new QComboBox(commandsTab);
+    cboLabRng->setObjectName(QStringLiteral("cboLabRng"));
+    edtRangeValue = new QLineEdit(commandsTab);
+    edtRangeValue->setObjectName(QStringLiteral("edtRangeValue"));
+    cboFrame = new QComboBox(commandsTab);
+    cboFrame->setObjectName(QStringLiteral("cboFrame"));
+    cboGroups = new QComboBox(commandsTab);
+    cboGroups->setObjectName(QStringLiteral("cboGroups"));
+    // Shown for a selected object by the panels that tie it to labels and
+    // frames.
+    for (QWidget* hidden : std::initializer_list<QWidget*>{cboLabNam, cboLabRng, edtRangeValue, cboFrame, cboGroups}) {
+        commandsLayout->addWidget(hidden);
+        hidden->setVisible(false);
+    }
+    m_tabs->addTab(commandsTab, QStringLiteral("Commands"));
+    right->addWidget(m_tabs, 1);
+    auto* buttons = new QGridLayout;
+    auto* confirm = new QPushButton(QStringLiteral("Confirm"), this);
+    confirm->setObjectName(QStringLiteral("btnConfirm"));
+    confirm->setToolTip(QStringLiteral("Confirm (") + Action(QStringLiteral("actConfirm"))->shortcut().toString()
+                        + QLatin1Char(')'));
+    connect(confirm, &QPushButton::clicked, Action(QStringLiteral("actConfirm")), &QAction::trigger);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(cancel, &QPushButton::clicked, Action(QStringLiteral("actCancel")), &QAction::trigger);
+    auto* keys = new QPushButton(QStringLiteral("SK"), this);
+    keys->setObjectName(QStringLiteral("btnSaveKeys"));
+    keys->setToolTip(QStringLiteral("Save the keys' file"));
+    connect(keys, &QPushButton::clicked, this, [this] { SaveKeysFile(); });
+    buttons->addWidget(button("actTileWindows", "btnTileWindows"), 0, 0);
+    buttons->addWidget(keys, 0, 1);
+    buttons->addWidget(confirm, 1, 0);
+    buttons->addWidget(cancel, 1, 1);
+    right->addLayout(buttons);
+    root->addLayout(right);
+    m_tabs->setMinimumWidth(260);
+
+    connect(cboShowGrid, &QCheckBox::toggled, this, [this] { ShowViewLayers(); });
+    connect(cboHRuler, &QCheckBox::toggled, this, [this] { ShowViewLayers(); });
+    connect(cboVRuler, &QCheckBox::toggled, this, [this] { ShowViewLayers(); });
+    connect(edtStepHGrid, &QLineEdit::editingFinished, this, [this] { RedrawGrid(); });
+    connect(edtStepVGrid, &QLineEdit::editingFinished, this, [this] { RedrawGrid(); });
+    connect(cboSnapPosi, &QCheckBox::toggled, this, [this] { m_model->SetSnapDefaults(cboSnapPosi->isChecked(), cboSnapSize->isChecked()); });
+    connect(cboSnapSize, &QCheckBox::toggled, this, [this] { m_model->SetSnapDefaults(cboSnapPosi->isChecked(), cboSnapSize->isChecked()); });
+    connect(m_view, &TLayeredView::LayerPressed, this, [this](int key, Qt::MouseButton button, Qt::KeyboardModifiers) {
+        if (button == Qt::LeftButton)
+            SelectObject(key);
+    });
+    connect(m_view, &TLayeredView::BackgroundPressed, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            ClearSelection();
+    });
+    connect(m_commands, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < int(m_model->Objects().size()) && m_model->Objects()[size_t(row)].Id != m_selected)
+            SelectObject(m_model->Objects()[size_t(row)].Id);
+    });
+    TSelectionFrame& frame = m_view->SelectionFrame();
+    frame.SetHandleSize(IniReadInt(QStringLiteral("main"), QStringLiteral("handle_size_vs"), 3));
+    connect(&frame, &TSelectionFrame::Moving, this, [this](const QRectF& rect) { FrameMoving(rect); });
+    connect(&frame, &TSelectionFrame::Changed, this,
+            [this](const QRectF& before, const QRectF& after) { FrameChanged(before, after); });
+}
+
+void TfrmVisual::CreateActions()
+{
+    for (size_t k = 0; k < VisualActions().size(); ++k) {
+        const TVisualActionInfo& info = VisualActions()[k];
+        auto* action = new QAction(QLatin1String(info.Caption), this);
+        action->setObjectName(QLatin1String(info.Name));
+        action->setShortcut(m_keys.Shortcuts[k]);
+        action->setShortcutContext(Qt::WindowShortcut);
+        // The object commands, groups, panels and undo come with the mouse
+        // editing of the work area; until then they stay off.
+        action->setEnabled(false);
+        addAction(action);
+        m_actions[action->objectName()] = action;
+    }
+    const auto wire = [this](const char* name, auto slot) {
+        QAction* action = Action(QLatin1String(name));
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    wire("actConfirm", [this] { actConfirmExecute(); });
+    wire("actCancel", [this] { actCancelExecute(); });
+    wire("actFirst", [this] { SetCurrentCard(1); });
+    wire("actPrior", [this] { SetCurrentCard(std::max(1, m_currentCard - 1)); });
+    wire("actNext", [this] { SetCurrentCard(std::min(m_cardCount, m_currentCard + 1)); });
+    wire("actLast", [this] { SetCurrentCard(m_cardCount); });
+    wire("actTileWindows", [this] {
+        if (m_tile)
+            setGeometry(m_tile());
+    });
+    Action(QStringLiteral("actTileWindows"))->setEnabled(false);
+    Action(QStringLiteral("actCmdMovePUp"))->setText(QStringLiteral("-") + QString::number(10));
+    Action(QStringLiteral("actCmdMovePDown"))->setText(QStringLiteral("+") + QString::number(10));
+}
+
+QAction* TfrmVisual::Action(const QString& name) const
+{
+    const auto found = m_actions.find(name);
+    return found != m_actions.end() ? found->second : nullptr;
+}
+
+QToolButton* TfrmVisual::ToolButton(int toolRow) const
+{
+    const auto found = m_toolButtons.find(toolRow);
+    return found != m_toolButtons.end() ? found->second : nullptr;
+}
+
+void TfrmVisual::BuildToolPalette()
+{
+    for (int row = 0; row < VisualToolCount; ++row) {
+        const TVisualTools& tool = VisualToolRow(row);
+        if (tool.Directive == QLatin1String("COMMENT"))
+            continue;
+        auto* button = new QToolButton(m_toolBox);
+        button->setObjectName(QStringLiteral("btnTool") + tool.Directive.toString());
+        button->setText(tool.Caption.toString());
+        button->setToolTip(tool.Directive.toString());
+        button->setProperty("toolRow", row);
+        connect(button, &QToolButton::clicked, this, [this, row] { AddToolObject(row); });
+        m_toolButtons[row] = button;
+    }
+    LayoutToolPalette();
+}
+
+void TfrmVisual::LayoutToolPalette()
+{
+    // Two columns filled row by row, the box's height shared by 21 rows.
+    const int width = scbTools->viewport()->width() / 2;
+    const int height = std::max(22, scbTools->viewport()->height() / kPaletteRows);
+    int index = 0;
+    for (auto& [row, button] : m_toolButtons) {
+        button->setGeometry((index % 2) * width, (index / 2) * height, width, height);
+        ++index;
+    }
+    m_toolBox->setMinimumHeight(((index + 1) / 2) * height);
+}
+
+bool TfrmVisual::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scbTools->viewport() && event->type() == QEvent::Resize)
+        LayoutToolPalette();
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Settings ----
+
+void TfrmVisual::ReadOptions()
+{
+    cboHRuler->setChecked(ReadVisualSwitch("vis_show_hruler"));
+    cboVRuler->setChecked(ReadVisualSwitch("vis_show_vruler"));
+    cboShowGrid->setChecked(ReadVisualSwitch("vis_show_grid"));
+    cboSnapPosi->setChecked(ReadVisualSwitch("vis_snap_posi"));
+    cboSnapSize->setChecked(ReadVisualSwitch("vis_snap_size"));
+    cboSnapPosiAll->setChecked(ReadVisualSwitch("vis_snap_posi_all"));
+    cboSnapSizeAll->setChecked(ReadVisualSwitch("vis_snap_size_all"));
+    edtStepHGrid->setText(StepsText(ReadVisualHSteps()));
+    edtStepVGrid->setText(StepsText(ReadVisualVSteps()));
+    cboVisualUpdate->setChecked(IniReadBool(kSection, QStringLiteral("vis_update"), true));
+}
+
+double TfrmVisual::HSteps() const
+{
+    double value = 0;
+    return TryDotStrToFloat(edtStepHGrid->text().trimmed(), value) && value > 0 ? value : 100;
+}
+
+double TfrmVisual::VSteps() const
+{
+    double value = 0;
+    return TryDotStrToFloat(edtStepVGrid->text().trimmed(), value) && value > 0 ? value : 100;
+}
+
+void TfrmVisual::SaveOptions(bool confirmed)
+{
+    IniWriteBool(kSection, QStringLiteral("vis_show_hruler"), cboHRuler->isChecked());
+    IniWriteBool(kSection, QStringLiteral("vis_show_vruler"), cboVRuler->isChecked());
+    IniWriteBool(kSection, QStringLiteral("vis_show_grid"), cboShowGrid->isChecked());
+    IniWriteFloat(kSection, QStringLiteral("vis_steph_grid"), HSteps());
+    IniWriteFloat(kSection, QStringLiteral("vis_stepv_grid"), VSteps());
+    IniWriteBool(kSection, QStringLiteral("vis_snap_posi"), cboSnapPosi->isChecked());
+    IniWriteBool(kSection, QStringLiteral("vis_snap_size"), cboSnapSize->isChecked());
+    IniWriteBool(kSection, QStringLiteral("vis_snap_posi_all"), cboSnapPosiAll->isChecked());
+    IniWriteBool(kSection, QStringLiteral("vis_snap_size_all"), cboSnapSizeAll->isChecked());
+    m_confirmed = confirmed;
+}
+
+void TfrmVisual::LoadKeysFile()
+{
+    QString text;
+    const QString file = VisualKeysFileToRead();
+    if (QFileInfo::exists(file) && ReadTextFile(file, text))
+        m_keys.Read(text);
+    for (size_t k = 0; k < VisualActions().size(); ++k)
+        if (QAction* action = Action(QLatin1String(VisualActions()[k].Name)))
+            action->setShortcut(m_keys.Shortcuts[k]);
+    labKeys->setText(m_keys.Problems.join(QLatin1Char('\n')));
+    labKeys->setVisible(!m_keys.Problems.isEmpty());
+}
+
+void TfrmVisual::SaveKeysFile()
+{
+    const QString file = VisualKeysFileToWrite();
+    if (QFileInfo::exists(file)
+        && Ask(QStringLiteral("Do you want to overwrite the keys' file?"), QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    for (size_t k = 0; k < VisualActions().size(); ++k)
+        if (QAction* action = Action(QLatin1String(VisualActions()[k].Name)))
+            m_keys.Shortcuts[k] = action->shortcut();
+    QString error;
+    if (!WriteTextFile(file, m_keys.Text(), &error)) {
+        Say(error);
+        return;
+    }
+    Say(QStringLiteral("File saved <") + kVisualKeysFileName + QLatin1Char('>'));
+}
+
+// ---- Questions ----
+
+QMessageBox::StandardButton TfrmVisual::Ask(const QString& question, QMessageBox::StandardButtons buttons)
+{
+    if (m_ask)
+        return m_ask(question, buttons);
+    return QMessageBox::question(this, windowTitle(), question, buttons);
+}
+
+void TfrmVisual::Say(const QString& text)
+{
+    if (m_say)
+        m_say(text);
+    else
+        QMessageBox::information(this, windowTitle(), text);
+}
+
+void TfrmVisual::SetTileWindows(std::function<QRect()> tile)
+{
+    m_tile = std::move(tile);
+    Action(QStringLiteral("actTileWindows"))->setEnabled(bool(m_tile));
+}
+
+// ---- Cards ----
+
+void TfrmVisual::SetCardCount(int count)
+{
+    m_cardCount = std::max(1, count);
+    m_currentCard = std::clamp(m_currentCard, 1, m_cardCount);
+    UpdateCardLabel();
+}
+
+void TfrmVisual::SetCurrentCard(int card)
+{
+    const int wanted = std::clamp(card, 1, m_cardCount);
+    const bool changed = wanted != m_currentCard;
+    m_currentCard = wanted;
+    UpdateCardLabel();
+    if (changed && m_renderer) {
+        m_model->SetCurrentCard(m_currentCard);
+        ApplyCardVisibility();
+        RerenderCardDependent();
+    }
+}
+
+void TfrmVisual::UpdateCardLabel()
+{
+    labCard->setText(QString::number(m_currentCard) + QStringLiteral(" / ") + QString::number(m_cardCount));
+    Action(QStringLiteral("actFirst"))->setEnabled(m_currentCard != 1);
+    Action(QStringLiteral("actPrior"))->setEnabled(m_currentCard != 1);
+    Action(QStringLiteral("actNext"))->setEnabled(m_currentCard != m_cardCount);
+    Action(QStringLiteral("actLast"))->setEnabled(m_currentCard != m_cardCount);
+}
+
+void TfrmVisual::ApplyCardVisibility()
+{
+    for (const TVisualObject& object : m_model->Objects()) {
+        const bool shown = m_model->ShownOnCard(object, m_currentCard);
+        if (QListWidgetItem* item = m_commands->item(object.Index))
+            item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+        if (m_view->HasLayer(object.Id)) {
+            m_view->SetLayerVisible(object.Id, shown);
+            m_view->SetLayerMouse(object.Id, shown && !object.Locked);
+        }
+    }
+    if (m_selected != 0 && !m_view->LayerVisible(m_selected))
+        ClearSelection();
+}
+
+// ---- The work area ----
+
+TVisualCard TfrmVisual::ModelCard() const
+{
+    TVisualCard card = m_deck ? VisualCardOf(*m_drawDeck) : TVisualCard();
+    card.Width = m_cardWidth;
+    card.Height = m_cardHeight;
+    card.WorkWidth = m_work.width();
+    card.WorkHeight = m_work.height();
+    card.CardCount = m_cardCount;
+    card.HSteps = HSteps();
+    card.VSteps = VSteps();
+    card.LabelNames = m_labelNames;
+    card.LabelValues = m_labelValues;
+    return card;
+}
+
+QSizeF TfrmVisual::WorkSize() const
+{
+    return m_work;
+}
+
+void TfrmVisual::PrepareWorkArea(const QStringList& labelNames, const QStringList& labelValues)
+{
+    if (m_cardWidth == 0)
+        m_cardWidth = 6;
+    if (m_cardHeight == 0)
+        m_cardHeight = 9;
+    ScaleWorkArea();
+    m_labelNames = labelNames;
+    m_labelValues = labelValues;
+    cboLabNam->clear();
+    cboLabRng->clear();
+    cboLabNam->addItems(labelNames);
+    cboLabRng->addItems(labelNames);
+    edtRangeValue->clear();
+}
+
+void TfrmVisual::ScaleWorkArea()
+{
+    const QSize viewSize = m_view->viewport()->size();
+    m_scaledFor = viewSize;
+    const int scrollBar = m_view->verticalScrollBar()->sizeHint().width();
+    double width = 0;
+    double height = 0;
+    if (m_cardWidth * 100 < viewSize.width() && m_cardHeight * 100 < viewSize.height()) {
+        width = RoundHalfEvenInt(m_cardWidth * 100);
+        height = RoundHalfEvenInt(m_cardHeight * 100);
+    } else if (m_cardWidth > m_cardHeight) {
+        width = std::max(100, RoundUp(double(viewSize.width() - scrollBar)) / 100 * 100);
+        height = RoundHalfEvenInt(width * m_cardHeight / m_cardWidth);
+    } else {
+        height = std::max(100, RoundUp(double(viewSize.height() - scrollBar)) / 100 * 100);
+        width = RoundHalfEvenInt(height * m_cardWidth / m_cardHeight);
+    }
+    m_work = QSizeF(width, height);
+    m_view->SetCardSize(m_work);
+    RedrawGrid();
+    DrawRuler(true);
+    DrawRuler(false);
+}
+
+void TfrmVisual::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A window laid out only now (its first showing) gets the scale of the
+    // view it has: the objects are drawn again at it.
+    if (m_cardWidth > 0 && m_view->viewport()->size() != m_scaledFor) {
+        ScaleWorkArea();
+        if (m_model) {
+            TVisualCard card = m_model->Card();
+            card.WorkWidth = m_work.width();
+            card.WorkHeight = m_work.height();
+            m_model->SetCard(card);
+            for (const TVisualObject& object : m_model->Objects())
+                RenderObject(object.Id);
+        }
+    }
+}
+
+void TfrmVisual::RedrawGrid()
+{
+    const int w = RoundUp(m_work.width());
+    const int h = RoundUp(m_work.height());
+    QImage grid = WhiteTransparent(w, h);
+    QPainter painter(&grid);
+    painter.setPen(QPen(Qt::red, 1));
+    const int arm = w / 100;
+    const double hSteps = HSteps();
+    const double vSteps = VSteps();
+    for (int i = 1; i <= RoundUp(hSteps) - 1; ++i) {
+        for (int j = 1; j <= RoundUp(vSteps) - 1; ++j) {
+            const int x = RoundHalfEvenInt(i * w / hSteps);
+            const int y = RoundHalfEvenInt(j * h / vSteps);
+            painter.drawLine(x - arm, y, x + arm, y);
+            painter.drawLine(x, y - arm, x, y + arm);
+        }
+    }
+    painter.end();
+    m_view->SetLayer(kGridLayer, grid, QRectF(0, 0, w, h), kGridStacking, 1, false);
+    if (m_model) {
+        TVisualCard card = m_model->Card();
+        card.HSteps = hSteps;
+        card.VSteps = vSteps;
+        m_model->SetCard(card);
+    }
+    ShowViewLayers();
+}
+
+void TfrmVisual::DrawRuler(bool horizontal)
+{
+    const int thickness = RoundUp(m_work.height() / 20);
+    const double length = horizontal ? m_cardWidth : m_cardHeight;
+    const double pixels = horizontal ? m_work.width() : m_work.height();
+    const int extent = RoundUp(pixels);
+    QImage ruler = horizontal ? WhiteTransparent(extent, thickness) : WhiteTransparent(thickness, extent);
+    QPainter painter(&ruler);
+    painter.setPen(Qt::black);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const auto tick = [&](int at, int size) {
+        if (horizontal)
+            painter.drawLine(at, 0, at, size - 1);
+        else
+            painter.drawLine(0, at, size - 1, at);
+    };
+    if (length > 0) {
+        for (int q = 1; q <= int(std::trunc(length * 10)); ++q)
+            tick(RoundHalfEvenInt(pixels * q / (length * 10)) - 1, thickness / 4);
+        for (int q = 1; q <= int(std::trunc(length * 2)); ++q)
+            tick(RoundHalfEvenInt(pixels * q / (length * 2)) - 1, thickness / 3);
+        for (int q = 1; q <= int(std::trunc(length)); ++q) {
+            const int at = RoundHalfEvenInt(pixels * q / length) - 1;
+            tick(at, thickness / 2);
+            const QPoint label = horizontal ? QPoint(at - thickness / 20, thickness / 2)
+                                            : QPoint(thickness / 2, at - thickness / 10);
+            painter.drawText(QRect(label, QSize(40, 20)), Qt::AlignLeft | Qt::AlignTop, QString::number(q));
+        }
+    }
+    painter.end();
+    m_view->SetLayer(horizontal ? kHRulerLayer : kVRulerLayer, ruler, QRectF(QPointF(0, 0), ruler.size()),
+                     kRulerStacking, 1, false);
+    ShowViewLayers();
+}
+
+void TfrmVisual::ShowViewLayers()
+{
+    m_view->SetLayerVisible(kGridLayer, cboShowGrid->isChecked());
+    m_view->SetLayerVisible(kHRulerLayer, cboHRuler->isChecked());
+    m_view->SetLayerVisible(kVRulerLayer, cboVRuler->isChecked());
+}
+
+// ---- The section ----
+
+void TfrmVisual::LoadVisualSection(const QString& text)
+{
+    if (m_deck && m_engine) {
+        m_drawDeck = VisualEditorDeck(*m_deck);
+        m_drawDeck->Run.Counters.CardNumber = m_currentCard;
+        m_renderer = std::make_unique<TVisualRenderer>(*m_engine, *m_drawDeck);
+    }
+    m_model = std::make_unique<TVisualModel>(ModelCard());
+    m_model->SetCurrentCard(m_currentCard);
+    const bool snapPosition = cboSnapPosi->isChecked();
+    const bool snapSize = cboSnapSize->isChecked();
+    m_model->SetSnapDefaults(snapPosition, snapSize);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    m_model->Load(lines);
+    m_model->Placement().Reset();
+    m_commands->clear();
+    cboFrame->clear();
+    cboGroups->clear();
+    for (const TVisualFrame& frame : m_model->Frames()) {
+        cboFrame->addItem(frame.Name);
+        const QString group = frame.Name.section(QLatin1Char('/'), 0, 0);
+        if (frame.Name.contains(QLatin1Char('/')) && cboGroups->findText(group) < 0)
+            cboGroups->addItem(group);
+    }
+    for (const TVisualObject& object : m_model->Objects()) {
+        AppendRow(object);
+        RenderObject(object.Id);
+    }
+    ApplyCardVisibility();
+    ClearSelection();
+}
+
+QString TfrmVisual::SaveVisualSection() const
+{
+    return m_model->SaveVisualSection();
+}
+
+void TfrmVisual::AppendRow(const TVisualObject& object)
+{
+    auto* item = new QListWidgetItem(object.RowText(false), m_commands);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setCheckState(m_model->ShownOnCard(object, m_currentCard) ? Qt::Checked : Qt::Unchecked);
+}
+
+void TfrmVisual::RefreshRow(const TVisualObject& object)
+{
+    if (QListWidgetItem* item = m_commands->item(object.Index))
+        item->setText(object.RowText(false));
+}
+
+QRectF TfrmVisual::ObjectPlace(const TVisualObject& object) const
+{
+    if (!object.Rect || m_cardWidth == 0 || m_cardHeight == 0)
+        return {};
+    const double sx = m_work.width() / m_cardWidth;
+    const double sy = m_work.height() / m_cardHeight;
+    const TVisualRect& r = *object.Rect;
+    return QRectF(r.Left * sx, r.Top * sy, r.Width * sx, r.Height * sy).normalized();
+}
+
+void TfrmVisual::RenderObject(int id)
+{
+    const TVisualObject* object = m_model->Object(id);
+    if (!object || !m_renderer)
+        return;
+    const std::optional<TVisualLayer> layer = m_renderer->RenderObject(*m_model, id);
+    if (!layer)
+        return;
+    object = m_model->Object(id);
+    const bool shown = m_model->ShownOnCard(*object, m_currentCard);
+    // Objects stack in the command list's order, above the card.
+    m_view->SetLayer(id, layer->Image, layer->Location, object->Index + 1, layer->Opacity, shown && !object->Locked);
+    m_view->SetLayerVisible(id, shown);
+    if (id == m_selected)
+        m_view->ShowSelection(ObjectPlace(*object));
+}
+
+void TfrmVisual::RerenderCardDependent()
+{
+    if (!m_renderer)
+        return;
+    for (int id : TVisualRenderer::CardDependent(*m_model))
+        RenderObject(id);
+}
+
+void TfrmVisual::AddToolObject(int toolRow)
+{
+    m_model->SetSnapDefaults(cboSnapPosi->isChecked(), cboSnapSize->isChecked());
+    const int id = m_model->AddToolObject(toolRow);
+    const TVisualObject* object = m_model->Object(id);
+    if (!object)
+        return;
+    AppendRow(*object);
+    RenderObject(id);
+    if (m_view->HasLayer(id) && !object->Locked)
+        SelectObject(id);
+}
+
+// ---- Selection and the selection frame ----
+
+void TfrmVisual::SelectObject(int id)
+{
+    const TVisualObject* object = m_model->Object(id);
+    if (!object || object->Locked || !m_view->HasLayer(id) || !m_view->LayerVisible(id)) {
+        if (object)
+            m_commands->setCurrentRow(object->Index);
+        return;
+    }
+    m_selected = id;
+    m_model->Select(id);
+    m_view->ShowSelection(ObjectPlace(*object));
+    m_commands->setCurrentRow(object->Index);
+}
+
+void TfrmVisual::ClearSelection()
+{
+    m_selected = 0;
+    m_model->ClearSelection();
+    m_view->HideSelection();
+    m_commands->setCurrentRow(-1);
+}
+
+void TfrmVisual::FrameMoving(const QRectF& rect)
+{
+    if (m_selected == 0)
+        return;
+    if (m_dragFrame.isNull()) {
+        m_dragFrame = ObjectPlace(*m_model->Object(m_selected));
+        m_dragLayer = m_view->LayerPlace(m_selected);
+    }
+    // The layer follows the frame, scaled with it, until it is drawn anew.
+    const double sx = m_dragFrame.width() > 0 ? rect.width() / m_dragFrame.width() : 1;
+    const double sy = m_dragFrame.height() > 0 ? rect.height() / m_dragFrame.height() : 1;
+    const QPointF offset = m_dragLayer.topLeft() - m_dragFrame.topLeft();
+    m_view->SetLayerPlace(m_selected, QRectF(rect.topLeft() + QPointF(offset.x() * sx, offset.y() * sy),
+                                             QSizeF(m_dragLayer.width() * sx, m_dragLayer.height() * sy)));
+}
+
+void TfrmVisual::FrameChanged(const QRectF&, const QRectF& after)
+{
+    m_dragFrame = QRectF();
+    if (m_selected == 0)
+        return;
+    const double ux = m_cardWidth / m_work.width();
+    const double uy = m_cardHeight / m_work.height();
+    m_model->SetRect(m_selected, TVisualRect{after.left() * ux, after.top() * uy, after.width() * ux, after.height() * uy});
+    // The place the line now holds, drawn as the build draws it.
+    RenderObject(m_selected);
+    if (const TVisualObject* object = m_model->Object(m_selected))
+        RefreshRow(*object);
+}
+
+// ---- Confirm, Cancel and closing ----
+
+void TfrmVisual::actConfirmExecute()
+{
+    SaveOptions(true);
+    m_closeSettled = true;
+    accept();
+}
+
+void TfrmVisual::actCancelExecute()
+{
+    if (m_model->Modified()
+        && Ask(QStringLiteral("Are you sure?"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    m_confirmed = false;
+    m_closeSettled = true;
+    reject();
+}
+
+void TfrmVisual::reject()
+{
+    if (!m_closeSettled) {
+        close();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TfrmVisual::closeEvent(QCloseEvent* event)
+{
+    if (!m_closeSettled) {
+        const QMessageBox::StandardButton answer = Ask(QStringLiteral("Do you want to save changes?"),
+                                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == QMessageBox::Yes)
+            SaveOptions(true);
+        else
+            m_confirmed = false;
+        m_closeSettled = true;
+    }
+    QDialog::closeEvent(event);
+}

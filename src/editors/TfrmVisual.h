@@ -1,0 +1,181 @@
+// The visual editor: the modal window in which one VISUAL section of a
+// script is edited. The main window hands it its engine, the deck and the
+// card's geometry, prepares the work area, loads the section's lines and
+// shows it; Confirm keeps the section for the main window to take back,
+// Cancel drops it. The section is the visual model's (src/visual); the
+// window shows its objects as layers over the card (drawn by the build's
+// own handlers), lists them in the command list, adds new ones from the
+// tool palette and shows them card by card.
+#pragma once
+
+#include "visual/TVisualModel.h"
+#include "visual/VisualKeys.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+class TDeck;
+class TEngine;
+class TLayeredView;
+class TVisualRenderer;
+
+class TfrmVisual : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmVisual(QWidget* parent = nullptr);
+    ~TfrmVisual() override;
+
+    // ---- What the main window gives, in this order ----
+    void SetEngine(TEngine* engine) { m_engine = engine; }
+    void SetDeck(TDeck* deck) { m_deck = deck; }
+    void SetCardWidth(double width) { m_cardWidth = width; }
+    void SetCardHeight(double height) { m_cardHeight = height; }
+    void SetCardPixelWidth(int width) { m_cardPixelWidth = width; }
+    void SetCardPixelHeight(int height) { m_cardPixelHeight = height; }
+    void SetCardCount(int count);
+    void SetCurrentCard(int card);
+    // The card's scale in the work view, the grid, the rulers and the
+    // label boxes.
+    void PrepareWorkArea(const QStringList& labelNames, const QStringList& labelValues);
+    // Reads the section's inner lines into the editor.
+    void LoadVisualSection(const QString& text);
+    // ---- What it gives back ----
+    bool Confirmed() const { return m_confirmed; }
+    QString SaveVisualSection() const;
+
+    // ---- Questions and messages (a test answers them itself) ----
+    using TAsk = std::function<QMessageBox::StandardButton(const QString& question, QMessageBox::StandardButtons buttons)>;
+    void SetAsk(TAsk ask) { m_ask = std::move(ask); }
+    void SetSay(std::function<void(const QString&)> say) { m_say = std::move(say); }
+    // The main window's tiling: the place the editor takes beside it; the
+    // Tile windows action does nothing without it.
+    void SetTileWindows(std::function<QRect()> tile);
+
+    // ---- The parts, for the main window and tests ----
+    const TVisualModel& Model() const { return *m_model; }
+    TLayeredView& WorkView() { return *m_view; }
+    QAction* Action(const QString& name) const;
+    QListWidget& CommandList() { return *m_commands; }
+    QToolButton* ToolButton(int toolRow) const;
+    int CardCount() const { return m_cardCount; }
+    int CurrentCard() const { return m_currentCard; }
+    // The keys the keys file gave, and what it could not change.
+    const TVisualKeys& Keys() const { return m_keys; }
+    // The view's scale: work pixels per card pixel.
+    QSizeF WorkSize() const;
+
+    // Adds the tool's default object (the tool palette's buttons).
+    void AddToolObject(int toolRow);
+    // "File saved <keys_ve.txt>" after asking before an existing file is
+    // replaced.
+    void SaveKeysFile();
+    // Writes the options of the window to the settings file.
+    void SaveOptions(bool confirmed);
+
+    // Esc, the window's close button and the window manager close the
+    // window through the question of closing.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateWidgets();
+    void CreateActions();
+    void BuildToolPalette();
+    void LayoutToolPalette();
+    void LoadKeysFile();
+    void ReadOptions();
+    void UpdateCardLabel();
+    void ApplyCardVisibility();
+    void RerenderCardDependent();
+    // The object's layer drawn again and placed; its row refreshed.
+    void RenderObject(int id);
+    void AppendRow(const TVisualObject& object);
+    void RefreshRow(const TVisualObject& object);
+    void SelectObject(int id);
+    void ClearSelection();
+    // The object's rectangle in work pixels.
+    QRectF ObjectPlace(const TVisualObject& object) const;
+    // The card's scale for the view's size; the grid and the rulers.
+    void ScaleWorkArea();
+    void RedrawGrid();
+    void DrawRuler(bool horizontal);
+    void ShowViewLayers();
+    void FrameMoving(const QRectF& rect);
+    void FrameChanged(const QRectF& before, const QRectF& after);
+    void actConfirmExecute();
+    void actCancelExecute();
+    QMessageBox::StandardButton Ask(const QString& question, QMessageBox::StandardButtons buttons);
+    void Say(const QString& text);
+    double HSteps() const;
+    double VSteps() const;
+    TVisualCard ModelCard() const;
+
+    TEngine* m_engine = nullptr;
+    TDeck* m_deck = nullptr;
+    std::unique_ptr<TDeck> m_drawDeck;
+    std::unique_ptr<TVisualRenderer> m_renderer;
+    std::unique_ptr<TVisualModel> m_model;
+    double m_cardWidth = 0;
+    double m_cardHeight = 0;
+    int m_cardPixelWidth = 0;
+    int m_cardPixelHeight = 0;
+    int m_cardCount = 1;
+    int m_currentCard = 1;
+    QSizeF m_work;
+    QSize m_scaledFor; // the view's size the work area was scaled for
+    QStringList m_labelNames;
+    QStringList m_labelValues;
+    bool m_confirmed = false;
+    bool m_closeSettled = false;
+    int m_selected = 0;
+    // Where the selected object's layer lay when the drag began.
+    QRectF m_dragLayer;
+    QRectF m_dragFrame;
+    TVisualKeys m_keys;
+    TAsk m_ask;
+    std::function<void(const QString&)> m_say;
+    std::function<QRect()> m_tile;
+    std::map<QString, QAction*> m_actions;
+    std::map<int, QToolButton*> m_toolButtons;
+
+    QScrollArea* scbTools = nullptr;
+    QWidget* m_toolBox = nullptr;
+    TLayeredView* m_view = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QListWidget* m_commands = nullptr;
+    QComboBox* cboLabNam = nullptr;
+    QComboBox* cboLabRng = nullptr;
+    QLineEdit* edtRangeValue = nullptr;
+    QComboBox* cboFrame = nullptr;
+    QComboBox* cboGroups = nullptr;
+    QLabel* labCard = nullptr;
+    QLabel* labKeys = nullptr;
+    QCheckBox* cboHRuler = nullptr;
+    QCheckBox* cboVRuler = nullptr;
+    QCheckBox* cboShowGrid = nullptr;
+    QCheckBox* cboSnapPosi = nullptr;
+    QCheckBox* cboSnapSize = nullptr;
+    QCheckBox* cboSnapPosiAll = nullptr;
+    QCheckBox* cboSnapSizeAll = nullptr;
+    QCheckBox* cboVisualUpdate = nullptr;
+    QLineEdit* edtStepHGrid = nullptr;
+    QLineEdit* edtStepVGrid = nullptr;
+};
