@@ -67,12 +67,12 @@ TfrmVisual::TfrmVisual(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Visual editor"));
     setModal(true);
     resize(1180, 820);
+    m_model = std::make_unique<TVisualModel>(ModelCard());
     CreateActions();
     CreateWidgets();
     BuildToolPalette();
     ReadOptions();
     LoadKeysFile();
-    m_model = std::make_unique<TVisualModel>(ModelCard());
     UpdateCardLabel();
 }
 
@@ -331,16 +331,25 @@ void TfrmVisual::ReadOptions()
     cboVisualUpdate->setChecked(IniReadBool(kSection, QStringLiteral("vis_update"), true));
 }
 
-double TfrmVisual::HSteps() const
+namespace {
+
+// A step box's number; 100 for a box that holds none (or none yet).
+double StepsOf(const QLineEdit* box)
 {
     double value = 0;
-    return TryDotStrToFloat(edtStepHGrid->text().trimmed(), value) && value > 0 ? value : 100;
+    return box && TryDotStrToFloat(box->text().trimmed(), value) && value > 0 ? value : 100;
+}
+
+} // namespace
+
+double TfrmVisual::HSteps() const
+{
+    return StepsOf(edtStepHGrid);
 }
 
 double TfrmVisual::VSteps() const
 {
-    double value = 0;
-    return TryDotStrToFloat(edtStepVGrid->text().trimmed(), value) && value > 0 ? value : 100;
+    return StepsOf(edtStepVGrid);
 }
 
 void TfrmVisual::SaveOptions(bool confirmed)
@@ -461,7 +470,7 @@ void TfrmVisual::ApplyCardVisibility()
 
 TVisualCard TfrmVisual::ModelCard() const
 {
-    TVisualCard card = m_deck ? VisualCardOf(*m_drawDeck) : TVisualCard();
+    TVisualCard card = m_drawDeck ? VisualCardOf(*m_drawDeck) : m_deck ? VisualCardOf(*m_deck) : TVisualCard();
     card.Width = m_cardWidth;
     card.Height = m_cardHeight;
     card.WorkWidth = m_work.width();

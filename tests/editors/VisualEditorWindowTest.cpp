@@ -128,8 +128,11 @@ TEST_F(VisualEditorWindow, ShowsTheSectionAsLayersOverTheCard)
 
 TEST_F(VisualEditorWindow, TheGridTheStepsAndConfirmStoreTheOptions)
 {
+    // Snap grid on in the settings: the box shows it.
+    IniWriteBool(QStringLiteral("form_vis"), QStringLiteral("vis_snap_posi"), true);
     // A card that fits at 100 pixels a unit: 6 x 9 units in a large view.
     auto window = Open(S("RECTANGLE=1-3,0%,0%,50%,50%,#000000\n"), QSize(1600, 1400));
+    EXPECT_TRUE(window->findChild<QCheckBox*>(S("cboSnapPosi"))->isChecked());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_EQ(window->WorkSize(), QSizeF(600, 900));
@@ -164,7 +167,7 @@ TEST_F(VisualEditorWindow, TheGridTheStepsAndConfirmStoreTheOptions)
     QTest::mouseClick(window->findChild<QPushButton*>(S("btnConfirm")), Qt::LeftButton);
     EXPECT_TRUE(window->Confirmed());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(VisualOptionsText(), S("HG, 3.5, 100"));
+    EXPECT_EQ(VisualOptionsText(), S("HGP, 3.5, 100"));
 }
 
 TEST_F(VisualEditorWindow, ThePaletteAddsObjectsInRowsAndTheMouseMovesThem)
@@ -253,6 +256,17 @@ TEST_F(VisualEditorWindow, TheKeysFileChangesTheShortcutsAndIsWrittenBack)
     EXPECT_TRUE(text.endsWith(S("actNext,Ctrl+N\n")));
     QTest::keyClick(window.get(), Qt::Key_F9);
     EXPECT_TRUE(window->Confirmed());
+}
+
+TEST_F(VisualEditorWindow, ACardWithoutASizeOpensAsSixByNineUnits)
+{
+    auto window = Open(S(""), QSize(1600, 1400));
+    window->SetCardWidth(0);
+    window->SetCardHeight(0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->PrepareWorkArea({}, {});
+    EXPECT_EQ(window->WorkSize(), QSizeF(600, 900));
 }
 
 } // namespace
