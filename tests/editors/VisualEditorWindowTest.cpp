@@ -106,7 +106,6 @@ TEST_F(VisualEditorWindow, ShowsTheSectionAsLayersOverTheCard)
     EXPECT_EQ(rows.item(2)->checkState(), Qt::Checked);
     // What the view shows is what the build draws, over a white card.
     const QImage picture = window->WorkView().Picture();
-    picture.save(QStringLiteral("/tmp/i71-view.png"));
     const double s = work.width() / 600;
     EXPECT_EQ(picture.pixel(int(300 * s), int(120 * s)) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(picture.pixel(int(300 * s), int(495 * s)) & 0xFFFFFF, 0xFFFF00u);
