@@ -7,6 +7,7 @@
 #include "app/editor/EditorMenus.h"
 #include "app/editor/TColumnMenu.h"
 #include "app/editor/TScriptEditor.h"
+#include "editors/TfrmVisual.h"
 #include "support/ProgramFolderScope.h"
 #include "toolkit/CatalogueTables.h"
 
@@ -191,8 +192,23 @@ TEST_F(EditorMenus, TheMiddleClickRunsTheVisualEditorAndACaretKeyBuildsTheCardOn
 {
     window->SetEditorText(QStringLiteral("CARDS=2\nCARDSIZE=2,3\nDPI=30\n"));
     QSignalSpy visual(window->Action(QStringLiteral("actVisual")), &QAction::triggered);
+    // The editor opens modal (on a block appended to this script): cancel it once it shows.
+    bool editorShown = false;
+    QTimer cancelEditor;
+    cancelEditor.setInterval(20);
+    QObject::connect(&cancelEditor, &QTimer::timeout, [&] {
+        auto* visualEditor = qobject_cast<TfrmVisual*>(QApplication::activeModalWidget());
+        if (!visualEditor || !visualEditor->isVisible())
+            return;
+        cancelEditor.stop();
+        editorShown = true;
+        visualEditor->Action(QStringLiteral("actCancel"))->trigger();
+    });
+    cancelEditor.start();
     QTest::mouseClick(editor->viewport(), Qt::MiddleButton, {}, PointOfLine(1));
+    cancelEditor.stop();
     EXPECT_EQ(visual.count(), 1);
+    EXPECT_TRUE(editorShown);
     messages.clear();
 
     QSignalSpy build(window->Action(QStringLiteral("actBuildCard")), &QAction::triggered);
