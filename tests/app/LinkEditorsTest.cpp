@@ -398,6 +398,9 @@ TEST_F(LinkEditors, EnterInTheGridWithAutoBuildBuildsTheCardAndTheProgramGoesOn)
     // still works.
     EXPECT_EQ(window->Session().Deck().Run.GetLabelValue(QStringLiteral("[name]")), QStringLiteral("Alpha|Bravo|Gamma"));
     EXPECT_EQ(window->StartText(), QStringLiteral("2"));
+    // The preview shows the card built.
+    EXPECT_EQ(window->Session().Deck().CardStore.CardNumber(), 2);
+    EXPECT_FALSE(window->Session().Deck().CardStore.CurrentImage().isNull());
     EXPECT_TRUE(editor->isVisible());
     editor->SetCurrentRow(2, 0);
     EXPECT_EQ(editor->CurrentRow(), 2);
