@@ -128,6 +128,27 @@ TEST_F(MainWindow, ValidateEnablesBuildAndBuildFillsTheStore)
     EXPECT_EQ(window.StartText(), QStringLiteral("1"));
 }
 
+// Saving the script (by hand, or before a build with autosave) and going to
+// another tab and back leave the preview on the card the user was looking at.
+TEST_F(MainWindow, SavingAndChangingTabsKeepTheCardShown)
+{
+    TfrmMain window(false);
+    window.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+    window.OpenScript(Script("CARDS=4\nCARDSIZE=2,3\nDPI=30\n"));
+    window.Action(QStringLiteral("actValidate"))->trigger();
+    window.Action(QStringLiteral("actBuild"))->trigger();
+    const TDMData& store = window.Session().Deck().CardStore;
+    window.ShowCard(3);
+    ASSERT_EQ(store.CardNumber(), 3);
+    window.SetEditorText(QStringLiteral("CARDS=4\nCARDSIZE=2,3\nDPI=30\n;\n"));
+    ASSERT_TRUE(window.SaveScript());
+    EXPECT_EQ(store.CardNumber(), 3);
+    window.Action(QStringLiteral("actTabAdd"))->trigger();
+    ASSERT_EQ(window.TabCount(), 2);
+    window.TabWidget().setCurrentIndex(0);
+    EXPECT_EQ(window.Session().Deck().CardStore.CardNumber(), 3);
+}
+
 // Build card and Build pre visual say how they build through their requests:
 // the window leaves the settings, the engine and the deck's STORE switch as
 // they were, and its own single-card state ends with the action.

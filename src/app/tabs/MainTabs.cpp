@@ -157,7 +157,9 @@ void TfrmMain::pcEditChange()
     ShowDeckStatus();
     UpdateDeckActions();
     chkPreview->setText(QStringLiteral("View ") + QString::number(Session().Deck().CardStore.StorageSlot()));
-    ShowCard(1);
+    // The preview shows the deck's own current card: saving the script or
+    // coming back to its tab leaves the card where the user left it.
+    ShowCard(Session().Deck().CardStore.CurrentCard());
 }
 
 void TfrmMain::ShowDeckStatus()
