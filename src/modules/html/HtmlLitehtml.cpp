@@ -1,4 +1,4 @@
-#include "text/html/HtmlLitehtml.h"
+#include "text/html/HtmlLitehtmlLibrary.h"
 
 #include "text/CanvasFont.h"
 #include "text/LargeGlyphs.h"

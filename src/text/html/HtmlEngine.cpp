@@ -3,7 +3,7 @@
 #include "images/BitmapRotation.h"
 #include "images/ImageCompositor.h"
 #include "text/html/HtmlLayoutCache.h"
-#include "text/html/HtmlLitehtml.h"
+#include "text/html/HtmlLitehtmlLibrary.h"
 #include "text/html/HtmlScreen.h"
 #include "text/rich/RichTextRenderer.h"
 #include "toolkit/ColorTimeGeometry.h"

@@ -2,7 +2,7 @@
 
 #include "platform/FontResolver.h"
 #include "text/html/HtmlEngine.h"
-#include "text/html/HtmlLitehtml.h"
+#include "text/html/HtmlLitehtmlLibrary.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "text/html/HtmlLitehtml.h"
+#include "text/html/HtmlLitehtmlLibrary.h"
 
 #include "platform/LazyLibrary.h"
 #include "text/html/HtmlEngine.h"
