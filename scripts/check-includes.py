@@ -10,8 +10,8 @@ The changed files are those that differ from the point the branch left
 main (uncommitted and new files included), or, on main itself, those the
 last commit changed against its first parent; QUILLOR_INCLUDE_BASE names
 another commit to compare with. A changed .cpp is compiled with its
-target's flags; a changed header alone, with the flags of a source beside
-it. Sources the build does not compile (benchmarks off, say) are passed
+target's flags; a changed header alone, with the flags of a source that
+includes it (or, when none does, of one beside it). Sources the build does not compile (benchmarks off, say) are passed
 over and named.
 """
 import concurrent.futures
@@ -67,6 +67,21 @@ def commands_by_source(build_dir, root):
     return commands
 
 
+def including_source(header, commands, root):
+    """The command of a compiled source that includes the header, or None."""
+    wanted = re.compile(r'^\s*#\s*include\s*"([^"]*/)?' + re.escape(os.path.basename(header)) + '"', re.M)
+    for source in sorted(commands):
+        if not source.endswith(".cpp") or source.startswith(".."):
+            continue
+        try:
+            with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
+                if wanted.search(f.read()):
+                    return commands[source]
+        except OSError:
+            continue
+    return None
+
+
 def alone(arguments, batch, source):
     """The command for source by itself: no precompiled header, no object."""
     result = []
@@ -106,10 +121,13 @@ def main():
             found = commands.get(name)
             source = os.path.join(root, name)
         else:
+            # The flags of a source that includes the header, else of one
+            # beside it.
+            found = including_source(name, commands, root)
             folder = os.path.dirname(name)
-            while folder and folder not in by_folder:
+            while not found and folder and folder not in by_folder:
                 folder = os.path.dirname(folder)
-            found = by_folder.get(folder)
+            found = found or by_folder.get(folder)
             # The header as the first line of a source of its own.
             source = os.path.join(temporary, name.replace("/", "_") + ".cpp")
             with open(source, "w", encoding="utf-8") as f:
