@@ -64,8 +64,8 @@ struct TLayoutFolder {
 void ValidateText(TQuietEngine& quiet, const TLayoutFolder& folder, const QString& text)
 {
     TDeck deck;
-    deck.EditScript().Folder = folder.dir.path() + QLatin1Char('/');
-    deck.EditScript().FileName = folder.Script;
+    deck.SetFolder(folder.dir.path() + QLatin1Char('/'));
+    deck.SetFileName(folder.Script);
     if (!quiet.engine.Validate(deck, text))
         throw std::runtime_error("the generated script is not valid");
     benchmark::DoNotOptimize(deck.Script().LinkedRowCount);

@@ -6,6 +6,7 @@
 #include "BenchDeck.h"
 #include "labels/DirectSheet.h"
 #include "labels/XlsxWriter.h"
+#include "support/ScriptKey.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,8 +78,8 @@ void BM_DirectEditSaveAndRebuild(benchmark::State& state)
     TQuietEngine quiet;
     TDeck deck{TDeckEnvironment{&quiet.host, TDeckEnvironment::Snapshot(quiet.settings)}};
     deck.Window.SetGuiAttached(false);
-    deck.EditScript().Folder = dir.path() + QLatin1Char('/');
-    deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.qlr"));
+    deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
+    deck.EditScript(TestKey()).FileName = dir.filePath(QStringLiteral("deck.qlr"));
     TDirectData data;
     QString error;
     if (!data.Load(csv, QString(), QString(), QLatin1Char(','), error)) {

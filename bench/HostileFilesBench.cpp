@@ -18,6 +18,7 @@
 #include "platform/AppPaths.h"
 #include "platform/IniAccess.h"
 #include "platform/TIniFile.h"
+#include "support/ScriptKey.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -168,7 +169,7 @@ bool RunScript(const QString& dir, const QString& script, bool build = false)
     TDeck deck{TDeckEnvironment{&quiet.host, TDeckEnvironment::Snapshot(quiet.settings)}};
     deck.Window.SetGuiAttached(false);
     deck.SetFileName(dir + QStringLiteral("/deck.qlr"));
-    deck.EditScript().Folder = dir + QLatin1Char('/');
+    deck.EditScript(TestKey()).Folder = dir + QLatin1Char('/');
     // A line refused on its own (a store file that is none) leaves the
     // deck valid but marked.
     if (!quiet.engine.Validate(deck, script) || deck.Script().HasErrors)

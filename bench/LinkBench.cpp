@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "labels/XlsxWriter.h"
+#include "support/ScriptKey.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,8 +55,8 @@ void Validate(benchmark::State& state, const QString& fileName, void (*write)(co
     TEngine& engine = quiet.engine;
     for (auto _ : state) {
         TDeck deck;
-        deck.EditScript().Folder = dir.path() + QLatin1Char('/');
-        deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.txt"));
+        deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
+        deck.EditScript(TestKey()).FileName = dir.filePath(QStringLiteral("deck.txt"));
         engine.Validate(deck, QStringLiteral("LINK = ") + fileName);
         benchmark::DoNotOptimize(deck.Script().LinkedRowCount);
     }

@@ -7,6 +7,7 @@
 #include "output/PagePainter.h"
 #include "output/PdfExport.h"
 #include "output/TPageReport.h"
+#include "support/ScriptKey.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -39,11 +40,11 @@ TDeck& BenchDeck()
     static TDeck* deck = [] {
         static TDeck d;
         d.Window.SetGuiAttached(false);
-        d.EditScript().CardCount = kCards;
-        d.EditScript().CardWidth = 6.3;
-        d.EditScript().CardHeight = 8.8;
-        d.EditScript().BorderGuideType = kGuideMark;
-        d.EditScript().ComputePixelSizes();
+        d.EditScript(TestKey()).CardCount = kCards;
+        d.EditScript(TestKey()).CardWidth = 6.3;
+        d.EditScript(TestKey()).CardHeight = 8.8;
+        d.EditScript(TestKey()).BorderGuideType = kGuideMark;
+        d.EditScript(TestKey()).ComputePixelSizes();
         for (int num = 1; num <= kCards; ++num)
             d.CardStore.StoreCard(num, MakeCard(num, d.Script().CardWidthPx, d.Script().CardHeightPx));
         return &d;

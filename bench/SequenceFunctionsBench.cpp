@@ -8,6 +8,7 @@
 #include "labels/FilterFunction.h"
 #include "labels/InlineFunctions.h"
 #include "shell/TLog.h"
+#include "support/ScriptKey.h"
 
 #include <QRandomGenerator>
 
@@ -80,7 +81,7 @@ void BM_LabelRangePerCard(benchmark::State& state)
         values << QString::number(i % 1000);
     const QString line = QStringLiteral("TEXT=LABELRANGE(") + values.join(u'|') + QStringLiteral(", >=500),x,0,0,1,1");
     TDeck deck;
-    deck.EditScript().SavedRangeLimit = n;
+    deck.EditScript(TestKey()).SavedRangeLimit = n;
     TLog log;
     TRunRecords records(deck.Run);
     for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include "toolkit/Expression.h"
 #include "toolkit/TStringListD.h"
 #include "toolkit/TextFile.h"
+#include "tests/support/ScriptKey.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -258,7 +259,7 @@ constexpr TCommandAction kBuildOutputs[] = {
 // What one input may build: a few small cards.
 void CapTheDeck(TDeck& deck)
 {
-    TDeckScript& script = deck.EditScript();
+    TDeckScript& script = deck.EditScript(TestKey());
     const auto cap = [](double value, double low, double high) {
         return std::isfinite(value) ? std::clamp(value, low, high) : low;
     };
@@ -377,13 +378,13 @@ void FuzzValidation(const std::uint8_t* data, std::size_t size)
         TLog log;
         TEngine engine(log, CurrentHost(), DMBase());
         TDeck deck;
-        deck.EditScript().StoreUnpackLimit = stores.Bound;
+        deck.EditScript(TestKey()).StoreUnpackLimit = stores.Bound;
         deck.SetFileName(scriptFile);
         engine.Validate(deck, script);
 
         Check(deck.Script().Lines.Count() == deck.Script().SourceLineNumbers.Count(),
               "the working copy and its line numbers differ in length", script);
-        Check(!(deck.Script().StoreLoaded && deck.CardStore.CardCount() == stores.BigCards),
+        Check(!(deck.Window.StoreLoaded && deck.CardStore.CardCount() == stores.BigCards),
               "a card store past the unpacking bound was loaded", script);
         if (!movesFolder)
             Check(Entries(outside, QDir::AllEntries) == outsideBefore,

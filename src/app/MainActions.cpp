@@ -138,7 +138,7 @@ void TfrmMain::actValBuildExecute()
     if (Action(QStringLiteral("actValidate"))->isEnabled())
         actValidateExecute();
     QApplication::processEvents();
-    if (Session().Deck().Script().Validated)
+    if (Session().Deck().Window.Validated)
         actBuildExecute();
 }
 
@@ -155,7 +155,7 @@ void TfrmMain::actBuildCardExecute()
     quick.SingleCard = true;
     quick.Interactive = false;
     ValidateDeck(check, quick);
-    if (Session().Deck().Script().Validated) {
+    if (Session().Deck().Window.Validated) {
         SetRangeBoxes(card, card);
         BuildDeck(quick);
     }
@@ -180,8 +180,8 @@ void TfrmMain::actRangeAllExecute()
     if (deck.Script().CardCount == 0)
         return;
     m_userRange = false;
-    Session().Deck().EditScript().UserRangeStart = 0;
-    Session().Deck().EditScript().UserRangeEnd = 0;
+    Session().Deck().Window.UserRangeStart = 0;
+    Session().Deck().Window.UserRangeEnd = 0;
     SetRangeBoxes(1, deck.Script().CardCount);
 }
 

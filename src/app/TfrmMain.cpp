@@ -810,9 +810,9 @@ void TfrmMain::SetUserRange(int start, int end)
 void TfrmMain::TakeUserRange()
 {
     m_userRange = true;
-    TDeckScript& script = Session().Deck().EditScript();
-    script.UserRangeStart = edStart->text().trimmed().toInt();
-    script.UserRangeEnd = edEnd->text().trimmed().toInt();
+    TDeckWindow& window = Session().Deck().Window;
+    window.UserRangeStart = edStart->text().trimmed().toInt();
+    window.UserRangeEnd = edEnd->text().trimmed().toInt();
 }
 
 void TfrmMain::ShowCard(int card)
@@ -831,7 +831,7 @@ void TfrmMain::UpdateDeckActions()
         return;
     const TDeck& deck = Session().Deck();
     Action(QStringLiteral("actSave"))->setEnabled(deck.Window.SaveEnabled || deck.Script().FileName.isEmpty());
-    Action(QStringLiteral("actBuild"))->setEnabled(deck.Script().Validated);
+    Action(QStringLiteral("actBuild"))->setEnabled(deck.Window.Validated);
     for (const char* name : {"actPrint", "actStoreSave"})
         Action(QLatin1String(name))->setEnabled(deck.Run.Built);
     btnComp->setChecked(m_deckCompareOn);

@@ -1,8 +1,7 @@
 // What the directive check of a validation puts in force for the build and
 // the output: the CANVASWORK range, the COMPARE script, PRINT's choices, the
-// highest card the build must cover, whether rich text is drawn, and where
-// the INPUT answers are kept, the HTML language and the font of PDF form
-// fields.
+// highest card the build must cover, whether rich text is drawn, the HTML
+// language and the font of PDF form fields.
 #pragma once
 
 #include "toolkit/Color.h"
@@ -23,7 +22,4 @@ struct TDeckBuildControl {
     int FormFontSize = 10;
     TColor FormFontColor = 0;
     TColor FormFontBackColor = 0xFFFFFF;
-    // The answers file of INPUT lines while the input dialog builds a preview
-    // card; empty: the script's own ".ini" file.
-    QString InputIniFile;
 };

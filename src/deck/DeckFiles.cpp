@@ -183,11 +183,11 @@ bool TDeck::LoadStore(const QString& fileName, QString* error)
     } else if (!CardStore.LoadTableFromFile(fileName)) {
         return false;
     }
-    EditScript().CardCount = int(CardStore.CardCount());
-    EditScript().CardCountGiven = true;
-    EditScript().LinkedRowCount = 0;
-    EditScript().LastLinkedRowCount = Script().CardCount;
-    EditScript().StoreLoaded = true;
+    EditScript({}).CardCount = int(CardStore.CardCount());
+    EditScript({}).CardCountGiven = true;
+    EditScript({}).LinkedRowCount = 0;
+    EditScript({}).LastLinkedRowCount = Script().CardCount;
+    Window.StoreLoaded = true;
     if (TDeckView* view = View())
         view->RefreshCardView(this);
     return true;

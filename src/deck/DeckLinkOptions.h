@@ -50,8 +50,6 @@ struct TDeckLinkOptions {
     QString SheetExportAddress;
 
     QString OutputFolder;      // "/OUTPUT=": where SAVE puts names without a folder
-    int UserRangeStart = 0;    // the main window's Start and End boxes; 0: all
-    int UserRangeEnd = 0;
 
     // What every validation puts back, LINK lines or not.
     void ResetForValidation()

@@ -219,11 +219,11 @@ bool TCardRun::ChangesAreDeckCommandsOnly() const
 void TDeck::UpdateLightBuild()
 {
     if (!Settings().Main.LightBuild) {
-        EditScript().LightBuild = false;
+        EditScript({}).LightBuild = false;
         return;
     }
-    EditScript().LightBuild = Run.ChangesAreDeckCommandsOnly();
-    EditScript().RememberScript();
+    EditScript({}).LightBuild = Run.ChangesAreDeckCommandsOnly();
+    EditScript({}).RememberScript();
 }
 
 std::pair<int, int> TDeck::GetPreviewScroll() const

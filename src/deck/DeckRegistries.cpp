@@ -177,10 +177,10 @@ void TDeck::ClearMacros()
 {
     if (TDeckView* view = View(); view && !Script().MacroNames.IsEmpty())
         view->RemoveHighlighterKeywords(this, Script().MacroNames.ToStringList());
-    EditScript().MacroNames.Clear();
-    EditScript().MacroLines.clear();
-    EditScript().MacroBody.Clear();
-    EditScript().MacroBodyLineNumbers.Clear();
+    EditScript({}).MacroNames.Clear();
+    EditScript({}).MacroLines.clear();
+    EditScript({}).MacroBody.Clear();
+    EditScript({}).MacroBodyLineNumbers.Clear();
 }
 
 int TDeckScript::MacroIndexOfLine(const QString& line) const

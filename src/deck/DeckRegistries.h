@@ -43,7 +43,6 @@ struct TDeckRegistries {
     bool DatabaseLinked = false; // the LINK pass linked a database table
 
     bool SectionAutoCycle = false;
-    bool SectionLoopRunning = false;
 
     TDeckRegistries();
 };

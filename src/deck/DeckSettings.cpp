@@ -20,7 +20,7 @@ THtmlTags DefaultHtmlTags()
 
 void TDeck::ResetDeckSettings()
 {
-    static_cast<TDeckLevelSettings&>(EditScript()) = TDeckLevelSettings();
+    static_cast<TDeckLevelSettings&>(EditScript({})) = TDeckLevelSettings();
     // DEPTH and ORIGIN's reference size start each validation from their
     // defaults too, though every card may change them.
     const TDeckCardSettings defaults;
@@ -28,8 +28,8 @@ void TDeck::ResetDeckSettings()
     Run.OriginWidth = defaults.OriginWidth;
     Run.OriginHeight = defaults.OriginHeight;
     if (!Settings().Main.HtmlExpSingle) {
-        EditScript().HtmlExprOpen = QStringLiteral("{{");
-        EditScript().HtmlExprClose = QStringLiteral("}}");
+        EditScript({}).HtmlExprOpen = QStringLiteral("{{");
+        EditScript({}).HtmlExprClose = QStringLiteral("}}");
     }
 }
 
@@ -118,7 +118,7 @@ TDeckView* TDeck::View() const
 
 void TDeck::SetFileName(const QString& fileName)
 {
-    EditScript().FileName = fileName;
+    EditScript({}).FileName = fileName;
     if (TDeckView* view = View()) {
         view->SetStatusPanel(this, 0, fileName.isEmpty() ? QString() : QStringLiteral("Open folder"));
         view->SetStatusPanel(this, 1, fileName);
@@ -128,17 +128,42 @@ void TDeck::SetFileName(const QString& fileName)
 
 void TDeck::SetFolder(const QString& folder)
 {
-    EditScript().Folder = folder;
+    EditScript({}).Folder = folder;
 }
 
 void TDeck::SetZipFolder(const QString& folder)
 {
-    EditScript().ZipFolder = folder;
+    EditScript({}).ZipFolder = folder;
 }
 
 int TDeck::AddVersion(const QString& file)
 {
-    return EditScript().AddVersion(file);
+    return EditScript({}).AddVersion(file);
+}
+
+void TDeck::BackupFile(const QString& file)
+{
+    EditScript({}).BackupFile(file);
+}
+
+void TDeck::BackupLinkEditorFile(const QString& file)
+{
+    TDeckScript& script = EditScript({});
+    if (!script.LinkEditorFiles.contains(file))
+        script.LinkEditorFiles << file;
+    script.BackupLinkEditorFiles();
+}
+
+void TDeck::RenewLinkEditorBackups()
+{
+    TDeckScript& script = EditScript({});
+    script.DeleteBackups();
+    script.BackupLinkEditorFiles();
+}
+
+void TDeck::SetRenderRange(const QString& range)
+{
+    EditScript({}).RenderRange = range;
 }
 
 void TDeck::SetModified(bool modified)
@@ -159,8 +184,7 @@ void TDeck::SetSaveEnabled(bool enabled)
 void TDeck::SetValidated(bool validated)
 {
     // A build reports a validated script again; only a change is written.
-    if (Script().Validated != validated)
-        EditScript().Validated = validated;
+    Window.Validated = validated;
     if (TDeckView* view = View())
         view->UpdateDeckActions(this);
 }

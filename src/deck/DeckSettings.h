@@ -19,14 +19,12 @@ struct TDeckFileState {
     QString Folder;          // put in front of relative file names
     QString ZipFolder;       // where a zip project was unpacked
     QString LinesTempFile;   // copy of the working lines after a validation
-    bool Validated = false;
     int RangeStart = 1;      // the build range
     int RangeEnd = 1;
     QString RenderRange;     // RENDER's range; empty: none
     bool RenderActive = false;
     int LinkedRowCount = 0;
     int LastLinkedRowCount = 0;
-    bool StoreLoaded = false;
     bool UseTemp = false;    // setting usetemp
     bool DpiLow = false;     // setting dpi_low
 };
@@ -46,6 +44,15 @@ struct TDeckWindowState {
     int SelectedTag = 0;     // the card "Card flip" started from; 0 none
     int PreviewScrollX = 0;  // the card preview's scroll positions, kept over a build
     int PreviewScrollY = 0;
+    // What the window sets for the validation and build of the deck shown:
+    bool Validated = false;  // setter: TDeck::SetValidated
+    int UserRangeStart = 0;  // the main window's Start and End boxes; 0: all
+    int UserRangeEnd = 0;
+    bool StoreLoaded = false; // the card store was loaded from a file: the build draws on its cards
+    bool SectionLoopRunning = false; // the sections window cycles through the sections
+    // The answers file of INPUT lines while the input dialog builds a preview
+    // card; empty: the script's own ".ini" file.
+    QString InputIniFile;
 };
 
 // Guide codes of BORDER and GAP.

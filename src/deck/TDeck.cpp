@@ -42,7 +42,6 @@ template <> struct TGroupCopy<TDeckRegistries> {
     static void Copy(TDeckRegistries& to, const TDeckRegistries& from)
     {
         to.SectionAutoCycle = from.SectionAutoCycle;
-        to.SectionLoopRunning = from.SectionLoopRunning;
     }
 };
 template <> struct TGroupCopy<TDeckFiles> {
@@ -149,11 +148,11 @@ TDeck::TDeck(const TDeckEnvironment& environment)
     Run.SetScript(m_script);
     Run.BaseRangeMode = Settings().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
     Run.HtmlFontAdjustMulti = Settings().Main.FontMultiStep;
-    EditScript().FrameInception = Settings().Main.FrameInception;
+    EditScript({}).FrameInception = Settings().Main.FrameInception;
     ResetDeckSettings();
-    EditScript().ComputePixelSizes();
+    EditScript({}).ComputePixelSizes();
     Run.ResetLastRect();
-    EditScript().LoadCommentSettings(Settings());
+    EditScript({}).LoadCommentSettings(Settings());
 }
 
 TDeck::~TDeck()
@@ -174,10 +173,8 @@ bool TDeck::ScriptShared() const
     return m_script.use_count() > 2;
 }
 
-TDeckScript& TDeck::EditScript()
+TDeckScript& TDeck::EditScript(TScriptKey)
 {
-    // The build reads the validated script and writes only its run.
-    Q_ASSERT_X(!Run.Building, "TDeck::EditScript", "a build writes the validated script");
     if (ScriptShared()) {
         m_script = std::make_shared<TDeckScript>(*m_script);
         // The copy's lines file stays the other holder's to delete.
@@ -207,7 +204,7 @@ void TDeck::CopyLayersFrom(const TDeck* source, bool windowState)
 {
     if (!source || source == this)
         return;
-    CopyLayer<TDeckScript>(EditScript(), source->Script());
+    CopyLayer<TDeckScript>(EditScript({}), source->Script());
     CopyLayer<TCardRun>(Run, source->Run);
     if (windowState)
         CopyLayer<TDeckWindow>(Window, source->Window);

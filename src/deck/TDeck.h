@@ -2,8 +2,9 @@
 // closed, made of parts that each have one owner and one lifetime:
 //
 //   Script()   the validated script (TDeckScript): the validation writes it
-//              through EditScript(), then it is sealed and shared read-only
-//              by every build of the deck, Build max workers included;
+//              through EditScript(TScriptKey), then it is sealed and shared
+//              read-only by every build of the deck, Build max workers
+//              included;
 //   Run        the state of the deck's build (TCardRun): per-card drawing
 //              state, measures, conditions, labels, counters, frames;
 //   Window     the editor tab and the main window's panels (TDeckWindow);
@@ -20,6 +21,7 @@
 #include "deck/TDeckEnvironment.h"
 #include "deck/TDeckScript.h"
 #include "deck/TDeckWindow.h"
+#include "deck/TScriptKey.h"
 #include "store/TDMData.h"
 
 #include <QString>
@@ -63,7 +65,7 @@ public:
     const TDeckScript& Script() const { return *m_script; }
     // The script for the validation to write. A script a build still holds
     // is left to it: the deck goes on with a copy of its own.
-    TDeckScript& EditScript();
+    TDeckScript& EditScript(TScriptKey key);
     // The sealed script, for a build on another thread.
     std::shared_ptr<const TDeckScript> SharedScript() const { return m_script; }
 
@@ -116,6 +118,15 @@ public:
     void SetZipFolder(const QString& folder);
     // A version of the linked data kept with the script; its index.
     int AddVersion(const QString& file);
+    // Backups of the linked data the windows edit: the file kept once in the
+    // temporary folder; or a file an open link editor changes, listed with
+    // the editors' files, each of those kept once; or, once the script is
+    // saved, the backups dropped and the editors' files kept as they stand.
+    void BackupFile(const QString& file);
+    void BackupLinkEditorFile(const QString& file);
+    void RenewLinkEditorBackups();
+    // RENDER's range as the renderings window chose it.
+    void SetRenderRange(const QString& range);
 
     // Setters that also update the main window for a deck shown in it.
     void SetFileName(const QString& fileName);

@@ -72,12 +72,12 @@ void TRunRecords::AddPdfModule(const TModulePDF& module)
 
 void TScriptRecords::AddPdfModule(const TModulePDF& module)
 {
-    m_deck.EditScript().AddPdfModule(module);
+    m_deck.EditScript(m_key).AddPdfModule(module);
 }
 
 void TScriptRecords::RecordResultName(const QString& name, const QString& line)
 {
-    m_deck.EditScript().LinkedNames.Record(name, line, std::numeric_limits<int>::max());
+    m_deck.EditScript(m_key).LinkedNames.Record(name, line, std::numeric_limits<int>::max());
 }
 
 const TDeckScript& TFunctionCall::Script() const

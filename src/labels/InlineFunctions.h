@@ -10,6 +10,7 @@
 // flag: evaluations on different runs (a build thread's each) share nothing.
 #pragma once
 
+#include "deck/TScriptKey.h"
 #include "labels/FunctionTable.h"
 #include "toolkit/EscapeCodes.h"
 #include "toolkit/TStringListD.h"
@@ -49,12 +50,13 @@ private:
 // A validation's records: in the script it writes.
 class TScriptRecords final : public TFunctionRecords {
 public:
-    explicit TScriptRecords(TDeck& deck) : m_deck(deck) {}
+    TScriptRecords(TDeck& deck, TScriptKey key) : m_deck(deck), m_key(key) {}
     void AddPdfModule(const TModulePDF& module) override;
     void RecordResultName(const QString& name, const QString& line) override;
 
 private:
     TDeck& m_deck;
+    TScriptKey m_key;
 };
 
 // The line being processed, as evaluations and the label pass see it: the

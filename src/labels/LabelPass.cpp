@@ -102,14 +102,14 @@ QString UpperName(const QString& piece)
 
 // ---- Multi-line values ----
 
-bool CheckMultiLine(TDeck& deck, TLog& log, int step)
+bool CheckMultiLine(TDeck& deck, TScriptKey key, TLog& log, int step)
 {
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         const QString line = deck.Script().Lines[i];
         if (deck.Script().IsCommentLine(line) || !line.startsWith(u'{'))
             continue;
         if (line.size() > 1 && line.endsWith(u'}')) {
-            deck.EditScript().Lines.Put(i, line.mid(1).chopped(1));
+            deck.EditScript(key).Lines.Put(i, line.mid(1).chopped(1));
             continue;
         }
         QString joined = line.mid(1);
@@ -123,14 +123,14 @@ bool CheckMultiLine(TDeck& deck, TLog& log, int step)
             const QString next = deck.Script().Lines[j];
             if (deck.Script().IsCommentLine(next))
                 continue;
-            deck.EditScript().Lines.Put(j, QString());
+            deck.EditScript(key).Lines.Put(j, QString());
             if (next.endsWith(u'}')) {
                 joined += next.chopped(1);
                 break;
             }
             joined += next;
         }
-        deck.EditScript().Lines.Put(i, joined);
+        deck.EditScript(key).Lines.Put(i, joined);
         i = j;
     }
     return true;
@@ -138,8 +138,8 @@ bool CheckMultiLine(TDeck& deck, TLog& log, int step)
 
 // ---- The pass ----
 
-TLabelPass::TLabelPass(TDeck& deck, TLog& log, int step)
-    : m_deck(deck), m_log(log), m_step(step)
+TLabelPass::TLabelPass(TDeck& deck, TScriptKey key, TLog& log, int step)
+    : m_deck(deck), m_key(key), m_log(log), m_step(step)
 {
     m_silentLog.SetEnabled(false);
 }
@@ -176,7 +176,7 @@ QString TLabelPass::EvalFunctions(const QString& text)
 
 bool TLabelPass::Run()
 {
-    m_deck.EditScript().HasSaveDirective = false;
+    m_deck.EditScript(m_key).HasSaveDirective = false;
     // RANGESUB hands its slices out again from the first card.
     m_deck.Run.ClearRangeSubs();
     // UNIT lines apply to the sizes after them while the pass reads the
@@ -219,9 +219,9 @@ bool TLabelPass::Run()
         const QString written = ProcessLine(line, i, 1, expanded, true);
         for (int c = 0; c < copies.size(); ++c)
             ProcessLine(copies[c], i, c + 2, expanded, false);
-        m_deck.EditScript().Lines.Put(i, written);
+        m_deck.EditScript(m_key).Lines.Put(i, written);
     }
-    m_deck.EditScript().Unit = unit;
+    m_deck.EditScript(m_key).Unit = unit;
     RebuildLines();
     if (m_ok)
         ReportOpenBlocks();
@@ -413,7 +413,7 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
     else if (name == QLatin1String("NEXT"))
         --m_forDepth;
     else if (name == QLatin1String("SAVE"))
-        m_deck.EditScript().HasSaveDirective = true;
+        m_deck.EditScript(m_key).HasSaveDirective = true;
     else if (name == QLatin1String("SEED")) {
         const QString seed = labelValue(value);
         int number = 0;
@@ -430,11 +430,11 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
     } else if (name == QLatin1String("FRAMEREC")) {
         int depth = 0;
         if (TryStrToInt(labelValue(value), depth) && depth > 0)
-            m_deck.EditScript().FrameInception = std::min(depth, kMaxFrameInception);
+            m_deck.EditScript(m_key).FrameInception = std::min(depth, kMaxFrameInception);
     } else if (name == QLatin1String("UNIT")) {
         const QStringList params = CommaItems(value);
         if (params.size() == 1)
-            m_deck.EditScript().SetUnitFromText(params[0].trimmed());
+            m_deck.EditScript(m_key).SetUnitFromText(params[0].trimmed());
     } else if (name == QLatin1String("CARDSIZE") || name == QLatin1String("CANVASSIZE")) {
         const QStringList params = CommaItems(value);
         if (params.size() == 2)
@@ -447,7 +447,7 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
         }
         const QString on = params[0].trimmed().toUpper();
         if (on == QLatin1String("ON") || on == QLatin1String("OFF"))
-            m_deck.EditScript().LabelMerge = on == QLatin1String("ON");
+            m_deck.EditScript(m_key).LabelMerge = on == QLatin1String("ON");
         else
             Report(QStringLiteral("Invalid LABELMERGE switch value <") + params[0] + QStringLiteral(">, only ")
                    + QStringLiteral("ON/OFF") + QStringLiteral(" are accepted"));
@@ -464,8 +464,8 @@ void TLabelPass::ApplyDirective(const QString& name, const QString& value, const
 
 void TLabelPass::ApplySize(const QStringList& params, bool card)
 {
-    double* widths[] = {card ? &m_deck.EditScript().CardWidth : nullptr, &m_deck.EditScript().CanvasWidth};
-    double* heights[] = {card ? &m_deck.EditScript().CardHeight : nullptr, &m_deck.EditScript().CanvasHeight};
+    double* widths[] = {card ? &m_deck.EditScript(m_key).CardWidth : nullptr, &m_deck.EditScript(m_key).CanvasWidth};
+    double* heights[] = {card ? &m_deck.EditScript(m_key).CardHeight : nullptr, &m_deck.EditScript(m_key).CanvasHeight};
     for (int n = 0; n < 2; ++n) {
         const QString size = m_deck.Run.ReplaceLabelNames(params[n].trimmed());
         if (!IsExpressionText(size, m_deck.Script().GetSpecialChars()))
@@ -549,8 +549,8 @@ void TLabelPass::RebuildLines()
             numbers.Add(number);
         }
     }
-    m_deck.EditScript().Lines = lines;
-    m_deck.EditScript().SourceLineNumbers = numbers;
+    m_deck.EditScript(m_key).Lines = lines;
+    m_deck.EditScript(m_key).SourceLineNumbers = numbers;
 }
 
 void TLabelPass::ReportOpenBlocks()

@@ -58,7 +58,7 @@ QString EvalLabelFrameFunctions(TLineContext& line, const QString& value, const 
 // with "}" (comment lines passed over); the joined lines are left empty so
 // that every line keeps its source line number. False, with "Multi-line
 // start without end" in step 2, when the script ends first.
-bool CheckMultiLine(TDeck& deck, TLog& log, int step);
+bool CheckMultiLine(TDeck& deck, TScriptKey key, TLog& log, int step);
 
 // Most repetitions of the reference resolution of one text, and of a label
 // loop; passing either is reported on the line.
@@ -70,7 +70,8 @@ inline constexpr int kMaxLabelLoop = 100000;
 class TLabelPass {
 public:
     // step: 1 (silent) or 2 (reporting).
-    TLabelPass(TDeck& deck, TLog& log, int step);
+    // key: the validation's, to write the script.
+    TLabelPass(TDeck& deck, TScriptKey key, TLog& log, int step);
 
     // The whole pass; false when an error cleared the ok flag.
     bool Run();
@@ -122,10 +123,11 @@ private:
     QString SubstituteElements(const QString& element, qsizetype position);
 
     TDeck& m_deck;
+    TScriptKey m_key;
     TLog& m_log;
     TLog m_silentLog;
     // What the functions of the labels record goes into the script.
-    TScriptRecords m_records{m_deck};
+    TScriptRecords m_records{m_deck, m_key};
     int m_step;
     bool m_ok = true;
     QString m_location;

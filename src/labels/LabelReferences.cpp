@@ -342,12 +342,12 @@ QString TLabelPass::ResolveLabelRefs(const QString& input)
                     ReportAlways(QStringLiteral("Label definition is recursive: ") + m_namePart + u'='
                                  + input.left(200));
                 contributions << name;
-                m_deck.EditScript().AddLinkFieldName(name);
-                m_deck.EditScript().AddTodoLine(QStringLiteral("Missing: ") + bracketed);
+                m_deck.EditScript(m_key).AddLinkFieldName(name);
+                m_deck.EditScript(m_key).AddTodoLine(QStringLiteral("Missing: ") + bracketed);
             } else {
                 if (m_step == 2) {
                     m_log.AddWithPrefix(QStringLiteral("Label unknown: <") + bracketed + u'>', m_location);
-                    m_deck.EditScript().AddLinkFieldName(name);
+                    m_deck.EditScript(m_key).AddLinkFieldName(name);
                 }
                 m_ok = false;
                 return text;

@@ -77,9 +77,9 @@ QStringList LinkLineParams(const QString& value)
     return params;
 }
 
-TLinkPass::TLinkPass(TDeck& deck, TLog& log, TLinkPassEngine& engine, int step, bool reset,
+TLinkPass::TLinkPass(TDeck& deck, TScriptKey key, TLog& log, TLinkPassEngine& engine, int step, bool reset,
                      const TLabelList& labels)
-    : m_deck(deck), m_log(log), m_engine(engine), m_step(step), m_reset(reset), m_labels(labels)
+    : m_deck(deck), m_key(key), m_log(log), m_engine(engine), m_step(step), m_reset(reset), m_labels(labels)
 {
 }
 
@@ -150,7 +150,7 @@ bool TLinkPass::Run(int& rowCount)
 {
     m_log.SetStatus(QStringLiteral("Validating links (step %1)...").arg(m_step + 1));
     if (m_reset) {
-        m_deck.EditScript().ResetLinkSettings();
+        m_deck.EditScript(m_key).ResetLinkSettings();
         m_engine.SetLinkTimer(false);
     }
     m_keptInPlace = 0;
@@ -168,10 +168,10 @@ bool TLinkPass::Run(int& rowCount)
                 m_keptNumbers.append(m_deck.Script().GetSourceLineNumber(k));
             }
         }
-        m_deck.EditScript().Lines.Clear();
-        m_deck.EditScript().Lines.AddStrings(m_keptLines);
-        m_deck.EditScript().SourceLineNumbers.Clear();
-        m_deck.EditScript().SourceLineNumbers.AddStrings(m_keptNumbers);
+        m_deck.EditScript(m_key).Lines.Clear();
+        m_deck.EditScript(m_key).Lines.AddStrings(m_keptLines);
+        m_deck.EditScript(m_key).SourceLineNumbers.Clear();
+        m_deck.EditScript(m_key).SourceLineNumbers.AddStrings(m_keptNumbers);
     }
     if (m_step == 1 && m_deck.Script().LinkMultiColumnCount() > 0 && !m_deck.Script().LinkMultiUsed)
         m_log.Add(QStringLiteral("LINKMULTI field(s) not used:\r\n") + m_deck.Script().LinkMultiColumnsText());
@@ -481,7 +481,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
                 else if (ext == QLatin1String(".xls") || ext == QLatin1String(".xlsx"))
                     m_engine.OfferWorkbook(file.Path, file.Sheet);
                 for (const QString& field : fieldParams)
-                    m_deck.EditScript().AddLinkFieldName(field);
+                    m_deck.EditScript(m_key).AddLinkFieldName(field);
             }
             KeepText(m_deck.Script().Lines[lineIndex], lineIndex);
             return;
@@ -513,7 +513,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
                     options.DecodeGt = false;
             }
             if (!file.Temporary) // a download is gone once read
-                m_deck.EditScript().RememberLinkFileDate(file.Path);
+                m_deck.EditScript(m_key).RememberLinkFileDate(file.Path);
             if (!IsSpreadsheetFile(file.Path) && !IsConnFile(file.Path))
                 m_engine.ShowHint(6);
             QString error;
@@ -525,7 +525,7 @@ void TLinkPass::HandleLink(int& i, const QString& rawValue)
                 return;
             }
             if (IsConnFile(file.Path))
-                m_deck.EditScript().DatabaseLinked = true;
+                m_deck.EditScript(m_key).DatabaseLinked = true;
             else if (!file.Temporary)
                 m_engine.SetDirectLink(file.Path, file.Sheet);
             if (!file.Temporary)

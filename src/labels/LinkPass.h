@@ -67,7 +67,9 @@ class TLinkPass {
 public:
     // step 0 ("step 1") or 1 ("step 2"); reset: the first call of a
     // validation. labels: the command-line label values, "[NAME]" first.
-    TLinkPass(TDeck& deck, TLog& log, TLinkPassEngine& engine, int step, bool reset, const TLabelList& labels);
+    // key: the validation's, to write the script.
+    TLinkPass(TDeck& deck, TScriptKey key, TLog& log, TLinkPassEngine& engine, int step, bool reset,
+              const TLabelList& labels);
 
     // False only when a linked file is missing in step 2.
     bool Run(int& rowCount);
@@ -137,10 +139,11 @@ private:
     const TLabelList& Labels();
 
     TDeck& m_deck;
+    TScriptKey m_key;
     TLog& m_log;
     TLinkPassEngine& m_engine;
     // What the functions of LINK lines record goes into the script.
-    TScriptRecords m_records{m_deck};
+    TScriptRecords m_records{m_deck, m_key};
     int m_step;
     bool m_reset;
     bool m_result = true;

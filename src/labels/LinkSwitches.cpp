@@ -24,7 +24,7 @@ struct TLinkPass::TSwitchLine {
     QString Syntax;
     int Index = 0;
 
-    TDeckScript& Script() { return Pass.m_deck.EditScript(); }
+    TDeckScript& Script() { return Pass.m_deck.EditScript(Pass.m_key); }
     void SyntaxError() { Pass.SyntaxError(Syntax, Index); }
     // A text option of the linked files: the value unquoted, which may not
     // be empty.

@@ -268,7 +268,7 @@ TLinkPass::TStage TLinkPass::ReadMultiEntries(TTableRun& run)
         m_engine.SetDirectMultiField(run.MultiField >= 0 ? run.Names[run.MultiField] : QString());
     if (m_deck.Script().LinkMultiColumnCount() > 0) {
         if (multiCounts)
-            m_deck.EditScript().LinkMultiUsed = true;
+            m_deck.EditScript(m_key).LinkMultiUsed = true;
         else
             m_log.Add(QStringLiteral("LINKMULTI field(s) not used:\r\n") + m_deck.Script().LinkMultiColumnsText());
     }
@@ -377,7 +377,7 @@ TLinkPass::TStage TLinkPass::GatherRows(TTableRun& run)
                 text += f == segmented ? Cyclic(segments, c) : cellTexts[f];
             }
             if (cardRows)
-                m_deck.EditScript().CardRows.append(c == 0 ? QStringLiteral("-1") : QString::number(firstCopy));
+                m_deck.EditScript(m_key).CardRows.append(c == 0 ? QStringLiteral("-1") : QString::number(firstCopy));
             if (run.HasProps)
                 for (size_t m = 0; m < 4; ++m)
                     run.CardProps[m].append(run.Table.Properties[m].value(run.Order.value(r)));
@@ -463,7 +463,7 @@ TLinkPass::TStage TLinkPass::TakeVersion(TTableRun& run)
     // kept; a ticked one stands in for what the file gave.
     const int active = m_engine.ActiveVersion();
     if (active < 0) {
-        m_deck.EditScript().AddVersion(run.LabelLines.mid(run.FirstLabel).join(u'\n'));
+        m_deck.EditScript(m_key).AddVersion(run.LabelLines.mid(run.FirstLabel).join(u'\n'));
         return TStage::Next;
     }
     run.LabelLines.erase(run.LabelLines.begin() + run.FirstLabel, run.LabelLines.end());
@@ -489,8 +489,8 @@ TLinkPass::TStage TLinkPass::KeepDirectRows(TTableRun& run)
         return TStage::Next;
     // The cards of the files before this one on the line come from none of
     // its rows.
-    m_deck.EditScript().DirectRows = QList<int>(run.FirstCard, -1) + run.CardRows;
-    m_deck.EditScript().DirectFields = run.HasHeader ? QStringList() : run.Titles;
+    m_deck.EditScript(m_key).DirectRows = QList<int>(run.FirstCard, -1) + run.CardRows;
+    m_deck.EditScript(m_key).DirectFields = run.HasHeader ? QStringList() : run.Titles;
     return TStage::Next;
 }
 

@@ -217,7 +217,7 @@ TBatchOutcome AppendAutoLayout(const TCommandLine& line, TScriptSession& session
     // The layout is made of the labels the validation finds.
     session.Validate();
     const QString text = session.ScriptText();
-    session.EditScript(text + AutoLayoutAppendix(text, BuildAutoLayout(session.Deck(), options)));
+    session.EditText(text + AutoLayoutAppendix(text, BuildAutoLayout(session.Deck(), options)));
     session.Validate();
     if (!session.SaveScript())
         return Failed(QStringLiteral("Unable to save <") + line.ScriptFile + QLatin1Char('>'), true);

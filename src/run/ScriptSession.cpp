@@ -75,7 +75,7 @@ bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
     return read;
 }
 
-void TScriptSession::EditScript(const QString& text)
+void TScriptSession::EditText(const QString& text)
 {
     ShowScriptText(text);
     m_deck.SetModified(true);

@@ -47,7 +47,7 @@ public:
     // The script's text as it is being edited.
     virtual QString ScriptText() const { return m_text; }
     // An edit: the deck becomes modified.
-    void EditScript(const QString& text);
+    void EditText(const QString& text);
 
     // Validate: true when the deck is valid. A script loaded with a NUL in
     // a line is refused, naming the line, until it is edited: an editor

@@ -20,6 +20,7 @@
 #include "deck/TValidationView.h"
 #include "run/ScriptSession.h"
 #include "support/ProgramFolderScope.h"
+#include "support/ScriptKey.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -478,7 +479,7 @@ TEST(ToolWindows, PlaceholdersAreReplacedInsideTheDeckFolderOnly)
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("deck.txt"));
     TDeck& deck = w.Window.Session().Deck();
-    deck.EditScript().FileName = script;
+    deck.EditScript(TestKey()).FileName = script;
     TfrmPlaceholders& window = w.Aids().Placeholders();
     const QStringList names{dir.filePath(QStringLiteral("a.png")), dir.filePath(QStringLiteral("b.png")),
                             dir.filePath(QStringLiteral("c.jpg"))};

@@ -446,7 +446,7 @@ TEST_F(InsertCommands, AutoLayoutsAppendWhatTheSwitchesAppendToTheSameDeck)
         const QString byAction = appended(Editor().text());
         EXPECT_TRUE(byAction.startsWith(QStringLiteral("\nVISUAL=")) && byAction.endsWith(QStringLiteral("ENDVISUAL\n")))
             << byAction.toStdString();
-        EXPECT_TRUE(window.Session().Deck().Script().Validated);
+        EXPECT_TRUE(window.Session().Deck().Window.Validated);
         // One step to undo.
         Editor().undo();
         EXPECT_EQ(Editor().text(), script);

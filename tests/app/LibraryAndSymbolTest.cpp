@@ -86,7 +86,7 @@ TEST_F(LibraryAndSymbol, TheLibrarysScriptOpensUnbuilt)
     clock.start();
     while (clock.elapsed() < 1600)
         QTest::qWait(50);
-    EXPECT_FALSE(deck.Script().Validated);
+    EXPECT_FALSE(deck.Window.Validated);
     EXPECT_EQ(deck.CardStore.CardCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(built));
 }

@@ -428,7 +428,7 @@ TEST(Screenshots, InputDialogOfAScriptWithEveryKindOfInput)
     });
     window.Action(QStringLiteral("actValidate"))->trigger();
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(window.Session().Deck().Script().Validated);
+    EXPECT_TRUE(window.Session().Deck().Window.Validated);
 }
 
 TEST(Screenshots, SectionsWindowOfAScriptInParts)

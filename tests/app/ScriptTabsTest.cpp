@@ -296,7 +296,7 @@ TEST_F(ScriptTabs, ADroppedDataFileCanBecomeALaidOutAndBuiltDeck)
         << text.toStdString();
     // The laid-out script validates and builds a card per row.
     const TDeck& deck = window.Session().Deck();
-    EXPECT_TRUE(deck.Script().Validated) << window.Log().History().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(deck.Window.Validated) << window.Log().History().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(TPageReport::StoredCards(deck).size(), 2u);
     EXPECT_EQ(deck.Script().FileName, Path(QStringLiteral("cards.qlr")));
 }

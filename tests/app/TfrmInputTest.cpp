@@ -379,10 +379,10 @@ TEST_F(InputDialogInMainWindow, ValidateAsksWithPreviewsAndKeepsTheAnswers)
     window.Action(QStringLiteral("actValidate"))->trigger();
     EXPECT_EQ(rows, 2);
     const TDeck& deck = window.Session().Deck();
-    ASSERT_TRUE(deck.Script().Validated) << window.Session().Log().History().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(deck.Window.Validated) << window.Session().Log().History().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(deck.Script().Lines[0], QStringLiteral("[NAME]=\"John Smith\""));
     EXPECT_EQ(deck.Script().Lines[1], QStringLiteral("[TONE]=Blue"));
-    EXPECT_TRUE(deck.Script().InputIniFile.isEmpty());
+    EXPECT_TRUE(deck.Window.InputIniFile.isEmpty());
     const TIniFile answers(folder.filePath(QStringLiteral("deck.ini")));
     EXPECT_EQ(answers.ReadString(QStringLiteral("Parameters"), QStringLiteral("name"), QString()),
               QStringLiteral("\"John Smith\""));
@@ -393,7 +393,7 @@ TEST_F(InputDialogInMainWindow, ValidateAsksWithPreviewsAndKeepsTheAnswers)
     // Cancelled: the deck is not valid.
     QTimer::singleShot(0, &window, [&] { window.findChild<TfrmInput*>()->CancelInput(); });
     window.Action(QStringLiteral("actValidate"))->trigger();
-    EXPECT_FALSE(window.Session().Deck().Script().Validated);
+    EXPECT_FALSE(window.Session().Deck().Window.Validated);
     EXPECT_TRUE(window.Session().Log().History().contains(QStringLiteral("Input dialog canceled")));
 }
 

@@ -182,7 +182,7 @@ TEST_F(SectionsWindow, ACycleBuildsEachSectionAloneAndMergesItsPdfsInOrder)
     QObject::disconnect(connection);
     // B is on in every build (out of the cycle, its mark stays), never alone.
     EXPECT_EQ(builds, (QStringList{"ab1", "ab2", "bc1"}));
-    EXPECT_FALSE(window.Session().Deck().Script().SectionLoopRunning);
+    EXPECT_FALSE(window.Session().Deck().Window.SectionLoopRunning);
     EXPECT_EQ(Checked(), (QStringList{"B", "C"}));
     QString restored = window.Editor().text();
     restored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

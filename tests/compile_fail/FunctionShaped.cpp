@@ -22,6 +22,10 @@ QString FunctionShaped(TFunctionCall& call)
 #ifdef QUILLOR_REFUSED_SCRIPT_SWAP
     call.Run().SetScript(std::make_shared<const TDeckScript>());
 #endif
+#ifdef QUILLOR_REFUSED_SCRIPT_KEY
+    TScriptKey key;
+    (void)key;
+#endif
 #ifdef QUILLOR_REFUSED_DECK
     call.Deck();
 #endif

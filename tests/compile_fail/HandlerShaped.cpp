@@ -2,6 +2,7 @@
 // validation set, nothing of the deck beyond its card's parts and nothing
 // of the engine, nor swap the script its run builds for another. Built once as it stands, where it must compile, and once
 // per refused variant, where it must not.
+#include "deck/TDeck.h"
 #include "engine/TCardContext.h"
 #include "shell/TDMBase.h"
 
@@ -23,6 +24,10 @@ bool HandlerShaped(TCardContext& context, const TDirectiveCall&)
 #endif
 #ifdef QUILLOR_REFUSED_SCRIPT_SWAP
     context.Run().SetScript(std::make_shared<const TDeckScript>());
+#endif
+#ifdef QUILLOR_REFUSED_SCRIPT_KEY
+    TScriptKey key;
+    (void)key;
 #endif
 #ifdef QUILLOR_REFUSED_DECK
     context.Deck();

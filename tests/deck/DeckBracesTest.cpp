@@ -1,5 +1,6 @@
 #include "DeckTestSupport.h"
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_F(DeckBraces, EscapesStayWithoutDecoding)
 
 TEST_F(DeckBraces, TheDecksOwnSpecialCharactersCount)
 {
-    deck.EditScript().SpecialCardNumber = QLatin1Char('!');
+    deck.EditScript(TestKey()).SpecialCardNumber = QLatin1Char('!');
     EXPECT_EQ(deck.Run.ExpandBraces(QStringLiteral("{!+1}"), true), QStringLiteral("6"));
 }
 
@@ -139,8 +140,8 @@ TEST_F(DeckBraces, HtmlTextStopsAtAMaskWithoutAnExpression)
 TEST_F(DeckBraces, RtfTextUsesItsOwnDelimiters)
 {
     EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{\\rtf1 {{1+2}}}"), 5, 2, false), QStringLiteral("{\\rtf1 3}"));
-    deck.EditScript().HtmlExprOpen = QStringLiteral("[[");
-    deck.EditScript().HtmlExprClose = QStringLiteral("]]");
+    deck.EditScript(TestKey()).HtmlExprOpen = QStringLiteral("[[");
+    deck.EditScript(TestKey()).HtmlExprClose = QStringLiteral("]]");
     EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("{x} [[2*2]]"), 5, 2, true), QStringLiteral("{x} 4"));
     EXPECT_EQ(deck.Run.ExpandTextBraces(QStringLiteral("[[name]]"), 5, 2, true), QStringLiteral("{name}"));
 }
@@ -227,8 +228,8 @@ TEST(DeckLineHelpersOfLines, FunctionsAndBaseRange)
     EXPECT_TRUE(deck.Script().ContainsFunction(QStringLiteral("[L]=LABELRANGE(1|2)"), true));
     EXPECT_FALSE(deck.Script().ContainsFunction(QStringLiteral("TEXT=1,(a)"), true));
 
-    deck.EditScript().Lines.Add(QStringLiteral("TEXT=1,x"));
-    deck.EditScript().Lines.Add(QStringLiteral("TEXT=1,LABELRANGE(a|b)"));
+    deck.EditScript(TestKey()).Lines.Add(QStringLiteral("TEXT=1,x"));
+    deck.EditScript(TestKey()).Lines.Add(QStringLiteral("TEXT=1,LABELRANGE(a|b)"));
     EXPECT_FALSE(deck.Script().LineHasLabelRange(0));
     EXPECT_TRUE(deck.Script().LineHasLabelRange(1));
     EXPECT_FALSE(deck.Script().LineHasLabelRange(2));

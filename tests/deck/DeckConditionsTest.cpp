@@ -1,5 +1,6 @@
 #include "DeckTestSupport.h"
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <QRandomGenerator>
 
@@ -73,14 +74,14 @@ TEST(DeckConditions, ConditionTableUnderACommaLocale)
 TEST(DeckConditions, SequencesTakeTheCardsValue)
 {
     TDeck deck;
-    deck.EditScript().CardCount = 3;
+    deck.EditScript(TestKey()).CardCount = 3;
     TarCounters counters = MakeEmptyCounters();
     counters.CardNumber = 2;
     EXPECT_TRUE(deck.Run.EvalCondition(QStringLiteral("a|b|c=b"), counters));
     EXPECT_TRUE(deck.Run.EvalCondition(QStringLiteral("\"a|b|c\"=b"), counters));
     counters.CardNumber = 3;
     EXPECT_FALSE(deck.Run.EvalCondition(QStringLiteral("a|b|c=b"), counters));
-    deck.EditScript().CardCount = 0; // the sequence's own length: card 4 lies outside
+    deck.EditScript(TestKey()).CardCount = 0; // the sequence's own length: card 4 lies outside
     EXPECT_TRUE(deck.Run.EvalCondition(QStringLiteral("a|b|c=c"), counters));
     counters.CardNumber = 4;
     EXPECT_FALSE(deck.Run.EvalCondition(QStringLiteral("a|b|c=a"), counters));
@@ -147,7 +148,7 @@ void ExpectCompiledAgrees(TDeck& deck, const QString& condition)
 TEST(DeckConditions, CompiledConditionsAgreeWithTheirText)
 {
     TDeck deck;
-    deck.EditScript().CardCount = 3;
+    deck.EditScript(TestKey()).CardCount = 3;
     for (const ConditionCase& c : kConditions)
         ExpectCompiledAgrees(deck, QString::fromUtf8(c.condition));
     for (const char* text : {"a|b|c=b", "(a|b|c=b) _OR_ (x|y|z=z)", "_NOT_ (1|2|3>1) _AND_ (1=1)",

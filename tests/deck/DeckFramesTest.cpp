@@ -7,6 +7,7 @@
 #include "labels/LabelPass.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
+#include "support/ScriptKey.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(DeckFrames, TagsAndTheReset)
 
 TEST_F(DeckFrames, EngineDefinitionsMovesAndMazes)
 {
-    TScriptRecords records(deck);
+    TScriptRecords records(deck, TestKey());
     TLineContext line{deck.Run, log, QStringLiteral("4"), records};
     DefineLabelFrame(line, QStringLiteral("<card>"), QStringLiteral("0, 0, 6, 9, top"), true, QString());
     EXPECT_EQ(deck.Run.EvalFrameRef(QStringLiteral("card")), QStringList({"0,0,6,9"}));

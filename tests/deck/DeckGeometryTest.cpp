@@ -2,6 +2,7 @@
 #include "DeckTestSupport.h"
 
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <QImage>
 
@@ -89,64 +90,64 @@ TEST(DeckColorBounds, SmallestAndLargestCoordinates)
 TEST(DeckPages, ColumnsRowsAndPagesOfCards)
 {
     TDeck deck;
-    deck.EditScript().CardWidth = 6.3;
-    deck.EditScript().CardHeight = 8.8;
+    deck.EditScript(TestKey()).CardWidth = 6.3;
+    deck.EditScript(TestKey()).CardHeight = 8.8;
     EXPECT_EQ(deck.Script().PageColumns(), 3);
     EXPECT_EQ(deck.Script().PageRows(), 3);
     EXPECT_EQ(deck.Script().PageOfCard(9), 1);
     EXPECT_EQ(deck.Script().PageOfCard(10), 2);
-    deck.EditScript().CardCount = 10;
+    deck.EditScript(TestKey()).CardCount = 10;
     EXPECT_EQ(deck.Script().PageCount(), 2);
-    deck.EditScript().CardCount = 9;
+    deck.EditScript(TestKey()).CardCount = 9;
     EXPECT_EQ(deck.Script().PageCount(), 1);
-    deck.EditScript().CardCount = 0;
+    deck.EditScript(TestKey()).CardCount = 0;
     EXPECT_EQ(deck.Script().PageCount(), 0);
 
     // Landscape turns the sheet.
-    deck.EditScript().PagePortrait = false;
+    deck.EditScript(TestKey()).PagePortrait = false;
     EXPECT_EQ(deck.Script().PageColumns(), 4); // 6.3 n <= 27.7
     EXPECT_EQ(deck.Script().PageRows(), 2);    // 8.8 n <= 19
 
     // A page narrower than one card still holds one.
-    deck.EditScript().PagePortrait = true;
-    deck.EditScript().CardWidth = 30;
+    deck.EditScript(TestKey()).PagePortrait = true;
+    deck.EditScript(TestKey()).CardWidth = 30;
     EXPECT_EQ(deck.Script().PageColumns(), 1);
 }
 
 TEST(DeckPages, MarginsGapsAndCentring)
 {
     TDeck deck;
-    deck.EditScript().CardWidth = 6.3;
-    deck.EditScript().MarginLeft = 0.5;
-    deck.EditScript().MarginRight = 0.5;
-    deck.EditScript().GapX = 0.5;
+    deck.EditScript(TestKey()).CardWidth = 6.3;
+    deck.EditScript(TestKey()).MarginLeft = 0.5;
+    deck.EditScript(TestKey()).MarginRight = 0.5;
+    deck.EditScript(TestKey()).GapX = 0.5;
     // The gap eats the right margin: 0.5 + 6.3 n + 0.5 (n - 1) <= 21.
     EXPECT_EQ(deck.Script().PageColumns(), 3);
-    deck.EditScript().GapX = 0;
-    deck.EditScript().MarginLeft = 0;
-    deck.EditScript().MarginRight = 0;
-    deck.EditScript().CardWidth = 7;
+    deck.EditScript(TestKey()).GapX = 0;
+    deck.EditScript(TestKey()).MarginLeft = 0;
+    deck.EditScript(TestKey()).MarginRight = 0;
+    deck.EditScript(TestKey()).CardWidth = 7;
     EXPECT_EQ(deck.Script().PageColumns(), 3);
-    deck.EditScript().MarginLeft = -1;
-    deck.EditScript().MarginRight = -1;
-    deck.EditScript().PageCenterH = true;
+    deck.EditScript(TestKey()).MarginLeft = -1;
+    deck.EditScript(TestKey()).MarginRight = -1;
+    deck.EditScript(TestKey()).PageCenterH = true;
     EXPECT_EQ(deck.Script().PageColumns(), 3); // centred: the margins do not count
-    deck.EditScript().PageCenterH = false;
+    deck.EditScript(TestKey()).PageCenterH = false;
     EXPECT_EQ(deck.Script().PageColumns(), 2);
 }
 
 TEST(DeckSizes, OversampledSizesAndMemory)
 {
     TDeck deck;
-    deck.EditScript().Oversample = 2;
+    deck.EditScript(TestKey()).Oversample = 2;
     EXPECT_EQ(deck.Script().OversampledCardWidth(), 1418);
     EXPECT_EQ(deck.Script().OversampledCardHeight(), 2126);
     EXPECT_EQ(deck.Script().OversampledCanvasWidth(), 1418);
-    deck.EditScript().Oversample = 1.5;
+    deck.EditScript(TestKey()).Oversample = 1.5;
     EXPECT_EQ(deck.Script().OversampledCardWidth(), 1064); // 1063.5 to even
     EXPECT_DOUBLE_EQ(deck.Script().CmToPixels(2.54), 300);
 
-    deck.EditScript().CardCount = 100;
+    deck.EditScript(TestKey()).CardCount = 100;
     EXPECT_EQ(deck.Script().CardBytes(), qint64(708.661417 * 1062.992126 + 0.5) * 4);
     EXPECT_EQ(deck.Script().DeckBytes(), deck.Script().CardBytes() * 100);
     EXPECT_EQ(deck.Script().DeckSizeText(), QStringLiteral("Deck size: 287 MBytes"));
@@ -157,9 +158,9 @@ TEST(DeckSizes, OversampledSizesAndMemory)
 TEST(DeckRender, CardsOfTheRenderRange)
 {
     TDeck deck;
-    deck.EditScript().CardCount = 10;
+    deck.EditScript(TestKey()).CardCount = 10;
     EXPECT_TRUE(deck.Run.InRenderRange(7));
-    deck.EditScript().RenderRange = QStringLiteral("2-4,9");
+    deck.EditScript(TestKey()).RenderRange = QStringLiteral("2-4,9");
     EXPECT_TRUE(deck.Run.InRenderRange(3));
     EXPECT_TRUE(deck.Run.InRenderRange(9));
     EXPECT_FALSE(deck.Run.InRenderRange(5));
@@ -168,30 +169,30 @@ TEST(DeckRender, CardsOfTheRenderRange)
 TEST(DeckCanvas, TileOffsetIsHalfTheOverhang)
 {
     TDeck deck;
-    deck.EditScript().CanvasWidth = 14;
-    deck.EditScript().CanvasHeight = 18;
-    deck.EditScript().ComputePixelSizes();
+    deck.EditScript(TestKey()).CanvasWidth = 14;
+    deck.EditScript(TestKey()).CanvasHeight = 18;
+    deck.EditScript(TestKey()).ComputePixelSizes();
     const auto [x, y] = deck.Run.CanvasTileOffset();
     EXPECT_EQ(x, deck.Run.XToPixels(true, 2)); // three cards of 6 cm over 14 cm
     EXPECT_EQ(x, 236);
     EXPECT_EQ(y, 0);                       // two cards of 9 cm fill 18 cm
-    deck.EditScript().Unit = 1; // mm: the same centimetres, written in millimetres
+    deck.EditScript(TestKey()).Unit = 1; // mm: the same centimetres, written in millimetres
     EXPECT_EQ(deck.Run.CanvasTileOffset().first, 236);
 }
 
 TEST(DeckCanvas, CardsOfTheCanvasRangeInRows)
 {
     TDeck deck;
-    deck.EditScript().CanvasWidth = 14;
-    deck.EditScript().CanvasHeight = 20;
-    deck.EditScript().ComputePixelSizes();
-    deck.EditScript().CanvasRange = QStringLiteral("5-20");
+    deck.EditScript(TestKey()).CanvasWidth = 14;
+    deck.EditScript(TestKey()).CanvasHeight = 20;
+    deck.EditScript(TestKey()).ComputePixelSizes();
+    deck.EditScript(TestKey()).CanvasRange = QStringLiteral("5-20");
     EXPECT_EQ(deck.Run.CanvasCardRect(5), (TRect{0, 0, 709, 1063}));
     EXPECT_EQ(deck.Run.CanvasCardRect(7), (TRect{1418, 0, 2127, 1063}));
     EXPECT_EQ(deck.Run.CanvasCardRect(9), (TRect{709, 1063, 1418, 2126}));
     // Nine cells: the tenth card starts at the top again.
     EXPECT_EQ(deck.Run.CanvasCardRect(14), (TRect{0, 0, 709, 1063}));
-    deck.EditScript().CanvasRange.clear();
+    deck.EditScript(TestKey()).CanvasRange.clear();
     EXPECT_EQ(deck.Run.CanvasCardRect(2), (TRect{709, 0, 1418, 1063}));
 }
 

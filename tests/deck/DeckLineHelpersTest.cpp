@@ -1,4 +1,5 @@
 #include "DeckTestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ TEST(DeckLineHelpers, CommentLines)
     };
     for (const CommentCase& c : cases) {
         TDeck deck;
-        deck.EditScript().CommentMode = c.mode;
-        deck.EditScript().CustomComment = QString::fromUtf8(c.custom);
+        deck.EditScript(TestKey()).CommentMode = c.mode;
+        deck.EditScript(TestKey()).CustomComment = QString::fromUtf8(c.custom);
         EXPECT_EQ(deck.Script().IsCommentLine(QString::fromUtf8(c.line)), c.comment)
             << c.mode << " '" << c.custom << "' " << c.line;
     }
@@ -40,10 +41,10 @@ TEST(DeckLineHelpers, CommentPrefixes)
     TDeck deck;
     EXPECT_EQ(deck.Script().GetCommentPrefix(), QStringLiteral(";"));
     EXPECT_EQ(deck.Script().GetDoubleCommentPrefix(), QStringLiteral(";;"));
-    deck.EditScript().CommentMode = 0;
+    deck.EditScript(TestKey()).CommentMode = 0;
     EXPECT_EQ(deck.Script().GetDoubleCommentPrefix(), QStringLiteral("''"));
-    deck.EditScript().CommentMode = 2;
-    deck.EditScript().CustomComment = QStringLiteral("#");
+    deck.EditScript(TestKey()).CommentMode = 2;
+    deck.EditScript(TestKey()).CustomComment = QStringLiteral("#");
     EXPECT_EQ(deck.Script().GetCommentPrefix(), QStringLiteral("#"));
     EXPECT_EQ(deck.Script().GetDoubleCommentPrefix(), QStringLiteral("##"));
 }
@@ -52,13 +53,13 @@ TEST(DeckLineHelpers, SpecialCharsAndSourceLines)
 {
     TDeck deck;
     EXPECT_EQ(deck.Script().GetSpecialChars(), QString::fromUtf8("§°µ¶"));
-    deck.EditScript().SpecialCardNumber = QLatin1Char('#');
-    deck.EditScript().SpecialNewLine = QLatin1Char('~');
+    deck.EditScript(TestKey()).SpecialCardNumber = QLatin1Char('#');
+    deck.EditScript(TestKey()).SpecialNewLine = QLatin1Char('~');
     EXPECT_EQ(deck.Script().GetSpecialChars(), QString::fromUtf8("#°µ~"));
-    deck.EditScript().ResetSpecialChars();
+    deck.EditScript(TestKey()).ResetSpecialChars();
     EXPECT_EQ(deck.Script().GetSpecialChars(), QString::fromUtf8("§°µ¶"));
 
-    deck.EditScript().SourceLineNumbers.Add(QStringLiteral("12"));
+    deck.EditScript(TestKey()).SourceLineNumbers.Add(QStringLiteral("12"));
     EXPECT_EQ(deck.Script().GetSourceLineNumber(0), QStringLiteral("12"));
     EXPECT_EQ(deck.Script().GetSourceLineNumber(1), QStringLiteral("0"));
     EXPECT_EQ(deck.Script().GetSourceLineNumber(-1), QStringLiteral("0"));

@@ -2,6 +2,7 @@
 #include "DeckTestSupport.h"
 
 #include "toolkit/CardRange.h"
+#include "support/ScriptKey.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST(DeckLoopStep, FindMatchingNext)
 {
     TTestDeck deck;
     for (const char* line : {"FOR=A,1,3", "TEXT=1,x", "FOR = B,1,2", "NEXT", "next", " NEXT ", "FOR=C,1,2"})
-        deck.EditScript().Lines.Add(QString::fromLatin1(line));
+        deck.EditScript(TestKey()).Lines.Add(QString::fromLatin1(line));
     EXPECT_EQ(deck.Script().FindMatchingNext(0), 5); // passes over the inner pair; only "NEXT" itself counts
     EXPECT_EQ(deck.Script().FindMatchingNext(2), 3);
     EXPECT_EQ(deck.Script().FindMatchingNext(6), 6); // no NEXT after it
@@ -127,9 +128,9 @@ TEST(DeckPairs, RunawayCopiesStop)
 
 void SetLines(TDeck& deck, const QStringList& lines)
 {
-    deck.EditScript().Lines.Clear();
+    deck.EditScript(TestKey()).Lines.Clear();
     for (const QString& line : lines)
-        deck.EditScript().Lines.Add(line);
+        deck.EditScript(TestKey()).Lines.Add(line);
 }
 
 TEST(DeckLightBuild, OnlyDeckLevelChangesAllowIt)
@@ -155,11 +156,11 @@ TEST(DeckLightBuild, OnlyDeckLevelChangesAllowIt)
     EXPECT_FALSE(deck.Script().LightBuild);
 
     settings.Module.Main.LightBuild = false;
-    deck.EditScript().LightBuild = true;
+    deck.EditScript(TestKey()).LightBuild = true;
     deck.UpdateLightBuild();
     EXPECT_FALSE(deck.Script().LightBuild);
 
-    deck.EditScript().ClearChangeList();
+    deck.EditScript(TestKey()).ClearChangeList();
     EXPECT_FALSE(deck.Run.ChangesAreDeckCommandsOnly());
 }
 
@@ -167,10 +168,10 @@ TEST(DeckLightBuild, OnlyDeckLevelChangesAllowIt)
 TEST(DeckLightBuild, LinesWithBarsStayWhole)
 {
     TTestDeck deck;
-    deck.EditScript().PreviousLines = {"PAGE=21,29.7,PORTRAIT,,#FFFFFF|#000000", "CARDS=2"};
+    deck.EditScript(TestKey()).PreviousLines = {"PAGE=21,29.7,PORTRAIT,,#FFFFFF|#000000", "CARDS=2"};
     SetLines(deck, {"PAGE=21,29.7,PORTRAIT,,#FFFFFF|#FF0000", "CARDS=2"});
     EXPECT_TRUE(deck.Run.ChangesAreDeckCommandsOnly());
-    deck.EditScript().PreviousLines = {"MARGINS=1|PAGE", "CARDS=2"};
+    deck.EditScript(TestKey()).PreviousLines = {"MARGINS=1|PAGE", "CARDS=2"};
     SetLines(deck, {"RECTANGLE=1,0,0,1,1", "CARDS=2"});
     EXPECT_FALSE(deck.Run.ChangesAreDeckCommandsOnly());
 }

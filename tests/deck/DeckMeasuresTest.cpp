@@ -1,5 +1,6 @@
 #include "DeckTestSupport.h"
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,18 @@ struct MeasureCase {
 };
 
 void Defaults(TDeck&) {}
-void Millimetres(TDeck& d) { d.EditScript().Unit = 1; }
-void Inches(TDeck& d) { d.EditScript().Unit = 2; }
+void Millimetres(TDeck& d) { d.EditScript(TestKey()).Unit = 1; }
+void Inches(TDeck& d) { d.EditScript(TestKey()).Unit = 2; }
 void Zoom200(TDeck& d)
 {
-    d.EditScript().ZoomX = 200;
-    d.EditScript().ZoomCardSize();
-    d.EditScript().ComputePixelSizes();
+    d.EditScript(TestKey()).ZoomX = 200;
+    d.EditScript(TestKey()).ZoomCardSize();
+    d.EditScript(TestKey()).ComputePixelSizes();
 }
 void OriginHalf(TDeck& d) { d.Run.OriginPercentX = 50; }
 void OriginOffset(TDeck& d) { d.Run.OriginX = 1; }
 void OriginSize(TDeck& d) { d.Run.OriginWidth = 4; }
-void Oversampled(TDeck& d) { d.EditScript().Oversample = 2; }
+void Oversampled(TDeck& d) { d.EditScript(TestKey()).Oversample = 2; }
 void CounterA(TDeck& d) { d.Run.Counters.IntCounters[0].Value = 50; }
 void Card5(TDeck& d) { d.Run.Counters.CardNumber = 5; }
 
@@ -98,15 +99,15 @@ TEST(DeckMeasures, VerticalMeasuresUseTheHeights)
 TEST(DeckMeasures, CanvasTargetsMeasureTheCanvas)
 {
     TDeck deck;
-    deck.EditScript().CanvasWidth = 12;
-    deck.EditScript().ComputePixelSizes();
-    deck.EditScript().ZoomX = 200;
+    deck.EditScript(TestKey()).CanvasWidth = 12;
+    deck.EditScript(TestKey()).ComputePixelSizes();
+    deck.EditScript(TestKey()).ZoomX = 200;
     EXPECT_EQ(deck.Run.ParseX(QStringLiteral("50%")), 1.5); // of the card, unzoomed
     deck.Run.TargetBitmap = 1;
     EXPECT_EQ(deck.Run.ParseX(QStringLiteral("50%")), 6); // of the canvas, no zoom
     deck.Run.TargetBitmap = 3;
     EXPECT_EQ(deck.Run.ParseX(QStringLiteral("50%")), 6);
-    deck.EditScript().ZoomX = 100;
+    deck.EditScript(TestKey()).ZoomX = 100;
     EXPECT_EQ(deck.Run.XToPixels(true, 6), 708); // 6 of 12 cm, 708.5 pixels of 1417
 }
 
@@ -115,13 +116,13 @@ TEST(DeckMeasures, PixelsBackToTheScriptUnit)
     TDeck deck;
     EXPECT_DOUBLE_EQ(deck.Script().PixelsToX(709), 6);
     EXPECT_DOUBLE_EQ(deck.Script().PixelsToY(1063), 9);
-    deck.EditScript().Unit = 1;
+    deck.EditScript(TestKey()).Unit = 1;
     EXPECT_DOUBLE_EQ(deck.Script().PixelsToX(709), 60);
-    deck.EditScript().Unit = 0;
-    deck.EditScript().ZoomX = 200;
+    deck.EditScript(TestKey()).Unit = 0;
+    deck.EditScript(TestKey()).ZoomX = 200;
     EXPECT_DOUBLE_EQ(deck.Script().PixelsToX(709), 3);
-    deck.EditScript().ZoomX = 100;
-    deck.EditScript().Oversample = 2;
+    deck.EditScript(TestKey()).ZoomX = 100;
+    deck.EditScript(TestKey()).Oversample = 2;
     EXPECT_DOUBLE_EQ(deck.Script().PixelsToX(709), 3);
     deck.Run.OriginX = 5; // the reverse ignores the origin
     EXPECT_DOUBLE_EQ(deck.Script().PixelsToX(709), 3);
@@ -163,15 +164,15 @@ TEST(DeckMeasures, CardValuesOfSequences)
     const auto [w, h] = deck.Run.SizeToCm(QString(), QStringLiteral("10"), QStringLiteral("20|30"), 2, true);
     EXPECT_EQ(w, 10);
     EXPECT_EQ(h, 30);
-    deck.EditScript().Unit = 1;
+    deck.EditScript(TestKey()).Unit = 1;
     EXPECT_EQ(deck.Run.SizeToCm(QString(), QStringLiteral("10"), QStringLiteral("20"), 1, true).first, 1);
 }
 
 TEST(DeckMeasures, CardZeroIsTheCanvas)
 {
     TDeck deck;
-    deck.EditScript().CanvasWidth = 12;
-    deck.EditScript().ComputePixelSizes();
+    deck.EditScript(TestKey()).CanvasWidth = 12;
+    deck.EditScript(TestKey()).ComputePixelSizes();
     EXPECT_EQ(deck.Run.CardExprToPixelX(QString(), QStringLiteral("6"), 0, true), 708); // half the canvas
     EXPECT_EQ(deck.Run.CardExprToPixelX(QString(), QStringLiteral("6"), 1, true), 709); // the whole card
 }
@@ -184,11 +185,11 @@ TEST(DeckMeasures, FontSizes)
     deck.Run.OriginPercentX = 50;
     EXPECT_DOUBLE_EQ(deck.Run.ParseFontSize(QStringLiteral("10%")), 212.6);
     deck.Run.OriginPercentX = 100;
-    deck.EditScript().ZoomX = 200;
-    deck.EditScript().Oversample = 2;
+    deck.EditScript(TestKey()).ZoomX = 200;
+    deck.EditScript(TestKey()).Oversample = 2;
     EXPECT_DOUBLE_EQ(deck.Run.ParseFontSize(QStringLiteral("12")), 150);
     EXPECT_DOUBLE_EQ(deck.Script().ScaleToScreenPpi(300), 96);
-    deck.EditScript().Dpi = 0;
+    deck.EditScript(TestKey()).Dpi = 0;
     EXPECT_EQ(deck.Script().ScaleToScreenPpi(300), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/CatalogueTables.h"
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/Crc32.h"
+#include "support/ScriptKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +21,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_deck.EditScript().Folder = m_dir.path() + QLatin1Char('/');
-        m_deck.EditScript().SourceLineNumbers.Add(QStringLiteral("12"));
+        m_deck.EditScript(TestKey()).Folder = m_dir.path() + QLatin1Char('/');
+        m_deck.EditScript(TestKey()).SourceLineNumbers.Add(QStringLiteral("12"));
         ASSERT_TRUE(WriteTestFile(m_dir.filePath(QStringLiteral("a.png")), "x"));
     }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -92,7 +93,7 @@ TEST_F(DeckPictureFiles, ScriptPathsWithBackslashesAndTheZipProject)
     m_settings.Module.Main.UsePlaceholders = false;
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("zip/img")));
     ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("zip/img/z.png")), "x"));
-    m_deck.EditScript().ZipFolder = Path(QStringLiteral("zip"));
+    m_deck.EditScript(TestKey()).ZipFolder = Path(QStringLiteral("zip"));
     EXPECT_TRUE(m_deck.Run.ImageFilesExist(QStringLiteral("img\\z.png"), 0, m_log));
     EXPECT_TRUE(m_log.History().isEmpty());
 }
@@ -108,8 +109,8 @@ TEST_F(DeckPictureFiles, EveryItemIsExamined)
 TEST_F(DeckPictureFiles, VectorFiles)
 {
     m_settings.Module.Main.UsePlaceholders = true;
-    EXPECT_TRUE(m_deck.EditScript().VectorFilesExist(QStringLiteral("a.png|{x}"), 0, m_log));
-    EXPECT_FALSE(m_deck.EditScript().VectorFilesExist(QStringLiteral("a.png|v.svg"), 0, m_log));
+    EXPECT_TRUE(m_deck.EditScript(TestKey()).VectorFilesExist(QStringLiteral("a.png|{x}"), 0, m_log));
+    EXPECT_FALSE(m_deck.EditScript(TestKey()).VectorFilesExist(QStringLiteral("a.png|v.svg"), 0, m_log));
     EXPECT_EQ(m_log.History(), QStringList{QStringLiteral("12: Missing image file <v.svg>")});
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("v.svg"))));
 }
@@ -163,7 +164,7 @@ TEST_F(DeckPictureFiles, NoPlaceholderOutsideTheDecksFolders)
     ASSERT_TRUE(outside.isValid());
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deck/images")));
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deck2"))); // a neighbour sharing the prefix
-    m_deck.EditScript().Folder = Path(QStringLiteral("deck")) + QLatin1Char('/');
+    m_deck.EditScript(TestKey()).Folder = Path(QStringLiteral("deck")) + QLatin1Char('/');
     ASSERT_TRUE(QFile::link(outside.path(), Path(QStringLiteral("deck/link"))));
     const QString outsideName = QDir(outside.path()).filePath(QStringLiteral("x.png"));
     const QString names[] = {
@@ -182,7 +183,7 @@ TEST_F(DeckPictureFiles, NoPlaceholderOutsideTheDecksFolders)
 
     // Inside: the deck's folder and its subfolders, and the zip project.
     QTemporaryDir zip;
-    m_deck.EditScript().ZipFolder = zip.path();
+    m_deck.EditScript(TestKey()).ZipFolder = zip.path();
     const QString zipName = QDir(zip.path()).filePath(QStringLiteral("z.png"));
     for (const QString& name : {QStringLiteral("images/y.png"), Path(QStringLiteral("deck/w.png")), zipName}) {
         EXPECT_TRUE(m_deck.Run.ImageFilesExist(name, 0, m_log)) << name.toStdString();
@@ -215,7 +216,7 @@ TEST_F(DeckPictureFiles, PlaceholdersWithAControlCharacterAreNeverDeleted)
 TEST(DeckUsedFiles, RelativeNamesAreTakenFromTheDeckFolder)
 {
     TTestDeck deck;
-    deck.EditScript().Folder = QStringLiteral("/decks/game");
+    deck.EditScript(TestKey()).Folder = QStringLiteral("/decks/game");
     deck.Run.AddUsedFile(QStringLiteral("art.png"), QStringLiteral("IMAGE"), 3);
     EXPECT_EQ(deck.Run.GetUsedFilesText(), QStringLiteral("/decks/game/art.png (IMAGE - Line 3)\r\n"));
 }

@@ -1,5 +1,6 @@
 #include "DeckTestSupport.h"
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,22 +75,22 @@ TEST(DeckLinkFields, FieldNamesOfALinkLine)
 {
     TTestDeck deck;
     EXPECT_EQ(deck.Script().LinkFieldNamesText(), QStringLiteral("Field1,Field2,Field3"));
-    deck.EditScript().AddLinkFieldNames(QStringLiteral("data.csv"));
+    deck.EditScript(TestKey()).AddLinkFieldNames(QStringLiteral("data.csv"));
     EXPECT_TRUE(deck.Script().LinkFieldNames.IsEmpty());
-    deck.EditScript().AddLinkFieldNames(QStringLiteral("data.csv,Name,Cost"));
+    deck.EditScript(TestKey()).AddLinkFieldNames(QStringLiteral("data.csv,Name,Cost"));
     EXPECT_EQ(deck.Script().LinkFieldNamesText(), QStringLiteral("Name,Cost"));
-    deck.EditScript().AddLinkFieldNames(QStringLiteral("\"other, file.csv\",NAME,\"Hit points\""));
+    deck.EditScript(TestKey()).AddLinkFieldNames(QStringLiteral("\"other, file.csv\",NAME,\"Hit points\""));
     EXPECT_EQ(deck.Script().LinkFieldNamesText(), QStringLiteral("Name,Cost,Hit points"));
-    deck.EditScript().ClearLinkFieldNames();
+    deck.EditScript(TestKey()).ClearLinkFieldNames();
     EXPECT_EQ(deck.Script().LinkFieldNamesText(), QStringLiteral("Field1,Field2,Field3"));
 }
 
 TEST(DeckLinkFields, MultiColumnsAndMissingFonts)
 {
     TTestDeck deck;
-    deck.EditScript().AddLinkMultiColumn(QStringLiteral("TAGS"));
-    deck.EditScript().AddLinkMultiColumn(QStringLiteral("tags"));
-    deck.EditScript().AddLinkMultiColumn(QStringLiteral("KIND"));
+    deck.EditScript(TestKey()).AddLinkMultiColumn(QStringLiteral("TAGS"));
+    deck.EditScript(TestKey()).AddLinkMultiColumn(QStringLiteral("tags"));
+    deck.EditScript(TestKey()).AddLinkMultiColumn(QStringLiteral("KIND"));
     EXPECT_EQ(deck.Script().LinkMultiColumnCount(), 2);
     EXPECT_EQ(deck.Script().LinkMultiColumn(1), QStringLiteral("KIND"));
     EXPECT_EQ(deck.Script().LinkMultiColumn(2), QString());
@@ -98,10 +99,10 @@ TEST(DeckLinkFields, MultiColumnsAndMissingFonts)
     EXPECT_EQ(deck.Script().IndexOfLinkMultiColumn(QStringLiteral("x")), -1);
     EXPECT_EQ(deck.Script().LinkMultiColumnsText(), QStringLiteral("TAGS\nKIND\n"));
 
-    deck.EditScript().AddMissingFont(QStringLiteral("Foo Sans"));
-    deck.EditScript().AddMissingFont(QStringLiteral("foo sans"));
+    deck.EditScript(TestKey()).AddMissingFont(QStringLiteral("Foo Sans"));
+    deck.EditScript(TestKey()).AddMissingFont(QStringLiteral("foo sans"));
     EXPECT_EQ(deck.Script().MissingFonts.Count(), 1);
-    deck.EditScript().ClearMissingFonts();
+    deck.EditScript(TestKey()).ClearMissingFonts();
     EXPECT_TRUE(deck.Script().MissingFonts.IsEmpty());
 }
 
@@ -109,12 +110,12 @@ TEST(DeckMacros, CallsAndSyntax)
 {
     RecordingHostScope host;
     TTestDeck deck;
-    deck.EditScript().MacroNames.Add(QStringLiteral("CARD"));
-    deck.EditScript().MacroNames.Add(QStringLiteral("BOX"));
-    deck.EditScript().MacroBody.Add(QStringLiteral("CARD,title,cost"));
-    deck.EditScript().MacroBody.Add(QStringLiteral("TEXT=1,{title}"));
-    deck.EditScript().MacroBody.Add(QStringLiteral("BOX"));
-    deck.EditScript().MacroLines = {{0, 1}, {2, 2}};
+    deck.EditScript(TestKey()).MacroNames.Add(QStringLiteral("CARD"));
+    deck.EditScript(TestKey()).MacroNames.Add(QStringLiteral("BOX"));
+    deck.EditScript(TestKey()).MacroBody.Add(QStringLiteral("CARD,title,cost"));
+    deck.EditScript(TestKey()).MacroBody.Add(QStringLiteral("TEXT=1,{title}"));
+    deck.EditScript(TestKey()).MacroBody.Add(QStringLiteral("BOX"));
+    deck.EditScript(TestKey()).MacroLines = {{0, 1}, {2, 2}};
     EXPECT_EQ(deck.Script().MacroIndexOfLine(QStringLiteral("  card = a, 1")), 1);
     EXPECT_EQ(deck.Script().MacroIndexOfLine(QStringLiteral("BOX")), 2);
     EXPECT_EQ(deck.Script().MacroIndexOfLine(QStringLiteral("; CARD=a")), 0);
@@ -135,10 +136,10 @@ TEST(DeckMacros, CallsAndSyntax)
 TEST(DeckRegistries, TodoLayersIconsAndFrames)
 {
     TTestDeck deck;
-    deck.EditScript().AddTodoLine(QStringLiteral("TODO: a"));
-    deck.EditScript().AddTodoLine(QStringLiteral("TODO: b"));
+    deck.EditScript(TestKey()).AddTodoLine(QStringLiteral("TODO: a"));
+    deck.EditScript(TestKey()).AddTodoLine(QStringLiteral("TODO: b"));
     EXPECT_EQ(deck.Script().GetTodoText(), QStringLiteral("TODO: a\nTODO: b\n"));
-    deck.EditScript().ClearTodo();
+    deck.EditScript(TestKey()).ClearTodo();
     EXPECT_EQ(deck.Script().GetTodoText(), QString());
 
     deck.Run.Layers.Add(QStringLiteral("B"));
@@ -173,20 +174,20 @@ TEST(DeckRegistries, TodoLayersIconsAndFrames)
 TEST(DeckLinkOptions, TheLinkPassResetAndTheValidationReset)
 {
     TTestDeck deck;
-    deck.EditScript().LinkRead.Separator = QLatin1Char(';');
-    deck.EditScript().LinkRead.TrueWord = QStringLiteral("yes");
-    deck.EditScript().LinkNoMulti = false;
-    deck.EditScript().LinkRead.Uni = false;
-    deck.EditScript().LinkFillCount = 4;
-    deck.EditScript().LinkRead.CsvEncoding = kCsvUtf8;
-    deck.EditScript().LabelMerge = true;
-    deck.EditScript().AddLinkMultiColumn(QStringLiteral("C"));
-    deck.EditScript().LinkAdo = true;
-    deck.EditScript().LinkRead.Encode = QStringLiteral(",");
-    deck.EditScript().LinkRead.EncodeCsv = QStringLiteral("a=b");
-    deck.EditScript().OutputFolder = QStringLiteral("/out");
+    deck.EditScript(TestKey()).LinkRead.Separator = QLatin1Char(';');
+    deck.EditScript(TestKey()).LinkRead.TrueWord = QStringLiteral("yes");
+    deck.EditScript(TestKey()).LinkNoMulti = false;
+    deck.EditScript(TestKey()).LinkRead.Uni = false;
+    deck.EditScript(TestKey()).LinkFillCount = 4;
+    deck.EditScript(TestKey()).LinkRead.CsvEncoding = kCsvUtf8;
+    deck.EditScript(TestKey()).LabelMerge = true;
+    deck.EditScript(TestKey()).AddLinkMultiColumn(QStringLiteral("C"));
+    deck.EditScript(TestKey()).LinkAdo = true;
+    deck.EditScript(TestKey()).LinkRead.Encode = QStringLiteral(",");
+    deck.EditScript(TestKey()).LinkRead.EncodeCsv = QStringLiteral("a=b");
+    deck.EditScript(TestKey()).OutputFolder = QStringLiteral("/out");
 
-    deck.EditScript().ResetLinkSettings();
+    deck.EditScript(TestKey()).ResetLinkSettings();
     EXPECT_EQ(deck.Script().LinkRead.Separator, QLatin1Char(','));
     EXPECT_EQ(deck.Script().LinkRead.TrueWord, QStringLiteral("True"));
     EXPECT_TRUE(deck.Script().LinkNoMulti);
@@ -200,8 +201,8 @@ TEST(DeckLinkOptions, TheLinkPassResetAndTheValidationReset)
     EXPECT_EQ(deck.Script().LinkRead.Encode, QStringLiteral(","));
     EXPECT_EQ(deck.Script().OutputFolder, QStringLiteral("/out"));
 
-    deck.EditScript().LinkRead.Uni = false;
-    deck.EditScript().ResetForValidation();
+    deck.EditScript(TestKey()).LinkRead.Uni = false;
+    deck.EditScript(TestKey()).ResetForValidation();
     EXPECT_FALSE(deck.Script().LinkAdo);
     EXPECT_EQ(deck.Script().LinkRead.Encode, QStringLiteral("\",;[]{}"));
     EXPECT_TRUE(deck.Script().LinkRead.EncodeCsv.isEmpty());
@@ -229,9 +230,9 @@ TEST_F(DeckBackups, RestoreBringsEachFileBackUnderItsOwnName)
     const QString a = Write(QStringLiteral("one/data.csv"), "one");
     const QString b = Write(QStringLiteral("two/data.csv"), "two");
     const QString c = Write(QStringLiteral("two/data.xlsx"), "xlsx");
-    deck.EditScript().BackupFile(a);
-    deck.EditScript().BackupFile(b);
-    deck.EditScript().BackupFile(c);
+    deck.EditScript(TestKey()).BackupFile(a);
+    deck.EditScript(TestKey()).BackupFile(b);
+    deck.EditScript(TestKey()).BackupFile(c);
     ASSERT_EQ(deck.Script().BackupCopies.Count(), 3);
     EXPECT_NE(deck.Script().BackupCopies[0], deck.Script().BackupCopies[1]);
     EXPECT_TRUE(deck.Script().BackupCopies[0].endsWith(QStringLiteral(".bak")));
@@ -240,7 +241,7 @@ TEST_F(DeckBackups, RestoreBringsEachFileBackUnderItsOwnName)
     WriteTestFile(b, "changed");
     WriteTestFile(c, "changed");
     const QStringList copies = deck.Script().BackupCopies.ToStringList();
-    deck.EditScript().RestoreBackups();
+    deck.EditScript(TestKey()).RestoreBackups();
     EXPECT_EQ(ReadTestFile(a), QByteArray("one"));
     EXPECT_EQ(ReadTestFile(b), QByteArray("two"));
     EXPECT_EQ(ReadTestFile(c), QByteArray("xlsx"));
@@ -252,7 +253,7 @@ TEST_F(DeckBackups, RestoreBringsEachFileBackUnderItsOwnName)
 TEST_F(DeckBackups, AFileThatCannotBeReadRecordsNothing)
 {
     TTestDeck deck;
-    deck.EditScript().BackupFile(dir.filePath(QStringLiteral("missing.csv")));
+    deck.EditScript(TestKey()).BackupFile(dir.filePath(QStringLiteral("missing.csv")));
     EXPECT_TRUE(deck.Script().BackupFiles.IsEmpty());
     EXPECT_TRUE(deck.Script().BackupCopies.IsEmpty());
     EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("missing.csv.*.bak")}).isEmpty());
@@ -263,15 +264,15 @@ TEST_F(DeckBackups, EditorFilesAreBackedUpOnce)
     TTestDeck deck;
     const QString data = Write(QStringLiteral("data.csv"), "d");
     const QString table = Write(QStringLiteral("table.conn"), "t");
-    deck.EditScript().LinkEditorFiles << data;
-    deck.EditScript().DatabaseEditorFiles << table;
-    deck.EditScript().BackupLinkEditorFiles();
-    deck.EditScript().BackupLinkEditorFiles();
+    deck.EditScript(TestKey()).LinkEditorFiles << data;
+    deck.EditScript(TestKey()).DatabaseEditorFiles << table;
+    deck.EditScript(TestKey()).BackupLinkEditorFiles();
+    deck.EditScript(TestKey()).BackupLinkEditorFiles();
     EXPECT_EQ(deck.Script().BackupFiles.ToStringList(), QStringList({data}));
-    deck.EditScript().DatabaseLinked = true;
-    deck.EditScript().BackupLinkEditorFiles();
+    deck.EditScript(TestKey()).DatabaseLinked = true;
+    deck.EditScript(TestKey()).BackupLinkEditorFiles();
     EXPECT_EQ(deck.Script().BackupFiles.ToStringList(), QStringList({data, table}));
-    deck.EditScript().DeleteBackups();
+    deck.EditScript(TestKey()).DeleteBackups();
     EXPECT_TRUE(deck.Script().BackupCopies.IsEmpty());
 }
 
@@ -282,12 +283,12 @@ TEST_F(DeckBackups, ANameWithAControlCharacterIsNotBackedUp)
     TDeck deck;
     const QString data = Write(QStringLiteral("data.csv"), "mine");
     const QString tabbed = Write(QStringLiteral("da\tta.csv"), "tabbed");
-    deck.EditScript().BackupFile(data + QChar(0) + QStringLiteral(".csv"));
-    deck.EditScript().BackupFile(tabbed);
+    deck.EditScript(TestKey()).BackupFile(data + QChar(0) + QStringLiteral(".csv"));
+    deck.EditScript(TestKey()).BackupFile(tabbed);
     EXPECT_TRUE(deck.Script().BackupFiles.IsEmpty());
     EXPECT_TRUE(deck.Script().BackupCopies.IsEmpty());
     WriteTestFile(tabbed, "changed");
-    deck.EditScript().RestoreBackups();
+    deck.EditScript(TestKey()).RestoreBackups();
     EXPECT_EQ(ReadTestFile(data), QByteArray("mine"));
     EXPECT_EQ(ReadTestFile(tabbed), QByteArray("changed"));
 }
@@ -296,10 +297,10 @@ TEST_F(DeckBackups, RestoreSkipsACopyThatIsGone)
 {
     TTestDeck deck;
     const QString data = Write(QStringLiteral("data.csv"), "before");
-    deck.EditScript().BackupFile(data);
+    deck.EditScript(TestKey()).BackupFile(data);
     QFile::remove(deck.Script().BackupCopies[0]);
     WriteTestFile(data, "after");
-    deck.EditScript().RestoreBackups();
+    deck.EditScript(TestKey()).RestoreBackups();
     EXPECT_EQ(ReadTestFile(data), QByteArray("after"));
     EXPECT_TRUE(deck.Script().BackupFiles.IsEmpty());
 }

@@ -3,6 +3,7 @@
 #include "DeckTestSupport.h"
 
 #include "toolkit/ColorTimeGeometry.h"
+#include "support/ScriptKey.h"
 
 #include <gtest/gtest.h>
 
@@ -126,26 +127,26 @@ TEST(DeckResets, AValidationStartsTheRunAfresh)
     deck.Run.FontHollow = true;
     deck.Run.LayerName = QStringLiteral("L");
     deck.Run.BeziersFirst = false;
-    deck.EditScript().SpecialCardNumber = QLatin1Char('$');
+    deck.EditScript(TestKey()).SpecialCardNumber = QLatin1Char('$');
     deck.Run.TraceCounter(QStringLiteral("A"), QStringLiteral("1"), 1);
     deck.Run.AddUsedFile(QStringLiteral("a.png"), QStringLiteral("IMAGE"), 1);
     deck.Run.HtmlKeys.AddObject(QStringLiteral("(k)"), TObjStrBool());
-    deck.EditScript().AddDisplay(QStringLiteral("d.png"), TDisplayData());
-    deck.EditScript().AddStoreSave(QStringLiteral("s.qls"));
-    deck.EditScript().FrameInception = 1;
-    deck.EditScript().ThreadCount = 4;
-    deck.EditScript().AddBatch(QStringLiteral("b.bat"), QStringLiteral("S"));
-    deck.EditScript().AddSavePdf(QStringLiteral("p.pdf"), TPDFData());
-    deck.EditScript().AddSavePages(QStringLiteral("p.png"), QString(), QString(), QString(), QString());
+    deck.EditScript(TestKey()).AddDisplay(QStringLiteral("d.png"), TDisplayData());
+    deck.EditScript(TestKey()).AddStoreSave(QStringLiteral("s.qls"));
+    deck.EditScript(TestKey()).FrameInception = 1;
+    deck.EditScript(TestKey()).ThreadCount = 4;
+    deck.EditScript(TestKey()).AddBatch(QStringLiteral("b.bat"), QStringLiteral("S"));
+    deck.EditScript(TestKey()).AddSavePdf(QStringLiteral("p.pdf"), TPDFData());
+    deck.EditScript(TestKey()).AddSavePages(QStringLiteral("p.png"), QString(), QString(), QString(), QString());
     deck.Run.AddPdfMerge(QStringLiteral("m.pdf"), QStringLiteral("a.pdf"), QString(), QString());
     deck.Run.SetCardTag(1, QStringLiteral("t"), 1);
-    deck.EditScript().AddFontChange(QStringLiteral("a"), QStringLiteral("b"));
-    deck.EditScript().LinkFilters << QStringLiteral("f");
+    deck.EditScript(TestKey()).AddFontChange(QStringLiteral("a"), QStringLiteral("b"));
+    deck.EditScript(TestKey()).LinkFilters << QStringLiteral("f");
     deck.Run.StoreHtmlFitSize(1, 1);
-    deck.EditScript().CardRows << QStringLiteral("1");
+    deck.EditScript(TestKey()).CardRows << QStringLiteral("1");
     deck.Run.RecordFlipPairs({1}, QStringLiteral("1"), QStringLiteral("2"));
     deck.Window.SelectedTag = 3;
-    deck.EditScript().PreviousLines << QStringLiteral("CARDS=1");
+    deck.EditScript(TestKey()).PreviousLines << QStringLiteral("CARDS=1");
 
     deck.ResetValidationState();
 

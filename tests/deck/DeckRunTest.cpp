@@ -4,6 +4,7 @@
 
 #include "support/TestSupport.h"
 #include "toolkit/Crc32.h"
+#include "support/ScriptKey.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,8 +32,8 @@ TEST(DeckBatch, NothingRunsUnlessTheSettingAllowsBatches)
     const QString batch = WriteBatch(dir);
     ASSERT_FALSE(batch.isEmpty());
     TTestDeck deck;
-    deck.EditScript().CardCount = 12;
-    deck.EditScript().FileName = QStringLiteral("/decks/my game.qlr");
+    deck.EditScript(TestKey()).CardCount = 12;
+    deck.EditScript(TestKey()).FileName = QStringLiteral("/decks/my game.qlr");
     for (int permission : {0, 3, -1}) {
         settings.Module.Main.EnableBatch = permission;
         EXPECT_EQ(deck.Run.RunBatch(batch, 4), -1);
@@ -52,9 +53,9 @@ TEST(DeckBatch, HooksRunByTheirFlags)
     QTemporaryDir dir;
     const QString batch = WriteBatch(dir);
     TTestDeck deck;
-    deck.EditScript().CardCount = 3;
-    deck.EditScript().AddBatch(batch, QStringLiteral("SE"));
-    deck.EditScript().AddBatch(batch, QStringLiteral("C"));
+    deck.EditScript(TestKey()).CardCount = 3;
+    deck.EditScript(TestKey()).AddBatch(batch, QStringLiteral("SE"));
+    deck.EditScript(TestKey()).AddBatch(batch, QStringLiteral("C"));
     deck.Run.RunBatchHooks(QLatin1Char('S'), 0);
     for (int card = 1; card <= 3; ++card)
         deck.Run.RunBatchHooks(QLatin1Char('C'), card);
@@ -109,18 +110,18 @@ TEST(DeckDisplayEntries, CompletedAtTheValidationsEnd)
 {
     SettingsScope settings;
     TTestDeck deck;
-    deck.EditScript().CardCount = 54;
+    deck.EditScript(TestKey()).CardCount = 54;
     TDisplayData open;
     open.FirstCard = 1;
-    deck.EditScript().AddDisplay(QStringLiteral("all.png"), open);
+    deck.EditScript(TestKey()).AddDisplay(QStringLiteral("all.png"), open);
     TDisplayData area;
     area.FirstCard = 1;
     area.LastCard = 4;
     area.AreaGiven = true;
     area.SetAreaSize(2, 3);
-    deck.EditScript().AddDisplay(QStringLiteral("area.png"), area);
+    deck.EditScript(TestKey()).AddDisplay(QStringLiteral("area.png"), area);
 
-    deck.EditScript().CompleteDisplayEntries(deck.Settings().Main.FactorizeDisp);
+    deck.EditScript(TestKey()).CompleteDisplayEntries(deck.Settings().Main.FactorizeDisp);
 
     const TDisplayData* all = deck.Script().GetDisplay(0);
     ASSERT_NE(all, nullptr);
@@ -137,7 +138,7 @@ TEST(DeckDisplayEntries, CompletedAtTheValidationsEnd)
     EXPECT_DOUBLE_EQ(deck.Script().CanvasHeight, 63);
 
     settings.Module.Main.FactorizeDisp = true;
-    deck.EditScript().CompleteDisplayEntries(deck.Settings().Main.FactorizeDisp);
+    deck.EditScript(TestKey()).CompleteDisplayEntries(deck.Settings().Main.FactorizeDisp);
     EXPECT_EQ(deck.Script().GetDisplay(0)->GridColumns, 9);
     EXPECT_EQ(deck.Script().GetDisplay(0)->GridRows, 6);
 }
@@ -154,13 +155,13 @@ TEST(DeckCopies, TheRunStateTravelsWithACloneAndStaysIndependent)
     source.Run.Tracks.push_back(TTrack{QStringLiteral("road"), {QPoint(1, 1)}, true, {}});
     source.Run.TraceCounter(QStringLiteral("A"), QStringLiteral("1"), 1);
     source.Run.AddUsedFile(QStringLiteral("a.png"), QStringLiteral("IMAGE"), 2);
-    source.EditScript().AddDisplay(QStringLiteral("d.png"), TDisplayData());
+    source.EditScript(TestKey()).AddDisplay(QStringLiteral("d.png"), TDisplayData());
     source.Run.SetDefaultFlags(QStringLiteral("TEXT"), QStringLiteral("B"));
     source.Run.SetCardTag(1, QStringLiteral("gold"), 2);
     source.Run.AddPolyPoint(4, 5);
     source.Run.SetTransform(true, 10, 20, 1, 2, 3, 4, 5, 6, 7, 8);
     source.Run.ForStack << QStringLiteral("A|3|1|5");
-    source.EditScript().LightBuild = true;
+    source.EditScript(TestKey()).LightBuild = true;
     source.Run.BuildComplete = true;
     source.Run.PrecomputedSizes.AddObject(QStringLiteral("k"), TObjFloatDuo(1, 2));
     const QString placeholder = dir.filePath(QStringLiteral("p.png"));
@@ -170,7 +171,7 @@ TEST(DeckCopies, TheRunStateTravelsWithACloneAndStaysIndependent)
     ASSERT_TRUE(WriteTestFile(created, "x"));
     source.Run.AddCreatedImage(QStringLiteral("c"), created);
     source.Run.AddPdfMerge(QStringLiteral("m.pdf"), QStringLiteral("a.pdf"), QString(), QString());
-    source.EditScript().PreviousLines << QStringLiteral("CARDS=2");
+    source.EditScript(TestKey()).PreviousLines << QStringLiteral("CARDS=2");
     source.Run.Building = true;
 
     auto clone = CloneDeck(source);

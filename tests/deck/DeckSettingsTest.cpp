@@ -1,4 +1,5 @@
 #include "DeckTestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <gtest/gtest.h>
 
@@ -7,34 +8,34 @@ namespace {
 TEST(DeckSettings, ResetBringsBackTheDefaultsButKeepsWhatEachValidationSets)
 {
     TTestDeck deck;
-    deck.EditScript().CardWidth = 3;
-    deck.EditScript().Dpi = 72;
-    deck.EditScript().ZoomX = 50;
-    deck.EditScript().Unit = 2;
-    deck.EditScript().PagePortrait = false;
-    deck.EditScript().PageNoGuidesEven = true;
-    deck.EditScript().PageNoGuidesHalf = kHalfLeft;
-    deck.EditScript().MarginTop = 2;
-    deck.EditScript().GapGuideCount = 5;
-    deck.EditScript().GapGuideThickness = 0.1;
-    deck.EditScript().BorderGuideCount = 3;
-    deck.EditScript().BorderThickness = QStringLiteral("0.2");
-    deck.EditScript().PaperColor = QStringLiteral("#FF0000");
-    deck.EditScript().FoldHorizontal = false;
+    deck.EditScript(TestKey()).CardWidth = 3;
+    deck.EditScript(TestKey()).Dpi = 72;
+    deck.EditScript(TestKey()).ZoomX = 50;
+    deck.EditScript(TestKey()).Unit = 2;
+    deck.EditScript(TestKey()).PagePortrait = false;
+    deck.EditScript(TestKey()).PageNoGuidesEven = true;
+    deck.EditScript(TestKey()).PageNoGuidesHalf = kHalfLeft;
+    deck.EditScript(TestKey()).MarginTop = 2;
+    deck.EditScript(TestKey()).GapGuideCount = 5;
+    deck.EditScript(TestKey()).GapGuideThickness = 0.1;
+    deck.EditScript(TestKey()).BorderGuideCount = 3;
+    deck.EditScript(TestKey()).BorderThickness = QStringLiteral("0.2");
+    deck.EditScript(TestKey()).PaperColor = QStringLiteral("#FF0000");
+    deck.EditScript(TestKey()).FoldHorizontal = false;
     deck.Run.Depth = 1;
-    deck.EditScript().HtmlExprOpen = QStringLiteral("[[");
-    deck.EditScript().HtmlFontFactor = 2;
-    deck.EditScript().PageBreakText = QStringLiteral("x");
+    deck.EditScript(TestKey()).HtmlExprOpen = QStringLiteral("[[");
+    deck.EditScript(TestKey()).HtmlFontFactor = 2;
+    deck.EditScript(TestKey()).PageBreakText = QStringLiteral("x");
     // Kept: set by every validation itself, or by the deck's life.
-    deck.EditScript().CardCount = 12;
-    deck.EditScript().Oversample = 2;
+    deck.EditScript(TestKey()).CardCount = 12;
+    deck.EditScript(TestKey()).Oversample = 2;
     deck.Run.OriginX = 1;
     deck.Run.OriginPercentX = 50;
-    deck.EditScript().CanvasRange = QStringLiteral("1-3");
-    deck.EditScript().NoBorderRange = QStringLiteral("2");
+    deck.EditScript(TestKey()).CanvasRange = QStringLiteral("1-3");
+    deck.EditScript(TestKey()).NoBorderRange = QStringLiteral("2");
     deck.Run.Correction = false;
-    deck.EditScript().FoldRangeA = QStringLiteral("1-4");
-    deck.EditScript().CardWidthPx = 5;
+    deck.EditScript(TestKey()).FoldRangeA = QStringLiteral("1-4");
+    deck.EditScript(TestKey()).CardWidthPx = 5;
 
     deck.ResetDeckSettings();
 
@@ -88,10 +89,10 @@ TEST(DeckSettings, PixelSizesRoundHalvesToEven)
     };
     for (const PixelCase& c : cases) {
         TTestDeck deck;
-        deck.EditScript().CardWidth = c.width;
-        deck.EditScript().CanvasHeight = c.width;
-        deck.EditScript().Dpi = c.dpi;
-        deck.EditScript().ComputePixelSizes();
+        deck.EditScript(TestKey()).CardWidth = c.width;
+        deck.EditScript(TestKey()).CanvasHeight = c.width;
+        deck.EditScript(TestKey()).Dpi = c.dpi;
+        deck.EditScript(TestKey()).ComputePixelSizes();
         EXPECT_EQ(deck.Script().CardWidthPx, c.pixels) << c.width << " cm at " << c.dpi;
         EXPECT_EQ(deck.Script().CanvasHeightPx, c.pixels) << c.width << " cm at " << c.dpi;
     }
@@ -100,9 +101,9 @@ TEST(DeckSettings, PixelSizesRoundHalvesToEven)
 TEST(DeckSettings, ZoomCardSizeScalesTheCard)
 {
     TTestDeck deck;
-    deck.EditScript().ZoomX = 50;
-    deck.EditScript().ZoomY = 50;
-    deck.EditScript().ZoomCardSize();
+    deck.EditScript(TestKey()).ZoomX = 50;
+    deck.EditScript(TestKey()).ZoomY = 50;
+    deck.EditScript(TestKey()).ZoomCardSize();
     EXPECT_EQ(deck.Script().CardWidth, 3);
     EXPECT_EQ(deck.Script().CardHeight, 4.5);
 }
@@ -110,29 +111,29 @@ TEST(DeckSettings, ZoomCardSizeScalesTheCard)
 TEST(DeckSettings, UnitFromText)
 {
     TTestDeck deck;
-    EXPECT_TRUE(deck.EditScript().SetUnitFromText(QStringLiteral("Inch")));
+    EXPECT_TRUE(deck.EditScript(TestKey()).SetUnitFromText(QStringLiteral("Inch")));
     EXPECT_EQ(deck.Script().Unit, 2);
     EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("inch"));
-    EXPECT_FALSE(deck.EditScript().SetUnitFromText(QStringLiteral("pt")));
+    EXPECT_FALSE(deck.EditScript(TestKey()).SetUnitFromText(QStringLiteral("pt")));
     EXPECT_EQ(deck.Script().Unit, 2);
-    EXPECT_FALSE(deck.EditScript().SetUnitFromText(QStringLiteral(" mm")));
-    EXPECT_TRUE(deck.EditScript().SetUnitFromText(QStringLiteral("mm")));
+    EXPECT_FALSE(deck.EditScript(TestKey()).SetUnitFromText(QStringLiteral(" mm")));
+    EXPECT_TRUE(deck.EditScript(TestKey()).SetUnitFromText(QStringLiteral("mm")));
     EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("mm"));
-    EXPECT_TRUE(deck.EditScript().SetUnitFromText(QStringLiteral("cm")));
+    EXPECT_TRUE(deck.EditScript(TestKey()).SetUnitFromText(QStringLiteral("cm")));
     EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("cm"));
-    deck.EditScript().Unit = 7;
+    deck.EditScript(TestKey()).Unit = 7;
     EXPECT_EQ(deck.Script().UnitName(), QStringLiteral("unknown"));
 }
 
 TEST(DeckSettings, RenderEntries)
 {
     TTestDeck deck;
-    deck.EditScript().RangeStart = 1;
-    deck.EditScript().RangeEnd = 10;
-    EXPECT_EQ(deck.EditScript().AddRenderEntry(QStringLiteral("full deck")), 0);
-    deck.EditScript().RenderRange = QStringLiteral("1-5,8");
-    EXPECT_EQ(deck.EditScript().AddRenderEntry(QStringLiteral("full deck")), 1);
-    deck.EditScript().RenderEntries.Add(QStringLiteral("short|x"));
+    deck.EditScript(TestKey()).RangeStart = 1;
+    deck.EditScript(TestKey()).RangeEnd = 10;
+    EXPECT_EQ(deck.EditScript(TestKey()).AddRenderEntry(QStringLiteral("full deck")), 0);
+    deck.EditScript(TestKey()).RenderRange = QStringLiteral("1-5,8");
+    EXPECT_EQ(deck.EditScript(TestKey()).AddRenderEntry(QStringLiteral("full deck")), 1);
+    deck.EditScript(TestKey()).RenderEntries.Add(QStringLiteral("short|x"));
 
     EXPECT_EQ(deck.Script().RenderEntries[1], QStringLiteral("full deck|1|10|1-5,8"));
     EXPECT_EQ(deck.Script().RenderEntryCaption(0), QStringLiteral("full deck (1, 10)"));
@@ -145,20 +146,20 @@ TEST(DeckSettings, RenderEntries)
     EXPECT_EQ(deck.Script().RenderEntryName(2), QStringLiteral("short"));
     EXPECT_EQ(deck.Script().RenderEntryName(3), QString());
     EXPECT_EQ(deck.Script().RenderEntryCaption(-1), QString());
-    deck.EditScript().ClearRenderEntries();
+    deck.EditScript(TestKey()).ClearRenderEntries();
     EXPECT_TRUE(deck.Script().RenderEntries.IsEmpty());
 }
 
 TEST(DeckSettings, FoldAndHtmlTagsReset)
 {
     TTestDeck deck;
-    deck.EditScript().FoldRangeA = QStringLiteral("1");
-    deck.EditScript().FoldFlags = QStringLiteral("H");
-    deck.EditScript().ClearFold();
+    deck.EditScript(TestKey()).FoldRangeA = QStringLiteral("1");
+    deck.EditScript(TestKey()).FoldFlags = QStringLiteral("H");
+    deck.EditScript(TestKey()).ClearFold();
     EXPECT_TRUE(deck.Script().FoldRangeA.isEmpty());
     EXPECT_TRUE(deck.Script().FoldFlags.isEmpty());
-    deck.EditScript().HtmlTags[0] = QStringLiteral("<strong>");
-    deck.EditScript().ResetHtmlTags();
+    deck.EditScript(TestKey()).HtmlTags[0] = QStringLiteral("<strong>");
+    deck.EditScript(TestKey()).ResetHtmlTags();
     EXPECT_EQ(deck.Script().HtmlTags, DefaultHtmlTags());
 }
 
@@ -167,15 +168,15 @@ TEST(DeckSettings, PageDecorationsKeepTheirValues)
     TTestDeck deck;
     TObjShape shape;
     shape.Width = 2;
-    deck.EditScript().AddPageShape(QStringLiteral("k1"), shape);
+    deck.EditScript(TestKey()).AddPageShape(QStringLiteral("k1"), shape);
     TObjText text;
     text.Text = QStringLiteral("Page {p}");
-    deck.EditScript().AddPageText(QStringLiteral("k2"), text);
+    deck.EditScript(TestKey()).AddPageText(QStringLiteral("k2"), text);
     ASSERT_NE(deck.Script().PageShapes.ObjectAs<TObjShape>(0), nullptr);
     EXPECT_EQ(deck.Script().PageShapes.ObjectAs<TObjShape>(0)->Width, 2);
     EXPECT_EQ(deck.Script().PageTexts.ObjectAs<TObjText>(0)->Text, QStringLiteral("Page {p}"));
-    deck.EditScript().ClearPageShapes();
-    deck.EditScript().ClearPageTexts();
+    deck.EditScript(TestKey()).ClearPageShapes();
+    deck.EditScript(TestKey()).ClearPageTexts();
     EXPECT_TRUE(deck.Script().PageShapes.IsEmpty());
     EXPECT_TRUE(deck.Script().PageTexts.IsEmpty());
 }
@@ -217,13 +218,13 @@ TEST(DeckWindowState, ModifiedEnablesSaveAndDropsValidation)
     deck.SetModified(true);
     EXPECT_TRUE(deck.Window.Modified);
     EXPECT_TRUE(deck.Window.SaveEnabled);
-    EXPECT_FALSE(deck.Script().Validated);
+    EXPECT_FALSE(deck.Window.Validated);
     EXPECT_FALSE(deck.Run.Built);
     EXPECT_EQ(host.View().Calls.last(), QStringLiteral("actions: save 1 validated 0 built 0"));
     deck.SetValidatedBuilt(true, false);
     deck.SetModified(false);
     EXPECT_FALSE(deck.Window.SaveEnabled);
-    EXPECT_TRUE(deck.Script().Validated); // saving keeps the validation
+    EXPECT_TRUE(deck.Window.Validated); // saving keeps the validation
 }
 
 TEST(DeckWindowState, WindowSwitchesPressButtonsAndShowWindows)

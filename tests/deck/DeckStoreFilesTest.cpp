@@ -4,6 +4,7 @@
 #include "platform/FileHelpers.h"
 #include "support/TestSupport.h"
 #include "toolkit/ValueClasses.h"
+#include "support/ScriptKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ TEST(DeckStoreFiles, PackedAndUnpackedFilesLoadTheSameCards)
     for (const QString& file : {packed, unpacked}) {
         TDeck target;
         target.CardStore.StoreCard(99, Card(qRgb(9, 9, 9)));
-        target.EditScript().LinkedRowCount = 5;
+        target.EditScript(TestKey()).LinkedRowCount = 5;
         ASSERT_TRUE(target.LoadStore(file)) << file.toStdString();
         ExpectSameCards(source.CardStore, target.CardStore);
         EXPECT_FALSE(target.CardStore.HasCard(99));
@@ -63,7 +64,7 @@ TEST(DeckStoreFiles, PackedAndUnpackedFilesLoadTheSameCards)
         EXPECT_TRUE(target.Script().CardCountGiven);
         EXPECT_EQ(target.Script().LinkedRowCount, 0);
         EXPECT_EQ(target.Script().LastLinkedRowCount, 3);
-        EXPECT_TRUE(target.Script().StoreLoaded);
+        EXPECT_TRUE(target.Window.StoreLoaded);
     }
 }
 
@@ -100,7 +101,7 @@ TEST(DeckStoreFiles, AFailedSaveOrLoadChangesNothing)
     for (const QString& file : {junk, text, dir.filePath(QStringLiteral("missing.qls"))}) {
         EXPECT_FALSE(deck.LoadStore(file)) << file.toStdString();
         EXPECT_EQ(deck.CardStore.CardCount(), 3);
-        EXPECT_FALSE(deck.Script().StoreLoaded);
+        EXPECT_FALSE(deck.Window.StoreLoaded);
         EXPECT_EQ(deck.Script().CardCount, 0);
     }
 }
@@ -153,7 +154,7 @@ TEST(DeckPrecomputedSizes, SavedBesideTheScriptAndReadBack)
     CommaLocaleScope comma;
     QTemporaryDir dir;
     TDeck deck;
-    deck.EditScript().FileName = dir.filePath(QStringLiteral("game.v2.qlr"));
+    deck.EditScript(TestKey()).FileName = dir.filePath(QStringLiteral("game.v2.qlr"));
     EXPECT_EQ(deck.Script().PrecomputedSizesFile(), dir.filePath(QStringLiteral("game.v2.precomp")));
 
     // Nothing found by trial: an existing file stays.
@@ -166,7 +167,7 @@ TEST(DeckPrecomputedSizes, SavedBesideTheScriptAndReadBack)
     EXPECT_EQ(ReadTestFile(deck.Script().PrecomputedSizesFile()), QByteArray("<b>x</b>|200\r\n10.25\r\n3\r\n"));
 
     TDeck other;
-    other.EditScript().FileName = deck.Script().FileName;
+    other.EditScript(TestKey()).FileName = deck.Script().FileName;
     other.Run.PrecomputedSizes.AddObject(QStringLiteral("stale"), TObjFloatDuo());
     ASSERT_TRUE(other.Run.LoadPrecomputedSizes());
     ASSERT_EQ(other.Run.PrecomputedSizes.Count(), 1);
@@ -178,9 +179,9 @@ TEST(DeckIntermediate, CopiesBeforeEachStepBesideTheScript)
     SettingsScope settings;
     QTemporaryDir dir;
     TTestDeck deck;
-    deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.qlr"));
-    deck.EditScript().Folder = dir.path();
-    deck.EditScript().Lines.Add(QStringLiteral("CARDS=3"));
+    deck.EditScript(TestKey()).FileName = dir.filePath(QStringLiteral("deck.qlr"));
+    deck.EditScript(TestKey()).Folder = dir.path();
+    deck.EditScript(TestKey()).Lines.Add(QStringLiteral("CARDS=3"));
     EXPECT_TRUE(deck.Run.SaveIntermediate(0));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("000_deck.qlr"))));
 
@@ -192,7 +193,7 @@ TEST(DeckIntermediate, CopiesBeforeEachStepBesideTheScript)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("012_deck.qlr"))));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("1234_deck.qlr"))));
 
-    deck.EditScript().Folder.clear();
+    deck.EditScript(TestKey()).Folder.clear();
     EXPECT_TRUE(deck.Run.SaveIntermediate(2));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("002_deck.qlr"))));
 }
@@ -204,9 +205,9 @@ TEST(DeckIntermediate, AScriptNameWithAControlCharacterWritesNothing)
     QTemporaryDir dir;
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("000_deck")), "keep"));
     TTestDeck deck;
-    deck.EditScript().FileName = dir.filePath(QStringLiteral("deck")) + QChar(0) + QStringLiteral(".qlr");
-    deck.EditScript().Folder = dir.path();
-    deck.EditScript().Lines.Add(QStringLiteral("CARDS=3"));
+    deck.EditScript(TestKey()).FileName = dir.filePath(QStringLiteral("deck")) + QChar(0) + QStringLiteral(".qlr");
+    deck.EditScript(TestKey()).Folder = dir.path();
+    deck.EditScript(TestKey()).Lines.Add(QStringLiteral("CARDS=3"));
     EXPECT_FALSE(deck.Run.SaveIntermediate(0));
     EXPECT_EQ(ReadTestFile(dir.filePath(QStringLiteral("000_deck"))), QByteArray("keep"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"000_deck"});
@@ -217,10 +218,10 @@ TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
     TDeck first;
     TDeck second;
     for (TDeck* deck : {&first, &second}) {
-        deck->EditScript().FileName = QStringLiteral("/decks/game.qlr");
-        deck->EditScript().Lines.Add(QStringLiteral("CARDS=9"));
-        deck->EditScript().ThreadCount = 3;
-        ASSERT_TRUE(deck->EditScript().KeepLinesCopy());
+        deck->EditScript(TestKey()).FileName = QStringLiteral("/decks/game.qlr");
+        deck->EditScript(TestKey()).Lines.Add(QStringLiteral("CARDS=9"));
+        deck->EditScript(TestKey()).ThreadCount = 3;
+        ASSERT_TRUE(deck->EditScript(TestKey()).KeepLinesCopy());
     }
     EXPECT_NE(first.Script().LinesTempFile, second.Script().LinesTempFile);
     EXPECT_TRUE(QFileInfo(first.Script().LinesTempFile).fileName().startsWith(QStringLiteral("game_")));
@@ -229,7 +230,7 @@ TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
 
     // The next copy replaces the deck's previous one.
     const QString old = first.Script().LinesTempFile;
-    ASSERT_TRUE(first.EditScript().KeepLinesCopy());
+    ASSERT_TRUE(first.EditScript(TestKey()).KeepLinesCopy());
     EXPECT_FALSE(QFileInfo::exists(old));
 
     // A clone does not take its source's copy along when it goes.
@@ -238,16 +239,16 @@ TEST(DeckLinesCopy, OneFileOfItsOwnPerDeckForSeveralProcesses)
     EXPECT_TRUE(QFileInfo::exists(kept));
 
     // One process: no copy.
-    first.EditScript().ThreadCount = 1;
-    ASSERT_TRUE(first.EditScript().KeepLinesCopy());
+    first.EditScript(TestKey()).ThreadCount = 1;
+    ASSERT_TRUE(first.EditScript(TestKey()).KeepLinesCopy());
     EXPECT_TRUE(first.Script().LinesTempFile.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(kept));
 
     const QString secondCopy = second.Script().LinesTempFile;
     {
         TDeck gone;
-        gone.EditScript().ThreadCount = 2;
-        ASSERT_TRUE(gone.EditScript().KeepLinesCopy());
+        gone.EditScript(TestKey()).ThreadCount = 2;
+        ASSERT_TRUE(gone.EditScript(TestKey()).KeepLinesCopy());
         EXPECT_TRUE(QFileInfo(gone.Script().LinesTempFile).fileName().startsWith(QStringLiteral("lines_")));
     }
     EXPECT_TRUE(QFileInfo::exists(secondCopy));

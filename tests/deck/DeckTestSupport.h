@@ -29,7 +29,7 @@ public:
     void UpdateDeckActions(const TDeck* deck) override
     {
         Calls << QStringLiteral("actions: save %1 validated %2 built %3")
-                     .arg(deck->Window.SaveEnabled).arg(deck->Script().Validated).arg(deck->Run.Built);
+                     .arg(deck->Window.SaveEnabled).arg(deck->Window.Validated).arg(deck->Run.Built);
     }
     void SetSpeedButtonDown(const TDeck*, TDeckPanel window, bool down) override
     {

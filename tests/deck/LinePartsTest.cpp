@@ -2,6 +2,7 @@
 // must be what SplitLineParts and UpperName give, on every kind of line.
 #include "deck/LineParts.h"
 #include "DeckTestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,13 @@ TEST(LineParts, InlineCommentsAreCutAtTheDoubledMark)
     };
     for (const InlineCommentCase& c : cases) {
         TDeck deck;
-        deck.EditScript().CommentMode = c.mode;
-        deck.EditScript().CustomComment = QString::fromUtf8(c.custom);
-        deck.EditScript().InlineComments = true;
+        deck.EditScript(TestKey()).CommentMode = c.mode;
+        deck.EditScript(TestKey()).CustomComment = QString::fromUtf8(c.custom);
+        deck.EditScript(TestKey()).InlineComments = true;
         EXPECT_EQ(CutInlineComment(deck, QString::fromUtf8(c.line)), QString::fromUtf8(c.cut)) << c.line;
     }
     TDeck off;
-    off.EditScript().InlineComments = false;
+    off.EditScript(TestKey()).InlineComments = false;
     EXPECT_EQ(CutInlineComment(off, QStringLiteral(" x ;; y ")), QStringLiteral("x ;; y"));
 }
 
@@ -108,17 +109,17 @@ TEST(LineParts, LinesStayAsTheyAreUnlessAPassWouldChangeOne)
     };
     for (const StayCase& c : cases) {
         TDeck deck;
-        deck.EditScript().InlineComments = true;
+        deck.EditScript(TestKey()).InlineComments = true;
         for (int i = 0; i < c.lines.size(); ++i) {
-            deck.EditScript().Lines.Add(c.lines[i]);
-            deck.EditScript().SourceLineNumbers.Add(QString::number(i + 1));
+            deck.EditScript(TestKey()).Lines.Add(c.lines[i]);
+            deck.EditScript(TestKey()).SourceLineNumbers.Add(QString::number(i + 1));
         }
         EXPECT_EQ(LinesStayAsTheyAre(deck, {QLatin1String("INCLUDE")}, c.blanksAndInlineComments), c.stay)
             << c.lines.join(u'/').toStdString();
     }
     // Lines without their source line numbers are rebuilt.
     TDeck deck;
-    deck.EditScript().Lines.Add(QStringLiteral("TEXT=1"));
+    deck.EditScript(TestKey()).Lines.Add(QStringLiteral("TEXT=1"));
     EXPECT_FALSE(LinesStayAsTheyAre(deck, {QLatin1String("INCLUDE")}, true));
 }
 

@@ -1,4 +1,5 @@
 #include "DeckTestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -150,40 +151,40 @@ TEST(TDeckCounters, SetCounterFlagsMarksEveryCounter)
 // A deck with something in every group that a copy takes or leaves.
 void FillSource(TDeck& deck)
 {
-    deck.EditScript().FileName = QStringLiteral("/tmp/game.qlr");
-    deck.EditScript().Dpi = 150;
-    deck.EditScript().CardWidth = 6.3;
-    deck.EditScript().CardHeight = 8.8;
-    deck.EditScript().ComputePixelSizes();
+    deck.EditScript(TestKey()).FileName = QStringLiteral("/tmp/game.qlr");
+    deck.EditScript(TestKey()).Dpi = 150;
+    deck.EditScript(TestKey()).CardWidth = 6.3;
+    deck.EditScript(TestKey()).CardHeight = 8.8;
+    deck.EditScript(TestKey()).ComputePixelSizes();
     deck.Run.IfStack = QStringLiteral("10");
     deck.Run.SelectStack = QStringLiteral("2");
     deck.Run.SelectValues << QStringLiteral("x");
-    deck.EditScript().Lines.Add(QStringLiteral("CARDS=3"));
-    deck.EditScript().SourceLineNumbers.Add(QStringLiteral("1"));
+    deck.EditScript(TestKey()).Lines.Add(QStringLiteral("CARDS=3"));
+    deck.EditScript(TestKey()).SourceLineNumbers.Add(QStringLiteral("1"));
     deck.Run.Labels.Set(QStringLiteral("[A]"), QStringLiteral("1|2"));
-    deck.EditScript().MacroNames.Add(QStringLiteral("M"));
-    deck.EditScript().TodoList.Add(QStringLiteral("TODO: art"));
-    deck.EditScript().MissingFonts.Add(QStringLiteral("Nofont"));
-    deck.EditScript().LinkMultiColumns.Add(QStringLiteral("COL"));
+    deck.EditScript(TestKey()).MacroNames.Add(QStringLiteral("M"));
+    deck.EditScript(TestKey()).TodoList.Add(QStringLiteral("TODO: art"));
+    deck.EditScript(TestKey()).MissingFonts.Add(QStringLiteral("Nofont"));
+    deck.EditScript(TestKey()).LinkMultiColumns.Add(QStringLiteral("COL"));
     deck.Run.FrameExpansion.AddRow({QStringLiteral("@1"), QStringLiteral("1,1,1,1"), QString(), QStringLiteral("F"),
                                 QStringLiteral("f")});
     deck.Run.FrameExpansion.SetMarkerCounter(7);
-    deck.EditScript().SectionAutoCycle = true;
-    deck.EditScript().AddPageShape(QStringLiteral("s1"), TObjShape());
-    deck.EditScript().AddPageText(QStringLiteral("t1"), TObjText());
-    deck.EditScript().RenderEntries.Add(QStringLiteral("all|1|10|"));
+    deck.EditScript(TestKey()).SectionAutoCycle = true;
+    deck.EditScript(TestKey()).AddPageShape(QStringLiteral("s1"), TObjShape());
+    deck.EditScript(TestKey()).AddPageText(QStringLiteral("t1"), TObjText());
+    deck.EditScript(TestKey()).RenderEntries.Add(QStringLiteral("all|1|10|"));
     deck.Run.Frames.Add(std::make_unique<TFrame>("BOX", "1", "2", "3", "4", ""));
     deck.Run.Frames.Snaps.AddObject(QStringLiteral("BOX"), TSnapData());
     deck.Run.HtmlImages.Add(std::make_unique<THImage>(THImage{QStringLiteral("h1")}));
     deck.Run.Counters.IntCounters[0].Value = 42;
     deck.Run.Counters.IntCounters[2].FirstUse = QStringLiteral("C+1");
-    deck.EditScript().LinkAdo = true;
-    deck.EditScript().OutputFolder = QStringLiteral("/out");
-    deck.EditScript().SpecialCardNumber = QLatin1Char('$');
+    deck.EditScript(TestKey()).LinkAdo = true;
+    deck.EditScript(TestKey()).OutputFolder = QStringLiteral("/out");
+    deck.EditScript(TestKey()).SpecialCardNumber = QLatin1Char('$');
     deck.Run.LastX = 11;
     deck.Run.ElementRects.push_back(TRect{1, 2, 3, 4});
-    deck.EditScript().HasErrors = true;
-    deck.EditScript().FaultyLines.Add(QStringLiteral("TEXT=bad"));
+    deck.EditScript(TestKey()).HasErrors = true;
+    deck.EditScript(TestKey()).FaultyLines.Add(QStringLiteral("TEXT=bad"));
     deck.CardStore.StoreCard(1, QImage(2, 2, QImage::Format_RGB32));
     deck.Run.Random.Seed(99);
 }
@@ -242,10 +243,10 @@ TEST(TDeckCopy, CloneAndSourceAreIndependent)
     clone->Run.Frames.Get(0)->X = QStringLiteral("9");
     clone->Run.Frames.Add(std::make_unique<TFrame>());
     clone->Run.Frames.Snaps.ObjectAs<TSnapData>(0)->Top = QStringLiteral("5");
-    clone->EditScript().RenderEntries.Put(0, QStringLiteral("changed"));
+    clone->EditScript(TestKey()).RenderEntries.Put(0, QStringLiteral("changed"));
     clone->Run.Counters.IntCounters[2].FirstUse = QStringLiteral("changed");
     clone->Run.ElementRects.clear();
-    clone->EditScript().FaultyLines.Clear();
+    clone->EditScript(TestKey()).FaultyLines.Clear();
     clone->Run.HtmlImages.Get(0)->Key = QStringLiteral("changed");
     clone->SetFileName(QStringLiteral("other.qlr"));
 
@@ -260,7 +261,7 @@ TEST(TDeckCopy, CloneAndSourceAreIndependent)
     EXPECT_EQ(source.Script().FileName, QStringLiteral("/tmp/game.qlr"));
 
     source.Run.Frames.Clear();
-    source.EditScript().RenderEntries.Clear();
+    source.EditScript(TestKey()).RenderEntries.Clear();
     source.Run.Counters.ResetAllCounters();
     EXPECT_EQ(clone->Run.Frames.Count(), 2);
     EXPECT_EQ(clone->Script().RenderEntries.Count(), 1);
@@ -285,8 +286,8 @@ TEST(TDeckCopy, CopyFromKeepsTheTargetsOwnRunLists)
     TDeck source;
     FillSource(source);
     TDeck target;
-    target.EditScript().Lines.Add(QStringLiteral("mine"));
-    target.EditScript().AddPageText(QStringLiteral("mine"), TObjText());
+    target.EditScript(TestKey()).Lines.Add(QStringLiteral("mine"));
+    target.EditScript(TestKey()).AddPageText(QStringLiteral("mine"), TObjText());
     target.CardStore.StoreCard(4, QImage(1, 1, QImage::Format_RGB32));
     target.CopyFrom(&source);
     EXPECT_EQ(target.Script().Lines.Count(), 1);
@@ -310,7 +311,7 @@ TEST(TDeckCopy, CloneWorksOnItsOwnThreadWhileTheSourceChanges)
     });
     for (int i = 0; i < 1000; ++i) {
         source.Run.Frames.Get(0)->Name = QStringLiteral("S%1").arg(i);
-        source.EditScript().RenderEntries.Add(QString::number(i));
+        source.EditScript(TestKey()).RenderEntries.Add(QString::number(i));
     }
     worker.join();
     EXPECT_EQ(source.Run.Frames.Get(0)->Name, QStringLiteral("S999"));

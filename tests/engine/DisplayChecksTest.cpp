@@ -170,7 +170,7 @@ TEST_F(DisplayChecks, TheCanvasGrowsToHoldTheLargestSheet)
     Validate(QStringLiteral("CARDS=12\nDISPLAY=a.png,1,12,4"));
     EXPECT_DOUBLE_EQ(deck.Script().CanvasWidth, 24);
     EXPECT_DOUBLE_EQ(deck.Script().CanvasHeight, 27);
-    EXPECT_TRUE(deck.Script().Validated);
+    EXPECT_TRUE(deck.Window.Validated);
 }
 
 TEST_F(DisplayChecks, ASheetThatWouldNeedGigabytesIsRefused)
@@ -178,7 +178,7 @@ TEST_F(DisplayChecks, ASheetThatWouldNeedGigabytesIsRefused)
     EXPECT_EQ(Fresh(QStringLiteral("CARDS=100000\nDISPLAY=all.png")),
               (QStringList{"The canvas is too large: 224646 x 335906 pixels, more than the program can hold",
                            "Deck not valid"}));
-    EXPECT_FALSE(deck.Script().Validated);
+    EXPECT_FALSE(deck.Window.Validated);
     // So is a card of that size, and the deck is not built.
     EXPECT_EQ(Fresh(QStringLiteral("CARDSIZE=500,500")),
               (QStringList{"The card is too large: 59055 x 59055 pixels, more than the program can hold",
@@ -192,11 +192,11 @@ TEST_F(DisplayChecks, AGridOfNoCardsHasNoSize)
     EXPECT_EQ(Entry(0).GridColumns, 0);
     EXPECT_EQ(Entry(0).TotalWidth, 0);
     EXPECT_DOUBLE_EQ(deck.Script().CanvasWidth, 6);
-    EXPECT_TRUE(deck.Script().Validated);
+    EXPECT_TRUE(deck.Window.Validated);
     // Every card of the integers is far too many: refused, not wrapped round.
     Validate(QStringLiteral("DISPLAY=b.png,-2147483648,2147483647"));
     EXPECT_EQ(Entry(0).GridColumns, 46341);
-    EXPECT_FALSE(deck.Script().Validated);
+    EXPECT_FALSE(deck.Window.Validated);
 }
 
 } // namespace

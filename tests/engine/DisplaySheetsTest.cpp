@@ -5,6 +5,7 @@
 
 #include "deck/TDisplayData.h"
 #include "engine/cards/DisplaySheets.h"
+#include "support/ScriptKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,10 +148,10 @@ TEST(DisplaySaveLine, EachOptionTakesItsSaveParameter)
     for (const TSheetSaveCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TDeck deck;
-        deck.EditScript().CanvasWidth = 20;
-        deck.EditScript().CanvasHeight = 20;
-        deck.EditScript().Unit = quint8(c.Unit);
-        deck.EditScript().ZoomX = c.ZoomX;
+        deck.EditScript(TestKey()).CanvasWidth = 20;
+        deck.EditScript(TestKey()).CanvasHeight = 20;
+        deck.EditScript(TestKey()).Unit = quint8(c.Unit);
+        deck.EditScript(TestKey()).ZoomX = c.ZoomX;
         TDisplayData entry;
         entry.TotalWidth = c.SheetWidth;
         entry.TotalHeight = c.SheetHeight;

@@ -6,6 +6,7 @@
 #include "engine/validation/LinkedNameScan.h"
 
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(LinkedNames, TheLinkedPartOfEachNameAndTheFolderItsLiteralStartLeadsTo)
 TEST_F(LinkedNames, TheScriptsOwnLabelLinesAreToldByTheirTextsWhateverTheirCharacters)
 {
     ASSERT_TRUE(Validate(QStringLiteral("CARDS=1\n")));
-    deck.EditScript().Lines.SetText(QStringLiteral("[a]=1\nTEXT=1,x\n[b]=2\n[c]=3"));
+    deck.EditScript(TestKey()).Lines.SetText(QStringLiteral("[a]=1\nTEXT=1,x\n[b]=2\n[c]=3"));
     TLinkedNameScan scan;
     RememberScriptLabels(deck, scan);
     const QString& a = deck.Script().Lines[0];

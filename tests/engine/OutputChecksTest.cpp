@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 #include "support/ZipEntries.h"
 #include "toolkit/CommandIds.h"
+#include "support/ScriptKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -315,16 +316,16 @@ TEST_F(OutputChecks, StoreLoadLoadsTheStoreAndTakesItsCardCount)
     ASSERT_TRUE(source.SaveStore(FilePath(QStringLiteral("cards.qls")), true));
 
     EXPECT_TRUE(Fresh(QStringLiteral("STORELOAD=cards.qls")).isEmpty());
-    EXPECT_TRUE(deck.Script().StoreLoaded);
+    EXPECT_TRUE(deck.Window.StoreLoaded);
     EXPECT_EQ(deck.CardStore.CardCount(), 5);
     EXPECT_EQ(deck.Script().CardCount, 5);
 
     // A bare name is looked for in the folder a zip project was unpacked to.
     QTemporaryDir zipFolder;
     ASSERT_TRUE(source.SaveStore(QDir(zipFolder.path()).filePath(QStringLiteral("packed.qls")), true));
-    deck.EditScript().ZipFolder = zipFolder.path();
+    deck.EditScript(TestKey()).ZipFolder = zipFolder.path();
     EXPECT_TRUE(Fresh(QStringLiteral("STORELOAD=elsewhere/packed.qls")).isEmpty());
-    EXPECT_TRUE(deck.Script().StoreLoaded);
+    EXPECT_TRUE(deck.Window.StoreLoaded);
 
     // A file that is no store is refused, not loaded.
     QFile bad(FilePath(QStringLiteral("bad.qls")));
@@ -332,7 +333,7 @@ TEST_F(OutputChecks, StoreLoadLoadsTheStoreAndTakesItsCardCount)
     bad.write("no store");
     bad.close();
     EXPECT_EQ(Fresh(QStringLiteral("STORELOAD=bad.qls")), QStringList{"1: Invalid store file <bad.qls>"});
-    EXPECT_FALSE(deck.Script().StoreLoaded);
+    EXPECT_FALSE(deck.Window.StoreLoaded);
 }
 
 TEST_F(OutputChecks, StoreLoadStopsUnpackingAtTheDecksBound)
@@ -344,10 +345,10 @@ TEST_F(OutputChecks, StoreLoadStopsUnpackingAtTheDecksBound)
     ASSERT_TRUE(source.SaveStore(FilePath(QStringLiteral("cards.qls")), true));
 
     EXPECT_EQ(deck.Script().StoreUnpackLimit, qint64(4) << 30);
-    deck.EditScript().StoreUnpackLimit = 10;
+    deck.EditScript(TestKey()).StoreUnpackLimit = 10;
     EXPECT_EQ(Fresh(QStringLiteral("CARDS=3\nSTORELOAD=cards.qls")),
               QStringList{"2: Invalid store file <cards.qls>: The entry <store.qls> unpacks to more than 10 bytes"});
-    EXPECT_FALSE(deck.Script().StoreLoaded);
+    EXPECT_FALSE(deck.Window.StoreLoaded);
     EXPECT_EQ(deck.CardStore.CardCount(), 0);
 }
 
@@ -367,7 +368,7 @@ TEST_F(OutputChecks, StoreLoadRefusesAHugeEntryAtItsFirstBytes)
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
     EXPECT_EQ(Fresh(QStringLiteral("STORELOAD=zeros.qls")), QStringList{"1: Invalid store file <zeros.qls>"});
-    EXPECT_FALSE(deck.Script().StoreLoaded);
+    EXPECT_FALSE(deck.Window.StoreLoaded);
     const qint64 peak = PeakMemoryDuring([&] { Validate(QStringLiteral("STORELOAD=zeros.qls")); });
     EXPECT_GE(peak, 0);
     EXPECT_LT(peak, qint64(32) << 20);
@@ -384,7 +385,7 @@ TEST_F(OutputChecks, StoreLoadRefusesANameWithAControlCharacter)
 {
     EXPECT_EQ(Fresh(QStringLiteral("STORELOAD=cards.qls") + QChar(0) + QStringLiteral(".txt")),
               QStringList{"1: Control character in file name <cards.qls\\0\\.txt>"});
-    EXPECT_FALSE(deck.Script().StoreLoaded);
+    EXPECT_FALSE(deck.Window.StoreLoaded);
 }
 
 class DownloadChecks : public OutputChecks {
@@ -467,7 +468,7 @@ TEST_F(DownloadChecks, NothingIsWrittenOutsideTheScriptsFolder)
 
     // An unsaved script has no folder to write into.
     deck.SetFileName(QString());
-    deck.EditScript().Folder = folder.path();
+    deck.EditScript(TestKey()).Folder = folder.path();
     EXPECT_EQ(Fresh(QStringLiteral("DOWNLOAD=") + Url("/a.png")).size(), 1);
     EXPECT_TRUE(server.Requests().isEmpty());
 }

@@ -77,7 +77,7 @@ TEST_F(CheckRun, AMissingBrushPictureKeepsTheLine)
     Validate(QStringLiteral("BRUSH=1,CUSTOM,missing.png,1,1\nBRUSH=1,dots\n"));
     EXPECT_EQ(deck.Script().Lines.ToStringList(), (QStringList{"BRUSH=1,CUSTOM,missing.png,1,1", ";BRUSH=1,dots"}));
     EXPECT_EQ(deck.Script().FaultyLines.Count(), 2);
-    EXPECT_TRUE(deck.Script().Validated);
+    EXPECT_TRUE(deck.Window.Validated);
 }
 
 // A script with a SAVE line may make its pictures during the build.

@@ -142,7 +142,7 @@ TEST_F(CheckRun, AMissingPictureKeepsTheLine)
 {
     Validate(QStringLiteral("IMAGE=1,missing.png,0,0,1,1\nIMAGE=1,pic.png,2cm,0,1,1\n"));
     EXPECT_EQ(deck.Script().Lines.ToStringList(), (QStringList{"IMAGE=1,missing.png,0,0,1,1", ";IMAGE=1,pic.png,2cm,0,1,1"}));
-    EXPECT_TRUE(deck.Script().Validated);
+    EXPECT_TRUE(deck.Window.Validated);
     EXPECT_TRUE(deck.Script().HasErrors);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/BuildSupport.h"
 
 #include "platform/ZipHelpers.h"
+#include "support/ScriptKey.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -155,7 +156,7 @@ TEST_F(SaveLines, DefaultFlagsOfFlagsApply)
 
 TEST_F(SaveLines, TheOutputFolderTakesNamesWithoutFolder)
 {
-    deck.EditScript().OutputFolder = QStringLiteral("exports");
+    deck.EditScript(TestKey()).OutputFolder = QStringLiteral("exports");
     Build(kSaveDeck + QStringLiteral("SAVE=1,out.png\n"));
     EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("exports/out.png"))));
 }

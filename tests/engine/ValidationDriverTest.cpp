@@ -12,6 +12,7 @@
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 #include "toolkit/TextFile.h"
+#include "support/ScriptKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ TEST_F(ValidationDriver, AnUnsavedScriptWritesNoCopies)
 {
     settings.Module.Main.SaveIntermediate = true;
     Validate(QStringLiteral("CARDS=2\n"));
-    EXPECT_TRUE(deck.Script().Validated);
+    EXPECT_TRUE(deck.Window.Validated);
 }
 
 TEST_F(ValidationDriver, AGivenSeedRepeatsTheRandomValues)
@@ -138,8 +139,8 @@ TEST_F(ValidationDriver, BookmarksMarkCardSizeLinkAndVisual)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("n\nx\n");
     }
-    deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.txt"));
-    deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+    deck.EditScript(TestKey()).FileName = dir.filePath(QStringLiteral("deck.txt"));
+    deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
     Validate(QStringLiteral("CARDS=1\nCARDSIZE=6,9\nLINK=a.csv\nLINK=b.csv\nVISUAL\nENDVISUAL\n"));
     const auto& window = host.Window<TValidationView>();
     EXPECT_EQ(window.BookmarkAt(2).Line, 2);
@@ -152,7 +153,7 @@ TEST_F(ValidationDriver, BookmarksMarkCardSizeLinkAndVisual)
 TEST_F(ValidationDriver, AFatalErrorAfterARecoverableOneMovesTheCaretToIt)
 {
     Validate(QStringLiteral("UNIT=bad\nTEXT=1,a(b,0,0,1,1\n"));
-    EXPECT_FALSE(deck.Script().Validated);
+    EXPECT_FALSE(deck.Window.Validated);
     EXPECT_EQ(host.Window<TValidationView>().CaretLine(), 2);
     EXPECT_EQ(log.History(), (QStringList{"1: Invalid unit <bad>, only CM/MM/INCH are accepted",
                                           "2: ( and ) are not balanced: TEXT=1,a(b,0,0,1,1", "Deck not valid"}));
@@ -173,7 +174,7 @@ TEST_F(ValidationDriver, ABuildThreadsCopyShowsNothing)
 {
     deck.Window.SetGuiAttached(false);
     Validate(QStringLiteral("CARDS=1\n"));
-    EXPECT_FALSE(deck.Script().Validated);
+    EXPECT_FALSE(deck.Window.Validated);
     EXPECT_NE(log.StatusText(), QStringLiteral("Deck valid"));
     EXPECT_EQ(deck.Script().CardCount, 1);
 }
@@ -254,7 +255,7 @@ TEST_F(InputDialog, ACancelledDialogEndsTheValidation)
 {
     dialog->Cancel = true;
     Validate(QStringLiteral("INPUTNUMBER=n,\"How many\",3,1,10\nCARDS=1\n"));
-    EXPECT_FALSE(deck.Script().Validated);
+    EXPECT_FALSE(deck.Window.Validated);
     EXPECT_EQ(log.History(), QStringList{QStringLiteral("Input dialog canceled")});
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("game.ini"))));
 }
@@ -289,7 +290,7 @@ TEST_F(InputDialog, APreviewWhileTheDialogIsOpenLeavesTheWorkingCopyAsAsked)
     const QString script = QStringLiteral("[A]=1\nINPUTTEXT=name,\"Name\",Bob\n[B]=[A]\nCARDS=1\nFONT=Arial,10,,#000000\n"
                                           "TEXT=1,\"[B]\",0,0,1,1\n");
     Validate(script);
-    ASSERT_TRUE(deck.Script().Validated);
+    ASSERT_TRUE(deck.Window.Validated);
     const QStringList plain = deck.Script().Lines.ToStringList();
 
     auto previewing = std::make_unique<TPreviewingDialog>();
@@ -297,7 +298,7 @@ TEST_F(InputDialog, APreviewWhileTheDialogIsOpenLeavesTheWorkingCopyAsAsked)
     previewing->Script = script;
     host.InstallWindow<TInputDialogView>(std::move(previewing));
     Validate(script);
-    ASSERT_TRUE(deck.Script().Validated) << log.History().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(deck.Window.Validated) << log.History().join(QLatin1Char('\n')).toStdString();
     QStringList expected = plain;
     expected.replaceInStrings(QStringLiteral("Bob!"), QStringLiteral("\"Ann Lee\""));
     EXPECT_EQ(deck.Script().Lines.ToStringList(), expected);
@@ -351,7 +352,7 @@ TEST_F(ValidationDriver, AChangedScriptIsReadAfreshByEveryPass)
     after.replace(QStringLiteral("[sw]=OFF"), QStringLiteral("[sw]=ON")).replace(QStringLiteral("a|b"),
                                                                                  QStringLiteral("c|d"));
     Validate(after);
-    EXPECT_TRUE(deck.Script().Validated);
+    EXPECT_TRUE(deck.Window.Validated);
     ASSERT_EQ(host.Window<TSectionsView>().Entries().size(), 1u);
     EXPECT_TRUE(host.Window<TSectionsView>().Entries()[0].Checked);
     EXPECT_EQ(deck.Run.Labels.ValueOf(QStringLiteral("[V]")), QStringLiteral("c|d"));
@@ -364,7 +365,7 @@ TEST_F(ValidationDriver, ASectionReadsOnlyTheLabelsAboveIt)
 {
     Validate(QStringLiteral("CARDS=1\n[early]=ON\nSECTION=s,[early]\nENDSECTION\nSECTION=t,[late]\nENDSECTION\n"
                             "[late]=ON\n"));
-    EXPECT_FALSE(deck.Script().Validated);
+    EXPECT_FALSE(deck.Window.Validated);
     ASSERT_FALSE(log.History().isEmpty());
     EXPECT_EQ(log.History().filter(QStringLiteral("SECTION=t,[late]")).size(), 1) << log.GetText().toStdString();
     ASSERT_EQ(host.Window<TSectionsView>().Entries().size(), 1u);

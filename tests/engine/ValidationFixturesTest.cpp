@@ -83,7 +83,7 @@ void ApplySetting(TMainSettings& main, const QString& key, const QVariant& value
 QString Field(const TDeck& deck, const TValidationView& window, const QString& key)
 {
     static const std::map<QString, std::function<QString(const TDeck&)>> fields = {
-        {"Validated", [](const TDeck& d) { return QString::number(d.Script().Validated); }},
+        {"Validated", [](const TDeck& d) { return QString::number(d.Window.Validated); }},
         {"HasErrors", [](const TDeck& d) { return QString::number(d.Script().HasErrors); }},
         {"CardCount", [](const TDeck& d) { return QString::number(d.Script().CardCount); }},
         {"CardCountGiven", [](const TDeck& d) { return QString::number(d.Script().CardCountGiven); }},

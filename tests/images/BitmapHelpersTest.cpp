@@ -6,6 +6,7 @@
 #include "images/DeckPictureOptions.h"
 #include "images/PngBridge.h"
 #include "support/PixelColours.h"
+#include "support/ScriptKey.h"
 
 #include <QFile>
 #include <QPainter>
@@ -214,7 +215,7 @@ TEST(DeckPictureOptions, FilledFromTheDeck)
     deck.Run.ChromaKeyMode = 0;
     deck.Run.ChromaKeyColors = {MakeColor(1, 2, 3), MakeColor(4, 5, 6)};
     deck.Run.ChromaKeyLevels = {7};
-    deck.EditScript().Oversample = 2;
+    deck.EditScript(TestKey()).Oversample = 2;
     TPictureOptions options = PictureOptionsOf(deck.Run);
     EXPECT_EQ(options.Style().ImageResampler, 5);
     EXPECT_EQ(options.Style().ImageBlendMode, 7);

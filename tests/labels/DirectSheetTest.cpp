@@ -10,6 +10,7 @@
 #include "deck/TValidationView.h"
 #include "support/TestSupport.h"
 #include "support/ZipEntries.h"
+#include "support/ScriptKey.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -171,7 +172,7 @@ TEST(DirectSheet, TheLinkPassNamesTheFileSheetAndCountField)
 {
     ScriptRun run;
     QTemporaryDir dir;
-    run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+    run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("data.csv")), kCopiesCsv));
     auto view = std::make_unique<DirectLinkView>();
     DirectLinkView& seen = *view;
@@ -187,7 +188,7 @@ TEST(DirectSheet, LinkedDataIsKeptAsVersions)
 {
     ScriptRun run;
     QTemporaryDir dir;
-    run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+    run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
     const QString csv = dir.filePath(QStringLiteral("data.csv"));
     auto view = std::make_unique<DirectLinkView>();
     DirectLinkView& seen = *view;
@@ -510,14 +511,14 @@ TEST(DirectSheet, TheLinkPassTellsTheRowOfEachCard)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Lines);
         ScriptRun run;
-        run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+        run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
         run.Validate(QString::fromLatin1(c.Lines) + QStringLiteral("\nCARDSIZE=6,9\n"));
         EXPECT_EQ(run.Deck.Script().DirectRows, c.Rows);
         EXPECT_EQ(run.Deck.Script().DirectFields, c.Fields);
     }
     // Shuffled: every row once.
     ScriptRun run;
-    run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+    run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
     run.Validate(QStringLiteral("LINKRANDOM = ON\nLINK = data.csv\nCARDSIZE=6,9\n"));
     QList<int> rows = run.Deck.Script().DirectRows;
     std::sort(rows.begin(), rows.end());

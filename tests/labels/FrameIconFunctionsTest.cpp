@@ -4,13 +4,14 @@
 #include "FunctionTestSupport.h"
 
 #include "labels/IconRects.h"
+#include "support/ScriptKey.h"
 
 namespace {
 
 // A deck of 100 pixels a centimetre, in centimetres.
 void CentimetreDeck(FunctionBench& bench)
 {
-    TDeckScript& script = bench.Deck.EditScript();
+    TDeckScript& script = bench.Deck.EditScript(TestKey());
     script.CardWidth = 10;
     script.CardHeight = 10;
     script.CardWidthPx = 1000;

@@ -7,6 +7,7 @@
 #include "shell/TLog.h"
 #include "support/TestSupport.h"
 #include "support/TextHelpers.h"
+#include "support/ScriptKey.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ struct FunctionBench {
     bool Ok = true;
     // Evaluated as the validation evaluates: what functions record goes
     // into the script; pointed at BuildRecords, as a build evaluates.
-    TScriptRecords ScriptRecords{Deck};
+    TScriptRecords ScriptRecords{Deck, TestKey()};
     TRunRecords BuildRecords{Deck.Run};
     TFunctionRecords* Records = &ScriptRecords;
 

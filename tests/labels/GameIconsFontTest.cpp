@@ -8,6 +8,7 @@
 #include "platform/PngFile.h"
 #include "support/ProgramFolderScope.h"
 #include "text/GameIconRenderer.h"
+#include "support/ScriptKey.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -37,7 +38,7 @@ protected:
                                   "HTMLKEY=,(dice-six),\"&#xE000;\",gameicons\r\n"
                                   "HTMLKEY=,(ring),\"&#xE001;\",gameicons\r\n"));
         bench.Deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
-        bench.Deck.EditScript().Folder = folder.path() + QLatin1Char('/');
+        bench.Deck.EditScript(TestKey()).Folder = folder.path() + QLatin1Char('/');
     }
 
     QString File(const QString& name) const { return folder.filePath(name); }

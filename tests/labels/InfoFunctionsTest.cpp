@@ -9,6 +9,7 @@
 #include "shell/THeadlessHost.h"
 
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
-        bench.Deck.EditScript().Folder = Dir.path() + QLatin1Char('/');
+        bench.Deck.EditScript(TestKey()).Folder = Dir.path() + QLatin1Char('/');
         bench.Deck.SetFileName(Dir.filePath(QStringLiteral("deck.qlr")));
     }
     QString Path(const QString& name) const { return Dir.filePath(name); }
@@ -72,11 +73,11 @@ protected:
 TEST_F(FileFunctions, InfoGivesTheDeckFactsFlagByFlag)
 {
     bench.Deck.SetFileName(QStringLiteral("/games/my deck.v2.qlr"));
-    bench.Deck.EditScript().CardCount = 54;
-    bench.Deck.EditScript().CardWidth = 6.3;
-    bench.Deck.EditScript().CardHeight = 8.8;
-    bench.Deck.EditScript().Dpi = 150;
-    bench.Deck.EditScript().Unit = 1;
+    bench.Deck.EditScript(TestKey()).CardCount = 54;
+    bench.Deck.EditScript(TestKey()).CardWidth = 6.3;
+    bench.Deck.EditScript(TestKey()).CardHeight = 8.8;
+    bench.Deck.EditScript(TestKey()).Dpi = 150;
+    bench.Deck.EditScript(TestKey()).Unit = 1;
     ExpectTable({
         {u"INFO(R)", u"1-54"},
         {u"INFO(N)", u"54"},
@@ -92,11 +93,11 @@ TEST_F(FileFunctions, InfoGivesTheDeckFactsFlagByFlag)
         // No card is being built.
         {u"INFO(C)", u"0"},
     });
-    bench.Deck.EditScript().Unit = 2;
+    bench.Deck.EditScript(TestKey()).Unit = 2;
     ExpectTable({{u"INFO(W/U)", u"2.48031496062992/inch"}});
-    bench.Deck.EditScript().Unit = 0;
+    bench.Deck.EditScript(TestKey()).Unit = 0;
     ExpectTable({{u"INFO(W*H U)", u"\"6.3*8.8 cm\""}});
-    bench.Deck.EditScript().Unit = 9;
+    bench.Deck.EditScript(TestKey()).Unit = 9;
     ExpectTable({{u"INFO(U)", u"unknown"}});
     bench.Deck.Run.Counters.CardNumber = 12;
     ExpectTable({{u"INFO(C)", u"12"}});
@@ -194,7 +195,7 @@ TEST_F(FileFunctions, FileReadLooksInTheScriptFolderAfterTheWorkingFolder)
     Write(QStringLiteral("work/both.txt"), "work");
     Write(QStringLiteral("script/both.txt"), "script");
     bench.Deck.SetFileName(Path(QStringLiteral("script/deck.qlr")));
-    bench.Deck.EditScript().Folder = Path(QStringLiteral("work")) + u'/';
+    bench.Deck.EditScript(TestKey()).Folder = Path(QStringLiteral("work")) + u'/';
     ExpectTable({
         {u"FILEREAD(only.txt)", u"\"found\""},
         {u"FILEREAD(both.txt)", u"\"work\""},
@@ -209,7 +210,7 @@ TEST_F(FileFunctions, FileReadReportsAMissingFileUnlessItsNameWaitsForTheCard)
     EXPECT_FALSE(bench.Ok);
 
     FunctionBench later;
-    later.Deck.EditScript().Folder = bench.Deck.EditScript().Folder;
+    later.Deck.EditScript(TestKey()).Folder = bench.Deck.EditScript(TestKey()).Folder;
     EXPECT_EQ(later.Eval(QString::fromUtf16(u"FILEREAD({\u00A7}.txt)")), QString());
     EXPECT_TRUE(later.Messages().isEmpty());
     EXPECT_TRUE(later.Ok);
@@ -315,7 +316,7 @@ TEST_F(FileFunctions, InfoFieldsGathersTheFieldNamesOfEverySource)
         {u"INFOFIELDS(missing.csv)", u""},
     });
     // Text files are read with the deck's link separator.
-    bench.Deck.EditScript().LinkRead.Separator = u';';
+    bench.Deck.EditScript(TestKey()).LinkRead.Separator = u';';
     ExpectTable({{u"INFOFIELDS(semi.csv)", u"Alpha|Beta"}});
 }
 

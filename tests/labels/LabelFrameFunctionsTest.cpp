@@ -6,6 +6,7 @@
 #include "frames/functions/FrameFunctions.h"
 #include "labels/LabelPass.h"
 #include "toolkit/DirectiveLine.h"
+#include "support/ScriptKey.h"
 
 #include <QRegularExpression>
 
@@ -146,7 +147,7 @@ TEST(LabelFrameFunctions, ACompanionLabelJoinsTheDecksLabels)
 {
     ScriptRun run;
     run.Deck.Run.SetLabelValue(QStringLiteral("[DIAL_ANG]"), QStringLiteral("old"));
-    TScriptRecords records(run.Deck);
+    TScriptRecords records(run.Deck, TestKey());
     TLineContext line{run.Deck.Run, run.Log, QStringLiteral("3"), records};
     EXPECT_EQ(CompanionFrames(line, QStringLiteral("FRAMEANG(x)"), QStringLiteral("[dial]")),
               QStringLiteral("done"));

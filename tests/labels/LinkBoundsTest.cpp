@@ -10,6 +10,7 @@
 #include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 #include "support/ZipEntries.h"
+#include "support/ScriptKey.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -25,8 +26,8 @@ struct BoundRun : ScriptRun {
     QTemporaryDir Dir;
     BoundRun()
     {
-        Deck.EditScript().Folder = Dir.path() + QLatin1Char('/');
-        Deck.EditScript().FileName = Dir.filePath(QStringLiteral("deck.txt"));
+        Deck.EditScript(TestKey()).Folder = Dir.path() + QLatin1Char('/');
+        Deck.EditScript(TestKey()).FileName = Dir.filePath(QStringLiteral("deck.txt"));
     }
     QString Path(const char* name) const { return Dir.filePath(QLatin1String(name)); }
     QString Log() const { return Messages().join(QLatin1Char('\n')); }
@@ -297,7 +298,7 @@ TEST_F(DatabaseBounds, AQueryHasATimeLimitACancelARowCapAndACellCap)
 TEST_F(DatabaseBounds, ARefusedQueryIsReportedOnItsLinkLine)
 {
     ScriptRun run;
-    run.Deck.EditScript().Folder = m_dir.path() + QLatin1Char('/');
+    run.Deck.EditScript(TestKey()).Folder = m_dir.path() + QLatin1Char('/');
     run.Validate(QStringLiteral("CARDS=1\nLINK = \"cards.conn!SELECT randomblob(20000000) AS name\""));
     EXPECT_TRUE(run.Messages().contains(QStringLiteral("2: A cell of the query of <") + m_conn
                                         + QStringLiteral("> holds more than 16777216 bytes")))

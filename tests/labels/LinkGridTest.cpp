@@ -2,6 +2,7 @@
 #include "labels/LinkGrid.h"
 
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <QTemporaryDir>
 
@@ -179,8 +180,8 @@ TEST(LinkGrid, SavedFileIsReadBackByTheLinkPass)
     ASSERT_TRUE(SaveLinkGrid(file, grid, error)) << error.toStdString();
 
     ScriptRun run;
-    run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
-    run.Deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.txt"));
+    run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
+    run.Deck.EditScript(TestKey()).FileName = dir.filePath(QStringLiteral("deck.txt"));
     run.Validate(QStringLiteral("LINK = data.csv"));
     EXPECT_EQ(run.Label(QStringLiteral("[name]")), QStringLiteral("Alpha\\59\\x|Gone"));
     EXPECT_EQ(run.Label(QStringLiteral("[size]")), QStringLiteral("say \\34\\hi\\34\\|3"));

@@ -3,6 +3,7 @@
 
 #include "support/LocalHttpServer.h"
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,9 +34,9 @@ struct SheetRun : ScriptRun {
     QTemporaryDir Dir;
     explicit SheetRun(const LocalHttpServer& server)
     {
-        Deck.EditScript().Folder = Dir.path() + QLatin1Char('/');
-        Deck.EditScript().FileName = Dir.filePath(QStringLiteral("deck.txt"));
-        Deck.EditScript().SheetExportAddress = server.Url(QStringLiteral("/export?key="));
+        Deck.EditScript(TestKey()).Folder = Dir.path() + QLatin1Char('/');
+        Deck.EditScript(TestKey()).FileName = Dir.filePath(QStringLiteral("deck.txt"));
+        Deck.EditScript(TestKey()).SheetExportAddress = server.Url(QStringLiteral("/export?key="));
     }
     QString Messages() const { return Log.History().join(QLatin1Char('\n')); }
 };
@@ -82,7 +83,7 @@ TEST(LinkOnlineSheets, DownloadedSheetIsLinkedLikeAWorkbook)
         run.Validate(QString::fromUtf16(c.script));
         EXPECT_EQ(run.Label(QString::fromUtf16(c.label)), QString::fromUtf16(c.value))
             << QString::fromUtf16(c.script).toStdString() << "\n" << run.Messages().toStdString();
-        EXPECT_TRUE(run.Deck.Script().Validated) << run.Messages().toStdString();
+        EXPECT_TRUE(run.Deck.Window.Validated) << run.Messages().toStdString();
         // Without LINKCACHE nothing is kept beside the script.
         EXPECT_FALSE(QFile::exists(run.Dir.filePath(QStringLiteral("abc_123-X.xlsx"))));
     }
@@ -134,7 +135,7 @@ TEST(LinkOnlineSheets, FailedDownloadIsReportedAndStopsTheValidation)
             << messages.toStdString();
         EXPECT_TRUE(messages.contains(QStringLiteral("Unable to link Google Sheet file"))) << messages.toStdString();
         EXPECT_TRUE(messages.contains(QStringLiteral("Validation aborted"))) << messages.toStdString();
-        EXPECT_FALSE(run.Deck.Script().Validated);
+        EXPECT_FALSE(run.Deck.Window.Validated);
         // An on-line sheet is never offered for creation.
         EXPECT_TRUE(QDir(run.Dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
     }

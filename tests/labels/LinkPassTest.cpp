@@ -4,6 +4,7 @@
 #include "deck/THintView.h"
 #include "deck/TValidationView.h"
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,11 +19,11 @@ namespace {
 struct LinkRun : ScriptRun {
     QTemporaryDir Dir;
 
-    LinkRun() { Deck.EditScript().Folder = Dir.path() + QLatin1Char('/'); }
+    LinkRun() { Deck.EditScript(TestKey()).Folder = Dir.path() + QLatin1Char('/'); }
     void File(const QString& name, const QByteArray& bytes) { WriteTestFile(Dir.filePath(name), bytes); }
     LinkRun& Run(const QString& script)
     {
-        Deck.EditScript().FileName = Dir.filePath(QStringLiteral("deck.txt"));
+        Deck.EditScript(TestKey()).FileName = Dir.filePath(QStringLiteral("deck.txt"));
         Validate(script);
         return *this;
     }
@@ -284,7 +285,7 @@ TEST(LinkPass, LinkedFilesAreWatchedForChanges)
     run.File(QStringLiteral("a.csv"), "n\na\n");
     run.File(QStringLiteral("b.csv"), "n\nb\n");
     run.Run(QStringLiteral("LINK = a.csv|b.csv\nLINK\nm\nx\nENDLINK"));
-    ASSERT_TRUE(run.Deck.Script().Validated) << run.Messages().toStdString();
+    ASSERT_TRUE(run.Deck.Window.Validated) << run.Messages().toStdString();
     // The two files are remembered, the lines below the LINK are not a file.
     EXPECT_EQ(run.Deck.Script().LinkFileDates.Count(), 2);
     EXPECT_FALSE(run.Deck.Script().LinkFilesChanged());

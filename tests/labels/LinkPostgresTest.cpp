@@ -3,6 +3,7 @@
 
 #include "store/PostgresServer.h"
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -73,15 +74,15 @@ TEST(LinkDatabases, PostgresTableThroughAConnFile)
     };
     for (const auto& c : cases) {
         ScriptRun run;
-        run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
-        run.Deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.txt"));
+        run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
+        run.Deck.EditScript(TestKey()).FileName = dir.filePath(QStringLiteral("deck.txt"));
         run.Validate(QString::fromUtf16(c.script));
         const QString messages = run.Messages().join(QLatin1Char('\n'));
         EXPECT_EQ(run.Label(QString::fromUtf16(c.label)), QString::fromUtf16(c.value))
             << QString::fromUtf16(c.script).toStdString() << "\n" << messages.toStdString();
         if (c.message) {
             EXPECT_TRUE(messages.contains(QString::fromUtf16(c.message))) << messages.toStdString();
-            EXPECT_FALSE(run.Deck.Script().Validated);
+            EXPECT_FALSE(run.Deck.Window.Validated);
         }
         // The connection text, with its host and user, never reaches the log.
         EXPECT_FALSE(messages.contains(server.SocketFolder())) << messages.toStdString();
@@ -97,14 +98,14 @@ TEST(LinkDatabases, UnreachableServerIsAnErrorWithoutItsAddress)
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("cards.conn")),
                               "driver=QPSQL\nhost=/nonexistent-socket-folder\nport=1\ndatabase=x\nuser=u\npassword=secret\n"));
     ScriptRun run;
-    run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
-    run.Deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.txt"));
+    run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
+    run.Deck.EditScript(TestKey()).FileName = dir.filePath(QStringLiteral("deck.txt"));
     run.Validate(QStringLiteral("LINK = cards.conn!cards"));
     const QString messages = run.Messages().join(QLatin1Char('\n'));
     EXPECT_TRUE(messages.contains(QStringLiteral("Unable to open the database of <"))) << messages.toStdString();
     EXPECT_FALSE(messages.contains(QStringLiteral("secret")));
     EXPECT_FALSE(messages.contains(QStringLiteral("nonexistent-socket-folder")));
-    EXPECT_FALSE(run.Deck.Script().Validated);
+    EXPECT_FALSE(run.Deck.Window.Validated);
 }
 
 } // namespace

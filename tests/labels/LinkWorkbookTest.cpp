@@ -10,6 +10,7 @@
 
 #include "labels/WorkbookFiles.h"
 #include "labels/XlsxWriter.h"
+#include "support/ScriptKey.h"
 
 #include <QMap>
 #include <quazip/quazip.h>
@@ -61,8 +62,8 @@ struct WorkbookRun : ScriptRun {
     QTemporaryDir Dir;
     WorkbookRun()
     {
-        Deck.EditScript().Folder = Dir.path() + QLatin1Char('/');
-        Deck.EditScript().FileName = Dir.filePath(QStringLiteral("deck.txt"));
+        Deck.EditScript(TestKey()).Folder = Dir.path() + QLatin1Char('/');
+        Deck.EditScript(TestKey()).FileName = Dir.filePath(QStringLiteral("deck.txt"));
         WriteWorkbook(Dir.filePath(QStringLiteral("book.xlsx")));
     }
 };
@@ -149,8 +150,8 @@ TEST(LinkDatabases, SqliteThroughAConnFile)
     };
     for (const auto& c : cases) {
         ScriptRun run;
-        run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
-        run.Deck.EditScript().FileName = dir.filePath(QStringLiteral("deck.txt"));
+        run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
+        run.Deck.EditScript(TestKey()).FileName = dir.filePath(QStringLiteral("deck.txt"));
         run.Validate(QString::fromUtf16(c.script));
         EXPECT_EQ(run.Label(QStringLiteral("[name]")), QString::fromUtf16(c.value))
             << QString::fromUtf16(c.script).toStdString() << run.Messages().join(QLatin1Char('\n')).toStdString();
@@ -159,7 +160,7 @@ TEST(LinkDatabases, SqliteThroughAConnFile)
         }
     }
     ScriptRun after;
-    after.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+    after.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
     after.Validate(QStringLiteral("LINK = cards.conn!cards"));
     EXPECT_EQ(after.Label(QStringLiteral("[name]")), QStringLiteral("Orc|Elf")); // nothing deleted
 }
@@ -207,7 +208,7 @@ TEST(WorkbookFiles, LabelsExportedToASheet)
 
     // Linked again, the sheet gives the same labels back.
     ScriptRun run;
-    run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+    run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
     run.Validate(QStringLiteral("LINK = 14_05_09.xlsx"));
     EXPECT_EQ(run.Label(QStringLiteral("[name]")), QStringLiteral("Orc|Elf|Troll"));
     EXPECT_EQ(run.Label(QStringLiteral("[cost]")), QStringLiteral("3|2.5|"));
@@ -268,7 +269,7 @@ TEST(LinkReaders, FieldNamesOfLinkedSources)
     EXPECT_EQ(names.last(), QStringLiteral("x"));
     // The deck's separator applies; a missing file adds nothing.
     QStringList other;
-    run.Deck.EditScript().LinkRead.Separator = QLatin1Char(';');
+    run.Deck.EditScript(TestKey()).LinkRead.Separator = QLatin1Char(';');
     ReadLinkFieldNames(run.Deck.Script(), run.Dir.filePath(QStringLiteral("semi.csv")), QString(), other);
     ReadLinkFieldNames(run.Deck.Script(), run.Dir.filePath(QStringLiteral("missing.csv")), QString(), other);
     EXPECT_EQ(other, (QStringList{"a", "b"}));

@@ -12,6 +12,7 @@
 #include "run/ScriptSession.h"
 #include "shell/TDMBase.h"
 #include "shell/THeadlessHost.h"
+#include "support/ScriptKey.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,9 +60,9 @@ TEST(PdfFunctions, AResultNameFromLinkedDataStaysInTheDecksFolder)
         for (const bool linked : {true, false}) {
             SCOPED_TRACE(std::string(n.Name) + (linked ? " linked" : " literal"));
             FunctionBench bench;
-            bench.Deck.EditScript().Folder = folder.path() + QLatin1Char('/');
+            bench.Deck.EditScript(TestKey()).Folder = folder.path() + QLatin1Char('/');
             // Line 7 (the bench's) holds linked data, or only line 8 does.
-            bench.Deck.EditScript().LinkedNames.AddLine(QLatin1String(linked ? "7" : "8"), 2, QString());
+            bench.Deck.EditScript(TestKey()).LinkedNames.AddLine(QLatin1String(linked ? "7" : "8"), 2, QString());
             const QString name = QString::fromLatin1(n.Name);
             bench.Eval(QStringLiteral("PDFMERGE(%1, a.pdf)").arg(name));
             bench.Eval(QStringLiteral("PDFMODULE(%1, in.pdf, 1, 1, 1, 5, 1)").arg(name));
@@ -108,12 +109,12 @@ TEST(PdfFunctions, AValidationRecordsInTheScriptABuildInItsRun)
 TEST(PdfFunctions, PdfModuleRecordsAFieldAndNamesWrongValues)
 {
     FunctionBench bench;
-    bench.Deck.EditScript().FormFontName = QStringLiteral("Liberation Serif");
-    bench.Deck.EditScript().FormFontSize = 14;
+    bench.Deck.EditScript(TestKey()).FormFontName = QStringLiteral("Liberation Serif");
+    bench.Deck.EditScript(TestKey()).FormFontSize = 14;
     EXPECT_EQ(bench.Eval(QStringLiteral("PDFMODULE(out.pdf, in.pdf, 1, 1, 1, 5, 1, , middle)")),
               QStringLiteral("out.pdf"));
     // Millimetres, a page that is no number, every switch.
-    bench.Deck.EditScript().Unit = 1;
+    bench.Deck.EditScript(TestKey()).Unit = 1;
     EXPECT_EQ(bench.Eval(QStringLiteral("PDFMODULE(out.pdf, in.pdf, x, 10, 20, 30, 40, Hi, right, on, off, checkbox)")),
               QStringLiteral("out.pdf"));
     EXPECT_EQ(bench.Eval(QStringLiteral("PDFMODULE(f.pdf, in.pdf, 2, a, 0, 0, 0, , , yes, , radio)")),
@@ -157,7 +158,7 @@ TEST(PdfFunctions, PdfModuleReadsDecimalsWithADotWhateverTheLocale)
         FunctionBench bench;
         EXPECT_EQ(bench.Eval(QStringLiteral("PDFMODULE(out.pdf, in.pdf, 1, 1.5, 0.25, 2.54, 0.5)")),
                   QStringLiteral("out.pdf"));
-        bench.Deck.EditScript().Unit = 2; // inches
+        bench.Deck.EditScript(TestKey()).Unit = 2; // inches
         bench.Eval(QStringLiteral("PDFMODULE(out.pdf, in.pdf, 1, 0.75, 0.1, x1.5, 0.5)"));
         EXPECT_TRUE(bench.Messages().isEmpty());
         ASSERT_EQ(bench.Deck.Script().PdfModuleCount(), 2);
@@ -227,7 +228,7 @@ protected:
     void SetUp() override
     {
         bench.Deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
-        bench.Deck.EditScript().Folder = folder.path() + QLatin1Char('/');
+        bench.Deck.EditScript(TestKey()).Folder = folder.path() + QLatin1Char('/');
         ASSERT_TRUE(WriteTestFile(bench.Deck.Script().FileName, "CARDS=1\n"));
         // Card 1 takes the colour of the first parameter, the others blue.
         WriteCardScript(12);
@@ -351,7 +352,7 @@ TEST_F(ImageCreate, RefusalsAndFailedRunsSaySo)
     for (const Refusal& refusal : refusals) {
         FunctionBench fresh;
         fresh.Deck.SetFileName(bench.Deck.Script().FileName);
-        fresh.Deck.EditScript().Folder = bench.Deck.EditScript().Folder;
+        fresh.Deck.EditScript(TestKey()).Folder = bench.Deck.EditScript(TestKey()).Folder;
         fresh.Eval(QString::fromUtf16(refusal.call));
         ASSERT_EQ(fresh.Messages().size(), 1);
         EXPECT_TRUE(fresh.Messages().front().startsWith(QStringLiteral("7: ") + QString::fromUtf16(refusal.message)))
@@ -421,7 +422,7 @@ protected:
     void SetUp() override
     {
         bench.Deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
-        bench.Deck.EditScript().Folder = folder.path() + QLatin1Char('/');
+        bench.Deck.EditScript(TestKey()).Folder = folder.path() + QLatin1Char('/');
     }
     QString File(const QString& name) const { return folder.filePath(name); }
 };
@@ -447,7 +448,7 @@ TEST_F(GameIcons, FilesAreNamedAfterTheirValues)
     EXPECT_EQ(renderer.Requests.size(), 4);
     EXPECT_TRUE(bench.Messages().isEmpty());
     // Working in the temporary folder.
-    bench.Deck.EditScript().UseTemp = true;
+    bench.Deck.EditScript(TestKey()).UseTemp = true;
     const QString temp = bench.Eval(QStringLiteral("GAMEICONS(quillor-test-icon)"));
     EXPECT_EQ(QFileInfo(temp).absolutePath(), QDir(QDir::tempPath()).absolutePath());
     QFile::remove(temp);

@@ -3,6 +3,7 @@
 // checked and while its cards are built, and the ranges no function can
 // handle.
 #include "labels/FunctionTestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST(RangeFunctions, LabelRangeTestsEveryCardOfTheDeckWhileBuilding)
         // While the script is checked: one position per element.
         EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(1|0, 1)")), QStringLiteral("1"));
         // A deck of 6 cards being built.
-        bench.Deck.EditScript().SavedRangeLimit = 6;
+        bench.Deck.EditScript(TestKey()).SavedRangeLimit = 6;
         EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(1|0, 1)")), QStringLiteral("\"1,3,5\"")) << comma;
         EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(a|b|c, b, 100)")), QStringLiteral("\"102,105\""));
         EXPECT_EQ(bench.Eval(QStringLiteral("LABELRANGE(0.5|1.25, 1.25, 7)")), QStringLiteral("\"9,11,13\"")) << comma;
@@ -123,7 +124,7 @@ TEST(RangeFunctions, AutoRangeHandsOutConsecutiveBlocks)
     ForBothLocales([&](bool comma) {
         for (const auto& run : runs) {
             FunctionBench bench;
-            bench.Deck.EditScript().LinkedRowCount = 7;
+            bench.Deck.EditScript(TestKey()).LinkedRowCount = 7;
             for (const Step& step : run)
                 EXPECT_EQ(bench.Eval(QString::fromUtf16(step.call)), QString::fromUtf16(step.result))
                     << QString::fromUtf16(step.call).toStdString() << (comma ? " (comma locale)" : "");

@@ -7,6 +7,7 @@
 
 #include "support/TestSupport.h"
 #include "toolkit/Quoting.h"
+#include "support/ScriptKey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ protected:
         ASSERT_TRUE(Dir.isValid());
         QDir().mkpath(Dir.filePath(QStringLiteral("script")));
         bench.Deck.SetFileName(Dir.filePath(QStringLiteral("script/deck.qlr")));
-        bench.Deck.EditScript().Folder = Dir.filePath(QStringLiteral("script")) + QLatin1Char('/');
+        bench.Deck.EditScript(TestKey()).Folder = Dir.filePath(QStringLiteral("script")) + QLatin1Char('/');
         bench.Label(QStringLiteral("[A]"), QStringLiteral("1|2|3"));
         bench.Label(QStringLiteral("[B]"), QStringLiteral("x|y"));
     }
@@ -129,7 +130,7 @@ TEST_F(SaveLabel, NamesTheScriptWroteGoWhereTheySayLinkedOnesStayInTheScriptsFol
         // The line holds linked data: the name stays in the script's folder.
         FunctionBench linked;
         linked.Deck.SetFileName(bench.Deck.Script().FileName);
-        linked.Deck.EditScript().LinkedNames.AddLine(QStringLiteral("7"), 2, QString());
+        linked.Deck.EditScript(TestKey()).LinkedNames.AddLine(QStringLiteral("7"), 2, QString());
         linked.Label(QStringLiteral("[A]"), QStringLiteral("1"));
         EXPECT_EQ(linked.Eval(QStringLiteral("SAVELABEL(%1, a)").arg(n.Name)), QString());
         EXPECT_EQ(linked.Messages(),
@@ -141,7 +142,7 @@ TEST_F(SaveLabel, NamesTheScriptWroteGoWhereTheySayLinkedOnesStayInTheScriptsFol
         // Written by the script itself, in a deck that links data elsewhere.
         FunctionBench literal;
         literal.Deck.SetFileName(bench.Deck.Script().FileName);
-        literal.Deck.EditScript().LinkedNames.AddLine(QStringLiteral("8"), 1, QString());
+        literal.Deck.EditScript(TestKey()).LinkedNames.AddLine(QStringLiteral("8"), 1, QString());
         literal.Label(QStringLiteral("[A]"), QStringLiteral("1"));
         EXPECT_EQ(literal.Eval(QStringLiteral("SAVELABEL(%1, a)").arg(n.Name)), n.Name);
         EXPECT_TRUE(literal.Messages().isEmpty()) << literal.Messages().join(u'|').toStdString();
@@ -150,7 +151,7 @@ TEST_F(SaveLabel, NamesTheScriptWroteGoWhereTheySayLinkedOnesStayInTheScriptsFol
     // Linked data that stays in the folder is written there.
     FunctionBench inside;
     inside.Deck.SetFileName(bench.Deck.Script().FileName);
-    inside.Deck.EditScript().LinkedNames.AddLine(QStringLiteral("7"), 1, QString());
+    inside.Deck.EditScript(TestKey()).LinkedNames.AddLine(QStringLiteral("7"), 1, QString());
     inside.Label(QStringLiteral("[A]"), QStringLiteral("1"));
     EXPECT_EQ(inside.Eval(QStringLiteral("SAVELABEL(data/mine.txt, a)")), QStringLiteral("data/mine.txt"));
     EXPECT_EQ(Written(QStringLiteral("data/mine.txt")), QStringLiteral("1\n"));
@@ -200,7 +201,7 @@ TEST(SaveLabelInAScript, ALabelDefinitionWritesTheFileAndTakesItsName)
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("deck.qlr")), script.toUtf8()));
     ScriptRun run;
     run.Deck.SetFileName(dir.filePath(QStringLiteral("deck.qlr")));
-    run.Deck.EditScript().Folder = dir.path() + QLatin1Char('/');
+    run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
     run.Validate(script);
     EXPECT_EQ(run.Label(QStringLiteral("[S]")), QStringLiteral("out*.txt"));
     EXPECT_EQ(QString::fromUtf8(ReadTestFile(dir.filePath(QStringLiteral("out.txt")))),

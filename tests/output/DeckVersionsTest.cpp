@@ -2,6 +2,7 @@
 #include "output/DeckVersions.h"
 
 #include "deck/TDeck.h"
+#include "support/ScriptKey.h"
 
 #include <QRegularExpression>
 
@@ -24,8 +25,8 @@ TEST(DeckVersions, FilesAreListedOnceWithTheirTime)
 TEST(DeckVersions, ObjectFramesInPercentOfTheCard)
 {
     TDeck deck;
-    deck.EditScript().CardWidthPx = 750;
-    deck.EditScript().CardHeightPx = 1050;
+    deck.EditScript(TestKey()).CardWidthPx = 750;
+    deck.EditScript(TestKey()).CardHeightPx = 1050;
     deck.Run.ElementRects = {{0, 0, 375, 1050}, {75, 105, 150, 315}};
     EXPECT_EQ(ObjectFramesText(deck), QStringLiteral("<obj1>=0%,0%,50%,100%\n<obj2>=10%,10%,10%,20%"));
 }

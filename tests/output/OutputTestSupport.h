@@ -66,7 +66,7 @@ protected:
     void Build(const QString& script, int count)
     {
         const QStringList lines = Validate(script);
-        ASSERT_TRUE(deck.Script().Validated) << lines.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(deck.Window.Validated) << lines.join(QLatin1Char('\n')).toStdString();
         for (int num = 1; num <= count; ++num) {
             QImage card(deck.Script().CardWidthPx, deck.Script().CardHeightPx, QImage::Format_RGB32);
             card.fill(CardColor(num));

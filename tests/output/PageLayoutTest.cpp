@@ -5,6 +5,7 @@
 #include "output/PageLayout.h"
 
 #include "deck/TDeck.h"
+#include "support/ScriptKey.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,7 @@ TEST(PageLayout, AgreesWithTheDecksPageGrid)
         s.PageWidth = width;
         const TPageLayout l = SetupLayout(s, TLayoutExtras());
         TDeck deck;
-        static_cast<TDeckSettings&>(deck.EditScript()) = s;
+        static_cast<TDeckSettings&>(deck.EditScript(TestKey())) = s;
         EXPECT_EQ(l.Columns, deck.Script().PageColumns()) << width;
         EXPECT_EQ(l.Rows, deck.Script().PageRows()) << width;
     }

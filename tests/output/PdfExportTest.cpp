@@ -291,7 +291,7 @@ namespace {
 TEST_F(PdfExportTest, TheBuildWritesTheDecksPdfAtItsEnd)
 {
     const QStringList lines = Validate(QString::fromLatin1(kPokerSheet) + QStringLiteral("SAVEPDF=built\n"));
-    ASSERT_TRUE(deck.Script().Validated) << lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(deck.Window.Validated) << lines.join(QLatin1Char('\n')).toStdString();
     log.Clear();
     TEngine engine(log, CurrentHost(), DMBase());
     TBuildRequest whole;

@@ -271,7 +271,7 @@ TEST_F(BatchRun, AnUnchangedScriptIsNeverWritten)
     ASSERT_EQ(Run({script, "/EXEC"}).ExitStatus, 0);
     EXPECT_EQ(QFileInfo(script).lastModified(), written);
     // An edit is saved before the build.
-    session.EditScript(kBatchDeck + QStringLiteral("; edited\n"));
+    session.EditText(kBatchDeck + QStringLiteral("; edited\n"));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner);
     session.Validate();
     session.BuildDeck();

@@ -6,6 +6,7 @@
 
 #include "deck/TDeck.h"
 #include "support/TextHelpers.h"
+#include "support/ScriptKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,9 +167,9 @@ TEST_F(PreviewLookup, RectangleWriteBackTable)
 {
     // 6 x 9 cm at 100 DPI: 236 x 354 pixels, the image as large.
     session.Deck().SetFileName(Path(QStringLiteral("deck.qlr")));
-    session.EditScript(QStringLiteral("CARDS=1\nCARDSIZE=6,9\nDPI=100\n"));
+    session.EditText(QStringLiteral("CARDS=1\nCARDSIZE=6,9\nDPI=100\n"));
     ASSERT_TRUE(session.Validate());
-    TDeckScript& script = session.Deck().EditScript();
+    TDeckScript& script = session.Deck().EditScript(TestKey());
     ASSERT_EQ(script.CardWidthPx, 236);
     ASSERT_EQ(script.CardHeightPx, 354);
     const QRect rect(24, 35, 118, 177);
@@ -305,7 +306,7 @@ TEST(PreviewScriptZip, EntriesAreRelativeToTheScriptsFolder)
 TEST_F(PreviewLookup, HighlightKeyTogglesForTheCaretsWorkingLine)
 {
     session.Deck().SetFileName(Path(QStringLiteral("deck.qlr")));
-    session.EditScript(QStringLiteral("CARDS=2\n; a comment\nRECTANGLE=1-2, 0, 0, 1, 1, #FF0000\n"));
+    session.EditText(QStringLiteral("CARDS=2\n; a comment\nRECTANGLE=1-2, 0, 0, 1, 1, #FF0000\n"));
     ASSERT_TRUE(session.Validate());
     const TDeckScript& script = session.Deck().Script();
     const QString key = QStringLiteral("RECTANGLE=1-2,0,0,1,1,#FF0000");

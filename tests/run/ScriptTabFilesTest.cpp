@@ -171,7 +171,7 @@ TEST_F(ScriptTabFiles, ZipProjectWithAnEntryOutsideItsFolderIsRefusedWhole)
         EXPECT_TRUE(project.Folder().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/evil.qlr")));
         // Through the session the tab keeps its text and says why.
-        session.EditScript(QStringLiteral("CARDS=7\n"));
+        session.EditText(QStringLiteral("CARDS=7\n"));
         EXPECT_FALSE(session.LoadScript(archive));
         EXPECT_EQ(session.ScriptText(), QStringLiteral("CARDS=7\n"));
         EXPECT_TRUE(session.Log().History().contains(QStringLiteral("I can't load the deck file <") + archive
@@ -195,7 +195,7 @@ TEST_F(ScriptTabFiles, ZipProjectOpensFromItsOwnFolderAndIsPackedAgain)
     EXPECT_EQ(session.ScriptText(), QStringLiteral("CARDS=2\n"));
     EXPECT_TRUE(QFileInfo::exists(unpacked + QStringLiteral("pic.txt")));
 
-    session.EditScript(QStringLiteral("CARDS=3\n"));
+    session.EditText(QStringLiteral("CARDS=3\n"));
     ASSERT_TRUE(session.SaveScript());
     QStringList names;
     ASSERT_TRUE(ZipEntryNames(archive, names));

@@ -9,6 +9,7 @@
 #include "platform/PngFile.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
+#include "support/ScriptKey.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -233,7 +234,7 @@ TEST_F(GameIconRenderer, GameIconsDrawsItsFiles)
     const TFunctionServicesScope services{TFunctionServices{RenderIconPng, {}}};
     FunctionBench bench;
     bench.Deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
-    bench.Deck.EditScript().Folder = folder.path() + QLatin1Char('/');
+    bench.Deck.EditScript(TestKey()).Folder = folder.path() + QLatin1Char('/');
     const QString result = bench.Eval(QStringLiteral("GAMEICONS(Dice-Six|round, #0000FF, 32)"));
     EXPECT_EQ(result, folder.filePath(QStringLiteral("dice-six_#0000FF_32.png")) + QLatin1Char('|')
                           + folder.filePath(QStringLiteral("round_#0000FF_32.png")));

@@ -246,7 +246,7 @@ void TEditingAids::CreateToolWindows()
             return;
         const auto [first, last] = deck.Script().RenderEntryCards(index);
         m_window.SetRangeBoxes(first, last);
-        deck.EditScript().RenderRange = deck.Script().RenderEntryRange(index);
+        deck.SetRenderRange(deck.Script().RenderEntryRange(index));
     };
     m_renderings->BuildLine = [this](int index) {
         if (QAction* validate = m_window.Action(QStringLiteral("actValidate")))

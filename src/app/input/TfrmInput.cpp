@@ -368,9 +368,9 @@ void TfrmInput::PreviewCard()
         values << m_values.value(int(i));
     }
     WriteAnswers(temporary, names, values);
-    m_deck->EditScript().InputIniFile = temporary;
+    m_deck->Window.InputIniFile = temporary;
     m_buildCard();
-    m_deck->EditScript().InputIniFile.clear();
+    m_deck->Window.InputIniFile.clear();
 }
 
 void TfrmInput::Confirm(bool build)

@@ -390,7 +390,7 @@ void TLinkedData::DirectEditToggled(bool down)
         m_window.Action(QStringLiteral("actValidate"))->trigger();
     TDeck& deck = Deck();
     QString error;
-    const bool valid = deck.Script().Validated;
+    const bool valid = deck.Window.Validated;
     m_direct->SetCardRows(deck.Script().DirectRows, deck.Script().DirectFields);
     const bool edits = valid && m_direct->BuildEdits(TLinkReadOptions::FromDeck(deck).Separator, &error);
     const int card = deck.CardStore.CardNumber();

@@ -52,11 +52,7 @@ TLinkEditorHost MainLinkEditorHost(TfrmMain& main, const QString& file)
     };
     host.MarkDeckModified = [&main, file] {
         // The first change of the session keeps a copy of the file.
-        BackUpLinkedFiles(main, [&file](TDeckScript& script) {
-            if (!script.LinkEditorFiles.contains(file))
-                script.LinkEditorFiles << file;
-            script.BackupLinkEditorFiles();
-        });
+        BackUpLinkedFiles(main, [&file](TDeck& deck) { deck.BackupLinkEditorFile(file); });
         TDeck& deck = main.Session().Deck();
         if (!deck.Window.Modified)
             deck.SetModified(true);
@@ -110,13 +106,13 @@ TLinkEditorWindow* OpenLinkEditor(TfrmMain& main, const QString& file, QChar sep
     return window;
 }
 
-void BackUpLinkedFiles(TfrmMain& main, const std::function<void(TDeckScript& script)>& backUp)
+void BackUpLinkedFiles(TfrmMain& main, const std::function<void(TDeck& deck)>& backUp)
 {
     TDeck& deck = main.Session().Deck();
     QSet<QString> before;
     for (int i = 0; i < deck.Script().BackupCopies.Count(); ++i)
         before.insert(deck.Script().BackupCopies[i]);
-    backUp(deck.EditScript());
+    backUp(deck);
     const TDeckScript& script = deck.Script();
     for (int i = 0; i < script.BackupCopies.Count() && i < script.BackupFiles.Count(); ++i)
         if (!before.contains(script.BackupCopies[i]))
@@ -126,7 +122,7 @@ void BackUpLinkedFiles(TfrmMain& main, const std::function<void(TDeckScript& scr
 
 void BackUpLinkedFile(TfrmMain& main, const QString& file)
 {
-    BackUpLinkedFiles(main, [&file](TDeckScript& script) { script.BackupFile(file); });
+    BackUpLinkedFiles(main, [&file](TDeck& deck) { deck.BackupFile(file); });
 }
 
 void SaveLinkEditors(const TDeck* deck)

@@ -27,7 +27,7 @@ TLinkEditorWindow* OpenLinkEditor(TfrmMain& main, const QString& file, QChar sep
 // The current deck's copies of linked files, kept (in the temporary folder)
 // before the first change so that discarding the script's changes puts the
 // files back: backUp makes them, and the log names each new copy.
-void BackUpLinkedFiles(TfrmMain& main, const std::function<void(TDeckScript& script)>& backUp);
+void BackUpLinkedFiles(TfrmMain& main, const std::function<void(TDeck& deck)>& backUp);
 void BackUpLinkedFile(TfrmMain& main, const QString& file);
 
 // Saves the deck's editors that hold unsaved changes.

@@ -75,7 +75,7 @@ void TfrmMain::WireCardPreview()
     m_cardPreview->EnsureValidated = [this, trigger] {
         if (!Action(QStringLiteral("actBuild"))->isEnabled())
             trigger("actValidate");
-        return Session().Deck().Script().Validated;
+        return Session().Deck().Window.Validated;
     };
     m_cardPreview->CanvasPicture = [this] { return Session().Engine().LastBuild().Canvas; };
     m_cardPreview->CardShown = [this](int card) {

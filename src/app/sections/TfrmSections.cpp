@@ -260,7 +260,7 @@ void TfrmSections::CycleBuildSections()
     written.Clear();
     TScriptSession& session = m_main.Session();
     m_cycleRunning = true;
-    session.Deck().EditScript().SectionLoopRunning = true;
+    session.Deck().Window.SectionLoopRunning = true;
     // The validations of the cycle empty and refill the list; the cycle
     // works on the sections as they were when it started.
     const std::vector<TSectionEntry> sections = Entries();
@@ -275,7 +275,7 @@ void TfrmSections::CycleBuildSections()
     actions.ValidateAndBuild = [this] { m_main.Action(QStringLiteral("actValBuild"))->trigger(); };
     auto finish = [this, &session] {
         m_cycleRunning = false;
-        session.Deck().EditScript().SectionLoopRunning = false;
+        session.Deck().Window.SectionLoopRunning = false;
     };
     try {
         RunSectionCycle(sections, actions);
@@ -312,7 +312,7 @@ void CycleAfterValidate(TfrmMain& main)
 {
     auto* sections = dynamic_cast<TfrmSections*>(&CurrentHost().Window<TSectionsView>());
     const TDeck* deck = main.CurrentDeck();
-    if (sections && deck && sections->Visible() && deck->Script().Validated && deck->Script().SectionAutoCycle
-        && !deck->Script().SectionLoopRunning && !sections->CycleRunning())
+    if (sections && deck && sections->Visible() && deck->Window.Validated && deck->Script().SectionAutoCycle
+        && !deck->Window.SectionLoopRunning && !sections->CycleRunning())
         sections->CycleBuildSections();
 }

@@ -140,11 +140,11 @@ void TfrmMain::AddVersion()
     const QString text = EditorText();
     const QString file = Session().Deck().Script().FileName;
     TScriptTab& tab = AddTab();
-    tab.Session().EditScript(text);
+    tab.Session().EditText(text);
     if (file.isEmpty())
         return;
     const QString version = NextVersionName(file);
-    tab.Session().Deck().EditScript().Folder = WithTrailingSlash(QFileInfo(version).absolutePath());
+    tab.Session().Deck().SetFolder(WithTrailingSlash(QFileInfo(version).absolutePath()));
     tab.Session().SaveScriptAs(version);
     AddRecentFile(version);
     pcEditChange();
@@ -246,7 +246,7 @@ bool TfrmMain::SaveScript(const QString& proposed)
         if (file.isEmpty())
             return false;
         session.Deck().SetFileName(file);
-        session.Deck().EditScript().Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
+        session.Deck().SetFolder(WithTrailingSlash(QFileInfo(file).absolutePath()));
     }
     if (!session.SaveScript()) {
         pcEditChange();
@@ -254,10 +254,7 @@ bool TfrmMain::SaveScript(const QString& proposed)
     }
     // The linked files as they stand now are what "No" at a later save
     // question puts back.
-    BackUpLinkedFiles(*this, [](TDeckScript& script) {
-        script.DeleteBackups();
-        script.BackupLinkEditorFiles();
-    });
+    BackUpLinkedFiles(*this, [](TDeck& deck) { deck.RenewLinkEditorBackups(); });
     AddRecentFile(session.Deck().Script().FileName);
     pcEditChange();
     return true;
@@ -281,7 +278,7 @@ bool TfrmMain::RenameScript()
     if (!SaveScriptAs())
         return false;
     const QString file = Session().Deck().Script().FileName;
-    Session().Deck().EditScript().Folder = WithTrailingSlash(QFileInfo(file).absolutePath());
+    Session().Deck().SetFolder(WithTrailingSlash(QFileInfo(file).absolutePath()));
     if (RenameDropsOldFile(previous, file))
         QFile::remove(previous);
     return true;
@@ -403,10 +400,10 @@ void TfrmMain::DropFiles(const QStringList& names)
             const QString text = session.ScriptText();
             TAutoLayoutOptions options;
             options.VisualOptions = TDMBase::VisualOptionsText();
-            session.EditScript(text + AutoLayoutAppendix(text, BuildAutoLayout(session.Deck(), options)));
+            session.EditText(text + AutoLayoutAppendix(text, BuildAutoLayout(session.Deck(), options)));
             if (AskYesNo(QStringLiteral("Do you want to validate and build the deck?"))) {
                 actValidateExecute();
-                if (session.Deck().Script().Validated && !m_settings.BuildAfterValidate)
+                if (session.Deck().Window.Validated && !m_settings.BuildAfterValidate)
                     actBuildExecute();
             }
         }

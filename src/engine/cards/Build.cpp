@@ -73,7 +73,7 @@ QString Item(const TStringListD& list, int i)
 bool BuildReadsCards(const TBuildRun& run)
 {
     const TDeck& deck = run.Deck;
-    if (run.CopyPassNeeded || deck.Script().StoreLoaded || deck.Script().DisplayCount() > 0 || deck.Script().StoreSaveCount() > 0
+    if (run.CopyPassNeeded || deck.Window.StoreLoaded || deck.Script().DisplayCount() > 0 || deck.Script().StoreSaveCount() > 0
         || deck.Script().SavePagesCount() > 0 || deck.Script().SavePdfCount() > 0 || !deck.Script().AnimatedGifFile.isEmpty()
         || deck.Script().PdfModuleCount() > 0)
         return true;
@@ -165,7 +165,7 @@ try {
     // Work files a killed run left beside the deck's outputs.
     RemoveStaleWorkFiles({deck.Run.Folder(), SaveOutputFolder(deck.Run)});
 
-    run.KeepStore = request.SingleCard || deck.Script().LightBuild ? deck.CardStore.CardCount() > 0 : deck.Script().StoreLoaded;
+    run.KeepStore = request.SingleCard || deck.Script().LightBuild ? deck.CardStore.CardCount() > 0 : deck.Window.StoreLoaded;
     if (!run.KeepStore)
         deck.CardStore.Clear();
     deck.CardStore.SetFilterRange(QString());
@@ -438,7 +438,7 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
         const int height = card == 0 ? deck.Script().OversampledCanvasHeight() : deck.Script().OversampledCardHeight();
         surface.Begin(qMax(width, 1), qMax(height, 1));
         PaintBackground(run, card);
-        if (deck.Script().StoreLoaded && card > 0) {
+        if (deck.Window.StoreLoaded && card > 0) {
             const QImage stored = deck.CardStore.Card(card);
             if (!stored.isNull())
                 surface.Painter().drawImage(QRect(0, 0, width, height), stored);

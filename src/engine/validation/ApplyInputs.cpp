@@ -26,8 +26,8 @@ namespace {
 
 QString AnswersFile(const TDeck& deck)
 {
-    if (!deck.Script().InputIniFile.isEmpty())
-        return deck.Script().InputIniFile;
+    if (!deck.Window.InputIniFile.isEmpty())
+        return deck.Window.InputIniFile;
     if (deck.Script().FileName.isEmpty())
         return {};
     const QFileInfo script(deck.Script().FileName);
@@ -110,7 +110,7 @@ bool TEngine::ApplyInputs(ValidationState& state)
     TInputDialogView& dialog = Host().Window<TInputDialogView>();
     if (state.Options.SingleCard || !dialog.CanShow()) {
         for (const TInputRow& row : rows)
-            deck.EditScript().Lines.Put(row.LineIndex, LabelLine(row.Label, row.Value));
+            state.Script().Lines.Put(row.LineIndex, LabelLine(row.Label, row.Value));
         return true;
     }
     std::vector<TInputAnswer> answers;
@@ -121,7 +121,7 @@ bool TEngine::ApplyInputs(ValidationState& state)
     const TDeckScript before = deck.Script();
     const bool confirmed = dialog.Execute(rows, answersFile, &deck, answers, buildAfter);
     const QString previewLinesCopy = deck.Script().LinesCopyWritten;
-    deck.EditScript() = before;
+    state.Script() = before;
     if (!previewLinesCopy.isEmpty() && previewLinesCopy != before.LinesCopyWritten)
         QFile::remove(previewLinesCopy);
     if (!confirmed) {
@@ -133,7 +133,7 @@ bool TEngine::ApplyInputs(ValidationState& state)
     for (const TInputAnswer& answer : answers) {
         if (answer.LineIndex < 0 || answer.LineIndex >= deck.Script().Lines.Count())
             continue;
-        deck.EditScript().Lines.Put(answer.LineIndex, LabelLine(answer.Label, answer.Value));
+        state.Script().Lines.Put(answer.LineIndex, LabelLine(answer.Label, answer.Value));
         names << answer.Label;
         values << answer.Value;
     }

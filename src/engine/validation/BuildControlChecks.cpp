@@ -26,7 +26,7 @@ void CheckCompare(TLineCheck& check)
 {
     const QString file = ResolveScriptPath(check.Deck.Script().Folder, check.Value);
     if (!check.Value.isEmpty() && QFileInfo(file).isFile())
-        check.Deck.EditScript().CompareScript = file;
+        check.Script().CompareScript = file;
     else
         check.ErrorComment(QStringLiteral("Quillor script not found: ") + check.Value);
 }
@@ -34,7 +34,7 @@ void CheckCompare(TLineCheck& check)
 void CheckExpression(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    QString* fields[] = {&deck.EditScript().HtmlExprOpen, &deck.EditScript().HtmlExprClose, &deck.EditScript().RtfExprOpen, &deck.EditScript().RtfExprClose};
+    QString* fields[] = {&check.Script().HtmlExprOpen, &check.Script().HtmlExprClose, &check.Script().RtfExprOpen, &check.Script().RtfExprClose};
     for (int n = 1; n <= 4 && check.Has(n); ++n)
         *fields[n - 1] = check.Param(n);
 }
@@ -48,7 +48,7 @@ void CheckFolder(TLineCheck& check)
     // process's current directory stays as it is.
     const QString resolved = ResolveScriptPath(check.Deck.Script().Folder, folder);
     if (QFileInfo(resolved).isDir())
-        check.Deck.EditScript().Folder = QDir::cleanPath(QFileInfo(resolved).absoluteFilePath()) + QLatin1Char('/');
+        check.Script().Folder = QDir::cleanPath(QFileInfo(resolved).absoluteFilePath()) + QLatin1Char('/');
     else
         check.ErrorComment(QStringLiteral("Folder not found: ") + folder);
 }
@@ -59,11 +59,11 @@ void CheckPrint(TLineCheck& check)
     const QString value = Unquote(check.Value);
     const QString choice = value.trimmed().toUpper();
     if (choice == QLatin1String("DUPLEX"))
-        deck.EditScript().PrintDuplex = true;
+        check.Script().PrintDuplex = true;
     else if (choice == QLatin1String("FOLD"))
-        deck.EditScript().PrintFold = true;
+        check.Script().PrintFold = true;
     else if (choice == QLatin1String("COMPARE"))
-        deck.EditScript().PrintCompare = true;
+        check.Script().PrintCompare = true;
     else if (IsValidRange(value))
         deck.CardStore.SetFilterRange(deck.Run.ExpandBraces(value, true));
     else
@@ -95,14 +95,14 @@ void CheckRender(TLineCheck& check)
     run.RenderGaveBoth = true;
     int card = 0;
     if (RenderCard(check, 1, card)) {
-        deck.EditScript().RangeStart = card;
-        deck.EditScript().RenderActive = true;
+        check.Script().RangeStart = card;
+        check.Script().RenderActive = true;
     } else {
         run.RenderGaveBoth = false;
     }
     if (RenderCard(check, 2, card)) {
-        deck.EditScript().RangeEnd = card;
-        deck.EditScript().RenderActive = true;
+        check.Script().RangeEnd = card;
+        check.Script().RenderActive = true;
     } else {
         run.RenderGaveBoth = false;
     }
@@ -115,9 +115,9 @@ void CheckRender(TLineCheck& check)
         range.clear();
     }
     if (!range.isEmpty()) {
-        deck.EditScript().RenderRange = range;
+        check.Script().RenderRange = range;
     } else if (!name.isEmpty()) {
-        const int entry = deck.EditScript().AddRenderEntry(name);
+        const int entry = check.Script().AddRenderEntry(name);
         auto& window = deck.Host().Window<TRenderingsView>();
         window.Show();
         window.Select(window.Add(deck.Script().RenderEntryCaption(entry)));
@@ -127,8 +127,8 @@ void CheckRender(TLineCheck& check)
 void CheckSpecial(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    QChar* fields[] = {&deck.EditScript().SpecialCardNumber, &deck.EditScript().SpecialFrameNumber, &deck.EditScript().SpecialFrameName,
-                       &deck.EditScript().SpecialNewLine};
+    QChar* fields[] = {&check.Script().SpecialCardNumber, &check.Script().SpecialFrameNumber, &check.Script().SpecialFrameName,
+                       &check.Script().SpecialNewLine};
     for (int n = 1; n <= 4 && check.Has(n); ++n) {
         const QString text = check.Param(n).trimmed();
         if (!text.isEmpty())
@@ -140,7 +140,7 @@ void CheckThreads(TLineCheck& check)
 {
     int threads = 0;
     if (TryStrToInt(check.Param(Slot::Number).trimmed(), threads))
-        check.Deck.EditScript().ThreadCount = threads;
+        check.Script().ThreadCount = threads;
 }
 
 } // namespace

@@ -33,8 +33,8 @@ void FinishFold(TEngine& engine, ValidationState& state)
     if (deck.Script().FoldRangeA.contains(QLatin1Char('|')) || deck.Script().FoldRangeB.contains(QLatin1Char('|'))) {
         paired = CheckRangeItems(state, line, deck.Script().FoldRangeA, deck.Script().FoldRangeB);
         const auto [left, right] = deck.Run.PairRanges(deck.Script().FoldRangeA, deck.Script().FoldRangeB, deck.Script().FoldCopies);
-        deck.EditScript().FoldRangeA = left;
-        deck.EditScript().FoldRangeB = right;
+        state.Script().FoldRangeA = left;
+        state.Script().FoldRangeB = right;
     }
     const int cards = paired ? CheckPairedRanges(state, line, deck.Script().FoldRangeA, deck.Script().FoldRangeB) : -1;
     if (cards >= 0) {
@@ -44,7 +44,7 @@ void FinishFold(TEngine& engine, ValidationState& state)
     }
     if (deck.Script().FoldFlags.isEmpty())
         return;
-    deck.EditScript().FoldFlags = deck.EditScript().FoldFlags.toUpper();
+    state.Script().FoldFlags = state.Script().FoldFlags.toUpper();
     if (!IsValidFlags(deck.Script().FoldFlags, QStringLiteral("HVAR"), true)) {
         engine.ReportErrorComment(
             state, QStringLiteral("Invalid FOLD flags <") + deck.Script().FoldFlags + QStringLiteral(">, only H/V/A/R are accepted"),
@@ -53,31 +53,31 @@ void FinishFold(TEngine& engine, ValidationState& state)
     }
     for (const QChar flag : deck.Script().FoldFlags) {
         if (flag == QLatin1Char('H')) {
-            deck.EditScript().FoldHorizontal = true;
+            state.Script().FoldHorizontal = true;
             run.FoldOrientationGiven = true;
         } else if (flag == QLatin1Char('V')) {
-            deck.EditScript().FoldHorizontal = false;
+            state.Script().FoldHorizontal = false;
             run.FoldOrientationGiven = true;
         } else if (flag == QLatin1Char('A')) {
-            deck.EditScript().FoldAdjustGap = true;
+            state.Script().FoldAdjustGap = true;
         } else if (flag == QLatin1Char('R')) {
-            deck.EditScript().FoldReverse = true;
+            state.Script().FoldReverse = true;
         }
     }
 }
 
 // Fronts and backs pair up across the fold: an odd number of rows (or
 // columns) of two or more gets a larger gap until it is even.
-void AdjustFoldGap(TDeck& deck)
+void AdjustFoldGap(TDeckScript& script)
 {
     // Each step adds 0.1 cm; a page holds at most as many cards as it is
     // long in tenths of a millimetre, so the loop ends.
     constexpr int kMaxSteps = 100000;
     for (int step = 0; step < kMaxSteps; ++step) {
-        const int count = deck.Script().FoldHorizontal ? deck.Script().PageRows() : deck.Script().PageColumns();
+        const int count = script.FoldHorizontal ? script.PageRows() : script.PageColumns();
         if (count < 2 || count % 2 == 0)
             return;
-        (deck.Script().FoldHorizontal ? deck.EditScript().GapY : deck.EditScript().GapX) += 0.1;
+        (script.FoldHorizontal ? script.GapY : script.GapX) += 0.1;
     }
 }
 
@@ -118,7 +118,7 @@ void RefuseTooManyCards(ValidationState& state, int lineIndex)
 {
     TDirectiveRun& run = state.Run;
     if (state.Deck.Script().CardCountGiven)
-        RefuseCount(state, state.Deck.EditScript().CardCount, lineIndex);
+        RefuseCount(state, state.Script().CardCount, lineIndex);
     RefuseCount(state, run.MaxCard, lineIndex);
     RefuseCount(state, run.DuplexFront, lineIndex);
     RefuseCount(state, run.DuplexBack, lineIndex);
@@ -172,19 +172,19 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
 {
     TDeck& deck = state.Deck;
     TDirectiveRun& run = state.Run;
-    deck.EditScript().ZoomCardSize();
+    state.Script().ZoomCardSize();
 
     if (!deck.Script().FoldRangeA.isEmpty() && !deck.Script().FoldRangeB.isEmpty()) {
         FinishFold(*this, state);
         RefuseTooManyCards(state, run.FoldLine);
     }
     if (!run.FoldOrientationGiven)
-        deck.EditScript().FoldHorizontal = !deck.Script().PagePortrait;
+        state.Script().FoldHorizontal = !deck.Script().PagePortrait;
     if (deck.Script().FoldAdjustGap)
-        AdjustFoldGap(deck);
+        AdjustFoldGap(state.Script());
 
     if (run.DuplexFront != 0 || run.DuplexBack != 0 || run.FoldFront != 0 || run.FoldBack != 0)
-        deck.EditScript().CardCountGiven = false;
+        state.Script().CardCountGiven = false;
     if (deck.Script().CardCountGiven) {
         deck.Run.RangeLimit = qMax(deck.Script().CardCount, run.MaxCard);
     } else {
@@ -201,22 +201,22 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
         const qint64 half = perPage / 2;
         run.FoldFront = RoundUpTo(run.FoldFront, half);
         run.FoldBack = RoundUpTo(run.FoldBack, half);
-        deck.EditScript().CardCount = AddCards(deck.Run.RangeLimit, qint64(run.DuplexFront) + run.DuplexBack + run.FoldFront
+        state.Script().CardCount = AddCards(deck.Run.RangeLimit, qint64(run.DuplexFront) + run.DuplexBack + run.FoldFront
                                                        + run.FoldBack);
         // The sum is refused on the line whose extra cards pass the bound.
         const int line = qint64(run.FoldFront) + run.FoldBack > 0 ? run.FoldLine : run.DuplexLine;
-        RefuseCount(state, deck.EditScript().CardCount, line);
+        RefuseCount(state, state.Script().CardCount, line);
         deck.Run.RangeLimit = qMin(deck.Run.RangeLimit, deck.Script().CardCount);
     }
-    deck.EditScript().SavedRangeLimit = deck.Run.RangeLimit;
+    state.Script().SavedRangeLimit = deck.Run.RangeLimit;
 
     if (!run.RenderGaveBoth) {
-        deck.EditScript().RangeStart = deck.Script().UserRangeStart != 0 ? deck.Script().UserRangeStart : 1;
-        deck.EditScript().RangeEnd = deck.Script().UserRangeEnd != 0 ? deck.Script().UserRangeEnd : deck.Script().CardCount;
+        state.Script().RangeStart = deck.Window.UserRangeStart != 0 ? deck.Window.UserRangeStart : 1;
+        state.Script().RangeEnd = deck.Window.UserRangeEnd != 0 ? deck.Window.UserRangeEnd : deck.Script().CardCount;
     }
-    deck.EditScript().CompleteDisplayEntries(deck.Settings().Main.FactorizeDisp);
+    state.Script().CompleteDisplayEntries(deck.Settings().Main.FactorizeDisp);
     // The pixel sizes follow the card size the script set.
-    deck.EditScript().ComputePixelSizes();
+    state.Script().ComputePixelSizes();
     RefuseHugeBitmaps(state);
 }
 

@@ -126,7 +126,7 @@ void CheckBatch(TLineCheck& check)
     }
     if (!allowed)
         return;
-    deck.EditScript().AddBatch(file, flags);
+    check.Script().AddBatch(file, flags);
     // A batch of the validation itself runs now; its failure is not reported.
     if (flags.contains(QLatin1Char('V')))
         deck.Run.RunBatch(file, 0);

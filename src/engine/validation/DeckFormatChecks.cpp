@@ -43,14 +43,14 @@ void CheckCards(TLineCheck& check)
     // A negative count would leave the deck with a build range that ends
     // before it starts; like a value that is no number, the ranges decide.
     const bool given = TryStrToInt(value.trimmed(), count) && count >= 0;
-    check.Deck.EditScript().CardCount = given ? count : 0;
-    check.Deck.EditScript().CardCountGiven = given;
+    check.Script().CardCount = given ? count : 0;
+    check.Script().CardCountGiven = given;
 }
 
 void CheckCardSize(TLineCheck& check)
 {
-    ApplyLength(check, Slot::Width, check.Deck.EditScript().CardWidth);
-    ApplyLength(check, Slot::Height, check.Deck.EditScript().CardHeight);
+    ApplyLength(check, Slot::Width, check.Script().CardWidth);
+    ApplyLength(check, Slot::Height, check.Script().CardHeight);
     if (!check.Deck.Window.GuiAttached)
         return;
     auto& window = check.Deck.Host().Window<TValidationView>();
@@ -61,15 +61,15 @@ void CheckCardSize(TLineCheck& check)
 
 void CheckCanvasSize(TLineCheck& check)
 {
-    ApplyLength(check, Slot::Width, check.Deck.EditScript().CanvasWidth);
-    ApplyLength(check, Slot::Height, check.Deck.EditScript().CanvasHeight);
+    ApplyLength(check, Slot::Width, check.Script().CanvasWidth);
+    ApplyLength(check, Slot::Height, check.Script().CanvasHeight);
 }
 
 void CheckCanvas(TLineCheck& check)
 {
     QString range = check.Param(Slot::Range);
     if (AcceptCanvasRange(check, range))
-        check.Deck.EditScript().CanvasRange = range;
+        check.Script().CanvasRange = range;
     else
         check.ErrorComment(QStringLiteral("CANVAS: wrong range <") + range + QLatin1Char('>'));
     if (!check.Has(Slot::Flags))
@@ -77,15 +77,15 @@ void CheckCanvas(TLineCheck& check)
     if (!RunParamRow(check, {Slot::Flags, TParamKind::Flags, "Invalid CANVAS flags <", "H/V"}))
         return;
     const QString flags = check.Param(Slot::Flags).toUpper();
-    check.Deck.EditScript().CanvasCenterH = flags.contains(QLatin1Char('H'));
-    check.Deck.EditScript().CanvasCenterV = flags.contains(QLatin1Char('V'));
+    check.Script().CanvasCenterH = flags.contains(QLatin1Char('H'));
+    check.Script().CanvasCenterV = flags.contains(QLatin1Char('V'));
 }
 
 void CheckCanvasWork(TLineCheck& check)
 {
     QString range = Unquote(check.Value);
     if (AcceptCanvasRange(check, range))
-        check.Deck.EditScript().CanvasWorkRange = range;
+        check.Script().CanvasWorkRange = range;
     else
         check.ErrorComment(QStringLiteral("CANVASWORK: wrong range <") + range + QLatin1Char('>'));
 }
@@ -100,13 +100,13 @@ void CheckDpi(TLineCheck& check)
     }
     // A value past the integer range keeps the largest one rather than wrapping.
     if (dpi >= 1)
-        check.Deck.EditScript().Dpi = dpi >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+        check.Script().Dpi = dpi >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
                                                                          : int(std::trunc(dpi));
 }
 
 void CheckUnit(TLineCheck& check)
 {
-    if (!check.Deck.EditScript().SetUnitFromText(check.Param(Slot::Type).trimmed()))
+    if (!check.Script().SetUnitFromText(check.Param(Slot::Type).trimmed()))
         check.ErrorComment(QStringLiteral("Invalid unit <") + check.Param(Slot::Type)
                            + QStringLiteral(">, only CM/MM/INCH are accepted"));
 }
@@ -115,10 +115,10 @@ void CheckZoom(TLineCheck& check)
 {
     double zoom = 0;
     if (ReadDot(check.Param(Slot::Width), zoom) && zoom > 0)
-        check.Deck.EditScript().ZoomX = zoom;
-    check.Deck.EditScript().ZoomY = check.Deck.Script().ZoomX;
+        check.Script().ZoomX = zoom;
+    check.Script().ZoomY = check.Deck.Script().ZoomX;
     if (check.Has(Slot::Height) && ReadDot(check.Param(Slot::Height), zoom) && zoom > 0)
-        check.Deck.EditScript().ZoomY = zoom;
+        check.Script().ZoomY = zoom;
 }
 
 void CheckOversample(TLineCheck& check)
@@ -133,7 +133,7 @@ void CheckOversample(TLineCheck& check)
     }
     // A quick build of one card is not slowed down.
     if (!check.State.Options.SingleCard)
-        check.Deck.EditScript().Oversample = factor;
+        check.Script().Oversample = factor;
 }
 
 } // namespace

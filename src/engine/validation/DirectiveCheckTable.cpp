@@ -219,7 +219,7 @@ bool RowPasses(TLineCheck& check, const TParamRow& row, const QString& value)
     case TParamKind::ImageFiles:
         return check.Deck.Script().HasSaveDirective || check.Deck.Run.ImageFilesExist(value, check.Index, check.Engine.Log());
     case TParamKind::VectorFiles:
-        return check.Deck.Script().HasSaveDirective || check.Deck.EditScript().VectorFilesExist(value, check.Index, check.Engine.Log());
+        return check.Deck.Script().HasSaveDirective || check.Script().VectorFilesExist(value, check.Index, check.Engine.Log());
     case TParamKind::WarnZeroSize: return true;
     }
     return true;
@@ -311,7 +311,7 @@ bool RunParamRow(TLineCheck& check, const TParamRow& row)
     else
         check.Error(message);
     if (row.Kind == TParamKind::Font || row.Kind == TParamKind::FontSeq)
-        check.Deck.EditScript().AddMissingFont(value);
+        check.Script().AddMissingFont(value);
     return false;
 }
 

@@ -40,6 +40,8 @@ public:
     ValidationState& State;
     TEngine& Engine;
     TDeck& Deck;
+    // The script the validation writes.
+    TDeckScript& Script() { return State.Script(); }
     const int Index;     // in the working copy
     const QString Line;  // as written
     const QString Name;  // before the first "=", trimmed

@@ -70,7 +70,7 @@ void ReadArea(TLineCheck& check, TDisplayData& entry)
             value = n == Slot::X || n == Slot::Y ? QStringLiteral("0") : QStringLiteral("100%");
         SetParam(check, n, value);
     }
-    deck.EditScript().ComputePixelSizes();
+    check.Script().ComputePixelSizes();
     entry.AreaRect = deck.Run.RectToPixels(QString(), check.Param(Slot::X), check.Param(Slot::Y), check.Param(Slot::Width), check.Param(Slot::Height),
                                        1, false);
     const auto [width, height] = deck.Run.SizeToCm(QString(), check.Param(Slot::Width), check.Param(Slot::Height), 1, false);
@@ -169,9 +169,9 @@ void CheckDisplay(TLineCheck& check)
             entry.FirstCard = 1;
         if (entry.LastCard == 0)
             entry.LastCard = CardsSoFar(check);
-        deck.EditScript().AddDisplay(file, entry);
+        check.Script().AddDisplay(file, entry);
         // What of the name came from linked data stays in the output folder.
-        deck.EditScript().LinkedNames.Record(file, deck.Script().GetSourceLineNumber(check.Index), check.Position(Slot::ImageFile));
+        check.Script().LinkedNames.Record(file, deck.Script().GetSourceLineNumber(check.Index), check.Position(Slot::ImageFile));
     }
 }
 

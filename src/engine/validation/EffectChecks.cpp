@@ -39,7 +39,7 @@ void CheckFactors(TLineCheck& check)
             text = check.Deck.Run.ExpandBraces(text, true);
         double value = 0;
         if (TryDotStrToFloat(text, value))
-            check.Deck.EditScript().*factors[k] = value;
+            check.Script().*factors[k] = value;
     }
 }
 

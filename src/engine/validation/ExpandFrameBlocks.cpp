@@ -182,7 +182,7 @@ bool TEngine::ExpandFrameBlocks(ValidationState& state)
         m_log.AddWithPrefix(QStringLiteral("<FRAME> directive without a <ENDFRAME> one"), blockLine);
         result = false;
     }
-    deck.EditScript().Lines = std::move(lines);
-    deck.EditScript().SourceLineNumbers = std::move(numbers);
+    state.Script().Lines = std::move(lines);
+    state.Script().SourceLineNumbers = std::move(numbers);
     return result;
 }

@@ -46,7 +46,7 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
     // A sequence the label pass put at a line's end keeps its end mark.
     for (int i = 0; i < deck.Script().Lines.Count(); ++i)
         if (!IsTrimmedUnguarded(deck.Script().Lines[i]))
-            deck.EditScript().Lines.Put(i, TrimUnguarded(deck.Script().Lines[i]));
+            state.Script().Lines.Put(i, TrimUnguarded(deck.Script().Lines[i]));
 
     // The files each working line came through, so that a file that
     // includes itself, directly or through others, is caught; none (read
@@ -127,8 +127,8 @@ bool TEngine::ExpandIncludes(ValidationState& state, bool secondRun)
                 keep(TrimBlanks(includedLine), number, innerChain);
             ++expanded;
         }
-        deck.EditScript().Lines = std::move(lines);
-        deck.EditScript().SourceLineNumbers = std::move(numbers);
+        state.Script().Lines = std::move(lines);
+        state.Script().SourceLineNumbers = std::move(numbers);
         chains = std::move(newChains);
     }
     return result;

@@ -69,10 +69,10 @@ bool TEngine::ExpandMacros(ValidationState& state)
                 return false;
             }
             const QString macro = params[0].toUpper();
-            deck.EditScript().MacroNames.Add(macro);
-            const int header = deck.EditScript().MacroBody.Add(parts.Value);
-            deck.EditScript().MacroBodyLineNumbers.Add(number);
-            deck.EditScript().MacroLines.push_back({header, -1});
+            state.Script().MacroNames.Add(macro);
+            const int header = state.Script().MacroBody.Add(parts.Value);
+            state.Script().MacroBodyLineNumbers.Add(number);
+            state.Script().MacroLines.push_back({header, -1});
             names << macro;
             inMacro = true;
         } else if (UpperNameIs(line, QLatin1String("END"))) {
@@ -80,11 +80,11 @@ bool TEngine::ExpandMacros(ValidationState& state)
                 m_log.Add(QStringLiteral("Macro not started, validation aborted"));
                 return false;
             }
-            deck.EditScript().MacroLines.back().Last = deck.Script().MacroBody.Count() - 1;
+            state.Script().MacroLines.back().Last = deck.Script().MacroBody.Count() - 1;
             inMacro = false;
         } else if (inMacro) {
-            deck.EditScript().MacroBody.Add(line);
-            deck.EditScript().MacroBodyLineNumbers.Add(number);
+            state.Script().MacroBody.Add(line);
+            state.Script().MacroBodyLineNumbers.Add(number);
         } else {
             kept.Add(line);
             keptNumbers.Add(number);
@@ -144,7 +144,7 @@ bool TEngine::ExpandMacros(ValidationState& state)
         keptNumbers = std::move(numbers);
         chains = std::move(newChains);
     }
-    deck.EditScript().Lines = std::move(kept);
-    deck.EditScript().SourceLineNumbers = std::move(keptNumbers);
+    state.Script().Lines = std::move(kept);
+    state.Script().SourceLineNumbers = std::move(keptNumbers);
     return true;
 }

@@ -41,16 +41,16 @@ void CheckFont(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
     if (RunParamRow(check, Unbraced(Font(Slot::FontName))))
-        deck.EditScript().FormFontName = check.Param(Slot::FontName);
+        check.Script().FormFontName = check.Param(Slot::FontName);
     if (RunParamRow(check, Unbraced(Z(Slot::FontSize)))) {
         int size = 0;
-        deck.EditScript().FormFontSize = TryStrToInt(check.Param(Slot::FontSize).trimmed(), size) ? size : 10;
+        check.Script().FormFontSize = TryStrToInt(check.Param(Slot::FontSize).trimmed(), size) ? size : 10;
     }
     RunParamRow(check, Unbraced(Style(Slot::Flags)));
     if (RunParamRow(check, C(Slot::Color)) && check.Has(Slot::Color))
-        deck.EditScript().FormFontColor = deck.Run.ParseColor(check.Param(Slot::Color));
+        check.Script().FormFontColor = deck.Run.ParseColor(check.Param(Slot::Color));
     if (RunParamRow(check, C(Slot::Color.Nth(2))) && check.Has(Slot::Color.Nth(2)))
-        deck.EditScript().FormFontBackColor = deck.Run.ParseColor(check.Param(Slot::Color.Nth(2)));
+        check.Script().FormFontBackColor = deck.Run.ParseColor(check.Param(Slot::Color.Nth(2)));
     RunRows(check, {
         M1(Slot::OutlineX), M1(Slot::OutlineY), E(Slot::StepX), E(Slot::StepY), NonEmpty(E(Slot::CharSpace)),
         NonEmpty(N(Slot::Angle)),
@@ -62,11 +62,11 @@ void CheckFontChange(TLineCheck& check)
 {
     const QString font = check.Param(Slot::FontName.Nth(2));
     if (IsInstalledFont(font)) {
-        check.Deck.EditScript().AddFontChange(check.Param(Slot::FontName), font);
+        check.Script().AddFontChange(check.Param(Slot::FontName), font);
         return;
     }
     check.ErrorComment(QStringLiteral("Unknown font <") + font + QLatin1Char('>'));
-    check.Deck.EditScript().AddMissingFont(font);
+    check.Script().AddMissingFont(font);
 }
 
 } // namespace

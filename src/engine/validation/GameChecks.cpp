@@ -125,7 +125,7 @@ void CheckDeck(TLineCheck& check)
         entry.Range = deck.Run.ExpandBraces(range, true);
         entry.Name = DeckValue(check, Slot::DeckName, t);
         entry.Color = deck.Run.ParseColor(colour);
-        deck.EditScript().Table.Decks.push_back(entry);
+        check.Script().Table.Decks.push_back(entry);
     }
 }
 
@@ -178,7 +178,7 @@ void CheckToken(TLineCheck& check)
     entry.Formula = check.Param(Slot::Formula);
     entry.FontColor = deck.Run.ParseColor(colours[0]);
     entry.BackColor = deck.Run.ParseColor(colours[1]);
-    deck.EditScript().Table.Tokens.push_back(entry);
+    check.Script().Table.Tokens.push_back(entry);
 }
 
 void CheckDraw(TLineCheck& check)
@@ -209,7 +209,7 @@ void CheckDraw(TLineCheck& check)
         return;
     entry.DeckName = check.Param(Slot::DeckName);
     entry.NewDeckName = check.Param(Slot::DeckNewName);
-    deck.EditScript().Table.Draws.push_back(entry);
+    check.Script().Table.Draws.push_back(entry);
 }
 
 void CheckTable(TLineCheck& check)
@@ -217,8 +217,8 @@ void CheckTable(TLineCheck& check)
     // The flags are checked only for a table that takes the lines.
     if (!TableTakesLines(check.Deck))
         return;
-    check.Deck.EditScript().OpenTableAfterBuild = true;
-    TTableSetting& setting = check.Deck.EditScript().Table.Settings.emplace_back();
+    check.Script().OpenTableAfterBuild = true;
+    TTableSetting& setting = check.Script().Table.Settings.emplace_back();
     int number = 0;
     if (TryStrToInt(check.Param(Slot::DrawCount), number))
         setting.CardsPerDoubleClick = number;

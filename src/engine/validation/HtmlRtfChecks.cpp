@@ -16,7 +16,7 @@ namespace {
 
 void MarkRichText(TLineCheck& check)
 {
-    check.Deck.EditScript().UsesRichText = true;
+    check.Script().UsesRichText = true;
 }
 
 // Position, background, angle, flags and alpha of a drawn HTML or RTF text.
@@ -32,7 +32,7 @@ TDirectiveCheck RenderingCheck(TParamRow angle, const char* flagsPrefix, const c
 
 void CheckHtmlLang(TLineCheck& check)
 {
-    check.Deck.EditScript().HtmlLanguage = Unquote(check.Param(Slot::Language));
+    check.Script().HtmlLanguage = Unquote(check.Param(Slot::Language));
 }
 
 constexpr TParamRow Margin(TSlot p) { return Msg(M(p), "Invalid margin <"); }

@@ -8,12 +8,12 @@
 
 bool TEngine::CheckMultiLine(ValidationState& state, int step)
 {
-    return ::CheckMultiLine(state.Deck, m_log, step);
+    return ::CheckMultiLine(state.Deck, state.Key, m_log, step);
 }
 
 bool TEngine::ValidateLabels(ValidationState& state, int step)
 {
-    TLabelPass pass(state.Deck, m_log, step);
+    TLabelPass pass(state.Deck, state.Key, m_log, step);
     return pass.Run();
 }
 
@@ -36,7 +36,7 @@ QString Evaluated(TCardRun& run, TLog& log, TFunctionRecords& records, const QSt
 
 QString TEngine::EvalFunctions(ValidationState& state, const QString& text)
 {
-    TScriptRecords records(state.Deck);
+    TScriptRecords records(state.Deck, state.Key);
     bool ok = true;
     return Evaluated(state.Deck.Run, m_log, records, text, text, ok);
 }

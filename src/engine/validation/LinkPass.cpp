@@ -125,6 +125,6 @@ bool TEngine::ValidateLinks(ValidationState& state, int step, bool reset, int& r
     const QStringList& values = Settings().LabelOverrideValues();
     for (int i = 0; i < names.size() && i < values.size(); ++i)
         labels.Set(names[i], values[i]);
-    TLinkPass pass(state.Deck, m_log, services, step, reset, labels);
+    TLinkPass pass(state.Deck, state.Key, m_log, services, step, reset, labels);
     return pass.Run(rowCount);
 }

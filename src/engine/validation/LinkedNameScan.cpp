@@ -133,7 +133,7 @@ void PrefetchFirstReference(const TLinkedNameScan& scan, const QString& line, bo
 // They are left in the scan (LabelNames, LabelLiteral, LabelNumbers and
 // LiteralLabels). literalLines: for each line, whether every label it
 // defines is literal (true for the other lines).
-void FindLiteralLabels(const TDeck& deck, TLinkedNameScan& scan, std::vector<char>& literalLines)
+void FindLiteralLabels(const TDeckScript& script, TLinkedNameScan& scan, std::vector<char>& literalLines)
 {
     // Each label gets a number; its definitions keep their values as views
     // into the lines, which stay as they are meanwhile.
@@ -155,12 +155,12 @@ void FindLiteralLabels(const TDeck& deck, TLinkedNameScan& scan, std::vector<cha
     std::vector<Definition> definitions;
     definitions.reserve(scan.ScriptLabelLines.size());
     size_t next = 0;
-    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
-        if (i + kScanLookahead < deck.Script().Lines.Count())
-            PrefetchFirstReference(scan, deck.Script().Lines[i + kScanLookahead], true);
-        const QString& line = deck.Script().Lines[i];
+    for (int i = 0; i < script.Lines.Count(); ++i) {
+        if (i + kScanLookahead < script.Lines.Count())
+            PrefetchFirstReference(scan, script.Lines[i + kScanLookahead], true);
+        const QString& line = script.Lines[i];
         QStringView defined;
-        if (deck.Script().IsCommentLine(line) || !IsDefinition(line, &defined))
+        if (script.IsCommentLine(line) || !IsDefinition(line, &defined))
             continue;
         const QStringView value = QStringView(line).mid(line.indexOf(QLatin1Char('=')) + 1);
         const bool written = IsScriptLabelLine(scan, line, next);
@@ -216,7 +216,7 @@ void FindLiteralLabels(const TDeck& deck, TLinkedNameScan& scan, std::vector<cha
             }
         }
     }
-    literalLines.assign(size_t(deck.Script().Lines.Count()), 1);
+    literalLines.assign(size_t(script.Lines.Count()), 1);
     for (const Definition& definition : definitions)
         if (notLiteral[size_t(definition.Label)])
             literalLines[size_t(definition.Line)] = 0;
@@ -271,6 +271,7 @@ qsizetype FirstLinkedReference(const QString& text, const TLinkedNameScan& scan)
 
 void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan)
 {
+    const TDeckScript& script = deck.Script();
     scan.ScriptLabelLines.clear();
     scan.ScriptLabelTexts.clear();
     scan.ScriptLabelTextsMade = false;
@@ -279,9 +280,9 @@ void RememberScriptLabels(const TDeck& deck, TLinkedNameScan& scan)
     scan.LabelNames.clear();
     scan.LabelLiteral.clear();
     scan.LabelNumbers.Clear();
-    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
-        const QString& line = deck.Script().Lines[i];
-        if (!deck.Script().IsCommentLine(line) && IsDefinition(line))
+    for (int i = 0; i < script.Lines.Count(); ++i) {
+        const QString& line = script.Lines[i];
+        if (!script.IsCommentLine(line) && IsDefinition(line))
             scan.ScriptLabelLines.push_back(line);
     }
 }
@@ -302,7 +303,7 @@ bool IsScriptLabelLine(TLinkedNameScan& scan, const QString& line, size_t& next)
     return scan.ScriptLabelTexts.contains(line);
 }
 
-void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
+void FindLinkedNames(TDeckScript& script, TLinkedNameScan& scan)
 {
     // The first label pass replaces the definitions' references: the
     // labels are judged on the lines as the script and the LINK passes
@@ -311,16 +312,16 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
     // whether all it defines is literal.
     std::vector<char> literalLines;
     if (!scan.LiteralLabelsKnown) {
-        FindLiteralLabels(deck, scan, literalLines);
+        FindLiteralLabels(script, scan, literalLines);
         scan.LiteralLabelsKnown = true;
-        deck.EditScript().LinkedNames.SetLiteralLabels(scan.LiteralLabels);
+        script.LinkedNames.SetLiteralLabels(scan.LiteralLabels);
     }
     size_t next = 0;
-    for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
-        if (i + kScanLookahead < deck.Script().Lines.Count())
-            PrefetchFirstReference(scan, deck.Script().Lines[i + kScanLookahead], false);
-        const QString& line = deck.Script().Lines[i];
-        if (!line.contains(QLatin1Char('[')) || deck.Script().IsCommentLine(line))
+    for (int i = 0; i < script.Lines.Count(); ++i) {
+        if (i + kScanLookahead < script.Lines.Count())
+            PrefetchFirstReference(scan, script.Lines[i + kScanLookahead], false);
+        const QString& line = script.Lines[i];
+        if (!line.contains(QLatin1Char('[')) || script.IsCommentLine(line))
             continue;
         QStringView names;
         if (IsDefinition(line, &names)) {
@@ -337,8 +338,8 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
             if (literal)
                 continue;
             if (!IsScriptLabelLine(scan, line, next)) {
-                if (deck.Script().ContainsFunction(line.mid(line.indexOf(QLatin1Char('=')) + 1), true))
-                    deck.EditScript().LinkedNames.AddLine(deck.Script().GetSourceLineNumber(i), 0, QString());
+                if (script.ContainsFunction(line.mid(line.indexOf(QLatin1Char('=')) + 1), true))
+                    script.LinkedNames.AddLine(script.GetSourceLineNumber(i), 0, QString());
                 continue;
             }
         }
@@ -346,10 +347,10 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
         const qsizetype at = FirstLinkedReference(line, scan);
         if (at < 0)
             continue;
-        const QString number = deck.Script().GetSourceLineNumber(i);
+        const QString number = script.GetSourceLineNumber(i);
         // A line whose directive itself may come from the data is data whole.
         if (equals < 0 || at < equals) {
-            deck.EditScript().LinkedNames.AddLine(number, 0, QString());
+            script.LinkedNames.AddLine(number, 0, QString());
             continue;
         }
         const QString value = line.mid(equals + 1);
@@ -363,6 +364,6 @@ void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan)
             if (found >= 0)
                 literal.truncate(found);
         }
-        deck.EditScript().LinkedNames.AddLine(number, param, LiteralFolderOf(literal));
+        script.LinkedNames.AddLine(number, param, LiteralFolderOf(literal));
     }
 }

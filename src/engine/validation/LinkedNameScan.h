@@ -12,6 +12,7 @@
 #include <vector>
 
 class TDeck;
+class TDeckScript;
 
 struct TLinkedNameScan {
     // The label definition lines as the script itself wrote them, taken
@@ -51,7 +52,7 @@ bool IsScriptLabelLine(TLinkedNameScan& scan, const QString& line, size_t& next)
 // parameter that holds such a reference and the folder the literal start
 // of that parameter leads to; so is a definition made from linked data
 // that calls a function. The labels found literal are kept there too.
-void FindLinkedNames(TDeck& deck, TLinkedNameScan& scan);
+void FindLinkedNames(TDeckScript& script, TLinkedNameScan& scan);
 
 // The position of the first reference in the text to a label that is not
 // literal (an unknown label counts as linked); -1 when there is none.

@@ -34,7 +34,7 @@ namespace {
 void RecordOutputName(TLineCheck& check, const QString& name)
 {
     constexpr int kFirstParam = 1;
-    check.Deck.EditScript().LinkedNames.Record(name, check.Deck.Script().GetSourceLineNumber(check.Index), kFirstParam);
+    check.Script().LinkedNames.Record(name, check.Deck.Script().GetSourceLineNumber(check.Index), kFirstParam);
 }
 
 // The one name of an output after the last card, as the line gives it: a
@@ -100,7 +100,7 @@ void CheckDepth(TLineCheck& check)
     static constexpr int kBits[] = {4, 8, 16, 24};
     for (int code = 0; code < 4; ++code)
         if (bits == kBits[code])
-            deck.EditScript().DepthCanvas = quint8(code);
+            check.Script().DepthCanvas = quint8(code);
 }
 
 void CheckCopyCard(TLineCheck& check)
@@ -119,21 +119,21 @@ void CheckSaveGifa(TLineCheck& check)
     TDeck& deck = check.Deck;
     const QString file = OutputName(check, check.Param(Slot::FileName));
     SetParam(check, Slot::FileName, file);
-    deck.EditScript().AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
+    check.Script().AnimatedGifFile = file.isEmpty() ? QString() : StripExt(file) + QStringLiteral(".gif");
     RecordOutputName(check, deck.Script().AnimatedGifFile);
-    deck.EditScript().AnimatedGifDelay = 1000;
+    check.Script().AnimatedGifDelay = 1000;
     int delay = 0;
     if (check.Has(Slot::Milliseconds) && TryStrToInt(check.Param(Slot::Milliseconds), delay))
-        deck.EditScript().AnimatedGifDelay = delay;
+        check.Script().AnimatedGifDelay = delay;
     if (check.Has(Slot::Flags)) {
         if (const auto flags = CheckParamFlags(check, Slot::Flags, "Invalid SAVEGIFA flags <", "O/P/T")) {
-            deck.EditScript().AnimatedGifOnePalette = flags->Has('O');
-            deck.EditScript().AnimatedGifPacked = flags->Has('P');
-            deck.EditScript().AnimatedGifTransparent = flags->Has('T');
+            check.Script().AnimatedGifOnePalette = flags->Has('O');
+            check.Script().AnimatedGifPacked = flags->Has('P');
+            check.Script().AnimatedGifTransparent = flags->Has('T');
         }
     }
     if (check.Has(Slot::TransparentColor))
-        deck.EditScript().AnimatedGifTransparentColor = UpperAscii(check.Param(Slot::TransparentColor).trimmed());
+        check.Script().AnimatedGifTransparentColor = UpperAscii(check.Param(Slot::TransparentColor).trimmed());
 }
 
 void CheckSavePages(TLineCheck& check)
@@ -144,7 +144,7 @@ void CheckSavePages(TLineCheck& check)
     if (!check.Param(Slot::Cmyk).isEmpty() && RunParamRow(check, OnOff(Slot::Cmyk, "Invalid CMYK value <")))
         cmyk = UpperAscii(check.Param(Slot::Cmyk));
     const QString profile = check.Param(Slot::ColorProfile).isEmpty() ? QString() : CheckProfile(check, check.Param(Slot::ColorProfile));
-    deck.EditScript().AddSavePages(file, cmyk, profile, check.Param(Slot::TransparentColor), check.Param(Slot::MaskFile));
+    check.Script().AddSavePages(file, cmyk, profile, check.Param(Slot::TransparentColor), check.Param(Slot::MaskFile));
     RecordOutputName(check, file);
 }
 
@@ -169,7 +169,7 @@ void CheckSavePdf(TLineCheck& check)
     if (check.Has(Slot::ColorProfile))
         data.Profile = CheckProfile(check, check.Param(Slot::ColorProfile));
     const QString name = DeckOutputName(check.Param(Slot::PdfFile));
-    check.Deck.EditScript().AddSavePdf(name, data);
+    check.Script().AddSavePdf(name, data);
     RecordOutputName(check, name);
 }
 
@@ -225,7 +225,7 @@ void CheckModulePdf(TLineCheck& check)
     module.FontSize = deck.Script().FormFontSize;
     module.FontColour = deck.Script().FormFontColor;
     module.BackColour = deck.Script().FormFontBackColor;
-    deck.EditScript().AddPdfModule(module);
+    check.Script().AddPdfModule(module);
     RecordOutputName(check, module.ResultFile);
 }
 
@@ -264,7 +264,7 @@ void CheckStoreLoad(TLineCheck& check)
 void CheckStoreSave(TLineCheck& check)
 {
     const QString file = OutputName(check, check.Param(Slot::StoreFile));
-    check.Deck.EditScript().AddStoreSave(file);
+    check.Script().AddStoreSave(file);
     RecordOutputName(check, file);
 }
 

@@ -40,9 +40,9 @@ void CheckPageLabel(TLineCheck& check, bool header)
     const TPageLabel label{check.Param(Slot::Range), check.Param(Slot::Text), run.PageFontName, run.PageFontSize, run.PageFontStyle,
                            run.PageFontColor};
     if (header)
-        check.Deck.EditScript().Report.AddHeaderLabel(alignment, label);
+        check.Script().Report.AddHeaderLabel(alignment, label);
     else
-        check.Deck.EditScript().Report.AddFooterLabel(alignment, label);
+        check.Script().Report.AddFooterLabel(alignment, label);
 }
 
 void CheckHeader(TLineCheck& check)
@@ -63,7 +63,7 @@ void CheckPageFont(TLineCheck& check)
         run.PageFontName = name;
     } else {
         check.ErrorComment(Angled("Unknown font <", name));
-        check.Deck.EditScript().AddMissingFont(name);
+        check.Script().AddMissingFont(name);
     }
     const QString size = check.Param(Slot::FontSize);
     if (IsPlainNumber(size)) {
@@ -133,7 +133,7 @@ void CheckPageText(TLineCheck& check)
     text.Size = run.PageFontSize;
     text.Style = run.PageFontStyle;
     text.Colour = run.PageFontColor;
-    check.Deck.EditScript().AddPageText(UpperAscii(check.Param(Slot::Flags)).trimmed(), text);
+    check.Script().AddPageText(UpperAscii(check.Param(Slot::Flags)).trimmed(), text);
 }
 
 void CheckPageShape(TLineCheck& check)
@@ -149,7 +149,7 @@ void CheckPageShape(TLineCheck& check)
     shape.Colour = check.Deck.Run.ParseColor(check.Param(Slot::Color));
     // The pages the shape is drawn on, read by the page output.
     shape.Text = check.Param(Slot::Range).trimmed();
-    check.Deck.EditScript().AddPageShape(UpperAscii(check.Param(Slot::Flags)).trimmed(), shape);
+    check.Script().AddPageShape(UpperAscii(check.Param(Slot::Flags)).trimmed(), shape);
 }
 
 void CheckPageImage(TLineCheck& check)
@@ -157,7 +157,7 @@ void CheckPageImage(TLineCheck& check)
     TDeck& deck = check.Deck;
     const QString file = check.Param(Slot::ImageFile);
     // The picture is set before the tests, whatever they find.
-    deck.EditScript().Report.SetPageImage(file);
+    check.Script().Report.SetPageImage(file);
     // A script with SAVE lines may write the picture itself.
     if (!deck.Script().HasSaveDirective && !deck.Run.ImageFilesExist(file, check.Index, check.Engine.Log()))
         check.Error(Angled("Invalid image <", file));
@@ -170,14 +170,14 @@ void CheckPageImage(TLineCheck& check)
     }
     const TFlags letters(flags);
     SetParam(check, Slot::Flags, letters.Text());
-    deck.EditScript().Report.SetPageImageProportional(letters.Has('P'));
-    deck.EditScript().Report.SetPageImageSkipEven(letters.Has('E'));
-    deck.EditScript().Report.SetPageImageSkipOdd(letters.Has('O'));
+    check.Script().Report.SetPageImageProportional(letters.Has('P'));
+    check.Script().Report.SetPageImageSkipEven(letters.Has('E'));
+    check.Script().Report.SetPageImageSkipOdd(letters.Has('O'));
 }
 
 void CheckPageBreak(TLineCheck& check)
 {
-    check.Deck.EditScript().PageBreakText = check.Deck.Run.ExpandBraces(check.Param(Slot::Values), true);
+    check.Script().PageBreakText = check.Deck.Run.ExpandBraces(check.Param(Slot::Values), true);
 }
 
 } // namespace

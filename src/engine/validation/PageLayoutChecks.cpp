@@ -117,68 +117,68 @@ void ShowHint(const TDeck& deck, int hint)
 void ApplyPageFlags(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    deck.EditScript().PageCenterH = deck.EditScript().PageCenterV = deck.EditScript().PageCenterIgnoreEdges = false;
-    deck.EditScript().PageNoGuidesEven = deck.EditScript().PageNoGuidesOdd = deck.EditScript().PageMirrorMargins = false;
-    deck.EditScript().PageEdgesOverGuides = false;
-    deck.EditScript().PageNoGuidesHalf = kHalfNone;
+    check.Script().PageCenterH = check.Script().PageCenterV = check.Script().PageCenterIgnoreEdges = false;
+    check.Script().PageNoGuidesEven = check.Script().PageNoGuidesOdd = check.Script().PageMirrorMargins = false;
+    check.Script().PageEdgesOverGuides = false;
+    check.Script().PageNoGuidesHalf = kHalfNone;
     if (!check.Has(Slot::Flags))
         return;
     const auto flags = CheckFlags(check, check.Param(Slot::Flags), "Invalid PAGE  flags <", "H/V/D/E/O/M/L/R/T/B/U");
     if (!flags)
         return;
-    deck.EditScript().PageCenterH = flags->Has('H');
-    deck.EditScript().PageCenterV = flags->Has('V');
-    deck.EditScript().PageCenterIgnoreEdges = flags->Has('D');
-    deck.EditScript().PageNoGuidesEven = flags->Has('E');
-    deck.EditScript().PageNoGuidesOdd = flags->Has('O');
-    deck.EditScript().PageMirrorMargins = flags->Has('M');
-    deck.EditScript().PageEdgesOverGuides = flags->Has('U');
+    check.Script().PageCenterH = flags->Has('H');
+    check.Script().PageCenterV = flags->Has('V');
+    check.Script().PageCenterIgnoreEdges = flags->Has('D');
+    check.Script().PageNoGuidesEven = flags->Has('E');
+    check.Script().PageNoGuidesOdd = flags->Has('O');
+    check.Script().PageMirrorMargins = flags->Has('M');
+    check.Script().PageEdgesOverGuides = flags->Has('U');
     // One half of the page keeps no guides; the first of L, R, T, B wins.
     if (flags->Has('L'))
-        deck.EditScript().PageNoGuidesHalf = kHalfLeft;
+        check.Script().PageNoGuidesHalf = kHalfLeft;
     else if (flags->Has('R'))
-        deck.EditScript().PageNoGuidesHalf = kHalfRight;
+        check.Script().PageNoGuidesHalf = kHalfRight;
     else if (flags->Has('T'))
-        deck.EditScript().PageNoGuidesHalf = kHalfTop;
+        check.Script().PageNoGuidesHalf = kHalfTop;
     else if (flags->Has('B'))
-        deck.EditScript().PageNoGuidesHalf = kHalfBottom;
+        check.Script().PageNoGuidesHalf = kHalfBottom;
 }
 
 void CheckPage(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    ApplyLength(check, Slot::Width, deck.EditScript().PageWidth);
-    ApplyLength(check, Slot::Height, deck.EditScript().PageHeight);
+    ApplyLength(check, Slot::Width, check.Script().PageWidth);
+    ApplyLength(check, Slot::Height, check.Script().PageHeight);
 
     const int orientation = CheckKeyword(check, Slot::Orientation, "Invalid orientation <", "LANDSCAPE/PORTRAIT", true);
     if (orientation >= 0)
-        deck.EditScript().PagePortrait = orientation == 1;
+        check.Script().PagePortrait = orientation == 1;
 
     ApplyPageFlags(check);
 
     if (check.Has(Slot::Color)) {
         if (IsColorSeqText(check.Param(Slot::Color)))
-            deck.EditScript().PaperColor = check.Param(Slot::Color).isEmpty() ? QStringLiteral("#FFFFFF") : check.Param(Slot::Color);
+            check.Script().PaperColor = check.Param(Slot::Color).isEmpty() ? QStringLiteral("#FFFFFF") : check.Param(Slot::Color);
         else
             check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(Slot::Color) + QLatin1Char('>'));
     }
     if (check.Has(Slot::NoBorderRange)) {
         if (IsValidRange(check.Param(Slot::NoBorderRange)))
-            deck.EditScript().NoBorderRange = deck.Run.ExpandBraces(Unquote(check.Param(Slot::NoBorderRange)), true);
+            check.Script().NoBorderRange = deck.Run.ExpandBraces(Unquote(check.Param(Slot::NoBorderRange)), true);
         else
             check.ErrorComment(QStringLiteral("Wrong range <") + check.Param(Slot::NoBorderRange) + QLatin1Char('>'));
     }
-    deck.EditScript().PageEdgeActive = false;
-    deck.EditScript().PageEdgeColor = QStringLiteral("#FFFFFF");
+    check.Script().PageEdgeActive = false;
+    check.Script().PageEdgeColor = QStringLiteral("#FFFFFF");
     if (check.Has(Slot::Color.Nth(2))) {
         if (!IsColorSeqText(check.Param(Slot::Color.Nth(2)))) {
             check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(Slot::Color.Nth(2)) + QLatin1Char('>'));
         } else if (!check.Param(Slot::Color.Nth(2)).isEmpty()) {
-            deck.EditScript().PageEdgeActive = true;
-            deck.EditScript().PageEdgeColor = check.Param(Slot::Color.Nth(2));
+            check.Script().PageEdgeActive = true;
+            check.Script().PageEdgeColor = check.Param(Slot::Color.Nth(2));
         }
     }
-    double* edges[] = {&deck.EditScript().PageEdgeLeft, &deck.EditScript().PageEdgeRight, &deck.EditScript().PageEdgeTop, &deck.EditScript().PageEdgeBottom};
+    double* edges[] = {&check.Script().PageEdgeLeft, &check.Script().PageEdgeRight, &check.Script().PageEdgeTop, &check.Script().PageEdgeBottom};
     for (int n = 8; n <= 11; ++n) {
         if (check.Has(n))
             ApplyLength(check, n, *edges[n - 8]);
@@ -200,8 +200,8 @@ void CheckPage(TLineCheck& check)
 void CheckMargins(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    double* margins[] = {&deck.EditScript().MarginLeft,  &deck.EditScript().MarginRight, &deck.EditScript().MarginTop,   &deck.EditScript().MarginBottom,
-                         &deck.EditScript().MarginOddX,  &deck.EditScript().MarginOddY,  &deck.EditScript().MarginEvenX, &deck.EditScript().MarginEvenY};
+    double* margins[] = {&check.Script().MarginLeft,  &check.Script().MarginRight, &check.Script().MarginTop,   &check.Script().MarginBottom,
+                         &check.Script().MarginOddX,  &check.Script().MarginOddY,  &check.Script().MarginEvenX, &check.Script().MarginEvenY};
     for (int n = 1; n <= 8 && check.Has(n); ++n)
         ApplyLength(check, n, *margins[n - 1]);
 }
@@ -209,31 +209,31 @@ void CheckMargins(TLineCheck& check)
 void CheckGap(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
-    ApplyLength(check, Slot::HorizontalGap, deck.EditScript().GapX);
-    ApplyLength(check, Slot::VerticalGap, deck.EditScript().GapY);
-    deck.EditScript().GapLineH = deck.EditScript().GapLineV = deck.EditScript().GapFill = false;
+    ApplyLength(check, Slot::HorizontalGap, check.Script().GapX);
+    ApplyLength(check, Slot::VerticalGap, check.Script().GapY);
+    check.Script().GapLineH = check.Script().GapLineV = check.Script().GapFill = false;
     // The guides of a BORDER line before this one are the defaults.
-    deck.EditScript().GapGuideType = deck.Script().BorderGuideType;
+    check.Script().GapGuideType = deck.Script().BorderGuideType;
     if (check.Has(Slot::Line)) {
         const int line = CheckKeyword(check, Slot::Line, "Invalid gap mid-line flag <", "ON/OFF/HOR/VER", false);
         if (line == 0 || line == 2)
-            deck.EditScript().GapLineH = true;
+            check.Script().GapLineH = true;
         if (line == 0 || line == 3)
-            deck.EditScript().GapLineV = true;
+            check.Script().GapLineV = true;
         if ((line == 0 || line >= 2) && deck.Script().GapGuideType == kGuideNone)
-            deck.EditScript().GapGuideType = kGuideSolid;
+            check.Script().GapGuideType = kGuideSolid;
     }
     if (check.Has(Slot::Fill))
-        deck.EditScript().GapFill = CheckKeyword(check, Slot::Fill, "Invalid gap fill flag <", "ON/OFF", false) == 0;
-    ApplyGuideType(check, 5, "Invalid middle guideline <", deck.EditScript().GapGuideType);
-    deck.EditScript().GapGuideColor = deck.EditScript().BorderGuideColor;
-    ApplyColorText(check, 6, deck.EditScript().GapGuideColor);
-    deck.EditScript().GapCrossSize = deck.EditScript().BorderMarkSize;
-    ApplyPercentText(check, 7, deck.EditScript().GapCrossSize);
-    deck.EditScript().GapGuideCount = -1;
-    ApplyGuideCount(check, 8, deck.EditScript().GapGuideCount);
-    deck.EditScript().GapGuideThickness = -1;
-    ApplyPercentLength(check, 9, deck.EditScript().GapGuideThickness);
+        check.Script().GapFill = CheckKeyword(check, Slot::Fill, "Invalid gap fill flag <", "ON/OFF", false) == 0;
+    ApplyGuideType(check, 5, "Invalid middle guideline <", check.Script().GapGuideType);
+    check.Script().GapGuideColor = check.Script().BorderGuideColor;
+    ApplyColorText(check, 6, check.Script().GapGuideColor);
+    check.Script().GapCrossSize = check.Script().BorderMarkSize;
+    ApplyPercentText(check, 7, check.Script().GapCrossSize);
+    check.Script().GapGuideCount = -1;
+    ApplyGuideCount(check, 8, check.Script().GapGuideCount);
+    check.Script().GapGuideThickness = -1;
+    ApplyPercentLength(check, 9, check.Script().GapGuideThickness);
 }
 
 void CheckBorder(TLineCheck& check)
@@ -244,28 +244,28 @@ void CheckBorder(TLineCheck& check)
         ShowHint(deck, kBorderHint);
     const int type = CheckKeyword(check, Slot::Type, "Invalid border <", "RECTANGLE/ROUNDED/MARK/NONE", true);
     if (type >= 0)
-        deck.EditScript().BorderType = quint8(type);
-    deck.EditScript().BorderColor = 0;
+        check.Script().BorderType = quint8(type);
+    check.Script().BorderColor = 0;
     if (check.Has(Slot::Color)) {
         if (IsColorText(check.Param(Slot::Color)))
-            deck.EditScript().BorderColor = deck.Run.ParseColor(check.Param(Slot::Color));
+            check.Script().BorderColor = deck.Run.ParseColor(check.Param(Slot::Color));
         else
             check.ErrorComment(QStringLiteral("Invalid color <") + check.Param(Slot::Color) + QLatin1Char('>'));
     }
-    deck.EditScript().BorderThickness.clear();
-    ApplyPercentText(check, 3, deck.EditScript().BorderThickness);
-    deck.EditScript().BorderGuideType = kGuideNone;
-    ApplyGuideType(check, 4, "Invalid guidelines <", deck.EditScript().BorderGuideType);
-    deck.EditScript().BorderGuideColor = ColorToHex(deck.EditScript().BorderColor);
-    ApplyColorText(check, 5, deck.EditScript().BorderGuideColor);
-    deck.EditScript().BorderMarkSize.clear();
-    ApplyPercentText(check, 6, deck.EditScript().BorderMarkSize);
-    ApplyOffsets(check, 7, deck.EditScript().BorderGuideOffsetX, deck.EditScript().BorderGuideOffsetY);
-    deck.EditScript().BorderGuideCount = 0;
-    ApplyGuideCount(check, 9, deck.EditScript().BorderGuideCount);
-    ApplyOffsets(check, 10, deck.EditScript().BorderGapOffsetX, deck.EditScript().BorderGapOffsetY);
-    deck.EditScript().BorderGuideThickness = 0;
-    ApplyPercentLength(check, 12, deck.EditScript().BorderGuideThickness);
+    check.Script().BorderThickness.clear();
+    ApplyPercentText(check, 3, check.Script().BorderThickness);
+    check.Script().BorderGuideType = kGuideNone;
+    ApplyGuideType(check, 4, "Invalid guidelines <", check.Script().BorderGuideType);
+    check.Script().BorderGuideColor = ColorToHex(check.Script().BorderColor);
+    ApplyColorText(check, 5, check.Script().BorderGuideColor);
+    check.Script().BorderMarkSize.clear();
+    ApplyPercentText(check, 6, check.Script().BorderMarkSize);
+    ApplyOffsets(check, 7, check.Script().BorderGuideOffsetX, check.Script().BorderGuideOffsetY);
+    check.Script().BorderGuideCount = 0;
+    ApplyGuideCount(check, 9, check.Script().BorderGuideCount);
+    ApplyOffsets(check, 10, check.Script().BorderGapOffsetX, check.Script().BorderGapOffsetY);
+    check.Script().BorderGuideThickness = 0;
+    ApplyPercentLength(check, 12, check.Script().BorderGuideThickness);
 }
 
 void CheckDuplex(TLineCheck& check)
@@ -308,11 +308,11 @@ void CheckFold(TLineCheck& check)
     auto join = [](QString& list, const QString& item) {
         list = list.isEmpty() ? item : list + QLatin1Char('|') + item;
     };
-    join(deck.EditScript().FoldRangeA, Unquote(check.Param(Slot::Range)));
-    join(deck.EditScript().FoldRangeB, Unquote(check.Param(Slot::Range.Nth(2))));
-    join(deck.EditScript().FoldCopies, check.Has(Slot::Copies) ? Unquote(check.Param(Slot::Copies)) : QStringLiteral("1"));
+    join(check.Script().FoldRangeA, Unquote(check.Param(Slot::Range)));
+    join(check.Script().FoldRangeB, Unquote(check.Param(Slot::Range.Nth(2))));
+    join(check.Script().FoldCopies, check.Has(Slot::Copies) ? Unquote(check.Param(Slot::Copies)) : QStringLiteral("1"));
     if (check.Has(Slot::Flags))
-        deck.EditScript().FoldFlags = check.Param(Slot::Flags);
+        check.Script().FoldFlags = check.Param(Slot::Flags);
     // The checks after the last line report on the last FOLD line.
     check.State.Run.FoldLine = check.Index;
 }

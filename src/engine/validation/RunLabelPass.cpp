@@ -14,11 +14,11 @@ bool TEngine::RunLabelPass(ValidationState& state, int step)
     m_log.SetStatus(QStringLiteral("Validating labels (step %1)...").arg(step));
     deck.Run.AutoRangeEnd = 0;
     deck.Run.AutoRangeEndExpr = QStringLiteral("0");
-    deck.EditScript().LabelMerge = false;
+    state.Script().LabelMerge = false;
     // Frames defined in step 1 stay for the later steps.
     if (step == 1)
         deck.Run.ClearFrames();
-    FindLinkedNames(deck, state.LinkedNames);
+    FindLinkedNames(state.Script(), state.LinkedNames);
 
     // Labels that later passes supply may be missing in step 1: its
     // failures are tolerated, and step 2 tries again.

@@ -53,6 +53,11 @@ QString LineNumberText(int n)
 
 } // namespace
 
+TDeckScript& ValidationState::Script()
+{
+    return Deck.EditScript(Key);
+}
+
 void TEngine::BeginRun(TDeck& deck)
 {
     m_settings = TDeckEnvironment::Snapshot(m_settingsSource);
@@ -102,10 +107,10 @@ try {
     // resolved against Folder explicitly.
     const bool showCanvas = deck.Window.ShowCanvas;
     if (options.OutputFolder)
-        deck.EditScript().OutputFolder = *options.OutputFolder;
-    deck.EditScript().Lines.SetText(scriptText);
+        state.Script().OutputFolder = *options.OutputFolder;
+    state.Script().Lines.SetText(scriptText);
     m_validatedText = scriptText;
-    deck.EditScript().SourceLineNumbers.Clear();
+    state.Script().SourceLineNumbers.Clear();
     m_log.Clear();
     state.ErrorLine = -1;
     SetBuildAfterValidate(false);
@@ -122,37 +127,37 @@ try {
     }
     Host().Window<TPlaceholdersView>().Hide();
     if (deck.Script().DpiLow && state.Options.SingleCard)
-        deck.EditScript().Dpi = 75;
+        state.Script().Dpi = 75;
 
     const QChar noBreakSpace(0x00A0);
-    deck.EditScript().SourceLineNumbers.Reserve(deck.Script().Lines.Count());
+    state.Script().SourceLineNumbers.Reserve(deck.Script().Lines.Count());
     for (int i = 0; i < deck.Script().Lines.Count(); ++i) {
         if (deck.Script().Lines[i].contains(noBreakSpace))
-            deck.EditScript().Lines.Put(i, QString(deck.Script().Lines[i]).replace(noBreakSpace, QLatin1Char(' ')));
-        deck.EditScript().SourceLineNumbers.Add(LineNumberText(i + 1));
+            state.Script().Lines.Put(i, QString(deck.Script().Lines[i]).replace(noBreakSpace, QLatin1Char(' ')));
+        state.Script().SourceLineNumbers.Add(LineNumberText(i + 1));
     }
 
     RunPasses(state);
 
     const int rows = qMax(state.LinkRowCounts[0], qMax(state.LinkRowCounts[1], state.LinkRowCounts[2]));
     if (rows > 0) {
-        deck.EditScript().LinkedRowCount = rows;
-        deck.EditScript().LastLinkedRowCount = rows;
+        state.Script().LinkedRowCount = rows;
+        state.Script().LastLinkedRowCount = rows;
     } else {
-        deck.EditScript().LinkedRowCount = deck.Script().LastLinkedRowCount;
+        state.Script().LinkedRowCount = deck.Script().LastLinkedRowCount;
     }
     OfferMissingLinkedFiles(state);
     const bool valid = FinishValidation(state, showCanvas);
     TakeTableEntries(deck);
     if (valid && (options.Dpi != 0 || options.Oversample != 1.0)) {
         if (options.Dpi != 0)
-            deck.EditScript().Dpi = options.Dpi;
+            state.Script().Dpi = options.Dpi;
         if (options.Oversample != 1.0)
-            deck.EditScript().Oversample = options.Oversample;
-        deck.EditScript().ComputePixelSizes();
+            state.Script().Oversample = options.Oversample;
+        state.Script().ComputePixelSizes();
     }
     if (valid && !options.RenderRange.isEmpty())
-        deck.EditScript().RenderRange = options.RenderRange;
+        state.Script().RenderRange = options.RenderRange;
     return valid;
 } catch (const std::bad_alloc&) {
     // What a script asks for is bounded, but the machine may have less.
@@ -239,11 +244,11 @@ bool TEngine::FinishValidation(ValidationState& state, bool showCanvas)
                         names << deck.Run.Placeholders[i];
                     Host().Window<TPlaceholdersView>().ShowPlaceholders(&deck, names);
                 }
-                deck.EditScript().KeepLinesCopy();
+                state.Script().KeepLinesCopy();
                 if (Settings().Main.LightBuild)
                     deck.UpdateLightBuild();
                 else
-                    deck.EditScript().LightBuild = false;
+                    state.Script().LightBuild = false;
             } else {
                 m_log.Add(QStringLiteral("Deck not valid"));
                 deck.SetValidatedBuilt(false, false);
@@ -273,50 +278,50 @@ void TEngine::ResetForValidation(ValidationState& state)
 {
     TDeck& deck = state.Deck;
     deck.ResetDeckSettings();
-    deck.EditScript().CardCount = 0;
-    deck.EditScript().CanvasRange.clear();
-    deck.EditScript().CanvasCenterH = false;
-    deck.EditScript().CanvasCenterV = false;
-    deck.EditScript().CanvasWorkRange.clear();
-    deck.EditScript().RenderRange.clear();
-    deck.EditScript().RenderActive = false;
-    deck.EditScript().ClearRenderEntries();
-    deck.EditScript().NoBorderRange.clear();
-    deck.EditScript().PrintDuplex = false;
-    deck.EditScript().PrintFold = false;
-    deck.EditScript().PrintCompare = false;
-    deck.EditScript().CompareScript.clear();
-    deck.EditScript().Oversample = 1;
+    state.Script().CardCount = 0;
+    state.Script().CanvasRange.clear();
+    state.Script().CanvasCenterH = false;
+    state.Script().CanvasCenterV = false;
+    state.Script().CanvasWorkRange.clear();
+    state.Script().RenderRange.clear();
+    state.Script().RenderActive = false;
+    state.Script().ClearRenderEntries();
+    state.Script().NoBorderRange.clear();
+    state.Script().PrintDuplex = false;
+    state.Script().PrintFold = false;
+    state.Script().PrintCompare = false;
+    state.Script().CompareScript.clear();
+    state.Script().Oversample = 1;
     deck.Run.Correction = true;
     deck.Run.OriginX = 0;
     deck.Run.OriginY = 0;
     deck.Run.OriginPercentX = 100;
     deck.Run.OriginPercentY = 100;
     deck.Run.RangeLimit = 0;
-    deck.EditScript().SavedRangeLimit = 0;
+    state.Script().SavedRangeLimit = 0;
     deck.Run.AutoRangeEnd = 0;
     deck.Run.BuildRangeStart = 0;
     deck.Run.BuildRangeEnd = 0;
     deck.Run.AutoRangeEndExpr = QStringLiteral("0");
-    deck.EditScript().LastLinkedRowCount = 0;
+    state.Script().LastLinkedRowCount = 0;
     deck.CardStore.SetFilterRange(QString());
-    deck.EditScript().HasErrors = false;
-    deck.EditScript().FaultyLines.Clear();
+    state.Script().HasErrors = false;
+    state.Script().FaultyLines.Clear();
     deck.Run.ResetAllCounters();
     deck.Run.DrawRect = TRect();
     deck.Run.DrawRectSet = false;
-    deck.EditScript().ClearTodo();
+    state.Script().ClearTodo();
     deck.Run.ClearSnaps();
     deck.Run.ClearIfStack();
     deck.Run.ClearSelectStack();
-    deck.EditScript().UsesRichText = false;
+    state.Script().UsesRichText = false;
     // Drawing defaults, traces, used files, placeholders and the other lists
     // a validation fills again; the SPECIAL characters and comment rules.
     deck.ResetValidationState();
 
-    deck.EditScript().ClearLinkFieldNames();
-    deck.EditScript().ClearLinkMultiColumns();
-    deck.EditScript().ResetForValidation();
+    state.Script().ClearLinkFieldNames();
+    state.Script().ClearLinkMultiColumns();
+    state.Script().ResetForValidation();
 
     deck.Run.ClearLabels();
     const QStringList& names = Settings().LabelOverrideNames();
@@ -325,16 +330,16 @@ void TEngine::ResetForValidation(ValidationState& state)
         deck.Run.SetLabelValue(names[i], values[i]);
     deck.ClearMacros();
     deck.Run.ClearFrames();
-    deck.EditScript().ClearVisualBlocks();
-    deck.EditScript().AddVisualBlock();
+    state.Script().ClearVisualBlocks();
+    state.Script().AddVisualBlock();
     deck.Run.HtmlImages.Clear();
 
     deck.SetShowCanvas(false);
-    deck.EditScript().UseTemp = TDMBase::UseTemp();
-    deck.EditScript().DpiLow = TDMBase::DpiLow();
+    state.Script().UseTemp = TDMBase::UseTemp();
+    state.Script().DpiLow = TDMBase::DpiLow();
     if (!deck.Script().FileName.isEmpty()) {
         const QFileInfo script(deck.Script().FileName);
         if (script.absoluteDir().exists())
-            deck.EditScript().Folder = WithTrailingSlash(script.absolutePath());
+            state.Script().Folder = WithTrailingSlash(script.absolutePath());
     }
 }

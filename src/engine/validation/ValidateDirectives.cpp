@@ -53,17 +53,17 @@ bool Among(const int (&ids)[N], int id)
 }
 
 // HTML and RTF lines make the build show its rendering window.
-void MarkRichText(TDeck& deck, const QString& name)
+void MarkRichText(TDeckScript& script, const QString& name)
 {
     if (name == QLatin1String("HTMLFILE") || name == QLatin1String("HTMLTEXT") || name == QLatin1String("RTFFILE")
         || name == QLatin1String("RTFTEXT"))
-        deck.EditScript().UsesRichText = true;
+        script.UsesRichText = true;
 }
 
 // A line whose values are known only per card: at most its card range.
 void ReducedCheck(TLineCheck& check)
 {
-    MarkRichText(check.Deck, check.Name);
+    MarkRichText(check.Script(), check.Name);
     const QString upper = check.Line.toUpper();
     for (const char* function : kRangeFunctions)
         if (upper.contains(QLatin1String(function)))
@@ -88,9 +88,9 @@ void ReducedCheck(TLineCheck& check)
 void TEngine::ValidateDirectives(ValidationState& state)
 {
     TDeck& deck = state.Deck;
-    deck.EditScript().CardCountGiven = false;
-    deck.EditScript().StoreLoaded = false;
-    deck.EditScript().ClearFold();
+    state.Script().CardCountGiven = false;
+    deck.Window.StoreLoaded = false;
+    state.Script().ClearFold();
     if (deck.Window.GuiAttached) {
         auto& window = Host().Window<TValidationView>();
         window.ClearBookmarks(&deck);
@@ -135,7 +135,7 @@ void TEngine::ValidateDirectives(ValidationState& state)
         if (!block && deck.Run.IfActive() && deck.Run.SelectActive())
             checked = true;
         if (!checked) {
-            MarkRichText(deck, name);
+            MarkRichText(state.Script(), name);
             continue;
         }
 

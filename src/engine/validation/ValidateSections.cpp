@@ -63,7 +63,7 @@ bool TEngine::ValidateSections(ValidationState& state)
             pendingLabels.push_back(line);
         if (name != QLatin1String("SECTION") && name != QLatin1String("ENDSECTION")) {
             if (sections.contains(QLatin1Char('N')))
-                deck.EditScript().Lines.Put(i, deck.Script().GetCommentPrefix() + untrimmed);
+                state.Script().Lines.Put(i, deck.Script().GetCommentPrefix() + untrimmed);
             continue;
         }
         const TLineParts parts = SplitLineParts(line);
@@ -103,7 +103,7 @@ bool TEngine::ValidateSections(ValidationState& state)
         if (!IsValidFlags(flags, QStringLiteral("NOA"), true))
             return abort(QStringLiteral("Invalid SECTION flags <") + flags
                          + QStringLiteral(">, only N/O/A are accepted"));
-        deck.EditScript().SectionAutoCycle = flags.contains(QLatin1Char('A'));
+        state.Script().SectionAutoCycle = flags.contains(QLatin1Char('A'));
         int loops = 1;
         if (params.Count() >= 4 && !TryStrToInt(substitute(params[3].trimmed()).trimmed(), loops))
             loops = 1;

@@ -26,7 +26,7 @@ QString SyntaxMessage(int id, const QString& line)
 bool TEngine::ValidateStructure(ValidationState& state)
 {
     TDeck& deck = state.Deck;
-    deck.EditScript().SaveOrMergeFound = false;
+    state.Script().SaveOrMergeFound = false;
     bool result = true;
     QString sections; // "Y" or "N" per open SECTION
     TStringListD params;
@@ -36,7 +36,7 @@ bool TEngine::ValidateStructure(ValidationState& state)
         const QString line = deck.Script().Lines[i];
         if (deck.Script().IsCommentLine(line)) {
             if (line.mid(1, 4).toUpper() == QLatin1String("TODO"))
-                deck.EditScript().AddTodoLine(line.mid(5));
+                state.Script().AddTodoLine(line.mid(5));
             continue;
         }
         if (HasUnquotedSemicolon(line))
@@ -51,17 +51,17 @@ bool TEngine::ValidateStructure(ValidationState& state)
             if (ok) {
                 const QString mark = params[0].left(1).toUpper();
                 if (mark == QLatin1String("'"))
-                    deck.EditScript().CommentMode = 0;
+                    state.Script().CommentMode = 0;
                 else if (mark == QLatin1String(";"))
-                    deck.EditScript().CommentMode = 1;
+                    state.Script().CommentMode = 1;
                 else {
-                    deck.EditScript().CommentMode = 2;
-                    deck.EditScript().CustomComment = mark;
+                    state.Script().CommentMode = 2;
+                    state.Script().CustomComment = mark;
                 }
-                deck.EditScript().InlineComments = false;
+                state.Script().InlineComments = false;
                 if (params.Count() == 2) {
                     ok = params[1].trimmed().toUpper() == QLatin1String("INLINE");
-                    deck.EditScript().InlineComments = ok;
+                    state.Script().InlineComments = ok;
                 }
             }
             if (!ok) {
@@ -76,7 +76,7 @@ bool TEngine::ValidateStructure(ValidationState& state)
         if (IsBlockLineName(name) && FollowBlockLine(deck, name, value()))
             continue;
         if (name == QLatin1String("SAVE") || name == QLatin1String("LABELMERGE"))
-            deck.EditScript().SaveOrMergeFound = true;
+            state.Script().SaveOrMergeFound = true;
         else if (name == QLatin1String("SECTION")) {
             params.SetCommaText(value());
             if (params.Count() >= 2 && params.Count() <= 4) {
@@ -97,7 +97,7 @@ bool TEngine::ValidateStructure(ValidationState& state)
                 result = false;
                 continue;
             }
-            double* sizes[] = {&deck.EditScript().CardWidth, &deck.EditScript().CardHeight};
+            double* sizes[] = {&state.Script().CardWidth, &state.Script().CardHeight};
             for (int n = 0; n < 2; ++n) {
                 const QString& size = params[n];
                 if (!IsExpressionText(size, deck.Script().GetSpecialChars())) {

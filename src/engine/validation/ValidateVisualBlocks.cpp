@@ -43,8 +43,8 @@ bool TEngine::ValidateVisualBlocks(ValidationState& state)
                             i);
                 return false;
             }
-            deck.EditScript().SetVisualStartLine(block, i);
-            deck.EditScript().SetVisualParams(block, parts.Value);
+            state.Script().SetVisualStartLine(block, i);
+            state.Script().SetVisualParams(block, parts.Value);
         } else if (name == QLatin1String("ENDVISUAL")) {
             if (deck.Script().GetVisualStartLine(block) == -1) {
                 ReportFatal(state,
@@ -53,8 +53,8 @@ bool TEngine::ValidateVisualBlocks(ValidationState& state)
                             i);
                 return false;
             }
-            deck.EditScript().SetVisualEndLine(block, i);
-            deck.EditScript().AddVisualBlock();
+            state.Script().SetVisualEndLine(block, i);
+            state.Script().AddVisualBlock();
             ++block;
         } else if (!name.isEmpty() && isOpen()) {
             const bool label = name.size() >= 2 && IsAngled(name);

@@ -45,9 +45,9 @@ void TEngine::ReportLineError(ValidationState& state, const QString& message, in
     m_log.AddWithPrefix(message, deck.Script().GetSourceLineNumber(lineIndex));
     SetErrorLine(state, lineIndex);
     if (lineIndex >= 0 && lineIndex < deck.Script().Lines.Count()) {
-        deck.EditScript().FaultyLines.Add(deck.Script().Lines[lineIndex]);
+        state.Script().FaultyLines.Add(deck.Script().Lines[lineIndex]);
         if (commentOut)
-            deck.EditScript().Lines.Put(lineIndex, deck.Script().GetCommentPrefix() + deck.Script().Lines[lineIndex]);
+            state.Script().Lines.Put(lineIndex, deck.Script().GetCommentPrefix() + deck.Script().Lines[lineIndex]);
     }
-    deck.EditScript().HasErrors = true;
+    state.Script().HasErrors = true;
 }

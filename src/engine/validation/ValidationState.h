@@ -6,6 +6,7 @@
 // everything is passed by reference, nothing is global.
 #pragma once
 
+#include "deck/TScriptKey.h"
 #include "engine/TValidateOptions.h"
 #include "engine/validation/LinkedNameScan.h"
 
@@ -15,6 +16,7 @@
 #include <array>
 
 class TDeck;
+class TDeckScript;
 class TEngine;
 
 // The directive check's state over the whole walk of the lines.
@@ -45,6 +47,9 @@ struct ValidationState {
     TEngine& Engine;
     TDeck& Deck;
     const TValidateOptions Options;
+    // The validation may write the script it makes; its passes get the key.
+    const TScriptKey Key;
+    TDeckScript& Script();
 
     // Cleared by the first fatal error; decides "Deck valid" or "Deck not valid".
     bool Valid = true;
