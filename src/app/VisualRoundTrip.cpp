@@ -75,7 +75,7 @@ bool OpenEditor(TfrmMain& window, int n)
     SaveFormPlacement(editor, QStringLiteral("form_vis"));
     if (!editor.Confirmed())
         return false;
-    deck.EditScript().SetVisualParams(n, VisualOptionsText());
+    deck.SetVisualParams(n, VisualOptionsText());
     WriteBack(window, deck, n, editor.SaveVisualSection());
     deck.SetModified(true);
     return true;
@@ -108,13 +108,13 @@ void RunVisualEditor(TfrmMain& window)
             return;
         }
         const int oversample = deck.Script().Oversample;
-        deck.EditScript().Oversample = 1;
+        deck.SetOversample(1);
         deck.Run.ResetDrawingState();
         if (deck.Script().NeedsPreVisualBuild(lines))
             window.Action(QStringLiteral("actBuildPreVisual"))->trigger();
         ApplyVisualOptions(deck.Script().GetVisualParams(n));
         OpenEditor(window, n);
-        deck.EditScript().Oversample = oversample;
+        deck.SetOversample(oversample);
         deck.Run.DeleteGeneratedFiles(true);
         window.Editor().setFocus();
     };

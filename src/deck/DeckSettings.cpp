@@ -166,6 +166,16 @@ void TDeck::SetRenderRange(const QString& range)
     EditScript({}).RenderRange = range;
 }
 
+void TDeck::SetVisualParams(int n, const QString& text)
+{
+    EditScript({}).SetVisualParams(n, text);
+}
+
+void TDeck::SetOversample(int oversample)
+{
+    EditScript({}).Oversample = oversample;
+}
+
 void TDeck::SetModified(bool modified)
 {
     Window.Modified = modified;

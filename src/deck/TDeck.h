@@ -127,6 +127,10 @@ public:
     void RenewLinkEditorBackups();
     // RENDER's range as the renderings window chose it.
     void SetRenderRange(const QString& range);
+    // What the visual editor keeps with its block n (its options text), and
+    // the oversampling it turns off while it draws.
+    void SetVisualParams(int n, const QString& text);
+    void SetOversample(int oversample);
 
     // Setters that also update the main window for a deck shown in it.
     void SetFileName(const QString& fileName);

@@ -150,7 +150,7 @@ TParallelPlan PlanParallelCards(const TDeck& deck, const std::vector<TWorkLine>&
         return refuse(QStringLiteral("BATCH runs its programs card after card"));
     if (!script.CanvasRange.isEmpty() || !script.CanvasWorkRange.isEmpty())
         return refuse(QStringLiteral("the cards are drawn from the canvas"));
-    if (script.StoreLoaded)
+    if (deck.Window.StoreLoaded)
         return refuse(QStringLiteral("the cards are drawn over a loaded store"));
     if (!script.RenderRange.isEmpty() || script.RenderEntries.Count() > 0)
         return refuse(QStringLiteral("RENDER leaves cards out"));

@@ -246,14 +246,15 @@ TVisualCard VisualCardOf(const TDeckScript& script)
     card.InlineComment = script.GetDoubleCommentPrefix();
     card.CommentPrefix = script.GetCommentPrefix();
     card.CardCount = script.CardCount > 0 ? script.CardCount : 1;
-    card.OmitFullRange = script.StoreLoaded
-        || (!script.CardCountGiven && script.LinkedRowCount > 0 && script.CardCount == script.LinkedRowCount);
+    card.OmitFullRange = !script.CardCountGiven && script.LinkedRowCount > 0 && script.CardCount == script.LinkedRowCount;
     return card;
 }
 
 TVisualCard VisualCardOf(TDeck& deck)
 {
     TVisualCard card = VisualCardOf(deck.Script());
+    // Cards drawn over a loaded store keep their own count.
+    card.OmitFullRange = card.OmitFullRange || deck.Window.StoreLoaded;
     card.OriginPercentX = deck.Run.OriginPercentX != 0 ? deck.Run.OriginPercentX : 100;
     card.OriginPercentY = deck.Run.OriginPercentY != 0 ? deck.Run.OriginPercentY : 100;
     for (int k = 0; k < deck.Run.Labels.Count(); ++k) {
