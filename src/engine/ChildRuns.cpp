@@ -12,6 +12,7 @@ const QString kLinesVariable = QStringLiteral("QUILLOR_CHILD_LINES");
 const QString kCardsVariable = QStringLiteral("QUILLOR_CHILD_CARDS");
 const QString kCardsWantedVariable = QStringLiteral("QUILLOR_CHILD_CARDS_WANTED");
 const QString kChildrenVariable = QStringLiteral("QUILLOR_CHILD_COUNT");
+const QString kLinkedRowsVariable = QStringLiteral("QUILLOR_CHILD_LINKED_ROWS");
 const QString kChainVariable = QStringLiteral("QUILLOR_CHAIN");
 const QString kTunablesVariable = QStringLiteral("GLIBC_TUNABLES");
 const QString kLargePagesTunable = QStringLiteral("glibc.malloc.hugetlb");
@@ -49,7 +50,8 @@ TChildOrders ChildOrders()
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     return {environment.value(kLinesVariable), environment.value(kCardsVariable),
             environment.value(kCardsWantedVariable) != QLatin1String("0"),
-            qMax(0, environment.value(kChildrenVariable).toInt())};
+            qMax(0, environment.value(kChildrenVariable).toInt()),
+            qMax(0, environment.value(kLinkedRowsVariable).toInt())};
 }
 
 void SetChildOrders(QProcessEnvironment& environment, const TChildOrders& orders)
@@ -58,6 +60,7 @@ void SetChildOrders(QProcessEnvironment& environment, const TChildOrders& orders
     environment.insert(kCardsVariable, orders.CardFolder);
     environment.insert(kCardsWantedVariable, orders.CardsWanted ? QStringLiteral("1") : QStringLiteral("0"));
     environment.insert(kChildrenVariable, QString::number(orders.Children));
+    environment.insert(kLinkedRowsVariable, QString::number(orders.LinkedRows));
     // A child touches card-sized buffers from its first card on, and its
     // whole life is short: the C library's allocator asks for large pages
     // (where the system gives them on request), which spares each child

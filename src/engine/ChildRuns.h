@@ -27,6 +27,9 @@ struct TChildOrders {
     bool CardsWanted = true;
     // The children of the build at once, this one included; 0 when unknown.
     int Children = 0;
+    // The rows of the linked tables the parent read: the working lines hold
+    // them as labels, and cards past every line's range count still.
+    int LinkedRows = 0;
 };
 TChildOrders ChildOrders();
 void SetChildOrders(QProcessEnvironment& environment, const TChildOrders& orders);

@@ -27,4 +27,8 @@ struct TValidateOptions {
     // Batch mode's /RANGE=: once the script is checked it takes the place of
     // RENDER's range, so only its cards are drawn. Empty: RENDER's own.
     QString RenderRange;
+    // Linked rows counted when the script links no table itself: a child of
+    // a build over several processes validates its parent's working lines,
+    // where the parent's tables are labels already.
+    int LinkedRows = 0;
 };

@@ -341,6 +341,7 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     sizes.Dpi = line.Dpi;
     sizes.Oversample = line.Oversample;
     sizes.RenderRange = line.Range;
+    sizes.LinkedRows = orders.LinkedRows;
     if (!session.Validate(sizes))
         return Failed(QStringLiteral("Deck not valid: ") + line.ScriptFile, false);
     if (!line.Range.isEmpty())

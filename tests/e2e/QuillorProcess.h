@@ -15,6 +15,7 @@
 #include <functional>
 
 #include <grp.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -43,6 +44,8 @@ struct TRunLimits {
     // no root needed), which is filled before the program starts; what it
     // holds after the run is copied to the folder's name + ".after".
     QString FullDiskFolder;
+    // The process may run on one processor only (the first it may run on).
+    bool OneProcessor = false;
 };
 
 // The program run inside a mount namespace, over a full file system at $1.
@@ -102,7 +105,17 @@ inline TRun RunQuillor(const QString& folder, const QStringList& arguments, cons
     const qint64 limit = limits.FileSizeLimit;
     const qint64 memory = limits.MemoryLimit;
     const bool nobody = limits.AsNobody && ::geteuid() == 0;
-    process.setChildProcessModifier([limit, memory, nobody] {
+    const bool oneProcessor = limits.OneProcessor;
+    process.setChildProcessModifier([limit, memory, nobody, oneProcessor] {
+        cpu_set_t processors;
+        if (oneProcessor && ::sched_getaffinity(0, sizeof(processors), &processors) == 0) {
+            int first = 0;
+            while (first < CPU_SETSIZE - 1 && !CPU_ISSET(first, &processors))
+                ++first;
+            CPU_ZERO(&processors);
+            CPU_SET(first, &processors);
+            ::sched_setaffinity(0, sizeof(processors), &processors);
+        }
         if (limit > 0) {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit bound{rlim_t(limit), rlim_t(limit)};

@@ -86,22 +86,24 @@ TEST(ChildEnvironment, ChildrenAskForLargePagesKeepingTheUsersTunables)
 }
 
 // The children a build has reach each child, which writes its card files
-// on its own thread when they take every processor.
+// on its own thread when they take every processor, and so do the rows of
+// the linked tables its working lines hold as labels.
 TEST(ChildEnvironment, AChildKnowsHowManyChildrenItsBuildHas)
 {
     QProcessEnvironment environment;
-    SetChildOrders(environment, TChildOrders{QStringLiteral("lines.qlr"), QStringLiteral("cards/"), false, 8});
+    SetChildOrders(environment, TChildOrders{QStringLiteral("lines.qlr"), QStringLiteral("cards/"), false, 8, 540});
     EXPECT_EQ(environment.value(QStringLiteral("QUILLOR_CHILD_COUNT")).toStdString(), "8");
     // Only the orders themselves go into this process's environment: the
     // allocator tunables the orders add would replace the test run's own.
     const QStringList names = environment.keys().filter(QRegularExpression(QStringLiteral("^QUILLOR_CHILD_")));
-    ASSERT_EQ(names.size(), 4);
+    ASSERT_EQ(names.size(), 5);
     for (const QString& name : names)
         qputenv(name.toLocal8Bit().constData(), environment.value(name).toLocal8Bit());
     const TChildOrders orders = ChildOrders();
     for (const QString& name : names)
         qunsetenv(name.toLocal8Bit().constData());
     EXPECT_EQ(orders.Children, 8);
+    EXPECT_EQ(orders.LinkedRows, 540);
     EXPECT_EQ(orders.LinesFile.toStdString(), "lines.qlr");
     EXPECT_FALSE(orders.CardsWanted);
     EXPECT_EQ(ChildOrders().Children, 0) << "no child: no count";

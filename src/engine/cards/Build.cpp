@@ -139,7 +139,9 @@ try {
     TBuildRun run(deck, request);
     // A child of a build over several processes runs beside its brothers.
     const bool child = !m_settings->InstanceId.isEmpty();
-    run.BuildsAtOnce = child ? ChildOrders().Children : request.BuildsAtOnce;
+    const TChildOrders orders = child ? ChildOrders() : TChildOrders();
+    run.BuildsAtOnce = child ? orders.Children : request.BuildsAtOnce;
+    run.CopiesByParent = child && !orders.CardFolder.isEmpty() && orders.CardsWanted;
     const TPictureWritesInUse pictureWrites(m_pictureWrites, run.BuildsAtOnce);
     const TRunModes modes(deck.Run, request);
     run.Interactive = m_interactive && request.Interactive;

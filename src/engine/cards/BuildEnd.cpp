@@ -135,7 +135,7 @@ void TEngine::FinishBuild(TBuildRun& run)
         m_pictureWrites->Wait();
         m_pictureWrites = nullptr;
     }
-    if (run.CopyPassNeeded && deck.Run.Building)
+    if (run.CopyPassNeeded && deck.Run.Building && !run.CopiesByParent)
         CopyPass(run);
     WriteDisplaySheets(run);
     for (int i = 0; i < deck.Script().StoreSaveCount(); ++i) {
@@ -155,7 +155,7 @@ void TEngine::FinishBuild(TBuildRun& run)
 
     if (deck.Run.Building) {
         ApplyCompare(run);
-        if (!m_settings->Main.LightBuild && !deck.CardStore.FilterRange().isEmpty()) {
+        if (!m_settings->Main.LightBuild && !deck.CardStore.FilterRange().isEmpty() && !run.CopiesByParent) {
             for (int card = 1; card <= deck.Script().CardCount; ++card) {
                 if (deck.CardStore.HasCard(card) && !CardInRange(deck.CardStore.FilterRange(), card, deck.Run.RangeLimit))
                     deck.CardStore.StoreCard(card, QImage());

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -83,7 +84,8 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
     // When nothing reads the cards after the build, the children neither
     // store them nor hand them back: their own output lines are the work.
     const bool cardsWanted = run.StoreCards;
-    SetChildOrders(environment, {linesFile, cardFolder, cardsWanted, int(slices.size())});
+    SetChildOrders(environment,
+                   {linesFile, cardFolder, cardsWanted, int(slices.size()), deck.Script().LinkedRowCount});
 
     m_log.Add(QStringLiteral("Building with ") + QString::number(slices.size()) + QStringLiteral(" processes..."));
     std::vector<TChild> children;
@@ -157,4 +159,8 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
         run.Stats.BuiltCards += taken;
         m_host.ProcessEvents();
     }
+    // A copy (COPYCARD, DUPLEX, FOLD) may be of a card another child drew:
+    // the copies are made again here, over the whole deck.
+    if (std::any_of(run.CopyMap.begin(), run.CopyMap.end(), [](auto source) { return source != 0; }))
+        run.CopyPassNeeded = true;
 }

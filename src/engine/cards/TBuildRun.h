@@ -31,6 +31,11 @@ struct TBuildRun {
     std::vector<qint32> CopyMap;
     std::vector<quint8> Flip;
     bool CopyPassNeeded = false;
+    // A child of a build over several processes that hands its cards back:
+    // the parent makes the copies, and leaves out the cards the store's
+    // filter leaves out, over the whole deck (a copy's card may be in
+    // another child's slice).
+    bool CopiesByParent = false;
     bool KeepStore = false;
     // The build moves the window's progress and applies COMPARE: an
     // interactive engine and a request that allows it.

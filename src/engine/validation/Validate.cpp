@@ -144,7 +144,7 @@ try {
         state.Script().LinkedRowCount = rows;
         state.Script().LastLinkedRowCount = rows;
     } else {
-        state.Script().LinkedRowCount = deck.Script().LastLinkedRowCount;
+        state.Script().LinkedRowCount = qMax(deck.Script().LastLinkedRowCount, options.LinkedRows);
     }
     OfferMissingLinkedFiles(state);
     const bool valid = FinishValidation(state, showCanvas);
