@@ -8,7 +8,16 @@
 #include "BenchDeck.h"
 
 #include "deck/VisualBlocks.h"
+#include "editors/TLayeredView.h"
 #include "editors/TfrmVisual.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QListWidget>
+#include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -46,23 +55,28 @@ QString Script()
     return QStringLiteral("CARDS=1\nCARDSIZE=6.3,8.8\nDPI=300\nVISUAL=\n") + Section() + QStringLiteral("ENDVISUAL\n");
 }
 
+// The editor given the deck and the section, as the main window gives them.
+void OpenOn(TfrmVisual& editor, TBenchDeck& bench)
+{
+    const TDeckScript& script = bench.deck.Script();
+    editor.SetEngine(&bench.engine);
+    editor.SetDeck(&bench.deck);
+    editor.SetCardWidth(6.3);
+    editor.SetCardHeight(8.8);
+    editor.SetCardPixelWidth(script.CardWidthPx);
+    editor.SetCardPixelHeight(script.CardHeightPx);
+    editor.SetCardCount(1);
+    editor.SetCurrentCard(1);
+    editor.PrepareWorkArea({}, {});
+    editor.LoadVisualSection(script.GetVisualSection(Script().split(QLatin1Char('\n')), 0));
+}
+
 void BM_VisualEditorOpen(benchmark::State& state)
 {
     TBenchDeck bench(Script());
-    const QString section = bench.deck.Script().GetVisualSection(Script().split(QLatin1Char('\n')), 0);
-    const TDeckScript& script = bench.deck.Script();
     for (auto _ : state) {
         TfrmVisual editor;
-        editor.SetEngine(&bench.engine);
-        editor.SetDeck(&bench.deck);
-        editor.SetCardWidth(6.3);
-        editor.SetCardHeight(8.8);
-        editor.SetCardPixelWidth(script.CardWidthPx);
-        editor.SetCardPixelHeight(script.CardHeightPx);
-        editor.SetCardCount(1);
-        editor.SetCurrentCard(1);
-        editor.PrepareWorkArea({}, {});
-        editor.LoadVisualSection(section);
+        OpenOn(editor, bench);
         benchmark::DoNotOptimize(editor.CommandList().count());
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
@@ -79,3 +93,84 @@ void BM_VisualSectionBuiltAsOneCard(benchmark::State& state)
 BENCHMARK(BM_VisualSectionBuiltAsOneCard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+// Dragging: a press on one object, 100 mouse moves and the release, in the
+// editor on the same 60 objects (each move placing the object through the
+// visual model and its layer following; the release drawing it again),
+// against a QGraphicsView moving a plain movable item among 60 items by the
+// same events. Both report the time per move.
+namespace {
+
+constexpr int kMoves = 100;
+
+void SendDrag(QWidget* viewport, QPoint from)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QPoint at = from;
+    for (int k = 1; k <= kMoves; ++k) {
+        at = from + QPoint(k % 50, k / 2);
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+}
+
+} // namespace
+
+void BM_VisualEditorDrag(benchmark::State& state)
+{
+    TBenchDeck bench(Script());
+    TfrmVisual editor;
+    editor.resize(1180, 820);
+    OpenOn(editor, bench);
+    editor.show();
+    QApplication::processEvents();
+    TLayeredView& view = editor.WorkView();
+    // The first rectangle, at the top left of the card.
+    const int id = editor.Model().Objects()[0].Id;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The object back where it was (the press made an undo step).
+        if (editor.Model().CanUndo())
+            editor.Action(QStringLiteral("actUndo"))->trigger();
+        editor.ClearSelection();
+        const QRectF place = view.LayerPlace(id);
+        const QPoint from = view.mapFromScene(place.center());
+        state.ResumeTiming();
+        SendDrag(view.viewport(), from);
+    }
+    state.SetItemsProcessed(state.iterations() * kMoves);
+}
+BENCHMARK(BM_VisualEditorDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GraphicsViewDragPlainItem(benchmark::State& state)
+{
+    QGraphicsScene scene(0, 0, 744, 1039);
+    QGraphicsRectItem* first = nullptr;
+    for (int k = 0; k < kObjects; ++k) {
+        auto* item = scene.addRect(QRectF((k % 6) * 110 + 15, (k / 6) * 90 + 20, 100, 80), QPen(Qt::black), QBrush(Qt::red));
+        item->setFlag(QGraphicsItem::ItemIsMovable);
+        item->setFlag(QGraphicsItem::ItemIsSelectable);
+        item->setZValue(k + 1);
+        if (!first)
+            first = item;
+    }
+    QGraphicsView view(&scene);
+    view.resize(900, 800);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        first->setPos(0, 0);
+        const QPoint from = view.mapFromScene(first->sceneBoundingRect().center());
+        state.ResumeTiming();
+        SendDrag(view.viewport(), from);
+    }
+    state.SetItemsProcessed(state.iterations() * kMoves);
+}
+BENCHMARK(BM_GraphicsViewDragPlainItem)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,6 +6,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPen>
 
@@ -269,6 +270,12 @@ void TLayeredView::SetLayerMouse(int key, bool mouse)
         found->second.Mouse = mouse;
 }
 
+void TLayeredView::SetLayerStacking(int key, double stacking)
+{
+    if (const auto found = m_layers.find(key); found != m_layers.end())
+        found->second.Item->setZValue(stacking);
+}
+
 int TLayeredView::LayerAt(const QPointF& point) const
 {
     int best = -1;
@@ -319,10 +326,13 @@ void TLayeredView::mousePressEvent(QMouseEvent* event)
     const QPointF point = mapToScene(event->position().toPoint());
     // The frame lies above every layer: a press on it drags the selection.
     const auto onFrame = [&] { return m_frame->isVisible() && m_frame->shape().contains(m_frame->mapFromScene(point)); };
+    setFocus(Qt::MouseFocusReason);
     if (event->button() == Qt::LeftButton && onFrame()) {
         QGraphicsView::mousePressEvent(event);
-        if (m_frame->Dragging() != TDragState::None)
+        if (m_frame->Dragging() != TDragState::None) {
+            emit SelectionPressed(event->button());
             return;
+        }
     }
     const int key = LayerAt(point);
     if (key >= 0)
@@ -333,4 +343,26 @@ void TLayeredView::mousePressEvent(QMouseEvent* event)
     // drags it.
     if (event->button() == Qt::LeftButton && onFrame())
         QGraphicsView::mousePressEvent(event);
+}
+
+void TLayeredView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QGraphicsView::mouseReleaseEvent(event);
+    emit Released(event->button());
+}
+
+void TLayeredView::wheelEvent(QWheelEvent* event)
+{
+    emit Wheel(event->angleDelta().y(), event->modifiers());
+    event->accept();
+}
+
+void TLayeredView::SetZoom(double scale)
+{
+    setTransform(QTransform::fromScale(scale, scale));
+}
+
+double TLayeredView::Zoom() const
+{
+    return transform().m11();
 }

@@ -87,6 +87,7 @@ public:
     void SetLayerVisible(int key, bool visible);
     bool LayerVisible(int key) const;
     void SetLayerMouse(int key, bool mouse);
+    void SetLayerStacking(int key, double stacking);
     // Moves the layer's picture to another place without drawing it again.
     void SetLayerPlace(int key, const QRectF& place);
     QRectF LayerPlace(int key) const;
@@ -104,14 +105,26 @@ public:
     // selection frame: what the user sees of the work image.
     QImage Picture() const;
 
+    // The view's scale (1 shows a work pixel as a screen pixel).
+    void SetZoom(double scale);
+    double Zoom() const;
+
 signals:
     // A press on a layer taking the mouse (and not on the selection frame).
     void LayerPressed(int key, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // A press on the selection frame: its layer is dragged or resized.
+    void SelectionPressed(Qt::MouseButton button);
     // A press on the card or outside it, no layer under it.
     void BackgroundPressed(Qt::MouseButton button);
+    // Any button let go over the view.
+    void Released(Qt::MouseButton button);
+    // The wheel over the view: its delta (positive away from the user).
+    void Wheel(int delta, Qt::KeyboardModifiers modifiers);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct TLayer {

@@ -21,17 +21,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -70,6 +74,7 @@ TfrmVisual::TfrmVisual(QWidget* parent) : QDialog(parent)
     m_model = std::make_unique<TVisualModel>(ModelCard());
     CreateActions();
     CreateWidgets();
+    WireCommands();
     BuildToolPalette();
     ReadOptions();
     LoadKeysFile();
@@ -121,6 +126,33 @@ void TfrmVisual::CreateWidgets()
     cards->addWidget(labCard);
     cards->addWidget(button("actNext", "btnNext"));
     cards->addWidget(button("actLast", "btnLast"));
+    cards->addWidget(button("actCardAdd", "btnCardAdd"));
+    cards->addWidget(button("actCardDel", "btnCardDel"));
+    cards->addSpacing(12);
+    // The nudge buttons: a click nudges once; held, the move timer repeats
+    // (left button every 100 ms, right button every 10 ms).
+    tmrMove = new QTimer(this);
+    connect(tmrMove, &QTimer::timeout, this, [this] {
+        if (m_moveDirection != 0)
+            NudgeSelected(m_moveDirection);
+    });
+    const std::pair<const char*, const char*> moves[] = {
+        {"actObjectLeft", "btnMoveLeft"}, {"actObjectUp", "btnMoveUp"}, {"actObjectDown", "btnMoveDown"},
+        {"actObjectRight", "btnMoveRight"}};
+    for (const auto& [action, name] : moves) {
+        QToolButton* move = button(action, name);
+        move->installEventFilter(this);
+        cards->addWidget(move);
+    }
+    cards->addSpacing(12);
+    cards->addWidget(button("actViewAll", "btnViewAll"));
+    trbZoom = new QSlider(Qt::Horizontal, this);
+    trbZoom->setObjectName(QStringLiteral("trbZoom"));
+    trbZoom->setRange(2, 100);
+    trbZoom->setValue(10);
+    trbZoom->setMaximumWidth(160);
+    connect(trbZoom, &QSlider::valueChanged, this, [this](int position) { SetZoom(position / 10.0); });
+    cards->addWidget(trbZoom);
     cards->addStretch(1);
     middle->addLayout(cards);
     auto* options = new QHBoxLayout;
@@ -164,26 +196,20 @@ void TfrmVisual::CreateWidgets()
     m_tabs = new QTabWidget(this);
     auto* commandsTab = new QWidget;
     auto* commandsLayout = new QVBoxLayout(commandsTab);
+    commandsLayout->setContentsMargins(2, 2, 2, 2);
+    CreatePanels(commandsLayout);
     m_commands = new QListWidget(commandsTab);
     m_commands->setObjectName(QStringLiteral("clbCommands"));
+    // Rows are dragged within the list to change the drawing order.
+    m_commands->setDragDropMode(QAbstractItemView::InternalMove);
+    m_commands->setDefaultDropAction(Qt::MoveAction);
+    m_commands->setUniformItemSizes(true);
+    m_commands->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_commands->viewport()->installEventFilter(this);
     commandsLayout->addWidget(m_commands, 1);
-    cboLabNam = new QComboBox(commandsTab);
-    cboLabNam->setObjectName(QStringLiteral("cboLabNam"));
-    cboLabRng = new QComboBox(commandsTab);
-    cboLabRng->setObjectName(QStringLiteral("cboLabRng"));
-    edtRangeValue = new QLineEdit(commandsTab);
-    edtRangeValue->setObjectName(QStringLiteral("edtRangeValue"));
-    cboFrame = new QComboBox(commandsTab);
-    cboFrame->setObjectName(QStringLiteral("cboFrame"));
-    cboGroups = new QComboBox(commandsTab);
-    cboGroups->setObjectName(QStringLiteral("cboGroups"));
-    // Shown for a selected object by the panels that tie it to labels and
-    // frames.
-    for (QWidget* hidden : std::initializer_list<QWidget*>{cboLabNam, cboLabRng, edtRangeValue, cboFrame, cboGroups}) {
-        commandsLayout->addWidget(hidden);
-        hidden->setVisible(false);
-    }
+    CreateCommandButtons(commandsLayout);
     m_tabs->addTab(commandsTab, QStringLiteral("Commands"));
+    CreateFramesTab();
     right->addWidget(m_tabs, 1);
     auto* buttons = new QGridLayout;
     auto* confirm = new QPushButton(QStringLiteral("Confirm"), this);
@@ -209,27 +235,44 @@ void TfrmVisual::CreateWidgets()
     connect(cboShowGrid, &QCheckBox::toggled, this, [this] { ShowViewLayers(); });
     connect(cboHRuler, &QCheckBox::toggled, this, [this] { ShowViewLayers(); });
     connect(cboVRuler, &QCheckBox::toggled, this, [this] { ShowViewLayers(); });
-    connect(edtStepHGrid, &QLineEdit::editingFinished, this, [this] { RedrawGrid(); });
-    connect(edtStepVGrid, &QLineEdit::editingFinished, this, [this] { RedrawGrid(); });
+    connect(edtStepHGrid, &QLineEdit::editingFinished, this, [this] { StepsEdited(edtStepHGrid); });
+    connect(edtStepVGrid, &QLineEdit::editingFinished, this, [this] { StepsEdited(edtStepVGrid); });
+    edtStepHGrid->installEventFilter(this);
+    edtStepVGrid->installEventFilter(this);
     connect(cboSnapPosi, &QCheckBox::toggled, this, [this] { m_model->SetSnapDefaults(cboSnapPosi->isChecked(), cboSnapSize->isChecked()); });
     connect(cboSnapSize, &QCheckBox::toggled, this, [this] { m_model->SetSnapDefaults(cboSnapPosi->isChecked(), cboSnapSize->isChecked()); });
-    connect(m_view, &TLayeredView::LayerPressed, this, [this](int key, Qt::MouseButton button, Qt::KeyboardModifiers) {
-        if (button == Qt::LeftButton)
-            SelectObject(key);
+    connect(m_view, &TLayeredView::LayerPressed, this,
+            [this](int key, Qt::MouseButton button, Qt::KeyboardModifiers) { ObjectPressed(key, button); });
+    connect(m_view, &TLayeredView::SelectionPressed, this, [this](Qt::MouseButton button) {
+        if (m_selected != 0)
+            ObjectPressed(m_selected, button);
+        else if (m_selectedFrame >= 0)
+            m_leftPress = button == Qt::LeftButton;
     });
-    connect(m_view, &TLayeredView::BackgroundPressed, this, [this](Qt::MouseButton button) {
-        if (button == Qt::LeftButton)
-            ClearSelection();
+    connect(m_view, &TLayeredView::BackgroundPressed, this, [this](Qt::MouseButton) {
+        ClearSelection();
+        m_leftPress = m_rightPress = false;
     });
-    connect(m_commands, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row < int(m_model->Objects().size()) && m_model->Objects()[size_t(row)].Id != m_selected)
-            SelectObject(m_model->Objects()[size_t(row)].Id);
+    connect(m_view, &TLayeredView::Released, this, [this](Qt::MouseButton button) { WorkReleased(button); });
+    connect(m_view, &TLayeredView::Wheel, this,
+            [this](int delta, Qt::KeyboardModifiers modifiers) { WorkWheel(delta, modifiers); });
+    connect(m_commands, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = m_commands->row(item);
+        if (row < 0 || row >= int(m_model->Objects().size()))
+            return;
+        const TVisualObject& object = m_model->Objects()[size_t(row)];
+        if (object.Id != m_selected)
+            SelectObject(object.Id);
+        m_filling = true;
+        cboSnapPosi->setChecked(object.SnapPosition);
+        cboSnapSize->setChecked(object.SnapSize);
+        m_filling = false;
     });
     TSelectionFrame& frame = m_view->SelectionFrame();
     frame.SetHandleSize(IniReadInt(QStringLiteral("main"), QStringLiteral("handle_size_vs"), 3));
-    connect(&frame, &TSelectionFrame::Moving, this, [this](const QRectF& rect) { FrameMoving(rect); });
-    connect(&frame, &TSelectionFrame::Changed, this,
-            [this](const QRectF& before, const QRectF& after) { FrameChanged(before, after); });
+    frame.SetResizing([this](const QRectF& old, QRectF& proposed, TDragState state, Qt::KeyboardModifiers modifiers) {
+        SelectionResizing(old, proposed, state, modifiers);
+    });
 }
 
 void TfrmVisual::CreateActions()
@@ -240,9 +283,6 @@ void TfrmVisual::CreateActions()
         action->setObjectName(QLatin1String(info.Name));
         action->setShortcut(m_keys.Shortcuts[k]);
         action->setShortcutContext(Qt::WindowShortcut);
-        // The object commands, groups, panels and undo come with the mouse
-        // editing of the work area; until then they stay off.
-        action->setEnabled(false);
         addAction(action);
         m_actions[action->objectName()] = action;
     }
@@ -312,6 +352,56 @@ bool TfrmVisual::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == scbTools->viewport() && event->type() == QEvent::Resize)
         LayoutToolPalette();
+    // Double-clicking a step box: 100 across; down, the steps that make
+    // square cells.
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == edtStepHGrid || watched == edtStepVGrid)) {
+        if (watched == edtStepHGrid) {
+            edtStepHGrid->setText(QStringLiteral("100"));
+        } else {
+            double across = 0;
+            if (TryDotStrToFloat(edtStepHGrid->text().trimmed(), across) && m_cardWidth > 0)
+                edtStepVGrid->setText(FloatToDotStr(across * m_cardHeight / m_cardWidth));
+        }
+        StepsEdited(static_cast<QLineEdit*>(watched));
+        return true;
+    }
+    // A move button held: the timer nudges until it is let go.
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    auto* move = qobject_cast<QToolButton*>(watched);
+    if ((press || release) && move && move->objectName().startsWith(QLatin1String("btnMove"))) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress
+            && (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)) {
+            static const std::map<QString, int> kDirections = {
+                {QStringLiteral("btnMoveUp"), 1}, {QStringLiteral("btnMoveRight"), 2},
+                {QStringLiteral("btnMoveDown"), 3}, {QStringLiteral("btnMoveLeft"), 4}};
+            m_moveDirection = kDirections.at(move->objectName());
+            tmrMove->start(mouse->button() == Qt::LeftButton ? 100 : 10);
+        } else if (event->type() == QEvent::MouseButtonRelease
+                   && (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)) {
+            m_moveDirection = 0;
+            tmrMove->stop();
+        }
+    }
+    // Releasing the right button on an alignment button stretches the
+    // object to the card's edges.
+    if (const QVariant align = watched->property("alignCaption"); align.isValid() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        AlignCurrent(align.toString(), true);
+        return true;
+    }
+    // Releasing the right button on a row: that row, modified.
+    if (watched == m_commands->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            if (QListWidgetItem* item = m_commands->itemAt(mouse->position().toPoint())) {
+                m_commands->setCurrentItem(item);
+                actObjectModExecute();
+            }
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -453,6 +543,7 @@ void TfrmVisual::UpdateCardLabel()
 
 void TfrmVisual::ApplyCardVisibility()
 {
+    const bool filling = std::exchange(m_filling, true);
     for (const TVisualObject& object : m_model->Objects()) {
         const bool shown = m_model->ShownOnCard(object, m_currentCard);
         if (QListWidgetItem* item = m_commands->item(object.Index))
@@ -462,6 +553,7 @@ void TfrmVisual::ApplyCardVisibility()
             m_view->SetLayerMouse(object.Id, shown && !object.Locked);
         }
     }
+    m_filling = filling;
     if (m_selected != 0 && !m_view->LayerVisible(m_selected))
         ClearSelection();
 }
@@ -642,19 +734,13 @@ void TfrmVisual::LoadVisualSection(const QString& text)
             line.chop(1);
     m_model->Load(lines);
     m_model->Placement().Reset();
-    m_commands->clear();
-    cboFrame->clear();
-    cboGroups->clear();
-    for (const TVisualFrame& frame : m_model->Frames()) {
-        cboFrame->addItem(frame.Name);
-        const QString group = frame.Name.section(QLatin1Char('/'), 0, 0);
-        if (frame.Name.contains(QLatin1Char('/')) && cboGroups->findText(group) < 0)
-            cboGroups->addItem(group);
-    }
-    for (const TVisualObject& object : m_model->Objects()) {
-        AppendRow(object);
+    m_drawnAt.clear();
+    m_half.clear();
+    RebuildRows();
+    for (const TVisualObject& object : m_model->Objects())
         RenderObject(object.Id);
-    }
+    FillFrameRows();
+    RenderFrames();
     ApplyCardVisibility();
     ClearSelection();
 }
@@ -666,15 +752,20 @@ QString TfrmVisual::SaveVisualSection() const
 
 void TfrmVisual::AppendRow(const TVisualObject& object)
 {
+    const bool filling = std::exchange(m_filling, true);
     auto* item = new QListWidgetItem(object.RowText(false), m_commands);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
+    item->setSizeHint(QSize(0, 24));
     item->setCheckState(m_model->ShownOnCard(object, m_currentCard) ? Qt::Checked : Qt::Unchecked);
+    m_filling = filling;
 }
 
 void TfrmVisual::RefreshRow(const TVisualObject& object)
 {
+    const bool filling = std::exchange(m_filling, true);
     if (QListWidgetItem* item = m_commands->item(object.Index))
         item->setText(object.RowText(false));
+    m_filling = filling;
 }
 
 QRectF TfrmVisual::ObjectPlace(const TVisualObject& object) const
@@ -698,8 +789,20 @@ void TfrmVisual::RenderObject(int id)
     object = m_model->Object(id);
     const bool shown = m_model->ShownOnCard(*object, m_currentCard);
     // Objects stack in the command list's order, above the card.
-    m_view->SetLayer(id, layer->Image, layer->Location, object->Index + 1, layer->Opacity, shown && !object->Locked);
+    const auto half = m_half.find(id);
+    if (half != m_half.end() && half->second) {
+        // Shown half see-through, its key colour too.
+        QImage opaque(layer->Image.size(), QImage::Format_ARGB32_Premultiplied);
+        opaque.fill(QColor(0xFE, 0xFE, 0xFE));
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, layer->Image);
+        painter.end();
+        m_view->SetLayer(id, opaque, layer->Location, object->Index + 1, 0.5, shown && !object->Locked);
+    } else {
+        m_view->SetLayer(id, layer->Image, layer->Location, object->Index + 1, layer->Opacity, shown && !object->Locked);
+    }
     m_view->SetLayerVisible(id, shown);
+    m_drawnAt[id] = {ObjectPlace(*object), layer->Location};
     if (id == m_selected)
         m_view->ShowSelection(ObjectPlace(*object));
 }
@@ -723,6 +826,8 @@ void TfrmVisual::AddToolObject(int toolRow)
     RenderObject(id);
     if (m_view->HasLayer(id) && !object->Locked)
         SelectObject(id);
+    else
+        m_commands->setCurrentRow(object->Index);
 }
 
 // ---- Selection and the selection frame ----
@@ -730,53 +835,32 @@ void TfrmVisual::AddToolObject(int toolRow)
 void TfrmVisual::SelectObject(int id)
 {
     const TVisualObject* object = m_model->Object(id);
-    if (!object || object->Locked || !m_view->HasLayer(id) || !m_view->LayerVisible(id)) {
-        if (object)
-            m_commands->setCurrentRow(object->Index);
+    if (!object)
+        return;
+    if (object->Locked || !m_view->HasLayer(id) || !m_view->LayerVisible(id)) {
+        // A row without a layer to select: the row is current, its boxes shown.
+        if (m_selected != 0 || m_selectedFrame >= 0)
+            ClearSelection();
+        m_commands->setCurrentRow(object->Index);
+        ShowObjectBoxes(object);
         return;
     }
     m_selected = id;
+    m_selectedFrame = -1;
     m_model->Select(id);
     m_view->ShowSelection(ObjectPlace(*object));
     m_commands->setCurrentRow(object->Index);
+    ShowObjectBoxes(object);
 }
 
 void TfrmVisual::ClearSelection()
 {
     m_selected = 0;
+    m_selectedFrame = -1;
     m_model->ClearSelection();
     m_view->HideSelection();
     m_commands->setCurrentRow(-1);
-}
-
-void TfrmVisual::FrameMoving(const QRectF& rect)
-{
-    if (m_selected == 0)
-        return;
-    if (m_dragFrame.isNull()) {
-        m_dragFrame = ObjectPlace(*m_model->Object(m_selected));
-        m_dragLayer = m_view->LayerPlace(m_selected);
-    }
-    // The layer follows the frame, scaled with it, until it is drawn anew.
-    const double sx = m_dragFrame.width() > 0 ? rect.width() / m_dragFrame.width() : 1;
-    const double sy = m_dragFrame.height() > 0 ? rect.height() / m_dragFrame.height() : 1;
-    const QPointF offset = m_dragLayer.topLeft() - m_dragFrame.topLeft();
-    m_view->SetLayerPlace(m_selected, QRectF(rect.topLeft() + QPointF(offset.x() * sx, offset.y() * sy),
-                                             QSizeF(m_dragLayer.width() * sx, m_dragLayer.height() * sy)));
-}
-
-void TfrmVisual::FrameChanged(const QRectF&, const QRectF& after)
-{
-    m_dragFrame = QRectF();
-    if (m_selected == 0)
-        return;
-    const double ux = m_cardWidth / m_work.width();
-    const double uy = m_cardHeight / m_work.height();
-    m_model->SetRect(m_selected, TVisualRect{after.left() * ux, after.top() * uy, after.width() * ux, after.height() * uy});
-    // The place the line now holds, drawn as the build draws it.
-    RenderObject(m_selected);
-    if (const TVisualObject* object = m_model->Object(m_selected))
-        RefreshRow(*object);
+    ShowObjectBoxes(nullptr);
 }
 
 // ---- Confirm, Cancel and closing ----

@@ -17,8 +17,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTimer;
+class QVBoxLayout;
+class QWheelEvent;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -31,6 +38,7 @@ class QToolButton;
 class TDeck;
 class TEngine;
 class TLayeredView;
+enum class TDragState;
 class TVisualRenderer;
 
 class TfrmVisual : public QDialog {
@@ -78,8 +86,38 @@ public:
     // The view's scale: work pixels per card pixel.
     QSizeF WorkSize() const;
 
+    QListWidget& FrameList() { return *clbFrames; }
+    // The object whose layer is selected; 0 for none.
+    int SelectedObject() const { return m_selected; }
+    // The frame whose layer is selected; -1 for none.
+    int SelectedFrame() const { return m_selectedFrame; }
+    // The view's scale and the zoom bar's position.
+    double Zoom() const;
+    int ZoomPosition() const;
+
     // Adds the tool's default object (the tool palette's buttons).
     void AddToolObject(int toolRow);
+    // Selects the object's layer (nothing for a locked or hidden one).
+    void SelectObject(int id);
+    void ClearSelection();
+
+    // The directive wizard on the object (its parameters read anew through
+    // RenderObjectFromParameters for each change); without one, "Modify
+    // object" says that it is missing.
+    void SetObjectWizard(std::function<void(TfrmVisual& editor, int objectId)> wizard)
+    {
+        m_objectWizard = std::move(wizard);
+    }
+    // The object's parameters as the wizard wrote them, drawn again with the
+    // objects that depend on them.
+    void RenderObjectFromParameters(int id, const QString& parameters);
+
+    // The modal dialogs the window opens (the properties dialog, the input
+    // box of a frame's name): a test answers them itself.
+    using TRunDialog = std::function<int(QDialog& dialog)>;
+    void SetRunDialog(TRunDialog run) { m_runDialog = std::move(run); }
+    using TAskText = std::function<bool(const QString& title, const QString& prompt, QString& text)>;
+    void SetAskText(TAskText ask) { m_askText = std::move(ask); }
     // "File saved <keys_ve.txt>" after asking before an existing file is
     // replaced.
     void SaveKeysFile();
@@ -94,6 +132,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void CreateWidgets();
@@ -109,8 +148,50 @@ private:
     void RenderObject(int id);
     void AppendRow(const TVisualObject& object);
     void RefreshRow(const TVisualObject& object);
-    void SelectObject(int id);
-    void ClearSelection();
+    // The rows and the layers' stacking again from the model's order.
+    void RebuildRows();
+    void RestackObjects();
+    // After a model edit: the objects it touched placed (their layers
+    // following their places) or drawn again.
+    void FollowTouched(bool redraw);
+    void PlaceLayer(int id);
+    void RemoveObjectLayer(int id);
+    // The layers of the frames, one per frame of the section.
+    void RenderFrames();
+    void FillFrameRows();
+    void SelectFrame(int index);
+    void ApplyFrameCheck(int row);
+    // ---- The mouse and the keys on the work image ----
+    void ObjectPressed(int id, Qt::MouseButton button);
+    void WorkReleased(Qt::MouseButton button);
+    void SelectionResizing(const QRectF& old, QRectF& proposed, TDragState state, Qt::KeyboardModifiers modifiers);
+    void ShowObjectSnapFlags(const TVisualObject& object);
+    void NudgeSelected(int direction);
+    void WorkWheel(int delta, Qt::KeyboardModifiers modifiers);
+    void SetZoom(double scale);
+    void StepsEdited(QLineEdit* box);
+    // ---- Commands ----
+    void CreateCommandButtons(QVBoxLayout* layout);
+    void CreatePanels(QVBoxLayout* layout);
+    void CreateFramesTab();
+    void WireCommands();
+    // The object of the current row; nullptr without one.
+    const TVisualObject* CurrentObject() const;
+    void MoveCurrentRow(int to);
+    void actObjectDelExecute();
+    void actObjectModExecute();
+    void actObjectDataExecute();
+    void actObjectTransExecute();
+    void LockCurrent(bool locked);
+    void AlignCurrent(const QString& caption, bool extend);
+    void GroupCommand(const std::function<void(int id)>& change);
+    void AlignGroup(int how);
+    void UndoRedo(bool undo);
+    // ---- Cards and the object's boxes ----
+    void CardsChanged();
+    void CheckClicked(QListWidgetItem* item);
+    void ShowObjectBoxes(const TVisualObject* object);
+    void AfterPanelEdit(int id);
     // The object's rectangle in work pixels.
     QRectF ObjectPlace(const TVisualObject& object) const;
     // The card's scale for the view's size; the grid and the rulers.
@@ -118,8 +199,6 @@ private:
     void RedrawGrid();
     void DrawRuler(bool horizontal);
     void ShowViewLayers();
-    void FrameMoving(const QRectF& rect);
-    void FrameChanged(const QRectF& before, const QRectF& after);
     void actConfirmExecute();
     void actCancelExecute();
     QMessageBox::StandardButton Ask(const QString& question, QMessageBox::StandardButtons buttons);
@@ -146,9 +225,21 @@ private:
     bool m_confirmed = false;
     bool m_closeSettled = false;
     int m_selected = 0;
-    // Where the selected object's layer lay when the drag began.
-    QRectF m_dragLayer;
-    QRectF m_dragFrame;
+    int m_selectedFrame = -1;
+    // Where each object's layer lay when it was drawn, and the object's
+    // place then: the layer follows the place until it is drawn again.
+    std::map<int, std::pair<QRectF, QRectF>> m_drawnAt;
+    // The objects shown half see-through.
+    std::map<int, bool> m_half;
+    bool m_leftPress = false;
+    bool m_rightPress = false;
+    int m_moveDirection = 0;
+    QTimer* tmrMove = nullptr;
+    bool m_filling = false; // rows and boxes being filled: their signals are no user's
+    std::vector<int> m_dragTouched; // the objects a drag moved
+    std::function<void(TfrmVisual&, int)> m_objectWizard;
+    TRunDialog m_runDialog;
+    TAskText m_askText;
     TVisualKeys m_keys;
     TAsk m_ask;
     std::function<void(const QString&)> m_say;
@@ -176,6 +267,16 @@ private:
     QCheckBox* cboSnapPosiAll = nullptr;
     QCheckBox* cboSnapSizeAll = nullptr;
     QCheckBox* cboVisualUpdate = nullptr;
+    QCheckBox* chkAll = nullptr;
+    QCheckBox* chkChangeFrames = nullptr;
+    QSlider* trbZoom = nullptr;
+    QListWidget* clbFrames = nullptr;
+    QWidget* m_labelBox = nullptr;
+    QWidget* m_rangeBox = nullptr;
+    QWidget* m_frameBox = nullptr;
+    QPushButton* btnLabNam = nullptr;
+    QMenu* popGroupAlign = nullptr;
+    QToolButton* btnGroupAlign = nullptr;
     QLineEdit* edtStepHGrid = nullptr;
     QLineEdit* edtStepVGrid = nullptr;
 };

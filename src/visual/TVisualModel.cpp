@@ -293,7 +293,7 @@ std::vector<TNamedFrame> TVisualModel::NamedFrames(int upToLine) const
 {
     std::vector<TNamedFrame> frames;
     for (const TVisualFrame& frame : m_frames) {
-        if (frame.Line < upToLine)
+        if (frame.Line < upToLine && !frame.Deleted)
             frames.push_back({frame.Name, &frame.Coords});
     }
     return frames;
@@ -421,7 +421,8 @@ void TVisualModel::Load(const QStringList& lines)
     m_objectLine.assign(size_t(lines.size()), false);
     m_selection.clear();
     m_history.clear();
-    m_done = 0;
+    m_undoIndex = -1;
+    m_touched.clear();
     m_modified = false;
     m_trailingComments.clear();
     // Objects read without tags get no switches of the boxes.
@@ -509,7 +510,7 @@ QStringList TVisualModel::CaptionLines(const TVisualObject& object) const
 QStringList TVisualModel::ObjectLines(const TVisualObject& object) const
 {
     QStringList lines = object.CaptionEdited || object.Line < 0 ? CaptionLines(object) : object.KeptLines;
-    lines << (object.Edited || object.Line < 0 ? object.Text() : m_lines[object.Line]);
+    lines << (object.Edited || object.CommentEdited || object.Line < 0 ? object.Text() : m_lines[object.Line]);
     return lines;
 }
 
@@ -535,6 +536,15 @@ QStringList TVisualModel::Lines() const
         }
     }
     QStringList out;
+    // Frames added since come first: every line below may name them.
+    std::vector<int> frameAt(size_t(m_lines.size()), -1);
+    for (size_t k = 0; k < m_frames.size(); ++k) {
+        const TVisualFrame& frame = m_frames[k];
+        if (frame.Line >= 0)
+            frameAt[size_t(frame.Line)] = int(k);
+        else if (!frame.Deleted)
+            out << FrameLine(frame);
+    }
     size_t next = 0;
     const auto emitRest = [&] {
         for (; next < m_objects.size(); ++next)
@@ -555,7 +565,12 @@ QStringList TVisualModel::Lines() const
         }
         if (blocks.empty() && index == closingStart)
             emitRest();
-        out << m_lines[index];
+        if (const int frame = frameAt[size_t(index)]; frame >= 0 && (m_frames[size_t(frame)].Deleted || m_frames[size_t(frame)].Edited)) {
+            if (!m_frames[size_t(frame)].Deleted)
+                out << FrameLine(m_frames[size_t(frame)]);
+        } else {
+            out << m_lines[index];
+        }
         ++index;
     }
     emitRest();
@@ -755,14 +770,7 @@ int TVisualModel::AddToolObject(int toolRow)
         object.Position = m_placement.NextPlacement(tool->Width, tool->Height).split(QLatin1Char(','));
     if (object.Geometry == TVisualGeometry::Line || object.Geometry == TVisualGeometry::SignedBox)
         object.LineDirection = kRightDown;
-    TVisualLineFlags flags;
-    flags.OwnPosition = true;
-    const TRawLine raw = SplitRawLine(VisualObjectToLine(object, flags), m_card.InlineComment);
-    object.Name = raw.Name;
-    object.Items = raw.Items;
-    object.NoEquals = raw.NoEquals;
-    object.Edited = true;
-    ReadFields(object);
+    Rewrite(object);
     m_objects.push_back(object);
     Renumber();
     m_modified = true;
@@ -880,75 +888,30 @@ void TVisualModel::SetItems(TVisualObject& object, const QStringList& items)
     ReadFields(object);
 }
 
-bool TVisualModel::Record(TStep step)
+void TVisualModel::Rewrite(TVisualObject& object, bool ownPosition)
 {
-    if (step.empty())
-        return false;
-    for (const TChange& change : step)
-        SetItems(*Find(change.Id), change.After);
-    m_history.resize(size_t(m_done));
-    m_history.push_back(std::move(step));
-    ++m_done;
-    m_modified = true;
-    return true;
+    TVisualLineFlags flags;
+    flags.OwnPosition = ownPosition;
+    flags.WithInlineComment = false;
+    const TRawLine raw = SplitRawLine(VisualObjectToLine(object, flags), m_card.InlineComment);
+    object.Name = raw.Name;
+    object.NoEquals = raw.NoEquals;
+    SetItems(object, raw.Items);
+    object.Edited = true;
 }
 
-bool TVisualModel::Move(int id, double dx, double dy)
+QString TVisualModel::FrameLine(const TVisualFrame& frame) const
 {
-    const TVisualObject* object = Object(id);
-    if (!object || !object->Rect)
-        return false;
-    TVisualRect rect = *object->Rect;
-    rect.Left += dx;
-    rect.Top += dy;
-    return SetRect(id, rect);
-}
-
-bool TVisualModel::MoveSelection(double dx, double dy)
-{
-    TStep step;
-    for (int id : m_selection) {
-        const TVisualObject* object = Object(id);
-        if (!object || !object->Rect)
-            continue;
-        TVisualRect rect = *object->Rect;
-        rect.Left += dx;
-        rect.Top += dy;
-        QStringList items;
-        if (ItemsForRect(*object, rect, items))
-            step.push_back({id, object->Items, items});
-    }
-    return Record(std::move(step));
-}
-
-bool TVisualModel::SetRect(int id, const TVisualRect& rect)
-{
-    const TVisualObject* object = Object(id);
-    QStringList items;
-    if (!object || !ItemsForRect(*object, rect, items))
-        return false;
-    return Record({{id, object->Items, items}});
-}
-
-bool TVisualModel::Undo()
-{
-    if (!CanUndo())
-        return false;
-    --m_done;
-    const TStep& step = m_history[size_t(m_done)];
-    for (auto change = step.rbegin(); change != step.rend(); ++change)
-        SetItems(*Find(change->Id), change->Before);
-    return true;
-}
-
-bool TVisualModel::Redo()
-{
-    if (!CanRedo())
-        return false;
-    for (const TChange& change : m_history[size_t(m_done)])
-        SetItems(*Find(change.Id), change.After);
-    ++m_done;
-    return true;
+    // Per cent of the card, as the section writes positions (two decimals,
+    // else an exact fraction).
+    const double w = m_card.WorkPixelsX();
+    const double h = m_card.WorkPixelsY();
+    const TFrameCoo& c = frame.Coords;
+    const QStringList values = {FormatPosition(c.Left * w / 100, w, m_card.HSteps, false, false),
+                                FormatPosition(c.Top * h / 100, h, m_card.VSteps, false, false),
+                                FormatPosition(c.Width * w / 100, w, m_card.HSteps, false, true),
+                                FormatPosition(c.Height * h / 100, h, m_card.VSteps, false, true)};
+    return QLatin1Char('<') + frame.Name + QStringLiteral(">=") + values.join(QLatin1Char(','));
 }
 
 TBuildRequest TVisualModel::PreviewRequest(int card)

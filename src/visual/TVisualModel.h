@@ -29,6 +29,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class TCardRun;
@@ -75,9 +76,35 @@ TVisualCard VisualCardOf(TDeck& deck);
 
 // A frame line of the section.
 struct TVisualFrame {
-    QString Name;    // upper case, without angle brackets
+    QString Name;    // upper case when read, without angle brackets
     TFrameCoo Coords;
-    int Line = -1;   // 0-based among the section's lines
+    int Line = -1;   // 0-based among the section's lines; -1 for a frame added since
+    bool Edited = false;  // moved or renamed: its line is written anew
+    bool Deleted = false; // kept in the list so that other frames keep their index
+};
+
+// How a command aligns or distributes the members of a group.
+enum class TGroupAlign { Top, Right, Bottom, Left, CenterH, CenterV, DistributeH, DistributeV };
+
+// What a change of a check mark in the command list did.
+enum class TCheckResult {
+    MarkOnly,        // a tool without a range: only the mark changes
+    LabelRange,      // kept: a label (or braces) in the range decides
+    LabelRangeCall,  // kept: a LABELRANGE call decides
+    Changed,         // the visibility string changed for the card
+};
+inline constexpr const char* kRangeByLabelMessage = "There is a label that defines if a directive is visible or not.";
+inline constexpr const char* kRangeByLabelRangeMessage
+    = "There is a LABELRANGE function that defines if a directive is visible or not.";
+
+// The answers of the object properties dialog.
+struct TVisualProperties {
+    QString Comment; // the caption without the kept comment lines before it
+    QString Inline;
+    bool Locked = false;
+    QString Group;
+    bool SnapPosition = false;
+    bool SnapSize = false;
 };
 
 // How VisualObjectToLine writes a line.
@@ -157,7 +184,62 @@ public:
     const std::vector<int>& Selection() const { return m_selection; }
     bool IsSelected(int id) const;
 
-    // ---- Edits (each one undo step) ----
+    // ---- Places in work pixels (the card layer's, its corner at 0,0) ----
+
+    // The object's place; none for a setting or an object without a place.
+    std::optional<TVisualRect> WorkRect(int id) const;
+    // Gives the object that place, no undo step. An object tied to a frame
+    // moves its frame when updateFrame is set (the frame takes the place in
+    // whole per cent and every object tied to it follows); otherwise only
+    // its shown place changes, its line keeps naming the frame.
+    bool PlaceWork(int id, const TVisualRect& rect, bool updateFrame);
+    // The grid's cell in work pixels.
+    double CellWidth() const;
+    double CellHeight() const;
+
+    // ---- The mouse ----
+
+    // One step of a drag of the object's layer (the selection frame's
+    // callback): the proposed place sized to the grid when sizeGrid (the
+    // "Size grid" box or its "Always"), made a square with shift; on a move
+    // the group mates shifted with it; the object placed, its frame and
+    // frame mates following. sizeBox is the state of "Size grid", which the
+    // object and its mates take as their size switch. The place taken.
+    TVisualRect DragStep(int id, const TVisualRect& old, TVisualRect proposed, bool move, bool shift, bool sizeGrid,
+                         bool sizeBox);
+    // The end of a press on the object: snapped to the grid (with its group
+    // and frame mates) when its snap switch or alwaysSnap is on, else the
+    // snap switches of it and its mates cleared. True when the object is to
+    // be drawn anew (it was resized and is drawn per card).
+    bool Release(int id, bool alwaysSnap);
+    // One work pixel up (1), right (2), down (3) or left (4), the group
+    // mates and the frame following; no snap, no undo step.
+    bool Nudge(int id, int direction);
+    // "Sn" and "Si": the place (or the size) of the selected object's group
+    // snapped, or of every ungrouped object, or of all with no selection.
+    void SnapObjectsToGrid(int selectedId, bool positions);
+    // The objects an edit moved or changed (to draw again), the last edit's.
+    const std::vector<int>& Touched() const { return m_touched; }
+
+    // ---- Undo (the editor's linear history) ----
+
+    // Records the object's state as a step (the redo steps are dropped);
+    // rerender: undoing it draws the object again. False without object.
+    bool PushUndo(int id, bool rerender);
+    // The step at the index exchanged with the object's state; false (a
+    // beep) when there is none.
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return m_undoIndex >= 0 && m_undoIndex < int(m_history.size()); }
+    bool CanRedo() const { return m_undoIndex < int(m_history.size()) - 1; }
+    int UndoCount() const { return int(m_history.size()); }
+    // Each step's description: the row text and its place.
+    QStringList UndoDescriptions() const;
+    // Some change was made since the section was read.
+    bool Modified() const { return m_modified; }
+    void SetModified() { m_modified = true; }
+
+    // ---- Edits that are one undo step each (tests, scripts of edits) ----
 
     // Moves the object by dx, dy script units; false (nothing changes) for
     // an object that has no place of plain numbers.
@@ -169,14 +251,98 @@ public:
     // signed box keeps the signs of its width and height.
     bool SetRect(int id, const TVisualRect& rect);
 
-    // ---- Undo ----
-    bool CanUndo() const { return m_done > 0; }
-    bool CanRedo() const { return m_done < int(m_history.size()); }
-    // Takes the last step back (forward); false when there is none.
-    bool Undo();
-    bool Redo();
-    // Some change was made since the section was read.
-    bool Modified() const { return m_modified; }
+    // ---- Object commands ----
+
+    // The row moved to another row; the objects are renumbered.
+    bool MoveRow(int from, int to);
+    // The object leaves the section with its undo steps.
+    bool DeleteObject(int id);
+    // A copy after the last row: its line as the object's, a data tool's
+    // label-count range "1-{(NAME)}" written as every card; the tool's
+    // caption, no group, unlocked, the snap switches of the boxes. Its id.
+    int DuplicateObject(int id);
+    // Duplicates every object of the object's group (or every ungrouped
+    // object) present now, in row order; the copies' ids.
+    std::vector<int> DuplicateGroup(int id);
+    // Locks or unlocks an object with a place given by numbers.
+    bool SetLocked(int id, bool locked);
+    // "TL" ... "BR", "Cx", "xC": moved against the card's edges (Align) or
+    // stretched to them (Extend); no undo step, the frame left alone.
+    bool AlignToCard(int id, const QString& caption);
+    bool ExtendToCard(int id, const QString& caption);
+    // The parameters after the directive's "=" as the directive wizard
+    // wrote them: the object read anew from them.
+    bool SetParameters(int id, const QString& parameters);
+
+    // ---- Groups ----
+
+    // The group names in use, sorted without regard to case.
+    QStringList GroupNames() const;
+    bool SetGroup(int id, const QString& group);
+    // The next group name of the list (none after the last, the first
+    // for an ungrouped object).
+    bool CycleGroup(int id);
+    // In the named group or out of it.
+    bool ToggleGroup(int id, const QString& name);
+    // Every object with a place into the group, or, when all were in it,
+    // all out of their groups.
+    void ToggleGroupAll(const QString& name);
+    // Aligns or distributes the object's group, one undo step for each
+    // member moved; false for an ungrouped object.
+    bool AlignGroup(int id, TGroupAlign how);
+
+    // ---- Cards and check marks ----
+
+    // n cards more (every object shown on them) or the last card removed;
+    // the ranges follow. DeleteCard is false with one card left.
+    void AddCards(int n);
+    bool DeleteCard();
+    // The object's mark on the card set by hand.
+    TCheckResult SetCheck(int id, int card, bool on);
+    // Every object's mark on the card.
+    void SetAllChecks(int card, bool on);
+
+    // ---- Labels, ranges and frames of an object ----
+
+    // The data from a label of the deck ("[NAME]"); cards are added when
+    // the label has more items than there are cards. False for no label.
+    bool SetDataLabel(int id, const QString& label);
+    bool ClearDataLabel(int id);
+    bool SetRangeLabel(int id, const QString& label);
+    bool SetRangeValue(int id, const QString& value);
+    bool ClearRangeLabel(int id);
+    // Tied to the frame of that name (the object takes its place) or
+    // untied (the object keeps its place).
+    bool SetObjectFrame(int id, const QString& frame);
+    bool ClearObjectFrame(int id);
+
+    // ---- Frames ----
+
+    // The frame's index by its name (any case), -1 for none.
+    int FindFrame(const QString& name) const;
+    // "FRAME" and the smallest number not taken.
+    QString NewFrameName() const;
+    // A frame over the whole card; its index.
+    int AddFrame();
+    bool RenameFrame(int index, const QString& name);
+    // The frame leaves the section; the objects tied to it keep its place.
+    bool DeleteFrame(int index);
+    // The frame's place in work pixels; moving it moves its objects.
+    TVisualRect FrameWorkRect(int index) const;
+    bool PlaceFrameWork(int index, const TVisualRect& rect);
+    // The group parts ("G" of "G/NAME") of the frames, sorted.
+    QStringList FrameGroups() const;
+    // The frames of group G; with changeObjects every object tied to a
+    // frame "X/NAME" is tied to "G/NAME" instead.
+    std::vector<int> ChooseFrameGroup(const QString& group, bool changeObjects);
+
+    // ---- Properties ----
+
+    bool SetProperties(int id, const TVisualProperties& properties);
+    // "Snap grid" (position) or "Size grid" clicked for the object.
+    bool SetSnap(int id, bool position, bool on);
+    // The caption's part the dialog edits (after the last kept comment).
+    static QString CaptionComment(const QString& caption);
 
     // ---- Previews ----
 
@@ -185,13 +351,19 @@ public:
     static TBuildRequest PreviewRequest(int card);
 
 private:
-    // One object's parameters before and after a step.
-    struct TChange {
+    // One object's state in an undo step: its parameters and, for an
+    // object tied to a frame, the frame's place.
+    struct TUndoEntry {
         int Id = 0;
-        QStringList Before;
-        QStringList After;
+        QStringList Items;
+        int Frame = -1;
+        TFrameCoo Coords;
     };
-    using TStep = std::vector<TChange>;
+    struct TUndoStep {
+        std::vector<TUndoEntry> Entries;
+        bool Rerender = false;
+        QString Description;
+    };
 
     TVisualObject* Find(int id);
     bool IsComment(const QString& line) const;
@@ -212,9 +384,34 @@ private:
     // The comment lines an object is written with.
     QStringList CaptionLines(const TVisualObject& object) const;
     QStringList ObjectLines(const TVisualObject& object) const;
-    // Applies a step and drops the steps that could have been redone.
-    bool Record(TStep step);
+    TUndoEntry Snapshot(const TVisualObject& object) const;
+    // Drops the redo steps and appends the step.
+    void AppendStep(TUndoStep step);
+    void Exchange(TUndoStep& step);
     void Renumber();
+    // The object read anew from its fields (the line VisualObjectToLine
+    // writes, its own position kept).
+    void Rewrite(TVisualObject& object, bool ownPosition = true);
+    // The range item set from the visibility string.
+    void SetRangeFromMask(TVisualObject& object);
+    // Every range written from its visibility string (the cards changed).
+    void RangesFollowMasks();
+    // The change made to the object (false: refused) and its line written
+    // anew from its fields.
+    bool ChangeObject(int id, const std::function<bool(TVisualObject&)>& change, bool ownPosition = true);
+    void MarkCaption(TVisualObject& object) { object.CaptionEdited = true; }
+    // Every object tied to the frame read anew.
+    void FollowFrame(int index);
+    void FrameFromWork(int index, const TVisualRect& rect);
+    std::vector<int> GroupMates(const TVisualObject& object) const;
+    std::vector<int> FrameMates(const TVisualObject& object) const;
+    // Shifted by dx, dy work pixels, each edge rounded to a whole pixel.
+    void ShiftWork(int id, double dx, double dy);
+    bool HasLayer(const TVisualObject& object) const { return object.Geometry != TVisualGeometry::None; }
+    void Touch(int id);
+    TVisualRect ToWork(const TVisualRect& units) const;
+    TVisualRect ToUnits(const TVisualRect& work) const;
+    QString FrameLine(const TVisualFrame& frame) const;
 
     TVisualCard m_card;
     QStringList m_lines;
@@ -224,8 +421,9 @@ private:
     std::vector<bool> m_objectLine;
     QString m_trailingComments;
     std::vector<int> m_selection;
-    std::vector<TStep> m_history;
-    int m_done = 0; // steps of the history applied
+    std::vector<TUndoStep> m_history;
+    int m_undoIndex = -1; // the last step applied
+    std::vector<int> m_touched;
     int m_nextId = 1;
     int m_currentCard = 1;
     bool m_modified = false;

@@ -91,6 +91,8 @@ struct TVisualObject {
     // The caption and its tags changed since the section was read: the
     // comment lines above the line are written anew.
     bool CaptionEdited = false;
+    // The inline comment changed since the section was read.
+    bool CommentEdited = false;
     QStringList KeptLines;   // the comment lines above the directive, as written
 
     // The slot's parameter as written; empty when the line does not give it.

@@ -206,6 +206,9 @@ QString FormatPosition(double distance, double workSide, double steps, bool snap
 {
     if (workSide <= 0)
         return QStringLiteral("0%");
+    // Places come through scalings between pixels, units and per cent: the
+    // noise below a millionth of a pixel is none of the place's.
+    distance = std::round(distance * 1e6) / 1e6;
     const double d = distance * originPercent / workSide;
     if (snap && steps > 0) {
         const double step = 100 / steps;

@@ -1,0 +1,320 @@
+// Editing in the visual editor's window as a user edits: the mouse with the
+// grid and Shift, the nudge keys, the wheel's zoom, undo and redo keys, the
+// command list's buttons, groups, cards, frames and the properties dialog;
+// after each, the section the window gives back.
+#include "VisualEditorFixture.h"
+
+#include "editors/TLayeredView.h"
+#include "editors/TfrmVisualData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace {
+
+class VisualEditing : public VisualEditorWindow {
+protected:
+    // The window shown at 600 x 900 work pixels (a card of 6 x 9 units
+    // fits at 100 pixels a unit), active for its keys.
+    std::unique_ptr<TfrmVisual> Show(const QString& section, const QString& header = kHeader)
+    {
+        auto window = Open(section, QSize(1600, 1400), header);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_EQ(window->WorkSize(), QSizeF(600, 900));
+        return window;
+    }
+
+    static void SetSteps(TfrmVisual& window, const char* name, const QString& steps)
+    {
+        auto* box = window.findChild<QLineEdit*>(QLatin1String(name));
+        box->selectAll();
+        QTest::keyClicks(box, steps);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    // A press at from, the mouse moved to to with the button held (and the
+    // modifiers), and the release: work pixels.
+    static void Drag(TfrmVisual& window, QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = {})
+    {
+        TLayeredView& view = window.WorkView();
+        const QPoint a = view.mapFromScene(from);
+        const QPoint b = view.mapFromScene(to);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, modifiers, a);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = a + (b - a) * step / 4;
+            QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             modifiers);
+            QApplication::sendEvent(view.viewport(), &move);
+        }
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, modifiers, b);
+    }
+
+    static void Wheel(TfrmVisual& window, int delta, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* viewport = window.WorkView().viewport();
+        const QPointF at(50, 50);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+
+    static void Click(TfrmVisual& window, const char* name)
+    {
+        auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
+        ASSERT_TRUE(button) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+TEST_F(VisualEditing, ADragSnapsToTheGridStepAndShiftMakesASquare)
+{
+    auto window = Show(S("RECTANGLE=1-3,10%,10%,20%,10%,#FF0000\n"));
+    SetSteps(*window, "edtStepHGrid", S("10"));
+    SetSteps(*window, "edtStepVGrid", S("10"));
+    QTest::mouseClick(window->findChild<QCheckBox*>(S("cboSnapPosiAll")), Qt::LeftButton);
+    // From 60,90 by 47,38 pixels: left 107 lies between the steps 60 and
+    // 120 and lands on 120; top 128 lands on 90.
+    Drag(*window, QPointF(100, 120), QPointF(147, 158));
+    EXPECT_EQ(window->SaveVisualSection(), S(";Rectangle(snap)\nRECTANGLE=1-3,20%,10%,20%,10%,#FF0000\n"));
+    // Shift while the bottom-right handle is dragged to 80 x 50 pixels more
+    // than the place: the width is taken for the height too.
+    Drag(*window, QPointF(240, 180), QPointF(300, 190), Qt::ShiftModifier);
+    EXPECT_EQ(window->SaveVisualSection(), S(";Rectangle(snap)\nRECTANGLE=1-3,20%,10%,30%,20%,#FF0000\n"));
+}
+
+TEST_F(VisualEditing, ASizeGridDragSnapsTheSizeAndAStepOfZeroIsRefused)
+{
+    auto window = Show(S("ELLIPSE=1-3,0%,0%,{37/6}%,10%,#0000FF\n"));
+    SetSteps(*window, "edtStepHGrid", S("60"));
+    SetSteps(*window, "edtStepVGrid", S("90"));
+    QTest::mouseClick(window->findChild<QCheckBox*>(S("cboSnapSize")), Qt::LeftButton);
+    // 37 pixels wide on a 10-pixel grid: 40 at the first step of a move.
+    Drag(*window, QPointF(18, 45), QPointF(118, 45));
+    EXPECT_EQ(window->SaveVisualSection(), S(";Ellipse(size)\nELLIPSE=1-3,{50/3}%,0%,{400/60}%,10%,#0000FF\n"));
+    SetSteps(*window, "edtStepHGrid", S("0"));
+    EXPECT_EQ(said, QStringList{S("The grid's steps must be greater than 0 <0>")});
+    EXPECT_EQ(window->findChild<QLineEdit*>(S("edtStepHGrid"))->text(), S("60"));
+}
+
+TEST_F(VisualEditing, NudgeKeysMoveTheFrameAndItsObjectsAndUndoTakesADragBack)
+{
+    auto window = Show(S("<BOX>=10%,10%,20%,10%\n"
+                         "RECTANGLE=1-3,<BOX>,#FF0000\n"
+                         "ELLIPSE=1-3,<BOX>,#0000FF\n"
+                         "LINE=1-3,50%,50%,90%,90%,#000000\n"));
+    TLayeredView& view = window->WorkView();
+    // The ellipse lies on top: a click selects it.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(100, 120)));
+    ASSERT_EQ(window->CommandList().currentRow(), 1);
+    const QRectF before = view.LayerPlace(window->Model().Objects()[0].Id);
+    for (int k = 0; k < 6; ++k)
+        QTest::keyClick(window.get(), Qt::Key_Right);
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    EXPECT_EQ(window->SaveVisualSection().section(u'\n', 0, 0), S("<BOX>=11%,{91/9}%,20%,10%"));
+    EXPECT_NEAR(view.LayerPlace(window->Model().Objects()[0].Id).left(), before.left() + 6, 1e-6)
+        << "the rectangle on the same frame moved with it";
+    // Undo knows no nudge; a drag of the line is a step.
+    const QString nudged = window->SaveVisualSection();
+    Drag(*window, QPointF(420, 630), QPointF(480, 630));
+    EXPECT_NE(window->SaveVisualSection(), nudged);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->SaveVisualSection(), nudged);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_TRUE(window->SaveVisualSection().contains(S("LINE=1-3,60%,50%,100%,90%,#000000")))
+        << Str(window->SaveVisualSection());
+}
+
+TEST_F(VisualEditing, TheWheelZoomsByATenthBetweenItsLimitsAndCtrlStepsTheCards)
+{
+    auto window = Show(S("RECTANGLE=1-3,10%,10%,20%,10%,#FF0000\n"));
+    EXPECT_EQ(window->Zoom(), 1);
+    Wheel(*window, 120);
+    EXPECT_NEAR(window->Zoom(), 1.1, 1e-12);
+    EXPECT_EQ(window->ZoomPosition(), 11);
+    for (int k = 0; k < 40; ++k)
+        Wheel(*window, -120);
+    EXPECT_NEAR(window->Zoom(), 0.2, 1e-12);
+    EXPECT_EQ(window->ZoomPosition(), 2);
+    Wheel(*window, 120);
+    EXPECT_NEAR(window->Zoom(), 0.22, 1e-12) << "the scale snaps to tenths only when the bar moves";
+    EXPECT_EQ(window->ZoomPosition(), 2);
+    for (int k = 0; k < 60; ++k)
+        Wheel(*window, 120);
+    EXPECT_NEAR(window->Zoom(), 10, 1e-12);
+    EXPECT_EQ(window->ZoomPosition(), 100);
+    Click(*window, "btnViewAll");
+    EXPECT_EQ(window->Zoom(), 1);
+    Wheel(*window, -120, Qt::ControlModifier);
+    EXPECT_EQ(window->CurrentCard(), 2);
+    Wheel(*window, 120, Qt::ControlModifier);
+    Wheel(*window, 120, Qt::ControlModifier);
+    EXPECT_EQ(window->CurrentCard(), 1) << "no card before the first";
+}
+
+TEST_F(VisualEditing, CardsAddedAndDeletedByTheirButtonsCarryTheVisibilityStrings)
+{
+    auto window = Show(S("RECTANGLE=1-3,10%,10%,20%,10%,#FF0000\n"
+                         "ELLIPSE=2,10%,30%,20%,10%,#0000FF\n"));
+    Click(*window, "btnCardAdd");
+    EXPECT_EQ(window->CardCount(), 4);
+    EXPECT_EQ(window->findChild<QLabel*>(S("labCard"))->text(), S("1 / 4"));
+    EXPECT_EQ(window->SaveVisualSection(), S("RECTANGLE=1-4,10%,10%,20%,10%,#FF0000\n"
+                                             "ELLIPSE=\"2,4\",10%,30%,20%,10%,#0000FF\n"));
+    // Card 2 of 4: the ellipse unchecked there.
+    Click(*window, "btnNext");
+    QListWidget& rows = window->CommandList();
+    ASSERT_EQ(rows.item(1)->checkState(), Qt::Checked);
+    const QRect mark = rows.visualItemRect(rows.item(1));
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, QPoint(mark.left() + 10, mark.center().y()));
+    EXPECT_EQ(rows.item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(window->Model().Objects()[1].CardMask, S("0001"));
+    Click(*window, "btnLast");
+    Click(*window, "btnCardDel");
+    EXPECT_EQ(window->CurrentCard(), 3);
+    EXPECT_EQ(window->SaveVisualSection(), S("RECTANGLE=1-3,10%,10%,20%,10%,#FF0000\n"
+                                             "ELLIPSE=-1,10%,30%,20%,10%,#0000FF\n"));
+    Click(*window, "btnCardDel");
+    Click(*window, "btnCardDel");
+    EXPECT_EQ(window->CardCount(), 1);
+    Click(*window, "btnCardDel");
+    EXPECT_EQ(said, QStringList{S("You can't delete the last card")});
+}
+
+TEST_F(VisualEditing, ALabelsRangeKeepsItsMarkWithAMessage)
+{
+    auto window = Show(S("ELLIPSE=LABELRANGE([KIND],A),10%,30%,20%,10%,#0000FF\n"));
+    QListWidget& rows = window->CommandList();
+    const QRect mark = rows.visualItemRect(rows.item(0));
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, QPoint(mark.left() + 10, mark.center().y()));
+    EXPECT_EQ(rows.item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(said, QStringList{S("There is a LABELRANGE function that defines if a directive is visible or not.")});
+}
+
+TEST_F(VisualEditing, RowButtonsReorderDuplicateAndDelete)
+{
+    const QString header = S("CARDS=3\nCARDSIZE=6,9\nDPI=254\nBORDER=NONE\n[PIC]=a.png|b.png|c.png\n");
+    auto window = Show(S("IMAGE=\"1-{(PIC)}\",[PIC],10%,10%,20%,20%\n"
+                         "RECTANGLE=1-3,50%,10%,20%,10%,#FF0000\n"
+                         "ELLIPSE=1-3,50%,30%,20%,10%,#0000FF\n"),
+                       header);
+    QListWidget& rows = window->CommandList();
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, rows.visualItemRect(rows.item(0)).center());
+    Click(*window, "btnObjectDup");
+    EXPECT_EQ(rows.count(), 4);
+    EXPECT_TRUE(window->SaveVisualSection().endsWith(S("IMAGE=1-3,[PIC],10%,10%,20%,20%\n")))
+        << Str(window->SaveVisualSection());
+    // The ellipse first, then dropped to the end again.
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, rows.visualItemRect(rows.item(2)).center());
+    Click(*window, "btnCmdMoveFirst");
+    EXPECT_EQ(rows.currentRow(), 0);
+    EXPECT_TRUE(window->SaveVisualSection().startsWith(S("ELLIPSE=")));
+    Click(*window, "btnCmdMovePDown");
+    EXPECT_EQ(rows.currentRow(), 3);
+    EXPECT_TRUE(window->SaveVisualSection().endsWith(S("ELLIPSE=1-3,50%,30%,20%,10%,#0000FF\n")));
+    answer = QMessageBox::Yes;
+    Click(*window, "btnObjectDel");
+    EXPECT_EQ(asked, QStringList{S("Are you sure?")});
+    EXPECT_EQ(rows.count(), 3);
+    EXPECT_FALSE(window->SaveVisualSection().contains(S("ELLIPSE")));
+}
+
+TEST_F(VisualEditing, GroupsByTheirKeysAlignAndUndoMemberByMember)
+{
+    auto window = Show(S("RECTANGLE=1-3,10%,10%,10%,10%,#FF0000\n"
+                         "RECTANGLE=1-3,30%,20%,10%,10%,#00FF00\n"
+                         "RECTANGLE=1-3,50%,30%,10%,10%,#0000FF\n"));
+    // G1a puts all three in group "One".
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(window->CommandList().item(0)->text(), S("[One]Rectangle"));
+    TLayeredView& view = window->WorkView();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(330, 300)));
+    ASSERT_NE(window->SelectedObject(), 0);
+    QTest::keyClick(window.get(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(window->SaveVisualSection(), S(";[One]Rectangle\nRECTANGLE=1-3,10%,10%,10%,10%,#FF0000\n"
+                                             ";[One]Rectangle\nRECTANGLE=1-3,30%,10%,10%,10%,#00FF00\n"
+                                             ";[One]Rectangle\nRECTANGLE=1-3,50%,10%,10%,10%,#0000FF\n"));
+    EXPECT_EQ(window->SelectedObject(), window->Model().Objects()[2].Id) << "selected again";
+    // Two moved, two steps (the click recorded one before them).
+    Click(*window, "btnUndo");
+    EXPECT_TRUE(window->SaveVisualSection().contains(S("50%,30%")));
+    EXPECT_FALSE(window->SaveVisualSection().contains(S("30%,20%")));
+    Click(*window, "btnUndo");
+    EXPECT_TRUE(window->SaveVisualSection().contains(S("30%,20%")));
+    // G1 on the selected object takes it out of the group.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(70, 100)));
+    QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(window->CommandList().item(0)->text(), S("Rectangle"));
+}
+
+TEST_F(VisualEditing, ThePropertiesDialogSetsTheCommentGroupAndLock)
+{
+    auto window = Show(S(";kept note\n;Title\nTEXT=1-3,\"Hi\",10%,10%,50%,10%\n"));
+    bool shown = false;
+    window->SetRunDialog([&](QDialog& dialog) {
+        auto& data = static_cast<TfrmVisualData&>(dialog);
+        shown = true;
+        EXPECT_EQ(dialog.windowTitle(), S("Object properties"));
+        EXPECT_EQ(data.Comment(), S("Title"));
+        dialog.findChild<QLineEdit*>(S("edtComment"))->setText(S("Name"));
+        dialog.findChild<QComboBox*>(S("cboGroup"))->setCurrentText(S("Top"));
+        dialog.findChild<QCheckBox*>(S("chkLocked"))->setChecked(true);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(S("bntConfirm")), Qt::LeftButton);
+        return int(QDialog::Accepted);
+    });
+    QListWidget& rows = window->CommandList();
+    const QPoint row = rows.visualItemRect(rows.item(0)).center();
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(rows.viewport(), Qt::LeftButton, {}, row);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rows.item(0)->text(), S("[Top]Name(locked)"));
+    EXPECT_EQ(window->SaveVisualSection(), S(";[Top]kept note\n;Name(locked)\nTEXT=1-3,\"Hi\",10%,10%,50%,10%\n"));
+    EXPECT_EQ(window->SelectedObject(), 0) << "a locked object is not selected";
+}
+
+TEST_F(VisualEditing, TheFramesTabAddsAFrameAndDraggingItMovesItsObjects)
+{
+    auto window = Show(S("<BOX>=10%,10%,20%,10%\nRECTANGLE=1-3,<BOX>,#FF0000\n"));
+    window->findChild<QTabWidget*>()->setCurrentIndex(1);
+    QListWidget& frames = window->FrameList();
+    ASSERT_EQ(frames.count(), 1);
+    Click(*window, "btnFrameAdd");
+    EXPECT_EQ(frames.item(1)->text(), S("FRAME1"));
+    QTest::mouseClick(frames.viewport(), Qt::LeftButton, {}, frames.visualItemRect(frames.item(0)).center());
+    EXPECT_EQ(window->SelectedFrame(), 0);
+    Drag(*window, QPointF(100, 120), QPointF(160, 210));
+    EXPECT_EQ(window->SaveVisualSection(), S("<FRAME1>=0%,0%,100%,100%\n<BOX>=20%,20%,20%,10%\nRECTANGLE=1-3,<BOX>,#FF0000\n"));
+}
+
+TEST_F(VisualEditing, ModifyObjectSaysWhenThereIsNoWizard)
+{
+    auto window = Show(S("RECTANGLE=1-3,10%,10%,20%,10%,#FF0000\n"));
+    TLayeredView& view = window->WorkView();
+    // A right click selects the object and asks for its wizard.
+    const QPoint at = view.mapFromScene(QPointF(100, 120));
+    QTest::mousePress(view.viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(said, QStringList{S("The directive wizard is not available in this version.")});
+    // With a wizard: its text is the object's, one undo step.
+    window->SetObjectWizard([](TfrmVisual& editor, int id) {
+        editor.RenderObjectFromParameters(id, S("1-3,10%,10%,20%,10%,#00FF00"));
+    });
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    EXPECT_EQ(window->SaveVisualSection(), S("RECTANGLE=1-3,10%,10%,20%,10%,#00FF00\n"));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->SaveVisualSection(), S("RECTANGLE=1-3,10%,10%,20%,10%,#FF0000\n"));
+}
