@@ -218,8 +218,8 @@ void TfrmVisual::CreateCommandButtons(QVBoxLayout* layout)
          button("actGroupSnap", "btnGroupSnap"), button("actGroupSize", "btnGroupSize")});
     row({button("actGroup1all", "btnGroup1all"), button("actGroup2all", "btnGroup2all"),
          button("actGroup3all", "btnGroup3all"), button("actUndo", "btnUndo"), button("actRedo", "btnRedo")});
-    row({button("actObjectMod", "btnObjectMod"), button("actObjectData", "btnObjectData"),
-         button("actObjectDup", "btnObjectDup"), button("actObjectDel", "btnObjectDel")});
+    row({button("actObjectMod", "btnObjectMod"), button("actObjectData", "btnObjectData")});
+    row({button("actObjectDup", "btnObjectDup"), button("actObjectDel", "btnObjectDel")});
     row({button("actObjectLock", "btnObjectLock"), button("actObjectUnlock", "btnObjectUnlock"),
          button("actObjectTrans", "btnObjectTrans")});
     // Alignment to the card: a click moves, the right button stretches.
@@ -281,13 +281,16 @@ void TfrmVisual::CreateFramesTab()
     clbFrames = new QListWidget(tab);
     clbFrames->setObjectName(QStringLiteral("clbFrames"));
     layout->addWidget(clbFrames, 1);
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QGridLayout;
+    int cell = 0;
     for (const auto& [action, name] : {std::pair{"actFrameAdd", "btnFrameAdd"}, std::pair{"actFrameRen", "btnFrameRen"},
                                        std::pair{"actFrameDel", "btnFrameDel"}}) {
         auto* tool = new QToolButton(tab);
         tool->setObjectName(QLatin1String(name));
         tool->setDefaultAction(Action(QLatin1String(action)));
-        buttons->addWidget(tool);
+        tool->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons->addWidget(tool, cell / 2, cell % 2);
+        ++cell;
     }
     layout->addLayout(buttons);
     m_tabs->addTab(tab, QStringLiteral("Frames"));
