@@ -161,19 +161,14 @@ TEST_F(InsertCommands, EveryInsertActionWritesItsText)
         Trigger(c.Name);
         EXPECT_EQ(Editor().text(), c.After);
     }
-    // The pickers of the visual editor say so in the status line and leave
-    // the script alone. (The automatic layouts and the actions the table
-    // only places have tests of their own.)
+    // Every other action has a test of its own: the automatic layouts, the
+    // actions the table only places, and the label, frame and gradient
+    // pickers (WizardCallsTest).
     for (const TInsertAction& action : InsertActionTable()) {
         const QString name = QLatin1String(action.Name);
-        if (covered.contains(name) || action.Kind == TInsertKind::AutoLayout || action.Kind == TInsertKind::Elsewhere)
-            continue;
-        SCOPED_TRACE(action.Name);
-        ASSERT_EQ(action.Kind, TInsertKind::VisualEditor);
-        Start(QStringLiteral("CARDS=1"), 0, 0, 0);
-        Trigger(action.Name);
-        EXPECT_EQ(Editor().text(), QStringLiteral("CARDS=1"));
-        EXPECT_EQ(window.Log().StatusText(), InsertUnavailableMessage(action));
+        EXPECT_TRUE(covered.contains(name) || action.Kind == TInsertKind::AutoLayout
+                    || action.Kind == TInsertKind::Elsewhere || action.Kind == TInsertKind::VisualEditor)
+            << action.Name;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/aids/TfrmPreviewRect.h"
 #include "app/aids/TfrmRenderings.h"
 #include "app/editor/TScriptEditor.h"
+#include "app/insert/WizardCalls.h"
 #include "deck/TDeck.h"
 #include "deck/THintView.h"
 #include "platform/AppPaths.h"
@@ -717,7 +718,6 @@ void TEditingAids::HelpOfLine()
 
 void TEditingAids::ModifyLine(bool visual)
 {
-    Q_UNUSED(visual);
     QsciScintilla* editor = CurrentEditor();
     if (!editor)
         return;
@@ -726,15 +726,12 @@ void TEditingAids::ModifyLine(bool visual)
         return;
     auto* script = qobject_cast<TScriptEditor*>(editor);
     const TDeck& deck = m_window.Session().Deck();
-    const bool directive = script && script->CommandIdOfLine(caret.Text.toUpper()) > 0;
+    const int id = script ? script->CommandIdOfLine(caret.Text.toUpper()) : 0;
     const bool function = deck.Script().ContainsFunction(caret.Text, false);
-    if (const std::optional<QString> refusal = WizardRefusal(caret.Text, directive, function)) {
+    if (const std::optional<QString> refusal = WizardRefusal(caret.Text, id > 0, function))
         Message(*refusal);
-    } else {
-        // The directive wizard belongs to the visual editor, which this
-        // build does not have yet.
-        m_window.Log().SetStatus(QStringLiteral("The directive wizard is not available yet"));
-    }
+    else
+        ModifyLineInWizard(m_window, *editor, id, visual);
     editor->setFocus();
 }
 

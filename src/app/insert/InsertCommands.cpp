@@ -9,6 +9,8 @@
 #include "app/insert/TfrmColor.h"
 #include "app/insert/TfrmGameIcons.h"
 #include "deck/TDeck.h"
+#include "editors/TfrmGradient.h"
+#include "editors/TfrmLabel.h"
 #include "editors/TfrmSymbol.h"
 #include "images/EncodedImages.h"
 #include "platform/AppPaths.h"
@@ -21,6 +23,7 @@
 #include "toolkit/Quoting.h"
 #include "toolkit/TextFile.h"
 #include "toolkit/ValueChecks.h"
+#include "visual/LabelPickText.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -72,6 +75,24 @@ private:
     QList<QPair<QPushButton*, int>> m_buttons;
 };
 
+// Where the selection begins (the caret without one) and its text.
+struct TSelectionStart {
+    int Line = 0;
+    int Index = 0;
+    QString Text;
+};
+
+TSelectionStart SelectionStart(const QsciScintilla& editor)
+{
+    TSelectionStart start;
+    int lineTo = 0, indexTo = 0;
+    editor.getSelection(&start.Line, &start.Index, &lineTo, &indexTo);
+    if (start.Line < 0)
+        editor.getCursorPosition(&start.Line, &start.Index);
+    start.Text = editor.selectedText();
+    return start;
+}
+
 } // namespace
 
 TInsertCommands::TInsertCommands(TfrmMain& window) : QObject(&window), m_window(window)
@@ -118,6 +139,7 @@ TInsertCommands::TInsertCommands(TfrmMain& window) : QObject(&window), m_window(
         return picker.exec() == QDialog::Accepted ? picker.Result() : QString();
     };
     m_pickers.OpenUrl = [](const QUrl& address) { QDesktopServices::openUrl(address); };
+    m_pickers.Window = [](QDialog& window) { return window.exec(); };
     CreateActions();
     LoadSnippets();
     CreateCustomPanel();
@@ -257,7 +279,10 @@ void TInsertCommands::Run(const TInsertAction& action)
         m_window.Log().SetStatus(InsertUnavailableMessage(action));
         return;
     case TInsertKind::VisualEditor:
-        m_window.Log().SetStatus(InsertUnavailableMessage(action));
+        if (name == QLatin1String("actPickGradient"))
+            PickGradient();
+        else
+            PickLabel(name == QLatin1String("actPickFrame"));
         return;
     case TInsertKind::AutoLayout:
         AutoLayout(name);
@@ -305,14 +330,66 @@ void TInsertCommands::Run(const TInsertAction& action)
         InsertText(MissingFontLines(m_window.CurrentDeck()->Script().MissingFonts.ToStringList()));
 }
 
+void TInsertCommands::PickGradient()
+{
+    QsciScintilla& editor = m_window.Editor();
+    const TSelectionStart selection = SelectionStart(editor);
+    const QString& former = selection.Text;
+    TDeck& deck = m_window.Session().Deck();
+    TfrmGradient builder(deck.Run, &m_window);
+    builder.PickColor = [this](const QString& start) { return m_pickers.Color(start, nullptr); };
+    if (!former.isEmpty())
+        builder.SetGradient(former);
+    m_pickers.Window(builder);
+    if (builder.Result().isEmpty())
+        return;
+    ReplaceSelection(builder.Result());
+    // The new expression stays selected, from where the old one began.
+    editor.setSelection(selection.Line, selection.Index, selection.Line,
+                        selection.Index + int(builder.Result().toUtf8().size()));
+}
+
+void TInsertCommands::PickLabel(bool frames)
+{
+    const TDeck& deck = m_window.Session().Deck();
+    TfrmLabel picker(&m_window);
+    picker.FindNextInEditor = [this](const QString& name) {
+        m_window.Editor().findFirst(name, false, false, false, true, true);
+    };
+    QStringList names;
+    QStringList values;
+    if (frames) {
+        picker.setWindowTitle(QStringLiteral("Insert frame"));
+        names = deck.Run.GetFrameNames();
+        values = deck.Run.GetFrameCoordList();
+    } else {
+        for (int i = 0; i < deck.Run.Labels.Count(); ++i) {
+            names.append(deck.Run.Labels.Name(i));
+            values.append(deck.Run.Labels.Value(i));
+        }
+    }
+    picker.SetItems(names, values, !frames, frames);
+    m_pickers.Window(picker);
+    const QString chosen = picker.Result();
+    if (chosen.isEmpty())
+        return;
+    const QString value = deck.Run.Labels.ValueOf(chosen);
+    if (picker.IconChosen())
+        ReplaceSelection(IconLinesOfValue(value, picker.IconWidth()));
+    else if (picker.HtmlImageChosen())
+        ReplaceSelection(HtmlImageLinesOfValue(value, picker.TagStart(), picker.TagEnd(), picker.ImageWidth(),
+                                               picker.ImageHeight(), picker.ImageFlags()));
+    else
+        ReplaceSelection(chosen);
+}
+
 void TInsertCommands::PickColor()
 {
     QsciScintilla& editor = m_window.Editor();
-    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
-    editor.getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
-    if (lineFrom < 0)
-        editor.getCursorPosition(&lineFrom, &indexFrom);
-    const QString former = editor.selectedText();
+    const TSelectionStart selection = SelectionStart(editor);
+    const int lineFrom = selection.Line;
+    const int indexFrom = selection.Index;
+    const QString& former = selection.Text;
     const int formerLength = int(former.toUtf8().size());
     const QString start = IsColorText(former) ? former : QStringLiteral("#000000");
     // With Auto build on, the card follows the colour while the picker is open.

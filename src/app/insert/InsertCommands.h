@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
 class QMenu;
 class QUrl;
 class QsciScintilla;
@@ -47,6 +48,8 @@ public:
         std::function<QString(TfrmSymbol& picker)> Symbol;
         // Opens a "mailto:" address with the system's mail program.
         std::function<void(const QUrl& address)> OpenUrl;
+        // The label and frame picker and the gradient builder, shown modally.
+        std::function<int(QDialog& window)> Window;
     };
     TPickers& Pickers() { return m_pickers; }
 
@@ -85,6 +88,10 @@ private:
     QString DeckFolder() const;
 
     void PickColor();
+    void PickGradient();
+    // Label (F8) or Frame (Ctrl+F8): the chosen name, or the ICON or
+    // HTMLIMAGE lines of the chosen label's value, replace the selection.
+    void PickLabel(bool frames);
     void PickFont(bool html);
     void PickImage();
     void PickIncludeOrLink(bool include);

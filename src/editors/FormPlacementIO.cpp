@@ -1,4 +1,4 @@
-#include "app/FormPlacementIO.h"
+#include "editors/FormPlacementIO.h"
 
 #include "platform/FormPlacement.h"
 

@@ -1,4 +1,4 @@
-#include "app/preview/TzubStandardShape.h"
+#include "editors/TzubStandardShape.h"
 
 #include <QMouseEvent>
 #include <QPainter>
