@@ -81,15 +81,20 @@ TfrmLabel::TfrmLabel(QWidget* parent) : QDialog(parent)
     QAction* actHtml = popInsert->addAction(QStringLiteral("HTMLIMAGE"));
     actHtml->setObjectName(QStringLiteral("actHTMLIMAGE"));
 
+    // The two boxes above the buttons, so that every caption shows whole at
+    // the window's smallest width.
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(chkList);
+    boxes->addWidget(chkConvSeq);
+    boxes->addStretch();
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(bntCancel);
-    bottom->addWidget(chkList);
-    bottom->addWidget(chkConvSeq);
     bottom->addStretch();
     bottom->addWidget(btnInsertTags);
     bottom->addWidget(btnInsert);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
+    layout->addLayout(boxes);
     layout->addLayout(bottom);
 
     chkList->setChecked(IniReadBool(kLabelMain, QStringLiteral("label_show_list"), false));

@@ -179,7 +179,7 @@ TfrmWizKey::TfrmWizKey(QWidget* parent) : QDialog(parent)
     timClose->setInterval(100);
     connect(timClose, &QTimer::timeout, this, &TfrmWizKey::Confirm);
 
-    LoadFormPlacement(*this, kWizSection, 880, 560, false);
+    LoadFormPlacement(*this, kWizSection, 1000, 560, false);
     // Every wheel turn in the wizard is its own while it is open.
     qApp->installEventFilter(this);
 }
@@ -329,6 +329,9 @@ QLineEdit* TfrmWizKey::AddEdit(TRow& row, int column, int width, bool italic, co
     const int editHeight = edit->sizeHint().height();
     label->setGeometry((column - 1) * kColumn + 10, (kRowHeight - editHeight) / 2, 80, editHeight);
     label->setBuddy(edit);
+    // A long caption is cut by the edit beside it: the whole one shows on hover.
+    label->setToolTip(caption);
+    edit->setToolTip(caption);
     edit->setGeometry((column - 1) * kColumn + 90, (kRowHeight - editHeight) / 2, width * 64, editHeight);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { EditChanged(edit); });
@@ -350,6 +353,13 @@ QWidget* TfrmWizKey::AddButton(TRow& row, int column, int slot, const QString& c
     button->setAutoDefault(false);
     button->setProperty(kTagProperty, edit->property(kTagProperty));
     button->setGeometry((column - 1) * kColumn + 10, kButtonSlots[slot].Top, 80, kButtonSlots[slot].Height);
+    // Two or three buttons share the row's height: their captions get a
+    // smaller font so they fit.
+    if (slot > 0) {
+        QFont small = button->font();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        button->setFont(small);
+    }
     connect(button, &QPushButton::clicked, this, run);
     return button;
 }

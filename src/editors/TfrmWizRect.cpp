@@ -97,9 +97,14 @@ TfrmWizRect::TfrmWizRect(QWidget* parent) : QDialog(parent)
     closing->addWidget(all);
     right->addLayout(closing);
 
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("pnRight"));
+    side->setLayout(right);
+    side->setFixedWidth(250);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_work, 0, Qt::AlignTop);
-    layout->addLayout(right);
+    layout->addSpacing(8);
+    layout->addWidget(side);
 
     connect(tbDecimals, &QSlider::valueChanged, this, &TfrmWizRect::ShowValues);
     connect(shrink, &QPushButton::clicked, this, [this] { ResizeByStep(false); });

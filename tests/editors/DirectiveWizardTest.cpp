@@ -404,4 +404,67 @@ TEST_F(DirectiveWizard, VisualObjectsRenderAndKeepTheirForm)
     EXPECT_EQ(rendered.constLast(), QStringLiteral("LABELRANGE(a,2),0,0,1,1"));
 }
 
+TEST_F(DirectiveWizard, PointPickerTakesAClickOnTheCard)
+{
+    // LINE's first point, in centimetres on the 6 x 9 cm card.
+    auto wizard = Open("LINE", QStringLiteral("1,0,0,1,1"));
+    runWindow = [](QDialog& window) {
+        auto& picker = dynamic_cast<TfrmWizRect&>(window);
+        EXPECT_EQ(picker.windowTitle(), QStringLiteral("Pick a point"));
+        EXPECT_EQ(picker.Rectangle(), nullptr);
+        picker.SetDecimals(1);
+        QWidget* card = picker.CardShape();
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() / 4));
+        EXPECT_EQ(picker.ValueLabel(0), QStringLiteral("X = 003.0"));
+        EXPECT_TRUE(picker.ValueLabel(2).isEmpty()); // no width in point mode
+        picker.findChild<QPushButton*>(QStringLiteral("btnConfirm"))->click();
+        return int(QDialog::Accepted);
+    };
+    Child<QPushButton>(*wizard->RowPanel(1), QStringLiteral("btnPickpoint1"))->click();
+    EXPECT_EQ(wizard->Result(), QStringLiteral("1,3,2.2,1,1"));
+}
+
+TEST_F(DirectiveWizard, FontAndHtmlFontRows)
+{
+    auto wizard = Open("FONT", QStringLiteral("\"Times New Roman\",12"));
+    EXPECT_EQ(Edit(*wizard, 1)->text(), QStringLiteral("Times New Roman"));
+    TWizardServices services;
+    QString asked;
+    services.ChooseFont = [&asked](QFont& font) {
+        asked = font.family();
+        font.setFamily(QStringLiteral("Liberation Serif"));
+        return true;
+    };
+    wizard->SetServices(services);
+    Child<QPushButton>(*wizard->RowPanel(0), QStringLiteral("btnChoosefont0"))->click();
+    EXPECT_EQ(asked, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(wizard->Result(), QStringLiteral("\"Liberation Serif\",12"));
+
+    // The HTML fonts of the deck, in its order: a click takes one, typing
+    // one selects it.
+    deck.Run.HtmlFonts.Define(QStringLiteral("title"), {}, {}, {}, {}, {}, 12);
+    deck.Run.HtmlFonts.Define(QStringLiteral("body"), {}, {}, {}, {}, {}, 10);
+    for (int id = 1; id <= KeywordCount; ++id) {
+        const TKeyword& keyword = KeywordRow(id);
+        int row = -1;
+        for (int slot = 0, rows = 0; slot < KeywordSlots; ++slot) {
+            if (keyword.Templates[slot] == 410)
+                row = rows;
+            rows += keyword.Templates[slot] != 0;
+        }
+        if (row < 0)
+            continue;
+        auto html = Open(keyword.Name.toLatin1().constData(), QString());
+        auto* list = html->RowPanel(row)->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("title"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        EXPECT_EQ(html->RowPanel(row)->findChild<QLineEdit*>()->text(), QStringLiteral("body"));
+        Type(html->RowPanel(row)->findChild<QLineEdit*>(), QStringLiteral("TITLE"));
+        EXPECT_EQ(list->currentRow(), 0);
+        break;
+    }
+}
+
 } // namespace
