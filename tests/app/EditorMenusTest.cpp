@@ -8,6 +8,7 @@
 #include "app/editor/TColumnMenu.h"
 #include "app/editor/TScriptEditor.h"
 #include "editors/TfrmVisual.h"
+#include "editors/TfrmWizKey.h"
 #include "support/ProgramFolderScope.h"
 #include "toolkit/CatalogueTables.h"
 
@@ -82,16 +83,28 @@ TEST_F(EditorMenus, ARightClickOpensTheMenuItsLineAsksFor)
         {1, Qt::NoModifier, false, "popEditDir"},   // an empty line
         {2, Qt::NoModifier, false, "popEditFun"},   // a label whose value is being written
         {2, Qt::ControlModifier, true, "popEditFun"},
-        {0, Qt::NoModifier, false, "popEdit"},      // a directive: its wizard (the editor's menu until it is here)
+        {0, Qt::NoModifier, false, "CARDS"},      // a directive: its wizard
         {0, Qt::ControlModifier, false, "popEditDir"},
-        {0, Qt::ControlModifier, true, "popEdit"},  // right_click_alt turns the Ctrl test round
+        {0, Qt::ControlModifier, true, "CARDS"},  // right_click_alt turns the Ctrl test round
         {0, Qt::NoModifier, true, "popEditDir"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Line * 10 + int(c.RightClickAlt));
         editor->SetRightClickAlt(c.RightClickAlt);
+        // The wizard that opens says its directive and is cancelled.
+        QString wizard;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* open = qobject_cast<TfrmWizKey*>(QApplication::activeModalWidget())) {
+                wizard = open->windowTitle();
+                open->Cancel();
+            }
+        });
+        poll.start();
         QTest::mouseClick(editor->viewport(), Qt::RightButton, c.Keys, PointOfLine(c.Line));
-        EXPECT_EQ(OpenMenu(), QLatin1String(c.Menu));
+        poll.stop();
+        EXPECT_EQ(wizard.isEmpty() ? OpenMenu() : wizard, QLatin1String(c.Menu));
         int line = -1;
         int index = 0;
         editor->CaretAt(line, index);
@@ -143,10 +156,25 @@ TEST_F(EditorMenus, AChosenNameGoesInAsOneStepAndTheEditActionsFollowTheEditor)
     const struct {
         const char* Item;
         const char* Line;
-    } cases[] = {{"dirCIRCLE", "CIRCLE="}, {"funCONCAT", "CONCAT("}};
+    } cases[] = {{"dirCIRCLE", "CIRCLE=1-2,0,0,1,1,#000000"}, {"funCONCAT", "CONCAT("}};
+    // A directive opens in its wizard: the range and the size are typed, the
+    // rest comes from the defaults.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* wizard = qobject_cast<TfrmWizKey*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            QTest::keyClicks(wizard->Edits().value(0), QStringLiteral("1-2"));
+            QTest::keyClicks(wizard->Edits().value(3), QStringLiteral("1"));
+            QTest::keyClicks(wizard->Edits().value(4), QStringLiteral("1"));
+            QTest::keyClick(wizard->Edits().value(4), Qt::Key_Return);
+        }
+    });
     for (const auto& c : cases) {
-        TColumnMenu& menu = QLatin1String(c.Item).startsWith(QLatin1String("dir")) ? menus->DirectiveMenu()
-                                                                                    : menus->FunctionMenu();
+        const bool directive = QLatin1String(c.Item).startsWith(QLatin1String("dir"));
+        TColumnMenu& menu = directive ? menus->DirectiveMenu() : menus->FunctionMenu();
+        if (directive)
+            poll.start();
         editor->PopupAtCaret(&menu);
         QPushButton* item = menu.findChild<QPushButton*>(QLatin1String(c.Item));
         ASSERT_NE(item, nullptr) << c.Item;

@@ -4,6 +4,7 @@
 #include "app/aids/TEditingAids.h"
 #include "app/editor/TColumnMenu.h"
 #include "app/editor/TScriptEditor.h"
+#include "app/insert/WizardCalls.h"
 #include "toolkit/Catalogue.h"
 
 #include <QAction>
@@ -147,17 +148,9 @@ void TEditorMenus::FillNameMenu(TColumnMenu& menu, const QStringList& names, boo
         action->setData(sorted[i].second);
         const int id = sorted[i].second;
         connect(action, &QAction::triggered, this,
-                [this, id, directives] { InsertAtCaret(directives ? DirectiveText(id) : FunctionText(id)); });
+                [this, id, directives] { InsertAtCaret(directives ? DirectiveFromWizard(m_window, id) : FunctionText(id)); });
         menu.AddItem(action, StartsNameColumn(i));
     }
-}
-
-QString TEditorMenus::DirectiveText(int id)
-{
-    if (id < 1 || id > KeywordCount)
-        return QString();
-    // The directive wizard is not in this version: the name and "=".
-    return KeywordRow(id).Name.toString() + QLatin1Char('=');
 }
 
 QString TEditorMenus::FunctionText(int id)
@@ -188,9 +181,11 @@ void TEditorMenus::WireEditor(TScriptEditor& editor)
     editor.setProperty("menusWired", true);
     connect(&editor, &TScriptEditor::directiveMenuRequested, this, [this] { PopUp(*m_directives); });
     connect(&editor, &TScriptEditor::functionMenuRequested, this, [this] { PopUp(*m_functions); });
-    // The line's directive in its wizard; until the wizard is here, the
-    // editor's own menu.
-    connect(&editor, &TScriptEditor::wizardRequested, this, [this] { PopUp(*m_edit); });
+    // The line's directive in its wizard, as F2 opens it.
+    connect(&editor, &TScriptEditor::wizardRequested, this, [this] {
+        if (QAction* modify = m_window.Action(QStringLiteral("actModify")))
+            modify->trigger();
+    });
     connect(&editor, &TScriptEditor::visualEditorRequested, this, [this] {
         if (QAction* visual = m_window.Action(QStringLiteral("actVisual")))
             visual->trigger();

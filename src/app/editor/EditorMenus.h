@@ -4,9 +4,11 @@
 // popEditDir and the function menu popEditFun (those actions, then every
 // directive or function name, sorted, a new column at the 17th name and at
 // every 25th after it) and the edit menu (the actions alone). A right click
-// opens the menu the line under it asks for; a chosen name goes in at the
-// caret. The middle click runs the visual editor; a caret key with Partial
-// and Auto build on builds the card.
+// opens the menu the line under it asks for, or the directive wizard on a
+// directive line; a chosen function name goes in at the caret, a chosen
+// directive opens in the wizard and its line goes in. The middle click runs
+// the visual editor; a caret key with Partial and Auto build on builds the
+// card.
 #pragma once
 
 #include <QList>
@@ -34,9 +36,9 @@ public:
     // The editor's right click, middle click and caret keys reach the window.
     void WireEditor(TScriptEditor& editor);
 
-    // What choosing an item inserts: "NAME=" for a directive id (empty
-    // outside 1..192), "NAME(" for a function id.
-    static QString DirectiveText(int id);
+    // What choosing a function inserts: "NAME(" for a function id (empty
+    // outside 1..87). A directive opens in the directive wizard, whose line
+    // goes in.
     static QString FunctionText(int id);
 
 private:
