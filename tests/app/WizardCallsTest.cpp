@@ -181,6 +181,37 @@ TEST(WizardCalls, LabelsFramesAndGradientsGoIntoTheSelection)
     EXPECT_EQ(w.Editor().selectedText(), QStringLiteral("#FF0000#0000FF@90"));
 }
 
+TEST(WizardCalls, SwitchPercentMeasuresTheValidatedCardInItsUnit)
+{
+    // Millimetres on a 6 x 9 cm card; ORIGIN moves and sizes what the build
+    // draws, the picker and "Switch %" measure the card itself.
+    const struct {
+        const char* Script;
+        const char* Line;
+        const char* Switched;
+    } cases[] = {
+        {"CARDS=1\nCARDSIZE=6,9\nUNIT=MM\n", "RECTANGLE=1,15,0,50%,100%,#000000", "RECTANGLE=1,25%,0,30,90,#000000"},
+        {"CARDS=1\nCARDSIZE=6,9\nUNIT=MM\nORIGIN=1,10,10,100,100,30,30\n", "RECTANGLE=1,15,0,50%,100%,#000000",
+         "RECTANGLE=1,25%,0,30,90,#000000"},
+        {"CARDS=1\nCARDSIZE=6,9\nUNIT=INCH\n", "RECTANGLE=1,{1+0.5},0,1,1,#000000",
+         "RECTANGLE=1,63.5%,0,42.33%,28.22%,#000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Script);
+        TWizardWindow w;
+        w.Editor().setText(QString::fromUtf8(c.Script) + QString::fromUtf8(c.Line));
+        w.Trigger("actValidate");
+        const int line = w.Editor().lines() - 1;
+        w.Editor().setCursorPosition(line, 12);
+        WhenOpen<TfrmWizKey>([](TfrmWizKey& wizard) {
+            wizard.findChild<QPushButton*>(QStringLiteral("btnSwitch1"))->click();
+            wizard.findChild<QPushButton*>(QStringLiteral("btnConfirm"))->click();
+        });
+        w.Trigger("actModify");
+        EXPECT_EQ(w.Editor().text(line), QString::fromUtf8(c.Switched));
+    }
+}
+
 TEST(WizardCalls, NewLineFromTheWizard)
 {
     TWizardWindow w;
