@@ -125,7 +125,8 @@ void WizardOpen(benchmark::State& state)
             wizard.SetKeyword(id);
             wizard.SetParameters(parameters);
             wizard.BuildParameterPanels();
-            benchmark::DoNotOptimize(wizard.Result());
+            QString result = wizard.Result();
+            benchmark::DoNotOptimize(result);
         }
         const auto middle = Clock::now();
         BuildPlainDialog(counts, parameters);
