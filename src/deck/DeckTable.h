@@ -95,8 +95,8 @@ struct TTableOptions {
     bool CanvasProportional = false; // I
     bool AutoSelect = false;    // S
     bool ShowTags = false;      // T
-    bool BringToFront = false;  // F
-    bool Sticky = false;        // M
+    bool BringToFront = true;   // F
+    bool MoveStacks = false;    // M
     bool HideHandles = false;   // H
 };
 

@@ -2,6 +2,7 @@
 
 #include "deck/TDeck.h"
 #include "engine/TBuildHooks.h"
+#include "engine/ForcedDirective.h"
 #include "engine/TEngine.h"
 #include "shell/TDMBase.h"
 #include "engine/THandlerTable.h"
@@ -12,6 +13,7 @@
 #include "output/PdfFormFields.h"
 #include "output/PdfMerge.h"
 #include "platform/ChromiumBrowser.h"
+#include "table/TableServices.h"
 #include "text/LargeGlyphs.h"
 
 #include <QtGlobal>
@@ -56,5 +58,6 @@ void QuillorCoreInit()
         hooks.MergePdfs = [](TEngine&, TDeck& deck) { MergePdfs(deck); };
         hooks.WritePdfFormFields = [](TEngine&, TDeck& deck) { WritePdfFormFields(deck); };
         InstallBuildHooks(hooks);
+        InstallTableServices(TTableServices{&RunForcedDirective});
     });
 }

@@ -1,48 +1,27 @@
 #include "table/TTableModel.h"
 
-#include "deck/TDeckScript.h"
+#include "deck/TDeck.h"
 #include "toolkit/CardRange.h"
+#include "toolkit/NumberRead.h"
 #include "toolkit/TRandom.h"
 
 #include <algorithm>
 
-namespace {
+TTableModel::TTableModel() : m_ownRandom(std::make_unique<TRandom>(0)) {}
 
-// Cards one pile holds at the most: far beyond any deck a table shows.
-constexpr int kMaxPileCards = 100000;
+TTableModel::~TTableModel() = default;
 
-// The cards of a deck entry's range, in its order; every card of the
-// script for an empty range. Entries that are no card number are left out.
-std::vector<int> RangeCards(const QString& range, int cardCount)
+void TTableModel::SetDeck(TDeck* deck)
 {
-    std::vector<int> cards;
-    if (range.trimmed().isEmpty()) {
-        for (int card = 1; card <= std::min(cardCount, kMaxPileCards); ++card)
-            cards.push_back(card);
-        return cards;
-    }
-    if (RangeCount(range) > kMaxPileCards)
-        return cards;
-    for (const QString& item : ExpandRange(range, false)) {
-        bool ok = false;
-        const int card = item.toInt(&ok);
-        if (ok)
-            cards.push_back(card);
-    }
-    return cards;
+    m_deck = deck;
 }
 
-// Each card taken at a random place of those left (Fisher-Yates from the
-// front), so that a seed gives the same order.
-void ShuffleCards(std::vector<int>& cards, TRandom& random)
+TRandom& TTableModel::Random()
 {
-    for (size_t i = 0; i + 1 < cards.size(); ++i) {
-        const size_t pick = i + size_t(random.Below(int(cards.size() - i)));
-        std::swap(cards[i], cards[pick]);
-    }
+    return m_deck ? m_deck->Run.Random : *m_ownRandom;
 }
 
-} // namespace
+// ---- Entries ----
 
 void TTableModel::ClearEntries()
 {
@@ -72,103 +51,278 @@ void TTableModel::TakeEntries(const TDeckTableEntries& entries, int cardCount)
 
 void TTableModel::TakeEntries()
 {
-    if (m_script)
-        TakeEntries(m_script->Table, m_script->CardCount);
+    if (m_deck)
+        TakeEntries(m_deck->Script().Table, m_deck->Script().CardCount);
 }
 
-void TTableModel::Reset(TRandom& random)
+// ---- Offset texts ----
+
+namespace {
+
+template <class Field>
+QString JoinDecks(const std::vector<TTableDeckEntry>& decks, Field field)
 {
-    m_piles.clear();
-    m_cards.clear();
-    m_tokens.clear();
-    if (m_entries.Decks.empty() && m_cardCount >= 1) {
-        MakePile(TTableDeckEntry(), -1, random);
+    QStringList items;
+    for (const TTableDeckEntry& deck : decks)
+        items.append(field(deck));
+    return items.join(QLatin1Char('|'));
+}
+
+// The first card of a range, its items in the order written.
+std::optional<int> FirstCard(const QString& range)
+{
+    const QString first = ExpandRangeEntry(range, false, 0);
+    int card = 0;
+    if (first.isEmpty() || !TryStrToInt(first, card))
+        return std::nullopt;
+    return card;
+}
+
+// Appends a number, with "|" before every one but the first entry's.
+void AppendOffset(QString& text, int entry, int offset)
+{
+    if (entry > 0)
+        text += QLatin1Char('|');
+    text += QString::number(offset);
+}
+
+} // namespace
+
+QString TTableModel::DeckNamesText() const
+{
+    return JoinDecks(m_entries.Decks, [](const TTableDeckEntry& deck) { return deck.Name; });
+}
+
+QString TTableModel::DeckRangesText() const
+{
+    return JoinDecks(m_entries.Decks, [](const TTableDeckEntry& deck) { return deck.Range; });
+}
+
+QString TTableModel::DeckBacksText() const
+{
+    return JoinDecks(m_entries.Decks, [](const TTableDeckEntry& deck) {
+        return deck.BackRange.isEmpty() ? QString::number(deck.BackCard) : deck.BackRange;
+    });
+}
+
+QString TTableModel::DeckFrontOffsets() const
+{
+    QString text;
+    for (int i = 0; i < int(m_entries.Decks.size()); ++i) {
+        if (const std::optional<int> first = FirstCard(m_entries.Decks[size_t(i)].Range))
+            AppendOffset(text, i, 1 - *first);
     }
-    for (int index = 0; index < int(m_entries.Decks.size()); ++index)
-        MakePile(m_entries.Decks[size_t(index)], index, random);
-    for (int index = 0; index < int(m_entries.Tokens.size()); ++index) {
-        // A token whose number is below 1 lays none.
-        for (int k = 0; k < m_entries.Tokens[size_t(index)].Number; ++k)
-            m_tokens.push_back(TTableToken{index, std::nullopt, 0, 1});
+    return text;
+}
+
+QString TTableModel::DeckBackOffsets() const
+{
+    QString text;
+    if (!m_deck)
+        return text;
+    for (int i = 0; i < int(m_entries.Decks.size()); ++i) {
+        const TTableDeckEntry& deck = m_entries.Decks[size_t(i)];
+        const std::optional<int> back = deck.BackRange.isEmpty() ? std::optional<int>(deck.BackCard)
+                                                                 : FirstCard(deck.BackRange);
+        const QString sheet = m_deck->Script().FindDisplayRange(deck.Name);
+        if (!back || sheet.isEmpty() || RangeCount(sheet) > 100000)
+            continue;
+        const qsizetype place = ExpandRange(sheet, false).indexOf(QString::number(*back));
+        if (place >= 0)
+            AppendOffset(text, i, int(place) - *back + 1);
     }
-    for (const TTableDrawEntry& draw : m_entries.Draws)
-        RunDraw(draw);
+    return text;
 }
 
-void TTableModel::MakePile(const TTableDeckEntry& entry, int index, TRandom& random)
+// ---- Objects and layers ----
+
+int TTableModel::IndexOfId(quint64 id) const
 {
-    TTablePile pile;
-    pile.Name = entry.Name;
-    pile.Entry = index;
-    pile.FaceUp = entry.FaceUp;
-    pile.Cards = RangeCards(entry.Range, m_cardCount);
-    if (entry.Shuffled)
-        ShuffleCards(pile.Cards, random);
-    m_piles.push_back(std::move(pile));
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (m_objects[size_t(i)]->Id == id)
+            return i;
+    return -1;
 }
 
-void TTableModel::RunDraw(const TTableDrawEntry& draw)
+std::vector<const TTableObject*> TTableModel::DrawingOrder() const
 {
-    // A draw that names no pile on the table draws nothing.
-    const int from = PileNamed(draw.DeckName);
-    if (from < 0 || draw.Number <= 0)
-        return;
-    if (draw.NewDeckName.isEmpty()) {
-        DrawCards(from, draw.Number, draw.FaceUp);
-        return;
-    }
-    // A new pile, face down and in the order drawn.
-    TTablePile pile;
-    pile.Name = draw.NewDeckName;
-    pile.Cards = TakeTop(from, draw.Number);
-    m_piles.push_back(std::move(pile));
+    std::vector<const TTableObject*> order(m_objects.size());
+    for (const auto& object : m_objects)
+        order[size_t(object->Layer)] = object.get();
+    return order;
 }
 
-int TTableModel::PileNamed(const QString& name) const
+std::vector<const TTableObject*> TTableModel::ObjectsOf(TTableKind kind) const
 {
-    for (int index = 0; index < int(m_piles.size()); ++index) {
-        if (m_piles[size_t(index)].Name.compare(name, Qt::CaseInsensitive) == 0)
-            return index;
+    std::vector<const TTableObject*> found;
+    for (const auto& object : m_objects)
+        if (object->Kind == kind)
+            found.push_back(object.get());
+    return found;
+}
+
+int TTableModel::MaxDeckId() const
+{
+    int largest = 0;
+    for (const auto& object : m_objects)
+        largest = std::max(largest, object->DeckId);
+    return largest;
+}
+
+int TTableModel::DeckNamed(const QString& name) const
+{
+    for (int i = 0; i < ObjectCount(); ++i) {
+        const TTableObject& object = Object(i);
+        if (object.IsDeck() && object.Label.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     }
     return -1;
 }
 
-std::vector<int> TTableModel::TakeTop(int pile, int count)
+QString TTableModel::Description(int index) const
 {
-    if (pile < 0 || pile >= int(m_piles.size()) || count <= 0)
-        return {};
-    std::vector<int>& cards = m_piles[size_t(pile)].Cards;
-    const size_t taken = std::min(size_t(count), cards.size());
-    std::vector<int> drawn(cards.begin(), cards.begin() + qsizetype(taken));
-    cards.erase(cards.begin(), cards.begin() + qsizetype(taken));
-    return drawn;
+    if (index < 0 || index >= ObjectCount())
+        return QString();
+    const TTableObject& object = Object(index);
+    if (object.IsCard())
+        return object.Label;
+    if (!object.IsDeck())
+        return QString();
+    QString text;
+    if (!object.Discard)
+        text = object.Label + QStringLiteral(" - ");
+    else if (object.Label.isEmpty())
+        text = QStringLiteral("Discard deck - ");
+    else
+        text = object.Label + QStringLiteral(" (discard) - ");
+    const int cards = object.StackCount();
+    if (cards == 0)
+        return text + QStringLiteral("This deck is empty");
+    if (cards == 1)
+        return text + QStringLiteral("This deck has 1 card");
+    return text + QStringLiteral("This deck has ") + QString::number(cards) + QStringLiteral(" cards");
 }
 
-std::vector<int> TTableModel::DrawCards(int pile, int count, bool faceUp)
+TTableObject& TTableModel::AddObject(std::unique_ptr<TTableObject> object)
 {
-    const std::vector<int> drawn = TakeTop(pile, count);
-    for (int card : drawn)
-        m_cards.push_back(TTableCard{card, pile, faceUp, 0});
-    return drawn;
+    object->Id = m_nextId++;
+    object->Layer = int(m_layers.size());
+    m_layers.push_back(object->Id);
+    m_objects.push_back(std::move(object));
+    TTableObject& added = *m_objects.back();
+    if (m_observer)
+        m_observer->ObjectAdded(added);
+    return added;
 }
 
-void TTableModel::Shuffle(int pile, TRandom& random)
+void TTableModel::RemoveObject(int index)
 {
-    if (pile >= 0 && pile < int(m_piles.size()))
-        ShuffleCards(m_piles[size_t(pile)].Cards, random);
-}
-
-void TTableModel::MoveToken(int token, const QPointF& place)
-{
-    if (token >= 0 && token < int(m_tokens.size()))
-        m_tokens[size_t(token)].Place = place;
-}
-
-void TTableModel::StepTokenRotation(int token)
-{
-    if (token < 0 || token >= int(m_tokens.size()))
+    if (index < 0 || index >= ObjectCount())
         return;
-    TTableToken& placed = m_tokens[size_t(token)];
-    const bool sixty = m_entries.Tokens[size_t(placed.Entry)].SixtyDegreeSteps;
-    placed.Rotation = (placed.Rotation + 1) % (sixty ? 6 : 4);
+    const quint64 id = Object(index).Id;
+    const int layer = Object(index).Layer;
+    if (m_selected == index)
+        ClearSelection();
+    else if (m_selected > index)
+        --m_selected;
+    // Indexes after it move down; the stack is collected again when needed.
+    m_stackMembers.clear();
+    m_objects.erase(m_objects.begin() + index);
+    m_layers.erase(m_layers.begin() + layer);
+    for (auto& object : m_objects)
+        if (object->Layer > layer)
+            --object->Layer;
+    if (m_observer)
+        m_observer->ObjectRemoved(id);
+}
+
+void TTableModel::MoveLayer(int index, int layer)
+{
+    if (index < 0 || index >= ObjectCount())
+        return;
+    TTableObject& object = Object(index);
+    layer = std::clamp(layer, 0, int(m_layers.size()) - 1);
+    if (object.Layer == layer)
+        return;
+    m_layers.erase(m_layers.begin() + object.Layer);
+    m_layers.insert(m_layers.begin() + layer, object.Id);
+    const int low = std::min(layer, object.Layer);
+    const int high = std::max(layer, object.Layer);
+    // Only the layers between the old place and the new one shift.
+    const int step = layer > object.Layer ? -1 : 1;
+    for (auto& other : m_objects)
+        if (other->Layer >= low && other->Layer <= high && other.get() != &object)
+            other->Layer += step;
+    object.Layer = layer;
+    if (m_observer)
+        m_observer->LayersChanged();
+}
+
+void TTableModel::BringToFront(int index)
+{
+    MoveLayer(index, int(m_layers.size()) - 1);
+}
+
+void TTableModel::SendToBack(int index)
+{
+    MoveLayer(index, 0);
+}
+
+void TTableModel::ApplyTokenLayering()
+{
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (Object(i).IsToken() && Object(i).Front)
+            BringToFront(i);
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (Object(i).IsToken() && Object(i).Behind)
+            SendToBack(i);
+}
+
+void TTableModel::PictureChanged(int index)
+{
+    if (m_observer)
+        m_observer->PictureChanged(Object(index));
+}
+
+void TTableModel::MoveObject(int index, const QRectF& location)
+{
+    TTableObject& object = Object(index);
+    if (object.Location == location)
+        return;
+    object.Location = location;
+    if (m_observer)
+        m_observer->LocationChanged(object);
+}
+
+void TTableModel::SetStatus(const QString& text)
+{
+    m_status = text;
+    if (m_observer)
+        m_observer->StatusChanged(text);
+}
+
+void TTableModel::AddBack(const QString& key, TColor colour, int backCard)
+{
+    const QString upper = key.toUpper();
+    if (!m_backList.contains(upper))
+        m_backList.insert(upper, TBackObject{colour, backCard});
+}
+
+const TTableModel::TBackObject* TTableModel::FindBack(const QString& key) const
+{
+    const auto found = m_backList.constFind(key.toUpper());
+    return found == m_backList.constEnd() ? nullptr : &found.value();
+}
+
+void TTableModel::Clear()
+{
+    ClearSelection();
+    m_stackMembers.clear();
+    std::vector<std::unique_ptr<TTableObject>> objects;
+    objects.swap(m_objects);
+    m_layers.clear();
+    if (m_observer)
+        for (const auto& object : objects)
+            m_observer->ObjectRemoved(object->Id);
+    SetStatus(QString());
 }

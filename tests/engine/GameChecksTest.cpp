@@ -200,7 +200,7 @@ TEST_F(GameChecks, DrawsAndTableOptions)
     EXPECT_TRUE(Model().Options().Rotate && Model().Options().RandomPosition && Model().Options().AlignToGrid
                 && Model().Options().RandomRotation && Model().Options().ShowCanvas
                 && Model().Options().CanvasProportional && Model().Options().AutoSelect
-                && Model().Options().ShowTags && Model().Options().BringToFront && Model().Options().Sticky
+                && Model().Options().ShowTags && Model().Options().BringToFront && Model().Options().MoveStacks
                 && Model().Options().HideHandles);
     Validate(QStringLiteral("TABLE=1,Z"));
     EXPECT_TRUE(Model().Options().Rotate);
@@ -211,7 +211,7 @@ TEST_F(GameChecks, DrawsAndTableOptions)
 TEST_F(GameChecks, EveryValidationHandsTheDeckOverAndRefillsTheLists)
 {
     Validate(QStringLiteral("DECK=1,a,#000000,1\nTOKEN=t,1,1,,\nDRAW=a,b,1"));
-    EXPECT_EQ(Model().Script(), &deck.Script());
+    EXPECT_EQ(Model().Deck(), &deck);
     EXPECT_EQ(Model().Decks().size(), 1u);
     Validate(QStringLiteral("CARDS=1"));
     EXPECT_TRUE(Model().Decks().empty() && Model().Tokens().empty() && Model().Draws().empty());
@@ -234,13 +234,15 @@ TEST_F(GameChecks, ABuildThreadsCopyLeavesTheTableAlone)
 {
     deck.Window.SetGuiAttached(false);
     Validate(QStringLiteral("DECK=1,a,#000000,1\nTOKEN=t,1,1,,\nDRAW=a,b,1\nTABLE=4"));
-    EXPECT_EQ(Model().Script(), nullptr);
+    EXPECT_EQ(Model().Deck(), nullptr);
     EXPECT_TRUE(Model().Decks().empty() && Model().Tokens().empty() && Model().Draws().empty());
     EXPECT_EQ(Model().Options().CardsPerDoubleClick, 1);
 }
 
 // The lines are the validated script's; the table model takes them over
-// and plays them, and one seed plays them the same way again.
+// and plays them with the deck's generator, and one seed plays them the
+// same way again. (No card is built here: the cards a draw lays on the
+// table leave their deck and make no object.)
 TEST_F(GameChecks, TheTableModelPlaysTheValidatedLinesAlikeForOneSeed)
 {
     Validate(QStringLiteral("CARDS=20\n"
@@ -250,34 +252,30 @@ TEST_F(GameChecks, TheTableModelPlaysTheValidatedLinesAlikeForOneSeed)
                             "DRAW=BLUE,,2,U"));
     EXPECT_EQ(deck.Script().Table.Decks.size(), 2u);
     ASSERT_EQ(Model().Decks().size(), 2u);
+    TTableModel& model = table->Model();
     const auto play = [&](quint32 seed) {
-        TTableModel model = Model();
-        TRandom random(seed);
-        model.Reset(random);
-        // A shuffle after the draws takes its numbers from the same generator.
-        model.Shuffle(model.PileNamed(QStringLiteral("red")), random);
-        return model;
+        deck.Run.Random.Seed(seed);
+        model.ResetTable();
+        std::vector<std::vector<int>> stacks;
+        for (const TTableObject* object : model.ObjectsOf(TTableKind::Deck))
+            stacks.push_back(object->Stack);
+        return stacks;
     };
-    const TTableModel first = play(7);
-    const TTableModel second = play(7);
-    ASSERT_EQ(first.Piles().size(), 3u) << "red, blue and the hand the first draw made";
-    for (size_t pile = 0; pile < first.Piles().size(); ++pile)
-        EXPECT_EQ(first.Piles()[pile].Cards, second.Piles()[pile].Cards) << first.Piles()[pile].Name.toStdString();
-    EXPECT_EQ(first.Piles()[0].Cards.size(), 7u);
-    EXPECT_EQ(first.Piles()[1].Cards.size(), 8u);
-    EXPECT_EQ(first.Piles()[2].Name, "hand");
-    EXPECT_EQ(first.Piles()[2].Cards.size(), 3u);
-    ASSERT_EQ(first.TableCards().size(), 2u);
-    EXPECT_EQ(first.TableCards()[0].Card, second.TableCards()[0].Card);
-    EXPECT_TRUE(first.TableCards()[0].FaceUp);
-    EXPECT_EQ(first.PlacedTokens().size(), 2u);
-    // Every card of a deck is in its pile, its hand or on the table once.
-    std::vector<int> red = first.Piles()[0].Cards;
-    red.insert(red.end(), first.Piles()[2].Cards.begin(), first.Piles()[2].Cards.end());
+    const std::vector<std::vector<int>> first = play(7);
+    ASSERT_EQ(first.size(), 3u) << "red, blue and the hand the first draw made";
+    EXPECT_EQ(play(7), first);
+    EXPECT_EQ(first[0].size(), 7u);
+    EXPECT_EQ(first[1].size(), 8u);
+    EXPECT_EQ(model.ObjectsOf(TTableKind::Deck)[2]->Label, "hand");
+    EXPECT_EQ(first[2].size(), 3u);
+    EXPECT_EQ(model.ObjectsOf(TTableKind::Token).size(), 2u);
+    // Every card of a deck is in its pile or its hand once.
+    std::vector<int> red = first[0];
+    red.insert(red.end(), first[2].begin(), first[2].end());
     std::sort(red.begin(), red.end());
     EXPECT_EQ(red, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     // Another seed deals another order.
-    EXPECT_NE(play(8).Piles()[0].Cards, first.Piles()[0].Cards);
+    EXPECT_NE(play(8)[0], first[0]);
 }
 
 TEST_F(GameChecks, TagFiltersAndRulesForTheSimulator)

@@ -244,7 +244,7 @@ void CheckTable(TLineCheck& check)
     options.AutoSelect = flags->Has('S');
     options.ShowTags = flags->Has('T');
     options.BringToFront = flags->Has('F');
-    options.Sticky = flags->Has('M');
+    options.MoveStacks = flags->Has('M');
     options.HideHandles = flags->Has('H');
 }
 

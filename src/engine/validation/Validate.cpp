@@ -99,7 +99,7 @@ try {
         // The virtual table shows this deck; its DECK, TOKEN and DRAW lines
         // refill the lists when the validation ends.
         TTableModel& table = Host().Window<TTableView>().Model();
-        table.SetScript(&deck.Script(), &deck.CardStore);
+        table.SetDeck(&deck);
         table.ClearEntries();
         MainWindow().SaveLinkEditors(&deck);
     }
