@@ -6,6 +6,7 @@
 #include "app/TMainHost.h"
 #include "app/TMainSession.h"
 #include "app/TQtPagePrinter.h"
+#include "app/TableWindow.h"
 #include "app/TfrmDeckCompare.h"
 #include "app/editor/EditorMenus.h"
 #include "app/setup/SetupActions.h"
@@ -192,6 +193,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
         m_host->InstallWindow<TDeckView>(std::make_unique<TMainDeckView>(*this));
         m_host->InstallWindow<TValidationView>(std::make_unique<TMainValidationView>(*this));
         InstallSectionsAndInput(*this, *m_host);
+        InstallTableWindow(*this, *m_host);
     }
     SetCurrentHost(m_host.get());
     // The deck's pages go to Qt's printer system.

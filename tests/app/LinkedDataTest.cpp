@@ -3,6 +3,7 @@
 // difference and export, the differences from the saved script and the
 // INCLUDE actions.
 #include "app/TMainSession.h"
+#include "app/TableWindow.h"
 #include "app/TfrmMain.h"
 #include "app/linkdata/LinkedData.h"
 #include "app/linkdata/TfrmDirect.h"
@@ -13,10 +14,12 @@
 #include "labels/WorkbookSheetEditor.h"
 #include "labels/XlsxWriter.h"
 #include "run/ScriptSession.h"
+#include "shell/THost.h"
 #include "shell/TLog.h"
 #include "support/EventWait.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
+#include "table/ui/TfrmTable.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -543,8 +546,7 @@ TEST_F(LinkedData, ModuleEntryPointsAndInsertions)
     const struct {
         const char* Name;
         const char* Message;
-    } later[] = {{"actTable", "The virtual table is not in this version."},
-                 {"actSimulator", "The simulator is not in this version."},
+    } later[] = {{"actSimulator", "The simulator is not in this version."},
                  {"actModTGC", "The Game Crafter module is not in this version."},
                  {"actModTTS", "The Tabletop Simulator module is not in this version."},
                  {"actModSGG", "The Screentop module is not in this version."},
@@ -554,11 +556,18 @@ TEST_F(LinkedData, ModuleEntryPointsAndInsertions)
         window->Action(QLatin1String(c.Name))->trigger();
         EXPECT_EQ(messages, QStringList{QLatin1String(c.Message)}) << c.Name;
     }
-    for (const char* button : {"btnTable", "btnSim"}) {
-        messages.clear();
-        window->findChild<QPushButton*>(QLatin1String(button))->click();
-        EXPECT_EQ(messages.size(), 1) << button;
-    }
+    messages.clear();
+    window->findChild<QPushButton*>(QStringLiteral("btnSim"))->click();
+    EXPECT_EQ(messages.size(), 1);
+    // The table is here: its button opens it on the script.
+    messages.clear();
+    window->findChild<QPushButton*>(QStringLiteral("btnTable"))->click();
+    EXPECT_TRUE(messages.isEmpty());
+    TfrmTable* table = TableWindowOf(CurrentHost());
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->Model().Deck(), &window->Session().Deck());
+    table->close();
     window->show();
     window->findChild<QPushButton*>(QStringLiteral("btnExport"))->click();
     auto* exports = window->findChild<QMenu*>(QStringLiteral("popExport"));

@@ -2,6 +2,7 @@
 
 #include "app/FormPlacementIO.h"
 #include "app/MainWindowSettings.h"
+#include "app/TableWindow.h"
 #include "app/TMainSession.h"
 #include "app/TfrmMain.h"
 #include "app/VisualRoundTrip.h"
@@ -215,7 +216,7 @@ void TLinkedData::CreateActions()
     visualKey->setObjectName(QStringLiteral("actVisualKey"));
     visualKey->setShortcut(K(Qt::Key_F3));
     m_window.addAction(visualKey);
-    AddAction(QStringLiteral("actTable"), QStringLiteral("Table"), K(), [this] { NotHereYet(QStringLiteral("The virtual table")); });
+    AddAction(QStringLiteral("actTable"), QStringLiteral("Table"), K(), [this] { OpenTableWindow(CurrentHost(), Deck()); });
     AddAction(QStringLiteral("actSimulator"), QStringLiteral("Sim"), K(), [this] { NotHereYet(QStringLiteral("The simulator")); });
     AddAction(QStringLiteral("actModTGC"), QStringLiteral("The Game Crafter"), K(),
               [this] { NotHereYet(QStringLiteral("The Game Crafter module")); });
@@ -427,9 +428,7 @@ void TLinkedData::actTileWindowsExecute()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    // The virtual table is not here yet: the main window takes the work area.
-    m_window.setGeometry(area.left(), area.top(), area.right() + 1 - area.left(), area.bottom() + 1 - area.top());
+    TileWithTable(CurrentHost(), m_window, screen->availableGeometry());
 }
 
 void TLinkedData::InsertAtCaret(const QString& text)

@@ -19,6 +19,7 @@
 #include "run/ScriptTabFiles.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
+#include "table/TTableView.h"
 #include "toolkit/TextFile.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -120,6 +121,8 @@ void TfrmMain::RemoveTab(TScriptTab* tab)
         m_cardPreview->SetEditor(nullptr);
         m_cardPreview->SetDeck(nullptr);
     }
+    // So does the virtual table.
+    m_host->Window<TTableView>().DeckClosing(&tab->Session().Deck());
     m_tabs.removeOne(tab);
     pcEdit->removeTab(pcEdit->indexOf(tab));
     delete tab;
