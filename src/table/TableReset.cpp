@@ -417,6 +417,8 @@ int TTableModel::AddCardObject(int deckIndex, int number, QPointF topLeft, bool 
         location.moveCenter(centre);
     }
     card->Location = location;
+    // Its layer is filled with the colour first, whichever side it shows.
+    card->FillColor = card->Color;
     if (card->CardFaceUp)
         card->LoadCardPicture(StoredCard(number));
     else

@@ -128,6 +128,8 @@ TEST_F(TablePlay, GatheringADiscardDeck)
     std::sort(cards.begin(), cards.end());
     EXPECT_EQ(cards, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(Table().Description(IndexOf(discard)), "Discard deck - This deck has 7 cards");
+    // It shows the colour of the last card gathered, which came from deck b.
+    EXPECT_EQ(QColor(discard->Picture.pixel(3, 3)), QColor(0, 255, 0));
 
     // The cards gathered left deck b's range: a reset leaves them out.
     EXPECT_EQ(decks[0]->RangeOrFormula, "8,9,10");
