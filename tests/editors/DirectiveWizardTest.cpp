@@ -2,6 +2,7 @@
 // its rows, live writing, Confirm, Cancel, the wheel and the pickers of its
 // rows driven as a user drives them.
 #include "deck/TDeck.h"
+#include "support/ScriptKey.h"
 #include "support/TextHelpers.h"
 #include "editors/TfrmGradient.h"
 #include "editors/TfrmLabel.h"
@@ -302,7 +303,7 @@ TEST_F(DirectiveWizard, LabelRangeAndFilePickers)
     // elsewhere: its full path; a LINK file in the folder: bare, unquoted.
     QTemporaryDir folder;
     QTemporaryDir elsewhere;
-    deck.EditScript().Folder = folder.path();
+    deck.EditScript(TestKey()).Folder = folder.path();
     auto image = Open("IMAGE", QStringLiteral("1,a.png"));
     chosenFile = folder.filePath(QStringLiteral("pic one.png"));
     Child<QPushButton>(*image->RowPanel(1), QStringLiteral("btnBrowse1"))->click();
