@@ -51,13 +51,20 @@ if(QUILLOR_TSAN)
 endif()
 
 # Fuzzing: every library gets libFuzzer's coverage hooks and the sanitizers;
-# the fuzz programs themselves link libFuzzer (fuzz/CMakeLists.txt).
+# the fuzz programs themselves link libFuzzer (fuzz/CMakeLists.txt). With
+# QUILLOR_SANITIZE too the test programs are built from the same objects
+# (the sanitizers' runtime answers the hooks), so that one compilation
+# serves the tests and the fuzz programs (scripts/test.sh).
 if(QUILLOR_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "QUILLOR_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  if(QUILLOR_SANITIZE)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  else()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
 endif()
 
 # Shared precompiled header for the Qt headers every target uses. It is
@@ -80,3 +87,24 @@ set(QUILLOR_PCH_HEADERS
   <QString> <QStringList> <QList> <QHash> <QMap> <QVector> <QByteArray>
   <QFile> <QDir> <QFileInfo> <QTextStream> <QRegularExpression>
   <memory> <vector> <string> <algorithm> <functional> <optional> <cmath>)
+
+# clang 14 with libstdc++ 12 cannot compile qpdf's JSON.hh as C++20 (it
+# keeps a vector of a class still being defined). With clang, the sources of
+# folder that include qpdf's headers (directly or through
+# modules/qpdf/QpdfSupport.h) read cmake/ClangQpdfJson.h first, which
+# declares that class instead.
+function(quillor_qpdf_sources_for_clang folder)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(qpdf_sources "")
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} qpdf_includes REGEX "#include [<\"](qpdf/|modules/qpdf/QpdfSupport\\.h)")
+    if(qpdf_includes)
+      list(APPEND qpdf_sources ${source})
+    endif()
+  endforeach()
+  set_source_files_properties(${qpdf_sources} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES
+    COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/cmake/ClangQpdfJson.h" SKIP_PRECOMPILE_HEADERS ON)
+endfunction()

@@ -82,20 +82,35 @@ def including_source(header, commands, root):
     return None
 
 
+def is_pch(path):
+    return os.path.basename(path).startswith("cmake_pch")
+
+
 def alone(arguments, batch, source):
-    """The command for source by itself: no precompiled header, no object."""
+    """The command for source by itself: no precompiled header, no object.
+    The precompiled header is passed as "-include cmake_pch.hxx" (g++) or as
+    "-Xclang -include-pch -Xclang <pch> -Xclang -include -Xclang <hxx>"
+    (clang); other files a source is given first (-include) stay."""
     result = []
-    skip = False
-    for arg in arguments:
-        if skip:
-            skip = False
+    i = 0
+    while i < len(arguments):
+        arg = arguments[i]
+        following = arguments[i + 1] if i + 1 < len(arguments) else ""
+        if arg == "-Xclang" and following in ("-include-pch", "-include") and i + 3 < len(arguments) \
+                and arguments[i + 2] == "-Xclang" and is_pch(arguments[i + 3]):
+            i += 4
             continue
-        if arg in ("-o", "-include", "-MF", "-MT", "-MQ"):
-            skip = True
+        if arg == "-include" and is_pch(following):
+            i += 2
+            continue
+        if arg in ("-o", "-MF", "-MT", "-MQ"):
+            i += 2
             continue
         if arg in ("-c", "-MD", "-MMD", "-Winvalid-pch", batch) or arg.startswith("-fsanitize"):
+            i += 1
             continue
         result.append(arg)
+        i += 1
     return result + ["-fsyntax-only", source]
 
 

@@ -3,7 +3,7 @@
 #include "platform/LazyLibrary.h"
 
 // Defined when the module's code is linked into the program.
-extern "C" const TQtPdfFunctions* QuillorQtPdfModule() __attribute__((weak));
+extern "C" const void* QuillorQtPdfModule() __attribute__((weak));
 
 const TQtPdfFunctions* QtPdfFunctions(QString* reason)
 {

@@ -3,7 +3,7 @@
 #include "platform/LazyLibrary.h"
 
 // Defined when the module's code is linked into the program.
-extern "C" const TQpdfFunctions* QuillorQpdfModule() __attribute__((weak));
+extern "C" const void* QuillorQpdfModule() __attribute__((weak));
 
 const TQpdfFunctions* QpdfFunctions(QString* reason)
 {

@@ -6,7 +6,7 @@
 #include <utility>
 
 // Defined when the module's code is linked into the program.
-extern "C" const TWorkbookFunctions* QuillorWorkbookModule() __attribute__((weak));
+extern "C" const void* QuillorWorkbookModule() __attribute__((weak));
 
 namespace {
 

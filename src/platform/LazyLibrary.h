@@ -50,7 +50,9 @@ private:
 QString ProgramModulePath(const QString& fileName);
 
 // A module of the program: a table of functions its extern "C" function
-// entry gives, opened once, from any thread. A program that has the
+// entry gives, opened once, from any thread. The entry is declared as it
+// is called, `const void* entry()`: a call through a pointer of another
+// function type is undefined, and clang's checker stops the program there. A program that has the
 // module's code linked in (the tests) passes its table as linked, and the
 // file is never opened. What names the module's work in messages.
 class TProgramModule {

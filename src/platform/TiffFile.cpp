@@ -5,7 +5,7 @@
 #include "toolkit/ReplacingFile.h"
 
 // Defined when the module's code is linked into the program.
-extern "C" const TTiffFunctions* QuillorTiffModule() __attribute__((weak));
+extern "C" const void* QuillorTiffModule() __attribute__((weak));
 
 namespace {
 

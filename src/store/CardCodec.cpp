@@ -43,8 +43,10 @@ QImage::Format StoredFormat(const QByteArray& bytes)
 {
     if (!IsEncoded(bytes))
         return QImage::Format_Invalid;
-    const auto format = QImage::Format(quint8(bytes[5]));
-    return format > QImage::Format_Invalid && format < QImage::NImageFormats ? format : QImage::Format_Invalid;
+    // Checked as a number first: a byte past the formats is no format.
+    const int number = quint8(bytes[5]);
+    return number > QImage::Format_Invalid && number < QImage::NImageFormats ? QImage::Format(number)
+                                                                               : QImage::Format_Invalid;
 }
 
 QSize StoredSize(const QByteArray& bytes)
@@ -64,11 +66,11 @@ QImage Decode(const QByteArray& bytes)
         return QImage::fromData(bytes);
     const bool previous = std::memcmp(bytes.constData(), kPreviousMagic, 4) == 0;
     const auto kind = TKind(quint8(bytes[4]));
-    const auto format = QImage::Format(quint8(bytes[5]));
+    const auto format = StoredFormat(bytes);
     const int width = int(GetInt(bytes, 8));
     const int height = int(GetInt(bytes, 12));
     const quint32 colors = GetInt(bytes, 24);
-    if (width <= 0 || height <= 0 || format <= QImage::Format_Invalid || format >= QImage::NImageFormats
+    if (width <= 0 || height <= 0 || format == QImage::Format_Invalid
         || colors > 256 || bytes.size() < kHeaderSize + qsizetype(4 * colors))
         return QImage();
     if ((kind == KindRaw) == IsFourBytePixel(format) || kind > KindColor || BitmapTooLarge(width, height))

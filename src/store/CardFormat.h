@@ -251,8 +251,8 @@ struct TStoredCodes {
     // Without a branch: a photograph's pixels are too mixed for one.
     static constexpr quint8 Of(int d0, int d1, int d2)
     {
-        const bool fine = Within(d0, kFine) & Within(d1, kFine) & Within(d2, kFine);
-        const bool grey = Within(d0, kGreyReach) & Within(d2, kGreyReach);
+        const bool fine = (int(Within(d0, kFine)) & int(Within(d1, kFine)) & int(Within(d2, kFine))) != 0;
+        const bool grey = (int(Within(d0, kGreyReach)) & int(Within(d2, kGreyReach))) != 0;
         const int fineCode = 9 * (d0 + kFine) + 3 * (d1 + kFine) + (d2 + kFine);
         const int greyCode = kGreyCode + 9 * (d0 + kGreyReach) + (d2 + kGreyReach);
         return quint8(fine ? fineCode : grey ? greyCode : kFullEscape);

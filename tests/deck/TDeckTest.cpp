@@ -175,7 +175,7 @@ void FillSource(TDeck& deck)
     deck.EditScript(TestKey()).RenderEntries.Add(QStringLiteral("all|1|10|"));
     deck.Run.Frames.Add(std::make_unique<TFrame>("BOX", "1", "2", "3", "4", ""));
     deck.Run.Frames.Snaps.AddObject(QStringLiteral("BOX"), TSnapData());
-    deck.Run.HtmlImages.Add(std::make_unique<THImage>(THImage{QStringLiteral("h1")}));
+    deck.Run.HtmlImages.Add(std::make_unique<THImage>(THImage{.Key = QStringLiteral("h1")}));
     deck.Run.Counters.IntCounters[0].Value = 42;
     deck.Run.Counters.IntCounters[2].FirstUse = QStringLiteral("C+1");
     deck.EditScript(TestKey()).LinkAdo = true;

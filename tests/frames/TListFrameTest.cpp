@@ -46,7 +46,8 @@ TEST(TListFrame, ACopyIsIndependent)
     EXPECT_EQ(frames.Get(0)->X, QStringLiteral("0"));
     EXPECT_EQ(frames.Snaps.ObjectAs<TSnapData>(0)->Left, QStringLiteral("0"));
     EXPECT_EQ(copy.Get(1)->Name, QStringLiteral("B"));
-    copy = copy; // self-assignment keeps everything
+    TListFrame& same = copy;
+    copy = same; // self-assignment keeps everything
     EXPECT_EQ(copy.Count(), 2);
 }
 

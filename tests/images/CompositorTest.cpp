@@ -443,8 +443,13 @@ TEST(Compositor, StretchedPixelsKeepTheirFingerprint)
             const TRect area{left, top, w - int(next() % 2), h - int(next() % 2)};
             const QImage whole = StretchedArea(source, area, dw, dh, filter, (c & 1) != 0);
             take(whole.constBits(), whole.sizeInBytes());
-            const QRect window = QRect(int(next() % dw), int(next() % dh), 1 + int(next() % dw), 1 + int(next() % dh))
-                & QRect(0, 0, dw, dh);
+            // One draw after another, in the order the fingerprint was
+            // made with (a call's arguments have no order of their own).
+            const int windowHeight = 1 + int(next() % dh);
+            const int windowWidth = 1 + int(next() % dw);
+            const int windowTop = int(next() % dh);
+            const int windowLeft = int(next() % dw);
+            const QRect window = QRect(windowLeft, windowTop, windowWidth, windowHeight) & QRect(0, 0, dw, dh);
             TStretchRows rows(source, QRect(area.Left, area.Top, area.Width(), area.Height()), (c & 1) == 0, dw, dh,
                               filter, window);
             for (int y = window.top(); y <= window.bottom(); ++y)

@@ -168,9 +168,10 @@ TEST(FilterFunction, SignsAndRulesReadFromUtf8AndWindows1252Scripts)
         {"windows1252.qlr", script.toLatin1()},
     };
     ASSERT_NE(files[0].second, files[1].second);
-    for (const auto& [name, bytes] : files) {
+    for (const auto& file : files) {
+        const char* name = file.first;
         const QString path = folder.filePath(QLatin1String(name));
-        ASSERT_TRUE(WriteTestFile(path, bytes));
+        ASSERT_TRUE(WriteTestFile(path, file.second));
         ForBothLocales([&](bool comma) {
             TDMBase settings;
             THeadlessHost host(nullptr);

@@ -130,7 +130,7 @@ TEST(AreaBlend, AreasOfASpecialText)
     EXPECT_TRUE(areas[0].OwnColour);
     EXPECT_FALSE(areas[0].Circle);
     EXPECT_EQ(areas[0].Colour, MakeColor(255, 0, 0));
-    EXPECT_EQ(TRect(areas[0].Left, areas[0].Top, areas[0].Right, areas[0].Bottom), (TRect{90, 90, 209, 209}));
+    EXPECT_EQ((TRect{areas[0].Left, areas[0].Top, areas[0].Right, areas[0].Bottom}), (TRect{90, 90, 209, 209}));
     EXPECT_TRUE(areas[1].Circle);
     EXPECT_EQ(areas[1].Colour, MakeColor(0, 0, 255));
     EXPECT_EQ(areas[1].Left, 80);

@@ -85,9 +85,9 @@ TEST(TListHImage, IndexOfName)
 {
     TListHImage images;
     EXPECT_EQ(images.IndexOfName(QStringLiteral("A")), -1);
-    images.Add(std::make_unique<THImage>(THImage{QStringLiteral("X")}));
-    images.Add(std::make_unique<THImage>(THImage{QStringLiteral("A")}));
-    images.Add(std::make_unique<THImage>(THImage{QStringLiteral("A")}));
+    images.Add(std::make_unique<THImage>(THImage{.Key = QStringLiteral("X")}));
+    images.Add(std::make_unique<THImage>(THImage{.Key = QStringLiteral("A")}));
+    images.Add(std::make_unique<THImage>(THImage{.Key = QStringLiteral("A")}));
     EXPECT_EQ(images.IndexOfName(QStringLiteral("A")), 1);
     EXPECT_EQ(images.IndexOfName(QStringLiteral("a")), -1);
 }

@@ -35,7 +35,7 @@ TDataPreview::TDataPreview(QWidget* parent) : QWidget(parent)
     imgPreview->installEventFilter(this);
     clbPreview->viewport()->installEventFilter(this);
     connect(clbPreview, &QListWidget::itemChanged, this, &TDataPreview::ItemChanged);
-    connect(clbPreview, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    connect(clbPreview, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
 }

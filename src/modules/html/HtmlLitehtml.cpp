@@ -1092,7 +1092,7 @@ QImage Paint(const QString& html, int width, int height, double canvasScale, TCo
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const TLitehtmlFunctions* QuillorHtmlModule()
+extern "C" __attribute__((visibility("default"))) const void* QuillorHtmlModule()
 {
     static const TLitehtmlFunctions table{Measure, Paint};
     return &table;

@@ -42,7 +42,7 @@ QImage Render(void* document, int page, QSize size)
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const TQtPdfFunctions* QuillorQtPdfModule()
+extern "C" __attribute__((visibility("default"))) const void* QuillorQtPdfModule()
 {
     static const TQtPdfFunctions table{Open, Close, PageCount, PagePoints, Render};
     return &table;

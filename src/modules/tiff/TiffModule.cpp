@@ -247,7 +247,7 @@ QImage Load(const QString& fileName, QString* error)
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const TTiffFunctions* QuillorTiffModule()
+extern "C" __attribute__((visibility("default"))) const void* QuillorTiffModule()
 {
     static const TTiffFunctions table{OpenWriting, WritePage, EndPage, Finish, Close, Load};
     return &table;

@@ -493,7 +493,7 @@ bool ReadSheets(const QString& fileName, QList<TXlsxSheet>& sheets, QString& err
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const TWorkbookFunctions* QuillorWorkbookModule()
+extern "C" __attribute__((visibility("default"))) const void* QuillorWorkbookModule()
 {
     static const TWorkbookFunctions table{MakeWorkbookReader, MakeXlsReader, ReadSheets};
     return &table;

@@ -4,7 +4,7 @@
 #include "text/html/HtmlEngine.h"
 
 // Defined when the module's code is linked into the program.
-extern "C" const TLitehtmlFunctions* QuillorHtmlModule() __attribute__((weak));
+extern "C" const void* QuillorHtmlModule() __attribute__((weak));
 
 const TLitehtmlFunctions* LitehtmlFunctions(QString* reason)
 {
