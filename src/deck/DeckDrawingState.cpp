@@ -102,6 +102,8 @@ void TCardRun::ResetCardState()
     AutoRangeEnd = 0;
     AutoRangeEndExpr = QStringLiteral("0");
     Frames.ClearSnaps();
+    // What the last card consumed is there for this one.
+    Frames.RestoreConsumed();
     BaseRangeMode = Settings().BaseRangeOn() ? kBaseRangeOn : kBaseRangeAuto;
     RangeOffset = 0;
     OriginX = 0;

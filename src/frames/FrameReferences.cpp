@@ -183,12 +183,20 @@ TFrameLineResult ResolveFrameReferences(const QString& line, TListFrame& frames,
         if (close < 0)
             break;
         const QString inner = text.mid(open + 1, close - open - 1);
-        const QStringList items = SplitStandardDelimited(inner, QLatin1Char(','));
-        QString pattern = items.value(0);
-        if (pattern.endsWith(QLatin1Char('%')))
-            pattern.chop(1);
+        // Without frames a name with no group or count is no reference:
+        // the many tags of a long HTML text are passed over unread.
+        const bool noFrame = frames.Count() == 0 && !inner.contains(u'{') && !inner.contains(u'~')
+                             && !inner.contains(u'!');
+        QStringList items;
+        QString pattern;
+        if (!noFrame) {
+            items = SplitStandardDelimited(inner, QLatin1Char(','));
+            pattern = items.value(0);
+            if (pattern.endsWith(QLatin1Char('%')))
+                pattern.chop(1);
+        }
 
-        if (frames.SelectFrames(pattern, context).isEmpty()) {
+        if (noFrame || frames.SelectFrames(pattern, context).isEmpty()) {
             if (AsksForNoFrame(inner)) {
                 text.replace(open, close - open + 1, kNoFramePlace);
                 from = open + kNoFramePlace.size();

@@ -3,6 +3,7 @@
 #include "toolkit/ListCopy.h"
 #include "toolkit/ValueClasses.h"
 
+#include <algorithm>
 #include <memory>
 
 TListFrame& TListFrame::operator=(const TListFrame& other)
@@ -36,9 +37,21 @@ bool TListFrame::Delete(int index)
 void TListFrame::Clear()
 {
     TOwningList<TFrame>::Clear();
+    m_consumed.clear();
     Snaps.Clear();
     m_firstOfName.clear();
     m_nameIndexValid = true;
+}
+
+void TListFrame::RestoreConsumed()
+{
+    if (m_consumed.empty())
+        return;
+    // The last taken first: each goes back to the place it left.
+    for (auto it = m_consumed.rbegin(); it != m_consumed.rend(); ++it)
+        Insert(std::min(it->first, Count()), std::move(it->second));
+    m_consumed.clear();
+    m_nameIndexValid = false;
 }
 
 // ---- Names ----

@@ -22,6 +22,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 // Separates a result of Evaluate from the name of its frame (WithNames).
 inline constexpr QChar kFrameNameSeparator = QChar(0x00A6);
@@ -43,6 +45,12 @@ public:
     qint64 RemovedCount() const { return m_removed; }
     // Frees every frame and every snap entry.
     void Clear();
+    // While kept, the frames a consuming reference ("!") takes leave the
+    // list but are kept aside, in the order taken; RestoreConsumed puts them
+    // back where they stood. The build keeps them, so that what one card
+    // consumed comes back for the next.
+    void KeepConsumed(bool keep) { m_keepConsumed = keep; }
+    void RestoreConsumed();
     // Frees every snap entry and empties their list; the deck resets the
     // snaps at each validation and before each card.
     void ClearSnaps() { Snaps.Clear(); }
@@ -146,4 +154,7 @@ private:
     mutable QHash<QString, int> m_firstOfName;
     mutable bool m_nameIndexValid = true;
     qint64 m_removed = 0;
+    bool m_keepConsumed = false;
+    // The frames consumed while kept, with the index each stood at.
+    std::vector<std::pair<int, std::unique_ptr<TFrame>>> m_consumed;
 };

@@ -65,6 +65,11 @@ int PickCount(const QString& prefix, const TFrameContext& context, TarCounters& 
 
 QList<int> TListFrame::SelectFrames(const QString& pattern, const TFrameContext& context) const
 {
+    // A name without groups or a count reads nothing of the card: with no
+    // frames it selects none (an HTML tag of a long text, most often).
+    const bool plain = !pattern.contains(u'{') && !pattern.contains(u'~') && !pattern.contains(u'!');
+    if (plain && Count() == 0)
+        return {};
     TarCounters counters = context.Counters;
     QString p = ExpandPatternBraces(pattern, context, counters).toUpper();
 
@@ -207,8 +212,15 @@ QStringList TListFrame::Evaluate(const QString& reference, bool withNames, const
     // "!" takes the frames it used: each use of the pattern gets the next ones.
     if (pattern.contains(QLatin1Char('!'))) {
         std::sort(selection.begin(), selection.end(), std::greater<int>());
-        for (int index : selection)
-            Delete(index);
+        for (int index : selection) {
+            if (m_keepConsumed) {
+                m_consumed.emplace_back(index, Take(index));
+                m_nameIndexValid = false;
+                ++m_removed;
+            } else {
+                Delete(index);
+            }
+        }
     }
     return results;
 }

@@ -138,11 +138,18 @@ void TLabelPass::DefineLabel(const QString& namePart, const QString& valueIn, in
             value = Unquote(value);
         if (!value.contains(kFrameNameMark))
             value = EvalFunctions(value);
-        value = FrameFunctionStep(name, value, expanded);
+        QString runKey;
+        value = FrameFunctionStep(name, value, expanded, &runKey);
         QString repeated;
         if (!RepeatValue(value, suffix.Count, repeated)) {
             ReportAlways(QStringLiteral("Label value too long: ") + name);
             repeated.clear();
+            // The frames its functions made stay, but not the deck: the
+            // later step, which does not run them again, ends the validation
+            // here instead of drawing them.
+            const auto run = m_deck.Run.FrameFunctionRuns.find(runKey);
+            if (run != m_deck.Run.FrameFunctionRuns.end())
+                run->Failed = true;
         }
         value = Reorder(quoted ? AddQuotes(repeated) : repeated, flags, m_deck.Run.Random);
     } else if (m_step == 2 && (flags.Shuffle || flags.Draws > 0) && m_deck.Run.Labels.Contains(name)) {

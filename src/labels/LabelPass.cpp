@@ -345,7 +345,8 @@ void TLabelPass::DefineFrameLine(const QString& namePart, const QString& value, 
     // A line that made a frame in an earlier step gives that frame its
     // coordinates again; added anew, frames of one name would multiply
     // with every step.
-    const QString key = m_location + u'|' + QString::number(copyNumber) + u'|' + definition.Name.toUpper();
+    QString key = m_location + u'|' + QString::number(copyNumber) + u'|' + definition.Name.toUpper();
+    key += u'|' + QString::number(m_frameDefinitionsSeen[key]++);
     const auto made = m_deck.Run.FrameDefinitionLines.constFind(key);
     if (definition.Valid && made != m_deck.Run.FrameDefinitionLines.cend() && *made < m_deck.Run.Frames.Count()
         && m_deck.Run.Frames.Get(*made)->Name == definition.Name.toUpper()) {

@@ -97,7 +97,9 @@ private:
     QString EvalFunctions(const QString& text);
     // The frame functions of a plain label's value: run in step 1 and for
     // expanded lines; otherwise what step 1 found is reported.
-    QString FrameFunctionStep(const QString& name, const QString& value, bool expanded);
+    // runKey: the key of the definition's run of its frame functions, when
+    // the value called one; empty otherwise.
+    QString FrameFunctionStep(const QString& name, const QString& value, bool expanded, QString* runKey = nullptr);
 
     QStringList FrameCopies(const QString& line);
     QString ProcessLine(const QString& text, int lineIndex, int copyNumber, bool expanded, bool isLine);
@@ -138,6 +140,10 @@ private:
     bool m_sticky = false;
     // The lines that directive loops make, by the working line they replace.
     QHash<int, QStringList> m_loopLines;
+    // How many definitions of each frame one source line (and copy) has
+    // made in this pass: a FRAME block gives all its lines the source line
+    // of its ENDFRAME, and two areas of one name are two frames.
+    QHash<QString, int> m_frameDefinitionsSeen;
     // The rows of the frame expansion table by marker.
     QHash<QString, QList<int>> m_rowsByMarker;
     // The labels each label line names, by its label; made when first asked.

@@ -166,13 +166,15 @@ QString EvalLabelFrameFunctions(TLineContext& line, const QString& value, const 
     return EvalFrameFunctions(host, labelName, value, table);
 }
 
-QString TLabelPass::FrameFunctionStep(const QString& name, const QString& value, bool expanded)
+QString TLabelPass::FrameFunctionStep(const QString& name, const QString& value, bool expanded, QString* runKey)
 {
     // Every function's name starts so: a value without it calls none.
     if (!MayCallFrameFunction(value))
         return value;
     const QString site = m_location + u'|' + name;
     const QString key = site + u'|' + QString::number(m_frameRunCounts[site]++);
+    if (runKey)
+        *runKey = key;
     if (m_step == 1 || expanded) {
         TFrameFunctionRun& run = m_deck.Run.FrameFunctionRuns[key];
         run.Begin();

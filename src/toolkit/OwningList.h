@@ -37,6 +37,24 @@ public:
         m_items.erase(m_items.begin() + index);
         return true;
     }
+    // Removes the item at index and hands it over; empty outside the list.
+    std::unique_ptr<T> Take(int index)
+    {
+        if (index < 0 || index >= Count())
+            return nullptr;
+        std::unique_ptr<T> item = std::move(m_items[size_t(index)]);
+        m_items.erase(m_items.begin() + index);
+        return item;
+    }
+    // Puts the item at index (0 .. Count()), the later ones one further on;
+    // false, with the item freed, for an empty pointer or another index.
+    bool Insert(int index, std::unique_ptr<T> item)
+    {
+        if (!item || index < 0 || index > Count())
+            return false;
+        m_items.insert(m_items.begin() + index, std::move(item));
+        return true;
+    }
     // Frees every item, first to last.
     void Clear()
     {

@@ -331,6 +331,41 @@ TEST(DirectiveRows, NameTheFamilyThatRegistersEachHandler)
     }
 }
 
+// A consuming reference takes the first frame its pattern selects and
+// deletes it, so that each use takes the next; a plain one takes the first
+// and leaves it. What a card consumed comes back for the next card and for
+// none other (the canvas, built before card 1, runs the lines too).
+TEST_F(DeckBuild, ConsumingFrameReferencesTakeTheNextFrameOnEachCard)
+{
+    struct Case {
+        const char* lines;
+        QStringList perCard;
+    };
+    const QString none = QStringLiteral("-10,-10,-10,-10");
+    const Case cases[] = {
+        {"LOG=1-2,,\"a COOFRAME(!tok*) b\"\nLOG=1-2,,\"a COOFRAME(!tok*) b\"\n"
+         "LOG=1-2,,\"a COOFRAME(!tok*) b\"\nLOG=1-2,,\"a COOFRAME(!tok*) b\"\n",
+         {"a 0,0,1,1 b", "a 1,0,1,1 b", "a 2,0,1,1 b", "a " + none + " b"}},
+        {"LOG=1-2,,\"p COOFRAME(tok*) q\"\nLOG=1-2,,\"a COOFRAME(!tok*) b\"\n"
+         "LOG=1-2,,\"a COOFRAME(!tok*) b\"\nLOG=1-2,,\"p COOFRAME(tok*) q\"\n",
+         {"p 0,0,1,1 q", "a 0,0,1,1 b", "a 1,0,1,1 b", "p 2,0,1,1 q"}},
+        {"LOG=1-2,,\"a COOFRAME(2!tok*) b COOFRAME(!tok*) c COOFRAMES(2,tok*)\"\n",
+         {"a 0,0,1,1 b 2,0,1,1 c " + none}},
+    };
+    for (const Case& c : cases) {
+        const QString script = QStringLiteral("CARDS=2\nCARDSIZE=3,1\nDPI=10\n<tok1> = 0,0,1,1\n<tok2> = 1,0,1,1\n"
+                                              "<tok3> = 2,0,1,1\n")
+            + QString::fromLatin1(c.lines);
+        QStringList logged;
+        for (const QString& line : Build(script))
+            if (line.startsWith(u'a') || line.startsWith(u'p'))
+                logged << line;
+        EXPECT_EQ(logged, c.perCard + c.perCard) << c.lines;
+        // The frames defined are all there after the build.
+        EXPECT_EQ(deck.Run.Frames.Count(), 3) << c.lines;
+    }
+}
+
 TEST_F(DeckBuild, ALineWhoseDirectiveIsNotDrawnYetIsNamedOncePerBuild)
 {
     if (DirectiveHandlers().Find(Cmd::HTMLFILE))

@@ -192,6 +192,8 @@ try {
         BuildHooks().SetupPages(*this, deck);
     deck.FitPreviewPanel();
     deck.Run.ResetDrawingState();
+    // Frames a card's lines consume come back for the next card.
+    deck.Run.Frames.KeepConsumed(true);
     deck.Run.RunBatchHooks(QLatin1Char('S'), 0);
     if (run.Interactive)
         m_host.ShowProgress(0, cards);

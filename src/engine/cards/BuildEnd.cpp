@@ -195,6 +195,8 @@ void TEngine::CloseBuild(TBuildRun& run)
     TDeck& deck = run.Deck;
     deck.Run.RunBatchHooks(QLatin1Char('E'), deck.Script().CardCount);
     deck.Run.Building = false;
+    deck.Run.Frames.RestoreConsumed();
+    deck.Run.Frames.KeepConsumed(false);
     if (!run.Request.KeepCreatedImages)
         deck.Run.ClearCreatedImages();
     if (m_settings->Main.StoreAdjust)
