@@ -1,5 +1,6 @@
 // The advanced shapes per card: VORONOI with 100 seeds on a card of 825 x
-// 1125 pixels against a plain nearest-seed loop writing the same pixels; a
+// 1125 pixels against a plain nearest-seed loop writing the same pixels,
+// and with 10,000 to 100,000 seeds on a small card; a
 // card with a MANDALA and a three-section TRACK against a bare QPainter
 // program drawing the very paths they draw; and QRCODE.
 #include "BenchDeck.h"
@@ -9,6 +10,7 @@
 #include "shapes/ShapeGeometry.h"
 #include "shapes/StrokePainter.h"
 #include "shapes/TrackSection.h"
+#include "shapes/VoronoiRenderer.h"
 #include "toolkit/TRandom.h"
 
 #include <QImage>
@@ -121,6 +123,61 @@ void BM_VoronoiBruteForce(benchmark::State& state)
     PerCard(state, kCards);
 }
 BENCHMARK(BM_VoronoiBruteForce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Many seeds on a small card (79 x 79 pixels, as a frame grid denser than
+// the pixels gives): the painter, its seeds found through the tree, grows
+// with the seeds about linearly; arg 1 adds gradient cells whose extent is
+// the nearest other seed, so each seed's neighbour is looked for too.
+std::vector<TVoroSeed> ManyBenchSeeds(int n, bool gradients)
+{
+    std::vector<TVoroSeed> seeds;
+    quint32 state = 77;
+    const auto next = [&state](int range) {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 8) % quint32(range));
+    };
+    const auto colour = [](const QString& text) { return TColor(text.mid(1).toUInt(nullptr, 16)); };
+    for (int i = 0; i < n; ++i)
+        seeds.emplace_back(QPointF(next(7900) / 100.0, next(7900) / 100.0), TColor(next(0x1000000)), 1.0,
+                           gradients && i % 4 == 0 ? QStringLiteral("#000000#FFFFFF") : QString(), colour);
+    return seeds;
+}
+
+void BM_VoronoiManySeeds(benchmark::State& state)
+{
+    const std::vector<TVoroSeed> made = ManyBenchSeeds(int(state.range(0)), state.range(1) != 0);
+    TVoronoiStyle style;
+    style.ByArea = state.range(1) == 0;
+    QImage card(79, 79, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        std::vector<TVoroSeed> seeds = made;
+        DrawVoronoi(card, TRect{0, 0, 79, 79}, seeds, style);
+        benchmark::DoNotOptimize(card.constBits());
+    }
+    state.counters["per seed"] = benchmark::Counter(double(made.size()), benchmark::Counter::kIsIterationInvariantRate
+                                                                             | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_VoronoiManySeeds)
+    ->Args({10000, 0})->Args({30000, 0})->Args({100000, 0})
+    ->Args({10000, 1})->Args({30000, 1})->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The nearest other seed of every seed by asking every other seed, as the
+// painter once did: the square of the seeds (10,000 only).
+void BM_VoronoiNeighboursEveryPair(benchmark::State& state)
+{
+    const std::vector<TVoroSeed> seeds = ManyBenchSeeds(int(state.range(0)), false);
+    for (auto _ : state) {
+        double smallest = 2147483647.0;
+        for (size_t i = 0; i < seeds.size(); ++i)
+            for (size_t j = 0; j < seeds.size(); ++j)
+                if (i != j)
+                    smallest = std::min(smallest, PointDistanceF(QPointF(seeds[i].X, seeds[i].Y),
+                                                                 QPointF(seeds[j].X, seeds[j].Y), 0));
+        benchmark::DoNotOptimize(smallest);
+    }
+}
+BENCHMARK(BM_VoronoiNeighboursEveryPair)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // ---- MANDALA and TRACK ----
 

@@ -6,6 +6,8 @@
 #include "shapes/VoronoiRenderer.h"
 #include "toolkit/CommandIds.h"
 
+#include <algorithm>
+
 namespace {
 
 // The letters in the order they are tested: a later one overrides an
@@ -45,9 +47,34 @@ bool CmdVoronoi(TCardContext& context, const TDirectiveCall& call)
         const int separation = context.Run().ExprToPixelWidth(line.Number(Slot::Thickness), line.Canvas());
         style.Separation = separation < 1 ? 0 : separation;
     }
-    std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, frames);
     const int grow = context.Run().Correction ? 1 : 0;
-    if (DrawVoronoi(context.Surface(), TRect{box.Left, box.Top, box.Right + grow, box.Bottom + grow}, seeds, style))
+    const TRect area{box.Left, box.Top, box.Right + grow, box.Bottom + grow};
+    // Bounded before the seeds are made (a pattern may select a million
+    // frames) and again once they are (a sequence picks the pattern per
+    // card); blended cells cost every seed at every pixel.
+    const QImage& surface = context.Surface();
+    const double pixels = double(std::max(0, std::min(area.Right, surface.width()) - std::max(area.Left, 0)))
+                          * std::max(0, std::min(area.Bottom, surface.height()) - std::max(area.Top, 0));
+    const auto refused = [&](qsizetype count) {
+        QString refusal;
+        if (count > kMaxVoronoiSeeds)
+            refusal = QStringLiteral("VORONOI of more than %1 seeds (%2) <").arg(kMaxVoronoiSeeds).arg(count);
+        else if (!style.Flat && pixels * double(count) > kMaxVoronoiBlendWork)
+            refusal = QStringLiteral("Blended VORONOI cells of more than %1 pixels times seeds (%2 pixels, %3 seeds) <")
+                          .arg(QString::number(kMaxVoronoiBlendWork, 'f', 0), QString::number(pixels, 'f', 0))
+                          .arg(count);
+        if (refusal.isEmpty())
+            return false;
+        context.Report(call, refusal + frames + QLatin1Char('>'));
+        line.Record(box);
+        return true;
+    };
+    if (refused(context.Run().CountFrameList(frames)))
+        return true;
+    std::vector<TVoroSeed> seeds = FramesToVoronoiSeeds(context, frames);
+    if (refused(qsizetype(seeds.size())))
+        return true;
+    if (DrawVoronoi(context.Surface(), area, seeds, style))
         context.Report(call, QStringLiteral("Blended cells met two seeds in one place, the later seed's colour "
                                             "was taken <") + frames + QLatin1Char('>'));
     line.Record(box);

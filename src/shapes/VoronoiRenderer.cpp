@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -16,8 +17,14 @@ constexpr double kNoDistance = 2147483647.0;
 // out of it.
 constexpr double kGapLimit = 2147.483648;
 // Pixels are searched in square tiles; each tile keeps only the seeds that
-// can be nearest or second nearest somewhere in it.
+// can be nearest or second nearest somewhere in it. Where seeds are dense
+// the tiles shrink (to one pixel), so that a tile's seeds stay few.
 constexpr int kTile = 16;
+// From this many seeds on a tile finds its seeds through the tree.
+constexpr size_t kTreeSeeds = 64;
+// A box's distance from a point is at most a seed's distance in every
+// metric; this much is left for the rounding of the distances.
+constexpr double kBoundSlack = 1e-9;
 
 TColor SeedColour(const TVoroSeed& seed)
 {
@@ -46,15 +53,23 @@ public:
     {
         if (m_metric != 2)
             return;
-        m_termX.resize(seeds.size() * size_t(m_columns));
-        m_termY.resize(seeds.size() * size_t(m_rows));
+        // The axis terms of every seed are kept while they take little
+        // memory; past that each is worked out when asked, to the same value.
+        m_stored = double(seeds.size()) * (double(m_columns) + double(m_rows)) <= kStoredTerms;
+        if (m_stored) {
+            m_termX.resize(seeds.size() * size_t(m_columns));
+            m_termY.resize(seeds.size() * size_t(m_rows));
+        }
         m_keyed = true;
         m_poweredWeight.resize(seeds.size());
         for (size_t i = 0; i < seeds.size(); ++i) {
-            for (int c = 0; c < m_columns; ++c)
-                m_termX[i * size_t(m_columns) + size_t(c)] = MinkowskiTerm(std::abs(double(m_left + c) - seeds[i].X));
-            for (int r = 0; r < m_rows; ++r)
-                m_termY[i * size_t(m_rows) + size_t(r)] = MinkowskiTerm(std::abs(double(m_top + r) - seeds[i].Y));
+            if (m_stored) {
+                for (int c = 0; c < m_columns; ++c)
+                    m_termX[i * size_t(m_columns) + size_t(c)]
+                        = MinkowskiTerm(std::abs(double(m_left + c) - seeds[i].X));
+                for (int r = 0; r < m_rows; ++r)
+                    m_termY[i * size_t(m_rows) + size_t(r)] = MinkowskiTerm(std::abs(double(m_top + r) - seeds[i].Y));
+            }
             const double w = seeds[i].Weight;
             m_keyed = m_keyed && w > 0 && std::isfinite(w);
             m_poweredWeight[i] = MinkowskiTerm(w);
@@ -94,8 +109,14 @@ public:
     }
 
 private:
+    // 2^22 doubles of each axis: 32 MB.
+    static constexpr double kStoredTerms = 4194304;
+
     double TermSum(size_t seed, int x, int y) const
     {
+        if (!m_stored)
+            return MinkowskiTerm(std::abs(double(x) - m_seeds[seed].X))
+                   + MinkowskiTerm(std::abs(double(y) - m_seeds[seed].Y));
         return m_termX[seed * size_t(m_columns) + size_t(x - m_left)] + m_termY[seed * size_t(m_rows) + size_t(y - m_top)];
     }
 
@@ -106,9 +127,161 @@ private:
     int m_rows;
     int m_metric;
     bool m_keyed = false;
+    bool m_stored = false;
     std::vector<double> m_termX;
     std::vector<double> m_termY;
     std::vector<double> m_poweredWeight;
+};
+
+// The seeds with finite positions in a tree of boxes, each node's seeds
+// split at the median of its box's longer side: the seeds in a rectangle,
+// and each seed's nearest other seed, without asking every seed. Seeds
+// without a finite position are always among the answers.
+class TSeedTree {
+public:
+    explicit TSeedTree(const std::vector<TVoroSeed>& seeds) : m_seeds(seeds)
+    {
+        m_order.reserve(seeds.size());
+        for (size_t i = 0; i < seeds.size(); ++i) {
+            if (std::isfinite(seeds[i].X) && std::isfinite(seeds[i].Y))
+                m_order.push_back(i);
+            else
+                m_loose.push_back(i);
+        }
+        if (!m_order.empty())
+            Build(0, m_order.size());
+    }
+
+    // f(i) for every seed in x0..x1, y0..y1 (and every loose one).
+    template <class F>
+    void InBox(double x0, double y0, double x1, double y1, F&& f) const
+    {
+        for (size_t i : m_loose)
+            f(i);
+        if (m_nodes.empty())
+            return;
+        std::vector<int>& stack = m_stack;
+        stack.assign(1, 0);
+        while (!stack.empty()) {
+            const TNode& node = m_nodes[size_t(stack.back())];
+            stack.pop_back();
+            if (node.X1 < x0 || node.X0 > x1 || node.Y1 < y0 || node.Y0 > y1)
+                continue;
+            if (node.Left < 0) {
+                for (size_t k = node.Begin; k < node.End; ++k) {
+                    const TVoroSeed& seed = m_seeds[m_order[k]];
+                    if (seed.X >= x0 && seed.X <= x1 && seed.Y >= y0 && seed.Y <= y1)
+                        f(m_order[k]);
+                }
+                continue;
+            }
+            stack.push_back(node.Left);
+            stack.push_back(node.Right);
+        }
+    }
+
+    // Whether a box of x0..x1, y0..y1 holds every seed of the tree.
+    bool Covers(double x0, double y0, double x1, double y1) const
+    {
+        if (m_nodes.empty())
+            return true;
+        const TNode& root = m_nodes[0];
+        return x0 <= root.X0 && y0 <= root.Y0 && x1 >= root.X1 && y1 >= root.Y1;
+    }
+
+    // The smallest distance from seed i to any other seed, as
+    // PointDistanceF gives it; kNoDistance when there is none.
+    double NearestOther(size_t i, int metric) const
+    {
+        const QPointF p(m_seeds[i].X, m_seeds[i].Y);
+        double best = kNoDistance;
+        const auto meet = [&](size_t j) {
+            if (j == i)
+                return;
+            const double d = PointDistanceF(p, QPointF(m_seeds[j].X, m_seeds[j].Y), metric);
+            if (d < best)
+                best = d;
+        };
+        for (size_t j : m_loose)
+            meet(j);
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
+            for (size_t j : m_order)
+                meet(j);
+            return best;
+        }
+        std::vector<int>& stack = m_stack;
+        stack.assign(1, 0);
+        while (!stack.empty() && best > 0) {
+            const TNode& node = m_nodes[size_t(stack.back())];
+            stack.pop_back();
+            if (BoxDistance(node, p) > best * (1 + kBoundSlack))
+                continue;
+            if (node.Left < 0) {
+                for (size_t k = node.Begin; k < node.End; ++k)
+                    meet(m_order[k]);
+                continue;
+            }
+            // The nearer box last, so that it is taken first.
+            const bool leftNearer = BoxDistance(m_nodes[size_t(node.Left)], p)
+                                    <= BoxDistance(m_nodes[size_t(node.Right)], p);
+            stack.push_back(leftNearer ? node.Right : node.Left);
+            stack.push_back(leftNearer ? node.Left : node.Right);
+        }
+        return best;
+    }
+
+private:
+    struct TNode {
+        double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+        size_t Begin = 0, End = 0;
+        int Left = -1, Right = -1;
+    };
+    static constexpr size_t kLeaf = 8;
+
+    // The larger axis distance from the point to the box: no seed in it is
+    // nearer in any of the metrics.
+    static double BoxDistance(const TNode& node, QPointF p)
+    {
+        const double dx = std::max({node.X0 - p.x(), p.x() - node.X1, 0.0});
+        const double dy = std::max({node.Y0 - p.y(), p.y() - node.Y1, 0.0});
+        return std::max(dx, dy);
+    }
+
+    int Build(size_t begin, size_t end)
+    {
+        const int index = int(m_nodes.size());
+        m_nodes.push_back(TNode{});
+        TNode node;
+        node.Begin = begin;
+        node.End = end;
+        node.X0 = node.Y0 = std::numeric_limits<double>::infinity();
+        node.X1 = node.Y1 = -std::numeric_limits<double>::infinity();
+        for (size_t k = begin; k < end; ++k) {
+            const TVoroSeed& seed = m_seeds[m_order[k]];
+            node.X0 = std::min(node.X0, seed.X);
+            node.X1 = std::max(node.X1, seed.X);
+            node.Y0 = std::min(node.Y0, seed.Y);
+            node.Y1 = std::max(node.Y1, seed.Y);
+        }
+        if (end - begin > kLeaf) {
+            const bool alongX = node.X1 - node.X0 >= node.Y1 - node.Y0;
+            const size_t middle = begin + (end - begin) / 2;
+            std::nth_element(m_order.begin() + ptrdiff_t(begin), m_order.begin() + ptrdiff_t(middle),
+                             m_order.begin() + ptrdiff_t(end), [&](size_t a, size_t b) {
+                                 return alongX ? m_seeds[a].X < m_seeds[b].X : m_seeds[a].Y < m_seeds[b].Y;
+                             });
+            node.Left = Build(begin, middle);
+            node.Right = Build(middle, end);
+        }
+        m_nodes[size_t(index)] = node;
+        return index;
+    }
+
+    const std::vector<TVoroSeed>& m_seeds;
+    std::vector<size_t> m_order;
+    std::vector<size_t> m_loose;
+    std::vector<TNode> m_nodes;
+    mutable std::vector<int> m_stack;
 };
 
 // The colour a pixel of a plain cell takes when cells are blended: the
@@ -205,29 +378,72 @@ bool DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds
         const bool keyed = distances.Keyed() && style.Flat;
         std::vector<double> d(n); // the distances of one pixel, one per candidate
         std::vector<double> key(keyed ? n : 0);
-        std::vector<double> farthest(n);
-        std::vector<std::pair<double, double>> bounds(n);
-        for (int ty = clip.Top; ty < clip.Bottom; ty += kTile) {
-            const int y1 = std::min(ty + kTile, clip.Bottom) - 1;
-            for (int tx = clip.Left; tx < clip.Right; tx += kTile) {
-                const int x1 = std::min(tx + kTile, clip.Right) - 1;
+        std::vector<double> farthest;
+        std::vector<std::pair<double, double>> bounds;
+        // Many seeds of positive weights are found through the tree: a
+        // tile asks only the seeds near it.
+        double heaviest = 0;
+        bool weighed = true;
+        for (const TVoroSeed& seed : seeds) {
+            weighed = weighed && seed.Weight > 0 && std::isfinite(seed.Weight) && std::isfinite(seed.X)
+                      && std::isfinite(seed.Y);
+            heaviest = std::max(heaviest, seed.Weight);
+        }
+        std::optional<TSeedTree> tree;
+        int tile = kTile;
+        if (!allSeeds && n > kTreeSeeds && weighed) {
+            tree.emplace(seeds);
+            const double share = double(clip.Width()) * clip.Height() / double(n);
+            tile = std::clamp(int(4 * std::sqrt(share)), 1, kTile);
+        }
+        std::vector<size_t> nearby;
+        // The seeds that may be nearest (or second nearest) in the tile:
+        // at every pixel of it at least `needed` seeds lie within the reach;
+        // a seed always beyond it is neither anywhere in the tile.
+        const auto takeWithin = [&](int tx, int x1, int ty, int y1, const std::vector<size_t>& from) {
+            bounds.resize(from.size());
+            farthest.resize(from.size());
+            for (size_t k = 0; k < from.size(); ++k) {
+                bounds[k] = distances.Bounds(from[k], tx, x1, ty, y1);
+                farthest[k] = bounds[k].second;
+            }
+            std::nth_element(farthest.begin(), farthest.begin() + ptrdiff_t(needed - 1), farthest.end());
+            return farthest[needed - 1];
+        };
+        std::vector<size_t> everySeed(n);
+        for (size_t i = 0; i < n; ++i)
+            everySeed[i] = i;
+        for (int ty = clip.Top; ty < clip.Bottom; ty += tile) {
+            const int y1 = std::min(ty + tile, clip.Bottom) - 1;
+            for (int tx = clip.Left; tx < clip.Right; tx += tile) {
+                const int x1 = std::min(tx + tile, clip.Right) - 1;
                 candidates.clear();
                 if (allSeeds || n <= needed) {
-                    for (size_t i = 0; i < n; ++i)
-                        candidates.push_back(i);
-                } else {
-                    for (size_t i = 0; i < n; ++i) {
-                        bounds[i] = distances.Bounds(i, tx, x1, ty, y1);
-                        farthest[i] = bounds[i].second;
-                    }
-                    // At every pixel of the tile at least `needed` seeds lie
-                    // within this distance; a seed always beyond it is neither
-                    // nearest nor second nearest anywhere in the tile.
-                    std::nth_element(farthest.begin(), farthest.begin() + ptrdiff_t(needed - 1), farthest.end());
-                    const double reach = farthest[needed - 1];
+                    candidates = everySeed;
+                } else if (!tree) {
+                    const double reach = takeWithin(tx, x1, ty, y1, everySeed);
                     for (size_t i = 0; i < n; ++i)
                         if (!(bounds[i].first > reach))
                             candidates.push_back(i);
+                } else {
+                    // A reach from the seeds around the tile (no less than
+                    // the reach over all seeds), then every seed that can
+                    // be within it, in list order.
+                    const double cx = (tx + x1) / 2.0;
+                    const double cy = (ty + y1) / 2.0;
+                    for (double half = tile;; half *= 2) {
+                        nearby.clear();
+                        tree->InBox(cx - half, cy - half, cx + half, cy + half, [&](size_t i) { nearby.push_back(i); });
+                        if (nearby.size() >= needed || tree->Covers(cx - half, cy - half, cx + half, cy + half))
+                            break;
+                    }
+                    const double reach = takeWithin(tx, x1, ty, y1, nearby);
+                    const double r = reach * heaviest * (1 + kBoundSlack) + kBoundSlack;
+                    tree->InBox(tx - r, ty - r, x1 + r, y1 + r, [&](size_t i) {
+                        if (!(distances.Bounds(i, tx, x1, ty, y1).first > reach))
+                            candidates.push_back(i);
+                    });
+                    std::sort(candidates.begin(), candidates.end());
                 }
                 const size_t m = candidates.size();
                 for (int y = ty; y <= y1; ++y) {
@@ -302,14 +518,12 @@ bool DrawVoronoi(QImage& image, const TRect& area, std::vector<TVoroSeed>& seeds
         }
     }
 
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = 0; j < n; ++j) {
-            if (i == j)
-                continue;
-            const double between
-                = PointDistanceF(QPointF(seeds[i].X, seeds[i].Y), QPointF(seeds[j].X, seeds[j].Y), style.Metric);
-            seeds[i].BestDistance = std::min(seeds[i].BestDistance, between);
-            seedsSmallest = std::min(seedsSmallest, between);
+    // Each seed's nearest other seed, through the tree.
+    if (n > 1) {
+        const TSeedTree neighbours(seeds);
+        for (size_t i = 0; i < n; ++i) {
+            seeds[i].BestDistance = std::min(seeds[i].BestDistance, neighbours.NearestOther(i, style.Metric));
+            seedsSmallest = std::min(seedsSmallest, seeds[i].BestDistance);
         }
     }
 

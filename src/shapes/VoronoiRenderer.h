@@ -13,6 +13,12 @@
 
 #include <vector>
 
+// The most seeds VORONOI takes, and the most pixels times seeds of blended
+// cells (every pixel mixes every seed): past either the line draws nothing
+// and says so.
+inline constexpr int kMaxVoronoiSeeds = 100000;
+inline constexpr double kMaxVoronoiBlendWork = 100000000;
+
 struct TVoronoiStyle {
     int Metric = 0;      // 0 Euclidean, 1 Manhattan, 2 Minkowski (exponent 1.5)
     bool Flat = true;    // plain cells in their seed's colour; else blends of all seeds

@@ -133,6 +133,61 @@ TEST(VoronoiRenderer, EveryPixelGoesToTheNearestSeedInEachMetric)
     }
 }
 
+// Many seeds are found through the tree of seeds, a tile asking only those
+// near it, and each seed's nearest other seed through it too: the same
+// pixels and extents as asking every seed, also with seeds denser than
+// pixels, some in one place, some far off the area.
+TEST(VoronoiRenderer, ManySeedsGiveWhatAskingEverySeedGives)
+{
+    struct TSpread {
+        const char* Name;
+        int Seeds;
+        int Width, Height; // the area, and where the seeds lie (a margin more)
+    };
+    const TSpread spreads[] = {{"sparse", 400, 60, 45}, {"denser than pixels", 1500, 24, 20}};
+    for (const TSpread& spread : spreads) {
+        std::vector<TVoroSeed> made;
+        quint32 state = 99;
+        const auto next = [&state](int n) {
+            state = state * 1103515245u + 12345u;
+            return int((state >> 8) % quint32(n));
+        };
+        for (int i = 0; i < spread.Seeds; ++i) {
+            const double weight = i % 9 == 0 ? 1.4 : (i % 11 == 0 ? 0.7 : 1.0);
+            made.push_back(Seed(next(spread.Width * 10 + 100) / 10.0 - 5, next(spread.Height * 10 + 100) / 10.0 - 5,
+                                Rgb(i % 256, (i / 256) % 256, (i * 7) % 256), weight));
+        }
+        made.push_back(Seed(made[5].X, made[5].Y, Rgb(1, 1, 1)));   // on another seed
+        made.push_back(Seed(500, -400, Rgb(2, 2, 2), 1.5));         // far off
+        for (int metric : {0, 1, 2}) {
+            for (int separation : {0, 2}) {
+                std::vector<TVoroSeed> seeds = made;
+                QImage image = Blank(spread.Width, spread.Height);
+                TVoronoiStyle style;
+                style.Metric = metric;
+                style.Separation = separation;
+                DrawVoronoi(image, TRect{0, 0, spread.Width, spread.Height}, seeds, style);
+                for (int y = 0; y < spread.Height; ++y)
+                    for (int x = 0; x < spread.Width; ++x) {
+                        const TBrute b = Nearest(seeds, x, y, metric);
+                        const QRgb expected = b.Gap >= separation ? Pixel(seeds[b.Owner].Colour) : kBlank;
+                        ASSERT_EQ(image.pixel(x, y), expected) << spread.Name << " metric " << metric
+                                                               << " separation " << separation << " at " << x << ","
+                                                               << y;
+                    }
+                for (size_t i = 0; i < seeds.size(); ++i) {
+                    double nearest = 2147483647.0;
+                    for (size_t j = 0; j < seeds.size(); ++j)
+                        if (j != i)
+                            nearest = std::min(nearest, PointDistanceF(QPointF(seeds[i].X, seeds[i].Y),
+                                                                       QPointF(seeds[j].X, seeds[j].Y), metric));
+                    ASSERT_EQ(seeds[i].BestDistance, nearest) << spread.Name << " metric " << metric << " seed " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(VoronoiRenderer, TiesAndSeparations)
 {
     // Two seeds 10 apart: the column halfway belongs to the first, and with
@@ -303,6 +358,43 @@ TEST_F(VoronoiBuild, FramesWithColoursBecomeSeeds)
     EXPECT_EQ(Card(1).pixel(100, 100), qRgb(0, 0, 255));
     EXPECT_TRUE(log.filter(QStringLiteral("7: Blended cells met two seeds in one place")).size() == 1)
         << log.join(QLatin1Char('\n')).toStdString();
+}
+
+// More seeds than the bound, or blended cells of too many seeds for their
+// pixels: the line draws nothing and says so; a pattern within both draws.
+TEST_F(VoronoiBuild, TooManySeedsOrBlendsAreRefusedWithTheLine)
+{
+    struct TCase {
+        int Frames;
+        const char* Flags;
+        const char* Message; // empty: drawn
+    };
+    const TCase cases[] = {
+        {kMaxVoronoiSeeds + 1, "", "5: VORONOI of more than 100000 seeds (100001) <S*>"},
+        {kMaxVoronoiSeeds, "", ""},
+        // The card's 200 x 200 pixels (CORRECTION's further column and row
+        // lie off the card).
+        {2501, "R", "5: Blended VORONOI cells of more than 100000000 pixels times seeds (40000 pixels, 2501 seeds) <S*>"},
+    };
+    for (const TCase& c : cases) {
+        ASSERT_TRUE(Validate(QStringLiteral("CARDS=1\nCARDSIZE=2,2\nDPI=254\nBORDER=NONE\n"
+                                            "VORONOI=1,0,0,2,2,S*,%1\n")
+                                 .arg(QLatin1String(c.Flags))));
+        for (int i = 0; i < c.Frames; ++i)
+            deck.Run.Frames.AddFrame(QStringLiteral("S") + QString::number(i), QString::number((i % 400) * 0.005),
+                                     QString::number((i / 400) * 0.005), QStringLiteral("0.001"),
+                                     QStringLiteral("0.001"), true, QString());
+        const qsizetype before = log.History().size();
+        engine.Build(deck, WholeDeck());
+        const QStringList messages = LineMessages(log.History().mid(before));
+        if (*c.Message) {
+            EXPECT_EQ(messages, QStringList{QLatin1String(c.Message)}) << c.Frames;
+            EXPECT_EQ(Card(1).pixel(100, 100), kBlank) << c.Frames;
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << c.Frames << " " << messages.join(u'\n').toStdString();
+            EXPECT_NE(Card(1).pixel(100, 100), kBlank) << c.Frames;
+        }
+    }
 }
 
 TEST_F(VoronoiBuild, MetricFlagsAndGradientSeeds)
