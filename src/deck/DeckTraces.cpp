@@ -272,7 +272,10 @@ bool TCardRun::ImageFilesExist(const QString& parameter, int lineIndex, TLog& lo
             const int pair = PlaceholderCount() % ColorPairCount;
             const TColor fill = HexToColor(ColorPairTable[2 * pair].toString());
             const TColor text = HexToColor(ColorPairTable[2 * pair + 1].toString());
-            if (CreatePlaceholderImage(target, true, text, fill)) {
+            // A folder of the name that is not there yet is made for it,
+            // inside the deck's folder that holds it.
+            const QString within = InsideAnyFolder(target, {Folder()}) ? Folder() : Script().ZipFolder;
+            if (CreatePlaceholderImage(target, true, text, fill, within)) {
                 AddPlaceholder(target, FileCrc32(target));
                 log.AddWithPrefix(QStringLiteral("Create placeholder image for file <") + name + QLatin1Char('>'),
                                   Script().GetSourceLineNumber(lineIndex));

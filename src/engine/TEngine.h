@@ -198,8 +198,10 @@ public:
     void FinishDirectiveCheck(ValidationState& state);
     // DOWNLOAD: fetches url into file (relative to the deck's folder) unless
     // the file is there or a single card is built; errors quote the line.
+    // dataParam: the line's parameter the file's name comes from, for the
+    // rule of names from linked data.
     void DownloadIfMissing(ValidationState& state, const QString& url, const QString& file, const QString& line,
-                           int lineIndex);
+                           int lineIndex, int dataParam);
 
 private:
     // The build's steps (build/Build.cpp, build/LineProcessor.cpp, build/BuildEnd.cpp).

@@ -315,9 +315,9 @@ bool CmdImage(TCardContext& context, const TDirectiveCall& call)
     }
     const QString file = FindPictureFile(line.Name, context.Run().Folder(), context.Script().ZipFolder);
     if (file.isEmpty()) {
-        const QString bare = BareFileName(line.Name);
-        if (!bare.isEmpty())
-            context.Report(call, QStringLiteral("Missing image file <") + bare + QLatin1Char('>'));
+        // Named as the line names it, its folder too.
+        if (!BareFileName(line.Name).isEmpty())
+            context.Report(call, QStringLiteral("Missing image file <") + line.Name + QLatin1Char('>'));
         return notDrawn();
     }
 

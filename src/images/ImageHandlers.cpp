@@ -73,9 +73,9 @@ bool CmdImageSize(TCardContext& context, const TDirectiveCall& call)
         return true;
     const QString file = FindPictureFile(name, context.Run().Folder(), context.Script().ZipFolder);
     if (file.isEmpty()) {
-        const QString bare = BareFileName(name);
-        if (!bare.isEmpty())
-            context.Report(call, QStringLiteral("Missing image file <") + bare + QLatin1Char('>'));
+        // Named as the line names it, its folder too.
+        if (!BareFileName(name).isEmpty())
+            context.Report(call, QStringLiteral("Missing image file <") + name + QLatin1Char('>'));
         return true;
     }
     const QSize size = PictureFileSize(file);

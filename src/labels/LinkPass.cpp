@@ -42,15 +42,14 @@ bool IsSheetKey(const QString& name)
     return key.match(name).hasMatch();
 }
 
-// The file an IMAGEENC block writes: inside the deck's folder (the current
-// folder for a deck without one), never outside it; empty otherwise.
-QString EncodedFileTarget(const QString& written, const QString& folder)
+// The file an IMAGEENC block writes, as every writer's name written in the
+// script: where it says, relative names from the deck's folder (the current
+// folder for a deck without one). The name is read as written (no label is
+// worked out in it), so no part of it comes from linked data.
+TOutputPath EncodedFileTarget(const QString& written, const QString& folder)
 {
     const QString base = folder.isEmpty() ? QDir::currentPath() : folder;
-    if (!NameStaysInside(written))
-        return {};
-    const QString file = FullPath(NormalizeSeparators(written), base);
-    return InsideFolder(file, base) ? file : QString();
+    return ResolveOutputPath(NormalizeSeparators(written), base, std::nullopt);
 }
 
 // A file that already holds the bytes is left alone: it keeps its date, so
@@ -336,12 +335,13 @@ void TLinkPass::HandleImageEnc(int& i, const QString& value)
         i = end;
         return;
     }
-    const QString file = EncodedFileTarget(written, m_deck.Script().Folder);
-    if (file.isEmpty()) {
-        m_engine.Fatal(QStringLiteral("Invalid IMAGEENC file name <") + written + QLatin1Char('>'), i);
+    const TOutputPath target = EncodedFileTarget(written, m_deck.Script().Folder);
+    if (!target.Refusal.isEmpty()) {
+        m_engine.Fatal(target.Refusal, i);
         i = end;
         return;
     }
+    const QString file = target.Path;
     QByteArray base64;
     for (int j = i + 1; j < end; ++j)
         base64 += m_deck.Script().Lines[j].trimmed().toLatin1();

@@ -235,6 +235,44 @@ TEST_F(OutputSafety, NamesFromLinkedDataStayInTheDecksFolder)
     }
 }
 
+// FOLDER moves where later names without a folder go: a folder from
+// linked data stays inside the deck's folder too, so that the literal names
+// after it cannot follow it out; the refusal ends the validation.
+TEST_F(OutputSafety, AFolderFromLinkedDataStaysInTheDecksFolder)
+{
+    // The folders the data names exist: only the rule keeps them unused.
+    for (const char* name : {"up", "abs_folder", "climb"})
+        ASSERT_TRUE(QDir(root.path()).mkpath(QLatin1String(name)));
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("deck/sub")));
+    const QStringList before = OutsideTheDeck();
+    const QString writers = QStringLiteral("SAVE=1-2,\"f_save.png\"\nLOG=1,\"f_log.txt\",\"x\"\nSTORESAVE=f_store.qls\n");
+    const struct {
+        const char* Kind;
+        QByteArray Cells;
+    } cases[] = {
+        {"../ in a cell", "file\n../up\n"},
+        {"an absolute path in a cell", "file\n" + Root(QStringLiteral("abs_folder")).toUtf8() + "\n"},
+        {"a folder climbing out", "file\nsub/../../climb\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteTestFile(Deck(QStringLiteral("data.csv")), c.Cells));
+        const TRun run = Run({Script(QStringLiteral("LINK=data.csv\nFOLDER=[file]\n") + writers), QStringLiteral("/EXEC"),
+                              QStringLiteral("/HIDE")});
+        EXPECT_EQ(OutsideTheDeck(), before) << c.Kind;
+        EXPECT_EQ(run.Status, 1) << c.Kind;
+        EXPECT_TRUE(run.Errors.contains(QStringLiteral("8: File name outside the output folder <")))
+            << c.Kind << ": " << run.Errors.toStdString();
+    }
+    // A folder of the deck's from the data is taken.
+    ASSERT_TRUE(WriteTestFile(Deck(QStringLiteral("data.csv")), "file\nsub\n"));
+    const TRun run = Run({Script(QStringLiteral("LINK=data.csv\nFOLDER=[file]\n") + writers), QStringLiteral("/EXEC"),
+                          QStringLiteral("/HIDE")});
+    EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+    for (const char* file : {"sub/f_save.png", "sub/f_log.txt", "sub/f_store.qls"})
+        EXPECT_TRUE(QFileInfo(Deck(QLatin1String(file))).isFile()) << file;
+    EXPECT_EQ(OutsideTheDeck(), before);
+}
+
 TEST_F(OutputSafety, EveryWriterReadsItsNameAsEveryTextOfALineIsRead)
 {
     // The text between a name's quotes, and the file name it gives: the

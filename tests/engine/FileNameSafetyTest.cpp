@@ -55,10 +55,15 @@ TEST_F(FileNameSafety, NoPlaceholderOutsideTheDecksFolder)
     EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("../up.png"))));
     EXPECT_EQ(deck.Run.PlaceholderCount(), 0);
 
-    // Inside the deck's folder a placeholder still stands in.
+    // Inside the deck's folder a placeholder still stands in, in folders
+    // made for it when they are not there.
     EXPECT_EQ(Fresh(QStringLiteral("IMAGE=1,images/new.png,0,0,1,1")),
               QStringList{QStringLiteral("1: Create placeholder image for file <images/new.png>")});
     EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("images/new.png"))).isFile());
+    ASSERT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("sub"))));
+    EXPECT_EQ(Fresh(QStringLiteral("IMAGE=1,sub/deeper/nothere.png,0,0,1,1")),
+              QStringList{QStringLiteral("1: Create placeholder image for file <sub/deeper/nothere.png>")});
+    EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("sub/deeper/nothere.png"))).isFile());
 }
 
 } // namespace

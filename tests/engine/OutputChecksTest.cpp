@@ -1,14 +1,15 @@
 // The output directives: the table of passing and failing lines with their
 // messages in order, what SAVEGIFA, SAVEPAGES, SAVEPDF, MERGEPDF, MODULEPDF,
 // STORESAVE and DEPTH record (also when the line is then commented out),
-// STORELOAD loading a card store, and DOWNLOAD fetching missing files
-// inside the script's folder only.
+// STORELOAD loading a card store, and DOWNLOAD fetching missing files where
+// the script names them, names from linked data inside its folder only.
 #include "engine/DeckCheckRun.h"
 #include "shell/TDMBase.h"
 #include "support/LocalHttpServer.h"
 #include "support/PeakMemory.h"
 #include "support/PictureBytes.h"
 #include "support/TestSupport.h"
+#include "support/TextHelpers.h"
 #include "support/ZipEntries.h"
 #include "toolkit/CommandIds.h"
 #include "support/ScriptKey.h"
@@ -449,28 +450,58 @@ TEST_F(DownloadChecks, AFolderThatCannotBeMadeIsReported)
     EXPECT_TRUE(server.Requests().isEmpty());
 }
 
-TEST_F(DownloadChecks, NothingIsWrittenOutsideTheScriptsFolder)
+// A name the script writes goes where it says, as every writer's does,
+// also out of the script's folder.
+TEST_F(DownloadChecks, NamesWrittenInTheScriptGoWhereTheyAreWritten)
 {
     QTemporaryDir outside;
-    const QString target = QDir(outside.path()).filePath(QStringLiteral("a.png"));
-    for (const QString& file : {target, QStringLiteral("../a.png"), QStringLiteral("sub/../../a.png")}) {
-        const QString line = QStringLiteral("DOWNLOAD=") + Url("/a.png") + QLatin1Char(',') + file;
-        const QStringList lines = Fresh(line);
-        ASSERT_EQ(lines.size(), 1) << file.toStdString();
-        EXPECT_TRUE(lines[0].startsWith(QLatin1String("1: Download target outside the script's folder <")));
-        EXPECT_TRUE(lines[0].endsWith(QStringLiteral("> : ") + line));
-    }
-    // Nor through a link that leads out of it.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
     ASSERT_TRUE(QFile::link(outside.path(), FilePath(QStringLiteral("link"))));
-    EXPECT_EQ(Fresh(QStringLiteral("DOWNLOAD=") + Url("/a.png") + QStringLiteral(",link/a.png")).size(), 1);
-    EXPECT_TRUE(QDir(outside.path()).isEmpty());
-    EXPECT_TRUE(server.Requests().isEmpty());
+    const struct {
+        QString Written;
+        QString Lands;
+    } cases[] = {
+        {QDir(outside.path()).filePath(QStringLiteral("abs.png")), QDir(outside.path()).filePath(QStringLiteral("abs.png"))},
+        {QStringLiteral("sub/../../up.png"), QDir(folder.path()).filePath(QStringLiteral("../up.png"))},
+        {QStringLiteral("link/linked.png"), QDir(outside.path()).filePath(QStringLiteral("linked.png"))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Fresh(QStringLiteral("DOWNLOAD=") + Url("/a.png") + QLatin1Char(',') + c.Written).isEmpty())
+            << c.Written.toStdString();
+        EXPECT_TRUE(QFileInfo(c.Lands).isFile()) << c.Lands.toStdString();
+    }
+    QFile::remove(QDir(folder.path()).filePath(QStringLiteral("../up.png")));
 
-    // An unsaved script has no folder to write into.
+    // An unsaved script has no folder for a relative name.
     deck.SetFileName(QString());
     deck.EditScript(TestKey()).Folder = folder.path();
-    EXPECT_EQ(Fresh(QStringLiteral("DOWNLOAD=") + Url("/a.png")).size(), 1);
+    const int asked = int(server.Requests().size());
+    EXPECT_EQ(Fresh(QStringLiteral("DOWNLOAD=") + Url("/b.png")).size(), 1);
+    EXPECT_EQ(server.Requests().size(), asked);
+}
+
+// The part of a name that came from linked data stays in the folder the
+// line's own text leads to: nothing is fetched for it.
+TEST_F(DownloadChecks, NamesFromLinkedDataStayInTheScriptsFolder)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), FilePath(QStringLiteral("link"))));
+    const QString absolute = QDir(outside.path()).filePath(QStringLiteral("abs.png"));
+    for (const QString& cell : {absolute, QStringLiteral("../a.png"), QStringLiteral("sub/../../a.png"),
+                                QStringLiteral("link/a.png")}) {
+        ASSERT_TRUE(WriteTestFile(FilePath(QStringLiteral("data.csv")), ("file\n" + cell + "\n").toUtf8()));
+        const QString line = QStringLiteral("DOWNLOAD=") + Url("/a.png") + QStringLiteral(",[file]");
+        const QStringList lines = Fresh(QStringLiteral("LINK=data.csv\n") + line);
+        ASSERT_EQ(lines.size(), 1) << cell.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QLatin1String("2: File name outside the output folder <"))) << Str(lines[0]);
+    }
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("../a.png"))));
     EXPECT_TRUE(server.Requests().isEmpty());
+    // Inside the folder it is fetched.
+    ASSERT_TRUE(WriteTestFile(FilePath(QStringLiteral("data.csv")), "file\npics/in.png\n"));
+    EXPECT_TRUE(Fresh(QStringLiteral("LINK=data.csv\nDOWNLOAD=") + Url("/a.png") + QStringLiteral(",[file]")).isEmpty());
+    EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("pics/in.png"))).isFile());
 }
 
 TEST_F(DownloadChecks, AFailedDownloadTakesBackTheFoldersItMade)

@@ -221,35 +221,42 @@ TEST_F(EncodedPicture, BadBlocksStopTheValidationNamingTheLineAndTheName)
     const struct {
         QString Block;
         QString Message;
-        const char* Outside; // a file the block must not have written, beside the deck's folder
     } cases[] = {
         {QStringLiteral("IMAGEENC=bad.png\niVBOR@@w0KGgo=\nENDIMAGEENC\n"),
-         QStringLiteral("5: Invalid Base64 text for <bad.png>"), nullptr},
-        {QStringLiteral("IMAGEENC=bad.png\nAAAA\n"), QStringLiteral("5: IMAGEENC closing keyword <ENDIMAGEENC> not found"),
-         nullptr},
-        {QStringLiteral("IMAGEENC=../evil.png\nAAAA\nENDIMAGEENC\n"),
-         QStringLiteral("5: Invalid IMAGEENC file name <../evil.png>"), "evil.png"},
-        {QStringLiteral("IMAGEENC=..\\evil2.png\nAAAA\nENDIMAGEENC\n"),
-         QStringLiteral("5: Invalid IMAGEENC file name <..\\evil2.png>"), "evil2.png"},
-        {QStringLiteral("IMAGEENC=sub/../../evil3.png\nAAAA\nENDIMAGEENC\n"),
-         QStringLiteral("5: Invalid IMAGEENC file name <sub/../../evil3.png>"), "evil3.png"},
-        {QStringLiteral("IMAGEENC=%1\nAAAA\nENDIMAGEENC\n").arg(elsewhere.filePath(QStringLiteral("abs.png"))),
-         QStringLiteral("5: Invalid IMAGEENC file name <%1>").arg(elsewhere.filePath(QStringLiteral("abs.png"))),
-         nullptr},
+         QStringLiteral("5: Invalid Base64 text for <bad.png>")},
+        {QStringLiteral("IMAGEENC=bad.png\nAAAA\n"), QStringLiteral("5: IMAGEENC closing keyword <ENDIMAGEENC> not found")},
         {QStringLiteral("IMAGEENC=no/such/x.png\nAAAA\nENDIMAGEENC\n"),
-         QStringLiteral("5: Unable to create <%1>").arg(File("no/such/x.png")), nullptr},
+         QStringLiteral("5: Unable to create <%1>").arg(File("no/such/x.png"))},
     };
     for (const auto& c : cases) {
         log.Clear();
         EXPECT_FALSE(Validate(kPictureCard + c.Block + QStringLiteral("IMAGE=1,bad.png,0,0,0.2,0.2\n")))
             << c.Message.toStdString();
         EXPECT_TRUE(log.History().contains(c.Message)) << c.Message.toStdString() << "\n" << Log().toStdString();
-        if (c.Outside) {
-            EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder.path()).dir().filePath(QLatin1String(c.Outside))));
-        }
     }
-    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("abs.png"))));
     EXPECT_FALSE(QFileInfo::exists(File("bad.png")));
+}
+
+// A name the script writes goes where it says, as every writer's does,
+// also out of the deck's folder.
+TEST_F(EncodedPicture, NamesWrittenInTheScriptGoWhereTheyAreWritten)
+{
+    const QDir above = QFileInfo(folder.path()).dir();
+    const struct {
+        QString Written;
+        QString Lands;
+    } cases[] = {
+        {QStringLiteral("../above.png"), above.filePath(QStringLiteral("above.png"))},
+        {QStringLiteral("..\\above2.png"), above.filePath(QStringLiteral("above2.png"))},
+        {elsewhere.filePath(QStringLiteral("abs.png")), elsewhere.filePath(QStringLiteral("abs.png"))},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        EXPECT_TRUE(Validate(kPictureCard + QStringLiteral("IMAGEENC=%1\nAAAA\nENDIMAGEENC\n").arg(c.Written)))
+            << c.Written.toStdString() << "\n" << Log().toStdString();
+        EXPECT_EQ(ReadTestFile(c.Lands), QByteArray(3, '\0')) << c.Lands.toStdString();
+        QFile::remove(c.Lands);
+    }
 }
 
 TEST_F(EncodedPicture, DamagedPictureDataIsReportedWhereItIsDrawn)

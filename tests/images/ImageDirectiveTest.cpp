@@ -312,8 +312,11 @@ TEST_F(ImageLine, ExifOrientationTurnsThePictureOnlyWithI)
 TEST_F(ImageLine, MissingDamagedAndMislabelledFiles)
 {
     ASSERT_TRUE(WriteTestFile(File("broken.png"), QByteArray("\x89PNG\r\n\x1A\nrubbish", 15)));
-    QStringList log = Draw("IMAGE=1,gone.png,0,0,0.2,0.2\nIMAGE=1,broken.png,0,0,0.2,0.2\n");
+    QStringList log = Draw("IMAGE=1,gone.png,0,0,0.2,0.2\nIMAGE=1,broken.png,0,0,0.2,0.2\n"
+                           "IMAGE=1,\"sub/gone.png\",0,0,0.2,0.2\n");
     EXPECT_TRUE(log.contains(QStringLiteral("5: Missing image file <gone.png>"))) << log.join('\n').toStdString();
+    // A missing file in a folder is named with its folder.
+    EXPECT_TRUE(log.contains(QStringLiteral("7: Missing image file <sub/gone.png>"))) << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("6: Image corrupted <") + File("broken.png") + QLatin1Char('>')))
         << log.join('\n').toStdString();
     EXPECT_TRUE(Near(5, 5, kWhite));

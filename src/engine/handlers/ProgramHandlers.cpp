@@ -110,7 +110,15 @@ bool CmdFolder(TCardContext& context, const TDirectiveCall& call)
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     // Relative names are taken from the script's folder; the process's
-    // current directory is never changed.
+    // current directory is never changed. What came from linked data stays
+    // where the line's own text put it.
+    const QString refusal
+        = ResolveOutputPath(folder, ScriptFolder(context), LinkedDataPart(context, call, Slot::Folder)).Refusal;
+    if (!refusal.isEmpty()) {
+        context.Report(call, refusal);
+        context.Run().FailedOutputs.append(refusal);
+        return true;
+    }
     const QFileInfo resolved(ResolveScriptPath(ScriptFolder(context), folder));
     if (resolved.isDir())
         context.Run().FolderOverride = (WithTrailingSlash(QDir::cleanPath(resolved.absoluteFilePath())));

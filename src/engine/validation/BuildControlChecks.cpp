@@ -7,6 +7,7 @@
 #include "engine/validation/DirectiveChecks.h"
 #include "deck/TDeck.h"
 #include "deck/TRenderingsView.h"
+#include "platform/PathSafety.h"
 #include "shell/THost.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/CommandIds.h"
@@ -45,7 +46,18 @@ void CheckFolder(TLineCheck& check)
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
     // Relative file names of later lines resolve in this folder; the
-    // process's current directory stays as it is.
+    // process's current directory stays as it is. A folder from linked data
+    // stays inside the folder the line's own text leads to, as every name
+    // an output takes from the data does: later names follow it.
+    const TLinkedNames& linked = check.Deck.Script().LinkedNames;
+    if (!linked.IsEmpty()) {
+        const std::optional<TDataPart> part = linked.Part(check.Deck.Script().GetSourceLineNumber(check.Index), 1);
+        const QString refusal = ResolveOutputPath(folder, check.Deck.Script().Folder, part).Refusal;
+        if (part && !refusal.isEmpty()) {
+            check.Fatal(refusal);
+            return;
+        }
+    }
     const QString resolved = ResolveScriptPath(check.Deck.Script().Folder, folder);
     if (QFileInfo(resolved).isDir())
         check.Script().Folder = QDir::cleanPath(QFileInfo(resolved).absoluteFilePath()) + QLatin1Char('/');

@@ -1,8 +1,10 @@
 // DOWNLOAD at validation time: a missing local file is fetched from its web
-// address. Downloads land only inside the script's folder and its
-// subfolders (links resolved), so a script cannot write anywhere else on the
-// machine; a name holding a control character is refused, and a failed
-// download leaves neither a file nor the folders made for it.
+// address. The file goes where the script names it, as every writer's: a
+// name written in the script where it says, relative names from the
+// script's folder; the part of a name that came from linked data cannot
+// leave the folder the line's own text leads to (links resolved). A name
+// holding a control character is refused, and a failed download leaves
+// neither a file nor the folders made for it.
 #include "platform/Downloads.h"
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
@@ -10,12 +12,14 @@
 #include "engine/TEngine.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
+#include "toolkit/Formatting.h"
 #include "toolkit/TextFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, const QString& file,
-                                const QString& line, int lineIndex)
+                                const QString& line, int lineIndex, int dataParam)
 {
     TDeck& deck = state.Deck;
     if (state.Options.SingleCard)
@@ -33,11 +37,19 @@ void TEngine::DownloadIfMissing(ValidationState& state, const QString& url, cons
                            lineIndex);
         return;
     }
-    const QString scriptFolder = deck.Script().FileName.isEmpty() ? QString() : QFileInfo(deck.Script().FileName).absolutePath();
-    if (scriptFolder.isEmpty() || !InsideFolder(path, scriptFolder)) {
+    // An unsaved script has no folder for a relative name.
+    if (deck.Script().FileName.isEmpty() && !QDir::isAbsolutePath(NormalizeSeparators(file))) {
         ReportErrorComment(state, QStringLiteral("Download target outside the script's folder <") + path
                                + QStringLiteral("> : ") + line,
                            lineIndex);
+        return;
+    }
+    const TLinkedNames& linked = deck.Script().LinkedNames;
+    const std::optional<TDataPart> part
+        = linked.IsEmpty() ? std::nullopt : linked.Part(deck.Script().GetSourceLineNumber(lineIndex), dataParam);
+    const QString outside = ResolveOutputPath(path, deck.Script().Folder, part).Refusal;
+    if (!outside.isEmpty()) {
+        ReportErrorComment(state, outside + QStringLiteral(" : ") + line, lineIndex);
         return;
     }
     // A failed download takes back the folders made for it.

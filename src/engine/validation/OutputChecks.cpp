@@ -274,6 +274,13 @@ QString AddressFileName(const QString& address)
     return address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// The parameter a DOWNLOAD line's file names come from: its file names, or
+// its addresses without them.
+int NameParam(const TLineCheck& check)
+{
+    return check.Position(check.Has(Slot::FileName) ? Slot::FileName : Slot::Url);
+}
+
 void CheckDownload(TLineCheck& check)
 {
     TDeck& deck = check.Deck;
@@ -281,7 +288,7 @@ void CheckDownload(TLineCheck& check)
     if (!addresses.contains(QLatin1Char('|'))) {
         const QString address = Unquote(addresses);
         const QString file = Unquote(check.Has(Slot::FileName) ? check.Param(Slot::FileName) : AddressFileName(address));
-        check.Engine.DownloadIfMissing(check.State, address, file, check.Line, check.Index);
+        check.Engine.DownloadIfMissing(check.State, address, file, check.Line, check.Index, NameParam(check));
         return;
     }
     const TStringListD urls = SplitParams(addresses);
@@ -293,7 +300,7 @@ void CheckDownload(TLineCheck& check)
         // The address's number in the list stands for the card number.
         file.replace(cardMark, QString::number(j));
         file = Unquote(deck.Run.ExpandBraces(file, true));
-        check.Engine.DownloadIfMissing(check.State, address, file, check.Line, check.Index);
+        check.Engine.DownloadIfMissing(check.State, address, file, check.Line, check.Index, NameParam(check));
     }
 }
 
