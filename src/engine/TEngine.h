@@ -37,6 +37,7 @@
 #include <vector>
 
 class TDeck;
+class THandlerTable;
 struct TDisplayData;
 class THeadlessHost;
 class THost;
@@ -75,6 +76,10 @@ public:
     // request (TBuildRequest::Interactive).
     bool Interactive() const { return m_interactive; }
     void SetInteractive(bool interactive) { m_interactive = interactive; }
+    // The handlers the build dispatches to: every registered family
+    // (DirectiveHandlers), or a table of a test's own, which outlives the
+    // engine's builds.
+    void UseHandlers(const THandlerTable& handlers) { m_handlers = &handlers; }
     // The text of the line being processed, the prefix of label and frame
     // messages.
     const QString& CurrentLine() const { return m_currentLine; }
@@ -275,6 +280,7 @@ private:
     TDMBase& m_settingsSource;
     std::shared_ptr<const TDMBase> m_settings;
     bool m_interactive = true;
+    const THandlerTable* m_handlers = nullptr; // none: DirectiveHandlers()
     QString m_currentLine;
     bool m_ok = true;
     TBuildStats m_lastBuild;

@@ -202,9 +202,20 @@ bool RefuseTooLarge(QSize size, TDecodedPicture& picture)
     return true;
 }
 
+const QImage& TDecodedPicture::Opaque() const
+{
+    if (!Flat.isNull() || !FlatOnWhite)
+        return Flat.isNull() ? Pixels : Flat;
+    std::call_once(FlatOnWhite->Made, [this] { FlatOnWhite->Picture = FlattenOnWhite(Pixels); });
+    return FlatOnWhite->Picture;
+}
+
+// A flat picture still to be made counts as made: the cache keeps room for
+// it.
 qint64 TDecodedPicture::ByteSize() const
 {
-    return qint64(Pixels.sizeInBytes()) + qint64(Flat.sizeInBytes()) + Solid.RunBytes();
+    const qint64 flat = FlatOnWhite ? qint64(Pixels.sizeInBytes()) : qint64(Flat.sizeInBytes());
+    return qint64(Pixels.sizeInBytes()) + flat + Solid.RunBytes();
 }
 
 QString DecodeTypeOf(const QString& name, const QByteArray& bytes)
@@ -244,8 +255,10 @@ TDecodedPicture DecodePictureFile(const QString& fileName, int jpegColorSpace)
         picture.Pixels = QImage();
         return picture;
     }
-    if (picture.AlphaUsed)
-        picture.Flat = type == QLatin1String(".png") ? WithoutAlpha(picture.Pixels) : FlattenOnWhite(picture.Pixels);
+    if (picture.AlphaUsed && type == QLatin1String(".png"))
+        picture.Flat = WithoutAlpha(picture.Pixels);
+    else if (picture.AlphaUsed)
+        picture.FlatOnWhite = std::make_shared<TDecodedPicture::TFlatOnWhite>();
     // The EXIF data from the bytes read: a second copy of a large file
     // would cost as much as the picture.
     if (picture.Dpi == 0)

@@ -13,6 +13,9 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+#include <mutex>
+
 // The EXIF Orientation tag as a turn (0, 90, 180 or 270 degrees clockwise)
 // and mirrors.
 struct TExifOrientation {
@@ -34,8 +37,15 @@ struct TDecodedPicture {
     QImage Pixels;
     // The colours as a picture without alpha shows them (Format_RGB32),
     // for pictures with transparency: a PNG shows its stored colours, other
-    // formats show the transparency as white. Null for opaque pictures.
+    // formats show the transparency as white. Null for opaque pictures and
+    // for those of other formats, whose flat picture (FlatOnWhite) is made
+    // the first time one is drawn without alpha: a decode holds one picture.
     QImage Flat;
+    struct TFlatOnWhite {
+        std::once_flag Made;
+        QImage Picture;
+    };
+    std::shared_ptr<TFlatOnWhite> FlatOnWhite;
     bool AlphaUsed = false;   // the picture has transparency
     bool Palettized = false;  // a PNG palette picture
     int Dpi = 0;              // horizontal resolution; 0 when the file gives none
@@ -55,7 +65,7 @@ struct TDecodedPicture {
 
     bool Loaded() const { return Failure == TPictureFailure::None; }
     // The picture drawn without alpha; every alpha is 255.
-    const QImage& Opaque() const { return Flat.isNull() ? Pixels : Flat; }
+    const QImage& Opaque() const;
     qint64 ByteSize() const;
 };
 

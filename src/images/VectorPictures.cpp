@@ -13,10 +13,12 @@
 #include "platform/LazyLibrary.h"
 #include "toolkit/NumberText.h"
 
+#include <QRgb>
 #include <QSizeF>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -110,10 +112,17 @@ QSize SvgSize(RsvgHandle* handle)
 }
 
 // A premultiplied ARGB32 picture (Qt's and Cairo's layouts agree) to
-// straight ARGB32.
-QImage Straight(QImage premultiplied)
+// straight ARGB32, in place: a picture of the largest size is held once.
+QImage Straight(QImage picture)
 {
-    return premultiplied.convertToFormat(QImage::Format_ARGB32);
+    // Each pixel in its place: Qt's conversion writes a second picture.
+    for (int y = 0; y < picture.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = qUnpremultiply(row[x]);
+    }
+    picture.reinterpretAsFormat(QImage::Format_ARGB32);
+    return picture;
 }
 
 // A PDF opened for Qt PDF, closed with this object. A file qpdf cannot read
@@ -182,7 +191,7 @@ QImage DrawSvg(RsvgHandle* handle, QSize size)
     rsvg.Destroy(cr);
     rsvg.SurfaceFlush(surface);
     rsvg.SurfaceDestroy(surface);
-    return drawn ? Straight(image) : QImage();
+    return drawn ? Straight(std::move(image)) : QImage();
 }
 
 } // namespace

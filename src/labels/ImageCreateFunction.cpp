@@ -64,7 +64,9 @@ QString ImageCreateFunction(TFunctionCall& call)
     for (int i = 1; i < call.Count(); ++i)
         parameters << call.Arg(i);
 
-    QString key = call.Arg(0) + (script.isEmpty() ? QString() : QString::number(FileModifiedNs(script)));
+    // The script is known by its file, however the line names it
+    // ("card.txt", "./card.txt"): rendered once per change of the file.
+    QString key = script.isEmpty() ? call.Arg(0) : RealPath(script) + QString::number(FileModifiedNs(script));
     for (const QString& parameter : parameters)
         key += u'|' + parameter;
     const QString known = run.FindCreatedImage(key);

@@ -16,10 +16,23 @@ TStringListD CommaList(const QString& text)
     return list;
 }
 
+// An argument expanded for the call; an expansion that failed says why on
+// the call's line and clears the ok flag, as a failing function does.
+QString ExpandedArgument(TFunctionCall& call, const QString& text, bool decode, bool force)
+{
+    QString error;
+    const QString expanded = ExpandArgument(call.Run(), text, decode, force, &error);
+    if (!error.isEmpty()) {
+        call.Context.Log.AddWithPrefix(error, call.Context.LinePrefix);
+        call.Context.Ok = false;
+    }
+    return expanded;
+}
+
 void ExpandEach(TFunctionCall& call, bool decode, bool force)
 {
     for (int i = 0; i < call.Args.Count(); ++i)
-        call.Args.Put(i, ExpandArgument(call.Run(), call.Args[i], decode, force));
+        call.Args.Put(i, ExpandedArgument(call, call.Args[i], decode, force));
 }
 
 // The arguments split and expanded before the count check.
@@ -36,7 +49,7 @@ void PrepareArguments(TFunctionCall& call)
         call.RawArgs = CommaList(call.ArgText.trimmed());
         call.Args = call.RawArgs;
         for (int i = 0; i < call.Args.Count(); ++i)
-            call.Args.Put(i, ExpandArgument(call.Run(), call.Args[i], false).trimmed());
+            call.Args.Put(i, ExpandedArgument(call, call.Args[i], false, false).trimmed());
         return;
     default:
         break;
@@ -85,11 +98,11 @@ const TDeckScript& TFunctionCall::Script() const
     return Context.Run.Script();
 }
 
-QString ExpandArgument(TCardRun& run, const QString& text, bool decode, bool force)
+QString ExpandArgument(TCardRun& run, const QString& text, bool decode, bool force, QString* error)
 {
     if (!force && !run.CanExpandNow(text))
         return text;
-    return run.ExpandBraces(text, decode);
+    return run.ExpandBraces(text, decode, error);
 }
 
 QString TFunctionCall::RunTogether() const

@@ -119,4 +119,5 @@ struct TFunctionCall {
 // The expansion of one argument as the dispatcher makes it: braces (and
 // with decode escape codes) worked out unless the text needs the card and
 // none is being built, or always with force.
-QString ExpandArgument(TCardRun& run, const QString& text, bool decode, bool force = false);
+QString ExpandArgument(TCardRun& run, const QString& text, bool decode, bool force = false,
+                       QString* error = nullptr);

@@ -15,7 +15,9 @@ bool ReadTtsSave(const QString& file, QJsonDocument& document, QString& report)
     }
     QJsonParseError parsed;
     document = QJsonDocument::fromJson(input.readAll(), &parsed);
-    if (parsed.error != QJsonParseError::NoError || !document.isObject()) {
+    // Valid JSON that is no object (an array, say) is read: the export
+    // then says what it lacks.
+    if (parsed.error != QJsonParseError::NoError) {
         report = QStringLiteral("Error in parsing TTS file.");
         return false;
     }

@@ -9,7 +9,7 @@
 #include <QString>
 
 // The save file parsed; false (and the report of why) when it cannot be
-// read or is no JSON object.
+// read or is no JSON.
 bool ReadTtsSave(const QString& file, QJsonDocument& document, QString& report);
 
 // Adds the "GUID" texts of every object under value.

@@ -2,6 +2,7 @@
 
 #include "platform/FontResolver.h"
 #include "shell/TLog.h"
+#include "text/GameIconRenderer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +52,10 @@ void TProgramFonts::LoadAll(const QString& programFolder, TLog& log)
         if (stem.left(14).toLower() == QLatin1String("game-icons-net")) {
             m_gameIconsAlias = stem;
             m_gameIconsFile = file;
+            // The icons are drawn in the family the font loaded as.
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty())
+                SetGameIconsFamily(families.first());
             log.Add(QStringLiteral("Font alias added <game-icons-net>"));
         }
     }
@@ -67,5 +72,6 @@ void TProgramFonts::UnloadAll()
     m_ids.clear();
     m_gameIconsAlias.clear();
     m_gameIconsFile.clear();
+    SetGameIconsFamily(QString());
     FontResolver::Instance().ClearCache();
 }

@@ -186,11 +186,31 @@ QString CharacterOfReference(const QString& reference)
     return QString::fromUcs4(&point, 1);
 }
 
+namespace {
+
+QMutex gGameIconsFamilyMutex;
+QString gGameIconsFamily; // under the mutex; empty: kGameIconsFamily
+
+} // namespace
+
+QString GameIconsFamily()
+{
+    QMutexLocker lock(&gGameIconsFamilyMutex);
+    return gGameIconsFamily.isEmpty() ? QString::fromLatin1(kGameIconsFamily) : gGameIconsFamily;
+}
+
+void SetGameIconsFamily(const QString& family)
+{
+    QMutexLocker lock(&gGameIconsFamilyMutex);
+    gGameIconsFamily = family;
+}
+
 bool GameIconsFontInstalled()
 {
+    const QString wanted = GameIconsFamily();
     const QStringList families = QFontDatabase::families();
-    return std::any_of(families.begin(), families.end(), [](const QString& family) {
-        return family.compare(QLatin1String(kGameIconsFamily), Qt::CaseInsensitive) == 0;
+    return std::any_of(families.begin(), families.end(), [&wanted](const QString& family) {
+        return family.compare(wanted, Qt::CaseInsensitive) == 0;
     });
 }
 
@@ -201,7 +221,7 @@ QImage DrawGameIcon(const QString& character, const TIconStyle& style)
     // The CSS sizes of a page of screen pixels, laid out at 300 dpi.
     const qint64 f = RoundHalfEven(double(s) * kScreenPixelsPerInch / kIconDpi);
     const qint64 t = RoundHalfEven(double(f) * (style.Offset - 8) / 100);
-    QFont font(QString::fromLatin1(kGameIconsFamily));
+    QFont font(GameIconsFamily());
     font.setPixelSize(int(std::max<qint64>(1, RoundHalfEven(double(f) * scale))));
     font.setStyleStrategy(QFont::NoFontMerging);
     const QFontMetricsF metrics(font);

@@ -14,8 +14,13 @@
 
 #include <vector>
 
-// The font family the icons are drawn in.
+// The name scripts give the icons' font.
 inline constexpr char kGameIconsFamily[] = "game-icons-net";
+// The family of the game-icons font the program loaded at start (or
+// installed), which the icons are drawn in; kGameIconsFamily until one is
+// set. Any thread may ask.
+QString GameIconsFamily();
+void SetGameIconsFamily(const QString& family);
 // The name of the icon list among the program's files.
 inline constexpr char kGameIconsListFile[] = "gameicons.txt";
 

@@ -165,6 +165,8 @@ TIconFontResult InstallGameIconsFont(const TIconFontFetch& fetch)
     result.Installed = true;
     result.FontFile = fontFile;
     result.Family = families.first();
+    // The icons are drawn in the family the font loads as.
+    SetGameIconsFamily(result.Family);
     result.IconCount = int(icons.size());
     return result;
 }

@@ -368,8 +368,11 @@ TEST_F(DeckBuild, ConsumingFrameReferencesTakeTheNextFrameOnEachCard)
 
 TEST_F(DeckBuild, ALineWhoseDirectiveIsNotDrawnYetIsNamedOncePerBuild)
 {
-    if (DirectiveHandlers().Find(Cmd::HTMLFILE))
-        GTEST_SKIP() << "HTMLFILE is drawn: pick another directive without a handler";
+    // Every directive that draws has its handler: a table without the
+    // handler of HTMLFILE stands for one that has none.
+    THandlerTable handlers = DirectiveHandlers();
+    handlers.Set(Cmd::HTMLFILE, nullptr);
+    engine.UseHandlers(handlers);
     const QString script = QStringLiteral("CARDS=2\nCARDSIZE=1,1\nDPI=30\nHTMLFILE=1-2,\"x\",0,0,1,1\n"
                                           "HTMLFILE=1-2,\"y\",0,0,1,1\n");
     for (int build = 0; build < 2; ++build) {

@@ -77,6 +77,29 @@ TEST_F(IconsLine, KeyStringsLayTheirIcons)
     }
 }
 
+// Keys are upper-cased as written (unless ICONCASE is on) and then
+// expanded and picked: what an expression gives keeps its case. The key
+// list compares without case, so the difference shows where upper-casing
+// changes a text's length: the sharp s (U+00DF) written in the line becomes "SS", two
+// keys, while the same letter given by a label stays one key.
+TEST_F(IconsLine, KeysAreUpperCasedBeforeTheirExpressions)
+{
+    const struct {
+        const char* lines;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"ICON=1,S,red.png\nICONS=1,\u00DF,0,0,2,1,1,1", {{50, 50, kRed}, {150, 50, kRed}}},
+        {"ICON=1,S,red.png\n[k]=\u00DF\nICONS=1,{K?1},0,0,2,1,1,1", {{50, 50, kWhite}, {150, 50, kWhite}}},
+        {"[k]=ab|AB\nICONS=1,{K?2},0,0,2,1,1,1", {{50, 50, kRed}, {150, 50, kBlue}}},
+        {"ICONCASE=1,ON\nICON=1,a,green.png\n[k]=aB\nICONS=1,{K?1},0,0,2,1,1,1", {{50, 50, kGreen}, {150, 50, kBlue}}},
+    };
+    for (const auto& c : cases) {
+        Draw(QString::fromUtf8(c.lines));
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(Pixel(1, p.x, p.y), p.rgb) << c.lines << " at " << p.x << "," << p.y;
+    }
+}
+
 TEST_F(IconsLine, PlusTurnsTheNextIconAndRestartsAfterIt)
 {
     Draw(QStringLiteral("ICONS=1,H+H+H,0,0,3,1,1,1"));

@@ -419,4 +419,14 @@ TEST_F(PictureLoading, ADecodeHoldsOneCopyOfThePicture)
         EXPECT_LE(peak, fileBytes + pictureBytes * 13 / 10 + (qint64(4) << 20))
             << "peak " << peak << ", picture " << pictureBytes << ", file " << fileBytes;
     }
+    // An SVG picture is drawn into the picture it becomes: its premultiplied
+    // pixels are made straight in place, and its flat picture waits until
+    // one is drawn without alpha.
+    const QString svg = Path(QStringLiteral("one.svg"));
+    ASSERT_TRUE(WriteTestFile(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='2400' height='2000'>"
+                                   "<rect x='0' y='0' width='1200' height='1000' fill='#ff0000' fill-opacity='0.5'/></svg>"));
+    ASSERT_TRUE(DecodePictureFile(svg).Loaded());
+    const qint64 peak = PeakMemoryDuring([&] { DecodePictureFile(svg); });
+    ASSERT_GE(peak, 0);
+    EXPECT_LE(peak, pictureBytes * 13 / 10 + (qint64(4) << 20)) << "peak " << peak << ", picture " << pictureBytes;
 }

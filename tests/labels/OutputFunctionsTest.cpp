@@ -304,6 +304,11 @@ TEST_F(ImageCreate, AScriptRendersOncePerChangeOfItsFile)
     const QString first = bench.Eval(call);
     EXPECT_EQ(bench.Eval(call), first);
     EXPECT_EQ(renderer.Arguments.size(), 1);
+    // The same file named another way is the same script.
+    for (const QString& named : {QStringLiteral("./card.qlr"), folder.filePath(QStringLiteral("card.qlr")),
+                                 QStringLiteral("\"card.qlr\"")})
+        EXPECT_EQ(bench.Eval(QStringLiteral("IMAGECREATE(%1, #00FF00)").arg(named)), first) << named.toStdString();
+    EXPECT_EQ(renderer.Arguments.size(), 1);
     // Other parameters are another picture.
     const QString red = bench.Eval(QStringLiteral("IMAGECREATE(card.qlr, #FF0000)"));
     EXPECT_NE(red, first);

@@ -96,6 +96,8 @@ TEST(SequenceFunctions, RejectedValuesHaveTheirMessages)
         {u"GROUP(a|b, SUM)", u"a|bSUM", u"Invalid parameter <SUM>, only COUNT (or none) are accepted"},
         {u"LABELSTRING(a|b, x)", u"a|bx", u"Incorrect function  syntax <LABELSTRING(sequence{, number})> : a|b, x"},
         {u"SCHEMA(a, b, c, d)", u"", u"Incorrect function  syntax <SCHEMA(sequence, number, header, footer, body)> "},
+        // An argument whose braces cannot be expanded says so.
+        {u"EVAL({abX1000000000}|a)", nullptr, u"Brace expansion does not end <{abX1000000000}|a>"},
     });
 }
 

@@ -271,6 +271,9 @@ TEST_F(TtsExport, FailuresAreReportedAndLeaveTheSaveFile)
         {QByteArray(), {Entry("1", "A")}, "TTS file not found."},
         {"{ not json", {Entry("1", "A")}, "Error in parsing TTS file."},
         {R"({"SaveName": "x"})", {Entry("1", "A")}, "Array \"ObjectStates\" not found in TTS file."},
+        // Valid JSON, but an array: it holds no "ObjectStates".
+        {"[]", {Entry("1", "A")}, "Array \"ObjectStates\" not found in TTS file."},
+        {"[{\"ObjectStates\": []}]", {Entry("1", "A")}, "Array \"ObjectStates\" not found in TTS file."},
         {kSave, {Entry("x", "A")}, "Missing front, List of fronts is empty"},
         {kSave, {Entry("1-2", "A", 0)}, "Missing back, List of fronts is empty"},
         // A deck with no back at all misses its backs too.

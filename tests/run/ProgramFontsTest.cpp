@@ -2,6 +2,7 @@
 #include "run/ProgramFonts.h"
 #include "shell/TLog.h"
 #include "support/TestSupport.h"
+#include "text/GameIconRenderer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,8 +49,17 @@ TEST(ProgramFonts, LoadsTheFontsFolderAndNamesTheGameIconsFont)
     EXPECT_TRUE(log.History().contains(QStringLiteral("Font loaded <game-icons-net-font.ttf>")));
     EXPECT_TRUE(log.History().contains(QStringLiteral("Font alias added <game-icons-net>")));
     EXPECT_TRUE(log.History().contains(QStringLiteral("ERROR: font not loaded <broken.ttf>")));
+    // The icons are drawn in the family the font loaded as, whatever its
+    // file is called.
+    EXPECT_EQ(GameIconsFamily(), QStringLiteral("DejaVu Sans"));
+    EXPECT_TRUE(GameIconsFontInstalled());
+    TIconStyle style;
+    style.Size = 64;
+    const QImage icon = DrawGameIcon(QStringLiteral("\u25A0"), style);
+    EXPECT_EQ(qAlpha(icon.pixel(32, 32)), 255);
     fonts.UnloadAll();
     EXPECT_TRUE(fonts.Files().isEmpty());
+    EXPECT_EQ(GameIconsFamily(), QStringLiteral("game-icons-net"));
 }
 
 } // namespace

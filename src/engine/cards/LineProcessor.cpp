@@ -186,7 +186,7 @@ int TEngine::ProcessLine(TBuildRun& run, int index, int card, int loopIndex)
             next = ProcessNext(run, index);
         } else if (id == Cmd::COPYCARD || id == Cmd::DUPLEX || id == Cmd::FOLD) {
             run.CopyPassNeeded = true;
-        } else if (TDirectiveHandler handler = DirectiveHandlers().Find(id)) {
+        } else if (TDirectiveHandler handler = (m_handlers ? *m_handlers : DirectiveHandlers()).Find(id)) {
             TDirectiveCall call;
             call.Id = id;
             call.Name = parts.Name;

@@ -25,6 +25,7 @@
 #include "toolkit/CommandIds.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
 #include "toolkit/RectDataList.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/TextOps.h"
@@ -183,9 +184,13 @@ TIconsLine ReadIconsLine(TCardContext& c, const TDirectiveCall& call)
     TCardRun& run = c.Run();
     const bool canvas = c.IsCanvas();
     TIconsLine line;
-    line.Keys = c.Value(call, Slot::Keys);
+    // Upper-cased as written (unless ICONCASE), then picked, expanded and
+    // picked again: what an expression gives keeps its case.
+    line.Keys = c.SequenceValue(call, Slot::Keys);
     if (!run.IconCaseSensitive)
         line.Keys = line.Keys.toUpper();
+    if (HasBraces(line.Keys))
+        line.Keys = c.Pick(call, run.ExpandBraces(line.Keys, false));
     const int x = run.ExprToPixelX(c.Value(call, Slot::X), canvas);
     const int y = run.ExprToPixelY(c.Value(call, Slot::Y), canvas);
     const int w = run.ExprToPixelWidth(c.Value(call, Slot::Width), canvas);

@@ -198,7 +198,7 @@ bool CmdHtmlFont(TCardContext& context, const TDirectiveCall& call)
     const QString tag = param(Slot::Tag);
     QString fontName = param(Slot::FontName);
     if (fontName.compare(QLatin1String(kGameIconsFamily), Qt::CaseInsensitive) == 0 && GameIconsFontInstalled())
-        fontName = QString::fromLatin1(kGameIconsFamily);
+        fontName = GameIconsFamily();
     fontName = QuoteHtmlAttr(context.Script().MapFontName(fontName));
     TFontFlags flags{run.ApplyDefaultFlags(param(Slot::Flags).toUpper(), QStringLiteral("HTMLFONT")).toUpper()};
 
