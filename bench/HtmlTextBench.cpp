@@ -7,7 +7,7 @@
 // (litehtml, its own, and QTextDocument). Engine E (the kept chromium) per
 // card against a fresh chromium screenshot per card and against engine A;
 // fitted cards with and without the stores that start later cards near the
-// answer.
+// answer; nested tables drawn, or refused past their bound.
 #include "deck/TDeck.h"
 #include "engine/TCardContext.h"
 #include "engine/TDirectiveCall.h"
@@ -278,5 +278,27 @@ void BM_HtmlFittedCard(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HtmlFittedCard)->Arg(0)->Arg(1)->Arg(2)->Iterations(108)->Unit(benchmark::kMillisecond);
+
+// An HTMLTEXT of nested tables on the card, with engine A (arg 1: 0) or I
+// (1) and a depth of arg 0: 8 tables are drawn, deeper ones refused before
+// their layout, which each level would make some 2.4 times as long.
+void BM_HtmlNestedTables(benchmark::State& state)
+{
+    THtmlBench& bench = Bench();
+    const int depth = int(state.range(0));
+    const QString text = QStringLiteral("<table><tr><td>").repeated(depth) + QStringLiteral("x")
+                         + QStringLiteral("</td></tr></table>").repeated(depth);
+    const QString params = QStringLiteral("1-54,\"") + text + QStringLiteral("\",0.5,0.5,5.3,7.8,#FFFFFF,0,")
+                           + (state.range(1) == 0 ? QStringLiteral("A") : QStringLiteral("I"));
+    for (auto _ : state) {
+        bench.deck.Run.FailedOutputs.clear();
+        bench.Run({{Cmd::HTMLTEXT, params}}, 1);
+    }
+    state.counters["refused"] = double(bench.deck.Run.FailedOutputs.size());
+}
+BENCHMARK(BM_HtmlNestedTables)
+    ->Args({8, 0})->Args({9, 0})->Args({20, 0})->Args({10000, 0})
+    ->Args({8, 1})->Args({9, 1})->Args({20, 1})->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

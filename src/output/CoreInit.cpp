@@ -15,6 +15,7 @@
 #include "platform/ChromiumBrowser.h"
 #include "table/TableServices.h"
 #include "text/LargeGlyphs.h"
+#include "text/html/HtmlEngineCall.h"
 
 #include <QtGlobal>
 
@@ -44,8 +45,10 @@ void QuillorCoreInit()
         hooks.BuildStarted = [](TEngine& engine, TDeck&) { return PictureCacheBuildStarted(engine.Settings().Main); };
         hooks.BuildEnded = [](TEngine& engine, TDeck&) {
             PictureCacheBuildEnded(engine.Settings().Main);
-            // The build's kept browser (HTML engine E) ends with it.
+            // The build's kept browser (HTML engine E) ends with it, and
+            // the folder of the documents the browsers read.
             EndThreadChromium();
+            EndHtmlDocumentFolder();
         };
         hooks.SaveCardImages = [](TEngine& engine, TDeck& deck) { SaveCardImages(deck, engine.Log()); };
         hooks.SavePdfs = [](TEngine& engine, TDeck& deck) { SaveDeckPdfs(deck, engine.Log()); };

@@ -19,7 +19,9 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <csignal>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +51,27 @@ void CloseDescriptor(int& fd)
     if (fd >= 0)
         ::close(fd);
     fd = -1;
+}
+
+// write() on the pipe to a browser that has ended fails with EPIPE instead
+// of ending the program with SIGPIPE: the signal is held for this thread
+// while it writes, and one it raised is taken back.
+ssize_t WriteWithoutSigpipe(int fd, const char* data, size_t size)
+{
+    sigset_t pipeSignal;
+    sigset_t previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    const ssize_t written = ::write(fd, data, size);
+    const int error = errno;
+    if (written < 0 && error == EPIPE) {
+        const timespec none{};
+        sigtimedwait(&pipeSignal, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
 }
 
 QStringList BrowserArguments(const QString& profile)
@@ -82,8 +105,9 @@ thread_local std::unique_ptr<TChromiumBrowser> tThreadBrowser;
 
 } // namespace
 
-TChromiumBrowser::TChromiumBrowser(QString program, int timeLimitMs)
-    : m_program(std::move(program)), m_timeLimitMs(timeLimitMs > 0 ? timeLimitMs : DefaultTimeLimitMs)
+TChromiumBrowser::TChromiumBrowser(QString program, int timeLimitMs, quint64 addressSpace)
+    : m_program(std::move(program)), m_timeLimitMs(timeLimitMs > 0 ? timeLimitMs : DefaultTimeLimitMs),
+      m_addressSpace(addressSpace)
 {
 }
 
@@ -100,6 +124,11 @@ int TChromiumBrowser::LiveCount()
 bool TChromiumBrowser::Running() const
 {
     return m_process && m_process->state() != QProcess::NotRunning;
+}
+
+qint64 TChromiumBrowser::ProcessId() const
+{
+    return Running() ? m_process->processId() : 0;
 }
 
 void TChromiumBrowser::Stop()
@@ -120,6 +149,7 @@ void TChromiumBrowser::Stop()
         --gLiveBrowsers;
     }
     m_profile.reset();
+    m_answered = false;
     m_pending.clear();
     m_target.clear();
     m_session.clear();
@@ -161,10 +191,20 @@ bool TChromiumBrowser::start(QString& error)
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardErrorFile(QProcess::nullDevice());
     // The browser reads commands on descriptor 3 and answers on 4; dup2
-    // leaves the copies open across exec.
-    m_process->setChildProcessModifier([childReads, childWrites] {
+    // leaves the copies open across exec. It runs in a network of its own:
+    // the resolver rules keep names from resolving, but not its own probes
+    // of public addresses.
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    const quint64 cap = m_addressSpace;
+    m_process->setChildProcessModifier([childReads, childWrites, uid, gid, cap] {
         ::dup2(childReads, 3);
         ::dup2(childWrites, 4);
+        if (cap != 0)
+            LimitAddressSpace(cap);
+        else
+            RaiseAddressSpaceLimit();
+        OwnNetworkOrExit(uid, gid);
     });
     m_process->start();
     const bool started = m_process->waitForStarted(m_timeLimitMs);
@@ -180,6 +220,21 @@ bool TChromiumBrowser::start(QString& error)
     return true;
 }
 
+QString TChromiumBrowser::endedMessage()
+{
+    // The pipe closed: the process is ending or has ended.
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        m_process->waitForFinished(3000);
+    if (m_process && m_process->state() == QProcess::NotRunning && m_process->exitStatus() == QProcess::NormalExit
+        && m_process->exitCode() == kNoOwnNetworkExit)
+        return NoOwnNetworkMessage(m_process->program());
+    QString message = m_answered ? QStringLiteral("The browser ended unexpectedly")
+                                 : QStringLiteral("The browser ended as it started");
+    if (!m_answered)
+        message += AddressSpaceNote(QStringLiteral("chromium"), m_addressSpace);
+    return message;
+}
+
 bool TChromiumBrowser::send(const QJsonObject& message, QString& error)
 {
     QByteArray bytes = QJsonDocument(message).toJson(QJsonDocument::Compact);
@@ -192,9 +247,9 @@ bool TChromiumBrowser::send(const QJsonObject& message, QString& error)
             error = QStringLiteral("The browser took no command within the time limit");
             return false;
         }
-        const ssize_t written = ::write(m_toBrowser, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t written = WriteWithoutSigpipe(m_toBrowser, bytes.constData() + done, size_t(bytes.size() - done));
         if (written < 0 && errno != EINTR && errno != EAGAIN) {
-            error = QStringLiteral("The browser ended unexpectedly");
+            error = endedMessage();
             return false;
         }
         if (written > 0)
@@ -208,6 +263,7 @@ bool TChromiumBrowser::readUntil(const std::function<bool(const QJsonObject&)>& 
     for (;;) {
         qsizetype end = m_pending.indexOf('\0');
         while (end >= 0) {
+            m_answered = true;
             const QJsonObject message = QJsonDocument::fromJson(m_pending.left(end)).object();
             m_pending.remove(0, end + 1);
             if (done(message))
@@ -224,7 +280,7 @@ bool TChromiumBrowser::readUntil(const std::function<bool(const QJsonObject&)>& 
         char buffer[65536];
         const ssize_t got = ::read(m_fromBrowser, buffer, sizeof buffer);
         if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
-            error = QStringLiteral("The browser ended unexpectedly");
+            error = endedMessage();
             return false;
         }
         if (got > 0)
@@ -484,14 +540,20 @@ bool ChromiumScreenshot(const TChromiumShot& shot, QString& error)
     if (geteuid() == 0)
         run.Arguments << QStringLiteral("--no-sandbox");
     run.TimeLimitMs = shot.TimeLimitMs;
+    run.OwnNetwork = true;
     const TProgramResult result = RunProgram(run);
     if (result.End == TProgramResult::TEnd::TimedOut) {
         error = QStringLiteral("The browser did not finish within ") + QString::number(shot.TimeLimitMs)
                 + QStringLiteral(" ms and was ended");
         return false;
     }
+    if (result.End == TProgramResult::TEnd::NotStarted) {
+        error = result.Message;
+        return false;
+    }
     if (!QFileInfo::exists(shot.Screenshot)) {
-        error = result.Message.isEmpty() ? QStringLiteral("The browser wrote no screenshot") : result.Message;
+        error = (result.Message.isEmpty() ? QStringLiteral("The browser wrote no screenshot") : result.Message)
+                + AddressSpaceNote(QStringLiteral("chromium"));
         return false;
     }
     return true;

@@ -1,8 +1,9 @@
 // A headless chromium kept running and driven over its DevTools pipe: it
 // loads a local document at a viewport and device scale, reports the laid-out
-// content size and takes a screenshot. The browser gets no network (host
-// names resolve to nothing, web addresses are blocked) and runs no page
-// script; every render has a time limit after which the process is ended.
+// content size and takes a screenshot. The browser gets no network (a
+// network namespace of its own; host names resolve to nothing, web
+// addresses are blocked) and runs no page script; every render has a time
+// limit after which the process is ended.
 // One browser per build thread: an object is used by the thread that made it.
 #pragma once
 
@@ -40,7 +41,11 @@ public:
     static constexpr int DefaultTimeLimitMs = 30 * 1000;
 
     // program: the browser to start (ChromePath() when empty).
-    explicit TChromiumBrowser(QString program = QString(), int timeLimitMs = DefaultTimeLimitMs);
+    // addressSpace: a cap of the browser's address space in bytes, as
+    // ulimit -v sets one (a test's); 0: the program's own limit, which the
+    // browser takes up to its hard limit.
+    explicit TChromiumBrowser(QString program = QString(), int timeLimitMs = DefaultTimeLimitMs,
+                              quint64 addressSpace = 0);
     ~TChromiumBrowser();
     TChromiumBrowser(const TChromiumBrowser&) = delete;
     TChromiumBrowser& operator=(const TChromiumBrowser&) = delete;
@@ -51,6 +56,8 @@ public:
     // Ends the browser and removes its private profile folder.
     void Stop();
     bool Running() const;
+    // The running browser's process id; 0 when none runs.
+    qint64 ProcessId() const;
     // How many browsers were started by this object (a test sees reuse).
     int Starts() const { return m_starts; }
     const QString& Program() const { return m_program; }
@@ -66,6 +73,10 @@ private:
     bool call(const QString& method, const QJsonObject& params, const QString& session, QJsonObject& result,
               QString& error);
     bool send(const QJsonObject& message, QString& error);
+    // Why the pipe closed: a browser that had no network of its own, one
+    // that ended before it ever answered (with the address-space limit
+    // when there is one), or one that ended later.
+    QString endedMessage();
     // Reads messages until one satisfies done or the deadline passes.
     bool readUntil(const std::function<bool(const QJsonObject&)>& done, QString& error);
     bool openPage(QString& target, QString& session, QString& error);
@@ -74,6 +85,7 @@ private:
 
     QString m_program;
     int m_timeLimitMs;
+    quint64 m_addressSpace;
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<QTemporaryDir> m_profile;
     int m_toBrowser = -1;     // our ends of the pipe
@@ -82,6 +94,7 @@ private:
     qint64 m_deadline = 0;    // ms since the epoch; the render's end
     int m_nextId = 1;
     int m_starts = 0;
+    bool m_answered = false;  // the running browser has answered once
     QString m_target;         // the kept page
     QString m_session;
 };

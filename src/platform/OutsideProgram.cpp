@@ -6,6 +6,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 QString quotedName(const QString& program)
@@ -13,7 +18,86 @@ QString quotedName(const QString& program)
     return QLatin1Char('<') + program + QLatin1Char('>');
 }
 
+// Writes text to a file of /proc; system calls only.
+bool WriteProcFile(const char* path, const char* text, size_t length)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text, length) == ssize_t(length);
+    ::close(fd);
+    return written;
+}
+
+// "<id> <id> 1" into buffer (at least 32 bytes); its length.
+size_t IdentityMap(unsigned id, char* buffer)
+{
+    char digits[12];
+    size_t n = 0;
+    do {
+        digits[n++] = char('0' + id % 10);
+        id /= 10;
+    } while (id != 0);
+    size_t at = 0;
+    for (int twice = 0; twice < 2; ++twice) {
+        for (size_t k = n; k > 0; --k)
+            buffer[at++] = digits[k - 1];
+        buffer[at++] = ' ';
+    }
+    buffer[at++] = '1';
+    return at;
+}
+
 } // namespace
+
+void OwnNetworkOrExit(uid_t uid, gid_t gid)
+{
+    if (::unshare(CLONE_NEWNET) == 0)
+        return;
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
+        char map[32];
+        WriteProcFile("/proc/self/setgroups", "deny", 4);
+        WriteProcFile("/proc/self/uid_map", map, IdentityMap(unsigned(uid), map));
+        WriteProcFile("/proc/self/gid_map", map, IdentityMap(unsigned(gid), map));
+        return;
+    }
+    ::_exit(kNoOwnNetworkExit);
+}
+
+QString NoOwnNetworkMessage(const QString& program)
+{
+    return quotedName(program)
+        + QStringLiteral(" was not run: it could not be given a network of its own (this system lets no "
+                         "process make a network or user namespace), and it may not reach the network");
+}
+
+QString AddressSpaceNote(const QString& what, quint64 cap)
+{
+    rlimit limit{};
+    quint64 bytes = cap;
+    if (bytes == 0) {
+        if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_max == RLIM_INFINITY)
+            return QString();
+        bytes = limit.rlim_max;
+    }
+    return QStringLiteral(" (the address space is limited to %1 MB by ulimit -v; ").arg(bytes >> 20) + what
+        + QStringLiteral(" reserves more)");
+}
+
+void LimitAddressSpace(quint64 bytes)
+{
+    const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+    ::setrlimit(RLIMIT_AS, &limit);
+}
+
+void RaiseAddressSpaceLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+}
 
 TProgramResult RunProgram(const TProgramRun& run)
 {
@@ -36,6 +120,14 @@ TProgramResult RunProgram(const TProgramRun& run)
     if (!run.ErrorFile.isEmpty())
         process.setStandardErrorFile(run.ErrorFile, QIODevice::Truncate);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (run.OwnNetwork) {
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        process.setChildProcessModifier([uid, gid] {
+            RaiseAddressSpaceLimit();
+            OwnNetworkOrExit(uid, gid);
+        });
+    }
     process.start();
     if (!process.waitForStarted()) {
         result.Message = QStringLiteral("Unable to start ") + quotedName(run.Program) + QStringLiteral(": ")
@@ -52,6 +144,9 @@ TProgramResult RunProgram(const TProgramRun& run)
     } else if (process.exitStatus() == QProcess::CrashExit) {
         result.End = TProgramResult::TEnd::Crashed;
         result.Message = quotedName(run.Program) + QStringLiteral(" ended abnormally");
+    } else if (run.OwnNetwork && process.exitCode() == kNoOwnNetworkExit) {
+        result.End = TProgramResult::TEnd::NotStarted;
+        result.Message = NoOwnNetworkMessage(run.Program);
     } else {
         result.End = TProgramResult::TEnd::Finished;
         result.ExitCode = process.exitCode();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 struct TProgramRun {
     static constexpr int DefaultTimeLimitMs = 10 * 60 * 1000;
     // No limit: only for programs the user works in and closes himself.
@@ -21,6 +23,9 @@ struct TProgramRun {
     // replaced), as a command line's redirections would.
     QString OutputFile;
     QString ErrorFile;
+    // Started in a network of its own (OwnNetworkOrExit): nothing it does
+    // reaches another machine.
+    bool OwnNetwork = false;
 };
 
 struct TProgramResult {
@@ -35,6 +40,28 @@ struct TProgramResult {
 
     bool Succeeded() const { return End == TEnd::Finished && ExitCode == 0; }
 };
+
+// For a child between fork and exec (QProcess::setChildProcessModifier):
+// moves it into a network namespace of its own, whose only device is its
+// own loopback, down, so that no socket of the program reaches anything;
+// without the right to make one, through a user namespace that maps the
+// user to itself. When neither can be made the child ends at once with
+// kNoOwnNetworkExit instead of running the program. Uses system calls
+// only, as a forked child of a threaded process must.
+inline constexpr int kNoOwnNetworkExit = 121;
+void OwnNetworkOrExit(uid_t uid, gid_t gid);
+// Why a program that ended with kNoOwnNetworkExit did not run.
+QString NoOwnNetworkMessage(const QString& program);
+
+// A note for a program that could not start or ended at once while its
+// address space is limited (ulimit -v): " (the address space is limited to
+// N MB by ulimit -v; <what> reserves more)"; empty without a limit. The
+// limit is cap when given, else the hard limit of this process, up to
+// which a child modifier raises the child's (RaiseAddressSpaceLimit);
+// LimitAddressSpace sets a cap instead. Both use system calls only.
+QString AddressSpaceNote(const QString& what, quint64 cap = 0);
+void RaiseAddressSpaceLimit();
+void LimitAddressSpace(quint64 bytes);
 
 // Starts the program, waits for its end and tells how it ended. A program
 // still running at the time limit is killed. No events are processed while

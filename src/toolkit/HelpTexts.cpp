@@ -13,6 +13,18 @@ QString HelpEscaped(QStringView text)
     return text.toString().toHtmlEscaped();
 }
 
+// What a directive's flags do here beyond their legend.
+struct TDirectiveNote {
+    const char* Directive;
+    const char* Text;
+};
+const TDirectiveNote kDirectiveNotes[] = {
+    {"HTMLTEXT",
+     "Z, X and Q (Use RAM) are accepted and change nothing: engine E's browser always reads the document "
+     "from a file of the program's own temporary folder, and the pages come out the same. With Y that file is "
+     "kept."},
+};
+
 QString HelpOfDirective(int id)
 {
     const TKeyword& row = KeywordRow(id);
@@ -41,6 +53,9 @@ QString HelpOfDirective(int id)
             html += QStringLiteral("<li>") + item.toHtmlEscaped() + QStringLiteral("</li>\n");
         html += QStringLiteral("</ul>\n");
     }
+    for (const TDirectiveNote& note : kDirectiveNotes)
+        if (row.Name == QLatin1String(note.Directive))
+            html += QStringLiteral("<p>") + QString::fromUtf8(note.Text).toHtmlEscaped() + QStringLiteral("</p>\n");
     return html;
 }
 

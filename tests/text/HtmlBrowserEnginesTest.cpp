@@ -7,8 +7,10 @@
 
 #include "platform/ChromiumBrowser.h"
 #include "platform/OutsideProgram.h"
+#include "platform/TempFiles.h"
 #include "text/html/HtmlEngineCall.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 
@@ -140,10 +142,117 @@ TEST_F(HtmlBrowsers, ABrowserThatNeverAnswersIsEndedAndTheLineReported)
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("The browser did not answer within 400 ms and was ended")))
         << Str(lines[0]);
+    // The card misses the text: the build counts a failed output.
+    EXPECT_EQ(deck.Run.FailedOutputs.size(), 1);
     EXPECT_FALSE(ThreadChromium().Running());
     // The card goes on: the next line draws.
     ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"<b>x</b>\",0,0,1,1,#FFFFFF,0,A")));
     EXPECT_GT(InkBounds(Card()).Width(), 0);
+}
+
+// A document that asks for pages of the network (a refresh, a frame, an
+// object): the browser runs in a network of its own, so nothing reaches
+// out, whatever it tries; the text draws.
+TEST_F(HtmlBrowsers, TheBrowsersRunInANetworkOfTheirOwn)
+{
+    if (!HaveChromium())
+        GTEST_SKIP() << "chromium is not installed";
+    const QString ours = QFile::symLinkTarget(QStringLiteral("/proc/self/ns/net"));
+    ASSERT_FALSE(ours.isEmpty());
+    const QString navigating = QStringLiteral("<meta http-equiv='refresh' content='0; url=http://example.com/'>"
+                                              "<iframe src='http://example.org/'></iframe>"
+                                              "<object data='https://example.net/a.svg'></object>")
+                               + QLatin1String(kBlock);
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"%1\",0,0,2.54,2.54,#FFFFFF,0,E").arg(navigating)));
+    const qint64 browser = ThreadChromium().ProcessId();
+    ASSERT_GT(browser, 0);
+    const QString theirs = QFile::symLinkTarget(QStringLiteral("/proc/%1/ns/net").arg(browser));
+    EXPECT_FALSE(theirs.isEmpty());
+    EXPECT_NE(theirs, ours);
+    // Its only device, the loopback, is down.
+    QFile devices(QStringLiteral("/proc/%1/net/dev").arg(browser));
+    ASSERT_TRUE(devices.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = devices.readAll().trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 3); // two heading rows and "lo"
+    EXPECT_TRUE(rows[2].trimmed().startsWith("lo:"));
+    EXPECT_GT(InkBounds(Card()).Width(), 0);
+
+    // K: a stand-in for chromium, first on the search path, notes the
+    // network it runs in and writes the screenshot it is asked for.
+    const QString bin = folder.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString noted = folder.filePath(QStringLiteral("network.txt"));
+    QImage shot(200, 300, QImage::Format_RGB32);
+    shot.fill(Qt::red);
+    const QString picture = folder.filePath(QStringLiteral("shot.png"));
+    ASSERT_TRUE(shot.save(picture));
+    const QString fake = bin + QStringLiteral("/chromium");
+    {
+        QFile script(fake);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nreadlink /proc/self/ns/net > '%1'\n"
+                                    "for a in \"$@\"; do case \"$a\" in --screenshot=*) cp '%2' \"${a#--screenshot=}\";; "
+                                    "esac; done\n")
+                         .arg(noted, picture)
+                         .toUtf8());
+    }
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + path);
+    Clear();
+    const bool drawn = Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"%1\",0,0,2.54,2.54,#FFFFFF,0,K").arg(navigating));
+    qputenv("PATH", path);
+    ASSERT_TRUE(drawn);
+    QFile note(noted);
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    const QString network = QString::fromUtf8(note.readAll()).trimmed();
+    EXPECT_FALSE(network.isEmpty());
+    EXPECT_NE(network, ours);
+    EXPECT_GT(InkBounds(Card()).Width(), 0);
+}
+
+// A browser that cannot start under the address space it is given says
+// why, and ends; the build counts the output as failed.
+TEST_F(HtmlBrowsers, ABrowserThatCannotStartUnderAnAddressSpaceCapSaysWhy)
+{
+    if (!HaveChromium())
+        GTEST_SKIP() << "chromium is not installed";
+    TChromiumBrowser browser(QString(), TChromiumBrowser::DefaultTimeLimitMs, quint64(8) << 30);
+    TBrowserPage page;
+    page.File = WriteFixture(QStringLiteral("page.html"), "<b>x</b>");
+    const TBrowserResult result = browser.Render(page);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.Error, QStringLiteral("The browser ended as it started (the address space is limited to 8192 MB "
+                                           "by ulimit -v; chromium reserves more)"));
+    EXPECT_FALSE(browser.Running());
+
+    // A browser that ends at once fails the line's output too.
+    const QString fake = WriteFixture(QStringLiteral("ends"), "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SetChromiumProgram(fake);
+    NewLogLines();
+    deck.Run.FailedOutputs.clear();
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"x\",0,0,1,1,#FFFFFF,0,E")));
+    EXPECT_EQ(NewLogLines(), QStringList{QStringLiteral("3: The browser ended as it started")});
+    EXPECT_EQ(deck.Run.FailedOutputs, QStringList{QStringLiteral("The browser ended as it started")});
+}
+
+// The browser's private profile is removed when it ends, and the
+// documents it read with the folder that held them.
+TEST_F(HtmlBrowsers, TheBrowserLeavesNothingInTheTemporaryFolder)
+{
+    if (!HaveChromium())
+        GTEST_SKIP() << "chromium is not installed";
+    const QDir temporary(TempFolder());
+    const auto ours = [&] {
+        return temporary.entryList({QStringLiteral("quillor-chromium-*"), QStringLiteral("quillor-shot-*")},
+                                   QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = ours();
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"%1\",0,0,2.54,2.54,#FFFFFF,0,E").arg(QLatin1String(kBlock))));
+    ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"%1\",0,0,2.54,2.54,#FFFFFF,0,K").arg(QLatin1String(kBlock))));
+    EndThreadChromium();
+    EXPECT_EQ(ours(), before);
 }
 
 TEST_F(HtmlBrowsers, EngineIDrawsWithTheZoomOfACard)

@@ -3,10 +3,14 @@
 // img markup and placement of the pictures, to the character.
 #include "HtmlTestSupport.h"
 
+#include "support/LocalHttpServer.h"
+#include "support/PictureBytes.h"
 #include "text/html/HtmlImages.h"
 #include "text/html/HtmlKeys.h"
 #include "toolkit/TListHImage.h"
 #include "toolkit/ValueClasses.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -213,6 +217,25 @@ TEST(HtmlImagePlacement, OutsideTagsFromTheEndAndVariableTexts)
 }
 
 class HtmlImageLine : public HtmlDeck {};
+
+// A web address is fetched as it is written, its query too; a local file
+// of the address's last name does not stand in for it.
+TEST_F(HtmlImageLine, AWebAddressIsFetchedItself)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.Running());
+    server.Set(QStringLiteral("/pics/pic.png?v=2"), {200, PngBytes(Qt::red), {}});
+    QImage(40, 20, QImage::Format_RGB32).save(folder.filePath(QStringLiteral("pic.png")));
+    NewLogLines();
+    Run(Cmd::HTMLIMAGE, QStringLiteral("1-4,(web),%1,0.762,0.762").arg(server.Url(QStringLiteral("/pics/pic.png?v=2"))));
+    ASSERT_EQ(deck.Run.HtmlImages.Count(), 1);
+    const QString fetched = deck.Run.HtmlImages.Get(0)->Files;
+    EXPECT_NE(QFileInfo(fetched).absoluteFilePath(), QFileInfo(folder.filePath(QStringLiteral("pic.png"))).absoluteFilePath());
+    const QImage picture(fetched);
+    EXPECT_FALSE(picture.isNull()) << fetched.toStdString();
+    EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(server.Requests(), QStringList{QStringLiteral("/pics/pic.png?v=2")});
+}
 
 TEST_F(HtmlImageLine, DefinitionsOfTheLine)
 {

@@ -220,6 +220,22 @@ TEST(HtmlTextEngines, TheLastEngineFlagInTestingOrderWins)
             << c.Flags << " of " << c.Letters;
 }
 
+// D makes every span a div for engine I: the spans' words go to lines of
+// their own. The other engines take the spans as they are.
+TEST_F(HtmlText, SpanToDivForEngineI)
+{
+    const auto height = [&](const char* flags) {
+        Clear();
+        EXPECT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"a<span>b</span>c\",0,0,2.54,2.54,#FFFFFF,0,%1")
+                                           .arg(QLatin1String(flags))));
+        return InkBounds(Card()).Height();
+    };
+    const int inline_ = height("I");
+    EXPECT_GT(inline_, 0);
+    EXPECT_GT(height("ID"), 2 * inline_);
+    EXPECT_EQ(height("AD"), height("A"));
+}
+
 TEST_F(HtmlText, AFillBackgroundIsPaintedAfterTheText)
 {
     ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"<b>x</b>\",0,0,2.54,2.54,#FF0000#0000FF,0,A")));

@@ -28,6 +28,8 @@ TEST(HelpTexts, BuiltInTextsFromTheCatalogue)
     EXPECT_TRUE(font.contains(QStringLiteral("<li>B) Bold</li>")));
     EXPECT_TRUE(BuiltInHelpText(QStringLiteral("UNITX")).contains(QStringLiteral("<h2>UNIT</h2>")));
     EXPECT_TRUE(BuiltInHelpText(QStringLiteral("CALC")).contains(QStringLiteral("[label]=CALC(")));
+    // A flag accepted without an effect of its own says why.
+    EXPECT_TRUE(BuiltInHelpText(QStringLiteral("HTMLTEXT")).contains(QStringLiteral("<p>Z, X and Q (Use RAM)")));
     for (const char* fixed : {"EDITOR", "MACRO", "ENDX"})
         EXPECT_FALSE(BuiltInHelpText(QLatin1String(fixed)).isEmpty()) << fixed;
     EXPECT_TRUE(BuiltInHelpText(QStringLiteral("NOSUCHNAME")).isEmpty());

@@ -616,14 +616,30 @@ struct TFont {
     explicit TFont(const QFont& f) : Font(f), Metrics(f) {}
 };
 
+// Thrown from the container once the layout's deadline has passed: it
+// unwinds litehtml's layout or painting to Measure or Paint.
+struct TLayoutLate {};
+
 class TQtContainer : public litehtml::document_container, public TImageSource {
 public:
-    TQtContainer(double clientWidth, double clientHeight) : m_clientWidth(clientWidth), m_clientHeight(clientHeight) {}
+    TQtContainer(double clientWidth, double clientHeight, THtmlTimeLimit* limit)
+        : m_clientWidth(clientWidth), m_clientHeight(clientHeight), m_limit(limit)
+    {
+    }
     virtual ~TQtContainer() = default;
+
+    // Every font, text width and text painted asks the clock: a layout
+    // past its deadline ends there.
+    void CheckTime() const
+    {
+        if (m_limit && m_limit->Deadline.hasExpired())
+            throw TLayoutLate{};
+    }
 
     litehtml::uint_ptr create_font(const char* faceName, int size, int weight, litehtml::font_style italic,
                                    unsigned int decoration, litehtml::font_metrics* fm) override
     {
+        CheckTime();
         QString family;
         for (const QString& piece : TopLevelPieces(QString::fromUtf8(faceName), QLatin1Char(','))) {
             QString name = piece.trimmed();
@@ -679,11 +695,13 @@ public:
     }
     int text_width(const char* text, litehtml::uint_ptr hFont) override
     {
+        CheckTime();
         return int(std::ceil(reinterpret_cast<TFont*>(hFont)->Metrics.horizontalAdvance(QString::fromUtf8(text))));
     }
     void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr hFont, litehtml::web_color color,
                    const litehtml::position& pos) override
     {
+        CheckTime();
         const TPaintState& state = StateOf(hdc);
         QPainter& painter = *state.Painter;
         const TFont& font = *reinterpret_cast<TFont*>(hFont);
@@ -980,6 +998,7 @@ private:
 
     double m_clientWidth;
     double m_clientHeight;
+    THtmlTimeLimit* m_limit; // none: no deadline
     QHash<QString, QImage> m_images;
     QStringList m_files;
     // Few per document (one per spaced font tag): a list is enough.
@@ -1052,42 +1071,54 @@ THtmlSize ContentSize(const litehtml::document::ptr& document)
     return {extent.width + body->margin_right(), extent.height + body->margin_bottom()};
 }
 
-THtmlSize Measure(const QString& html, double layoutWidth, QStringList* files)
+THtmlSize Measure(const QString& html, double layoutWidth, QStringList* files, THtmlTimeLimit* limit)
 {
-    TQtContainer container(layoutWidth, 1);
-    const litehtml::document::ptr document = LayOut(container, html, layoutWidth);
-    if (files)
-        *files = container.Files();
-    return ContentSize(document);
+    TQtContainer container(layoutWidth, 1, limit);
+    try {
+        const litehtml::document::ptr document = LayOut(container, html, layoutWidth);
+        if (files)
+            *files = container.Files();
+        return ContentSize(document);
+    } catch (const TLayoutLate&) {
+        limit->Late = true;
+        return {};
+    }
 }
 
 QImage Paint(const QString& html, int width, int height, double canvasScale, TColor backColor, THtmlSize* size,
-             QStringList* files)
+             QStringList* files, THtmlTimeLimit* limit)
 {
     const double layoutWidth = width / canvasScale;
     const double layoutHeight = height / canvasScale;
-    TQtContainer container(layoutWidth, layoutHeight);
-    const litehtml::document::ptr document = LayOut(container, html, layoutWidth);
-    if (size)
-        *size = ContentSize(document);
-    // What the painting reads is read by the layout already.
-    if (files)
-        *files = container.Files();
+    TQtContainer container(layoutWidth, layoutHeight, limit);
     QImage picture(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     picture.fill(ToQColor(backColor));
-    if (!document)
+    try {
+        const litehtml::document::ptr document = LayOut(container, html, layoutWidth);
+        if (size)
+            *size = ContentSize(document);
+        // What the painting reads is read by the layout already.
+        if (files)
+            *files = container.Files();
+        if (!document)
+            return picture;
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(canvasScale, canvasScale);
+        TPaintState state;
+        state.Painter = &painter;
+        const litehtml::position clip(0, 0, int(std::ceil(layoutWidth)), int(std::ceil(layoutHeight)));
+        painter.setClipRect(QRectF(0, 0, layoutWidth, layoutHeight));
+        document->draw(reinterpret_cast<litehtml::uint_ptr>(&state), 0, 0, &clip);
         return picture;
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(canvasScale, canvasScale);
-    TPaintState state;
-    state.Painter = &painter;
-    const litehtml::position clip(0, 0, int(std::ceil(layoutWidth)), int(std::ceil(layoutHeight)));
-    painter.setClipRect(QRectF(0, 0, layoutWidth, layoutHeight));
-    document->draw(reinterpret_cast<litehtml::uint_ptr>(&state), 0, 0, &clip);
-    return picture;
+    } catch (const TLayoutLate&) {
+        limit->Late = true;
+        if (size)
+            *size = {};
+        return QImage();
+    }
 }
 
 } // namespace

@@ -17,7 +17,8 @@ double BrowserDeviceScale(double scale, int oversample)
     return 300 * scale * (oversample != 0 ? oversample : 1) / kHtmlScreenPpi;
 }
 
-void RenderHtmlRichText(QImage& target, const THtmlRender& render, const TPictureOptions& options, QString* error)
+void RenderHtmlRichText(QImage& target, const THtmlRender& render, const TPictureOptions& options, QString* error,
+                        bool* late)
 {
     int w = render.DestRect.Width();
     int h = render.DestRect.Height();
@@ -31,15 +32,20 @@ void RenderHtmlRichText(QImage& target, const THtmlRender& render, const TPictur
         zoom *= render.Oversample;
     }
     zoom = RoundHalfEvenInt(zoom * render.Scale);
+    THtmlTimeLimit limit{QDeadlineTimer(HtmlLayoutTimeLimitMs())};
     const QImage painted = PaintHtmlDocument(render.Html, std::max(1, w), std::max(1, h), zoom / 100.0,
-                                             render.BackColor, nullptr, THtmlLayout::TextDocument);
+                                             render.BackColor, nullptr, THtmlLayout::TextDocument, &limit);
+    if (late)
+        *late = limit.Late;
+    if (limit.Late)
+        return;
     const QString drawn = CompositeHtmlPicture(target, painted, TRect{0, 0, w, h}, render, options);
     if (error)
         *error = drawn;
 }
 
 THtmlSize RenderHtmlInBrowser(QImage& target, const THtmlRender& render, const TBrowserEngineCall& call,
-                              const TPictureOptions& options, QString* error)
+                              const TPictureOptions& options, QString* error, bool* failed)
 {
     auto [w, h] = HtmlLayoutSizeOf(render);
     if (render.Oversample != 0) {
@@ -56,6 +62,8 @@ THtmlSize RenderHtmlInBrowser(QImage& target, const THtmlRender& render, const T
     page.NewPage = call.NewInstance;
     page.ClearAfter = call.ClearAfter;
     const TBrowserResult result = ThreadChromium().Render(page);
+    if (failed)
+        *failed = !result.Ok;
     if (!result.Ok) {
         if (error)
             *error = result.Error;

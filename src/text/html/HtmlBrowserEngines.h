@@ -14,14 +14,16 @@ struct TBrowserEngineCall {
     QString CommandTemplate;  // K: empty for the default
 };
 
-// Engine I: no size is reported.
+// Engine I: no size is reported. A layout past the time limit
+// (HtmlLayoutTimeLimitMs) stops, draws nothing and sets late.
 void RenderHtmlRichText(QImage& target, const THtmlRender& render, const TPictureOptions& options,
-                        QString* error = nullptr);
+                        QString* error = nullptr, bool* late = nullptr);
 
 // Engine E: the content's scroll size in CSS pixels, also without Paint;
-// an error text when the browser failed (nothing drawn, size 0).
+// an error text when the browser failed (nothing drawn, size 0, failed
+// set) or the compositor did.
 THtmlSize RenderHtmlInBrowser(QImage& target, const THtmlRender& render, const TBrowserEngineCall& call,
-                              const TPictureOptions& options, QString* error = nullptr);
+                              const TPictureOptions& options, QString* error = nullptr, bool* failed = nullptr);
 
 // Engine K: false, with error, when no screenshot came back.
 bool RenderHtmlExternal(QImage& target, const THtmlRender& render, const TBrowserEngineCall& call,

@@ -12,6 +12,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -44,6 +45,25 @@ void SetUpDocument(QTextDocument& document, const QString& html, double layoutWi
     document.setTextWidth(layoutWidth);
 }
 
+// Lays the document out block by block, asking the clock after each; false
+// (limit->Late) once the deadline has passed.
+bool LaidOutInTime(QTextDocument& document, THtmlTimeLimit* limit)
+{
+    if (!limit)
+        return true;
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (limit->Deadline.hasExpired()) {
+            limit->Late = true;
+            return false;
+        }
+        layout->blockBoundingRect(block);
+    }
+    if (limit->Deadline.hasExpired())
+        limit->Late = true;
+    return !limit->Late;
+}
+
 } // namespace
 
 double HtmlCanvasScale(double scale, int oversample)
@@ -53,29 +73,33 @@ double HtmlCanvasScale(double scale, int oversample)
     return float(zoom / 100);
 }
 
-THtmlSize MeasureHtmlDocument(const QString& html, double layoutWidth, THtmlLayout layout)
+THtmlSize MeasureHtmlDocument(const QString& html, double layoutWidth, THtmlLayout layout, THtmlTimeLimit* limit)
 {
     if (layout == THtmlLayout::Litehtml)
-        return CachedLitehtmlMeasure(html, layoutWidth);
+        return CachedLitehtmlMeasure(html, layoutWidth, limit);
     TLocalDocument document;
     SetUpDocument(document, html, layoutWidth);
+    if (!LaidOutInTime(document, limit))
+        return {};
     return {RoundHalfEvenInt(document.idealWidth()), RoundHalfEvenInt(document.size().height())};
 }
 
 QImage PaintHtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                         THtmlSize* size, THtmlLayout layout)
+                         THtmlSize* size, THtmlLayout layout, THtmlTimeLimit* limit)
 {
     if (layout == THtmlLayout::Litehtml)
-        return CachedLitehtmlPaint(html, width, height, canvasScale, backColor, size);
+        return CachedLitehtmlPaint(html, width, height, canvasScale, backColor, size, limit);
     TLocalDocument document;
     SetUpDocument(document, html, width / canvasScale);
+    if (!LaidOutInTime(document, limit))
+        return QImage();
     if (size)
         *size = {RoundHalfEvenInt(document.idealWidth()), RoundHalfEvenInt(document.size().height())};
     return PaintRichDocument(document, width, height, canvasScale, backColor);
 }
 
 THtmlSize RenderHtmlDocument(QImage& target, const THtmlRender& render, const TPictureOptions& options,
-                             QString* error)
+                             QString* error, bool* late)
 {
     auto [w, h] = HtmlLayoutSizeOf(render);
     const double canvasScale = HtmlCanvasScale(render.Scale, render.Oversample);
@@ -92,9 +116,20 @@ THtmlSize RenderHtmlDocument(QImage& target, const THtmlRender& render, const TP
         return {};
     }
     THtmlSize size;
-    if (!render.Paint)
-        return MeasureHtmlDocument(render.Html, std::max(1, w) / canvasScale, render.Layout);
-    const QImage painted = PaintHtmlDocument(render.Html, w, h, canvasScale, render.BackColor, &size, render.Layout);
+    THtmlTimeLimit limit{QDeadlineTimer(HtmlLayoutTimeLimitMs())};
+    const auto inTime = [&] {
+        if (late)
+            *late = limit.Late;
+        return !limit.Late;
+    };
+    if (!render.Paint) {
+        size = MeasureHtmlDocument(render.Html, std::max(1, w) / canvasScale, render.Layout, &limit);
+        return inTime() ? size : THtmlSize{};
+    }
+    const QImage painted
+        = PaintHtmlDocument(render.Html, w, h, canvasScale, render.BackColor, &size, render.Layout, &limit);
+    if (!inTime())
+        return {};
     const QString drawn = CompositeHtmlPicture(target, painted, TRect{0, 0, w, h}, render, options);
     if (error)
         *error = drawn;

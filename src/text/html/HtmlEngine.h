@@ -5,6 +5,7 @@
 #pragma once
 
 #include "images/PictureOptions.h"
+#include "text/html/HtmlBounds.h"
 #include "toolkit/Color.h"
 #include "toolkit/DrawParams.h"
 #include "toolkit/TRect.h"
@@ -48,17 +49,22 @@ struct THtmlSize {
 double HtmlCanvasScale(double scale, int oversample);
 
 // Lays the document out (and paints it onto target through the compositor
-// with options when asked); an error text of the compositor, if any, in error.
+// with options when asked); an error text of the compositor, if any, in
+// error. A layout past the time limit (HtmlLayoutTimeLimitMs) stops, draws
+// nothing and sets late.
 THtmlSize RenderHtmlDocument(QImage& target, const THtmlRender& render, const TPictureOptions& options,
-                             QString* error = nullptr);
+                             QString* error = nullptr, bool* late = nullptr);
 
 // The document painted at the layout size (width x height pixels) on the
-// background colour, unturned; what RenderHtmlDocument composites.
+// background colour, unturned; what RenderHtmlDocument composites. With a
+// limit, a layout past its deadline gives a null picture (limit->Late).
 QImage PaintHtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                         THtmlSize* size = nullptr, THtmlLayout layout = kEngineAHtmlLayout);
+                         THtmlSize* size = nullptr, THtmlLayout layout = kEngineAHtmlLayout,
+                         THtmlTimeLimit* limit = nullptr);
 
 // The content size of the document laid out at layoutWidth CSS pixels.
-THtmlSize MeasureHtmlDocument(const QString& html, double layoutWidth, THtmlLayout layout = kEngineAHtmlLayout);
+THtmlSize MeasureHtmlDocument(const QString& html, double layoutWidth, THtmlLayout layout = kEngineAHtmlLayout,
+                              THtmlTimeLimit* limit = nullptr);
 
 // The layout size of a render in pixels: width and height swapped for a
 // sideways angle, then divided by the stretch factors (percent).

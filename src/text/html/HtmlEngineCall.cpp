@@ -1,19 +1,25 @@
 #include "text/html/HtmlEngineCall.h"
 
 #include "deck/TCardRun.h"
+#include "engine/TCardContext.h"
 #include "images/BitmapHelpers.h"
 #include "platform/BmpFile.h"
 #include "platform/ChromiumBrowser.h"
-#include "toolkit/TextFile.h"
 #include "platform/TempFiles.h"
 #include "text/CssFunctions.h"
+#include "text/html/HtmlBounds.h"
+#include "toolkit/TextFile.h"
 #include "text/html/HtmlScreen.h"
 #include "toolkit/Formatting.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -21,11 +27,39 @@ std::atomic<int> gHtmlRenderings{0};
 std::atomic<int> gHtmlFileNumber{0};
 std::atomic<bool> gPaintCoveredRenderings{false};
 
-// One folder for the program's run, only its user may read; removed at exit.
-const QTemporaryDir& HtmlPrivateFolder()
+// One folder, only its user may read, made when a document is first
+// written; removed when a build ends and no kept document is in it, and at
+// the program's exit with what it holds.
+struct THtmlPrivateFolder {
+    QMutex Mutex;
+    std::unique_ptr<QTemporaryDir> Folder;
+};
+
+THtmlPrivateFolder& HtmlPrivateFolder()
 {
-    static const QTemporaryDir folder(TempFolder() + QStringLiteral("quillor-html-XXXXXX"));
+    static THtmlPrivateFolder folder;
     return folder;
+}
+
+QString HtmlPrivateFolderPath()
+{
+    THtmlPrivateFolder& held = HtmlPrivateFolder();
+    QMutexLocker lock(&held.Mutex);
+    if (!held.Folder || !QFileInfo::exists(held.Folder->path()))
+        held.Folder = std::make_unique<QTemporaryDir>(TempFolder() + QStringLiteral("quillor-html-XXXXXX"));
+    return held.Folder->isValid() ? held.Folder->path() : QString();
+}
+
+// A card is one picture of its document: a refresh, which would put another
+// page in its place while the browser is still to take the picture, is left
+// out.
+QString WithoutRefresh(const QString& html)
+{
+    if (!html.contains(QLatin1String("refresh"), Qt::CaseInsensitive))
+        return html;
+    static const QRegularExpression refresh(QStringLiteral("<meta\\b[^>]*http-equiv\\s*=\\s*[\"']?\\s*refresh[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return QString(html).remove(refresh);
 }
 
 } // namespace
@@ -49,16 +83,26 @@ int HtmlEngineOfFlags(const QString& flags, const QString& letters, int fallback
 
 QString WriteEngineHtml(TCardRun& run, const QString& html, bool keep)
 {
-    const QTemporaryDir& folder = HtmlPrivateFolder();
-    if (!folder.isValid())
+    const QString folder = HtmlPrivateFolderPath();
+    if (folder.isEmpty())
         return QString();
-    const QString path = folder.filePath(QStringLiteral("temp_") + QString::number(++gHtmlFileNumber)
-                                         + QStringLiteral(".html"));
+    const QString path = folder + QStringLiteral("/temp_") + QString::number(++gHtmlFileNumber)
+        + QStringLiteral(".html");
     if (!WriteTextFile(path, html))
         return QString();
     if (!keep)
         run.AddGeneratedFile(path);
     return path;
+}
+
+void EndHtmlDocumentFolder()
+{
+    THtmlPrivateFolder& held = HtmlPrivateFolder();
+    QMutexLocker lock(&held.Mutex);
+    if (!held.Folder || !held.Folder->isValid() || !QDir().rmdir(held.Folder->path()))
+        return;
+    held.Folder->setAutoRemove(false);
+    held.Folder.reset();
 }
 
 int HtmlRenderingCount()
@@ -87,28 +131,51 @@ THtmlEngineResult RunHtmlEngine(TCardRun& run, QImage& surface, int engine, cons
     if (render.Paint)
         ++gHtmlRenderings;
     THtmlEngineResult result;
-    if (engine == 0) {
-        RenderHtmlRichText(surface, render, options, &result.Error);
+    const auto failed = [&result](const QString& why) {
+        result.Error = why;
+        result.Failed = true;
+        result.Size = {};
+        result.Measured = false;
         return result;
+    };
+    if (engine == 0 || engine == 1) {
+        if (const QString why = HtmlDocumentRefusal(render.Html); !why.isEmpty())
+            return failed(why);
+    }
+    bool late = false;
+    if (engine == 0) {
+        RenderHtmlRichText(surface, render, options, &result.Error, &late);
+        return late ? failed(HtmlLayoutLateMessage()) : result;
     }
     if (engine == 1) {
-        result.Size = RenderHtmlDocument(surface, render, options, &result.Error);
+        result.Size = RenderHtmlDocument(surface, render, options, &result.Error, &late);
         result.Measured = true;
-        return result;
+        return late ? failed(HtmlLayoutLateMessage()) : result;
     }
-    call.File = WriteEngineHtml(run, engine == 3 ? ChromiumNoScriptPolicy() + render.Html : render.Html, keep);
-    if (call.File.isEmpty()) {
-        result.Error = QStringLiteral("The HTML document could not be written to a temporary file");
-        return result;
-    }
+    const QString html = WithoutRefresh(render.Html);
+    call.File = WriteEngineHtml(run, engine == 3 ? ChromiumNoScriptPolicy() + html : html, keep);
+    if (call.File.isEmpty())
+        return failed(QStringLiteral("The HTML document could not be written to a temporary file"));
     if (engine == 2) {
-        result.Size = RenderHtmlInBrowser(surface, render, call, options, &result.Error);
+        bool browserFailed = false;
+        result.Size = RenderHtmlInBrowser(surface, render, call, options, &result.Error, &browserFailed);
+        if (browserFailed)
+            return failed(result.Error);
         result.Measured = result.Error.isEmpty();
         return result;
     }
-    if (render.Paint)
-        RenderHtmlExternal(surface, render, call, options, &result.Error);
+    if (render.Paint && !RenderHtmlExternal(surface, render, call, options, &result.Error))
+        return failed(result.Error);
     return result;
+}
+
+bool ReportHtmlFailure(TCardContext& context, const TDirectiveCall& call, const THtmlEngineResult& result)
+{
+    if (!result.Failed)
+        return false;
+    context.Report(call, result.Error);
+    context.Run().FailedOutputs.append(result.Error);
+    return true;
 }
 
 QString HtmlBackgroundPicture(TCardRun& run, const QImage& surface, const TRect& box, double angle, bool mirrorH,

@@ -6,7 +6,9 @@
 
 #include "text/html/HtmlBrowserEngines.h"
 
+class TCardContext;
 class TCardRun;
+struct TDirectiveCall;
 
 // The engine of the flags: letters are tested in the order given, the last
 // present wins; fallback (the setting html_engine) without any.
@@ -17,16 +19,29 @@ int HtmlEngineOfFlags(const QString& flags, const QString& letters, int fallback
 // of the build unless kept. Empty when it could not be written.
 QString WriteEngineHtml(TCardRun& run, const QString& html, bool keep);
 
+// At the end of a build, once its documents are deleted: the private
+// folder goes unless it holds kept documents (made again when needed).
+void EndHtmlDocumentFolder();
+
 struct THtmlEngineResult {
     THtmlSize Size;          // CSS pixels
     bool Measured = false;   // the engine reported a size
     QString Error;           // for the log, with the line
+    // Nothing was drawn and the output counts as failed: a document past
+    // the bounds of engines A and I, a layout past the time limit, a
+    // browser that could not render.
+    bool Failed = false;
 };
 
 // Renders with engine 0 (I), 1 (A), 2 (E) or 3 (K); the browser engines get
-// the document in a file.
+// the document in a file. Engines A and I first refuse a document past
+// their bounds (HtmlDocumentRefusal).
 THtmlEngineResult RunHtmlEngine(TCardRun& run, QImage& surface, int engine, const THtmlRender& render,
                                 TBrowserEngineCall call, bool keep, const TPictureOptions& options);
+
+// A failed result said on the line and counted as a failed output of the
+// build; false for any other result.
+bool ReportHtmlFailure(TCardContext& context, const TDirectiveCall& call, const THtmlEngineResult& result);
 
 // Renderings of HTML text drawn by any engine since the program started,
 // the measuring layouts left out (a test sees the fitting stores save

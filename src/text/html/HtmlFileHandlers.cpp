@@ -9,6 +9,7 @@
 #include "text/CssFunctions.h"
 #include "text/TextFills.h"
 #include "text/TextLineReader.h"
+#include "text/html/HtmlBounds.h"
 #include "text/html/HtmlEngineCall.h"
 #include "text/html/HtmlLineValues.h"
 #include "text/html/HtmlText.h"
@@ -103,9 +104,14 @@ bool CmdHtmlFile(TCardContext& context, const TDirectiveCall& call)
         recordRects(rectangle(false), false);
         return true;
     }
-    if (QFileInfo(path).size() > kMaxHtmlFileBytes) {
-        context.Report(call, QStringLiteral("The HTML text file <") + name + QStringLiteral("> is larger than ")
-                                 + QString::number(kMaxHtmlFileBytes / (1024 * 1024)) + QStringLiteral(" MB"));
+    int engine = HtmlEngineOfFlags(flags, QStringLiteral("AEI"), context.Settings().Main.HtmlEngine);
+    // Engines A and I lay out in the program: their files are smaller.
+    const qint64 largest = engine == 0 || engine == 1 ? kMaxLaidOutHtmlFileBytes : kMaxHtmlFileBytes;
+    if (QFileInfo(path).size() > largest) {
+        const QString message = QStringLiteral("The HTML text file <") + name + QStringLiteral("> is larger than ")
+                                + QString::number(largest / (1024 * 1024)) + QStringLiteral(" MB");
+        context.Report(call, message);
+        run.FailedOutputs.append(message);
         recordRects(rectangle(false), false);
         return true;
     }
@@ -125,7 +131,6 @@ bool CmdHtmlFile(TCardContext& context, const TDirectiveCall& call)
     const int pixelWidth = box.Width();
     const int pixelHeight = box.Height();
 
-    int engine = HtmlEngineOfFlags(flags, QStringLiteral("AEI"), context.Settings().Main.HtmlEngine);
     if (engine == 3) {
         if (!run.HtmlNotices.contains(QStringLiteral("HTMLFILE:3"))) {
             run.HtmlNotices << QStringLiteral("HTMLFILE:3");
@@ -207,6 +212,10 @@ bool CmdHtmlFile(TCardContext& context, const TDirectiveCall& call)
     browser.NewInstance = has('N') || context.Settings().Main.FlagNHtml;
     const THtmlEngineResult result
         = RunHtmlEngine(run, context.Surface(), engine, render, browser, has('Y'), options);
+    if (ReportHtmlFailure(context, call, result)) {
+        recordRects(box, true);
+        return true;
+    }
     if (!result.Error.isEmpty())
         context.Report(call, result.Error);
     if (!fillSpec.isEmpty())

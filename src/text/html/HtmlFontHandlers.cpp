@@ -10,6 +10,7 @@
 #include "text/CssFunctions.h"
 #include "text/GameIconRenderer.h"
 #include "text/TextLineReader.h"
+#include "text/html/HtmlImages.h"
 #include "text/html/HtmlLineValues.h"
 #include "text/html/HtmlScreen.h"
 #include "toolkit/CommandIds.h"
@@ -337,20 +338,8 @@ QString BorderStyleWord(const QString& item)
 // or a downloaded copy of a web address.
 QString BorderImagePath(TCardContext& context, const TDirectiveCall& call, const QString& value)
 {
-    const QString name = SafePath(ExpandIfBraced(context, value));
-    const QFileInfo info(name);
-    if (info.isAbsolute() && info.exists())
-        return info.absoluteFilePath();
-    const QString inFolder = QDir(context.Run().Folder()).filePath(name);
-    if (QFileInfo::exists(inFolder))
-        return QFileInfo(inFolder).absoluteFilePath();
-    const QString zipFolder = context.Script().ZipFolder;
-    if (!zipFolder.isEmpty() && QFileInfo::exists(QDir(zipFolder).filePath(info.fileName())))
-        return QDir(zipFolder).filePath(info.fileName());
-    if (QFileInfo::exists(QDir(context.Run().Folder()).filePath(info.fileName())))
-        return QDir(context.Run().Folder()).filePath(info.fileName());
-    return FetchImageUrl(name, context.Run().Folder(),
-                         [&](const QString& message) { context.Report(call, message); });
+    return FindOrFetchHtmlPicture(ExpandIfBraced(context, value), context.Run().Folder(), context.Script().ZipFolder,
+                                  [&](const QString& message) { context.Report(call, message); });
 }
 
 bool CmdHtmlBorder(TCardContext& context, const TDirectiveCall& call)

@@ -1,11 +1,16 @@
 #include "text/html/HtmlImages.h"
 
+#include "platform/Downloads.h"
+#include "platform/FileHelpers.h"
 #include "text/CssFunctions.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TListHImage.h"
 #include "text/html/HtmlKeys.h"
+#include "toolkit/DirectiveLine.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -264,4 +269,23 @@ THtmlPlacement PlaceHtmlImages(const TListHImage& images, const QString& text, b
     }
     placement.Document = document;
     return placement;
+}
+
+QString FindOrFetchHtmlPicture(const QString& text, const QString& folder, const QString& zipFolder,
+                               const std::function<void(const QString&)>& log)
+{
+    const QString address = TrimBlanks(text);
+    if (IsHttpUrl(address))
+        return FetchImageUrl(address, folder, log);
+    const QString name = SafePath(text);
+    if (name.isEmpty())
+        return {};
+    const QFileInfo info(name);
+    if (info.isAbsolute() ? info.exists() : QFileInfo::exists(QDir(folder).filePath(name)))
+        return info.isAbsolute() ? info.absoluteFilePath() : QFileInfo(QDir(folder).filePath(name)).absoluteFilePath();
+    if (!zipFolder.isEmpty() && QFileInfo::exists(QDir(zipFolder).filePath(info.fileName())))
+        return QDir(zipFolder).filePath(info.fileName());
+    if (QFileInfo::exists(QDir(folder).filePath(info.fileName())))
+        return QDir(folder).filePath(info.fileName());
+    return name;
 }

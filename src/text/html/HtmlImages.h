@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TCardRun;
 class TListHImage;
 
@@ -33,3 +35,11 @@ struct THtmlPlacement {
 // (also inside with insideTags), scanning from the end.
 THtmlPlacement PlaceHtmlImages(const TListHImage& images, const QString& text, bool insideTags, double scale,
                                bool marginsInPercent);
+
+// The picture file HTMLIMAGE or HTMLBORDER names: a web address is fetched
+// into folder (a local file of the address's last name does not stand in
+// for it, and its query is kept); a file as named (a relative one in
+// folder), else under its file name in the zip folder or in folder. The
+// name as cleaned when none is found.
+QString FindOrFetchHtmlPicture(const QString& text, const QString& folder, const QString& zipFolder,
+                               const std::function<void(const QString&)>& log);

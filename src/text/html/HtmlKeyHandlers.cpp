@@ -14,6 +14,7 @@
 #include "text/html/HtmlLineValues.h"
 #include "text/html/HtmlScreen.h"
 #include "toolkit/CommandIds.h"
+#include "toolkit/DirectiveLine.h"
 #include "toolkit/EscapeCodes.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberText.h"
@@ -93,23 +94,13 @@ bool CmdHtmlKey(TCardContext& context, const TDirectiveCall& call)
 // web address; a WebP picture as its BMP copy.
 QString ResolveHtmlImagePath(TCardContext& context, const TDirectiveCall& call, const QString& file)
 {
-    const QString name = SafePath(file.contains(QLatin1Char('{')) ? context.Run().ExpandBraces(file, false) : file);
-    if (name.isEmpty())
+    if (TrimBlanks(file).isEmpty())
         return {};
-    const QString folder = context.Run().Folder();
-    QString path;
-    const QFileInfo info(name);
-    if (info.isAbsolute() ? info.exists() : QFileInfo::exists(QDir(folder).filePath(name))) {
-        path = info.isAbsolute() ? info.absoluteFilePath() : QDir(folder).filePath(name);
-    } else {
-        const QString zip = context.Script().ZipFolder;
-        if (!zip.isEmpty() && QFileInfo::exists(QDir(zip).filePath(info.fileName())))
-            path = QDir(zip).filePath(info.fileName());
-        else if (QFileInfo::exists(QDir(folder).filePath(info.fileName())))
-            path = QDir(folder).filePath(info.fileName());
-        else
-            path = FetchImageUrl(name, folder, [&](const QString& message) { context.Report(call, message); });
-    }
+    QString path = FindOrFetchHtmlPicture(file.contains(QLatin1Char('{')) ? context.Run().ExpandBraces(file, false) : file,
+                                          context.Run().Folder(), context.Script().ZipFolder,
+                                          [&](const QString& message) { context.Report(call, message); });
+    if (path.isEmpty())
+        return {};
     if (path.toLower().endsWith(QLatin1String(".webp"))) {
         bool ok = false;
         const QString bmp = WebpToBmpFile(path, QStringLiteral("temp"), ok);

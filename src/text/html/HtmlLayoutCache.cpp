@@ -1,6 +1,7 @@
 #include "text/html/HtmlLayoutCache.h"
 
 #include "platform/FontResolver.h"
+#include "text/html/HtmlBounds.h"
 #include "text/html/HtmlEngine.h"
 #include "text/html/HtmlLitehtmlLibrary.h"
 
@@ -127,7 +128,7 @@ QString MeasureKey(const QString& html, double layoutWidth)
 
 } // namespace
 
-THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth)
+THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth, THtmlTimeLimit* limit)
 {
     TLayoutCache& cache = SharedCache();
     const QString key = MeasureKey(html, layoutWidth);
@@ -146,7 +147,9 @@ THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth)
     ++tCounts.Misses;
     QStringList files;
     TMeasureEntry entry;
-    entry.Size = MeasureLitehtmlDocument(html, layoutWidth, &files);
+    entry.Size = MeasureLitehtmlDocument(html, layoutWidth, &files, limit);
+    if (limit && limit->Late)
+        return entry.Size;
     entry.Files = StampsOf(files);
     const std::lock_guard<std::mutex> lock(cache.Lock);
     if (cache.Measures.size() >= kMostMeasures)
@@ -156,7 +159,7 @@ THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth)
 }
 
 QImage CachedLitehtmlPaint(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                           THtmlSize* size)
+                           THtmlSize* size, THtmlTimeLimit* limit)
 {
     TLayoutCache& cache = SharedCache();
     const size_t hash = qHash(html);
@@ -181,7 +184,7 @@ QImage CachedLitehtmlPaint(const QString& html, int width, int height, double ca
     ++tCounts.Misses;
     TPaintEntry entry;
     QStringList files;
-    entry.Picture = PaintLitehtmlDocument(html, width, height, canvasScale, backColor, &entry.Size, &files);
+    entry.Picture = PaintLitehtmlDocument(html, width, height, canvasScale, backColor, &entry.Size, &files, limit);
     if (size)
         *size = entry.Size;
     if (entry.Picture.isNull() || entry.Picture.sizeInBytes() > kMostPaintBytes)

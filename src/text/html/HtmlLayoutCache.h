@@ -13,14 +13,16 @@
 #include <QString>
 
 struct THtmlSize;
+struct THtmlTimeLimit;
 
-// MeasureLitehtmlDocument through the cache.
-THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth);
+// MeasureLitehtmlDocument through the cache; a layout stopped at the limit
+// is not kept.
+THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth, THtmlTimeLimit* limit = nullptr);
 
 // PaintLitehtmlDocument through the cache. A null picture (the module could
-// not be opened) is not kept.
+// not be opened, the limit was reached) is not kept.
 QImage CachedLitehtmlPaint(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                           THtmlSize* size);
+                           THtmlSize* size, THtmlTimeLimit* limit = nullptr);
 
 // The cache's figures on the calling thread, for tests: lookups that found
 // their entry, and those that did not.

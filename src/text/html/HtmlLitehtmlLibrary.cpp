@@ -13,15 +13,15 @@ const TLitehtmlFunctions* LitehtmlFunctions(QString* reason)
     return static_cast<const TLitehtmlFunctions*>(module.Table(reason));
 }
 
-THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth, QStringList* files)
+THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth, QStringList* files, THtmlTimeLimit* limit)
 {
     const TLitehtmlFunctions* litehtml = LitehtmlFunctions();
-    return litehtml ? litehtml->Measure(html, layoutWidth, files) : THtmlSize{};
+    return litehtml ? litehtml->Measure(html, layoutWidth, files, limit) : THtmlSize{};
 }
 
 QImage PaintLitehtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                             THtmlSize* size, QStringList* files)
+                             THtmlSize* size, QStringList* files, THtmlTimeLimit* limit)
 {
     const TLitehtmlFunctions* litehtml = LitehtmlFunctions();
-    return litehtml ? litehtml->Paint(html, width, height, canvasScale, backColor, size, files) : QImage();
+    return litehtml ? litehtml->Paint(html, width, height, canvasScale, backColor, size, files, limit) : QImage();
 }

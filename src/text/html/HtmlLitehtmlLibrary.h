@@ -12,6 +12,7 @@
 // the module's code in (the tests) use it directly.
 #pragma once
 
+#include "text/html/HtmlBounds.h"
 #include "toolkit/Color.h"
 
 #include <QImage>
@@ -22,19 +23,23 @@ struct THtmlSize;
 
 // The content size of the document laid out at layoutWidth CSS pixels; 0 x 0
 // when the module cannot be opened. files, when given, gets the local
-// picture files the document looked for (found or not).
-THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth, QStringList* files = nullptr);
+// picture files the document looked for (found or not). With a limit the
+// layout stops at its deadline (0 x 0, limit->Late).
+THtmlSize MeasureLitehtmlDocument(const QString& html, double layoutWidth, QStringList* files = nullptr,
+                                  THtmlTimeLimit* limit = nullptr);
 
 // The document painted at width x height pixels on backColor, CSS pixels
 // zoomed by canvasScale; its content size in size when given. A null
-// picture when the module cannot be opened.
+// picture when the module cannot be opened, or when the layout or painting
+// ran past the limit's deadline (limit->Late).
 QImage PaintLitehtmlDocument(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                             THtmlSize* size = nullptr, QStringList* files = nullptr);
+                             THtmlSize* size = nullptr, QStringList* files = nullptr,
+                             THtmlTimeLimit* limit = nullptr);
 
 struct TLitehtmlFunctions {
-    THtmlSize (*Measure)(const QString& html, double layoutWidth, QStringList* files);
+    THtmlSize (*Measure)(const QString& html, double layoutWidth, QStringList* files, THtmlTimeLimit* limit);
     QImage (*Paint)(const QString& html, int width, int height, double canvasScale, TColor backColor,
-                    THtmlSize* size, QStringList* files);
+                    THtmlSize* size, QStringList* files, THtmlTimeLimit* limit);
 };
 
 // The module's functions, or null when it cannot be opened, with the reason

@@ -311,6 +311,11 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
     QString body;
     THtmlSize size;
     bool measured = false;
+    // A refused document, a layout past its time or a browser that failed:
+    // said once, and the loop ends.
+    bool failed = false;
+    // A build cancelled while the text is fitted ends the loop.
+    const bool building = run.Building;
     for (int rendering = 1;; ++rendering) {
         request.FontDelta = loop.FontDelta();
         int layoutWidth = pixelWidth;
@@ -320,6 +325,9 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
         }
         THtmlDocumentInfo info;
         body = bodyOf(BuildHtmlDocument(run, text, request, &info));
+        // D: engine I's blocks for every span.
+        if (engine == 0 && has('D'))
+            body.replace(QStringLiteral("span"), QStringLiteral("div"), Qt::CaseInsensitive);
         if (fitting && has('F') && info.NoTagActed) {
             report(QStringLiteral("To adjust font size, you must use a font tag defined by a HTMLFONT line"));
             fitting = false;
@@ -336,6 +344,10 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
         }
         const auto paint = [&] {
             THtmlEngineResult result = RunHtmlEngine(run, context.Surface(), engine, drawn, browser, has('Y'), options);
+            if (ReportHtmlFailure(context, call, result)) {
+                failed = true;
+                return;
+            }
             report(result.Error);
             size = result.Size;
             measured = result.Measured;
@@ -350,6 +362,10 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
             measure.Height = sideways ? pixelHeight : 1;
             const THtmlEngineResult measuredCopy = RunHtmlEngine(run, context.Surface(), engine == 1 ? 1 : 2, measure,
                                                                  browser, has('Y'), options);
+            if (ReportHtmlFailure(context, call, measuredCopy)) {
+                failed = true;
+                return false;
+            }
             if (measuredCopy.Measured && (measuredCopy.Size.Width != 0 || measuredCopy.Size.Height != 0)) {
                 size = measuredCopy.Size;
                 measured = true;
@@ -361,11 +377,13 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
         // only when it turns out to be the last; the messages keep their
         // order.
         const bool measuredFirst = fitting && paintLastOnly && measureCopy();
+        if (failed)
+            break;
         if (!measuredFirst) {
             paint();
-            if (measureLayout && engine != 0)
+            if (!failed && measureLayout && engine != 0)
                 measureCopy();
-            if (!fitting)
+            if (failed || !fitting)
                 break;
         }
         QString message;
@@ -377,11 +395,16 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
             paint();
             size = measuredSize;
             measured = true;
+            if (failed)
+                break;
         } else if (measuredFirst) {
             CountCoveredHtmlRendering();
         }
         report(message);
         if (!again)
+            break;
+        context.Host().ProcessEvents();
+        if (building && !run.Building)
             break;
         if (rendering >= THtmlFitLoop::MaxRenderings) {
             report(QStringLiteral("Fitting the text stopped after %1 renderings: its size no longer changes")
@@ -389,13 +412,20 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
             break;
         }
     }
+    if (failed) {
+        recordRects(box, true);
+        return true;
+    }
     if (fitting) {
         if (useCache)
             StorePrecomputedSize(run.PrecomputedSizes, cacheKey, loop.CachedDelta(), loop.Multi());
         if (alphaGiven) {
             THtmlRender last = render;
             last.Html = body;
-            report(RunHtmlEngine(run, context.Surface(), engine, last, browser, has('Y'), options).Error);
+            const THtmlEngineResult result = RunHtmlEngine(run, context.Surface(), engine, last, browser, has('Y'),
+                                                           options);
+            if (!ReportHtmlFailure(context, call, result))
+                report(result.Error);
         }
         if (has('S'))
             run.StoreHtmlFitSize(call.LineIndex, loop.FontDelta() - step);
