@@ -2,6 +2,7 @@
 #include "labels/XlsxWriter.h"
 
 #include "support/LocalHttpServer.h"
+#include "support/PrivateTempFolder.h"
 #include "support/TestSupport.h"
 #include "support/ScriptKey.h"
 
@@ -45,21 +46,6 @@ QStringList TemporaryDownloads()
 {
     return QDir(QDir::tempPath()).entryList({QStringLiteral("temp_*.xlsx")}, QDir::Files);
 }
-
-// Points the temporary folder at a folder of this test's own while it lives,
-// so downloads of tests running beside it in other processes are not counted.
-struct PrivateTempFolder {
-    QTemporaryDir Dir;
-    QByteArray Before = qgetenv("TMPDIR");
-    PrivateTempFolder() { qputenv("TMPDIR", Dir.path().toLocal8Bit()); }
-    ~PrivateTempFolder()
-    {
-        if (Before.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", Before);
-    }
-};
 
 TEST(LinkOnlineSheets, DownloadedSheetIsLinkedLikeAWorkbook)
 {

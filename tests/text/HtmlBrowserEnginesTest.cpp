@@ -7,7 +7,7 @@
 
 #include "platform/ChromiumBrowser.h"
 #include "platform/OutsideProgram.h"
-#include "platform/TempFiles.h"
+#include "support/PrivateTempFolder.h"
 #include "text/html/HtmlEngineCall.h"
 
 #include <QDir>
@@ -243,16 +243,19 @@ TEST_F(HtmlBrowsers, TheBrowserLeavesNothingInTheTemporaryFolder)
 {
     if (!HaveChromium())
         GTEST_SKIP() << "chromium is not installed";
-    const QDir temporary(TempFolder());
+    EndThreadChromium();
+    const PrivateTempFolder temporary;
     const auto ours = [&] {
-        return temporary.entryList({QStringLiteral("quillor-chromium-*"), QStringLiteral("quillor-shot-*")},
-                                   QDir::Dirs | QDir::NoDotAndDotDot);
+        return QDir(temporary.Dir.path())
+            .entryList({QStringLiteral("quillor-chromium-*"), QStringLiteral("quillor-shot-*")},
+                       QDir::Dirs | QDir::NoDotAndDotDot);
     };
-    const QStringList before = ours();
     ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"%1\",0,0,2.54,2.54,#FFFFFF,0,E").arg(QLatin1String(kBlock))));
+    // The kept browser's profile is there while it runs.
+    EXPECT_EQ(ours().size(), 1);
     ASSERT_TRUE(Run(Cmd::HTMLTEXT, QStringLiteral("1-4,\"%1\",0,0,2.54,2.54,#FFFFFF,0,K").arg(QLatin1String(kBlock))));
     EndThreadChromium();
-    EXPECT_EQ(ours(), before);
+    EXPECT_EQ(ours(), QStringList());
 }
 
 TEST_F(HtmlBrowsers, EngineIDrawsWithTheZoomOfACard)
