@@ -202,6 +202,9 @@ void TDeckTraces::DeletePlaceholders()
             QFile::remove(fileName);
     }
     Placeholders.Clear();
+    // The folders made for them go too, unless something else is in them.
+    RemoveEmptyFolders(PlaceholderFolders);
+    PlaceholderFolders.clear();
 }
 
 // ---- The deck's traces and picture checks ----
@@ -275,7 +278,7 @@ bool TCardRun::ImageFilesExist(const QString& parameter, int lineIndex, TLog& lo
             // A folder of the name that is not there yet is made for it,
             // inside the deck's folder that holds it.
             const QString within = InsideAnyFolder(target, {Folder()}) ? Folder() : Script().ZipFolder;
-            if (CreatePlaceholderImage(target, true, text, fill, within)) {
+            if (CreatePlaceholderImage(target, true, text, fill, within, &PlaceholderFolders)) {
                 AddPlaceholder(target, FileCrc32(target));
                 log.AddWithPrefix(QStringLiteral("Create placeholder image for file <") + name + QLatin1Char('>'),
                                   Script().GetSourceLineNumber(lineIndex));

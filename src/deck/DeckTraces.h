@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 struct TDeckTraces {
     TStringListD CounterTrace;
@@ -18,6 +19,7 @@ struct TDeckTraces {
     TStringListD HtmlKeyTrace;    // rebuilt from HtmlKeys when asked for
     TStringListD UsedFiles;       // with a TObjStringInt: directive name, line
     TStringListD Placeholders;    // written pictures with a TObjDWord: their CRC-32
+    QStringList PlaceholderFolders; // folders made for them, outermost first
     TStringListD HtmlKeys;        // case-sensitive; with the TObjStrBool of HTMLKEY
 
     TDeckTraces();

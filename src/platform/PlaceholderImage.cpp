@@ -72,14 +72,15 @@ TWriter WriterFor(const QString& extension)
 } // namespace
 
 bool CreatePlaceholderImage(const QString& fileName, bool withText, quint32 textColor, quint32 fillColor,
-                            const QString& allowedFolder)
+                            const QString& allowedFolder, QStringList* madeFolders)
 {
     const TWriter writer = WriterFor(LowerFileExt(fileName));
     if (!writer)
         return false;
     const QString folder = QFileInfo(fileName).absolutePath();
+    QStringList made;
     if (!QFileInfo(folder).isDir()) {
-        if (allowedFolder.isEmpty() || !InsideFolder(folder, allowedFolder, true) || !QDir().mkpath(folder))
+        if (allowedFolder.isEmpty() || !InsideFolder(folder, allowedFolder, true) || !MakeFolderPath(folder, made))
             return false;
     }
 
@@ -96,5 +97,11 @@ bool CreatePlaceholderImage(const QString& fileName, bool withText, quint32 text
         painter.setPen(FromColorValue(textColor));
         painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, RepeatedName(fileName));
     }
-    return writer(image, fileName);
+    if (!writer(image, fileName)) {
+        RemoveEmptyFolders(made);
+        return false;
+    }
+    if (madeFolders)
+        *madeFolders += made;
+    return true;
 }

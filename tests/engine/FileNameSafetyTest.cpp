@@ -64,6 +64,12 @@ TEST_F(FileNameSafety, NoPlaceholderOutsideTheDecksFolder)
     EXPECT_EQ(Fresh(QStringLiteral("IMAGE=1,sub/deeper/nothere.png,0,0,1,1")),
               QStringList{QStringLiteral("1: Create placeholder image for file <sub/deeper/nothere.png>")});
     EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("sub/deeper/nothere.png"))).isFile());
+    // They go with the placeholder; a folder that holds something else stays.
+    ASSERT_TRUE(WriteTestFile(FilePath(QStringLiteral("images/mine.txt")), "mine"));
+    deck.Run.DeletePlaceholders();
+    EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("sub"))));
+    EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("images/new.png"))));
+    EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("images/mine.txt"))).isFile());
 }
 
 } // namespace
