@@ -68,17 +68,28 @@ stage_done "the tests"
 
 if [ "$fuzz" = 1 ]; then
   # Each fuzz program runs briefly from the inputs that once broke it, so
-  # that neither its link nor a target breaks unseen.
-  FUZZ_TARGETS="validation expression braces stringlist build rtf"
-  for target in $FUZZ_TARGETS; do
+  # that neither its link nor a target breaks unseen. The programs run side
+  # by side, JOBS at a time (a whole-build input takes seconds); the output
+  # of one that fails is shown.
+  fuzz_one() {
+    local target="$1" corpus status=0
     corpus="$(mktemp -d)"
     if [ -d "tests/fixtures/fuzz-regressions/$target" ]; then
       cp "tests/fixtures/fuzz-regressions/$target/"* "$corpus/"
     fi
     QT_QPA_PLATFORM=offscreen "$BUILD_DIR/fuzz/fuzz_$target" "$corpus" -seed=1 -runs=200 -timeout=20 \
-      -rss_limit_mb=4096 -print_final_stats=0
-    rm -rf "$corpus"
-  done
+      -rss_limit_mb=4096 -print_final_stats=0 -artifact_prefix="$corpus-" > "$corpus.log" 2>&1 || status=$?
+    if [ "$status" != 0 ]; then
+      echo "test.sh: fuzz_$target failed:"
+      cat "$corpus.log"
+    fi
+    rm -rf "$corpus" "$corpus.log"
+    return "$status"
+  }
+  export -f fuzz_one
+  export BUILD_DIR
+  printf '%s\n' validation expression braces stringlist build rtf \
+    | xargs -P "$JOBS" -I{} bash -c 'fuzz_one "$1"' _ {}
   stage_done "the fuzz programs"
 fi
 
