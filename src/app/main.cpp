@@ -7,6 +7,7 @@
 #include "platform/ChromiumBrowser.h"
 #include "platform/ForkServer.h"
 #include "platform/IniAccess.h"
+#include "platform/Sanitizers.h"
 #include "run/CommandLine.h"
 #include "run/SingleInstance.h"
 
@@ -71,7 +72,7 @@ int endHiddenRun(int status)
 {
     // A browser kept for HTML outside a build ends with its profile folder.
     EndThreadChromium();
-#if !defined(__SANITIZE_ADDRESS__)
+#if !QUILLOR_ADDRESS_SANITIZER
     std::fflush(nullptr);
     _exit(status);
 #endif

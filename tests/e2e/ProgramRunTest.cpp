@@ -3,6 +3,7 @@
 // and QUILLOR, and that no run leaves a process behind.
 #include "e2e/QuillorProcess.h"
 #include "labels/XlsxWriter.h"
+#include "platform/Sanitizers.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -20,19 +21,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-// The program built with the address sanitizer, whose allocator ends a
-// process itself instead of failing an allocation.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUILLOR_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILLOR_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef QUILLOR_ADDRESS_SANITIZER
-#define QUILLOR_ADDRESS_SANITIZER 0
-#endif
 
 namespace {
 
@@ -265,6 +253,25 @@ TEST_F(ProgramRun, RunningOutOfMemoryEndsWithStatusOneAndSaysSo)
     EXPECT_TRUE(run.Errors.contains(QStringLiteral("Out of memory: the build was stopped"))) << run.Errors.toStdString();
     EXPECT_TRUE(Files(QString()).filter(QStringLiteral(".png")).isEmpty());
 #endif
+}
+
+// Built with the address checker, a hidden run ends as a program does, so
+// that the checker's work at exit (its leak check) runs, whichever compiler
+// built it: GCC and clang tell the checker by different macros. Its exit
+// statistics, asked for, show that the work ran.
+TEST_F(ProgramRun, AHiddenRunBuiltWithTheAddressCheckerEndsThroughItsExitWork)
+{
+    EXPECT_EQ(QUILLOR_ADDRESS_SANITIZER, QUILLOR_SANITIZED_BUILD);
+    if (!QUILLOR_ADDRESS_SANITIZER)
+        GTEST_SKIP() << "a build without the address checker ends a hidden run at once";
+    TRunLimits limits;
+    limits.Environment << QStringLiteral("ASAN_OPTIONS=detect_leaks=1:atexit=1");
+    const TRun run = RunQuillor(folder.path(),
+                                {Script(QStringLiteral("one.qlr"), "CARDS=1\nCARDSIZE=1,1\nDPI=30\n"),
+                                 QStringLiteral("/CREATEPNG"), QStringLiteral("/HIDE")},
+                                limits);
+    EXPECT_EQ(run.Status, 0) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("AddressSanitizer exit stats:"))) << run.Errors.toStdString();
 }
 
 // The editor would cut a line at a NUL without a word, and SAVE would
