@@ -116,7 +116,7 @@ TEST_F(EditorMenus, ARightClickOpensTheMenuItsLineAsksFor)
     editor->setFocus();
     editor->SetRightClickAlt(false);
     editor->SetCaretAt(1, 0);
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(1, 1), editor->mapToGlobal(QPoint(1, 1)));
     QApplication::sendEvent(editor, &key);
     EXPECT_EQ(OpenMenu(), QStringLiteral("popEditDir"));
 }
@@ -138,8 +138,9 @@ TEST_F(EditorMenus, TheNameMenusStartWithTheEditorsActionsAndBreakIntoColumns)
         EXPECT_EQ(columns[0].size(), 7 + 16);
         QStringList names;
         for (qsizetype k = 0; k < columns.size(); ++k) {
-            if (k > 0 && k + 1 < columns.size())
+            if (k > 0 && k + 1 < columns.size()) {
                 EXPECT_EQ(columns[k].size(), 25) << k;
+            }
             for (const QAction* action : k == 0 ? columns[k].mid(7) : columns[k])
                 names << action->text();
         }

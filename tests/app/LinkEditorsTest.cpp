@@ -11,6 +11,7 @@
 #include "app/linkedit/TfrmEditLinkAdd.h"
 #include "app/linkedit/TfrmEditLinkDel.h"
 #include "deck/TDeck.h"
+#include "images/PictureCache.h"
 #include "labels/WorkbookFiles.h"
 #include "labels/XlsxWriter.h"
 #include "run/ScriptSession.h"
@@ -21,8 +22,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -431,6 +434,51 @@ TEST_F(LinkEditors, ACsvEditedThroughTheMenuKeepsItsBytesOutsideTheEditedFieldAn
     LinkEdTypeIntoCell(*editor, 1, QStringLiteral("Ice"));
     editor->Button(QStringLiteral("Close"))->click();
     EXPECT_EQ(ReadTestFile(Data), QByteArray("name,text\r\n\"Ember, hot\",\"a;b\"\r\nIce,cold\r\n"));
+}
+
+// Saving the script makes the files of the open link editors, as they stand
+// now, what "No" at a later save question puts back (their new copies named
+// in the log), and drops the cached pictures whose file changed since.
+TEST_F(LinkEditors, SavingTheScriptBacksUpTheOpenFilesAnewAndDropsChangedPictures)
+{
+    const QString script = Dir.filePath(QStringLiteral("deck.qlr"));
+    ASSERT_TRUE(WriteTestFile(script, "LINK = data.csv\n"));
+    auto window = LinkEdMainWindow(script);
+    const QByteArray before = ReadTestFile(Data);
+    auto* editor = OpenLinkEditor(*window, Data, QLatin1Char(','), {});
+    ASSERT_NE(editor, nullptr);
+    // The first change keeps a copy of the file as it was; the editor saves.
+    LinkEdTypeIntoCell(*editor, 1, QStringLiteral("Bravo"));
+    const TDeckScript& deck = window->Session().Deck().Script();
+    ASSERT_EQ(deck.BackupCopies.Count(), 1);
+    const QString first = deck.BackupCopies[0];
+    EXPECT_EQ(ReadTestFile(first), before);
+    editor->actSaveExecute();
+    const QByteArray edited = "name,size\nAlpha,1\nBravo,2\nGamma,3\n";
+    ASSERT_EQ(ReadTestFile(Data), edited);
+
+    // A picture read, then changed on disk.
+    const QString picture = Dir.filePath(QStringLiteral("art.png"));
+    QImage art(4, 4, QImage::Format_RGB32);
+    art.fill(Qt::red);
+    ASSERT_TRUE(art.save(picture));
+    TPictureCache& cache = TPictureCache::Shared();
+    ASSERT_TRUE(cache.Picture(picture)->Loaded());
+    const int cached = cache.Count();
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+
+    ASSERT_TRUE(window->SaveScript());
+    ASSERT_EQ(deck.BackupCopies.Count(), 1);
+    const QString again = deck.BackupCopies[0];
+    EXPECT_NE(again, first);
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_EQ(ReadTestFile(again), edited);
+    const QString log = window->Log().History().join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("Backup of <") + Data + QStringLiteral("> kept as <") + again)) << log.toStdString();
+    EXPECT_EQ(cache.Count(), cached - 1);
 }
 
 } // namespace

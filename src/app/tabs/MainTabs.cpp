@@ -13,6 +13,7 @@
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
 #include "editors/TfrmWizLib.h"
+#include "images/PictureCache.h"
 #include "platform/AppPaths.h"
 #include "platform/FileHelpers.h"
 #include "run/AutoLayout.h"
@@ -258,6 +259,9 @@ bool TfrmMain::SaveScript(const QString& proposed)
     // The linked files as they stand now are what "No" at a later save
     // question puts back.
     BackUpLinkedFiles(*this, [](TDeck& deck) { deck.RenewLinkEditorBackups(); });
+    // Pictures whose file changed or went away since they were read are not
+    // drawn from memory again.
+    TPictureCache::Shared().Purge();
     AddRecentFile(session.Deck().Script().FileName);
     pcEditChange();
     return true;
