@@ -397,6 +397,8 @@ TEST_F(LinkEditors, EnterInTheGridWithAutoBuildBuildsTheCardAndTheProgramGoesOn)
     // The second row's name typed over and Enter.
     EXPECT_EQ(LinkEdTypeIntoCell(*editor, 1, QStringLiteral("Bravo")), QStringLiteral("Bravo"));
     EXPECT_EQ(editor->Model().Grid().Rows[1][0], QStringLiteral("Bravo"));
+    // The memo under the grid shows the cell as typed, not as it was.
+    EXPECT_EQ(editor->Memo().toPlainText(), QStringLiteral("Bravo"));
     // The card of that row was built from the saved file, and the window
     // still works.
     EXPECT_EQ(window->Session().Deck().Run.GetLabelValue(QStringLiteral("[name]")), QStringLiteral("Alpha|Bravo|Gamma"));

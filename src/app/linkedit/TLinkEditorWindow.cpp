@@ -235,6 +235,15 @@ void TLinkEditorWindow::AttachModel(QAbstractItemModel* model)
         if (!m_loading && m_autoBuild->isChecked() && from == m_proxy->mapToSource(m_grid->currentIndex()))
             RequestBuild();
     });
+    // The memo shows the current cell as it now stands, also after the
+    // cell was typed over in the grid.
+    connect(m_proxy, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                const QModelIndex current = m_grid->currentIndex();
+                if (current.isValid() && current.row() >= from.row() && current.row() <= to.row()
+                    && current.column() >= from.column() && current.column() <= to.column())
+                    RefreshMemo();
+            });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         CellChanged();
         if (current.isValid())
@@ -398,11 +407,20 @@ void TLinkEditorWindow::ToggleEditor()
     m_hideEditor->setText(m_memoVisible ? QStringLiteral("Hide editor") : QStringLiteral("Show editor"));
 }
 
+void TLinkEditorWindow::RefreshMemo()
+{
+    const QString text = m_grid->currentIndex().data(Qt::EditRole).toString();
+    // Text typed into the memo itself is already there (and keeps its caret).
+    if (m_memo->toPlainText() == text)
+        return;
+    m_memoFilling = true;
+    m_memo->setPlainText(text);
+    m_memoFilling = false;
+}
+
 void TLinkEditorWindow::CellChanged()
 {
-    m_memoFilling = true;
-    m_memo->setPlainText(m_grid->currentIndex().data(Qt::EditRole).toString());
-    m_memoFilling = false;
+    RefreshMemo();
     const int column = m_grid->currentIndex().column();
     // Leaving a column with auto build on builds the card.
     if (m_lastColumn >= 0 && column != m_lastColumn && m_autoBuild->isChecked() && m_modified)

@@ -107,6 +107,8 @@ protected:
 
 private:
     void CellChanged();
+    // The memo below the grid filled from the current cell.
+    void RefreshMemo();
     void MemoChanged();
     void SetRowsEnabled(bool enabled, int only = -1);
     void SetCurrentRowEnabled(bool enabled);
