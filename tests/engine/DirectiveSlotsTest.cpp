@@ -25,9 +25,10 @@ TEST(DirectiveSlots, EveryCheckRowNamesAValueOfItsDirective)
             ++rows;
             EXPECT_GT(SlotPosition(id, row.Param), 0)
                 << NameOf(id) << " row of " << RoleName(row.Param.Role).toStdString() << " #" << int(row.Param.Index);
-            if (row.Kind == TParamKind::WarnZeroSize)
+            if (row.Kind == TParamKind::WarnZeroSize) {
                 EXPECT_GT(SlotPosition(id, row.Param2), 0)
                     << NameOf(id) << " size warning of " << RoleName(row.Param2.Role).toStdString();
+            }
         }
     }
     EXPECT_GT(rows, 100);

@@ -34,7 +34,6 @@ void CheckCompare(TLineCheck& check)
 
 void CheckExpression(TLineCheck& check)
 {
-    TDeck& deck = check.Deck;
     QString* fields[] = {&check.Script().HtmlExprOpen, &check.Script().HtmlExprClose, &check.Script().RtfExprOpen, &check.Script().RtfExprClose};
     for (int n = 1; n <= 4 && check.Has(n); ++n)
         *fields[n - 1] = check.Param(n);
@@ -138,7 +137,6 @@ void CheckRender(TLineCheck& check)
 
 void CheckSpecial(TLineCheck& check)
 {
-    TDeck& deck = check.Deck;
     QChar* fields[] = {&check.Script().SpecialCardNumber, &check.Script().SpecialFrameNumber, &check.Script().SpecialFrameName,
                        &check.Script().SpecialNewLine};
     for (int n = 1; n <= 4 && check.Has(n); ++n) {

@@ -138,7 +138,6 @@ void CheckSaveGifa(TLineCheck& check)
 
 void CheckSavePages(TLineCheck& check)
 {
-    TDeck& deck = check.Deck;
     const QString file = OutputName(check, check.Param(Slot::FileName));
     QString cmyk = QStringLiteral("OFF");
     if (!check.Param(Slot::Cmyk).isEmpty() && RunParamRow(check, OnOff(Slot::Cmyk, "Invalid CMYK value <")))

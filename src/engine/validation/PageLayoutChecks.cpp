@@ -116,7 +116,6 @@ void ShowHint(const TDeck& deck, int hint)
 
 void ApplyPageFlags(TLineCheck& check)
 {
-    TDeck& deck = check.Deck;
     check.Script().PageCenterH = check.Script().PageCenterV = check.Script().PageCenterIgnoreEdges = false;
     check.Script().PageNoGuidesEven = check.Script().PageNoGuidesOdd = check.Script().PageMirrorMargins = false;
     check.Script().PageEdgesOverGuides = false;
@@ -199,7 +198,6 @@ void CheckPage(TLineCheck& check)
 
 void CheckMargins(TLineCheck& check)
 {
-    TDeck& deck = check.Deck;
     double* margins[] = {&check.Script().MarginLeft,  &check.Script().MarginRight, &check.Script().MarginTop,   &check.Script().MarginBottom,
                          &check.Script().MarginOddX,  &check.Script().MarginOddY,  &check.Script().MarginEvenX, &check.Script().MarginEvenY};
     for (int n = 1; n <= 8 && check.Has(n); ++n)
@@ -304,7 +302,6 @@ void CheckDuplex(TLineCheck& check)
 
 void CheckFold(TLineCheck& check)
 {
-    TDeck& deck = check.Deck;
     auto join = [](QString& list, const QString& item) {
         list = list.isEmpty() ? item : list + QLatin1Char('|') + item;
     };
