@@ -54,8 +54,10 @@ BATCH=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DQUILLOR_PCH=ON)
 
 # The sanitizer build is compiled once, with clang, with libFuzzer's coverage
 # hooks too: the test programs and the fuzz programs link the same objects,
-# so the fuzz stage only links and runs.
-configure "$BUILD_DIR" clang++ "-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DQUILLOR_SANITIZE=ON -DQUILLOR_FUZZ=ON \
+# so the fuzz stage only links and runs. It is optimised lightly, as the
+# address checker's makers advise: unoptimised, the tests that work pixel by
+# pixel (the card store's codec, the shapes) take minutes each.
+configure "$BUILD_DIR" clang++ "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQUILLOR_SANITIZE=ON -DQUILLOR_FUZZ=ON \
   -DQUILLOR_TESTS=ON "${BATCH[@]}"
 cmake --build "$BUILD_DIR" -j "$JOBS"
 # The batches and the precompiled header hide a missing include, which a
