@@ -271,7 +271,12 @@ bool TCardRun::ImageFilesExist(const QString& parameter, int lineIndex, TLog& lo
         const QString target = QDir::isRelativePath(name) && !Folder().trimmed().isEmpty()
             ? QDir(Folder().trimmed()).filePath(name)
             : name;
-        if (Settings().Main.UsePlaceholders && InsideAnyFolder(target, {Folder(), Script().ZipFolder})) {
+        // After a folder that is not there, ".." leads nowhere the system
+        // can follow, while the file writer, which cleans the name, would
+        // write elsewhere: such a name gets no placeholder.
+        const bool climbsFromNowhere = QDir::fromNativeSeparators(name).split(QLatin1Char('/')).contains(QStringLiteral(".."))
+                                       && !QFileInfo(QFileInfo(target).path()).isDir();
+        if (Settings().Main.UsePlaceholders && !climbsFromNowhere && InsideAnyFolder(target, {Folder(), Script().ZipFolder})) {
             const int pair = PlaceholderCount() % ColorPairCount;
             const TColor fill = HexToColor(ColorPairTable[2 * pair].toString());
             const TColor text = HexToColor(ColorPairTable[2 * pair + 1].toString());

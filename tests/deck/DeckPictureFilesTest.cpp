@@ -193,6 +193,17 @@ TEST_F(DeckPictureFiles, NoPlaceholderOutsideTheDecksFolders)
     EXPECT_TRUE(QFileInfo(zipName).isFile());
     EXPECT_EQ(m_deck.Run.PlaceholderCount(), 3);
 
+    // ".." after a folder that is not there leads nowhere the next
+    // validation could find the file; after one that is, it is followed.
+    const qsizetype before = m_log.History().size();
+    EXPECT_FALSE(m_deck.Run.ImageFilesExist(QStringLiteral("missing/../v.png"), 0, m_log));
+    EXPECT_EQ(m_log.History().mid(before), QStringList{QStringLiteral("12: Missing image file <missing/../v.png>")});
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deck/v.png"))));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("deck/missing"))));
+    EXPECT_TRUE(m_deck.Run.ImageFilesExist(QStringLiteral("images/../v.png"), 0, m_log));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("deck/v.png"))).isFile());
+    EXPECT_EQ(m_deck.Run.PlaceholderCount(), 4);
+
     // A deck without a folder writes none.
     TDeck unsaved;
     EXPECT_FALSE(unsaved.Run.ImageFilesExist(QStringLiteral("nowhere.png"), 0, m_log));
