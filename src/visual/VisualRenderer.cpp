@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -45,37 +46,61 @@ bool ForcedState(int row)
     return row == kToolIcon || row == kToolHtmlImage || row == kToolHtmlKey;
 }
 
+// Shapes whose every stroke, fill, dash and arrow head touches the box
+// they record (the outline runs along it, half a pen to each side): a part
+// of their drawing beyond any margin crosses the margin's edge.
+bool DrawsFromItsBox(int row)
+{
+    switch (row) {
+    case kToolCircle: case kToolEllipse: case kToolLine: case kToolLineRect: case kToolPie: case kToolPolygon:
+    case kToolRectangle: case kToolRhombus: case kToolRoundRect: case kToolStar:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // ---- Layers ----
 
-QRect DrawnArea(const TVisualPicture& picture)
+QRect PixelsOffBackdrop(const QImage& image, const QRect& area)
 {
-    const QImage& image = picture.Picture;
-    QRect area(picture.Element.Left, picture.Element.Top, picture.Element.Width(), picture.Element.Height());
-    area = area.normalized().intersected(image.rect());
-    int top = image.height();
+    const QRect within = area.normalized().intersected(image.rect());
+    if (within.isEmpty())
+        return {};
+    // Rows of the backdrop alone, the most of a picture, are compared whole.
+    const std::vector<QRgb> backdrop(size_t(within.width()), kVisualBackdrop);
+    const size_t bytes = backdrop.size() * sizeof(QRgb);
+    int top = -1;
     int bottom = -1;
-    int left = image.width();
-    int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        const QRgb* end = row + image.width();
-        const QRgb* first = std::find_if(row, end, [](QRgb pixel) { return pixel != kVisualBackdrop; });
-        if (first == end)
+    int left = within.right() + 1;
+    int right = within.left() - 1;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + within.left();
+        if (std::memcmp(row, backdrop.data(), bytes) == 0)
             continue;
+        const QRgb* end = row + within.width();
+        const QRgb* first = std::find_if(row, end, [](QRgb pixel) { return pixel != kVisualBackdrop; });
         const QRgb* last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
                                         [](QRgb pixel) { return pixel != kVisualBackdrop; })
                                .base();
-        top = std::min(top, y);
+        if (top < 0)
+            top = y;
         bottom = y;
-        left = std::min(left, int(first - row));
-        right = std::max(right, int(last - row) - 1);
+        left = std::min(left, within.left() + int(first - row));
+        right = std::max(right, within.left() + int(last - row) - 1);
     }
-    if (bottom >= 0)
-        area = area.isEmpty() ? QRect(QPoint(left, top), QPoint(right, bottom))
-                              : area.united(QRect(QPoint(left, top), QPoint(right, bottom)));
-    return area;
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QRect DrawnArea(const TVisualPicture& picture)
+{
+    QRect area(picture.Element.Left, picture.Element.Top, picture.Element.Width(), picture.Element.Height());
+    area = area.normalized().intersected(picture.Picture.rect());
+    if (picture.Drawn.isEmpty())
+        return area;
+    return area.isEmpty() ? picture.Drawn : area.united(picture.Drawn);
 }
 
 TVisualLayer MakeVisualLayer(const TVisualPicture& picture, const QRect& source, const QRectF& location,
@@ -219,14 +244,51 @@ void TVisualRenderer::ApplyStates(const TVisualModel& model, int toolRow, int la
     }
 }
 
+void TVisualRenderer::ClearScratch(int width, int height)
+{
+    if (m_scratch.size() != QSize(width, height) || m_scratch.format() != QImage::Format_ARGB32_Premultiplied) {
+        m_scratch = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        m_scratch.fill(kVisualBackdrop);
+    } else {
+        const QRect dirty = m_dirty.intersected(m_scratch.rect());
+        for (int y = dirty.top(); y <= dirty.bottom(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(m_scratch.scanLine(y));
+            std::fill(row + dirty.left(), row + dirty.right() + 1, kVisualBackdrop);
+        }
+    }
+    m_dirty = QRect();
+}
+
+QRect TVisualRenderer::FindDrawn(int toolRow, const TRect& element) const
+{
+    const QRect all = m_scratch.rect();
+    // Corners as points: a level line's box is one pixel high.
+    const QRect box(QPoint(std::min(element.Left, element.Right), std::min(element.Top, element.Bottom)),
+                    QPoint(std::max(element.Left, element.Right), std::max(element.Top, element.Bottom)));
+    const bool recorded = element != TRect();
+    // Shapes come after EDGE and BRUSH alone, which draw nothing; what the
+    // settings of other tools might draw is found by the whole scan.
+    if (DrawsFromItsBox(toolRow) && recorded) {
+        // Outlines and arrow heads reach past the box by a few pixels.
+        const int margin = std::max(8, (all.width() + all.height()) / 100);
+        const QRect near = box.adjusted(-margin, -margin, margin, margin).intersected(all);
+        const QRect drawn = PixelsOffBackdrop(m_scratch, near);
+        // A drawing that reaches the margin's edge may go on past it.
+        const bool reachesEdge = !drawn.isEmpty()
+                                 && ((drawn.left() == near.left() && near.left() > all.left())
+                                     || (drawn.right() == near.right() && near.right() < all.right())
+                                     || (drawn.top() == near.top() && near.top() > all.top())
+                                     || (drawn.bottom() == near.bottom() && near.bottom() < all.bottom()));
+        if (!reachesEdge)
+            return drawn;
+    }
+    return PixelsOffBackdrop(m_scratch, all);
+}
+
 TVisualPicture TVisualRenderer::DrawVisualObject(const TVisualModel& model, int toolRow, const QString& params,
                                                  int card, int lastStateRow)
 {
-    const int width = std::max(1, m_deck.Script().CardWidthPx);
-    const int height = std::max(1, m_deck.Script().CardHeightPx);
-    TVisualPicture picture;
-    picture.Picture = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    picture.Picture.fill(kVisualBackdrop);
+    ClearScratch(std::max(1, m_deck.Script().CardWidthPx), std::max(1, m_deck.Script().CardHeightPx));
     const bool interactive = m_engine.Interactive();
     m_engine.SetInteractive(false);
     // Every drawing starts from the state the editor opened on, so that an
@@ -235,11 +297,15 @@ TVisualPicture TVisualRenderer::DrawVisualObject(const TVisualModel& model, int 
     m_deck.Run.Counters.CardNumber = card;
     m_deck.Run.ResetLastRect();
     m_deck.Run.ClearDrawRect();
-    ApplyStates(model, toolRow, lastStateRow, card, picture.Picture);
+    ApplyStates(model, toolRow, lastStateRow, card, m_scratch);
     m_deck.Run.ClearDrawRect();
-    CallHandler(VisualToolRow(toolRow).Directive.toString(), params, card, true, picture.Picture);
-    picture.Element = m_deck.Run.DrawRect;
+    CallHandler(VisualToolRow(toolRow).Directive.toString(), params, card, true, m_scratch);
     m_engine.SetInteractive(interactive);
+    TVisualPicture picture;
+    picture.Element = m_deck.Run.DrawRect;
+    picture.Drawn = FindDrawn(toolRow, picture.Element);
+    m_dirty = picture.Drawn;
+    picture.Picture = m_scratch;
     return picture;
 }
 

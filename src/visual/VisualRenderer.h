@@ -1,6 +1,6 @@
 // The visual editor draws every object with the handlers that build the
 // cards: the object's line goes to its directive's handler, range test off,
-// on a scratch picture of the card's size in the backdrop colour, after the
+// on a picture of the card's size in the backdrop colour, after the
 // settings objects above it (the last EDGE, BRUSH and FONT, every FONTRANGE,
 // ICON and HTML definition) were applied to the deck. The picture, cut to
 // the rectangle the handler recorded, becomes the object's layer over the
@@ -34,6 +34,7 @@ inline constexpr QRgb kVisualBackdrop = 0xFFFEFEFE;
 struct TVisualPicture {
     QImage Picture; // the card's pixels, the backdrop where nothing was drawn
     TRect Element;  // the element rectangle the handler recorded, card pixels
+    QRect Drawn;    // the box of every pixel off the backdrop (empty: none)
 };
 
 // An object's layer over the card, in work pixels.
@@ -52,6 +53,9 @@ enum TVisualLayerMode : int {
     kLayerHalfTransparent = 4,   // blended at half opacity
 };
 
+// The box of the image's pixels off the backdrop within the area (empty:
+// none).
+QRect PixelsOffBackdrop(const QImage& image, const QRect& area);
 // The part of the picture a drawing covers: its element rectangle and every
 // pixel off the backdrop.
 QRect DrawnArea(const TVisualPicture& picture);
@@ -73,9 +77,11 @@ public:
     TVisualRenderer(const TVisualRenderer&) = delete;
     TVisualRenderer& operator=(const TVisualRenderer&) = delete;
 
-    // The tool's line (its parameters) drawn for card on a fresh picture of
-    // the card's pixel size, after the settings objects of the model's rows
-    // 0..lastStateRow that the tool draws with (none for -1) were applied.
+    // The tool's line (its parameters) drawn for card on a picture of the
+    // card's pixel size that holds nothing else, after the settings objects
+    // of the model's rows 0..lastStateRow that the tool draws with (none for
+    // -1) were applied. The picture shares the renderer's scratch pixels:
+    // drop it before the next drawing, which would otherwise copy them.
     TVisualPicture DrawVisualObject(const TVisualModel& model, int toolRow, const QString& params, int card,
                                     int lastStateRow);
 
@@ -105,8 +111,16 @@ private:
     // The settings objects a tool draws with, applied in order.
     void ApplyStates(const TVisualModel& model, int toolRow, int lastStateRow, int card, QImage& surface);
     bool CallHandler(const QString& directive, const QString& params, int card, bool forced, QImage& surface);
+    // The scratch picture of that size, the backdrop everywhere again.
+    void ClearScratch(int width, int height);
+    // Where the tool's drawing left pixels off the backdrop.
+    QRect FindDrawn(int toolRow, const TRect& element) const;
 
     TEngine& m_engine;
     TDeck& m_deck;
     std::unique_ptr<TDeckDrawingState> m_baseline;
+    // One card-sized picture serves every drawing: only the part the last
+    // drawing covered is cleared before the next.
+    QImage m_scratch;
+    QRect m_dirty;
 };

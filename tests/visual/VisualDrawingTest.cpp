@@ -51,11 +51,36 @@ protected:
                 layers.push_back(*layer);
         return layers;
     }
+
+    // The layers composed over a white card.
+    static QImage Composed(const std::vector<TVisualLayer>& layers)
+    {
+        std::vector<const TVisualLayer*> order;
+        for (const TVisualLayer& layer : layers)
+            order.push_back(&layer);
+        return ComposeVisualLayers(QSize(600, 900), order).convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 int ChannelDifference(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Pixels of the two pictures that differ by more than 2 in a channel,
+// outside skip; both are saved in /tmp when some do.
+int DifferingPixels(const QImage& composed, const QImage& built, const QRect& skip = QRect())
+{
+    int differing = 0;
+    for (int y = 0; y < built.height(); ++y)
+        for (int x = 0; x < built.width(); ++x)
+            if (!skip.contains(x, y) && ChannelDifference(composed.pixel(x, y), built.pixel(x, y)) > 2)
+                ++differing;
+    if (differing > 0) {
+        composed.save(QStringLiteral("/tmp/visual-composed.png"));
+        built.save(QStringLiteral("/tmp/visual-built.png"));
+    }
+    return differing;
 }
 
 TEST_F(VisualDrawing, LayersOverTheCardEqualTheBuildOfTheSameLines)
@@ -77,31 +102,80 @@ TEST_F(VisualDrawing, LayersOverTheCardEqualTheBuildOfTheSameLines)
     TVisualRenderer renderer(engine, deck);
     const std::vector<TVisualLayer> layers = Layers(model, renderer);
     ASSERT_EQ(layers.size(), 7u);
-    std::vector<const TVisualLayer*> order;
-    for (const TVisualLayer& layer : layers)
-        order.push_back(&layer);
-    const QImage composed = ComposeVisualLayers(QSize(600, 900), order).convertToFormat(QImage::Format_RGB32);
+    const QImage composed = Composed(layers);
     const QImage built = Card(1).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(built.size(), composed.size());
     // Text is compared only outside its box: its letters are laid out the
     // same way, but anti-aliased against another background.
     const QRect text(60, 495, 480, 90);
-    int differing = 0;
-    for (int y = 0; y < 900; ++y)
-        for (int x = 0; x < 600; ++x)
-            if (!text.contains(x, y) && ChannelDifference(composed.pixel(x, y), built.pixel(x, y)) > 2)
-                ++differing;
-    if (differing > 0) {
-        composed.save(QStringLiteral("/tmp/visual-composed.png"));
-        built.save(QStringLiteral("/tmp/visual-built.png"));
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(composed, built, text), 0);
     // The text is there in both: dark pixels in its box.
     int dark = 0;
     for (int y = text.top(); y <= text.bottom(); ++y)
         for (int x = text.left(); x <= text.right(); ++x)
             dark += qBlue(composed.pixel(x, y)) > 100 && qRed(composed.pixel(x, y)) < 60;
     EXPECT_GT(dark, 50);
+}
+
+// Shapes are looked for near the box they record; an outline or arrow heads
+// reaching far past it are found whole all the same, and the one picture
+// every object is drawn on keeps nothing of the objects drawn before.
+TEST_F(VisualDrawing, DrawingsReachingFarPastTheirBoxesAreWhole)
+{
+    // A pen of 60 pixels: 30 past the box on each side. Arrow heads of 100
+    // pixels at 45 degrees: 70 above and below a level line. The drawings
+    // are looked for 15 pixels around the box first.
+    TVisualModel model = Open(QStringLiteral("RECTANGLE=1-2,1,1,2,1,#FF0000,#00FF00,0.6\n"
+                                             "LINE=1-2,1,5,4,5,#0000FF,0.05,,1,1\n"
+                                             "EDGE=1-2,DASH\n"
+                                             "ELLIPSE=1-2,1.5,1.2,1,0.6,#000000,#FFFF00,0.05\n"
+                                             "STAR=1-2,4,1,1,1,5,0,50,#800080,#C0C0FF\n"));
+    // Drawn on copies, as the editor draws: the deck stays as it opened.
+    const std::unique_ptr<TDeck> drawDeck = VisualEditorDeck(deck);
+    TVisualRenderer renderer(engine, *drawDeck);
+    const std::vector<TVisualLayer> layers = Layers(model, renderer);
+    ASSERT_EQ(layers.size(), 4u);
+    EXPECT_EQ(layers[0].Location, QRectF(71, 71, 260, 160)) << "the whole outline";
+    EXPECT_LE(layers[1].Location.top(), 430) << "the arrow heads";
+    EXPECT_EQ(DifferingPixels(Composed(layers), Card(1).convertToFormat(QImage::Format_RGB32)), 0);
+    // Each layer as a renderer that drew nothing before makes it.
+    for (size_t k = 0; k < model.Objects().size(); ++k) {
+        if (model.Objects()[k].ToolType == kToolEdge)
+            continue;
+        const std::unique_ptr<TDeck> own = VisualEditorDeck(deck);
+        TVisualRenderer fresh(engine, *own);
+        const auto alone = fresh.RenderObject(model, model.Objects()[k].Id);
+        ASSERT_TRUE(alone);
+        const TVisualLayer& drawn = layers[k < 2 ? k : k - 1];
+        EXPECT_EQ(alone->Location, drawn.Location) << k;
+        EXPECT_EQ(alone->Image, drawn.Image) << k;
+    }
+}
+
+// The box of the pixels off the backdrop within an area.
+TEST(VisualPixels, TheBoxOfThePixelsOffTheBackdropWithinAnArea)
+{
+    struct TCase {
+        const char* what;
+        std::vector<QPoint> drawn;
+        QRect area;
+        QRect expected;
+    };
+    const std::vector<TCase> cases = {
+        {"nothing drawn", {}, QRect(0, 0, 12, 8), QRect()},
+        {"one pixel at each edge of the picture", {{0, 3}, {11, 5}, {4, 0}, {6, 7}}, QRect(0, 0, 12, 8),
+         QRect(0, 0, 12, 8)},
+        {"the last column of the area counts", {{9, 2}}, QRect(3, 1, 7, 4), QRect(9, 2, 1, 1)},
+        {"pixels outside the area do not", {{2, 2}, {10, 2}, {5, 0}, {5, 6}}, QRect(3, 1, 7, 5), QRect()},
+        {"an area reaching past the picture", {{11, 7}, {8, 6}}, QRect(6, 4, 20, 20), QRect(8, 6, 4, 2)},
+    };
+    for (const TCase& c : cases) {
+        QImage picture(12, 8, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(kVisualBackdrop);
+        for (QPoint point : c.drawn)
+            picture.setPixel(point, 0xFF000000);
+        EXPECT_EQ(PixelsOffBackdrop(picture, c.area), c.expected) << c.what;
+    }
 }
 
 TEST_F(VisualDrawing, AnObjectIsDrawnWithTheSettingsAboveIt)
