@@ -1,7 +1,7 @@
 // Opening the visual editor on a section of 60 objects (the window made, the
 // work area prepared, the section read and every object drawn by the
-// build's handlers into its layer), against building the same lines as one
-// card of a deck. Each reports the time per object (items per second); the
+// build's handlers into its layer), and the layers alone, against building
+// the same lines as one card of a deck. Each reports the time per object (items per second); the
 // ratio of the two is what the editor adds to drawing each line once. Both
 // draw a poker card at 300 dpi (744 x 1039 pixels) and run on this thread
 // in turn.
@@ -10,6 +10,7 @@
 #include "deck/VisualBlocks.h"
 #include "editors/TLayeredView.h"
 #include "editors/TfrmVisual.h"
+#include "visual/VisualRenderer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +83,29 @@ void BM_VisualEditorOpen(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_VisualEditorOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The part of the opening that grows with the objects, without the window:
+// the editor's copy of the deck, its renderer and every object's layer, at
+// the card's own pixel size.
+void BM_VisualLayersDrawn(benchmark::State& state)
+{
+    TBenchDeck bench(Script());
+    TVisualCard card = VisualCardOf(bench.deck);
+    card.WorkWidth = bench.deck.Script().CardWidthPx;
+    card.WorkHeight = bench.deck.Script().CardHeightPx;
+    TVisualModel model(card);
+    model.Load(bench.deck.Script().GetVisualSection(Script().split(QLatin1Char('\n')), 0).split(QLatin1Char('\n')));
+    for (auto _ : state) {
+        const std::unique_ptr<TDeck> drawDeck = VisualEditorDeck(bench.deck);
+        TVisualRenderer renderer(bench.engine, *drawDeck);
+        int layers = 0;
+        for (const TVisualObject& object : model.Objects())
+            layers += renderer.RenderObject(model, object.Id).has_value();
+        benchmark::DoNotOptimize(layers);
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_VisualLayersDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VisualSectionBuiltAsOneCard(benchmark::State& state)
 {
