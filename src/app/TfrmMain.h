@@ -219,6 +219,10 @@ private:
     // A new script holding the text (in a new tab when the setting asks and
     // the current one holds text); a generated text counts as a change.
     void StartNewScript(const QString& text, bool generated);
+    // Another script in the current tab: the tag list, the editor's
+    // completions and marks, the range boxes and the status line no longer
+    // show what the last one's validation found.
+    void ShowScriptReplaced();
     void actOpenExecute();
     void actOpenAllExecute();
     void actSaveExecute();

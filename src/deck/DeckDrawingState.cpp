@@ -198,6 +198,62 @@ void TDeck::ResetValidationState()
     EditScript({}).ClearPageTexts();
 }
 
+void TDeck::ClearValidationResults()
+{
+    ResetDeckSettings();
+    EditScript({}).CardCount = 0;
+    EditScript({}).CanvasRange.clear();
+    EditScript({}).CanvasCenterH = false;
+    EditScript({}).CanvasCenterV = false;
+    EditScript({}).CanvasWorkRange.clear();
+    EditScript({}).RenderRange.clear();
+    EditScript({}).RenderActive = false;
+    EditScript({}).ClearRenderEntries();
+    EditScript({}).NoBorderRange.clear();
+    EditScript({}).PrintDuplex = false;
+    EditScript({}).PrintFold = false;
+    EditScript({}).PrintCompare = false;
+    EditScript({}).CompareScript.clear();
+    EditScript({}).Oversample = 1;
+    Run.Correction = true;
+    Run.OriginX = 0;
+    Run.OriginY = 0;
+    Run.OriginPercentX = 100;
+    Run.OriginPercentY = 100;
+    Run.RangeLimit = 0;
+    EditScript({}).SavedRangeLimit = 0;
+    Run.AutoRangeEnd = 0;
+    Run.BuildRangeStart = 0;
+    Run.BuildRangeEnd = 0;
+    Run.AutoRangeEndExpr = QStringLiteral("0");
+    EditScript({}).LastLinkedRowCount = 0;
+    CardStore.SetFilterRange(QString());
+    EditScript({}).HasErrors = false;
+    EditScript({}).FaultyLines.Clear();
+    Run.ResetAllCounters();
+    Run.DrawRect = TRect();
+    Run.DrawRectSet = false;
+    EditScript({}).ClearTodo();
+    Run.ClearSnaps();
+    Run.ClearIfStack();
+    Run.ClearSelectStack();
+    EditScript({}).UsesRichText = false;
+    // Drawing defaults, traces, used files, placeholders and the other lists
+    // a validation fills again; the SPECIAL characters and comment rules.
+    ResetValidationState();
+
+    EditScript({}).ClearLinkFieldNames();
+    EditScript({}).ClearLinkMultiColumns();
+    EditScript({}).ResetForValidation();
+
+    Run.ClearLabels();
+    ClearMacros();
+    Run.ClearFrames();
+    EditScript({}).ClearVisualBlocks();
+    EditScript({}).AddVisualBlock();
+    Run.HtmlImages.Clear();
+}
+
 void TCardRun::SetIconCaseSensitive(bool caseSensitive)
 {
     IconCaseSensitive = caseSensitive;

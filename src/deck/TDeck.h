@@ -91,6 +91,12 @@ public:
     // registers, the traces, every list a validation fills again and the
     // outputs and page decorations the last one recorded.
     void ResetValidationState();
+    // What a validation starts from: the deck-level settings and the state
+    // above reset, and no card count, build range, faulty lines, to-do
+    // entries, labels, macros, frames or VISUAL blocks. A new script starts
+    // from it too, so that no window offers what the last one's validation
+    // found (its tags, labels, frames or range).
+    void ClearValidationResults();
 
     // ---- Deck files (DeckFiles.cpp) ----
 

@@ -36,6 +36,9 @@ bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
     m_deck.SetZipFolder(QString());
     m_deck.SetFileName(file);
     m_deck.SetFolder(WithTrailingSlash(QFileInfo(file).absolutePath()));
+    // A range typed for the script this one replaces is not this one's.
+    m_deck.Window.UserRangeStart = 0;
+    m_deck.Window.UserRangeEnd = 0;
     m_log.AddSeparator();
     m_log.Add(QStringLiteral("Loading <") + file + QStringLiteral(">..."));
     QString text;
@@ -69,6 +72,8 @@ bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
         m_nulLine = QString::number(text.left(start).count(QLatin1Char('\n')) + 1)
             + QStringLiteral(": NUL character in line <") + VisibleControlCharacters(line) + QLatin1Char('>');
     }
+    // Nothing of the last script's validation stays to be offered.
+    m_deck.ClearValidationResults();
     ShowScriptText(text);
     m_deck.SetModified(false);
     m_deck.SetValidatedBuilt(false, false);
@@ -113,6 +118,11 @@ void TScriptSession::NewScript(const QString& text)
     m_deck.SetZipFolder(QString());
     m_deck.SetFolder(QString());
     m_deck.SetFileName(QString());
+    // Nothing of the last script's validation stays to be offered: its
+    // card count and tags, labels, frames, macros, to-do entries and range.
+    m_deck.ClearValidationResults();
+    m_deck.Window.UserRangeStart = 0;
+    m_deck.Window.UserRangeEnd = 0;
     m_nulLine.clear();
     ShowScriptText(text);
     m_deck.SetModified(false);

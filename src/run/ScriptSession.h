@@ -41,7 +41,8 @@ public:
     // afterwards. False when the text cannot be read.
     bool LoadScript(const QString& file, const QString& textFile = QString());
     // A new script: the store emptied, no file name, folder or zip folder,
-    // the text shown, neither modified nor validated.
+    // nothing of the last validation (ClearValidationResults) and no range
+    // typed; the text shown, neither modified nor validated.
     void NewScript(const QString& text = QString());
 
     // The script's text as it is being edited.

@@ -6,6 +6,8 @@
 #include "app/aids/TEditingAids.h"
 #include "app/aids/THintPanels.h"
 #include "app/editor/TScriptEditor.h"
+#include "app/preview/TCardPreview.h"
+#include "app/preview/TTagList.h"
 #include "deck/TDeck.h"
 #include "platform/IniAccess.h"
 #include "run/ScriptSession.h"
@@ -14,6 +16,9 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest/QTest>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QApplication>
@@ -294,6 +299,147 @@ TEST_F(MainWindow, NewDeckGetsATabOfItsOwnWithNewTabNewOpenAndTellsOfTheTemplate
     EXPECT_EQ(window.TabCount(), 2);
     EXPECT_TRUE(window.EditingAids().Hints().PanelTexts().contains(THintPanels::HintText(19)))
         << window.EditingAids().Hints().PanelTexts().join(u'|').toStdString();
+}
+
+// The window as a user drives it: shown, active, keys typed where the focus is.
+class MainWindowByKeys : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<TfrmMain>(false);
+        window->findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+        window->Dialogs().AskSave = [](const QString&) { return QMessageBox::No; };
+        window->Dialogs().OpenFile = [this](const QString&) { return openAnswer; };
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void Keys(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // A label begun on the script's last (empty) line, Ctrl+Space there: the
+    // items the completion menu offers. The menu is closed and the text put
+    // back afterwards.
+    QStringList CompletionOffered()
+    {
+        const QString before = window->EditorText();
+        QsciScintilla& editor = window->Editor();
+        editor.setFocus();
+        editor.setCursorPosition(editor.lines() - 1, 0);
+        Keys(QStringLiteral("TEXT=1,[N"));
+        Key(Qt::Key_Space, Qt::ControlModifier);
+        QStringList items;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* item : menu->actions())
+                items.append(item->text());
+            menu->close();
+        }
+        QApplication::processEvents();
+        window->SetEditorText(before);
+        return items;
+    }
+    QLineEdit* RangeBox(const char* tip) const
+    {
+        for (QLineEdit* box : window->findChildren<QLineEdit*>())
+            if (box->toolTip() == QLatin1String(tip))
+                return box;
+        return nullptr;
+    }
+    int TagEntries() const { return window->CardPreviewPanel()->TagList().count(); }
+
+    std::unique_ptr<TfrmMain> window;
+    QString openAnswer;
+};
+
+// New deck (Alt+N) and Open deck (Alt+O) put another script in the tab: the
+// tag list, Ctrl+Space, the range boxes and the status line then offer
+// nothing of the script before, and the range typed for it does not cut
+// the next build short.
+TEST_F(MainWindowByKeys, AnotherScriptInTheTabOffersNothingOfTheOneBefore)
+{
+    const QString other = Script("CARDS=3\nCARDSIZE=2,3\nDPI=30\n");
+    const struct {
+        const char* How;
+        Qt::Key Key;
+        int Built;  // the cards of the next Validate and Build deck
+    } cases[] = {{"New deck", Qt::Key_N, 2}, {"Open deck", Qt::Key_O, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.How);
+        openAnswer = other;
+        window->SetEditorText(QStringLiteral("CARDS=4\nCARDSIZE=2,3\nDPI=30\n[NAME]=Wolf|Owl|Bat|Elk\n"));
+        window->Editor().setFocus();
+        Key(Qt::Key_V, Qt::AltModifier);
+        Key(Qt::Key_B, Qt::AltModifier);
+        QLineEdit* start = RangeBox("Double click to copy to End");
+        QLineEdit* end = RangeBox("Double click to copy to Start");
+        ASSERT_TRUE(start && end);
+        start->setFocus();
+        start->selectAll();
+        Keys(QStringLiteral("2"));
+        end->setFocus();
+        end->selectAll();
+        Keys(QStringLiteral("2"));
+        ASSERT_EQ(TagEntries(), 4);
+        ASSERT_EQ(window->Session().Log().StatusText(), QStringLiteral("Deck valid"));
+        ASSERT_TRUE(CompletionOffered().contains(QStringLiteral("[NAME]\tWolf|Owl|Bat|Elk")));
+
+        window->Editor().setFocus();
+        Key(c.Key, Qt::AltModifier);
+        EXPECT_EQ(TagEntries(), 0);
+        EXPECT_EQ(CompletionOffered(), QStringList());
+        EXPECT_EQ(start->text(), QString());
+        EXPECT_EQ(end->text(), QString());
+        EXPECT_EQ(window->Session().Log().StatusText(), QString());
+        EXPECT_FALSE(window->Action(QStringLiteral("actBuild"))->isEnabled());
+
+        // The next deck is built whole.
+        if (c.Key == Qt::Key_N)
+            window->SetEditorText(QStringLiteral("CARDS=2\nCARDSIZE=2,3\nDPI=30\n"));
+        window->Editor().setFocus();
+        Key(Qt::Key_V, Qt::AltModifier);
+        Key(Qt::Key_B, Qt::AltModifier);
+        EXPECT_EQ(window->Session().Engine().LastBuild().BuiltCards, c.Built);
+        EXPECT_EQ(TagEntries(), c.Built);
+        EXPECT_EQ(start->text(), QStringLiteral("1"));
+        EXPECT_EQ(end->text(), QString::number(c.Built));
+    }
+}
+
+// An edit takes back the status line's word on the last validation: the
+// text it spoke of is gone. The next validation speaks again.
+TEST_F(MainWindowByKeys, AnEditLeavesTheStatusLineNoWordOnTheLastValidation)
+{
+    const TLog& log = window->Session().Log();
+    window->SetEditorText(QStringLiteral("CARDS=2\nCARDSIZE=2,3\nDPI=30\n"));
+    QsciScintilla& editor = window->Editor();
+    editor.setFocus();
+    const struct {
+        const char* What;
+        const char* Script;  // validated before the edit
+        const char* Status;
+    } cases[] = {{"valid", "CARDS=2\nCARDSIZE=2,3\nDPI=30\n", "Deck valid"},
+                 {"faulty line left out", "CARDS=2\nCARDSIZE=2,3\nDPI=30\nRECTANGLE=1,a,b,c,d\n",
+                  "Deck not valid: 1 line with errors is left out"},
+                 {"not valid", "CARDS=2\nIF=1\n", "Deck not valid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        window->SetEditorText(QLatin1String(c.Script));
+        editor.setFocus();
+        Key(Qt::Key_V, Qt::AltModifier);
+        ASSERT_EQ(log.StatusText(), QLatin1String(c.Status));
+        editor.setCursorPosition(0, 0);
+        Keys(QStringLiteral(";"));
+        EXPECT_EQ(log.StatusText(), QString());
+        // The hint keeps it with the earlier ones.
+        EXPECT_TRUE(log.StatusHint().endsWith(QLatin1String(c.Status))) << log.StatusHint().toStdString();
+        EXPECT_FALSE(window->Action(QStringLiteral("actBuild"))->isEnabled());
+        Key(Qt::Key_Backspace);
+        EXPECT_EQ(log.StatusText(), QString());
+    }
+    Key(Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(log.StatusText(), QStringLiteral("Deck not valid"));
 }
 
 } // namespace

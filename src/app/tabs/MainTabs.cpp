@@ -9,6 +9,7 @@
 #include "app/editor/TScriptEditor.h"
 #include "app/linkedit/LinkEditors.h"
 #include "app/preview/TCardPreview.h"
+#include "app/preview/TTagList.h"
 #include "app/setup/TFileDialogs.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeck.h"
@@ -32,6 +33,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
@@ -72,6 +74,10 @@ TScriptTab& TfrmMain::AddTab()
         if (self->Loading())
             return;
         self->Session().Deck().SetModified(true);
+        // The status line's word on the last validation no longer holds
+        // for the text as it now stands.
+        if (self == &CurrentTab() && !Log().StatusText().isEmpty())
+            Log().SetStatus(QString());
         if (self == &CurrentTab() && chkAutoBuild->isChecked() && !m_singleCard && !m_autoBuildSuspended) {
             timAutoBuild->stop();
             timAutoBuild->setInterval(1000);
@@ -209,11 +215,29 @@ bool TfrmMain::ConfirmSave(bool whenNo, bool alwaysAsk)
 
 bool TfrmMain::LoadScript(const QString& file)
 {
-    m_userRange = false;
     const bool loaded = Session().LoadScript(file);
-    CurrentTab().Editor().markerDeleteAll();
+    if (loaded)
+        ShowScriptReplaced();
     pcEditChange();
     return loaded;
+}
+
+void TfrmMain::ShowScriptReplaced()
+{
+    CurrentTab().Editor().markerDeleteAll();
+    CurrentTab().ShowValidation();
+    m_userRange = false;
+    edStart->clear();
+    edEnd->clear();
+    // The list is refilled only while it is shown: a hidden one is emptied
+    // here so that it never comes back with the old script's entries.
+    if (m_cardPreview) {
+        m_cardPreview->TagList().SetEntries({});
+        m_cardPreview->HidePreviewRect();
+    }
+    // "Deck valid" spoke of the script that is gone.
+    if (!Log().StatusText().isEmpty())
+        Log().SetStatus(QString());
 }
 
 void TfrmMain::OpenScript(const QString& file)
@@ -485,8 +509,7 @@ void TfrmMain::StartNewScript(const QString& text, bool generated)
     Session().NewScript(text);
     if (generated)
         Session().Deck().SetModified(true);
-    CurrentTab().Editor().markerDeleteAll();
-    m_userRange = false;
+    ShowScriptReplaced();
     Editor().setFocus();
     pcEditChange();
     // New deck: the hint about a template of one's own.

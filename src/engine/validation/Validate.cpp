@@ -277,62 +277,11 @@ void TEngine::GoToErrorLine(ValidationState& state)
 void TEngine::ResetForValidation(ValidationState& state)
 {
     TDeck& deck = state.Deck;
-    deck.ResetDeckSettings();
-    state.Script().CardCount = 0;
-    state.Script().CanvasRange.clear();
-    state.Script().CanvasCenterH = false;
-    state.Script().CanvasCenterV = false;
-    state.Script().CanvasWorkRange.clear();
-    state.Script().RenderRange.clear();
-    state.Script().RenderActive = false;
-    state.Script().ClearRenderEntries();
-    state.Script().NoBorderRange.clear();
-    state.Script().PrintDuplex = false;
-    state.Script().PrintFold = false;
-    state.Script().PrintCompare = false;
-    state.Script().CompareScript.clear();
-    state.Script().Oversample = 1;
-    deck.Run.Correction = true;
-    deck.Run.OriginX = 0;
-    deck.Run.OriginY = 0;
-    deck.Run.OriginPercentX = 100;
-    deck.Run.OriginPercentY = 100;
-    deck.Run.RangeLimit = 0;
-    state.Script().SavedRangeLimit = 0;
-    deck.Run.AutoRangeEnd = 0;
-    deck.Run.BuildRangeStart = 0;
-    deck.Run.BuildRangeEnd = 0;
-    deck.Run.AutoRangeEndExpr = QStringLiteral("0");
-    state.Script().LastLinkedRowCount = 0;
-    deck.CardStore.SetFilterRange(QString());
-    state.Script().HasErrors = false;
-    state.Script().FaultyLines.Clear();
-    deck.Run.ResetAllCounters();
-    deck.Run.DrawRect = TRect();
-    deck.Run.DrawRectSet = false;
-    state.Script().ClearTodo();
-    deck.Run.ClearSnaps();
-    deck.Run.ClearIfStack();
-    deck.Run.ClearSelectStack();
-    state.Script().UsesRichText = false;
-    // Drawing defaults, traces, used files, placeholders and the other lists
-    // a validation fills again; the SPECIAL characters and comment rules.
-    deck.ResetValidationState();
-
-    state.Script().ClearLinkFieldNames();
-    state.Script().ClearLinkMultiColumns();
-    state.Script().ResetForValidation();
-
-    deck.Run.ClearLabels();
+    deck.ClearValidationResults();
     const QStringList& names = Settings().LabelOverrideNames();
     const QStringList& values = Settings().LabelOverrideValues();
     for (int i = 0; i < names.size() && i < values.size(); ++i)
         deck.Run.SetLabelValue(names[i], values[i]);
-    deck.ClearMacros();
-    deck.Run.ClearFrames();
-    state.Script().ClearVisualBlocks();
-    state.Script().AddVisualBlock();
-    deck.Run.HtmlImages.Clear();
 
     deck.SetShowCanvas(false);
     state.Script().UseTemp = TDMBase::UseTemp();
