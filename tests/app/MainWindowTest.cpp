@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QtTest/QTest>
 #include <QGuiApplication>
 #include <QTimer>
@@ -347,6 +348,13 @@ protected:
                 return box;
         return nullptr;
     }
+    static bool DirectWindowShown()
+    {
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmDirect") && top->isVisible())
+                return true;
+        return false;
+    }
     int TagEntries() const { return window->CardPreviewPanel()->TagList().count(); }
 
     std::unique_ptr<TfrmMain> window;
@@ -355,11 +363,15 @@ protected:
 
 // New deck (Alt+N) and Open deck (Alt+O) put another script in the tab: the
 // tag list, Ctrl+Space, the range boxes and the status line then offer
-// nothing of the script before, and the range typed for it does not cut
-// the next build short.
+// nothing of the script before, its direct editor closes, and the range
+// typed for it does not cut the next build short.
 TEST_F(MainWindowByKeys, AnotherScriptInTheTabOffersNothingOfTheOneBefore)
 {
     const QString other = Script("CARDS=3\nCARDSIZE=2,3\nDPI=30\n");
+    const QString data = scripts.filePath(QStringLiteral("animals.csv"));
+    ASSERT_TRUE(WriteTestFile(data, "NAME\nWolf\nOwl\nBat\nElk\n"));
+    auto* direct = window->findChild<QPushButton*>(QStringLiteral("btnDirectEdit"));
+    ASSERT_NE(direct, nullptr);
     const struct {
         const char* How;
         Qt::Key Key;
@@ -368,10 +380,14 @@ TEST_F(MainWindowByKeys, AnotherScriptInTheTabOffersNothingOfTheOneBefore)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.How);
         openAnswer = other;
-        window->SetEditorText(QStringLiteral("CARDS=4\nCARDSIZE=2,3\nDPI=30\n[NAME]=Wolf|Owl|Bat|Elk\n"));
+        window->SetEditorText(QStringLiteral("CARDSIZE=2,3\nDPI=30\nLINK=") + data + QLatin1Char('\n'));
         window->Editor().setFocus();
         Key(Qt::Key_V, Qt::AltModifier);
         Key(Qt::Key_B, Qt::AltModifier);
+        // The direct editor open on the linked rows.
+        QTest::mouseClick(direct, Qt::LeftButton);
+        ASSERT_TRUE(direct->isChecked());
+        ASSERT_TRUE(DirectWindowShown());
         QLineEdit* start = RangeBox("Double click to copy to End");
         QLineEdit* end = RangeBox("Double click to copy to Start");
         ASSERT_TRUE(start && end);
@@ -383,7 +399,9 @@ TEST_F(MainWindowByKeys, AnotherScriptInTheTabOffersNothingOfTheOneBefore)
         Keys(QStringLiteral("2"));
         ASSERT_EQ(TagEntries(), 4);
         ASSERT_EQ(window->Session().Log().StatusText(), QStringLiteral("Deck valid"));
-        ASSERT_TRUE(CompletionOffered().contains(QStringLiteral("[NAME]\tWolf|Owl|Bat|Elk")));
+        const QStringList offered = CompletionOffered();
+        ASSERT_TRUE(offered.size() == 1 && offered[0].startsWith(QStringLiteral("[NAME]\tWolf")))
+            << offered.join(u'|').toStdString();
 
         window->Editor().setFocus();
         Key(c.Key, Qt::AltModifier);
@@ -393,6 +411,8 @@ TEST_F(MainWindowByKeys, AnotherScriptInTheTabOffersNothingOfTheOneBefore)
         EXPECT_EQ(end->text(), QString());
         EXPECT_EQ(window->Session().Log().StatusText(), QString());
         EXPECT_FALSE(window->Action(QStringLiteral("actBuild"))->isEnabled());
+        EXPECT_FALSE(direct->isChecked());
+        EXPECT_FALSE(DirectWindowShown());
 
         // The next deck is built whole.
         if (c.Key == Qt::Key_N)

@@ -7,6 +7,7 @@
 #include "app/aids/TEditingAids.h"
 #include "app/aids/THintPanels.h"
 #include "app/editor/TScriptEditor.h"
+#include "app/linkdata/LinkedData.h"
 #include "app/linkedit/LinkEditors.h"
 #include "app/preview/TCardPreview.h"
 #include "app/preview/TTagList.h"
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -235,6 +237,10 @@ void TfrmMain::ShowScriptReplaced()
         m_cardPreview->TagList().SetEntries({});
         m_cardPreview->HidePreviewRect();
     }
+    // The direct editor's rows were the old script's: what it has not
+    // written yet is written, and it closes ("Edit" released).
+    if (TLinkedData* linked = LinkedDataOf(*this))
+        linked->DirectEditButton().setChecked(false);
     // "Deck valid" spoke of the script that is gone.
     if (!Log().StatusText().isEmpty())
         Log().SetStatus(QString());
