@@ -311,14 +311,41 @@ protected:
         window->findChild<QTimer*>(QStringLiteral("timStart"))->stop();
         window->Dialogs().AskSave = [](const QString&) { return QMessageBox::No; };
         window->Dialogs().OpenFile = [this](const QString&) { return openAnswer; };
+        // The build saves a changed script first.
+        window->Dialogs().SaveFile = [this](const QString&) { return scripts.filePath(QStringLiteral("new.qlr")); };
+        window->Dialogs().Message = [this](const QString& text) { messages.append(text); };
+        window->Dialogs().AskYesNo = [this](const QString& text) {
+            messages.append(text);
+            return false;
+        };
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    void Keys(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    // The main window active again, as a click on it makes it.
+    void BackToWindow()
+    {
+        QApplication::processEvents();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Where the keyboard is: the focus widget of the active window.
+    static QWidget* KeyboardAt()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            ADD_FAILURE() << "no widget has the keyboard";
+        return focus;
+    }
+    void Keys(const QString& text)
+    {
+        if (QWidget* focus = KeyboardAt())
+            QTest::keyClicks(focus, text);
+    }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        if (QWidget* focus = KeyboardAt())
+            QTest::keyClick(focus, key, modifiers);
     }
     // A label begun on the script's last (empty) line, Ctrl+Space there: the
     // items the completion menu offers. The menu is closed and the text put
@@ -337,7 +364,7 @@ protected:
                 items.append(item->text());
             menu->close();
         }
-        QApplication::processEvents();
+        BackToWindow();
         window->SetEditorText(before);
         return items;
     }
@@ -359,6 +386,7 @@ protected:
 
     std::unique_ptr<TfrmMain> window;
     QString openAnswer;
+    QStringList messages;
 };
 
 // New deck (Alt+N) and Open deck (Alt+O) put another script in the tab: the
@@ -388,6 +416,7 @@ TEST_F(MainWindowByKeys, AnotherScriptInTheTabOffersNothingOfTheOneBefore)
         QTest::mouseClick(direct, Qt::LeftButton);
         ASSERT_TRUE(direct->isChecked());
         ASSERT_TRUE(DirectWindowShown());
+        BackToWindow();
         QLineEdit* start = RangeBox("Double click to copy to End");
         QLineEdit* end = RangeBox("Double click to copy to Start");
         ASSERT_TRUE(start && end);
