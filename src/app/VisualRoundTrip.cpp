@@ -4,9 +4,11 @@
 #include "app/TfrmMain.h"
 #include "app/aids/EditorAccess.h"
 #include "app/aids/TEditingAids.h"
+#include "app/insert/WizardCalls.h"
 #include "app/preview/TCardPreview.h"
 #include "deck/TDeck.h"
 #include "editors/TfrmVisual.h"
+#include "editors/TfrmVisualWizard.h"
 #include "run/LinkedDataTexts.h"
 #include "run/ScriptSession.h"
 #include "shell/THost.h"
@@ -51,6 +53,9 @@ bool OpenEditor(TfrmMain& window, int n)
     editor.SetTileWindows([&window] {
         window.Action(QStringLiteral("actTileWindows"))->trigger();
         return window.geometry();
+    });
+    editor.SetObjectWizard([&window](TfrmVisual& visual, int id) {
+        ModifyVisualObjectInWizard(visual, id, MainWizardServices(window));
     });
     LoadFormPlacement(editor, QStringLiteral("form_vis"), kEditorWidth, kEditorHeight, false);
     editor.SetEngine(&window.Session().Engine());

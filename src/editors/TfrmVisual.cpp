@@ -5,6 +5,8 @@
 #include "engine/TEngine.h"
 #include "platform/IniAccess.h"
 #include "shell/VisualOptions.h"
+#include "text/html/HtmlImages.h"
+#include "text/html/HtmlKeys.h"
 #include "toolkit/CatalogueTables.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberText.h"
@@ -716,11 +718,8 @@ void TfrmVisual::ShowViewLayers()
 
 void TfrmVisual::LoadVisualSection(const QString& text)
 {
-    if (m_deck && m_engine) {
-        m_drawDeck = VisualEditorDeck(*m_deck);
-        m_drawDeck->Run.Counters.CardNumber = m_currentCard;
-        m_renderer = std::make_unique<TVisualRenderer>(*m_engine, *m_drawDeck);
-    }
+    if (m_deck && m_engine)
+        MakeRenderer();
     m_model = std::make_unique<TVisualModel>(ModelCard());
     m_model->SetCurrentCard(m_currentCard);
     const bool snapPosition = cboSnapPosi->isChecked();
@@ -743,6 +742,26 @@ void TfrmVisual::LoadVisualSection(const QString& text)
     RenderFrames();
     ApplyCardVisibility();
     ClearSelection();
+}
+
+void TfrmVisual::MakeRenderer()
+{
+    m_drawDeck = VisualEditorDeck(*m_deck);
+    m_drawDeck->Run.Counters.CardNumber = m_currentCard;
+    for (const auto& [tool, name] : m_droppedHtml) {
+        if (tool == kToolHtmlFont)
+            m_drawDeck->Run.HtmlFonts.Delete(name);
+        else if (tool == kToolHtmlImage)
+            DeleteHtmlImage(m_drawDeck->Run.HtmlImages, name);
+        else
+            DeleteHtmlKey(m_drawDeck->Run.HtmlKeys, name, true);
+    }
+    m_renderer = std::make_unique<TVisualRenderer>(*m_engine, *m_drawDeck);
+}
+
+bool TfrmVisual::RealTimeUpdate() const
+{
+    return cboVisualUpdate->isChecked();
 }
 
 QString TfrmVisual::SaveVisualSection() const

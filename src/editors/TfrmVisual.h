@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -109,11 +110,18 @@ public:
         m_objectWizard = std::move(wizard);
     }
     // The object's parameters as the wizard wrote them, drawn again with the
-    // objects that depend on them.
+    // objects that depend on them. An HTML font, image or key renamed while
+    // the wizard is open on it takes its old name's definition away from
+    // what the editor draws, so texts naming it no longer find it.
     void RenderObjectFromParameters(int id, const QString& parameters);
+    // "Real-time update": the wizard draws the object again at every change.
+    bool RealTimeUpdate() const;
+    // The deck the main window gave (labels, folder, unit and HTML fonts).
+    const TDeck* Deck() const { return m_deck; }
 
-    // The modal dialogs the window opens (the properties dialog, the input
-    // box of a frame's name): a test answers them itself.
+    // The modal dialogs the window opens (the properties dialog, the label
+    // and frame pickers, the input box of a frame's name): a test answers
+    // them itself.
     using TRunDialog = std::function<int(QDialog& dialog)>;
     void SetRunDialog(TRunDialog run) { m_runDialog = std::move(run); }
     using TAskText = std::function<bool(const QString& title, const QString& prompt, QString& text)>;
@@ -192,6 +200,16 @@ private:
     void CheckClicked(QListWidgetItem* item);
     void ShowObjectBoxes(const TVisualObject* object);
     void AfterPanelEdit(int id);
+    // A label or frame chosen in its box, applied to the current object.
+    void DataLabelChosen();
+    void FrameChosen();
+    // The label and frame pickers of the boxes' buttons.
+    void PickDataLabel();
+    void PickFrame();
+    int RunDialog(QDialog& dialog);
+    // The drawing deck cloned anew from the deck, without the HTML
+    // definitions renamed away, and the renderer on it.
+    void MakeRenderer();
     // The object's rectangle in work pixels.
     QRectF ObjectPlace(const TVisualObject& object) const;
     // The card's scale for the view's size; the grid and the rulers.
@@ -238,6 +256,10 @@ private:
     bool m_filling = false; // rows and boxes being filled: their signals are no user's
     std::vector<int> m_dragTouched; // the objects a drag moved
     std::function<void(TfrmVisual&, int)> m_objectWizard;
+    // While the wizard modifies an HTML font, image or key: its name as last
+    // drawn. The names it had before are left out of every drawing.
+    std::optional<QString> m_htmlName;
+    std::vector<std::pair<int, QString>> m_droppedHtml; // tool row, name
     TRunDialog m_runDialog;
     TAskText m_askText;
     TVisualKeys m_keys;
@@ -275,6 +297,7 @@ private:
     QWidget* m_rangeBox = nullptr;
     QWidget* m_frameBox = nullptr;
     QPushButton* btnLabNam = nullptr;
+    QPushButton* btnFrame = nullptr;
     QMenu* popGroupAlign = nullptr;
     QToolButton* btnGroupAlign = nullptr;
     QLineEdit* edtStepHGrid = nullptr;

@@ -5,11 +5,14 @@
 // the visual model; the window shows what it did.
 #include "editors/TfrmVisual.h"
 
+#include "deck/TDeck.h"
 #include "editors/TLayeredView.h"
+#include "editors/TfrmLabel.h"
 #include "editors/TfrmVisualData.h"
 #include "toolkit/CatalogueTables.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
 #include "toolkit/TextOps.h"
 #include "visual/VisualRenderer.h"
 
@@ -45,6 +48,19 @@ constexpr double kMinZoom = 0.2;
 constexpr double kMaxZoom = 10;
 constexpr int kRowHeight = 24;
 
+// The name an HTML font (its first item), image or key (the item after its
+// range) defines; empty for every other tool.
+QString HtmlDefinitionName(const TVisualObject& object)
+{
+    int item = -1;
+    switch (object.ToolType) {
+    case kToolHtmlFont: item = 0; break;
+    case kToolHtmlImage: case kToolHtmlKey: item = 1; break;
+    default: return QString();
+    }
+    return Unquote(object.Items.value(item).trimmed());
+}
+
 QRectF ToQRect(const TVisualRect& r)
 {
     return QRectF(r.Left, r.Top, r.Width, r.Height);
@@ -71,12 +87,13 @@ void TfrmVisual::CreatePanels(QVBoxLayout* layout)
     m_labelBox = new QWidget(this);
     auto* labelRow = new QHBoxLayout(m_labelBox);
     labelRow->setContentsMargins(0, 0, 0, 0);
-    auto* kind = new QLabel(m_labelBox);
-    kind->setObjectName(QStringLiteral("labLabNam"));
+    // Captioned with the tool's kind of data; it opens the label picker.
+    btnLabNam = new QPushButton(m_labelBox);
+    btnLabNam->setObjectName(QStringLiteral("btnLabNam"));
     cboLabNam = new QComboBox(m_labelBox);
     cboLabNam->setObjectName(QStringLiteral("cboLabNam"));
     QToolButton* delLabel = clear("btnDelLabNam");
-    labelRow->addWidget(kind);
+    labelRow->addWidget(btnLabNam);
     labelRow->addWidget(cboLabNam, 1);
     labelRow->addWidget(delLabel);
     // The range boxes.
@@ -98,7 +115,9 @@ void TfrmVisual::CreatePanels(QVBoxLayout* layout)
     m_frameBox = new QWidget(this);
     auto* frameRow = new QHBoxLayout(m_frameBox);
     frameRow->setContentsMargins(0, 0, 0, 0);
-    frameRow->addWidget(new QLabel(QStringLiteral("Frame"), m_frameBox));
+    btnFrame = new QPushButton(QStringLiteral("Frame"), m_frameBox);
+    btnFrame->setObjectName(QStringLiteral("btnFrame"));
+    frameRow->addWidget(btnFrame);
     cboFrame = new QComboBox(m_frameBox);
     cboFrame->setObjectName(QStringLiteral("cboFrame"));
     QToolButton* delFrame = clear("btnDelFrame");
@@ -114,16 +133,9 @@ void TfrmVisual::CreatePanels(QVBoxLayout* layout)
     layout->addWidget(chkAll);
 
     const auto current = [this] { return m_commands->currentRow() >= 0 ? CurrentObject() : nullptr; };
-    connect(cboLabNam, &QComboBox::activated, this, [this, current](int) {
-        if (const TVisualObject* object = current(); object && !m_filling) {
-            const int id = object->Id;
-            const int cards = m_model->Card().CardCount;
-            m_model->SetDataLabel(id, cboLabNam->currentText());
-            if (m_model->Card().CardCount != cards)
-                CardsChanged();
-            AfterPanelEdit(id);
-        }
-    });
+    connect(cboLabNam, &QComboBox::activated, this, [this](int) { DataLabelChosen(); });
+    connect(btnLabNam, &QPushButton::clicked, this, [this] { PickDataLabel(); });
+    connect(btnFrame, &QPushButton::clicked, this, [this] { PickFrame(); });
     connect(delLabel, &QToolButton::clicked, this, [this, current] {
         cboLabNam->setCurrentIndex(-1);
         if (const TVisualObject* object = current()) {
@@ -157,16 +169,7 @@ void TfrmVisual::CreatePanels(QVBoxLayout* layout)
             AfterPanelEdit(id);
         }
     });
-    connect(cboFrame, &QComboBox::activated, this, [this, current](int) {
-        if (const TVisualObject* object = current(); object && !m_filling) {
-            const int id = object->Id;
-            if (m_model->SetObjectFrame(id, cboFrame->currentText())) {
-                ClearSelection();
-                AfterPanelEdit(id);
-                SelectObject(id);
-            }
-        }
-    });
+    connect(cboFrame, &QComboBox::activated, this, [this](int) { FrameChosen(); });
     connect(delFrame, &QToolButton::clicked, this, [this, current] {
         cboFrame->setCurrentIndex(-1);
         if (const TVisualObject* object = current()) {
@@ -582,7 +585,10 @@ void TfrmVisual::actObjectModExecute()
     const int id = object->Id;
     if (object->Geometry != TVisualGeometry::None)
         m_model->PushUndo(id, true);
+    if (const QString name = HtmlDefinitionName(*object); !name.isEmpty())
+        m_htmlName = name;
     m_objectWizard(*this, id);
+    m_htmlName.reset();
     RerenderCardDependent();
     if (const TVisualObject* changed = m_model->Object(id)) {
         RefreshRow(*changed);
@@ -594,6 +600,18 @@ void TfrmVisual::RenderObjectFromParameters(int id, const QString& parameters)
 {
     if (!m_model->SetParameters(id, parameters))
         return;
+    if (m_htmlName) {
+        // The definition of the name it had must not linger: texts naming
+        // it show that it is gone, as the build will.
+        const TVisualObject& object = *m_model->Object(id);
+        const QString name = HtmlDefinitionName(object);
+        if (name != *m_htmlName) {
+            m_droppedHtml.emplace_back(object.ToolType, *m_htmlName);
+            m_htmlName = name;
+            if (m_renderer)
+                MakeRenderer();
+        }
+    }
     RenderObject(id);
     if (m_renderer)
         for (int dependent : TVisualRenderer::DependentsOf(*m_model, m_model->Object(id)->Index))
@@ -616,10 +634,7 @@ void TfrmVisual::actObjectDataExecute()
     dialog.SetSnapToGrid(object->SnapPosition);
     dialog.SetSnapToSize(object->SnapSize);
     dialog.SetInline(object->InlineComment);
-    if (m_runDialog)
-        m_runDialog(dialog);
-    else
-        dialog.exec();
+    RunDialog(dialog);
     if (!dialog.Confirmed())
         return;
     TVisualProperties properties;
@@ -958,7 +973,7 @@ void TfrmVisual::ShowObjectBoxes(const TVisualObject* object)
     const bool label = tool && !tool->MainText.isEmpty();
     m_labelBox->setVisible(label);
     if (label) {
-        m_labelBox->findChild<QLabel*>(QStringLiteral("labLabNam"))->setText(tool->MainText.toString());
+        btnLabNam->setText(tool->MainText.toString());
         cboLabNam->setCurrentIndex(cboLabNam->findText(object->DataLabel, Qt::MatchFixedString));
     }
     const bool range = object && ToolHasRange(object->ToolType);
@@ -974,6 +989,68 @@ void TfrmVisual::ShowObjectBoxes(const TVisualObject* object)
         cboFrame->setCurrentIndex(tied ? cboFrame->findText(m_model->Frames()[size_t(object->FrameIndex)].Name) : -1);
     }
     m_filling = false;
+}
+
+void TfrmVisual::DataLabelChosen()
+{
+    const TVisualObject* object = m_commands->currentRow() >= 0 ? CurrentObject() : nullptr;
+    if (!object || m_filling)
+        return;
+    const int id = object->Id;
+    const int cards = m_model->Card().CardCount;
+    m_model->SetDataLabel(id, cboLabNam->currentText());
+    if (m_model->Card().CardCount != cards)
+        CardsChanged();
+    AfterPanelEdit(id);
+}
+
+void TfrmVisual::FrameChosen()
+{
+    const TVisualObject* object = m_commands->currentRow() >= 0 ? CurrentObject() : nullptr;
+    if (!object || m_filling)
+        return;
+    const int id = object->Id;
+    if (m_model->SetObjectFrame(id, cboFrame->currentText())) {
+        ClearSelection();
+        AfterPanelEdit(id);
+        SelectObject(id);
+    }
+}
+
+int TfrmVisual::RunDialog(QDialog& dialog)
+{
+    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+}
+
+void TfrmVisual::PickDataLabel()
+{
+    TfrmLabel picker(this);
+    picker.SetItems(m_labelNames, m_labelValues, false, false);
+    picker.SelectItem(cboLabNam->currentText());
+    RunDialog(picker);
+    // Only a label of the box, and only a change, is applied.
+    const int index = cboLabNam->findText(picker.Result());
+    if (picker.Result().isEmpty() || index < 0 || index == cboLabNam->currentIndex())
+        return;
+    cboLabNam->setCurrentIndex(index);
+    DataLabelChosen();
+}
+
+void TfrmVisual::PickFrame()
+{
+    TfrmLabel picker(this);
+    picker.setWindowTitle(QStringLiteral("Insert frame"));
+    if (m_deck)
+        picker.SetItems(m_deck->Run.GetFrameNames(), m_deck->Run.GetFrameCoordList(), false, true);
+    if (cboFrame->currentIndex() >= 0)
+        picker.SelectItem(QLatin1Char('<') + cboFrame->currentText() + QLatin1Char('>'));
+    RunDialog(picker);
+    const QString name = IsAngled(picker.Result()) ? Unangle(picker.Result()) : picker.Result();
+    const int index = cboFrame->findText(name);
+    if (name.isEmpty() || index < 0 || index == cboFrame->currentIndex())
+        return;
+    cboFrame->setCurrentIndex(index);
+    FrameChosen();
 }
 
 void TfrmVisual::AfterPanelEdit(int id)

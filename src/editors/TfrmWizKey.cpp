@@ -510,8 +510,13 @@ void TfrmWizKey::UpdateVisualObject(const QString& text)
         return;
     QString parameters = text;
     if (!m_rangeValue.isEmpty()) {
-        const qsizetype close = parameters.indexOf(QLatin1Char(')'));
-        if (close >= 0)
+        // Only into the range's own LABELRANGE(...): a range changed to
+        // something else must not put the value into the first ")" of a
+        // text further on.
+        const QString head = parameters.section(QLatin1Char(','), 0, 0);
+        const qsizetype open = head.indexOf(QLatin1String("LABELRANGE("), 0, Qt::CaseInsensitive);
+        const qsizetype close = open >= 0 ? parameters.indexOf(QLatin1Char(')'), open) : -1;
+        if (close >= 0 && head.left(open).remove(QLatin1Char('"')).trimmed().isEmpty())
             parameters.insert(close, QLatin1Char(',') + m_rangeValue);
     }
     m_renderObject(parameters);

@@ -5,9 +5,15 @@
 #include "app/TfrmMain.h"
 #include "app/input/TfrmInput.h"
 #include "deck/TDeck.h"
+#include "editors/TfrmGradient.h"
+#include "editors/TfrmLabel.h"
+#include "engine/TEngine.h"
 #include "platform/TIniFile.h"
 #include "platform/TempFiles.h"
 #include "run/ScriptSession.h"
+#include "shell/TDMBase.h"
+#include "shell/THeadlessHost.h"
+#include "shell/TLog.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 #include "toolkit/TextFile.h"
@@ -20,15 +26,20 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -342,6 +353,87 @@ TEST_F(InputDialogTest, TheFlagButtonsReplaceTheTextOnlyWithAChoice)
     EXPECT_EQ(dialog.Edit(0)->text(), QStringLiteral("#112233"));
     EXPECT_EQ(asked, (QStringList{"colour:#000000", "colour:#112233", "gradient:#112233", "file:#112233",
                                   "picture:#112233"}));
+}
+
+TEST_F(InputDialogTest, TheLabelPickerAndTheGradientBuilderFillTheEdit)
+{
+    THeadlessHost host{nullptr};
+    TDMBase settings;
+    TLog log;
+    TEngine engine{log, host, settings};
+    TDeck deck{TDeckEnvironment::Of(host, settings)};
+    ASSERT_TRUE(engine.Validate(deck, QStringLiteral("CARDS=1\n[HERO]=Ann|Bob\n[TONE]=#FF0000\n")));
+    TfrmInput dialog;
+    dialog.SetRows({InputText("look", "#0000FF#FF0000@45", "R")});
+    dialog.SetDeck(&deck);
+    dialog.BuildControls();
+    dialog.Pickers().PickColor = [](const QString&) { return QStringLiteral("#123456"); };
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    // The window the dialog opens, played by next once it is up.
+    std::function<void(QDialog&)> next;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (window && window != &dialog && window->isVisible() && next)
+            std::exchange(next, nullptr)(*window);
+    });
+    poll.start();
+    QStringList listed;
+    QString loaded;
+    const auto pickLabel = [&](const QString& name) {
+        return [&, name](QDialog& window) {
+            auto* picker = dynamic_cast<TfrmLabel*>(&window);
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->windowTitle(), QStringLiteral("Insert label"));
+            auto* list = picker->findChild<QListWidget*>(QStringLiteral("lboLabels"));
+            listed.clear();
+            for (int k = 0; k < list->count(); ++k)
+                listed << list->item(k)->text();
+            if (name.isEmpty()) {
+                QTest::keyClick(picker, Qt::Key_Escape);
+                return;
+            }
+            picker->SelectItem(name);
+            QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("btnInsert")), Qt::LeftButton);
+        };
+    };
+    const auto buildGradient = [&](bool confirm) {
+        return [&, confirm](QDialog& window) {
+            auto* builder = dynamic_cast<TfrmGradient*>(&window);
+            ASSERT_NE(builder, nullptr);
+            loaded = builder->GetGradient();
+            QTest::mouseClick(builder->findChild<QPushButton*>(QStringLiteral("btnReverse")), Qt::LeftButton);
+            // Its colour buttons ask the dialog's colour picker.
+            QTest::mouseClick(builder->findChild<QPushButton*>(QStringLiteral("btnPickEnd")), Qt::LeftButton);
+            QTest::mouseClick(builder->findChild<QPushButton*>(QLatin1String(confirm ? "btnConfirm" : "btnCancel")),
+                              Qt::LeftButton);
+        };
+    };
+    QLineEdit* edit = dialog.Edit(0);
+    auto* gradientButton = dialog.Panel(0)->findChild<QPushButton*>();
+    ASSERT_EQ(gradientButton->text(), QStringLiteral("Pick a gradient"));
+
+    // The gradient builder starts from the edit's expression; Cancel leaves it.
+    next = buildGradient(false);
+    QTest::mouseClick(gradientButton, Qt::LeftButton);
+    EXPECT_EQ(loaded, QStringLiteral("#0000FF#FF0000@45"));
+    EXPECT_EQ(edit->text(), QStringLiteral("#0000FF#FF0000@45"));
+    next = buildGradient(true);
+    QTest::mouseClick(gradientButton, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("#123456#0000FF@45"));
+
+    // A double click on the value offers the deck's labels.
+    next = pickLabel(QString());
+    QTest::mouseDClick(edit, Qt::LeftButton);
+    EXPECT_EQ(listed, (QStringList{"[HERO]", "[TONE]"}));
+    EXPECT_EQ(edit->text(), QStringLiteral("#123456#0000FF@45"));
+    next = pickLabel(QStringLiteral("[TONE]"));
+    QTest::mouseDClick(edit, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("[TONE]"));
+    EXPECT_FALSE(next) << "every window came up";
 }
 
 class InputDialogInMainWindow : public InputDialogTest {

@@ -5,6 +5,8 @@
 #include "app/TfrmMain.h"
 #include "deck/TDeck.h"
 #include "editors/TfrmVisual.h"
+#include "editors/TLayeredView.h"
+#include "editors/TfrmWizKey.h"
 #include "run/ScriptSession.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
@@ -15,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -207,6 +211,67 @@ TEST_F(VisualEditor, AnIndentedScriptComesBackIndented)
     // Indented again by the blocks' nesting.
     EXPECT_EQ(window->EditorText(), S("CARDS=1\nIF=1=1\n    RECTANGLE=1,0,0,1,1,#000000\nENDIF\n[A]=1\nVISUAL=\nENDVISUAL\n"));
     EXPECT_FALSE(window->AutoBuildSuspended());
+}
+
+TEST_F(VisualEditor, ModifyObjectOpensTheWizardAndARenamedHtmlFontLeavesTheTexts)
+{
+    // The HTML font before the block makes the editor build the deck first,
+    // so the block's own definition is known when it opens.
+    const auto script = [](const char* name) {
+        return QByteArray("CARDS=1\nCARDSIZE=6,9\nDPI=100\n"
+                          "HTMLFONT=base,Arial,20,,#000000\n"
+                          "VISUAL=\n"
+                          "HTMLFONT=")
+            + name
+            + ",Arial,60,B,#0000FF\n"
+              "HTMLTEXT=1,\"<title>Hi</title>\",0%,0%,100%,50%\n"
+              "ENDVISUAL\n";
+    };
+    auto window = Window(script("title"));
+    QImage before;
+    QImage renamed;
+    QString wizardTitle;
+    ASSERT_TRUE(RunEditor(*window, 5, [&](TfrmVisual& editor) {
+        before = editor.WorkView().Picture();
+        // The wizard, modal over the editor: the name typed over key by key,
+        // the text drawn again at each key, then Enter.
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* wizard = qobject_cast<TfrmWizKey*>(QApplication::activeModalWidget());
+            if (!wizard || !wizard->isVisible())
+                return;
+            poll.stop();
+            wizardTitle = wizard->windowTitle();
+            QLineEdit* name = wizard->Edits().value(0);
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), S("title"));
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, S("head"));
+            renamed = editor.WorkView().Picture();
+            QTest::keyClick(wizard, Qt::Key_Return);
+        });
+        poll.start();
+        editor.CommandList().setCurrentRow(0);
+        editor.Action(QStringLiteral("actObjectMod"))->trigger();
+        poll.stop();
+        editor.Action(QStringLiteral("actConfirm"))->trigger();
+    }));
+    EXPECT_EQ(wizardTitle, S("HTMLFONT"));
+    EXPECT_TRUE(window->EditorText().contains(S("\nHTMLFONT=head,Arial,60,B,#0000FF\n"))) << window->EditorText().toStdString();
+
+    // The text names a font that is no longer defined: it shows as in a
+    // script that never defined it.
+    auto fresh = Window(script("head"));
+    QImage never;
+    ASSERT_TRUE(RunEditor(*fresh, 5, [&](TfrmVisual& editor) {
+        never = editor.WorkView().Picture();
+        editor.Action(QStringLiteral("actCancel"))->trigger();
+    }));
+    ASSERT_FALSE(before.isNull());
+    EXPECT_NE(before, never) << "the font shows in the text";
+    EXPECT_EQ(renamed, never);
 }
 
 } // namespace

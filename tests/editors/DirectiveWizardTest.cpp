@@ -405,6 +405,33 @@ TEST_F(DirectiveWizard, VisualObjectsRenderAndKeepTheirForm)
     EXPECT_EQ(rendered.constLast(), QStringLiteral("LABELRANGE(a,2),0,0,1,1"));
 }
 
+TEST_F(DirectiveWizard, TheRangeValueGoesOnlyIntoTheObjectsLabelRange)
+{
+    // The range typed over LABELRANGE(a) of an object whose value is 2, and
+    // the text the object is drawn from: a text's own brackets stay as
+    // written.
+    const struct {
+        const char* Range;
+        const char* Drawn;
+    } cases[] = {
+        {"LABELRANGE(b)", "LABELRANGE(b,2),\"Hi (there)\",0,0,1,1"},
+        {"1-3", "1-3,\"Hi (there)\",0,0,1,1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Range);
+        QStringList rendered;
+        auto wizard = std::make_unique<TfrmWizKey>();
+        wizard->SetKeyword(CommandId(QStringLiteral("TEXT")));
+        wizard->SetVisualObject([&rendered](const QString& text) { rendered << text; }, QStringLiteral("2"));
+        wizard->SetRealTimeUpdate(true);
+        wizard->SetParameters(QStringLiteral("LABELRANGE(a),\"Hi (there)\",0,0,1,1"));
+        wizard->BuildParameterPanels();
+        Type(wizard->Edits().value(0), QString::fromUtf8(c.Range));
+        ASSERT_FALSE(rendered.isEmpty());
+        EXPECT_EQ(rendered.constLast(), QString::fromUtf8(c.Drawn));
+    }
+}
+
 TEST_F(DirectiveWizard, PointPickerTakesAClickOnTheCard)
 {
     // LINE's first point, in centimetres on the 6 x 9 cm card.

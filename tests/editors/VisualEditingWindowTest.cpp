@@ -5,7 +5,9 @@
 #include "VisualEditorFixture.h"
 
 #include "editors/TLayeredView.h"
+#include "editors/TfrmLabel.h"
 #include "editors/TfrmVisualData.h"
+#include "editors/TfrmVisualWizard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -317,4 +320,176 @@ TEST_F(VisualEditing, ModifyObjectSaysWhenThereIsNoWizard)
     EXPECT_EQ(window->SaveVisualSection(), S("RECTANGLE=1-3,10%,10%,20%,10%,#00FF00\n"));
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(window->SaveVisualSection(), S("RECTANGLE=1-3,10%,10%,20%,10%,#FF0000\n"));
+}
+
+namespace {
+
+// The directive wizard run on the object by "Modify object": drive plays the
+// user in it once it is up.
+class VisualWizard : public VisualEditing {
+protected:
+    void Install(TfrmVisual& window, std::function<void(TfrmWizKey&)> drive)
+    {
+        services.RunWindow = [this, drive](QDialog& dialog) {
+            auto* wizard = dynamic_cast<TfrmWizKey*>(&dialog);
+            if (!wizard) {
+                ADD_FAILURE() << "only the wizard opens";
+                return int(QDialog::Rejected);
+            }
+            QTimer::singleShot(0, wizard, [this, wizard, drive] {
+                opened = wizard->windowTitle();
+                for (const QLineEdit* edit : wizard->Edits())
+                    edits << edit->text();
+                drive(*wizard);
+                if (wizard->isVisible()) {
+                    ADD_FAILURE() << "the wizard stayed open";
+                    wizard->Cancel();
+                }
+            });
+            return wizard->exec();
+        };
+        window.SetObjectWizard([this](TfrmVisual& editor, int id) { ModifyVisualObjectInWizard(editor, id, services); });
+    }
+
+    // The edit holding text, typed over key by key.
+    static void TypeOver(TfrmWizKey& wizard, const QString& text, const QString& typed)
+    {
+        for (QLineEdit* edit : wizard.Edits())
+            if (edit->text() == text) {
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, typed);
+                return;
+            }
+        ADD_FAILURE() << "no edit holds " << text.toStdString();
+    }
+
+    TWizardServices services;
+    QString opened;
+    QStringList edits;
+};
+
+} // namespace
+
+TEST_F(VisualWizard, ModifyObjectEditsTheObjectsLineInTheWizard)
+{
+    const QString before = S("RECTANGLE=1-3,10%,10%,20%,10%,#FF0000\n");
+    const QString after = S("RECTANGLE=1-3,10%,10%,20%,10%,#00FF00\n");
+    // Real-time update, and how the wizard ends: what the section holds
+    // while the new colour is typed, and after.
+    const struct {
+        bool RealTime;
+        bool Confirm;
+        const QString& Live;
+        const QString& Final;
+    } cases[] = {
+        {true, true, after, after},
+        {true, false, after, before},
+        {false, true, before, after},
+        {false, false, before, before},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "real time " << c.RealTime << ", confirm " << c.Confirm);
+        auto window = Show(before);
+        auto* realTime = window->findChild<QCheckBox*>(QStringLiteral("cboVisualUpdate"));
+        if (realTime->isChecked() != c.RealTime)
+            QTest::mouseClick(realTime, Qt::LeftButton);
+        QString live;
+        edits.clear();
+        Install(*window, [&](TfrmWizKey& wizard) {
+            TypeOver(wizard, S("#FF0000"), S("#00FF00"));
+            live = window->SaveVisualSection();
+            QTest::keyClick(&wizard, c.Confirm ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        window->CommandList().setCurrentRow(0);
+        Click(*window, "btnObjectMod");
+        EXPECT_EQ(opened, S("RECTANGLE"));
+        EXPECT_EQ(edits.mid(0, 6), (QStringList{"1-3", "10%", "10%", "20%", "10%", "#FF0000"}));
+        EXPECT_EQ(live, c.Live);
+        EXPECT_EQ(window->SaveVisualSection(), c.Final);
+        // The whole session is one step to undo.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(window->SaveVisualSection(), before);
+    }
+}
+
+TEST_F(VisualWizard, AnObjectsLabelRangeKeepsItsValueThroughTheWizard)
+{
+    auto window = Show(S("; a blue leaf\nELLIPSE=LABELRANGE([KIND],A),10%,30%,20%,10%,#0000FF  ;; kept\n"));
+    Install(*window, [](TfrmWizKey& wizard) {
+        TypeOver(wizard, S("#0000FF"), S("#FFFF00"));
+        QTest::keyClick(&wizard, Qt::Key_Return);
+    });
+    window->CommandList().setCurrentRow(0);
+    Click(*window, "btnObjectMod");
+    // The wizard edits the range without its value; the object keeps it,
+    // its caption and its inline comment.
+    EXPECT_EQ(edits.value(0), S("LABELRANGE([KIND])"));
+    EXPECT_EQ(window->SaveVisualSection(),
+              S("; a blue leaf\nELLIPSE=LABELRANGE([KIND],A),10%,30%,20%,10%,#FFFF00  ;; kept\n"));
+}
+
+TEST_F(VisualEditing, TheLabelAndFrameButtonsOpenTheirPickers)
+{
+    auto window = Show(S("<BOX>=10%,10%,20%,10%\n<TOP>=0%,0%,100%,20%\nIMAGE=1-3,\"a.png\",<BOX>\n"),
+                       kHeader + S("[PIC]=a.png|b.png|c.png\n"));
+    QListWidget& rows = window->CommandList();
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, rows.visualItemRect(rows.item(0)).center());
+    auto* labelButton = window->findChild<QPushButton*>(QStringLiteral("btnLabNam"));
+    ASSERT_TRUE(labelButton->isVisible());
+    EXPECT_EQ(labelButton->text(), S("Image"));
+
+    // What each picker showed, and the name the user picks in it (none:
+    // Cancel).
+    QString title;
+    QStringList items;
+    QString shown;
+    bool tags = true;
+    QString pick;
+    window->SetRunDialog([&](QDialog& dialog) {
+        auto* picker = dynamic_cast<TfrmLabel*>(&dialog);
+        if (!picker) {
+            ADD_FAILURE() << "only the picker opens";
+            return int(QDialog::Rejected);
+        }
+        title = picker->windowTitle();
+        auto* list = picker->findChild<QListWidget*>(QStringLiteral("lboLabels"));
+        items.clear();
+        for (int k = 0; k < list->count(); ++k)
+            items << list->item(k)->text();
+        shown = picker->ShownValue();
+        tags = picker->findChild<QPushButton*>(QStringLiteral("btnInsertTags"))->isVisibleTo(picker);
+        if (pick.isEmpty()) {
+            picker->findChild<QPushButton*>(QStringLiteral("bntCancel"))->click();
+            return int(QDialog::Rejected);
+        }
+        picker->SelectItem(pick);
+        picker->findChild<QPushButton*>(QStringLiteral("btnInsert"))->click();
+        return int(QDialog::Accepted);
+    });
+    const QString section = window->SaveVisualSection();
+    QTest::mouseClick(labelButton, Qt::LeftButton);
+    EXPECT_EQ(title, S("Insert label"));
+    EXPECT_EQ(items, (QStringList{"[KIND]", "[PIC]"}));
+    EXPECT_FALSE(tags);
+    EXPECT_EQ(window->SaveVisualSection(), section) << "Cancel changes nothing";
+    pick = S("[PIC]");
+    QTest::mouseClick(labelButton, Qt::LeftButton);
+    EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("cboLabNam"))->currentText(), S("[PIC]"));
+    const QString labelled = window->SaveVisualSection();
+    EXPECT_TRUE(labelled.contains(S(",[PIC],<BOX>\n"))) << labelled.toStdString();
+    // The frame picker lists the deck's frames with their places, the
+    // object's own chosen.
+    pick = S("<TOP>");
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnFrame")), Qt::LeftButton);
+    EXPECT_EQ(title, S("Insert frame"));
+    EXPECT_EQ(items, (QStringList{"<BOX>", "<TOP>"}));
+    EXPECT_FALSE(shown.isEmpty()) << "<BOX> is preselected with its place";
+    EXPECT_FALSE(tags);
+    QString framed = labelled;
+    framed.replace(S("<BOX>\n"), S("<TOP>\n"));
+    EXPECT_EQ(window->SaveVisualSection(), framed);
+    EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("cboFrame"))->currentText(), S("TOP"));
 }

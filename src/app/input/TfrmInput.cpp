@@ -4,6 +4,8 @@
 #include "app/TfrmMain.h"
 #include "deck/InputAnswers.h"
 #include "deck/TDeck.h"
+#include "editors/TfrmGradient.h"
+#include "editors/TfrmLabel.h"
 #include "platform/IniAccess.h"
 #include "platform/TIniFile.h"
 #include "platform/TempFiles.h"
@@ -19,7 +21,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,19 +125,21 @@ TfrmInput::TfrmInput(QWidget* parent) : QDialog(parent)
         return colour.isValid() ? colour.name().toUpper() : QString();
     };
     m_pickers.PickGradient = [this](const QString& start) {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, QStringLiteral("Insert gradient"), QStringLiteral("Gradient"),
-                                                   QLineEdit::Normal, start, &ok);
-        return ok ? text : QString();
+        // The deck's GRADIENTS settings shape the preview, as in the build.
+        TfrmGradient builder(m_deck ? static_cast<const TDeckGradients&>(m_deck->Run) : TDeckGradients(), this);
+        builder.PickColor = [this](const QString& colour) {
+            return m_pickers.PickColor ? m_pickers.PickColor(colour) : QString();
+        };
+        if (!start.isEmpty())
+            builder.SetGradient(start);
+        builder.exec();
+        return builder.Result();
     };
     m_pickers.PickLabel = [this](const QStringList& names, const QStringList& values) {
-        QStringList items;
-        for (int i = 0; i < names.size(); ++i)
-            items << names[i] + QStringLiteral(" = ") + values.value(i);
-        bool ok = false;
-        const QString item = QInputDialog::getItem(this, QStringLiteral("Insert label"), QStringLiteral("Label"), items,
-                                                   0, false, &ok);
-        return ok && !item.isEmpty() ? names.value(int(items.indexOf(item))) : QString();
+        TfrmLabel picker(this);
+        picker.SetItems(names, values, false, false);
+        picker.exec();
+        return picker.Result();
     };
     const QString iniFilter = QStringLiteral("Ini files (*.ini);;All files (*)");
     m_pickers.OpenIni = [this, iniFilter](const QString& proposed) {
