@@ -2,7 +2,8 @@
 // built from the slot table and the template kinds, filled from a full
 // parameter line), against building a QDialog with the same number and
 // kinds of controls directly. Both sides are timed in turn in the same
-// iteration; the counters give each side per opening and their ratio.
+// iteration; the counters give each side per opening and their ratio, and
+// the wizard's closing (its settings written) apart.
 //   ./bench/quillor_bench --benchmark_filter=WizardOpen
 #include "editors/TfrmWizKey.h"
 #include "platform/AppPaths.h"
@@ -24,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -59,9 +61,10 @@ TControlCounts CountControls(const TfrmWizKey& wizard)
 
 // The same controls made by hand: a scroll box of row panels, each control
 // placed, the edits filled, the hint and the three buttons below.
-void BuildPlainDialog(const TControlCounts& counts, const QString& parameters)
+std::unique_ptr<QDialog> BuildPlainDialog(const TControlCounts& counts, const QString& parameters)
 {
-    QDialog dialog;
+    auto made = std::make_unique<QDialog>();
+    QDialog& dialog = *made;
     auto* scroll = new QScrollArea(&dialog);
     auto* host = new QWidget;
     scroll->setWidget(host);
@@ -97,6 +100,7 @@ void BuildPlainDialog(const TControlCounts& counts, const QString& parameters)
     new QPushButton(QStringLiteral("Cancel"), &dialog);
     new QPushButton(QStringLiteral("Confirm"), &dialog);
     host->resize(900, 50 * rows.size());
+    return made;
 }
 
 void WizardOpen(benchmark::State& state)
@@ -118,21 +122,27 @@ void WizardOpen(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     double wizardSeconds = 0;
     double plainSeconds = 0;
+    double closingSeconds = 0;
     for (auto _ : state) {
+        // Each side is timed up to the window ready to show; closing it
+        // (where the wizard writes its placement and options to the
+        // settings file) is timed apart.
         const auto start = Clock::now();
-        {
-            TfrmWizKey wizard;
-            wizard.SetKeyword(id);
-            wizard.SetParameters(parameters);
-            wizard.BuildParameterPanels();
-            QString result = wizard.Result();
-            benchmark::DoNotOptimize(result);
-        }
+        auto wizard = std::make_unique<TfrmWizKey>();
+        wizard->SetKeyword(id);
+        wizard->SetParameters(parameters);
+        wizard->BuildParameterPanels();
+        QString result = wizard->Result();
+        benchmark::DoNotOptimize(result);
+        const auto built = Clock::now();
+        wizard.reset();
         const auto middle = Clock::now();
-        BuildPlainDialog(counts, parameters);
+        std::unique_ptr<QDialog> plain = BuildPlainDialog(counts, parameters);
         const auto end = Clock::now();
-        const double wizardTime = std::chrono::duration<double>(middle - start).count();
+        plain.reset();
+        const double wizardTime = std::chrono::duration<double>(built - start).count();
         wizardSeconds += wizardTime;
+        closingSeconds += std::chrono::duration<double>(middle - built).count();
         plainSeconds += std::chrono::duration<double>(end - middle).count();
         state.SetIterationTime(wizardTime);
     }
@@ -140,6 +150,7 @@ void WizardOpen(benchmark::State& state)
     state.counters["wizard_us"] = wizardSeconds / n * 1e6;
     state.counters["plain_us"] = plainSeconds / n * 1e6;
     state.counters["ratio"] = plainSeconds > 0 ? wizardSeconds / plainSeconds : 0;
+    state.counters["closing_us"] = closingSeconds / n * 1e6;
     state.counters["controls"] = counts.Labels + counts.Edits + counts.Buttons + counts.Radios + counts.Checks + counts.Lists;
     state.SetLabel(KeywordRow(id).Name.toString().toStdString());
     AppPaths::SetFolderOverride(previous);
