@@ -439,7 +439,8 @@ void TfrmMain::CreateActions()
 {
     using K = QKeySequence;
     AddAction(QStringLiteral("actNew"), QStringLiteral("&New deck"), K(Qt::ALT | Qt::Key_N), &TfrmMain::actNewExecute);
-    AddAction(QStringLiteral("actNewWizard"), QStringLiteral("wiz"), K(Qt::ALT | Qt::Key_W), nullptr)
+    AddAction(QStringLiteral("actNewWizard"), QStringLiteral("wiz"), K(Qt::ALT | Qt::Key_W),
+              &TfrmMain::actNewWizardExecute)
         ->setToolTip(QStringLiteral("Open wizard"));
     AddAction(QStringLiteral("actOpen"), QStringLiteral("&Open deck"), K(Qt::ALT | Qt::Key_O), &TfrmMain::actOpenExecute);
     AddAction(QStringLiteral("actOpenAll"), QStringLiteral("all"), K(), &TfrmMain::actOpenAllExecute);
@@ -555,11 +556,6 @@ void TfrmMain::CreateActions()
     Action(QStringLiteral("actValidate"))->setVisible(!combined);
     Action(QStringLiteral("actBuild"))->setVisible(!combined);
     Action(QStringLiteral("actValBuild"))->setVisible(combined);
-
-    // The window of the new-deck wizard comes later.
-    connect(Action(QStringLiteral("actNewWizard")), &QAction::triggered, this,
-            [this] { Tell(QStringLiteral("The new-deck wizard is not in this version.")); });
-    Action(QStringLiteral("actNewWizard"))->setEnabled(true);
 
     // The menu bar; the window's parts fill their menus (MenuOf). Each menu's
     // Alt letter is one that no action's Alt key takes: Qt runs neither of

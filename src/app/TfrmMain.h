@@ -126,6 +126,9 @@ public:
     void SaveLastWork();
     // Files dropped on the window: only the last one counts.
     void DropFiles(const QStringList& names);
+    // A dropped folder: the new-deck wizard's stored choices and a card for
+    // each of the folder's pictures, after the script.
+    void DropFolder(const QString& folder);
     // The build's progress on the status bar.
     TTaskbarProgress& Taskbar() { return m_taskbar; }
     TfrmWait& WaitWindow() { return *m_wait; }
@@ -214,6 +217,8 @@ private:
 
     // Actions.
     void actNewExecute();
+    // The new-deck wizard's script as a new script.
+    void actNewWizardExecute();
     // The script library's chosen script as a new script.
     void actNewLibraryExecute();
     // A new script holding the text (in a new tab when the setting asks and

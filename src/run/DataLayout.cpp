@@ -113,7 +113,10 @@ QStringList BuildDataLayout(const TDataColumns& columns, const TDataLayoutOption
             lines << comment
                   << QStringLiteral("IMAGE=") + range + QLatin1Char(',') + label + QLatin1Char(',') + position
                          + QStringLiteral(",0,P");
-        } else if (hasValue && IsColorText(value)) {
+        } else if (hasValue && (value.isEmpty() || IsColorLiteral(value))) {
+            // Only a "#" colour: words made of the colour letters (Ace,
+            // Face, Bed) and plain numbers are texts, which the colour
+            // check alone would take for colours.
             lines << comment
                   << QStringLiteral("RECTANGLE=") + range + QLatin1Char(',') + position + QLatin1Char(',') + label;
         } else {

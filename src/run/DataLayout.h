@@ -2,7 +2,7 @@
 // names and its first data row become a VISUAL block with one element per
 // column, in a grid of equal cells over the card. A column whose first
 // value names an existing file becomes a picture, one whose value is a
-// colour text a filled rectangle, any other a text.
+// "#" colour (or empty) a filled rectangle, any other a text.
 #pragma once
 
 #include <QString>

@@ -549,8 +549,7 @@ TEST_F(LinkedData, ModuleEntryPointsAndInsertions)
     } later[] = {{"actSimulator", "The simulator is not in this version."},
                  {"actModTGC", "The Game Crafter module is not in this version."},
                  {"actModTTS", "The Tabletop Simulator module is not in this version."},
-                 {"actModSGG", "The Screentop module is not in this version."},
-                 {"actNewWizard", "The new-deck wizard is not in this version."}};
+                 {"actModSGG", "The Screentop module is not in this version."}};
     for (const auto& c : later) {
         messages.clear();
         window->Action(QLatin1String(c.Name))->trigger();

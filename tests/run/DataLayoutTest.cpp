@@ -64,9 +64,10 @@ TEST(DataLayout, EachColumnGivesTheLinesItsFirstValueAsks)
         QStringList Lines;
     } cases[] = {
         // Six columns on a portrait card: two columns of three cells, filled
-        // column by column; a picture, a colour, short and long texts.
+        // column by column; a picture, a colour, short and long texts (a
+        // word of colour letters is a text).
         {{"Name", "Art", "Back", "Cost", "Rule", "Flavor"},
-         {"Fire", "fire.png", "#FF0000", "Hot", "Deal two damage", "Burning"},
+         {"Face", "fire.png", "#FF0000", "Hot", "Deal two damage", "Burning"},
          "6", "9", false, false, ";",
          {"VISUAL=, 100, 100", "FONT=Arial,8%,F,#000000", ";Field: Name",
           "TEXT=\"1-{(Name)}\",[Name],0%,0%,50%,33%,CENTER,CENTER", ";Field: Art",
@@ -87,15 +88,15 @@ TEST(DataLayout, EachColumnGivesTheLinesItsFirstValueAsks)
           "TEXT=\"1-{(C)}\",[C],<FRAME3>,CENTER,CENTER", "FONT=Arial,8%,F,#000000", "'Field: D",
           "TEXT=\"1-{(D)}\",[D],<FRAME4>,CENTER,CENTER", "FONT=Arial,8%,F,#000000", "'Field: E",
           "TEXT=\"1-{(E)}\",[E],<FRAME5>,CENTER,CENTER", "ENDVISUAL"}},
-        // A landscape card and the visible grid; a number passes as a
-        // colour text, as the colour check reads it.
+        // A landscape card and the visible grid; a number is a text, not
+        // a colour.
         {{"Title", "Cost"},
          {"Dragon", "12"},
          "9", "6", false, true, ";",
          {"VISUAL=, 100, 100", "FONT=Arial,5%,F,#000000", ";Field: Title",
           "TEXT=\"1-{(Title)}\",[Title],0%,0%,50%,100%,CENTER,CENTER",
-          "RECTANGLE=\"1-{(Title)}\",0%,0%,50%,100%,#000000,EMPTY,2%", ";Field: Cost",
-          "RECTANGLE=\"1-{(Cost)}\",50%,0%,50%,100%,[Cost]",
+          "RECTANGLE=\"1-{(Title)}\",0%,0%,50%,100%,#000000,EMPTY,2%", "FONT=Arial,8%,F,#000000", ";Field: Cost",
+          "TEXT=\"1-{(Cost)}\",[Cost],50%,0%,50%,100%,CENTER,CENTER",
           "RECTANGLE=\"1-{(Cost)}\",50%,0%,50%,100%,#000000,EMPTY,2%", "ENDVISUAL"}},
         // Sizes that are not numbers are 6 by 9; without a data row every
         // column is a text.
@@ -135,8 +136,9 @@ TEST_F(DataLayoutFile, ColumnsOfACsvFileAndAWorkbookBecomeTheSameLayout)
     const QStringList expected{"VISUAL=, 100, 100", "FONT=Arial,8%,F,#000000", ";Field: Name",
                                "TEXT=\"1-{(Name)}\",[Name],0%,0%,50%,33%,CENTER,CENTER", ";Field: Art",
                                "IMAGE=\"1-{(Art)}\",[Art],0%,33%,50%,33%,0,P", ";Field: Back",
-                               "RECTANGLE=\"1-{(Back)}\",0%,66%,50%,33%,[Back]", ";Field: Cost",
-                               "RECTANGLE=\"1-{(Cost)}\",50%,0%,50%,33%,[Cost]", "FONT=Arial,5%,F,#000000",
+                               "RECTANGLE=\"1-{(Back)}\",0%,66%,50%,33%,[Back]", "FONT=Arial,8%,F,#000000",
+                               ";Field: Cost", "TEXT=\"1-{(Cost)}\",[Cost],50%,0%,50%,33%,CENTER,CENTER",
+                               "FONT=Arial,5%,F,#000000",
                                ";Field: Rule", "TEXT=\"1-{(Rule)}\",[Rule],50%,33%,50%,33%,CENTER,WWTOP",
                                "ENDVISUAL"};
     for (const char* name : {"cards.csv", "cards.xlsx"}) {

@@ -452,14 +452,9 @@ void TfrmMain::DropFiles(const QStringList& names)
     case TDropKind::Picture:
         editor.insert(DroppedPictureLine(name));
         break;
-    case TDropKind::Folder: {
-        QString text = editor.text();
-        if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
-            text += QLatin1Char('\n');
-        editor.setText(text + DroppedFolderLines(name).join(QLatin1Char('\n')) + QLatin1Char('\n'));
-        deck.SetValidatedBuilt(false, false);
-        break;
-    }
+    case TDropKind::Folder:
+        DropFolder(name);
+        return;
     case TDropKind::Script:
         if (ConfirmSave(true, true))
             OpenScript(name);
