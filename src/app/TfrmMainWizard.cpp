@@ -22,7 +22,9 @@ TNewDeckServices MainNewDeckServices(TfrmMain& window)
     TfrmMain* main = &window;
     services.NewDirectiveLine = [main](int directiveId) { return DirectiveFromWizard(*main, directiveId); };
     services.OpenLinkFile = [] { return SharedFileDialogs().OpenLinkFileDialog(); };
-    services.Message = [main](const QString& text) { main->Tell(text); };
+    // The messages belong to the wizard's window (its own message box when
+    // the window leaves them to it).
+    services.Message = window.Dialogs().Message;
     return services;
 }
 
