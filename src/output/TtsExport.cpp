@@ -3,7 +3,7 @@
 #include "deck/TDeck.h"
 #include "output/CardImageFiles.h"
 #include "output/TtsJson.h"
-#include "platform/AppPaths.h"
+#include "table/ModuleSettings.h"
 #include "platform/FileHelpers.h"
 #include "platform/IniAccess.h"
 #include "shell/TLog.h"
@@ -134,10 +134,7 @@ QString CardItem(const TStringListD& items, int card)
 
 QString TabletopIniFile(const QString& scriptFile)
 {
-    if (scriptFile.isEmpty())
-        return AppPaths::FileToRead(QStringLiteral("mod_TTS.ini"));
-    const QFileInfo script(scriptFile);
-    return script.absolutePath() + QLatin1Char('/') + script.completeBaseName() + QStringLiteral("_tabletop.ini");
+    return ModuleIniFile(scriptFile, QStringLiteral("_tabletop"), QStringLiteral("mod_TTS.ini"));
 }
 
 void ReadTtsExportSettings(const QString& iniFile, TTtsExportOptions& options)
