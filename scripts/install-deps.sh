@@ -27,8 +27,10 @@ PACKAGES=(
   # linked SQLite databases: the time limit and cell bound set on the driver's handle;
   # PostgreSQL's client library, to cancel a linked query on the server
   libsqlite3-dev libpq-dev
-  # downloads (DOWNLOAD and linked on-line data, the version check)
+  # downloads (DOWNLOAD and linked on-line data, the version check) and the print shop's web API
   curl
+  # the print shop's API key kept in the system keyring (Secret Service)
+  libsecret-1-dev
   # registering the script extension for the user (xdg-mime, update-mime-database)
   xdg-utils shared-mime-info
   # tests and benchmarks
@@ -45,6 +47,8 @@ PACKAGES=(
   chromium
   # fonts the tests and example decks rely on
   fonts-dejavu-core fonts-liberation2
+  # a Secret Service the keyring test starts in a session bus of its own
+  gnome-keyring dbus-bin
   # a comma-decimal locale for the locale-independence tests
   locales-all
   # a virtual display for screenshots of the windows (xvfb-run, scripts/screenshots.sh)

@@ -119,7 +119,8 @@ TProgramResult RunProgram(const TProgramRun& run)
         process.setStandardOutputFile(run.OutputFile, QIODevice::Truncate);
     if (!run.ErrorFile.isEmpty())
         process.setStandardErrorFile(run.ErrorFile, QIODevice::Truncate);
-    process.setStandardInputFile(QProcess::nullDevice());
+    if (run.Input.isEmpty())
+        process.setStandardInputFile(QProcess::nullDevice());
     if (run.OwnNetwork) {
         const uid_t uid = ::getuid();
         const gid_t gid = ::getgid();
@@ -133,6 +134,10 @@ TProgramResult RunProgram(const TProgramRun& run)
         result.Message = QStringLiteral("Unable to start ") + quotedName(run.Program) + QStringLiteral(": ")
             + process.errorString();
         return result;
+    }
+    if (!run.Input.isEmpty()) {
+        process.write(run.Input);
+        process.closeWriteChannel();
     }
     const int limit = run.TimeLimitMs > 0 ? run.TimeLimitMs : -1;
     if (!process.waitForFinished(limit)) {

@@ -26,6 +26,10 @@ struct TProgramRun {
     // Started in a network of its own (OwnNetworkOrExit): nothing it does
     // reaches another machine.
     bool OwnNetwork = false;
+    // What the program reads on its standard input (nothing when empty):
+    // texts that must not show in the argument list, which every user of
+    // the machine can read.
+    QByteArray Input;
 };
 
 struct TProgramResult {

@@ -606,3 +606,10 @@ int ReadPngDpi(const QString& fileName)
     }
     return 0;
 }
+
+TPngFilter PngFilterOfCode(quint8 code)
+{
+    static const TPngFilter filters[] = {TPngFilter::None, TPngFilter::Sub, TPngFilter::Up, TPngFilter::Average,
+                                         TPngFilter::Paeth};
+    return code < 5 ? filters[code] : TPngFilter::Sub;
+}

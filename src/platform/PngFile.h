@@ -37,6 +37,9 @@ inline constexpr int kPngFastLevel = 1;
 // The filter named by a PNGCOMP text (NONE, SUB, UP, AVERAGE, PAETH, in any
 // case); false for another text.
 bool PngFilterByName(const QString& name, TPngFilter& filter);
+// The filter of PNGCOMP's code: 0 none, 1 sub, 2 up, 3 average, 4 Paeth
+// (sub for any other).
+TPngFilter PngFilterOfCode(quint8 code);
 
 // Writes the picture; the file is replaced only once it is complete. On
 // failure error tells why.

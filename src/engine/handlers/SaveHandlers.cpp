@@ -8,6 +8,7 @@
 #include "platform/CardImageSave.h"
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
+#include "platform/PngFile.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
 #include "toolkit/Color.h"
@@ -55,13 +56,6 @@ std::optional<double> PixelCount(TCardContext& context, const QString& text)
     return double(RoundHalfEven(EvalExpr(value, context.Script().SpecialCardNumber,
                                          context.Script().SpecialFrameNumber, context.Run().Counters,
                                          context.Run().Random)));
-}
-
-TPngFilter PngFilterOf(quint8 code)
-{
-    static const TPngFilter filters[] = {TPngFilter::None, TPngFilter::Sub, TPngFilter::Up, TPngFilter::Average,
-                                         TPngFilter::Paeth};
-    return code < 5 ? filters[code] : TPngFilter::Sub;
 }
 
 // The archive a zip name stands for, beside the saved files: refused when
@@ -136,7 +130,7 @@ bool SaveHandler(TCardContext& context, const TDirectiveCall& call)
     request.DataPart = LinkedDataPart(context, call, kName);
     request.PngCompression = run.PngCompEnabled;
     request.PngLevel = run.PngCompLevel;
-    request.PngFilter = PngFilterOf(run.PngFilter);
+    request.PngFilter = PngFilterOfCode(run.PngFilter);
     request.CardCmyk = run.Cmyk;
     request.JpegColorSpace = TJpegColorSpace(qMin<int>(run.JpegColorSpace, int(TJpegColorSpace::Ycck)));
     request.JpegQuality = run.CmykCompression;
