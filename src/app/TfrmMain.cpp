@@ -830,8 +830,9 @@ void TfrmMain::UpdateDeckActions()
     const TDeck& deck = Session().Deck();
     Action(QStringLiteral("actSave"))->setEnabled(deck.Window.SaveEnabled || deck.Script().FileName.isEmpty());
     Action(QStringLiteral("actBuild"))->setEnabled(deck.Window.Validated);
-    for (const char* name : {"actPrint", "actStoreSave"})
-        Action(QLatin1String(name))->setEnabled(deck.Run.Built);
+    for (const char* name : {"actPrint", "actStoreSave", "actModTGC", "actModTTS"})
+        if (QAction* action = Action(QLatin1String(name)))
+            action->setEnabled(deck.Run.Built);
     btnComp->setChecked(m_deckCompareOn);
     if (TLinkedData* linked = LinkedDataOf(*this))
         linked->DeckChanged();

@@ -541,25 +541,17 @@ TEST_F(LinkedData, IncludeOpenOpenAllAndCreate)
 TEST_F(LinkedData, ModuleEntryPointsAndInsertions)
 {
     auto window = Window("CARDS=1\n");
-    // The windows of later versions say so in one sentence; so do their
-    // buttons and the Export menu's items.
-    const struct {
-        const char* Name;
-        const char* Message;
-    } later[] = {{"actSimulator", "The simulator is not in this version."},
-                 {"actModTGC", "The Game Crafter module is not in this version."},
-                 {"actModTTS", "The Tabletop Simulator module is not in this version."},
-                 {"actModSGG", "The Screentop module is not in this version."}};
-    for (const auto& c : later) {
-        messages.clear();
-        window->Action(QLatin1String(c.Name))->trigger();
-        EXPECT_EQ(messages, QStringList{QLatin1String(c.Message)}) << c.Name;
-    }
     messages.clear();
+    // "Sim" shows the simulator; the uploads wait for a built deck.
     window->findChild<QPushButton*>(QStringLiteral("btnSim"))->click();
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+    auto* simulator = window->findChild<QWidget*>(QStringLiteral("frmSimulator"));
+    ASSERT_NE(simulator, nullptr);
+    EXPECT_TRUE(simulator->isVisible());
+    simulator->hide();
+    for (const char* name : {"actModTGC", "actModTTS"})
+        EXPECT_FALSE(window->Action(QLatin1String(name))->isEnabled()) << name;
     // The table is here: its button opens it on the script.
-    messages.clear();
     window->findChild<QPushButton*>(QStringLiteral("btnTable"))->click();
     EXPECT_TRUE(messages.isEmpty());
     TfrmTable* table = TableWindowOf(CurrentHost());

@@ -7,6 +7,7 @@
 #include "app/TfrmMain.h"
 #include "app/VisualRoundTrip.h"
 #include "app/linkdata/TfrmDirect.h"
+#include "app/modules/ModuleWindows.h"
 #include "app/linkedit/LinkEditors.h"
 #include "app/preview/TCardPreview.h"
 #include "app/tabs/TScriptTab.h"
@@ -70,11 +71,6 @@ bool TLinkedData::Ask(const QString& question) const
 {
     return m_window.Dialogs().AskYesNo ? m_window.Dialogs().AskYesNo(question)
                                        : m_window.Session().Host().AskYesNo(question, false);
-}
-
-void TLinkedData::NotHereYet(const QString& window)
-{
-    Say(window + QStringLiteral(" is not in this version."));
 }
 
 void TLinkedData::CreateWidgets()
@@ -217,13 +213,13 @@ void TLinkedData::CreateActions()
     visualKey->setShortcut(K(Qt::Key_F3));
     m_window.addAction(visualKey);
     AddAction(QStringLiteral("actTable"), QStringLiteral("Table"), K(), [this] { OpenTableWindow(CurrentHost(), Deck()); });
-    AddAction(QStringLiteral("actSimulator"), QStringLiteral("Sim"), K(), [this] { NotHereYet(QStringLiteral("The simulator")); });
+    AddAction(QStringLiteral("actSimulator"), QStringLiteral("Sim"), K(), [this] { ShowSimulator(m_window); });
     AddAction(QStringLiteral("actModTGC"), QStringLiteral("The Game Crafter"), K(),
-              [this] { NotHereYet(QStringLiteral("The Game Crafter module")); });
+              [this] { ShowGameCrafter(m_window); });
     QAction* tts = AddAction(QStringLiteral("actModTTS"), QStringLiteral("Tabletop Simulator"), K(),
-                             [this] { NotHereYet(QStringLiteral("The Tabletop Simulator module")); });
+                             [this] { ShowTabletopSimulator(m_window); });
     QAction* sgg = AddAction(QStringLiteral("actModSGG"), QStringLiteral("Screentop"), K(),
-                             [this] { NotHereYet(QStringLiteral("The Screentop module")); });
+                             [this] { ShowScreentop(m_window); });
     popExport = new QMenu(&m_window);
     popExport->setObjectName(QStringLiteral("popExport"));
     popExport->addAction(sgg);

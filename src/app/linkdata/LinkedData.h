@@ -92,7 +92,6 @@ private:
     bool Ask(const QString& question) const;
     TDeck& Deck() const;
     void InsertAtCaret(const QString& text);
-    void NotHereYet(const QString& window);
     bool EnsureValidated();
 
     TfrmMain& m_window;

@@ -1,0 +1,58 @@
+#include "app/modules/ModuleWindows.h"
+
+#include "app/TfrmMain.h"
+#include "app/modules/TfrmModSGG.h"
+#include "app/modules/TfrmModTGC.h"
+#include "app/modules/TfrmModTTS.h"
+#include "app/modules/TfrmSimulator.h"
+#include "deck/TDeck.h"
+#include "run/ScriptSession.h"
+#include "shell/THost.h"
+#include "table/TTableView.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+TfrmSimulator& ShowSimulator(TfrmMain& main)
+{
+    auto* window = main.findChild<TfrmSimulator*>(QStringLiteral("frmSimulator"));
+    if (!window) {
+        window = new TfrmSimulator(&main);
+        // A dice run with "Run script" validates and builds the script before
+        // every sample, as the window's own actions would.
+        window->BuildScript = [&main] {
+            QAction* validate = main.Action(QStringLiteral("actValidate"));
+            if (validate && validate->isEnabled())
+                validate->trigger();
+            QCoreApplication::processEvents();
+            QAction* build = main.Action(QStringLiteral("actBuild"));
+            if (build && build->isEnabled())
+                build->trigger();
+        };
+    }
+    window->SetDeck(&main.Session().Deck());
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return *window;
+}
+
+void ShowTabletopSimulator(TfrmMain& main)
+{
+    TfrmModTTS dialog(main.Session(), &main);
+    dialog.exec();
+}
+
+void ShowScreentop(TfrmMain& main)
+{
+    TfrmModSGG dialog(main.Session().Deck(), &main);
+    dialog.exec();
+}
+
+void ShowGameCrafter(TfrmMain& main)
+{
+    TDeck& deck = main.Session().Deck();
+    const TTableModel& table = main.Session().Host().Window<TTableView>().Model();
+    TfrmModTGC dialog(deck, TgcDecks(table.Decks(), deck.Script().CardCount), &main);
+    dialog.exec();
+}

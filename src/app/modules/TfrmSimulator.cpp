@@ -1,0 +1,333 @@
+#include "app/modules/TfrmSimulator.h"
+
+#include "app/FormPlacementIO.h"
+#include "deck/TDeck.h"
+#include "platform/IniAccess.h"
+#include "table/DiceSimulation.h"
+#include "toolkit/ColorTimeGeometry.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+const QString kSection = QStringLiteral("form_sim");
+
+// The elapsed time of a run as the memo shows it.
+QString TimeLine(const QElapsedTimer& timer)
+{
+    return QStringLiteral("Time ") + ElapsedText(double(timer.elapsed()) / 86400000.0);
+}
+
+} // namespace
+
+TfrmSimulator::TfrmSimulator(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmSimulator"));
+    setWindowTitle(QStringLiteral("Simulator"));
+
+    spnSamples = new QSpinBox(this);
+    spnSamples->setObjectName(QStringLiteral("spnSamples"));
+    spnSamples->setRange(1, 2000000000);
+    spnSamples->setSingleStep(1000);
+    spnSamples->setGroupSeparatorShown(true);
+
+    pcoSim = new QTabWidget(this);
+    pcoSim->setObjectName(QStringLiteral("pcoSim"));
+    pcoSim->setDocumentMode(true);
+
+    auto* cards = new QWidget;
+    cards->setObjectName(QStringLiteral("tasCards"));
+    auto* cardsLayout = new QGridLayout(cards);
+    spnHandSize = new QSpinBox(cards);
+    spnHandSize->setObjectName(QStringLiteral("spnHandSize"));
+    spnHandSize->setRange(1, 10000);
+    spnNumHands = new QSpinBox(cards);
+    spnNumHands->setObjectName(QStringLiteral("spnNumHands"));
+    spnNumHands->setRange(1, 10000);
+    chkReinsert = new QCheckBox(QStringLiteral("Reinsert cards"), cards);
+    chkReinsert->setObjectName(QStringLiteral("chkReinsert"));
+    chkReinsert->setToolTip(QStringLiteral("Reinsert at every draw"));
+    auto* threads = new QGroupBox(QStringLiteral("Threads"), cards);
+    threads->setObjectName(QStringLiteral("rgoThreads"));
+    auto* threadsLayout = new QHBoxLayout(threads);
+    rgoThreads = new QButtonGroup(this);
+    int item = 0;
+    for (const int count : kSimThreadChoices) {
+        auto* button = new QRadioButton(QString::number(count), threads);
+        button->setObjectName(QStringLiteral("rbThreads%1").arg(count));
+        rgoThreads->addButton(button, item++);
+        threadsLayout->addWidget(button);
+    }
+    cardsLayout->addWidget(new QLabel(QStringLiteral("Hand size"), cards), 0, 0);
+    cardsLayout->addWidget(spnHandSize, 0, 1);
+    cardsLayout->addWidget(new QLabel(QStringLiteral("Number of hands"), cards), 0, 2);
+    cardsLayout->addWidget(spnNumHands, 0, 3);
+    cardsLayout->addWidget(chkReinsert, 0, 4);
+    cardsLayout->addWidget(threads, 1, 0, 1, 5);
+    pcoSim->addTab(cards, QStringLiteral("Cards"));
+
+    auto* dice = new QWidget;
+    dice->setObjectName(QStringLiteral("tasDice"));
+    auto* diceLayout = new QGridLayout(dice);
+    auto* letters = new QHBoxLayout;
+    for (char c = 'A'; c <= 'J'; ++c) {
+        const QChar letter = QLatin1Char(c);
+        auto* button = new QPushButton(QString(letter), dice);
+        button->setObjectName(QStringLiteral("btn") + letter);
+        button->setMaximumWidth(32);
+        connect(button, &QPushButton::clicked, this, [this, letter] { AddLetter(letter); });
+        letters->addWidget(button);
+    }
+    edtExpression = new QLineEdit(dice);
+    edtExpression->setObjectName(QStringLiteral("edtExpression"));
+    edtExpression->installEventFilter(this);
+    chkRunScript = new QCheckBox(QStringLiteral("Run script"), dice);
+    chkRunScript->setObjectName(QStringLiteral("chkRunScript"));
+    diceLayout->addLayout(letters, 0, 0, 1, 3);
+    auto* expressionLabel = new QLabel(QStringLiteral("Expression:"), dice);
+    expressionLabel->setBuddy(edtExpression);
+    diceLayout->addWidget(expressionLabel, 1, 0);
+    diceLayout->addWidget(edtExpression, 1, 1);
+    diceLayout->addWidget(chkRunScript, 1, 2);
+    pcoSim->addTab(dice, QStringLiteral("Dice"));
+
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chtSim = new QChartView(chart, this);
+    chtSim->setObjectName(QStringLiteral("chtSim"));
+    chtSim->setRenderHint(QPainter::Antialiasing);
+    memSim = new QPlainTextEdit(this);
+    memSim->setObjectName(QStringLiteral("memSim"));
+    memSim->setReadOnly(true);
+    memSim->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(chtSim);
+    splitter->addWidget(memSim);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+
+    btnRun = new QPushButton(QStringLiteral("Run"), this);
+    btnRun->setObjectName(QStringLiteral("btnRun"));
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    connect(btnRun, &QPushButton::clicked, this, [this] {
+        if (pcoSim->currentIndex() == 0)
+            RunCardSimulation();
+        else
+            RunExpressionSimulation();
+    });
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(pcoSim, 1);
+    auto* samplesLabel = new QLabel(QStringLiteral("Samples"), this);
+    samplesLabel->setBuddy(spnSamples);
+    top->addWidget(samplesLabel, 0, Qt::AlignTop);
+    top->addWidget(spnSamples, 0, Qt::AlignTop);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(btnRun);
+    bottom->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(bottom);
+
+    ReadSettings();
+    LoadFormPlacement(*this, kSection, 900, 600, true);
+}
+
+TfrmSimulator::~TfrmSimulator()
+{
+    WriteSettings();
+    SaveFormPlacement(*this, kSection);
+}
+
+void TfrmSimulator::ReadSettings()
+{
+    const int threads = IniReadInt(kSection, QStringLiteral("sim_threads"), 0);
+    if (QAbstractButton* button = rgoThreads->button(threads))
+        button->setChecked(true);
+    else
+        rgoThreads->button(0)->setChecked(true);
+    spnSamples->setValue(IniReadInt(kSection, QStringLiteral("sim_samples"), 1000000));
+    pcoSim->setCurrentIndex(IniReadInt(kSection, QStringLiteral("sim_page"), 0) == 0 ? 0 : 1);
+    spnHandSize->setValue(IniReadInt(kSection, QStringLiteral("sim_handsize"), 5));
+    spnNumHands->setValue(IniReadInt(kSection, QStringLiteral("sim_numhands"), 1));
+    chkReinsert->setChecked(IniReadBool(kSection, QStringLiteral("sim_reinsert"), false));
+    edtExpression->setText(IniReadStr(kSection, QStringLiteral("sim_expression"), QStringLiteral("D")));
+    chkRunScript->setChecked(IniReadBool(kSection, QStringLiteral("sim_runscript"), false));
+}
+
+void TfrmSimulator::WriteSettings() const
+{
+    IniWriteInt(kSection, QStringLiteral("sim_threads"), rgoThreads->checkedId());
+    IniWriteInt(kSection, QStringLiteral("sim_samples"), spnSamples->value());
+    IniWriteInt(kSection, QStringLiteral("sim_page"), pcoSim->currentIndex() == 0 ? 0 : 1);
+    IniWriteInt(kSection, QStringLiteral("sim_handsize"), spnHandSize->value());
+    IniWriteInt(kSection, QStringLiteral("sim_numhands"), spnNumHands->value());
+    IniWriteBool(kSection, QStringLiteral("sim_reinsert"), chkReinsert->isChecked());
+    IniWriteStr(kSection, QStringLiteral("sim_expression"), edtExpression->text());
+    IniWriteBool(kSection, QStringLiteral("sim_runscript"), chkRunScript->isChecked());
+}
+
+bool TfrmSimulator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtExpression && event->type() == QEvent::MouseButtonDblClick) {
+        edtExpression->clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmSimulator::AddLetter(QChar letter)
+{
+    const QString text = edtExpression->text();
+    edtExpression->setText(text.isEmpty() ? QString(letter) : text + QLatin1Char('|') + letter);
+}
+
+QChart& TfrmSimulator::Chart() const
+{
+    return *chtSim->chart();
+}
+
+QString TfrmSimulator::MemoText() const
+{
+    return memSim->toPlainText();
+}
+
+void TfrmSimulator::AddLines(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        memSim->appendPlainText(line);
+}
+
+void TfrmSimulator::ShowSeries(const std::vector<std::pair<QString, std::vector<TSimBar>>>& series)
+{
+    QChart& chart = Chart();
+    chart.removeAllSeries();
+    for (QAbstractAxis* axis : chart.axes())
+        chart.removeAxis(axis);
+    // One axis of categories for every series: the labels of all bars in
+    // the order of their numbers.
+    std::vector<std::pair<double, QString>> labels;
+    std::set<QString> seen;
+    for (const auto& [title, bars] : series)
+        for (const TSimBar& bar : bars)
+            if (seen.insert(bar.Label).second)
+                labels.emplace_back(bar.Label.toDouble(), bar.Label);
+    std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList categories;
+    for (const auto& label : labels)
+        categories << label.second;
+
+    auto* bars = new QBarSeries;
+    double top = 0;
+    for (const auto& [title, values] : series) {
+        auto* set = new QBarSet(title);
+        for (const QString& category : categories) {
+            const auto found = std::find_if(values.begin(), values.end(),
+                                            [&](const TSimBar& bar) { return bar.Label == category; });
+            const double value = found == values.end() ? 0 : found->Value;
+            top = std::max(top, value);
+            *set << value;
+        }
+        bars->append(set);
+    }
+    bars->setLabelsVisible(true);
+    bars->setLabelsPrecision(4);
+    chart.addSeries(bars);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    chart.addAxis(x, Qt::AlignBottom);
+    bars->attachAxis(x);
+    auto* y = new QValueAxis;
+    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    chart.addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(y);
+    chart.legend()->setVisible(series.size() > 1);
+}
+
+void TfrmSimulator::RunCardSimulation()
+{
+    QElapsedTimer timer;
+    timer.start();
+    ShowSeries({});
+    QCoreApplication::processEvents();
+    if (!m_deck)
+        return;
+    TSimOptions options;
+    options.Samples = spnSamples->value();
+    options.HandSize = spnHandSize->value();
+    options.Hands = spnNumHands->value();
+    options.Reinsert = chkReinsert->isChecked();
+    options.Threads = kSimThreadChoices[std::max(0, rgoThreads->checkedId())];
+    // The deck's generator: a run follows the script's random seed.
+    options.Seed = quint32(m_deck->Run.Random.Below64(quint64(1) << 32));
+    const TSimResult result =
+        RunCardDrawSimulation(SimDeckData(m_deck->Run, m_deck->Script().CardCount), options);
+    std::vector<std::pair<QString, std::vector<TSimBar>>> series;
+    if (result.Message.isEmpty())
+        for (const QString& tag : result.TagNames)
+            series.emplace_back(tag, CardSimulationBars(result, tag));
+    ShowSeries(series);
+    AddLines(CardSimulationLines(result));
+    AddLines({TimeLine(timer), QStringLiteral("===")});
+}
+
+void TfrmSimulator::RunExpressionSimulation()
+{
+    QElapsedTimer timer;
+    timer.start();
+    ShowSeries({});
+    QCoreApplication::processEvents();
+    const QString expression = edtExpression->text();
+    if (expression.isEmpty()) {
+        if (Message)
+            Message(QStringLiteral("You must specify an expression"));
+        else
+            QMessageBox::information(this, windowTitle(), QStringLiteral("You must specify an expression"));
+        return;
+    }
+    if (!m_deck)
+        return;
+    TDiceRun run;
+    run.Samples = spnSamples->value();
+    run.Items = DiceExpressionItems(expression);
+    run.Evaluate = [this](const QString& item) {
+        return m_deck->Run.ExpandBraces(QLatin1Char('{') + item + QLatin1Char('}'), false);
+    };
+    if (chkRunScript->isChecked() && BuildScript)
+        run.BeforeSample = BuildScript;
+    const TDiceResult result = RunDiceSimulation(run);
+    ShowSeries({{expression, DiceSimulationBars(result)}});
+    Chart().legend()->hide();
+    AddLines(DiceSimulationLines(result));
+    AddLines({TimeLine(timer), QStringLiteral("===")});
+}

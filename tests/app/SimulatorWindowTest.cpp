@@ -1,0 +1,130 @@
+// The simulator window as a user reaches it: the main window's Sim action
+// shows it on the built deck; a card run gives a bar series per tag (the
+// legend shown for two) and its lines in the memo; the dice page's letter
+// buttons, the double click that empties the expression, a dice run's bars
+// and lines, the message for an empty expression; the settings kept.
+#include "app/TfrmMain.h"
+#include "app/modules/TfrmSimulator.h"
+#include "platform/IniAccess.h"
+#include "run/ScriptSession.h"
+#include "support/ProgramFolderScope.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractBarSeries>
+#include <QAction>
+#include <QBarSet>
+#include <QChart>
+#include <QCheckBox>
+#include <QLegend>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SimulatorWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main.findChild<QTimer*>(QStringLiteral("timStart"))->stop();
+        main.Settings().Main.AutoSave = false;
+    }
+    TfrmSimulator& Open(const QString& script)
+    {
+        main.SetEditorText(script);
+        main.Action(QStringLiteral("actValidate"))->trigger();
+        main.Action(QStringLiteral("actBuild"))->trigger();
+        main.Action(QStringLiteral("actSimulator"))->trigger();
+        auto* window = main.findChild<TfrmSimulator*>(QStringLiteral("frmSimulator"));
+        EXPECT_NE(window, nullptr);
+        window->Message = [this](const QString& text) { messages << text; };
+        return *window;
+    }
+    template <class T>
+    T* Child(TfrmSimulator& window, const char* name)
+    {
+        return window.findChild<T*>(QLatin1String(name));
+    }
+    static QList<QBarSet*> Sets(TfrmSimulator& window)
+    {
+        QList<QBarSet*> sets;
+        for (QAbstractSeries* series : window.Chart().series())
+            sets << static_cast<QAbstractBarSeries*>(series)->barSets();
+        return sets;
+    }
+
+    ProgramFolderScope program;
+    TfrmMain main{false};
+    QStringList messages;
+};
+
+TEST_F(SimulatorWindow, ACardRunShowsASeriesPerTagAndItsLines)
+{
+    // Four cards: gold 1, 1, 2, 3 and a second tag; hands of all four.
+    TfrmSimulator& window = Open(QStringLiteral("CARDS=4\nCARDSIZE=2,3\nDPI=20\nTAG=1-4,gold,1|1|2|3\n"
+                                                "TAG=1-4,armour,0|0|0|1\nTAGS=gold,$aa,pair\n"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Simulator");
+    Child<QTabWidget>(window, "pcoSim")->setCurrentIndex(0);
+    Child<QSpinBox>(window, "spnSamples")->setValue(1000);
+    Child<QSpinBox>(window, "spnHandSize")->setValue(4);
+    Child<QRadioButton>(window, "rbThreads4")->click();
+    QTest::mouseClick(Child<QPushButton>(window, "btnRun"), Qt::LeftButton);
+    const QStringList lines = window.MemoText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{"ARMOUR = 1.0000", "GOLD = 7.0000", "pair = 100.0000%"}));
+    EXPECT_TRUE(lines[3].startsWith("Time 00:00:")) << lines[3].toStdString();
+    EXPECT_EQ(lines[4], "===");
+    const QList<QBarSet*> sets = Sets(window);
+    ASSERT_EQ(sets.size(), 2);
+    EXPECT_EQ(sets[0]->label(), "ARMOUR");
+    EXPECT_EQ(sets[1]->label(), "GOLD");
+    EXPECT_TRUE(window.Chart().legend()->isVisible());
+    // Every hand holds the four cards: armour sums to 1, gold to 7.
+    double total = 0;
+    for (int i = 0; i < sets[1]->count(); ++i)
+        total += sets[1]->at(i);
+    EXPECT_DOUBLE_EQ(total, 1.0);
+}
+
+TEST_F(SimulatorWindow, TheDicePage)
+{
+    TfrmSimulator& window = Open(QStringLiteral("CARDS=1\nCARDSIZE=2,3\nDPI=20\n"));
+    Child<QTabWidget>(window, "pcoSim")->setCurrentIndex(1);
+    auto* expression = Child<QLineEdit>(window, "edtExpression");
+    QTest::mouseDClick(expression, Qt::LeftButton);
+    EXPECT_EQ(expression->text(), "");
+    QTest::mouseClick(Child<QPushButton>(window, "btnRun"), Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{"You must specify an expression"});
+    QTest::mouseClick(Child<QPushButton>(window, "btnA"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(window, "btnC"), Qt::LeftButton);
+    EXPECT_EQ(expression->text(), "A|C");
+
+    // Two items whose results are fixed: each is met in every sample.
+    expression->setText(QStringLiteral("1+1 | 3"));
+    Child<QSpinBox>(window, "spnSamples")->setValue(50);
+    QTest::mouseClick(Child<QPushButton>(window, "btnRun"), Qt::LeftButton);
+    const QStringList lines = window.MemoText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{"2 = 100.0000%", "3 = 100.0000%"}));
+    const QList<QBarSet*> sets = Sets(window);
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(sets[0]->label(), "1+1 | 3");
+    EXPECT_FALSE(window.Chart().legend()->isVisible());
+
+    // Close hides the window; its choices are kept for the next run.
+    QTest::mouseClick(Child<QPushButton>(window, "btnClose"), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    delete &window;
+    EXPECT_EQ(IniReadInt(QStringLiteral("form_sim"), QStringLiteral("sim_page"), 0), 1);
+    EXPECT_EQ(IniReadInt(QStringLiteral("form_sim"), QStringLiteral("sim_samples"), 0), 50);
+    EXPECT_EQ(IniReadStr(QStringLiteral("form_sim"), QStringLiteral("sim_expression"), QString()), "1+1 | 3");
+}
+
+} // namespace
