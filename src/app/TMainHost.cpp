@@ -15,6 +15,11 @@ TMainHost::TMainHost(TfrmMain* window, QPlainTextEdit* log, QLabel* status, QPro
 {
 }
 
+bool TMainHost::Silent() const
+{
+    return m_window && m_window->Silent();
+}
+
 bool TMainHost::SingleCardMode() const
 {
     return m_window && m_window->SingleCard();

@@ -26,6 +26,7 @@ public:
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     // While the window builds a single card its status line keeps still.
     bool SingleCardMode() const override;
+    bool Silent() const override;
 
 private:
     QPointer<TfrmMain> m_window;

@@ -326,6 +326,7 @@ void TfrmMain::CreateWidgets()
     dbiCard = &m_cardPreview->CardImage();
     auto* views = new QHBoxLayout();
     chkPreview = new QCheckBox(QStringLiteral("View 1"), right);
+    chkPreview->setObjectName(QStringLiteral("chkPreview"));
     chkPreview->setChecked(true);
     btnComp = new QPushButton(QStringLiteral("Comp"), right);
     btnComp->setObjectName(QStringLiteral("btnComp"));

@@ -177,6 +177,10 @@ public:
     // "Build card" runs: the Cancel button stays hidden, edits do not
     // restart the auto-build timer and the status line keeps still.
     bool SingleCard() const { return m_singleCard; }
+    // A run that writes no log lines at all (the simulator building the
+    // script before every sample).
+    void SetSilent(bool on) { m_silent = on; }
+    bool Silent() const { return m_silent; }
     // The "Auto build" box: edits build the current card again.
     bool AutoBuildOn() const;
     // While suspended, edits start no auto-build (the visual editor's round trip).
@@ -298,6 +302,7 @@ private:
     bool m_busy = false;
     TProgramFonts m_fonts;
     bool m_singleCard = false;
+    bool m_silent = false;
     bool m_printAfterBuild = false;
     bool m_userRange = false;
     int m_shownCard = 1;

@@ -7,6 +7,7 @@
 #include "app/modules/TfrmSimulator.h"
 #include "platform/IniAccess.h"
 #include "run/ScriptSession.h"
+#include "shell/TLog.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 
@@ -117,6 +118,28 @@ TEST_F(SimulatorWindow, TheDicePage)
     ASSERT_EQ(sets.size(), 1);
     EXPECT_EQ(sets[0]->label(), "1+1 | 3");
     EXPECT_FALSE(window.Chart().legend()->isVisible());
+
+    // With "Run script" the script is validated and built before every
+    // sample, silently, with the card preview off meanwhile.
+    auto* preview = main.findChild<QCheckBox*>(QStringLiteral("chkPreview"));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isChecked());
+    bool previewDuringRun = true;
+    QObject::connect(preview, &QCheckBox::toggled, [&](bool on) {
+        if (!on)
+            previewDuringRun = false;
+    });
+    const qsizetype logged = main.Log().History().size();
+    Child<QCheckBox>(window, "chkRunScript")->setChecked(true);
+    Child<QSpinBox>(window, "spnSamples")->setValue(3);
+    expression->setText(QStringLiteral("7"));
+    QTest::mouseClick(Child<QPushButton>(window, "btnRun"), Qt::LeftButton);
+    EXPECT_TRUE(window.MemoText().contains(QStringLiteral("7 = 100.0000%")));
+    EXPECT_EQ(main.Log().History().size(), logged);
+    EXPECT_FALSE(previewDuringRun);
+    EXPECT_TRUE(preview->isChecked());
+    expression->setText(QStringLiteral("1+1 | 3"));
+    Child<QSpinBox>(window, "spnSamples")->setValue(50);
 
     // Close hides the window; its choices are kept for the next run.
     QTest::mouseClick(Child<QPushButton>(window, "btnClose"), Qt::LeftButton);

@@ -22,6 +22,14 @@ inline QPushButton* ModuleButton(QWidget* parent, const QString& caption, const 
     return button;
 }
 
+// The small button that opens a file or folder dialog for the edit beside it.
+inline QPushButton* BrowseButton(QWidget* parent, const char* name)
+{
+    QPushButton* button = ModuleButton(parent, QStringLiteral("..."), name);
+    button->setMaximumWidth(36);
+    return button;
+}
+
 inline QLineEdit* ModuleEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);

@@ -11,6 +11,8 @@
 #include "table/TTableView.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPointer>
 #include <QCoreApplication>
 
 TfrmSimulator& ShowSimulator(TfrmMain& main)
@@ -28,6 +30,20 @@ TfrmSimulator& ShowSimulator(TfrmMain& main)
             QAction* build = main.Action(QStringLiteral("actBuild"));
             if (build && build->isEnabled())
                 build->trigger();
+        };
+        window->ScriptRun = [&main, preview = QPointer<QCheckBox>()](bool running) mutable {
+            main.SetSilent(running);
+            // The card preview stays off while the samples build the deck.
+            if (running) {
+                preview = main.findChild<QCheckBox*>(QStringLiteral("chkPreview"));
+                if (preview && !preview->isChecked())
+                    preview = nullptr;
+                if (preview)
+                    preview->setChecked(false);
+            } else if (preview) {
+                preview->setChecked(true);
+                preview = nullptr;
+            }
         };
     }
     window->SetDeck(&main.Session().Deck());

@@ -62,7 +62,7 @@ TfrmModTTS::TfrmModTTS(TScriptSession& session, QWidget* parent)
 
     // The save file, shared by both tabs.
     edtTTSfile = ModuleEdit(this, "edtTTSfile");
-    QPushButton* browseFile = ModuleButton(this, QStringLiteral("..."), "btnBrowseTTSfile");
+    QPushButton* browseFile = BrowseButton(this, "btnBrowseTTSfile");
     connect(browseFile, &QPushButton::clicked, this, [this] {
         const QString file = m_dialogs.OpenSaveFile(edtTTSfile->text());
         if (!file.isEmpty() && QFileInfo::exists(file))
@@ -81,7 +81,7 @@ TfrmModTTS::TfrmModTTS(TScriptSession& session, QWidget* parent)
     auto* exportTab = new QWidget;
     exportTab->setObjectName(QStringLiteral("tasExport"));
     edtTTSFolder = ModuleEdit(exportTab, "edtTTSFolder");
-    QPushButton* browseFolder = ModuleButton(exportTab, QStringLiteral("..."), "btnBrowseTTSFolder");
+    QPushButton* browseFolder = BrowseButton(exportTab, "btnBrowseTTSFolder");
     connect(browseFolder, &QPushButton::clicked, this, [this] {
         const QString folder = m_dialogs.BrowseFolder(edtTTSFolder->text());
         if (!folder.isEmpty())

@@ -131,6 +131,8 @@ TfrmSimulator::TfrmSimulator(QWidget* parent) : QWidget(parent, Qt::Window)
     splitter->addWidget(memSim);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
+    // The chart takes the room; the memo keeps a column of text.
+    splitter->setSizes({660, 240});
 
     btnRun = new QPushButton(QStringLiteral("Run"), this);
     btnRun->setObjectName(QStringLiteral("btnRun"));
@@ -261,6 +263,7 @@ void TfrmSimulator::ShowSeries(const std::vector<std::pair<QString, std::vector<
         bars->append(set);
     }
     bars->setLabelsVisible(true);
+    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     bars->setLabelsPrecision(4);
     chart.addSeries(bars);
     auto* x = new QBarCategoryAxis;
@@ -323,9 +326,14 @@ void TfrmSimulator::RunExpressionSimulation()
     run.Evaluate = [this](const QString& item) {
         return m_deck->Run.ExpandBraces(QLatin1Char('{') + item + QLatin1Char('}'), false);
     };
-    if (chkRunScript->isChecked() && BuildScript)
+    const bool scripted = chkRunScript->isChecked() && BuildScript;
+    if (scripted)
         run.BeforeSample = BuildScript;
+    if (scripted && ScriptRun)
+        ScriptRun(true);
     const TDiceResult result = RunDiceSimulation(run);
+    if (scripted && ScriptRun)
+        ScriptRun(false);
     ShowSeries({{expression, DiceSimulationBars(result)}});
     Chart().legend()->hide();
     AddLines(DiceSimulationLines(result));

@@ -32,6 +32,9 @@ public:
     // What "Run script" does before each sample of a dice run (the main
     // window validating and building the script silently).
     std::function<void()> BuildScript;
+    // Called with true before a dice run with "Run script" and with false
+    // after it (the main window silent, its preview off meanwhile).
+    std::function<void(bool running)> ScriptRun;
     // Messages; tests put their own here.
     std::function<void(const QString& text)> Message;
 
