@@ -309,6 +309,9 @@ TEST(SecretStore, ARealSecretServiceKeepsTheKey)
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // The child runs this one test whatever share of the tests this run has.
+    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
+        environment.remove(QLatin1String(name));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral("dbus-run-session"),

@@ -234,8 +234,11 @@ void TfrmSimulator::ShowSeries(const std::vector<std::pair<QString, std::vector<
 {
     QChart& chart = Chart();
     chart.removeAllSeries();
-    for (QAbstractAxis* axis : chart.axes())
+    // A removed axis is the caller's to delete.
+    for (QAbstractAxis* axis : chart.axes()) {
         chart.removeAxis(axis);
+        delete axis;
+    }
     // One axis of categories for every series: the labels of all bars in
     // the order of their numbers.
     std::vector<std::pair<double, QString>> labels;
