@@ -1,5 +1,7 @@
 #include "table/ScreentopJson.h"
 
+#include "table/TTableModel.h"
+
 #include "toolkit/CardRange.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
@@ -51,6 +53,13 @@ const QString& ItemAt(const QStringList& items, qsizetype i)
 bool IsInteger(const QString& text, int& value)
 {
     return TryStrToInt(text.trimmed(), value);
+}
+
+// An offset left blank (a deck the table gave none) shifts nothing.
+bool IsOffset(const QString& text, int& value)
+{
+    value = 0;
+    return text.trimmed().isEmpty() || IsInteger(text, value);
 }
 
 int IntegerOr(const QString& text, int fallback)
@@ -110,8 +119,8 @@ QString BuildVariantsJson(const TScreentopVariants& variants, const TLabelValues
         int frontOffset = 0;
         int back = 0;
         int backOffset = 0;
-        if (!IsInteger(record.FrontOffset, frontOffset) || !IsInteger(record.BackCard, back)
-            || !IsInteger(record.BackOffset, backOffset))
+        if (!IsOffset(record.FrontOffset, frontOffset) || !IsInteger(record.BackCard, back)
+            || !IsOffset(record.BackOffset, backOffset))
             continue;
         QString name = names[qsizetype((k - 1) % size_t(names.size()))];
         if (!variants.CounterSymbol.isEmpty())
@@ -132,6 +141,26 @@ QString BuildVariantsJson(const TScreentopVariants& variants, const TLabelValues
     }
     lines << QStringLiteral("}");
     return lines.join(kCrLf);
+}
+
+TScreentopDeckTexts ScreentopDeckTexts(const TTableModel& table)
+{
+    return {table.DeckNamesText(), table.DeckRangesText(), table.DeckBacksText(), table.DeckFrontOffsets(),
+            table.DeckBackOffsets()};
+}
+
+void ReadVariantsFromDecks(TScreentopVariants& variants, const TScreentopDeckTexts& decks)
+{
+    const auto take = [](QString& field, const QString& text) {
+        if (!text.isEmpty())
+            field = text;
+    };
+    take(variants.FrontAssets, decks.Names);
+    take(variants.BackAssets, decks.Names);
+    take(variants.FrontRanges, decks.Ranges);
+    take(variants.BackRanges, decks.Backs);
+    take(variants.FrontOffsets, decks.FrontOffsets);
+    take(variants.BackOffsets, decks.BackOffsets);
 }
 
 QStringList DistinctRectangles(const QStringList& rectangles)

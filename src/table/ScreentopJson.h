@@ -27,7 +27,26 @@ struct TScreentopVariants {
 // cased) split on "|"; empty when the deck has no such label.
 using TLabelValues = std::function<QStringList(const QString& label)>;
 
+// Records whose card, back card or offsets are not integers are left out; a
+// blank offset counts as 0.
 QString BuildVariantsJson(const TScreentopVariants& variants, const TLabelValues& labelValues);
+
+// What the variants take from the table's DECK entries, "|" between the
+// entries (TTableModel's deck texts).
+struct TScreentopDeckTexts {
+    QString Names;
+    QString Ranges;
+    QString Backs;
+    QString FrontOffsets;
+    QString BackOffsets;
+};
+
+class TTableModel;
+TScreentopDeckTexts ScreentopDeckTexts(const TTableModel& table);
+
+// "Read data from the script": both sheets named after the decks, their
+// ranges, backs and offsets; a text the decks leave empty keeps its value.
+void ReadVariantsFromDecks(TScreentopVariants& variants, const TScreentopDeckTexts& decks);
 
 struct TScreentopAnchors {
     QString Kind = QStringLiteral("POINT");

@@ -177,6 +177,30 @@ TEST_F(ExportDialogs, TheScreentopDialogMakesItsMaps)
               "box*");
 }
 
+TEST_F(ExportDialogs, TheScreentopDialogReadsTheTablesDecks)
+{
+    WithDialog<TfrmModSGG>("actModSGG", [&](TfrmModSGG& dialog) {
+        auto* backOffset = dialog.findChild<QLineEdit*>("edtBackOffset");
+        Type(backOffset, QStringLiteral("2"));
+        Type(dialog.findChild<QLineEdit*>("edtFrontRange"), QStringLiteral("9"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnTableRead"), Qt::LeftButton);
+        const QStringList edits{"edtFrontAsset", "edtBackAsset", "edtFrontRange", "edtBackRange", "edtFrontOffset"};
+        QStringList texts;
+        for (const QString& name : edits)
+            texts << dialog.findChild<QLineEdit*>(name)->text();
+        EXPECT_EQ(texts, (QStringList{"Heroes", "Heroes", "1-3", "4", "0"}));
+        // No DISPLAY sheet is named after the deck: the typed offset stays.
+        EXPECT_EQ(backOffset->text(), "2");
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnCreate"), Qt::LeftButton);
+        const QJsonObject variants =
+            QJsonDocument::fromJson(dialog.findChild<QPlainTextEdit*>("memWork")->toPlainText().toUtf8()).object();
+        ASSERT_EQ(variants.size(), 3);
+        EXPECT_EQ(variants.value("2").toObject().value("frontAsset").toString(), "Heroes");
+        EXPECT_EQ(variants.value("2").toObject().value("frontAssetIndex").toInt(), 2);
+        EXPECT_EQ(variants.value("2").toObject().value("backAssetIndex").toInt(), 6);
+    });
+}
+
 TEST_F(ExportDialogs, TheGameCrafterDialogLogsInUploadsAndKeepsNoSecretInTheClear)
 {
     TgcServer server;

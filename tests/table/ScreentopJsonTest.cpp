@@ -84,6 +84,49 @@ TEST(ScreentopJson, VariantsComeInCardOrderWithDistinctNames)
     }
 }
 
+TEST(ScreentopJson, TheTablesDecksFillOnlyWhatTheyGive)
+{
+    TScreentopVariants typed;
+    typed.FrontAssets = QStringLiteral("mine.png");
+    typed.FrontRanges = QStringLiteral("7");
+    typed.BackRanges = QStringLiteral("8");
+    typed.BackOffsets = QStringLiteral("5");
+    const struct {
+        TScreentopDeckTexts Decks;
+        QStringList Expected; // front/back sheets, ranges, offsets
+    } cases[] = {
+        // Two decks; no DISPLAY sheet gives back offsets: the typed one stays.
+        {{"Heroes|Foes", "1-3|4-6", "10|11", "0|-3", ""},
+         {"Heroes|Foes", "Heroes|Foes", "1-3|4-6", "10|11", "0|-3", "5"}},
+        // No DECK entry: nothing changes.
+        {{}, {"mine.png", "", "7", "8", "0", "5"}},
+    };
+    for (const auto& c : cases) {
+        TScreentopVariants variants = typed;
+        ReadVariantsFromDecks(variants, c.Decks);
+        EXPECT_EQ((QStringList{variants.FrontAssets, variants.BackAssets, variants.FrontRanges, variants.BackRanges,
+                               variants.FrontOffsets, variants.BackOffsets}),
+                  c.Expected);
+    }
+}
+
+TEST(ScreentopJson, ABlankOffsetShiftsNothingAndAWordLeavesTheCardOut)
+{
+    // The table's offsets skip a deck without a first card: "|-3".
+    TScreentopVariants variants;
+    variants.FrontRanges = QStringLiteral("1-2|4");
+    variants.FrontOffsets = QStringLiteral("|-3");
+    variants.BackRanges = QStringLiteral("9");
+    variants.BackOffsets = QStringLiteral("x");
+    EXPECT_EQ(Parsed(BuildVariantsJson(variants, kNoLabels)).size(), 0);
+    variants.BackOffsets = QStringLiteral(" ");
+    const QJsonObject map = Parsed(BuildVariantsJson(variants, kNoLabels));
+    ASSERT_EQ(map.size(), 3);
+    EXPECT_EQ(map.value("1").toObject().value("frontAssetIndex").toInt(), 1);
+    EXPECT_EQ(map.value("3").toObject().value("frontAssetIndex").toInt(), 1);
+    EXPECT_EQ(map.value("3").toObject().value("backAssetIndex").toInt(), 9);
+}
+
 TEST(ScreentopJson, QuotesAndBackslashesInNamesStayValidJson)
 {
     TScreentopVariants variants;

@@ -61,7 +61,7 @@ void ShowTabletopSimulator(TfrmMain& main)
 
 void ShowScreentop(TfrmMain& main)
 {
-    TfrmModSGG dialog(main.Session().Deck(), &main);
+    TfrmModSGG dialog(main.Session().Deck(), &main.Session().Host().Window<TTableView>().Model(), &main);
     dialog.exec();
 }
 

@@ -37,8 +37,8 @@ QHBoxLayout* NameRow(QLineEdit* counter, QWidget* name)
 
 } // namespace
 
-TfrmModSGG::TfrmModSGG(TDeck& deck, QWidget* parent)
-    : QDialog(parent), m_deck(deck), m_settings(ScreentopIniFile(deck.Script().FileName))
+TfrmModSGG::TfrmModSGG(TDeck& deck, const TTableModel* table, QWidget* parent)
+    : QDialog(parent), m_deck(deck), m_table(table), m_settings(ScreentopIniFile(deck.Script().FileName))
 {
     setObjectName(QStringLiteral("frmModSGG"));
     setWindowTitle(QStringLiteral("Screentop - JSON creation"));
@@ -71,6 +71,9 @@ TfrmModSGG::TfrmModSGG(TDeck& deck, QWidget* parent)
     variantsForm->addRow(QStringLiteral("Back asset"), edtBackAsset);
     variantsForm->addRow(QStringLiteral("Back range"), edtBackRange);
     variantsForm->addRow(QStringLiteral("Back offset"), edtBackOffset);
+    QPushButton* tableRead = ModuleButton(variants, QStringLiteral("Read data from the script"), "btnTableRead");
+    connect(tableRead, &QPushButton::clicked, this, &TfrmModSGG::ReadTableData);
+    variantsForm->addRow(QString(), tableRead);
     pcoSGG->addTab(variants, QStringLiteral("Variants"));
 
     auto* anchors = new QWidget;
@@ -178,7 +181,7 @@ void TfrmModSGG::Create()
         BuildAnchorsJson();
 }
 
-void TfrmModSGG::BuildVariantsJson()
+TScreentopVariants TfrmModSGG::EditedVariants() const
 {
     TScreentopVariants variants;
     variants.Kind = edtKindVar->text();
@@ -190,7 +193,12 @@ void TfrmModSGG::BuildVariantsJson()
     variants.BackAssets = edtBackAsset->text();
     variants.BackRanges = edtBackRange->text();
     variants.BackOffsets = edtBackOffset->text();
-    memWork->setPlainText(::BuildVariantsJson(variants, [this](const QString& label) {
+    return variants;
+}
+
+void TfrmModSGG::BuildVariantsJson()
+{
+    memWork->setPlainText(::BuildVariantsJson(EditedVariants(), [this](const QString& label) {
         return m_deck.Run.IsLabel(label) ? SplitParams(m_deck.Run.GetLabelValue(label)).ToStringList() : QStringList();
     }));
 }
@@ -230,6 +238,20 @@ void TfrmModSGG::BuildAnchorsJson()
     memWork->setPlainText(::BuildAnchorsJson(anchors, rectangles, m_deck.Script().CardWidth,
                                              m_deck.Script().CardHeight));
     lblFrames->setText(QStringLiteral("Frames (num. %1)").arg(rectangles.size()));
+}
+
+void TfrmModSGG::ReadTableData()
+{
+    if (!m_table)
+        return;
+    TScreentopVariants variants = EditedVariants();
+    ReadVariantsFromDecks(variants, ScreentopDeckTexts(*m_table));
+    edtFrontAsset->setText(variants.FrontAssets);
+    edtFrontRange->setText(variants.FrontRanges);
+    edtFrontOffset->setText(variants.FrontOffsets);
+    edtBackAsset->setText(variants.BackAssets);
+    edtBackRange->setText(variants.BackRanges);
+    edtBackOffset->setText(variants.BackOffsets);
 }
 
 void TfrmModSGG::SetDefaults()

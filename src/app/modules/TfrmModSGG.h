@@ -16,10 +16,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class TDeck;
+class TTableModel;
+struct TScreentopVariants;
 
 class TfrmModSGG : public QDialog {
 public:
-    TfrmModSGG(TDeck& deck, QWidget* parent = nullptr);
+    // table: the virtual table whose DECK entries "Read data from the
+    // script" takes (none: the button reads nothing).
+    TfrmModSGG(TDeck& deck, const TTableModel* table, QWidget* parent = nullptr);
     ~TfrmModSGG() override;
 
     // Messages; tests put their own here.
@@ -33,9 +37,15 @@ public:
     void SetDefaults();
     // "Copy to clipboard".
     void Copy();
+    // "Read data from the script": the Variants tab's sheets, ranges and
+    // offsets from the table's DECK entries.
+    void ReadTableData();
 
 private:
+    TScreentopVariants EditedVariants() const;
+
     TDeck& m_deck;
+    const TTableModel* m_table = nullptr;
     TModuleSettings m_settings;
     QPlainTextEdit* memWork = nullptr;
     QTabWidget* pcoSGG = nullptr;
