@@ -2,6 +2,7 @@
 // (the card pictures excluded: their addresses are given), against
 // QJsonDocument writing the same object tree alone; and one million hands
 // of five drawn from a tagged 54-card deck on one thread and on every core.
+#include "ProcessCpu.h"
 #include "output/TtsExport.h"
 #include "table/CardDrawSimulation.h"
 #include "deck/DeckRunRegistries.h"
@@ -84,19 +85,24 @@ const TSimDeckData& SimDeck()
     return data;
 }
 
-// Argument: the threads (0: one per core).
+// Argument: the threads (0: one per core). The CPU of all threads beside the
+// real time: on a machine busy with other work the real-time speed-up falls
+// short while the total CPU shows whether the threads themselves lose time.
 void BM_CardDrawMillionHands(benchmark::State& state)
 {
     TSimOptions options;
     options.Samples = 1000000;
     options.HandSize = 5;
     options.Threads = state.range(0) == 0 ? int(std::thread::hardware_concurrency()) : int(state.range(0));
+    SimDeck();
+    const TAllThreadsCpu cpu;
     for (auto _ : state) {
         const TSimResult result = RunCardDrawSimulation(SimDeck(), options);
         benchmark::DoNotOptimize(result.SamplesRun);
     }
+    cpu.Report(state);
     state.counters["threads"] = options.Threads;
 }
-BENCHMARK(BM_CardDrawMillionHands)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CardDrawMillionHands)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
