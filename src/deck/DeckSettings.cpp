@@ -176,6 +176,12 @@ void TDeck::SetOversample(int oversample)
     EditScript({}).Oversample = oversample;
 }
 
+void TDeck::ForgetScriptBefore()
+{
+    EditScript({}).ClearChangeList();
+    Run.ClearPrecomputedSizes();
+}
+
 void TDeck::SetModified(bool modified)
 {
     Window.Modified = modified;

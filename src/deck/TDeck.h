@@ -137,6 +137,10 @@ public:
     // the oversampling it turns off while it draws.
     void SetVisualParams(int n, const QString& text);
     void SetOversample(int oversample);
+    // Another script in the tab: the last validation's lines, which the
+    // light build compares with, and the HTML fitting sizes found for the
+    // script before are not this one's.
+    void ForgetScriptBefore();
 
     // Setters that also update the main window for a deck shown in it.
     void SetFileName(const QString& fileName);

@@ -1,6 +1,7 @@
 #include "run/ScriptSession.h"
 
 #include "deck/TDeckEnvironment.h"
+#include "images/PictureCache.h"
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
 #include "platform/FileHelpers.h"
@@ -72,8 +73,12 @@ bool TScriptSession::LoadScript(const QString& file, const QString& textFile)
         m_nulLine = QString::number(text.left(start).count(QLatin1Char('\n')) + 1)
             + QStringLiteral(": NUL character in line <") + VisibleControlCharacters(line) + QLatin1Char('>');
     }
-    // Nothing of the last script's validation stays to be offered.
+    // Nothing of the last script's validation stays to be offered; the
+    // fitting sizes stored beside this script are its own.
     m_deck.ClearValidationResults();
+    m_deck.ForgetScriptBefore();
+    if (m_settings.Main.StoreAdjust)
+        m_deck.Run.LoadPrecomputedSizes();
     ShowScriptText(text);
     m_deck.SetModified(false);
     m_deck.SetValidatedBuilt(false, false);
@@ -121,8 +126,11 @@ void TScriptSession::NewScript(const QString& text)
     // Nothing of the last script's validation stays to be offered: its
     // card count and tags, labels, frames, macros, to-do entries and range.
     m_deck.ClearValidationResults();
+    m_deck.ForgetScriptBefore();
     m_deck.Window.UserRangeStart = 0;
     m_deck.Window.UserRangeEnd = 0;
+    // Pictures are read afresh for the new script.
+    TPictureCache::Shared().Clear();
     m_nulLine.clear();
     ShowScriptText(text);
     m_deck.SetModified(false);

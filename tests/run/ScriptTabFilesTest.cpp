@@ -8,6 +8,7 @@
 #include "run/ScriptTabFiles.h"
 #include "run/ZipProject.h"
 #include "support/ProgramFolderScope.h"
+#include "support/ScriptKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -264,3 +265,23 @@ TEST_F(ScriptTabFiles, SaveAsAndRename)
 }
 
 } // namespace
+
+// The HTML fitting sizes stored beside a script come with it when the
+// setting keeps them, and neither they nor the last validation's lines
+// (which the light build compares with) stay for a new script.
+TEST_F(ScriptTabFiles, AScriptBringsItsStoredFittingSizesAndANewOneStartsWithout)
+{
+    const QString file = Script(QStringLiteral("deck.qlr"), QStringLiteral("CARDS=1\n"));
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("deck.precomp")), "<b>x</b>|200\r\n10.25\r\n3\r\n"));
+    for (const bool kept : {false, true}) {
+        settings.Main.StoreAdjust = kept;
+        ASSERT_TRUE(session.LoadScript(file));
+        EXPECT_EQ(session.Deck().Run.PrecomputedSizes.Count(), kept ? 1 : 0) << kept;
+    }
+    session.Deck().EditScript(TestKey()).PreviousLines = QStringList{QStringLiteral("CARDS=1")};
+    ASSERT_FALSE(session.Deck().Script().PreviousLines.isEmpty());
+
+    session.NewScript(QStringLiteral("CARDS=2\n"));
+    EXPECT_EQ(session.Deck().Run.PrecomputedSizes.Count(), 0);
+    EXPECT_TRUE(session.Deck().Script().PreviousLines.isEmpty());
+}
