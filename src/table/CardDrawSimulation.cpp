@@ -137,13 +137,30 @@ void TThreadSim::Execute()
     std::vector<int> hand;
     hand.reserve(size_t(std::max(0, m_options.HandSize)));
     std::vector<int> handsMet(size_t(m_conditions.Count()));
+    // The totals are summed in memory this thread allocates and handed to
+    // the counts once: the counts' vectors were allocated by the thread
+    // that made the workers, side by side, so adding into them made the
+    // workers' caches fight over the same lines.
+    std::vector<double> tagTotals(size_t(tagCount), 0.0);
+    std::vector<qint64> conditionSamples(m_counts.ConditionSamples.size(), 0);
+    qint64 samplesRun = 0;
+    const auto handOver = [&] {
+        for (size_t t = 0; t < tagTotals.size(); ++t)
+            m_counts.TagTotals[t] += tagTotals[t];
+        for (size_t c = 0; c < conditionSamples.size(); ++c)
+            m_counts.ConditionSamples[c] += conditionSamples[c];
+        m_counts.SamplesRun += samplesRun;
+        for (int t = 0; t < tagCount; ++t)
+            for (const auto& [bits, count] : sums[size_t(t)])
+                m_counts.SumCounts[SimSumKey(m_data.TagNames[t], std::bit_cast<double>(bits))] += count;
+    };
     const TTagConditions::TValueText valueText = [&](int member, int tag) {
         return texts[size_t(hand[size_t(member)] - 1) * size_t(conditionTags.size()) + size_t(tag)];
     };
 
     for (qint64 sample = 0; sample < m_samples; ++sample) {
         if (m_stop.load(std::memory_order_relaxed))
-            return;
+            break;
         m_remaining = deck;
         std::fill(handsMet.begin(), handsMet.end(), 0);
         for (int h = 0; h < m_options.Hands; ++h) {
@@ -156,6 +173,7 @@ void TThreadSim::Execute()
                     m_message = QStringLiteral("No card left passes the TAGF filters of draw ") + QString::number(position)
                         + QStringLiteral(" of a hand: the simulation ended.");
                     m_stop.store(true);
+                    handOver();
                     return;
                 }
                 if (card > 0)
@@ -165,7 +183,7 @@ void TThreadSim::Execute()
             for (const int card : hand) {
                 for (int t = 0; t < tagCount; ++t) {
                     const double value = m_data.Value(card, t);
-                    m_counts.TagTotals[size_t(t)] += value;
+                    tagTotals[size_t(t)] += value;
                     handSums[size_t(t)] += value;
                 }
             }
@@ -176,12 +194,10 @@ void TThreadSim::Execute()
         }
         for (size_t c = 0; c < handsMet.size(); ++c)
             if (handsMet[c] > 0)
-                ++m_counts.ConditionSamples[c];
-        ++m_counts.SamplesRun;
+                ++conditionSamples[c];
+        ++samplesRun;
     }
-    for (int t = 0; t < tagCount; ++t)
-        for (const auto& [bits, count] : sums[size_t(t)])
-            m_counts.SumCounts[SimSumKey(m_data.TagNames[t], std::bit_cast<double>(bits))] += count;
+    handOver();
 }
 
 std::vector<qint64> SimThreadSamples(qint64 samples, int threads)

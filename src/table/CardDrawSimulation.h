@@ -69,7 +69,9 @@ struct TSimCounts {
 QString SimSumKey(const QString& tag, double sum);
 
 // One worker: its share of the samples, dealt with its own generator.
-class TThreadSim {
+// Aligned to a cache line: the workers are made one after another, and
+// one worker's state must not share a line with its neighbour's.
+class alignas(64) TThreadSim {
 public:
     // data and conditions outlive the worker; stop is raised by a worker
     // that ends the run and read by all.
