@@ -274,7 +274,7 @@ bool TCardRun::ImageFilesExist(const QString& parameter, int lineIndex, TLog& lo
         // After a folder that is not there, ".." leads nowhere the system
         // can follow, while the file writer, which cleans the name, would
         // write elsewhere: such a name gets no placeholder.
-        const bool climbsFromNowhere = QDir::fromNativeSeparators(name).split(QLatin1Char('/')).contains(QStringLiteral(".."))
+        const bool climbsFromNowhere = name.split(QLatin1Char('/')).contains(QStringLiteral(".."))
                                        && !QFileInfo(QFileInfo(target).path()).isDir();
         if (Settings().Main.UsePlaceholders && !climbsFromNowhere && InsideAnyFolder(target, {Folder(), Script().ZipFolder})) {
             const int pair = PlaceholderCount() % ColorPairCount;
