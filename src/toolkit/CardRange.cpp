@@ -736,6 +736,32 @@ QStringList SplitRangeEvenly(int total, int parts)
     return out;
 }
 
+QStringList SplitRangeByDrawnCards(const std::vector<bool>& drawn, int parts)
+{
+    const qint64 total = qint64(drawn.size());
+    const qint64 count = std::count(drawn.begin(), drawn.end(), true);
+    if (count == 0 || total > kMaxExpandedCards)
+        return SplitRangeEvenly(int(total), int(qMin<qint64>(parts, total)));
+    const qint64 slices = qMin<qint64>(parts, count);
+    if (slices < 1)
+        return {};
+    QStringList out;
+    out.reserve(slices);
+    qint64 first = 1;
+    qint64 seen = 0;
+    for (qint64 card = 1; card <= total && out.size() < slices; ++card) {
+        if (drawn[size_t(card - 1)])
+            ++seen;
+        // The slice ends at its share of the drawn cards; the last one at the end.
+        const qint64 share = count * (out.size() + 1) / slices;
+        if ((out.size() + 1 < slices && seen == share) || card == total) {
+            out.append(RangeText(int(first), int(card)));
+            first = card + 1;
+        }
+    }
+    return out;
+}
+
 QString SliceRange(const QString& range, int first, int count, QString* error)
 {
     QString resolved;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Most cards an operation expands into a list before it refuses the range.
 inline constexpr int kMaxExpandedCards = 1000000;
 
@@ -74,6 +76,13 @@ QString RangeText(int a, int b);
 // parts slices of 1..total, each of total div parts cards, the last ending
 // at total: 10 and 3 give 1-3, 4-6, 7-10. No slice for parts below 1.
 QStringList SplitRangeEvenly(int total, int parts);
+
+// Slices of 1..drawn.size() with about as many drawn cards each (drawn[k]
+// true for card k + 1): the cards that are not drawn (copies another card
+// gives) go with the slice they fall in, so that no slice is all copies.
+// At most parts slices and no more than the drawn cards; evenly by
+// position when no card is drawn.
+QStringList SplitRangeByDrawnCards(const std::vector<bool>& drawn, int parts);
 
 // count cards of the sorted range from position first (1-based; count 0:
 // to the end), compacted.

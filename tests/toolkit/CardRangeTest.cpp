@@ -271,6 +271,31 @@ TEST(SplitRangeEvenly, EqualSlicesTheLastTakingTheRest)
     EXPECT_TRUE(SplitRangeEvenly(10, -2).isEmpty());
 }
 
+TEST(SplitRangeByDrawnCards, SlicesShareTheDrawnCardsAndKeepTheCopiesWhereTheyFall)
+{
+    // 'd' a card that is drawn, 'c' a copy of another.
+    const struct {
+        const char* cards;
+        int parts;
+        QStringList slices;
+    } cases[] = {
+        {"dddddddddd", 3, L({"1-3", "4-6", "7-10"})},
+        {"ddddcccc", 2, L({"1-2", "3-8"})},   // fronts, then their backs
+        {"dcdcdcdc", 2, L({"1-3", "4-8"})},
+        {"ccdddd", 2, L({"1-4", "5-6"})},
+        {"dccc", 3, L({"1-4"})},              // no slice of copies alone
+        {"cccc", 2, L({"1-2", "3-4"})},       // nothing drawn: by position
+        {"dddd", 0, L({})},
+        {"", 2, L({})},
+    };
+    for (const auto& c : cases) {
+        std::vector<bool> drawn;
+        for (const char* k = c.cards; *k; ++k)
+            drawn.push_back(*k == 'd');
+        EXPECT_EQ(SplitRangeByDrawnCards(drawn, c.parts), c.slices) << c.cards << " in " << c.parts;
+    }
+}
+
 TEST(SliceRange, RunOfTheSortedCards)
 {
     const struct {

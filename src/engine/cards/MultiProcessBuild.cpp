@@ -64,8 +64,14 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
     const int cards = deck.Script().CardCount;
     if (cards < 1)
         return;
-    // Never more children than cards, so no card is built twice.
-    const QStringList slices = SplitRangeEvenly(cards, qMin(qMin(deck.Script().ThreadCount, cards), kMostChildren));
+    // Never more children than cards, so no card is built twice. The copies
+    // are made here afterwards, so each child gets about as many cards to
+    // draw: split by position, the children holding a DUPLEX deck's backs
+    // would have had nothing to do.
+    std::vector<bool> drawn(size_t(cards), true);
+    for (size_t k = 0; k < drawn.size() && k < run.CopyMap.size(); ++k)
+        drawn[k] = run.CopyMap[k] == 0;
+    const QStringList slices = SplitRangeByDrawnCards(drawn, qMin(deck.Script().ThreadCount, kMostChildren));
 
     QTemporaryDir folder(TempFolder() + QStringLiteral("quillor-threads-XXXXXX"));
     const QString linesFile = folder.filePath(QStringLiteral("lines.qlr"));
