@@ -2,7 +2,9 @@
 
 #include "output/PagePainter.h"
 #include "output/TPageReport.h"
+#include "platform/ParallelJobs.h"
 #include "platform/PngFile.h"
+#include "platform/SystemHelpers.h"
 #include "store/CardCodec.h"
 
 #include <QBuffer>
@@ -115,6 +117,44 @@ bool TPdfCardPictures::Make(int number, TPdfPicture& picture)
 {
     if (number < 0 || number >= Count())
         return false;
+    auto ready = m_ready.find(number);
+    if (ready == m_ready.end()) {
+        MakeAhead(number);
+        ready = m_ready.find(number);
+    }
+    m_asked[size_t(number)] = true;
+    const bool made = ready->second.has_value();
+    if (made)
+        picture = std::move(*ready->second);
+    m_ready.erase(ready);
+    return made;
+}
+
+void TPdfCardPictures::MakeAhead(int number)
+{
+    // The file asks for the pictures about in the order of their numbers
+    // (the order the pages showed them first); a few more than there are
+    // processors keep every one busy while holding only that many packed
+    // pictures.
+    m_asked.resize(size_t(Count()), false);
+    const size_t most = PartsRunSerially() ? 1 : size_t(2 * qMax(ProcessorCount(), 1));
+    std::vector<int> numbers{number};
+    for (int next = number + 1; next < Count() && numbers.size() < most; ++next)
+        if (!m_asked[size_t(next)] && m_ready.find(next) == m_ready.end())
+            numbers.push_back(next);
+    std::vector<std::optional<TPdfPicture>> pictures(numbers.size());
+    RunParts(int(numbers.size()), [&](int part) {
+        const TSerialParts serial;
+        TPdfPicture picture;
+        if (MakeOne(numbers[size_t(part)], picture))
+            pictures[size_t(part)] = std::move(picture);
+    });
+    for (size_t i = 0; i < numbers.size(); ++i)
+        m_ready[numbers[i]] = std::move(pictures[i]);
+}
+
+bool TPdfCardPictures::MakeOne(int number, TPdfPicture& picture) const
+{
     const TEntry& entry = m_pictures[size_t(number)];
     QImage card = CardCodec::Decode(entry.Bytes);
     if (card.isNull())

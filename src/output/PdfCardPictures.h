@@ -2,8 +2,9 @@
 // finishing writes the pictures in their place. The same picture at the same
 // size is one picture of the file, however many pages show it (the card
 // back behind every front); each is read from the store and packed only
-// when the file is written, one at a time, with the PNG writer's fast
-// filter and deflate.
+// when the file is written, with the PNG writer's fast filter and deflate:
+// the picture asked for and the next few, side by side on the processors,
+// while the file is written one picture after another.
 #pragma once
 
 #include "output/PdfFinishing.h"
@@ -13,6 +14,8 @@
 #include <QRectF>
 #include <QSize>
 
+#include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +39,10 @@ public:
     bool Make(int number, TPdfPicture& picture) override;
 
 private:
+    bool MakeOne(int number, TPdfPicture& picture) const;
+    // Makes the picture and the next ones not yet asked for, side by side.
+    void MakeAhead(int number);
+
     struct TEntry {
         QByteArray Bytes;   // as the store keeps them, shared with it
         QSize Size;         // as written
@@ -49,4 +56,7 @@ private:
     std::vector<TEntry> m_pictures;
     // By a hash of the bytes and the size: the entries that may be equal.
     std::unordered_map<size_t, std::vector<int>> m_index;
+    // Pictures made ahead and not yet asked for (none: it could not be made).
+    std::map<int, std::optional<TPdfPicture>> m_ready;
+    std::vector<bool> m_asked;
 };

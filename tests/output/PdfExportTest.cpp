@@ -204,6 +204,30 @@ TEST_F(PdfExportTest, EachCardPictureIsWrittenOnce)
     }
 }
 
+TEST_F(PdfExportTest, PicturesMadeAheadOfTheWriterLandOnTheirOwnCards)
+{
+    // Eighteen pictures: more than are made at once on a machine of up to
+    // eight processors, so the writer asks again while some wait.
+    Build(QString::fromLatin1(kPokerSheet), 18);
+    const TPageReport report(deck);
+    const QString file = Pdf(QStringLiteral("ahead.pdf"));
+    ASSERT_TRUE(ExportPdf(report, file, TPdfOptions()));
+    ExpectPdfClean(file);
+    EXPECT_EQ(ImageObjects(ImageLines(file)).size(), 18);
+    const QString prefix = Pdf(QStringLiteral("ahead"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), file,
+                                         prefix});
+    const double perCm = 150 / 2.54;
+    for (int page = 0; page < 2; ++page) {
+        const QImage picture(prefix + QStringLiteral("-%1.png").arg(page + 1));
+        ASSERT_FALSE(picture.isNull()) << page;
+        for (int slot = 0; slot < 9; ++slot) {
+            const QPoint middle(int((1 + 6.3 * (slot % 3) + 3.15) * perCm), int((1 + 8.8 * (slot / 3) + 4.4) * perCm));
+            EXPECT_EQ(picture.pixelColor(middle).rgb(), CardColor(9 * page + slot + 1).rgb()) << page << " " << slot;
+        }
+    }
+}
+
 TEST_F(PdfExportTest, CardsWithAlphasKeepThemInASoftMask)
 {
     Build(QString::fromLatin1(kPokerSheet), 1);
