@@ -92,17 +92,27 @@ struct TShared {
 };
 
 thread_local bool t_serial = false;
+// The group whose other busy workers keep the parts serial; none: always.
+thread_local const std::atomic<int>* t_busy = nullptr;
 
 } // namespace
 
-TSerialParts::TSerialParts() : m_before(t_serial)
+TSerialParts::TSerialParts() : m_before(t_serial), m_busyBefore(t_busy)
 {
     t_serial = true;
+    t_busy = nullptr;
+}
+
+TSerialParts::TSerialParts(const std::atomic<int>& busy) : m_before(t_serial), m_busyBefore(t_busy)
+{
+    t_serial = true;
+    t_busy = &busy;
 }
 
 TSerialParts::~TSerialParts()
 {
     t_serial = m_before;
+    t_busy = m_busyBefore;
 }
 
 void RunParts(int count, const std::function<void(int part)>& part)
@@ -133,7 +143,8 @@ bool SerialPartsActive()
 
 bool PartsRunSerially()
 {
-    return t_serial || THelpers::Instance().MaxThreads() == 0;
+    return (t_serial && (t_busy == nullptr || t_busy->load(std::memory_order_relaxed) > 1))
+        || THelpers::Instance().MaxThreads() == 0;
 }
 
 struct TJobQueue::TState {

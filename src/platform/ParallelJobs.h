@@ -3,6 +3,7 @@
 // What a part produces must not depend on which thread runs it.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -16,12 +17,18 @@ void RunParts(int count, const std::function<void(int part)>& part);
 class TSerialParts {
 public:
     TSerialParts();
+    // Serial only while others of a group of workers are busy: busy counts
+    // the group's workers still at work, and the last one left takes the
+    // helpers again (its end, such as a file of all its cards, would
+    // otherwise run on one processor while the others idle).
+    explicit TSerialParts(const std::atomic<int>& busy);
     ~TSerialParts();
     TSerialParts(const TSerialParts&) = delete;
     TSerialParts& operator=(const TSerialParts&) = delete;
 
 private:
     bool m_before;
+    const std::atomic<int>* m_busyBefore;
 };
 
 // True while a TSerialParts lives on the calling thread.

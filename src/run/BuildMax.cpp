@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -48,9 +49,13 @@ public:
     TThreadEngine(const TThreadEngine&) = delete;
     TThreadEngine& operator=(const TThreadEngine&) = delete;
 
-    void Start()
+    // busy counts the workers still building; this one leaves it when done.
+    void Start(std::atomic<int>& busy)
     {
-        m_thread = std::thread([this] { Run(); });
+        m_thread = std::thread([this, &busy] {
+            Run(busy);
+            --busy;
+        });
     }
     void Wait()
     {
@@ -61,10 +66,11 @@ public:
     bool Completed() const { return m_completed; }
 
 private:
-    void Run()
+    void Run(const std::atomic<int>& busy)
     {
-        // Every processor already has a worker: a card's parts run here.
-        const TSerialParts serial;
+        // Every processor already has a worker: a card's parts run here,
+        // until this is the last worker still building.
+        const TSerialParts serial(busy);
         try {
             // The script was validated once, on the calling thread; the
             // worker builds from the shared copy with a run of its own.
@@ -118,8 +124,9 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
         }
         result.Workers = int(workers.size());
         UseAllProcessors();
+        std::atomic<int> busy(int(workers.size()));
         for (auto& worker : workers)
-            worker->Start();
+            worker->Start(busy);
         for (auto& worker : workers) {
             worker->Wait();
             result.Completed = result.Completed && worker->Completed();

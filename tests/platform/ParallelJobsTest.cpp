@@ -78,6 +78,26 @@ TEST(ParallelJobs, ASerialScopeRunsThePartsInOrderOnItsThread)
     }
 }
 
+TEST(ParallelJobs, TheLastBusyWorkerOfAGroupTakesTheHelpersAgain)
+{
+    if (ProcessorCount() < 2)
+        GTEST_SKIP() << "one processor: parts always run on the caller's thread";
+    std::atomic<int> busy{3};
+    const TSerialParts serial(busy);
+    EXPECT_TRUE(SerialPartsActive());
+    EXPECT_TRUE(PartsRunSerially());
+    --busy;
+    EXPECT_TRUE(PartsRunSerially());
+    --busy;
+    EXPECT_FALSE(PartsRunSerially());
+    {
+        // A plain one inside is serial whatever the group does.
+        const TSerialParts inner;
+        EXPECT_TRUE(PartsRunSerially());
+    }
+    EXPECT_FALSE(PartsRunSerially());
+}
+
 // The helpers are counted once per process, so the check runs in a fresh
 // copy of the test program (the thread-safe death test style starts one).
 TEST(ParallelJobs, AProcessAllowedOneProcessorRunsItsPartsOnItsOwnThread)
