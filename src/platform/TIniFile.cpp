@@ -2,6 +2,7 @@
 
 #include "platform/FileHelpers.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/ReplacingFile.h"
 #include "toolkit/TextFile.h"
 
 #include <QDir>
@@ -321,5 +322,9 @@ bool TIniFile::SaveTo(const QString& fileName, QString* error) const
             *error = UnableToCreate(fileName, reason);
         return false;
     }
-    return WriteTextFile(fileName, Text(), error);
+    // Settings are written at the end of every run: waiting for the disk
+    // there made a batch run wait for the journal of every card file it had
+    // just written (a fifth of a short run). The rename still leaves the old
+    // file or the new one whole.
+    return WriteBytesReplacing(fileName, Text().toUtf8(), error, TWriteSync::NoSync);
 }

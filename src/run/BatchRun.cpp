@@ -110,7 +110,7 @@ bool SaveImages(TImageType type, const TCommandLine& line, TScriptSession& sessi
         if (!orders.CardsWanted)
             return true;
         return session.Deck().CardStore.SaveTableToFile(ChildCardsFile(orders.CardFolder, session.Settings().InstanceId),
-                                                        &error);
+                                                        &error, TWriteSync::NoSync);
     }
     // The files the build wrote as it drew the cards.
     if (drawn) {

@@ -39,10 +39,10 @@ bool TDMData::WriteTable(QIODevice& device) const
     return out.status() == QDataStream::Ok;
 }
 
-bool TDMData::SaveTableToFile(const QString& fileName, QString* error) const
+bool TDMData::SaveTableToFile(const QString& fileName, QString* error, TWriteSync sync) const
 {
     return WriteFileReplacing(
-        fileName, [this](QIODevice& file, QString*) { return WriteTable(file); }, error);
+        fileName, [this](QIODevice& file, QString*) { return WriteTable(file); }, error, sync);
 }
 
 bool TDMData::LoadTableFromFile(const QString& fileName)

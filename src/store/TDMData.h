@@ -16,6 +16,8 @@
 // card is lost and no deck empties another's table.
 #pragma once
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
@@ -156,7 +158,10 @@ public:
     // and picture. Written through a temporary file, so a failed save
     // leaves an existing file as it was. True on success; otherwise error,
     // when given, says why.
-    bool SaveTableToFile(const QString& fileName, QString* error = nullptr) const;
+    // sync: whether the file reaches the disk before it replaces the old
+    // one (a child's hand-over to its parent, gone after the run, need not).
+    bool SaveTableToFile(const QString& fileName, QString* error = nullptr,
+                         TWriteSync sync = TWriteSync::Sync) const;
     // The same table file written into a device (an entry of a packed store
     // file); false when there is no table or the device refused.
     bool WriteTable(QIODevice& device) const;

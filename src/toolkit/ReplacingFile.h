@@ -21,10 +21,11 @@
 
 // Whether the data reaches the disk before the file replaces the old one.
 enum class TWriteSync {
-    // Settings, scripts and documents: few files, each worth the wait.
+    // Scripts and documents: few files, each worth the wait.
     Sync,
-    // Card pictures, many per build: a run killed before the rename still
-    // leaves the old file whole; surviving a power loss is the file system's.
+    // Card pictures, many per build, and the settings, written at the end of
+    // every run: a run killed before the rename still leaves the old file
+    // whole; surviving a power loss is the file system's.
     NoSync,
 };
 

@@ -259,7 +259,7 @@ TEST_F(WriteFailures, EveryWriterWritesWhereItMay)
     }
 }
 
-TEST_F(WriteFailures, CardPicturesAreNotSyncedOneByOneSettingsAre)
+TEST_F(WriteFailures, CardPicturesAndSettingsAreNotSyncedScriptsAre)
 {
     const int before = g_dataSyncs;
     Build(QStringLiteral("CARDS=12\nCARDSIZE=2,2\nDPI=96\nBORDER=NONE\nSAVE=1-12,\"card{§}.png\"\n"
@@ -272,8 +272,10 @@ TEST_F(WriteFailures, CardPicturesAreNotSyncedOneByOneSettingsAre)
     TIniFile ini(folder.filePath(QStringLiteral("Quillor.ini")));
     ini.WriteString(QStringLiteral("main"), QStringLiteral("k"), QStringLiteral("v"));
     ASSERT_TRUE(ini.UpdateFile());
+    // Written at the end of every run: no wait for the disk there either.
+    EXPECT_EQ(g_dataSyncs - before, 0);
     ASSERT_TRUE(WriteTextFile(folder.filePath(QStringLiteral("deck.qlr")), QStringLiteral("CARDS=1\n")));
-    EXPECT_EQ(g_dataSyncs - before, 2);
+    EXPECT_EQ(g_dataSyncs - before, 1);
 }
 
 } // namespace
