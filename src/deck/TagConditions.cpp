@@ -6,7 +6,11 @@
 #include "toolkit/Sequence.h"
 #include "toolkit/ValueClasses.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -197,4 +201,183 @@ QStringList TTagConditions::Met(const QStringList& cards, const TValueOf& valueO
         if (counts[i] > 0)
             met.append(m_conditions[i].Name);
     return met;
+}
+
+TCardSetConditions::TRule TCardSetConditions::Rule(int tag, const TTagSchema& schema, const std::vector<QString>& texts)
+{
+    TRule rule(tag, schema);
+    const auto read = [](const QString& text) {
+        TRule::TRunValue value;
+        value.Integer = TryStrToInt(QStringView(text), value.Value);
+        return value;
+    };
+    switch (schema.m_kind) {
+    case TTagSchema::kNever:
+        break;
+    case TTagSchema::kGroups:
+        for (int i = 0; i < schema.m_groups.Count(); ++i) {
+            const TObjInt* count = schema.m_groups.ObjectAs<TObjInt>(i);
+            rule.Required.push_back(count ? count->Value : 0);
+        }
+        std::sort(rule.Required.begin(), rule.Required.end(), std::greater<>());
+        // The hand's groups are counted as CountEqual counts them: texts
+        // equal without case are one group.
+        {
+            QHash<QString, int> first;
+            for (const QString& text : texts) {
+                const QString folded = text.toCaseFolded();
+                auto it = first.constFind(folded);
+                if (it == first.constEnd())
+                    it = first.insert(folded, int(rule.Group.size()));
+                rule.Group.push_back(it.value());
+            }
+        }
+        break;
+    case TTagSchema::kExact:
+    case TTagSchema::kAtLeast:
+        for (const QString& text : texts)
+            rule.InSet.push_back(schema.m_set.contains(text) ? 1 : 0);
+        break;
+    case TTagSchema::kRun: {
+        rule.GapsRead = true;
+        for (int i = 0; i < schema.m_gaps.Count() && rule.GapsRead; ++i) {
+            const TRule::TRunValue gap = read(schema.m_gaps[i]);
+            rule.GapsRead = gap.Integer;
+            rule.Gaps.push_back(gap.Value);
+        }
+        rule.Tries.emplace_back();
+        for (const QString& text : texts)
+            rule.Tries.back().push_back(read(text));
+        for (const auto& substitution : schema.m_substitutions) {
+            const qsizetype arrow = substitution.text.indexOf(QLatin1Char('>'));
+            if (arrow < 0)
+                continue;
+            const QString from = substitution.text.left(arrow);
+            const TRule::TRunValue to = read(substitution.text.mid(arrow + 1));
+            rule.Tries.emplace_back();
+            for (const QString& text : texts)
+                rule.Tries.back().push_back(text == from ? to : read(text));
+        }
+        rule.ByText.assign(texts.size(), 0);
+        for (const std::vector<TRule::TRunValue>& tried : rule.Tries)
+            for (size_t j = 0; j < tried.size(); ++j)
+                if (tried[j].Integer && tried[j].Value < 0)
+                    rule.ByText[j] = 1;
+        break;
+    }
+    }
+    return rule;
+}
+
+bool TCardSetConditions::Meets(const TRule& rule, const int* indexes, int members, TScratch& scratch)
+{
+    std::vector<int>& numbers = scratch.m_numbers;
+    numbers.clear();
+    switch (rule.Schema.m_kind) {
+    case TTagSchema::kNever:
+        return false;
+    case TTagSchema::kGroups: {
+        // The sizes of the hand's groups, largest first, against the
+        // pattern's at the same places.
+        for (int m = 0; m < members; ++m) {
+            const int group = rule.Group[size_t(indexes[m])];
+            if (scratch.m_counts[size_t(group)]++ == 0)
+                numbers.push_back(group);
+        }
+        for (int& group : numbers)
+            group = std::exchange(scratch.m_counts[size_t(group)], 0);
+        std::sort(numbers.begin(), numbers.end(), std::greater<>());
+        for (size_t i = 0; i < rule.Required.size(); ++i)
+            if (i >= numbers.size() || numbers[i] < rule.Required[i])
+                return false;
+        return true;
+    }
+    case TTagSchema::kExact:
+    case TTagSchema::kAtLeast: {
+        const qsizetype in = std::count_if(indexes, indexes + members, [&rule](int index) { return rule.InSet[size_t(index)] != 0; });
+        return rule.Schema.m_kind == TTagSchema::kExact ? in == rule.Schema.m_set.size() : in >= rule.Schema.m_set.size();
+    }
+    case TTagSchema::kRun:
+        break;
+    }
+    if (!rule.GapsRead)
+        return false;
+    if (std::any_of(indexes, indexes + members, [&rule](int index) { return rule.ByText[size_t(index)] != 0; })) {
+        scratch.m_values.clear();
+        for (int m = 0; m < members; ++m)
+            scratch.m_values.append(scratch.m_texts[size_t(rule.Tag)][size_t(indexes[m])]);
+        return rule.Schema.Meets(scratch.m_values);
+    }
+    // Values of no sign padded to one width sort as numbers do.
+    for (const std::vector<TRule::TRunValue>& tried : rule.Tries) {
+        numbers.clear();
+        const bool integers = std::all_of(indexes, indexes + members, [&](int index) {
+            numbers.push_back(tried[size_t(index)].Value);
+            return tried[size_t(index)].Integer;
+        });
+        if (!integers)
+            continue;
+        std::sort(numbers.begin(), numbers.end());
+        bool gapsMatch = true;
+        for (size_t i = 0; i < rule.Gaps.size() && gapsMatch; ++i)
+            gapsMatch = i + 1 < numbers.size() && qint64(numbers[i + 1]) - numbers[i] == rule.Gaps[i];
+        if (gapsMatch)
+            return true;
+    }
+    return false;
+}
+
+TCardSetConditions::TScratch::TScratch(const TCardSetConditions& set)
+{
+    size_t most = 0;
+    for (const std::vector<QString>& texts : set.m_texts) {
+        most = std::max(most, texts.size());
+        m_texts.emplace_back();
+        for (const QString& text : texts)
+            m_texts.back().push_back(QString(text.constData(), text.size())); // a copy of its own
+    }
+    m_counts.assign(most, 0);
+}
+
+TCardSetConditions::TCardSetConditions(const TTagConditions& conditions, int cards, const TCardValueText& valueText)
+    : m_tagCount(int(conditions.m_tags.size()))
+{
+    cards = std::max(0, cards);
+    m_textIndex.resize(size_t(cards) * size_t(m_tagCount));
+    m_texts.resize(size_t(m_tagCount));
+    for (int tag = 0; tag < m_tagCount; ++tag) {
+        std::vector<QString>& texts = m_texts[size_t(tag)];
+        QHash<QString, int> indexOf;
+        for (int card = 0; card < cards; ++card) {
+            const QString text = valueText(card, tag);
+            auto it = indexOf.constFind(text);
+            if (it == indexOf.constEnd()) {
+                it = indexOf.insert(text, int(texts.size()));
+                texts.push_back(text);
+            }
+            m_textIndex[size_t(card) * size_t(m_tagCount) + size_t(tag)] = it.value();
+        }
+    }
+    for (const TTagConditions::TCondition& condition : conditions.m_conditions) {
+        TCondition prepared;
+        prepared.FirstOfName = condition.FirstOfName;
+        for (const TTagConditions::TRule& rule : condition.Rules)
+            prepared.Rules.push_back(Rule(rule.Tag, rule.Schema, m_texts[size_t(rule.Tag)]));
+        m_conditions.push_back(std::move(prepared));
+    }
+}
+
+void TCardSetConditions::CountMet(const int* cards, int members, TScratch& scratch, std::vector<int>& counts) const
+{
+    std::vector<int>& indexes = scratch.m_indexes;
+    for (const TCondition& condition : m_conditions) {
+        const bool met = std::all_of(condition.Rules.begin(), condition.Rules.end(), [&](const TRule& rule) {
+            indexes.clear();
+            for (int m = 0; m < members; ++m)
+                indexes.push_back(m_textIndex[size_t(cards[m]) * size_t(m_tagCount) + size_t(rule.Tag)]);
+            return Meets(rule, indexes.data(), members, scratch);
+        });
+        if (met)
+            ++counts[size_t(condition.FirstOfName)];
+    }
 }

@@ -33,6 +33,7 @@ public:
     bool Meets(const QStringList& values) const;
 
 private:
+    friend class TCardSetConditions;
     enum TKind { kNever, kGroups, kRun, kExact, kAtLeast };
     TKind m_kind = kNever;
     TStringListD m_groups;        // pattern groups with their counts, largest first
@@ -74,6 +75,7 @@ public:
     void CountMet(int members, const TValueText& valueText, std::vector<int>& counts) const;
 
 private:
+    friend class TCardSetConditions;
     struct TRule {
         int Tag = 0; // in m_tags
         TTagSchema Schema;
@@ -84,5 +86,76 @@ private:
         std::vector<TRule> Rules;
     };
     QStringList m_tags;
+    std::vector<TCondition> m_conditions;
+};
+
+// The conditions asked again and again of hands from one set of cards whose
+// values do not change (the simulator's deck, dealt by several threads).
+// Every card's value text of every tag the rules read is looked at once,
+// here, and named by its index among the tag's distinct texts; a hand is
+// then asked with numbers only. The threads share this object read-only and
+// each keeps a TScratch of its own, so that asking touches no text another
+// thread holds (copying a QString writes its shared count) and allocates
+// nothing per hand. The answers are those of TTagConditions::CountMet on the
+// same value texts.
+class TCardSetConditions {
+public:
+    // The value text of card 0 .. cards - 1 for the tag of index tag in
+    // the conditions' Tags().
+    using TCardValueText = std::function<QString(int card, int tag)>;
+    TCardSetConditions(const TTagConditions& conditions, int cards, const TCardValueText& valueText);
+
+    int Count() const { return int(m_conditions.size()); }
+
+    // What one thread reuses from hand to hand; made on the thread that
+    // uses it, so that its memory is that thread's own.
+    class TScratch {
+    public:
+        explicit TScratch(const TCardSetConditions& set);
+
+    private:
+        friend class TCardSetConditions;
+        std::vector<int> m_counts;   // per text index; all 0 between hands
+        std::vector<int> m_indexes;  // the members' text indexes for one tag
+        std::vector<int> m_numbers;  // group sizes, or a run's values
+        std::vector<std::vector<QString>> m_texts; // this thread's copy of the texts
+        QStringList m_values;        // for the few hands asked on the texts
+    };
+
+    // Adds 1 to counts[i] for each condition the group of cards (indexes
+    // from 0) meets, i being the first condition of its name.
+    void CountMet(const int* cards, int members, TScratch& scratch, std::vector<int>& counts) const;
+
+private:
+    // A rule over one tag's text indexes.
+    struct TRule {
+        TRule(int tag, const TTagSchema& schema) : Tag(tag), Schema(schema) {}
+        // A value as a run reads it.
+        struct TRunValue {
+            bool Integer = false;
+            int Value = 0;
+        };
+        int Tag;
+        TTagSchema Schema;
+        std::vector<int> Required;  // groups: their sizes, largest first
+        std::vector<int> Group;     // groups: per text, the first text equal to it without case
+        std::vector<char> InSet;    // "=" and "+": per text, whether the set holds it
+        std::vector<int> Gaps;      // a run's gaps, when all of them are integers
+        bool GapsRead = false;
+        // A run's tries, per text: as written, then after each substitution.
+        std::vector<std::vector<TRunValue>> Tries;
+        // Per text: negative in some try. Padded as texts, negative values do
+        // not sort as numbers: a hand with one is asked on its texts.
+        std::vector<char> ByText;
+    };
+    static TRule Rule(int tag, const TTagSchema& schema, const std::vector<QString>& texts);
+    static bool Meets(const TRule& rule, const int* indexes, int members, TScratch& scratch);
+    struct TCondition {
+        int FirstOfName = 0;
+        std::vector<TRule> Rules;
+    };
+    int m_tagCount = 0;
+    std::vector<int> m_textIndex; // card * m_tagCount + tag
+    std::vector<std::vector<QString>> m_texts; // per tag, its distinct texts
     std::vector<TCondition> m_conditions;
 };

@@ -62,19 +62,13 @@ QString SimSumKey(const QString& tag, double sum)
         + QLatin1Char('|') + FloatToStr(sum);
 }
 
-TThreadSim::TThreadSim(const TSimDeckData& data, const TTagConditions& conditions, const TSimOptions& options,
+TThreadSim::TThreadSim(const TSimDeckData& data, const TCardSetConditions& conditions, const TSimOptions& options,
                        qint64 samples, quint32 seed, std::atomic<bool>& stop)
     : m_data(data), m_conditions(conditions), m_options(options), m_samples(samples), m_seed(seed), m_stop(stop),
       m_random(seed)
 {
     m_counts.TagTotals.assign(size_t(data.TagNames.size()), 0.0);
-    for (int i = 0; i < conditions.Count(); ++i)
-        m_counts.ConditionNames.append(conditions.Name(i));
     m_counts.ConditionSamples.assign(size_t(conditions.Count()), 0);
-    m_filtersAt.resize(size_t(std::max(0, options.HandSize)));
-    for (const TSimDeckData::TFilter& filter : data.Filters)
-        if (filter.Position >= 1 && filter.Position <= options.HandSize)
-            m_filtersAt[size_t(filter.Position - 1)].push_back(filter);
 }
 
 int TThreadSim::Draw(int position)
@@ -98,13 +92,13 @@ int TThreadSim::Draw(int position)
             ++tries;
         }
         if (!passes(m_remaining[size_t(at)])) {
-            std::vector<int> passing;
+            m_passing.clear();
             for (int i = 0; i < size; ++i)
                 if (passes(m_remaining[size_t(i)]))
-                    passing.push_back(i);
-            if (passing.empty())
+                    m_passing.push_back(i);
+            if (m_passing.empty())
                 return -1;
-            at = passing[size_t(m_random.Below(int(passing.size())))];
+            at = m_passing[size_t(m_random.Below(int(m_passing.size())))];
         }
     }
     const int card = m_remaining[size_t(at)];
@@ -115,32 +109,29 @@ int TThreadSim::Draw(int position)
 
 void TThreadSim::Execute()
 {
+    // Everything the loop writes is allocated here, by the thread that
+    // runs it, and the loop allocates nothing per hand: memory allocated
+    // side by side for several threads makes their caches fight over the
+    // same lines.
     const int cardCount = m_data.CardCount;
     const int tagCount = int(m_data.TagNames.size());
     std::vector<int> deck(static_cast<size_t>(cardCount));
     for (int card = 1; card <= cardCount; ++card)
         deck[size_t(card - 1)] = card;
-
-    // The value texts the conditions compare, per card and condition tag.
-    const QStringList& conditionTags = m_conditions.Tags();
-    std::vector<QString> texts(size_t(cardCount) * size_t(conditionTags.size()));
-    for (qsizetype t = 0; t < conditionTags.size(); ++t) {
-        const qsizetype tag = m_data.TagNames.indexOf(conditionTags[t]);
-        for (int card = 1; card <= cardCount; ++card)
-            texts[size_t(card - 1) * size_t(conditionTags.size()) + size_t(t)] =
-                TagValueText(tag < 0 ? 0.0 : m_data.Value(card, int(tag)));
-    }
+    m_remaining.reserve(deck.size());
+    m_passing.reserve(deck.size());
+    m_filtersAt.assign(size_t(std::max(0, m_options.HandSize)), {});
+    for (const TSimDeckData::TFilter& filter : m_data.Filters)
+        if (filter.Position >= 1 && filter.Position <= m_options.HandSize)
+            m_filtersAt[size_t(filter.Position - 1)].push_back(filter);
+    TCardSetConditions::TScratch scratch(m_conditions);
 
     // Hands per tag sum, by the sum's bits; turned into keys at the end.
     std::vector<std::unordered_map<quint64, qint64>> sums(static_cast<size_t>(tagCount));
     std::vector<double> handSums(static_cast<size_t>(tagCount));
-    std::vector<int> hand;
+    std::vector<int> hand; // card indexes from 0, as the conditions take them
     hand.reserve(size_t(std::max(0, m_options.HandSize)));
     std::vector<int> handsMet(size_t(m_conditions.Count()));
-    // The totals are summed in memory this thread allocates and handed to
-    // the counts once: the counts' vectors were allocated by the thread
-    // that made the workers, side by side, so adding into them made the
-    // workers' caches fight over the same lines.
     std::vector<double> tagTotals(size_t(tagCount), 0.0);
     std::vector<qint64> conditionSamples(m_counts.ConditionSamples.size(), 0);
     qint64 samplesRun = 0;
@@ -153,9 +144,6 @@ void TThreadSim::Execute()
         for (int t = 0; t < tagCount; ++t)
             for (const auto& [bits, count] : sums[size_t(t)])
                 m_counts.SumCounts[SimSumKey(m_data.TagNames[t], std::bit_cast<double>(bits))] += count;
-    };
-    const TTagConditions::TValueText valueText = [&](int member, int tag) {
-        return texts[size_t(hand[size_t(member)] - 1) * size_t(conditionTags.size()) + size_t(tag)];
     };
 
     for (qint64 sample = 0; sample < m_samples; ++sample) {
@@ -177,12 +165,12 @@ void TThreadSim::Execute()
                     return;
                 }
                 if (card > 0)
-                    hand.push_back(card);
+                    hand.push_back(card - 1);
             }
             std::fill(handSums.begin(), handSums.end(), 0.0);
             for (const int card : hand) {
                 for (int t = 0; t < tagCount; ++t) {
-                    const double value = m_data.Value(card, t);
+                    const double value = m_data.Value(card + 1, t);
                     tagTotals[size_t(t)] += value;
                     handSums[size_t(t)] += value;
                 }
@@ -190,7 +178,7 @@ void TThreadSim::Execute()
             for (int t = 0; t < tagCount; ++t)
                 ++sums[size_t(t)][std::bit_cast<quint64>(handSums[size_t(t)] + 0.0)];
             if (!handsMet.empty())
-                m_conditions.CountMet(int(hand.size()), valueText, handsMet);
+                m_conditions.CountMet(hand.data(), int(hand.size()), scratch, handsMet);
         }
         for (size_t c = 0; c < handsMet.size(); ++c)
             if (handsMet[c] > 0)
@@ -213,22 +201,39 @@ TSimResult RunCardDrawSimulation(const TSimDeckData& data, const TSimOptions& op
     TSimResult result;
     result.Samples = std::max<qint64>(0, options.Samples);
     const TTagConditions conditions(data.Conditions);
-    std::atomic<bool> stop{false};
+    // The value texts the conditions compare, read once for all threads.
+    std::vector<int> conditionTags;
+    for (const QString& tag : conditions.Tags())
+        conditionTags.push_back(int(data.TagNames.indexOf(tag)));
+    const TCardSetConditions cardConditions(conditions, data.CardCount, [&](int card, int tag) {
+        const int at = conditionTags[size_t(tag)];
+        return TagValueText(at < 0 ? 0.0 : data.Value(card + 1, at));
+    });
+    // Read by every worker at every sample: on a line of its own, which
+    // no worker's writes share.
+    struct alignas(64) TStopFlag {
+        std::atomic<bool> Raised{false};
+    };
+    const std::unique_ptr<TStopFlag> stopFlag = std::make_unique<TStopFlag>();
+    std::atomic<bool>& stop = stopFlag->Raised;
     const std::vector<qint64> shares = SimThreadSamples(result.Samples, std::clamp(options.Threads, 1, 64));
     std::vector<std::unique_ptr<TThreadSim>> workers;
     for (size_t i = 0; i < shares.size(); ++i)
-        workers.push_back(std::make_unique<TThreadSim>(data, conditions, options, shares[i],
+        workers.push_back(std::make_unique<TThreadSim>(data, cardConditions, options, shares[i],
                                                        ThreadSeed(options.Seed, int(i)), stop));
+    // Every worker on a thread of its own, this one included: what a
+    // worker allocates then comes from its thread's heap, never from beside
+    // the data all workers read.
     std::vector<std::thread> threads;
-    for (size_t i = 1; i < workers.size(); ++i)
-        threads.emplace_back([worker = workers[i].get()] { worker->Execute(); });
-    workers.front()->Execute();
+    for (const std::unique_ptr<TThreadSim>& worker : workers)
+        threads.emplace_back([worker = worker.get()] { worker->Execute(); });
     for (std::thread& thread : threads)
         thread.join();
 
     result.TagNames = data.TagNames;
     result.TagTotals.assign(size_t(data.TagNames.size()), 0.0);
-    result.ConditionNames = workers.front()->Counts().ConditionNames;
+    for (int c = 0; c < conditions.Count(); ++c)
+        result.ConditionNames.append(conditions.Name(c));
     result.ConditionSamples.assign(size_t(result.ConditionNames.size()), 0);
     for (const std::unique_ptr<TThreadSim>& worker : workers) {
         const TSimCounts& counts = worker->Counts();

@@ -17,7 +17,7 @@
 #include <map>
 #include <vector>
 
-class TDeckBuildRegistries;
+struct TDeckBuildRegistries;
 
 // What the simulation reads of the deck: the cards' tag values, the TAGS
 // conditions and the TAGF filters.
@@ -75,12 +75,14 @@ class alignas(64) TThreadSim {
 public:
     // data and conditions outlive the worker; stop is raised by a worker
     // that ends the run and read by all.
-    TThreadSim(const TSimDeckData& data, const TTagConditions& conditions, const TSimOptions& options,
+    TThreadSim(const TSimDeckData& data, const TCardSetConditions& conditions, const TSimOptions& options,
                qint64 samples, quint32 seed, std::atomic<bool>& stop);
 
     // Runs the samples (on any thread).
     void Execute();
 
+    // What the worker counted; the condition names are the run's, not
+    // repeated here.
     const TSimCounts& Counts() const { return m_counts; }
     // Why the worker ended early; empty when it ran every sample.
     const QString& Message() const { return m_message; }
@@ -92,13 +94,15 @@ private:
     int Draw(int position);
 
     const TSimDeckData& m_data;
-    const TTagConditions& m_conditions;
+    const TCardSetConditions& m_conditions;
     TSimOptions m_options;
     qint64 m_samples;
     quint32 m_seed;
     std::atomic<bool>& m_stop;
+    // Made by Execute, on the worker's own thread.
     std::vector<int> m_remaining;
     std::vector<std::vector<TSimDeckData::TFilter>> m_filtersAt; // by position - 1
+    std::vector<int> m_passing;
     TSimCounts m_counts;
     QString m_message;
     TRandom m_random;

@@ -1,12 +1,16 @@
 // TAGS conditions: the four kinds of rule with their chunk widths and
-// substitutions, poker hands among them, and the conditions of a deck over
-// a group of cards.
+// substitutions, poker hands among them, the conditions of a deck over a
+// group of cards, and the same conditions asked by card index of a set of
+// cards prepared once.
 #include "deck/DeckRunRegistries.h"
 #include "deck/TagConditions.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -142,6 +146,102 @@ TEST(TagConditions, ReadersOfTheStore)
     EXPECT_EQ(deck.TagsConditionPart(1, 1), "");
     EXPECT_EQ(TagValueText(1.0), "1");
     EXPECT_EQ(TagValueText(2.5), "2.5");
+}
+
+TEST(TagConditions, ACardSetAnswersAsTheValueTexts)
+{
+    // Cards 0-8 are -3 .. 5, 9-12 are 10 .. 13, then texts no run reads,
+    // two that differ only in case, and repeated values.
+    const QStringList tTexts = Values({"-3", "-2", "-1", "0", "1", "2", "3", "4", "5", "10", "11", "12", "13",
+                                       "1.5", "x", "X", "9", "1", "3"});
+    const QStringList uTexts = Values({"1", "2", "1", "2", "1", "2", "1", "2", "1", "2", "1", "2", "1",
+                                       "2", "1", "2", "1", "2", "1"});
+    const int cards = int(tTexts.size());
+    struct Case {
+        const char* Tags;
+        const char* Schema;
+        bool Both; // random hands meet it and miss it
+    };
+    const Case cases[] = {
+        {"t", "$aa", true},
+        {"t", "$aaab", true},
+        {"t", "$aabbc", true},
+        {"t", "$$aaab", true},
+        {"t", "$aaa", true},
+        {"t", "$", false},
+        {"t", "£11", true},
+        {"t", "£1111", true},
+        {"t", "£1111!1>14", true},
+        {"t", "£1111!x!1>14", true},
+        {"t", "£11!1.5>6!X>7", true},
+        {"t", "£11!5>-4", true},   // a substitution that gives a negative value
+        {"t", "£1!-1>20", true},
+        {"t", "££0102", true},
+        {"t", "£2", true},
+        {"t", "£", true},          // all values integers
+        {"t", "£1x", false},       // a gap that is no integer: never
+        {"t", "==1011121301", true},
+        {"t", "=1x2", true},
+        {"t", "++0102", true},
+        {"t", "+5", true},
+        {"t", "=x", false},        // no integer chunk: always
+        {"t", "", false},
+        {"t", "=$aa", true},
+        {"u|t", "$aaa|£11", true},
+        {"t|u", "$a", true},
+        {"u", "$aaa", true},
+        {"missing", "+0", true},   // a tag the cards lack: the callback's text
+    };
+    TTags deck;
+    for (const Case& c : cases)
+        deck.AddTagsCondition(QString::fromUtf8(c.Tags), QString::fromUtf8(c.Schema),
+                              QString::fromUtf8(c.Tags) + QLatin1Char(' ') + QString::fromUtf8(c.Schema));
+    deck.AddTagsCondition(QStringLiteral("t"), QStringLiteral("$aa"), QStringLiteral("T $AA")); // counts under "t $aa"
+    const TTagConditions conditions(deck.TagsConditions);
+    const auto text = [&](int card, int tag) {
+        const QString& name = conditions.Tags()[tag];
+        return name == "T" ? tTexts[card] : name == "U" ? uTexts[card] : QStringLiteral("0");
+    };
+    const TCardSetConditions set(conditions, cards, text);
+    TCardSetConditions::TScratch scratch(set);
+
+    std::mt19937 random(7);
+    std::vector<bool> met(size_t(conditions.Count()), false);
+    std::vector<bool> missed(met.size(), false);
+    for (int h = 0; h < 4000; ++h) {
+        // Random cards (a card may come twice), or a stretch of the ordered
+        // values, shuffled, so that runs are met too.
+        const int members = int(random() % 8);
+        std::vector<int> hand;
+        if (h % 2 == 0) {
+            for (int m = 0; m < members; ++m)
+                hand.push_back(int(random() % unsigned(cards)));
+        } else {
+            const int start = int(random() % 13);
+            for (int m = 0; m < members && start + m < 13; ++m)
+                hand.push_back(start + m);
+            std::shuffle(hand.begin(), hand.end(), random);
+        }
+        std::vector<int> byText(met.size(), 0);
+        conditions.CountMet(int(hand.size()), [&](int member, int tag) { return text(hand[size_t(member)], tag); },
+                            byText);
+        std::vector<int> byIndex(met.size(), 0);
+        set.CountMet(hand.data(), int(hand.size()), scratch, byIndex);
+        QStringList shown;
+        for (const int card : hand)
+            shown.append(tTexts[card]);
+        ASSERT_EQ(byIndex, byText) << shown.join(QLatin1Char(' ')).toStdString();
+        for (size_t c = 0; c < met.size(); ++c) {
+            met[c] = met[c] || byText[c] > 0;
+            missed[c] = missed[c] || byText[c] == 0;
+        }
+    }
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        if (cases[c].Both) {
+            EXPECT_TRUE(met[c]) << cases[c].Schema;
+            EXPECT_TRUE(missed[c]) << cases[c].Schema;
+        }
+    }
 }
 
 } // namespace
