@@ -22,6 +22,7 @@ struct TDeckMeasures {
     bool DrawRectSet = false;
     bool LineDrawn = false; // the line being built recorded an element
     TRect TextRect;     // the last text of TEXT, TEXTFONT, HTMLTEXT, HTMLFILE
+    TRect TextPainted;  // the box the last TEXT or TEXTFONT drew every pixel in; empty when unknown
     // 0 the card; 1 and 3 are targets of the canvas's size (LAYER, ENDLAYER).
     int TargetBitmap = 0;
     // The rectangles drawn on the card (CONTOUR outlines them).

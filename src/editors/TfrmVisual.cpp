@@ -85,7 +85,9 @@ TfrmVisual::TfrmVisual(QWidget* parent) : QDialog(parent)
 
 TfrmVisual::~TfrmVisual()
 {
-    IniWriteBool(kSection, QStringLiteral("vis_update"), cboVisualUpdate->isChecked());
+    // Written only when changed: every write replaces the settings file.
+    if (cboVisualUpdate->isChecked() != m_visualUpdateRead)
+        IniWriteBool(kSection, QStringLiteral("vis_update"), cboVisualUpdate->isChecked());
     m_renderer.reset();
 }
 
@@ -420,7 +422,8 @@ void TfrmVisual::ReadOptions()
     cboSnapSizeAll->setChecked(ReadVisualSwitch("vis_snap_size_all"));
     edtStepHGrid->setText(StepsText(ReadVisualHSteps()));
     edtStepVGrid->setText(StepsText(ReadVisualVSteps()));
-    cboVisualUpdate->setChecked(IniReadBool(kSection, QStringLiteral("vis_update"), true));
+    m_visualUpdateRead = IniReadBool(kSection, QStringLiteral("vis_update"), true);
+    cboVisualUpdate->setChecked(m_visualUpdateRead);
 }
 
 namespace {
@@ -644,21 +647,9 @@ void TfrmVisual::RedrawGrid()
 {
     const int w = RoundUp(m_work.width());
     const int h = RoundUp(m_work.height());
-    QImage grid = WhiteTransparent(w, h);
-    QPainter painter(&grid);
-    painter.setPen(QPen(Qt::red, 1));
-    const int arm = w / 100;
     const double hSteps = HSteps();
     const double vSteps = VSteps();
-    for (int i = 1; i <= RoundUp(hSteps) - 1; ++i) {
-        for (int j = 1; j <= RoundUp(vSteps) - 1; ++j) {
-            const int x = RoundHalfEvenInt(i * w / hSteps);
-            const int y = RoundHalfEvenInt(j * h / vSteps);
-            painter.drawLine(x - arm, y, x + arm, y);
-            painter.drawLine(x, y - arm, x, y + arm);
-        }
-    }
-    painter.end();
+    const QImage grid = VisualGridPicture(w, h, hSteps, vSteps);
     m_view->SetLayer(kGridLayer, grid, QRectF(0, 0, w, h), kGridStacking, 1, false);
     if (m_model) {
         TVisualCard card = m_model->Card();

@@ -242,6 +242,8 @@ private:
     QStringList m_labelValues;
     bool m_confirmed = false;
     bool m_closeSettled = false;
+    // Real-time update as the settings held it when the window opened.
+    bool m_visualUpdateRead = true;
     int m_selected = 0;
     int m_selectedFrame = -1;
     // Where each object's layer lay when it was drawn, and the object's

@@ -33,6 +33,7 @@ bool DrawTextLine(TCardContext& context, const TDirectiveCall& call, bool textFo
         context.Report(call, result.Error);
     TRect element = job.Box;
     run.TextRect = result.TextRect;
+    run.TextPainted = result.Painted;
     if (result.WidthFactor != 100 || result.HeightFactor != 100) {
         const TRect& box = job.Box;
         element = TRect{box.Left, box.Top,

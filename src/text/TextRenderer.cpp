@@ -389,6 +389,14 @@ TTextResult DrawTextDirect(TCardContext& context, const TTextJob& job)
         : job.Drawn.isEmpty() ? TRect{box.Left, box.Top, box.Left, box.Top}
                               : Measure(metrics, job, box, false);
     laid = Moved(laid, 0, WrapShift(job, laid, box));
+    if (!look.OnPath() && look.FontAngle == 0) {
+        // Lines set level: the letters reach past the box or their lines
+        // by less than a line's height, with the outline offsets and stroke.
+        const int reach = metrics.Height() + std::abs(look.FontOutlineX) + std::abs(look.FontOutlineY)
+            + (job.OutlineGiven ? std::abs(job.OutlineWidth) : 0);
+        result.Painted = TRect{std::min(box.Left, laid.Left) - reach, std::min(box.Top, laid.Top) - reach,
+                               std::max(box.Right, laid.Right) + reach, std::max(box.Bottom, laid.Bottom) + reach};
+    }
     if (box.Width() != 0 && box.Height() != 0) {
         TTextCanvas canvas = CanvasFor(painter, metrics, colours.Text, run);
         DrawTextInCanvas(canvas, job, look, Intersected(laid, box));
@@ -515,6 +523,7 @@ TTextResult DrawTextOffscreen(TCardContext& context, const TTextJob& job)
         DrawTextInCanvas(canvas, job, look, textRect);
         painter.restore();
         SetTextKey(run, kWhiteKey);
+        result.Painted = box;
     } else if (drawn && (plate || run.FontHollow || run.FontTransparent)
                && options.Style().ImageBlendMode == kBlendSolid) {
         TCoveredText covered;

@@ -17,6 +17,7 @@ struct TTextResult {
     int LayoutHeight = 0;
     double WidthFactor = 100; // the factors it was stretched by
     double HeightFactor = 100;
+    TRect Painted;            // the box every pixel drawn lies in; empty when unknown
     QString Error;            // what kept it from the card; empty when drawn
 };
 

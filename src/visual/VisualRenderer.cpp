@@ -7,6 +7,7 @@
 #include "toolkit/Catalogue.h"
 #include "toolkit/CatalogueTables.h"
 #include "toolkit/Formatting.h"
+#include "toolkit/NumberText.h"
 #include "toolkit/ObjectTags.h"
 #include "toolkit/TStringListD.h"
 #include "toolkit/TextOps.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -94,14 +97,77 @@ QRect PixelsOffBackdrop(const QImage& image, const QRect& area)
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+QRect PixelsOffBackdropAround(const QImage& image, const QRect& area, const QRect& hole)
+{
+    const QRect within = area.normalized();
+    const QRect inner = hole.normalized().intersected(within);
+    if (inner.isEmpty())
+        return PixelsOffBackdrop(image, within);
+    // The bands above and below the hole, and left and right of it.
+    const QRect bands[] = {
+        QRect(QPoint(within.left(), within.top()), QPoint(within.right(), inner.top() - 1)),
+        QRect(QPoint(within.left(), inner.bottom() + 1), QPoint(within.right(), within.bottom())),
+        QRect(QPoint(within.left(), inner.top()), QPoint(inner.left() - 1, inner.bottom())),
+        QRect(QPoint(inner.right() + 1, inner.top()), QPoint(within.right(), inner.bottom())),
+    };
+    QRect found;
+    for (const QRect& band : bands)
+        if (!band.isEmpty())
+            found = found.united(PixelsOffBackdrop(image, band));
+    return found;
+}
+
+namespace {
+
+// The element rectangle's pixels within the picture.
+QRect ElementArea(const TRect& element, const QImage& picture)
+{
+    return QRect(element.Left, element.Top, element.Width(), element.Height()).normalized().intersected(picture.rect());
+}
+
+} // namespace
+
 QRect DrawnArea(const TVisualPicture& picture)
 {
-    QRect area(picture.Element.Left, picture.Element.Top, picture.Element.Width(), picture.Element.Height());
-    area = area.normalized().intersected(picture.Picture.rect());
+    const QRect area = ElementArea(picture.Element, picture.Picture);
     if (picture.Drawn.isEmpty())
         return area;
     return area.isEmpty() ? picture.Drawn : area.united(picture.Drawn);
 }
+
+namespace {
+
+// Every pixel of the area opaque: its premultiplied pixels are then its
+// straight ones, to be read where they lie.
+bool OpaqueWithin(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + area.left();
+        QRgb alpha = 0xFF000000u;
+        for (int x = 0; x < area.width(); ++x)
+            alpha &= row[x];
+        if (alpha != 0xFF000000u)
+            return false;
+    }
+    return true;
+}
+
+// The part of the picture as straight-alpha pixels: shared in place when
+// they are so already, a converted copy otherwise.
+QImage StraightCut(const QImage& picture, const QRect& source)
+{
+    const QImage::Format format = picture.format();
+    const bool within = picture.rect().contains(source);
+    if (within
+        && (format == QImage::Format_ARGB32
+            || (format == QImage::Format_ARGB32_Premultiplied && OpaqueWithin(picture, source)))) {
+        const uchar* first = picture.constScanLine(source.top()) + size_t(source.left()) * sizeof(QRgb);
+        return QImage(first, source.width(), source.height(), picture.bytesPerLine(), QImage::Format_ARGB32);
+    }
+    return picture.copy(source).convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
 
 TVisualLayer MakeVisualLayer(const TVisualPicture& picture, const QRect& source, const QRectF& location,
                              bool transparent, bool half)
@@ -114,22 +180,55 @@ TVisualLayer MakeVisualLayer(const TVisualPicture& picture, const QRect& source,
     QImage bitmap(width, height, QImage::Format_ARGB32);
     bitmap.fill(kVisualBackdrop);
     if (!picture.Picture.isNull() && source.isValid() && !source.isEmpty()) {
-        const QImage cut = picture.Picture.copy(source).convertToFormat(QImage::Format_ARGB32);
+        const QImage cut = StraightCut(picture.Picture, source);
         QPainter painter(&bitmap);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QRect(0, 0, width, height), cut);
     }
+    // Opaque pixels, and the clear ones the backdrop becomes, are the same
+    // premultiplied: such a bitmap needs no conversion.
+    const bool opaque = OpaqueWithin(bitmap, bitmap.rect());
     if (transparent) {
+        const QRgb key = kVisualBackdrop & 0xFFFFFFu;
         for (int y = 0; y < height; ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
             for (int x = 0; x < width; ++x)
-                if ((row[x] & 0xFFFFFFu) == (kVisualBackdrop & 0xFFFFFFu))
-                    row[x] = 0;
+                row[x] = (row[x] & 0xFFFFFFu) == key ? 0 : row[x];
         }
     }
-    layer.Image = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (opaque)
+        bitmap.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    else
+        bitmap = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    layer.Image = std::move(bitmap);
     return layer;
+}
+
+QImage VisualGridPicture(int width, int height, double hSteps, double vSteps)
+{
+    QImage grid(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    grid.fill(Qt::transparent);
+    // Set pixel by pixel: the default steps make about ten thousand
+    // crosses, which drawn as lines took the most of the editor's opening.
+    const QRgb red = qRgb(255, 0, 0);
+    const int arm = width / 100;
+    const int right = grid.width() - 1;
+    const int bottom = grid.height() - 1;
+    for (int i = 1; i <= RoundUp(hSteps) - 1; ++i) {
+        const int x = RoundHalfEvenInt(i * width / hSteps);
+        for (int j = 1; j <= RoundUp(vSteps) - 1; ++j) {
+            const int y = RoundHalfEvenInt(j * height / vSteps);
+            if (y >= 0 && y <= bottom && x + arm >= 0 && x - arm <= right) {
+                QRgb* row = reinterpret_cast<QRgb*>(grid.scanLine(y));
+                std::fill(row + std::max(0, x - arm), row + std::min(right, x + arm) + 1, red);
+            }
+            if (x >= 0 && x <= right)
+                for (int k = std::max(0, y - arm); k <= std::min(bottom, y + arm); ++k)
+                    reinterpret_cast<QRgb*>(grid.scanLine(k))[x] = red;
+        }
+    }
+    return grid;
 }
 
 QImage ComposeVisualLayers(const QSize& card, const std::vector<const TVisualLayer*>& layers)
@@ -262,17 +361,25 @@ void TVisualRenderer::ClearScratch(int width, int height)
 QRect TVisualRenderer::FindDrawn(int toolRow, const TRect& element) const
 {
     const QRect all = m_scratch.rect();
-    // Corners as points: a level line's box is one pixel high.
-    const QRect box(QPoint(std::min(element.Left, element.Right), std::min(element.Top, element.Bottom)),
-                    QPoint(std::max(element.Left, element.Right), std::max(element.Top, element.Bottom)));
-    const bool recorded = element != TRect();
-    // Shapes come after EDGE and BRUSH alone, which draw nothing; what the
-    // settings of other tools might draw is found by the whole scan.
-    if (DrawsFromItsBox(toolRow) && recorded) {
+    // The layer takes the element rectangle whole: only what lies around it
+    // is looked for.
+    const QRect hole = ElementArea(element, m_scratch);
+    // Shapes come after EDGE and BRUSH alone, which draw nothing, and texts
+    // after fonts; what the settings of other tools might draw is found by
+    // the whole scan.
+    std::optional<TRect> bounds;
+    if (DrawsFromItsBox(toolRow) && element != TRect())
+        bounds = element;
+    else if ((toolRow == kToolText || toolRow == kToolTextFont) && m_deck.Run.TextPainted != TRect())
+        bounds = m_deck.Run.TextPainted; // where the text module drew it
+    if (bounds) {
+        // Corners as points: a level line's box is one pixel high.
+        const QRect box(QPoint(std::min(bounds->Left, bounds->Right), std::min(bounds->Top, bounds->Bottom)),
+                        QPoint(std::max(bounds->Left, bounds->Right), std::max(bounds->Top, bounds->Bottom)));
         // Outlines and arrow heads reach past the box by a few pixels.
         const int margin = std::max(8, (all.width() + all.height()) / 100);
         const QRect near = box.adjusted(-margin, -margin, margin, margin).intersected(all);
-        const QRect drawn = PixelsOffBackdrop(m_scratch, near);
+        const QRect drawn = PixelsOffBackdropAround(m_scratch, near, hole);
         // A drawing that reaches the margin's edge may go on past it.
         const bool reachesEdge = !drawn.isEmpty()
                                  && ((drawn.left() == near.left() && near.left() > all.left())
@@ -282,7 +389,7 @@ QRect TVisualRenderer::FindDrawn(int toolRow, const TRect& element) const
         if (!reachesEdge)
             return drawn;
     }
-    return PixelsOffBackdrop(m_scratch, all);
+    return PixelsOffBackdropAround(m_scratch, all, hole);
 }
 
 TVisualPicture TVisualRenderer::DrawVisualObject(const TVisualModel& model, int toolRow, const QString& params,
@@ -299,13 +406,15 @@ TVisualPicture TVisualRenderer::DrawVisualObject(const TVisualModel& model, int 
     m_deck.Run.ClearDrawRect();
     ApplyStates(model, toolRow, lastStateRow, card, m_scratch);
     m_deck.Run.ClearDrawRect();
+    m_deck.Run.TextPainted = TRect();
     CallHandler(VisualToolRow(toolRow).Directive.toString(), params, card, true, m_scratch);
     m_engine.SetInteractive(interactive);
     TVisualPicture picture;
     picture.Element = m_deck.Run.DrawRect;
     picture.Drawn = FindDrawn(toolRow, picture.Element);
-    m_dirty = picture.Drawn;
     picture.Picture = m_scratch;
+    // The element rectangle too: what was drawn inside it was not looked for.
+    m_dirty = DrawnArea(picture);
     return picture;
 }
 

@@ -34,7 +34,7 @@ inline constexpr QRgb kVisualBackdrop = 0xFFFEFEFE;
 struct TVisualPicture {
     QImage Picture; // the card's pixels, the backdrop where nothing was drawn
     TRect Element;  // the element rectangle the handler recorded, card pixels
-    QRect Drawn;    // the box of every pixel off the backdrop (empty: none)
+    QRect Drawn;    // the box of every pixel off the backdrop outside Element (empty: none)
 };
 
 // An object's layer over the card, in work pixels.
@@ -56,6 +56,8 @@ enum TVisualLayerMode : int {
 // The box of the image's pixels off the backdrop within the area (empty:
 // none).
 QRect PixelsOffBackdrop(const QImage& image, const QRect& area);
+// The same, the pixels within the hole left out.
+QRect PixelsOffBackdropAround(const QImage& image, const QRect& area, const QRect& hole);
 // The part of the picture a drawing covers: its element rectangle and every
 // pixel off the backdrop.
 QRect DrawnArea(const TVisualPicture& picture);
@@ -64,6 +66,11 @@ QRect DrawnArea(const TVisualPicture& picture);
 // transparent is set; half gives half opacity (frames).
 TVisualLayer MakeVisualLayer(const TVisualPicture& picture, const QRect& source, const QRectF& location,
                              bool transparent, bool half = false);
+
+// The work area's grid on a transparent picture of that size (at least a
+// pixel): a red cross with arms of a hundredth of the width, a pixel thick,
+// at every inner crossing of hSteps columns and vSteps rows.
+QImage VisualGridPicture(int width, int height, double hSteps, double vSteps);
 
 // The layers drawn in order over a white card of that size.
 QImage ComposeVisualLayers(const QSize& card, const std::vector<const TVisualLayer*>& layers);
@@ -113,7 +120,8 @@ private:
     bool CallHandler(const QString& directive, const QString& params, int card, bool forced, QImage& surface);
     // The scratch picture of that size, the backdrop everywhere again.
     void ClearScratch(int width, int height);
-    // Where the tool's drawing left pixels off the backdrop.
+    // Where the tool's drawing left pixels off the backdrop outside the
+    // element rectangle.
     QRect FindDrawn(int toolRow, const TRect& element) const;
 
     TEngine& m_engine;

@@ -9,6 +9,7 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -50,6 +51,15 @@ protected:
             if (auto layer = renderer.RenderObject(model, object.Id))
                 layers.push_back(*layer);
         return layers;
+    }
+
+    // The layers drawn on a copy of the deck, as the editor draws: the deck
+    // stays as it opened.
+    std::vector<TVisualLayer> LayersOnACopy(TVisualModel& model)
+    {
+        const std::unique_ptr<TDeck> drawDeck = VisualEditorDeck(deck);
+        TVisualRenderer renderer(engine, *drawDeck);
+        return Layers(model, renderer);
     }
 
     // The layers composed over a white card.
@@ -130,10 +140,7 @@ TEST_F(VisualDrawing, DrawingsReachingFarPastTheirBoxesAreWhole)
                                              "EDGE=1-2,DASH\n"
                                              "ELLIPSE=1-2,1.5,1.2,1,0.6,#000000,#FFFF00,0.05\n"
                                              "STAR=1-2,4,1,1,1,5,0,50,#800080,#C0C0FF\n"));
-    // Drawn on copies, as the editor draws: the deck stays as it opened.
-    const std::unique_ptr<TDeck> drawDeck = VisualEditorDeck(deck);
-    TVisualRenderer renderer(engine, *drawDeck);
-    const std::vector<TVisualLayer> layers = Layers(model, renderer);
+    const std::vector<TVisualLayer> layers = LayersOnACopy(model);
     ASSERT_EQ(layers.size(), 4u);
     EXPECT_EQ(layers[0].Location, QRectF(71, 71, 260, 160)) << "the whole outline";
     EXPECT_LE(layers[1].Location.top(), 430) << "the arrow heads";
@@ -152,7 +159,31 @@ TEST_F(VisualDrawing, DrawingsReachingFarPastTheirBoxesAreWhole)
     }
 }
 
-// The box of the pixels off the backdrop within an area.
+// A text is looked for where the text module says it drew: unclipped
+// letters running past a narrow box, thickened by outline offsets, turned,
+// set on a circle or on a turned plate all come whole into their layers,
+// and the one picture keeps nothing of the text drawn before.
+TEST_F(VisualDrawing, TextsReachingPastTheirBoxesAreWhole)
+{
+    TVisualModel model = Open(QStringLiteral("FONT=DejaVu Sans,12,N,#000000,#FFFFFF\n"
+                                             "TEXT=1-2,\"Wider than its box\",2,0.3,1,0.6\n"
+                                             "FONT=DejaVu Sans,14,,#000060,#FFFFFF,0.05,0.05\n"
+                                             "TEXT=1-2,\"Thick\",1,1.5,3,0.8\n"
+                                             "FONT=DejaVu Sans,12,,#000000,#FFFFFF\n"
+                                             "TEXT=1-2,\"Turned\",1,3,4,1,center,center,-30\n"
+                                             "FONT=Liberation Sans,11,C,#000060\n"
+                                             "TEXT=1-2,\"All around the ellipse\",0.5,4.6,5,2.8\n"
+                                             "FONT=Liberation Serif,16,P,#000000,#A0C0FF\n"
+                                             "TEXT=1-2,\"Plate\",2,7.9,2.5,0.8,center,center,20\n"));
+    const std::vector<TVisualLayer> layers = LayersOnACopy(model);
+    ASSERT_EQ(layers.size(), 5u);
+    EXPECT_LT(layers[0].Location.left(), 150) << "the letters left of the box";
+    EXPECT_GT(layers[0].Location.right(), 350) << "and right of it";
+    EXPECT_EQ(DifferingPixels(Composed(layers), Card(1).convertToFormat(QImage::Format_RGB32)), 0);
+}
+
+// The box of the pixels off the backdrop within an area, and around a hole
+// in it (what lies in the hole left out).
 TEST(VisualPixels, TheBoxOfThePixelsOffTheBackdropWithinAnArea)
 {
     struct TCase {
@@ -160,7 +191,9 @@ TEST(VisualPixels, TheBoxOfThePixelsOffTheBackdropWithinAnArea)
         std::vector<QPoint> drawn;
         QRect area;
         QRect expected;
+        QRect hole = QRect(); // none: the whole area, either way
     };
+    const QRect middle(3, 2, 5, 4);
     const std::vector<TCase> cases = {
         {"nothing drawn", {}, QRect(0, 0, 12, 8), QRect()},
         {"one pixel at each edge of the picture", {{0, 3}, {11, 5}, {4, 0}, {6, 7}}, QRect(0, 0, 12, 8),
@@ -168,13 +201,24 @@ TEST(VisualPixels, TheBoxOfThePixelsOffTheBackdropWithinAnArea)
         {"the last column of the area counts", {{9, 2}}, QRect(3, 1, 7, 4), QRect(9, 2, 1, 1)},
         {"pixels outside the area do not", {{2, 2}, {10, 2}, {5, 0}, {5, 6}}, QRect(3, 1, 7, 5), QRect()},
         {"an area reaching past the picture", {{11, 7}, {8, 6}}, QRect(6, 4, 20, 20), QRect(8, 6, 4, 2)},
+        {"pixels in the hole alone", {{4, 3}, {6, 4}}, QRect(1, 1, 10, 6), QRect(), middle},
+        {"a pixel next to each side of the hole", {{2, 3}, {8, 4}, {5, 1}, {5, 6}}, QRect(1, 1, 10, 6),
+         QRect(2, 1, 7, 6), middle},
+        {"in the hole and outside it: the outside counts", {{4, 3}, {9, 5}}, QRect(1, 1, 10, 6), QRect(9, 5, 1, 1),
+         middle},
+        {"a hole reaching past the area", {{1, 1}, {10, 6}, {3, 3}}, QRect(1, 1, 10, 6), QRect(10, 6, 1, 1),
+         QRect(-5, -5, 12, 20)},
+        {"around a hole, pixels outside the area do not count", {{0, 0}, {11, 7}}, QRect(1, 1, 10, 6), QRect(),
+         middle},
     };
     for (const TCase& c : cases) {
         QImage picture(12, 8, QImage::Format_ARGB32_Premultiplied);
         picture.fill(kVisualBackdrop);
         for (QPoint point : c.drawn)
             picture.setPixel(point, 0xFF000000);
-        EXPECT_EQ(PixelsOffBackdrop(picture, c.area), c.expected) << c.what;
+        EXPECT_EQ(PixelsOffBackdropAround(picture, c.area, c.hole), c.expected) << c.what;
+        if (c.hole.isNull())
+            EXPECT_EQ(PixelsOffBackdrop(picture, c.area), c.expected) << c.what;
     }
 }
 
@@ -245,6 +289,99 @@ TEST_F(VisualDrawing, ObjectsWithoutDataArePlaceholdersAndTransparencyFollowsThe
     EXPECT_EQ(place, QRectF(60, 630, 240, 180)) << "from the smaller corner to the larger";
     EXPECT_TRUE(line->Location.contains(place.adjusted(2, 2, -2, -2)));
     EXPECT_EQ(objects[3].LineDirection, kLeftDown);
+}
+
+// The work area's grid: a cross a pixel thick at every inner crossing of the
+// steps, arms of a hundredth of the width, clear everywhere else.
+TEST(VisualPixels, TheGridIsACrossAtEveryInnerStep)
+{
+    struct TCase {
+        const char* what;
+        int width, height;
+        double hSteps, vSteps;
+        std::vector<QPoint> crosses; // their centres
+        int arm;
+    };
+    const std::vector<TCase> cases = {
+        {"four by two steps", 300, 200, 4, 2, {{75, 100}, {150, 100}, {225, 100}}, 3},
+        {"narrower than a hundred pixels: crosses of a pixel", 72, 100, 3, 2, {{24, 50}, {48, 50}}, 0},
+        {"steps that are no whole number", 400, 100, 2.5, 2, {{160, 50}, {320, 50}}, 4},
+        {"one step: no inner crossing", 300, 300, 1, 5, {}, 3},
+        {"arms reaching past the picture", 500, 10, 2, 2, {{250, 5}}, 5},
+    };
+    const QRgb red = qRgb(255, 0, 0);
+    for (const TCase& c : cases) {
+        const QImage grid = VisualGridPicture(c.width, c.height, c.hSteps, c.vSteps);
+        ASSERT_EQ(grid.size(), QSize(c.width, c.height)) << c.what;
+        QImage expected(grid.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        for (QPoint centre : c.crosses)
+            for (int k = -c.arm; k <= c.arm; ++k)
+                for (QPoint at : {centre + QPoint(k, 0), centre + QPoint(0, k)})
+                    if (expected.rect().contains(at))
+                        expected.setPixel(at, red);
+        EXPECT_EQ(grid, expected) << c.what;
+    }
+}
+
+// A layer is its picture's part scaled to its place, whatever the picture's
+// pixels: opaque (read where they lie), partly see-through or straight
+// alpha, or a part reaching past the picture (converted first).
+TEST(VisualPixels, ALayerIsThePartOfThePictureScaledToItsPlace)
+{
+    // The plain way: the part copied, made straight alpha, drawn scaled,
+    // the backdrop keyed out.
+    const auto plain = [](const QImage& picture, const QRect& source, const QSize& size, bool transparent) {
+        QImage bitmap(size, QImage::Format_ARGB32);
+        bitmap.fill(kVisualBackdrop);
+        QPainter painter(&bitmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRect(QPoint(0, 0), size), picture.copy(source).convertToFormat(QImage::Format_ARGB32));
+        painter.end();
+        for (int y = 0; transparent && y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if ((bitmap.pixel(x, y) & 0xFFFFFF) == (kVisualBackdrop & 0xFFFFFF))
+                    bitmap.setPixel(x, y, 0);
+        return bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    // A picture of the backdrop with a blue box and a red bar.
+    const auto picture = [](QImage::Format format, int alpha) {
+        QImage image(120, 80, format);
+        image.fill(kVisualBackdrop);
+        QPainter painter(&image);
+        painter.fillRect(20, 10, 50, 40, QColor(0, 0, 255));
+        painter.fillRect(30, 55, 80, 6, QColor(255, 0, 0, alpha));
+        painter.end();
+        return image;
+    };
+    struct TCase {
+        const char* what;
+        QImage picture;
+        QRect source;
+        QRectF location;
+        bool transparent;
+    };
+    const std::vector<TCase> cases = {
+        {"opaque, shrunk", picture(QImage::Format_ARGB32_Premultiplied, 255), QRect(10, 5, 100, 60),
+         QRectF(3, 4, 37, 22.5), false},
+        {"opaque, grown, the backdrop keyed out", picture(QImage::Format_ARGB32_Premultiplied, 255),
+         QRect(15, 8, 60, 50), QRectF(0, 0, 150, 125), true},
+        {"a see-through bar", picture(QImage::Format_ARGB32_Premultiplied, 90), QRect(0, 0, 120, 80),
+         QRectF(10, 10, 61, 39), true},
+        {"straight alpha", picture(QImage::Format_ARGB32, 90), QRect(25, 40, 90, 30), QRectF(0, 0, 45, 15), false},
+        {"a part reaching past the picture", picture(QImage::Format_ARGB32_Premultiplied, 255),
+         QRect(60, 40, 100, 60), QRectF(0, 0, 50, 30), true},
+    };
+    for (const TCase& c : cases) {
+        TVisualPicture drawing;
+        drawing.Picture = c.picture;
+        const TVisualLayer layer = MakeVisualLayer(drawing, c.source, c.location, c.transparent);
+        EXPECT_EQ(layer.Location, c.location) << c.what;
+        const QSize size(int(std::ceil(c.location.width())), int(std::ceil(c.location.height())));
+        EXPECT_EQ(layer.Image, plain(c.picture, c.source, size, c.transparent)) << c.what;
+        EXPECT_EQ(layer.Image.format(), QImage::Format_ARGB32_Premultiplied) << c.what;
+    }
 }
 
 } // namespace
