@@ -6,6 +6,7 @@
 #include "toolkit/Formatting.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,6 +28,11 @@
 namespace {
 
 std::atomic<int> gLiveBrowsers{0};
+
+// How often, and how far apart, the profile's removal is tried while the
+// last of the browser's files are closed.
+constexpr int kProfileRemovals = 40;
+constexpr unsigned long kProfileRemovalWaitMs = 25;
 
 QMutex gProgramMutex;
 QString gProgram;
@@ -148,7 +154,19 @@ void TChromiumBrowser::Stop()
         m_process.reset();
         --gLiveBrowsers;
     }
-    m_profile.reset();
+    // The browser's helpers (zygote, renderer) outlive it by a moment and
+    // still write into the profile: they end with it, and the profile goes
+    // once nothing writes into it any more.
+    if (m_group > 0)
+        ::kill(-pid_t(m_group), SIGKILL);
+    m_group = 0;
+    if (m_profile) {
+        const QString profile = m_profile->path();
+        m_profile->setAutoRemove(false);
+        m_profile.reset();
+        for (int attempt = 0; attempt < kProfileRemovals && !QDir(profile).removeRecursively(); ++attempt)
+            QThread::msleep(kProfileRemovalWaitMs);
+    }
     m_answered = false;
     m_pending.clear();
     m_target.clear();
@@ -198,6 +216,8 @@ bool TChromiumBrowser::start(QString& error)
     const gid_t gid = ::getgid();
     const quint64 cap = m_addressSpace;
     m_process->setChildProcessModifier([childReads, childWrites, uid, gid, cap] {
+        // A group of its own, which its helpers join: they end together.
+        ::setpgid(0, 0);
         ::dup2(childReads, 3);
         ::dup2(childWrites, 4);
         if (cap != 0)
@@ -212,6 +232,7 @@ bool TChromiumBrowser::start(QString& error)
     ::close(childWrites);
     ++gLiveBrowsers;
     ++m_starts;
+    m_group = started ? m_process->processId() : 0;
     if (!started) {
         error = QStringLiteral("The browser ") + program + QStringLiteral(" could not be started");
         Stop();

@@ -88,6 +88,7 @@ private:
     quint64 m_addressSpace;
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<QTemporaryDir> m_profile;
+    qint64 m_group = 0; // the browser's process group: it and its helpers
     int m_toBrowser = -1;     // our ends of the pipe
     int m_fromBrowser = -1;
     QByteArray m_pending;     // bytes read past the last whole message
