@@ -2,7 +2,6 @@
 
 #include "platform/FileHelpers.h"
 #include "toolkit/NumberText.h"
-#include "toolkit/ReplacingFile.h"
 #include "toolkit/TextFile.h"
 
 #include <QDir>
@@ -326,5 +325,5 @@ bool TIniFile::SaveTo(const QString& fileName, QString* error) const
     // there made a batch run wait for the journal of every card file it had
     // just written (a fifth of a short run). The rename still leaves the old
     // file or the new one whole.
-    return WriteBytesReplacing(fileName, Text().toUtf8(), error, TWriteSync::NoSync);
+    return WriteTextFile(fileName, Text(), error, TWriteSync::NoSync);
 }

@@ -91,9 +91,9 @@ bool ReadTextLines(const QString& path, QStringList& lines)
     return true;
 }
 
-bool WriteTextFile(const QString& path, const QString& text, QString* error)
+bool WriteTextFile(const QString& path, const QString& text, QString* error, TWriteSync sync)
 {
-    return WriteBytesReplacing(path, text.toUtf8(), error);
+    return WriteBytesReplacing(path, text.toUtf8(), error, sync);
 }
 
 QString NormalizeSeparators(const QString& path)

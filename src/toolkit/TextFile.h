@@ -2,6 +2,8 @@
 // without BOM, or Windows-1252 when the bytes are not valid UTF-8.
 #pragma once
 
+#include "toolkit/ReplacingFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,9 +23,11 @@ bool ReadTextFile(const QString& path, QString& text);
 bool ReadTextLines(const QString& path, QStringList& lines);
 
 // Writes UTF-8 through a temporary file that replaces the target only once
-// complete and on the disk, so a failed write never destroys the previous
-// file. On failure error gets "Unable to create <path>: " and the reason.
-bool WriteTextFile(const QString& path, const QString& text, QString* error = nullptr);
+// complete (and on the disk, unless sync says otherwise), so a failed write
+// never destroys the previous file. On failure error gets "Unable to create
+// <path>: " and the reason.
+bool WriteTextFile(const QString& path, const QString& text, QString* error = nullptr,
+                   TWriteSync sync = TWriteSync::Sync);
 
 // Paths named by scripts and linked files: "\" becomes "/".
 QString NormalizeSeparators(const QString& path);

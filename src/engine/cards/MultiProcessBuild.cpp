@@ -17,7 +17,6 @@
 #include "shell/TLog.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/NumberText.h"
-#include "toolkit/ReplacingFile.h"
 #include "toolkit/TextFile.h"
 
 #include <QFileInfo>
@@ -77,7 +76,7 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
     QTemporaryDir folder(TempFolder() + QStringLiteral("quillor-threads-XXXXXX"));
     const QString linesFile = folder.filePath(QStringLiteral("lines.qlr"));
     // The children's files live as long as the run: none waits for the disk.
-    if (!folder.isValid() || !WriteBytesReplacing(linesFile, deck.Script().Lines.Text().toUtf8(), nullptr, TWriteSync::NoSync)) {
+    if (!folder.isValid() || !WriteTextFile(linesFile, deck.Script().Lines.Text(), nullptr, TWriteSync::NoSync)) {
         m_log.Add(QStringLiteral("Unable to create the files of the child processes in <") + TempFolder()
                   + QLatin1Char('>'));
         deck.Run.Building = false;
