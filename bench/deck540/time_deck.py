@@ -56,6 +56,7 @@ one the same way. The floor is the same program on both sides.
   bench/deck540/build_before.sh COMMIT ../earlier   # makes both
 """
 import argparse
+import csv
 import json
 import os
 import shutil
@@ -152,10 +153,12 @@ def write_deck(folder, cards, threads, tier="S", save=True):
         return write_rich_deck(folder, cards, threads, save)
     os.makedirs(folder, exist_ok=True)
     write_art(folder)
-    with open(os.path.join(folder, "cards.csv"), "w", encoding="utf-8") as out:
-        out.write("NAME,RULE\n")
+    # Quoted where a rule holds a comma, so every card gets its whole rule.
+    with open(os.path.join(folder, "cards.csv"), "w", encoding="utf-8", newline="") as out:
+        rows = csv.writer(out, lineterminator="\n")
+        rows.writerow(["NAME", "RULE"])
         for k in range(1, cards + 1):
-            out.write("Card %d,%s\n" % (k, RULES[k % len(RULES)]))
+            rows.writerow(["Card %d" % k, RULES[k % len(RULES)]])
     lines = [
         "LINK=cards.csv",
         "CARDSIZE=6.985,9.525",
