@@ -197,6 +197,23 @@ bool PaintAxisByProjection(TFillTarget& target, const TStopTable& stops, const T
         return TFillTarget::OpaquePixel(stops.Colour(axis.ValueOfProjection(p)));
     };
     const qint64 step = ax / divisor;
+    if (step == 0) {
+        // Across the axis: one colour a row.
+        target.PaintRows([&](int y, quint32* pixels) {
+            const qint64 key = (projection(clip.Left, y) - lowest) / divisor;
+            std::fill_n(pixels, clip.Width(), cache.Get(size_t(key), compute));
+        });
+        return true;
+    }
+    if (ay == 0) {
+        // Along the axis: every row the same.
+        std::vector<quint32> row(size_t(clip.Width()));
+        qint64 key = (projection(clip.Left, clip.Top) - lowest) / divisor;
+        for (int i = 0; i < clip.Width(); ++i, key += step)
+            row[size_t(i)] = cache.Get(size_t(key), compute);
+        target.PaintRows([&](int, quint32* pixels) { std::copy(row.begin(), row.end(), pixels); });
+        return true;
+    }
     target.PaintRows([&](int y, quint32* pixels) {
         qint64 key = (projection(clip.Left, y) - lowest) / divisor;
         for (int i = 0; i < clip.Width(); ++i, key += step)
