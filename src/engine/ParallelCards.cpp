@@ -4,10 +4,12 @@
 #include "engine/TWorkLine.h"
 #include "shell/TDMBase.h"
 #include "toolkit/CardRange.h"
+#include "toolkit/CopyPlans.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/DirectiveInfo.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -18,16 +20,27 @@ enum class TCarry {
     Refused,  // carries something else, or is not known to carry nothing
 };
 
-TCarry CarryOf(int id)
+// Draws on the card alone (or writes it, SAVE), for the cards of its range.
+bool DrawsOnTheCard(int id)
 {
     switch (id) {
-    // Drawing on the card alone.
     case Cmd::BACKGROUND: case Cmd::BEZIER: case Cmd::BEZIERS: case Cmd::CIRCLE: case Cmd::ELLIPSE: case Cmd::FILL:
     case Cmd::GRID: case Cmd::HEXGRID: case Cmd::HTMLTEXT: case Cmd::ICONS: case Cmd::IMAGE: case Cmd::LINE:
     case Cmd::LINERECT: case Cmd::MANDALA: case Cmd::PATTERN: case Cmd::PIE: case Cmd::POLY: case Cmd::POLYGON:
     case Cmd::QRCODE: case Cmd::RECTANGLE: case Cmd::RHOMBUS: case Cmd::ROUNDRECT: case Cmd::RTFTEXT: case Cmd::SAVE:
     case Cmd::STAR: case Cmd::SYMBOL: case Cmd::TEXT: case Cmd::TRACK: case Cmd::TRACKRECT: case Cmd::TRIANGLE:
     case Cmd::VORONOI:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TCarry CarryOf(int id)
+{
+    if (DrawsOnTheCard(id))
+        return TCarry::Nothing;
+    switch (id) {
     // Settings every card starts from anew.
     case Cmd::BASERANGE: case Cmd::BRUSH: case Cmd::CHROMAKEY: case Cmd::CMYK: case Cmd::COLOR: case Cmd::CORRECTION:
     case Cmd::DEPTH: case Cmd::EDGE: case Cmd::FLAGS: case Cmd::GRADIENTS: case Cmd::HTMLFONTSTEP: case Cmd::ICON:
@@ -42,6 +55,17 @@ TCarry CarryOf(int id)
         return TCarry::Setting;
     default:
         return DirectiveInfo(id).Kind == TBuildKind::None ? TCarry::Nothing : TCarry::Refused;
+    }
+}
+
+bool ChoosesOrRepeats(int id)
+{
+    switch (id) {
+    case Cmd::IF: case Cmd::ELSE: case Cmd::ELSEIF: case Cmd::ENDIF: case Cmd::SELECT: case Cmd::CASE:
+    case Cmd::CASEELSE: case Cmd::ENDSELECT: case Cmd::FOR: case Cmd::NEXT:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -203,4 +227,46 @@ TParallelPlan PlanParallelCards(const TDeck& deck, const std::vector<TWorkLine>&
         }
     }
     return plan;
+}
+
+std::vector<bool> PlanUndrawnCopies(const TDeck& deck, const std::vector<TWorkLine>& lines, int lastLine,
+                                    const std::vector<qint32>& copyMap, bool copyPassNeeded)
+{
+    const TDeckScript& script = deck.Script();
+    if (!script.Batches.empty() || !script.CanvasRange.isEmpty() || deck.Window.StoreLoaded)
+        return {};
+    std::vector<bool> undrawn(copyMap.size(), false);
+    const std::vector<qint32> sources = ResolveCopySources(copyMap);
+    bool any = false;
+    for (size_t k = 0; k < copyMap.size(); ++k) {
+        const qint32 source = sources[k];
+        undrawn[k] = copyMap[k] != 0 && source >= 1 && size_t(source) <= copyMap.size()
+            && copyMap[size_t(source - 1)] == 0;
+        any = any || undrawn[k];
+    }
+    if (!any)
+        return {};
+    bool copiesMade = copyPassNeeded;
+    for (int index = 0; index <= lastLine && index < int(lines.size()); ++index) {
+        const TWorkLine& line = lines[size_t(index)];
+        if (line.Skip)
+            continue;
+        // Lines whose cards are worked out per card, blocks and loops may
+        // reach any card.
+        if (line.HasFunction || line.HasFrameName || !line.FrameMarker.isEmpty() || line.HasSemicolon
+            || CarryOf(line.Id) == TCarry::Refused || ChoosesOrRepeats(line.Id))
+            return {};
+        if (line.Id == Cmd::COPYCARD || line.Id == Cmd::DUPLEX || line.Id == Cmd::FOLD)
+            copiesMade = true;
+        if (!DrawsOnTheCard(line.Id))
+            continue;
+        if (line.RangeNeedsResolving || line.Range.trimmed().isEmpty())
+            return {};
+        for (size_t k = 0; k < undrawn.size(); ++k)
+            if (undrawn[k] && CardInRange(line.Range, int(k) + 1, std::numeric_limits<int>::max()))
+                undrawn[k] = false;
+    }
+    if (!copiesMade)
+        return {};
+    return undrawn;
 }

@@ -156,6 +156,13 @@ void TPdfCardPictures::MakeAhead(int number)
 bool TPdfCardPictures::MakeOne(int number, TPdfPicture& picture) const
 {
     const TEntry& entry = m_pictures[size_t(number)];
+    // An opaque card written at its own size was made as it was drawn.
+    if (!entry.MayHaveAlpha && CardCodec::StoredFormat(entry.Bytes) == QImage::Format_RGB32
+        && CardCodec::StoredSize(entry.Bytes) == entry.Size && m_report.PreparedPicture(entry.Bytes, picture.Colour)) {
+        picture.Width = entry.Size.width();
+        picture.Height = entry.Size.height();
+        return true;
+    }
     QImage card = CardCodec::Decode(entry.Bytes);
     if (card.isNull())
         return false;

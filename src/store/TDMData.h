@@ -16,6 +16,7 @@
 // card is lost and no deck empties another's table.
 #pragma once
 
+#include "store/PreparedPictures.h"
 #include "toolkit/ReplacingFile.h"
 
 #include <QImage>
@@ -178,6 +179,11 @@ public:
     // table file or the back end refused a record.
     int MergeTableFromFile(const QString& fileName, int first, int last);
 
+    // The PDF row streams of cards made while they were drawn (safe from
+    // any thread): a build fills it when it writes a PDF, and empties it
+    // when its outputs are written.
+    TPreparedPictures& Prepared() const { return m_prepared; }
+
     // Free bytes on the disk of StorePath; 0 when unknown.
     qint64 FreeDiskSpace() const;
 
@@ -225,6 +231,7 @@ private:
     mutable QString m_claimedTable;
     mutable bool m_failureShown = false;
 
+    mutable TPreparedPictures m_prepared;
     mutable std::vector<int> m_view;
     mutable quint64 m_viewGeneration = ~quint64(0);
     quint64 m_generation = 0;

@@ -1,13 +1,16 @@
 // The build loop: cards stored at the deck's size, the log of a build, the
 // range of a request, the canvas, copies, cancel and repeatable pixels.
 #include "engine/BuildSupport.h"
+#include "engine/ParallelCards.h"
 #include "engine/TBuildHooks.h"
+#include "engine/TWorkLine.h"
 
 #include "engine/THandlerTable.h"
 #include "labels/TSessionInfoView.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/DirectiveInfo.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTransform>
 
@@ -195,6 +198,55 @@ TEST_F(DeckBuild, CopiedCardsAreNotDrawnAndReceiveTheirSourcesPicture)
     ASSERT_FALSE(Card(3).isNull());
     EXPECT_EQ(Card(3), Card(1));
     EXPECT_EQ(Card(4), Card(1));
+}
+
+// The card loop leaves to the copy pass the copies that no line reaches and
+// whose source it draws: a line whose range holds one, a range left to
+// each card, blocks, inline functions or no copying line keep them drawn.
+TEST_F(DeckBuild, CopiesNoLineReachesAreLeftToTheCopyPass)
+{
+    const std::vector<qint32> threeAndFourCopyOne{0, 0, 1, 1};
+    const struct {
+        const char* Lines;
+        std::vector<qint32> Map;
+        std::vector<bool> Undrawn;
+    } cases[] = {
+        {"RECTANGLE=1-2,0,0,1,1,#FF0000\nCOPYCARD=3-4,1\n", threeAndFourCopyOne, {false, false, true, true}},
+        {"FONT=DejaVu Sans,9,,#000000\nCOLOR=1-4,#00FF00\nRECTANGLE=1-2,0,0,1,1,#FF0000\nCOPYCARD=3-4,1\n",
+         threeAndFourCopyOne, {false, false, true, true}},
+        {"RECTANGLE=1-3,0,0,1,1,#FF0000\nCOPYCARD=3-4,1\n", threeAndFourCopyOne, {false, false, false, true}},
+        {"RECTANGLE=1-2,0,0,1,1,#FF0000\nSAVE=4,\"c{\u00a7}.png\"\nCOPYCARD=3-4,1\n", threeAndFourCopyOne,
+         {false, false, true, false}},
+        {"RECTANGLE=,0,0,1,1,#FF0000\nCOPYCARD=3-4,1\n", threeAndFourCopyOne, {false, false, false, false}},
+        {"IF=1=1\nRECTANGLE=1-2,0,0,1,1,#FF0000\nENDIF\nCOPYCARD=3-4,1\n", threeAndFourCopyOne,
+         {false, false, false, false}},
+        {"RECTANGLE=1-2,0,0,1,1,#FF0000\n", threeAndFourCopyOne, {false, false, false, false}},
+        // A chain ends at a drawn card; a loop has none.
+        {"RECTANGLE=1-2,0,0,1,1,#FF0000\nCOPYCARD=3-4,1\n", {0, 0, 1, 3}, {false, false, true, true}},
+        {"RECTANGLE=1-2,0,0,1,1,#FF0000\nCOPYCARD=3-4,1\n", {0, 0, 4, 3}, {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lines);
+        ASSERT_TRUE(Validate(QStringLiteral("CARDS=4\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\n") + QString::fromUtf8(c.Lines)));
+        const std::vector<TWorkLine> lines = PrepareWorkLines(deck);
+        std::vector<bool> undrawn = PlanUndrawnCopies(deck, lines, int(lines.size()) - 1, c.Map, false);
+        undrawn.resize(c.Map.size(), false);
+        EXPECT_EQ(undrawn, c.Undrawn);
+    }
+    // Copies of linked rows make the copy pass run without a copying line.
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=4\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\nRECTANGLE=1-2,0,0,1,1,#FF0000\n")));
+    const std::vector<TWorkLine> lines = PrepareWorkLines(deck);
+    EXPECT_EQ(PlanUndrawnCopies(deck, lines, int(lines.size()) - 1, threeAndFourCopyOne, true),
+              (std::vector<bool>{false, false, true, true}));
+    // A SAVE line that reaches a copy still writes its file (of the card
+    // as drawn before the copy).
+    Build(QStringLiteral("CARDS=4\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\nRECTANGLE=1-2,0,0,1,1,#FF0000\n"
+                         "SAVE=4,\"c{\u00a7}.png\"\nCOPYCARD=3-4,1\n"));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("c4.png"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("c3.png"))));
+    EXPECT_EQ(Card(3), Card(1));
+    EXPECT_EQ(Card(4), Card(1));
+    EXPECT_EQ(engine.LastBuild().BuiltCards, 4);
 }
 
 // The build reads the validated script and writes only its own run: a

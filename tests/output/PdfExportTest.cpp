@@ -6,9 +6,14 @@
 
 #include "output/DeckPdfOutput.h"
 #include "output/PdfExport.h"
+#include "engine/TEngine.h"
+#include "platform/PngFile.h"
+#include "store/TDMData.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -328,6 +333,71 @@ TEST_F(PdfExportTest, TheBuildWritesTheDecksPdfAtItsEnd)
     ExpectPdfClean(file);
     const QByteArray info = RunTool(QStringLiteral("pdfinfo"), {file});
     EXPECT_TRUE(info.contains("Pages:           2")) << info.toStdString(); // 18 cards, 9 a page
+}
+
+// The build packs each card's PDF picture as the card is drawn: the PDF
+// the build writes is the one the same cards give when they are packed as
+// the file is written, and a packed picture is taken only for its own
+// bytes at the card's own size.
+TEST_F(PdfExportTest, PicturesPackedAsTheCardsAreDrawnMakeTheSamePdf)
+{
+    const QStringList lines = Validate(QString::fromLatin1(kPokerSheet)
+                                       + QStringLiteral("RECTANGLE=1-18,0,0,6.3,8.8,#1E3C72,#1E3C72#2A5298#6DD5FA@90\n"
+                                                        "TEXT=1-18,\"Card {\u00a7}\",0,0,6.3,2,center,center\n"
+                                                        "SAVEPDF=built\n"));
+    ASSERT_TRUE(deck.Window.Validated) << lines.join(QLatin1Char('\n')).toStdString();
+    TEngine engine(log, CurrentHost(), DMBase());
+    TBuildRequest whole;
+    whole.FromMainWindow = false;
+    whole.First = 1;
+    whole.Last = deck.Script().CardCount;
+    whole.CardsSideBySide = true;
+    engine.Build(deck, whole);
+    const QString built = Pdf(QStringLiteral("built.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(built)) << log.History().join('\n').toStdString();
+    // The build's packed pictures are gone with it: the same file again,
+    // packed as it is written.
+    EXPECT_EQ(deck.CardStore.Prepared().Count(), 0u);
+    ASSERT_TRUE(QDir().mkpath(Pdf(QStringLiteral("again"))));
+    const QString again = Pdf(QStringLiteral("again/built.pdf"));
+    const TPageReport report(deck);
+    ASSERT_TRUE(ExportPdf(report, again, SavePdfOptions(deck, again, *deck.Script().GetSavePdfData(0))));
+    const auto withoutTime = [](const QString& file) {
+        QString pdf = QString::fromLatin1(ReadTestFile(file));
+        pdf.remove(QRegularExpression(QStringLiteral("/CreationDate \\(D:[0-9]+Z?\\)")));
+        pdf.remove(QRegularExpression(QStringLiteral("/ID \\[<[0-9a-f]+><[0-9a-f]+>\\]")));
+        return pdf.toLatin1();
+    };
+    const QByteArray first = withoutTime(built);
+    EXPECT_GT(first.size(), 10000);
+    EXPECT_TRUE(first == withoutTime(again));
+
+    // A red picture packed for card 1's bytes shows where card 1 lies, at
+    // its own size; a PDF of smaller pictures packs its own.
+    QImage red(deck.Script().CardWidthPx, deck.Script().CardHeightPx, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    std::vector<uchar> stream;
+    ASSERT_TRUE(PngRowStream(red, stream));
+    deck.CardStore.Prepared().Add(deck.CardStore.CardBytes(1), stream);
+    const double perCm = 150 / 2.54;
+    const QPoint card1(int((1 + 3.15) * perCm), int((1 + 4.4) * perCm));
+    const QPoint card2(int((1 + 6.3 + 3.15) * perCm), int((1 + 4.4) * perCm));
+    for (const bool scaled : {false, true}) {
+        SCOPED_TRACE(scaled ? "pictures made smaller" : "at the card's size");
+        TPdfOptions options;
+        options.ScaleImages = scaled;
+        const QString name = scaled ? QStringLiteral("smaller") : QStringLiteral("marked");
+        const QString file = Pdf(name + QStringLiteral(".pdf"));
+        ASSERT_TRUE(ExportPdf(report, file, options));
+        ExpectPdfClean(file);
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                             QStringLiteral("1"), file, Pdf(name)});
+        const QImage page(Pdf(name + QStringLiteral("-1.png")));
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(page.pixelColor(card1) == QColor(Qt::red), !scaled);
+        EXPECT_NE(page.pixelColor(card2), QColor(Qt::red));
+    }
 }
 
 } // namespace

@@ -33,6 +33,18 @@
 
 namespace {
 
+// A SAVEPDF line writes the cards as lossless pictures at their own size.
+bool WritesWholeCardPdf(const TDeck& deck)
+{
+    for (int i = 0; i < deck.Script().SavePdfCount(); ++i) {
+        const TPDFData* data = deck.Script().GetSavePdfData(i);
+        if (data && !data->Jpeg && !data->Scaled)
+            return true;
+    }
+    return false;
+}
+
+
 constexpr int kOpenLimit = std::numeric_limits<int>::max();
 // The random numbers a card may draw for its cards to be drawn side by
 // side: a thread moves the generator on by as many for every card before
@@ -236,6 +248,19 @@ try {
             run.StoreCards = true;
         }
     }
+    // The PDF's card pictures are made as the cards are drawn, on the
+    // threads that draw them; a child's cards go to its parent's PDF
+    // without them.
+    deck.CardStore.Prepared().Clear();
+    if (run.StoreCards && !child && WritesWholeCardPdf(deck))
+        run.PreparedPdf = &deck.CardStore.Prepared();
+    // Copies whose sources this build draws (every card, or a child's
+    // slice whose copies the parent makes) and no line reaches are left to
+    // the copy pass.
+    const bool wholeDeck = deck.Run.RangeStart() == 1 && deck.Run.RangeEnd() == qMax(cards, 1);
+    if (!run.DrawnCards && run.StoreCards && (wholeDeck || run.CopiesByParent) && deck.Script().RenderRange.isEmpty()
+        && deck.Script().RenderEntries.Count() == 0 && !deck.Script().LightBuild && !m_settings->Main.LightBuild)
+        run.UndrawnCopies = PlanUndrawnCopies(deck, run.Lines, run.LastLine, run.CopyMap, run.CopyPassNeeded);
 
     if (overChildren) {
         BuildMultiProcess(run);
@@ -435,7 +460,10 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
     const bool skipped = card > 0
         && (card < deck.Run.RangeStart() || card > deck.Run.RangeEnd() || copied || !deck.Run.InRenderRange(card)
             || deck.Script().LightBuild);
-    if (!skipped) {
+    if (!skipped && card > 0 && card <= int(run.UndrawnCopies.size()) && run.UndrawnCopies[size_t(card - 1)]) {
+        // Built by the copy pass.
+        ++run.Stats.BuiltCards;
+    } else if (!skipped) {
         deck.Run.TargetBitmap = card == 0 ? 1 : 0;
         TCardSurface& surface = card == 0 ? run.CanvasSurface : run.CardSurface;
         const int width = card == 0 ? deck.Script().OversampledCanvasWidth() : deck.Script().OversampledCardWidth();

@@ -12,6 +12,7 @@
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
 #include "platform/CardPixels.h"
+#include "platform/PngFile.h"
 #include "store/CardCodec.h"
 #include "toolkit/CopyPlans.h"
 #include "toolkit/TextFile.h"
@@ -54,6 +55,20 @@ QImage ToDepth(const QImage& image, int depth)
     }
 }
 
+// The PDF picture of a card stored opaque: the row stream the PDF would
+// make from the stored card, made from the same pixels.
+void PreparePdfPicture(TPreparedPictures& prepared, const QByteArray& bytes, const QImage& card)
+{
+    if (CardCodec::StoredFormat(bytes) != QImage::Format_RGB32)
+        return;
+    QImage pixels = SharedOpaqueRgb32(card);
+    if (pixels.isNull())
+        pixels = OpaqueRgb32(card);
+    std::vector<uchar> stream;
+    if (PngRowStream(pixels, stream))
+        prepared.Add(bytes, std::move(stream));
+}
+
 } // namespace
 
 void TEngine::StoreCard(TBuildRun& run, int card)
@@ -86,9 +101,11 @@ void TEngine::StoreCard(TBuildRun& run, int card)
     if (!run.StoreCards)
         return;
     // Twenty-four bits: an opaque card is packed straight from its surface.
-    if (deck.Run.Depth >= 3)
+    if (deck.Run.Depth >= 3) {
         deck.CardStore.StoreOpaqueCard(card, stored);
-    else
+        if (run.PreparedPdf)
+            PreparePdfPicture(*run.PreparedPdf, deck.CardStore.CardBytes(card), stored);
+    } else
         deck.CardStore.StoreCard(card, ToDepth(stored, deck.Run.Depth));
     ++run.Stats.PackedCards;
 }
@@ -193,6 +210,7 @@ void TEngine::FinishBuild(TBuildRun& run)
 void TEngine::CloseBuild(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
+    deck.CardStore.Prepared().Clear();
     deck.Run.RunBatchHooks(QLatin1Char('E'), deck.Script().CardCount);
     deck.Run.Building = false;
     deck.Run.Frames.RestoreConsumed();

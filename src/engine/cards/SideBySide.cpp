@@ -219,8 +219,10 @@ void TEngine::DrawDealtCards(TDeck& deck, const THeadlessHost& host, int index, 
     run.CopyMap = main.CopyMap;
     run.Flip = main.Flip;
     run.CopyPassNeeded = main.CopyPassNeeded;
+    run.UndrawnCopies = main.UndrawnCopies;
     run.KeepStore = main.KeepStore;
     run.StoreCards = main.StoreCards;
+    run.PreparedPdf = main.PreparedPdf;
     run.DuplexLimit = main.DuplexLimit;
     std::unique_ptr<TDrawnCardSink> shard = main.DrawnCards ? main.DrawnCards->Shard() : nullptr;
     run.DrawnCards = shard.get();

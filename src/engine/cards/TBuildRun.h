@@ -15,6 +15,7 @@
 #include <vector>
 
 class TDeck;
+class TPreparedPictures;
 
 struct TBuildRun {
     TBuildRun(TDeck& deck, const TBuildRequest& request) : Deck(deck), Request(request) {}
@@ -31,6 +32,9 @@ struct TBuildRun {
     std::vector<qint32> CopyMap;
     std::vector<quint8> Flip;
     bool CopyPassNeeded = false;
+    // By card: a copy the card loop leaves to the copy pass (see
+    // PlanUndrawnCopies); empty when there is none.
+    std::vector<bool> UndrawnCopies;
     // A child of a build over several processes that hands its cards back:
     // the parent makes the copies, and leaves out the cards the store's
     // filter leaves out, over the whole deck (a copy's card may be in
@@ -44,6 +48,9 @@ struct TBuildRun {
     bool StoreCards = true;
     // Built cards go here as they are drawn (see TBuildRequest::DrawnCards).
     TDrawnCardSink* DrawnCards = nullptr;
+    // The deck writes a PDF of its cards at their own size: each opaque
+    // card's PDF picture is made here as it is stored.
+    TPreparedPictures* PreparedPdf = nullptr;
     // Builds running at once with this one, itself included (Build max
     // workers, THREADS children): their card surfaces share the caches.
     int BuildsAtOnce = 1;

@@ -1,0 +1,75 @@
+// The PDF row streams made while the cards are drawn: found by the stored
+// bytes' content (a copy of the bytes made elsewhere finds them), the first
+// stream of equal bytes kept, and no more streams than the bound holds.
+#include "store/PreparedPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> Stream(unsigned char value, size_t size = 4)
+{
+    return std::vector<unsigned char>(size, value);
+}
+
+TEST(PreparedPictures, AStreamIsFoundByItsCardsBytesWhereverTheyCameFrom)
+{
+    TPreparedPictures prepared;
+    const QByteArray card("QLC4 the packed card");
+    prepared.Add(card, Stream(1));
+    // The same bytes read back from another store or file.
+    const QByteArray readBack(card.constData(), card.size());
+    ASSERT_NE(readBack.constData(), card.constData());
+    std::vector<unsigned char> found;
+    ASSERT_TRUE(prepared.Find(readBack, found));
+    EXPECT_EQ(found, Stream(1));
+    EXPECT_FALSE(prepared.Find(QByteArray("QLC4 another card"), found));
+    EXPECT_FALSE(prepared.Find(QByteArray(), found));
+    // Equal bytes keep their first stream; nothing for empty bytes or streams.
+    prepared.Add(readBack, Stream(2));
+    prepared.Add(QByteArray(), Stream(3));
+    prepared.Add(QByteArray("QLC4 no stream"), {});
+    EXPECT_EQ(prepared.Count(), 1u);
+    ASSERT_TRUE(prepared.Find(card, found));
+    EXPECT_EQ(found, Stream(1));
+    prepared.Clear();
+    EXPECT_FALSE(prepared.Find(card, found));
+}
+
+TEST(PreparedPictures, StreamsPastTheBoundAreLeftToTheWriter)
+{
+    TPreparedPictures prepared(10);
+    prepared.Add(QByteArray("a"), Stream(1, 6));
+    prepared.Add(QByteArray("b"), Stream(2, 5));
+    prepared.Add(QByteArray("c"), Stream(3, 4));
+    std::vector<unsigned char> found;
+    EXPECT_TRUE(prepared.Find(QByteArray("a"), found));
+    EXPECT_FALSE(prepared.Find(QByteArray("b"), found));
+    EXPECT_TRUE(prepared.Find(QByteArray("c"), found));
+    // Emptied, it takes streams again.
+    prepared.Clear();
+    prepared.Add(QByteArray("b"), Stream(2, 5));
+    EXPECT_TRUE(prepared.Find(QByteArray("b"), found));
+}
+
+TEST(PreparedPictures, ThreadsAddTheirCardsAtOnce)
+{
+    TPreparedPictures prepared;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&prepared, t] {
+            for (int k = 0; k < 200; ++k)
+                prepared.Add(QByteArray::number(t * 1000 + k), Stream(static_cast<unsigned char>(t)));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(prepared.Count(), 800u);
+    std::vector<unsigned char> found;
+    ASSERT_TRUE(prepared.Find(QByteArray::number(3 * 1000 + 199), found));
+    EXPECT_EQ(found, Stream(3));
+}
+
+} // namespace
