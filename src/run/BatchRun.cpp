@@ -109,8 +109,14 @@ bool SaveImages(TImageType type, const TCommandLine& line, TScriptSession& sessi
     if (!orders.CardFolder.isEmpty()) {
         if (!orders.CardsWanted)
             return true;
-        return session.Deck().CardStore.SaveTableToFile(ChildCardsFile(orders.CardFolder, session.Settings().InstanceId),
-                                                        &error, TWriteSync::NoSync);
+        const TDMData& store = session.Deck().CardStore;
+        if (!store.SaveTableToFile(ChildCardsFile(orders.CardFolder, session.Settings().InstanceId), &error,
+                                   TWriteSync::NoSync))
+            return false;
+        // The parent makes the pictures a missing file does not give it.
+        if (store.Prepared().Count() > 0)
+            store.SavePreparedToFile(ChildPicturesFile(orders.CardFolder, session.Settings().InstanceId));
+        return true;
     }
     // The files the build wrote as it drew the cards.
     if (drawn) {

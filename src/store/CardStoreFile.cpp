@@ -22,6 +22,10 @@ const QStringList kFields = {QStringLiteral("num:integer"), QStringLiteral("card
 // As many records as a deck may have cards: a damaged count stops the
 // reading.
 constexpr qint32 kMaxRecords = kMaxExpandedCards;
+// A child's PDF pictures: the format's name and version, the count, then
+// each card's number and its picture's stream.
+const QByteArray kPicturesMagic("QUILLOR-PDF-PICTURES");
+constexpr qint32 kPicturesVersion = 1;
 
 } // namespace
 
@@ -134,5 +138,59 @@ int TDMData::MergeTableFromFile(const QString& fileName, int first, int last)
         ++taken;
     }
     Changed();
+    return taken;
+}
+
+bool TDMData::SavePreparedToFile(const QString& fileName, QString* error) const
+{
+    const TCardTable* table = Active();
+    if (!table)
+        return false;
+    std::vector<std::pair<int, std::vector<uchar>>> pictures;
+    for (const int num : table->Numbers()) {
+        std::vector<uchar> stream;
+        if (m_prepared.Find(table->Get(num), stream))
+            pictures.emplace_back(num, std::move(stream));
+    }
+    return WriteFileReplacing(
+        fileName,
+        [&pictures](QIODevice& file, QString*) {
+            QDataStream out(&file);
+            out.setVersion(QDataStream::Qt_6_0);
+            out << kPicturesMagic << kPicturesVersion << qint32(pictures.size());
+            for (const auto& [num, stream] : pictures)
+                out << qint32(num)
+                    << QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
+            return out.status() == QDataStream::Ok;
+        },
+        error, TWriteSync::NoSync);
+}
+
+int TDMData::MergePreparedFromFile(const QString& fileName, int first, int last)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_0);
+    QByteArray magic;
+    qint32 version = 0;
+    qint32 count = 0;
+    in >> magic >> version >> count;
+    if (in.status() != QDataStream::Ok || magic != kPicturesMagic || version != kPicturesVersion || count < 0
+        || count > kMaxRecords)
+        return -1;
+    int taken = 0;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 num = 0;
+        QByteArray stream;
+        in >> num >> stream;
+        if (in.status() != QDataStream::Ok)
+            return -1;
+        if (num < first || num > last)
+            continue;
+        m_prepared.Add(CardBytes(num), std::vector<uchar>(stream.begin(), stream.end()));
+        ++taken;
+    }
     return taken;
 }

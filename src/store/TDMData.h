@@ -183,6 +183,14 @@ public:
     // any thread): a build fills it when it writes a PDF, and empties it
     // when its outputs are written.
     TPreparedPictures& Prepared() const { return m_prepared; }
+    // A child process's PDF pictures of the store's cards, handed to its
+    // parent beside its table file (not synced: the file lives as long as
+    // the run); false with error when it could not be written.
+    bool SavePreparedToFile(const QString& fileName, QString* error = nullptr) const;
+    // Those of such a file for the store's cards numbered first to last
+    // (already merged: a picture goes with the card's bytes). The number
+    // taken; -1 when the file cannot be read, is of another kind or damaged.
+    int MergePreparedFromFile(const QString& fileName, int first, int last);
 
     // Free bytes on the disk of StorePath; 0 when unknown.
     qint64 FreeDiskSpace() const;

@@ -1,7 +1,14 @@
 // The PDF row streams made while the cards are drawn: found by the stored
 // bytes' content (a copy of the bytes made elsewhere finds them), the first
-// stream of equal bytes kept, and no more streams than the bound holds.
+// stream of equal bytes kept, and no more streams than the bound holds; a
+// child process hands those of its cards to its parent in a file.
 #include "store/PreparedPictures.h"
+
+#include "store/TDMData.h"
+#include "support/TestSupport.h"
+
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +77,53 @@ TEST(PreparedPictures, ThreadsAddTheirCardsAtOnce)
     std::vector<unsigned char> found;
     ASSERT_TRUE(prepared.Find(QByteArray::number(3 * 1000 + 199), found));
     EXPECT_EQ(found, Stream(3));
+}
+
+QImage Solid(QRgb colour)
+{
+    QImage card(8, 6, QImage::Format_RGB32);
+    card.fill(colour);
+    return card;
+}
+
+TEST(PreparedPictures, AChildsPicturesReachItsParentsCardsOfTheSlice)
+{
+    QTemporaryDir folder;
+    TDMData child;
+    for (int num = 3; num <= 5; ++num)
+        ASSERT_TRUE(child.StoreCard(num, Solid(qRgb(num * 40, 0, 0))));
+    // Cards 3 and 5 have pictures; 4 has none.
+    child.Prepared().Add(child.CardBytes(3), Stream(3));
+    child.Prepared().Add(child.CardBytes(5), Stream(5));
+    const QString file = folder.filePath(QStringLiteral("slice1.pictures"));
+    ASSERT_TRUE(child.SavePreparedToFile(file));
+
+    TDMData parent;
+    for (int num = 3; num <= 5; ++num)
+        ASSERT_TRUE(parent.StoreCardBytes(num, child.CardBytes(num)));
+    // Only the slice's cards are taken.
+    EXPECT_EQ(parent.MergePreparedFromFile(file, 4, 5), 1);
+    std::vector<unsigned char> found;
+    EXPECT_FALSE(parent.Prepared().Find(parent.CardBytes(3), found));
+    EXPECT_FALSE(parent.Prepared().Find(parent.CardBytes(4), found));
+    ASSERT_TRUE(parent.Prepared().Find(parent.CardBytes(5), found));
+    EXPECT_EQ(found, Stream(5));
+    EXPECT_EQ(parent.MergePreparedFromFile(file, 1, 10), 2);
+    ASSERT_TRUE(parent.Prepared().Find(parent.CardBytes(3), found));
+    EXPECT_EQ(found, Stream(3));
+
+    // No file, another kind of file, a cut one: nothing, and the parent
+    // makes the pictures itself.
+    TDMData other;
+    ASSERT_TRUE(other.StoreCardBytes(5, child.CardBytes(5)));
+    EXPECT_EQ(other.MergePreparedFromFile(folder.filePath(QStringLiteral("none.pictures")), 1, 10), -1);
+    const QString table = folder.filePath(QStringLiteral("slice1.cards"));
+    ASSERT_TRUE(child.SaveTableToFile(table));
+    EXPECT_EQ(other.MergePreparedFromFile(table, 1, 10), -1);
+    const QByteArray whole = ReadTestFile(file);
+    const QString cut = folder.filePath(QStringLiteral("cut.pictures"));
+    ASSERT_TRUE(WriteTestFile(cut, whole.left(whole.size() - 2)));
+    EXPECT_EQ(other.MergePreparedFromFile(cut, 1, 10), -1);
 }
 
 } // namespace

@@ -249,17 +249,17 @@ try {
         }
     }
     // The PDF's card pictures are made as the cards are drawn, on the
-    // threads that draw them; a child's cards go to its parent's PDF
-    // without them.
+    // threads or in the child processes that draw them.
     deck.CardStore.Prepared().Clear();
-    if (run.StoreCards && !child && WritesWholeCardPdf(deck))
+    if (run.StoreCards && (!child || run.CopiesByParent) && WritesWholeCardPdf(deck))
         run.PreparedPdf = &deck.CardStore.Prepared();
     // Copies whose sources this build draws (every card, or a child's
     // slice whose copies the parent makes) and no line reaches are left to
     // the copy pass.
-    const bool wholeDeck = deck.Run.RangeStart() == 1 && deck.Run.RangeEnd() == qMax(cards, 1);
-    if (!run.DrawnCards && run.StoreCards && (wholeDeck || run.CopiesByParent) && deck.Script().RenderRange.isEmpty()
-        && deck.Script().RenderEntries.Count() == 0 && !deck.Script().LightBuild && !m_settings->Main.LightBuild)
+    const bool wholeDeck = deck.Run.RangeStart() == 1 && deck.Run.RangeEnd() == qMax(cards, 1)
+        && deck.Script().RenderRange.isEmpty() && deck.Script().RenderEntries.Count() == 0;
+    if (!run.DrawnCards && run.StoreCards && (wholeDeck || run.CopiesByParent) && !deck.Script().LightBuild
+        && !m_settings->Main.LightBuild)
         run.UndrawnCopies = PlanUndrawnCopies(deck, run.Lines, run.LastLine, run.CopyMap, run.CopyPassNeeded);
 
     if (overChildren) {

@@ -210,7 +210,9 @@ void TEngine::FinishBuild(TBuildRun& run)
 void TEngine::CloseBuild(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
-    deck.CardStore.Prepared().Clear();
+    // A child hands its pictures to its parent after the build.
+    if (!run.CopiesByParent)
+        deck.CardStore.Prepared().Clear();
     deck.Run.RunBatchHooks(QLatin1Char('E'), deck.Script().CardCount);
     deck.Run.Building = false;
     deck.Run.Frames.RestoreConsumed();

@@ -164,6 +164,10 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
             break;
         }
         run.Stats.BuiltCards += taken;
+        // Pictures a child could not hand over are made when the PDF is.
+        if (run.PreparedPdf)
+            deck.CardStore.MergePreparedFromFile(ChildPicturesFile(cardFolder, QString::number(child->Slice)), first,
+                                                 last);
         m_host.ProcessEvents();
     }
     // A copy (COPYCARD, DUPLEX, FOLD) may be of a card another child drew:

@@ -77,7 +77,10 @@ bool WritePdf(QPDF& pdf, const QString& target, int level, bool keepPdfA, QStrin
         try {
             QPDFWriter writer(pdf);
             writer.setOutputPipeline(&output);
-            writer.setDeterministicID(true);
+            // The file's identifier from the time, its name and its
+            // information, as the PDF format suggests: a digest of the whole
+            // file would read tens of megabytes on one processor, for a file
+            // whose creation date differs from run to run anyway.
             if (level == 0) {
                 writer.setCompressStreams(false);
                 writer.setDecodeLevel(qpdf_dl_generalized);
