@@ -230,7 +230,8 @@ TParallelPlan PlanParallelCards(const TDeck& deck, const std::vector<TWorkLine>&
 }
 
 std::vector<bool> PlanUndrawnCopies(const TDeck& deck, const std::vector<TWorkLine>& lines, int lastLine,
-                                    const std::vector<qint32>& copyMap, bool copyPassNeeded)
+                                    const std::vector<qint32>& copyMap, bool copyPassNeeded, int firstSource,
+                                    int lastSource)
 {
     const TDeckScript& script = deck.Script();
     if (!script.Batches.empty() || !script.CanvasRange.isEmpty() || deck.Window.StoreLoaded)
@@ -240,8 +241,8 @@ std::vector<bool> PlanUndrawnCopies(const TDeck& deck, const std::vector<TWorkLi
     bool any = false;
     for (size_t k = 0; k < copyMap.size(); ++k) {
         const qint32 source = sources[k];
-        undrawn[k] = copyMap[k] != 0 && source >= 1 && size_t(source) <= copyMap.size()
-            && copyMap[size_t(source - 1)] == 0;
+        undrawn[k] = copyMap[k] != 0 && source >= qMax(firstSource, 1) && source <= lastSource
+            && size_t(source) <= copyMap.size() && copyMap[size_t(source - 1)] == 0;
         any = any || undrawn[k];
     }
     if (!any)

@@ -40,11 +40,12 @@ TParallelPlan PlanParallelCards(const TDeck& deck, const std::vector<TWorkLine>&
                                 const TDMBase& settings);
 
 // By card: a copy no line draws on or writes for, whose picture the copy
-// pass takes from a card the loop draws (DUPLEX backs on their own
-// positions, COPYCARD targets): drawing it would paint a background that
-// the copy replaces, so the loop leaves it out. Empty when the lines may
-// reach such cards (blocks, inline functions, frames, ranges worked out per
-// card), when no line makes the copies, or with BATCH, a canvas or a loaded
-// store.
+// pass takes from a card the loop draws, numbered firstSource to
+// lastSource (DUPLEX backs on their own positions, COPYCARD targets):
+// drawing it would paint a background that the copy replaces, so the loop
+// leaves it out. Empty when the lines may reach such cards (blocks, inline
+// functions, frames, ranges worked out per card), when no line makes the
+// copies, or with BATCH, a canvas or a loaded store.
 std::vector<bool> PlanUndrawnCopies(const TDeck& deck, const std::vector<TWorkLine>& lines, int lastLine,
-                                    const std::vector<qint32>& copyMap, bool copyPassNeeded);
+                                    const std::vector<qint32>& copyMap, bool copyPassNeeded, int firstSource,
+                                    int lastSource);

@@ -106,6 +106,11 @@ public:
     // a preview that builds again and again without validating sees what the
     // last build left; one that must repeat its cards validates first.
     void Build(TDeck& deck, const TBuildRequest& request);
+    // By card of the validated deck: whether the card loop draws it, false
+    // for the copies that COPYCARD, DUPLEX, FOLD and copied linked rows
+    // plan. Planned on a copy of the deck, whose run the planning moves;
+    // its messages go to this engine's log.
+    std::vector<bool> CardsTheLoopDraws(const TDeck& deck);
     const TBuildStats& LastBuild() const { return m_lastBuild; }
     // "Warning: counter ..." for every counter used before it was set.
     void CounterWarnings(TDeck& deck);

@@ -8,6 +8,7 @@
 #include "shell/TDMBase.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
+#include "toolkit/CardRange.h"
 #include "toolkit/ColorTimeGeometry.h"
 
 #include <QElapsedTimer>
@@ -106,17 +107,23 @@ TBuildMaxResult BuildMax(TScriptSession& session, const TBuildMaxOptions& option
     result.Threads = n;
     result.Completed = true;
     {
+        // Each worker gets about as many cards to draw: split by position, the
+        // workers holding a DUPLEX deck's backs would only wait for the
+        // others. A copy goes with the slice it falls in.
+        TDMBase settings(session.Settings());
+        THeadlessHost host(nullptr, false);
+        TLog log;
+        log.SetEnabled(false);
+        TEngine planner(log, host, settings);
+        planner.SetInteractive(false);
+        const QStringList slices = SplitRangeByDrawnCards(planner.CardsTheLoopDraws(session.Deck()), n);
         std::vector<std::unique_ptr<TThreadEngine>> workers;
-        int built = 0;
-        for (int i = 1; i <= n; ++i) {
-            const TSlice slice = SliceRange(cards, i, n);
-            if (slice.First < 1 || slice.First > slice.Last || slice.First <= built)
-                continue;
-            built = slice.Last;
+        for (const QString& slice : slices) {
+            const qsizetype dash = slice.indexOf(QLatin1Char('-'));
             TBuildRequest request;
             request.FromMainWindow = false;
-            request.First = slice.First;
-            request.Last = slice.Last;
+            request.First = slice.left(dash).toInt();
+            request.Last = slice.mid(dash + 1).toInt();
             request.CardsDropped = !options.KeepCards;
             request.BuildsAtOnce = qMin(n, cards);
             request.InThisProcess = true;

@@ -201,7 +201,7 @@ TEST_F(DeckBuild, CopiedCardsAreNotDrawnAndReceiveTheirSourcesPicture)
 }
 
 // The card loop leaves to the copy pass the copies that no line reaches and
-// whose source it draws: a line whose range holds one, a range left to
+// whose source it draws (in its range): a line whose range holds one, a range left to
 // each card, blocks, inline functions or no copying line keep them drawn.
 TEST_F(DeckBuild, CopiesNoLineReachesAreLeftToTheCopyPass)
 {
@@ -210,6 +210,7 @@ TEST_F(DeckBuild, CopiesNoLineReachesAreLeftToTheCopyPass)
         const char* Lines;
         std::vector<qint32> Map;
         std::vector<bool> Undrawn;
+        int First = 1; // the first card the build draws
     } cases[] = {
         {"RECTANGLE=1-2,0,0,1,1,#FF0000\nCOPYCARD=3-4,1\n", threeAndFourCopyOne, {false, false, true, true}},
         {"FONT=DejaVu Sans,9,,#000000\nCOLOR=1-4,#00FF00\nRECTANGLE=1-2,0,0,1,1,#FF0000\nCOPYCARD=3-4,1\n",
@@ -224,19 +225,22 @@ TEST_F(DeckBuild, CopiesNoLineReachesAreLeftToTheCopyPass)
         // A chain ends at a drawn card; a loop has none.
         {"RECTANGLE=1-2,0,0,1,1,#FF0000\nCOPYCARD=3-4,1\n", {0, 0, 1, 3}, {false, false, true, true}},
         {"RECTANGLE=1-2,0,0,1,1,#FF0000\nCOPYCARD=3-4,1\n", {0, 0, 4, 3}, {false, false, false, false}},
+        // A build of cards 2 to 4 (a worker's slice) does not draw the source.
+        {"RECTANGLE=1-2,0,0,1,1,#FF0000\nCOPYCARD=3-4,1\n", threeAndFourCopyOne, {false, false, false, false}, 2},
+        {"RECTANGLE=1-2,0,0,1,1,#FF0000\nCOPYCARD=3-4,2\n", {0, 0, 2, 2}, {false, false, true, true}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Lines);
         ASSERT_TRUE(Validate(QStringLiteral("CARDS=4\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\n") + QString::fromUtf8(c.Lines)));
         const std::vector<TWorkLine> lines = PrepareWorkLines(deck);
-        std::vector<bool> undrawn = PlanUndrawnCopies(deck, lines, int(lines.size()) - 1, c.Map, false);
+        std::vector<bool> undrawn = PlanUndrawnCopies(deck, lines, int(lines.size()) - 1, c.Map, false, c.First, 4);
         undrawn.resize(c.Map.size(), false);
         EXPECT_EQ(undrawn, c.Undrawn);
     }
     // Copies of linked rows make the copy pass run without a copying line.
     ASSERT_TRUE(Validate(QStringLiteral("CARDS=4\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\nRECTANGLE=1-2,0,0,1,1,#FF0000\n")));
     const std::vector<TWorkLine> lines = PrepareWorkLines(deck);
-    EXPECT_EQ(PlanUndrawnCopies(deck, lines, int(lines.size()) - 1, threeAndFourCopyOne, true),
+    EXPECT_EQ(PlanUndrawnCopies(deck, lines, int(lines.size()) - 1, threeAndFourCopyOne, true, 1, 4),
               (std::vector<bool>{false, false, true, true}));
     // A SAVE line that reaches a copy still writes its file (of the card
     // as drawn before the copy).

@@ -5,6 +5,7 @@
 
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
+#include "shell/TLog.h"
 
 #include <QFile>
 #include <QImage>
@@ -181,6 +182,50 @@ TEST_F(BuildMaxTest, WorkersStoreOnlyTheCardsTheirBuildReadsBack)
             EXPECT_EQ(stored, 0) << c.Lines;
         }
     }
+}
+
+// A DUPLEX deck's backs stand on positions of their own after the fronts:
+// each worker gets fronts to draw, the backs' positions go with the last
+// slice, and the copies are the same cards as one build's.
+TEST_F(BuildMaxTest, EveryWorkerGetsCardsToDraw)
+{
+    Load(9, QStringLiteral("RECTANGLE=1-8,0,0,2,3,#1E3C72\nRECTANGLE=9,0,0,2,3,#3E1E72\n"
+                           "DUPLEX=1-8,9\n"));
+    ASSERT_TRUE(session.Validate());
+    TLog log;
+    TEngine planner(log, host, settings);
+    const std::vector<bool> drawn = planner.CardsTheLoopDraws(session.Deck());
+    const int positions = session.Deck().Script().CardCount;
+    ASSERT_GT(positions, 9);
+    ASSERT_EQ(drawn.size(), size_t(positions));
+    for (int k = 1; k <= positions; ++k)
+        EXPECT_EQ(drawn[size_t(k - 1)], k <= 9) << k;
+
+    std::map<int, int> built;
+    std::vector<std::pair<int, int>> slices;
+    std::mutex lock;
+    TBuildMaxOptions options;
+    options.Threads = 4;
+    options.KeepCards = true;
+    options.Inspect = [&](const TDeck& copy) {
+        const std::lock_guard<std::mutex> guard(lock);
+        slices.emplace_back(copy.Run.RangeStart(), copy.Run.RangeEnd());
+        for (int k = copy.Run.RangeStart(); k <= copy.Run.RangeEnd(); ++k)
+            built[k] += copy.CardStore.Card(k).isNull() ? 0 : 1;
+    };
+    const TBuildMaxResult result = BuildMax(session, options);
+    ASSERT_TRUE(result.Completed);
+    ASSERT_EQ(slices.size(), 4u);
+    for (const auto& [first, last] : slices)
+        EXPECT_LE(first, 9) << first << "-" << last;
+    session.BuildDeck();
+    ASSERT_TRUE(session.Deck().Run.BuildComplete);
+    for (int k = 1; k <= positions; ++k)
+        EXPECT_EQ(built[k], 1) << k;
+    // The last slice holds the back and its copies.
+    const QImage back = session.Deck().CardStore.Card(9);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(session.Deck().CardStore.Card(positions), back);
 }
 
 TEST_F(BuildMaxTest, AnInvalidDeckBuildsNothing)

@@ -253,14 +253,16 @@ try {
     deck.CardStore.Prepared().Clear();
     if (run.StoreCards && (!child || run.CopiesByParent) && WritesWholeCardPdf(deck))
         run.PreparedPdf = &deck.CardStore.Prepared();
-    // Copies whose sources this build draws (every card, or a child's
-    // slice whose copies the parent makes) and no line reaches are left to
-    // the copy pass.
-    const bool wholeDeck = deck.Run.RangeStart() == 1 && deck.Run.RangeEnd() == qMax(cards, 1)
-        && deck.Script().RenderRange.isEmpty() && deck.Script().RenderEntries.Count() == 0;
-    if (!run.DrawnCards && run.StoreCards && (wholeDeck || run.CopiesByParent) && !deck.Script().LightBuild
+    // Copies whose sources this build draws (those of its range, or every
+    // card for a child whose parent makes the copies) and no line reaches
+    // are left to the copy pass.
+    const bool rendersRange = deck.Script().RenderRange.isEmpty() && deck.Script().RenderEntries.Count() == 0;
+    if (!run.DrawnCards && run.StoreCards && (rendersRange || run.CopiesByParent) && !deck.Script().LightBuild
         && !m_settings->Main.LightBuild)
-        run.UndrawnCopies = PlanUndrawnCopies(deck, run.Lines, run.LastLine, run.CopyMap, run.CopyPassNeeded);
+        run.UndrawnCopies = PlanUndrawnCopies(deck, run.Lines, run.LastLine, run.CopyMap, run.CopyPassNeeded,
+                                              run.CopiesByParent ? 1 : deck.Run.RangeStart(),
+                                              run.CopiesByParent ? std::numeric_limits<int>::max()
+                                                                 : deck.Run.RangeEnd());
 
     if (overChildren) {
         BuildMultiProcess(run);
@@ -337,6 +339,30 @@ int TEngine::CardThreads(const TBuildRun& run, bool child) const
     if (cards < 3 || deck.Run.RangeStart() != 1 || deck.Run.RangeEnd() != cards)
         return 1;
     return qMin(ProcessorCount(), cards - 1);
+}
+
+std::vector<bool> TEngine::CardsTheLoopDraws(const TDeck& source)
+{
+    const std::unique_ptr<TDeck> deck = CloneDeck(source);
+    deck->Window.SetGuiAttached(false);
+    const TBuildRequest request;
+    TBuildRun run(*deck, request);
+    const int cards = qMax(deck->Script().CardCount, 0);
+    deck->Run.RangeLimit = deck->Script().SavedRangeLimit;
+    deck->Run.ClearIfStack();
+    deck->Run.ClearSelectStack();
+    run.Lines = PrepareWorkLines(*deck);
+    run.CopyMap.assign(size_t(cards), 0);
+    run.Flip.assign(size_t(cards), 0);
+    PlanCopies(run);
+    std::vector<bool> drawn(size_t(cards), true);
+    const bool rowCopies = deck->Script().CardRowCount() == cards;
+    for (int k = 0; k < cards; ++k) {
+        int row = -1;
+        drawn[size_t(k)] = run.CopyMap[size_t(k)] == 0
+            && !(rowCopies && TryStrToInt(deck->Script().CardRows[k], row) && row != -1);
+    }
+    return drawn;
 }
 
 void TEngine::PlanCopies(TBuildRun& run)
