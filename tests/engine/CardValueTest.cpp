@@ -119,18 +119,28 @@ TEST_F(CardValue, EveryFamilyGetsItsValueThroughTheOneFunction)
     }
 }
 
-// The label's 5,400 items are split once for the build, not once per card:
-// the cost of a card does not grow with the sequence.
+// The label's items are split once for the build, not once per card: the
+// cost of a card does not grow with the sequence (a linked column's label
+// is such a sequence), in a text and in an HTML text.
 TEST_F(CardValue, ALongLabelIsPickedWithoutSplittingItPerCard)
 {
-    constexpr int kCards = 5400;
-    QStringList items;
-    for (int i = 1; i <= kCards; ++i)
-        items << S("n%1").arg(i);
-    const QString script = S("CARDS=%1\nCARDSIZE=0.3,0.3\nDPI=20\nBORDER=NONE\n[names]=").arg(kCards)
-        + items.join(u'|') + S("\nTEXT=1-%1,[names],0,0,0.3,0.3\n").arg(kCards);
-    // Once for the prepared line, a few values per card at most.
-    EXPECT_LT(ValuesSplitByBuild(script, kCards), qint64(kCards) + 4 * kCards);
+    const struct {
+        int Cards;
+        const char* Line;
+    } cases[] = {
+        {5400, "TEXT=1-%1,[names],0,0,0.3,0.3"},
+        {1500, "HTMLTEXT=1-%1,\"[names]\",0,0,0.3,0.3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        QStringList items;
+        for (int i = 1; i <= c.Cards; ++i)
+            items << S("n%1").arg(i);
+        const QString script = S("CARDS=%1\nCARDSIZE=0.3,0.3\nDPI=20\nBORDER=NONE\n[names]=").arg(c.Cards)
+            + items.join(u'|') + u'\n' + S(c.Line).arg(c.Cards) + u'\n';
+        // Once for the prepared line, a few values per card at most.
+        EXPECT_LT(ValuesSplitByBuild(script, c.Cards), qint64(c.Cards) + 4 * c.Cards);
+    }
 }
 
 // Prepared picks are the build's own: a second build of the same

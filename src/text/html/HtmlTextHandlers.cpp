@@ -94,10 +94,14 @@ bool CmdHtmlText(TCardContext& context, const TDirectiveCall& call)
     run.DrawnFlag = true;
 
     // The text, prepared.
+    // A label's sequence is picked from the line's prepared values: a long
+    // one is not split again for every card.
     QString text = context.Param(call, Slot::Text);
     if (text.startsWith(QChar(0x00AB)) && text.endsWith(QChar(0x00BB)))
-        text = run.ExpandBraces(text, false);
-    text = PrepareHtmlText(run, Unquote(seq(text)), context.Card(), 1);
+        text = seq(run.ExpandBraces(text, false));
+    else
+        text = context.SequenceValue(call, Slot::Text);
+    text = PrepareHtmlText(run, Unquote(text), context.Card(), 1);
 
     // The rectangle.
     const auto measure = [&](TSlot n, bool horizontal) {
