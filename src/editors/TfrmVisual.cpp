@@ -4,6 +4,7 @@
 #include "editors/TLayeredView.h"
 #include "engine/TEngine.h"
 #include "platform/IniAccess.h"
+#include "platform/TIniFile.h"
 #include "shell/VisualOptions.h"
 #include "text/html/HtmlImages.h"
 #include "text/html/HtmlKeys.h"
@@ -201,6 +202,9 @@ void TfrmVisual::CreateWidgets()
     auto* commandsTab = new QWidget;
     auto* commandsLayout = new QVBoxLayout(commandsTab);
     commandsLayout->setContentsMargins(2, 2, 2, 2);
+    // Added while empty: the tab shown first is laid out as it is added,
+    // which for a full page is the whole window's layout work ahead of time.
+    m_tabs->addTab(commandsTab, QStringLiteral("Commands"));
     CreatePanels(commandsLayout);
     m_commands = new QListWidget(commandsTab);
     m_commands->setObjectName(QStringLiteral("clbCommands"));
@@ -212,7 +216,6 @@ void TfrmVisual::CreateWidgets()
     m_commands->viewport()->installEventFilter(this);
     commandsLayout->addWidget(m_commands, 1);
     CreateCommandButtons(commandsLayout);
-    m_tabs->addTab(commandsTab, QStringLiteral("Commands"));
     CreateFramesTab();
     right->addWidget(m_tabs, 1);
     auto* buttons = new QGridLayout;
@@ -272,9 +275,7 @@ void TfrmVisual::CreateWidgets()
         cboSnapSize->setChecked(object.SnapSize);
         m_filling = false;
     });
-    TSelectionFrame& frame = m_view->SelectionFrame();
-    frame.SetHandleSize(IniReadInt(QStringLiteral("main"), QStringLiteral("handle_size_vs"), 3));
-    frame.SetResizing([this](const QRectF& old, QRectF& proposed, TDragState state, Qt::KeyboardModifiers modifiers) {
+    m_view->SelectionFrame().SetResizing([this](const QRectF& old, QRectF& proposed, TDragState state, Qt::KeyboardModifiers modifiers) {
         SelectionResizing(old, proposed, state, modifiers);
     });
 }
@@ -413,17 +414,20 @@ bool TfrmVisual::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmVisual::ReadOptions()
 {
-    cboHRuler->setChecked(ReadVisualSwitch("vis_show_hruler"));
-    cboVRuler->setChecked(ReadVisualSwitch("vis_show_vruler"));
-    cboShowGrid->setChecked(ReadVisualSwitch("vis_show_grid"));
-    cboSnapPosi->setChecked(ReadVisualSwitch("vis_snap_posi"));
-    cboSnapSize->setChecked(ReadVisualSwitch("vis_snap_size"));
-    cboSnapPosiAll->setChecked(ReadVisualSwitch("vis_snap_posi_all"));
-    cboSnapSizeAll->setChecked(ReadVisualSwitch("vis_snap_size_all"));
-    edtStepHGrid->setText(StepsText(ReadVisualHSteps()));
-    edtStepVGrid->setText(StepsText(ReadVisualVSteps()));
-    m_visualUpdateRead = IniReadBool(kSection, QStringLiteral("vis_update"), true);
+    // The settings file read once for all of them.
+    const TIniFile ini = OpenSettings();
+    cboHRuler->setChecked(ReadVisualSwitch(ini, "vis_show_hruler"));
+    cboVRuler->setChecked(ReadVisualSwitch(ini, "vis_show_vruler"));
+    cboShowGrid->setChecked(ReadVisualSwitch(ini, "vis_show_grid"));
+    cboSnapPosi->setChecked(ReadVisualSwitch(ini, "vis_snap_posi"));
+    cboSnapSize->setChecked(ReadVisualSwitch(ini, "vis_snap_size"));
+    cboSnapPosiAll->setChecked(ReadVisualSwitch(ini, "vis_snap_posi_all"));
+    cboSnapSizeAll->setChecked(ReadVisualSwitch(ini, "vis_snap_size_all"));
+    edtStepHGrid->setText(StepsText(ReadVisualHSteps(ini)));
+    edtStepVGrid->setText(StepsText(ReadVisualVSteps(ini)));
+    m_visualUpdateRead = ini.ReadBool(kSection, QStringLiteral("vis_update"), true);
     cboVisualUpdate->setChecked(m_visualUpdateRead);
+    m_view->SelectionFrame().SetHandleSize(ini.ReadInteger(QStringLiteral("main"), QStringLiteral("handle_size_vs"), 3));
 }
 
 namespace {
@@ -620,9 +624,8 @@ void TfrmVisual::ScaleWorkArea()
     }
     m_work = QSizeF(width, height);
     m_view->SetCardSize(m_work);
+    m_rulerDrawn[0] = m_rulerDrawn[1] = false;
     RedrawGrid();
-    DrawRuler(true);
-    DrawRuler(false);
 }
 
 void TfrmVisual::showEvent(QShowEvent* event)
@@ -645,19 +648,26 @@ void TfrmVisual::showEvent(QShowEvent* event)
 
 void TfrmVisual::RedrawGrid()
 {
-    const int w = RoundUp(m_work.width());
-    const int h = RoundUp(m_work.height());
     const double hSteps = HSteps();
     const double vSteps = VSteps();
-    const QImage grid = VisualGridPicture(w, h, hSteps, vSteps);
-    m_view->SetLayer(kGridLayer, grid, QRectF(0, 0, w, h), kGridStacking, 1, false);
     if (m_model) {
         TVisualCard card = m_model->Card();
         card.HSteps = hSteps;
         card.VSteps = vSteps;
         m_model->SetCard(card);
     }
+    // The picture is made when the grid is shown: most openings never show it.
+    m_gridDrawn = false;
     ShowViewLayers();
+}
+
+void TfrmVisual::DrawGrid()
+{
+    const int w = RoundUp(m_work.width());
+    const int h = RoundUp(m_work.height());
+    m_view->SetLayer(kGridLayer, VisualGridPicture(w, h, HSteps(), VSteps()), QRectF(0, 0, w, h), kGridStacking, 1,
+                     false);
+    m_gridDrawn = true;
 }
 
 void TfrmVisual::DrawRuler(bool horizontal)
@@ -695,11 +705,19 @@ void TfrmVisual::DrawRuler(bool horizontal)
     painter.end();
     m_view->SetLayer(horizontal ? kHRulerLayer : kVRulerLayer, ruler, QRectF(QPointF(0, 0), ruler.size()),
                      kRulerStacking, 1, false);
-    ShowViewLayers();
+    m_rulerDrawn[horizontal ? 0 : 1] = true;
 }
 
 void TfrmVisual::ShowViewLayers()
 {
+    // Each picture is made the first time it shows at the work area's scale.
+    const bool scaled = !m_work.isEmpty();
+    if (scaled && cboShowGrid->isChecked() && !m_gridDrawn)
+        DrawGrid();
+    if (scaled && cboHRuler->isChecked() && !m_rulerDrawn[0])
+        DrawRuler(true);
+    if (scaled && cboVRuler->isChecked() && !m_rulerDrawn[1])
+        DrawRuler(false);
     m_view->SetLayerVisible(kGridLayer, cboShowGrid->isChecked());
     m_view->SetLayerVisible(kHRulerLayer, cboHRuler->isChecked());
     m_view->SetLayerVisible(kVRulerLayer, cboVRuler->isChecked());

@@ -214,7 +214,9 @@ private:
     QRectF ObjectPlace(const TVisualObject& object) const;
     // The card's scale for the view's size; the grid and the rulers.
     void ScaleWorkArea();
+    // The grid's steps taken; the grid and the rulers drawn as they show.
     void RedrawGrid();
+    void DrawGrid();
     void DrawRuler(bool horizontal);
     void ShowViewLayers();
     void actConfirmExecute();
@@ -238,6 +240,9 @@ private:
     int m_currentCard = 1;
     QSizeF m_work;
     QSize m_scaledFor; // the view's size the work area was scaled for
+    // The grid's and the rulers' pictures are those of the work area's scale.
+    bool m_gridDrawn = false;
+    bool m_rulerDrawn[2] = {false, false};
     QStringList m_labelNames;
     QStringList m_labelValues;
     bool m_confirmed = false;

@@ -77,14 +77,16 @@ TVisualRect FromQRect(const QRectF& r)
 
 void TfrmVisual::CreatePanels(QVBoxLayout* layout)
 {
-    const auto clear = [this](const char* name) {
-        auto* button = new QToolButton(this);
+    // Every widget made on the page or box it shows in: none moved later.
+    QWidget* page = layout->parentWidget();
+    const auto clear = [](QWidget* box, const char* name) {
+        auto* button = new QToolButton(box);
         button->setObjectName(QLatin1String(name));
         button->setText(QStringLiteral("X"));
         return button;
     };
     // The data label box.
-    m_labelBox = new QWidget(this);
+    m_labelBox = new QWidget(page);
     auto* labelRow = new QHBoxLayout(m_labelBox);
     labelRow->setContentsMargins(0, 0, 0, 0);
     // Captioned with the tool's kind of data; it opens the label picker.
@@ -92,12 +94,12 @@ void TfrmVisual::CreatePanels(QVBoxLayout* layout)
     btnLabNam->setObjectName(QStringLiteral("btnLabNam"));
     cboLabNam = new QComboBox(m_labelBox);
     cboLabNam->setObjectName(QStringLiteral("cboLabNam"));
-    QToolButton* delLabel = clear("btnDelLabNam");
+    QToolButton* delLabel = clear(m_labelBox, "btnDelLabNam");
     labelRow->addWidget(btnLabNam);
     labelRow->addWidget(cboLabNam, 1);
     labelRow->addWidget(delLabel);
     // The range boxes.
-    m_rangeBox = new QWidget(this);
+    m_rangeBox = new QWidget(page);
     auto* rangeRow = new QHBoxLayout(m_rangeBox);
     rangeRow->setContentsMargins(0, 0, 0, 0);
     rangeRow->addWidget(new QLabel(QStringLiteral("Range"), m_rangeBox));
@@ -107,12 +109,12 @@ void TfrmVisual::CreatePanels(QVBoxLayout* layout)
     edtRangeValue->setObjectName(QStringLiteral("edtLabRng"));
     edtRangeValue->setToolTip(QStringLiteral("Insert a value (different from 1) to be used"));
     edtRangeValue->setMaximumWidth(50);
-    QToolButton* delRange = clear("btnDelLabRng");
+    QToolButton* delRange = clear(m_rangeBox, "btnDelLabRng");
     rangeRow->addWidget(cboLabRng, 1);
     rangeRow->addWidget(edtRangeValue);
     rangeRow->addWidget(delRange);
     // The frame box.
-    m_frameBox = new QWidget(this);
+    m_frameBox = new QWidget(page);
     auto* frameRow = new QHBoxLayout(m_frameBox);
     frameRow->setContentsMargins(0, 0, 0, 0);
     btnFrame = new QPushButton(QStringLiteral("Frame"), m_frameBox);
@@ -120,14 +122,14 @@ void TfrmVisual::CreatePanels(QVBoxLayout* layout)
     frameRow->addWidget(btnFrame);
     cboFrame = new QComboBox(m_frameBox);
     cboFrame->setObjectName(QStringLiteral("cboFrame"));
-    QToolButton* delFrame = clear("btnDelFrame");
+    QToolButton* delFrame = clear(m_frameBox, "btnDelFrame");
     frameRow->addWidget(cboFrame, 1);
     frameRow->addWidget(delFrame);
     for (QWidget* box : {m_labelBox, m_rangeBox, m_frameBox}) {
         layout->addWidget(box);
         box->setVisible(false);
     }
-    chkAll = new QCheckBox(QStringLiteral("All"), this);
+    chkAll = new QCheckBox(QStringLiteral("All"), page);
     chkAll->setObjectName(QStringLiteral("chkAll"));
     chkAll->setToolTip(QStringLiteral("Select all"));
     layout->addWidget(chkAll);
@@ -197,8 +199,9 @@ void TfrmVisual::CreatePanels(QVBoxLayout* layout)
 
 void TfrmVisual::CreateCommandButtons(QVBoxLayout* layout)
 {
-    const auto button = [this](const char* action, const char* name) {
-        auto* tool = new QToolButton(this);
+    QWidget* page = layout->parentWidget();
+    const auto button = [this, page](const char* action, const char* name) {
+        auto* tool = new QToolButton(page);
         tool->setObjectName(QLatin1String(name));
         tool->setDefaultAction(Action(QLatin1String(action)));
         tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -239,7 +242,7 @@ void TfrmVisual::CreateCommandButtons(QVBoxLayout* layout)
     grid->setSpacing(1);
     int index = 0;
     for (const TAlign& align : kAligns) {
-        auto* tool = new QToolButton(this);
+        auto* tool = new QToolButton(page);
         const QString caption = QLatin1String(align.Caption);
         tool->setObjectName(QStringLiteral("btn") + caption);
         tool->setText(caption);

@@ -1,6 +1,7 @@
 #include "shell/VisualOptions.h"
 
 #include "platform/IniAccess.h"
+#include "platform/TIniFile.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TStringListD.h"
 #include "toolkit/TextOps.h"
@@ -33,20 +34,35 @@ std::span<const TVisualSwitch> VisualSwitches()
     return kSwitches;
 }
 
-bool ReadVisualSwitch(const char* key)
+bool ReadVisualSwitch(const TIniFile& ini, const char* key)
 {
     const TVisualSwitch* option = SwitchOfKey(key);
-    return IniReadBool(kVisualOptionsSection, QLatin1String(key), option && option->Default);
+    return ini.ReadBool(kVisualOptionsSection, QLatin1String(key), option && option->Default);
+}
+
+double ReadVisualHSteps(const TIniFile& ini)
+{
+    return ini.ReadFloat(kVisualOptionsSection, QStringLiteral("vis_steph_grid"), kDefaultSteps);
+}
+
+double ReadVisualVSteps(const TIniFile& ini)
+{
+    return ini.ReadFloat(kVisualOptionsSection, QStringLiteral("vis_stepv_grid"), kDefaultSteps);
+}
+
+bool ReadVisualSwitch(const char* key)
+{
+    return ReadVisualSwitch(OpenSettings(), key);
 }
 
 double ReadVisualHSteps()
 {
-    return IniReadFloat(kVisualOptionsSection, QStringLiteral("vis_steph_grid"), kDefaultSteps);
+    return ReadVisualHSteps(OpenSettings());
 }
 
 double ReadVisualVSteps()
 {
-    return IniReadFloat(kVisualOptionsSection, QStringLiteral("vis_stepv_grid"), kDefaultSteps);
+    return ReadVisualVSteps(OpenSettings());
 }
 
 void ApplyVisualOptions(const QString& parameters)
@@ -70,11 +86,12 @@ void ApplyVisualOptions(const QString& parameters)
 
 QString VisualOptionsText()
 {
+    const TIniFile ini = OpenSettings();
     QString text;
     for (const TVisualSwitch& option : kSwitches) {
-        if (ReadVisualSwitch(option.Key))
+        if (ReadVisualSwitch(ini, option.Key))
             text += QLatin1Char(option.Letter);
     }
-    return text + QStringLiteral(", ") + FloatToStr(ReadVisualHSteps()) + QStringLiteral(", ")
-        + FloatToStr(ReadVisualVSteps());
+    return text + QStringLiteral(", ") + FloatToStr(ReadVisualHSteps(ini)) + QStringLiteral(", ")
+        + FloatToStr(ReadVisualVSteps(ini));
 }

@@ -9,6 +9,8 @@
 
 #include <span>
 
+class TIniFile;
+
 inline const QString kVisualOptionsSection = QStringLiteral("form_vis");
 
 // One switch of the VISUAL line.
@@ -26,6 +28,10 @@ bool ReadVisualSwitch(const char* key);
 // The grid steps; 100 when unset.
 double ReadVisualHSteps();
 double ReadVisualVSteps();
+// The same from the settings read once, for many keys at a time.
+bool ReadVisualSwitch(const TIniFile& ini, const char* key);
+double ReadVisualHSteps(const TIniFile& ini);
+double ReadVisualVSteps(const TIniFile& ini);
 
 // The options of a VISUAL line's parameter text written to "form_vis":
 // with one item or more, every switch (on exactly when the first item holds

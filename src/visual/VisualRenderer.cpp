@@ -19,6 +19,7 @@
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -215,17 +216,31 @@ QImage VisualGridPicture(int width, int height, double hSteps, double vSteps)
     const int arm = width / 100;
     const int right = grid.width() - 1;
     const int bottom = grid.height() - 1;
-    for (int i = 1; i <= RoundUp(hSteps) - 1; ++i) {
-        const int x = RoundHalfEvenInt(i * width / hSteps);
-        for (int j = 1; j <= RoundUp(vSteps) - 1; ++j) {
-            const int y = RoundHalfEvenInt(j * height / vSteps);
+    // The inner steps' places, each once: the same place again sets the
+    // same pixels.
+    const auto places = [](double steps, int extent) {
+        std::vector<int> at;
+        for (int i = 1; i <= RoundUp(steps) - 1; ++i) {
+            const int place = RoundHalfEvenInt(i * extent / steps);
+            if (at.empty() || place != at.back())
+                at.push_back(place);
+        }
+        return at;
+    };
+    const std::vector<int> columns = places(hSteps, width);
+    const std::vector<int> rows = places(vSteps, height);
+    uchar* const bits = grid.bits();
+    const qsizetype stride = grid.bytesPerLine();
+    const auto line = [bits, stride](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+    for (const int x : columns) {
+        for (const int y : rows) {
             if (y >= 0 && y <= bottom && x + arm >= 0 && x - arm <= right) {
-                QRgb* row = reinterpret_cast<QRgb*>(grid.scanLine(y));
+                QRgb* row = line(y);
                 std::fill(row + std::max(0, x - arm), row + std::min(right, x + arm) + 1, red);
             }
             if (x >= 0 && x <= right)
                 for (int k = std::max(0, y - arm); k <= std::min(bottom, y + arm); ++k)
-                    reinterpret_cast<QRgb*>(grid.scanLine(k))[x] = red;
+                    line(k)[x] = red;
         }
     }
     return grid;
@@ -255,12 +270,27 @@ std::unique_ptr<TDeck> VisualEditorDeck(const TDeck& deck)
     return copy;
 }
 
+namespace {
+
+// A clean card-sized picture kept between renderers: every opening of the
+// editor draws on one, and a fresh one is filled whole first.
+thread_local QImage t_spareScratch;
+
+} // namespace
+
 TVisualRenderer::TVisualRenderer(TEngine& engine, TDeck& deck)
     : m_engine(engine), m_deck(deck), m_baseline(std::make_unique<TDeckDrawingState>(deck.Run))
 {
 }
 
-TVisualRenderer::~TVisualRenderer() = default;
+TVisualRenderer::~TVisualRenderer()
+{
+    // Handed on clean, unless a picture drawn on it is still held.
+    if (!m_scratch.isNull() && m_scratch.isDetached() && m_scratch.format() == QImage::Format_ARGB32_Premultiplied) {
+        ClearDirty();
+        t_spareScratch = std::move(m_scratch);
+    }
+}
 
 bool TVisualRenderer::CallHandler(const QString& directive, const QString& params, int card, bool forced,
                                   QImage& surface)
@@ -345,17 +375,28 @@ void TVisualRenderer::ApplyStates(const TVisualModel& model, int toolRow, int la
 
 void TVisualRenderer::ClearScratch(int width, int height)
 {
-    if (m_scratch.size() != QSize(width, height) || m_scratch.format() != QImage::Format_ARGB32_Premultiplied) {
-        m_scratch = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-        m_scratch.fill(kVisualBackdrop);
-    } else {
-        const QRect dirty = m_dirty.intersected(m_scratch.rect());
-        for (int y = dirty.top(); y <= dirty.bottom(); ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(m_scratch.scanLine(y));
-            std::fill(row + dirty.left(), row + dirty.right() + 1, kVisualBackdrop);
+    const QSize size(width, height);
+    if (m_scratch.size() != size || m_scratch.format() != QImage::Format_ARGB32_Premultiplied) {
+        if (t_spareScratch.size() == size) {
+            m_scratch = std::move(t_spareScratch);
+            t_spareScratch = QImage();
+        } else {
+            m_scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            m_scratch.fill(kVisualBackdrop);
         }
+    } else {
+        ClearDirty();
     }
     m_dirty = QRect();
+}
+
+void TVisualRenderer::ClearDirty()
+{
+    const QRect dirty = m_dirty.intersected(m_scratch.rect());
+    for (int y = dirty.top(); y <= dirty.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(m_scratch.scanLine(y));
+        std::fill(row + dirty.left(), row + dirty.right() + 1, kVisualBackdrop);
+    }
 }
 
 QRect TVisualRenderer::FindDrawn(int toolRow, const TRect& element) const

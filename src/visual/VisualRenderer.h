@@ -120,6 +120,8 @@ private:
     bool CallHandler(const QString& directive, const QString& params, int card, bool forced, QImage& surface);
     // The scratch picture of that size, the backdrop everywhere again.
     void ClearScratch(int width, int height);
+    // The part the last drawing covered, the backdrop again.
+    void ClearDirty();
     // Where the tool's drawing left pixels off the backdrop outside the
     // element rectangle.
     QRect FindDrawn(int toolRow, const TRect& element) const;
@@ -128,7 +130,8 @@ private:
     TDeck& m_deck;
     std::unique_ptr<TDeckDrawingState> m_baseline;
     // One card-sized picture serves every drawing: only the part the last
-    // drawing covered is cleared before the next.
+    // drawing covered is cleared before the next. A renderer leaves it clean
+    // for the next one of this thread.
     QImage m_scratch;
     QRect m_dirty;
 };

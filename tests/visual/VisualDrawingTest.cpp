@@ -159,6 +159,20 @@ TEST_F(VisualDrawing, DrawingsReachingFarPastTheirBoxesAreWhole)
     }
 }
 
+// The picture a renderer draws on is handed to the next one of the thread
+// clean: a card filled whole by one leaves nothing in the layer of a thin
+// line drawn by the next.
+TEST_F(VisualDrawing, TheNextRendererStartsOnACleanPicture)
+{
+    TVisualModel filled = Open(QStringLiteral("RECTANGLE=1-2,0,0,6,9,#FF0000,#FF0000\n"));
+    ASSERT_EQ(LayersOnACopy(filled).size(), 1u);
+    TVisualModel line = Open(QStringLiteral("LINE=1-2,1,5,4,5,#0000FF,0.05\n"));
+    const std::vector<TVisualLayer> layers = LayersOnACopy(line);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_LT(layers[0].Location.height(), 20) << "the line alone";
+    EXPECT_EQ(DifferingPixels(Composed(layers), Card(1).convertToFormat(QImage::Format_RGB32)), 0);
+}
+
 // A text is looked for where the text module says it drew: unclipped
 // letters running past a narrow box, thickened by outline offsets, turned,
 // set on a circle or on a turned plate all come whole into their layers,
