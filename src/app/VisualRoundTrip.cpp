@@ -74,6 +74,7 @@ bool OpenEditor(TfrmMain& window, int n)
         names << deck.Run.Labels.Name(k);
         values << deck.Run.Labels.Value(k);
     }
+    editor.LayOut();
     editor.PrepareWorkArea(names, values);
     editor.LoadVisualSection(script.GetVisualSection(window.EditorText().split(QLatin1Char('\n')), n));
     editor.exec();

@@ -589,6 +589,13 @@ QSizeF TfrmVisual::WorkSize() const
     return m_work;
 }
 
+void TfrmVisual::LayOut()
+{
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+}
+
 void TfrmVisual::PrepareWorkArea(const QStringList& labelNames, const QStringList& labelValues)
 {
     if (m_cardWidth == 0)
@@ -607,7 +614,9 @@ void TfrmVisual::PrepareWorkArea(const QStringList& labelNames, const QStringLis
 
 void TfrmVisual::ScaleWorkArea()
 {
-    const QSize viewSize = m_view->viewport()->size();
+    // The view's room without scroll bars, which follows from the view's
+    // own size: a window laid out before it shows has it already.
+    const QSize viewSize = m_view->maximumViewportSize();
     m_scaledFor = viewSize;
     const int scrollBar = m_view->verticalScrollBar()->sizeHint().width();
     double width = 0;
@@ -631,9 +640,10 @@ void TfrmVisual::ScaleWorkArea()
 void TfrmVisual::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // A window laid out only now (its first showing) gets the scale of the
-    // view it has: the objects are drawn again at it.
-    if (m_cardWidth > 0 && m_view->viewport()->size() != m_scaledFor) {
+    // A window laid out only now, at its first showing (not by LayOut
+    // before), gets the scale of the view it has: the objects are drawn
+    // again at it.
+    if (m_cardWidth > 0 && m_view->maximumViewportSize() != m_scaledFor) {
         ScaleWorkArea();
         if (m_model) {
             TVisualCard card = m_model->Card();

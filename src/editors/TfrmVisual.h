@@ -57,6 +57,11 @@ public:
     void SetCardPixelHeight(int height) { m_cardPixelHeight = height; }
     void SetCardCount(int count);
     void SetCurrentCard(int card);
+    // The window laid out at its size, as showing it lays it out: the work
+    // area prepared next is scaled for the view as it will show, and the
+    // objects are drawn once instead of again when it shows. A window that
+    // is never shown needs none of it.
+    void LayOut();
     // The card's scale in the work view, the grid, the rulers and the
     // label boxes.
     void PrepareWorkArea(const QStringList& labelNames, const QStringList& labelValues);

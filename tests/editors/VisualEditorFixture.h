@@ -28,9 +28,9 @@ protected:
     VisualEditorWindow() { deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr"))); }
 
     // The window on the deck validated from the section, as the main window
-    // prepares it, not shown.
+    // prepares it (laid out first when layOut is set), not shown.
     std::unique_ptr<TfrmVisual> Open(const QString& section, QSize size = QSize(1180, 820),
-                                     const QString& header = kHeader)
+                                     const QString& header = kHeader, bool layOut = false)
     {
         const QString script = header + S("VISUAL=\n") + section + S("ENDVISUAL\n");
         EXPECT_TRUE(engine.Validate(deck, script)) << log.History().join(u'\n').toStdString();
@@ -55,6 +55,8 @@ protected:
             names << deck.Run.Labels.Name(k);
             values << deck.Run.Labels.Value(k);
         }
+        if (layOut)
+            window->LayOut();
         window->PrepareWorkArea(names, values);
         window->LoadVisualSection(deck.Script().GetVisualSection(script.split(u'\n'), 0));
         return window;

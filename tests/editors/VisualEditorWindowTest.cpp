@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGraphicsPixmapItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,6 +72,32 @@ TEST_F(VisualEditorWindow, ShowsTheSectionAsLayersOverTheCard)
     window->findChild<QToolButton*>(S("btnFirst"))->click();
     EXPECT_EQ(window->CurrentCard(), 1);
     EXPECT_FALSE(window->Action(S("actPrior"))->isEnabled());
+}
+
+// Laid out before it shows, the window is scaled for its view at once: the
+// layers drawn as the section is read are the ones it shows.
+TEST_F(VisualEditorWindow, AWindowLaidOutBeforeItShowsDrawsItsObjectsOnce)
+{
+    auto window = Open(S("RECTANGLE=1-3,10%,10%,80%,20%,#FF0000,#00FF00\n"
+                         "ELLIPSE=1-3,10%,40%,80%,30%,#0000FF,#FFFF00\n"),
+                       QSize(1600, 1400), kHeader, true);
+    EXPECT_EQ(window->WorkSize(), QSizeF(600, 900));
+    const auto pictures = [&window] {
+        QList<qint64> keys;
+        for (QGraphicsItem* item : window->WorkView().scene()->items())
+            if (const auto* layer = qgraphicsitem_cast<QGraphicsPixmapItem*>(item))
+                keys << layer->pixmap().cacheKey();
+        return keys;
+    };
+    const QList<qint64> drawn = pictures();
+    EXPECT_EQ(drawn.size(), 2);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->WorkSize(), QSizeF(600, 900));
+    EXPECT_EQ(pictures(), drawn) << "drawn again as it showed";
+    const QImage picture = window->WorkView().Picture();
+    EXPECT_EQ(picture.pixel(300, 120) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(picture.pixel(300, 495) & 0xFFFFFF, 0xFFFF00u);
 }
 
 TEST_F(VisualEditorWindow, TheGridTheStepsAndConfirmStoreTheOptions)
