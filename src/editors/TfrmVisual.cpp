@@ -791,10 +791,12 @@ QString TfrmVisual::SaveVisualSection() const
 void TfrmVisual::AppendRow(const TVisualObject& object)
 {
     const bool filling = std::exchange(m_filling, true);
-    auto* item = new QListWidgetItem(object.RowText(false), m_commands);
+    // Made whole before the list takes it: one change to the list.
+    auto* item = new QListWidgetItem(object.RowText(false));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
     item->setSizeHint(QSize(0, 24));
     item->setCheckState(m_model->ShownOnCard(object, m_currentCard) ? Qt::Checked : Qt::Unchecked);
+    m_commands->addItem(item);
     m_filling = filling;
 }
 

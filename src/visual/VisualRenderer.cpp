@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -68,21 +67,34 @@ bool DrawsFromItsBox(int row)
 
 // ---- Layers ----
 
+namespace {
+
+// Every pixel of the row the backdrop: one pass that vectorises, rows of
+// the backdrop alone being the most of a picture.
+bool AllBackdrop(const QRgb* row, int count)
+{
+    QRgb other = 0;
+    for (int x = 0; x < count; ++x)
+        other |= row[x] ^ kVisualBackdrop;
+    return other == 0;
+}
+
+} // namespace
+
 QRect PixelsOffBackdrop(const QImage& image, const QRect& area)
 {
     const QRect within = area.normalized().intersected(image.rect());
     if (within.isEmpty())
         return {};
-    // Rows of the backdrop alone, the most of a picture, are compared whole.
-    const std::vector<QRgb> backdrop(size_t(within.width()), kVisualBackdrop);
-    const size_t bytes = backdrop.size() * sizeof(QRgb);
+    const uchar* const bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
     int top = -1;
     int bottom = -1;
     int left = within.right() + 1;
     int right = within.left() - 1;
     for (int y = within.top(); y <= within.bottom(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + within.left();
-        if (std::memcmp(row, backdrop.data(), bytes) == 0)
+        const QRgb* row = reinterpret_cast<const QRgb*>(bits + y * stride) + within.left();
+        if (AllBackdrop(row, within.width()))
             continue;
         const QRgb* end = row + within.width();
         const QRgb* first = std::find_if(row, end, [](QRgb pixel) { return pixel != kVisualBackdrop; });
@@ -393,8 +405,12 @@ void TVisualRenderer::ClearScratch(int width, int height)
 void TVisualRenderer::ClearDirty()
 {
     const QRect dirty = m_dirty.intersected(m_scratch.rect());
+    if (dirty.isEmpty())
+        return;
+    uchar* const bits = m_scratch.bits();
+    const qsizetype stride = m_scratch.bytesPerLine();
     for (int y = dirty.top(); y <= dirty.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(m_scratch.scanLine(y));
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(row + dirty.left(), row + dirty.right() + 1, kVisualBackdrop);
     }
 }
