@@ -149,6 +149,14 @@ TEST_F(VisualEditorWindow, ThePaletteAddsObjectsInRowsAndTheMouseMovesThem)
     auto window = Open(S(""), QSize(1600, 1400));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // The window shows every tool of the palette, two to a row.
+    const auto* rhombus = window->findChild<QToolButton*>(S("btnToolRHOMBUS"));
+    const auto* roundRect = window->findChild<QToolButton*>(S("btnToolROUNDRECT"));
+    ASSERT_TRUE(rhombus && roundRect);
+    EXPECT_TRUE(rhombus->isVisible());
+    EXPECT_TRUE(roundRect->isVisible());
+    EXPECT_EQ(rhombus->y(), roundRect->y());
+    EXPECT_LT(rhombus->x(), roundRect->x());
     for (int k = 0; k < 2; ++k)
         QTest::mouseClick(window->ToolButton(kToolRectangle), Qt::LeftButton);
     QTest::mouseClick(window->ToolButton(kToolLine), Qt::LeftButton);
