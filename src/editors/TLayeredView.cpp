@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -199,7 +200,7 @@ QSizeF TLayeredView::CardSize() const
     return m_card->rect().size();
 }
 
-void TLayeredView::SetLayer(int key, const QImage& picture, const QRectF& place, double stacking, double opacity,
+void TLayeredView::SetLayer(int key, QImage picture, const QRectF& place, double stacking, double opacity,
                             bool mouse)
 {
     TLayer& layer = m_layers[key];
@@ -207,7 +208,7 @@ void TLayeredView::SetLayer(int key, const QImage& picture, const QRectF& place,
         layer.Item = m_scene->addPixmap(QPixmap());
         layer.Item->setTransformationMode(Qt::SmoothTransformation);
     }
-    layer.Item->setPixmap(QPixmap::fromImage(picture));
+    layer.Item->setPixmap(QPixmap::fromImage(std::move(picture)));
     layer.Item->setZValue(stacking);
     layer.Item->setOpacity(opacity);
     layer.Mouse = mouse;

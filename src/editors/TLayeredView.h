@@ -78,8 +78,9 @@ public:
     QSizeF CardSize() const;
 
     // The layer of that key made or replaced: its picture at a place, its
-    // stacking index, opacity and whether it takes the mouse.
-    void SetLayer(int key, const QImage& picture, const QRectF& place, double stacking, double opacity = 1,
+    // stacking index, opacity and whether it takes the mouse. A picture
+    // handed over (moved) becomes the layer's pixels without a copy.
+    void SetLayer(int key, QImage picture, const QRectF& place, double stacking, double opacity = 1,
                   bool mouse = true);
     void RemoveLayer(int key);
     void ClearLayers();

@@ -724,8 +724,8 @@ void TfrmVisual::DrawRuler(bool horizontal)
         }
     }
     painter.end();
-    m_view->SetLayer(horizontal ? kHRulerLayer : kVRulerLayer, ruler, QRectF(QPointF(0, 0), ruler.size()),
-                     kRulerStacking, 1, false);
+    const QRectF place(QPointF(0, 0), ruler.size());
+    m_view->SetLayer(horizontal ? kHRulerLayer : kVRulerLayer, std::move(ruler), place, kRulerStacking, 1, false);
     m_rulerDrawn[horizontal ? 0 : 1] = true;
 }
 
@@ -834,7 +834,7 @@ void TfrmVisual::RenderObject(int id)
     const TVisualObject* object = m_model->Object(id);
     if (!object || !m_renderer)
         return;
-    const std::optional<TVisualLayer> layer = m_renderer->RenderObject(*m_model, id);
+    std::optional<TVisualLayer> layer = m_renderer->RenderObject(*m_model, id);
     if (!layer)
         return;
     object = m_model->Object(id);
@@ -848,9 +848,9 @@ void TfrmVisual::RenderObject(int id)
         QPainter painter(&opaque);
         painter.drawImage(0, 0, layer->Image);
         painter.end();
-        m_view->SetLayer(id, opaque, layer->Location, object->Index + 1, 0.5, shown && !object->Locked);
+        m_view->SetLayer(id, std::move(opaque), layer->Location, object->Index + 1, 0.5, shown && !object->Locked);
     } else {
-        m_view->SetLayer(id, layer->Image, layer->Location, object->Index + 1, layer->Opacity, shown && !object->Locked);
+        m_view->SetLayer(id, std::move(layer->Image), layer->Location, object->Index + 1, layer->Opacity, shown && !object->Locked);
     }
     m_view->SetLayerVisible(id, shown);
     m_drawnAt[id] = {ObjectPlace(*object), layer->Location};

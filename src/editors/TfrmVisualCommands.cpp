@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -1114,7 +1115,7 @@ void TfrmVisual::RenderFrames()
         painter.drawRect(box.rect().adjusted(1, 1, -1, -1));
         painter.end();
         // Half see-through, above every object.
-        m_view->SetLayer(key, box, place, kFrameLayerStacking, 0.5, framesTab);
+        m_view->SetLayer(key, std::move(box), place, kFrameLayerStacking, 0.5, framesTab);
         m_view->SetLayerVisible(key, framesTab);
     }
 }
