@@ -69,12 +69,22 @@ bool DrawsFromItsBox(int row)
 
 namespace {
 
-// Every pixel of the row the backdrop: one pass that vectorises, rows of
-// the backdrop alone being the most of a picture.
+// Every pixel of the row the backdrop, rows of the backdrop alone being the
+// most of a picture: read in blocks that vectorise, up to the first block
+// with a drawn pixel.
 bool AllBackdrop(const QRgb* row, int count)
 {
+    constexpr int kBlock = 32;
+    int x = 0;
+    for (; x + kBlock <= count; x += kBlock) {
+        QRgb other = 0;
+        for (int k = 0; k < kBlock; ++k)
+            other |= row[x + k] ^ kVisualBackdrop;
+        if (other != 0)
+            return false;
+    }
     QRgb other = 0;
-    for (int x = 0; x < count; ++x)
+    for (; x < count; ++x)
         other |= row[x] ^ kVisualBackdrop;
     return other == 0;
 }
