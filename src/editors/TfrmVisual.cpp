@@ -78,6 +78,7 @@ TfrmVisual::TfrmVisual(QWidget* parent) : QDialog(parent)
     CreateActions();
     CreateWidgets();
     WireCommands();
+    BuildToolPalette();
     ReadOptions();
     LoadKeysFile();
     UpdateCardLabel();
@@ -316,26 +317,14 @@ QAction* TfrmVisual::Action(const QString& name) const
     return found != m_actions.end() ? found->second : nullptr;
 }
 
-QToolButton* TfrmVisual::ToolButton(int toolRow)
+QToolButton* TfrmVisual::ToolButton(int toolRow) const
 {
-    BuildToolPalette();
     const auto found = m_toolButtons.find(toolRow);
     return found != m_toolButtons.end() ? found->second : nullptr;
 }
 
-void TfrmVisual::setVisible(bool visible)
-{
-    if (visible)
-        BuildToolPalette();
-    QDialog::setVisible(visible);
-}
-
 void TfrmVisual::BuildToolPalette()
 {
-    // Made once, as the window first shows or a button is asked for: the
-    // buttons serve clicks alone, which a window never shown has none of.
-    if (!m_toolButtons.empty())
-        return;
     for (int row = 0; row < VisualToolCount; ++row) {
         const TVisualTools& tool = VisualToolRow(row);
         if (tool.Directive == QLatin1String("COMMENT"))

@@ -84,9 +84,7 @@ public:
     TLayeredView& WorkView() { return *m_view; }
     QAction* Action(const QString& name) const;
     QListWidget& CommandList() { return *m_commands; }
-    // The tool palette's button of the tool row (the palette is made as
-    // the window first shows, or here).
-    QToolButton* ToolButton(int toolRow);
+    QToolButton* ToolButton(int toolRow) const;
     int CardCount() const { return m_cardCount; }
     int CurrentCard() const { return m_currentCard; }
     // The keys the keys file gave, and what it could not change.
@@ -142,8 +140,6 @@ public:
     // Esc, the window's close button and the window manager close the
     // window through the question of closing.
     void reject() override;
-    // The tool palette made before the window first shows.
-    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
