@@ -44,7 +44,6 @@ bool WritesWholeCardPdf(const TDeck& deck)
     return false;
 }
 
-
 constexpr int kOpenLimit = std::numeric_limits<int>::max();
 // The random numbers a card may draw for its cards to be drawn side by
 // side: a thread moves the generator on by as many for every card before
