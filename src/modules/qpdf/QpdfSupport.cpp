@@ -77,7 +77,7 @@ bool WritePdf(QPDF& pdf, const QString& target, int level, bool keepPdfA, QStrin
         try {
             QPDFWriter writer(pdf);
             writer.setOutputPipeline(&output);
-            // The file's identifier from the time, its name and its
+            // The file's identifier from the time and the document's
             // information, as the PDF format suggests: a digest of the whole
             // file would read tens of megabytes on one processor, for a file
             // whose creation date differs from run to run anyway.
