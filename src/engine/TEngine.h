@@ -215,6 +215,8 @@ public:
 
 private:
     // The build's steps (build/Build.cpp, build/LineProcessor.cpp, build/BuildEnd.cpp).
+    // The copy map and flip flags: the linked rows' copies, then those of
+    // COPYCARD, DUPLEX and FOLD.
     void PlanCopies(TBuildRun& run);
     void BuildCard(TBuildRun& run, int card, int loopIndex);
     void ResetCardState(TBuildRun& run);

@@ -209,17 +209,6 @@ try {
     if (run.Interactive)
         m_host.ShowProgress(0, cards);
 
-    run.CopyMap.assign(size_t(qMax(cards, 0)), 0);
-    run.Flip.assign(size_t(qMax(cards, 0)), 0);
-    if (deck.Script().CardRowCount() == cards) {
-        for (int k = 0; k < cards; ++k) {
-            int entry = -1;
-            if (TryStrToInt(deck.Script().CardRows[k], entry) && entry != -1) {
-                run.CopyMap[size_t(k)] = entry + 1;
-                run.CopyPassNeeded = true;
-            }
-        }
-    }
     // A build over child processes covers the whole deck; a chosen range,
     // RENDER or a caller that builds its slice itself keeps it in this
     // process. A child of such a build (it has an instance id) builds its
@@ -351,16 +340,10 @@ std::vector<bool> TEngine::CardsTheLoopDraws(const TDeck& source)
     deck->Run.ClearIfStack();
     deck->Run.ClearSelectStack();
     run.Lines = PrepareWorkLines(*deck);
-    run.CopyMap.assign(size_t(cards), 0);
-    run.Flip.assign(size_t(cards), 0);
     PlanCopies(run);
     std::vector<bool> drawn(size_t(cards), true);
-    const bool rowCopies = deck->Script().CardRowCount() == cards;
-    for (int k = 0; k < cards; ++k) {
-        int row = -1;
-        drawn[size_t(k)] = run.CopyMap[size_t(k)] == 0
-            && !(rowCopies && TryStrToInt(deck->Script().CardRows[k], row) && row != -1);
-    }
+    for (int k = 0; k < cards; ++k)
+        drawn[size_t(k)] = run.CopyMap[size_t(k)] == 0;
     return drawn;
 }
 
@@ -368,6 +351,18 @@ void TEngine::PlanCopies(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
     const int cards = deck.Script().CardCount;
+    // The copies of linked rows first; the lines' copies may replace them.
+    run.CopyMap.assign(size_t(qMax(cards, 0)), 0);
+    run.Flip.assign(size_t(qMax(cards, 0)), 0);
+    if (deck.Script().CardRowCount() == cards) {
+        for (int k = 0; k < cards; ++k) {
+            int entry = -1;
+            if (TryStrToInt(deck.Script().CardRows[k], entry) && entry != -1) {
+                run.CopyMap[size_t(k)] = entry + 1;
+                run.CopyPassNeeded = true;
+            }
+        }
+    }
     int pageCounter = 0;
     int columnCounter = 0;
     int rowCounter = 0;
