@@ -5,6 +5,7 @@
 #include "platform/IsalDeflater.h"
 #include "platform/Palette.h"
 #include "platform/ParallelJobs.h"
+#include "platform/PngPartReuse.h"
 #include "toolkit/Adler32.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/ErrorOut.h"
@@ -351,7 +352,7 @@ struct TBandScratch {
     }
 };
 
-void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last, TBand& band)
+void Compress(const TRawRows& rows, TPngFilter filter, int level, bool last, TBand& band)
 {
     thread_local TBandScratch scratch;
     const size_t line = rows.RowBytes + 1;
@@ -415,6 +416,42 @@ void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last,
     const int result = deflate(stream, last ? Z_FINISH : Z_SYNC_FLUSH);
     band.Ok = last ? result == Z_STREAM_END : result == Z_OK && stream->avail_in == 0;
     band.Packed.assign(scratch.Packed.data(), scratch.Packed.data() + stream->total_out);
+}
+
+// What decides a part's bytes besides its rows: the filters other than Sub
+// read the row above the part too.
+TPngPartKey PartKey(const TRawRows& rows, TPngFilter filter, int level, bool last, const TBand& band)
+{
+    TPngPartKey key;
+    key.Width = rows.Pixels->width();
+    key.FirstRow = band.FirstRow;
+    key.EndRow = band.EndRow;
+    const bool rowAbove = filter == TPngFilter::Up || filter == TPngFilter::Average || filter == TPngFilter::Paeth;
+    key.FirstCompared = rowAbove && band.FirstRow > 0 ? band.FirstRow - 1 : band.FirstRow;
+    key.Format = int(rows.Pixels->format());
+    key.Channels = rows.Channels;
+    key.BitDepth = rows.BitDepth;
+    key.Premultiplied = rows.Premultiplied;
+    key.Filter = int(filter);
+    key.Level = level;
+    key.Last = last;
+    return key;
+}
+
+void CompressBand(const TRawRows& rows, TPngFilter filter, int level, bool last, TBand& band)
+{
+    bool keep = false;
+    const TPngPartKey key = PartKey(rows, filter, level, last, band);
+    if (const auto kept = TPngPartReuse::Find(key, *rows.Pixels, keep)) {
+        band.Packed = kept->Packed;
+        band.Adler = kept->Adler;
+        band.Length = kept->Length;
+        band.Ok = true;
+        return;
+    }
+    Compress(rows, filter, level, last, band);
+    if (keep && band.Ok)
+        TPngPartReuse::Offer(key, *rows.Pixels, band.Packed, band.Adler, band.Length);
 }
 
 // Rows a part takes: enough to keep the loss at the joins small.

@@ -3,6 +3,7 @@
 // names, zip archives and files deleted at the build's end.
 #include "engine/BuildSupport.h"
 
+#include "platform/PngPartReuse.h"
 #include "platform/ZipHelpers.h"
 #include "support/ScriptKey.h"
 
@@ -101,6 +102,27 @@ TEST_F(SaveLines, CardsOutsideTheRangeWriteNothing)
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("none.png"))));
     EXPECT_FALSE(QFileInfo::exists(File(QStringLiteral("card1.png"))));
     EXPECT_TRUE(QFileInfo::exists(File(QStringLiteral("card2.png"))));
+}
+
+// Rows every card draws alike are compressed once a build; each file still
+// holds its own card.
+TEST_F(SaveLines, RowsTheCardsShareAreCompressedOnce)
+{
+    const long long found = TPngPartReuse::FoundCount();
+    Build(QStringLiteral("CARDS=4\nCARDSIZE=2.54,7.62\nDPI=100\nBORDER=NONE\n"
+                         "RECTANGLE=1-4,0.2,0.2,2,5,#203040\n"
+                         "RECTANGLE=1-4,0.2,6.7,2,0.5,#FF0000|#00FF00|#0000FF|#FFFF00\n"
+                         "SAVE=1-4,\"c{\u00a7}.png\"\n"));
+    // The first two parts of rows of cards 2 to 4 are those of card 1.
+    EXPECT_GE(TPngPartReuse::FoundCount() - found, 6);
+    EXPECT_EQ(TPngPartReuse::KeptCount(), 0);
+    for (int card = 1; card <= 4; ++card) {
+        const QImage written(File(QStringLiteral("c%1.png").arg(card)));
+        ASSERT_EQ(written.size(), QSize(100, 300)) << card;
+        EXPECT_EQ(written.convertToFormat(QImage::Format_ARGB32), Card(card).convertToFormat(QImage::Format_ARGB32))
+            << card;
+    }
+    EXPECT_NE(Card(1), Card(2));
 }
 
 TEST_F(SaveLines, TransparencyItemsSetTheAlphaOfThePng)

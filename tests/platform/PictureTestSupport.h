@@ -2,11 +2,27 @@
 // their zlib data, and a picture of many colours to write.
 #pragma once
 
+#include "platform/PngFile.h"
+
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QList>
 
+#include <gtest/gtest.h>
+
 #include <zlib.h>
+
+// The PNG file the writer makes of the picture, in memory.
+inline QByteArray PngWritten(const QImage& picture, const TPngOptions& options)
+{
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    EXPECT_TRUE(WritePng(picture, buffer, options, &error)) << error.toStdString();
+    return file;
+}
 
 struct TPngChunk {
     QByteArray Type;

@@ -16,16 +16,6 @@
 
 namespace {
 
-QByteArray Written(const QImage& picture, const TPngOptions& options)
-{
-    QByteArray file;
-    QBuffer buffer(&file);
-    buffer.open(QIODevice::WriteOnly);
-    QString error;
-    EXPECT_TRUE(WritePng(picture, buffer, options, &error)) << error.toStdString();
-    return file;
-}
-
 QImage ReadBack(const QByteArray& file)
 {
     QImage picture;
@@ -42,7 +32,7 @@ TEST(PngFile, TheResolutionGoesIntoPhysInPixelsPerMetre)
     for (const auto& c : cases) {
         TPngOptions options;
         options.Dpi = c.Dpi;
-        const QByteArray file = Written(ManyColours(5, 4, false), options);
+        const QByteArray file = PngWritten(ManyColours(5, 4, false), options);
         const QByteArray phys = ChunkData(PngChunks(file), "pHYs");
         ASSERT_EQ(phys.size(), 9) << c.Dpi;
         EXPECT_EQ(BigEndian32(phys, 0), c.PerMetre) << c.Dpi;
@@ -53,7 +43,7 @@ TEST(PngFile, TheResolutionGoesIntoPhysInPixelsPerMetre)
         ASSERT_TRUE(WriteTestFile(name, file));
         EXPECT_EQ(ReadPngDpi(name), qRound(c.PerMetre / 39.370079)) << c.Dpi;
     }
-    EXPECT_TRUE(ChunkData(PngChunks(Written(ManyColours(5, 4, false), TPngOptions())), "pHYs").isEmpty());
+    EXPECT_TRUE(ChunkData(PngChunks(PngWritten(ManyColours(5, 4, false), TPngOptions())), "pHYs").isEmpty());
 }
 
 TEST(PngFile, TrueColourWithAndWithoutAlpha)
@@ -62,7 +52,7 @@ TEST(PngFile, TrueColourWithAndWithoutAlpha)
         const QImage picture = ManyColours(301, 300, alpha); // parts of 128 rows and a rest
         TPngOptions options;
         options.Alpha = alpha;
-        const QByteArray file = Written(picture, options);
+        const QByteArray file = PngWritten(picture, options);
         const QList<TPngChunk> chunks = PngChunks(file);
         ASSERT_FALSE(chunks.isEmpty());
         for (const TPngChunk& chunk : chunks)
@@ -86,7 +76,7 @@ TEST(PngFile, PaletteDepthsKeepTheirColours)
         const QImage picture = Stripes(colours.mid(0, bits == 1 ? 2 : 4), 37, 9);
         TPngOptions options;
         options.PaletteBits = bits;
-        const QByteArray file = Written(picture, options);
+        const QByteArray file = PngWritten(picture, options);
         const QList<TPngChunk> chunks = PngChunks(file);
         const QByteArray header = ChunkData(chunks, "IHDR");
         EXPECT_EQ(int(header[8]), bits);
@@ -107,7 +97,7 @@ TEST(PngFile, APaletteWithAlphaGetsATransparencyTable)
     TPngOptions options;
     options.PaletteBits = 2;
     options.Alpha = true;
-    const QByteArray file = Written(Stripes(colours, 6, 2), options);
+    const QByteArray file = PngWritten(Stripes(colours, 6, 2), options);
     EXPECT_EQ(ChunkData(PngChunks(file), "tRNS").size(), 3);
     const QImage back = ReadBack(file).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(back.pixel(1, 0), qRgba(0, 0, 255, 0));
@@ -119,7 +109,7 @@ TEST(PngFile, TooManyColoursFallBackToTheFixedPalette)
 {
     TPngOptions options;
     options.PaletteBits = 4;
-    const QImage back = ReadBack(Written(ManyColours(40, 30, false), options));
+    const QImage back = ReadBack(PngWritten(ManyColours(40, 30, false), options));
     const QList<QRgb> fixed = {qRgb(0, 0, 0),     qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
                                qRgb(0, 0, 128),   qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
                                qRgb(128, 128, 128), qRgb(255, 0, 0), qRgb(0, 255, 0),   qRgb(255, 255, 0),
@@ -146,7 +136,7 @@ TEST(PngFile, LevelAndFilterAreTheOnesAsked)
         options.Level = c.Level;
         options.Filter = c.Filter;
         options.Alpha = true;
-        const QByteArray file = Written(picture, options);
+        const QByteArray file = PngWritten(picture, options);
         const QByteArray stream = PngStream(PngChunks(file));
         ASSERT_GE(stream.size(), 2);
         EXPECT_EQ(uchar(stream[0]), 0x78) << c.Level;
@@ -174,7 +164,7 @@ TEST(PngFile, RowsFilteredByTheirLeftNeighbourAtEveryWidth)
                 const QImage picture = ManyColours(width, height, alpha);
                 TPngOptions options;
                 options.Alpha = alpha;
-                const QByteArray stream = PngStream(PngChunks(Written(picture, options)));
+                const QByteArray stream = PngStream(PngChunks(PngWritten(picture, options)));
                 const qsizetype line = 1 + channels * width;
                 const QByteArray rows = Inflate(stream, height * line);
                 ASSERT_EQ(rows.size(), height * line) << width << "x" << height;
@@ -233,10 +223,10 @@ TEST(PngFile, TheBytesDoNotDependOnWhatRanBeforeOnTheThread)
         options.Alpha = true;
         const QImage picture = PngFileFarRepeats(palette);
         PngFileDirtyStack(0);
-        const QByteArray clean = Written(picture, options);
+        const QByteArray clean = PngWritten(picture, options);
         for (const std::uint16_t left : {std::uint16_t(9), std::uint16_t(10), std::uint16_t(12)}) {
             PngFileDirtyStack(left);
-            EXPECT_EQ(Written(picture, options), clean) << (palette ? "palette" : "true colour") << ", " << left;
+            EXPECT_EQ(PngWritten(picture, options), clean) << (palette ? "palette" : "true colour") << ", " << left;
         }
     }
 }
@@ -274,7 +264,7 @@ TEST(PngFile, APremultipliedPictureGivesTheBytesOfItsStraightConversion)
                         options.Alpha = true;
                         options.Filter = filter;
                         options.Level = level;
-                        EXPECT_EQ(Written(premultiplied, options), Written(straight, options))
+                        EXPECT_EQ(PngWritten(premultiplied, options), PngWritten(straight, options))
                             << "kind " << kind << ", " << width << "x" << height << ", filter " << int(filter)
                             << ", level " << level;
                     }
@@ -294,7 +284,7 @@ TEST(PngFile, RowStreamsAreThePixelDataOfAPng)
         const QImage picture = ManyColours(size.width(), size.height(), true);
         std::vector<uchar> colour;
         ASSERT_TRUE(PngRowStream(picture, colour));
-        const QByteArray file = Written(picture, TPngOptions());
+        const QByteArray file = PngWritten(picture, TPngOptions());
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(colour.data()), qsizetype(colour.size())),
                   PngStream(PngChunks(file)));
 

@@ -6,6 +6,7 @@
 #include "engine/TBuildRequest.h"
 #include "engine/TCardContext.h"
 #include "engine/TWorkLine.h"
+#include "platform/PngPartReuse.h"
 #include "toolkit/CatalogueTables.h"
 
 #include <QElapsedTimer>
@@ -23,6 +24,9 @@ struct TBuildRun {
     TDeck& Deck;
     const TBuildRequest& Request;
     QElapsedTimer Clock;
+    // Parts of the PNG pixel data the cards repeat are compressed once
+    // while the build and its outputs are written.
+    TPngPartReuse PngParts;
     std::vector<TWorkLine> Lines;
     // The last working line processed for a card (the "Partial" end).
     int LastLine = -1;

@@ -1,0 +1,255 @@
+#include "platform/PngPartReuse.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+// A place with no part found again after this many looks is no longer
+// searched: its rows change from card to card.
+constexpr int kGiveUpAfter = 32;
+// A kept part never found again is replaced by a newer one after this many
+// looks that missed at its place, so that a deck whose first card differs
+// from the rest still finds the rest's part.
+constexpr int kRenewAfter = 8;
+// Places (a row range of one kind of picture) followed at most.
+constexpr int kMaxPlaces = 512;
+// Compared first: rows that differ usually differ over a run of rows (a
+// line of text), so a sparse look finds most differences early.
+constexpr int kFirstLookStride = 16;
+
+struct TKept {
+    TPngPartKey Key;
+    // The compared rows' bytes, one row after another.
+    std::vector<uchar> Rows;
+    TPngPart Part;
+    std::atomic<int> Hits{0};
+
+    size_t Bytes() const { return sizeof(TKept) + Rows.size() + Part.Packed.size(); }
+};
+
+struct TPlace {
+    TPngPartKey Key;
+    std::shared_ptr<TKept> Kept[TPngPartReuse::kPerPlace];
+    int Hits = 0;
+    int Misses = 0;
+    int MissesSinceKept = 0;
+};
+
+struct TState {
+    std::mutex Lock;
+    std::atomic<int> Scopes{0};
+    std::vector<std::unique_ptr<TPlace>> Places;
+    size_t Bytes = 0;
+    size_t Budget = TPngPartReuse::kBudget;
+    std::atomic<long long> Found{0};
+
+    TPlace* PlaceOf(const TPngPartKey& key)
+    {
+        for (const auto& place : Places) {
+            if (place->Key == key)
+                return place.get();
+        }
+        return nullptr;
+    }
+};
+
+TState& State()
+{
+    static TState state;
+    return state;
+}
+
+size_t RowBytes(const QImage& pixels)
+{
+    return pixels.depth() % 8 == 0 ? size_t(pixels.width()) * size_t(pixels.depth() / 8) : 0;
+}
+
+bool Fits(const TPngPartKey& key, const QImage& pixels)
+{
+    return RowBytes(pixels) > 0 && key.FirstCompared >= 0 && key.FirstCompared <= key.FirstRow
+        && key.FirstRow < key.EndRow && key.EndRow <= pixels.height() && key.Width == pixels.width();
+}
+
+bool SameRows(const TKept& kept, const QImage& pixels)
+{
+    const size_t bytes = RowBytes(pixels);
+    const int first = kept.Key.FirstCompared;
+    const int end = kept.Key.EndRow;
+    const auto same = [&](int y) {
+        return std::memcmp(pixels.constScanLine(y), kept.Rows.data() + size_t(y - first) * bytes, bytes) == 0;
+    };
+    for (int y = first; y < end; y += kFirstLookStride) {
+        if (!same(y))
+            return false;
+    }
+    for (int y = first; y < end; ++y) {
+        if ((y - first) % kFirstLookStride != 0 && !same(y))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TPngPartReuse::TPngPartReuse()
+{
+    TState& state = State();
+    std::lock_guard<std::mutex> hold(state.Lock);
+    state.Scopes.fetch_add(1);
+}
+
+TPngPartReuse::~TPngPartReuse()
+{
+    TState& state = State();
+    std::vector<std::unique_ptr<TPlace>> dropped;
+    {
+        std::lock_guard<std::mutex> hold(state.Lock);
+        if (state.Scopes.fetch_sub(1) == 1) {
+            dropped.swap(state.Places);
+            state.Bytes = 0;
+        }
+    }
+}
+
+bool TPngPartReuse::Active()
+{
+    return State().Scopes.load(std::memory_order_relaxed) > 0;
+}
+
+std::shared_ptr<const TPngPart> TPngPartReuse::Find(const TPngPartKey& key, const QImage& pixels, bool& keep)
+{
+    keep = false;
+    if (!Active() || !Fits(key, pixels))
+        return nullptr;
+    TState& state = State();
+    std::shared_ptr<TKept> candidates[kPerPlace];
+    {
+        std::lock_guard<std::mutex> hold(state.Lock);
+        const TPlace* place = state.PlaceOf(key);
+        if (!place) {
+            keep = true;
+            return nullptr;
+        }
+        if (place->Hits == 0 && place->Misses >= kGiveUpAfter)
+            return nullptr;
+        for (int i = 0; i < kPerPlace; ++i)
+            candidates[i] = place->Kept[i];
+    }
+    // The rows are compared outside the lock: kept parts do not change once
+    // kept, and a replaced one lives on in the candidates.
+    std::shared_ptr<TKept> found;
+    bool compared = false;
+    for (const auto& candidate : candidates) {
+        if (!candidate)
+            continue;
+        compared = true;
+        if (SameRows(*candidate, pixels)) {
+            found = candidate;
+            break;
+        }
+    }
+    std::lock_guard<std::mutex> hold(state.Lock);
+    TPlace* place = state.PlaceOf(key);
+    if (found) {
+        found->Hits.fetch_add(1, std::memory_order_relaxed);
+        state.Found.fetch_add(1, std::memory_order_relaxed);
+        if (place)
+            ++place->Hits;
+        return std::shared_ptr<const TPngPart>(found, &found->Part);
+    }
+    if (place && compared) {
+        ++place->Misses;
+        ++place->MissesSinceKept;
+    }
+    keep = place != nullptr;
+    return nullptr;
+}
+
+void TPngPartReuse::Offer(const TPngPartKey& key, const QImage& pixels, const std::vector<uint8_t>& packed,
+                          unsigned long adler, unsigned long length)
+{
+    if (!Active() || !Fits(key, pixels))
+        return;
+    const size_t bytes = RowBytes(pixels);
+    const size_t rowCount = size_t(key.EndRow - key.FirstCompared);
+    TState& state = State();
+    int slot = -1;
+    {
+        std::lock_guard<std::mutex> hold(state.Lock);
+        TPlace* place = state.PlaceOf(key);
+        if (!place) {
+            if (int(state.Places.size()) >= kMaxPlaces)
+                return;
+            state.Places.push_back(std::make_unique<TPlace>());
+            place = state.Places.back().get();
+            place->Key = key;
+        }
+        for (int i = 0; i < kPerPlace && slot < 0; ++i) {
+            if (!place->Kept[i])
+                slot = i;
+        }
+        for (int i = 0; i < kPerPlace && slot < 0; ++i) {
+            if (place->Kept[i]->Hits.load(std::memory_order_relaxed) == 0 && place->MissesSinceKept >= kRenewAfter)
+                slot = i;
+        }
+        if (slot < 0)
+            return;
+        const size_t freed = place->Kept[slot] ? place->Kept[slot]->Bytes() : 0;
+        if (state.Bytes - freed + sizeof(TKept) + bytes * rowCount + packed.size() > state.Budget)
+            return;
+        place->MissesSinceKept = 0;
+    }
+    // Copied outside the lock; another thread may fill the slot meanwhile,
+    // and the later of the two stays.
+    auto kept = std::make_shared<TKept>();
+    kept->Key = key;
+    kept->Part.Packed = packed;
+    kept->Part.Adler = adler;
+    kept->Part.Length = length;
+    kept->Rows.resize(bytes * rowCount);
+    for (int y = key.FirstCompared; y < key.EndRow; ++y)
+        std::memcpy(kept->Rows.data() + size_t(y - key.FirstCompared) * bytes, pixels.constScanLine(y), bytes);
+    std::lock_guard<std::mutex> hold(state.Lock);
+    TPlace* place = state.PlaceOf(key);
+    if (!place)
+        return;
+    const size_t freed = place->Kept[slot] ? place->Kept[slot]->Bytes() : 0;
+    if (state.Bytes - freed + kept->Bytes() > state.Budget)
+        return;
+    state.Bytes = state.Bytes - freed + kept->Bytes();
+    place->Kept[slot] = std::move(kept);
+}
+
+int TPngPartReuse::KeptCount()
+{
+    TState& state = State();
+    std::lock_guard<std::mutex> hold(state.Lock);
+    int count = 0;
+    for (const auto& place : state.Places) {
+        for (const auto& kept : place->Kept)
+            count += kept ? 1 : 0;
+    }
+    return count;
+}
+
+size_t TPngPartReuse::KeptBytes()
+{
+    TState& state = State();
+    std::lock_guard<std::mutex> hold(state.Lock);
+    return state.Bytes;
+}
+
+long long TPngPartReuse::FoundCount()
+{
+    return State().Found.load();
+}
+
+size_t TPngPartReuse::SetBudget(size_t bytes)
+{
+    TState& state = State();
+    std::lock_guard<std::mutex> hold(state.Lock);
+    return std::exchange(state.Budget, bytes);
+}
