@@ -2,11 +2,14 @@
 // fast default (opaque, and with the alpha channel SAVE adds) and with a
 // slow PNGCOMP setting, against Qt's writer, in the same run. The program's
 // writer deflates parts of the picture on several processors: the counter
-// cpu_ms_all_threads tells the work of all of them.
+// cpu_ms_all_threads tells the work of all of them. A deck of such cards is
+// written as a build writes it, taking parts of rows it has seen before,
+// against the same cards each compressed afresh.
 #include "SampleCard.h"
 #include "SubFilteredRows.h"
 #include "ProcessCpu.h"
 #include "platform/PngFile.h"
+#include "platform/PngPartReuse.h"
 #include "toolkit/Adler32.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -69,6 +73,35 @@ void BM_PngWriterQt(benchmark::State& state)
     Measure(state, [](QIODevice& device) { Card().save(&device, "PNG"); });
 }
 BENCHMARK(BM_PngWriterQt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Sixteen cards (premultiplied, as a build draws them) written one after
+// another as a build writes them (a scope of kept parts open), or each
+// compressed afresh (argument 0). Argument 1: the cards differ in their top
+// part only (a title); 2: every part of every card differs from the others'
+// on its last row, which a search for a kept part reads last (the most a
+// search costs a deck whose cards come back now and then).
+void BM_PngWriterDeck(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    std::vector<QImage> cards;
+    for (int k = 0; k < 16; ++k) {
+        QImage card = Card().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < card.height(); ++y) {
+            const bool changed = kind == 2 ? y % 128 == 127 || y == card.height() - 1 : y == 60;
+            if (changed)
+                card.setPixel(10 + k, y, qRgb(k * 15, 255 - k * 15, 99));
+        }
+        cards.push_back(card);
+    }
+    std::optional<TPngPartReuse> scope;
+    if (kind > 0)
+        scope.emplace();
+    TPngOptions options;
+    options.Alpha = true;
+    size_t next = 0;
+    Measure(state, [&](QIODevice& device) { WritePng(cards[next++ % cards.size()], device, options); });
+}
+BENCHMARK(BM_PngWriterDeck)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The deflate step alone, on one thread, on the bytes the fast default
 // deflates: the card's RGBA rows, each behind its filter byte, Sub-filtered.
