@@ -7,6 +7,7 @@
 #include "shapes/GradientRows.h"
 #include "shapes/ShapeGeometry.h"
 #include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/CpuClones.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TRandom.h"
 #include "toolkit/Formatting.h"
@@ -25,6 +26,18 @@ TColor PixelColour(quint32 pixel)
 } // namespace
 
 // ---- The target ----
+
+// Every pixel is written, through a mask rather than a branch, so that the
+// loop runs several pixels at once.
+QUILLOR_AVX2_CLONES
+void TFillTarget::CopyOverKey(quint32* __restrict row, const quint32* __restrict pixels, size_t count, quint32 key)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const quint32 old = row[i];
+        const quint32 mask = 0u - quint32(old == key);
+        row[i] = (pixels[i] & mask) | (old & ~mask);
+    }
+}
 
 TFillTarget::TFillTarget(QImage& image, const TRect& area, TColor key, bool keyOnly)
     : m_image(image), m_area(area), m_key(key), m_keyPixel(OpaquePixel(key)), m_keyOnly(keyOnly)

@@ -69,11 +69,11 @@ public:
                 std::copy(pixels.begin(), pixels.end(), row);
                 continue;
             }
-            // Written every time, so that the loop runs several pixels at once.
-            for (size_t i = 0; i < pixels.size(); ++i)
-                row[i] = row[i] == key ? pixels[i] : row[i];
+            CopyOverKey(row, pixels.data(), pixels.size(), key);
         }
     }
+    // The pixels of row that equal key take those of pixels.
+    static void CopyOverKey(quint32* row, const quint32* pixels, size_t count, quint32 key);
     // Notes which pixels have the key colour now (the reference of the
     // keyed smoothing); a painter that smooths calls it before painting.
     void KeepKeyMask();
