@@ -1,5 +1,6 @@
 #include "platform/PngPartReuse.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -19,6 +20,9 @@ constexpr int kMaxPlaces = 512;
 // Compared first: rows that differ usually differ over a run of rows (a
 // line of text), so a sparse look finds most differences early.
 constexpr int kFirstLookStride = 16;
+// Kept parts whose sparse look matched compared row by row at most, so
+// that parts that differ only between the sparse rows cost a bounded time.
+constexpr int kMostFullLooks = 2;
 
 struct TKept {
     TPngPartKey Key;
@@ -73,20 +77,17 @@ bool Fits(const TPngPartKey& key, const QImage& pixels)
         && key.FirstRow < key.EndRow && key.EndRow <= pixels.height() && key.Width == pixels.width();
 }
 
-bool SameRows(const TKept& kept, const QImage& pixels)
+// The kept rows equal to the picture's: every stride-th row when sparse,
+// else the others.
+bool SameRows(const TKept& kept, const QImage& pixels, bool sparse)
 {
     const size_t bytes = RowBytes(pixels);
     const int first = kept.Key.FirstCompared;
     const int end = kept.Key.EndRow;
-    const auto same = [&](int y) {
-        return std::memcmp(pixels.constScanLine(y), kept.Rows.data() + size_t(y - first) * bytes, bytes) == 0;
-    };
-    for (int y = first; y < end; y += kFirstLookStride) {
-        if (!same(y))
-            return false;
-    }
     for (int y = first; y < end; ++y) {
-        if ((y - first) % kFirstLookStride != 0 && !same(y))
+        if (((y - first) % kFirstLookStride == 0) != sparse)
+            continue;
+        if (std::memcmp(pixels.constScanLine(y), kept.Rows.data() + size_t(y - first) * bytes, bytes) != 0)
             return false;
     }
     return true;
@@ -125,7 +126,8 @@ std::shared_ptr<const TPngPart> TPngPartReuse::Find(const TPngPartKey& key, cons
     if (!Active() || !Fits(key, pixels))
         return nullptr;
     TState& state = State();
-    std::shared_ptr<TKept> candidates[kPerPlace];
+    // With the number of times each was found when the look began.
+    std::vector<std::pair<int, std::shared_ptr<TKept>>> candidates;
     {
         std::lock_guard<std::mutex> hold(state.Lock);
         const TPlace* place = state.PlaceOf(key);
@@ -135,22 +137,29 @@ std::shared_ptr<const TPngPart> TPngPartReuse::Find(const TPngPartKey& key, cons
         }
         if (place->Hits == 0 && place->Misses >= kGiveUpAfter)
             return nullptr;
-        for (int i = 0; i < kPerPlace; ++i)
-            candidates[i] = place->Kept[i];
+        for (const auto& kept : place->Kept) {
+            if (kept)
+                candidates.emplace_back(kept->Hits.load(std::memory_order_relaxed), kept);
+        }
     }
-    // The rows are compared outside the lock: kept parts do not change once
-    // kept, and a replaced one lives on in the candidates.
+    // The parts found most often are looked at first. The rows are compared
+    // outside the lock: kept parts do not change once kept, and a replaced
+    // one lives on in the candidates.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::shared_ptr<TKept> found;
-    bool compared = false;
-    for (const auto& candidate : candidates) {
-        if (!candidate)
+    int fullLooks = 0;
+    for (const auto& [hits, candidate] : candidates) {
+        if (!SameRows(*candidate, pixels, true))
             continue;
-        compared = true;
-        if (SameRows(*candidate, pixels)) {
+        if (fullLooks++ == kMostFullLooks)
+            break;
+        if (SameRows(*candidate, pixels, false)) {
             found = candidate;
             break;
         }
     }
+    const bool compared = !candidates.empty();
     std::lock_guard<std::mutex> hold(state.Lock);
     TPlace* place = state.PlaceOf(key);
     if (found) {

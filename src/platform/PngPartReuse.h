@@ -53,8 +53,9 @@ public:
     // Memory the kept parts may take in all by default; past it no part is
     // kept.
     static constexpr size_t kBudget = size_t(48) << 20;
-    // Parts kept for one place of one kind of picture.
-    static constexpr int kPerPlace = 2;
+    // Parts kept for one place of one kind of picture: enough for the
+    // kinds of card a deck repeats (a rule text, a title).
+    static constexpr int kPerPlace = 16;
 
     // Whether a scope is open.
     static bool Active();
