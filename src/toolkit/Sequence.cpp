@@ -12,12 +12,41 @@ const QChar kNoBreakSpace(160);
 
 thread_local qint64 tValuesSplit = 0;
 
+// Texts at least this long keep their values on the thread that split
+// them: a label that holds a whole column is picked from on every card.
+constexpr qsizetype kKeptSplitLength = 256;
+constexpr int kKeptSplits = 4;
+
+struct TKeptSplit {
+    QString Text;
+    QStringList Values;
+};
+
+// The values of a long text, split once while it comes back.
+const QStringList& SplitValues(const QString& sequence)
+{
+    thread_local TKeptSplit kept[kKeptSplits];
+    thread_local int next = 0;
+    for (const TKeptSplit& entry : kept) {
+        if (entry.Text.size() == sequence.size()
+            && (entry.Text.constData() == sequence.constData() || entry.Text == sequence))
+            return entry.Values;
+    }
+    TKeptSplit& entry = kept[next];
+    next = (next + 1) % kKeptSplits;
+    entry.Text = sequence;
+    entry.Values = SplitParams(sequence).ToStringList();
+    return entry.Values;
+}
+
 // The value at a place in the sequence (the values cycle); empty for a
 // place below 1.
 QString pickAt(const QString& sequence, int position)
 {
     if (sequence.isEmpty() || position <= 0)
         return {};
+    if (sequence.size() >= kKeptSplitLength)
+        return ValueAtPosition(SplitValues(sequence), position);
     const TStringListD values = SplitParams(sequence);
     if (values.IsEmpty())
         return {};

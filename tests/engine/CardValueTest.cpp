@@ -127,15 +127,19 @@ TEST_F(CardValue, ALongLabelIsPickedWithoutSplittingItPerCard)
     const struct {
         int Cards;
         const char* Line;
+        bool Colours; // the label's values are colours, not names
     } cases[] = {
-        {5400, "TEXT=1-%1,[names],0,0,0.3,0.3"},
-        {1500, "HTMLTEXT=1-%1,\"[names]\",0,0,0.3,0.3"},
+        {5400, "TEXT=1-%1,[names],0,0,0.3,0.3", false},
+        {1500, "HTMLTEXT=1-%1,\"[names]\",0,0,0.3,0.3", false},
+        // A parameter the line does not prepare: each card picks from the
+        // label's text.
+        {1500, "HTMLTEXT=1-%1,\"x\",0,0,0.3,0.3,[names]", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Line);
         QStringList items;
         for (int i = 1; i <= c.Cards; ++i)
-            items << S("n%1").arg(i);
+            items << (c.Colours ? S("#%1").arg(i, 6, 16, QLatin1Char('0')) : S("n%1").arg(i));
         const QString script = S("CARDS=%1\nCARDSIZE=0.3,0.3\nDPI=20\nBORDER=NONE\n[names]=").arg(c.Cards)
             + items.join(u'|') + u'\n' + S(c.Line).arg(c.Cards) + u'\n';
         // Once for the prepared line, a few values per card at most.
