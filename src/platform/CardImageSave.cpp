@@ -763,12 +763,13 @@ bool WritePictureFile(const QImage& picture, const QString& file, TSaveType type
         break;
     case TSaveType::Png: {
         // A card is written from its own pixels (without a palette, the PNG
-        // writer converts premultiplied rows that are not opaque as it
-        // goes); a mask or a transparency changes a copy.
+        // writer converts premultiplied and RGB32 rows that are not opaque
+        // as it goes); a mask or a transparency changes a copy.
         QImage withAlpha;
         if (request.MaskFile.isEmpty() && request.Transparency.isEmpty()) {
-            const bool premultiplied = picture.format() == QImage::Format_ARGB32_Premultiplied;
-            withAlpha = premultiplied && PngPaletteBits(request.DepthCode) == 0 ? picture : OpaqueAsStraight(picture);
+            const bool ownRows = picture.format() == QImage::Format_ARGB32_Premultiplied
+                || picture.format() == QImage::Format_RGB32;
+            withAlpha = ownRows && PngPaletteBits(request.DepthCode) == 0 ? picture : OpaqueAsStraight(picture);
         }
         if (withAlpha.isNull())
             withAlpha = picture.convertToFormat(QImage::Format_ARGB32);

@@ -105,22 +105,25 @@ struct TRawRows {
     // RGBA from premultiplied pixels: a row with alpha other than 255 is
     // written as Qt converts it to straight ARGB32.
     bool Premultiplied = false;
+    // RGBA from RGB32 pixels: the same for a row whose unused byte is not
+    // 255, which the conversion sets.
+    bool MaskAlpha = false;
 
     // Row y's pixels as they go into the file: the picture's own, or its
     // conversion, kept in converted; null when the conversion fails.
     const uchar* Source(int y, QImage& converted) const
     {
         const uchar* in = Pixels->constScanLine(y);
-        return !Premultiplied || OpaqueRow(in, Pixels->width()) ? in : Straight(y, converted);
+        return (!Premultiplied && !MaskAlpha) || OpaqueRow(in, Pixels->width()) ? in : Straight(y, converted);
     }
 
-    // Row y of premultiplied pixels as Qt converts them to straight ARGB32:
-    // a row at a time gives the pixels the whole picture's conversion
-    // gives, without a pass over the whole picture first.
+    // Row y as Qt converts it to straight ARGB32: a row at a time gives the
+    // pixels the whole picture's conversion gives, without a pass over the
+    // whole picture first.
     const uchar* Straight(int y, QImage& converted) const
     {
         const QImage row(Pixels->constScanLine(y), Pixels->width(), 1, Pixels->bytesPerLine(),
-                         QImage::Format_ARGB32_Premultiplied);
+                         MaskAlpha ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         converted = row.convertToFormat(QImage::Format_ARGB32);
         return converted.isNull() ? nullptr : converted.constBits();
     }
@@ -366,12 +369,13 @@ void Compress(const TRawRows& rows, TPngFilter filter, int level, bool last, TBa
     const bool sub = filter == TPngFilter::Fast || filter == TPngFilter::Sub;
     QImage converted;
     if (sub && rows.Channels >= 3) {
-        // The opacity of a premultiplied row is seen while it is filtered;
-        // a row that is not opaque is filtered again from its conversion.
+        // The opacity of a premultiplied or RGB32 row is seen while it is
+        // filtered; a row that is not opaque is filtered again from its
+        // conversion.
         for (int y = band.FirstRow; y < band.EndRow; ++y) {
             png_byte* out = raw + line * size_t(y - band.FirstRow);
             if (SubFilterPixels(rows.Pixels->constScanLine(y), rows.Pixels->width(), rows.Channels, out)
-                || !rows.Premultiplied)
+                || (!rows.Premultiplied && !rows.MaskAlpha))
                 continue;
             const uchar* source = rows.Straight(y, converted);
             if (!source)
@@ -556,12 +560,13 @@ bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& optio
     std::vector<png_color> palette;
     std::vector<png_byte> transparency;
     if (bits == 0) {
-        // Premultiplied pixels are converted a row at a time while they are
-        // filtered, and only rows that are not opaque.
+        // Premultiplied and RGB32 pixels are converted a row at a time while
+        // they are filtered, and only rows that are not opaque.
         rows.Premultiplied = options.Alpha && picture.format() == QImage::Format_ARGB32_Premultiplied;
-        pixels = rows.Premultiplied ? picture
-                                    : picture.convertToFormat(options.Alpha ? QImage::Format_ARGB32
-                                                                            : QImage::Format_RGB32);
+        rows.MaskAlpha = options.Alpha && picture.format() == QImage::Format_RGB32;
+        pixels = rows.Premultiplied || rows.MaskAlpha
+            ? picture
+            : picture.convertToFormat(options.Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         job.ColorType = options.Alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
         rows.Channels = options.Alpha ? 4 : 3;
         rows.RowBytes = size_t(job.Width) * size_t(rows.Channels);

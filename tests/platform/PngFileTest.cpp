@@ -274,6 +274,27 @@ TEST(PngFile, APremultipliedPictureGivesTheBytesOfItsStraightConversion)
     }
 }
 
+TEST(PngFile, AnRgb32PictureWithAlphaGivesTheBytesOfItsArgb32Conversion)
+{
+    // Written as it is, but for rows whose unused byte is not 255 (the
+    // conversion sets it): the file must be the one the conversion gives.
+    for (const int kind : {0, 1, 3}) {
+        for (const int width : {1, 33, 301}) {
+            const QImage source = PngFilePremultiplied(width, 130, kind);
+            const QImage rgb32(source.constBits(), source.width(), source.height(), source.bytesPerLine(),
+                               QImage::Format_RGB32);
+            const QImage converted = rgb32.convertToFormat(QImage::Format_ARGB32);
+            for (const TPngFilter filter : {TPngFilter::Fast, TPngFilter::Up, TPngFilter::Paeth}) {
+                TPngOptions options;
+                options.Alpha = true;
+                options.Filter = filter;
+                EXPECT_EQ(PngWritten(rgb32, options), PngWritten(converted, options))
+                    << "kind " << kind << ", width " << width << ", filter " << int(filter);
+            }
+        }
+    }
+}
+
 // The rows a PDF picture reads: an opaque picture's stream is the one its
 // PNG file holds; grey rows inflate to each row's Sub filter byte and the
 // differences of its bytes.
