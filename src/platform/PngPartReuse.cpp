@@ -149,13 +149,13 @@ std::shared_ptr<const TPngPart> TPngPartReuse::Find(const TPngPartKey& key, cons
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::shared_ptr<TKept> found;
     int fullLooks = 0;
-    for (const auto& [hits, candidate] : candidates) {
-        if (!SameRows(*candidate, pixels, true))
+    for (const auto& candidate : candidates) {
+        if (!SameRows(*candidate.second, pixels, true))
             continue;
         if (fullLooks++ == kMostFullLooks)
             break;
-        if (SameRows(*candidate, pixels, false)) {
-            found = candidate;
+        if (SameRows(*candidate.second, pixels, false)) {
+            found = candidate.second;
             break;
         }
     }
