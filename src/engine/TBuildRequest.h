@@ -25,6 +25,10 @@ public:
     virtual std::unique_ptr<TDrawnCardSink> Shard() = 0;
     // What the cards taken so far gave no longer counts: they come again.
     virtual void Forget() = 0;
+    // The sink takes a premultiplied card as drawn and writes it as the
+    // store would give it back, seeing its opacity a row at a time: the
+    // build does not look over the whole card first.
+    virtual bool TakesPremultiplied() const { return false; }
 };
 
 struct TBuildRequest {

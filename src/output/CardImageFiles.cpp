@@ -209,13 +209,22 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
 struct TCardImageWriter::TState {
     TState(TDeck& deck, const TCardImageOptions& options)
         : Deck(deck), Options(options), Target(ImageFileTarget(deck, options, false)),
-          Request(CardImageRequest(options.Type,
-                                   deck.Script().Dpi,
-                                   options.Type == TImageType::Png
-                                       ? ParsePngTransparency(deck.Run, options.PngTransparency)
-                                       : QList<TTransparencyItem>()))
+          Request(WriterRequest(deck, options))
     {
     }
+
+    // PNG files without transparency items write premultiplied cards
+    // themselves.
+    static TSaveRequest WriterRequest(TDeck& deck, const TCardImageOptions& options)
+    {
+        TSaveRequest request = CardImageRequest(options.Type, deck.Script().Dpi,
+                                                options.Type == TImageType::Png
+                                                    ? ParsePngTransparency(deck.Run, options.PngTransparency)
+                                                    : QList<TTransparencyItem>());
+        request.OpaqueCard = options.Type == TImageType::Png && request.Transparency.isEmpty();
+        return request;
+    }
+    bool TakesPremultiplied() const { return Request.OpaqueCard; }
 
     // Once, before the first file; false when the folder cannot be made.
     bool MakeFolder()
@@ -273,6 +282,7 @@ public:
     }
     std::unique_ptr<TDrawnCardSink> Shard() override { return std::make_unique<TCardImageShard>(m_state); }
     void Forget() override {}
+    bool TakesPremultiplied() const override { return m_state.TakesPremultiplied(); }
 
 private:
     TCardImageWriter::TState& m_state;
@@ -300,6 +310,11 @@ void TCardImageWriter::TakeCard(int num, const QImage& picture)
         return;
     s.Writes.Write(picture, s.FileOf(num), SaveTypeOf(s.Options.Type), s.Request,
                    [&s, num](const TSaveResult& written) { s.Keep(num, written); });
+}
+
+bool TCardImageWriter::TakesPremultiplied() const
+{
+    return m->TakesPremultiplied();
 }
 
 std::unique_ptr<TDrawnCardSink> TCardImageWriter::Shard()

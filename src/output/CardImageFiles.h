@@ -81,6 +81,7 @@ public:
     void TakeCard(int num, const QImage& picture) override;
     std::unique_ptr<TDrawnCardSink> Shard() override;
     void Forget() override;
+    bool TakesPremultiplied() const override;
     TCardImageResult Finish(TLog& log);
 
     struct TState;

@@ -771,8 +771,10 @@ bool WritePictureFile(const QImage& picture, const QString& file, TSaveType type
                 || picture.format() == QImage::Format_RGB32;
             withAlpha = ownRows && PngPaletteBits(request.DepthCode) == 0 ? picture : OpaqueAsStraight(picture);
         }
-        if (withAlpha.isNull())
-            withAlpha = picture.convertToFormat(QImage::Format_ARGB32);
+        if (withAlpha.isNull()) {
+            const bool opaque = request.OpaqueCard && picture.format() == QImage::Format_ARGB32_Premultiplied;
+            withAlpha = (opaque ? OpaqueRgb32(picture) : picture).convertToFormat(QImage::Format_ARGB32);
+        }
         if (!request.MaskFile.isEmpty() && !ApplyMask(withAlpha, request.MaskFile))
             messages.append(QStringLiteral("Mask file does not contain transparency info."));
         if (!request.Transparency.isEmpty())
@@ -780,6 +782,7 @@ bool WritePictureFile(const QImage& picture, const QString& file, TSaveType type
         TPngOptions options;
         options.PaletteBits = PngPaletteBits(request.DepthCode);
         options.Alpha = true;
+        options.OpaqueRows = request.OpaqueCard;
         options.Dpi = dpi;
         if (request.PngCompression) {
             options.Level = request.PngLevel;

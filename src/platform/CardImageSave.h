@@ -174,6 +174,9 @@ struct TSaveRequest : TSaveSize {
     // name's literal part put them (inside the output folder when it names
     // no folder).
     std::optional<TDataPart> DataPart;
+    // A premultiplied card is written opaque (PNG): each pixel's colour
+    // without its alpha, as the store gives the card back.
+    bool OpaqueCard = false;
     // PNGCOMP
     bool PngCompression = false;
     int PngLevel = -1;

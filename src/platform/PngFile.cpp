@@ -108,6 +108,9 @@ struct TRawRows {
     // RGBA from RGB32 pixels: the same for a row whose unused byte is not
     // 255, which the conversion sets.
     bool MaskAlpha = false;
+    // Premultiplied rows written opaque: a row with alpha other than 255
+    // takes the colours the stored card gives back, alpha 255.
+    bool ForceOpaque = false;
 
     // Row y's pixels as they go into the file: the picture's own, or its
     // conversion, kept in converted; null when the conversion fails.
@@ -124,7 +127,7 @@ struct TRawRows {
     {
         const QImage row(Pixels->constScanLine(y), Pixels->width(), 1, Pixels->bytesPerLine(),
                          MaskAlpha ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-        converted = row.convertToFormat(QImage::Format_ARGB32);
+        converted = ForceOpaque ? OpaqueRgb32(row) : row.convertToFormat(QImage::Format_ARGB32);
         return converted.isNull() ? nullptr : converted.constBits();
     }
 
@@ -436,6 +439,7 @@ TPngPartKey PartKey(const TRawRows& rows, TPngFilter filter, int level, bool las
     key.Channels = rows.Channels;
     key.BitDepth = rows.BitDepth;
     key.Premultiplied = rows.Premultiplied;
+    key.OpaqueRows = rows.ForceOpaque;
     key.Filter = int(filter);
     key.Level = level;
     key.Last = last;
@@ -564,6 +568,7 @@ bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& optio
         // they are filtered, and only rows that are not opaque.
         rows.Premultiplied = options.Alpha && picture.format() == QImage::Format_ARGB32_Premultiplied;
         rows.MaskAlpha = options.Alpha && picture.format() == QImage::Format_RGB32;
+        rows.ForceOpaque = rows.Premultiplied && options.OpaqueRows;
         pixels = rows.Premultiplied || rows.MaskAlpha
             ? picture
             : picture.convertToFormat(options.Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);

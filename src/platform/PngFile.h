@@ -28,6 +28,9 @@ struct TPngOptions {
     TPngFilter Filter = TPngFilter::Fast;
     // Dots per inch written in the pHYs chunk; none when 0.
     double Dpi = 0;
+    // With Alpha, a premultiplied picture is written opaque: each pixel
+    // takes its colour without its alpha, as a stored card gives it back.
+    bool OpaqueRows = false;
 };
 
 // The fast default (filter Fast, level below 0): zlib level 1 with the Sub

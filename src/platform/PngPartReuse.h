@@ -27,6 +27,7 @@ struct TPngPartKey {
     int Channels = 0;
     int BitDepth = 0;
     bool Premultiplied = false;
+    bool OpaqueRows = false;
     int Filter = 0;
     int Level = 0;
     bool Last = false;

@@ -2,6 +2,7 @@
 // Qt's own PNG reader.
 #include "PictureTestSupport.h"
 
+#include "platform/CardPixels.h"
 #include "platform/ParallelJobs.h"
 #include "platform/PngFile.h"
 #include "support/TestSupport.h"
@@ -289,6 +290,27 @@ TEST(PngFile, AnRgb32PictureWithAlphaGivesTheBytesOfItsArgb32Conversion)
                 options.Alpha = true;
                 options.Filter = filter;
                 EXPECT_EQ(PngWritten(rgb32, options), PngWritten(converted, options))
+                    << "kind " << kind << ", width " << width << ", filter " << int(filter);
+            }
+        }
+    }
+}
+
+TEST(PngFile, APremultipliedPictureWrittenOpaqueGivesTheBytesOfItsOpaqueColours)
+{
+    // Its rows that are not opaque take the colours a stored card gives
+    // back, alpha 255, as they are filtered.
+    for (const int kind : {0, 1, 2, 3}) {
+        for (const int width : {1, 33, 301}) {
+            const QImage premultiplied = PngFilePremultiplied(width, 130, kind);
+            const QImage opaque = OpaqueRgb32(premultiplied);
+            for (const TPngFilter filter : {TPngFilter::Fast, TPngFilter::Up, TPngFilter::Paeth}) {
+                TPngOptions options;
+                options.Alpha = true;
+                options.Filter = filter;
+                const QByteArray expected = PngWritten(opaque, options);
+                options.OpaqueRows = true;
+                EXPECT_EQ(PngWritten(premultiplied, options), expected)
                     << "kind " << kind << ", width " << width << ", filter " << int(filter);
             }
         }

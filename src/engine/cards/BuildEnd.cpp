@@ -92,8 +92,14 @@ void TEngine::StoreCard(TBuildRun& run, int card)
     }
     if (run.DrawnCards) {
         // As the store gives a card back: RGB32 (the surface's own pixels
-        // when they are all opaque), or the card's depth.
-        QImage given = deck.Run.Depth >= 3 ? SharedOpaqueRgb32(stored) : ToDepth(stored, deck.Run.Depth);
+        // when they are all opaque), or the card's depth; or the drawn
+        // pixels for a sink that makes them so itself.
+        QImage given;
+        if (deck.Run.Depth >= 3 && stored.format() == QImage::Format_ARGB32_Premultiplied
+            && run.DrawnCards->TakesPremultiplied())
+            given = stored;
+        else
+            given = deck.Run.Depth >= 3 ? SharedOpaqueRgb32(stored) : ToDepth(stored, deck.Run.Depth);
         if (given.isNull())
             given = OpaqueRgb32(stored);
         run.DrawnCards->TakeCard(card, given);
