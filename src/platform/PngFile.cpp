@@ -112,12 +112,15 @@ struct TRawRows {
     // takes the colours the stored card gives back, alpha 255.
     bool ForceOpaque = false;
 
+    // Rows that are not opaque are converted as they are written.
+    bool ConvertsRows() const { return Premultiplied || MaskAlpha; }
+
     // Row y's pixels as they go into the file: the picture's own, or its
     // conversion, kept in converted; null when the conversion fails.
     const uchar* Source(int y, QImage& converted) const
     {
         const uchar* in = Pixels->constScanLine(y);
-        return (!Premultiplied && !MaskAlpha) || OpaqueRow(in, Pixels->width()) ? in : Straight(y, converted);
+        return !ConvertsRows() || OpaqueRow(in, Pixels->width()) ? in : Straight(y, converted);
     }
 
     // Row y as Qt converts it to straight ARGB32: a row at a time gives the
@@ -378,7 +381,7 @@ void Compress(const TRawRows& rows, TPngFilter filter, int level, bool last, TBa
         for (int y = band.FirstRow; y < band.EndRow; ++y) {
             png_byte* out = raw + line * size_t(y - band.FirstRow);
             if (SubFilterPixels(rows.Pixels->constScanLine(y), rows.Pixels->width(), rows.Channels, out)
-                || (!rows.Premultiplied && !rows.MaskAlpha))
+                || !rows.ConvertsRows())
                 continue;
             const uchar* source = rows.Straight(y, converted);
             if (!source)
@@ -569,7 +572,7 @@ bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& optio
         rows.Premultiplied = options.Alpha && picture.format() == QImage::Format_ARGB32_Premultiplied;
         rows.MaskAlpha = options.Alpha && picture.format() == QImage::Format_RGB32;
         rows.ForceOpaque = rows.Premultiplied && options.OpaqueRows;
-        pixels = rows.Premultiplied || rows.MaskAlpha
+        pixels = rows.ConvertsRows()
             ? picture
             : picture.convertToFormat(options.Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         job.ColorType = options.Alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
