@@ -105,13 +105,25 @@ public:
     {
         const std::lock_guard<std::mutex> lock(m_lock);
         ++m_done;
+        ++m_changes;
         m_changed.notify_all();
     }
-    // Waits at most a while for a card to be drawn; the cards drawn so far.
-    int WaitAWhile()
+    // A thread has ended: the build stops waiting as soon as the last has.
+    void Ended()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        ++m_ended;
+        ++m_changes;
+        m_changed.notify_all();
+    }
+    // Waits at most a while for a card drawn or a thread ended since the
+    // last look; the cards drawn and the threads ended so far.
+    int WaitAWhile(int& ended)
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        m_changed.wait_for(lock, std::chrono::milliseconds(kWaitMs));
+        m_changed.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return m_changes != m_seen; });
+        m_seen = m_changes;
+        ended = m_ended;
         return m_done;
     }
 
@@ -121,12 +133,15 @@ private:
     int m_next;
     const int m_last;
     int m_done = 0;
+    int m_ended = 0;
+    // Changes made and changes the waiting build has seen.
+    long long m_changes = 0;
+    long long m_seen = 0;
     bool m_stopped = false;
 };
 
 // How a thread's drawing ended.
 struct TEngine::TCardThreadOutcome {
-    std::atomic<bool> Ended{false};
     // The settings lines run before a card after a gap drew random numbers.
     bool SettingsDrew = false;
     bool OutOfMemory = false;
@@ -161,7 +176,7 @@ public:
                 m_outcome.Failed = true;
                 deal.Stop();
             }
-            m_outcome.Ended = true;
+            deal.Ended();
         });
     }
     void Wait()
@@ -297,10 +312,9 @@ bool TEngine::BuildCardsSideBySide(TBuildRun& run, int threads, const std::vecto
     int shown = 0;
     bool cancelled = false;
     for (;;) {
-        bool running = false;
-        for (auto& worker : workers)
-            running = running || !worker->Outcome().Ended;
-        const int done = deal.WaitAWhile();
+        int ended = 0;
+        const int done = deal.WaitAWhile(ended);
+        const bool running = ended < threads;
         m_host.ProcessEvents();
         if (!deck.Run.Building && !cancelled) {
             cancelled = true;
