@@ -4,10 +4,6 @@
 
 #include <QColorSpace>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <vector>
 
@@ -159,35 +155,6 @@ QImage SharedOpaqueRgb32(const QImage& picture)
     for (const QString& key : picture.textKeys())
         view.setText(key, picture.text(key));
     return view;
-}
-
-QUILLOR_AVX2_CLONES
-void FillPastCaches(QImage& picture, const QColor& colour)
-{
-#ifdef __SSE2__
-    const QImage::Format format = picture.format();
-    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32) {
-        picture.fill(colour);
-        return;
-    }
-    const quint32 value = format == QImage::Format_RGB32 ? (colour.rgba() | 0xFF000000u) : qPremultiply(colour.rgba());
-    const __m128i four = _mm_set1_epi32(int(value));
-    const int width = picture.width();
-    for (int y = 0; y < picture.height(); ++y) {
-        quint32* row = reinterpret_cast<quint32*>(picture.scanLine(y));
-        int x = 0;
-        for (; x < width && (reinterpret_cast<quintptr>(row + x) & 15) != 0; ++x)
-            row[x] = value;
-        for (; x + 4 <= width; x += 4)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(row + x), four);
-        for (; x < width; ++x)
-            row[x] = value;
-    }
-    // The streamed stores are seen by whoever reads the picture next.
-    _mm_sfence();
-#else
-    picture.fill(colour);
-#endif
 }
 
 int MeasureRun(const QImage& picture, int x, int y, int direction)

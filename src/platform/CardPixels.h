@@ -40,13 +40,6 @@ QImage OpaqueAsStraight(const QImage& picture);
 // copies every picture made of it) and for any other picture.
 QImage SharedOpaqueRgb32(const QImage& picture);
 
-// The picture filled as QImage::fill fills it, with stores that go past the
-// processor caches. For builds running side by side, whose card surfaces
-// together do not fit in the caches they share: a fill through the caches
-// first reads every line it overwrites. A single build is better served by
-// QImage::fill, which leaves the surface in the cache for the drawing.
-void FillPastCaches(QImage& picture, const QColor& colour);
-
 // The run of the start pixel's colour from (x, y) in a direction (1 up,
 // 2 right, 3 down, 4 left; any other gives 0), counted as MEASURE does.
 int MeasureRun(const QImage& picture, int x, int y, int direction);

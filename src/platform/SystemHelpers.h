@@ -5,26 +5,6 @@
 
 int ProcessorCount();
 
-// The processors' last-level cache as the system describes it: the bytes
-// of one such cache and how many processors share it (0 when unknown).
-struct TSharedCache {
-    qint64 Bytes = 0;
-    int Processors = 0;
-};
-// From the system's texts: a size ("491520K", "32M", "1048576") and a
-// processor list ("0-7", "0-3,8-11").
-TSharedCache SharedCacheFrom(const QString& size, const QString& processors);
-// This machine's, read once.
-const TSharedCache& LastLevelCache();
-// Whether builds running at once, each writing a picture of bytesEach card
-// after card, outgrow the cache they share: past three quarters of it (the
-// rest holds what they draw from), their pictures no longer stay in the
-// cache between one card's drawing and the next, and stores that go past
-// the caches save the memory reads. Builds on one cache take their share
-// of it; when the system does not describe its caches, any two builds
-// outgrow it.
-bool OutgrowsSharedCache(qint64 bytesEach, int builds, const TSharedCache& cache);
-
 // The program never runs under Wine here.
 bool RunningOnWine();
 

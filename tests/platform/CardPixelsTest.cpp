@@ -217,33 +217,3 @@ TEST(CardPixels, AnOpaqueCardIsItsOwnRgb32PictureSharedAndKeptAlive)
 }
 
 } // namespace
-
-namespace {
-
-TEST(CardPixels, FillingPastTheCachesGivesQtsFill)
-{
-    // Widths around the block of four, rows that start off a 16-byte
-    // boundary, see-through colours and formats it leaves to Qt.
-    std::vector<uchar> buffer(64 * 13 * 4 + 16);
-    for (const QImage::Format format :
-         {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888}) {
-        for (const QColor colour : {QColor(10, 200, 30), QColor(255, 255, 255, 128), QColor(1, 2, 3, 0)}) {
-            for (const int width : {1, 3, 4, 5, 7, 8, 9, 61}) {
-                QImage expected(width, 13, format);
-                expected.fill(colour);
-                QImage filled(width, 13, format);
-                filled.fill(Qt::black);
-                FillPastCaches(filled, colour);
-                EXPECT_EQ(filled, expected) << int(format) << " " << width << " " << colour.alpha();
-                if (format == QImage::Format_RGB888)
-                    continue;
-                // A picture over memory that starts 4 bytes past a boundary.
-                QImage offset(buffer.data() + 4, width, 13, (width + 1) * 4, format);
-                FillPastCaches(offset, colour);
-                EXPECT_EQ(offset, expected) << int(format) << " " << width << " offset";
-            }
-        }
-    }
-}
-
-} // namespace

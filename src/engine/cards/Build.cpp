@@ -13,7 +13,6 @@
 #include "platform/ParallelJobs.h"
 #include "platform/SystemHelpers.h"
 #include "labels/TSessionInfoView.h"
-#include "platform/CardPixels.h"
 #include "shell/THeadlessHost.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
@@ -565,10 +564,7 @@ void TEngine::PaintBackground(TBuildRun& run, int card)
         colour = PickSeqValue(QStringLiteral("1-") + QString::number(deck.Script().PageCount()), colour, page, true);
     }
     const QColor fill = ToQColor(deck.Run.ParseColor(colour));
-    if (OutgrowsSharedCache(surface.Image().sizeInBytes(), run.BuildsAtOnce, LastLevelCache()))
-        FillPastCaches(surface.Image(), fill);
-    else
-        surface.Image().fill(fill);
+    surface.Image().fill(fill);
 }
 
 void TEngine::DrawBorder(TBuildRun& run, int card)
