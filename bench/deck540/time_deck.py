@@ -31,6 +31,10 @@ THREADS=n, "floor x n" starts n floor processes at once, each on its own
 n-th of the cards (ISA-L when built with it): what this machine gives n
 single-threaded processes of the same work, the ceiling a build over n
 processes is measured against.
+Beside each THREADS=n too, "apart x n" starts n runs of the program at once,
+each pinned to a core of its own and building its own deck of an n-th of the
+cards: what this machine gives n one-core runs of the program that share
+nothing, the ceiling THREADS=n and Build max n reach at best.
 
 Every figure is the real (wall) time of the whole process from start to end,
 with the CPU time of the process and its children (user + system), the peak
@@ -428,6 +432,22 @@ def main():
                         return result
 
                     record_program("THREADS=%d" % threads, cards, children)
+                    apart = [write_deck(os.path.join(work, "apart%d_%d" % (threads, k + 1)),
+                                        cards * (k + 1) // threads - cards * k // threads, 1, arguments.tier)
+                             for k in range(threads)]
+
+                    def separate(executable, decks=apart, count=threads):
+                        for deck in decks:
+                            shutil.rmtree(os.path.join(os.path.dirname(deck), "out"), ignore_errors=True)
+                        result = run_together([["taskset", "-c", str(k % os.cpu_count()), executable, deck, "/EXEC",
+                                                "/HIDE"] for k, deck in enumerate(decks)],
+                                              [os.path.dirname(deck) for deck in decks])
+                        for k, deck in enumerate(decks):
+                            expect_files(os.path.join(os.path.dirname(deck), "out"),
+                                         cards * (k + 1) // count - cards * k // count, "%s apart" % executable)
+                        return result
+
+                    record_program("apart x %d" % threads, cards, separate)
                     if floor:
                         slices = floor_slices(folder, work, threads)
                         deflate = deflates[-1]
