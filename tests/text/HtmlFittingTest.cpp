@@ -4,10 +4,18 @@
 // renderings on later cards; the deck's precomputed sizes.
 #include "HtmlTestSupport.h"
 
+#include "text/html/HtmlEngine.h"
 #include "text/html/HtmlEngineCall.h"
 #include "text/html/HtmlFitting.h"
 #include "text/html/HtmlLayoutCache.h"
 #include "toolkit/TStringListD.h"
+
+#include <QUuid>
+
+#include <atomic>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -290,6 +298,39 @@ TEST_F(HtmlFitting, TheSameTextInTheSameBoxIsLaidOutOnce)
     EXPECT_GT(HtmlLayoutCacheCounts().Misses, before.Misses);
     EXPECT_GT(PixelsNear(changed, qRgb(255, 0, 0)), 20);
     EXPECT_EQ(PixelsNear(changed, qRgb(0, 0, 255)), 0);
+}
+
+TEST_F(HtmlFitting, ThreadsWantingTheSameLayoutAtOnceMakeItOnce)
+{
+    // The threads of a build start on the same texts together: one makes
+    // each layout and painting, the others wait for it and take it.
+    const QString html = QStringLiteral("<p>A text the threads lay out together, %1</p>")
+                             .arg(QUuid::createUuid().toString());
+    constexpr int kThreads = 8;
+    std::atomic<int> ready{0};
+    std::vector<int> made(kThreads, 0);
+    std::vector<THtmlSize> sizes(kThreads);
+    std::vector<QImage> paintings(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            ++ready;
+            while (ready < kThreads)
+                std::this_thread::yield();
+            const int before = HtmlLayoutCacheCounts().Misses;
+            sizes[size_t(t)] = CachedLitehtmlMeasure(html, 300);
+            paintings[size_t(t)] = CachedLitehtmlPaint(html, 300, 60, 1, 0xFFFFFF, nullptr);
+            made[size_t(t)] = HtmlLayoutCacheCounts().Misses - before;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(std::accumulate(made.begin(), made.end(), 0), 2);
+    for (int t = 1; t < kThreads; ++t) {
+        EXPECT_EQ(sizes[size_t(t)].Width, sizes[0].Width) << t;
+        EXPECT_EQ(sizes[size_t(t)].Height, sizes[0].Height) << t;
+        EXPECT_TRUE(paintings[size_t(t)] == paintings[0]) << t;
+    }
+    EXPECT_FALSE(paintings[0].isNull());
 }
 
 TEST_F(HtmlFitting, FittingWithoutAFontTagSaysSo)

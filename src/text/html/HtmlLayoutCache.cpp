@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QHash>
 
+#include <condition_variable>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -87,6 +89,41 @@ struct TPaintEntry {
     }
 };
 
+// A layout or painting one thread is making. The threads of a build that
+// want the same one meanwhile (they start on the same texts at once) wait
+// for it instead of making it again. Empty when its maker kept nothing (its
+// time ran out, or it failed): then each waiter makes its own.
+template <typename T>
+class TPending {
+public:
+    std::optional<T> Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_done.wait(lock, [this] { return m_ready; });
+        return m_value;
+    }
+    void Finish(std::optional<T> value)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_value = std::move(value);
+            m_ready = true;
+        }
+        m_done.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_done;
+    bool m_ready = false;
+    std::optional<T> m_value;
+};
+
+// How many layouts or paintings this thread is making. A thread that is
+// making one never waits for another thread's, so no two threads can wait
+// for each other.
+thread_local int tMaking = 0;
+
 // Measures are small: the cache starts afresh past this many. Paintings
 // are kept up to this many bytes, the least recently used going first.
 constexpr int kMostMeasures = 8192;
@@ -101,6 +138,9 @@ struct TLayoutCache {
     QHash<QString, TMeasureEntry> Measures;
     std::list<TPaintEntry> Paints; // the most recently used first
     qint64 PaintBytes = 0;
+    // Those being made, by their keys.
+    QHash<QString, std::shared_ptr<TPending<TMeasureEntry>>> MeasuresMaking;
+    QHash<QString, std::shared_ptr<TPending<TPaintEntry>>> PaintsMaking;
 
     // Under the lock.
     void ForgetOnNewFonts()
@@ -126,6 +166,66 @@ QString MeasureKey(const QString& html, double layoutWidth)
     return QString::number(layoutWidth, 'g', 17) + QLatin1Char('\n') + html;
 }
 
+QString PaintKey(const QString& html, int width, int height, double scale, TColor back)
+{
+    return QString::number(width) + QLatin1Char(' ') + QString::number(height) + QLatin1Char(' ')
+        + QString::number(scale, 'g', 17) + QLatin1Char(' ') + QString::number(qulonglong(back)) + QLatin1Char('\n')
+        + html;
+}
+
+// While a thread makes what it registered as being made: when it is done,
+// or leaves by an exception, the waiters get what it kept and the key is
+// free again.
+template <typename T>
+class TMaking {
+public:
+    TMaking(std::mutex& lock, QHash<QString, std::shared_ptr<TPending<T>>>& making, const QString& key,
+            std::shared_ptr<TPending<T>> pending)
+        : m_lock(lock), m_making(making), m_key(key), m_pending(std::move(pending))
+    {
+        ++tMaking;
+    }
+    ~TMaking()
+    {
+        --tMaking;
+        if (!m_pending)
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            if (m_making.value(m_key) == m_pending)
+                m_making.remove(m_key);
+        }
+        m_pending->Finish(std::move(m_kept));
+    }
+    TMaking(const TMaking&) = delete;
+    TMaking& operator=(const TMaking&) = delete;
+
+    // What the waiters get.
+    void Keep(const T& value) { m_kept = value; }
+
+private:
+    std::mutex& m_lock;
+    QHash<QString, std::shared_ptr<TPending<T>>>& m_making;
+    const QString& m_key;
+    std::shared_ptr<TPending<T>> m_pending;
+    std::optional<T> m_kept;
+};
+
+// Under the cache's lock, for a key the cache does not hold: the pending
+// making of another thread to wait for, or none after registering this
+// thread's own (mine) when no other thread makes it.
+template <typename T>
+std::shared_ptr<TPending<T>> JoinOrStart(QHash<QString, std::shared_ptr<TPending<T>>>& making, const QString& key,
+                                         std::shared_ptr<TPending<T>>& mine)
+{
+    const auto it = making.constFind(key);
+    if (it != making.constEnd())
+        return tMaking == 0 ? *it : nullptr;
+    mine = std::make_shared<TPending<T>>();
+    making.insert(key, mine);
+    return nullptr;
+}
+
 } // namespace
 
 THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth, THtmlTimeLimit* limit)
@@ -133,28 +233,38 @@ THtmlSize CachedLitehtmlMeasure(const QString& html, double layoutWidth, THtmlTi
     TLayoutCache& cache = SharedCache();
     const QString key = MeasureKey(html, layoutWidth);
     std::optional<TMeasureEntry> found;
+    std::shared_ptr<TPending<TMeasureEntry>> other;
+    std::shared_ptr<TPending<TMeasureEntry>> mine;
     {
         const std::lock_guard<std::mutex> lock(cache.Lock);
         cache.ForgetOnNewFonts();
         const auto it = cache.Measures.constFind(key);
         if (it != cache.Measures.constEnd())
             found = *it;
+        else
+            other = JoinOrStart(cache.MeasuresMaking, key, mine);
     }
+    if (other)
+        found = other->Wait();
     if (found && StillTheSame(found->Files)) {
         ++tCounts.Hits;
         return found->Size;
     }
     ++tCounts.Misses;
+    TMaking<TMeasureEntry> making(cache.Lock, cache.MeasuresMaking, key, mine);
     QStringList files;
     TMeasureEntry entry;
     entry.Size = MeasureLitehtmlDocument(html, layoutWidth, &files, limit);
     if (limit && limit->Late)
         return entry.Size;
     entry.Files = StampsOf(files);
-    const std::lock_guard<std::mutex> lock(cache.Lock);
-    if (cache.Measures.size() >= kMostMeasures)
-        cache.Measures.clear();
-    cache.Measures.insert(key, entry);
+    {
+        const std::lock_guard<std::mutex> lock(cache.Lock);
+        if (cache.Measures.size() >= kMostMeasures)
+            cache.Measures.clear();
+        cache.Measures.insert(key, entry);
+    }
+    making.Keep(entry);
     return entry.Size;
 }
 
@@ -163,7 +273,10 @@ QImage CachedLitehtmlPaint(const QString& html, int width, int height, double ca
 {
     TLayoutCache& cache = SharedCache();
     const size_t hash = qHash(html);
+    const QString key = PaintKey(html, width, height, canvasScale, backColor);
     std::optional<TPaintEntry> found;
+    std::shared_ptr<TPending<TPaintEntry>> other;
+    std::shared_ptr<TPending<TPaintEntry>> mine;
     {
         const std::lock_guard<std::mutex> lock(cache.Lock);
         cache.ForgetOnNewFonts();
@@ -174,7 +287,11 @@ QImage CachedLitehtmlPaint(const QString& html, int width, int height, double ca
                 break;
             }
         }
+        if (!found)
+            other = JoinOrStart(cache.PaintsMaking, key, mine);
     }
+    if (other)
+        found = other->Wait();
     if (found && StillTheSame(found->Files)) {
         ++tCounts.Hits;
         if (size)
@@ -182,6 +299,7 @@ QImage CachedLitehtmlPaint(const QString& html, int width, int height, double ca
         return found->Picture;
     }
     ++tCounts.Misses;
+    TMaking<TPaintEntry> making(cache.Lock, cache.PaintsMaking, key, mine);
     TPaintEntry entry;
     QStringList files;
     entry.Picture = PaintLitehtmlDocument(html, width, height, canvasScale, backColor, &entry.Size, &files, limit);
@@ -197,6 +315,7 @@ QImage CachedLitehtmlPaint(const QString& html, int width, int height, double ca
     entry.Back = backColor;
     entry.Files = StampsOf(files);
     const QImage picture = entry.Picture;
+    making.Keep(entry);
     const std::lock_guard<std::mutex> lock(cache.Lock);
     // An entry of the same document the lookup found out of date goes.
     for (auto it = cache.Paints.begin(); it != cache.Paints.end(); ++it) {
