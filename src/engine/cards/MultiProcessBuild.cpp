@@ -116,11 +116,48 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
         children.push_back(std::move(child));
     }
 
+    // Each child's cards arrive packed as its store kept them and join this
+    // store without being decoded or packed again; in slice order, each as
+    // soon as its child and those before it have ended, while the others
+    // still build.
+    const int count = int(children.size());
+    int merged = 0;
+    const auto bySlice = [&children, count](int slice) -> TChild& { return children[size_t(count - slice)]; };
+    const auto mergeReady = [&]() {
+        while (cardsWanted && deck.Run.Building && merged < count) {
+            TChild& child = bySlice(merged + 1);
+            if (child.Process->Running() || child.Process->Failed())
+                return;
+            const QString file = ChildCardsFile(cardFolder, QString::number(child.Slice));
+            const qsizetype dash = child.Range.indexOf(QLatin1Char('-'));
+            const int first = child.Range.left(dash).toInt();
+            const int last = child.Range.mid(dash + 1).toInt();
+            const int taken = deck.CardStore.MergeTableFromFile(file, first, last);
+            if (taken != last - first + 1) {
+                m_log.Add(QStringLiteral("Card file missing <") + file + QLatin1Char('>'));
+                deck.Run.Building = false;
+                return;
+            }
+            run.Stats.BuiltCards += taken;
+            // Pictures a child could not hand over are made when the PDF is.
+            if (run.PreparedPdf)
+                deck.CardStore.MergePreparedFromFile(ChildPicturesFile(cardFolder, QString::number(child.Slice)),
+                                                     first, last);
+            ++merged;
+            m_host.ProcessEvents();
+        }
+    };
+
     // The wait: until every child has ended, the first failure or Cancel.
     int finished = 0;
     bool failed = false;
-    while (deck.Run.Building && !failed && finished < int(children.size())) {
+    while (deck.Run.Building && !failed && finished < count) {
+        // The child whose cards join next is waited for first.
         bool waited = false;
+        if (cardsWanted && merged < count && bySlice(merged + 1).Process->Running()) {
+            bySlice(merged + 1).Process->WaitForFinished(kPollMs);
+            waited = true;
+        }
         finished = 0;
         for (TChild& child : children) {
             if (child.Process->Running())
@@ -140,9 +177,11 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
                 break;
             }
         }
+        if (!failed)
+            mergeReady();
         m_host.ProcessEvents();
         if (run.Interactive)
-            m_host.ShowProgress(finished, int(children.size()));
+            m_host.ShowProgress(finished, count);
     }
     EndAll(children);
     if (failed)
@@ -150,26 +189,9 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
 
     if (!cardsWanted || !deck.Run.Building)
         return;
-    // Each child's cards arrive packed as its store kept them and join this
-    // store without being decoded or packed again.
-    for (auto child = children.rbegin(); child != children.rend() && deck.Run.Building; ++child) {
-        const QString file = ChildCardsFile(cardFolder, QString::number(child->Slice));
-        const qsizetype dash = child->Range.indexOf(QLatin1Char('-'));
-        const int first = child->Range.left(dash).toInt();
-        const int last = child->Range.mid(dash + 1).toInt();
-        const int taken = deck.CardStore.MergeTableFromFile(file, first, last);
-        if (taken != last - first + 1) {
-            m_log.Add(QStringLiteral("Card file missing <") + file + QLatin1Char('>'));
-            deck.Run.Building = false;
-            break;
-        }
-        run.Stats.BuiltCards += taken;
-        // Pictures a child could not hand over are made when the PDF is.
-        if (run.PreparedPdf)
-            deck.CardStore.MergePreparedFromFile(ChildPicturesFile(cardFolder, QString::number(child->Slice)), first,
-                                                 last);
-        m_host.ProcessEvents();
-    }
+    mergeReady();
+    if (!deck.Run.Building)
+        return;
     // A copy (COPYCARD, DUPLEX, FOLD) may be of a card another child drew:
     // the copies are made again here, over the whole deck.
     if (std::any_of(run.CopyMap.begin(), run.CopyMap.end(), [](auto source) { return source != 0; }))
