@@ -29,7 +29,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
