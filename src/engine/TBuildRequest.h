@@ -73,8 +73,8 @@ struct TBuildRequest {
     // loaded store).
     bool CardsDropped = false;
     // How many builds share the processors, this one included (Build max
-    // workers). Beside others, the card surfaces, which together outgrow
-    // the shared caches, are filled past them.
+    // workers), which bounds the picture files a build writes while it
+    // draws.
     int BuildsAtOnce = 1;
     // The caller builds this slice itself (a Build max worker): THREADS
     // starts no child processes.

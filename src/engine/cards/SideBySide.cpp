@@ -104,7 +104,6 @@ public:
     {
         const std::lock_guard<std::mutex> lock(m_lock);
         ++m_done;
-        ++m_changes;
         m_changed.notify_all();
     }
     // A thread has ended: the build stops waiting as soon as the last has.
@@ -112,7 +111,6 @@ public:
     {
         const std::lock_guard<std::mutex> lock(m_lock);
         ++m_ended;
-        ++m_changes;
         m_changed.notify_all();
     }
     // Waits at most a while for a card drawn or a thread ended since the
@@ -120,8 +118,8 @@ public:
     int WaitAWhile(int& ended)
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        m_changed.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return m_changes != m_seen; });
-        m_seen = m_changes;
+        m_changed.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return m_done + m_ended != m_seen; });
+        m_seen = m_done + m_ended;
         ended = m_ended;
         return m_done;
     }
@@ -133,9 +131,8 @@ private:
     const int m_last;
     int m_done = 0;
     int m_ended = 0;
-    // Changes made and changes the waiting build has seen.
-    long long m_changes = 0;
-    long long m_seen = 0;
+    // Cards drawn and threads ended when the waiting build last looked.
+    int m_seen = 0;
     bool m_stopped = false;
 };
 

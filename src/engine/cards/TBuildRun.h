@@ -56,7 +56,8 @@ struct TBuildRun {
     // card's PDF picture is made here as it is stored.
     TPreparedPictures* PreparedPdf = nullptr;
     // Builds running at once with this one, itself included (Build max
-    // workers, THREADS children): their card surfaces share the caches.
+    // workers, THREADS children): they share the processors, which bounds
+    // the picture files a build writes while it draws.
     int BuildsAtOnce = 1;
     // PRINT=DUPLEX: cards beyond this limit take the page of their number
     // less it for the paper colour.
