@@ -424,6 +424,32 @@ TEST_F(ProgramRun, ThreadsWriteTheSameSavedFilesAsAPlainRun)
     }
 }
 
+// The sheets are the parent's, written once from the whole deck: a child
+// that hands its cards back writes none of its slice over them.
+TEST_F(ProgramRun, ThreadsChildrenLeaveTheSheetsToTheParent)
+{
+    TRunLimits limits;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("program")));
+    limits.Program = ProgramIn(Path(QStringLiteral("program")));
+    ASSERT_FALSE(limits.Program.isEmpty());
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("program/Quillor.ini")), "[main]\nwritelog=1\n"));
+    const QString script = Script(QStringLiteral("deck.qlr"),
+                                  "CARDS=4\nCARDSIZE=2,3\nDPI=60\nTHREADS=2\nPAGE=10,10,PORTRAIT\n"
+                                  "SAVEPDF=\"sheets.pdf\"\n"
+                                  "RECTANGLE=1-4,0.2,0.2,1.6,2.6,#FF0000|#00FF00|#0000FF|#FFFF00\n");
+    const TRun run = RunQuillor(folder.path(), {script, "/EXEC", "/HIDE"}, limits);
+    ASSERT_EQ(run.Status, 0) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("Building with 2 processes..."))) << run.Errors.toStdString();
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("sheets.pdf"))).isFile());
+    const QByteArray parent = ReadTestFile(Path(QStringLiteral("program/Quillor.log")));
+    EXPECT_TRUE(parent.contains("Saving PDF...")) << parent.toStdString();
+    for (const char* child : {"1Quillor.log", "2Quillor.log"}) {
+        const QByteArray log = ReadTestFile(Path(QStringLiteral("program/") + QLatin1String(child)));
+        EXPECT_TRUE(log.contains("Deck built (")) << child << ": " << log.toStdString();
+        EXPECT_FALSE(log.contains("Saving PDF...")) << child << ": " << log.toStdString();
+    }
+}
+
 TEST_F(ProgramRun, ASavedFileThatCannotBeWrittenEndsWithStatusOneAndNamesIt)
 {
     // A folder stands where card 2's file would go.

@@ -270,6 +270,13 @@ void TEngine::WriteDeferredOutputs(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
     const TBuildHooks& hooks = BuildHooks();
+    // A child that hands its cards back leaves the sheets, page images and
+    // animation to its parent, which writes them from the whole deck over
+    // whatever the child would write of its slice. Where a PDF merge or form
+    // field may read those files, the child writes them as before.
+    if (run.CopiesByParent && deck.Run.PdfMerges.empty() && deck.Run.PdfModules.empty()
+        && deck.Script().PdfModuleCount() == 0)
+        return;
     if (deck.Script().SavePagesCount() > 0 && hooks.SaveCardImages)
         hooks.SaveCardImages(*this, deck);
     if (deck.Script().SavePdfCount() > 0 && hooks.SavePdfs)
