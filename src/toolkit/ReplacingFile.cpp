@@ -41,18 +41,7 @@ public:
     // Writes what is gathered; false once the system refused.
     bool Drain()
     {
-        qint64 done = 0;
-        while (m_error == 0 && done < m_pending.size()) {
-            const ssize_t n = ::pwrite(m_fd, m_pending.constData() + done, size_t(m_pending.size() - done),
-                                       off_t(m_start + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            // A write that takes nothing and says nothing is a full disk too.
-            if (n <= 0)
-                m_error = n < 0 ? errno : ENOSPC;
-            else
-                done += n;
-        }
+        WriteAt(m_pending.constData(), m_pending.size(), m_start);
         m_pending.clear();
         return m_error == 0;
     }
@@ -67,6 +56,12 @@ protected:
         const qint64 at = pos();
         if (!m_pending.isEmpty() && at != m_start + m_pending.size() && !Drain())
             return -1;
+        // A large block goes to the system as it is, not copied first.
+        if (length >= kBlock) {
+            if (!Drain() || !WriteAt(data, length, at))
+                return -1;
+            return length;
+        }
         if (m_pending.isEmpty())
             m_start = at;
         m_pending.append(data, length);
@@ -90,6 +85,22 @@ protected:
     }
 
 private:
+    bool WriteAt(const char* data, qint64 length, qint64 at)
+    {
+        qint64 done = 0;
+        while (m_error == 0 && done < length) {
+            const ssize_t n = ::pwrite(m_fd, data + done, size_t(length - done), off_t(at + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            // A write that takes nothing and says nothing is a full disk too.
+            if (n <= 0)
+                m_error = n < 0 ? errno : ENOSPC;
+            else
+                done += n;
+        }
+        return m_error == 0;
+    }
+
     static constexpr qsizetype kBlock = 1 << 18;
     int m_fd;
     int m_error = 0;

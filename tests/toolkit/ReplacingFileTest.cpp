@@ -78,19 +78,22 @@ TEST_F(ReplacingFileTest, WritingThroughALinkReplacesWhatItPointsAt)
 // Every way a write can fail keeps the old file and names the reason.
 TEST_F(ReplacingFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy)
 {
-    const QByteArray big(6000, 'n');
     const struct {
         const char* Name;
         qint64 Limit;  // file-size limit of the writing process; 0: none
         bool Nobody;   // written by a user for whom the folder is read-only
         bool WriterFails;
         const char* Reason;
+        qsizetype Bytes = 6000; // written in one call
     } cases[] = {
         {"disk full while writing", 1024, false, false, "File too large"},
+        // A block this large goes to the system without being gathered.
+        {"disk full in one large block", 1024, false, false, "File too large", 1 << 20},
         {"read-only folder", 0, true, false, "Permission denied"},
         {"the writer's own failure", 0, false, true, "codec gave up"},
     };
     for (const auto& c : cases) {
+        const QByteArray big(c.Bytes, 'n');
         const QString file = Path(QStringLiteral("kept.txt"));
         ASSERT_TRUE(WriteTestFile(file, "old"));
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), c.Nobody ? 0555 : 0755), 0);
