@@ -6,9 +6,9 @@
 #include "platform/PngFile.h"
 #include "platform/SystemHelpers.h"
 #include "store/CardCodec.h"
+#include "toolkit/BytesKey.h"
 
 #include <QBuffer>
-#include <QHash>
 #include <QImageReader>
 
 namespace {
@@ -96,7 +96,7 @@ QImage TPdfCardPictures::StandIn(int card, const QRectF& rect)
     if (bytes.isEmpty() || !PictureShape(bytes, size, alpha))
         return QImage();
     size = ReducedPictureSize(size, rect, m_mostPerInch);
-    const size_t key = size_t(qHash(bytes)) ^ (size_t(size.width()) << 20) ^ size_t(size.height());
+    const size_t key = BytesKey(bytes) ^ (size_t(size.width()) << 20) ^ size_t(size.height());
     std::vector<int>& same = m_index[key];
     for (const int number : same) {
         const TEntry& entry = m_pictures[size_t(number)];

@@ -1,12 +1,12 @@
 #include "store/PreparedPictures.h"
 
-#include <QHash>
+#include "toolkit/BytesKey.h"
 
 void TPreparedPictures::Add(const QByteArray& bytes, std::vector<unsigned char> stream)
 {
     if (bytes.isEmpty() || stream.empty())
         return;
-    const size_t key = size_t(qHash(bytes));
+    const size_t key = BytesKey(bytes);
     const std::lock_guard<std::mutex> lock(m_lock);
     const auto [first, last] = m_entries.equal_range(key);
     for (auto it = first; it != last; ++it)
@@ -22,7 +22,7 @@ bool TPreparedPictures::Find(const QByteArray& bytes, std::vector<unsigned char>
 {
     if (bytes.isEmpty())
         return false;
-    const size_t key = size_t(qHash(bytes));
+    const size_t key = BytesKey(bytes);
     const std::lock_guard<std::mutex> lock(m_lock);
     const auto [first, last] = m_entries.equal_range(key);
     for (auto it = first; it != last; ++it) {
