@@ -6,32 +6,37 @@ void TPreparedPictures::Add(const QByteArray& bytes, std::vector<unsigned char> 
 {
     if (bytes.isEmpty() || stream.empty())
         return;
-    const size_t key = BytesKey(bytes);
     const std::lock_guard<std::mutex> lock(m_lock);
-    const auto [first, last] = m_entries.equal_range(key);
-    for (auto it = first; it != last; ++it)
-        if (it->second.Bytes == bytes)
-            return;
-    if (m_bytes + stream.size() > m_mostBytes)
+    if (Entry(bytes) || m_bytes + stream.size() > m_mostBytes)
         return;
     m_bytes += stream.size();
-    m_entries.emplace(key, TEntry{bytes, std::move(stream)});
+    m_entries.emplace(BytesKey(bytes), TEntry{bytes, std::move(stream)});
+}
+
+const TPreparedPictures::TEntry* TPreparedPictures::Entry(const QByteArray& bytes) const
+{
+    const auto [first, last] = m_entries.equal_range(BytesKey(bytes));
+    for (auto it = first; it != last; ++it)
+        if (it->second.Bytes == bytes)
+            return &it->second;
+    return nullptr;
 }
 
 bool TPreparedPictures::Find(const QByteArray& bytes, std::vector<unsigned char>& stream) const
 {
     if (bytes.isEmpty())
         return false;
-    const size_t key = BytesKey(bytes);
     const std::lock_guard<std::mutex> lock(m_lock);
-    const auto [first, last] = m_entries.equal_range(key);
-    for (auto it = first; it != last; ++it) {
-        if (it->second.Bytes == bytes) {
-            stream = it->second.Stream;
-            return true;
-        }
-    }
-    return false;
+    const TEntry* entry = Entry(bytes);
+    if (entry)
+        stream = entry->Stream;
+    return entry != nullptr;
+}
+
+bool TPreparedPictures::Holds(const QByteArray& bytes) const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return !bytes.isEmpty() && Entry(bytes) != nullptr;
 }
 
 void TPreparedPictures::Clear()

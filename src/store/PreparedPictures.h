@@ -25,6 +25,9 @@ public:
     void Add(const QByteArray& bytes, std::vector<unsigned char> stream);
     // The stream made for these stored bytes; false when there is none.
     bool Find(const QByteArray& bytes, std::vector<unsigned char>& stream) const;
+    // A stream is kept for these bytes: a card equal to one already made
+    // needs none made again.
+    bool Holds(const QByteArray& bytes) const;
     void Clear();
     size_t Count() const;
 
@@ -33,6 +36,9 @@ private:
         QByteArray Bytes;
         std::vector<unsigned char> Stream;
     };
+    // Under the lock.
+    const TEntry* Entry(const QByteArray& bytes) const;
+
     mutable std::mutex m_lock;
     std::unordered_multimap<size_t, TEntry> m_entries;
     const size_t m_mostBytes;

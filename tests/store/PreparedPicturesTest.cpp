@@ -35,6 +35,10 @@ TEST(PreparedPictures, AStreamIsFoundByItsCardsBytesWhereverTheyCameFrom)
     EXPECT_EQ(found, Stream(1));
     EXPECT_FALSE(prepared.Find(QByteArray("QLC4 another card"), found));
     EXPECT_FALSE(prepared.Find(QByteArray(), found));
+    // An equal card needs no stream made again.
+    EXPECT_TRUE(prepared.Holds(readBack));
+    EXPECT_FALSE(prepared.Holds(QByteArray("QLC4 another card")));
+    EXPECT_FALSE(prepared.Holds(QByteArray()));
     // Equal bytes keep their first stream; nothing for empty bytes or streams.
     prepared.Add(readBack, Stream(2));
     prepared.Add(QByteArray(), Stream(3));
@@ -44,6 +48,7 @@ TEST(PreparedPictures, AStreamIsFoundByItsCardsBytesWhereverTheyCameFrom)
     EXPECT_EQ(found, Stream(1));
     prepared.Clear();
     EXPECT_FALSE(prepared.Find(card, found));
+    EXPECT_FALSE(prepared.Holds(card));
 }
 
 TEST(PreparedPictures, StreamsPastTheBoundAreLeftToTheWriter)

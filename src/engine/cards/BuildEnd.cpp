@@ -59,7 +59,7 @@ QImage ToDepth(const QImage& image, int depth)
 // make from the stored card, made from the same pixels.
 void PreparePdfPicture(TPreparedPictures& prepared, const QByteArray& bytes, const QImage& card)
 {
-    if (CardCodec::StoredFormat(bytes) != QImage::Format_RGB32)
+    if (CardCodec::StoredFormat(bytes) != QImage::Format_RGB32 || prepared.Holds(bytes))
         return;
     QImage pixels = SharedOpaqueRgb32(card);
     if (pixels.isNull())
