@@ -24,10 +24,15 @@ QString SystemReason(int error)
 // A file descriptor as a seekable device. Writes gather in a buffer and go
 // to the system in large blocks at their own positions, so that the first
 // refusal of the system is caught with its error number, which a buffered
-// QFile loses when a block is written only in part.
+// QFile loses when a block is written only in part. A file that goes to the
+// disk before it replaces the old one is sent on its way as it grows, so that
+// the wait at the end is for its last part only.
 class TDescriptorDevice final : public QIODevice {
 public:
-    explicit TDescriptorDevice(int fd) : m_fd(fd) { QIODevice::open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+    TDescriptorDevice(int fd, bool toDisk) : m_fd(fd), m_toDisk(toDisk)
+    {
+        QIODevice::open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    }
 
     bool isSequential() const override { return false; }
 
@@ -98,11 +103,29 @@ private:
             else
                 done += n;
         }
+        if (m_toDisk && done > 0)
+            WriteAhead(at, at + done);
         return m_error == 0;
     }
 
+    // Once many bytes were written since the last time, starts the disk on
+    // them without waiting for it.
+    void WriteAhead(qint64 from, qint64 to)
+    {
+        m_aheadFrom = m_aheadTo > m_aheadFrom ? qMin(m_aheadFrom, from) : from;
+        m_aheadTo = qMax(m_aheadTo, to);
+        if (m_aheadTo - m_aheadFrom < kWriteAhead)
+            return;
+        ::sync_file_range(m_fd, off_t(m_aheadFrom), off_t(m_aheadTo - m_aheadFrom), SYNC_FILE_RANGE_WRITE);
+        m_aheadFrom = m_aheadTo = 0;
+    }
+
     static constexpr qsizetype kBlock = 1 << 18;
+    static constexpr qint64 kWriteAhead = qint64(8) << 20;
     int m_fd;
+    const bool m_toDisk;
+    qint64 m_aheadFrom = 0;
+    qint64 m_aheadTo = 0;
     int m_error = 0;
     qint64 m_start = 0;
     QByteArray m_pending;
@@ -206,7 +229,7 @@ bool TReplacingFile::Open()
     struct stat status {};
     if (::stat(QFile::encodeName(m->Target).constData(), &status) == 0)
         ::fchmod(m->Fd, status.st_mode & 07777);
-    m->Device = std::make_unique<TDescriptorDevice>(m->Fd);
+    m->Device = std::make_unique<TDescriptorDevice>(m->Fd, m->Sync == TWriteSync::Sync);
     return true;
 }
 
@@ -214,7 +237,7 @@ QIODevice& TReplacingFile::Device()
 {
     if (!m->Device) {
         // Not open: a device that takes nothing, so a writer fails cleanly.
-        m->Device = std::make_unique<TDescriptorDevice>(-1);
+        m->Device = std::make_unique<TDescriptorDevice>(-1, false);
     }
     return *m->Device;
 }

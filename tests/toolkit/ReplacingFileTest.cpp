@@ -51,17 +51,21 @@ TEST_F(ReplacingFileTest, ReplacesAndKeepsTheOldFilesPermissions)
 
 TEST_F(ReplacingFileTest, AWriterThatSeeksBackPatchesItsOwnBytes)
 {
-    // Zip and TIFF writers go back to fill in sizes and offsets.
-    const QString file = Path(QStringLiteral("b.bin"));
-    ASSERT_TRUE(WriteFileReplacing(file, [](QIODevice& out, QString*) {
-        const QByteArray block(300000, 'x');
-        return out.write(block) == block.size() && out.seek(10) && out.write("HEAD", 4) == 4 && out.seek(out.size())
-            && out.write("END", 3) == 3 && out.size() == 300003;
-    }));
-    const QByteArray bytes = ReadTestFile(file);
-    ASSERT_EQ(bytes.size(), 300003);
-    EXPECT_EQ(bytes.mid(8, 8), QByteArray("xxHEADxx"));
-    EXPECT_TRUE(bytes.endsWith("xEND"));
+    // Zip and TIFF writers go back to fill in sizes and offsets. A large
+    // file is on its way to the disk while it is still being written.
+    for (const qsizetype size : {qsizetype(300000), qsizetype(9) << 20}) {
+        const QString file = Path(QStringLiteral("b.bin"));
+        ASSERT_TRUE(WriteFileReplacing(file, [size](QIODevice& out, QString*) {
+            const QByteArray block(size, 'x');
+            return out.write(block) == block.size() && out.seek(10) && out.write("HEAD", 4) == 4
+                && out.seek(out.size()) && out.write("END", 3) == 3 && out.size() == size + 3;
+        }));
+        const QByteArray bytes = ReadTestFile(file);
+        ASSERT_EQ(bytes.size(), size + 3);
+        EXPECT_EQ(bytes.mid(8, 8), QByteArray("xxHEADxx"));
+        EXPECT_TRUE(bytes.endsWith("xEND"));
+        EXPECT_EQ(bytes.count('x'), size - 4);
+    }
 }
 
 TEST_F(ReplacingFileTest, WritingThroughALinkReplacesWhatItPointsAt)
