@@ -119,18 +119,26 @@ bool TDMData::LoadTableFromDevice(QIODevice& device)
     return true;
 }
 
-int TDMData::MergeTableFromFile(const QString& fileName, int first, int last)
+bool TDMData::ReadHandOver(const QString& cardsFile, const QString& picturesFile, THandOver& handOver)
 {
-    QFile file(fileName);
-    std::map<int, QByteArray> records;
-    if (!file.open(QIODevice::ReadOnly) || !ReadTableRecords(file, records))
-        return -1;
+    handOver = THandOver();
+    QFile file(cardsFile);
+    if (!file.open(QIODevice::ReadOnly) || !ReadTableRecords(file, handOver.Cards))
+        return false;
+    // Pictures that cannot be read are made again when the PDF is written.
+    if (!picturesFile.isEmpty() && !ReadPictures(picturesFile, handOver.Pictures))
+        handOver.Pictures.clear();
+    return true;
+}
+
+int TDMData::MergeTable(const THandOver& handOver, int first, int last)
+{
     TCardTable* table = Active();
     if (!table)
         return -1;
     int taken = 0;
     // The cards are taken as they are packed: none is decoded.
-    for (const auto& [num, card] : records) {
+    for (const auto& [num, card] : handOver.Cards) {
         if (num < first || num > last)
             continue;
         if (!table->Put(num, card))
@@ -166,11 +174,12 @@ bool TDMData::SavePreparedToFile(const QString& fileName, QString* error) const
         error, TWriteSync::NoSync);
 }
 
-int TDMData::MergePreparedFromFile(const QString& fileName, int first, int last)
+bool TDMData::ReadPictures(const QString& fileName, std::vector<std::pair<int, std::vector<uchar>>>& pictures)
 {
+    pictures.clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
+        return false;
     QDataStream in(&file);
     in.setVersion(QDataStream::Qt_6_0);
     QByteArray magic;
@@ -179,18 +188,27 @@ int TDMData::MergePreparedFromFile(const QString& fileName, int first, int last)
     in >> magic >> version >> count;
     if (in.status() != QDataStream::Ok || magic != kPicturesMagic || version != kPicturesVersion || count < 0
         || count > kMaxRecords)
-        return -1;
-    int taken = 0;
+        return false;
     for (qint32 i = 0; i < count; ++i) {
         qint32 num = 0;
         QByteArray stream;
         in >> num >> stream;
         if (in.status() != QDataStream::Ok)
-            return -1;
+            return false;
+        pictures.emplace_back(num, std::vector<uchar>(stream.begin(), stream.end()));
+    }
+    return true;
+}
+
+int TDMData::MergePrepared(THandOver& handOver, int first, int last)
+{
+    int taken = 0;
+    for (auto& [num, stream] : handOver.Pictures) {
         if (num < first || num > last)
             continue;
-        m_prepared.Add(CardBytes(num), std::vector<uchar>(stream.begin(), stream.end()));
+        m_prepared.Add(CardBytes(num), std::move(stream));
         ++taken;
     }
+    handOver.Pictures.clear();
     return taken;
 }

@@ -24,7 +24,9 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -173,11 +175,26 @@ public:
     // The same from a stream (a store file's entry as it unpacks): a stream
     // that does not begin like a table is refused at once.
     bool LoadTableFromDevice(QIODevice& in);
-    // The records of a table file numbered first to last join the store
-    // (replacing records of the same numbers), taken as they are packed.
-    // The number of records taken; -1 when the file cannot be read, is no
-    // table file or the back end refused a record.
-    int MergeTableFromFile(const QString& fileName, int first, int last);
+
+    // What a child process hands its parent, read (on any thread) before it
+    // joins the store: its table file's records and the PDF pictures of
+    // those cards, by card number.
+    struct THandOver {
+        std::map<int, QByteArray> Cards;
+        std::vector<std::pair<int, std::vector<uchar>>> Pictures;
+    };
+    // Reads a child's table file and, when named, its pictures file (no
+    // pictures when that cannot be read: the PDF makes them); false when the
+    // table file cannot be read, is no table file or is damaged.
+    static bool ReadHandOver(const QString& cardsFile, const QString& picturesFile, THandOver& handOver);
+    // The records numbered first to last join the store (replacing records of
+    // the same numbers), taken as they are packed. The number taken; -1 when
+    // the back end refused a record.
+    int MergeTable(const THandOver& handOver, int first, int last);
+    // The pictures of the cards numbered first to last join the prepared
+    // ones (the cards already merged: a picture goes with the card's bytes);
+    // the hand-over gives them up. The number taken.
+    int MergePrepared(THandOver& handOver, int first, int last);
 
     // The PDF row streams of cards made while they were drawn (safe from
     // any thread): a build fills it when it writes a PDF, and empties it
@@ -187,15 +204,13 @@ public:
     // parent beside its table file (not synced: the file lives as long as
     // the run); false with error when it could not be written.
     bool SavePreparedToFile(const QString& fileName, QString* error = nullptr) const;
-    // Those of such a file for the store's cards numbered first to last
-    // (already merged: a picture goes with the card's bytes). The number
-    // taken; -1 when the file cannot be read, is of another kind or damaged.
-    int MergePreparedFromFile(const QString& fileName, int first, int last);
 
     // Free bytes on the disk of StorePath; 0 when unknown.
     qint64 FreeDiskSpace() const;
 
 private:
+    static bool ReadPictures(const QString& fileName, std::vector<std::pair<int, std::vector<uchar>>>& pictures);
+
     struct TCursor {
         int Num = 0;      // the current record; 0 before the first move
         bool Bof = true;

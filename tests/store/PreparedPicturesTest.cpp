@@ -100,35 +100,73 @@ TEST(PreparedPictures, AChildsPicturesReachItsParentsCardsOfTheSlice)
     // Cards 3 and 5 have pictures; 4 has none.
     child.Prepared().Add(child.CardBytes(3), Stream(3));
     child.Prepared().Add(child.CardBytes(5), Stream(5));
+    const QString table = folder.filePath(QStringLiteral("slice1.cards"));
     const QString file = folder.filePath(QStringLiteral("slice1.pictures"));
+    ASSERT_TRUE(child.SaveTableToFile(table));
     ASSERT_TRUE(child.SavePreparedToFile(file));
 
     TDMData parent;
     for (int num = 3; num <= 5; ++num)
         ASSERT_TRUE(parent.StoreCardBytes(num, child.CardBytes(num)));
     // Only the slice's cards are taken.
-    EXPECT_EQ(parent.MergePreparedFromFile(file, 4, 5), 1);
+    TDMData::THandOver handOver;
+    ASSERT_TRUE(TDMData::ReadHandOver(table, file, handOver));
+    EXPECT_EQ(parent.MergePrepared(handOver, 4, 5), 1);
     std::vector<unsigned char> found;
     EXPECT_FALSE(parent.Prepared().Find(parent.CardBytes(3), found));
     EXPECT_FALSE(parent.Prepared().Find(parent.CardBytes(4), found));
     ASSERT_TRUE(parent.Prepared().Find(parent.CardBytes(5), found));
     EXPECT_EQ(found, Stream(5));
-    EXPECT_EQ(parent.MergePreparedFromFile(file, 1, 10), 2);
+    // The hand-over gave its pictures up.
+    EXPECT_EQ(parent.MergePrepared(handOver, 1, 10), 0);
+    ASSERT_TRUE(TDMData::ReadHandOver(table, file, handOver));
+    EXPECT_EQ(parent.MergePrepared(handOver, 1, 10), 2);
     ASSERT_TRUE(parent.Prepared().Find(parent.CardBytes(3), found));
     EXPECT_EQ(found, Stream(3));
+}
 
-    // No file, another kind of file, a cut one: nothing, and the parent
-    // makes the pictures itself.
-    TDMData other;
-    ASSERT_TRUE(other.StoreCardBytes(5, child.CardBytes(5)));
-    EXPECT_EQ(other.MergePreparedFromFile(folder.filePath(QStringLiteral("none.pictures")), 1, 10), -1);
-    const QString table = folder.filePath(QStringLiteral("slice1.cards"));
-    ASSERT_TRUE(child.SaveTableToFile(table));
-    EXPECT_EQ(other.MergePreparedFromFile(table, 1, 10), -1);
-    const QByteArray whole = ReadTestFile(file);
+// A child's hand-over read as soon as it ends, joining the store later: its
+// slice's cards and pictures; pictures that cannot be read leave the cards.
+TEST(PreparedPictures, AHandOverReadAheadJoinsTheStoreWithItsPictures)
+{
+    QTemporaryDir folder;
+    TDMData child;
+    for (int num = 3; num <= 5; ++num)
+        ASSERT_TRUE(child.StoreCard(num, Solid(qRgb(0, num * 40, 0))));
+    child.Prepared().Add(child.CardBytes(4), Stream(4));
+    const QString cards = folder.filePath(QStringLiteral("slice2.cards"));
+    const QString pictures = folder.filePath(QStringLiteral("slice2.pictures"));
+    ASSERT_TRUE(child.SaveTableToFile(cards));
+    ASSERT_TRUE(child.SavePreparedToFile(pictures));
     const QString cut = folder.filePath(QStringLiteral("cut.pictures"));
-    ASSERT_TRUE(WriteTestFile(cut, whole.left(whole.size() - 2)));
-    EXPECT_EQ(other.MergePreparedFromFile(cut, 1, 10), -1);
+    ASSERT_TRUE(WriteTestFile(cut, ReadTestFile(pictures).left(10)));
+
+    const struct {
+        const char* What;
+        QString Pictures;
+        bool Streams;
+    } cases[] = {
+        {"with its pictures", pictures, true},
+        {"pictures not asked for", QString(), false},
+        {"pictures cut short", cut, false},
+        {"no pictures file", folder.filePath(QStringLiteral("none.pictures")), false},
+        {"another kind of file", cards, false},
+    };
+    for (const auto& c : cases) {
+        TDMData::THandOver handOver;
+        ASSERT_TRUE(TDMData::ReadHandOver(cards, c.Pictures, handOver)) << c.What;
+        TDMData parent;
+        EXPECT_EQ(parent.MergeTable(handOver, 4, 5), 2) << c.What;
+        EXPECT_FALSE(parent.HasCard(3)) << c.What;
+        EXPECT_EQ(parent.CardBytes(4), child.CardBytes(4)) << c.What;
+        EXPECT_EQ(parent.MergePrepared(handOver, 4, 5), c.Streams ? 1 : 0) << c.What;
+        std::vector<unsigned char> found;
+        EXPECT_EQ(parent.Prepared().Find(parent.CardBytes(4), found), c.Streams) << c.What;
+    }
+    // A table file that cannot be read is no hand-over.
+    TDMData::THandOver handOver;
+    EXPECT_FALSE(TDMData::ReadHandOver(folder.filePath(QStringLiteral("none.cards")), pictures, handOver));
+    EXPECT_FALSE(TDMData::ReadHandOver(pictures, QString(), handOver));
 }
 
 } // namespace

@@ -331,8 +331,12 @@ TEST_P(StoreBackends, SlicesOfTableFilesJoinAStoreAsTheyArePacked)
         ASSERT_TRUE(child.SaveTableToFile(second));
     }
     TDMData store(Settings(), &m_host);
-    EXPECT_EQ(store.MergeTableFromFile(second, 3, 3), 1);
-    EXPECT_EQ(store.MergeTableFromFile(first, 1, 2), 2);
+    const auto merge = [&store](const QString& file, int from, int to) {
+        TDMData::THandOver handOver;
+        return TDMData::ReadHandOver(file, QString(), handOver) ? store.MergeTable(handOver, from, to) : -1;
+    };
+    EXPECT_EQ(merge(second, 3, 3), 1);
+    EXPECT_EQ(merge(first, 1, 2), 2);
     ASSERT_EQ(store.CardCount(), 3);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(store.CardBytes(k), packed[k - 1]) << k;
@@ -341,7 +345,7 @@ TEST_P(StoreBackends, SlicesOfTableFilesJoinAStoreAsTheyArePacked)
     const QString other = dir.filePath(QStringLiteral("other.cards"));
     ASSERT_TRUE(WriteTestFile(other, "not a card table"));
     for (const QString& bad : {other, dir.filePath(QStringLiteral("missing.cards"))}) {
-        EXPECT_EQ(store.MergeTableFromFile(bad, 1, 3), -1) << bad.toStdString();
+        EXPECT_EQ(merge(bad, 1, 3), -1) << bad.toStdString();
         EXPECT_EQ(store.CardCount(), 3);
     }
     ExpectNoMessages();

@@ -12,6 +12,7 @@
 #include "engine/cards/TBuildRun.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileHelpers.h"
+#include "platform/ParallelJobs.h"
 #include "platform/TempFiles.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
@@ -37,6 +38,10 @@ struct TChild {
     QString Range;
     QString ErrorFile;   // what the child wrote to standard error
     std::unique_ptr<TChildProcess> Process;
+    // Its cards and pictures, read as soon as it has ended well.
+    TDMData::THandOver HandOver;
+    bool Read = false;
+    bool ReadWell = false;
 };
 
 // The last line the child wrote to standard error.
@@ -117,32 +122,50 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
     }
 
     // Each child's cards arrive packed as its store kept them and join this
-    // store without being decoded or packed again; in slice order, each as
-    // soon as its child and those before it have ended, while the others
-    // still build.
+    // store without being decoded or packed again. A child's files are read
+    // as soon as it has ended, while the others still build; its cards join
+    // in slice order, once those before them have.
     const int count = int(children.size());
     int merged = 0;
     const auto bySlice = [&children, count](int slice) -> TChild& { return children[size_t(count - slice)]; };
+    // Children that end together are read side by side.
+    const auto readEnded = [&]() {
+        std::vector<TChild*> ended;
+        for (TChild& child : children) {
+            if (cardsWanted && !child.Read && !child.Process->Running() && !child.Process->Failed())
+                ended.push_back(&child);
+        }
+        RunParts(int(ended.size()), [&](int part) {
+            TChild& child = *ended[size_t(part)];
+            const QString id = QString::number(child.Slice);
+            // Pictures a child could not hand over are made when the PDF is.
+            child.ReadWell = TDMData::ReadHandOver(ChildCardsFile(cardFolder, id),
+                                                   run.PreparedPdf ? ChildPicturesFile(cardFolder, id) : QString(),
+                                                   child.HandOver);
+        });
+        for (TChild* child : ended)
+            child->Read = true;
+    };
     const auto mergeReady = [&]() {
+        readEnded();
         while (cardsWanted && deck.Run.Building && merged < count) {
             TChild& child = bySlice(merged + 1);
-            if (child.Process->Running() || child.Process->Failed())
+            if (!child.Read)
                 return;
-            const QString file = ChildCardsFile(cardFolder, QString::number(child.Slice));
             const qsizetype dash = child.Range.indexOf(QLatin1Char('-'));
             const int first = child.Range.left(dash).toInt();
             const int last = child.Range.mid(dash + 1).toInt();
-            const int taken = deck.CardStore.MergeTableFromFile(file, first, last);
+            const int taken = child.ReadWell ? deck.CardStore.MergeTable(child.HandOver, first, last) : -1;
             if (taken != last - first + 1) {
-                m_log.Add(QStringLiteral("Card file missing <") + file + QLatin1Char('>'));
+                m_log.Add(QStringLiteral("Card file missing <") + ChildCardsFile(cardFolder, QString::number(child.Slice))
+                          + QLatin1Char('>'));
                 deck.Run.Building = false;
                 return;
             }
             run.Stats.BuiltCards += taken;
-            // Pictures a child could not hand over are made when the PDF is.
             if (run.PreparedPdf)
-                deck.CardStore.MergePreparedFromFile(ChildPicturesFile(cardFolder, QString::number(child.Slice)),
-                                                     first, last);
+                deck.CardStore.MergePrepared(child.HandOver, first, last);
+            child.HandOver = TDMData::THandOver();
             ++merged;
             m_host.ProcessEvents();
         }
@@ -152,11 +175,17 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
     int finished = 0;
     bool failed = false;
     while (deck.Run.Building && !failed && finished < count) {
-        // The child whose cards join next is waited for first.
+        // The child that began first among those still running is waited
+        // for: it is likely the next to end, and its files are read while
+        // the others still build.
         bool waited = false;
-        if (cardsWanted && merged < count && bySlice(merged + 1).Process->Running()) {
-            bySlice(merged + 1).Process->WaitForFinished(kPollMs);
-            waited = true;
+        if (cardsWanted) {
+            const auto running = std::find_if(children.begin(), children.end(),
+                                              [](TChild& child) { return child.Process->Running(); });
+            if (running != children.end()) {
+                running->Process->WaitForFinished(kPollMs);
+                waited = true;
+            }
         }
         finished = 0;
         for (TChild& child : children) {
