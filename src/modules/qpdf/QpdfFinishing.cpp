@@ -75,7 +75,11 @@ QPDFObjectHandle PngRowParameters(int colours, int width)
 void ReplaceStandIns(QPDF& pdf, TPdfPictureSource& pictures)
 {
     auto data = std::make_shared<TStandInData>(pictures);
-    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+    // Every object of the draft by its cross-reference table: asking for all
+    // objects would first search the whole file for references to missing
+    // ones, a third of this step's time.
+    for (const auto& [objGen, entry] : pdf.getXRefTable()) {
+        QPDFObjectHandle object = pdf.getObject(objGen);
         if (!object.isStream())
             continue;
         QPDFObjectHandle dictionary = object.getDict();
