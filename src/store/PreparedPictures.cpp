@@ -6,16 +6,17 @@ void TPreparedPictures::Add(const QByteArray& bytes, std::vector<unsigned char> 
 {
     if (bytes.isEmpty() || stream.empty())
         return;
+    const size_t key = BytesKey(bytes);
     const std::lock_guard<std::mutex> lock(m_lock);
-    if (Entry(bytes) || m_bytes + stream.size() > m_mostBytes)
+    if (Entry(key, bytes) || m_bytes + stream.size() > m_mostBytes)
         return;
     m_bytes += stream.size();
-    m_entries.emplace(BytesKey(bytes), TEntry{bytes, std::move(stream)});
+    m_entries.emplace(key, TEntry{bytes, std::move(stream)});
 }
 
-const TPreparedPictures::TEntry* TPreparedPictures::Entry(const QByteArray& bytes) const
+const TPreparedPictures::TEntry* TPreparedPictures::Entry(size_t key, const QByteArray& bytes) const
 {
-    const auto [first, last] = m_entries.equal_range(BytesKey(bytes));
+    const auto [first, last] = m_entries.equal_range(key);
     for (auto it = first; it != last; ++it)
         if (it->second.Bytes == bytes)
             return &it->second;
@@ -26,8 +27,9 @@ bool TPreparedPictures::Find(const QByteArray& bytes, std::vector<unsigned char>
 {
     if (bytes.isEmpty())
         return false;
+    const size_t key = BytesKey(bytes);
     const std::lock_guard<std::mutex> lock(m_lock);
-    const TEntry* entry = Entry(bytes);
+    const TEntry* entry = Entry(key, bytes);
     if (entry)
         stream = entry->Stream;
     return entry != nullptr;
@@ -35,8 +37,11 @@ bool TPreparedPictures::Find(const QByteArray& bytes, std::vector<unsigned char>
 
 bool TPreparedPictures::Holds(const QByteArray& bytes) const
 {
+    if (bytes.isEmpty())
+        return false;
+    const size_t key = BytesKey(bytes);
     const std::lock_guard<std::mutex> lock(m_lock);
-    return !bytes.isEmpty() && Entry(bytes) != nullptr;
+    return Entry(key, bytes) != nullptr;
 }
 
 void TPreparedPictures::Clear()

@@ -36,8 +36,9 @@ private:
         QByteArray Bytes;
         std::vector<unsigned char> Stream;
     };
-    // Under the lock.
-    const TEntry* Entry(const QByteArray& bytes) const;
+    // The entry of these bytes, whose key is given (made before the lock is
+    // taken); under the lock.
+    const TEntry* Entry(size_t key, const QByteArray& bytes) const;
 
     mutable std::mutex m_lock;
     std::unordered_multimap<size_t, TEntry> m_entries;
