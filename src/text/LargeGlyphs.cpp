@@ -1,6 +1,7 @@
 #include "text/LargeGlyphs.h"
 
 #include "platform/FontResolver.h"
+#include "text/CanvasFont.h"
 
 #include <QFont>
 #include <QGlyphRun>
@@ -10,6 +11,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -175,10 +177,17 @@ bool DrawMaskedRun(QPainter& painter, const QFont& font, const QPointF& baseline
     if (!line.isValid())
         return true;
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    // A face that lacks the asked weight or slant is made up by the font
-    // engine, which its outlines alone do not show.
+    const double deviceScale = moved ? 1.0 : std::max(toDevice.m11(), toDevice.m22());
     for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
+        // Above 65535 pixels Qt makes no face: it hands a stand-in without
+        // a family or a size, which only it can draw. A letter larger on
+        // the picture than any character the program draws would take a
+        // mask as large; Qt fills its outline, clipped, instead.
+        if (raw.pixelSize() <= 0 || raw.pixelSize() * deviceScale > kMaxFontPixels)
+            return false;
+        // A face that lacks the asked weight or slant is made up by the font
+        // engine, which its outlines alone do not show.
         if ((font.weight() >= QFont::DemiBold && raw.weight() < QFont::DemiBold)
             || (font.style() != QFont::StyleNormal && raw.style() == QFont::StyleNormal))
             return false;

@@ -18,8 +18,10 @@ constexpr int kQtCachedGlyphPixels = 64;
 // Draws the run on its baseline as QPainter::drawText would. False, with
 // nothing drawn, where the painter asks for more than a moved, unturned
 // painter with a solid pen painting over a 32-bit picture inside a
-// rectangular clip, the font is underlined or struck out, or a glyph has no
-// outline (bitmap and colour glyphs); the caller then lets Qt draw the run.
+// rectangular clip, the font is underlined or struck out, a glyph has no
+// outline (bitmap and colour glyphs), or the font is larger on the picture
+// than kMaxFontPixels or than Qt makes a face for; the caller then lets Qt
+// draw the run.
 bool DrawLargeGlyphRun(QPainter& painter, const QFont& font, const QPointF& baseline, const QString& text);
 
 // The same for a run of any size in the colour, through a painter that may

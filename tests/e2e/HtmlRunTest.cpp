@@ -87,6 +87,32 @@ TEST_F(HtmlRun, AFileTooLargeForTheInProcessEnginesIsRefusedBeforeItIsRead)
     EXPECT_LT(qint64(usage.ru_maxrss) * 1024, qint64(2) << 30);
 }
 
+// A font larger than any character the program draws (Qt makes no face
+// above 65535 pixels) is drawn at the largest size by engine A, as TEXT
+// draws its own: the run ends normally, from a linked cell's CSS as from
+// HTMLFONT.
+TEST_F(HtmlRun, FontsLargerThanAnyCharacterDrawnAreDrawnAtTheLargestSize)
+{
+    ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("data.csv")),
+                              "html\n<span style='font-size:100000px'>x</span>\n"
+                              "<span style='font-size:70000px'>x</span><b style='font-size:1e9px'>y</b>\n"));
+    const struct {
+        const char* What;
+        const char* Script;
+    } cases[] = {
+        {"linked CSS", "LINK=data.csv\nCARDSIZE=6,6\nDPI=100\nHTMLTEXT=1-2,[html],0,0,4,4,#FFFFFF,0,A\n"},
+        {"HTMLFONT", "CARDS=1\nCARDSIZE=6,6\nDPI=100\nHTMLFONT=big,Arial,1000000\n"
+                     "HTMLTEXT=1,\"<big>x</big>\",0,0,4,4,#FFFFFF,0,A\n"},
+    };
+    for (const auto& c : cases) {
+        QDir(Path(QStringLiteral("out"))).removeRecursively();
+        const TRun run = Quillor(QString::fromUtf8(c.Script));
+        EXPECT_EQ(run.Status, 0) << c.What << ": " << run.Errors.toStdString();
+        EXPECT_FALSE(run.Errors.contains(QStringLiteral("Sanitizer"))) << c.What << ": " << run.Errors.toStdString();
+        EXPECT_TRUE(QFile::exists(Path(QStringLiteral("out/deck_1.png")))) << c.What;
+    }
+}
+
 // The browser engines' profiles, documents and screenshots are gone when
 // the run ends, also when a document asks for pages of the network.
 TEST_F(HtmlRun, TheBrowsersLeaveNothingInTheTemporaryFolder)

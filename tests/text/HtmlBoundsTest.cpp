@@ -5,6 +5,7 @@
 #include "HtmlTestSupport.h"
 
 #include "text/html/HtmlBounds.h"
+#include "text/html/HtmlEngine.h"
 
 #include <QFile>
 
@@ -57,6 +58,32 @@ TEST(HtmlBounds, NestingAsAParserNestsIt)
     };
     for (const Case& c : cases)
         EXPECT_EQ(HtmlDocumentRefusal(c.html), c.refusal) << c.name;
+}
+
+// A font larger than engine A draws (Qt makes no face above 65535 pixels
+// at all) is laid out and painted at the largest size it draws.
+TEST(HtmlBounds, FontsAboveTheLargestAreLaidOutAndPaintedAtIt)
+{
+    const auto document = [](const char* size) {
+        return QStringLiteral("<span style='font-size:%1'>Wx</span><b style='font-size:%1'>y</b>")
+            .arg(QLatin1String(size));
+    };
+    const QByteArray largest = QByteArray::number(kMaxHtmlFontPixels) + "px";
+    // Zoomed out, so that the letters fit the picture.
+    const double scale = 0.05;
+    THtmlSize size;
+    const QImage expected = PaintHtmlDocument(document(largest.constData()), 600, 200, scale, 0xFFFFFF, &size);
+    ASSERT_GT(size.Height, kMaxHtmlFontPixels);
+    const THtmlSize measured = MeasureHtmlDocument(document(largest.constData()), 600 / scale);
+    for (const char* large : {"65536px", "100000px", "999999999px", "5000em", "1000000pt"}) {
+        THtmlSize paintedSize;
+        EXPECT_EQ(PaintHtmlDocument(document(large), 600, 200, scale, 0xFFFFFF, &paintedSize), expected) << large;
+        EXPECT_EQ(paintedSize.Width, size.Width) << large;
+        EXPECT_EQ(paintedSize.Height, size.Height) << large;
+        const THtmlSize other = MeasureHtmlDocument(document(large), 600 / scale);
+        EXPECT_EQ(other.Width, measured.Width) << large;
+        EXPECT_EQ(other.Height, measured.Height) << large;
+    }
 }
 
 class HtmlRefusals : public HtmlDeck {

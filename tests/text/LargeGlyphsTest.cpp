@@ -161,6 +161,51 @@ TEST(LargeGlyphs, PainterStatesItLeavesToQt)
     }
 }
 
+// Qt makes no face above 65535 pixels: it hands a stand-in with neither a
+// family nor a size, which only Qt can draw. Letters larger on the picture
+// than any character drawn would take masks as large. Both are left to Qt.
+TEST(LargeGlyphs, FontsWithoutAFaceOrLargerThanAnyCharacterAreLeftToQt)
+{
+    const struct {
+        const char* What;
+        int Pixels;
+        double Scale; // 0: DrawLargeGlyphRun, else DrawCachedGlyphRun at this zoom
+    } cases[] = {
+        {"65536 pixels", 65536, 0},
+        {"100000 pixels", 100000, 0},
+        {"70000 pixels zoomed out", 70000, 0.01},
+        {"larger than any character", kMaxFontPixels + 1, 0},
+        {"zoomed beyond any character", kMaxFontPixels / 2, 2.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(c.Pixels);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QImage picture(200, 140, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        const QImage before = picture.copy();
+        QPainter painter(&picture);
+        painter.setPen(Qt::black);
+        if (c.Scale == 0) {
+            EXPECT_FALSE(DrawLargeGlyphRun(painter, font, QPointF(10, 100), QStringLiteral("Ox")));
+        } else {
+            painter.scale(c.Scale, c.Scale);
+            EXPECT_FALSE(DrawCachedGlyphRun(painter, font, QPointF(10, 100), QStringLiteral("Ox"), Qt::black));
+        }
+        painter.end();
+        EXPECT_EQ(picture, before);
+    }
+    // The largest character is still drawn from the cache.
+    QFont largest(QStringLiteral("DejaVu Sans"));
+    largest.setPixelSize(kMaxFontPixels);
+    QImage picture(200, 140, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    EXPECT_TRUE(DrawLargeGlyphRun(painter, largest, QPointF(-100, 3000), QStringLiteral("O")));
+}
+
 // Text of the HTML layout: small letters of an unhinted font filled as
 // outlines through a zoomed painter, against the same run from the cache.
 TEST(LargeGlyphs, ZoomedRunsMatchTheirFilledOutlines)

@@ -2,6 +2,7 @@
 
 #include "text/CanvasFont.h"
 #include "text/LargeGlyphs.h"
+#include "text/html/HtmlBounds.h"
 #include "text/html/HtmlEngine.h"
 #include "text/html/HtmlScreen.h"
 #include "toolkit/NumberText.h"
@@ -657,7 +658,7 @@ public:
         else if (family.compare(QLatin1String("monospace"), Qt::CaseInsensitive) == 0)
             family = QStringLiteral("Courier New");
         QFont font(ResolvedFontFamily(family));
-        font.setPixelSize(std::max(1, size));
+        font.setPixelSize(std::clamp(size, 1, kMaxHtmlFontPixels));
         font.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
         font.setItalic(italic == litehtml::fontStyleItalic);
         font.setUnderline(decoration & litehtml::font_decoration_underline);

@@ -6,6 +6,9 @@
 // with what passed it.
 #pragma once
 
+#include "text/CanvasFont.h"
+#include "text/html/HtmlScreen.h"
+
 #include <QDeadlineTimer>
 #include <QString>
 
@@ -15,6 +18,11 @@ inline constexpr int kMaxHtmlElements = 100000;     // start tags
 inline constexpr qsizetype kMaxHtmlChars = 1048576; // characters of the document
 // An HTML file larger than this is not read for engines A and I.
 inline constexpr qint64 kMaxLaidOutHtmlFileBytes = 4 * 1048576;
+// The largest font engine A lays out and draws, in CSS pixels: as high as
+// the largest character drawn (kMaxFontPixels) on a 300-dpi card. A larger
+// size is drawn at it, as TEXT draws its own (Qt makes no face above 65535
+// pixels at all).
+inline constexpr int kMaxHtmlFontPixels = int(kMaxFontPixels / kHtmlScreenFactor);
 
 // Empty when the document may be laid out; otherwise why not ("HTML nested
 // deeper than 256 elements", ...). Nesting is counted as an HTML parser
