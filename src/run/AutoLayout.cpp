@@ -1,12 +1,15 @@
 #include "run/AutoLayout.h"
 
 #include "deck/TDeck.h"
+#include "run/LayoutNames.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/TStringListD.h"
 #include "toolkit/TextFile.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -61,11 +64,45 @@ QString RandomColor(const std::function<int(int)>& draw)
     return color;
 }
 
-bool ValueIsFile(const TDeck& deck, const QString& value)
-{
-    const QString plain = Unquote(value.trimmed());
-    return !plain.isEmpty() && QFileInfo(ResolveScriptPath(deck.Script().Folder, plain)).isFile();
-}
+// Whether values name existing files, each distinct value looked for on
+// disk once: the same values recur down a column and across columns.
+class TFileValues {
+public:
+    explicit TFileValues(const TDeck& deck) : m_folder(deck.Script().Folder) {}
+
+    bool IsFile(const QString& value)
+    {
+        const auto found = m_known.constFind(value);
+        if (found != m_known.constEnd())
+            return *found;
+        const QString plain = Unquote(value.trimmed());
+        const bool file = !plain.isEmpty() && QFileInfo(ResolveScriptPath(m_folder, plain)).isFile();
+        m_known.insert(value, file);
+        return file;
+    }
+
+private:
+    QString m_folder;
+    QHash<QString, bool> m_known;
+};
+
+// The frame name part of a label, once each: names that the rule makes
+// alike are told apart by a number.
+class TFrameNames {
+public:
+    QString Of(const QString& name)
+    {
+        const QString base = LayoutFrameName(name);
+        QString frame = base;
+        for (int n = 2; m_taken.contains(frame); ++n)
+            frame = base + QLatin1Char('_') + QString::number(n);
+        m_taken.insert(frame);
+        return frame;
+    }
+
+private:
+    QSet<QString> m_taken;
+};
 
 QString Bare(const QString& name)
 {
@@ -74,7 +111,7 @@ QString Bare(const QString& name)
 
 } // namespace
 
-QStringList BuildAutoLayout(TDeck& deck, const TAutoLayoutOptions& options)
+QStringList BuildAutoLayout(TDeck& deck, const TAutoLayoutOptions& options, QString* refusal)
 {
     const std::function<int(int)> draw = options.Draw ? options.Draw : [&deck](int bound) {
         return deck.Run.Random.Below(bound);
@@ -101,6 +138,8 @@ QStringList BuildAutoLayout(TDeck& deck, const TAutoLayoutOptions& options)
     }
 
     std::vector<TAutoData> records;
+    TFileValues files(deck);
+    TFrameNames frameNames;
     int row = 1;
     int column = 0;
     for (const int index : order) {
@@ -112,8 +151,15 @@ QStringList BuildAutoLayout(TDeck& deck, const TAutoLayoutOptions& options)
             records.push_back(data);
             continue;
         }
-        QString frameName = data.Name;
-        frameName.replace(QLatin1Char(' '), QLatin1Char('_'));
+        // A name the layout's lines cannot hold gets no field: its lines
+        // would break the script.
+        if (const QString why = LayoutNameRefusal(data.Name); !why.isEmpty()) {
+            if (refusal && refusal->isEmpty())
+                *refusal = why;
+            records.push_back(data);
+            continue;
+        }
+        const QString frameName = frameNames.Of(data.Name);
         data.Frame = QStringLiteral("<FRAME_") + frameName + QLatin1Char('>');
         data.InnerFrame = QStringLiteral("<FRAME_") + frameName + QStringLiteral("_2>");
         data.CaptionFrame = QStringLiteral("<FRAME_") + frameName + QStringLiteral("_L>");
@@ -123,7 +169,7 @@ QStringList BuildAutoLayout(TDeck& deck, const TAutoLayoutOptions& options)
         int longest = 0;
         const TStringListD values = SplitParams(labels.Value(index));
         for (int v = 0; v < values.Count(); ++v) {
-            if (ValueIsFile(deck, values[v]))
+            if (files.IsFile(values[v]))
                 data.Picture = true;
             else
                 longest = std::max(longest, int(values[v].size()));
@@ -159,12 +205,14 @@ QStringList BuildAutoLayout(TDeck& deck, const TAutoLayoutOptions& options)
         column = 1;
     }
     const int rows = std::max(1, column == 0 ? row - 1 : row);
+    QHash<int, int> rowWidths;
+    for (const TAutoData& data : records)
+        if (data.Placed)
+            ++rowWidths[data.Row];
     for (TAutoData& data : records) {
         if (!data.Placed)
             continue;
-        data.RowWidth = int(std::count_if(records.begin(), records.end(), [&](const TAutoData& other) {
-            return other.Placed && other.Row == data.Row;
-        }));
+        data.RowWidth = rowWidths.value(data.Row);
         data.X = 100 / data.RowWidth * data.Column;
         data.Y = 100 / rows * (data.Row - 1);
         data.Width = 100 / data.RowWidth;

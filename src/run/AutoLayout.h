@@ -23,7 +23,10 @@ struct TAutoLayoutOptions {
 };
 
 // "VISUAL=" + options, the frame lines, the directive lines, "ENDVISUAL".
-QStringList BuildAutoLayout(TDeck& deck, const TAutoLayoutOptions& options);
+// A label whose name the layout's lines cannot hold (LayoutNameRefusal)
+// gets no lines and no slot; refusal, when given, gets the first
+// such name's message.
+QStringList BuildAutoLayout(TDeck& deck, const TAutoLayoutOptions& options, QString* refusal = nullptr);
 
 // What appends the layout to the script: a line break first when the
 // script's last line has none, and one after every line of the layout.

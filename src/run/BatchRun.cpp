@@ -213,18 +213,30 @@ TBatchOutcome RunScriptList(const TCommandLine& line, TScriptSession& session)
 
 // /AUTOMONO, /AUTOCOLOR, /AUTOINV (the first of them given, in that order):
 // the automatic layout appended to the script, which is validated again and
-// saved; the window closes.
+// saved; the window closes. The script is saved only when it validates with
+// its layout: otherwise the file keeps every byte, the run ends with status
+// 1 and the window stays open on the script as it was.
 TBatchOutcome AppendAutoLayout(const TCommandLine& line, TScriptSession& session)
 {
     TAutoLayoutOptions options;
     options.Color = !line.AutoMono && line.AutoColor;
     options.Inverted = !line.AutoMono && !line.AutoColor;
     options.VisualOptions = TDMBase::VisualOptionsText();
-    // The layout is made of the labels the validation finds.
-    session.Validate();
+    // The layout is made of the labels the validation finds: a script that
+    // does not validate has none to lay out.
+    if (!session.Validate())
+        return Failed(QStringLiteral("Deck not valid, no layout written: ") + line.ScriptFile, false);
+    QString refusal;
+    const QStringList layout = BuildAutoLayout(session.Deck(), options, &refusal);
+    if (!refusal.isEmpty())
+        return Failed(refusal + QStringLiteral(": no layout written to ") + line.ScriptFile, false);
     const QString text = session.ScriptText();
-    session.EditText(text + AutoLayoutAppendix(text, BuildAutoLayout(session.Deck(), options)));
-    session.Validate();
+    session.EditText(text + AutoLayoutAppendix(text, layout));
+    if (!session.Validate()) {
+        session.EditText(text);
+        session.Deck().SetModified(false);
+        return Failed(QStringLiteral("Deck not valid with its layout, no layout written: ") + line.ScriptFile, false);
+    }
     if (!session.SaveScript())
         return Failed(QStringLiteral("Unable to save <") + line.ScriptFile + QLatin1Char('>'), true);
     TBatchOutcome outcome;

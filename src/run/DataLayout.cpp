@@ -2,6 +2,7 @@
 
 #include "labels/LinkReader.h"
 #include "labels/LinkRows.h"
+#include "run/LayoutNames.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TextFile.h"
 #include "toolkit/TextOps.h"
@@ -140,6 +141,13 @@ QStringList BuildWizardVisual(const QString& file, const TDataLayoutOptions& opt
     TDataColumns columns;
     if (!ReadDataColumns(file, columns, error))
         return {};
+    // Each name stands in the lines as a label, a count and a comment.
+    for (const QString& name : columns.Names) {
+        if (const QString why = LayoutNameRefusal(name); !why.isEmpty()) {
+            error = why + QStringLiteral(" (a column of <") + file + QStringLiteral(">)");
+            return {};
+        }
+    }
     TDataLayoutOptions resolved = options;
     if (!resolved.FileExists) {
         const QString folder = QFileInfo(file).absolutePath();

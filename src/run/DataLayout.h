@@ -62,5 +62,6 @@ QString CellPosition(const TLayoutGrid& grid, int element, bool useFrames);
 QStringList BuildDataLayout(const TDataColumns& columns, const TDataLayoutOptions& options);
 
 // ReadDataColumns and BuildDataLayout; empty with the message when the file
-// cannot be read.
+// cannot be read or a column's name cannot stand in the layout's lines
+// (LayoutNameRefusal).
 QStringList BuildWizardVisual(const QString& file, const TDataLayoutOptions& options, QString& error);

@@ -1,6 +1,7 @@
 // The automatic layout made from a validated deck's labels: rows, slots,
 // wide fields, pictures, captions and the colours.
 #include "run/AutoLayout.h"
+#include "run/LayoutNames.h"
 #include "run/RunSupport.h"
 
 #include "deck/TDeck.h"
@@ -99,6 +100,76 @@ TEST_F(AutoLayoutTest, RandomOrderPlacesEveryFieldOnce)
     const QStringList lines = Layout(QStringLiteral("[A]=1\n[B]=2\n[C]=3\n[D]=4\n[E]=5\n"), options);
     for (const char* name : {"A", "B", "C", "D", "E"})
         EXPECT_EQ(lines.filter(QStringLiteral("<FRAME_%1>=").arg(QLatin1String(name))).size(), 1) << name;
+}
+
+// The one rule for names in a layout's lines: what would split a line or
+// change its meaning is refused, naming the name; the frame name keeps
+// letters, digits, "_", "-" and ".".
+TEST(LayoutNames, NamesALayoutsLinesCanHold)
+{
+    const struct {
+        QString Name;
+        const char* Refusal; // empty: usable
+        QString Frame;
+    } cases[] = {
+        {"NAME", "", "NAME"},
+        {"FULL NAME", "", "FULL_NAME"},
+        {"COST-2.5", "", "COST-2.5"},
+        {"VILLE D'ÉTÉ", "", "VILLE_D_ÉTÉ"},
+        {"A,B=C;D/E", "", "A_B_C_D_E"},
+        {"\u6F22\u5B57 \U0001F600", "", "\u6F22\u5B57___"},
+        {"NA\rME", "it holds a line break", ""},
+        {"NA\nME", "it holds a line break", ""},
+        {"NA\u2028ME", "it holds a line break", ""},
+        {"NA\tME", "it holds the control character U+0009", ""},
+        {"NA\u0081ME", "it holds the control character U+0081", ""},
+        {"NA\uFFFDME", "it is not valid text (U+FFFD)", ""},
+        {QStringLiteral("NA") + QChar(0xD800) + QStringLiteral("ME"), "it is not valid text (U+D800)", ""},
+        {"NA\"ME", "it holds the character \"", ""},
+        {"NA\u201CME\u201D", "it holds the character \u201C", ""},
+        {"[NAME]", "it holds the character [", ""},
+        {"NA\u00ABME", "it holds the character \u00AB", ""},
+        {"COST (GOLD)", "it holds the character (", ""},
+        {"{A}", "it holds the character {", ""},
+        {"<A>", "it holds the character <", ""},
+        {"A|B", "it holds the character |", ""},
+        {"A:1", "it holds the character :", ""},
+        {"  ", "it is empty", ""},
+    };
+    for (const auto& c : cases) {
+        const QString refusal = LayoutNameRefusal(c.Name);
+        if (*c.Refusal) {
+            EXPECT_EQ(refusal, QStringLiteral("The name <") + c.Name + QStringLiteral("> cannot be used in a layout: ")
+                                   + QString::fromUtf8(c.Refusal));
+        } else {
+            EXPECT_EQ(refusal, QString()) << c.Name.toStdString();
+            EXPECT_EQ(LayoutFrameName(c.Name), c.Frame) << c.Name.toStdString();
+        }
+    }
+}
+
+// A label whose name the lines cannot hold gets no field and no slot; the
+// caller learns the first such name. Names the rule makes alike get frames
+// of their own.
+TEST_F(AutoLayoutTest, NamesTheLinesCannotHoldGetNoField)
+{
+    session.LoadScript(Script(QStringLiteral("deck.qlr"),
+                              QStringLiteral("CARDS=2\n[A B]=1|2\n[A_B]=3|4\n[NAME]=x|y\n")));
+    ASSERT_TRUE(session.Validate());
+    // Labels that LINK makes of headers no script line could define.
+    session.Deck().Run.Labels.Set(QStringLiteral("[NA\"ME]"), QStringLiteral("p|q"));
+    session.Deck().Run.Labels.Set(QStringLiteral("[CO\rST]"), QStringLiteral("1|2"));
+    QString refusal;
+    const QStringList lines = BuildAutoLayout(session.Deck(), {}, &refusal);
+    EXPECT_EQ(refusal, QStringLiteral("The name <NA\"ME> cannot be used in a layout: it holds the character \""));
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QLatin1String("NA\""))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1Char('\r'))) << all.toStdString();
+    // Three fields, one a row.
+    for (const char* frame : {"<FRAME_A_B>=0%,0%,100%,33%", "<FRAME_A_B_2>=0%,33%,100%,33%",
+                              "<FRAME_NAME>=0%,66%,100%,34%", "TEXT=\"1-{(A B)}\",[A B],<FRAME_A_B>",
+                              "TEXT=\"1-{(A_B)}\",[A_B],<FRAME_A_B_2>"})
+        EXPECT_TRUE(lines.contains(QLatin1String(frame))) << frame << "\n" << all.toStdString();
 }
 
 } // namespace
