@@ -328,6 +328,8 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     // what was asked for (or nothing): the run ends before it starts.
     if (!line.Errors.isEmpty())
         return Failed(line.Errors.join(QLatin1Char('\n')), false);
+    for (const QString& note : line.Notes)
+        session.Log().Add(note);
     ApplyCommandLineSettings(line, session.Settings());
     // A child of a build over several processes shares the processors with
     // its brothers: its cards' parts run on its own thread.

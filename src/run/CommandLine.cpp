@@ -65,11 +65,22 @@ void ApplyOversample(TCommandLine& line, const QString& written, const QString& 
         RefuseValue(line, "/OVERSAMPLE=", written);
 }
 
+// The characters a file name here loses: they are left out of an output
+// name.
+bool HoldsLostCharacters(const QString& name)
+{
+    return SafeFileName(name, true) != name.trimmed();
+}
+
 // /OUTPUT=: a folder, or a folder and a file name. A path that names a
 // folder, ends with "/" or has no extension is a folder.
 void ApplyOutput(TCommandLine& line, const QString& written, const QString&)
 {
-    const QString path = SafeOutputPath(ValueOf(written, "/OUTPUT="));
+    const QString given = ValueOf(written, "/OUTPUT=");
+    const QString path = SafeOutputPath(given);
+    if (HoldsLostCharacters(given))
+        line.Notes << QStringLiteral("The characters * ? \" < > are left out of the output name <") + given
+                + QStringLiteral(">: the output goes to <") + path + QLatin1Char('>');
     line.OutputGiven = true;
     if (path.isEmpty()) {
         line.OutputFolder.clear();
@@ -89,6 +100,13 @@ void ApplyOutput(TCommandLine& line, const QString& written, const QString&)
 
 void ApplyExportTts(TCommandLine& line, const QString& written, const QString&)
 {
+    // Without the characters it would lose, the name could be another
+    // file, which the export would then rewrite.
+    if (HoldsLostCharacters(ValueOf(written, "/EXPORTTTS="))) {
+        line.Errors << QStringLiteral("Invalid character (one of * ? \" < >) in the save file name <")
+                + ValueOf(written, "/EXPORTTTS=") + QStringLiteral("> of the switch /EXPORTTTS=");
+        return;
+    }
     const QString file = FullPath(SafeOutputPath(ValueOf(written, "/EXPORTTTS=")));
     if (!QFileInfo(file).isFile())
         return;

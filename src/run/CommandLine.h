@@ -51,8 +51,12 @@ struct TCommandLine {
     std::vector<TCommandOverride> SectionOverrides;
     // One message per switch whose value does not read (a range that is no
     // card range, a DPI that is no whole number of 0 or more, an
-    // oversampling that is no positive number): the run does not go on.
+    // oversampling that is no positive number, a save file named with a
+    // character a file name loses): the run does not go on.
     QStringList Errors;
+    // Lines for the log: what a switch changed of the value it was given
+    // (an output name without the characters a file name loses).
+    QStringList Notes;
 };
 
 // HIDE, introduced by "/" or "-", in any case.

@@ -151,6 +151,37 @@ TEST_F(CommandLine, ExportQueuesOnlyAnExistingSaveFile)
     EXPECT_TRUE(ParseCommandLine({"/EXPORTTTS=" + Path("missing.json")}).Actions.empty());
 }
 
+// Without the characters a file name loses, a save file's name could be
+// another file: such a name is refused and nothing is queued.
+TEST_F(CommandLine, ASaveFileNamedWithACharacterANameLosesIsRefused)
+{
+    WriteTestFile(Path("game.json"), "{}\n");
+    for (const char* name : {"g\"ame.json", "ga*me.json", "gam?e.json", "<game.json>"}) {
+        const QString argument = "/EXPORTTTS=" + Path(QString::fromUtf8(name));
+        const TCommandLine line = ParseCommandLine({argument, Path("deck.qlr")});
+        EXPECT_TRUE(line.Actions.empty()) << name;
+        EXPECT_FALSE(line.Batch) << name;
+        EXPECT_TRUE(line.TtsFile.isEmpty()) << name;
+        EXPECT_EQ(line.Errors, QStringList{"Invalid character (one of * ? \" < >) in the save file name <"
+                                           + Path(QString::fromUtf8(name)) + "> of the switch /EXPORTTTS="})
+            << name;
+    }
+}
+
+// An output name loses those characters; a note for the log says which
+// name the output goes to.
+TEST_F(CommandLine, AnOutputNameThatLosesCharactersSaysWhereTheOutputGoes)
+{
+    const TCommandLine plain = ParseCommandLine({"/OUTPUT=" + Path("out/cards.pdf")});
+    EXPECT_TRUE(plain.Notes.isEmpty());
+    const TCommandLine line = ParseCommandLine({"/OUTPUT=" + Path("out/c\"ard?s.pdf")});
+    EXPECT_TRUE(line.Errors.isEmpty());
+    EXPECT_EQ(line.OutputFileName, QStringLiteral("cards.pdf"));
+    EXPECT_EQ(line.Notes, QStringList{"The characters * ? \" < > are left out of the output name <"
+                                      + Path("out/c\"ard?s.pdf") + ">: the output goes to <" + Path("out/cards.pdf")
+                                      + ">"});
+}
+
 TEST_F(CommandLine, OverridesOfLabelsAndSections)
 {
     TDMBase settings;
