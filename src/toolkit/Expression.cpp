@@ -133,6 +133,34 @@ void ExpressionEvaluation::Spend(qint64 chars)
         throw Failure{QStringLiteral("Expression too long")};
 }
 
+QString ExpressionNestingRefusal(const QString& line)
+{
+    int braces = 0;
+    int parentheses = 0; // inside braces
+    for (const QChar c : line) {
+        switch (c.unicode()) {
+        case u'{': ++braces; break;
+        case u'}':
+            if (braces > 0 && --braces == 0)
+                parentheses = 0;
+            break;
+        case u'(':
+            if (braces > 0)
+                ++parentheses;
+            break;
+        case u')':
+            if (parentheses > 0)
+                --parentheses;
+            break;
+        default: continue;
+        }
+        if (braces + parentheses > kMaxExpressionDepth)
+            return QStringLiteral("Expression nested too deeply in <") + ExpressionEvaluation::Abbreviated(line)
+                + QLatin1Char('>');
+    }
+    return QString();
+}
+
 double ExpressionEvaluation::Operand(const QString& text)
 {
     if (text.isEmpty())

@@ -34,6 +34,13 @@ double EvalExpr(const QString& text, QChar cardChar, QChar frameChar, TarCounter
 double CalcExpression(const QString& text, QChar cardChar, QChar frameChar, TarCounters& counters,
                       TRandom& random, QString* error = nullptr);
 
+// Empty when the brace groups of a line, with the parentheses inside them,
+// nest at most kMaxExpressionDepth deep; otherwise the message the
+// evaluator gives for deeper ones, quoting the line. One scan: a line past
+// the bound is refused once by the validation, instead of every card's
+// expansion working on it until a bound stops it.
+QString ExpressionNestingRefusal(const QString& line);
+
 // Unit codes: 0 centimetres, 1 millimetres, 2 inches.
 double UnitToCm(int unit, double value);
 double CmToUnit(int unit, double value);

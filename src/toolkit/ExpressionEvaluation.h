@@ -42,9 +42,11 @@ public:
         return fallback;
     }
 
+    // The text as a message quotes it: its first 80 characters.
+    static QString Abbreviated(const QString& text);
+
 private:
     class DepthGuard;
-    static QString Abbreviated(const QString& text);
     void Spend(qint64 chars);
     double Operand(const QString& text);
     // The variables TL, TR, ... IW, IH replaced by their values.

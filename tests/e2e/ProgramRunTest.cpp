@@ -276,6 +276,24 @@ TEST_F(ProgramRun, AHiddenRunBuiltWithTheAddressCheckerEndsThroughItsExitWork)
 
 // The editor would cut a line at a NUL without a word, and SAVE would
 // write under the shortened name: the line is reported instead.
+// An expression nested past the evaluator's bound (200 KB of braces, or of
+// parentheses inside braces) is refused once, at validation, naming its
+// line; the build skips the line and writes the cards.
+TEST_F(ProgramRun, AnExpressionNestedTooDeeplyIsRefusedOnceOnItsLine)
+{
+    const QByteArray braces = QByteArray("{").repeated(100000) + "1" + QByteArray("}").repeated(100000);
+    const QByteArray parentheses = "{" + QByteArray("(").repeated(100000) + "1" + QByteArray(")").repeated(100000) + "}";
+    for (const QByteArray& expression : {braces, parentheses}) {
+        const QString script = Script(QStringLiteral("deck.qlr"),
+                                      QByteArray(kDeck) + "FONT=Arial,12,,#000000\nTEXT=1-3," + expression + ",1,1,5,5\n");
+        const TRun run = Quillor({script, "/CREATEPNG", "/HIDE"});
+        EXPECT_EQ(run.Status, 0) << run.Errors.left(2000).toStdString();
+        EXPECT_EQ(run.Errors.count(QStringLiteral("7: Expression nested too deeply in <TEXT=1-3,{")), 1)
+            << run.Errors.left(2000).toStdString();
+        EXPECT_EQ(Files(QString()).filter(QStringLiteral(".png")).size(), 3);
+    }
+}
+
 TEST_F(ProgramRun, ALineHoldingANulEndsWithStatusOneAndTheLine)
 {
     const TRun run = Quillor({Script(QStringLiteral("nul.qlr"), QByteArray("CARDS=1\nCARDSIZE=1,1\nDPI=30\nSAVE=1,nul\0rest.png\n", 48)),

@@ -464,4 +464,40 @@ TEST(CalcExpression, FuzzRunsClean)
     }
 }
 
+// The validation's look at a line: braces, and the parentheses inside
+// them, nested past the evaluator's bound; parentheses outside braces are
+// text.
+TEST(ExpressionNesting, LinesNestedPastTheBoundAreRefused)
+{
+    const auto nested = [](const char* open, int depth, const char* close) {
+        return QString::fromLatin1(open).repeated(depth) + QStringLiteral("1") + QString::fromLatin1(close).repeated(depth);
+    };
+    const struct {
+        const char* What;
+        QString Line;
+        bool Refused;
+    } cases[] = {
+        {"plain", QStringLiteral("TEXT=1,{1+2*(3+4)},0,0,1,1"), false},
+        {"braces at the bound", QStringLiteral("TEXT=1,") + nested("{", kMaxExpressionDepth, "}"), false},
+        {"braces past it", QStringLiteral("TEXT=1,") + nested("{", kMaxExpressionDepth + 1, "}"), true},
+        {"200 KB of braces", QStringLiteral("TEXT=1,") + nested("{", 100000, "}"), true},
+        {"parentheses in braces at the bound", QStringLiteral("TEXT=1,{") + nested("(", kMaxExpressionDepth - 1, ")") + "}",
+         false},
+        {"parentheses in braces past it", QStringLiteral("TEXT=1,{") + nested("(", kMaxExpressionDepth, ")") + "}",
+         true},
+        {"parentheses as text", QStringLiteral("TEXT=1,\"") + nested("(", 100000, ")") + "\"", false},
+        {"groups one after another", QStringLiteral("TEXT=1,") + QStringLiteral("{(((1)))}").repeated(10000), false},
+        {"unmatched closers", QStringLiteral("TEXT=1,") + QString(100000, QLatin1Char('}')) + QStringLiteral("{1}"),
+         false},
+    };
+    for (const auto& c : cases) {
+        const QString refusal = ExpressionNestingRefusal(c.Line);
+        EXPECT_EQ(!refusal.isEmpty(), c.Refused) << c.What;
+        if (c.Refused) {
+            EXPECT_EQ(refusal, QStringLiteral("Expression nested too deeply in <") + c.Line.left(80) + QStringLiteral("...>"))
+                << c.What;
+        }
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "toolkit/CardRange.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/DirectiveLine.h"
+#include "toolkit/Expression.h"
 #include "toolkit/Quoting.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/ValueChecks.h"
@@ -108,7 +109,18 @@ void TEngine::ValidateDirectives(ValidationState& state)
     // is refused on the line that asked for it.
     for (int i = 0; i < deck.Script().Lines.Count(); RefuseTooManyCards(state, i++)) {
         const QString line = deck.Script().Lines[i];
-        if (deck.Script().IsCommentLine(line) || HasUnquotedSemicolon(line))
+        if (deck.Script().IsCommentLine(line))
+            continue;
+        // Every card's expansion works through each level of a line's
+        // braces: a line nested past the evaluator's bound is refused here,
+        // once, and the build skips it. Label lines are not expanded.
+        if (!LineNameView(line).startsWith(QLatin1Char('['))) {
+            if (const QString why = ExpressionNestingRefusal(line); !why.isEmpty()) {
+                ReportErrorComment(state, why, i);
+                continue;
+            }
+        }
+        if (HasUnquotedSemicolon(line))
             continue;
         // Label lines and the other lines the check passes over are read in
         // place; the parts are made only for a line that is checked.
