@@ -10,6 +10,9 @@
 #include "shell/TDMBase.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
+#include "text/html/HtmlBounds.h"
+#include "text/html/HtmlEngine.h"
+#include "text/html/HtmlLitehtmlLibrary.h"
 #include "text/rich/RichTextRenderer.h"
 #include "text/rich/RtfReader.h"
 #include "toolkit/BraceExpansion.h"
@@ -21,6 +24,7 @@
 #include "tests/support/ScriptKey.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -588,4 +592,41 @@ void FuzzRtf(const std::uint8_t* data, std::size_t size)
     PrepareRichDocument(document, 60);
     const QImage picture = PaintRichDocument(document, 64, 48, 1.0, 0xFFFFFF);
     Check(picture.size() == QSize(64, 48), "the painted picture lost its size", input);
+}
+
+void FuzzHtml(const std::uint8_t* data, std::size_t size)
+{
+    const QString html = InputText(data, size);
+    const QString input = html.left(200);
+    if (!HtmlDocumentRefusal(html).isEmpty())
+        return;
+    // A small picture at the zoom of a 300-dpi card: 80 CSS pixels wide.
+    constexpr int kWidth = 248;
+    constexpr int kHeight = 124;
+    const double scale = HtmlCanvasScale(1.0, 0);
+    const auto measure = [&](THtmlSize& measured) {
+        THtmlTimeLimit limit{QDeadlineTimer(5000)};
+        measured = MeasureLitehtmlDocument(html, kWidth / scale, nullptr, &limit);
+        return !limit.Late;
+    };
+    const auto paint = [&](QImage& picture, THtmlSize& painted) {
+        THtmlTimeLimit limit{QDeadlineTimer(5000)};
+        picture = PaintLitehtmlDocument(html, kWidth, kHeight, scale, 0xFFFFFF, &painted, nullptr, &limit);
+        return !limit.Late;
+    };
+    THtmlSize first;
+    THtmlSize second;
+    if (!measure(first) || !measure(second))
+        return;
+    Check(first.Width == second.Width && first.Height == second.Height, "the same document measured twice differs",
+          input);
+    QImage picture;
+    QImage again;
+    THtmlSize painted;
+    THtmlSize paintedAgain;
+    if (!paint(picture, painted) || !paint(again, paintedAgain))
+        return;
+    Check(picture.size() == QSize(kWidth, kHeight), "the painted picture lost its size", input);
+    Check(picture == again && painted.Width == paintedAgain.Width && painted.Height == paintedAgain.Height,
+          "the same document painted twice differs", input);
 }

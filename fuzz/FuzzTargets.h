@@ -61,6 +61,12 @@ void FuzzBuild(const std::uint8_t* data, std::size_t size);
 // gives the same text.
 void FuzzRtf(const std::uint8_t* data, std::size_t size);
 
+// Engine A over any text as a document (font sizes, styles, tables and
+// nesting as far as its bounds let them): a document past a bound is
+// refused before layout; one within them lays out and paints on a small
+// picture, and the same document measures and paints the same twice.
+void FuzzHtml(const std::uint8_t* data, std::size_t size);
+
 // Every target, by name.
 inline constexpr TFuzzTarget kFuzzTargets[] = {
     {"validation", FuzzValidation},
@@ -69,6 +75,7 @@ inline constexpr TFuzzTarget kFuzzTargets[] = {
     {"stringlist", FuzzStringList},
     {"build", FuzzBuild},
     {"rtf", FuzzRtf},
+    {"html", FuzzHtml},
 };
 
 // Where broken rules go: by default the message is written to standard

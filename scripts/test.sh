@@ -90,7 +90,7 @@ if [ "$fuzz" = 1 ]; then
   }
   export -f fuzz_one
   export BUILD_DIR
-  printf '%s\n' validation expression braces stringlist build rtf \
+  printf '%s\n' validation expression braces stringlist build rtf html \
     | xargs -P "$JOBS" -I{} bash -c 'fuzz_one "$1"' _ {}
   stage_done "the fuzz programs"
 fi
