@@ -19,8 +19,8 @@ TListFrame& TListFrame::operator=(const TListFrame& other)
 int TListFrame::Add(std::unique_ptr<TFrame> frame)
 {
     const int index = TOwningList<TFrame>::Add(std::move(frame));
-    if (index >= 0 && m_nameIndexValid && !m_firstOfName.contains(Get(index)->Name))
-        m_firstOfName.insert(Get(index)->Name, index);
+    if (index >= 0 && m_nameIndexValid)
+        m_ofName[Get(index)->Name].append(index);
     return index;
 }
 
@@ -39,7 +39,7 @@ void TListFrame::Clear()
     TOwningList<TFrame>::Clear();
     m_consumed.clear();
     Snaps.Clear();
-    m_firstOfName.clear();
+    m_ofName.clear();
     m_nameIndexValid = true;
 }
 
@@ -58,19 +58,26 @@ void TListFrame::RestoreConsumed()
 
 void TListFrame::RebuildNameIndex() const
 {
-    m_firstOfName.clear();
-    m_firstOfName.reserve(Count());
-    // From the last frame to the first, so that the first of a name stays.
-    for (int i = Count() - 1; i >= 0; --i)
-        m_firstOfName.insert(Get(i)->Name, i);
+    m_ofName.clear();
+    m_ofName.reserve(Count());
+    for (int i = 0; i < Count(); ++i)
+        m_ofName[Get(i)->Name].append(i);
     m_nameIndexValid = true;
+}
+
+const QList<int>& TListFrame::IndexesOfUpperName(const QString& upper) const
+{
+    static const QList<int> none;
+    if (!m_nameIndexValid)
+        RebuildNameIndex();
+    const auto found = m_ofName.constFind(upper);
+    return found == m_ofName.constEnd() ? none : *found;
 }
 
 int TListFrame::IndexOfName(const QString& name) const
 {
-    if (!m_nameIndexValid)
-        RebuildNameIndex();
-    return m_firstOfName.value(name.toUpper(), -1);
+    const QList<int>& indexes = IndexesOfUpperName(name.toUpper());
+    return indexes.isEmpty() ? -1 : indexes.first();
 }
 
 QStringList TListFrame::GetNames() const

@@ -6,7 +6,9 @@
 //
 // Frame references ("box", "box*,CC,2,1", "3~tile*,PTL") are evaluated here
 // into coordinate texts; names are matched in upper case, and several
-// frames may share a name (lookups by name take the first).
+// frames may share a name (lookups by name take the first). A reference by
+// a plain name finds its frames through the hash, one with wildcards
+// matches every name.
 #pragma once
 
 #include "frames/FrameAnchors.h"
@@ -59,6 +61,8 @@ public:
 
     // The first frame of the name (any case); -1 when none.
     int IndexOfName(const QString& name) const;
+    // Every frame of the upper-cased name, in list order.
+    const QList<int>& IndexesOfUpperName(const QString& upper) const;
     // "<NAME>" of every frame, in list order.
     QStringList GetNames() const;
     // "x,y,w,h" of every frame, in list order.
@@ -149,9 +153,9 @@ private:
     bool ReadRect(int index, double& x, double& y, double& w, double& h) const;
     void RebuildNameIndex() const;
 
-    // Upper-cased name -> index of its first frame; rebuilt on the next
-    // look-up after a frame left the list or was renamed.
-    mutable QHash<QString, int> m_firstOfName;
+    // Upper-cased name -> the indexes of its frames, in list order; rebuilt
+    // on the next look-up after a frame left the list or was renamed.
+    mutable QHash<QString, QList<int>> m_ofName;
     mutable bool m_nameIndexValid = true;
     qint64 m_removed = 0;
     bool m_keepConsumed = false;

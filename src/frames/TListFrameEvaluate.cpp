@@ -83,11 +83,15 @@ QList<int> TListFrame::SelectFrames(const QString& pattern, const TFrameContext&
         p = p.mid(cut);
     }
 
-    const TNameMask mask(p);
     QList<int> selected;
-    for (int i = 0; i < Count(); ++i)
-        if (mask.Matches(Get(i)->Name))
-            selected.append(i);
+    if (!p.contains(u'*') && !p.contains(u'?') && !p.contains(u'[')) {
+        selected = IndexesOfUpperName(p);
+    } else {
+        const TNameMask mask(p);
+        for (int i = 0; i < Count(); ++i)
+            if (mask.Matches(Get(i)->Name))
+                selected.append(i);
+    }
 
     if (tilde >= 0) {
         while (selected.size() > std::max(count, 0))

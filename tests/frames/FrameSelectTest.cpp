@@ -60,6 +60,41 @@ TEST(FrameSelect, PatternsAndCounts)
     }
 }
 
+// A plain name finds its frames through the name index: every frame of the
+// name in list order, also once frames left the list, were consumed and
+// came back, or were renamed.
+TEST(FrameSelect, APlainNameSelectsEveryFrameOfTheNameInOrder)
+{
+    FrameDeck deck = Tokens();
+    const auto add = [&deck](const char* name, const char* x) {
+        deck.Frames.AddFrame(QLatin1String(name), QLatin1String(x), QStringLiteral("0"), QStringLiteral("1"),
+                             QStringLiteral("1"), true, QString());
+    };
+    add("tok2", "20");
+    add("Tok2", "21");
+    const auto lefts = [&deck](const char* pattern) {
+        QStringList xs;
+        for (int i : deck.Frames.SelectFrames(QLatin1String(pattern), deck.Context()))
+            xs.append(deck.Frames.Get(i)->X);
+        return xs.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(lefts("tok2"), QStringLiteral("1 20 21"));
+    EXPECT_EQ(lefts("TOK2"), lefts("tok[2]"));
+    deck.Frames.Delete(deck.Frames.IndexOfName(QStringLiteral("tok1")));
+    EXPECT_EQ(lefts("tok2"), QStringLiteral("1 20 21"));
+    EXPECT_EQ(lefts("tok1"), QString());
+    deck.Frames.KeepConsumed(true);
+    EXPECT_EQ(deck.Evaluate(QStringLiteral("!tok2")).size(), 1);
+    EXPECT_EQ(lefts("tok2"), QStringLiteral("20 21"));
+    deck.Frames.RestoreConsumed();
+    EXPECT_EQ(lefts("tok2"), QStringLiteral("1 20 21"));
+    deck.Frames.RenameFrames(QStringLiteral("tok2"), QStringLiteral("moved"));
+    EXPECT_EQ(lefts("tok2"), QString());
+    EXPECT_EQ(lefts("MOVED"), QStringLiteral("1 20 21"));
+    add("moved", "22");
+    EXPECT_EQ(lefts("moved"), QStringLiteral("1 20 21 22"));
+}
+
 TEST(FrameSelect, RandomPicksRepeatWithTheSeed)
 {
     QSet<QString> outcomes;
