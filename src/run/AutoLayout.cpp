@@ -3,9 +3,9 @@
 #include "deck/TDeck.h"
 #include "run/LayoutNames.h"
 #include "toolkit/Quoting.h"
+#include "toolkit/ScriptPathResolver.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/TStringListD.h"
-#include "toolkit/TextFile.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -68,7 +68,7 @@ QString RandomColor(const std::function<int(int)>& draw)
 // disk once: the same values recur down a column and across columns.
 class TFileValues {
 public:
-    explicit TFileValues(const TDeck& deck) : m_folder(deck.Script().Folder) {}
+    explicit TFileValues(const TDeck& deck) : m_paths(deck.Script().Folder) {}
 
     bool IsFile(const QString& value)
     {
@@ -76,13 +76,13 @@ public:
         if (found != m_known.constEnd())
             return *found;
         const QString plain = Unquote(value.trimmed());
-        const bool file = !plain.isEmpty() && QFileInfo(ResolveScriptPath(m_folder, plain)).isFile();
+        const bool file = !plain.isEmpty() && QFileInfo(m_paths.Resolve(plain)).isFile();
         m_known.insert(value, file);
         return file;
     }
 
 private:
-    QString m_folder;
+    TScriptPathResolver m_paths;
     QHash<QString, bool> m_known;
 };
 
@@ -148,6 +148,12 @@ QStringList BuildAutoLayout(TDeck& deck, const TAutoLayoutOptions& options, QStr
         const QString upper = data.Name.toUpper();
         // The copy-count column of LINKMULTI is no field of the card.
         if (deck.Script().IndexOfLinkMultiColumn(upper) >= 0 || deck.Script().IndexOfLinkMultiColumn(labels.Name(index)) >= 0) {
+            records.push_back(data);
+            continue;
+        }
+        // A column without a name (a header's trailing comma) has nothing
+        // to place, as in the layout from a data file.
+        if (data.Name.trimmed().isEmpty()) {
             records.push_back(data);
             continue;
         }

@@ -1,6 +1,7 @@
 #include "toolkit/TextFile.h"
 
 #include "toolkit/ReplacingFile.h"
+#include "toolkit/ScriptPathResolver.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +104,8 @@ QString NormalizeSeparators(const QString& path)
     return out;
 }
 
-QString ResolveScriptPath(const QString& baseFolder, const QString& path)
+QString ResolveScriptPathWith(const QString& baseFolder, const QString& path,
+                              const std::function<QString(const QString& folder, const QString& name)>& match)
 {
     const QString normal = NormalizeSeparators(path);
     const QString joined = QDir::isAbsolutePath(normal) || baseFolder.isEmpty()
@@ -125,15 +127,24 @@ QString ResolveScriptPath(const QString& baseFolder, const QString& path)
             continue;
         QString next = child(part);
         if (!QFileInfo::exists(next)) {
-            const QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            auto match = std::find_if(entries.begin(), entries.end(),
-                [&part](const QString& entry) { return entry.compare(part, Qt::CaseInsensitive) == 0; });
-            if (match == entries.end())
+            const QString entry = match(current.isEmpty() ? QStringLiteral(".") : current, part);
+            if (entry.isEmpty())
                 return joined;
-            next = child(*match);
+            next = child(entry);
         }
         current = next;
     }
     return current;
+}
+
+QString ResolveScriptPath(const QString& baseFolder, const QString& path)
+{
+    return ResolveScriptPathWith(baseFolder, path, [](const QString& folder, const QString& name) {
+        const QStringList entries
+            = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const auto found = std::find_if(entries.begin(), entries.end(), [&name](const QString& entry) {
+            return entry.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        return found == entries.end() ? QString() : *found;
+    });
 }

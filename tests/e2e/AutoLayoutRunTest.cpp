@@ -52,12 +52,13 @@ TEST_F(AutoLayoutRun, AScriptThatDoesNotValidateWithItsLayoutIsNotSaved)
     }
 }
 
-// Names the layout's lines can hold are laid out, and the script saved
-// with its layout builds.
+// Names the layout's lines can hold are laid out (a column without a name,
+// of a header's trailing comma, is passed over), and the script saved with
+// its layout builds.
 TEST_F(AutoLayoutRun, HeadersThatMakeGoodNamesAreLaidOutAndTheScriptBuilds)
 {
     ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("data.csv")),
-                              "Full name,Cost-2,Ville d'été\nAnna Smith,3,Oslo\nBob Jones,4,Rome\n"));
+                              "Full name,Cost-2,Ville d'été,\nAnna Smith,3,Oslo,\nBob Jones,4,Rome,\n"));
     const QByteArray deck = "CARDS=2\nCARDSIZE=6,9\nDPI=20\nLINK=data.csv\n";
     ASSERT_TRUE(WriteTestFile(Path(QStringLiteral("deck.qlr")), deck));
     const TRun run = RunQuillor(folder.path(), {Path(QStringLiteral("deck.qlr")), "/AUTOMONO", "/HIDE"});

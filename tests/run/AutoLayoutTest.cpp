@@ -149,8 +149,8 @@ TEST(LayoutNames, NamesALayoutsLinesCanHold)
 }
 
 // A label whose name the lines cannot hold gets no field and no slot; the
-// caller learns the first such name. Names the rule makes alike get frames
-// of their own.
+// caller learns the first such name. A label without a name is passed
+// over. Names the rule makes alike get frames of their own.
 TEST_F(AutoLayoutTest, NamesTheLinesCannotHoldGetNoField)
 {
     session.LoadScript(Script(QStringLiteral("deck.qlr"),
@@ -159,6 +159,8 @@ TEST_F(AutoLayoutTest, NamesTheLinesCannotHoldGetNoField)
     // Labels that LINK makes of headers no script line could define.
     session.Deck().Run.Labels.Set(QStringLiteral("[NA\"ME]"), QStringLiteral("p|q"));
     session.Deck().Run.Labels.Set(QStringLiteral("[CO\rST]"), QStringLiteral("1|2"));
+    // A header's trailing comma: a column without a name, nothing to place.
+    session.Deck().Run.Labels.Set(QStringLiteral("[]"), QStringLiteral("|"));
     QString refusal;
     const QStringList lines = BuildAutoLayout(session.Deck(), {}, &refusal);
     EXPECT_EQ(refusal, QStringLiteral("The name <NA\"ME> cannot be used in a layout: it holds the character \""));

@@ -1,4 +1,5 @@
 #include "toolkit/TextFile.h"
+#include "toolkit/ScriptPathResolver.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -49,6 +50,18 @@ TEST(TextFile, ScriptPathsUseSlashesAndMatchWithoutCase)
     EXPECT_EQ(ResolveScriptPath(dir.path(), "Images/Cards/Wolf.PNG"), expected);
     EXPECT_EQ(ResolveScriptPath(QString(), expected.toLower().replace(dir.path().toLower(), dir.path())), expected);
     EXPECT_EQ(ResolveScriptPath(dir.path(), "images/none.png"), dir.filePath("images/none.png"));
+
+    // Many names at once resolve as each alone, each folder listed once;
+    // a file made after its folder was listed is still found by its name.
+    TScriptPathResolver resolver(dir.path());
+    for (const char* name : {"images\\cards\\wolf.png", "Images/Cards/Wolf.PNG", "IMAGES/cards/WOLF.png",
+                             "images/none.png", "none/none.png", "images/cards", "", "/"})
+        EXPECT_EQ(resolver.Resolve(QString::fromLatin1(name)), ResolveScriptPath(dir.path(), QString::fromLatin1(name)))
+            << name;
+    QFile later(dir.filePath("Images/Cards/Bear.png"));
+    ASSERT_TRUE(later.open(QIODevice::WriteOnly));
+    later.close();
+    EXPECT_EQ(resolver.Resolve("Images/Cards/Bear.png"), dir.filePath("Images/Cards/Bear.png"));
 }
 
 } // namespace
