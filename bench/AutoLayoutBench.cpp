@@ -26,8 +26,8 @@ namespace {
 
 const QString kDeck = QStringLiteral("CARDSIZE=6,9\nDPI=30\nLINK=data.csv\n");
 
-// columns x rows of short texts: one column of a name per row, the others
-// of a few values each (as data repeats down a column).
+// columns x rows of short texts that repeat down a column, short enough
+// that a million of them stay within the bound of a label's value.
 void WriteData(const QString& path, int columns, int rows)
 {
     QFile file(path);
@@ -38,7 +38,7 @@ void WriteData(const QString& path, int columns, int rows)
         line += (c ? "," : "") + QByteArray("field") + QByteArray::number(c);
     file.write(line + '\n');
     for (int r = 0; r < rows; ++r) {
-        line = "Card " + QByteArray::number(r);
+        line = "n" + QByteArray::number(r % 10);
         for (int c = 1; c < columns; ++c)
             line += ",v" + QByteArray::number((r + c) % 7);
         file.write(line + '\n');

@@ -23,11 +23,12 @@ DECK = "CARDSIZE=6,9\nDPI=30\nLINK=data.csv\n"
 
 
 def write_data(path, columns, rows):
-    # One column of a name per row, the others of a few values each.
+    # Short texts that repeat down a column, short enough that a million of
+    # them stay within the bound of a label's value.
     with open(path, "w", encoding="utf-8") as data:
         data.write(",".join(f"field{c}" for c in range(columns)) + "\n")
         for r in range(rows):
-            data.write(",".join([f"Card {r}"] + [f"v{(r + c) % 7}" for c in range(1, columns)]) + "\n")
+            data.write(",".join([f"n{r % 10}"] + [f"v{(r + c) % 7}" for c in range(1, columns)]) + "\n")
 
 
 def run(program, folder, repeats):
