@@ -1,6 +1,7 @@
 #include "toolkit/DirectiveLine.h"
 
 #include <algorithm>
+#include <vector>
 #include <iterator>
 
 namespace {
@@ -59,19 +60,47 @@ QString FuncSyntaxMsg(const QString& syntax)
 
 TStringListD SplitOuterCommas(const QString& text)
 {
+    // As the validation reads a line: an inline function's parentheses are
+    // worked out whole before the line is split, and a frame reference, from
+    // a "<" to the next ">" outside quotes, stands for its coordinates. A
+    // "<" or ">" of a comparison, within parentheses or without a partner,
+    // is no bracket.
+    std::vector<qsizetype> closings; // the ">" outside quotes, in order
+    {
+        bool quoted = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = text[i].unicode();
+            if (u == u'"')
+                quoted = !quoted;
+            else if (!quoted && u == u'>')
+                closings.push_back(i);
+        }
+    }
+    size_t nextClosing = 0;
     TStringListD items;
     QString item;
     int depth = 0;
     bool quoted = false;
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const char16_t u = c.unicode();
-        if (u == u'"')
+        if (u == u'"') {
             quoted = !quoted;
-        else if (!quoted && (u == u'(' || u == u'<'))
+        } else if (!quoted && u == u'(') {
             ++depth;
-        else if (!quoted && (u == u')' || u == u'>'))
-            --depth;
-        else if (!quoted && depth == 0 && u == u',') {
+        } else if (!quoted && u == u')') {
+            depth = std::max(depth - 1, 0);
+        } else if (!quoted && depth == 0 && u == u'<') {
+            while (nextClosing < closings.size() && closings[nextClosing] < i)
+                ++nextClosing;
+            if (nextClosing < closings.size()) {
+                // The whole reference, its commas included.
+                const qsizetype close = closings[nextClosing];
+                item += QStringView(text).mid(i, close - i + 1);
+                i = close;
+                continue;
+            }
+        } else if (!quoted && depth == 0 && u == u',') {
             items.Add(item);
             item.clear();
             continue;

@@ -13,7 +13,9 @@ QString DirectiveSyntaxMsg(const QString& text);
 // "Incorrect function  syntax <" + syntax + "> : ".
 QString FuncSyntaxMsg(const QString& syntax);
 
-// Items split at commas outside double quotes and outside (), <> nesting;
+// Items split at commas outside double quotes, parentheses and frame
+// references (from a "<" outside parentheses to the next ">"), as the
+// validation splits a line: a "<" or ">" of a comparison is no bracket;
 // everything else, quotes and blanks included, stays in the items. Always at
 // least one item.
 TStringListD SplitOuterCommas(const QString& text);

@@ -27,8 +27,13 @@ TEST(DirectiveLine, SplitOuterCommasKeepsNestedAndQuotedCommas)
         // Brackets inside quotes are text.
         {"\"x(\",y", {"\"x(\"", "y"}},
         {"\"a>\",b", {"\"a>\"", "b"}},
-        // A stray ">" outside quotes leaves the nesting below zero.
-        {"a>b,c", {"a>b,c"}},
+        // A comparison is no bracket: a lone ">" or "<" splits like any text,
+        // inside a function's parentheses too.
+        {"a>b,c", {"a>b", "c"}},
+        {"a<b,c", {"a<b", "c"}},
+        {"LABELRANGE([T],>2),1,1,2,2", {"LABELRANGE([T],>2)", "1", "1", "2", "2"}},
+        {"LABELRANGE([T],<2),1,<F>,#000", {"LABELRANGE([T],<2)", "1", "<F>", "#000"}},
+        {"LABELRANGE([T],<>2),<A,TL,1,1>,2", {"LABELRANGE([T],<>2)", "<A,TL,1,1>", "2"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SplitOuterCommas(c.text).ToStringList(), c.items) << Str(c.text);
