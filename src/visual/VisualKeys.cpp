@@ -143,7 +143,9 @@ std::span<const TVisualActionInfo> VisualActions()
 
 QKeySequence KeyFromName(const QString& text)
 {
-    QString rest = text.trimmed();
+    // Read through once: each modifier moves the start past it, the text
+    // is never copied.
+    QStringView rest = QStringView(text).trimmed();
     Qt::KeyboardModifiers modifiers;
     bool found = true;
     while (found && !rest.isEmpty()) {
@@ -157,7 +159,7 @@ QKeySequence KeyFromName(const QString& text)
             }
         }
     }
-    const Qt::Key key = KeyOfBareName(rest);
+    const Qt::Key key = KeyOfBareName(rest.toString());
     if (key == Qt::Key_unknown)
         return {};
     return QKeySequence(QKeyCombination(modifiers, key));
@@ -227,13 +229,18 @@ void TVisualKeys::Read(const QString& text)
             continue;
         const QString name = line.left(comma).trimmed();
         const QString keyText = line.mid(comma + 1).trimmed();
+        // A line too long to be a key or an action is shown by its start.
+        const auto shown = [](const QString& text) {
+            constexpr qsizetype kShown = 60;
+            return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("...");
+        };
         const QString where = kVisualKeysFileName + QStringLiteral(" line ") + QString::number(n + 1) + QStringLiteral(": ");
         size_t action = std::size(kActions);
         for (size_t k = 0; k < std::size(kActions); ++k)
             if (name.compare(QLatin1String(kActions[k].Name), Qt::CaseInsensitive) == 0)
                 action = k;
         if (action == std::size(kActions)) {
-            Problems << where + QStringLiteral("no action <") + name + QLatin1Char('>');
+            Problems << where + QStringLiteral("no action <") + shown(name) + QLatin1Char('>');
             continue;
         }
         QKeySequence key = KeyFromName(keyText);
@@ -242,7 +249,7 @@ void TVisualKeys::Read(const QString& text)
         if (key.isEmpty() && isNumber)
             key = KeyFromCode(code);
         if (key.isEmpty()) {
-            Problems << where + QStringLiteral("no key <") + keyText + QLatin1Char('>');
+            Problems << where + QStringLiteral("no key <") + shown(keyText) + QLatin1Char('>');
             continue;
         }
         Shortcuts[action] = key;

@@ -83,4 +83,21 @@ TEST(VisualKeys, TheKeysFileChangesTheShortcutsItNamesAndReportsWhatItCannot)
     EXPECT_TRUE(again.Problems.isEmpty());
 }
 
+TEST(VisualKeys, AHostileKeysFileIsReadInOnePassAndItsBadLinesAreShownCut)
+{
+    // 100,000 modifiers before a key: each is taken once, not copied again.
+    TVisualKeys keys;
+    keys.Read(S("actUndo,") + S("Shift+").repeated(100000) + S("Z\n"));
+    EXPECT_EQ(keys.Of("actUndo"), QKeySequence(Qt::SHIFT | Qt::Key_Z));
+    EXPECT_TRUE(keys.Problems.isEmpty());
+
+    // A line of 50 MB names no key: the message shows its start.
+    keys.Read(S("actRedo,") + QString(50 * 1000 * 1000, QLatin1Char('x')) + S("\n") + S("actNext,").repeated(3));
+    ASSERT_EQ(keys.Problems.size(), 2);
+    EXPECT_TRUE(keys.Problems[0].startsWith(S("keys_ve.txt line 1: no key <xxxx")));
+    EXPECT_LT(keys.Problems[0].size(), 200);
+    EXPECT_TRUE(keys.Problems[0].endsWith(S("...>"))) << Str(keys.Problems[0]);
+    EXPECT_LT(keys.Problems[1].size(), 200);
+}
+
 } // namespace
