@@ -8,6 +8,7 @@
 #include "toolkit/Quoting.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 QList<TLinkMenuItem> LinkMenuItems(const QStringList& lines, const std::function<bool(const QString&)>& isComment)
 {
@@ -102,13 +103,26 @@ QStringList IncludedScripts(const TDeck& deck)
 
 namespace {
 
-QString VisualLineName(const QString& line)
+// Each "<...>" of the line that holds no other "<" or ">" (the innermost
+// pair before each ">"), upper-cased; "<>" left out.
+QStringList InnermostPairs(const QString& line)
 {
-    const qsizetype equals = line.indexOf(u'=');
-    return (equals < 0 ? line : line.left(equals)).trimmed().toUpper();
+    QStringList pairs;
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'<') {
+            open = i;
+        } else if (line[i] == u'>') {
+            if (open >= 0 && i - open > 1)
+                pairs << line.mid(open, i - open + 1).toUpper();
+            open = -1;
+        }
+    }
+    return pairs;
 }
 
-// The innermost "<...>" of a line; empty when it has none.
+// The innermost "<...>" of a line, the one the check takes from a line
+// outside the block; empty when it has none.
 QString InnermostAngles(const QString& line)
 {
     const qsizetype close = line.indexOf(u'>');
@@ -120,61 +134,31 @@ QString InnermostAngles(const QString& line)
 
 } // namespace
 
-namespace {
-
-// The refusal for the block whose VISUAL and ENDVISUAL lines are first and
-// last (1-based); hasFunction tells a line that calls an inline function.
-QString BlockRefusal(const QStringList& lines, int first, int last,
-                     const std::function<bool(const QString&)>& hasFunction)
+QString VisualBlockRefusal(const QStringList& lines, int first, int last,
+                           const std::function<bool(const QString&)>& hasFunction)
 {
     if (first < 1 || last < first)
         return {};
     for (int l = first; l <= last && l <= lines.size(); ++l)
         if (hasFunction(lines[l - 1]))
             return QStringLiteral("This feature is not supported if inline functions are present");
-    for (int outside = 1; outside <= lines.size(); ++outside) {
-        if (outside >= first && outside <= last)
-            continue;
-        const QString pair = InnermostAngles(lines[outside - 1]).toUpper();
-        if (pair.size() <= 2)
-            continue;
-        for (int l = first + 1; l < last && l <= lines.size(); ++l)
-            if (lines[l - 1].toUpper().contains(pair))
-                return QStringLiteral("Frames used in visual editor must be defined between visual structure keywords");
-    }
-    return {};
-}
-
-} // namespace
-
-QString VisualBlockRefusal(const QStringList& lines, int caretLine)
-{
-    // The blocks as 1-based (first, last) line pairs.
-    QList<QPair<int, int>> blocks;
-    int open = 0;
+    // The pairs named outside the block, once each; then every pair a line
+    // inside holds looked up among them: each line is read once.
+    QSet<QString> outside;
     for (int l = 1; l <= lines.size(); ++l) {
-        const QString name = VisualLineName(lines[l - 1]);
-        if (name == QLatin1String("VISUAL"))
-            open = l;
-        else if (name == QLatin1String("ENDVISUAL") && open > 0) {
-            blocks.append({open, l});
-            open = 0;
-        }
+        if (l >= first && l <= last)
+            continue;
+        const QString pair = InnermostAngles(lines[l - 1]);
+        if (pair.size() > 2)
+            outside.insert(pair.toUpper());
     }
-    int first = 0;
-    int last = 0;
-    int bestDistance = -1;
-    for (const auto& [start, end] : blocks) {
-        const int distance = caretLine >= start && caretLine <= end
-                                 ? 0
-                                 : qMin(qAbs(caretLine - start), qAbs(caretLine - end));
-        if (bestDistance < 0 || distance < bestDistance) {
-            bestDistance = distance;
-            first = start;
-            last = end;
-        }
-    }
-    return BlockRefusal(lines, first, last, [](const QString& line) { return FindFunctionCall(line).IsComplete(); });
+    if (outside.isEmpty())
+        return {};
+    for (int l = first + 1; l < last && l <= lines.size(); ++l)
+        for (const QString& pair : InnermostPairs(lines[l - 1]))
+            if (outside.contains(pair))
+                return QStringLiteral("Frames used in visual editor must be defined between visual structure keywords");
+    return {};
 }
 
 QString VisualBlockRefusal(const TDeckScript& script, const QStringList& lines, int block)
@@ -183,6 +167,6 @@ QString VisualBlockRefusal(const TDeckScript& script, const QStringList& lines, 
     const int end = script.GetVisualEndLine(block);
     if (start < 0 || end < 0)
         return {};
-    return BlockRefusal(lines, start + 1, end + 1,
+    return VisualBlockRefusal(lines, start + 1, end + 1,
                         [&script](const QString& line) { return script.ContainsFunction(line, false); });
 }

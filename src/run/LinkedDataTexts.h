@@ -46,11 +46,13 @@ bool IncludeLineFile(const QString& line, QString& file);
 // without a folder is taken in the deck's folder.
 QStringList IncludedScripts(const TDeck& deck);
 
-// Why the visual editor cannot edit the VISUAL ... ENDVISUAL block holding
-// the caret line (1-based), or else the block whose first or last line is
-// nearest to it: an inline function in the block, or a frame the block uses
-// that is defined outside it. Empty when it can (also without a block).
-QString VisualBlockRefusal(const QStringList& lines, int caretLine);
+// Why the visual editor cannot edit the block whose VISUAL and ENDVISUAL
+// lines are first and last (1-based): a line of it for which hasFunction
+// holds (an inline function), or a frame of it (a "<...>" of one of its
+// lines) named, upper-cased, by the innermost "<...>" of a line outside it.
+// Empty when it can (also for no block). Linear in the lines.
+QString VisualBlockRefusal(const QStringList& lines, int first, int last,
+                           const std::function<bool(const QString&)>& hasFunction);
 // The same for the deck's visual block of that index (VisualBlocks): a line
 // of the block that calls an inline function (LABELRANGE does not count), or
 // a frame of the block named on a line outside it.

@@ -45,24 +45,30 @@ TEST(LinkedDataTexts, LinkMenuSeparatorAndFields)
 
 TEST(LinkedDataTexts, VisualBlockRefusals)
 {
-    const QString functions = QStringLiteral("VISUAL\nTEXT=,CALC(1+2),0,0,1,1\nENDVISUAL");
-    const QString frames = QStringLiteral("<box>=0,0,1,1\nVISUAL=\nRECTANGLE=,<BOX>,#000000\nENDVISUAL");
+    const auto calls = [](const QString& line) { return line.contains(QLatin1String("CALC(")); };
     const struct {
         QString text;
-        int caret;
+        int first; // the block's VISUAL and ENDVISUAL lines, from 1
+        int last;
         const char* message;
     } cases[] = {
-        {functions, 2, "This feature is not supported if inline functions are present"},
-        {frames, 3, "Frames used in visual editor must be defined between visual structure keywords"},
-        // The nearest block is the one checked.
-        {QStringLiteral("VISUAL\nLINE=1\nENDVISUAL\n\n\n\n") + functions, 2, ""},
-        {QStringLiteral("VISUAL\nLINE=1\nENDVISUAL\n") + functions, 6, "This feature is not supported if inline functions are present"},
-        // "<>" is no frame; no block, nothing to refuse.
-        {QStringLiteral("A=<>\nVISUAL\nB=<>\nENDVISUAL"), 1, ""},
-        {QStringLiteral("TEXT=,CALC(1),0,0,1,1"), 1, ""},
+        {QStringLiteral("VISUAL\nTEXT=,CALC(1+2),0,0,1,1\nENDVISUAL"), 1, 3,
+         "This feature is not supported if inline functions are present"},
+        {QStringLiteral("<box>=0,0,1,1\nVISUAL=\nRECTANGLE=,<BOX>,#000000\nENDVISUAL"), 2, 4,
+         "Frames used in visual editor must be defined between visual structure keywords"},
+        // A frame named on a line with other pairs, in any case.
+        {QStringLiteral("<box>=0,0,1,1\nVISUAL=\nTEXT=,\"<b>x</b>\",<Box>,1\nENDVISUAL"), 2, 4,
+         "Frames used in visual editor must be defined between visual structure keywords"},
+        // A function outside the block is none of its own.
+        {QStringLiteral("VISUAL\nLINE=1\nENDVISUAL\nTEXT=,CALC(1+2),0,0,1,1"), 1, 3, ""},
+        // "<>" is no frame; a pair inside the block alone is none.
+        {QStringLiteral("A=<>\nVISUAL\nB=<>\nC=<x>\nENDVISUAL"), 2, 5, ""},
+        // No block, nothing to refuse.
+        {QStringLiteral("TEXT=,CALC(1),0,0,1,1"), 0, 0, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VisualBlockRefusal(c.text.split(u'\n'), c.caret), QString::fromUtf8(c.message)) << c.text.toStdString();
+        EXPECT_EQ(VisualBlockRefusal(c.text.split(u'\n'), c.first, c.last, calls), QString::fromUtf8(c.message))
+            << c.text.toStdString();
 }
 
 } // namespace
