@@ -8,6 +8,8 @@
 // function ids 1..87, tool rows 0..40, anchor rows 1..66).
 #pragma once
 
+#include "toolkit/VisualToolRows.h"
+
 #include <QStringView>
 #include <QtGlobal>
 
@@ -16,7 +18,8 @@ inline constexpr int KeywordSlots = 18;
 inline constexpr int ParaDefaultCount = 416;
 inline constexpr int FunctionCount = 87;
 inline constexpr int FunctionPrefixCount = 65;
-inline constexpr int VisualToolCount = 41;
+inline constexpr int VisualToolCount = kVisualToolRows;
+static_assert(VisualToolCount == 41);
 inline constexpr int FrameInfoCount = 66;
 inline constexpr int HtmlTagCount = 12;
 inline constexpr int ColorPairCount = 28;
@@ -60,7 +63,7 @@ struct TFunction {
     QStringView Syntax; // "[label]=NAME(param{, optional})"
 };
 
-// One tool of the visual editor.
+// One tool of the visual editor (its row of VisualToolRows.h).
 struct TVisualTools {
     QStringView Caption;
     QStringView Directive;
@@ -70,6 +73,19 @@ struct TVisualTools {
     quint8 RangeFirst;  // 1: the first parameter is a card range
     qint32 ImageIndex;  // button picture, -1 for none
     QStringView MainText; // caption of the main text field, empty when none
+    // ---- A new object from the tool palette ----
+    qint32 DefaultWidth;  // per cent of the card; 0 for a tool without a place
+    qint32 DefaultHeight;
+    const char* DefaultData;     // nullptr for a tool without data
+    const char* DefaultTrailing; // the parameters after the place
+    // ---- Drawing ----
+    TToolStates States;    // the settings objects above it it draws with
+    TToolCascade Cascade;  // what is drawn again when it changes
+    bool Forced;           // drawn whether or not the card is in its range
+    bool DrawsFromItsBox;  // every stroke touches the box it records
+    bool Placeholder;      // drawn as a black rectangle while it has no data
+    qint32 DefinitionItem; // the item naming the HTML definition it makes; -1 for none
+    const char* Picture;   // SVG elements on a 24 x 24 grid; empty for none
 };
 
 // One frame anchor code and the family (1-6) it belongs to.

@@ -2,48 +2,12 @@
 #include "toolkit/CatalogueTables.h"
 
 const TVisualTools VisualToolsTable[VisualToolCount] = {
-    // row      caption         directive       prev rerender geometry range image  main text
-    /*  0 */ {u"",            u"COMMENT",       0,       0,       1,    0,   -1, u""},
-    /*  1 */ {u"",            u"COMMENT",       0,       0,       1,    0,   -1, u""},
-    /*  2 */ {u"Brush",       u"BRUSH",         0,       0,       0,    1,   15, u""},
-    /*  3 */ {u"Button",      u"BUTTON",        1,       0,       1,    1,   14, u""},
-    /*  4 */ {u"Circle",      u"CIRCLE",        1,       0,       1,    1,    2, u""},
-    /*  5 */ {u"Edge",        u"EDGE",          0,       0,       0,    1,   16, u""},
-    /*  6 */ {u"Ellipse",     u"ELLIPSE",       1,       0,       1,    1,    3, u""},
-    /*  7 */ {u"EndLayer",    u"ENDLAYER",      0,       0,       0,    0,   38, u""},
-    /*  8 */ {u"Font",        u"FONT",          0,       0,       0,    0,    9, u""},
-    /*  9 */ {u"FontRange",   u"FONTRANGE",     0,       0,       0,    1,   17, u""},
-    /* 10 */ {u"Grid",        u"GRID",          1,       0,       1,    1,   18, u""},
-    /* 11 */ {u"Hexgrid",     u"HEXGRID",       1,       1,       1,    1,   19, u""},
-    /* 12 */ {u"HTMLBorder",  u"HTMLBORDER",    0,       0,       0,    0,   27, u""},
-    /* 13 */ {u"HTMLFile",    u"HTMLFILE",      0,       1,       1,    1,   26, u"File"},
-    /* 14 */ {u"HTMLFont",    u"HTMLFONT",      0,       0,       0,    0,   23, u""},
-    /* 15 */ {u"HTMLImage",   u"HTMLIMAGE",     0,       0,       0,    1,   33, u""},
-    /* 16 */ {u"HTMLKey",     u"HTMLKEY",       0,       0,       0,    1,   28, u""},
-    /* 17 */ {u"HTMLMargins", u"HTMLMARGINS",   0,       0,       0,    0,   29, u""},
-    /* 18 */ {u"HTMLText",    u"HTMLTEXT",      3,       1,       1,    1,   22, u"Text"},
-    /* 19 */ {u"Icon",        u"ICON",          0,       0,       0,    1,   30, u""},
-    /* 20 */ {u"Icons",       u"ICONS",         1,       1,       1,    1,   31, u"Keys"},
-    /* 21 */ {u"Image",       u"IMAGE",         1,       1,       1,    1,   32, u"Image"},
-    /* 22 */ {u"ImageFilter", u"IMAGEFILTER",   0,       0,       0,    0,   39, u""},
-    /* 23 */ {u"Layer",       u"LAYER",         0,       0,       0,    0,   37, u""},
-    /* 24 */ {u"Line",        u"LINE",          1,       0,       2,    1,   12, u""},
-    /* 25 */ {u"Linerect",    u"LINERECT",      1,       0,       3,    1,   13, u""},
-    /* 26 */ {u"Pie",         u"PIE",           1,       0,       1,    1,   20, u""},
-    /* 27 */ {u"Polygon",     u"POLYGON",       1,       1,       1,    1,    8, u""},
-    /* 28 */ {u"QRCode",      u"QRCODE",        0,       1,       1,    1,   21, u"QRCode"},
-    /* 29 */ {u"Rectangle",   u"RECTANGLE",     1,       0,       1,    1,    4, u""},
-    /* 30 */ {u"Rhombus",     u"RHOMBUS",       1,       0,       1,    1,    6, u""},
-    /* 31 */ {u"Roundrect",   u"ROUNDRECT",     1,       0,       1,    1,    5, u""},
-    /* 32 */ {u"RTFFile",     u"RTFFILE",       0,       1,       1,    1,   25, u"File"},
-    /* 33 */ {u"RTFText",     u"RTFTEXT",       0,       1,       1,    1,   24, u"Text"},
-    /* 34 */ {u"Star",        u"STAR",          1,       1,       1,    1,    7, u""},
-    /* 35 */ {u"Symbol",      u"SYMBOL",        0,       1,       1,    1,   34, u"Symbol"},
-    /* 36 */ {u"Text",        u"TEXT",          2,       1,       1,    1,   10, u"Text"},
-    /* 37 */ {u"TextFont",    u"TEXTFONT",      2,       1,       1,    1,   11, u"Text"},
-    /* 38 */ {u"Track",       u"TRACK",         1,       1,       2,    1,   35, u""},
-    /* 39 */ {u"Trackrect",   u"TRACKRECT",     1,       1,       3,    1,   35, u""},
-    /* 40 */ {u"Vector",      u"VECTOR",        1,       0,       1,    1,   36, u"Image"},
+#define QUILLOR_TOOL_ROW(name, caption, directive, preview, rerender, geometry, range, image, mainText, width,      \
+                         height, data, trailing, states, cascade, forced, fromBox, placeholder, definition, picture) \
+    {u"" caption, u"" directive, preview, rerender, geometry, range, image, u"" mainText, width, height, data,       \
+     trailing, TToolStates::states, TToolCascade::cascade, forced, fromBox, placeholder, definition, picture},
+    QUILLOR_VISUAL_TOOLS(QUILLOR_TOOL_ROW)
+#undef QUILLOR_TOOL_ROW
 };
 
 const TFrameInfo FrameInfoTable[FrameInfoCount] = {
