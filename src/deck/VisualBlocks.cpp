@@ -1,5 +1,7 @@
 #include "deck/VisualBlocks.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <limits>
 
@@ -122,12 +124,11 @@ qsizetype NthLineStart(const QString& upper, QLatin1String word, int count)
 
 } // namespace
 
-TDeckVisualBlocks::TVisualBlockWrite TDeckVisualBlocks::PutVisualSection(const QString& editorText, int n,
-                                                                        const QString& inner) const
+TTextEdit TDeckVisualBlocks::PutVisualSection(const QString& editorText, int n, const QString& inner) const
 {
     // The editor's own line break, so that a block never mixes two kinds.
     const QString eol = editorText.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    TVisualBlockWrite write;
+    TTextEdit write;
     write.Text = QStringLiteral("VISUAL=") + GetVisualParams(n) + eol;
     QStringList lines = inner.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -141,27 +142,26 @@ TDeckVisualBlocks::TVisualBlockWrite TDeckVisualBlocks::PutVisualSection(const Q
 
     if (GetVisualStartLine(n) < 0 && GetVisualEndLine(n) < 0) {
         // Appended after an empty line of its own.
-        write.Start = write.End = editorText.size();
+        write.Start = int(editorText.size());
+        write.Length = 0;
         write.Text.prepend(editorText.isEmpty() || editorText.endsWith(QLatin1Char('\n')) ? eol : eol + eol);
         return write;
     }
     const QString upper = editorText.toUpper();
     const qsizetype start = NthLineStart(upper, QLatin1String("VISUAL"), n + 1);
-    write.Start = start < 0 ? 0 : start;
+    write.Start = start < 0 ? 0 : int(start);
     qsizetype end = NthLineStart(upper, QLatin1String("ENDVISUAL"), n + 1);
     if (end >= 0)
         end += 9;
     if (end < 0) {
-        write.End = editorText.size();
+        end = editorText.size();
     } else {
         // Its line break goes with it.
         if (editorText.mid(end, 2) == QLatin1String("\r\n"))
             end += 2;
         else if (end < editorText.size() && editorText[end] == QLatin1Char('\n'))
             end += 1;
-        write.End = end;
     }
-    if (write.End < write.Start)
-        write.End = write.Start;
+    write.Length = int(std::max<qsizetype>(end - write.Start, 0));
     return write;
 }

@@ -4,6 +4,8 @@
 // reads its lines out and writes them back.
 #pragma once
 
+#include "toolkit/ScriptCommands.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -46,12 +48,7 @@ struct TDeckVisualBlocks {
     // (BASERANGE, INCLUDE, ICON..., the HTML definitions, ORIGIN).
     bool NeedsPreVisualBuild(const QStringList& editorLines) const;
     // Block n written back as its VISUAL line with the entry's parameter
-    // text, the inner lines of inner and ENDVISUAL: the editor text's range
-    // it replaces and the text to put there (see TVisualBlockWrite).
-    struct TVisualBlockWrite {
-        qsizetype Start = 0; // offsets in the editor text; the caret goes to Start
-        qsizetype End = 0;
-        QString Text;
-    };
-    TVisualBlockWrite PutVisualSection(const QString& editorText, int n, const QString& inner) const;
+    // text, the inner lines of inner and ENDVISUAL: the edit of the editor
+    // text that replaces the block (the caret goes to its start).
+    TTextEdit PutVisualSection(const QString& editorText, int n, const QString& inner) const;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/IniAccess.h"
 #include "platform/TIniFile.h"
+#include "toolkit/Formatting.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/TStringListD.h"
 #include "toolkit/TextOps.h"
@@ -18,6 +19,13 @@ constexpr TVisualSwitch kSwitches[] = {
 };
 
 constexpr double kDefaultSteps = 100;
+
+// A step the grid can take; the default for one it cannot (a settings file
+// written by hand).
+double UsableSteps(double steps)
+{
+    return steps > 0 && steps <= kMaxGridSteps ? steps : kDefaultSteps;
+}
 
 const TVisualSwitch* SwitchOfKey(const char* key)
 {
@@ -42,12 +50,12 @@ bool ReadVisualSwitch(const TIniFile& ini, const char* key)
 
 double ReadVisualHSteps(const TIniFile& ini)
 {
-    return ini.ReadFloat(kVisualOptionsSection, QStringLiteral("vis_steph_grid"), kDefaultSteps);
+    return UsableSteps(ini.ReadFloat(kVisualOptionsSection, QStringLiteral("vis_steph_grid"), kDefaultSteps));
 }
 
 double ReadVisualVSteps(const TIniFile& ini)
 {
-    return ini.ReadFloat(kVisualOptionsSection, QStringLiteral("vis_stepv_grid"), kDefaultSteps);
+    return UsableSteps(ini.ReadFloat(kVisualOptionsSection, QStringLiteral("vis_stepv_grid"), kDefaultSteps));
 }
 
 bool ReadVisualSwitch(const char* key)
@@ -79,7 +87,8 @@ void ApplyVisualOptions(const QString& parameters)
     const char* stepKeys[] = {"vis_steph_grid", "vis_stepv_grid"};
     for (int k = 0; k < 2; ++k) {
         double value = 0;
-        if (items.Count() >= k + 2 && TryDotStrToFloat(items[k + 1].trimmed(), value))
+        if (items.Count() >= k + 2 && TryDotStrToFloat(items[k + 1].trimmed(), value)
+            && GridStepsRefusal(items[k + 1]).isEmpty())
             IniWriteFloat(kVisualOptionsSection, QLatin1String(stepKeys[k]), value);
     }
 }
@@ -94,4 +103,15 @@ QString VisualOptionsText()
     }
     return text + QStringLiteral(", ") + FloatToStr(ReadVisualHSteps(ini)) + QStringLiteral(", ")
         + FloatToStr(ReadVisualVSteps(ini));
+}
+
+QString GridStepsRefusal(const QString& text)
+{
+    double value = 0;
+    const QString trimmed = text.trimmed();
+    // A text that is no number reads as 100 steps.
+    if (!TryDotStrToFloat(trimmed, value) || (value > 0 && value <= kMaxGridSteps))
+        return {};
+    return QStringLiteral("The grid's steps must be greater than 0 and at most ") + FloatToDotStr(kMaxGridSteps)
+        + QStringLiteral(" <") + trimmed + QLatin1Char('>');
 }

@@ -36,8 +36,16 @@ double ReadVisualVSteps(const TIniFile& ini);
 // The options of a VISUAL line's parameter text written to "form_vis":
 // with one item or more, every switch (on exactly when the first item holds
 // its letter, in any case); a second (third) item that reads as a number
-// with "." as the decimal point becomes the horizontal (vertical) grid
-// step. An empty text writes nothing.
+// with "." as the decimal point, and that GridStepsRefusal takes, becomes
+// the horizontal (vertical) grid step. An empty text writes nothing.
 void ApplyVisualOptions(const QString& parameters);
 // The options as a VISUAL line carries them, from "form_vis".
 QString VisualOptionsText();
+
+// The most grid steps across or down a card: a finer grid is no help on any
+// card the editor shows and would be drawn cross by cross.
+inline constexpr double kMaxGridSteps = 1000;
+// Why a grid step text (a step box, a VISUAL line's item) cannot be taken:
+// a number of 0 or less, or above kMaxGridSteps; empty when it can (a text
+// that is no number reads as 100).
+QString GridStepsRefusal(const QString& text);

@@ -2,7 +2,6 @@
 
 #include "toolkit/NumberText.h"
 #include "toolkit/TextOps.h"
-#include "visual/TVisualObject.h"
 
 namespace {
 
@@ -37,31 +36,4 @@ QString TFrameCoo::CoordsText() const
     const QLatin1Char percent('%');
     return FloatToStr(Left) + percent + QLatin1Char(',') + FloatToStr(Top) + percent + QLatin1Char(',')
         + FloatToStr(Width) + percent + QLatin1Char(',') + FloatToStr(Height) + percent;
-}
-
-void TObjVisUndo::SetRect(float left, float top, float right, float bottom)
-{
-    Rect[0] = left;
-    Rect[1] = top;
-    Rect[2] = right;
-    Rect[3] = bottom;
-}
-
-void TObjVisUndo::TakeTexts(const TVisualObject& object)
-{
-    RangeValue = object.RangeValue;
-    RangeLabelValue = object.RangeLabelValue;
-    RangeLabel = object.RangeLabel;
-    DataLabel = object.DataLabel;
-    RangeText = object.RangeText;
-    Data = object.Data;
-    Params = object.Params;
-}
-
-QString TObjVisUndo::Description() const
-{
-    QString text = Obj ? Obj->RowText(false) : QStringLiteral("Unknown");
-    for (const float side : Rect)
-        text += QLatin1Char(' ') + FloatToStr(double(side));
-    return text;
 }

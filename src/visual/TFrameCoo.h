@@ -1,14 +1,11 @@
 // The frames of a VISUAL section ("<NAME>=x,y,width,height"), each kept as
-// its four coordinates in percent of the card, and the undo record of one
-// object.
+// its four coordinates in percent of the card.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-struct TVisualObject;
 
 class TFrameCoo {
 public:
@@ -31,30 +28,4 @@ public:
     void SetLeft(double value) { Left = value; }
     void SetTop(double value) { Top = value; }
     void SetWidth(double value) { Width = value; }
-};
-
-// One undo or redo step of one object: its place and the texts an edit may
-// change.
-class TObjVisUndo {
-public:
-    explicit TObjVisUndo(const TVisualObject* object = nullptr) : Obj(object) {}
-
-    // Left, top, right, bottom.
-    float Rect[4] = {0, 0, 0, 0};
-    const TVisualObject* Obj = nullptr; // not owned
-    QString RangeValue;
-    QString RangeLabelValue;
-    QString RangeLabel;
-    QString DataLabel;
-    QString RangeText;
-    QString Data;
-    QString Params;
-    quint8 Kind = 0;
-
-    void SetRect(float left, float top, float right, float bottom);
-    // The object's texts copied.
-    void TakeTexts(const TVisualObject& object);
-    // The object's row text ("Unknown" without one), then the four sides,
-    // each after a blank.
-    QString Description() const;
 };

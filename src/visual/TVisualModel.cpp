@@ -115,65 +115,6 @@ TRawLine SplitRawLine(const QString& line, const QString& inlinePrefix)
     return raw;
 }
 
-// What the tool palette gives a new object of a tool.
-struct TToolDefault {
-    int Row;
-    int Width;  // per cent of the card; 0 for a tool without a place
-    int Height;
-    const char* Data;     // nullptr for a tool without data
-    const char* Trailing; // the trailing parameters
-};
-
-constexpr TToolDefault kToolDefaults[] = {
-    {kToolBrush, 0, 0, nullptr, "SOLID"},
-    {kToolEdge, 0, 0, nullptr, "SOLID"},
-    {kToolButton, 20, 20, nullptr, "5%,I"},
-    {kToolCircle, 20, 20, nullptr, "#000000"},
-    {kToolEllipse, 20, 20, nullptr, "#000000"},
-    {kToolRectangle, 20, 20, nullptr, "#000000"},
-    {kToolRhombus, 20, 20, nullptr, "#000000"},
-    {kToolRoundRect, 20, 20, nullptr, "#000000"},
-    {kToolEndLayer, 0, 0, nullptr, ""},
-    {kToolFont, 0, 0, nullptr, "Arial,32,,#000000"},
-    {kToolFontRange, 0, 0, nullptr, "Arial,32,,#000000"},
-    {kToolGrid, 100, 20, nullptr, "#000000,1%,4,4"},
-    {kToolHexGrid, 100, 20, nullptr, "5%,,#000000"},
-    {kToolHtmlBorder, 0, 0, nullptr, "FontName,RECTANGLE"},
-    {kToolHtmlFile, 100, 20, "", ""},
-    {kToolImage, 100, 20, "", ""},
-    {kToolRtfFile, 100, 20, "", ""},
-    {kToolHtmlFont, 0, 0, nullptr, "FontName,Arial,32,,#000000"},
-    {kToolHtmlImage, 0, 0, nullptr, ","},
-    {kToolHtmlKey, 0, 0, nullptr, ","},
-    {kToolIcon, 0, 0, nullptr, ","},
-    {kToolHtmlMargins, 0, 0, nullptr, "FontName,0,0,0,0"},
-    {kToolHtmlText, 100, 20, "HTMLTEXT", ""},
-    {kToolIcons, 100, 20, "", "5%,5%"},
-    {kToolImageFilter, 0, 0, nullptr, "LINEAR"},
-    {kToolLayer, 0, 0, nullptr, "100"},
-    {kToolLine, 100, 100, nullptr, "#000000"},
-    {kToolTrack, 100, 100, nullptr, "5%,#000000"},
-    {kToolLineRect, 20, 20, nullptr, "#000000"},
-    {kToolTrackRect, 20, 20, nullptr, "5%,#000000"},
-    {kToolPie, 20, 20, nullptr, "0,90,#000000"},
-    {kToolPolygon, 20, 20, nullptr, "6,0,#000000"},
-    {kToolQrCode, 20, 20, "", ""},
-    {kToolVector, 20, 20, "", ""},
-    {kToolRtfText, 100, 20, "RTFTEXT", ""},
-    {kToolStar, 20, 20, nullptr, "5,0,50,#000000"},
-    {kToolSymbol, 20, 20, "INF", "#000000"},
-    {kToolText, 100, 20, "TEXT", ""},
-    {kToolTextFont, 100, 20, "TEXT", ""},
-};
-
-const TToolDefault* DefaultOf(int row)
-{
-    for (const TToolDefault& tool : kToolDefaults)
-        if (tool.Row == row)
-            return &tool;
-    return nullptr;
-}
-
 } // namespace
 
 bool TVisualRect::Contains(double x, double y) const
@@ -271,9 +212,48 @@ TVisualModel::TVisualModel(const TVisualCard& card) : m_card(card) {}
 
 void TVisualModel::SetCard(const TVisualCard& card)
 {
+    const int cards = m_card.CardCount;
     m_card = card;
+    m_card.CardCount = std::max(1, m_card.CardCount);
     for (TVisualObject& object : m_objects)
         ReadFields(object);
+    if (m_card.CardCount != cards) {
+        m_currentCard = std::clamp(m_currentCard, 1, m_card.CardCount);
+        NotifyCards();
+    }
+}
+
+void TVisualModel::SetCurrentCard(int card)
+{
+    const int wanted = std::clamp(card, 1, m_card.CardCount);
+    if (wanted == m_currentCard)
+        return;
+    m_currentCard = wanted;
+    NotifyCards();
+}
+
+void TVisualModel::NotifyTouched()
+{
+    if (m_observer && !m_touched.empty())
+        m_observer->ObjectsChanged(m_touched);
+}
+
+void TVisualModel::NotifyRows()
+{
+    if (m_observer)
+        m_observer->RowsChanged();
+}
+
+void TVisualModel::NotifyCards()
+{
+    if (m_observer)
+        m_observer->CardsChanged();
+}
+
+void TVisualModel::NotifyFrames()
+{
+    if (m_observer)
+        m_observer->FramesChanged();
 }
 
 bool TVisualModel::IsComment(const QString& line) const
@@ -325,10 +305,10 @@ void TVisualModel::ReadFields(TVisualObject& object) const
 {
     const int row = object.ToolType;
     const QString fullRange = m_card.FullRange();
-    int frameIndex = -1;
+    QString frame;
     const QString params
         = ExpandFrameRefs(object.Items.join(QLatin1Char(',')).trimmed(),
-                          NamedFrames(object.Line < 0 ? INT_MAX : object.Line), frameIndex);
+                          NamedFrames(object.Line < 0 ? INT_MAX : object.Line), frame);
     TStringListD split;
     split.SetDelimitedText(params);
     QStringList items = split.ToStringList();
@@ -407,7 +387,7 @@ void TVisualModel::ReadFields(TVisualObject& object) const
         expand = [run](const QString& text) { return run->ExpandBraces(text, false); };
     }
     object.CardMask = RangeToVisibility(range, m_card.CardCount, expand);
-    object.FrameIndex = frameIndex;
+    object.Frame = frame;
     if (!object.PositionText.isEmpty())
         object.Locked = true;
     object.Rect = ReadRect(object);
@@ -420,6 +400,9 @@ void TVisualModel::Load(const QStringList& lines)
     m_frames.clear();
     m_objectLine.assign(size_t(lines.size()), false);
     m_selection.clear();
+    m_selectedFrame = -1;
+    m_drag = TDrag();
+    m_nudges = TNudgeRun();
     m_history.clear();
     m_undoIndex = -1;
     m_touched.clear();
@@ -439,7 +422,7 @@ void TVisualModel::Load(const QStringList& lines)
             items.SetDelimitedText(raw.Items.join(QLatin1Char(',')));
             if (items.Count() == 4) {
                 TVisualFrame frame;
-                frame.Name = Unangle(name);
+                frame.Name = Unangle(raw.Name.trimmed());
                 std::function<QString(const QString&)> expand;
                 if (m_card.Run) {
                     TCardRun* run = m_card.Run;
@@ -484,6 +467,8 @@ void TVisualModel::Load(const QStringList& lines)
     m_snapPosition = snapPosition;
     m_snapSize = snapSize;
     Renumber();
+    NotifyRows();
+    NotifyFrames();
 }
 
 void TVisualModel::Renumber()
@@ -667,8 +652,8 @@ QString TVisualModel::VisualObjectToLine(const TVisualObject& object, const TVis
         QStringList position;
         if (!object.PositionText.isEmpty()) {
             position << object.PositionText;
-        } else if (!flags.CoordsInsteadOfFrame && object.FrameIndex >= 0 && object.FrameIndex < int(m_frames.size())) {
-            position << QLatin1Char('<') + m_frames[size_t(object.FrameIndex)].Name + QLatin1Char('>');
+        } else if (const int frame = FrameOf(object); !flags.CoordsInsteadOfFrame && frame >= 0) {
+            position << QLatin1Char('<') + m_frames[size_t(frame)].Name + QLatin1Char('>');
         } else if (flags.OwnPosition || !object.Rect) {
             position = object.Position;
         } else {
@@ -703,7 +688,8 @@ QString TVisualModel::VisualObjectToLine(const TVisualObject& object, const TVis
                 default: position << x(left, false) << y(top, false) << x(right - left, true) << y(bottom - top, true); break;
                 }
             } else {
-                position << x(left, false) << y(top, false) << x(right - left, true) << y(bottom - top, true);
+                // The size itself, not the difference of two far places.
+                position << x(left, false) << y(top, false) << x(r.Width * sx, true) << y(r.Height * sy, true);
             }
         }
         line += position.join(QLatin1Char(',')) + QLatin1Char(',');
@@ -752,28 +738,29 @@ void TVisualModel::SetSnapDefaults(bool position, bool size)
 
 int TVisualModel::AddToolObject(int toolRow)
 {
-    const TToolDefault* tool = DefaultOf(toolRow);
-    if (!tool)
+    const TVisualTools& tool = VisualToolRow(toolRow);
+    if (toolRow <= kToolComment || toolRow >= VisualToolCount)
         return 0;
     TVisualObject object;
     object.Id = m_nextId++;
     object.ToolType = toolRow;
-    object.Directive = CommandId(VisualToolRow(toolRow).Directive.toString());
+    object.Directive = CommandId(tool.Directive.toString());
     object.Geometry = VisualToolGeometry(toolRow);
     ReadCaption(object, {});
     object.CaptionEdited = true;
     object.CardMask = RangeToVisibility(m_card.FullRange(), m_card.CardCount);
-    if (tool->Data)
-        object.Data = QLatin1String(tool->Data);
-    object.Params = QLatin1String(tool->Trailing);
+    if (tool.DefaultData)
+        object.Data = QLatin1String(tool.DefaultData);
+    object.Params = QLatin1String(tool.DefaultTrailing);
     if (object.Geometry != TVisualGeometry::None)
-        object.Position = m_placement.NextPlacement(tool->Width, tool->Height).split(QLatin1Char(','));
+        object.Position = m_placement.NextPlacement(tool.DefaultWidth, tool.DefaultHeight).split(QLatin1Char(','));
     if (object.Geometry == TVisualGeometry::Line || object.Geometry == TVisualGeometry::SignedBox)
         object.LineDirection = kRightDown;
     Rewrite(object);
     m_objects.push_back(object);
     Renumber();
     m_modified = true;
+    NotifyRows();
     return object.Id;
 }
 
@@ -785,8 +772,15 @@ void TVisualModel::Select(int id)
     AddToSelection(id);
 }
 
+void TVisualModel::SelectFrame(int index)
+{
+    m_selection.clear();
+    m_selectedFrame = index >= 0 && index < int(m_frames.size()) && !m_frames[size_t(index)].Deleted ? index : -1;
+}
+
 void TVisualModel::AddToSelection(int id)
 {
+    m_selectedFrame = -1;
     if (Object(id) && !IsSelected(id))
         m_selection.push_back(id);
 }
@@ -893,6 +887,7 @@ void TVisualModel::Rewrite(TVisualObject& object, bool ownPosition)
     TVisualLineFlags flags;
     flags.OwnPosition = ownPosition;
     flags.WithInlineComment = false;
+    flags.OmitFullRange = m_card.OmitFullRange;
     const TRawLine raw = SplitRawLine(VisualObjectToLine(object, flags), m_card.InlineComment);
     object.Name = raw.Name;
     object.NoEquals = raw.NoEquals;

@@ -30,6 +30,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TCardRun;
@@ -76,7 +77,7 @@ TVisualCard VisualCardOf(TDeck& deck);
 
 // A frame line of the section.
 struct TVisualFrame {
-    QString Name;    // upper case when read, without angle brackets
+    QString Name;    // as the script gives it, without angle brackets; references match it in any case
     TFrameCoo Coords;
     int Line = -1;   // 0-based among the section's lines; -1 for a frame added since
     bool Edited = false;  // moved or renamed: its line is written anew
@@ -120,6 +121,20 @@ struct TVisualLineFlags {
     bool OwnPosition = false;
 };
 
+// What a view of the model hears after each edit.
+class TVisualObserver {
+public:
+    virtual ~TVisualObserver() = default;
+    // The objects moved, resized or rewritten: their layers and rows follow.
+    virtual void ObjectsChanged(const std::vector<int>& ids) = 0;
+    // Objects added, removed or put in another order.
+    virtual void RowsChanged() = 0;
+    // The card count or the card shown changed.
+    virtual void CardsChanged() = 0;
+    // A frame was added, renamed, moved or deleted.
+    virtual void FramesChanged() = 0;
+};
+
 class TVisualModel {
 public:
     explicit TVisualModel(const TVisualCard& card);
@@ -128,6 +143,8 @@ public:
     // The labels, the card count or the work size changed (the editor's
     // cards panel, the window's size); the objects' visibility follows.
     void SetCard(const TVisualCard& card);
+    // The view told of each change; none (nullptr) by default.
+    void SetObserver(TVisualObserver* observer) { m_observer = observer; }
 
     // Reads the inner lines of a section (between VISUAL and ENDVISUAL);
     // the selection and the undo history start empty.
@@ -150,7 +167,9 @@ public:
 
     // ---- Cards ----
     int CurrentCard() const { return m_currentCard; }
-    void SetCurrentCard(int card) { m_currentCard = card; }
+    int CardCount() const { return m_card.CardCount; }
+    // Kept between 1 and the card count.
+    void SetCurrentCard(int card);
     // Whether the object shows on the card: by its range label's value for
     // the card (compared with its range value, or tested as a condition)
     // or by its visibility string.
@@ -183,6 +202,12 @@ public:
     void ClearSelection() { m_selection.clear(); }
     const std::vector<int>& Selection() const { return m_selection; }
     bool IsSelected(int id) const;
+    // The first selected object; 0 for none.
+    int Selected() const { return m_selection.empty() ? 0 : m_selection.front(); }
+    // The frame whose layer is selected (the frames tab); -1 for none.
+    // Selecting a frame drops the objects' selection and the reverse.
+    int SelectedFrame() const { return m_selectedFrame; }
+    void SelectFrame(int index);
 
     // ---- Places in work pixels (the card layer's, its corner at 0,0) ----
 
@@ -197,26 +222,40 @@ public:
     double CellWidth() const;
     double CellHeight() const;
 
-    // ---- The mouse ----
+    // ---- The mouse: a drag session ----
 
-    // One step of a drag of the object's layer (the selection frame's
-    // callback): the proposed place sized to the grid when sizeGrid (the
-    // "Size grid" box or its "Always"), made a square with shift; on a move
-    // the group mates shifted with it; the object placed, its frame and
-    // frame mates following. sizeBox is the state of "Size grid", which the
-    // object and its mates take as their size switch. The place taken.
-    TVisualRect DragStep(int id, const TVisualRect& old, TVisualRect proposed, bool move, bool shift, bool sizeGrid,
-                         bool sizeBox);
-    // The end of a press on the object: snapped to the grid (with its group
-    // and frame mates) when its snap switch or alwaysSnap is on, else the
-    // snap switches of it and its mates cleared. True when the object is to
-    // be drawn anew (it was resized and is drawn per card).
-    bool Release(int id, bool alwaysSnap);
+    // A press on the object: it is selected and one undo step records it
+    // with everything the drag may move (its unlocked group mates, its frame
+    // and the objects tied to the frame). False for no object, a locked one
+    // or one without a place.
+    bool BeginDrag(int id);
+    // A press on a frame's layer (the frames tab): the same for the frame
+    // and the objects tied to it.
+    bool BeginFrameDrag(int index);
+    bool Dragging() const { return m_drag.Active; }
+    // One move of the pressed layer (the selection frame's callback): the
+    // proposed place sized to the grid when sizeGrid (the "Size grid" box or
+    // its "Always"), made a square with shift; on a move the group mates
+    // shifted with it; the object placed, its frame and frame mates
+    // following. sizeBox is the state of "Size grid", which the object and
+    // its mates take as their size switch. The place taken.
+    TVisualRect DragTo(TVisualRect proposed, bool move, bool shift, bool sizeGrid, bool sizeBox);
+    // The release: snapped to the grid (with its group and frame mates) when
+    // its snap switch or alwaysSnap is on, else the snap switches of it and
+    // its mates cleared. True when the object is to be drawn anew (it was
+    // resized and is drawn per card).
+    bool EndDrag(bool alwaysSnap);
     // One work pixel up (1), right (2), down (3) or left (4), the group
-    // mates and the frame following; no snap, no undo step.
+    // mates and the frame following; no snap. Nudges of one object without
+    // a pause of kNudgePause milliseconds between them are one undo step.
     bool Nudge(int id, int direction);
+    static constexpr qint64 kNudgePause = 1000;
+    // The clock of the nudges' pauses (milliseconds); a steady clock by
+    // default.
+    void SetClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // "Sn" and "Si": the place (or the size) of the selected object's group
-    // snapped, or of every ungrouped object, or of all with no selection.
+    // snapped, or of every ungrouped object, or of all with no selection;
+    // one undo step.
     void SnapObjectsToGrid(int selectedId, bool positions);
     // The objects an edit moved or changed (to draw again), the last edit's.
     const std::vector<int>& Touched() const { return m_touched; }
@@ -226,6 +265,13 @@ public:
     // Records the object's state as a step (the redo steps are dropped);
     // rerender: undoing it draws the object again. False without object.
     bool PushUndo(int id, bool rerender);
+    // "Modify object": a step of the object before the wizard changes it;
+    // while it lasts, an HTML font, image or key the wizard renames leaves
+    // its old name's definition out of what the editor draws.
+    void BeginModify(int id);
+    void EndModify() { m_modifying = 0; }
+    // The HTML definitions renamed away (tool row, old name).
+    const std::vector<std::pair<int, QString>>& DroppedDefinitions() const { return m_droppedDefinitions; }
     // The step at the index exchanged with the object's state; false (a
     // beep) when there is none.
     bool Undo();
@@ -267,7 +313,8 @@ public:
     // Locks or unlocks an object with a place given by numbers.
     bool SetLocked(int id, bool locked);
     // "TL" ... "BR", "Cx", "xC": moved against the card's edges (Align) or
-    // stretched to them (Extend); no undo step, the frame left alone.
+    // stretched to them (Extend); one undo step, the frame left alone;
+    // false for a locked object.
     bool AlignToCard(int id, const QString& caption);
     bool ExtendToCard(int id, const QString& caption);
     // The parameters after the directive's "=" as the directive wizard
@@ -287,8 +334,8 @@ public:
     // Every object with a place into the group, or, when all were in it,
     // all out of their groups.
     void ToggleGroupAll(const QString& name);
-    // Aligns or distributes the object's group, one undo step for each
-    // member moved; false for an ungrouped object.
+    // Aligns or distributes the unlocked members of the object's group, as
+    // one undo step; false for an ungrouped object.
     bool AlignGroup(int id, TGroupAlign how);
 
     // ---- Cards and check marks ----
@@ -319,6 +366,8 @@ public:
     // ---- Frames ----
 
     // The frame's index by its name (any case), -1 for none.
+    // The frame the object is tied to; -1 for none.
+    int FrameOf(const TVisualObject& object) const { return object.Frame.isEmpty() ? -1 : FindFrame(object.Frame); }
     int FindFrame(const QString& name) const;
     // "FRAME" and the smallest number not taken.
     QString NewFrameName() const;
@@ -388,6 +437,13 @@ private:
     // Drops the redo steps and appends the step.
     void AppendStep(TUndoStep step);
     void Exchange(TUndoStep& step);
+    // A step of the objects' states as they are now.
+    TUndoStep StepOf(const std::vector<int>& ids, const QString& description) const;
+    // The objects an edit changed told to the observer.
+    void NotifyTouched();
+    void NotifyRows();
+    void NotifyCards();
+    void NotifyFrames();
     void Renumber();
     // The object read anew from its fields (the line VisualObjectToLine
     // writes, its own position kept).
@@ -413,7 +469,31 @@ private:
     TVisualRect ToUnits(const TVisualRect& work) const;
     QString FrameLine(const TVisualFrame& frame) const;
 
+    // The press being dragged: the object (or frame), its place at the last
+    // move.
+    struct TDrag {
+        bool Active = false;
+        int Id = 0;
+        int Frame = -1;
+        TVisualRect Old;
+        std::vector<int> Moved;
+    };
+    // The nudges of one object without a pause: the step they share.
+    struct TNudgeRun {
+        int Id = 0;
+        int Step = -1;
+        qint64 Last = 0;
+    };
+
     TVisualCard m_card;
+    TVisualObserver* m_observer = nullptr;
+    TDrag m_drag;
+    TNudgeRun m_nudges;
+    std::function<qint64()> m_clock;
+    int m_selectedFrame = -1;
+    int m_modifying = 0;
+    QString m_modifiedName;
+    std::vector<std::pair<int, QString>> m_droppedDefinitions;
     QStringList m_lines;
     std::vector<TVisualObject> m_objects;
     std::vector<TVisualFrame> m_frames;

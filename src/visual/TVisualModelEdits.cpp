@@ -4,16 +4,19 @@
 #include "visual/TVisualModel.h"
 
 #include "images/ColorMath.h"
+#include "shell/VisualOptions.h"
 #include "toolkit/CatalogueTables.h"
 #include "toolkit/DirectiveLine.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberText.h"
+#include "toolkit/Quoting.h"
 #include "toolkit/TextOps.h"
 #include "toolkit/TStringListD.h"
 
 #include <QMap>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -41,6 +44,21 @@ void SetSwitch(TVisualObject& object, bool TVisualObject::*field, bool value)
         object.*field = value;
         object.CaptionEdited = true;
     }
+}
+
+// Milliseconds of a steady clock: the pauses between nudges.
+qint64 SteadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The name an HTML font, image or key defines (the item the tool table
+// names); empty for every other tool.
+QString DefinitionName(const TVisualObject& object)
+{
+    const int item = VisualToolRow(object.ToolType).DefinitionItem;
+    return item < 0 ? QString() : Unquote(object.Items.value(item).trimmed());
 }
 
 } // namespace
@@ -71,12 +89,12 @@ std::optional<TVisualRect> TVisualModel::WorkRect(int id) const
 
 double TVisualModel::CellWidth() const
 {
-    return m_card.WorkPixelsX() / (m_card.HSteps > 0 ? m_card.HSteps : 100);
+    return m_card.WorkPixelsX() / (m_card.HSteps > 0 ? std::min(m_card.HSteps, kMaxGridSteps) : 100);
 }
 
 double TVisualModel::CellHeight() const
 {
-    return m_card.WorkPixelsY() / (m_card.VSteps > 0 ? m_card.VSteps : 100);
+    return m_card.WorkPixelsY() / (m_card.VSteps > 0 ? std::min(m_card.VSteps, kMaxGridSteps) : 100);
 }
 
 void TVisualModel::Touch(int id)
@@ -90,10 +108,10 @@ bool TVisualModel::PlaceWork(int id, const TVisualRect& rect, bool updateFrame)
     TVisualObject* object = Find(id);
     if (!object || !HasLayer(*object))
         return false;
-    if (object->FrameIndex >= 0 && object->FrameIndex < int(m_frames.size())) {
+    if (const int frame = FrameOf(*object); frame >= 0) {
         if (updateFrame) {
-            FrameFromWork(object->FrameIndex, rect);
-            FollowFrame(object->FrameIndex);
+            FrameFromWork(frame, rect);
+            FollowFrame(frame);
         } else {
             // Shown there; the line keeps naming its frame.
             object->Rect = ToUnits(rect);
@@ -122,8 +140,9 @@ std::vector<int> TVisualModel::GroupMates(const TVisualObject& object) const
     std::vector<int> mates;
     if (object.Group.isEmpty())
         return mates;
+    // A locked object stays where it is, whatever its group does.
     for (const TVisualObject& other : m_objects)
-        if (other.Id != object.Id && HasLayer(other) && other.Group == object.Group)
+        if (other.Id != object.Id && HasLayer(other) && !other.Locked && other.Group == object.Group)
             mates.push_back(other.Id);
     return mates;
 }
@@ -131,21 +150,73 @@ std::vector<int> TVisualModel::GroupMates(const TVisualObject& object) const
 std::vector<int> TVisualModel::FrameMates(const TVisualObject& object) const
 {
     std::vector<int> mates;
-    if (object.FrameIndex < 0)
+    const int frame = FrameOf(object);
+    if (frame < 0)
         return mates;
     for (const TVisualObject& other : m_objects)
-        if (other.Id != object.Id && HasLayer(other) && other.FrameIndex == object.FrameIndex)
+        if (other.Id != object.Id && HasLayer(other) && FrameOf(other) == frame)
             mates.push_back(other.Id);
     return mates;
 }
 
-// ---- The mouse ----
+// ---- The mouse: a drag session ----
 
-TVisualRect TVisualModel::DragStep(int id, const TVisualRect& old, TVisualRect proposed, bool move, bool shift,
-                                   bool sizeGrid, bool sizeBox)
+bool TVisualModel::BeginDrag(int id)
 {
     m_touched.clear();
-    TVisualObject* object = Find(id);
+    m_drag = TDrag();
+    const TVisualObject* object = Object(id);
+    if (!object || !HasLayer(*object) || object->Locked || !object->Rect)
+        return false;
+    Select(id);
+    // Everything the drag may move, recorded before it moves: one step.
+    std::vector<int> moved = {id};
+    for (int mate : GroupMates(*object))
+        moved.push_back(mate);
+    for (int mate : FrameMates(*object))
+        if (std::find(moved.begin(), moved.end(), mate) == moved.end())
+            moved.push_back(mate);
+    QString description = object->RowText(false);
+    const TVisualRect rect = ToWork(*object->Rect);
+    for (double value : {rect.Left, rect.Top, rect.Right(), rect.Bottom()})
+        description += QLatin1Char(' ') + FloatToDotStr(value);
+    AppendStep(StepOf(moved, description));
+    m_drag.Active = true;
+    m_drag.Id = id;
+    m_drag.Old = rect;
+    m_drag.Moved = moved;
+    return true;
+}
+
+bool TVisualModel::BeginFrameDrag(int index)
+{
+    m_touched.clear();
+    m_drag = TDrag();
+    if (index < 0 || index >= int(m_frames.size()) || m_frames[size_t(index)].Deleted)
+        return false;
+    SelectFrame(index);
+    // The frame's place is the step; its objects follow it.
+    std::vector<int> moved;
+    for (const TVisualObject& object : m_objects)
+        if (FrameOf(object) == index)
+            moved.push_back(object.Id);
+    TUndoStep step;
+    step.Description = QStringLiteral("Frame ") + m_frames[size_t(index)].Name;
+    TUndoEntry frame;
+    frame.Frame = index;
+    frame.Coords = m_frames[size_t(index)].Coords;
+    step.Entries.push_back(frame);
+    AppendStep(std::move(step));
+    m_drag.Active = true;
+    m_drag.Frame = index;
+    m_drag.Old = FrameWorkRect(index);
+    m_drag.Moved = moved;
+    return true;
+}
+
+TVisualRect TVisualModel::DragTo(TVisualRect proposed, bool move, bool shift, bool sizeGrid, bool sizeBox)
+{
+    m_touched.clear();
     if (sizeGrid) {
         proposed.Width = RoundToStep(true, proposed.Width, CellWidth());
         proposed.Height = RoundToStep(true, proposed.Height, CellHeight());
@@ -156,6 +227,19 @@ TVisualRect TVisualModel::DragStep(int id, const TVisualRect& old, TVisualRect p
         else
             proposed.Width = proposed.Height;
     }
+    if (!m_drag.Active)
+        return proposed;
+    const TVisualRect old = m_drag.Old;
+    m_drag.Old = proposed;
+    if (m_drag.Frame >= 0) {
+        FrameFromWork(m_drag.Frame, proposed);
+        FollowFrame(m_drag.Frame);
+        NotifyTouched();
+        NotifyFrames();
+        return proposed;
+    }
+    const int id = m_drag.Id;
+    TVisualObject* object = Find(id);
     if (!object || !HasLayer(*object))
         return proposed;
     const std::optional<TVisualRect> current = WorkRect(id);
@@ -168,18 +252,35 @@ TVisualRect TVisualModel::DragStep(int id, const TVisualRect& old, TVisualRect p
             }
         }
     }
+    object = Find(id);
     SetSwitch(*object, &TVisualObject::SnapSize, sizeBox);
     if (proposed.Width != old.Width || proposed.Height != old.Height)
         object->Resized = true;
+    const bool frameBefore = FrameOf(*object) >= 0;
     PlaceWork(id, proposed, true);
-    for (int mate : FrameMates(*object))
+    Touch(id);
+    for (int mate : FrameMates(*Find(id)))
         SetSwitch(*Find(mate), &TVisualObject::SnapSize, sizeBox);
+    NotifyTouched();
+    if (frameBefore)
+        NotifyFrames();
     return proposed;
 }
 
-bool TVisualModel::Release(int id, bool alwaysSnap)
+bool TVisualModel::EndDrag(bool alwaysSnap)
 {
     m_touched.clear();
+    const TDrag drag = std::exchange(m_drag, TDrag());
+    if (!drag.Active)
+        return false;
+    if (drag.Frame >= 0) {
+        // The objects the frame took along are drawn at their new size.
+        for (int moved : drag.Moved)
+            Touch(moved);
+        NotifyTouched();
+        return false;
+    }
+    const int id = drag.Id;
     TVisualObject* object = Find(id);
     if (!object || !HasLayer(*object))
         return false;
@@ -192,11 +293,12 @@ bool TVisualModel::Release(int id, bool alwaysSnap)
             const double dy = snapped.Top - rect->Top;
             SetSwitch(*object, &TVisualObject::SnapPosition, true);
             PlaceWork(id, snapped, true);
-            for (int mate : GroupMates(*object)) {
+            Touch(id);
+            for (int mate : GroupMates(*Find(id))) {
                 ShiftWork(mate, dx, dy);
                 SetSwitch(*Find(mate), &TVisualObject::SnapPosition, true);
             }
-            for (int mate : FrameMates(*object))
+            for (int mate : FrameMates(*Find(id)))
                 SetSwitch(*Find(mate), &TVisualObject::SnapPosition, true);
         }
     } else {
@@ -210,6 +312,10 @@ bool TVisualModel::Release(int id, bool alwaysSnap)
     const bool redraw = object->RedrawsPerCard() && object->Resized;
     if (redraw)
         object->Resized = false;
+    // Every object the drag moved is placed (or drawn) once more.
+    for (int moved : drag.Moved)
+        Touch(moved);
+    NotifyTouched();
     return redraw;
 }
 
@@ -218,7 +324,7 @@ bool TVisualModel::Nudge(int id, int direction)
     m_touched.clear();
     const TVisualObject* object = Object(id);
     const std::optional<TVisualRect> rect = WorkRect(id);
-    if (!object || !rect || !HasLayer(*object))
+    if (!object || !rect || !HasLayer(*object) || object->Locked)
         return false;
     double dx = 0;
     double dy = 0;
@@ -229,13 +335,32 @@ bool TVisualModel::Nudge(int id, int direction)
     case 4: dx = -1; break;
     default: return false;
     }
+    // The run goes on while the same object is nudged without a pause and
+    // its step is still the last one applied.
+    const qint64 now = m_clock ? m_clock() : SteadyMilliseconds();
+    const bool goesOn = m_nudges.Id == id && m_nudges.Step == m_undoIndex && m_undoIndex == int(m_history.size()) - 1
+        && now - m_nudges.Last < kNudgePause;
+    if (!goesOn) {
+        std::vector<int> moved = {id};
+        for (int mate : GroupMates(*object))
+            moved.push_back(mate);
+        for (int mate : FrameMates(*object))
+            if (std::find(moved.begin(), moved.end(), mate) == moved.end())
+                moved.push_back(mate);
+        AppendStep(StepOf(moved, object->RowText(false)));
+        m_nudges.Id = id;
+        m_nudges.Step = m_undoIndex;
+    }
+    m_nudges.Last = now;
     TVisualRect moved = *rect;
     moved.Left += dx;
     moved.Top += dy;
     const std::vector<int> mates = GroupMates(*object);
     PlaceWork(id, moved, true);
+    Touch(id);
     for (int mate : mates)
         ShiftWork(mate, dx, dy);
+    NotifyTouched();
     return true;
 }
 
@@ -247,9 +372,12 @@ void TVisualModel::SnapObjectsToGrid(int selectedId, bool positions)
     const QString group = byGroup ? selected->Group : QString();
     std::vector<int> targets;
     for (const TVisualObject& object : m_objects)
-        if (HasLayer(object) && (!byGroup || object.Group == group))
+        if (HasLayer(object) && !object.Locked && object.Rect && (!byGroup || object.Group == group))
             targets.push_back(object.Id);
     m_selection.clear();
+    if (targets.empty())
+        return;
+    AppendStep(StepOf(targets, positions ? QStringLiteral("Sn") : QStringLiteral("Si")));
     for (int id : targets) {
         const std::optional<TVisualRect> rect = WorkRect(id);
         if (!rect)
@@ -264,6 +392,7 @@ void TVisualModel::SnapObjectsToGrid(int selectedId, bool positions)
         }
         PlaceWork(id, snapped, false);
     }
+    NotifyTouched();
 }
 
 // ---- Undo ----
@@ -273,11 +402,21 @@ TVisualModel::TUndoEntry TVisualModel::Snapshot(const TVisualObject& object) con
     TUndoEntry entry;
     entry.Id = object.Id;
     entry.Items = object.Items;
-    if (object.FrameIndex >= 0 && object.FrameIndex < int(m_frames.size())) {
-        entry.Frame = object.FrameIndex;
-        entry.Coords = m_frames[size_t(object.FrameIndex)].Coords;
+    if (const int frame = FrameOf(object); frame >= 0) {
+        entry.Frame = frame;
+        entry.Coords = m_frames[size_t(frame)].Coords;
     }
     return entry;
+}
+
+TVisualModel::TUndoStep TVisualModel::StepOf(const std::vector<int>& ids, const QString& description) const
+{
+    TUndoStep step;
+    step.Description = description;
+    for (int id : ids)
+        if (const TVisualObject* object = Object(id))
+            step.Entries.push_back(Snapshot(*object));
+    return step;
 }
 
 void TVisualModel::AppendStep(TUndoStep step)
@@ -286,6 +425,17 @@ void TVisualModel::AppendStep(TUndoStep step)
     m_history.push_back(std::move(step));
     m_undoIndex = int(m_history.size()) - 1;
     m_modified = true;
+}
+
+void TVisualModel::BeginModify(int id)
+{
+    const TVisualObject* object = Object(id);
+    if (!object)
+        return;
+    if (HasLayer(*object))
+        PushUndo(id, true);
+    m_modifying = id;
+    m_modifiedName = DefinitionName(*object);
 }
 
 bool TVisualModel::PushUndo(int id, bool rerender)
@@ -307,25 +457,41 @@ bool TVisualModel::PushUndo(int id, bool rerender)
 
 void TVisualModel::Exchange(TUndoStep& step)
 {
-    for (TUndoEntry& entry : step.Entries) {
-        TVisualObject* object = Find(entry.Id);
-        if (!object)
-            continue;
-        TUndoEntry now = Snapshot(*object);
-        SetItems(*object, entry.Items);
-        if (entry.Frame >= 0 && entry.Frame < int(m_frames.size())) {
+    // What the step's objects and frames are now, taken before any of them
+    // changes: two objects on one frame both hold its place.
+    std::vector<TUndoEntry> now;
+    now.reserve(step.Entries.size());
+    for (const TUndoEntry& entry : step.Entries) {
+        const TVisualObject* object = entry.Id != 0 ? Object(entry.Id) : nullptr;
+        TUndoEntry current = object ? Snapshot(*object) : entry;
+        if (!object && entry.Frame >= 0 && entry.Frame < int(m_frames.size()))
+            current.Coords = m_frames[size_t(entry.Frame)].Coords;
+        now.push_back(std::move(current));
+    }
+    bool frames = false;
+    for (const TUndoEntry& entry : step.Entries) {
+        TVisualObject* object = entry.Id != 0 ? Find(entry.Id) : nullptr;
+        if (object)
+            SetItems(*object, entry.Items);
+        if (entry.Frame >= 0 && entry.Frame < int(m_frames.size()) && (object || entry.Id == 0)) {
             m_frames[size_t(entry.Frame)].Coords = entry.Coords;
             m_frames[size_t(entry.Frame)].Edited = true;
             FollowFrame(entry.Frame);
+            frames = true;
         }
-        entry = std::move(now);
-        Touch(entry.Id);
+        if (object)
+            Touch(entry.Id);
     }
+    step.Entries = std::move(now);
+    NotifyTouched();
+    if (frames)
+        NotifyFrames();
 }
 
 bool TVisualModel::Undo()
 {
     m_touched.clear();
+    m_nudges = TNudgeRun();
     if (!CanUndo())
         return false;
     Exchange(m_history[size_t(m_undoIndex)]);
@@ -336,6 +502,7 @@ bool TVisualModel::Undo()
 bool TVisualModel::Redo()
 {
     m_touched.clear();
+    m_nudges = TNudgeRun();
     if (!CanRedo())
         return false;
     ++m_undoIndex;
@@ -388,6 +555,7 @@ bool TVisualModel::MoveSelection(double dx, double dy)
         SetItems(*Find(id), items);
         Touch(id);
     }
+    NotifyTouched();
     return true;
 }
 
@@ -401,6 +569,7 @@ bool TVisualModel::SetRect(int id, const TVisualRect& rect)
     PushUndo(id, false);
     SetItems(*Find(id), items);
     Touch(id);
+    NotifyTouched();
     return true;
 }
 
@@ -416,6 +585,7 @@ bool TVisualModel::MoveRow(int from, int to)
     m_objects.insert(m_objects.begin() + to, std::move(moved));
     Renumber();
     m_modified = true;
+    NotifyRows();
     return true;
 }
 
@@ -437,8 +607,10 @@ bool TVisualModel::DeleteObject(int id)
         }
     }
     m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), id), m_selection.end());
+    m_nudges = TNudgeRun();
     Renumber();
     m_modified = true;
+    NotifyRows();
     return true;
 }
 
@@ -477,6 +649,7 @@ int TVisualModel::DuplicateObject(int id)
     m_objects.push_back(std::move(copy));
     Renumber();
     m_modified = true;
+    NotifyRows();
     return m_objects.back().Id;
 }
 
@@ -504,6 +677,8 @@ bool TVisualModel::SetLocked(int id, bool locked)
     SetSwitch(*object, &TVisualObject::Locked, locked);
     m_selection.clear();
     m_modified = true;
+    m_touched = {id};
+    NotifyTouched();
     return true;
 }
 
@@ -512,7 +687,7 @@ bool TVisualModel::AlignToCard(int id, const QString& caption)
     m_touched.clear();
     const std::optional<TVisualRect> rect = WorkRect(id);
     const TVisualObject* object = Object(id);
-    if (!rect || !object || !HasLayer(*object) || caption.size() < 2)
+    if (!rect || !object || !HasLayer(*object) || object->Locked || caption.size() < 2)
         return false;
     const double width = m_card.WorkPixelsX();
     const double height = m_card.WorkPixelsY();
@@ -529,7 +704,10 @@ bool TVisualModel::AlignToCard(int id, const QString& caption)
     case 'R': moved.Left = width - rect->Width; break;
     default: break;
     }
-    return PlaceWork(id, moved, false);
+    AppendStep(StepOf({id}, caption));
+    const bool placed = PlaceWork(id, moved, false);
+    NotifyTouched();
+    return placed;
 }
 
 bool TVisualModel::ExtendToCard(int id, const QString& caption)
@@ -537,7 +715,7 @@ bool TVisualModel::ExtendToCard(int id, const QString& caption)
     m_touched.clear();
     const std::optional<TVisualRect> rect = WorkRect(id);
     const TVisualObject* object = Object(id);
-    if (!rect || !object || !HasLayer(*object) || caption.size() < 2)
+    if (!rect || !object || !HasLayer(*object) || object->Locked || caption.size() < 2)
         return false;
     const double width = m_card.WorkPixelsX();
     const double height = m_card.WorkPixelsY();
@@ -558,9 +736,12 @@ bool TVisualModel::ExtendToCard(int id, const QString& caption)
         else if (caption[1] == QLatin1Char('R'))
             right = width;
     }
+    AppendStep(StepOf({id}, caption));
     TVisualObject* changed = Find(id);
     changed->Resized = true;
-    return PlaceWork(id, TVisualRect{left, top, right - left, bottom - top}, false);
+    const bool placed = PlaceWork(id, TVisualRect{left, top, right - left, bottom - top}, false);
+    NotifyTouched();
+    return placed;
 }
 
 bool TVisualModel::SetParameters(int id, const QString& parameters)
@@ -572,6 +753,16 @@ bool TVisualModel::SetParameters(int id, const QString& parameters)
     SetItems(*object, SplitOuterCommas(parameters).ToStringList());
     Touch(id);
     m_modified = true;
+    if (m_modifying == id && VisualToolRow(Find(id)->ToolType).DefinitionItem >= 0) {
+        // A definition renamed while the wizard is open: the old name's
+        // definition is no longer the deck's.
+        const QString name = DefinitionName(*Find(id));
+        if (name != m_modifiedName) {
+            m_droppedDefinitions.emplace_back(Find(id)->ToolType, m_modifiedName);
+            m_modifiedName = name;
+        }
+    }
+    NotifyTouched();
     return true;
 }
 
@@ -604,6 +795,8 @@ bool TVisualModel::SetGroup(int id, const QString& group)
         object->Group = group;
         object->CaptionEdited = true;
         m_modified = true;
+        m_touched = {id};
+        NotifyTouched();
     }
     return true;
 }
@@ -649,15 +842,18 @@ bool TVisualModel::AlignGroup(int id, TGroupAlign how)
     const TVisualObject* object = Object(id);
     if (!object || object->Group.isEmpty())
         return false;
+    // The unlocked members; one step holds every member the command moves.
     std::vector<std::pair<int, TVisualRect>> members;
+    std::vector<int> ids;
     for (const TVisualObject& other : m_objects)
-        if (HasLayer(other) && other.Group == object->Group && other.Rect)
+        if (HasLayer(other) && !other.Locked && other.Group == object->Group && other.Rect) {
             members.emplace_back(other.Id, ToWork(*other.Rect));
+            ids.push_back(other.Id);
+        }
     m_selection.clear();
-    const auto moveTo = [this](int member, TVisualRect rect) {
-        PushUndo(member, false);
-        PlaceWork(member, rect, false);
-    };
+    TUndoStep step = StepOf(ids, object->Group);
+    std::vector<std::pair<int, TVisualRect>> moves;
+    const auto moveTo = [&moves](int member, TVisualRect rect) { moves.emplace_back(member, rect); };
     double target = 0;
     switch (how) {
     case TGroupAlign::Top:
@@ -728,5 +924,15 @@ bool TVisualModel::AlignGroup(int id, TGroupAlign how)
         break;
     }
     }
+    if (!moves.empty()) {
+        // Only the members that move are in the step.
+        std::erase_if(step.Entries, [&moves](const TUndoEntry& entry) {
+            return std::none_of(moves.begin(), moves.end(), [&entry](const auto& m) { return m.first == entry.Id; });
+        });
+        AppendStep(std::move(step));
+        for (const auto& [member, rect] : moves)
+            PlaceWork(member, rect, false);
+    }
+    NotifyTouched();
     return true;
 }

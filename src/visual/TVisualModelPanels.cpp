@@ -76,6 +76,7 @@ void TVisualModel::AddCards(int n)
             object.AppendCard(true);
     m_card.CardCount += n;
     RangesFollowMasks();
+    NotifyCards();
 }
 
 bool TVisualModel::DeleteCard()
@@ -89,6 +90,7 @@ bool TVisualModel::DeleteCard()
         object.DropLastCard();
     m_card.CardCount -= 1;
     RangesFollowMasks();
+    NotifyCards();
     return true;
 }
 
@@ -131,6 +133,7 @@ bool TVisualModel::ChangeObject(int id, const std::function<bool(TVisualObject&)
     Rewrite(*object, ownPosition);
     Touch(id);
     m_modified = true;
+    NotifyTouched();
     return true;
 }
 
@@ -160,6 +163,7 @@ bool TVisualModel::SetDataLabel(int id, const QString& label)
     if (items > m_card.CardCount)
         AddCards(items - m_card.CardCount);
     Touch(id);
+    NotifyTouched();
     return true;
 }
 
@@ -241,6 +245,7 @@ int TVisualModel::AddFrame()
     frame.Edited = true;
     m_frames.push_back(frame);
     m_modified = true;
+    NotifyFrames();
     return int(m_frames.size()) - 1;
 }
 
@@ -252,14 +257,21 @@ bool TVisualModel::RenameFrame(int index, const QString& name)
     const QString wanted = name.trimmed();
     if (wanted.isEmpty() || wanted == m_frames[size_t(index)].Name)
         return false;
+    // The objects tied to it by its old name follow it to its new one.
+    std::vector<TVisualObject*> tied;
+    for (TVisualObject& object : m_objects)
+        if (FrameOf(object) == index)
+            tied.push_back(&object);
     m_frames[size_t(index)].Name = wanted;
     m_frames[size_t(index)].Edited = true;
-    for (TVisualObject& object : m_objects)
-        if (object.FrameIndex == index) {
-            Rewrite(object);
-            Touch(object.Id);
-        }
+    for (TVisualObject* object : tied) {
+        object->Frame = wanted;
+        Rewrite(*object);
+        Touch(object->Id);
+    }
     m_modified = true;
+    NotifyTouched();
+    NotifyFrames();
     return true;
 }
 
@@ -270,13 +282,17 @@ bool TVisualModel::DeleteFrame(int index)
         return false;
     // The objects on it keep the place it gave them.
     for (TVisualObject& object : m_objects)
-        if (object.FrameIndex == index) {
-            object.FrameIndex = -1;
+        if (FrameOf(object) == index) {
+            object.Frame.clear();
             Rewrite(object, false);
             Touch(object.Id);
         }
     m_frames[size_t(index)].Deleted = true;
+    if (m_selectedFrame == index)
+        m_selectedFrame = -1;
     m_modified = true;
+    NotifyTouched();
+    NotifyFrames();
     return true;
 }
 
@@ -309,7 +325,7 @@ void TVisualModel::FrameFromWork(int index, const TVisualRect& rect)
 void TVisualModel::FollowFrame(int index)
 {
     for (TVisualObject& object : m_objects)
-        if (object.FrameIndex == index) {
+        if (FrameOf(object) == index) {
             ReadFields(object);
             Touch(object.Id);
         }
@@ -322,6 +338,8 @@ bool TVisualModel::PlaceFrameWork(int index, const TVisualRect& rect)
         return false;
     FrameFromWork(index, rect);
     FollowFrame(index);
+    NotifyTouched();
+    NotifyFrames();
     return true;
 }
 
@@ -355,12 +373,13 @@ std::vector<int> TVisualModel::ChooseFrameGroup(const QString& group, bool chang
     for (int target : chosen) {
         const QString name = m_frames[size_t(target)].Name.mid(prefix.size());
         for (TVisualObject& object : m_objects) {
-            if (object.FrameIndex < 0 || object.FrameIndex == target || !HasLayer(object))
+            const int frame = FrameOf(object);
+            if (frame < 0 || frame == target || !HasLayer(object))
                 continue;
-            const QString& tied = m_frames[size_t(object.FrameIndex)].Name;
+            const QString& tied = m_frames[size_t(frame)].Name;
             const qsizetype slash = tied.indexOf(QLatin1Char('/'));
             if (slash >= 0 && tied.mid(slash + 1).compare(name, Qt::CaseInsensitive) == 0) {
-                object.FrameIndex = target;
+                object.Frame = m_frames[size_t(target)].Name;
                 Rewrite(object);
                 touched.push_back(object.Id);
                 m_modified = true;
@@ -369,6 +388,7 @@ std::vector<int> TVisualModel::ChooseFrameGroup(const QString& group, bool chang
     }
     for (int id : touched)
         Touch(id);
+    NotifyTouched();
     return chosen;
 }
 
@@ -378,7 +398,7 @@ bool TVisualModel::SetObjectFrame(int id, const QString& frame)
     return index >= 0 && ChangeObject(id, [this, index](TVisualObject& object) {
         if (!HasLayer(object) || !object.PositionText.isEmpty())
             return false;
-        object.FrameIndex = index;
+        object.Frame = m_frames[size_t(index)].Name;
         return true;
     });
 }
@@ -387,9 +407,9 @@ bool TVisualModel::ClearObjectFrame(int id)
 {
     // The object keeps the place the frame gave it.
     return ChangeObject(id, [](TVisualObject& object) {
-        if (object.FrameIndex < 0)
+        if (object.Frame.isEmpty())
             return false;
-        object.FrameIndex = -1;
+        object.Frame.clear();
         return true;
     }, false);
 }

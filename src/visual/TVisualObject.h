@@ -77,7 +77,7 @@ struct TVisualObject {
     bool Locked = false;     // the layer ignores the mouse
     QString Group;
     QString RangeValue;      // compared with the range label; empty means "1"
-    int FrameIndex = -1;     // the frame whose reference stands for the position
+    QString Frame;           // the frame whose reference stands for the position, as the frame list names it; empty for none
     bool IsFrame = false;
     QString RangeText;       // the range as written, kept when a label range, a label or braces
     QString PositionText;    // the position as written, kept when a label or braces are in it

@@ -9,6 +9,7 @@
 #include "visual/TFrameCoo.h"
 
 #include <cmath>
+#include <numeric>
 
 int VisualToolRowOf(const QString& directive)
 {
@@ -37,17 +38,6 @@ bool IsStateTool(int row)
 bool ToolHasRange(int row)
 {
     return VisualToolRow(row).RangeFirst == 1;
-}
-
-bool DrawsPlaceholderWithoutData(int row)
-{
-    switch (row) {
-    case kToolHtmlFile: case kToolIcons: case kToolImage: case kToolQrCode: case kToolRtfFile: case kToolSymbol:
-    case kToolVector:
-        return true;
-    default:
-        return false;
-    }
 }
 
 void JoinParenItems(QStringList& items, int position)
@@ -127,15 +117,18 @@ QString ReplaceLabelRange(const QString& parameters, const QString& range)
     return parameters.left(open) + range + (close < 0 ? QString() : parameters.mid(close + 1));
 }
 
-QString ExpandFrameRefs(const QString& parameters, const std::vector<TNamedFrame>& frames, int& frameIndex)
+QString ExpandFrameRefs(const QString& parameters, const std::vector<TNamedFrame>& frames, QString& frame)
 {
     QString text = parameters;
-    for (size_t k = 0; k < frames.size(); ++k) {
-        const QString reference = QLatin1Char('<') + frames[k].Name + QLatin1Char('>');
-        if (!text.toUpper().contains(reference))
+    if (!text.contains(QLatin1Char('<')))
+        return text;
+    for (const TNamedFrame& named : frames) {
+        // Matched without regard to case, as the validation matches frames.
+        const QString reference = QLatin1Char('<') + named.Name + QLatin1Char('>');
+        if (!text.contains(reference, Qt::CaseInsensitive))
             continue;
-        text.replace(reference, frames[k].Coords->CoordsText(), Qt::CaseInsensitive);
-        frameIndex = int(k);
+        text.replace(reference, named.Coords->CoordsText(), Qt::CaseInsensitive);
+        frame = named.Name;
     }
     return text;
 }
@@ -224,9 +217,15 @@ QString FormatPosition(double distance, double workSide, double steps, bool snap
         return FloatToDotStr(d) + QLatin1Char('%');
     // A hair above the whole part absorbs the error of the scaling that
     // brought a whole number of hundredths of a pixel here.
-    const int t = int(std::trunc(distance * originPercent + (distance >= 0 ? 1e-6 : -1e-6)));
-    const int w = RoundUp(workSide);
-    const int g = Gcd(t, w);
+    const double whole = std::trunc(distance * originPercent + (distance >= 0 ? 1e-6 : -1e-6));
+    // Whole numbers a double holds exactly make the fraction; beyond them
+    // (a place far off the card) the number itself is written.
+    constexpr double kExactWhole = 9007199254740992.0; // 2^53
+    if (!std::isfinite(whole) || std::abs(whole) >= kExactWhole || workSide >= kExactWhole)
+        return FloatToDotStr(d) + QLatin1Char('%');
+    const qint64 t = qint64(whole);
+    const qint64 w = qint64(std::ceil(workSide));
+    const qint64 g = std::gcd(t, w);
     if (g == 0)
         return QStringLiteral("0%");
     return QLatin1Char('{') + QString::number(t / g) + QLatin1Char('/') + QString::number(w / g) + QStringLiteral("}%");

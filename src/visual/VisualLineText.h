@@ -6,6 +6,7 @@
 // the next new object goes.
 #pragma once
 
+#include "toolkit/VisualToolRows.h"
 #include "visual/TVisualObject.h"
 
 #include <QString>
@@ -18,17 +19,6 @@ class TFrameCoo;
 
 // ---- Tools ----
 
-// Rows of the tool table the editor names.
-enum TVisualToolRow : int {
-    kToolComment = 1, kToolBrush = 2, kToolButton = 3, kToolCircle = 4, kToolEdge = 5, kToolEllipse = 6,
-    kToolEndLayer = 7, kToolFont = 8, kToolFontRange = 9, kToolGrid = 10, kToolHexGrid = 11, kToolHtmlBorder = 12,
-    kToolHtmlFile = 13, kToolHtmlFont = 14, kToolHtmlImage = 15, kToolHtmlKey = 16, kToolHtmlMargins = 17,
-    kToolHtmlText = 18, kToolIcon = 19, kToolIcons = 20, kToolImage = 21, kToolImageFilter = 22, kToolLayer = 23,
-    kToolLine = 24, kToolLineRect = 25, kToolPie = 26, kToolPolygon = 27, kToolQrCode = 28, kToolRectangle = 29,
-    kToolRhombus = 30, kToolRoundRect = 31, kToolRtfFile = 32, kToolRtfText = 33, kToolStar = 34, kToolSymbol = 35,
-    kToolText = 36, kToolTextFont = 37, kToolTrack = 38, kToolTrackRect = 39, kToolVector = 40,
-};
-
 // The row of a directive's tool (2..40); 0 when it is no tool.
 int VisualToolRowOf(const QString& directive);
 TVisualGeometry VisualToolGeometry(int row);
@@ -39,8 +29,6 @@ bool IsDataTool(int row);
 bool IsStateTool(int row);
 // The first parameter is a card range.
 bool ToolHasRange(int row);
-// A data tool that is drawn as a black rectangle while it has no data.
-bool DrawsPlaceholderWithoutData(int row);
 
 // ---- Items ----
 
@@ -61,13 +49,13 @@ void LabelRangeArgs(const QString& text, QString& name, QString& value);
 // The text from "LABELRANGE(" to the first ")" after it replaced by range.
 QString ReplaceLabelRange(const QString& parameters, const QString& range);
 // Every "<NAME>" of a frame of the list (in any case) replaced by its
-// coordinates; frameIndex becomes the last frame that matched (else it is
-// left as it was).
+// coordinates; frame becomes the name of the last frame that matched, as
+// the list spells it (else it is left as it was).
 struct TNamedFrame {
-    QString Name; // upper case, without angle brackets
+    QString Name; // without angle brackets, as the section gives it
     const TFrameCoo* Coords = nullptr;
 };
-QString ExpandFrameRefs(const QString& parameters, const std::vector<TNamedFrame>& frames, int& frameIndex);
+QString ExpandFrameRefs(const QString& parameters, const std::vector<TNamedFrame>& frames, QString& frame);
 // Every label name of the list ("[NAME]", any case) in text replaced by the
 // card expression "{NAME?}".
 QString LabelsToExpressions(const QString& text, const QStringList& labelNames);

@@ -4,6 +4,7 @@
 #include "engine/TCardContext.h"
 #include "engine/TEngine.h"
 #include "engine/THandlerTable.h"
+#include "shell/VisualOptions.h"
 #include "toolkit/Catalogue.h"
 #include "toolkit/CatalogueTables.h"
 #include "toolkit/Formatting.h"
@@ -22,45 +23,10 @@
 
 namespace {
 
-// Which settings objects a tool draws with, in the order they are applied.
-enum class TStates { None, EdgeBrush, Fonts, Html, Icons };
-
-TStates StatesOf(int row)
+// The facts of the tool table the drawing reads.
+TToolStates StatesOf(int row)
 {
-    switch (row) {
-    case kToolButton: case kToolCircle: case kToolEllipse: case kToolGrid: case kToolHexGrid: case kToolLine:
-    case kToolLineRect: case kToolPie: case kToolPolygon: case kToolRectangle: case kToolRhombus:
-    case kToolRoundRect: case kToolStar: case kToolSymbol: case kToolTrack: case kToolTrackRect:
-        return TStates::EdgeBrush;
-    case kToolText: case kToolTextFont:
-        return TStates::Fonts;
-    case kToolHtmlText:
-        return TStates::Html;
-    case kToolIcons:
-        return TStates::Icons;
-    default:
-        return TStates::None;
-    }
-}
-
-// EDGE, BRUSH and FONTRANGE act only when the card is in their range.
-bool ForcedState(int row)
-{
-    return row == kToolIcon || row == kToolHtmlImage || row == kToolHtmlKey;
-}
-
-// Shapes whose every stroke, fill, dash and arrow head touches the box
-// they record (the outline runs along it, half a pen to each side): a part
-// of their drawing beyond any margin crosses the margin's edge.
-bool DrawsFromItsBox(int row)
-{
-    switch (row) {
-    case kToolCircle: case kToolEllipse: case kToolLine: case kToolLineRect: case kToolPie: case kToolPolygon:
-    case kToolRectangle: case kToolRhombus: case kToolRoundRect: case kToolStar:
-        return true;
-    default:
-        return false;
-    }
+    return VisualToolRow(row).States;
 }
 
 } // namespace
@@ -242,6 +208,11 @@ QImage VisualGridPicture(int width, int height, double hSteps, double vSteps)
     // same pixels.
     const auto places = [](double steps, int extent) {
         std::vector<int> at;
+        // A grid is never finer than the editor takes: the loop stays short
+        // whatever the steps say.
+        if (!(steps > 0))
+            return at;
+        steps = std::min(steps, kMaxGridSteps);
         for (int i = 1; i <= RoundUp(steps) - 1; ++i) {
             const int place = RoundHalfEvenInt(i * extent / steps);
             if (at.empty() || place != at.back())
@@ -346,8 +317,8 @@ bool TVisualRenderer::CallHandler(const QString& directive, const QString& param
 
 void TVisualRenderer::ApplyStates(const TVisualModel& model, int toolRow, int lastStateRow, int card, QImage& surface)
 {
-    const TStates states = StatesOf(toolRow);
-    if (states == TStates::None || lastStateRow < 0)
+    const TToolStates states = StatesOf(toolRow);
+    if (states == TToolStates::None || lastStateRow < 0)
         return;
     const auto& objects = model.Objects();
     const int last = std::min(lastStateRow, int(objects.size()) - 1);
@@ -358,7 +329,7 @@ void TVisualRenderer::ApplyStates(const TVisualModel& model, int toolRow, int la
     flags.WithInlineComment = false;
     const auto apply = [&](const TVisualObject& object) {
         CallHandler(VisualToolRow(object.ToolType).Directive.toString(), model.VisualObjectToLine(object, flags), card,
-                    ForcedState(object.ToolType), surface);
+                    VisualToolRow(object.ToolType).Forced, surface);
     };
     // The last object of a tool among the rows.
     const auto applyLast = [&](int row) {
@@ -376,21 +347,21 @@ void TVisualRenderer::ApplyStates(const TVisualModel& model, int toolRow, int la
                     apply(objects[size_t(k)]);
     };
     switch (states) {
-    case TStates::EdgeBrush:
+    case TToolStates::EdgeBrush:
         applyLast(kToolEdge);
         applyLast(kToolBrush);
         break;
-    case TStates::Fonts:
+    case TToolStates::Fonts:
         applyLast(kToolFont);
         applyEvery({kToolFontRange});
         break;
-    case TStates::Html:
+    case TToolStates::Html:
         applyEvery({kToolHtmlFont, kToolHtmlBorder, kToolHtmlImage, kToolHtmlKey, kToolHtmlMargins});
         break;
-    case TStates::Icons:
+    case TToolStates::Icons:
         applyEvery({kToolIcon});
         break;
-    case TStates::None:
+    case TToolStates::None:
         break;
     }
 }
@@ -435,7 +406,7 @@ QRect TVisualRenderer::FindDrawn(int toolRow, const TRect& element) const
     // after fonts; what the settings of other tools might draw is found by
     // the whole scan.
     std::optional<TRect> bounds;
-    if (DrawsFromItsBox(toolRow) && element != TRect())
+    if (VisualToolRow(toolRow).DrawsFromItsBox && element != TRect())
         bounds = element;
     else if ((toolRow == kToolText || toolRow == kToolTextFont) && m_deck.Run.TextPainted != TRect())
         bounds = m_deck.Run.TextPainted; // where the text module drew it
@@ -515,11 +486,11 @@ std::optional<TVisualLayer> TVisualRenderer::RenderObject(TVisualModel& model, i
     const int row = object->ToolType;
     QString params = model.DrawingParameters(*object);
     int drawRow = row;
-    if (DrawsPlaceholderWithoutData(row) && object->Data.isEmpty()) {
+    if (VisualToolRow(row).Placeholder && object->Data.isEmpty()) {
         drawRow = kToolRectangle;
         params = PlaceholderRectParams(params);
     }
-    const int lastStateRow = StatesOf(drawRow) == TStates::None ? -1 : object->Index - 1;
+    const int lastStateRow = StatesOf(drawRow) == TToolStates::None ? -1 : object->Index - 1;
     const TVisualPicture picture = DrawVisualObject(model, drawRow, params, model.CurrentCard(), lastStateRow);
 
     if (!ObjectRectFromParams(model, *object)) {
@@ -570,8 +541,8 @@ std::vector<int> TVisualRenderer::DependentsOf(const TVisualModel& model, int ro
             if (objects[size_t(k)].Geometry != TVisualGeometry::None && take(objects[size_t(k)]))
                 ids.push_back(objects[size_t(k)].Id);
     };
-    switch (tool) {
-    case kToolEdge: case kToolBrush: {
+    switch (VisualToolRow(tool).Cascade) {
+    case TToolCascade::Below: {
         // Up to the last object of the same tool below; the rest when none.
         int until = int(objects.size());
         for (int k = int(objects.size()) - 1; k > row; --k)
@@ -582,17 +553,19 @@ std::vector<int> TVisualRenderer::DependentsOf(const TVisualModel& model, int ro
         drawsBelow(row + 1, until, [](const TVisualObject&) { return true; });
         break;
     }
-    case kToolFont: case kToolFontRange:
+    case TToolCascade::Texts:
         drawsBelow(row + 1, int(objects.size()),
-                   [](const TVisualObject& o) { return o.ToolType == kToolText || o.ToolType == kToolTextFont; });
+                   [](const TVisualObject& o) { return VisualToolRow(o.ToolType).States == TToolStates::Fonts; });
         break;
-    case kToolIcon:
-        drawsBelow(0, int(objects.size()), [](const TVisualObject& o) { return o.ToolType == kToolIcons; });
+    case TToolCascade::Icons:
+        drawsBelow(0, int(objects.size()),
+                   [](const TVisualObject& o) { return VisualToolRow(o.ToolType).States == TToolStates::Icons; });
         break;
-    case kToolHtmlBorder: case kToolHtmlFont: case kToolHtmlImage: case kToolHtmlKey: case kToolHtmlMargins:
-        drawsBelow(0, int(objects.size()), [](const TVisualObject& o) { return o.ToolType == kToolHtmlText; });
+    case TToolCascade::Html:
+        drawsBelow(0, int(objects.size()),
+                   [](const TVisualObject& o) { return VisualToolRow(o.ToolType).States == TToolStates::Html; });
         break;
-    default:
+    case TToolCascade::None:
         break;
     }
     return ids;

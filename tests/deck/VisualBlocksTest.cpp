@@ -68,7 +68,7 @@ TEST(VisualBlocks, ABlockIsWrittenBackInPlaceOfTheOldOne)
         const TDeckVisualBlocks blocks = Blocks({{1, 3}, {5, 7}});
         QString text = S(c.Text);
         const auto write = blocks.PutVisualSection(text, c.Block, S(c.Inner));
-        text.replace(write.Start, write.End - write.Start, write.Text);
+        text.replace(write.Start, write.Length, write.Text);
         EXPECT_EQ(text, S(c.Result));
     }
     // Without any block: appended after an empty line.
@@ -79,6 +79,7 @@ TEST(VisualBlocks, ABlockIsWrittenBackInPlaceOfTheOldOne)
         QString text = S(before);
         const auto write = none.PutVisualSection(text, 0, QStringLiteral("R=1\n"));
         EXPECT_EQ(write.Start, text.size());
+        EXPECT_EQ(write.Length, 0);
         text.insert(write.Start, write.Text);
         EXPECT_EQ(text, S(after));
     }

@@ -46,10 +46,9 @@ TVisualRect WorkOf(const TVisualModel& model, int row)
 // window does them.
 void DragIn(TVisualModel& model, int row, TVisualRect to, bool alwaysSnap = false)
 {
-    const int id = RowId(model, row);
-    model.PushUndo(id, false);
-    model.DragStep(id, WorkOf(model, row), to, true, false, false, false);
-    model.Release(id, alwaysSnap);
+    ASSERT_TRUE(model.BeginDrag(RowId(model, row)));
+    model.DragTo(to, true, false, false, false);
+    model.EndDrag(alwaysSnap);
 }
 
 } // namespace
@@ -90,12 +89,11 @@ TEST(VisualEditing, DragsSnapToTheGridAsTheSwitchesSay)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TVisualModel model = EditModel({QStringLiteral("RECTANGLE=1,1,1,0.37,0.5,#000000")});
-        const int id = RowId(model, 0);
-        ASSERT_TRUE(model.PushUndo(id, false));
-        const TVisualRect taken = model.DragStep(id, WorkOf(model, 0), c.Proposed, c.Move, c.Shift, c.SizeGrid, c.SizeGrid);
+        ASSERT_TRUE(model.BeginDrag(RowId(model, 0)));
+        const TVisualRect taken = model.DragTo(c.Proposed, c.Move, c.Shift, c.SizeGrid, c.SizeGrid);
         EXPECT_EQ(taken.Width, c.Taken.Width);
         EXPECT_EQ(taken.Height, c.Taken.Height);
-        model.Release(id, c.AlwaysSnap);
+        model.EndDrag(c.AlwaysSnap);
         const TVisualRect now = WorkOf(model, 0);
         EXPECT_NEAR(now.Left, c.Taken.Left, 1e-9);
         EXPECT_NEAR(now.Top, c.Taken.Top, 1e-9);
@@ -217,12 +215,17 @@ TEST(VisualEditing, UndoAndRedoFollowTheLinearHistory)
          },
          {"RECTANGLE=1,3,1,1,1,#000000", kThree[1], kThree[2]}, true, false},
         {"a press without a drag is a step that changes nothing",
-         [](TVisualModel& m) { m.PushUndo(RowId(m, 1), false); ASSERT_TRUE(m.Undo()); },
+         [](TVisualModel& m) {
+             ASSERT_TRUE(m.BeginDrag(RowId(m, 1)));
+             m.EndDrag(false);
+             ASSERT_TRUE(m.Undo());
+         },
          kThree, false, true},
         {"the wizard's text undone and redone",
          [](TVisualModel& m) {
-             m.PushUndo(RowId(m, 2), true);
+             m.BeginModify(RowId(m, 2));
              m.SetParameters(RowId(m, 2), QStringLiteral("1,\"Bye\",3,3,1,1"));
+             m.EndModify();
              ASSERT_TRUE(m.Undo());
              ASSERT_TRUE(m.Redo());
          },
@@ -247,7 +250,7 @@ TEST(VisualEditing, UndoAndRedoFollowTheLinearHistory)
     }
 }
 
-TEST(VisualEditing, GroupAlignMovesEachMemberAsItsOwnUndoStep)
+TEST(VisualEditing, GroupAlignIsOneUndoStepHoldingTheMembersItMoved)
 {
     const QStringList section = {
         QStringLiteral(";[G]a"), QStringLiteral("RECTANGLE=1,0,0.1,0.2,0.2,#000000"),
@@ -256,24 +259,25 @@ TEST(VisualEditing, GroupAlignMovesEachMemberAsItsOwnUndoStep)
     };
     TVisualModel model = EditModel(section);
     ASSERT_TRUE(model.AlignGroup(RowId(model, 0), TGroupAlign::Top));
-    EXPECT_EQ(model.UndoCount(), 1) << "only the second member moved";
+    EXPECT_EQ(model.UndoCount(), 1);
     EXPECT_EQ(model.Lines()[3], QStringLiteral("RECTANGLE=1,1,0.1,0.2,0.2,#000000"));
     ASSERT_TRUE(model.Undo());
     EXPECT_EQ(model.Lines(), section);
 
-    // Three tops, two move; two undos put them back, the later row first.
+    // Three tops, two move: one undo puts both back.
     TVisualModel three = EditModel({
         QStringLiteral(";[G]a"), QStringLiteral("RECTANGLE=1,0,0.1,0.2,0.2,#000000"),
         QStringLiteral(";[G]b"), QStringLiteral("RECTANGLE=1,1,0.3,0.2,0.2,#000000"),
         QStringLiteral(";[G]c"), QStringLiteral("RECTANGLE=1,2,0.5,0.2,0.2,#000000"),
     });
     three.AlignGroup(RowId(three, 2), TGroupAlign::Top);
-    EXPECT_EQ(three.UndoCount(), 2);
-    three.Undo();
-    EXPECT_EQ(three.Lines()[5], QStringLiteral("RECTANGLE=1,2,0.5,0.2,0.2,#000000"));
+    EXPECT_EQ(three.UndoCount(), 1);
     EXPECT_EQ(three.Lines()[3], QStringLiteral("RECTANGLE=1,1,0.1,0.2,0.2,#000000"));
+    EXPECT_EQ(three.Lines()[5], QStringLiteral("RECTANGLE=1,2,0.1,0.2,0.2,#000000"));
     three.Undo();
     EXPECT_EQ(three.Lines()[3], QStringLiteral("RECTANGLE=1,1,0.3,0.2,0.2,#000000"));
+    EXPECT_EQ(three.Lines()[5], QStringLiteral("RECTANGLE=1,2,0.5,0.2,0.2,#000000"));
+    EXPECT_FALSE(three.CanUndo());
 
     EXPECT_FALSE(EditModel(kThree).AlignGroup(RowId(EditModel(kThree), 0), TGroupAlign::Left)) << "no group";
 }
@@ -465,7 +469,10 @@ TEST(VisualEditing, AlignAndExtendToTheCard)
         const QString caption = QString::fromUtf8(c.Caption);
         ASSERT_TRUE(c.Extend ? model.ExtendToCard(RowId(model, 0), caption) : model.AlignToCard(RowId(model, 0), caption));
         EXPECT_EQ(model.Lines(), QStringList{QString::fromUtf8(c.Line)});
-        EXPECT_EQ(model.UndoCount(), 0);
+        // One click, one step.
+        EXPECT_EQ(model.UndoCount(), 1);
+        ASSERT_TRUE(model.Undo());
+        EXPECT_EQ(model.Lines(), section);
     }
 }
 

@@ -179,7 +179,7 @@ TEST(VisualSection, ReadingGivesTheFieldsOfEachObject)
     EXPECT_EQ(text.Data, QStringLiteral("Hero|Villain"));
     EXPECT_EQ(text.CardMask, QStringLiteral("1111111111"));
     EXPECT_EQ(text.InlineComment, QStringLiteral(" the name"));
-    EXPECT_EQ(text.FrameIndex, 0) << "a reference in any case";
+    EXPECT_EQ(model.FrameOf(text), 0) << "a reference in any case";
     EXPECT_EQ(text.Params, QStringLiteral("center"));
     ASSERT_TRUE(text.Rect);
     EXPECT_NEAR(text.Rect->Left, 1, 1e-9);
@@ -348,11 +348,6 @@ TEST(VisualSection, FramesObjectsAndUndoRecords)
     object.PositionText = QStringLiteral("[X],1,1,1");
     EXPECT_TRUE(object.RedrawsPerCard());
 
-    TObjVisUndo step(&object);
-    EXPECT_EQ(step.Kind, 0);
-    step.SetRect(1, 2, 30, 40.5f);
-    EXPECT_EQ(step.Description(), QStringLiteral("[One]Title(locked)(size) 1 2 30 40.5"));
-    EXPECT_EQ(TObjVisUndo().Description(), QStringLiteral("Unknown 0 0 0 0"));
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "deck/TDeck.h"
 #include "deck/TValidationView.h"
 #include "shell/THost.h"
+#include "shell/VisualOptions.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/NumberRead.h"
+#include "toolkit/TStringListD.h"
 
 namespace {
 
@@ -45,6 +47,18 @@ void RegisterStructureChecks(TDirectiveCheckTable& table)
 
     TDirectiveCheck visual;
     visual.CheckCount = false;
-    visual.Custom = [](TLineCheck& check) { MarkOnce(check, kVisualBookmark, 1, 1); };
+    visual.Custom = [](TLineCheck& check) {
+        MarkOnce(check, kVisualBookmark, 1, 1);
+        // The grid steps the editor is to take (second and third items).
+        TStringListD items;
+        items.SetCommaText(check.Value);
+        for (int k = 1; k <= 2 && k < items.Count(); ++k) {
+            const QString refusal = GridStepsRefusal(items[k]);
+            if (!refusal.isEmpty()) {
+                check.Error(refusal);
+                return;
+            }
+        }
+    };
     table.Set(Cmd::VISUAL, visual);
 }
