@@ -163,7 +163,6 @@ void TSelectionFrame::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (m_resizing)
         m_resizing(m_rect, proposed, m_state, event->modifiers());
     SetRect(proposed);
-    emit Moving(m_rect);
 }
 
 void TSelectionFrame::mouseReleaseEvent(QGraphicsSceneMouseEvent*)

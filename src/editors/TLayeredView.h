@@ -44,8 +44,6 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 signals:
-    // While the mouse drags: the rectangle taken.
-    void Moving(const QRectF& rect);
     // The mouse let go: the rectangle before the drag and after it.
     void Changed(const QRectF& before, const QRectF& after);
 

@@ -14,12 +14,15 @@
 #include "toolkit/TextFile.h"
 #include "toolkit/TextOps.h"
 #include "visual/VisualRenderer.h"
+#include "visual/VisualToolPictures.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,10 +30,13 @@
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTabWidget>
 #include <QToolButton>
@@ -66,6 +72,50 @@ QString StepsText(double steps)
     return FloatToDotStr(steps);
 }
 
+// The command list's rows: the check box, the tool's picture 24 pixels wide
+// in the 24-pixel row, and the text from 25 pixels on (from 1 without a
+// picture) at 8 points.
+class TCommandRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        // The background and the check box as the style draws them.
+        QStyleOptionViewItem bare = opt;
+        bare.text.clear();
+        bare.icon = QIcon();
+        bare.features &= ~QStyleOptionViewItem::HasDecoration;
+        style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, widget);
+        int left = opt.rect.left();
+        if (opt.features & QStyleOptionViewItem::HasCheckIndicator)
+            left = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget).right() + 3;
+        int textLeft = left + 1;
+        if (!opt.icon.isNull()) {
+            opt.icon.paint(painter, QRect(left, opt.rect.top(), 24, opt.rect.height()));
+            textLeft = left + 25;
+        }
+        QFont font = opt.font;
+        font.setPointSize(8);
+        painter->save();
+        painter->setFont(font);
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect text(textLeft, opt.rect.top(), opt.rect.right() - textLeft, opt.rect.height());
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          QFontMetrics(font).elidedText(opt.text, Qt::ElideRight, text.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 24);
+    }
+};
 } // namespace
 
 TfrmVisual::TfrmVisual(QWidget* parent) : QDialog(parent)
@@ -74,7 +124,9 @@ TfrmVisual::TfrmVisual(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Visual editor"));
     setModal(true);
     resize(1180, 820);
-    m_model = std::make_unique<TVisualModel>(ModelCard());
+    m_model = std::make_unique<TVisualModel>(TVisualCard());
+    m_model->SetObserver(this);
+    m_imgButtons = OpenSettings().ReadBool(QStringLiteral("main"), QStringLiteral("img_buttons"), true);
     CreateActions();
     CreateWidgets();
     WireCommands();
@@ -89,6 +141,7 @@ TfrmVisual::~TfrmVisual()
     // Written only when changed: every write replaces the settings file.
     if (cboVisualUpdate->isChecked() != m_visualUpdateRead)
         IniWriteBool(kSection, QStringLiteral("vis_update"), cboVisualUpdate->isChecked());
+    m_model->SetObserver(nullptr);
     m_renderer.reset();
 }
 
@@ -213,6 +266,7 @@ void TfrmVisual::CreateWidgets()
     m_commands->setDefaultDropAction(Qt::MoveAction);
     m_commands->setUniformItemSizes(true);
     m_commands->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_commands->setItemDelegate(new TCommandRowDelegate(m_commands));
     m_commands->viewport()->installEventFilter(this);
     commandsLayout->addWidget(m_commands, 1);
     CreateCommandButtons(commandsLayout);
@@ -251,10 +305,10 @@ void TfrmVisual::CreateWidgets()
     connect(m_view, &TLayeredView::LayerPressed, this,
             [this](int key, Qt::MouseButton button, Qt::KeyboardModifiers) { ObjectPressed(key, button); });
     connect(m_view, &TLayeredView::SelectionPressed, this, [this](Qt::MouseButton button) {
-        if (m_selected != 0)
-            ObjectPressed(m_selected, button);
-        else if (m_selectedFrame >= 0)
-            m_leftPress = button == Qt::LeftButton;
+        if (SelectedObject() != 0)
+            ObjectPressed(SelectedObject(), button);
+        else if (SelectedFrame() >= 0)
+            ObjectPressed(kFrameLayerKeyBase + SelectedFrame(), button);
     });
     connect(m_view, &TLayeredView::BackgroundPressed, this, [this](Qt::MouseButton) {
         ClearSelection();
@@ -268,7 +322,7 @@ void TfrmVisual::CreateWidgets()
         if (row < 0 || row >= int(m_model->Objects().size()))
             return;
         const TVisualObject& object = m_model->Objects()[size_t(row)];
-        if (object.Id != m_selected)
+        if (object.Id != SelectedObject())
             SelectObject(object.Id);
         m_filling = true;
         cboSnapPosi->setChecked(object.SnapPosition);
@@ -299,9 +353,9 @@ void TfrmVisual::CreateActions()
     wire("actConfirm", [this] { actConfirmExecute(); });
     wire("actCancel", [this] { actCancelExecute(); });
     wire("actFirst", [this] { SetCurrentCard(1); });
-    wire("actPrior", [this] { SetCurrentCard(std::max(1, m_currentCard - 1)); });
-    wire("actNext", [this] { SetCurrentCard(std::min(m_cardCount, m_currentCard + 1)); });
-    wire("actLast", [this] { SetCurrentCard(m_cardCount); });
+    wire("actPrior", [this] { SetCurrentCard(CurrentCard() - 1); });
+    wire("actNext", [this] { SetCurrentCard(CurrentCard() + 1); });
+    wire("actLast", [this] { SetCurrentCard(CardCount()); });
     wire("actTileWindows", [this] {
         if (m_tile)
             setGeometry(m_tile());
@@ -332,6 +386,11 @@ void TfrmVisual::BuildToolPalette()
         auto* button = new QToolButton(m_toolBox);
         button->setObjectName(QStringLiteral("btnTool") + tool.Directive.toString());
         button->setText(tool.Caption.toString());
+        if (const QIcon icon = ToolIcon(row); !icon.isNull()) {
+            button->setIcon(icon);
+            button->setIconSize(QSize(24, 24));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        }
         button->setToolTip(tool.Directive.toString());
         button->setProperty("toolRow", row);
         connect(button, &QToolButton::clicked, this, [this, row] { AddToolObject(row); });
@@ -340,11 +399,25 @@ void TfrmVisual::BuildToolPalette()
     LayoutToolPalette();
 }
 
+QIcon TfrmVisual::ToolIcon(int toolRow)
+{
+    if (!m_imgButtons)
+        return {};
+    const auto found = m_toolIcons.find(toolRow);
+    if (found != m_toolIcons.end())
+        return found->second;
+    const QImage picture = VisualToolPicture(toolRow, 24);
+    const QIcon icon = picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
+    m_toolIcons[toolRow] = icon;
+    return icon;
+}
+
 void TfrmVisual::LayoutToolPalette()
 {
     // Two columns filled row by row, the box's height shared by 21 rows.
     const int width = scbTools->viewport()->width() / 2;
-    const int height = std::max(22, scbTools->viewport()->height() / kPaletteRows);
+    // Room for a picture 24 pixels high when the buttons carry one.
+    const int height = std::max(m_imgButtons ? 28 : 22, scbTools->viewport()->height() / kPaletteRows);
     int index = 0;
     for (auto& [row, button] : m_toolButtons) {
         button->setGeometry((index % 2) * width, (index / 2) * height, width, height);
@@ -364,8 +437,9 @@ bool TfrmVisual::eventFilter(QObject* watched, QEvent* event)
             edtStepHGrid->setText(QStringLiteral("100"));
         } else {
             double across = 0;
-            if (TryDotStrToFloat(edtStepHGrid->text().trimmed(), across) && m_cardWidth > 0)
-                edtStepVGrid->setText(FloatToDotStr(across * m_cardHeight / m_cardWidth));
+            const TVisualCard& card = m_model->Card();
+            if (TryDotStrToFloat(edtStepHGrid->text().trimmed(), across) && card.Width > 0)
+                edtStepVGrid->setText(FloatToDotStr(across * card.Height / card.Width));
         }
         StepsEdited(static_cast<QLineEdit*>(watched));
         return true;
@@ -425,6 +499,10 @@ void TfrmVisual::ReadOptions()
     cboSnapSizeAll->setChecked(ReadVisualSwitch(ini, "vis_snap_size_all"));
     edtStepHGrid->setText(StepsText(ReadVisualHSteps(ini)));
     edtStepVGrid->setText(StepsText(ReadVisualVSteps(ini)));
+    ChangeCard([this](TVisualCard& card) {
+        card.HSteps = HSteps();
+        card.VSteps = VSteps();
+    });
     m_visualUpdateRead = ini.ReadBool(kSection, QStringLiteral("vis_update"), true);
     cboVisualUpdate->setChecked(m_visualUpdateRead);
     m_view->SelectionFrame().SetHandleSize(ini.ReadInteger(QStringLiteral("main"), QStringLiteral("handle_size_vs"), 3));
@@ -432,11 +510,13 @@ void TfrmVisual::ReadOptions()
 
 namespace {
 
-// A step box's number; 100 for a box that holds none (or none yet).
+// A step box's number; 100 for a box that holds none (or none yet), or
+// one the grid cannot take.
 double StepsOf(const QLineEdit* box)
 {
     double value = 0;
-    return box && TryDotStrToFloat(box->text().trimmed(), value) && value > 0 ? value : 100;
+    return box && TryDotStrToFloat(box->text().trimmed(), value) && GridStepsRefusal(box->text()).isEmpty() ? value
+                                                                                                              : 100;
 }
 
 } // namespace
@@ -521,72 +601,108 @@ void TfrmVisual::SetTileWindows(std::function<QRect()> tile)
 
 // ---- Cards ----
 
+QString TfrmVisual::DrawnFrom(const TVisualObject& object)
+{
+    return QStringList{object.Params, object.Data, object.DataLabel, object.RangeLabel, object.RangeValue,
+                       object.RangeText}
+        .join(QChar(1));
+}
+
+void TfrmVisual::ChangeCard(const std::function<void(TVisualCard&)>& change)
+{
+    TVisualCard card = m_model->Card();
+    change(card);
+    m_model->SetCard(card);
+}
+
+void TfrmVisual::SetDeck(TDeck* deck)
+{
+    m_deck = deck;
+    if (!deck)
+        return;
+    // The deck's facts; what the window decides (its scale, the grid) kept.
+    const TVisualCard was = m_model->Card();
+    TVisualCard card = VisualCardOf(*deck);
+    card.WorkWidth = was.WorkWidth;
+    card.WorkHeight = was.WorkHeight;
+    card.HSteps = was.HSteps;
+    card.VSteps = was.VSteps;
+    m_model->SetCard(card);
+}
+
+void TfrmVisual::SetCardWidth(double width)
+{
+    ChangeCard([width](TVisualCard& card) { card.Width = width; });
+}
+
+void TfrmVisual::SetCardHeight(double height)
+{
+    ChangeCard([height](TVisualCard& card) { card.Height = height; });
+}
+
 void TfrmVisual::SetCardCount(int count)
 {
-    m_cardCount = std::max(1, count);
-    m_currentCard = std::clamp(m_currentCard, 1, m_cardCount);
-    UpdateCardLabel();
+    ChangeCard([count](TVisualCard& card) { card.CardCount = std::max(1, count); });
 }
 
 void TfrmVisual::SetCurrentCard(int card)
 {
-    const int wanted = std::clamp(card, 1, m_cardCount);
-    const bool changed = wanted != m_currentCard;
-    m_currentCard = wanted;
+    m_model->SetCurrentCard(card);
+}
+
+void TfrmVisual::CardsChanged()
+{
     UpdateCardLabel();
-    if (changed && m_renderer) {
-        m_model->SetCurrentCard(m_currentCard);
-        ApplyCardVisibility();
+    if (!m_renderer)
+        return;
+    ApplyCardVisibility();
+    if (m_shownCard != CurrentCard()) {
+        m_shownCard = CurrentCard();
+        m_drawDeck->Run.Counters.CardNumber = m_shownCard;
         RerenderCardDependent();
     }
 }
 
 void TfrmVisual::UpdateCardLabel()
 {
-    labCard->setText(QString::number(m_currentCard) + QStringLiteral(" / ") + QString::number(m_cardCount));
-    Action(QStringLiteral("actFirst"))->setEnabled(m_currentCard != 1);
-    Action(QStringLiteral("actPrior"))->setEnabled(m_currentCard != 1);
-    Action(QStringLiteral("actNext"))->setEnabled(m_currentCard != m_cardCount);
-    Action(QStringLiteral("actLast"))->setEnabled(m_currentCard != m_cardCount);
+    const int current = CurrentCard();
+    const int count = CardCount();
+    labCard->setText(QString::number(current) + QStringLiteral(" / ") + QString::number(count));
+    Action(QStringLiteral("actFirst"))->setEnabled(current != 1);
+    Action(QStringLiteral("actPrior"))->setEnabled(current != 1);
+    Action(QStringLiteral("actNext"))->setEnabled(current != count);
+    Action(QStringLiteral("actLast"))->setEnabled(current != count);
 }
 
 void TfrmVisual::ApplyCardVisibility()
 {
     const bool filling = std::exchange(m_filling, true);
+    const bool framesTab = m_tabs->currentIndex() == 1;
     for (const TVisualObject& object : m_model->Objects()) {
-        const bool shown = m_model->ShownOnCard(object, m_currentCard);
+        const bool shown = m_model->ShownOnCard(object, CurrentCard());
         if (QListWidgetItem* item = m_commands->item(object.Index))
             item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
         if (m_view->HasLayer(object.Id)) {
             m_view->SetLayerVisible(object.Id, shown);
-            m_view->SetLayerMouse(object.Id, shown && !object.Locked);
+            m_view->SetLayerMouse(object.Id, shown && !object.Locked && !framesTab);
         }
     }
     m_filling = filling;
-    if (m_selected != 0 && !m_view->LayerVisible(m_selected))
+    if (SelectedObject() != 0 && !m_view->LayerVisible(SelectedObject()))
         ClearSelection();
 }
 
 // ---- The work area ----
 
-TVisualCard TfrmVisual::ModelCard() const
+QSizeF TfrmVisual::Work() const
 {
-    TVisualCard card = m_drawDeck ? VisualCardOf(*m_drawDeck) : m_deck ? VisualCardOf(*m_deck) : TVisualCard();
-    card.Width = m_cardWidth;
-    card.Height = m_cardHeight;
-    card.WorkWidth = m_work.width();
-    card.WorkHeight = m_work.height();
-    card.CardCount = m_cardCount;
-    card.HSteps = HSteps();
-    card.VSteps = VSteps();
-    card.LabelNames = m_labelNames;
-    card.LabelValues = m_labelValues;
-    return card;
+    const TVisualCard& card = m_model->Card();
+    return QSizeF(card.WorkWidth, card.WorkHeight);
 }
 
 QSizeF TfrmVisual::WorkSize() const
 {
-    return m_work;
+    return Work();
 }
 
 void TfrmVisual::LayOut()
@@ -596,19 +712,20 @@ void TfrmVisual::LayOut()
         layout()->activate();
 }
 
-void TfrmVisual::PrepareWorkArea(const QStringList& labelNames, const QStringList& labelValues)
+void TfrmVisual::PrepareWorkArea()
 {
-    if (m_cardWidth == 0)
-        m_cardWidth = 6;
-    if (m_cardHeight == 0)
-        m_cardHeight = 9;
+    ChangeCard([](TVisualCard& card) {
+        if (card.Width == 0)
+            card.Width = 6;
+        if (card.Height == 0)
+            card.Height = 9;
+    });
     ScaleWorkArea();
-    m_labelNames = labelNames;
-    m_labelValues = labelValues;
+    const QStringList& labels = m_model->Card().LabelNames;
     cboLabNam->clear();
     cboLabRng->clear();
-    cboLabNam->addItems(labelNames);
-    cboLabRng->addItems(labelNames);
+    cboLabNam->addItems(labels);
+    cboLabRng->addItems(labels);
     edtRangeValue->clear();
 }
 
@@ -619,20 +736,25 @@ void TfrmVisual::ScaleWorkArea()
     const QSize viewSize = m_view->maximumViewportSize();
     m_scaledFor = viewSize;
     const int scrollBar = m_view->verticalScrollBar()->sizeHint().width();
+    const double cardWidth = m_model->Card().Width;
+    const double cardHeight = m_model->Card().Height;
     double width = 0;
     double height = 0;
-    if (m_cardWidth * 100 < viewSize.width() && m_cardHeight * 100 < viewSize.height()) {
-        width = RoundHalfEvenInt(m_cardWidth * 100);
-        height = RoundHalfEvenInt(m_cardHeight * 100);
-    } else if (m_cardWidth > m_cardHeight) {
+    if (cardWidth * 100 < viewSize.width() && cardHeight * 100 < viewSize.height()) {
+        width = RoundHalfEvenInt(cardWidth * 100);
+        height = RoundHalfEvenInt(cardHeight * 100);
+    } else if (cardWidth > cardHeight) {
         width = std::max(100, RoundUp(double(viewSize.width() - scrollBar)) / 100 * 100);
-        height = RoundHalfEvenInt(width * m_cardHeight / m_cardWidth);
+        height = RoundHalfEvenInt(width * cardHeight / cardWidth);
     } else {
         height = std::max(100, RoundUp(double(viewSize.height() - scrollBar)) / 100 * 100);
-        width = RoundHalfEvenInt(height * m_cardWidth / m_cardHeight);
+        width = RoundHalfEvenInt(height * cardWidth / cardHeight);
     }
-    m_work = QSizeF(width, height);
-    m_view->SetCardSize(m_work);
+    ChangeCard([width, height](TVisualCard& card) {
+        card.WorkWidth = width;
+        card.WorkHeight = height;
+    });
+    m_view->SetCardSize(Work());
     m_rulerDrawn[0] = m_rulerDrawn[1] = false;
     RedrawGrid();
 }
@@ -643,16 +765,11 @@ void TfrmVisual::showEvent(QShowEvent* event)
     // A window laid out only now, at its first showing (not by LayOut
     // before), gets the scale of the view it has: the objects are drawn
     // again at it.
-    if (m_cardWidth > 0 && m_view->maximumViewportSize() != m_scaledFor) {
+    if (m_model->Card().Width > 0 && m_view->maximumViewportSize() != m_scaledFor) {
         ScaleWorkArea();
-        if (m_model) {
-            TVisualCard card = m_model->Card();
-            card.WorkWidth = m_work.width();
-            card.WorkHeight = m_work.height();
-            m_model->SetCard(card);
-            for (const TVisualObject& object : m_model->Objects())
-                RenderObject(object.Id);
-        }
+        for (const TVisualObject& object : m_model->Objects())
+            RenderObject(object.Id);
+        RenderFrames();
     }
 }
 
@@ -660,12 +777,10 @@ void TfrmVisual::RedrawGrid()
 {
     const double hSteps = HSteps();
     const double vSteps = VSteps();
-    if (m_model) {
-        TVisualCard card = m_model->Card();
+    ChangeCard([hSteps, vSteps](TVisualCard& card) {
         card.HSteps = hSteps;
         card.VSteps = vSteps;
-        m_model->SetCard(card);
-    }
+    });
     // The picture is made when the grid is shown: most openings never show it.
     m_gridDrawn = false;
     ShowViewLayers();
@@ -673,8 +788,8 @@ void TfrmVisual::RedrawGrid()
 
 void TfrmVisual::DrawGrid()
 {
-    const int w = RoundUp(m_work.width());
-    const int h = RoundUp(m_work.height());
+    const int w = RoundUp(Work().width());
+    const int h = RoundUp(Work().height());
     m_view->SetLayer(kGridLayer, VisualGridPicture(w, h, HSteps(), VSteps()), QRectF(0, 0, w, h), kGridStacking, 1,
                      false);
     m_gridDrawn = true;
@@ -682,9 +797,9 @@ void TfrmVisual::DrawGrid()
 
 void TfrmVisual::DrawRuler(bool horizontal)
 {
-    const int thickness = RoundUp(m_work.height() / 20);
-    const double length = horizontal ? m_cardWidth : m_cardHeight;
-    const double pixels = horizontal ? m_work.width() : m_work.height();
+    const int thickness = RoundUp(Work().height() / 20);
+    const double length = horizontal ? m_model->Card().Width : m_model->Card().Height;
+    const double pixels = horizontal ? Work().width() : Work().height();
     const int extent = RoundUp(pixels);
     QImage ruler = horizontal ? WhiteTransparent(extent, thickness) : WhiteTransparent(thickness, extent);
     QPainter painter(&ruler);
@@ -721,7 +836,7 @@ void TfrmVisual::DrawRuler(bool horizontal)
 void TfrmVisual::ShowViewLayers()
 {
     // Each picture is made the first time it shows at the work area's scale.
-    const bool scaled = !m_work.isEmpty();
+    const bool scaled = !Work().isEmpty();
     if (scaled && cboShowGrid->isChecked() && !m_gridDrawn)
         DrawGrid();
     if (scaled && cboHRuler->isChecked() && !m_rulerDrawn[0])
@@ -739,26 +854,19 @@ void TfrmVisual::LoadVisualSection(const QString& text)
 {
     if (m_deck && m_engine)
         MakeRenderer();
-    m_model = std::make_unique<TVisualModel>(ModelCard());
-    m_model->SetCurrentCard(m_currentCard);
-    const bool snapPosition = cboSnapPosi->isChecked();
-    const bool snapSize = cboSnapSize->isChecked();
-    m_model->SetSnapDefaults(snapPosition, snapSize);
+    m_model->SetSnapDefaults(cboSnapPosi->isChecked(), cboSnapSize->isChecked());
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-    m_model->Load(lines);
-    m_model->Placement().Reset();
     m_drawnAt.clear();
     m_half.clear();
-    RebuildRows();
-    for (const TVisualObject& object : m_model->Objects())
-        RenderObject(object.Id);
-    FillFrameRows();
-    RenderFrames();
+    m_shownCard = CurrentCard();
+    // The rows, the layers and the frames follow the model's reading.
+    m_model->Load(lines);
+    m_model->Placement().Reset();
     ApplyCardVisibility();
     ClearSelection();
 }
@@ -766,8 +874,10 @@ void TfrmVisual::LoadVisualSection(const QString& text)
 void TfrmVisual::MakeRenderer()
 {
     m_drawDeck = VisualEditorDeck(*m_deck);
-    m_drawDeck->Run.Counters.CardNumber = m_currentCard;
-    for (const auto& [tool, name] : m_droppedHtml) {
+    m_drawDeck->Run.Counters.CardNumber = CurrentCard();
+    // The HTML definitions renamed away in the wizard are the deck's no more.
+    const auto& dropped = m_model->DroppedDefinitions();
+    for (const auto& [tool, name] : dropped) {
         if (tool == kToolHtmlFont)
             m_drawDeck->Run.HtmlFonts.Delete(name);
         else if (tool == kToolHtmlImage)
@@ -775,7 +885,11 @@ void TfrmVisual::MakeRenderer()
         else
             DeleteHtmlKey(m_drawDeck->Run.HtmlKeys, name, true);
     }
+    m_droppedDrawn = dropped.size();
     m_renderer = std::make_unique<TVisualRenderer>(*m_engine, *m_drawDeck);
+    // Conditions and braces are worked out on the drawing deck.
+    TCardRun* run = &m_drawDeck->Run;
+    ChangeCard([run](TVisualCard& card) { card.Run = run; });
 }
 
 bool TfrmVisual::RealTimeUpdate() const
@@ -793,9 +907,10 @@ void TfrmVisual::AppendRow(const TVisualObject& object)
     const bool filling = std::exchange(m_filling, true);
     // Made whole before the list takes it: one change to the list.
     auto* item = new QListWidgetItem(object.RowText(false));
+    item->setIcon(ToolIcon(object.ToolType));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
     item->setSizeHint(QSize(0, 24));
-    item->setCheckState(m_model->ShownOnCard(object, m_currentCard) ? Qt::Checked : Qt::Unchecked);
+    item->setCheckState(m_model->ShownOnCard(object, CurrentCard()) ? Qt::Checked : Qt::Unchecked);
     m_commands->addItem(item);
     m_filling = filling;
 }
@@ -810,10 +925,11 @@ void TfrmVisual::RefreshRow(const TVisualObject& object)
 
 QRectF TfrmVisual::ObjectPlace(const TVisualObject& object) const
 {
-    if (!object.Rect || m_cardWidth == 0 || m_cardHeight == 0)
+    const TVisualCard& card = m_model->Card();
+    if (!object.Rect || card.Width == 0 || card.Height == 0)
         return {};
-    const double sx = m_work.width() / m_cardWidth;
-    const double sy = m_work.height() / m_cardHeight;
+    const double sx = card.WorkWidth / card.Width;
+    const double sy = card.WorkHeight / card.Height;
     const TVisualRect& r = *object.Rect;
     return QRectF(r.Left * sx, r.Top * sy, r.Width * sx, r.Height * sy).normalized();
 }
@@ -827,7 +943,7 @@ void TfrmVisual::RenderObject(int id)
     if (!layer)
         return;
     object = m_model->Object(id);
-    const bool shown = m_model->ShownOnCard(*object, m_currentCard);
+    const bool shown = m_model->ShownOnCard(*object, CurrentCard());
     // Objects stack in the command list's order, above the card.
     const auto half = m_half.find(id);
     if (half != m_half.end() && half->second) {
@@ -842,8 +958,8 @@ void TfrmVisual::RenderObject(int id)
         m_view->SetLayer(id, std::move(layer->Image), layer->Location, object->Index + 1, layer->Opacity, shown && !object->Locked);
     }
     m_view->SetLayerVisible(id, shown);
-    m_drawnAt[id] = {ObjectPlace(*object), layer->Location};
-    if (id == m_selected)
+    m_drawnAt[id] = TDrawn{ObjectPlace(*object), layer->Location, DrawnFrom(*object)};
+    if (id == SelectedObject())
         m_view->ShowSelection(ObjectPlace(*object));
 }
 
@@ -858,12 +974,11 @@ void TfrmVisual::RerenderCardDependent()
 void TfrmVisual::AddToolObject(int toolRow)
 {
     m_model->SetSnapDefaults(cboSnapPosi->isChecked(), cboSnapSize->isChecked());
+    // Its row and its layer follow from the model's news.
     const int id = m_model->AddToolObject(toolRow);
     const TVisualObject* object = m_model->Object(id);
     if (!object)
         return;
-    AppendRow(*object);
-    RenderObject(id);
     if (m_view->HasLayer(id) && !object->Locked)
         SelectObject(id);
     else
@@ -879,14 +994,12 @@ void TfrmVisual::SelectObject(int id)
         return;
     if (object->Locked || !m_view->HasLayer(id) || !m_view->LayerVisible(id)) {
         // A row without a layer to select: the row is current, its boxes shown.
-        if (m_selected != 0 || m_selectedFrame >= 0)
+        if (SelectedObject() != 0 || SelectedFrame() >= 0)
             ClearSelection();
         m_commands->setCurrentRow(object->Index);
         ShowObjectBoxes(object);
         return;
     }
-    m_selected = id;
-    m_selectedFrame = -1;
     m_model->Select(id);
     m_view->ShowSelection(ObjectPlace(*object));
     m_commands->setCurrentRow(object->Index);
@@ -895,9 +1008,8 @@ void TfrmVisual::SelectObject(int id)
 
 void TfrmVisual::ClearSelection()
 {
-    m_selected = 0;
-    m_selectedFrame = -1;
     m_model->ClearSelection();
+    m_model->SelectFrame(-1);
     m_view->HideSelection();
     m_commands->setCurrentRow(-1);
     ShowObjectBoxes(nullptr);

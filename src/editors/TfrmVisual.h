@@ -2,16 +2,18 @@
 // script is edited. The main window hands it its engine, the deck and the
 // card's geometry, prepares the work area, loads the section's lines and
 // shows it; Confirm keeps the section for the main window to take back,
-// Cancel drops it. The section is the visual model's (src/visual); the
-// window shows its objects as layers over the card (drawn by the build's
-// own handlers), lists them in the command list, adds new ones from the
-// tool palette and shows them card by card.
+// Cancel drops it. The section is the visual model's (src/visual): its
+// objects, cards, selection, drags and undo steps. The window keeps no copy
+// of them: it shows the objects as layers over the card (drawn by the
+// build's own handlers), lists them in the command list, forwards what the
+// user does to the model and follows what the model tells it changed.
 #pragma once
 
 #include "visual/TVisualModel.h"
 #include "visual/VisualKeys.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <functional>
@@ -42,7 +44,7 @@ class TLayeredView;
 enum class TDragState;
 class TVisualRenderer;
 
-class TfrmVisual : public QDialog {
+class TfrmVisual : public QDialog, private TVisualObserver {
     Q_OBJECT
 public:
     explicit TfrmVisual(QWidget* parent = nullptr);
@@ -50,11 +52,12 @@ public:
 
     // ---- What the main window gives, in this order ----
     void SetEngine(TEngine* engine) { m_engine = engine; }
-    void SetDeck(TDeck* deck) { m_deck = deck; }
-    void SetCardWidth(double width) { m_cardWidth = width; }
-    void SetCardHeight(double height) { m_cardHeight = height; }
-    void SetCardPixelWidth(int width) { m_cardPixelWidth = width; }
-    void SetCardPixelHeight(int height) { m_cardPixelHeight = height; }
+    // The deck's card: its size, card count, comment characters, ORIGIN and
+    // labels (VisualCardOf), taken by the model.
+    void SetDeck(TDeck* deck);
+    // The card's size in script units, for a deck that gives none.
+    void SetCardWidth(double width);
+    void SetCardHeight(double height);
     void SetCardCount(int count);
     void SetCurrentCard(int card);
     // The window laid out at its size, as showing it lays it out: the work
@@ -63,8 +66,8 @@ public:
     // is never shown needs none of it.
     void LayOut();
     // The card's scale in the work view, the grid, the rulers and the
-    // label boxes.
-    void PrepareWorkArea(const QStringList& labelNames, const QStringList& labelValues);
+    // label boxes (the deck's labels).
+    void PrepareWorkArea();
     // Reads the section's inner lines into the editor.
     void LoadVisualSection(const QString& text);
     // ---- What it gives back ----
@@ -85,8 +88,8 @@ public:
     QAction* Action(const QString& name) const;
     QListWidget& CommandList() { return *m_commands; }
     QToolButton* ToolButton(int toolRow) const;
-    int CardCount() const { return m_cardCount; }
-    int CurrentCard() const { return m_currentCard; }
+    int CardCount() const { return m_model->CardCount(); }
+    int CurrentCard() const { return m_model->CurrentCard(); }
     // The keys the keys file gave, and what it could not change.
     const TVisualKeys& Keys() const { return m_keys; }
     // The view's scale: work pixels per card pixel.
@@ -94,9 +97,9 @@ public:
 
     QListWidget& FrameList() { return *clbFrames; }
     // The object whose layer is selected; 0 for none.
-    int SelectedObject() const { return m_selected; }
+    int SelectedObject() const { return m_model->Selected(); }
     // The frame whose layer is selected; -1 for none.
-    int SelectedFrame() const { return m_selectedFrame; }
+    int SelectedFrame() const { return m_model->SelectedFrame(); }
     // The view's scale and the zoom bar's position.
     double Zoom() const;
     int ZoomPosition() const;
@@ -117,7 +120,8 @@ public:
     // The object's parameters as the wizard wrote them, drawn again with the
     // objects that depend on them. An HTML font, image or key renamed while
     // the wizard is open on it takes its old name's definition away from
-    // what the editor draws, so texts naming it no longer find it.
+    // what the editor draws (the model keeps the names), so texts naming it
+    // no longer find it.
     void RenderObjectFromParameters(int id, const QString& parameters);
     // "Real-time update": the wizard draws the object again at every change.
     bool RealTimeUpdate() const;
@@ -148,9 +152,20 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The keys of the frames' layers: above every object's id.
+    static constexpr int kFrameLayerKeyBase = 1000000;
+    // ---- What the model tells ----
+    void ObjectsChanged(const std::vector<int>& ids) override;
+    void RowsChanged() override;
+    void CardsChanged() override;
+    void FramesChanged() override;
+
     void CreateWidgets();
     void CreateActions();
     void BuildToolPalette();
+    // The tool's picture for the palette and the rows; none when img_buttons
+    // is off or the tool has none.
+    QIcon ToolIcon(int toolRow);
     void LayoutToolPalette();
     void LoadKeysFile();
     void ReadOptions();
@@ -164,9 +179,12 @@ private:
     // The rows and the layers' stacking again from the model's order.
     void RebuildRows();
     void RestackObjects();
-    // After a model edit: the objects it touched placed (their layers
-    // following their places) or drawn again.
-    void FollowTouched(bool redraw);
+    // The layer follows the object's place, scaled; drawn again when its
+    // size or what it draws changed since it was drawn.
+    void FollowObject(int id);
+    // What an object's layer is drawn from besides its place: a layer whose
+    // object changed in it is drawn again, not only moved.
+    static QString DrawnFrom(const TVisualObject& object);
     void PlaceLayer(int id);
     void RemoveObjectLayer(int id);
     // The layers of the frames, one per frame of the section.
@@ -180,6 +198,7 @@ private:
     void SelectionResizing(const QRectF& old, QRectF& proposed, TDragState state, Qt::KeyboardModifiers modifiers);
     void ShowObjectSnapFlags(const TVisualObject& object);
     void NudgeSelected(int direction);
+    void ShowSelectionFrame();
     void WorkWheel(int delta, Qt::KeyboardModifiers modifiers);
     void SetZoom(double scale);
     void StepsEdited(QLineEdit* box);
@@ -201,7 +220,6 @@ private:
     void AlignGroup(int how);
     void UndoRedo(bool undo);
     // ---- Cards and the object's boxes ----
-    void CardsChanged();
     void CheckClicked(QListWidgetItem* item);
     void ShowObjectBoxes(const TVisualObject* object);
     void AfterPanelEdit(int id);
@@ -217,6 +235,10 @@ private:
     void MakeRenderer();
     // The object's rectangle in work pixels.
     QRectF ObjectPlace(const TVisualObject& object) const;
+    // The card's size in work pixels.
+    QSizeF Work() const;
+    // The model's card with one change.
+    void ChangeCard(const std::function<void(TVisualCard&)>& change);
     // The card's scale for the view's size; the grid and the rulers.
     void ScaleWorkArea();
     // The grid's steps taken; the grid and the rulers drawn as they show.
@@ -230,35 +252,35 @@ private:
     void Say(const QString& text);
     double HSteps() const;
     double VSteps() const;
-    TVisualCard ModelCard() const;
 
     TEngine* m_engine = nullptr;
     TDeck* m_deck = nullptr;
     std::unique_ptr<TDeck> m_drawDeck;
     std::unique_ptr<TVisualRenderer> m_renderer;
     std::unique_ptr<TVisualModel> m_model;
-    double m_cardWidth = 0;
-    double m_cardHeight = 0;
-    int m_cardPixelWidth = 0;
-    int m_cardPixelHeight = 0;
-    int m_cardCount = 1;
-    int m_currentCard = 1;
-    QSizeF m_work;
     QSize m_scaledFor; // the view's size the work area was scaled for
     // The grid's and the rulers' pictures are those of the work area's scale.
     bool m_gridDrawn = false;
     bool m_rulerDrawn[2] = {false, false};
-    QStringList m_labelNames;
-    QStringList m_labelValues;
     bool m_confirmed = false;
     bool m_closeSettled = false;
     // Real-time update as the settings held it when the window opened.
     bool m_visualUpdateRead = true;
-    int m_selected = 0;
-    int m_selectedFrame = -1;
-    // Where each object's layer lay when it was drawn, and the object's
-    // place then: the layer follows the place until it is drawn again.
-    std::map<int, std::pair<QRectF, QRectF>> m_drawnAt;
+    // The setting img_buttons: the tools' pictures on the palette's buttons
+    // and the command list's rows.
+    bool m_imgButtons = true;
+    std::map<int, QIcon> m_toolIcons;
+    // Where each object's layer lay when it was drawn, the object's place
+    // then and what it was drawn from: the layer follows the place until it
+    // is drawn again.
+    struct TDrawn {
+        QRectF Place;
+        QRectF Layer;
+        QString From;
+    };
+    std::map<int, TDrawn> m_drawnAt;
+    // The card shown when the layers were last shown for it.
+    int m_shownCard = 0;
     // The objects shown half see-through.
     std::map<int, bool> m_half;
     bool m_leftPress = false;
@@ -266,12 +288,9 @@ private:
     int m_moveDirection = 0;
     QTimer* tmrMove = nullptr;
     bool m_filling = false; // rows and boxes being filled: their signals are no user's
-    std::vector<int> m_dragTouched; // the objects a drag moved
     std::function<void(TfrmVisual&, int)> m_objectWizard;
-    // While the wizard modifies an HTML font, image or key: its name as last
-    // drawn. The names it had before are left out of every drawing.
-    std::optional<QString> m_htmlName;
-    std::vector<std::pair<int, QString>> m_droppedHtml; // tool row, name
+    // The HTML definitions renamed away that the drawing deck left out.
+    size_t m_droppedDrawn = 0;
     TRunDialog m_runDialog;
     TAskText m_askText;
     TVisualKeys m_keys;

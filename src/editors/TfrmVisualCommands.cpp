@@ -9,6 +9,7 @@
 #include "editors/TLayeredView.h"
 #include "editors/TfrmLabel.h"
 #include "editors/TfrmVisualData.h"
+#include "shell/VisualOptions.h"
 #include "toolkit/CatalogueTables.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberText.h"
@@ -42,25 +43,11 @@
 
 namespace {
 
-// Frame layers: keys above every object's id, stacked above the objects.
-constexpr int kFrameKeyBase = 1000000;
+// Frame layers, stacked above the objects.
 constexpr double kFrameLayerStacking = 0xFFF0;
 constexpr double kMinZoom = 0.2;
 constexpr double kMaxZoom = 10;
 constexpr int kRowHeight = 24;
-
-// The name an HTML font (its first item), image or key (the item after its
-// range) defines; empty for every other tool.
-QString HtmlDefinitionName(const TVisualObject& object)
-{
-    int item = -1;
-    switch (object.ToolType) {
-    case kToolHtmlFont: item = 0; break;
-    case kToolHtmlImage: case kToolHtmlKey: item = 1; break;
-    default: return QString();
-    }
-    return Unquote(object.Items.value(item).trimmed());
-}
 
 QRectF ToQRect(const TVisualRect& r)
 {
@@ -182,7 +169,7 @@ void TfrmVisual::CreatePanels(QVBoxLayout* layout)
         }
     });
     connect(chkAll, &QCheckBox::clicked, this, [this](bool on) {
-        m_model->SetAllChecks(m_currentCard, on);
+        m_model->SetAllChecks(CurrentCard(), on);
         m_filling = true;
         for (int row = 0; row < m_commands->count(); ++row)
             m_commands->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
@@ -340,7 +327,7 @@ void TfrmVisual::CreateFramesTab()
             if (m_view->HasLayer(object.Id))
                 m_view->SetLayerMouse(object.Id, !frames && !object.Locked && m_view->LayerVisible(object.Id));
         for (int row = 0; row < clbFrames->count(); ++row) {
-            const int key = kFrameKeyBase + clbFrames->item(row)->data(Qt::UserRole).toInt();
+            const int key = kFrameLayerKeyBase + clbFrames->item(row)->data(Qt::UserRole).toInt();
             const bool shown = frames && clbFrames->item(row)->checkState() == Qt::Checked;
             m_view->SetLayerVisible(key, shown);
             m_view->SetLayerMouse(key, shown);
@@ -369,23 +356,21 @@ void TfrmVisual::WireCommands()
     wire("actSnapSize", [this] { cboSnapSize->click(); });
     const auto snapClicked = [this](bool position) {
         return [this, position](bool on) {
-            if (m_filling || m_selected == 0)
+            if (m_filling || SelectedObject() == 0)
                 return;
-            m_model->SetSnap(m_selected, position, on);
-            RefreshRow(*m_model->Object(m_selected));
+            m_model->SetSnap(SelectedObject(), position, on);
+            RefreshRow(*m_model->Object(SelectedObject()));
         };
     };
     connect(cboSnapPosi, &QCheckBox::clicked, this, snapClicked(true));
     connect(cboSnapSize, &QCheckBox::clicked, this, snapClicked(false));
     wire("actGroupSnap", [this] {
-        m_model->SnapObjectsToGrid(m_selected, true);
+        m_model->SnapObjectsToGrid(SelectedObject(), true);
         ClearSelection();
-        FollowTouched(false);
     });
     wire("actGroupSize", [this] {
-        m_model->SnapObjectsToGrid(m_selected, false);
+        m_model->SnapObjectsToGrid(SelectedObject(), false);
         ClearSelection();
-        FollowTouched(false);
     });
     // The command list's rows.
     const auto moveRow = [this](int by, bool toEnd) {
@@ -406,18 +391,12 @@ void TfrmVisual::WireCommands()
     wire("actCmdMoveLast", moveRow(1, true));
     wire("actObjectDel", [this] { actObjectDelExecute(); });
     wire("actObjectDup", [this] {
-        if (const TVisualObject* object = CurrentObject()) {
-            const int copy = m_model->DuplicateObject(object->Id);
-            AppendRow(*m_model->Object(copy));
-            RenderObject(copy);
-        }
+        if (const TVisualObject* object = CurrentObject())
+            m_model->DuplicateObject(object->Id);
     });
     wire("actGroupDup", [this] {
         if (const TVisualObject* object = CurrentObject())
-            for (int copy : m_model->DuplicateGroup(object->Id)) {
-                AppendRow(*m_model->Object(copy));
-                RenderObject(copy);
-            }
+            m_model->DuplicateGroup(object->Id);
     });
     wire("actObjectMod", [this] { actObjectModExecute(); });
     wire("actObjectData", [this] { actObjectDataExecute(); });
@@ -451,26 +430,18 @@ void TfrmVisual::WireCommands()
     wire("actUndo", [this] { UndoRedo(true); });
     wire("actRedo", [this] { UndoRedo(false); });
     // Cards.
-    wire("actCardAdd", [this] {
-        m_model->AddCards(1);
-        CardsChanged();
-    });
+    wire("actCardAdd", [this] { m_model->AddCards(1); });
     wire("actCardDel", [this] {
-        if (m_cardCount < 2) {
+        if (CardCount() < 2) {
             Say(QStringLiteral("You can't delete the last card"));
             return;
         }
-        if (m_currentCard == m_cardCount)
-            SetCurrentCard(m_currentCard - 1);
+        if (CurrentCard() == CardCount())
+            SetCurrentCard(CurrentCard() - 1);
         m_model->DeleteCard();
-        CardsChanged();
     });
-    // Frames.
-    wire("actFrameAdd", [this] {
-        m_model->AddFrame();
-        FillFrameRows();
-        RenderFrames();
-    });
+    // Frames: the rows and layers follow the model's news.
+    wire("actFrameAdd", [this] { m_model->AddFrame(); });
     wire("actFrameRen", [this] {
         QListWidgetItem* item = clbFrames->currentItem();
         if (!item)
@@ -485,10 +456,8 @@ void TfrmVisual::WireCommands()
                                                                            QLineEdit::Normal, name, &ok);
                                               return ok;
                                           }();
-        if (answered && m_model->RenameFrame(index, name)) {
-            for (int id : std::vector<int>(m_model->Touched()))
-                RefreshRow(*m_model->Object(id));
-        }
+        if (answered)
+            m_model->RenameFrame(index, name);
         FillFrameRows();
     });
     wire("actFrameDel", [this] {
@@ -496,11 +465,8 @@ void TfrmVisual::WireCommands()
         if (!item || Ask(QStringLiteral("Are you sure?"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
         const int index = item->data(Qt::UserRole).toInt();
-        m_model->DeleteFrame(index);
-        m_view->RemoveLayer(kFrameKeyBase + index);
         ClearSelection();
-        FillFrameRows();
-        FollowTouched(true);
+        m_model->DeleteFrame(index);
     });
 
     connect(m_commands, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { actObjectDataExecute(); });
@@ -512,8 +478,6 @@ void TfrmVisual::WireCommands()
                     return;
                 const int to = row > start ? row - 1 : row;
                 m_model->MoveRow(start, to);
-                RebuildRows();
-                RestackObjects();
                 m_commands->setCurrentRow(to);
             });
 }
@@ -547,11 +511,9 @@ void TfrmVisual::RestackObjects()
 void TfrmVisual::MoveCurrentRow(int to)
 {
     const int from = m_commands->currentRow();
+    const int selected = SelectedObject();
     if (!m_model->MoveRow(from, to))
         return;
-    const int selected = m_selected;
-    RebuildRows();
-    RestackObjects();
     m_commands->setCurrentRow(to);
     if (selected != 0)
         SelectObject(selected);
@@ -564,10 +526,7 @@ void TfrmVisual::actObjectDelExecute()
         return;
     const int id = object->Id;
     ClearSelection();
-    RemoveObjectLayer(id);
     m_model->DeleteObject(id);
-    RebuildRows();
-    RestackObjects();
 }
 
 void TfrmVisual::RemoveObjectLayer(int id)
@@ -587,12 +546,9 @@ void TfrmVisual::actObjectModExecute()
         return;
     }
     const int id = object->Id;
-    if (object->Geometry != TVisualGeometry::None)
-        m_model->PushUndo(id, true);
-    if (const QString name = HtmlDefinitionName(*object); !name.isEmpty())
-        m_htmlName = name;
+    m_model->BeginModify(id);
     m_objectWizard(*this, id);
-    m_htmlName.reset();
+    m_model->EndModify();
     RerenderCardDependent();
     if (const TVisualObject* changed = m_model->Object(id)) {
         RefreshRow(*changed);
@@ -604,18 +560,10 @@ void TfrmVisual::RenderObjectFromParameters(int id, const QString& parameters)
 {
     if (!m_model->SetParameters(id, parameters))
         return;
-    if (m_htmlName) {
-        // The definition of the name it had must not linger: texts naming
-        // it show that it is gone, as the build will.
-        const TVisualObject& object = *m_model->Object(id);
-        const QString name = HtmlDefinitionName(object);
-        if (name != *m_htmlName) {
-            m_droppedHtml.emplace_back(object.ToolType, *m_htmlName);
-            m_htmlName = name;
-            if (m_renderer)
-                MakeRenderer();
-        }
-    }
+    // A definition renamed away must not linger: texts naming it show that
+    // it is gone, as the build will.
+    if (m_renderer && m_model->DroppedDefinitions().size() != m_droppedDrawn)
+        MakeRenderer();
     RenderObject(id);
     if (m_renderer)
         for (int dependent : TVisualRenderer::DependentsOf(*m_model, m_model->Object(id)->Index))
@@ -651,7 +599,7 @@ void TfrmVisual::actObjectDataExecute()
     m_model->SetProperties(id, properties);
     object = m_model->Object(id);
     if (m_view->HasLayer(id)) {
-        const bool shown = m_model->ShownOnCard(*object, m_currentCard);
+        const bool shown = m_model->ShownOnCard(*object, CurrentCard());
         m_view->SetLayerMouse(id, shown && !object->Locked);
         if (object->Locked)
             ClearSelection();
@@ -669,7 +617,7 @@ void TfrmVisual::LockCurrent(bool locked)
         return;
     const int id = object->Id;
     object = m_model->Object(id);
-    const bool shown = m_model->ShownOnCard(*object, m_currentCard);
+    const bool shown = m_model->ShownOnCard(*object, CurrentCard());
     m_view->SetLayerVisible(id, shown);
     m_view->SetLayerMouse(id, shown && !locked);
     RefreshRow(*object);
@@ -697,14 +645,12 @@ void TfrmVisual::AlignCurrent(const QString& caption, bool extend)
     if (!object || !m_view->HasLayer(object->Id))
         return;
     const int id = object->Id;
-    const bool selected = m_selected == id;
+    const bool selected = SelectedObject() == id;
     ClearSelection();
     if (extend)
         m_model->ExtendToCard(id, caption);
     else
         m_model->AlignToCard(id, caption);
-    // The picture is stretched with its layer, not drawn again.
-    FollowTouched(false);
     if (selected)
         SelectObject(id);
     else
@@ -713,116 +659,76 @@ void TfrmVisual::AlignCurrent(const QString& caption, bool extend)
 
 void TfrmVisual::GroupCommand(const std::function<void(int id)>& change)
 {
-    if (m_selected == 0)
+    if (SelectedObject() == 0)
         return;
-    change(m_selected);
-    RefreshRow(*m_model->Object(m_selected));
+    change(SelectedObject());
 }
 
 void TfrmVisual::AlignGroup(int how)
 {
-    const int id = m_selected;
+    const int id = SelectedObject();
     const TVisualObject* object = m_model->Object(id);
     if (!object || object->Group.isEmpty())
         return;
     ClearSelection();
     m_model->AlignGroup(id, TGroupAlign(how));
-    FollowTouched(false);
     SelectObject(id);
 }
 
 void TfrmVisual::UndoRedo(bool undo)
 {
     ClearSelection();
-    if (!(undo ? m_model->Undo() : m_model->Redo())) {
+    if (!(undo ? m_model->Undo() : m_model->Redo()))
         QApplication::beep();
-        return;
-    }
-    for (int id : std::vector<int>(m_model->Touched()))
-        RenderObject(id);
 }
 
 // ---- The mouse and the keys ----
 
 void TfrmVisual::ObjectPressed(int key, Qt::MouseButton button)
 {
-    if (key >= kFrameKeyBase) {
-        SelectFrame(key - kFrameKeyBase);
-        m_leftPress = button == Qt::LeftButton;
-        return;
-    }
-    if (key != m_selected)
-        SelectObject(key);
-    if (m_selected != key)
-        return;
     m_rightPress = button == Qt::RightButton;
     m_leftPress = button == Qt::LeftButton;
-    m_dragTouched.clear();
+    if (key >= kFrameLayerKeyBase) {
+        SelectFrame(key - kFrameLayerKeyBase);
+        m_model->BeginFrameDrag(key - kFrameLayerKeyBase);
+        return;
+    }
+    if (key != SelectedObject())
+        SelectObject(key);
+    if (SelectedObject() != key) {
+        m_leftPress = m_rightPress = false;
+        return;
+    }
     // Every press is a step, whether a drag follows or not.
-    m_model->PushUndo(key, false);
+    m_model->BeginDrag(key);
 }
 
-void TfrmVisual::SelectionResizing(const QRectF& old, QRectF& proposed, TDragState state, Qt::KeyboardModifiers modifiers)
+void TfrmVisual::SelectionResizing(const QRectF&, QRectF& proposed, TDragState state, Qt::KeyboardModifiers modifiers)
 {
+    if (!m_model->Dragging())
+        return;
     const bool sizeGrid = cboSnapSize->isChecked() || cboSnapSizeAll->isChecked();
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-    if (m_selectedFrame >= 0) {
-        const TVisualRect taken = m_model->DragStep(0, FromQRect(old), FromQRect(proposed), false, shift, sizeGrid, false);
-        proposed = ToQRect(taken);
-        m_model->PlaceFrameWork(m_selectedFrame, taken);
-        m_view->SetLayerPlace(kFrameKeyBase + m_selectedFrame, proposed);
-        FollowTouched(false);
-        for (int id : m_model->Touched())
-            m_dragTouched.push_back(id);
-        return;
-    }
-    if (m_selected == 0)
-        return;
-    const TVisualRect taken = m_model->DragStep(m_selected, FromQRect(old), FromQRect(proposed),
-                                                state == TDragState::Move, shift, sizeGrid, cboSnapSize->isChecked());
-    proposed = ToQRect(taken);
-    for (int id : m_model->Touched()) {
-        PlaceLayer(id);
-        m_dragTouched.push_back(id);
-    }
-    PlaceLayer(m_selected);
-    m_dragTouched.push_back(m_selected);
+    // The layers follow as the model tells which objects moved.
+    proposed = ToQRect(m_model->DragTo(FromQRect(proposed), state == TDragState::Move && SelectedFrame() < 0, shift,
+                                       sizeGrid, cboSnapSize->isChecked()));
 }
 
 void TfrmVisual::WorkReleased(Qt::MouseButton)
 {
-    if (m_leftPress && m_selectedFrame >= 0) {
-        for (int id : m_dragTouched)
-            RenderObject(id);
-        m_view->ShowSelection(ToQRect(m_model->FrameWorkRect(m_selectedFrame)));
-    } else if (m_leftPress && m_selected != 0) {
-        const int id = m_selected;
-        ShowObjectSnapFlags(*m_model->Object(id));
-        const bool redraw = m_model->Release(id, cboSnapPosiAll->isChecked());
-        for (int touched : m_model->Touched())
-            m_dragTouched.push_back(touched);
-        // Drawn again where the size changed (or the object is drawn per
-        // card); moved where only the place did.
-        std::sort(m_dragTouched.begin(), m_dragTouched.end());
-        m_dragTouched.erase(std::unique(m_dragTouched.begin(), m_dragTouched.end()), m_dragTouched.end());
-        for (int touched : m_dragTouched) {
-            const TVisualObject* object = m_model->Object(touched);
-            const auto drawn = m_drawnAt.find(touched);
-            const QRectF now = object ? ObjectPlace(*object) : QRectF();
-            if ((touched == id && redraw) || drawn == m_drawnAt.end()
-                || std::abs(drawn->second.first.width() - now.width()) > 0.01
-                || std::abs(drawn->second.first.height() - now.height()) > 0.01)
-                RenderObject(touched);
-            else
-                PlaceLayer(touched);
-        }
-        if (const TVisualObject* object = m_model->Object(id))
-            m_view->ShowSelection(ObjectPlace(*object));
+    if (m_model->Dragging()) {
+        const int frame = SelectedFrame();
+        if (const TVisualObject* object = m_model->Object(SelectedObject()); object && m_leftPress)
+            ShowObjectSnapFlags(*object);
+        m_model->EndDrag(cboSnapPosiAll->isChecked());
+        if (frame >= 0)
+            m_view->ShowSelection(ToQRect(m_model->FrameWorkRect(frame)));
+        else
+            ShowSelectionFrame();
     }
-    if (m_rightPress && m_selected != 0)
+    if (m_rightPress && SelectedObject() != 0)
         actObjectModExecute();
     m_leftPress = m_rightPress = false;
-    m_dragTouched.clear();
 }
 
 void TfrmVisual::ShowObjectSnapFlags(const TVisualObject& object)
@@ -835,22 +741,71 @@ void TfrmVisual::ShowObjectSnapFlags(const TVisualObject& object)
 
 void TfrmVisual::NudgeSelected(int direction)
 {
-    if (m_selected == 0 || !m_model->Nudge(m_selected, direction))
-        return;
-    FollowTouched(false);
-    m_view->ShowSelection(ObjectPlace(*m_model->Object(m_selected)));
+    if (SelectedObject() != 0)
+        m_model->Nudge(SelectedObject(), direction);
 }
 
-void TfrmVisual::FollowTouched(bool redraw)
+void TfrmVisual::ShowSelectionFrame()
 {
-    for (int id : std::vector<int>(m_model->Touched())) {
-        if (redraw)
-            RenderObject(id);
-        else
-            PlaceLayer(id);
-        if (id == m_selected)
-            m_view->ShowSelection(ObjectPlace(*m_model->Object(id)));
+    if (const TVisualObject* object = m_model->Object(SelectedObject()))
+        m_view->ShowSelection(ObjectPlace(*object));
+}
+
+// ---- What the model tells ----
+
+void TfrmVisual::ObjectsChanged(const std::vector<int>& ids)
+{
+    for (int id : ids) {
+        FollowObject(id);
+        if (const TVisualObject* object = m_model->Object(id))
+            RefreshRow(*object);
     }
+    // The selection frame follows its object, unless it is being dragged.
+    if (!m_model->Dragging())
+        ShowSelectionFrame();
+}
+
+void TfrmVisual::RowsChanged()
+{
+    RebuildRows();
+    // Layers of objects gone are dropped; new objects are drawn.
+    std::vector<int> gone;
+    for (const auto& [id, drawn] : m_drawnAt)
+        if (!m_model->Object(id))
+            gone.push_back(id);
+    for (int id : gone)
+        RemoveObjectLayer(id);
+    for (const TVisualObject& object : m_model->Objects())
+        if (m_drawnAt.find(object.Id) == m_drawnAt.end())
+            RenderObject(object.Id);
+    RestackObjects();
+}
+
+void TfrmVisual::FramesChanged()
+{
+    // While a frame is dragged only its layer follows.
+    if (!m_model->Dragging())
+        FillFrameRows();
+    RenderFrames();
+}
+
+void TfrmVisual::FollowObject(int id)
+{
+    const TVisualObject* object = m_model->Object(id);
+    const auto drawn = m_drawnAt.find(id);
+    if (!object || drawn == m_drawnAt.end()) {
+        RenderObject(id);
+        return;
+    }
+    // While a drag goes on the picture is stretched with its layer; after
+    // it, a layer whose size or drawing changed is drawn again.
+    const QRectF now = ObjectPlace(*object);
+    const bool resized = std::abs(drawn->second.Place.width() - now.width()) > 0.01
+        || std::abs(drawn->second.Place.height() - now.height()) > 0.01;
+    if (!m_model->Dragging() && (resized || drawn->second.From != DrawnFrom(*object)))
+        RenderObject(id);
+    else
+        PlaceLayer(id);
 }
 
 void TfrmVisual::PlaceLayer(int id)
@@ -859,8 +814,8 @@ void TfrmVisual::PlaceLayer(int id)
     const auto drawn = m_drawnAt.find(id);
     if (!object || drawn == m_drawnAt.end() || !m_view->HasLayer(id))
         return;
-    const QRectF& place = drawn->second.first;
-    const QRectF& layer = drawn->second.second;
+    const QRectF& place = drawn->second.Place;
+    const QRectF& layer = drawn->second.Layer;
     const QRectF now = ObjectPlace(*object);
     // The picture follows the object's place, scaled with it.
     const double sx = place.width() > 0 ? now.width() / place.width() : 1;
@@ -912,10 +867,10 @@ int TfrmVisual::ZoomPosition() const
 
 void TfrmVisual::StepsEdited(QLineEdit* box)
 {
-    double value = 0;
-    // A grid needs at least some steps: none or fewer would leave no cell.
-    if (TryDotStrToFloat(box->text().trimmed(), value) && value <= 0) {
-        Say(QStringLiteral("The grid's steps must be greater than 0 <") + box->text().trimmed() + QLatin1Char('>'));
+    // A grid needs at least some steps, and too fine a grid helps no one.
+    const QString refusal = GridStepsRefusal(box->text());
+    if (!refusal.isEmpty()) {
+        Say(refusal);
         box->setText(FloatToDotStr(box == edtStepHGrid ? m_model->Card().HSteps : m_model->Card().VSteps));
         return;
     }
@@ -923,15 +878,6 @@ void TfrmVisual::StepsEdited(QLineEdit* box)
 }
 
 // ---- Cards and check marks ----
-
-void TfrmVisual::CardsChanged()
-{
-    m_cardCount = m_model->Card().CardCount;
-    m_currentCard = std::clamp(m_currentCard, 1, m_cardCount);
-    m_model->SetCurrentCard(m_currentCard);
-    UpdateCardLabel();
-    ApplyCardVisibility();
-}
 
 void TfrmVisual::CheckClicked(QListWidgetItem* item)
 {
@@ -942,7 +888,7 @@ void TfrmVisual::CheckClicked(QListWidgetItem* item)
         return;
     const int id = m_model->Objects()[size_t(row)].Id;
     const bool on = item->checkState() == Qt::Checked;
-    switch (m_model->SetCheck(id, m_currentCard, on)) {
+    switch (m_model->SetCheck(id, CurrentCard(), on)) {
     case TCheckResult::MarkOnly:
         return;
     case TCheckResult::LabelRange:
@@ -964,7 +910,7 @@ void TfrmVisual::CheckClicked(QListWidgetItem* item)
     }
     if (on)
         SelectObject(id);
-    else if (m_selected == id)
+    else if (SelectedObject() == id)
         ClearSelection();
 }
 
@@ -989,8 +935,8 @@ void TfrmVisual::ShowObjectBoxes(const TVisualObject* object)
     const bool frame = object && object->Geometry != TVisualGeometry::None;
     m_frameBox->setVisible(frame);
     if (frame) {
-        const bool tied = object->FrameIndex >= 0 && object->FrameIndex < int(m_model->Frames().size());
-        cboFrame->setCurrentIndex(tied ? cboFrame->findText(m_model->Frames()[size_t(object->FrameIndex)].Name) : -1);
+        const int tied = m_model->FrameOf(*object);
+        cboFrame->setCurrentIndex(tied >= 0 ? cboFrame->findText(m_model->Frames()[size_t(tied)].Name) : -1);
     }
     m_filling = false;
 }
@@ -1001,10 +947,7 @@ void TfrmVisual::DataLabelChosen()
     if (!object || m_filling)
         return;
     const int id = object->Id;
-    const int cards = m_model->Card().CardCount;
     m_model->SetDataLabel(id, cboLabNam->currentText());
-    if (m_model->Card().CardCount != cards)
-        CardsChanged();
     AfterPanelEdit(id);
 }
 
@@ -1029,7 +972,7 @@ int TfrmVisual::RunDialog(QDialog& dialog)
 void TfrmVisual::PickDataLabel()
 {
     TfrmLabel picker(this);
-    picker.SetItems(m_labelNames, m_labelValues, false, false);
+    picker.SetItems(m_model->Card().LabelNames, m_model->Card().LabelValues, false, false);
     picker.SelectItem(cboLabNam->currentText());
     RunDialog(picker);
     // Only a label of the box, and only a change, is applied.
@@ -1059,15 +1002,15 @@ void TfrmVisual::PickFrame()
 
 void TfrmVisual::AfterPanelEdit(int id)
 {
-    for (int touched : std::vector<int>(m_model->Touched()))
-        RenderObject(touched);
+    // The layer was drawn again as the model told; the check mark follows
+    // what now decides it.
     if (const TVisualObject* object = m_model->Object(id)) {
-        RenderObject(id);
-        RefreshRow(*object);
         m_filling = true;
         if (QListWidgetItem* item = m_commands->item(object->Index))
-            item->setCheckState(m_model->ShownOnCard(*object, m_currentCard) ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(m_model->ShownOnCard(*object, CurrentCard()) ? Qt::Checked : Qt::Unchecked);
         m_filling = false;
+        if (m_view->HasLayer(id))
+            m_view->SetLayerVisible(id, m_model->ShownOnCard(*object, CurrentCard()));
     }
 }
 
@@ -1101,7 +1044,7 @@ void TfrmVisual::RenderFrames()
     const std::vector<TVisualFrame>& frames = m_model->Frames();
     const bool framesTab = m_tabs->currentIndex() == 1;
     for (size_t k = 0; k < frames.size(); ++k) {
-        const int key = kFrameKeyBase + int(k);
+        const int key = kFrameLayerKeyBase + int(k);
         if (frames[k].Deleted) {
             m_view->RemoveLayer(key);
             continue;
@@ -1124,9 +1067,7 @@ void TfrmVisual::SelectFrame(int index)
 {
     if (index < 0 || index >= int(m_model->Frames().size()) || m_model->Frames()[size_t(index)].Deleted)
         return;
-    m_selected = 0;
-    m_model->ClearSelection();
-    m_selectedFrame = index;
+    m_model->SelectFrame(index);
     m_view->ShowSelection(ToQRect(m_model->FrameWorkRect(index)));
     for (int row = 0; row < clbFrames->count(); ++row)
         if (clbFrames->item(row)->data(Qt::UserRole).toInt() == index)
@@ -1140,8 +1081,8 @@ void TfrmVisual::ApplyFrameCheck(int row)
         return;
     const int index = item->data(Qt::UserRole).toInt();
     const bool on = item->checkState() == Qt::Checked;
-    m_view->SetLayerVisible(kFrameKeyBase + index, on);
-    m_view->SetLayerMouse(kFrameKeyBase + index, on);
+    m_view->SetLayerVisible(kFrameLayerKeyBase + index, on);
+    m_view->SetLayerMouse(kFrameLayerKeyBase + index, on);
     if (on)
         SelectFrame(index);
     else

@@ -16,6 +16,8 @@ void ModifyVisualObjectInWizard(TfrmVisual& editor, int id, const TWizardService
     flags.WithRangeValue = false;
     flags.WithInlineComment = false;
     flags.OwnPosition = true;
+    // A range of every card stays empty where the card count follows the data.
+    flags.OmitFullRange = editor.Model().Card().OmitFullRange;
     const QString parameters = editor.Model().VisualObjectToLine(*object, flags);
     const QString rangeValue = object->RangeLabel.isEmpty() ? QString() : object->RangeValue;
 

@@ -202,15 +202,27 @@ TEST_F(VisualEditor, TheScriptsTheEditorCannotEditAreRefused)
     EXPECT_FALSE(RunEditor(*window, 1, [](TfrmVisual& editor) { editor.Action(QStringLiteral("actCancel"))->trigger(); }));
 }
 
-TEST_F(VisualEditor, AnIndentedScriptComesBackIndented)
+TEST_F(VisualEditor, CancelLeavesAnIndentedScriptAsItWasAndConfirmKeepsItsIndentation)
 {
-    auto window = Window("CARDS=1\nIF=1=1\n  RECTANGLE=1,0,0,1,1,#000000\nENDIF\n[A]=1\nVISUAL=\nENDVISUAL\n");
-    const QString before = window->EditorText();
-    ASSERT_TRUE(RunEditor(*window, 5, [](TfrmVisual& editor) { editor.Action(QStringLiteral("actCancel"))->trigger(); }))
+    // Indented by two blanks a level, a stray blank before a label.
+    const QByteArray script = "CARDS=1\nIF=1=1\n  RECTANGLE=1,0,0,1,1,#000000\n  IF=2=2\n    ELLIPSE=1,0,0,1,1,#000000\n  ENDIF\nENDIF\n"
+                              " [A]=1\nVISUAL=\nENDVISUAL\n";
+    auto window = Window(script);
+    ASSERT_TRUE(RunEditor(*window, 8, [](TfrmVisual& editor) { editor.Action(QStringLiteral("actCancel"))->trigger(); }))
         << Str(messages.join(u'|'));
-    // Indented again by the blocks' nesting.
-    EXPECT_EQ(window->EditorText(), S("CARDS=1\nIF=1=1\n    RECTANGLE=1,0,0,1,1,#000000\nENDIF\n[A]=1\nVISUAL=\nENDVISUAL\n"));
+    EXPECT_EQ(window->EditorText(), QString::fromUtf8(script)) << "byte for byte";
     EXPECT_FALSE(window->AutoBuildSuspended());
+
+    ASSERT_TRUE(RunEditor(*window, 8, [](TfrmVisual& editor) {
+        QTest::mouseClick(editor.ToolButton(kToolImageFilter), Qt::LeftButton);
+        editor.Action(QStringLiteral("actConfirm"))->trigger();
+    }));
+    // Indented again by the blocks' nesting, two blanks a level as it was.
+    EXPECT_EQ(window->EditorText(), S("CARDS=1\nIF=1=1\n  RECTANGLE=1,0,0,1,1,#000000\n  IF=2=2\n    ELLIPSE=1,0,0,1,1,#000000\n"
+                                      "  ENDIF\nENDIF\n[A]=1\nVISUAL=, 100, 100\n  IMAGEFILTER=LINEAR\nENDVISUAL\n"));
+    // The whole change is one step of the script editor's undo.
+    window->Editor().undo();
+    EXPECT_EQ(window->EditorText(), QString::fromUtf8(script));
 }
 
 TEST_F(VisualEditor, ModifyObjectOpensTheWizardAndARenamedHtmlFontLeavesTheTexts)

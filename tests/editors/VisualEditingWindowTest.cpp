@@ -110,8 +110,14 @@ TEST_F(VisualEditing, ASizeGridDragSnapsTheSizeAndAStepOfZeroIsRefused)
     Drag(*window, QPointF(18, 45), QPointF(118, 45));
     EXPECT_EQ(window->SaveVisualSection(), S(";Ellipse(size)\nELLIPSE=1-3,{50/3}%,0%,{400/60}%,10%,#0000FF\n"));
     SetSteps(*window, "edtStepHGrid", S("0"));
-    EXPECT_EQ(said, QStringList{S("The grid's steps must be greater than 0 <0>")});
+    EXPECT_EQ(said, QStringList{S("The grid's steps must be greater than 0 and at most 1000 <0>")});
     EXPECT_EQ(window->findChild<QLineEdit*>(S("edtStepHGrid"))->text(), S("60"));
+    // A grid too fine is refused alike, and the shown grid stays as it was.
+    window->findChild<QCheckBox*>(S("cboShowGrid"))->setChecked(true);
+    SetSteps(*window, "edtStepVGrid", S("1e9"));
+    EXPECT_EQ(said.value(1), S("The grid's steps must be greater than 0 and at most 1000 <1e9>"));
+    EXPECT_EQ(window->findChild<QLineEdit*>(S("edtStepVGrid"))->text(), S("90"));
+    EXPECT_EQ(window->Model().Card().VSteps, 90);
 }
 
 TEST_F(VisualEditing, NudgeKeysMoveTheFrameAndItsObjectsAndUndoTakesADragBack)
@@ -236,7 +242,7 @@ TEST_F(VisualEditing, RowButtonsReorderDuplicateAndDelete)
     EXPECT_FALSE(window->SaveVisualSection().contains(S("ELLIPSE")));
 }
 
-TEST_F(VisualEditing, GroupsByTheirKeysAlignAndUndoMemberByMember)
+TEST_F(VisualEditing, GroupsByTheirKeysAlignAndOneUndoTakesTheAlignmentBack)
 {
     auto window = Show(S("RECTANGLE=1-3,10%,10%,10%,10%,#FF0000\n"
                          "RECTANGLE=1-3,30%,20%,10%,10%,#00FF00\n"
@@ -252,11 +258,9 @@ TEST_F(VisualEditing, GroupsByTheirKeysAlignAndUndoMemberByMember)
                                              ";[One]Rectangle\nRECTANGLE=1-3,30%,10%,10%,10%,#00FF00\n"
                                              ";[One]Rectangle\nRECTANGLE=1-3,50%,10%,10%,10%,#0000FF\n"));
     EXPECT_EQ(window->SelectedObject(), window->Model().Objects()[2].Id) << "selected again";
-    // Two moved, two steps (the click recorded one before them).
+    // Two moved, one step: one click of Undo puts both back.
     Click(*window, "btnUndo");
     EXPECT_TRUE(window->SaveVisualSection().contains(S("50%,30%")));
-    EXPECT_FALSE(window->SaveVisualSection().contains(S("30%,20%")));
-    Click(*window, "btnUndo");
     EXPECT_TRUE(window->SaveVisualSection().contains(S("30%,20%")));
     // G1 on the selected object takes it out of the group.
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(70, 100)));

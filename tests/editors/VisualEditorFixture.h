@@ -43,21 +43,10 @@ protected:
         window->SetSay([this](const QString& text) { said << text; });
         window->SetEngine(&engine);
         window->SetDeck(&deck);
-        window->SetCardWidth(6);
-        window->SetCardHeight(9);
-        window->SetCardPixelWidth(deck.Script().CardWidthPx);
-        window->SetCardPixelHeight(deck.Script().CardHeightPx);
-        window->SetCardCount(deck.Script().CardCount);
         window->SetCurrentCard(1);
-        QStringList names;
-        QStringList values;
-        for (int k = 0; k < deck.Run.Labels.Count(); ++k) {
-            names << deck.Run.Labels.Name(k);
-            values << deck.Run.Labels.Value(k);
-        }
         if (layOut)
             window->LayOut();
-        window->PrepareWorkArea(names, values);
+        window->PrepareWorkArea();
         window->LoadVisualSection(deck.Script().GetVisualSection(script.split(u'\n'), 0));
         return window;
     }

@@ -247,6 +247,25 @@ TEST_F(VisualEditorWindow, ACardWithoutASizeOpensAsSixByNineUnits)
     window->SetCardHeight(0);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->PrepareWorkArea({}, {});
+    window->PrepareWorkArea();
     EXPECT_EQ(window->WorkSize(), QSizeF(600, 900));
+}
+
+TEST_F(VisualEditorWindow, ThePaletteAndTheRowsCarryTheToolsPicturesAsImgButtonsSays)
+{
+    for (const bool pictures : {true, false}) {
+        SCOPED_TRACE(pictures ? "img_buttons on" : "img_buttons off");
+        IniWriteBool(QStringLiteral("main"), QStringLiteral("img_buttons"), pictures);
+        auto window = Open(S("RECTANGLE=1-3,10%,10%,20%,20%,#FF0000\nFONT=Arial,12,,#000000\n"));
+        for (int row : {int(kToolRectangle), int(kToolFont), int(kToolText), int(kToolVector)}) {
+            QToolButton* button = window->ToolButton(row);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(!button->icon().isNull(), pictures) << row;
+            EXPECT_EQ(button->toolButtonStyle(), pictures ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        }
+        for (int k = 0; k < window->CommandList().count(); ++k)
+            EXPECT_EQ(!window->CommandList().item(k)->icon().isNull(), pictures) << k;
+        // Every row is 24 pixels high.
+        EXPECT_EQ(window->CommandList().visualItemRect(window->CommandList().item(0)).height(), 24);
+    }
 }
