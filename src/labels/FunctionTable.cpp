@@ -158,8 +158,3 @@ int FunctionNumberOf(QStringView name)
             return n;
     return 0;
 }
-
-QString FunctionNotBuiltMessage(QStringView name, const QString& argumentText)
-{
-    return QStringLiteral("Function ") + name.toString() + QStringLiteral(" is not available yet: ") + argumentText;
-}

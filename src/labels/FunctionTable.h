@@ -2,11 +2,7 @@
 // FunctionPrefixes (a function's number is its row + 1): the syntax its
 // message shows, the argument counts it accepts, how its arguments are
 // expanded before it runs, how its result comes back and what a failing
-// call leaves in the line, and its handler.
-//
-// A row without a handler belongs to a part of the program not built yet:
-// its counts are checked as for any function, and then the call reports
-// that the function is not available (kFunctionNotBuilt) and fails.
+// call leaves in the line, and its handler (every row has one).
 #pragma once
 
 #include "toolkit/TStringListD.h"
@@ -61,7 +57,6 @@ struct TFunctionRow {
     {
         return count >= MinArgs && (MaxArgs < 0 || count <= MaxArgs) && (!EvenCount || count % 2 == 0);
     }
-    bool Built() const { return Handler != nullptr; }
 };
 
 inline constexpr int kInlineFunctionCount = 65;
@@ -70,6 +65,3 @@ inline constexpr int kInlineFunctionCount = 65;
 const TFunctionRow& FunctionRowOf(int number);
 // The number of the function called name (any case, without "("); 0 when none.
 int FunctionNumberOf(QStringView name);
-
-// "Function " + name + " is not available yet: " + argument text.
-QString FunctionNotBuiltMessage(QStringView name, const QString& argumentText);

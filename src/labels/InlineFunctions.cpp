@@ -155,10 +155,7 @@ QString CallFunction(TLineContext& context, const QString& text, const FunctionC
     } else {
         if (row.Expansion == TArgExpansion::AfterCheck)
             ExpandEach(fc, false, false);
-        if (!row.Built())
-            result = fc.Fail(FunctionNotBuiltMessage(row.Name, fc.ArgText));
-        else
-            result = Quoted(fc, row.Handler(fc));
+        result = Quoted(fc, row.Handler(fc));
     }
     // The name is the matched entry, "(" included, before the parenthesis.
     const qsizetype nameStart = call.open - row.Name.size() - 1;

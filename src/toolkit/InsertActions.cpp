@@ -71,9 +71,3 @@ const TInsertAction* FindInsertAction(const QString& name)
             return &action;
     return nullptr;
 }
-
-QString InsertUnavailableMessage(const TInsertAction& action)
-{
-    return QStringLiteral("The ") + QString::fromUtf8(action.Caption).toLower()
-        + QStringLiteral(" picker is not in this version.");
-}

@@ -14,7 +14,7 @@ enum class TInsertKind {
     Text,         // a text made without a dialog
     Dialog,       // a dialog of the main window chooses the text
     VisualEditor, // the picker is one of the visual editor's
-    OtherWindow,  // the dialog belongs to another window of the program
+    OtherWindow,  // the dialog belongs to another window of the program (the expression)
     AutoLayout,   // an automatic layout appended to the script
     Elsewhere,    // another part of the window makes the action; the table
                   // only gives its place in the Insert menu
@@ -31,6 +31,3 @@ struct TInsertAction {
 // In the order of the Insert menu; the special characters last.
 std::span<const TInsertAction> InsertActionTable();
 const TInsertAction* FindInsertAction(const QString& name);
-
-// The status line of an action whose picker is not in this version.
-QString InsertUnavailableMessage(const TInsertAction& action);

@@ -41,33 +41,32 @@ TEST(FrameFunctionTable, TwentyTwoRowsInTheirOrder)
         const char* name;
         const char* counts;
         const char* letters;
-        bool built;
         bool slash;
         const char* companion; // for the label [grid]
     };
     const Row rows[] = {
-        {"FRAMEBOX", "6-9", "L/N/P/C/E/R/./-/_/W/B", true, false, ""},
-        {"FRAMEHEX", "5-10", "L/N/P/C/2/E/O/I/./-/_/X/S/A/M/F/T", true, false, ""},
-        {"FRAMELIST", "1+", "", true, true, ""},
-        {"FRAMEIMAGE", "3-5", "", true, true, ""},
-        {"FRAMELINE", "2", "", true, true, ""},
-        {"FRAMEDISK", "2-3", "O/H/C/R/A", true, true, ""},
-        {"FRAMERECT", "2", "", true, true, ""},
-        {"FRAMETRI", "3-4", "I/O", true, true, ""},
-        {"FRAMEMELD", "1+", "", true, true, ""},
-        {"FRAMEPER", "2-4", "1/2/3/4/V/N/E", true, true, ""},
-        {"FRAMEMAZE", "3-7", "S/M/E", true, true, ""},
-        {"FRAMESUB", "2", "", true, true, ""},
-        {"FRAMECLOCK", "7-9,11-13", "I/L/R/S/P", true, false, "[GRID_ANG]"},
-        {"FRAMEBAR", "7-9", "C", true, false, "[GRID_ANG]"},
-        {"FRAMEBEZIER", "11-13", "", true, false, "[GRID_ANG]"},
-        {"FRAMEMOSAIC", "5-8", "", true, false, "[GRIDPAGES]"},
-        {"FRAMECOUNT", "1+", "", true, false, ""},
-        {"FRAMENET", "2-5", "L/T/I/E/1/2/3/4", true, true, ""},
-        {"FRAMETRANS", "3,5-8", "S/C/F/H/V/M/R/N", true, true, ""},
-        {"FRAMEPATH", "2-4", "F/L/D/S/E/T", true, true, ""},
-        {"FRAMEPATTERN", "3-4", "L/N/P/C/E/R/./-/_", true, false, "[GRID_COUNT]"},
-        {"FRAMETRAIL", "1-2", "N/C/A", true, true, ""},
+        {"FRAMEBOX", "6-9", "L/N/P/C/E/R/./-/_/W/B", false, ""},
+        {"FRAMEHEX", "5-10", "L/N/P/C/2/E/O/I/./-/_/X/S/A/M/F/T", false, ""},
+        {"FRAMELIST", "1+", "", true, ""},
+        {"FRAMEIMAGE", "3-5", "", true, ""},
+        {"FRAMELINE", "2", "", true, ""},
+        {"FRAMEDISK", "2-3", "O/H/C/R/A", true, ""},
+        {"FRAMERECT", "2", "", true, ""},
+        {"FRAMETRI", "3-4", "I/O", true, ""},
+        {"FRAMEMELD", "1+", "", true, ""},
+        {"FRAMEPER", "2-4", "1/2/3/4/V/N/E", true, ""},
+        {"FRAMEMAZE", "3-7", "S/M/E", true, ""},
+        {"FRAMESUB", "2", "", true, ""},
+        {"FRAMECLOCK", "7-9,11-13", "I/L/R/S/P", false, "[GRID_ANG]"},
+        {"FRAMEBAR", "7-9", "C", false, "[GRID_ANG]"},
+        {"FRAMEBEZIER", "11-13", "", false, "[GRID_ANG]"},
+        {"FRAMEMOSAIC", "5-8", "", false, "[GRIDPAGES]"},
+        {"FRAMECOUNT", "1+", "", false, ""},
+        {"FRAMENET", "2-5", "L/T/I/E/1/2/3/4", true, ""},
+        {"FRAMETRANS", "3,5-8", "S/C/F/H/V/M/R/N", true, ""},
+        {"FRAMEPATH", "2-4", "F/L/D/S/E/T", true, ""},
+        {"FRAMEPATTERN", "3-4", "L/N/P/C/E/R/./-/_", false, "[GRID_COUNT]"},
+        {"FRAMETRAIL", "1-2", "N/C/A", true, ""},
     };
     const auto table = FrameFunctionTable();
     ASSERT_EQ(table.size(), std::size(rows));
@@ -78,7 +77,8 @@ TEST(FrameFunctionTable, TwentyTwoRowsInTheirOrder)
         EXPECT_EQ(row.Name, name);
         EXPECT_EQ(CountsText(row), QString::fromLatin1(expected.counts)) << expected.name;
         EXPECT_EQ(row.Letters, QString::fromLatin1(expected.letters)) << expected.name;
-        EXPECT_EQ(row.Built(), expected.built) << expected.name;
+        // Every function is there: the call goes to its handler.
+        EXPECT_NE(row.Handler, nullptr) << expected.name;
         EXPECT_EQ(row.SlashReplaces, expected.slash) << expected.name;
         EXPECT_EQ(CompanionLabelName(row, QStringLiteral("[grid]")), QString::fromLatin1(expected.companion))
             << expected.name;
@@ -91,25 +91,8 @@ TEST(FrameFunctionTable, TwentyTwoRowsInTheirOrder)
         const QString value = QStringLiteral("x ") + name + QStringLiteral("() y");
         EXPECT_EQ(host.Eval(value), QStringLiteral("x  y")) << expected.name;
         EXPECT_EQ(host.Messages, QStringList{FuncSyntaxMsg(row.Hint.toString()) + value}) << expected.name;
-
-        // The functions of a later version say so and leave their parameters.
-        if (!row.Built()) {
-            int count = 1;
-            while (!row.Accepts(count))
-                ++count;
-            QStringList params;
-            for (int p = 0; p < count; ++p)
-                params.append(QStringLiteral("p%1").arg(p));
-            const QString call = name + u'(' + params.join(QStringLiteral(", ")) + u')';
-            RecordingHost later;
-            EXPECT_EQ(later.Eval(call), params.join(QString())) << expected.name;
-            EXPECT_EQ(later.Messages, QStringList{FrameFunctionNotBuiltMessage(row.Name, call)});
-            EXPECT_TRUE(later.Defined.isEmpty());
-        }
     }
     EXPECT_EQ(FindFrameFunction(u"FRAMEBOXES"), nullptr);
-    EXPECT_EQ(FrameFunctionNotBuiltMessage(u"FRAMELIST", QStringLiteral("FRAMELIST(a)")),
-              QStringLiteral("Function FRAMELIST comes with a later version: FRAMELIST(a)"));
 }
 
 TEST(FrameFunctions, TheBoxExampleDefinesTwelveCellsAndIsQuoted)

@@ -81,8 +81,6 @@ TEST_F(InlineFunctions, AFailingFunctionLeavesItsFailureResult)
     EXPECT_EQ(bench.Messages(), QStringList({QStringLiteral(
                                     "7: Invalid MEASURE parameter <3>, only UP/RIGHT/DOWN/LEFT are accepted")}));
     EXPECT_FALSE(bench.Ok);
-    EXPECT_EQ(FunctionNotBuiltMessage(u"MEASURE", QStringLiteral("1, 2, 3")),
-              QStringLiteral("Function MEASURE is not available yet: 1, 2, 3"));
     // The count is still checked first.
     EXPECT_EQ(bench.Eval(QStringLiteral("COOICON()")), QStringLiteral(",,,"));
     EXPECT_TRUE(bench.Messages().last().contains(QStringLiteral("Incorrect function  syntax <COOICON(")));
@@ -365,17 +363,16 @@ bool Accepts(const char* counts, int k)
 TEST(FunctionTable, EveryRowInTheOrderOfTheCatalogue)
 {
     static_assert(std::size(kRows) == kInlineFunctionCount);
-    int built = 0;
     for (int n = 1; n <= kInlineFunctionCount; ++n) {
         const TFunctionRow& row = FunctionRowOf(n);
         EXPECT_EQ(row.Name.toString() + QLatin1Char('('), FunctionPrefixes[n - 1].toString());
         EXPECT_EQ(row.Name.toString(), QString::fromUtf16(kRows[n - 1].name));
         EXPECT_EQ(FunctionNumberOf(row.Name.toString().toLower()), n);
-        built += row.Built();
+        // A found call goes to its handler.
+        EXPECT_NE(row.Handler, nullptr) << n;
     }
-    EXPECT_EQ(built, kInlineFunctionCount);
-    EXPECT_FALSE(FunctionRowOf(0).Built());
-    EXPECT_FALSE(FunctionRowOf(66).Built());
+    EXPECT_EQ(FunctionRowOf(0).Handler, nullptr);
+    EXPECT_EQ(FunctionRowOf(66).Handler, nullptr);
 }
 
 TEST(FunctionTable, WalkOverEveryRowAndCount)
@@ -410,14 +407,12 @@ TEST(FunctionTable, WalkOverEveryRowAndCount)
                 EXPECT_EQ(result, failure) << where;
                 EXPECT_FALSE(bench.Ok) << where;
             } else {
-                EXPECT_TRUE(row.Built()) << where;
                 // COOICON reports a type that is no anchor code ("1") with its
                 // syntax, as a message only.
                 const bool typeChecked = name == QLatin1String("COOICON") && k >= 2;
                 for (const QString& message : bench.Messages()) {
                     if (!typeChecked)
                         EXPECT_FALSE(message.contains(QStringLiteral("Incorrect function  syntax"))) << where;
-                    EXPECT_FALSE(message.contains(QStringLiteral("is not available yet"))) << where;
                 }
             }
         }

@@ -1,9 +1,10 @@
 // The table of insert actions: names and keys unique, every submenu named,
-// and the status line of the pickers that are not part of the window.
+// and the one dialog of another window.
 #include "toolkit/InsertActions.h"
 
 #include <QKeySequence>
 #include <QSet>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,14 @@ TEST(InsertActionsTable, NamesAndKeysAreUnique)
               QStringLiteral("Ctrl+Shift+F1"));
 }
 
-TEST(InsertActionsTable, PickersNotInThisVersionSaySoInOneSentence)
+TEST(InsertActionsTable, TheOnlyDialogOfAnotherWindowIsTheExpressions)
 {
-    EXPECT_EQ(InsertUnavailableMessage(*FindInsertAction(QStringLiteral("actPickLabel"))),
-              QStringLiteral("The label picker is not in this version."));
-    EXPECT_EQ(InsertUnavailableMessage(*FindInsertAction(QStringLiteral("actPickGradient"))),
-              QStringLiteral("The gradient picker is not in this version."));
+    // The window runs the expression dialog for every action of that kind.
+    QStringList others;
+    for (const TInsertAction& action : InsertActionTable())
+        if (action.Kind == TInsertKind::OtherWindow)
+            others << QLatin1String(action.Name);
+    EXPECT_EQ(others, QStringList{QStringLiteral("actPickExpression")});
 }
 
 } // namespace

@@ -268,16 +268,13 @@ void TInsertCommands::Run(const TInsertAction& action)
     if (m_window.TabCount() == 0 || !m_window.CurrentDeck())
         return;
     switch (action.Kind) {
-    case TInsertKind::OtherWindow:
-        if (name == QLatin1String("actPickExpression")) {
-            // The editing aids' dialog tries the expression on the deck first.
-            const QString text = m_window.EditingAids().AskExpression();
-            if (!text.isEmpty())
-                ReplaceSelection(text);
-            return;
-        }
-        m_window.Log().SetStatus(InsertUnavailableMessage(action));
+    case TInsertKind::OtherWindow: {
+        // The expression: the editing aids' dialog tries it on the deck first.
+        const QString text = m_window.EditingAids().AskExpression();
+        if (!text.isEmpty())
+            ReplaceSelection(text);
         return;
+    }
     case TInsertKind::VisualEditor:
         if (name == QLatin1String("actPickGradient"))
             PickGradient();

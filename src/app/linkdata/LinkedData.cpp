@@ -261,15 +261,10 @@ void TLinkedData::CreateActions()
         if (auto* menu = m_window.findChild<QMenu*>(QLatin1String(name)))
             menu->insertAction(m_window.Action(QStringLiteral("actTabDel")), scriptDiff);
 
-    // Insert > Include.
-    mnuInclude = new QMenu(QStringLiteral("Include"), &m_window);
-    mnuInclude->setObjectName(QStringLiteral("mnuInclude"));
-    mnuInclude->addAction(AddAction(QStringLiteral("actIncludeOpen"), QStringLiteral("Open current"), K(),
-                                    [this] { actIncludeOpenExecute(); }));
-    mnuInclude->addAction(AddAction(QStringLiteral("actIncludeOpenAll"), QStringLiteral("Open all"), K(),
-                                    [this] { actIncludeOpenAllExecute(); }));
-    mnuInclude->addAction(AddAction(QStringLiteral("actIncludeCreate"), QStringLiteral("Create script"), K(),
-                                    [this] { actIncludeCreateExecute(); }));
+    // Insert > Include places them.
+    AddAction(QStringLiteral("actIncludeOpen"), QStringLiteral("Open current"), K(), [this] { actIncludeOpenExecute(); });
+    AddAction(QStringLiteral("actIncludeOpenAll"), QStringLiteral("Open all"), K(), [this] { actIncludeOpenAllExecute(); });
+    AddAction(QStringLiteral("actIncludeCreate"), QStringLiteral("Create script"), K(), [this] { actIncludeCreateExecute(); });
 
     // The Modules menu, in the order of the window's linked-data, module and
     // tool-window actions; the versions of linked data after them.

@@ -99,7 +99,6 @@ private:
     QMenu* popLinks = nullptr;
     QMenu* popVersion = nullptr;
     QMenu* popExport = nullptr;
-    QMenu* mnuInclude = nullptr;
     QCheckBox* chkTestLink = nullptr;
     QCheckBox* chkTestLinkDis = nullptr;
     QPushButton* btnDirectEdit = nullptr;

@@ -61,10 +61,6 @@ QString EvaluateCall(TFrameFunctionHost& host, const TFrameFunctionRow& row, con
             host.Report(FuncSyntaxMsg(row.Hint.toString()) + value);
         return runTogether;
     }
-    if (!row.Built()) {
-        host.Report(FrameFunctionNotBuiltMessage(row.Name, value));
-        return runTogether;
-    }
     TFrameFunctionCall call{host, row, labelName, Unbracket(labelName).toUpper(), params, QString(), QString(), value};
     if (row.FlagsParam > 0 && row.FlagsParam <= params.size()) {
         call.Flags = params[row.FlagsParam - 1].toUpper();
@@ -121,11 +117,6 @@ QString CompanionLabelName(const TFrameFunctionRow& row, const QString& labelNam
     if (row.Companion.isEmpty())
         return QString();
     return QLatin1Char('[') + Unbracket(labelName).toUpper() + row.Companion.toString() + QLatin1Char(']');
-}
-
-QString FrameFunctionNotBuiltMessage(QStringView name, const QString& value)
-{
-    return QStringLiteral("Function ") + name.toString() + QStringLiteral(" comes with a later version: ") + value;
 }
 
 QString FrameFunctionFlagsMessage(const TFrameFunctionRow& row, const QString& flags)

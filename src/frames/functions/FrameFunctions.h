@@ -120,13 +120,12 @@ struct TFrameFunctionRow {
     // The label a call sets besides its frames: the upper-cased name plus
     // this suffix, in square brackets; empty when none.
     QStringView Companion = {};
-    TFrameFunctionHandler Handler = nullptr; // nullptr: comes with a later version
+    TFrameFunctionHandler Handler = nullptr;
 
     bool Accepts(int count) const
     {
         return (count >= 0 && count < 32 && (Counts >> count) & 1u) || (AtLeast > 0 && count >= AtLeast);
     }
-    bool Built() const { return Handler != nullptr; }
 };
 
 // The 22 functions in their order of evaluation.
@@ -138,8 +137,6 @@ const TFrameFunctionRow* FindFrameFunction(QStringView name);
 // for FRAMECLOCK in [grid]; empty when the row sets none.
 QString CompanionLabelName(const TFrameFunctionRow& row, const QString& labelName);
 
-// The message of a function whose handler comes with a later version.
-QString FrameFunctionNotBuiltMessage(QStringView name, const QString& value);
 // The message of flags holding a letter the function does not know.
 QString FrameFunctionFlagsMessage(const TFrameFunctionRow& row, const QString& flags);
 
