@@ -15,6 +15,15 @@ const TCheckCase kHtmlRtfCases[] = {
      "2: Invalid color <#q>\n"
      "2: Invalid HTMLTEXT flags <EB9>, only T/H/V/A/E/I/K/2/4/8/R/B/F/M/S/L/W/O/C/N/Z/X/Q/Y/P/J/G/U/D are accepted\n"
      "2: Invalid expression <1@2@3>\n"},
+    // The memory flags are taken, and the line says they change nothing.
+    {"HTMLTEXT_ZXQ",
+     "HTMLTEXT=1,\"x\",0,0,2,2,,0,ET\n"
+     "HTMLTEXT=1,\"x\",0,0,2,2,,0,EZ\n"
+     "HTMLTEXT=1,\"x\",0,0,2,2,,0,qe\n",
+     "2: Warning: HTMLTEXT flags Z, X and Q change nothing here: the browser always reads the document from a "
+     "private temporary file\n"
+     "3: Warning: HTMLTEXT flags Z, X and Q change nothing here: the browser always reads the document from a "
+     "private temporary file\n"},
     // The file is first looked for by the build.
     {"HTMLFILE",
      "HTMLFILE=1,missing.html,0,0,2,2\n"

@@ -7,6 +7,7 @@
 #include "engine/validation/DirectiveChecks.h"
 #include "engine/validation/DrawingCheckRows.h"
 #include "deck/TDeck.h"
+#include "shell/TLog.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/Quoting.h"
 
@@ -20,14 +21,29 @@ void MarkRichText(TLineCheck& check)
 }
 
 // Position, background, angle, flags and alpha of a drawn HTML or RTF text.
-TDirectiveCheck RenderingCheck(TParamRow angle, const char* flagsPrefix, const char* letters)
+TDirectiveCheck RenderingCheck(TParamRow angle, const char* flagsPrefix, const char* letters,
+                               TCheckCode after = MarkRichText)
 {
     return {{
                 SizeWarning(Slot::Width, Slot::Height), Range(Slot::Range), M(Slot::X), M(Slot::Y), M(Slot::Width),
                 M(Slot::Height), C(Slot::Color), angle, Flags(Slot::Flags, flagsPrefix, letters),
                 NonEmpty(A(Slot::Alpha)),
             },
-            MarkRichText};
+            after};
+}
+
+// HTMLTEXT's flags Z, X and Q would hand the document to the browser in
+// memory; here every browser reads it from a file of a private folder, so
+// they change nothing, and the line says so.
+void CheckHtmlText(TLineCheck& check)
+{
+    MarkRichText(check);
+    const QString flags = check.Param(Slot::Flags).toUpper();
+    if (flags.contains(u'Z') || flags.contains(u'X') || flags.contains(u'Q'))
+        check.Engine.Log().AddWithPrefix(
+            QStringLiteral("Warning: HTMLTEXT flags Z, X and Q change nothing here: the browser always reads the "
+                           "document from a private temporary file"),
+            check.Prefix());
 }
 
 void CheckHtmlLang(TLineCheck& check)
@@ -42,7 +58,7 @@ constexpr TParamRow Margin(TSlot p) { return Msg(M(p), "Invalid margin <"); }
 void RegisterHtmlRtfChecks(TDirectiveCheckTable& table)
 {
     table.Set(Cmd::HTMLTEXT, RenderingCheck(N(Slot::Angle), "Invalid HTMLTEXT flags <",
-                                            "T/H/V/A/E/I/K/2/4/8/R/B/F/M/S/L/W/O/C/N/Z/X/Q/Y/P/J/G/U/D"));
+                                            "T/H/V/A/E/I/K/2/4/8/R/B/F/M/S/L/W/O/C/N/Z/X/Q/Y/P/J/G/U/D", CheckHtmlText));
     table.Set(Cmd::HTMLFILE,
               RenderingCheck(E(Slot::Angle), "Invalid HTMLFILE flags <", "T/H/V/A/E/I/2/4/8/R/B/W/O/C/N"));
     table.Set(Cmd::RTFTEXT, RenderingCheck(E(Slot::Angle), "Invalid RTFTEXT flags <", "T/H/V"));
