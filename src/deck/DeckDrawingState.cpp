@@ -1,6 +1,7 @@
 #include "deck/DeckDrawingState.h"
 
 #include "deck/TDeck.h"
+#include "platform/GameIconsFamily.h"
 #include "shell/TDMBase.h"
 
 #include "toolkit/NumberRead.h"
@@ -180,6 +181,10 @@ void TDeck::ResetValidationState()
     Run.ClearPdfModules();
     Run.ClearCardTags();
     EditScript({}).ClearFontChanges();
+    // FONT=game-icons-net draws with the icons' font the program loaded,
+    // whatever family its file holds; a FONTCHANGE of the script still wins.
+    if (GameIconsFamilyLoaded())
+        EditScript({}).AddFontChange(QString::fromLatin1(kGameIconsFamily), GameIconsFamily());
     EditScript({}).ClearMissingFonts();
     EditScript({}).HtmlLanguage.clear();
     EditScript({}).FormFontName = QStringLiteral("Arial");

@@ -186,25 +186,6 @@ QString CharacterOfReference(const QString& reference)
     return QString::fromUcs4(&point, 1);
 }
 
-namespace {
-
-QMutex gGameIconsFamilyMutex;
-QString gGameIconsFamily; // under the mutex; empty: kGameIconsFamily
-
-} // namespace
-
-QString GameIconsFamily()
-{
-    QMutexLocker lock(&gGameIconsFamilyMutex);
-    return gGameIconsFamily.isEmpty() ? QString::fromLatin1(kGameIconsFamily) : gGameIconsFamily;
-}
-
-void SetGameIconsFamily(const QString& family)
-{
-    QMutexLocker lock(&gGameIconsFamilyMutex);
-    gGameIconsFamily = family;
-}
-
 bool GameIconsFontInstalled()
 {
     const QString wanted = GameIconsFamily();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "labels/FunctionServices.h"
+#include "platform/GameIconsFamily.h"
 
 #include <QImage>
 #include <QString>
@@ -14,13 +15,6 @@
 
 #include <vector>
 
-// The name scripts give the icons' font.
-inline constexpr char kGameIconsFamily[] = "game-icons-net";
-// The family of the game-icons font the program loaded at start (or
-// installed), which the icons are drawn in; kGameIconsFamily until one is
-// set. Any thread may ask.
-QString GameIconsFamily();
-void SetGameIconsFamily(const QString& family);
 // The name of the icon list among the program's files.
 inline constexpr char kGameIconsListFile[] = "gameicons.txt";
 
