@@ -118,7 +118,7 @@ void TfrmMain::BuildDeck(const TBuildRequest& modes)
 {
     if (!AutoSaveBeforeBuild())
         return;
-    const int shown = m_shownCard;
+    const int shown = ShownCard();
     SetBusy(true, true);
     Session().BuildDeck(WithHighlights(modes));
     SetBusy(false, false);
@@ -147,7 +147,7 @@ void TfrmMain::actBuildCardExecute()
     // The window's own state while its card is checked and built; the
     // engine, the settings and the deck are told through the requests.
     const auto singleCard = qScopeGuard([this, was = std::exchange(m_singleCard, true)] { m_singleCard = was; });
-    const int card = m_shownCard;
+    const int card = ShownCard();
     TValidateOptions check;
     check.SingleCard = true;
     check.HideScript = true;
@@ -179,7 +179,6 @@ void TfrmMain::actRangeAllExecute()
     const TDeck& deck = Session().Deck();
     if (deck.Script().CardCount == 0)
         return;
-    m_userRange = false;
     Session().Deck().Window.UserRangeStart = 0;
     Session().Deck().Window.UserRangeEnd = 0;
     SetRangeBoxes(1, deck.Script().CardCount);
@@ -298,7 +297,7 @@ void TfrmMain::actSaveImgExecute()
         SaveCardImageFiles(deck, Session().Log(), options);
     }
     SetBusy(false, false);
-    ShowCard(m_shownCard);
+    ShowCard(ShownCard());
 }
 
 void TfrmMain::actSaveImgMtExecute()

@@ -43,9 +43,17 @@ void TQtPagePrinter::Preview(const TPageReport& report)
 {
     QPrinter printer(QPrinter::HighResolution);
     SetUp(printer, report);
+    if (m_wait)
+        m_wait(true);
     QPrintPreviewDialog preview(&printer);
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
-                     [&report](QPrinter* target) { PaintPages(*target, report); });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [this, &report](QPrinter* target) {
+        PaintPages(*target, report);
+        // The pages are laid out: the preview shows them from here on.
+        if (m_wait)
+            m_wait(false);
+    });
     preview.exec();
+    if (m_wait)
+        m_wait(false);
 }

@@ -9,18 +9,21 @@
 #include "app/TableWindow.h"
 #include "app/TfrmDeckCompare.h"
 #include "app/editor/EditorMenus.h"
+#include "app/editor/TScriptEditor.h"
 #include "app/setup/SetupActions.h"
 #include "app/output/TfrmScriptList.h"
 #include "app/linkdata/LinkedData.h"
 #include "app/preview/TCardPreview.h"
 #include "app/preview/TTagList.h"
 #include "app/preview/TfrmCanvas.h"
+#include "app/preview/TfrmLog.h"
 #include "app/sections/TfrmSections.h"
 #include "app/tabs/TScriptTab.h"
 #include "deck/TDeckView.h"
 #include "deck/TValidationView.h"
 #include "app/linkedit/LinkEditors.h"
 #include "labels/TSessionInfoView.h"
+#include "output/PdfCancelView.h"
 #include "platform/AppPaths.h"
 #include "run/ScriptSession.h"
 #include "shell/THeadlessHost.h"
@@ -39,6 +42,7 @@
 #include <QTabWidget>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +50,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -54,6 +59,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The editor of a deck's tab; none for a deck of no tab.
+TScriptEditor* EditorOf(const TfrmMain& window, const TDeck* deck)
+{
+    TScriptTab* tab = window.TabOf(deck);
+    return tab ? qobject_cast<TScriptEditor*>(&tab->Editor()) : nullptr;
+}
 
 // What the deck of the window's tab changes in it.
 class TMainDeckView : public TDeckView {
@@ -72,9 +84,43 @@ public:
     }
     // The boxes show the range being built: the other box keeps the build's
     // other end, not the validation's.
-    void SetRangeStartBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(card, deck->Run.RangeEnd()); }
-    void SetRangeEndBox(const TDeck* deck, int card) override { m_window.SetRangeBoxes(deck->Run.RangeStart(), card); }
+    void SetRangeStartBox(const TDeck* deck, int card) override
+    {
+        if (deck == m_window.CurrentDeck())
+            m_window.SetRangeBoxes(card, deck->Run.RangeEnd());
+    }
+    void SetRangeEndBox(const TDeck* deck, int card) override
+    {
+        if (deck == m_window.CurrentDeck())
+            m_window.SetRangeBoxes(deck->Run.RangeStart(), card);
+    }
     void UpdateDeckActions(const TDeck*) override { m_window.UpdateDeckActions(); }
+    void ShowDeckWindow(const TDeck* deck, TDeckPanel window, bool show) override
+    {
+        // Another tab's windows come with its tab.
+        if (TCardPreview* preview = Preview(deck))
+            preview->ShowPanel(window, show);
+    }
+    void AddHighlighterKeywords(const TDeck* deck, const QStringList& words) override
+    {
+        if (TScriptEditor* editor = EditorOf(m_window, deck))
+            editor->AddMacroWords(words);
+    }
+    void RemoveHighlighterKeywords(const TDeck* deck, const QStringList& words) override
+    {
+        if (TScriptEditor* editor = EditorOf(m_window, deck))
+            editor->RemoveMacroWords(words);
+    }
+    void SetInspectionTexts(const TDeck* deck, const TInspectionTexts& texts) override
+    {
+        if (TCardPreview* preview = Preview(deck))
+            preview->ShowInspectionTexts(texts);
+    }
+    void ShowZipProgress(const TDeck* deck, bool show) override
+    {
+        if (deck && deck == m_window.CurrentDeck())
+            m_window.ShowZipProgress(show);
+    }
     void RefreshCardView(const TDeck*) override { m_window.ShowCard(1); }
 
     bool CanvasFollowsBuild(const TDeck* deck) const override
@@ -102,24 +148,63 @@ public:
     }
 
 private:
+    // The card preview when it shows the deck of the window's current tab.
+    TCardPreview* Preview(const TDeck* deck) const
+    {
+        TCardPreview* preview = m_window.CardPreviewPanel();
+        return deck && deck == m_window.CurrentDeck() && preview ? preview : nullptr;
+    }
     // The canvas window of the deck shown in the window, if it is that deck.
     TfrmCanvas* Canvas(const TDeck* deck) const
     {
-        TCardPreview* preview = m_window.CardPreviewPanel();
-        if (!deck || deck != m_window.CurrentDeck() || !preview)
-            return nullptr;
-        return &preview->CanvasWindow();
+        TCardPreview* preview = Preview(deck);
+        return preview ? &preview->CanvasWindow() : nullptr;
     }
 
     TfrmMain& m_window;
 };
 
-// What a validation asks of the window beyond the headless stand-in: the
-// link timer and the kept on-line sheets.
+// What a validation asks of the window: the caret, bookmarks and jump
+// marks of the deck's editor, the seed list, the preview rectangle, the
+// link timer, the kept on-line sheets and the linked-data boxes.
 class TMainValidationView : public TValidationView {
 public:
     explicit TMainValidationView(TfrmMain& window) : m_window(window) {}
 
+    void GoToErrorLine(const TDeck* deck, int line, bool moveCaret) override
+    {
+        TScriptTab* tab = m_window.TabOf(deck);
+        if (!tab)
+            return;
+        QsciScintilla& editor = tab->Editor();
+        editor.setFocus(Qt::OtherFocusReason);
+        if (moveCaret && line >= 1) {
+            editor.setCursorPosition(line - 1, 0);
+            editor.ensureLineVisible(line - 1);
+        }
+    }
+    bool BookmarkSet(const TDeck* deck, int n) const override
+    {
+        const TScriptEditor* editor = EditorOf(m_window, deck);
+        return editor && editor->HasBookmark(n);
+    }
+    // Lines and columns from 1.
+    void SetBookmark(const TDeck* deck, int n, int line, int column) override
+    {
+        if (TScriptEditor* editor = EditorOf(m_window, deck))
+            editor->SetBookmark(n, line - 1, column - 1);
+    }
+    void ClearBookmarks(const TDeck* deck) override
+    {
+        if (TScriptEditor* editor = EditorOf(m_window, deck))
+            editor->ClearBookmarks();
+    }
+    void AddSeedLine(const QString& line) override { m_window.AddSeedLine(line); }
+    void HidePreviewRectangle(const TDeck* deck) override
+    {
+        if (deck && deck == m_window.CurrentDeck() && m_window.CardPreviewPanel())
+            m_window.CardPreviewPanel()->HidePreviewRect();
+    }
     void SetLinkTimer(bool on) override { m_window.SetLinkTimer(on); }
     void DeleteAtExit(const QString& file) override { m_window.DeleteAtExit(file); }
     void EnableLabelErrorAction(bool enabled) override
@@ -129,13 +214,9 @@ public:
             action->setEnabled(enabled);
     }
     void SaveLinkEditors(const TDeck* deck) override { ::SaveLinkEditors(deck); }
-    // The linked-data boxes, version list and direct editor of the window.
+    // The linked-data boxes and direct editor of the window.
     bool LinkFirstRowOnly() const override { return Linked() && Linked()->IsTestLinkFirst(); }
     bool LinkShowsNames() const override { return Linked() && Linked()->IsTestLinkDisabled(); }
-    int ActiveVersion(const TDeck* deck) const override
-    {
-        return Linked() && deck == m_window.CurrentDeck() ? Linked()->ActiveVersion() : -1;
-    }
     void SetDirectLink(const TDeck* deck, const QString& file, const QString& sheet) override
     {
         if (Linked() && deck == m_window.CurrentDeck())
@@ -150,6 +231,44 @@ public:
 private:
     TLinkedData* Linked() const { return LinkedDataOf(m_window); }
     TfrmMain& m_window;
+};
+
+// The cancel dialog of a PDF being written, while the settings module's
+// dialog flag is on (/NOPDFDIAG clears it).
+class TMainPdfCancelView : public TPdfCancelView {
+public:
+    explicit TMainPdfCancelView(TfrmMain& window) : m_window(window) {}
+
+    void Begin(const QString& file, int pages) override
+    {
+        if (!m_window.Settings().PdfCancelDialog)
+            return;
+        m_dialog = std::make_unique<QProgressDialog>(QStringLiteral("Writing ") + QFileInfo(file).fileName(),
+                                                     QStringLiteral("Cancel"), 0, qMax(pages, 1), &m_window);
+        m_dialog->setObjectName(QStringLiteral("dlgPdfCancel"));
+        m_dialog->setWindowTitle(QStringLiteral("Creating PDF"));
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setAutoReset(false);
+        m_dialog->setAutoClose(false);
+        m_pages = pages;
+        Progress(0);
+    }
+    bool Progress(int pages) override
+    {
+        if (!m_dialog)
+            return true;
+        m_dialog->setLabelText(QStringLiteral("Page %1 of %2").arg(qMin(pages + 1, m_pages)).arg(m_pages));
+        // A modal dialog lets the events through here: the Cancel button's among them.
+        m_dialog->setValue(pages);
+        return !m_dialog->wasCanceled();
+    }
+    void End() override { m_dialog.reset(); }
+
+private:
+    TfrmMain& m_window;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    int m_pages = 0;
 };
 
 struct TPanelButton {
@@ -192,12 +311,23 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
         m_host = std::make_unique<TMainHost>(this, meLog, labLog, pbCard);
         m_host->InstallWindow<TDeckView>(std::make_unique<TMainDeckView>(*this));
         m_host->InstallWindow<TValidationView>(std::make_unique<TMainValidationView>(*this));
+        m_host->InstallWindow<TPdfCancelView>(std::make_unique<TMainPdfCancelView>(*this));
         InstallSectionsAndInput(*this, *m_host);
         InstallTableWindow(*this, *m_host);
     }
     SetCurrentHost(m_host.get());
-    // The deck's pages go to Qt's printer system.
-    m_host->InstallWindow<TPagePrinter>(std::make_unique<TQtPagePrinter>());
+    // The deck's pages go to Qt's printer system; while the print preview
+    // lays them out the wait window says so, unless /NOPDFDIAG was given.
+    m_host->InstallWindow<TPagePrinter>(std::make_unique<TQtPagePrinter>([this](bool show) {
+        if (!show) {
+            m_wait->hide();
+        } else if (m_settings.PdfCancelDialog && !m_hidden) {
+            m_wait->setWindowTitle(QStringLiteral("Print preview"));
+            m_wait->SetMessage(QStringLiteral("Please wait..."));
+            m_wait->show();
+            QCoreApplication::processEvents();
+        }
+    }));
     // The all-time build count lives in the settings between sessions.
     m_host->Window<TSessionInfoView>().SetBuildCounts(0, m_window.RunGlobal);
     m_log = std::make_unique<TLog>();
@@ -215,7 +345,7 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
 
     LoadFormPlacement(*this, QStringLiteral("form_main"), 1227, 731, true);
     if (m_window.FontAutoload)
-        m_fonts.LoadAll(AppPaths::ProgramFolder(), Log());
+        LoadProgramFonts();
     m_recent.Load();
     FillRecentMenu();
     // A hidden window runs a batch: the scripts of the last session stay closed.
@@ -223,6 +353,8 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
         RestoreLastWork();
     pcEditChange();
     ApplySetupToWindow(*this, true);
+    if (!hidden)
+        ShowStartPanels();
 
     // The command line runs once the window exists; a hidden program runs
     // it at once (main).
@@ -253,6 +385,8 @@ TfrmMain::~TfrmMain()
         SaveLastWork();
     }
     KeepPanelWidths();
+    if (userSession && !m_panelButtonsKept)
+        KeepPanelButtons();
     m_window.AutoBuild = chkAutoBuild->isChecked();
     if (TLinkedData* linked = LinkedDataOf(*this)) {
         m_window.TestLink = linked->IsTestLinkFirst();
@@ -279,6 +413,44 @@ TfrmMain::~TfrmMain()
 TScriptSession& TfrmMain::Session()
 {
     return CurrentTab().Session();
+}
+
+void TfrmMain::LoadProgramFonts()
+{
+    // Shown from the first file on; the files are listed as they load.
+    std::unique_ptr<TfrmMessage> message;
+    m_fonts.LoadAll(AppPaths::ProgramFolder(), Log(), [this, &message](int file, int files, const QString& name) {
+        if (m_hidden)
+            return;
+        if (!message) {
+            message = std::make_unique<TfrmMessage>(this);
+            message->SetCaption(QStringLiteral("Loading fonts..."));
+        }
+        message->ShowText(QString::number(file) + QLatin1Char('/') + QString::number(files) + QLatin1Char(' ') + name,
+                          false);
+        if (!message->isVisible()) {
+            message->show();
+            QCoreApplication::processEvents();
+        }
+    });
+}
+
+void TfrmMain::ShowStartPanels()
+{
+    TDeck& first = m_tabs.first()->Session().Deck();
+    first.SetShowPreview(m_window.ShowPreview);
+    first.SetShowCanvas(m_window.ShowCanvas);
+    first.SetShowLog(m_window.LogVisible);
+}
+
+void TfrmMain::KeepPanelButtons()
+{
+    if (!m_cardPreview)
+        return;
+    m_panelButtonsKept = true;
+    m_window.ShowPreview = m_cardPreview->PanelShown(TDeckPanel::Preview);
+    m_window.ShowCanvas = m_cardPreview->PanelShown(TDeckPanel::Canvas);
+    m_window.LogVisible = m_cardPreview->PanelShown(TDeckPanel::Log);
 }
 
 void TfrmMain::CreateWidgets()
@@ -321,8 +493,20 @@ void TfrmMain::CreateWidgets()
     right->setMinimumWidth(m_window.PanRightWidth);
     auto* rightLayout = new QVBoxLayout(right);
     // The card preview replaces the bare card image; dbiCard is its image.
+    // Beside it the two zip meters, shown while a file is packed or unpacked.
     m_cardPreview = new TCardPreview(right);
-    rightLayout->addWidget(m_cardPreview, 1);
+    auto* cardRow = new QHBoxLayout();
+    cardRow->addWidget(m_cardPreview, 1);
+    for (QProgressBar** meter : {&pbZipArchive, &pbZipItem}) {
+        *meter = new QProgressBar(right);
+        (*meter)->setObjectName(meter == &pbZipArchive ? QStringLiteral("pbZipArchive") : QStringLiteral("pbZipItem"));
+        (*meter)->setOrientation(Qt::Vertical);
+        (*meter)->setTextVisible(false);
+        (*meter)->setMaximumWidth(12);
+        (*meter)->hide();
+        cardRow->addWidget(*meter);
+    }
+    rightLayout->addLayout(cardRow, 1);
     dbiCard = &m_cardPreview->CardImage();
     auto* views = new QHBoxLayout();
     chkPreview = new QCheckBox(QStringLiteral("View 1"), right);
@@ -346,6 +530,7 @@ void TfrmMain::CreateWidgets()
     range->addWidget(edEnd);
     rightLayout->addLayout(range);
     pbCard = new QProgressBar(right);
+    pbCard->setObjectName(QStringLiteral("pbCard"));
     rightLayout->addWidget(pbCard);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), right);
     btnCancel->hide();
@@ -386,7 +571,7 @@ void TfrmMain::CreateWidgets()
     // The card image is bound to the store while "View 1" is on.
     connect(chkPreview, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
-            ShowCard(m_shownCard);
+            ShowCard(ShownCard());
         else
             dbiCard->clear();
     });
@@ -733,10 +918,15 @@ void TfrmMain::closeEvent(QCloseEvent* event)
                 close = false;
         }
     }
-    if (close)
+    if (close) {
+        // The deck windows' buttons as the user leaves them: the
+        // application then closes the windows that are still open.
+        if (!m_hidden && !m_batchRun)
+            KeepPanelButtons();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 TBatchOutcome TfrmMain::ProcessCommandLine(const QStringList& arguments)
@@ -808,10 +998,40 @@ void TfrmMain::SetUserRange(int start, int end)
 
 void TfrmMain::TakeUserRange()
 {
-    m_userRange = true;
+    // A box that holds a whole number gives it; an emptied box none; any
+    // other text leaves the deck's number as it was.
     TDeckWindow& window = Session().Deck().Window;
-    window.UserRangeStart = edStart->text().trimmed().toInt();
-    window.UserRangeEnd = edEnd->text().trimmed().toInt();
+    const auto take = [](const QLineEdit* box, int& field) {
+        const QString text = box->text().trimmed();
+        bool whole = false;
+        const int value = text.toInt(&whole);
+        if (text.isEmpty())
+            field = 0;
+        else if (whole)
+            field = value;
+    };
+    take(edStart, window.UserRangeStart);
+    take(edEnd, window.UserRangeEnd);
+}
+
+bool TfrmMain::UserRange() const
+{
+    const TDeck* deck = CurrentDeck();
+    return deck && (deck->Window.UserRangeStart != 0 || deck->Window.UserRangeEnd != 0);
+}
+
+void TfrmMain::ShowDeckRange()
+{
+    // The range the user typed for this deck, or its last build's; nothing
+    // for a deck not built yet. The bar starts empty for each deck.
+    const TDeck& deck = Session().Deck();
+    const auto text = [](int typed, int built) {
+        const int card = typed != 0 ? typed : built;
+        return card > 0 ? QString::number(card) : QString();
+    };
+    edStart->setText(text(deck.Window.UserRangeStart, deck.Run.BuildRangeStart));
+    edEnd->setText(text(deck.Window.UserRangeEnd, deck.Run.BuildRangeEnd));
+    pbCard->setValue(pbCard->minimum());
 }
 
 void TfrmMain::ShowCard(int card)
@@ -822,6 +1042,52 @@ void TfrmMain::ShowCard(int card)
         return;
     WireCardPreview();
     m_cardPreview->ShowCard(card);
+}
+
+int TfrmMain::ShownCard() const
+{
+    const TDeck* deck = CurrentDeck();
+    return deck ? qMax(1, deck->CardStore.CardNumber()) : 1;
+}
+
+void TfrmMain::AddSeedLine(const QString& line)
+{
+    {
+        QMutexLocker lock(&m_seedLock);
+        m_seedLines.append(line);
+        if (m_seedLines.size() > kSeedLinesKept)
+            m_seedLines.remove(0, m_seedLines.size() - kSeedLinesKept);
+    }
+    // Shown by the window's own thread, once for the seeds that came
+    // together (a SEEDRANGE draws one for each card).
+    if (m_seedsPending.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_seedsPending = false;
+            if (m_cardPreview)
+                m_cardPreview->LogWindow().RefreshSeeds();
+        },
+        Qt::QueuedConnection);
+}
+
+QString TfrmMain::SeedText() const
+{
+    QMutexLocker lock(&m_seedLock);
+    return m_seedLines.join(QLatin1Char('\n'));
+}
+
+void TfrmMain::ShowZipProgress(bool show)
+{
+    for (QProgressBar* meter : {pbZipArchive, pbZipItem}) {
+        // The packing tells no steps: the meters run while it works.
+        meter->setRange(0, 0);
+        meter->setMaximumHeight(qMax(20, dbiCard->height() - 20));
+        meter->setVisible(show && !m_hidden);
+    }
+    if (show)
+        QCoreApplication::processEvents();
 }
 
 void TfrmMain::UpdateDeckActions()

@@ -23,7 +23,10 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMutex>
+#include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -115,6 +118,8 @@ public:
     void ShowDeckStatus();
     // The current tab's deck; none while the first tab is being made.
     const TDeck* CurrentDeck() const;
+    // The tab of a deck; none for a deck of no tab (a build thread's copy).
+    TScriptTab* TabOf(const TDeck* deck) const;
     // Every tab's file name, one per line, in the order the tabs were made.
     QString OpenScriptNames() const;
     TRecentFiles& RecentFiles() { return m_recent; }
@@ -166,6 +171,8 @@ public:
     void SetUserRange(int start, int end);
     // Shows the card (1 when the store has no such card).
     void ShowCard(int card);
+    // The card the current deck shows (1 before it has any).
+    int ShownCard() const;
     // The card preview panel and its deck windows; none in a hidden run.
     TCardPreview* CardPreviewPanel() const { return m_cardPreview; }
 
@@ -186,8 +193,8 @@ public:
     // While suspended, edits start no auto-build (the visual editor's round trip).
     void SuspendAutoBuild(bool suspend);
     bool AutoBuildSuspended() const { return m_autoBuildSuspended; }
-    // The user typed a range.
-    bool UserRange() const { return m_userRange; }
+    // The user typed a range for the current deck.
+    bool UserRange() const;
     bool PartialOn() const;
     int CaretLine() const;
 
@@ -196,6 +203,13 @@ public:
     void SetLinkTimer(bool on);
     // Files removed when the window closes (kept on-line sheets).
     void DeleteAtExit(const QString& file);
+    // The seed numbers of the validations and builds, which the log window
+    // shows; any thread may add one. The oldest go past kSeedLinesKept.
+    static constexpr int kSeedLinesKept = 1000;
+    void AddSeedLine(const QString& line);
+    QString SeedText() const;
+    // The two zip meters beside the card while a file is packed or unpacked.
+    void ShowZipProgress(bool show);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -210,6 +224,14 @@ private:
     void CreateActions();
     // The Start and End boxes' numbers become the deck's user range.
     void TakeUserRange();
+    // The boxes, the progress bar and the panels of the current deck.
+    void ShowDeckRange();
+    // The fonts of the program folder, under a message window listing them.
+    void LoadProgramFonts();
+    // The deck windows of the settings (show_preview, show_canvas,
+    // log_visible) for the first deck; their buttons into the settings.
+    void ShowStartPanels();
+    void KeepPanelButtons();
     // The panels' widths as the user left them, for the settings.
     void KeepPanelWidths();
     // The tab's editor leaves the keys of the window's actions to them.
@@ -304,14 +326,16 @@ private:
     bool m_singleCard = false;
     bool m_silent = false;
     bool m_printAfterBuild = false;
-    bool m_userRange = false;
-    int m_shownCard = 1;
     bool m_linkAuto = false;
     bool m_autoBuildSuspended = false;
     QStringList m_deleteAtExit;
+    mutable QMutex m_seedLock;
+    QStringList m_seedLines; // under m_seedLock
+    std::atomic<bool> m_seedsPending{false};
     std::unique_ptr<TfrmDeckCompare> m_deckCompare;
     bool m_deckCompareOn = false;
     bool m_panelsSized = false;
+    bool m_panelButtonsKept = false;
 
     QWidget* pnLeft = nullptr;
     QWidget* pnTag = nullptr;
@@ -326,6 +350,8 @@ private:
     QLineEdit* edStart = nullptr;
     QLineEdit* edEnd = nullptr;
     QProgressBar* pbCard = nullptr;
+    QProgressBar* pbZipArchive = nullptr;
+    QProgressBar* pbZipItem = nullptr;
     QPushButton* btnCancel = nullptr;
     QCheckBox* chkAutoBuild = nullptr;
     QCheckBox* chkPartial = nullptr;

@@ -226,19 +226,3 @@ void TDeck::UpdateLightBuild()
     EditScript({}).RememberScript();
 }
 
-std::pair<int, int> TDeck::GetPreviewScroll() const
-{
-    int x = Window.PreviewScrollX;
-    int y = Window.PreviewScrollY;
-    if (TDeckView* view = View(); view && view->PreviewScroll(this, x, y))
-        return {x, y};
-    return {Window.PreviewScrollX, Window.PreviewScrollY};
-}
-
-void TDeck::SetPreviewScroll(int x, int y)
-{
-    Window.PreviewScrollX = x;
-    Window.PreviewScrollY = y;
-    if (TDeckView* view = View())
-        view->SetPreviewScroll(this, x, y);
-}

@@ -180,6 +180,11 @@ void TDeck::ForgetScriptBefore()
 {
     EditScript({}).ClearChangeList();
     Run.ClearPrecomputedSizes();
+    // The versions of its linked data and its build's status line went
+    // with the script before.
+    EditScript({}).Versions.clear();
+    Window.ActiveVersion = -1;
+    SetStatusText(QString());
 }
 
 void TDeck::SetModified(bool modified)
@@ -242,10 +247,8 @@ void TDeck::SetRangeEnd(int card)
 void TDeck::SetShowWindow(bool& field, TDeckPanel window, bool show)
 {
     field = show;
-    if (TDeckView* view = View()) {
-        view->SetSpeedButtonDown(this, window, show);
+    if (TDeckView* view = View())
         view->ShowDeckWindow(this, window, show);
-    }
 }
 
 void TDeck::SetShowPreview(bool show)
@@ -261,15 +264,6 @@ void TDeck::SetShowCanvas(bool show)
 void TDeck::SetShowLog(bool show)
 {
     SetShowWindow(Window.ShowLog, TDeckPanel::Log, show);
-}
-
-void TDeck::FitPreviewPanel()
-{
-    TDeckView* view = View();
-    if (!view || Script().CardWidth == 0)
-        return;
-    const int height = RoundHalfEvenInt(view->PreviewPanelWidth(this) * Script().CardHeight / Script().CardWidth);
-    view->SetPreviewPanelHeight(this, qMin(height, view->MainWindowHeight(this) - 300));
 }
 
 bool TDeck::CanvasFollowsBuild() const
@@ -294,24 +288,6 @@ void TDeck::ShowCanvasAfterBuild()
 {
     if (TDeckView* view = View())
         view->ShowCanvasAfterBuild(this);
-}
-
-void TDeck::UpdatePreviewCaption()
-{
-    if (TDeckView* view = View())
-        view->UpdatePreviewCaption(this);
-}
-
-void TDeck::ResetPreviewView()
-{
-    if (TDeckView* view = View())
-        view->ResetPreviewView(this);
-}
-
-void TDeck::ApplyEditorColors(const TEditorColors& colors)
-{
-    if (TDeckView* view = View())
-        view->ApplyEditorColors(this, colors);
 }
 
 // ---- RENDER entries ----

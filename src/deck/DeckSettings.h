@@ -42,8 +42,7 @@ struct TDeckWindowState {
     QString StatusText;
     bool GuiAttached = true; // belongs to an editor tab of the main window
     int SelectedTag = 0;     // the card "Card flip" started from; 0 none
-    int PreviewScrollX = 0;  // the card preview's scroll positions, kept over a build
-    int PreviewScrollY = 0;
+    int ActiveVersion = -1;  // the ticked row of the linked data's version list; -1 none
     // What the window sets for the validation and build of the deck shown:
     bool Validated = false;  // setter: TDeck::SetValidated
     int UserRangeStart = 0;  // the main window's Start and End boxes; 0: all

@@ -31,7 +31,6 @@
 
 class QImage;
 class TDeckView;
-struct TEditorColors;
 enum class TDeckPanel;
 
 class TDeck {
@@ -112,11 +111,7 @@ public:
     // before a build.
     QString FreeDiskText() const;
 
-    // ---- The main window (DeckSettings.cpp, DeckLoops.cpp) ----
-
-    // The card preview's scroll positions (horizontal, vertical).
-    std::pair<int, int> GetPreviewScroll() const;
-    void SetPreviewScroll(int x, int y);
+    // ---- The main window (DeckSettings.cpp) ----
 
     // The script's file: its folder, where relative names are taken from,
     // and the folder its zip project was unpacked in (empty: none).
@@ -138,8 +133,9 @@ public:
     void SetVisualParams(int n, const QString& text);
     void SetOversample(int oversample);
     // Another script in the tab: the last validation's lines, which the
-    // light build compares with, and the HTML fitting sizes found for the
-    // script before are not this one's.
+    // light build compares with, the HTML fitting sizes found for the
+    // script before, the versions of its linked data and its status line
+    // are not this one's.
     void ForgetScriptBefore();
 
     // Setters that also update the main window for a deck shown in it.
@@ -155,12 +151,6 @@ public:
     void SetShowPreview(bool show);
     void SetShowCanvas(bool show);
     void SetShowLog(bool show);
-    // The preview panel's height from its width and the card's proportions,
-    // at most the main window's height less 300.
-    void FitPreviewPanel();
-    void UpdatePreviewCaption();
-    void ResetPreviewView();
-    void ApplyEditorColors(const TEditorColors& colors);
     // The canvas window during a build (see TDeckView).
     bool CanvasFollowsBuild() const;
     void ShowCanvasDrawing(const QImage& canvas);

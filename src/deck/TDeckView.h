@@ -1,13 +1,12 @@
 // What a deck shown in an editor tab changes in the main window: status-bar
-// panels, tab caption, range boxes, deck actions, speed buttons, the deck's
-// preview, canvas and log windows, the preview panel, the editor colours and
-// the highlighter. The GUI installs its implementation in the host; the
+// panels, tab caption, range boxes, deck actions, the deck's preview, canvas
+// and log windows with their buttons, the highlighter's macro names and the
+// zip progress. The GUI installs its implementation in the host; the
 // headless stand-in does nothing. Only a deck with GuiAttached calls it, and
 // passes itself so that the window knows the tab.
 #pragma once
 
 #include "shell/THost.h"
-#include "toolkit/Color.h"
 
 #include <QImage>
 #include <QString>
@@ -19,23 +18,6 @@ class TDeck;
 
 // The deck's own windows and their speed buttons.
 enum class TDeckPanel { Preview, Canvas, Log };
-
-// The colours and switches of the script editor and its highlighter.
-struct TEditorColors {
-    TColor FontColor = 0;
-    TColor BackgroundColor = 0;
-    TColor ActiveLineColor = 0;
-    TColor StringColor = 0;
-    TColor NumberColor = 0;
-    TColor KeywordColor = 0;
-    TColor CommentColor = 0;
-    TColor GutterFontColor = 0;
-    TColor GutterStartColor = 0;
-    TColor GutterEndColor = 0;
-    int FontSize = 10;
-    int TabWidth = 8;
-    bool WantTabs = false;
-};
 
 // What the deck's log window shows besides the log: the traces of the last
 // validation or build.
@@ -60,17 +42,9 @@ public:
     virtual void SetRangeEndBox(const TDeck* /*deck*/, int /*card*/) {}
     // Enables the actions that depend on the deck's flags (Save, Build, Print, ...).
     virtual void UpdateDeckActions(const TDeck* /*deck*/) {}
-    // The speed button of a deck window (Card preview, Canv, Log) pressed or not.
-    virtual void SetSpeedButtonDown(const TDeck* /*deck*/, TDeckPanel /*window*/, bool /*down*/) {}
+    // A deck window (card preview, canvas, log) shown or hidden, its button
+    // (Card preview, Canv, Log) down while it is shown.
     virtual void ShowDeckWindow(const TDeck* /*deck*/, TDeckPanel /*window*/, bool /*show*/) {}
-    // The preview panel beside the editor and the main window's height.
-    virtual int PreviewPanelWidth(const TDeck* /*deck*/) const { return 0; }
-    virtual int MainWindowHeight(const TDeck* /*deck*/) const { return 0; }
-    virtual void SetPreviewPanelHeight(const TDeck* /*deck*/, int /*height*/) {}
-    // The preview window's caption (card size at the current zoom) and view.
-    virtual void UpdatePreviewCaption(const TDeck* /*deck*/) {}
-    virtual void ResetPreviewView(const TDeck* /*deck*/) {}
-    virtual void ApplyEditorColors(const TDeck* /*deck*/, const TEditorColors& /*colors*/) {}
     // Macro names join the highlighter's keywords while the macros are defined.
     virtual void AddHighlighterKeywords(const TDeck* /*deck*/, const QStringList& /*words*/) {}
     // Macro names leave the highlighter's keywords when the macros are cleared.
@@ -81,9 +55,6 @@ public:
     virtual void ShowZipProgress(const TDeck* /*deck*/, bool /*show*/) {}
     // The card view after a card store was loaded into the deck.
     virtual void RefreshCardView(const TDeck* /*deck*/) {}
-    // The card preview's scroll positions; false when there is no preview.
-    virtual bool PreviewScroll(const TDeck* /*deck*/, int& /*x*/, int& /*y*/) const { return false; }
-    virtual void SetPreviewScroll(const TDeck* /*deck*/, int /*x*/, int /*y*/) {}
     // The canvas window during a build: one that follows the build line by
     // line is shown each line's canvas; any other is hidden for the build
     // (true when it was shown) and shown again at its end.

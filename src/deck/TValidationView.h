@@ -1,6 +1,6 @@
-// What a validation asks of the main window: the text of the current script
-// editor, its caret and bookmarks, the "Label error" action, the seed list of
-// the log window, the preview rectangle and the open linked-data editors.
+// What a validation asks of the main window: the caret and bookmarks of the
+// deck's script editor, the "Label error" action, the seed list of the log
+// window, the preview rectangle and the open linked-data editors.
 // The GUI derives from it and installs its implementation in the host; this
 // base is the headless stand-in and keeps what it is given, so batch mode and
 // tests read the same data. Every call passes the deck of the editor tab.
@@ -27,11 +27,6 @@ public:
     };
 
     static std::unique_ptr<THostWindow> Headless() { return std::make_unique<TValidationView>(); }
-
-    // The whole text of the main window's current script editor: what a
-    // validation reads. Batch mode sets it when it opens the script.
-    virtual QString CurrentEditorText() const { return m_editorText; }
-    virtual void SetCurrentEditorText(const QString& text) { m_editorText = text; }
 
     // Focus on the editor; with moveCaret the caret goes to line (1-based),
     // column 1.
@@ -65,8 +60,6 @@ public:
     // row; with "Link dis." the labels show the field names.
     virtual bool LinkFirstRowOnly() const { return false; }
     virtual bool LinkShowsNames() const { return false; }
-    // The ticked row of the version list of linked data; -1 for none.
-    virtual int ActiveVersion(const TDeck* /*deck*/) const { return -1; }
     // The direct data editor's file, sheet and LINKMULTI field, as the LINK
     // pass found them (an empty file: none).
     virtual void SetDirectLink(const TDeck* /*deck*/, const QString& file, const QString& sheet)
@@ -89,7 +82,6 @@ public:
 private:
     static bool Valid(int n) { return n >= 0 && n < BookmarkCount; }
 
-    QString m_editorText;
     std::array<Bookmark, BookmarkCount> m_bookmarks{};
     int m_caretLine = 0;
     bool m_focused = false;

@@ -135,8 +135,6 @@ public:
 
     // ---- The driver (Validate.cpp) ----
 
-    // Validates the script of the main window's current editor.
-    bool Validate(TDeck& deck, const TValidateOptions& options = {});
     // Validates the given script text; true when the deck is valid. The rest
     // of the outcome is read from the deck: Validated (for a deck shown in
     // the main window), HasErrors, FaultyLines and the rewritten working copy.

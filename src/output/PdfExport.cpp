@@ -3,6 +3,7 @@
 #include "output/OutputMessages.h"
 #include "output/PdfCardPictures.h"
 #include "output/PagePainter.h"
+#include "output/PdfCancelView.h"
 #include "output/PdfFinishing.h"
 #include "output/TPageReport.h"
 #include "shell/THost.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <optional>
@@ -24,9 +26,12 @@ constexpr int kPdfDpi = 1200;
 // Pictures of a scaled PDF keep this many pixels per inch of their size.
 constexpr double kScaledPicturePpi = 96;
 
-// The pages drawn into the draft file; false when the writer could not start.
-// With pictures, the cards are drawn as their stand-ins.
-bool DrawPdf(const TPageReport& report, QIODevice& draft, const TPdfOptions& options, TPdfCardPictures* pictures)
+enum class TDrawn { Done, Failed, Cancelled };
+
+// The pages drawn into the draft file, each told to the cancel dialog. With
+// pictures, the cards are drawn as their stand-ins.
+TDrawn DrawPdf(const TPageReport& report, QIODevice& draft, const TPdfOptions& options, TPdfCardPictures* pictures,
+               TPdfCancelView& cancel)
 {
     QPdfWriter writer(&draft);
     writer.setPdfVersion(options.PdfA ? QPagedPaintDevice::PdfVersion_A1b : QPagedPaintDevice::PdfVersion_1_4);
@@ -36,7 +41,7 @@ bool DrawPdf(const TPageReport& report, QIODevice& draft, const TPdfOptions& opt
     writer.setResolution(kPdfDpi);
     QPainter painter;
     if (!painter.begin(&writer))
-        return false;
+        return TDrawn::Failed;
     painter.setRenderHint(QPainter::LosslessImageRendering, !options.Jpeg);
     TPaintOptions paint;
     paint.MostPicturePixelsPerInch = options.ScaleImages ? kScaledPicturePpi : 0;
@@ -47,8 +52,12 @@ bool DrawPdf(const TPageReport& report, QIODevice& draft, const TPdfOptions& opt
         if (i > 0)
             writer.newPage();
         PaintPage(painter, report, i, scale, paint);
+        if (!cancel.Progress(i + 1)) {
+            painter.end();
+            return TDrawn::Cancelled;
+        }
     }
-    return painter.end();
+    return painter.end() ? TDrawn::Done : TDrawn::Failed;
 }
 
 } // namespace
@@ -75,7 +84,17 @@ bool ExportPdf(const TPageReport& report, const QString& fileName, const TPdfOpt
     std::optional<TPdfCardPictures> pictures;
     if (!options.Jpeg)
         pictures.emplace(report, options.ScaleImages ? kScaledPicturePpi : 0, options.PdfA);
-    if (!DrawPdf(report, draft.Device(), options, pictures ? &*pictures : nullptr) || !draft.Flush())
+    TPdfCancelView& cancel = host.Window<TPdfCancelView>();
+    cancel.Begin(fileName, report.PageCount());
+    const auto ended = qScopeGuard([&cancel] { cancel.End(); });
+    const TDrawn drawn = DrawPdf(report, draft.Device(), options, pictures ? &*pictures : nullptr, cancel);
+    if (drawn == TDrawn::Cancelled) {
+        // The user stopped it: no message, the file stays as it was.
+        if (error)
+            *error = QStringLiteral("Cancelled: <") + fileName + QStringLiteral("> was not written");
+        return false;
+    }
+    if (drawn == TDrawn::Failed || !draft.Flush())
         return fail(UnableToCreateMessage(fileName, draft.Reason().isEmpty() ? QStringLiteral("The PDF writer failed")
                                                                               : draft.Reason()));
     TPdfInfo info;

@@ -17,9 +17,11 @@ struct TPdfOptions {
     bool PdfA = false;        // PDF/A-1b: identification, colour profile, fonts embedded
 };
 
-// Writes the file. An existing file is replaced only by the finished new
-// one; when the cards do not fit the page or writing fails, a message says
-// so (with the system's reason), the old file stays, error (when given)
-// gets the message and the result is false.
+// Writes the file, its pages told to the host's cancel dialog (PdfCancelView).
+// An existing file is replaced only by the finished new one; when the cards
+// do not fit the page or writing fails, a message says so (with the
+// system's reason), the old file stays, error (when given) gets the message
+// and the result is false. Cancelled from the dialog, the old file stays
+// too, without a message.
 bool ExportPdf(const TPageReport& report, const QString& fileName, const TPdfOptions& options,
                QString* error = nullptr);

@@ -2,7 +2,7 @@
 
 #include "platform/FontResolver.h"
 #include "shell/TLog.h"
-#include "text/GameIconRenderer.h"
+#include "platform/GameIconsFamily.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,15 +31,19 @@ void LoadFolderFonts(const QString& folder, QStringList& list, bool recursive)
     }
 }
 
-void TProgramFonts::LoadAll(const QString& programFolder, TLog& log)
+void TProgramFonts::LoadAll(const QString& programFolder, TLog& log,
+                            const std::function<void(int file, int files, const QString& name)>& loading)
 {
     QStringList files;
     LoadFolderFonts(QDir(programFolder).filePath(QStringLiteral("fonts")), files, false);
     LoadFolderFonts(programFolder, files, false);
     if (files.isEmpty())
         return;
-    for (const QString& file : files) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& file = files[i];
         const QString name = QFileInfo(file).fileName();
+        if (loading)
+            loading(int(i + 1), int(files.size()), name);
         const int id = QFontDatabase::addApplicationFont(file);
         if (id < 0) {
             log.Add(QStringLiteral("ERROR: font not loaded <") + name + QLatin1Char('>'));

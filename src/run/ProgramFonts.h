@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TLog;
 
 // Appends the full path of every ".ttf" and ".otf" file (any case) of the
@@ -23,8 +25,11 @@ public:
     // Loads every font file of folder + "fonts" and then of the folder
     // itself: "Font loaded <name>" or "ERROR: font not loaded <name>" for
     // each; a file whose name begins with "game-icons-net" becomes the
-    // game-icons font ("Font alias added <game-icons-net>").
-    void LoadAll(const QString& programFolder, TLog& log);
+    // game-icons font ("Font alias added <game-icons-net>"). Before each
+    // file, loading (when given) hears its number from 1, the number of
+    // files and the file's name.
+    void LoadAll(const QString& programFolder, TLog& log,
+                 const std::function<void(int file, int files, const QString& name)>& loading = {});
     // Removes the loaded fonts again, last first.
     void UnloadAll();
 

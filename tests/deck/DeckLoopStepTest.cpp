@@ -176,21 +176,4 @@ TEST(DeckLightBuild, LinesWithBarsStayWhole)
     EXPECT_FALSE(deck.Run.ChangesAreDeckCommandsOnly());
 }
 
-TEST(DeckPreview, ScrollPositionsKeptOrAskedFromTheWindow)
-{
-    RecordingHostScope host;
-    TTestDeck deck;
-    deck.Window.SetGuiAttached(false);
-    deck.SetPreviewScroll(10, 20);
-    EXPECT_EQ(deck.GetPreviewScroll(), std::make_pair(10, 20));
-
-    host.View().ScrollX = 3;
-    host.View().ScrollY = 4;
-    deck.Window.SetGuiAttached(true);
-    EXPECT_EQ(deck.GetPreviewScroll(), std::make_pair(3, 4));
-    deck.SetPreviewScroll(7, 8);
-    EXPECT_EQ(host.View().Calls, QStringList{QStringLiteral("scroll: 7 8")});
-    EXPECT_EQ(deck.Window.PreviewScrollX, 7);
-}
-
 } // namespace

@@ -234,19 +234,7 @@ TEST(DeckWindowState, WindowSwitchesPressButtonsAndShowWindows)
     deck.SetShowCanvas(true);
     deck.SetShowLog(false);
     EXPECT_TRUE(deck.Window.ShowCanvas);
-    EXPECT_EQ(host.View().Calls, QStringList({"button 1: 1", "window 1: 1", "button 2: 0", "window 2: 0"}));
-}
-
-TEST(DeckWindowState, PreviewPanelFollowsTheCardProportions)
-{
-    RecordingHostScope host;
-    host.View().PanelWidth = 300;
-    host.View().WindowHeight = 1000;
-    TTestDeck deck;
-    deck.FitPreviewPanel();
-    host.View().WindowHeight = 700;
-    deck.FitPreviewPanel();
-    EXPECT_EQ(host.View().Calls, QStringList({"panel height: 450", "panel height: 400"}));
+    EXPECT_EQ(host.View().Calls, QStringList({"window 1: 1", "window 2: 0"}));
 }
 
 TEST(DeckWindowState, ADetachedDeckNeverTouchesTheMainWindow)
@@ -263,26 +251,10 @@ TEST(DeckWindowState, ADetachedDeckNeverTouchesTheMainWindow)
     deck.SetShowPreview(true);
     deck.SetShowCanvas(true);
     deck.SetShowLog(true);
-    deck.FitPreviewPanel();
-    deck.UpdatePreviewCaption();
-    deck.ResetPreviewView();
-    deck.ApplyEditorColors(TEditorColors());
     EXPECT_TRUE(host.View().Calls.isEmpty());
     EXPECT_EQ(deck.Script().FileName, QStringLiteral("a.qlr"));
     EXPECT_TRUE(deck.Window.ShowLog);
     EXPECT_EQ(deck.Run.RangeEnd(), 2);
-}
-
-TEST(DeckWindowState, PreviewAndEditorRequestsReachTheWindow)
-{
-    RecordingHostScope host;
-    TTestDeck deck;
-    deck.UpdatePreviewCaption();
-    deck.ResetPreviewView();
-    TEditorColors colors;
-    colors.FontSize = 12;
-    deck.ApplyEditorColors(colors);
-    EXPECT_EQ(host.View().Calls, QStringList({"preview caption", "preview view", "editor colors: 12"}));
 }
 
 } // namespace

@@ -16,8 +16,6 @@
 class TRecordingDeckView : public TDeckView {
 public:
     QStringList Calls;
-    int PanelWidth = 0;
-    int WindowHeight = 0;
 
     void SetStatusPanel(const TDeck*, int panel, const QString& text) override
     {
@@ -31,10 +29,6 @@ public:
         Calls << QStringLiteral("actions: save %1 validated %2 built %3")
                      .arg(deck->Window.SaveEnabled).arg(deck->Window.Validated).arg(deck->Run.Built);
     }
-    void SetSpeedButtonDown(const TDeck*, TDeckPanel window, bool down) override
-    {
-        Calls << QStringLiteral("button %1: %2").arg(int(window)).arg(down);
-    }
     void ShowDeckWindow(const TDeck*, TDeckPanel window, bool show) override
     {
         Calls << QStringLiteral("window %1: %2").arg(int(window)).arg(show);
@@ -44,36 +38,12 @@ public:
         Calls << "inspection counters: " + texts.Counters;
         Calls << "inspection used files: " + texts.UsedFiles;
     }
-    int PreviewPanelWidth(const TDeck*) const override { return PanelWidth; }
-    int MainWindowHeight(const TDeck*) const override { return WindowHeight; }
-    void SetPreviewPanelHeight(const TDeck*, int height) override
-    {
-        Calls << QStringLiteral("panel height: %1").arg(height);
-    }
-    void UpdatePreviewCaption(const TDeck*) override { Calls << "preview caption"; }
-    void ResetPreviewView(const TDeck*) override { Calls << "preview view"; }
-    void ApplyEditorColors(const TDeck*, const TEditorColors& colors) override
-    {
-        Calls << QStringLiteral("editor colors: %1").arg(colors.FontSize);
-    }
     void RemoveHighlighterKeywords(const TDeck*, const QStringList& words) override
     {
         Calls << "remove keywords: " + words.join(',');
     }
     void ShowZipProgress(const TDeck*, bool show) override { Calls << QStringLiteral("zip progress: %1").arg(show); }
     void RefreshCardView(const TDeck*) override { Calls << "card view"; }
-    bool PreviewScroll(const TDeck*, int& x, int& y) const override
-    {
-        x = ScrollX;
-        y = ScrollY;
-        return true;
-    }
-    void SetPreviewScroll(const TDeck*, int x, int y) override
-    {
-        Calls << QStringLiteral("scroll: %1 %2").arg(x).arg(y);
-    }
-    int ScrollX = 0;
-    int ScrollY = 0;
 };
 
 // The PDFMERGE requests' keys, in order.

@@ -161,21 +161,15 @@ TEST(DirectSheet, UnreadableAndReadOnlyFilesAreRefused)
     EXPECT_TRUE(error.contains(QStringLiteral("read only")));
 }
 
-// What the LINK pass hands the direct editor, and the versions it keeps.
-class DirectLinkView : public TValidationView {
-public:
-    int ActiveVersion(const TDeck*) const override { return Active; }
-    int Active = -1;
-};
-
 TEST(DirectSheet, TheLinkPassNamesTheFileSheetAndCountField)
 {
     ScriptRun run;
     QTemporaryDir dir;
     run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
     ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("data.csv")), kCopiesCsv));
-    auto view = std::make_unique<DirectLinkView>();
-    DirectLinkView& seen = *view;
+    // What the LINK pass hands the direct editor, as the stand-in keeps it.
+    auto view = std::make_unique<TValidationView>();
+    TValidationView& seen = *view;
     run.Host.InstallWindow<TValidationView>(std::move(view));
     run.Validate(QStringLiteral("LINKMULTI = copies\nLINK = data.csv\nCARDSIZE=6,9\n"));
     EXPECT_EQ(seen.DirectFile(), dir.filePath(QStringLiteral("data.csv")));
@@ -190,9 +184,6 @@ TEST(DirectSheet, LinkedDataIsKeptAsVersions)
     QTemporaryDir dir;
     run.Deck.EditScript(TestKey()).Folder = dir.path() + QLatin1Char('/');
     const QString csv = dir.filePath(QStringLiteral("data.csv"));
-    auto view = std::make_unique<DirectLinkView>();
-    DirectLinkView& seen = *view;
-    run.Host.InstallWindow<TValidationView>(std::move(view));
     const QString script = QStringLiteral("LINK = data.csv\nCARDSIZE=6,9\n");
     ASSERT_TRUE(WriteTestFile(csv, "n,v\na,1\nb,2\n"));
     run.Validate(script);
@@ -205,8 +196,8 @@ TEST(DirectSheet, LinkedDataIsKeptAsVersions)
     EXPECT_EQ(versions[1].File, QStringLiteral("[n]=a|b|c\n[v]=1|3|4"));
     EXPECT_EQ(run.Deck.Script().CardCount, 3);
 
-    // The first version ticked: its labels stand in for the file's.
-    seen.Active = 0;
+    // The first version ticked in the deck's tab: its labels stand in for the file's.
+    run.Deck.Window.ActiveVersion = 0;
     run.Validate(script);
     EXPECT_EQ(run.Label(QStringLiteral("[v]")), QStringLiteral("1|2"));
     EXPECT_EQ(run.Deck.Script().CardCount, 2);

@@ -17,7 +17,10 @@ using TestApplication = QGuiApplication;
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Off screen, unless a run asks for a real display (QUILLOR_TEST_PLATFORM=xcb
+    // under Xvfb): the primary selection of a middle click exists only there.
+    const QByteArray platform = qgetenv("QUILLOR_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
 #ifdef QUILLOR_TEST_CORE
     QuillorCoreEnvironment();
 #endif

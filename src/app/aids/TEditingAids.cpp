@@ -373,6 +373,33 @@ void TEditingAids::CreateActions()
     m_find->SetActions(next, previous, close, replaceNext, replaceAll, replaceAllSel);
     addSearch("actGoto", "Go to line", K(Qt::CTRL | Qt::Key_G));
     connect(m_window.Action(QStringLiteral("actGoto")), &QAction::triggered, this, &TEditingAids::GoToLine);
+    // The ten bookmarks: Ctrl+digit jumps to one, Ctrl+Shift+digit sets it
+    // on the caret (or takes it away there).
+    QMenu* bookmarks = edit->addMenu(QStringLiteral("Bookmarks"));
+    bookmarks->setObjectName(QStringLiteral("mnuBookmarks"));
+    static const Qt::Key digits[] = {Qt::Key_0, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4,
+                                     Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9};
+    for (int n = 0; n < TScriptEditor::BookmarkCount; ++n) {
+        const QString number = QString::number(n);
+        QAction* go = Command(("actGotoBookmark" + number).toLatin1().constData(), QStringLiteral("Go to bookmark ") + number,
+                              K(Qt::CTRL | digits[n]), nullptr);
+        connect(go, &QAction::triggered, this, [this, n] {
+            if (auto* editor = qobject_cast<TScriptEditor*>(CurrentEditor()))
+                editor->GoToBookmark(n);
+        });
+        bookmarks->addAction(go);
+    }
+    bookmarks->addSeparator();
+    for (int n = 0; n < TScriptEditor::BookmarkCount; ++n) {
+        const QString number = QString::number(n);
+        QAction* set = Command(("actSetBookmark" + number).toLatin1().constData(), QStringLiteral("Set bookmark ") + number,
+                               K(Qt::CTRL | Qt::SHIFT | digits[n]), nullptr);
+        connect(set, &QAction::triggered, this, [this, n] {
+            if (auto* editor = qobject_cast<TScriptEditor*>(CurrentEditor()))
+                editor->ToggleBookmark(n);
+        });
+        bookmarks->addAction(set);
+    }
     QAction* labelError = Command("actSearch_labellErr", QStringLiteral("Label error"), K(), &TEditingAids::LabelError);
     labelError->setEnabled(false);
     connect(m_labelError, &QPushButton::clicked, labelError, &QAction::trigger);

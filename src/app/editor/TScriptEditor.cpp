@@ -8,6 +8,8 @@
 #include <Qsci/qscicommandset.h>
 
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -23,9 +25,14 @@ constexpr int kLineBackIndicator = 9;
 // Unseen: the closing brackets the editor typed for an opening one, which a
 // closer typed over them steps over. The mark moves with the text.
 constexpr int kAutoCloserIndicator = 10;
-// Markers 1..20 each paint one background colour.
+// Markers 1..10 each paint one background colour (more colours are painted
+// by an indicator).
 constexpr int kFirstBackMarker = 1;
-constexpr int kBackMarkerCount = 20;
+constexpr int kBackMarkerCount = 10;
+constexpr unsigned kBackMarkersMask = ((1u << kBackMarkerCount) - 1) << kFirstBackMarker;
+// Markers 11..20: the bookmarks 0..9, each shown by its digit in the margin.
+constexpr int kFirstBookmarkMarker = 11;
+constexpr unsigned kBookmarksMask = ((1u << TScriptEditor::BookmarkCount) - 1) << kFirstBookmarkMarker;
 // The mark of a faulty line in the symbol margin.
 constexpr int kFaultMarker = 22;
 
@@ -45,6 +52,25 @@ QColor EditorColour(int value)
     return ToQColor(TColor(value));
 }
 
+// A bookmark's mark in the margin: its digit, white on blue.
+QImage BookmarkPicture(int n)
+{
+    QImage picture(12, 14, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x10, 0x50, 0x90));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 11, 13), 2, 2);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(n));
+    return picture;
+}
+
 } // namespace
 
 TScriptEditor::TScriptEditor(QWidget* parent) : QsciScintilla(parent)
@@ -59,11 +85,13 @@ TScriptEditor::TScriptEditor(QWidget* parent) : QsciScintilla(parent)
     setMarginLineNumbers(0, true);
     setMarginWidth(0, QStringLiteral("00000"));
     setMarginMarkerMask(0, 0);
-    setMarginWidth(1, 12);
-    setMarginMarkerMask(1, 1 << kFaultMarker);
+    setMarginWidth(1, 16);
+    setMarginMarkerMask(1, int((1u << kFaultMarker) | kBookmarksMask));
     SendScintilla(SCI_MARKERDEFINE, kFaultMarker, SC_MARK_CIRCLE);
     SendScintilla(SCI_MARKERSETFORE, kFaultMarker, long(0x0000A0));
     SendScintilla(SCI_MARKERSETBACK, kFaultMarker, long(0x2020E0));
+    for (int n = 0; n < BookmarkCount; ++n)
+        markerDefine(BookmarkPicture(n), kFirstBookmarkMarker + n);
     setAutoIndent(true);
     setIndentationsUseTabs(false);
     setTabIndents(true);
@@ -85,6 +113,10 @@ TScriptEditor::TScriptEditor(QWidget* parent) : QsciScintilla(parent)
     // them, and a notice for each would cost more than the colouring.
     SendScintilla(SCI_SETMODEVENTMASK,
                   SC_MODEVENTMASKALL & ~(SC_MOD_CHANGESTYLE | SC_MOD_CHANGEINDICATOR | SC_MOD_CHANGEMARKER));
+    // Redo also on Shift+Ctrl+Z, the key the editor's menus show: the
+    // control's own Ctrl+Y is the window's "Delete line/block".
+    if (QsciCommand* redo = standardCommands()->find(QsciCommand::Redo))
+        redo->setAlternateKey(int(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z).toCombined()));
     ApplyWindowSettings(TMainWindowSettings());
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         MatchBracketAtCaret();
@@ -142,28 +174,6 @@ void TScriptEditor::ApplyWindowSettings(const TMainWindowSettings& settings)
     ApplyColours(settings.Colors, settings.FontSize, settings.SpacesTab, settings.EditorTab);
 }
 
-void TScriptEditor::ApplyEditorColors(const TEditorColors& colors)
-{
-    int values[16];
-    values[0] = int(colors.FontColor);
-    values[1] = int(colors.BackgroundColor);
-    values[2] = int(colors.ActiveLineColor);
-    values[3] = int(m_rules.StructureColor);
-    values[4] = int(m_rules.ErrorFore);
-    values[5] = int(m_rules.ErrorBack);
-    values[6] = int(colors.StringColor);
-    values[7] = int(colors.NumberColor);
-    values[8] = int(colors.KeywordColor);
-    values[9] = int(colors.CommentColor);
-    values[10] = int(SendScintilla(SCI_STYLEGETFORE, STYLE_BRACELIGHT));
-    values[11] = int(SendScintilla(SCI_STYLEGETBACK, STYLE_BRACELIGHT));
-    values[12] = int(colors.GutterFontColor);
-    values[13] = int(colors.GutterStartColor);
-    values[14] = int(colors.GutterEndColor);
-    values[15] = 0;
-    ApplyColours(values, colors.FontSize, colors.TabWidth, colors.WantTabs);
-}
-
 void TScriptEditor::SetCommentPrefix(const QString& prefix)
 {
     m_lexer->SetCommentPrefix(prefix);
@@ -205,18 +215,83 @@ void TScriptEditor::RemoveHighlighterWord(const QString& word)
     recolor();
 }
 
-void TScriptEditor::SetMacroWords(const QStringList& names)
+void TScriptEditor::AddMacroWords(const QStringList& names)
 {
-    if (names == m_macroWords)
+    if (names.isEmpty())
         return;
-    // The list counts each word's copies: a macro named like a directive
-    // leaves the directive coloured.
-    for (const QString& word : m_macroWords)
-        m_lexer->Keywords().Remove(word);
-    m_macroWords = names;
-    for (const QString& word : m_macroWords)
+    m_macroWords += names;
+    for (const QString& word : names)
         m_lexer->Keywords().Add(word);
     recolor();
+}
+
+void TScriptEditor::RemoveMacroWords(const QStringList& names)
+{
+    // The keyword list counts each word's copies: only a word this editor
+    // added leaves it, so a macro named like a directive leaves the
+    // directive coloured.
+    bool removed = false;
+    for (const QString& word : names) {
+        if (m_macroWords.removeOne(word)) {
+            m_lexer->Keywords().Remove(word);
+            removed = true;
+        }
+    }
+    if (removed)
+        recolor();
+}
+
+// ---- Bookmarks ----
+
+bool TScriptEditor::HasBookmark(int n) const
+{
+    return BookmarkLine(n) >= 0;
+}
+
+int TScriptEditor::BookmarkLine(int n) const
+{
+    if (n < 0 || n >= BookmarkCount)
+        return -1;
+    return int(SendScintilla(SCI_MARKERNEXT, 0, long(1u << (kFirstBookmarkMarker + n))));
+}
+
+void TScriptEditor::SetBookmark(int n, int line, int index)
+{
+    if (n < 0 || n >= BookmarkCount || line < 0 || line >= lines())
+        return;
+    SendScintilla(SCI_MARKERDELETEALL, kFirstBookmarkMarker + n);
+    SendScintilla(SCI_MARKERADD, line, kFirstBookmarkMarker + n);
+    m_bookmarkIndex[size_t(n)] = qMax(0, index);
+}
+
+void TScriptEditor::ClearBookmarks()
+{
+    for (int n = 0; n < BookmarkCount; ++n)
+        SendScintilla(SCI_MARKERDELETEALL, kFirstBookmarkMarker + n);
+}
+
+void TScriptEditor::ToggleBookmark(int n)
+{
+    int line = 0;
+    int index = 0;
+    getCursorPosition(&line, &index);
+    if (BookmarkLine(n) == line)
+        SendScintilla(SCI_MARKERDELETEALL, kFirstBookmarkMarker + n);
+    else
+        SetBookmark(n, line, index);
+}
+
+bool TScriptEditor::GoToBookmark(int n)
+{
+    const int line = BookmarkLine(n);
+    if (line < 0)
+        return false;
+    // The column where it was set, or the line's end when the line is shorter now.
+    const int index = qMin(m_bookmarkIndex[size_t(n)], int(LineText(line).size()));
+    ensureLineVisible(line);
+    SetCaretAt(line, index);
+    setFocus();
+    return true;
 }
 
 void TScriptEditor::SetHighlights(const QList<THighlight>& records)
@@ -267,7 +342,7 @@ void TScriptEditor::ShowCaretLineBand()
     int line = 0;
     int index = 0;
     CaretAt(line, index);
-    bool coloured = (unsigned(SendScintilla(SCI_MARKERGET, line)) & ~(1u << kFaultMarker)) != 0;
+    bool coloured = (unsigned(SendScintilla(SCI_MARKERGET, line)) & kBackMarkersMask) != 0;
     if (!coloured) {
         const long position = long(SendScintilla(SCI_POSITIONFROMLINE, line));
         coloured = long(SendScintilla(SCI_GETLINEENDPOSITION, line)) > position
@@ -777,9 +852,31 @@ void TScriptEditor::RightClickAt(bool ctrlHeld)
     }
 }
 
+void TScriptEditor::mousePressEvent(QMouseEvent* event)
+{
+    // The middle button opens the visual editor when it is released; the
+    // control never sees it, or it would paste the primary selection.
+    if (event->button() == Qt::MiddleButton) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QsciScintilla::mousePressEvent(event);
+}
+
+void TScriptEditor::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::mouseDoubleClickEvent(event);
+}
+
 void TScriptEditor::mouseReleaseEvent(QMouseEvent* event)
 {
-    QsciScintilla::mouseReleaseEvent(event);
+    if (event->button() != Qt::MiddleButton)
+        QsciScintilla::mouseReleaseEvent(event);
     if (!hasSelectedText()) {
         const QPoint point = event->position().toPoint();
         const long position = long(SendScintilla(SCI_POSITIONFROMPOINT, point.x(), point.y()));

@@ -8,12 +8,14 @@
 #pragma once
 
 #include "app/MainWindowSettings.h"
-#include "deck/TDeckView.h"
+#include "toolkit/Color.h"
 #include "toolkit/ScriptEditorText.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QHash>
+
+#include <array>
 
 class QMenu;
 class TScriptLexer;
@@ -28,8 +30,6 @@ public:
 
     // Colours, font size, tab keys and the switches of section "main".
     void ApplyWindowSettings(const TMainWindowSettings& settings);
-    // The deck's editor style (colours, font size, tab width).
-    void ApplyEditorColors(const TEditorColors& colors);
     // The comment character (or text) of the settings, as the deck gives it.
     void SetCommentPrefix(const QString& prefix);
     QString CommentPrefix() const;
@@ -44,9 +44,10 @@ public:
 
     void AddHighlighterWord(const QString& word);
     void RemoveHighlighterWord(const QString& word);
-    // The MACRO names the last validation found, coloured as keywords (the
-    // names of the validation before leave the list).
-    void SetMacroWords(const QStringList& names);
+    // MACRO names coloured as keywords while the deck's macros are defined;
+    // removing takes away only the names added.
+    void AddMacroWords(const QStringList& names);
+    void RemoveMacroWords(const QStringList& names);
     // The deck's highlight records, faulty lines (left-trimmed texts) and
     // F7 highlight; each call colours the lines again.
     void SetHighlights(const QList<THighlight>& records);
@@ -58,6 +59,22 @@ public:
     TLineColor LineColorAt(int line) const;
     // The token kind the highlighter gave the character at index of line.
     TEditorToken TokenAt(int line, int index);
+
+    // ---- Bookmarks 0..9: a line and a column each, the digit in the margin ----
+
+    static constexpr int BookmarkCount = 10;
+    bool HasBookmark(int n) const;
+    // The bookmark's line (0-based) as the text moved it; -1 when not set.
+    int BookmarkLine(int n) const;
+    // Set on line at index (0-based), moved from where it was; a line
+    // beyond the text sets nothing.
+    void SetBookmark(int n, int line, int index);
+    void ClearBookmarks();
+    // Ctrl+Shift+digit: set on the caret, or removed when it is on the
+    // caret's line.
+    void ToggleBookmark(int n);
+    // Ctrl+digit: the caret to the bookmark; false when it is not set.
+    bool GoToBookmark(int n);
 
     // ---- Text in character positions ----
 
@@ -138,6 +155,8 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -170,6 +189,7 @@ private:
     QString m_pressedText;          // the text of that key
     long m_brackets[2] = {-1, -1};  // byte positions of the painted brackets
     long m_offer[2] = {-1, -1};     // the line completion's selection, in bytes
+    std::array<int, BookmarkCount> m_bookmarkIndex{}; // each bookmark's column
 };
 
 // The text at the caret of a tab's editor, replacing the selection, as one

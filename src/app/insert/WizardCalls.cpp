@@ -62,11 +62,22 @@ void ModifyLineInWizard(TfrmMain& window, QsciScintilla& editor, int directiveId
     wizard.SetInlineComment(parts.Comment);
     wizard.SetLeadingBlanks(parts.LeadingBlanks);
     wizard.SetTrailingBlanks(parts.TrailingBlanks);
-    // What the wizard writes while it is open is one step to undo.
+    // What the wizard writes while it is open is one step to undo. A script
+    // it leaves as it found it (Cancel puts the line back) is as unmodified,
+    // validated and built as before.
+    const QString before = editor.text();
+    const bool modified = deck.Window.Modified;
+    const bool validated = deck.Window.Validated;
+    const bool built = deck.Run.Built;
     editor.beginUndoAction();
     wizard.exec();
     editor.endUndoAction();
-    deck.SetModified(true);
+    if (editor.text() != before) {
+        deck.SetModified(true);
+    } else {
+        deck.SetModified(modified);
+        deck.SetValidatedBuilt(validated, built);
+    }
     editor.setFocus();
 }
 

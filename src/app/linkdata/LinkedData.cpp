@@ -123,11 +123,15 @@ void TLinkedData::CreateWidgets()
         });
     connect(btnDirectEdit, &QPushButton::toggled, this, &TLinkedData::DirectEditToggled);
 
-    // At most one version ticked.
+    // At most one version ticked; the deck of the tab keeps which.
     connect(clbVerList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        if (m_ticking || item->checkState() != Qt::Checked)
+        if (m_ticking)
             return;
-        CheckVersion(clbVerList->row(item));
+        const int row = clbVerList->row(item);
+        if (item->checkState() == Qt::Checked)
+            CheckVersion(row);
+        else if (Deck().Window.ActiveVersion == row)
+            Deck().Window.ActiveVersion = -1;
     });
     connect(clbVerList, &QListWidget::customContextMenuRequested, this, [this](const QPoint& point) {
         QListWidgetItem* item = clbVerList->itemAt(point);

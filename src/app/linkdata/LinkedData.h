@@ -57,8 +57,11 @@ public:
 
     // ---- Versions ----
     QListWidget& VersionList() const { return *clbVerList; }
+    // The current deck's versions, its ticked one ticked.
     void RefreshVersionList();
+    // The current deck's ticked version; -1 for none.
     int ActiveVersion() const;
+    // Ticks version n for the current deck (the others unticked).
     void CheckVersion(int n);
     // The row a right click chose (-1 beside the rows).
     void SetRememberedVersion(int row) { m_rememberedRow = row; }

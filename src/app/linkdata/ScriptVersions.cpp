@@ -40,7 +40,7 @@ void TLinkedData::RefreshVersionList()
         for (const QString& stamp : stamps.split(u'\n')) {
             auto* item = new QListWidgetItem(stamp, clbVerList);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
+            item->setCheckState(clbVerList->count() - 1 == deck->Window.ActiveVersion ? Qt::Checked : Qt::Unchecked);
         }
     }
     m_ticking = false;
@@ -48,17 +48,15 @@ void TLinkedData::RefreshVersionList()
 
 int TLinkedData::ActiveVersion() const
 {
-    int active = -1;
-    for (int row = 0; row < clbVerList->count(); ++row)
-        if (clbVerList->item(row)->checkState() == Qt::Checked)
-            active = row;
-    return active;
+    const TDeck* deck = m_window.CurrentDeck();
+    return deck ? deck->Window.ActiveVersion : -1;
 }
 
 void TLinkedData::CheckVersion(int n)
 {
     if (n < 0 || n >= clbVerList->count())
         return;
+    Deck().Window.ActiveVersion = n;
     m_ticking = true;
     for (int row = 0; row < clbVerList->count(); ++row)
         clbVerList->item(row)->setCheckState(row == n ? Qt::Checked : Qt::Unchecked);

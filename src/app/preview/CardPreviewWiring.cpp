@@ -79,10 +79,11 @@ void TfrmMain::WireCardPreview()
     };
     m_cardPreview->CanvasPicture = [this] { return Session().Engine().LastBuild().Canvas; };
     m_cardPreview->CardShown = [this](int card) {
-        m_shownCard = card;
         if (TLinkedData* linked = LinkedDataOf(*this))
             linked->CardShown(card);
     };
+    m_cardPreview->SeedText = [this] { return SeedText(); };
+    m_cardPreview->ZipProgress = [this](bool show) { ShowZipProgress(show); };
 
     using K = QKeySequence;
     TCardPreview* preview = m_cardPreview;

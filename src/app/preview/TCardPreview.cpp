@@ -127,6 +127,10 @@ TCardPreview::TCardPreview(QWidget* parent) : QWidget(parent)
             BuildOrValidate();
     };
     m_log->SeedText = [this] { return SeedText ? SeedText() : QString(); };
+    m_log->ZipProgress = [this](bool show) {
+        if (ZipProgress)
+            ZipProgress(show);
+    };
     UpdateNavigation(false);
 }
 
@@ -146,6 +150,11 @@ void TCardPreview::SetDeck(TDeck* deck)
     HidePreviewRect();
     RefreshImage();
     UpdateNavigation(true);
+    // The windows of this deck as its switches say; another deck's go.
+    const bool own = HasDeck();
+    ShowPanel(TDeckPanel::Preview, own && deck->Window.ShowPreview);
+    ShowPanel(TDeckPanel::Canvas, own && deck->Window.ShowCanvas);
+    ShowPanel(TDeckPanel::Log, own && deck->Window.ShowLog);
 }
 
 void TCardPreview::SetEditor(QsciScintilla* editor)
@@ -449,43 +458,69 @@ void TCardPreview::HighlightCurrent()
 
 void TCardPreview::SetShowPreview(bool show)
 {
-    btnCardPre->setChecked(show);
     if (m_deck)
         m_deck->Window.ShowPreview = show;
-    if (show) {
-        m_report->show();
-        m_report->RefreshCard();
-    } else {
-        m_report->hide();
-    }
+    ShowPanel(TDeckPanel::Preview, show);
 }
 
 void TCardPreview::SetShowCanvas(bool show)
 {
-    btnCanvasPre->setChecked(show);
     if (m_deck)
         m_deck->Window.ShowCanvas = show;
-    if (show) {
-        if (CanvasPicture && HasDeck())
-            m_canvas->SetCanvas(CanvasPicture(), m_deck->Script().Oversample, m_deck->Script().Dpi);
-        m_canvas->show();
-    } else {
-        m_canvas->hide();
-    }
+    ShowPanel(TDeckPanel::Canvas, show);
 }
 
 void TCardPreview::SetShowLog(bool show)
 {
-    btnLog->setChecked(show);
     if (m_deck)
         m_deck->Window.ShowLog = show;
-    if (show) {
+    ShowPanel(TDeckPanel::Log, show);
+}
+
+void TCardPreview::ShowPanel(TDeckPanel panel, bool show)
+{
+    QPushButton* button = panel == TDeckPanel::Preview ? btnCardPre : panel == TDeckPanel::Canvas ? btnCanvasPre : btnLog;
+    QWidget* window = panel == TDeckPanel::Preview ? static_cast<QWidget*>(m_report.get())
+        : panel == TDeckPanel::Canvas              ? static_cast<QWidget*>(m_canvas.get())
+                                                   : static_cast<QWidget*>(m_log.get());
+    button->setChecked(show);
+    if (!show) {
+        window->hide();
+        return;
+    }
+    if (window->isVisible())
+        return;
+    switch (panel) {
+    case TDeckPanel::Preview:
+        m_report->show();
+        m_report->RefreshCard();
+        break;
+    case TDeckPanel::Canvas:
+        if (CanvasPicture && HasDeck())
+            m_canvas->SetCanvas(CanvasPicture(), m_deck->Script().Oversample, m_deck->Script().Dpi);
+        m_canvas->show();
+        break;
+    case TDeckPanel::Log:
         if (HasDeck())
             m_log->TakeTextsFrom(*m_deck);
         m_log->show();
-    } else {
-        m_log->hide();
+        break;
     }
+}
+
+bool TCardPreview::PanelShown(TDeckPanel panel) const
+{
+    const QPushButton* button = panel == TDeckPanel::Preview ? btnCardPre
+        : panel == TDeckPanel::Canvas                        ? btnCanvasPre
+                                                             : btnLog;
+    return button->isChecked();
+}
+
+void TCardPreview::ShowInspectionTexts(const TInspectionTexts& texts)
+{
+    m_log->SetTexts(texts);
+    if (m_log->isVisible())
+        m_log->RefreshMemos();
 }
 
 void TCardPreview::resizeEvent(QResizeEvent* event)

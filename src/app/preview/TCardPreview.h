@@ -9,6 +9,7 @@
 // preview, canvas and log windows, which it owns.
 #pragma once
 
+#include "deck/TDeckView.h"
 #include "run/CardPreviewLookup.h"
 
 #include <QImage>
@@ -46,6 +47,7 @@ public:
     std::function<bool()> EnsureValidated;    // F7: validated afterwards?
     std::function<QImage()> CanvasPicture;    // the last build's canvas
     std::function<QString()> SeedText;        // the seed numbers
+    std::function<void(bool show)> ZipProgress; // the zip meters shown or hidden
     std::function<void(int card)> CardShown;  // the card now current
 
     // Shows the card (the first stored one when it is not stored).
@@ -102,10 +104,17 @@ public:
     TToDoList& ToDoList() const { return *lbTodo; }
     // Both lists in their tabs, for the window's tag panel.
     QWidget& Lists() const { return *m_lists; }
-    // The deck's windows shown or hidden (their buttons follow).
+    // The deck's windows shown or hidden by the user (their buttons follow):
+    // the deck keeps the switch.
     void SetShowPreview(bool show);
     void SetShowCanvas(bool show);
     void SetShowLog(bool show);
+    // A deck window shown or hidden as the deck's switch says, its button
+    // down while it is shown.
+    void ShowPanel(TDeckPanel panel, bool show);
+    bool PanelShown(TDeckPanel panel) const;
+    // The log window's texts of the deck's last validation.
+    void ShowInspectionTexts(const TInspectionTexts& texts);
 
     // show_card_hint and show_preview_rect, as the window hands them over.
     void SetShowCardHint(bool on) { m_showCardHint = on; }

@@ -90,6 +90,11 @@ void TfrmLog::RefreshMemos()
     m_memos[3]->setPlainText(m_texts.Colors);
     m_memos[4]->setPlainText(m_texts.HtmlKeys);
     m_memos[5]->setPlainText(m_texts.UsedFiles);
+    RefreshSeeds();
+}
+
+void TfrmLog::RefreshSeeds()
+{
     if (SeedText)
         m_memos[6]->setPlainText(SeedText());
 }
@@ -106,7 +111,12 @@ QString TfrmLog::ZipScript(QString& message)
         used << m_deck->Run.GetUsedFileName(k);
     const QString archive = ScriptZipName(script);
     QString error;
-    if (!ZipNamedFiles(ScriptZipEntries(script, used), archive, &error)) {
+    if (ZipProgress)
+        ZipProgress(true);
+    const bool zipped = ZipNamedFiles(ScriptZipEntries(script, used), archive, &error);
+    if (ZipProgress)
+        ZipProgress(false);
+    if (!zipped) {
         message = error;
         return QString();
     }

@@ -38,6 +38,8 @@ public:
     void SetDeck(TDeck* deck) { m_deck = deck; }
     // The texts into the memos (the current card's lines only when asked).
     void RefreshMemos();
+    // The seed numbers alone.
+    void RefreshSeeds();
     // "Zip": the archive's path, or empty when refused or failed (message
     // says why, and is shown unless quiet).
     QString ZipScript(QString& message);
@@ -46,6 +48,8 @@ public:
     std::function<QString()> SeedText;
     // Closed by the user: the deck's log switch goes off.
     std::function<void()> OnClosed;
+    // The main window's zip meters while "Zip" packs (true) and after (false).
+    std::function<void(bool show)> ZipProgress;
 
     QTabWidget& Pages() const { return *pcLog; }
     QPlainTextEdit& Memo(int page) const;

@@ -62,6 +62,14 @@ const TDeck* TfrmMain::CurrentDeck() const
     return pcEdit && pcEdit->currentWidget() ? &CurrentTab().Session().Deck() : nullptr;
 }
 
+TScriptTab* TfrmMain::TabOf(const TDeck* deck) const
+{
+    for (TScriptTab* tab : m_tabs)
+        if (deck && &tab->Session().Deck() == deck)
+            return tab;
+    return nullptr;
+}
+
 QsciScintilla& TfrmMain::Editor() const
 {
     return CurrentTab().Editor();
@@ -167,6 +175,7 @@ void TfrmMain::pcEditChange()
     if (m_tabs.isEmpty() || !pcEdit->currentWidget())
         return;
     ShowDeckStatus();
+    ShowDeckRange();
     UpdateDeckActions();
     chkPreview->setText(QStringLiteral("View ") + QString::number(Session().Deck().CardStore.StorageSlot()));
     // The preview shows the deck's own current card: saving the script or
@@ -217,7 +226,13 @@ bool TfrmMain::ConfirmSave(bool whenNo, bool alwaysAsk)
 
 bool TfrmMain::LoadScript(const QString& file)
 {
+    // A zip project is unpacked under the zip meters.
+    const bool project = LowerFileExt(file) == QLatin1String(".zip");
+    if (project)
+        ShowZipProgress(true);
     const bool loaded = Session().LoadScript(file);
+    if (project)
+        ShowZipProgress(false);
     if (loaded)
         ShowScriptReplaced();
     pcEditChange();
@@ -228,9 +243,7 @@ void TfrmMain::ShowScriptReplaced()
 {
     CurrentTab().Editor().markerDeleteAll();
     CurrentTab().ShowValidation();
-    m_userRange = false;
-    edStart->clear();
-    edEnd->clear();
+    ShowDeckRange();
     // The list is refilled only while it is shown: a hidden one is emptied
     // here so that it never comes back with the old script's entries.
     if (m_cardPreview) {
@@ -282,7 +295,14 @@ bool TfrmMain::SaveScript(const QString& proposed)
         session.Deck().SetFileName(file);
         session.Deck().SetFolder(WithTrailingSlash(QFileInfo(file).absolutePath()));
     }
-    if (!session.SaveScript()) {
+    // A zip project is packed under the zip meters.
+    const bool project = LowerFileExt(session.Deck().Script().FileName) == QLatin1String(".zip");
+    if (project)
+        ShowZipProgress(true);
+    const bool saved = session.SaveScript();
+    if (project)
+        ShowZipProgress(false);
+    if (!saved) {
         pcEditChange();
         return false;
     }

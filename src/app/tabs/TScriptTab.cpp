@@ -44,10 +44,6 @@ void TScriptTab::ShowValidation()
     for (int i = 0; i < deck.Script().FaultyLines.Count(); ++i)
         faulty.append(deck.Script().FaultyLines[i]);
     editor->SetFaultyLines(faulty);
-    QStringList macros;
-    for (int i = 0; i < deck.Script().MacroNames.Count(); ++i)
-        macros.append(deck.Script().MacroNames[i]);
-    editor->SetMacroWords(macros);
     TCompletionSources sources;
     const TLabelList& labels = deck.Run.Labels;
     for (int i = 0; i < labels.Count(); ++i) {

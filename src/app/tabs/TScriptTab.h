@@ -25,7 +25,8 @@ public:
     // The one place where a script editor is made, with the window's
     // settings: every tab's editor is the same kind and set up alike.
     static QsciScintilla* CreateEditor(QWidget* parent, const TMainWindowSettings& settings);
-    // The editor marks the faulty lines and completes the labels and frames of the last validation.
+    // The editor marks the faulty lines and completes the labels and frames
+    // of the last validation (the validation itself colours the macro names).
     void ShowValidation();
     // The line colours of the last build's highlight records and of the
     // current (F7) highlight.

@@ -159,7 +159,6 @@ try {
     m_lastBuild = TBuildStats();
 
     deck.Run.Building = true;
-    const std::pair<int, int> scroll = deck.GetPreviewScroll();
     deck.Run.ClearIfStack();
     deck.Run.ClearSelectStack();
 
@@ -186,7 +185,6 @@ try {
     const QString started = BuildHooks().BuildStarted ? BuildHooks().BuildStarted(*this, deck) : QString();
     deck.SetStatusText(deck.Script().DeckSizeText() + started);
     if (!DiskHoldsDeck(deck)) {
-        deck.SetPreviewScroll(scroll.first, scroll.second);
         CloseBuild(run);
         return;
     }
@@ -200,7 +198,6 @@ try {
     run.CanvasHidden = !run.CanvasFollows && deck.HideCanvasForBuild();
     if (BuildHooks().SetupPages)
         BuildHooks().SetupPages(*this, deck);
-    deck.FitPreviewPanel();
     deck.Run.ResetDrawingState();
     // Frames a card's lines consume come back for the next card.
     deck.Run.Frames.KeepConsumed(true);
@@ -253,7 +250,6 @@ try {
 
     if (overChildren) {
         BuildMultiProcess(run);
-        deck.SetPreviewScroll(scroll.first, scroll.second);
         FinishBuild(run);
         return;
     }
@@ -278,7 +274,6 @@ try {
             if (perCard > kMostDrawsSkipped)
                 serially = QStringLiteral("a card draws many random numbers");
             else if (deck.Run.Building && BuildCardsSideBySide(run, threads, plan.Settings, perCard)) {
-                deck.SetPreviewScroll(scroll.first, scroll.second);
                 FinishBuild(run);
                 return;
             } else {
@@ -299,7 +294,6 @@ try {
                 BuildCard(run, card, i);
         }
     }
-    deck.SetPreviewScroll(scroll.first, scroll.second);
     FinishBuild(run);
 } catch (const std::bad_alloc&) {
     // The build is left incomplete, so a hidden run ends with status 1.

@@ -130,9 +130,8 @@ bool CmdSeedRange(TCardContext& context, const TDirectiveCall& call)
     // A fresh seed, listed with its card so the card can be built again.
     const quint32 drawn = QRandomGenerator::global()->generate();
     context.Run().Random.Seed(drawn);
-    context.Host().Window<TValidationView>().AddSeedLine(QStringLiteral("SEED ") + QString::number(drawn)
-                                                         + QStringLiteral(" (card ") + QString::number(context.Card())
-                                                         + QLatin1Char(')'));
+    context.Host().Window<TValidationView>().AddSeedLine(QStringLiteral("SEEDRANGE (") + QString::number(context.Card())
+                                                         + QStringLiteral(") ") + QString::number(drawn));
     return true;
 }
 

@@ -70,10 +70,10 @@ public:
         return m_state.Deck.Window.GuiAttached && m_engine.Host().Window<TValidationView>().LinkShowsNames();
     }
 
+    // The version of the linked data ticked in the deck's tab.
     int ActiveVersion() const override
     {
-        return m_state.Deck.Window.GuiAttached ? m_engine.Host().Window<TValidationView>().ActiveVersion(&m_state.Deck)
-                                               : -1;
+        return m_state.Deck.Window.GuiAttached ? m_state.Deck.Window.ActiveVersion : -1;
     }
     void SetDirectLink(const QString& file, const QString& sheet) override
     {

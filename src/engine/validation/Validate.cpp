@@ -69,11 +69,6 @@ TValidationView& TEngine::MainWindow() const
     return m_host.Window<TValidationView>();
 }
 
-bool TEngine::Validate(TDeck& deck, const TValidateOptions& options)
-{
-    return Validate(deck, MainWindow().CurrentEditorText(), options);
-}
-
 namespace {
 
 // The virtual table takes the lines of the main window's deck while it is
@@ -283,7 +278,6 @@ void TEngine::ResetForValidation(ValidationState& state)
     for (int i = 0; i < names.size() && i < values.size(); ++i)
         deck.Run.SetLabelValue(names[i], values[i]);
 
-    deck.SetShowCanvas(false);
     state.Script().UseTemp = TDMBase::UseTemp();
     state.Script().DpiLow = TDMBase::DpiLow();
     if (!deck.Script().FileName.isEmpty()) {
