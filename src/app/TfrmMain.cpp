@@ -476,6 +476,8 @@ void TfrmMain::CreateWidgets()
     pcEdit->setCornerWidget(btnTabAdd, Qt::TopRightCorner);
     connect(btnTabAdd, &QToolButton::clicked, this, [this] { AddTab(); });
     connect(pcEdit, &QTabWidget::currentChanged, this, [this] {
+        // The build's progress was another deck's.
+        pbCard->setValue(pbCard->minimum());
         if (!m_tabs.isEmpty())
             pcEditChange();
     });
@@ -1023,7 +1025,7 @@ bool TfrmMain::UserRange() const
 void TfrmMain::ShowDeckRange()
 {
     // The range the user typed for this deck, or its last build's; nothing
-    // for a deck not built yet. The bar starts empty for each deck.
+    // for a deck not built yet.
     const TDeck& deck = Session().Deck();
     const auto text = [](int typed, int built) {
         const int card = typed != 0 ? typed : built;
@@ -1031,7 +1033,6 @@ void TfrmMain::ShowDeckRange()
     };
     edStart->setText(text(deck.Window.UserRangeStart, deck.Run.BuildRangeStart));
     edEnd->setText(text(deck.Window.UserRangeEnd, deck.Run.BuildRangeEnd));
-    pbCard->setValue(pbCard->minimum());
 }
 
 void TfrmMain::ShowCard(int card)

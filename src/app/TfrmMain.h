@@ -224,7 +224,7 @@ private:
     void CreateActions();
     // The Start and End boxes' numbers become the deck's user range.
     void TakeUserRange();
-    // The boxes, the progress bar and the panels of the current deck.
+    // The Start and End boxes of the current deck.
     void ShowDeckRange();
     // The fonts of the program folder, under a message window listing them.
     void LoadProgramFonts();

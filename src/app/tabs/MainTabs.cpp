@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -244,6 +245,7 @@ void TfrmMain::ShowScriptReplaced()
     CurrentTab().Editor().markerDeleteAll();
     CurrentTab().ShowValidation();
     ShowDeckRange();
+    pbCard->setValue(pbCard->minimum());
     // The list is refilled only while it is shown: a hidden one is emptied
     // here so that it never comes back with the old script's entries.
     if (m_cardPreview) {
