@@ -3,9 +3,11 @@
 #include "shell/THost.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 int BrowserEmulationMode(const QString&)
 {
@@ -69,6 +71,17 @@ bool TTaskbarProgress::SetTaskbarProgress(qint64 total, qint64 completed)
     m_bar->setRange(0, maximum);
     m_bar->setValue(int(qBound(qint64(0), completed >> shift, qint64(maximum))));
     return true;
+}
+
+void ShowPainted(QWidget& window)
+{
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    } while (window.windowHandle() && !window.windowHandle()->isExposed() && waited.elapsed() < 300);
+    window.repaint();
 }
 
 TfrmWait::TfrmWait(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

@@ -41,6 +41,11 @@ private:
     int m_state = 0;
 };
 
+// Shows a wait or message window painted before the caller goes on with
+// work that holds the thread: its text is there, not a blank frame. The wait
+// for the desktop to show it is bounded by a fraction of a second.
+void ShowPainted(QWidget& window);
+
 // ---- "Please wait..." ----
 class TfrmWait : public QDialog {
     Q_OBJECT

@@ -324,8 +324,8 @@ TfrmMain::TfrmMain(bool hidden, QWidget* parent)
         } else if (m_settings.PdfCancelDialog && !m_hidden) {
             m_wait->setWindowTitle(QStringLiteral("Print preview"));
             m_wait->SetMessage(QStringLiteral("Please wait..."));
-            m_wait->show();
-            QCoreApplication::processEvents();
+            // Painted now: the preview takes the thread until its pages are laid out.
+            ShowPainted(*m_wait);
         }
     }));
     // The all-time build count lives in the settings between sessions.
@@ -428,10 +428,8 @@ void TfrmMain::LoadProgramFonts()
         }
         message->ShowText(QString::number(file) + QLatin1Char('/') + QString::number(files) + QLatin1Char(' ') + name,
                           false);
-        if (!message->isVisible()) {
-            message->show();
-            QCoreApplication::processEvents();
-        }
+        if (!message->isVisible())
+            ShowPainted(*message);
     });
 }
 
