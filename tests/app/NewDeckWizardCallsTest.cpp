@@ -11,6 +11,7 @@
 #include "editors/TfrmWizNew.h"
 #include "platform/IniAccess.h"
 #include "run/ScriptSession.h"
+#include "support/ButtonLetters.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 
@@ -115,9 +116,7 @@ protected:
         // have taken back (no window manager keeps it with the dialog).
         QApplication::setActiveWindow(&wizard);
         EXPECT_EQ(QApplication::activeWindow(), &wizard);
-        QTest::keyClick(wizard.focusWidget() ? wizard.focusWidget() : &wizard, key, Qt::AltModifier);
-        // A button's letter clicks it once its press has shown.
-        QTest::qWait(150);
+        EXPECT_TRUE(PressButtonLetter(wizard, wizard.focusWidget(), key));
     }
     // The poker deck: 6.35 x 8.89 cm, 100 DPI, its cards from a CSV file
     // laid out on their own.

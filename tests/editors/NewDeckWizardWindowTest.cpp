@@ -6,6 +6,7 @@
 #include "editors/TfrmWizNew.h"
 #include "deck/TDeck.h"
 #include "platform/IniAccess.h"
+#include "support/ButtonLetters.h"
 #include "support/ProgramFolderScope.h"
 #include "support/TestSupport.h"
 #include "toolkit/Catalogue.h"
@@ -90,14 +91,8 @@ protected:
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
     }
-    // Alt+key: a button's letter clicks it once its press has shown
-    // (a tenth of a second later).
-    void Key(int key)
-    {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key(key),
-                        Qt::AltModifier);
-        QTest::qWait(150);
-    }
+    // Alt+key: a button's letter clicks it.
+    void Key(int key) { EXPECT_TRUE(PressButtonLetter(*window, QApplication::focusWidget(), Qt::Key(key))); }
     QStringList Items(const char* list)
     {
         QStringList items;
