@@ -541,10 +541,9 @@ void TfrmVisual::actObjectModExecute()
     const TVisualObject* object = CurrentObject();
     if (!object)
         return;
-    if (!m_objectWizard) {
-        Say(QStringLiteral("The directive wizard is not available in this version."));
+    // Only an editor made without the main window (in tests) has no wizard.
+    if (!m_objectWizard)
         return;
-    }
     const int id = object->Id;
     m_model->BeginModify(id);
     m_objectWizard(*this, id);

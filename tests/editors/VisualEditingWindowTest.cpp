@@ -307,15 +307,16 @@ TEST_F(VisualEditing, TheFramesTabAddsAFrameAndDraggingItMovesItsObjects)
     EXPECT_EQ(window->SaveVisualSection(), S("<FRAME1>=0%,0%,100%,100%\n<BOX>=20%,20%,20%,10%\nRECTANGLE=1-3,<BOX>,#FF0000\n"));
 }
 
-TEST_F(VisualEditing, ModifyObjectSaysWhenThereIsNoWizard)
+TEST_F(VisualEditing, ModifyObjectOpensTheWizardOnTheRightClickedObject)
 {
     auto window = Show(S("RECTANGLE=1-3,10%,10%,20%,10%,#FF0000\n"));
     TLayeredView& view = window->WorkView();
-    // A right click selects the object and asks for its wizard.
+    // A right click selects the object; without a wizard nothing opens.
     const QPoint at = view.mapFromScene(QPointF(100, 120));
     QTest::mousePress(view.viewport(), Qt::RightButton, {}, at);
     QTest::mouseRelease(view.viewport(), Qt::RightButton, {}, at);
-    EXPECT_EQ(said, QStringList{S("The directive wizard is not available in this version.")});
+    EXPECT_TRUE(said.isEmpty());
+    EXPECT_EQ(window->SelectedObject(), 1);
     // With a wizard: its text is the object's, one undo step.
     window->SetObjectWizard([](TfrmVisual& editor, int id) {
         editor.RenderObjectFromParameters(id, S("1-3,10%,10%,20%,10%,#00FF00"));
