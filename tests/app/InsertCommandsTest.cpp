@@ -465,4 +465,19 @@ TEST_F(InsertCommands, AutoLayoutsAppendWhatTheSwitchesAppendToTheSameDeck)
     }
 }
 
+TEST_F(InsertCommands, AnAutoLayoutSaysWhichLabelItLeavesOut)
+{
+    ASSERT_TRUE(WriteTestFile(DeckFile(QStringLiteral("odd.csv")), "Name,Po|wer\nGoblin,3\n"));
+    const QString file = DeckFile(QStringLiteral("odd.qlr"));
+    ASSERT_TRUE(WriteTestFile(file, "LINK=odd.csv\nCARDSIZE=6,9\nDPI=30"));
+    ASSERT_TRUE(window.LoadScript(file));
+    QStringList told;
+    window.Dialogs().Message = [&told](const QString& text) { told << text; };
+    Trigger("actAutoLayoutMono");
+    EXPECT_EQ(told, QStringList(QStringLiteral("The name <PO|WER> cannot be used in a layout: it holds the character |: "
+                                               "that label is left out of the layout")));
+    EXPECT_TRUE(Editor().text().contains(QStringLiteral("[NAME]"))) << Editor().text().toStdString();
+    EXPECT_FALSE(Editor().text().contains(QStringLiteral("PO|WER]"))) << Editor().text().toStdString();
+}
+
 } // namespace

@@ -301,6 +301,26 @@ TEST_F(ScriptTabs, ADroppedDataFileCanBecomeALaidOutAndBuiltDeck)
     EXPECT_EQ(deck.Script().FileName, Path(QStringLiteral("cards.qlr")));
 }
 
+TEST_F(ScriptTabs, ADroppedDataFileWithANameNoLayoutHoldsSaysItIsLeftOut)
+{
+    TfrmMain window(false);
+    Answer(window);
+    const QString data = Script(QStringLiteral("odd.csv"), "name,cost(gold)\nWolf,3\n");
+    window.Editor().setText(QStringLiteral("CARDSIZE=2,3\nDPI=30\n"));
+    window.Editor().setCursorPosition(2, 0);
+    yesNo = true;
+    saveAnswer = Path(QStringLiteral("odd.qlr"));
+    window.DropFiles({data});
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(messages[0], QStringLiteral("The name <COST(GOLD)> cannot be used in a layout: it holds the character (: "
+                                          "that label is left out of the layout"));
+    // The other label is laid out and the script still builds.
+    const QString text = window.EditorText();
+    EXPECT_TRUE(text.contains(QStringLiteral("[NAME]"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("COST(GOLD)]"))) << text.toStdString();
+    EXPECT_TRUE(window.Session().Deck().Window.Validated) << window.Log().History().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ScriptTabs, NewDeckStartsFromTheTemplateFile)
 {
     ASSERT_TRUE(WriteTestFile(program.FilePath(QStringLiteral("newScriptTemplate.txt")), "CARDS=9\nCARDSIZE=6,9\n"));

@@ -479,7 +479,8 @@ void TInsertCommands::AutoLayout(const QString& name)
     options.Random = name.endsWith(QLatin1String("Random"));
     options.VisualOptions = TDMBase::VisualOptionsText();
     QsciScintilla& editor = m_window.Editor();
-    const QString appendix = AutoLayoutAppendix(editor.text(), BuildAutoLayout(session.Deck(), options));
+    QString refusal;
+    const QString appendix = AutoLayoutAppendix(editor.text(), BuildAutoLayout(session.Deck(), options, &refusal));
     // At the end, as one step to undo (the control's append() would forget
     // every step before it).
     const QByteArray bytes = appendix.toUtf8();
@@ -487,6 +488,8 @@ void TInsertCommands::AutoLayout(const QString& name)
                          bytes.constData());
     validate->trigger();
     editor.setFocus();
+    if (!refusal.isEmpty())
+        m_window.Tell(refusal + QStringLiteral(": that label is left out of the layout"));
 }
 
 void TInsertCommands::PickSymbol()

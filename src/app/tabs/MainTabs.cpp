@@ -459,7 +459,11 @@ void TfrmMain::DropFiles(const QStringList& names)
             const QString text = session.ScriptText();
             TAutoLayoutOptions options;
             options.VisualOptions = TDMBase::VisualOptionsText();
-            session.EditText(text + AutoLayoutAppendix(text, BuildAutoLayout(session.Deck(), options)));
+            QString refusal;
+            const QStringList layout = BuildAutoLayout(session.Deck(), options, &refusal);
+            session.EditText(text + AutoLayoutAppendix(text, layout));
+            if (!refusal.isEmpty())
+                Tell(refusal + QStringLiteral(": that label is left out of the layout"));
             if (AskYesNo(QStringLiteral("Do you want to validate and build the deck?"))) {
                 actValidateExecute();
                 if (session.Deck().Window.Validated && !m_settings.BuildAfterValidate)
