@@ -6,6 +6,7 @@
 // follows), /1 a bare QGraphicsScene holding the same pictures, the same
 // 101 items moved directly. The ratio of the two is the table's own cost.
 #include "BenchDeck.h"
+#include "table/TTableSession.h"
 #include "table/ui/TTableScene.h"
 
 #include <benchmark/benchmark.h>
@@ -46,14 +47,13 @@ bool HaveWidgets(benchmark::State& state)
 // The table of the deck with its scene, laid out: every card face up in
 // rows, then 100 of them gathered on the first one's place.
 struct TLaidTable {
-    TTableModel Model;
+    TTableSession Session{TableDeck().deck.Run, TableDeck().deck.CardStore};
+    TTableModel& Model = Session.Model();
     std::unique_ptr<TTableScene> Scene;
 
     TLaidTable()
     {
-        TBenchDeck& deck = TableDeck();
-        Model.SetDeck(&deck.deck);
-        Model.TakeEntries(deck.deck.Script().Table, deck.deck.Script().CardCount);
+        Session.TakeScriptEntries();
         TTableGeometry view;
         view.ViewWidth = 1600;
         view.ViewHeight = 1200;

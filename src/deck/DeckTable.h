@@ -12,6 +12,10 @@
 #include <optional>
 #include <vector>
 
+// The objects a table holds at the most: a DRAW or TOKEN line asking for
+// more is refused.
+inline constexpr int kMaxTableObjects = 20000;
+
 // Chroma-key codes of DECK and TOKEN: where the key colour is taken from.
 enum TTableChromaKey : quint8 {
     kChromaKeyColor,       // the colour given
@@ -42,6 +46,7 @@ struct TTableDeckEntry {
     TColor ChromaKeyColor = 0xFFFFFF;
     QString Names;
     QString Descriptions;
+    int Line = -1;          // the DECK line in the working copy
 };
 
 struct TTableTokenEntry {

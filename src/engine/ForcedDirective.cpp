@@ -1,24 +1,24 @@
 #include "engine/ForcedDirective.h"
 
-#include "deck/TDeck.h"
+#include "deck/TCardRun.h"
 #include "engine/TCardContext.h"
 #include "engine/THandlerTable.h"
 #include "shell/TLog.h"
 #include "toolkit/CatalogueTables.h"
 
-bool RunForcedDirective(TDeck& deck, int id, const QString& parameters)
+bool RunForcedDirective(TCardRun& run, int id, const QString& parameters)
 {
     const TDirectiveHandler handler = DirectiveHandlers().Find(id);
     if (!handler)
         return false;
     TLog log;
-    log.SetLines(&deck.Host());
+    log.SetLines(&run.Host());
     TCardSurface surface;
     TDirectiveCall call;
     call.Id = id;
     call.Name = KeywordTable[id - 1].Name.toString();
     call.Params = parameters;
     call.Forced = true;
-    TCardContext context(TCardServices{log, deck.Host(), deck.Settings()}, deck.Script(), deck.Run, surface, 1);
+    TCardContext context(TCardServices{log, run.Host(), run.Settings()}, run.Script(), run, surface, 1);
     return handler(context, call);
 }

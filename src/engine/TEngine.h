@@ -46,6 +46,7 @@ struct TSettingLine;
 struct TLineContext;
 class TValidationView;
 class TLog;
+class TTableSession;
 
 class TEngine {
 public:
@@ -87,6 +88,17 @@ public:
     // Cleared by failing inline functions, frame and label definitions.
     bool Ok() const { return m_ok; }
     void SetOk(bool ok) { m_ok = ok; }
+
+    // The virtual table of the tab whose deck this engine validates and
+    // builds (none: a build thread's engine, batch mode): a validation of
+    // that deck refills its entries, a build refreshes it. Neither owned.
+    void SetTableSession(const TDeck* deck, TTableSession* session)
+    {
+        m_tableDeck = deck;
+        m_tableSession = session;
+    }
+    // The table session of a deck shown in the main window; none otherwise.
+    TTableSession* TableSessionOf(const TDeck& deck) const;
 
     // ---- The build (build/*.cpp) ----
 
@@ -291,4 +303,6 @@ private:
     TBuildStats m_lastBuild;
     // The script text the last validation read: COMPARE renders it.
     QString m_validatedText;
+    const TDeck* m_tableDeck = nullptr;
+    TTableSession* m_tableSession = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "output/TPageReport.h"
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
+#include "platform/PngFile.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
 #include "toolkit/NumberRead.h"
@@ -149,7 +150,14 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
     const QList<TTransparencyItem> transparency = options.Type == TImageType::Png
         ? ParsePngTransparency(deck.Run, options.PngTransparency)
         : QList<TTransparencyItem>();
-    const TSaveRequest request = CardImageRequest(options.Type, deck.Script().Dpi, transparency);
+    TSaveRequest request = CardImageRequest(options.Type, deck.Script().Dpi, transparency);
+    if (options.JpegQuality > 0)
+        request.JpegQuality = options.JpegQuality;
+    if (options.ScriptPngCompression && deck.Run.PngCompEnabled) {
+        request.PngCompression = true;
+        request.PngLevel = deck.Run.PngCompLevel;
+        request.PngFilter = PngFilterOfCode(deck.Run.PngFilter);
+    }
     const QString extension = ImageTypeExtension(options.Type);
     // The label's values split once: a card's name is then an index.
     const TPreparedPick names(labelFound ? labelValue : QString());
@@ -170,12 +178,15 @@ TCardImageResult SaveCardImageFiles(TDeck& deck, TLog& log, const TCardImageOpti
         writes.Collect();
         if (num < deck.Run.RangeStart() || num > deck.Run.RangeEnd())
             continue;
-        const QImage card = deck.CardStore.Card(num);
-        if (card.isNull())
+        const QImage stored = deck.CardStore.Card(num);
+        if (stored.isNull())
             continue;
+        const QImage card = options.Picture ? options.Picture(stored, num) : stored;
         counter = options.NumberByCount ? counter + 1 : num;
         QString file;
-        if (labelFound) {
+        if (options.FileName) {
+            file = folder + options.FileName(num);
+        } else if (labelFound) {
             const QString name = NormalizeSeparators(names.At(counter)) + extension;
             const TOutputPath output = ResolveOutputPath(name, folder, labelPart);
             file = output.Path;

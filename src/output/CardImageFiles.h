@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 
@@ -52,6 +53,15 @@ struct TCardImageOptions {
     // that is no integer means 1 and the card count.
     QString StartText;
     QString EndText;
+
+    // An export's own files (The Game Crafter's): the picture written for
+    // a card, made from the stored one; the file's name in the folder of
+    // Target; the JPEG quality, and the script's PNGCOMP level and filter.
+    // None: the stored picture, numbered names, the writers' defaults.
+    std::function<QImage(const QImage& card, int number)> Picture;
+    std::function<QString(int number)> FileName;
+    int JpegQuality = 0;
+    bool ScriptPngCompression = false;
 };
 
 struct TCardImageResult {

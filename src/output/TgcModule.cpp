@@ -1,10 +1,10 @@
 #include "output/TgcModule.h"
 
 #include "deck/TDeck.h"
+#include "output/CardImageFiles.h"
 #include "output/TgcCardTypes.h"
-#include "platform/JpegFile.h"
+#include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
-#include "platform/PngFile.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/NumberRead.h"
@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
 
@@ -380,7 +381,7 @@ int TTgcModule::DownloadDeck(const QString& cardsLink, const QString& folder)
 }
 
 void TTgcModule::PrepareCardImages(TDeck& deck, const std::vector<TTgcDeck>& decks, const TTgcPictureOptions& options,
-                                   const QString& folder)
+                                   const QString& folder, TLog& log)
 {
     DeletePreparedImages();
     const auto types = TgcCardTypes();
@@ -388,39 +389,34 @@ void TTgcModule::PrepareCardImages(TDeck& deck, const std::vector<TTgcDeck>& dec
     const QRgb fallback = ColourOf(options.BorderColor, qRgb(255, 255, 255));
     const int border = TgcBorderPixels(options.Border);
     const int count = deck.Script().CardCount;
-    const double dpi = deck.Script().Dpi;
+    // The lists stay indexed by card number: a card the store lacks keeps
+    // an empty place.
     for (int card = 1; card <= count; ++card) {
-        // The lists stay indexed by card number: a card the store lacks
-        // keeps an empty place.
         m_prepared << QString();
         m_uploaded << QString();
-        if (!deck.CardStore.LocateCard(card))
+    }
+    // Every card of the deck at the type's size with its border, written
+    // through the card files' own road.
+    TCardImageOptions pictures;
+    pictures.Target = WithTrailingSlash(folder);
+    pictures.Type = options.Format == 0 ? TImageType::Png : TImageType::Jpg;
+    pictures.JpegQuality = 90;
+    pictures.ScriptPngCompression = true;
+    pictures.FileName = [&](int card) { return TgcCardFileName(options.Prefix, type, card, options.Format); };
+    pictures.Picture = [&](const QImage& picture, int card) {
+        return TgcCardPicture(picture, type, border, TgcCardColour(card, decks, fallback, options.BorderColorFromDecks),
+                              options.EdgeFill);
+    };
+    const TCardImageResult written = SaveCardImageFiles(deck, log, pictures);
+    for (const QString& error : written.Errors)
+        Say(error);
+    const QSet<QString> files(written.Written.begin(), written.Written.end());
+    const QDir target(folder);
+    for (int card = 1; card <= count; ++card) {
+        const QString file = target.filePath(TgcCardFileName(options.Prefix, type, card, options.Format));
+        if (!files.contains(file))
             continue;
-        const QImage picture = TgcCardPicture(deck.CardStore.CurrentImage(), type, border,
-                                              TgcCardColour(card, decks, fallback, options.BorderColorFromDecks),
-                                              options.EdgeFill);
-        const QString file = QDir(folder).filePath(TgcCardFileName(options.Prefix, type, card, options.Format));
-        QString error;
-        bool written = false;
-        if (options.Format == 0) {
-            TPngOptions png;
-            png.Dpi = dpi;
-            if (deck.Run.PngCompEnabled) {
-                png.Level = deck.Run.PngCompLevel;
-                png.Filter = PngFilterOfCode(deck.Run.PngFilter);
-            }
-            written = WritePng(picture, file, png, &error);
-        } else {
-            TJpegOptions jpeg;
-            jpeg.Quality = 90;
-            jpeg.Dpi = dpi;
-            written = WriteJpeg(picture, file, jpeg, &error);
-        }
-        if (!written) {
-            Say(error);
-            continue;
-        }
-        m_prepared.last() = file;
+        m_prepared[card - 1] = file;
         Say(QStringLiteral("Card %1/%2 saved").arg(card).arg(count));
     }
 }

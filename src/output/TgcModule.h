@@ -6,7 +6,7 @@
 #pragma once
 
 #include "deck/DeckTable.h"
-#include "table/TgcClient.h"
+#include "platform/TgcClient.h"
 
 #include <QImage>
 #include <QString>
@@ -16,6 +16,7 @@
 #include <vector>
 
 class TDeck;
+class TLog;
 struct TTgcCardType;
 
 // One entry of the dialog's deck list: a DECK line of the table, or
@@ -96,10 +97,11 @@ public:
     // number downloaded, -1 when the folder cannot be made.
     int DownloadDeck(const QString& cardsLink, const QString& folder);
 
-    // The pictures of the deck's cards written into folder; one name per
-    // card (empty for a card the store lacks).
+    // The pictures of the deck's cards written into folder through
+    // SaveCardImageFiles, its lines to log; one name per card (empty for a
+    // card the store lacks or that could not be written).
     void PrepareCardImages(TDeck& deck, const std::vector<TTgcDeck>& decks, const TTgcPictureOptions& options,
-                           const QString& folder);
+                           const QString& folder, TLog& log);
     const QStringList& PreparedFiles() const { return m_prepared; }
     const QStringList& UploadedIds() const { return m_uploaded; }
     void DeletePreparedImages();

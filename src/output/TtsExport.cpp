@@ -22,7 +22,9 @@
 #include <QSet>
 #include <QUrl>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +54,19 @@ double TableValue(TDeck& deck, const QString& text, double fallback)
     const double value =
         EvalExpr(expression, deck.Script().SpecialCardNumber, deck.Script().SpecialFrameNumber, deck.Run.Counters, deck.Run.Random, &error);
     return error.isEmpty() && std::isfinite(value) ? value : fallback;
+}
+
+// Why the file may not be written: this user may not write it, or its
+// owner made it read-only (which a user allowed to write anything, root,
+// respects too); empty when it may be.
+QString ReadOnlyReason(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.isWritable())
+        return QString::fromLocal8Bit(std::strerror(EACCES));
+    if (!info.permission(QFileDevice::WriteOwner))
+        return QStringLiteral("its owner made it read-only");
+    return QString();
 }
 
 // A card number or setting: its integer, 0 for a text that is none.
@@ -195,13 +210,16 @@ QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString
     std::vector<int> order; // the fronts (1 to count) in deal order
     order.reserve(size_t(count));
     if (deck.Shuffle) {
+        // Each deal a uniform choice among the fronts left; the last one
+        // left takes the place of the one dealt, so no deal moves the rest.
         std::vector<int> left;
         for (int k = 1; k <= count; ++k)
             left.push_back(k);
         while (!left.empty()) {
             const size_t pick = size_t(random.Below(int(left.size())));
             order.push_back(left[pick]);
-            left.erase(left.begin() + qsizetype(pick));
+            left[pick] = left.back();
+            left.pop_back();
         }
     } else {
         for (int k = 1; k <= count; ++k)
@@ -259,7 +277,7 @@ QString ExportTtsDeck(const TTtsDeck& deck, const QString& source, const QString
 TExportResult TTtsExport::Export(const TExportInput& input)
 {
     TDeck& deck = input.Deck;
-    const std::vector<TTableDeckEntry>& entries = input.Decks;
+    const std::vector<TTableDeckEntry>& entries = deck.Script().Table.Decks;
     const TTtsExportOptions& options = m_options;
     TExportResult result;
     const auto failed = [&result](const QString& line) {
@@ -272,6 +290,10 @@ TExportResult TTtsExport::Export(const TExportInput& input)
     const QString saveFile = options.SaveFile;
     if (saveFile.isEmpty() || !QFileInfo(saveFile).isFile())
         return failed(QStringLiteral("TTS file not found."));
+    // A file that may not be written stays as it is, though its folder
+    // would let a new file take its place.
+    if (const QString reason = ReadOnlyReason(saveFile); !reason.isEmpty())
+        return failed(QStringLiteral("TTS file is read-only. ") + UnableToCreate(saveFile, reason));
     QString error;
     if (!CopyFileOverwrite(saveFile, TtsBackupName(saveFile), &error))
         return failed(QStringLiteral("Unable to create backup for TTS file. ") + error);
@@ -302,8 +324,22 @@ TExportResult TTtsExport::Export(const TExportInput& input)
     const double aspect = deck.Script().CardWidth > 0 ? deck.Script().CardHeight / deck.Script().CardWidth : 1.0;
     // The decks of one export go on counting, so their GUIDs never meet.
     int guid = kTtsFirstGuid;
+    const int cardCount = deck.Script().CardCount;
     for (int i = 0; i < n; ++i) {
         const TTableDeckEntry& entry = entries[size_t(i)];
+        // The validation refuses a deck of cards the script does not have;
+        // entries made otherwise are not expanded past the cards either.
+        const auto past = [&](const QString& range) {
+            return !range.trimmed().isEmpty() && deck.Run.RangeMaxCard(range) > cardCount;
+        };
+        if (past(entry.Range) || past(entry.BackRange)) {
+            const QString line = QStringLiteral("Range <") + (past(entry.Range) ? entry.Range : entry.BackRange)
+                + QStringLiteral("> goes past the ") + QString::number(cardCount) + QStringLiteral(" cards of the deck");
+            result.Lines << line;
+            if (result.Failure.isEmpty())
+                result.Failure = line;
+            continue;
+        }
         const QStringList fronts = ExpandRange(entry.Range, false);
         const QStringList backRange = entry.BackRange.isEmpty() ? QStringList() : ExpandRange(entry.BackRange, false);
         TTtsDeck out;

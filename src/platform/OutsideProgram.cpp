@@ -2,6 +2,7 @@
 
 #include "toolkit/NumberText.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -99,6 +100,29 @@ void RaiseAddressSpaceLimit()
     }
 }
 
+namespace {
+
+// Hands the program's output to the sink as it comes, until the program
+// ends (its last output too) or the time limit passes; false when the sink
+// refused a block.
+bool PassOutput(QProcess& process, const std::function<bool(const QByteArray&)>& sink, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // QProcess reads what the pipe holds at each wait: a block of the
+    // pipe's size, not the whole output.
+    while (process.state() != QProcess::NotRunning && (limitMs < 0 || clock.elapsed() < limitMs)) {
+        process.waitForReadyRead(100);
+        const QByteArray block = process.readAllStandardOutput();
+        if (!block.isEmpty() && !sink(block))
+            return false;
+    }
+    const QByteArray rest = process.readAllStandardOutput();
+    return rest.isEmpty() || sink(rest);
+}
+
+} // namespace
+
 TProgramResult RunProgram(const TProgramRun& run)
 {
     TProgramResult result;
@@ -140,7 +164,19 @@ TProgramResult RunProgram(const TProgramRun& run)
         process.closeWriteChannel();
     }
     const int limit = run.TimeLimitMs > 0 ? run.TimeLimitMs : -1;
-    if (!process.waitForFinished(limit)) {
+    if (run.OutputSink && !PassOutput(process, run.OutputSink, limit)) {
+        process.kill();
+        process.waitForFinished(-1);
+        result.End = TProgramResult::TEnd::Stopped;
+        result.Message = quotedName(run.Program) + QStringLiteral(" was stopped: its output was refused");
+        result.Errors = process.readAllStandardError();
+        return result;
+    }
+    // With a sink the output was read until the program ended (or the time
+    // limit passed).
+    const bool finished =
+        run.OutputSink ? process.state() == QProcess::NotRunning : process.waitForFinished(limit);
+    if (!finished) {
         process.kill();
         process.waitForFinished(-1);
         result.End = TProgramResult::TEnd::TimedOut;

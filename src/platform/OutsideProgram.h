@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <sys/types.h>
 
 struct TProgramRun {
@@ -30,10 +32,15 @@ struct TProgramRun {
     // texts that must not show in the argument list, which every user of
     // the machine can read.
     QByteArray Input;
+    // Takes the program's output as it comes, a block at a time, so that
+    // no more than a block of it is held; false stops the program (its run
+    // then ends Stopped). With it, Output stays empty; Errors is kept.
+    std::function<bool(const QByteArray& block)> OutputSink;
 };
 
 struct TProgramResult {
-    enum class TEnd { Finished, NotStarted, TimedOut, Crashed };
+    // Stopped: the output sink refused what came.
+    enum class TEnd { Finished, NotStarted, TimedOut, Crashed, Stopped };
 
     TEnd End = TEnd::NotStarted;
     int ExitCode = -1;
@@ -68,8 +75,8 @@ void RaiseAddressSpaceLimit();
 void LimitAddressSpace(quint64 bytes);
 
 // Starts the program, waits for its end and tells how it ended. A program
-// still running at the time limit is killed. No events are processed while
-// waiting.
+// still running at the time limit, or whose output the sink refuses, is
+// killed. No events are processed while waiting.
 TProgramResult RunProgram(const TProgramRun& run);
 
 // The exit code of the program, or -1 when it could not be started, was

@@ -20,7 +20,6 @@
 #include "platform/IniAccess.h"
 #include "shell/TDMBase.h"
 #include "shell/TLog.h"
-#include "table/TTableView.h"
 #include "toolkit/NumberText.h"
 
 #include <QFileInfo>
@@ -170,15 +169,14 @@ bool SaveCanvas(const TCommandLine& line, TScriptSession& session, QString& erro
     return false;
 }
 
-// /EXPORTTTS=: the table's decks into the save file, with the settings the
+// /EXPORTTTS=: the script's decks into the save file, with the settings the
 // export dialog last kept for the script and the cards beside the script.
 bool ExportToTabletop(const TCommandLine& line, TScriptSession& session, QString& error)
 {
     TTtsExportOptions options;
     options.SaveFile = line.TtsFile;
     ReadTtsExportSettings(TabletopIniFile(session.Deck().Script().FileName), options);
-    const TTableModel& table = session.Host().Window<TTableView>().Model();
-    const TExportResult result = TTtsExport(options).Run({session.Deck(), session.Log(), table.Decks(), table.Tokens()});
+    const TExportResult result = TTtsExport(options).Run({session.Deck(), session.Log()});
     if (!result.Failed())
         return true;
     error = QStringLiteral("Tabletop Simulator export failed: ") + result.Failure;

@@ -98,6 +98,8 @@ void ApplyOutput(TCommandLine& line, const QString& written, const QString&)
     }
 }
 
+// /EXPORTTTS=: a save file that is missing or read-only is the export's
+// failure, said when it runs.
 void ApplyExportTts(TCommandLine& line, const QString& written, const QString&)
 {
     // Without the characters it would lose, the name could be another
@@ -108,8 +110,6 @@ void ApplyExportTts(TCommandLine& line, const QString& written, const QString&)
         return;
     }
     const QString file = FullPath(SafeOutputPath(ValueOf(written, "/EXPORTTTS=")));
-    if (!QFileInfo(file).isFile())
-        return;
     line.TtsFile = file;
     line.Actions.push_back(TCommandAction::ExportTts);
     line.Batch = true;

@@ -25,6 +25,7 @@ TScriptSession::TScriptSession(THost& host, TDMBase& settings, TLog* sharedLog)
     m_log.SetLines(&host);
     m_log.SetStatusLabel(&host);
     InstallInlineFunctionServices();
+    m_engine.SetTableSession(&m_deck, &m_table);
 }
 
 TScriptSession::~TScriptSession() = default;

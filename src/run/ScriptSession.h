@@ -8,6 +8,7 @@
 #include "engine/TEngine.h"
 #include "run/ZipProject.h"
 #include "shell/TLog.h"
+#include "table/TTableSession.h"
 
 #include <QString>
 
@@ -28,6 +29,11 @@ public:
 
     TDeck& Deck() { return m_deck; }
     TEngine& Engine() { return m_engine; }
+    // The virtual table of the script, beside its deck: the validation and
+    // the build of the session keep it, the windows that show the table or
+    // work on the deck hold it, and it tells them when it goes, before the
+    // deck.
+    TTableSession& Table() { return m_table; }
     TLog& Log() { return m_log; }
     THost& Host() { return m_host; }
     TDMBase& Settings() { return m_settings; }
@@ -92,6 +98,7 @@ private:
     TLog& m_log;
     TEngine m_engine;
     TDeck m_deck;
+    TTableSession m_table{m_deck.Run, m_deck.CardStore};
     QString m_text;
     TZipProject m_zip;
     std::optional<QString> m_outputFolder;

@@ -68,6 +68,7 @@ TThreadSim::TThreadSim(const TSimDeckData& data, const TCardSetConditions& condi
       m_random(seed)
 {
     m_counts.TagTotals.assign(size_t(data.TagNames.size()), 0.0);
+    m_counts.SumsBeyond.assign(size_t(data.TagNames.size()), 0);
     m_counts.ConditionSamples.assign(size_t(conditions.Count()), 0);
 }
 
@@ -127,7 +128,11 @@ void TThreadSim::Execute()
     TCardSetConditions::TScratch scratch(m_conditions);
 
     // Hands per tag sum, by the sum's bits; turned into keys at the end.
+    // At most kMaxSimSums sums of all tags are kept: a run of hands whose
+    // sums all differ holds as many sums as that, not one per hand.
     std::vector<std::unordered_map<quint64, qint64>> sums(static_cast<size_t>(tagCount));
+    std::vector<qint64> beyond(static_cast<size_t>(tagCount), 0);
+    int kept = 0;
     std::vector<double> handSums(static_cast<size_t>(tagCount));
     std::vector<int> hand; // card indexes from 0, as the conditions take them
     hand.reserve(size_t(std::max(0, m_options.HandSize)));
@@ -140,7 +145,10 @@ void TThreadSim::Execute()
             m_counts.TagTotals[t] += tagTotals[t];
         for (size_t c = 0; c < conditionSamples.size(); ++c)
             m_counts.ConditionSamples[c] += conditionSamples[c];
+        for (size_t t = 0; t < beyond.size(); ++t)
+            m_counts.SumsBeyond[t] += beyond[t];
         m_counts.SamplesRun += samplesRun;
+        m_progress.store(samplesRun, std::memory_order_relaxed);
         for (int t = 0; t < tagCount; ++t)
             for (const auto& [bits, count] : sums[size_t(t)])
                 m_counts.SumCounts[SimSumKey(m_data.TagNames[t], std::bit_cast<double>(bits))] += count;
@@ -175,8 +183,19 @@ void TThreadSim::Execute()
                     handSums[size_t(t)] += value;
                 }
             }
-            for (int t = 0; t < tagCount; ++t)
-                ++sums[size_t(t)][std::bit_cast<quint64>(handSums[size_t(t)] + 0.0)];
+            for (int t = 0; t < tagCount; ++t) {
+                std::unordered_map<quint64, qint64>& counts = sums[size_t(t)];
+                const quint64 key = std::bit_cast<quint64>(handSums[size_t(t)] + 0.0);
+                const auto found = counts.find(key);
+                if (found != counts.end()) {
+                    ++found->second;
+                } else if (kept < kMaxSimSums) {
+                    counts.emplace(key, 1);
+                    ++kept;
+                } else {
+                    ++beyond[size_t(t)];
+                }
+            }
             if (!handsMet.empty())
                 m_conditions.CountMet(hand.data(), int(hand.size()), scratch, handsMet);
         }
@@ -184,6 +203,9 @@ void TThreadSim::Execute()
             if (handsMet[c] > 0)
                 ++conditionSamples[c];
         ++samplesRun;
+        // How far the worker is, now and then, for a window to show.
+        if ((samplesRun & 1023) == 0)
+            m_progress.store(samplesRun, std::memory_order_relaxed);
     }
     handOver();
 }
@@ -196,58 +218,142 @@ std::vector<qint64> SimThreadSamples(qint64 samples, int threads)
     return shares;
 }
 
-TSimResult RunCardDrawSimulation(const TSimDeckData& data, const TSimOptions& options)
-{
-    TSimResult result;
-    result.Samples = std::max<qint64>(0, options.Samples);
-    const TTagConditions conditions(data.Conditions);
-    // The value texts the conditions compare, read once for all threads.
-    std::vector<int> conditionTags;
-    for (const QString& tag : conditions.Tags())
-        conditionTags.push_back(int(data.TagNames.indexOf(tag)));
-    const TCardSetConditions cardConditions(conditions, data.CardCount, [&](int card, int tag) {
-        const int at = conditionTags[size_t(tag)];
-        return TagValueText(at < 0 ? 0.0 : data.Value(card + 1, at));
-    });
+// What a run holds while its threads work: its own copy of the deck's data,
+// the conditions read once, the stop flag and the workers.
+struct TCardDrawRun::TState {
     // Read by every worker at every sample: on a line of its own, which
     // no worker's writes share.
     struct alignas(64) TStopFlag {
         std::atomic<bool> Raised{false};
     };
-    const std::unique_ptr<TStopFlag> stopFlag = std::make_unique<TStopFlag>();
-    std::atomic<bool>& stop = stopFlag->Raised;
-    const std::vector<qint64> shares = SimThreadSamples(result.Samples, std::clamp(options.Threads, 1, 64));
-    std::vector<std::unique_ptr<TThreadSim>> workers;
+
+    TState(TSimDeckData deck, const TSimOptions& runOptions)
+        : Data(std::move(deck)), Options(runOptions), Conditions(Data.Conditions),
+          CardConditions(Conditions, Data.CardCount, [this](int card, int tag) {
+              const int at = ConditionTags[size_t(tag)];
+              return TagValueText(at < 0 ? 0.0 : Data.Value(card + 1, at));
+          })
+    {
+    }
+
+    // The tags the conditions read, as indexes of the deck's tags; filled
+    // before the conditions read the value texts (once, for all threads).
+    static std::vector<int> TagIndexes(const TTagConditions& conditions, const QStringList& names)
+    {
+        std::vector<int> indexes;
+        for (const QString& tag : conditions.Tags())
+            indexes.push_back(int(names.indexOf(tag)));
+        return indexes;
+    }
+
+    TSimDeckData Data;
+    TSimOptions Options;
+    TTagConditions Conditions;
+    std::vector<int> ConditionTags = TagIndexes(Conditions, Data.TagNames);
+    TCardSetConditions CardConditions;
+    std::unique_ptr<TStopFlag> Stop = std::make_unique<TStopFlag>();
+    std::vector<std::unique_ptr<TThreadSim>> Workers;
+    std::vector<std::thread> Threads;
+    std::atomic<int> Running{0};
+    bool Finished = false;
+};
+
+TCardDrawRun::TCardDrawRun(TSimDeckData data, const TSimOptions& options)
+    : m(std::make_unique<TState>(std::move(data), options)), m_samples(std::max<qint64>(0, options.Samples))
+{
+    const std::vector<qint64> shares = SimThreadSamples(m_samples, std::clamp(options.Threads, 1, 64));
     for (size_t i = 0; i < shares.size(); ++i)
-        workers.push_back(std::make_unique<TThreadSim>(data, cardConditions, options, shares[i],
-                                                       ThreadSeed(options.Seed, int(i)), stop));
-    // Every worker on a thread of its own, this one included: what a
+        m->Workers.push_back(std::make_unique<TThreadSim>(m->Data, m->CardConditions, options, shares[i],
+                                                          ThreadSeed(options.Seed, int(i)), m->Stop->Raised));
+    // Every worker on a thread of its own, this one not among them: what a
     // worker allocates then comes from its thread's heap, never from beside
     // the data all workers read.
-    std::vector<std::thread> threads;
-    for (const std::unique_ptr<TThreadSim>& worker : workers)
-        threads.emplace_back([worker = worker.get()] { worker->Execute(); });
-    for (std::thread& thread : threads)
-        thread.join();
+    m->Running = int(m->Workers.size());
+    for (const std::unique_ptr<TThreadSim>& worker : m->Workers)
+        m->Threads.emplace_back([worker = worker.get(), state = m.get()] {
+            worker->Execute();
+            state->Running.fetch_sub(1, std::memory_order_release);
+        });
+}
 
+TCardDrawRun::~TCardDrawRun()
+{
+    Cancel();
+    for (std::thread& thread : m->Threads)
+        if (thread.joinable())
+            thread.join();
+}
+
+bool TCardDrawRun::Done() const
+{
+    return m->Running.load(std::memory_order_acquire) == 0;
+}
+
+qint64 TCardDrawRun::SamplesRun() const
+{
+    qint64 run = 0;
+    for (const std::unique_ptr<TThreadSim>& worker : m->Workers)
+        run += worker->Progress();
+    return run;
+}
+
+void TCardDrawRun::Cancel()
+{
+    if (!Done())
+        m->Stop->Raised.store(true);
+}
+
+TSimResult TCardDrawRun::Finish()
+{
+    for (std::thread& thread : m->Threads)
+        if (thread.joinable())
+            thread.join();
+    TSimResult result;
+    if (m->Finished)
+        return result;
+    m->Finished = true;
+    const TSimDeckData& data = m->Data;
+    result.Samples = m_samples;
     result.TagNames = data.TagNames;
     result.TagTotals.assign(size_t(data.TagNames.size()), 0.0);
-    for (int c = 0; c < conditions.Count(); ++c)
-        result.ConditionNames.append(conditions.Name(c));
+    result.SumsBeyond.assign(size_t(data.TagNames.size()), 0);
+    for (int c = 0; c < m->Conditions.Count(); ++c)
+        result.ConditionNames.append(m->Conditions.Name(c));
     result.ConditionSamples.assign(size_t(result.ConditionNames.size()), 0);
-    for (const std::unique_ptr<TThreadSim>& worker : workers) {
+    for (const std::unique_ptr<TThreadSim>& worker : m->Workers) {
         const TSimCounts& counts = worker->Counts();
         for (size_t t = 0; t < counts.TagTotals.size(); ++t)
             result.TagTotals[t] += counts.TagTotals[t];
-        for (const auto& [key, count] : counts.SumCounts)
-            result.SumCounts[key] += count;
+        for (size_t t = 0; t < counts.SumsBeyond.size(); ++t)
+            result.SumsBeyond[t] += counts.SumsBeyond[t];
+        // The sums of the workers before come first; past the bound a sum
+        // no worker before had is only counted.
+        for (const auto& [key, count] : counts.SumCounts) {
+            const auto found = result.SumCounts.find(key);
+            if (found != result.SumCounts.end()) {
+                found->second += count;
+            } else if (int(result.SumCounts.size()) < kMaxSimSums) {
+                result.SumCounts.emplace(key, count);
+            } else {
+                const qsizetype tag = data.TagNames.indexOf(key.section(QLatin1Char('|'), 0, 0));
+                if (tag >= 0)
+                    result.SumsBeyond[size_t(tag)] += count;
+            }
+        }
         for (size_t c = 0; c < counts.ConditionSamples.size(); ++c)
             result.ConditionSamples[c] += counts.ConditionSamples[c];
         result.SamplesRun += counts.SamplesRun;
         if (result.Message.isEmpty())
             result.Message = worker->Message();
     }
+    result.Cancelled = result.Message.isEmpty() && m->Stop->Raised.load() && result.SamplesRun < m_samples;
     return result;
+}
+
+TSimResult RunCardDrawSimulation(const TSimDeckData& data, const TSimOptions& options)
+{
+    TCardDrawRun run(data, options);
+    return run.Finish();
 }
 
 QString SimNumberText(double value)
@@ -258,10 +364,19 @@ QString SimNumberText(double value)
     return format.toString(value, 'f', 4);
 }
 
+QString SimCancelLine(qint64 samplesRun, qint64 samples)
+{
+    static const QLocale format(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("Cancelled after ") + format.toString(samplesRun) + QStringLiteral(" of ")
+        + format.toString(samples) + QStringLiteral(" samples");
+}
+
 QStringList CardSimulationLines(const TSimResult& result)
 {
     if (!result.Message.isEmpty())
         return {result.Message};
+    if (result.Cancelled)
+        return {SimCancelLine(result.SamplesRun, result.Samples)};
     if (result.Samples <= 0)
         return {};
     QStringList lines;
@@ -278,6 +393,11 @@ QStringList CardSimulationLines(const TSimResult& result)
         lines.append(name + QStringLiteral(" = ")
                      + SimNumberText(double(result.ConditionSamples[size_t(c)]) / samples * 100) + QLatin1Char('%'));
     }
+    for (qsizetype t = 0; t < result.TagNames.size() && size_t(t) < result.SumsBeyond.size(); ++t)
+        if (result.SumsBeyond[size_t(t)] > 0)
+            lines.append(result.TagNames[t] + QStringLiteral(": ") + QString::number(result.SumsBeyond[size_t(t)])
+                         + QStringLiteral(" hands had sums beyond the ") + QString::number(kMaxSimSums)
+                         + QStringLiteral(" kept"));
     return lines;
 }
 

@@ -4,7 +4,9 @@
 // each dealing its share of the samples with a generator of its own, seeded
 // from the run's seed and its place, so that a seed and a number of threads
 // repeat the result. The threads read one copy of the deck's tag data,
-// taken before they start, never the deck.
+// taken before they start, never the deck. A run keeps a bounded number of
+// distinct sums (kMaxSimSums), however many hands it deals, and can be
+// watched and cancelled while its threads work (TCardDrawRun).
 #pragma once
 
 #include "deck/TagConditions.h"
@@ -15,6 +17,8 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
+#include <thread>
 #include <vector>
 
 struct TDeckBuildRegistries;
@@ -44,6 +48,10 @@ struct TSimDeckData {
 // left it.
 TSimDeckData SimDeckData(const TDeckBuildRegistries& tags, int cardCount);
 
+// The distinct tag sums a run keeps at the most (of all tags together):
+// the hands of a sum past them are only counted, by tag.
+inline constexpr int kMaxSimSums = 20000;
+
 struct TSimOptions {
     qint64 Samples = 1000000;
     int HandSize = 5;
@@ -62,6 +70,8 @@ struct TSimCounts {
     std::map<QString, qint64> SumCounts;
     QStringList ConditionNames;
     std::vector<qint64> ConditionSamples;
+    // By tag: the hands whose sum was past the sums kept.
+    std::vector<qint64> SumsBeyond;
     qint64 SamplesRun = 0;
 };
 
@@ -86,6 +96,8 @@ public:
     const TSimCounts& Counts() const { return m_counts; }
     // Why the worker ended early; empty when it ran every sample.
     const QString& Message() const { return m_message; }
+    // The samples run so far, as the worker last said (any thread).
+    qint64 Progress() const { return m_progress.load(std::memory_order_relaxed); }
 
 private:
     // A card for draw number position of the hand (from 1) taken out of
@@ -106,6 +118,7 @@ private:
     TSimCounts m_counts;
     QString m_message;
     TRandom m_random;
+    std::atomic<qint64> m_progress{0};
 };
 
 // The samples of each of t threads: samples div t each, the last the rest.
@@ -117,6 +130,35 @@ struct TSimResult : TSimCounts {
     // Why the run ended early (a TAGF filter no card can pass); the counts
     // are then incomplete.
     QString Message;
+    // The run was cancelled after SamplesRun samples.
+    bool Cancelled = false;
+};
+
+// A run under way: its threads start together when it is made, each on a
+// thread of its own; the caller asks how far they are, cancels them, or
+// waits for their end and takes the counts merged in thread order.
+class TCardDrawRun {
+public:
+    TCardDrawRun(TSimDeckData data, const TSimOptions& options);
+    // Cancels what still runs and waits for it.
+    ~TCardDrawRun();
+    TCardDrawRun(const TCardDrawRun&) = delete;
+    TCardDrawRun& operator=(const TCardDrawRun&) = delete;
+
+    // Every thread has ended.
+    bool Done() const;
+    // The samples run so far, and all of them.
+    qint64 SamplesRun() const;
+    qint64 Samples() const { return m_samples; }
+    // The threads end after the sample they are at.
+    void Cancel();
+    // Waits for the threads and merges their counts (once).
+    TSimResult Finish();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> m;
+    qint64 m_samples = 0;
 };
 
 // The run: its threads started together, waited for in order and merged in
@@ -129,10 +171,14 @@ inline constexpr int kSimThreadChoices[] = {1, 2, 4, 8, 16, 32, 64};
 // A number of the simulator's text: "#,##0.0000", "." as the decimal point
 // and "," between thousands, whatever the locale.
 QString SimNumberText(double value);
+// "Cancelled after " + the samples run + " of " + the samples + " samples".
+QString SimCancelLine(qint64 samplesRun, qint64 samples);
 
 // The lines a run adds to the simulator's text: for each tag "NAME = " and
 // its mean sum per sample, for each condition "name = " and the share of
-// samples that met it in percent; or the message of a run ended early.
+// samples that met it in percent, for each tag with sums past those kept
+// how many hands they had; or the message of a run ended early, or of one
+// cancelled.
 QStringList CardSimulationLines(const TSimResult& result);
 
 // One bar of a chart: its label and its height.

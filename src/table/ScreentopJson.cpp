@@ -1,6 +1,7 @@
 #include "table/ScreentopJson.h"
 
-#include "table/TTableModel.h"
+#include "deck/TDeckScript.h"
+#include "table/DeckEntryTexts.h"
 
 #include "toolkit/CardRange.h"
 #include "toolkit/NumberRead.h"
@@ -143,10 +144,11 @@ QString BuildVariantsJson(const TScreentopVariants& variants, const TLabelValues
     return lines.join(kCrLf);
 }
 
-TScreentopDeckTexts ScreentopDeckTexts(const TTableModel& table)
+TScreentopDeckTexts ScreentopDeckTexts(const TDeckScript& script)
 {
-    return {table.DeckNamesText(), table.DeckRangesText(), table.DeckBacksText(), table.DeckFrontOffsets(),
-            table.DeckBackOffsets()};
+    const std::vector<TTableDeckEntry>& decks = script.Table.Decks;
+    return {DeckNamesText(decks), DeckRangesText(decks), DeckBacksText(decks), DeckFrontOffsets(decks),
+            DeckBackOffsets(decks, [&script](const QString& name) { return script.FindDisplayRange(name); })};
 }
 
 void ReadVariantsFromDecks(TScreentopVariants& variants, const TScreentopDeckTexts& decks)

@@ -31,8 +31,8 @@ using TLabelValues = std::function<QStringList(const QString& label)>;
 // blank offset counts as 0.
 QString BuildVariantsJson(const TScreentopVariants& variants, const TLabelValues& labelValues);
 
-// What the variants take from the table's DECK entries, "|" between the
-// entries (TTableModel's deck texts).
+// What the variants take from the script's DECK entries, "|" between the
+// entries (DeckEntryTexts.h).
 struct TScreentopDeckTexts {
     QString Names;
     QString Ranges;
@@ -41,8 +41,8 @@ struct TScreentopDeckTexts {
     QString BackOffsets;
 };
 
-class TTableModel;
-TScreentopDeckTexts ScreentopDeckTexts(const TTableModel& table);
+class TDeckScript;
+TScreentopDeckTexts ScreentopDeckTexts(const TDeckScript& script);
 
 // "Read data from the script": both sheets named after the decks, their
 // ranges, backs and offsets; a text the decks leave empty keeps its value.

@@ -1,24 +1,60 @@
 #include "table/TTableModel.h"
 
-#include "deck/TDeck.h"
-#include "toolkit/CardRange.h"
-#include "toolkit/NumberRead.h"
+#include "table/DeckEntryTexts.h"
+#include "table/TTableRunService.h"
+#include "toolkit/Expression.h"
 #include "toolkit/TRandom.h"
+#include "toolkit/TarCounters.h"
 
 #include <algorithm>
 
-TTableModel::TTableModel() : m_ownRandom(std::make_unique<TRandom>(0)) {}
+namespace {
+
+// The run of a table without a script: a generator of its own, and no
+// frame, tag, counter or folder.
+class TNoTableRun final : public TTableRunService {
+public:
+    TRandom& Random() override { return m_random; }
+    double Evaluate(const QString& expression) override
+    {
+        TarCounters counters = MakeEmptyCounters();
+        return EvalExpr(expression, QChar(), QChar(), counters, m_random);
+    }
+    QString ExpandBraces(const QString& text) override { return text; }
+    QString Folder() const override { return QString(); }
+    QString ScriptFolder() const override { return QString(); }
+    QSize CardPixels() const override { return QSize(); }
+    QString DisplayRange(const QString&) const override { return QString(); }
+    QStringList FrameList(const QString&) override { return {}; }
+    std::optional<TFrameMeasure> MeasureFrame(const QStringList&, bool) override { return std::nullopt; }
+    double CardTag(int, const QString&) const override { return 0; }
+    QStringList TagNames() const override { return {}; }
+    QStringList MetConditions(const QStringList&) const override { return {}; }
+    void ResetCounterValues() override {}
+    bool RunCounter(const QString&) override { return false; }
+    TSimDeckData SimulationData() const override { return {}; }
+    QString EvaluateDice(const QString&) override { return QString(); }
+    QStringList UndefinedCounters(const QStringList&) override { return {}; }
+
+private:
+    TRandom m_random{0};
+};
+
+} // namespace
+
+TTableModel::TTableModel(TTableRunService* run, TDMData* store) : m_run(run), m_store(store)
+{
+    if (!m_run) {
+        m_ownRun = std::make_unique<TNoTableRun>();
+        m_run = m_ownRun.get();
+    }
+}
 
 TTableModel::~TTableModel() = default;
 
-void TTableModel::SetDeck(TDeck* deck)
-{
-    m_deck = deck;
-}
-
 TRandom& TTableModel::Random()
 {
-    return m_deck ? m_deck->Run.Random : *m_ownRandom;
+    return m_run->Random();
 }
 
 // ---- Entries ----
@@ -35,7 +71,12 @@ void TTableModel::TakeEntries(const TDeckTableEntries& entries, int cardCount)
 {
     m_entries = entries;
     m_cardCount = cardCount;
-    for (const TTableSetting& setting : entries.Settings) {
+    ApplyTableSettings();
+}
+
+void TTableModel::ApplyTableSettings()
+{
+    for (const TTableSetting& setting : m_entries.Settings) {
         if (setting.CardsPerDoubleClick)
             m_options.CardsPerDoubleClick = *setting.CardsPerDoubleClick;
         if (!setting.Options)
@@ -49,89 +90,31 @@ void TTableModel::TakeEntries(const TDeckTableEntries& entries, int cardCount)
     }
 }
 
-void TTableModel::TakeEntries()
-{
-    if (m_deck)
-        TakeEntries(m_deck->Script().Table, m_deck->Script().CardCount);
-}
-
 // ---- Offset texts ----
-
-namespace {
-
-template <class Field>
-QString JoinDecks(const std::vector<TTableDeckEntry>& decks, Field field)
-{
-    QStringList items;
-    for (const TTableDeckEntry& deck : decks)
-        items.append(field(deck));
-    return items.join(QLatin1Char('|'));
-}
-
-// The first card of a range, its items in the order written.
-std::optional<int> FirstCard(const QString& range)
-{
-    const QString first = ExpandRangeEntry(range, false, 0);
-    int card = 0;
-    if (first.isEmpty() || !TryStrToInt(first, card))
-        return std::nullopt;
-    return card;
-}
-
-// Appends a number, with "|" before every one but the first entry's.
-void AppendOffset(QString& text, int entry, int offset)
-{
-    if (entry > 0)
-        text += QLatin1Char('|');
-    text += QString::number(offset);
-}
-
-} // namespace
 
 QString TTableModel::DeckNamesText() const
 {
-    return JoinDecks(m_entries.Decks, [](const TTableDeckEntry& deck) { return deck.Name; });
+    return ::DeckNamesText(m_entries.Decks);
 }
 
 QString TTableModel::DeckRangesText() const
 {
-    return JoinDecks(m_entries.Decks, [](const TTableDeckEntry& deck) { return deck.Range; });
+    return ::DeckRangesText(m_entries.Decks);
 }
 
 QString TTableModel::DeckBacksText() const
 {
-    return JoinDecks(m_entries.Decks, [](const TTableDeckEntry& deck) {
-        return deck.BackRange.isEmpty() ? QString::number(deck.BackCard) : deck.BackRange;
-    });
+    return ::DeckBacksText(m_entries.Decks);
 }
 
 QString TTableModel::DeckFrontOffsets() const
 {
-    QString text;
-    for (int i = 0; i < int(m_entries.Decks.size()); ++i) {
-        if (const std::optional<int> first = FirstCard(m_entries.Decks[size_t(i)].Range))
-            AppendOffset(text, i, 1 - *first);
-    }
-    return text;
+    return ::DeckFrontOffsets(m_entries.Decks);
 }
 
 QString TTableModel::DeckBackOffsets() const
 {
-    QString text;
-    if (!m_deck)
-        return text;
-    for (int i = 0; i < int(m_entries.Decks.size()); ++i) {
-        const TTableDeckEntry& deck = m_entries.Decks[size_t(i)];
-        const std::optional<int> back = deck.BackRange.isEmpty() ? std::optional<int>(deck.BackCard)
-                                                                 : FirstCard(deck.BackRange);
-        const QString sheet = m_deck->Script().FindDisplayRange(deck.Name);
-        if (!back || sheet.isEmpty() || RangeCount(sheet) > 100000)
-            continue;
-        const qsizetype place = ExpandRange(sheet, false).indexOf(QString::number(*back));
-        if (place >= 0)
-            AppendOffset(text, i, int(place) - *back + 1);
-    }
-    return text;
+    return ::DeckBackOffsets(m_entries.Decks, [this](const QString& name) { return m_run->DisplayRange(name); });
 }
 
 // ---- Objects and layers ----

@@ -3,9 +3,10 @@
 // objects lying on the table: decks, cards and tokens with their pictures,
 // places and drawing order, the selection and the stack that moves with it,
 // the back pictures of the decks' cards and the table's background with the
-// canvas. The table plays the deck it is given: its built cards, its frames,
-// tags and counters, and its generator for every random choice (shuffles,
-// draws, rolls, jitter), so that a seed repeats a table session.
+// canvas. The table plays the run it is given (TTableRunService: the frames,
+// tags and counters of the script, and its generator for every random
+// choice: shuffles, draws, rolls, jitter, so that a seed repeats a table
+// session) with the built cards of the card store it is given.
 //
 // Everything the window does goes through here; the window only shows the
 // objects (TTableObserver tells it what changed) and turns mouse and keys
@@ -35,9 +36,10 @@
 #include <optional>
 #include <vector>
 
-class TDeck;
+class TDMData;
 class TRandom;
 class TRectList;
+class TTableRunService;
 
 // What the window is told of the table's changes.
 class TTableObserver {
@@ -74,18 +76,16 @@ struct TTableKeys {
 
 class TTableModel {
 public:
-    TTableModel();
+    // run and store are not owned and outlive the model; without them the
+    // table plays with a generator of its own and holds no card picture.
+    explicit TTableModel(TTableRunService* run = nullptr, TDMData* store = nullptr);
     ~TTableModel();
     TTableModel(const TTableModel&) = delete;
     TTableModel& operator=(const TTableModel&) = delete;
 
-    // ---- The deck (TTableModel.cpp) ----
+    // ---- The run (TTableModel.cpp) ----
 
-    // The deck whose cards, frames, tags and counters the table uses; not
-    // owned. The validation of a deck shown in the main window sets it.
-    void SetDeck(TDeck* deck);
-    TDeck* Deck() const { return m_deck; }
-    // The deck's generator, or the table's own without a deck.
+    // The run's generator, or the table's own without a run.
     TRandom& Random();
 
     // ---- The entries of the script ----
@@ -96,8 +96,9 @@ public:
     // hidden: its decks, tokens and draws, and its TABLE lines applied to
     // the options in order.
     void TakeEntries(const TDeckTableEntries& entries, int cardCount);
-    // The same from the deck's validated script.
-    void TakeEntries();
+    // The TABLE lines of the entries applied again, over options a window
+    // gives (its own choices).
+    void ApplyTableSettings();
 
     const std::vector<TTableDeckEntry>& Decks() const { return m_entries.Decks; }
     const std::vector<TTableTokenEntry>& Tokens() const { return m_entries.Tokens; }
@@ -315,7 +316,8 @@ private:
     void MakeDecks();
     void MakeTokens();
     void ExecuteDraws();
-    void DrawFromRecord(const TTableDrawEntry& draw);
+    // False when the draw took no card (no such deck, or an empty one).
+    bool DrawFromRecord(const TTableDrawEntry& draw);
     void RefreshDeckPicture(int index);
     // The token's picture or text drawn at its rotation, keyed.
     void DrawTokenFace(int index);
@@ -340,7 +342,8 @@ private:
     std::vector<int> Occupants(int mover, QPointF point) const;
     std::vector<QPointF> FrameCenters(const QString& reference, int card);
     void AddTokenFrameName(const QString& frames);
-    void MakeTokensFromMap(const TTableTokenEntry& entry, int width, int height);
+    // The tokens of one copy of a map entry; how many were made.
+    int MakeTokensFromMap(const TTableTokenEntry& entry, int width, int height);
 
     // ---- Play ----
     void CollectStack();
@@ -348,8 +351,9 @@ private:
     void ResetDeck(int index);
     void ShowDescription(int index);
 
-    TDeck* m_deck = nullptr;
-    std::unique_ptr<TRandom> m_ownRandom;
+    std::unique_ptr<TTableRunService> m_ownRun;
+    TTableRunService* m_run = nullptr;
+    TDMData* m_store = nullptr;
     TTableObserver* m_observer = nullptr;
     TDeckTableEntries m_entries;
     int m_cardCount = 0;

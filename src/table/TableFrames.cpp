@@ -3,11 +3,8 @@
 // decide what happens when it is taken, placement frames and counter rules.
 #include "table/TTableModel.h"
 
-#include "deck/TDeck.h"
-#include "table/TableServices.h"
+#include "table/TTableRunService.h"
 #include "toolkit/CardRange.h"
-#include "toolkit/CommandIds.h"
-#include "toolkit/Expression.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/TRandom.h"
@@ -88,13 +85,9 @@ QPointF TTableModel::FrameCenter(const QString& frame, int card)
 QPointF TTableModel::FrameCenterIn(const QString& frame, int card, const QRectF& canvas)
 {
     const std::optional<QStringList> items = FrameItems(frame);
-    if (!items || !m_deck)
+    if (!items)
         return kNoCenter;
-    TCardRun& run = m_deck->Run;
-    const TDeckScript& script = m_deck->Script();
     QRectF area = canvas;
-    double width = script.CanvasWidth;
-    double height = script.CanvasHeight;
     if (card != 0) {
         // The last card object showing the card counts.
         bool found = false;
@@ -106,29 +99,22 @@ QPointF TTableModel::FrameCenterIn(const QString& frame, int card, const QRectF&
         }
         if (!found)
             return kNoCenter;
-        width = script.CardWidth;
-        height = script.CardHeight;
     }
-    if (width <= 0 || height <= 0)
+    const std::optional<TFrameMeasure> measure = m_run->MeasureFrame(*items, card == 0);
+    if (!measure)
         return kNoCenter;
-    const int target = run.TargetBitmap;
-    // Percentages of the frame measure the card, or the canvas.
-    run.TargetBitmap = card == 0 ? 1 : 0;
-    const double x = UnitToCm(script.Unit, run.ParseX((*items)[0]));
-    const double w = UnitToCm(script.Unit, run.ParseX((*items)[2]));
-    const double y = UnitToCm(script.Unit, run.ParseY((*items)[1]));
-    const double h = UnitToCm(script.Unit, run.ParseY((*items)[3]));
-    run.TargetBitmap = target;
-    return QPointF(area.left() + area.width() * x / width + area.width() * w / width / 2,
-                   area.top() + area.height() * y / height + area.height() * h / height / 2);
+    const double width = measure->AreaWidth;
+    const double height = measure->AreaHeight;
+    return QPointF(area.left() + area.width() * measure->X / width + area.width() * measure->Width / width / 2,
+                   area.top() + area.height() * measure->Y / height + area.height() * measure->Height / height / 2);
 }
 
 std::vector<QPointF> TTableModel::FrameCenters(const QString& reference, int card)
 {
     std::vector<QPointF> centers;
-    if (!m_deck || reference.trimmed().isEmpty())
+    if (reference.trimmed().isEmpty())
         return centers;
-    for (const QString& frame : m_deck->Run.EvalFrameRef(reference)) {
+    for (const QString& frame : m_run->FrameList(reference)) {
         const QPointF center = FrameCenter(frame, card);
         if (center != kNoCenter)
             centers.push_back(center);
@@ -144,7 +130,7 @@ void TTableModel::AddTokenFrameName(const QString& frames)
 
 std::optional<QPointF> TTableModel::ParseTokenRules(int index, QPointF point)
 {
-    if (index < 0 || index >= ObjectCount() || !m_deck)
+    if (index < 0 || index >= ObjectCount())
         return std::nullopt;
     const quint64 moverId = Object(index).Id;
     double best = std::numeric_limits<int>::max();
@@ -158,7 +144,7 @@ std::optional<QPointF> TTableModel::ParseTokenRules(int index, QPointF point)
         const qsizetype quote = item.indexOf(QLatin1Char('"'));
         const QString reference = quote < 0 ? item : item.left(quote);
         const QString range = quote < 0 ? QString() : item.mid(quote + 1);
-        const QStringList frames = m_deck->Run.EvalFrameRef(reference);
+        const QStringList frames = m_run->FrameList(reference);
         if (Object(index).IsToken())
             AddTokenFrameName(reference);
         const auto compete = [&](const QString& frame, QPointF center, bool canvas) {
@@ -277,7 +263,7 @@ std::optional<QPointF> TTableModel::ParseTokenRules(int index, QPointF point)
             const QString theirTag = neighbourTags[Wrapped(n.Rotation, int(neighbourTags.size()))];
             const int ownCard = a.IsCard() ? a.CardNumber : 0;
             const int theirCard = n.IsCard() ? n.CardNumber : 0;
-            if (m_deck->Run.CardTag(ownCard, ownTag) != m_deck->Run.CardTag(theirCard, theirTag))
+            if (m_run->CardTag(ownCard, ownTag) != m_run->CardTag(theirCard, theirTag))
                 return std::nullopt;
         }
     }
@@ -336,9 +322,7 @@ void TTableModel::PlaceInLeastUsedFrame(int index, const QString& reference, boo
 
 QPointF TTableModel::FramePositionInView(const QString& reference, int index, double width, double height)
 {
-    if (!m_deck)
-        return QPointF();
-    const QStringList frames = m_deck->Run.EvalFrameRef(reference);
+    const QStringList frames = m_run->FrameList(reference);
     if (frames.isEmpty())
         return QPointF();
     // The view's client area stands for the canvas, whatever the options.
@@ -351,8 +335,6 @@ QPointF TTableModel::FramePositionInView(const QString& reference, int index, do
 
 bool TTableModel::ApplyCounterRules(const QString& rules, const QString& key)
 {
-    if (!m_deck || !TableServices().RunDirective)
-        return false;
     bool applied = false;
     const TStringListD list = SplitByExclamation(rules);
     for (int r = 0; r < list.Count(); ++r) {
@@ -363,9 +345,8 @@ bool TTableModel::ApplyCounterRules(const QString& rules, const QString& key)
         const qsizetype arrow = rest.indexOf(QLatin1Char('>'));
         if (arrow < 0)
             continue;
-        TableServices().RunDirective(*m_deck, Cmd::COUNTER,
-                                     QStringLiteral(",") + rest.left(arrow) + QStringLiteral(",") + rest.mid(arrow + 1));
-        applied = true;
+        applied = m_run->RunCounter(QStringLiteral(",") + rest.left(arrow) + QStringLiteral(",") + rest.mid(arrow + 1))
+            || applied;
     }
     if (applied)
         for (int i = 0; i < ObjectCount(); ++i)

@@ -5,8 +5,9 @@
 // tokens and the tag sums of the table's quarters.
 #include "table/TTableModel.h"
 
-#include "deck/TDeck.h"
+#include "store/TDMData.h"
 #include "table/TRectList.h"
+#include "table/TTableRunService.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
@@ -185,8 +186,8 @@ void TTableModel::MouseUp(QPointF point, const TTableKeys& keys)
         return;
     }
     const TTableObject& selected = Object(m_selected);
-    if (selected.IsCard() && m_deck)
-        m_deck->CardStore.LocateCard(selected.CardNumber);
+    if (selected.IsCard() && m_store)
+        m_store->LocateCard(selected.CardNumber);
     if (!selected.Frames.isEmpty())
         SnapSelectionToFrame();
 }
@@ -500,8 +501,11 @@ void TTableModel::TakeCard(int card)
     // The card comes to the top and is drawn from there.
     std::rotate(deck.Stack.begin(), at, at + 1);
     const QSizeF size = deck.TurnedSize();
+    const quint64 id = deck.Id;
     DrawCardFrom(m_selected, BesideDeck(deck, size.width(), size.height(), true), !m_shiftAtDown);
     StepPosition();
+    // The deck's count as it now stands.
+    ShowDescription(IndexOfId(id));
 }
 
 void TTableModel::DeleteSelected()
@@ -536,7 +540,7 @@ void TTableModel::DuplicateToken()
 std::array<QStringList, 4> TTableModel::TagCorners()
 {
     std::array<QStringList, 4> corners;
-    if (!m_options.ShowTags || !m_deck)
+    if (!m_options.ShowTags)
         return corners;
     std::array<QStringList, 4> cards;
     const double halfWidth = m_geometry.ViewWidth / 2.0;
@@ -550,15 +554,15 @@ std::array<QStringList, 4> TTableModel::TagCorners()
         const int quarter = bottom ? (right ? 2 : 3) : (right ? 1 : 0);
         cards[size_t(quarter)].append(QString::number(object->CardNumber));
     }
-    const TCardRun& run = m_deck->Run;
+    const QStringList tags = m_run->TagNames();
     for (size_t q = 0; q < 4; ++q) {
-        for (int t = 0; t < run.TagCount(); ++t) {
+        for (const QString& tag : tags) {
             double sum = 0;
             for (const QString& card : cards[q])
-                sum += run.CardTag(card.toInt(), run.TagName(t));
-            corners[q].append(run.TagName(t) + QStringLiteral(": ") + FloatToStr(sum));
+                sum += m_run->CardTag(card.toInt(), tag);
+            corners[q].append(tag + QStringLiteral(": ") + FloatToStr(sum));
         }
-        const QStringList met = run.EvalTagConditions(cards[q]);
+        const QStringList met = m_run->MetConditions(cards[q]);
         if (!met.isEmpty())
             corners[q].append(met.join(QLatin1Char(',')));
     }

@@ -4,10 +4,10 @@
 // the background with the canvas.
 #include "table/TTableModel.h"
 
-#include "deck/TDeck.h"
 #include "platform/FileHelpers.h"
+#include "store/TDMData.h"
+#include "table/TTableRunService.h"
 #include "toolkit/CardRange.h"
-#include "toolkit/Expression.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/Quoting.h"
@@ -28,7 +28,7 @@ namespace {
 constexpr int kMaxDeckCards = 100000;
 // Objects the table holds at the most: a token number or a draw beyond it
 // makes no more.
-constexpr int kMaxObjects = 20000;
+constexpr int kMaxObjects = kMaxTableObjects;
 // The position of an entry that gives none.
 constexpr double kNoPosition = -999999;
 // Token text is tried up to this size (points).
@@ -81,30 +81,25 @@ TTableModel::TMeasure TTableModel::Measure(const QString& text)
         measure.Percent = true;
         value.chop(1);
     }
-    if (m_deck) {
-        measure.Value = EvalExpr(value, m_deck->Script().SpecialCardNumber, m_deck->Script().SpecialFrameNumber,
-                                 m_deck->Run.Counters, m_deck->Run.Random);
-    } else {
-        TarCounters counters = MakeEmptyCounters();
-        measure.Value = EvalExpr(value, QChar(), QChar(), counters, Random());
-    }
+    measure.Value = m_run->Evaluate(value);
     return measure;
 }
 
 QImage TTableModel::StoredCard(int card) const
 {
-    return m_deck ? m_deck->CardStore.Card(card) : QImage();
+    return m_store ? m_store->Card(card) : QImage();
 }
 
 bool TTableModel::StoreHolds(int card) const
 {
-    return m_deck && m_deck->CardStore.HasCard(card);
+    return m_store && m_store->HasCard(card);
 }
 
 QSize TTableModel::CardPictureSize() const
 {
-    if (m_deck && m_deck->Script().CardWidthPx > 0 && m_deck->Script().CardHeightPx > 0)
-        return QSize(m_deck->Script().CardWidthPx, m_deck->Script().CardHeightPx);
+    const QSize card = m_run->CardPixels();
+    if (card.width() > 0 && card.height() > 0)
+        return card;
     return QSize(2, 3);
 }
 
@@ -274,8 +269,8 @@ void TTableModel::RenderToken(int index, int change, bool firstRender)
 {
     TTableObject& token = Object(index);
     QString result = PickSeqValue(QString(), token.RangeOrFormula, firstRender ? 2 : 1, true);
-    if (m_deck && HasBraces(result))
-        result = m_deck->Run.ExpandBraces(result, false);
+    if (HasBraces(result))
+        result = m_run->ExpandBraces(result);
     token.ShownText = result;
     token.PictureFile.clear();
     int number = 0;
@@ -287,7 +282,8 @@ void TTableModel::RenderToken(int index, int change, bool firstRender)
             while (token.Value <= 0)
                 token.Value += items;
             const QString item = Unquote(PickSeqValueAt(token.Sequence, token.Value).trimmed());
-            const QString file = m_deck ? ResolveScriptPath(m_deck->Run.Folder(), item) : item;
+            const QString folder = m_run->Folder();
+            const QString file = folder.isEmpty() ? item : ResolveScriptPath(folder, item);
             if (!item.isEmpty() && QFileInfo(file).isFile())
                 token.PictureFile = file;
             else
@@ -497,9 +493,7 @@ void TTableModel::RedrawTable()
 void TTableModel::ResetTable()
 {
     // The ten counters' values go back to 0; a die stays a die.
-    if (m_deck)
-        for (TarCounter& counter : m_deck->Run.Counters.IntCounters)
-            counter.Value = 0;
+    m_run->ResetCounterValues();
     ClearSelection();
     Clear();
     m_tokenFrameNames.clear();
@@ -598,16 +592,24 @@ void TTableModel::MakeTokens()
         else
             place.setY(runY);
         if (!entry.Map.isEmpty()) {
-            for (int k = 0; k < entry.Number && ObjectCount() < kMaxObjects; ++k)
-                MakeTokensFromMap(entry, width, height);
+            // A copy of the map that lays no token, the next lays none too.
+            for (int k = 0; k < entry.Number && ObjectCount() < kMaxObjects; ++k) {
+                if (MakeTokensFromMap(entry, width, height) == 0) {
+                    SetStatus(QStringLiteral("Token map <") + entry.Map + QStringLiteral("> lays no token on the frames <")
+                              + entry.Frames + QLatin1Char('>'));
+                    break;
+                }
+            }
             continue;
         }
         std::vector<QPointF> starting =
             entry.StartingFrames.isEmpty() ? std::vector<QPointF>() : FrameCenters(entry.StartingFrames, 0);
         // A token whose number is below 1 lays none; several lie stacked.
-        for (int k = 0; k < entry.Number && ObjectCount() < kMaxObjects; ++k) {
+        for (int k = 0; k < entry.Number; ++k) {
             const int index = AddTokenObject(entry, place, width, height, 0, 0, starting);
-            if (index >= 0 && !entry.Frames.isEmpty())
+            if (index < 0)
+                break;
+            if (!entry.Frames.isEmpty())
                 SnapToFrame(index);
         }
     }
@@ -623,20 +625,22 @@ void TTableModel::ExecuteDraws()
             DrawFromRecord(draw);
             continue;
         }
-        // Each card chooses its starting frame from the whole list again.
+        // Each card chooses its starting frame from the whole list again;
+        // a draw that takes no card ends the entry.
         TTableDrawEntry one = draw;
         one.Number = 1;
         for (int k = 0; k < draw.Number && ObjectCount() < kMaxObjects; ++k)
-            DrawFromRecord(one);
+            if (!DrawFromRecord(one))
+                break;
     }
 }
 
-void TTableModel::DrawFromRecord(const TTableDrawEntry& draw)
+bool TTableModel::DrawFromRecord(const TTableDrawEntry& draw)
 {
     const int from = DeckNamed(draw.DeckName);
     if (from < 0) {
         SetStatus(QStringLiteral("Draw action not taken because deck ") + draw.DeckName + QStringLiteral(" not found"));
-        return;
+        return false;
     }
     const quint64 deckId = Object(from).Id;
     std::vector<QPointF> starting =
@@ -644,10 +648,12 @@ void TTableModel::DrawFromRecord(const TTableDrawEntry& draw)
     const TMeasure mx = Measure(draw.X);
     const TMeasure my = Measure(draw.Y);
     std::vector<int> taken;
+    int drawn = 0;
     for (int k = 0; k < draw.Number && ObjectCount() < kMaxObjects; ++k) {
         const int deckIndex = IndexOfId(deckId);
         if (Object(deckIndex).Stack.empty())
             break;
+        ++drawn;
         if (!draw.NewDeckName.isEmpty()) {
             taken.push_back(TakeTopCard(deckIndex));
             continue;
@@ -669,7 +675,7 @@ void TTableModel::DrawFromRecord(const TTableDrawEntry& draw)
         StepPosition();
     }
     if (taken.empty())
-        return;
+        return drawn > 0;
     // A new deck of the cards drawn, in the order drawn, face down.
     const TTableObject& source = Object(IndexOfId(deckId));
     const QSizeF size = source.TurnedSize();
@@ -696,4 +702,5 @@ void TTableModel::DrawFromRecord(const TTableDrawEntry& draw)
     making.Frames = source.Frames;
     making.Rules = source.Rules;
     AddDeckObject(making);
+    return true;
 }

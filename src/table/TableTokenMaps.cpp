@@ -4,9 +4,9 @@
 // its rotations into two small files beside the script.
 #include "table/TTableModel.h"
 
-#include "deck/TDeck.h"
 #include "platform/FileHelpers.h"
 #include "platform/PathSafety.h"
+#include "table/TTableRunService.h"
 #include "toolkit/NumberRead.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/TextFile.h"
@@ -52,17 +52,16 @@ std::pair<QString, bool> MapFileName(const QString& frames)
 
 } // namespace
 
-void TTableModel::MakeTokensFromMap(const TTableTokenEntry& entry, int width, int height)
+int TTableModel::MakeTokensFromMap(const TTableTokenEntry& entry, int width, int height)
 {
-    if (!m_deck)
-        return;
     const int chunk = ChunkWidth(entry.Sequence);
-    const QStringList frames = m_deck->Run.EvalFrameRef(entry.Frames);
+    const QStringList frames = m_run->FrameList(entry.Frames);
     AddTokenFrameName(entry.Frames);
     std::vector<QPointF> none;
     // Chunks beyond the frames of the list name frames that do not exist:
     // they are left out.
     const int chunks = int(std::min<qsizetype>(frames.size(), (entry.Map.size() + chunk - 1) / chunk));
+    int made = 0;
     for (int p = 1; p <= chunks; ++p) {
         int value = 0;
         if (!TryStrToInt(entry.Map.mid(qsizetype(p - 1) * chunk, chunk), value) || value == 0)
@@ -78,23 +77,24 @@ void TTableModel::MakeTokensFromMap(const TTableTokenEntry& entry, int width, in
         const int index = AddTokenObject(entry, center - QPointF(width / 2.0, height / 2.0), width, height, value,
                                          rotation, none);
         if (index < 0)
-            return;
+            return made;
+        ++made;
         // The token lies centred on its frame whichever way it is turned.
         QRectF location = Object(index).Location;
         location.moveCenter(center);
         MoveObject(index, location);
     }
+    return made;
 }
 
 QString TTableModel::SaveTokenMap(bool addMode)
 {
     QStringList written;
-    if (!m_deck)
+    const QString folder = m_run->ScriptFolder();
+    if (folder.isEmpty())
         return (addMode ? QStringLiteral("Map added: ") : QStringLiteral("Map saved: ")) + QStringLiteral("none");
-    const QString folder = m_deck->Script().FileName.isEmpty() ? m_deck->Script().Folder
-                                                              : QFileInfo(m_deck->Script().FileName).absolutePath();
     for (const QString& name : m_tokenFrameNames) {
-        const QStringList frames = m_deck->Run.EvalFrameRef(name);
+        const QStringList frames = m_run->FrameList(name);
         std::vector<QPointF> centers;
         for (const QString& frame : frames)
             centers.push_back(FrameCenter(frame, 0));

@@ -3,7 +3,8 @@
 // the table's decks into a save file and shows the report; the duplicate
 // tab checks its four inputs in order and copies a token; the Screentop
 // dialog makes its maps, says when no frame matches and copies the text;
-// both keep their choices in the script's settings files.
+// both keep their choices in the script's settings files. Each export takes
+// the decks of the tab it is opened on, whichever tab was validated last.
 #include "app/TfrmMain.h"
 #include "app/modules/TfrmModSGG.h"
 #include "app/modules/TfrmModTGC.h"
@@ -24,7 +25,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -261,6 +264,65 @@ TEST_F(ExportDialogs, TheGameCrafterDialogLogsInUploadsAndKeepsNoSecretInTheClea
         }
     }
     EXPECT_TRUE(keyKept);
+}
+
+// Tab A is validated and built, then tab B validated; back on tab A every
+// export takes A's decks: its names, ranges and card pictures.
+TEST_F(ExportDialogs, EachExportTakesTheDecksOfItsOwnTab)
+{
+    TgcServer server;
+    main.Action(QStringLiteral("actTabAdd"))->trigger();
+    main.SetEditorText(QStringLiteral("CARDS=2\nCARDSIZE=6,9\nDPI=20\nDECK=2,Villains,#0000FF,1,N,1\n"));
+    main.Action(QStringLiteral("actValidate"))->trigger();
+    ASSERT_TRUE(main.Session().Deck().Window.Validated);
+    main.Action(QStringLiteral("actTabPrev"))->trigger();
+    ASSERT_EQ(main.Session().Deck().Script().FileName, script);
+
+    ASSERT_TRUE(WriteTestFile(save, R"({"ObjectStates": []})"));
+    WithDialog<TfrmModTTS>("actModTTS", [&](TfrmModTTS& dialog) {
+        Type(dialog.findChild<QLineEdit*>("edtTTSfile"), save);
+        Type(dialog.findChild<QLineEdit*>("edtTTSFolder"), folder.filePath(QStringLiteral("pics")));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnExport"), Qt::LeftButton);
+        EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("memLog")->toPlainText(), "Added deck Heroes in TTS file.");
+    });
+    const QJsonArray states = QJsonDocument::fromJson(ReadTestFile(save)).object().value("ObjectStates").toArray();
+    ASSERT_EQ(states.size(), 1);
+    EXPECT_EQ(states[0].toObject().value("Nickname").toString(), "Heroes");
+    EXPECT_EQ(states[0].toObject().value("ContainedObjects").toArray().size(), 3);
+    EXPECT_EQ(QImage(folder.filePath(QStringLiteral("pics/card1.png"))).size(), QSize(47, 71)) << "A's 6 x 9 cm cards";
+
+    WithDialog<TfrmModSGG>("actModSGG", [&](TfrmModSGG& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnTableRead"), Qt::LeftButton);
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edtFrontAsset")->text(), "Heroes");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edtFrontRange")->text(), "1-3");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("edtBackRange")->text(), "4");
+    });
+
+    if (!server.Running())
+        GTEST_SKIP() << "python3 could not start the stand-in server";
+    IniWriteStr(QStringLiteral("tgc"), QStringLiteral("api_base"), server.ApiBase());
+    IniWriteStr(QStringLiteral("tgc"), QStringLiteral("curl"), server.Curl());
+    WithDialog<TfrmModTGC>("actModTGC", [&](TfrmModTGC& dialog) {
+        dialog.Dialogs().Message = [&](const QString& text) { messages << text; };
+        auto* decks = dialog.findChild<QListWidget*>("clbDecks");
+        ASSERT_EQ(decks->count(), 1);
+        EXPECT_EQ(decks->item(0)->text(), "Heroes");
+        Type(dialog.findChild<QLineEdit*>("edtUsername"), QStringLiteral("ann"));
+        Type(dialog.findChild<QLineEdit*>("edtPassword"), QStringLiteral("pass word\"1"));
+        Type(dialog.findChild<QLineEdit*>("edtAPIKey"), QStringLiteral("KEY-42"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnLogin"), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnGetGames"), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnUploadFiles"), Qt::LeftButton);
+        const QString text = dialog.findChild<QPlainTextEdit*>("meLog")->toPlainText();
+        EXPECT_TRUE(text.contains("Deck <Heroes> created")) << text.toStdString();
+    });
+    QStringList uploaded;
+    for (const QJsonObject& request : server.Requests())
+        if (request.value("path").toString() == "/api/file")
+            uploaded << request.value("form").toObject().value("name").toString();
+    // Cards 1 to 3 and the back, 4: A's cards at the type's size.
+    EXPECT_EQ(uploaded, (QStringList{"Cardpkr00000001.jpg", "Cardpkr00000002.jpg", "Cardpkr00000003.jpg",
+                                     "Cardpkr00000004.jpg"}));
 }
 
 } // namespace

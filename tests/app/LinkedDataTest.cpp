@@ -557,7 +557,7 @@ TEST_F(LinkedData, ModuleEntryPointsAndInsertions)
     TfrmTable* table = TableWindowOf(CurrentHost());
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isVisible());
-    EXPECT_EQ(table->Model().Deck(), &window->Session().Deck());
+    EXPECT_EQ(table->Session(), &window->Session().Table());
     table->close();
     window->show();
     window->findChild<QPushButton*>(QStringLiteral("btnExport"))->click();

@@ -8,6 +8,7 @@
 #include "run/ScriptSession.h"
 #include "shell/THost.h"
 #include "support/ProgramFolderScope.h"
+#include "table/ui/TTableFrameItem.h"
 #include "table/ui/TTableGraphicsView.h"
 #include "table/ui/TTableScene.h"
 #include "table/ui/TfrmCardList.h"
@@ -17,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QListWidget>
@@ -29,6 +32,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -351,6 +355,41 @@ TEST_F(TableWindow, SelectACardFromTheList)
     ASSERT_EQ(Of(TTableKind::Card).size(), 1u);
     EXPECT_EQ(Of(TTableKind::Card)[0]->CardNumber, 7);
     EXPECT_EQ(Of(TTableKind::Deck)[0]->StackCount(), 11);
+    EXPECT_EQ(frm.StatusText(), "a - This deck has 11 cards");
+}
+
+// The frame's handles are as large as the settings' handle_size_tb says (a
+// handle of size n reaches n pixels each way of its point), and the mouse
+// takes them there; the tag sums lie in the corners under the cards.
+TEST_F(TableWindow, HandlesOfTheSetSizeAndTagsUnderTheCards)
+{
+    window.Settings().Main.HandleSizeTb = 12;
+    TfrmTable& frm = Open(QStringLiteral("CARDS=4\nTAG=1-4,gold,1|2|3|4\nDECK=1-4,a,#FF0000,90,N,,300,300\n"
+                                         "DRAW=a,,4\nTABLE=1,T\n"));
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At(QPointF(300, 300)));
+    ASSERT_EQ(Model().Selected(), table->Scene().ObjectAt(QPointF(300, 300)));
+    const QRectF deck = Of(TTableKind::Deck)[0]->Location;
+    TTableFrameItem& frame = frm.Scene().Frame();
+    EXPECT_EQ(frame.HandleAt(QPointF(deck.right() + 12, deck.center().y()), 1), TTableFrameItem::Right);
+    EXPECT_EQ(frame.HandleAt(QPointF(deck.right() + 13, deck.center().y()), 1), TTableFrameItem::None);
+    EXPECT_EQ(frame.HandleAt(QPointF(deck.right() - 11, deck.bottom() + 11), 1),
+              TTableFrameItem::Right | TTableFrameItem::Bottom);
+    Drag(QPointF(deck.right() + 10, deck.center().y()), QPointF(deck.right() + 60, deck.center().y()));
+    EXPECT_EQ(Of(TTableKind::Deck)[0]->Location.width(), deck.width() + 50);
+
+    frm.UpdateTags();
+    EXPECT_EQ(frm.Scene().CornerText(0), "GOLD: 10");
+    double lowestCard = 1e300;
+    for (const TTableObject* card : Of(TTableKind::Card))
+        lowestCard = std::min(lowestCard, frm.Scene().ItemOf(card->Id)->zValue());
+    int corners = 0;
+    for (QGraphicsItem* item : frm.Scene().items()) {
+        if (item->type() != QGraphicsSimpleTextItem::Type)
+            continue;
+        ++corners;
+        EXPECT_LT(item->zValue(), lowestCard) << "a corner's text lies under the cards";
+    }
+    EXPECT_EQ(corners, 4);
 }
 
 // Every key the window shows does what it says.

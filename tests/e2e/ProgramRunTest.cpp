@@ -6,6 +6,7 @@
 #include "platform/Sanitizers.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -563,6 +564,47 @@ TEST_F(ProgramRun, ExportTtsPutsTheScriptsDecksIntoTheSaveFile)
     EXPECT_TRUE(failed.Errors.contains(QStringLiteral("Array \"ObjectStates\" not found in TTS file.")))
         << failed.Errors.toStdString();
     EXPECT_EQ(ReadTestFile(broken), QByteArray("{\"SaveName\": 1}"));
+}
+
+// A save file that is not there, or that is read-only, ends the run with
+// status 1 and a message, and nothing is written: no save file, no backup.
+TEST_F(ProgramRun, ExportTtsToAMissingOrReadOnlySaveFileEndsWithStatusOne)
+{
+    const QString script = Script(QStringLiteral("deck.qlr"), QByteArray(kDeck) + "DECK=1-2,Heroes,#FF0000,1,NU,3\n");
+    const QString missing = Path(QStringLiteral("none.json"));
+    const TRun notFound = Quillor({script, "/EXPORTTTS=" + missing, "/HIDE"});
+    EXPECT_EQ(notFound.Status, 1);
+    EXPECT_TRUE(notFound.Errors.contains(QStringLiteral("Tabletop Simulator export failed: TTS file not found.")))
+        << notFound.Errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    const QByteArray original = R"({"ObjectStates": []})";
+    const QString save = Script(QStringLiteral("game.json"), original);
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(save, readOnly));
+    const QDateTime before = QFileInfo(save).lastModified();
+    const TRun locked = Quillor({script, "/EXPORTTTS=" + save, "/HIDE"});
+    EXPECT_EQ(locked.Status, 1);
+    EXPECT_TRUE(locked.Errors.contains(QStringLiteral("Tabletop Simulator export failed: TTS file is read-only.")))
+        << locked.Errors.toStdString();
+    EXPECT_EQ(ReadTestFile(save), original);
+    EXPECT_FALSE(QFileInfo(save).permission(QFileDevice::WriteOwner)) << "still read-only";
+    EXPECT_EQ(QFileInfo(save).lastModified(), before);
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("game.bak"))));
+}
+
+// A deck of more cards than the script has is refused on its line, before
+// any export expands it.
+TEST_F(ProgramRun, ExportTtsOfADeckPastTheCardsEndsWithStatusOneAndTheLine)
+{
+    const QString script =
+        Script(QStringLiteral("deck.qlr"), QByteArray(kDeck) + "DECK=1-1000000,Heroes,#FF0000,1,NU,3\n");
+    const QString save = Script(QStringLiteral("game.json"), R"({"ObjectStates": []})");
+    const TRun run = Quillor({script, "/EXPORTTTS=" + save, "/HIDE"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Errors.contains(QStringLiteral("6: Range <1-1000000> goes past the 3 cards of the deck")))
+        << run.Errors.toStdString();
+    EXPECT_EQ(ReadTestFile(save), QByteArray(R"({"ObjectStates": []})"));
 }
 
 TEST_F(ProgramRun, AListRunsEachScriptItNamesWithTheOutputSwitch)

@@ -10,6 +10,7 @@
 #include "engine/TEngine.h"
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
+#include "table/TTableSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,7 @@ protected:
     {
         log.Clear();
         TEngine engine(log, CurrentHost(), DMBase());
+        engine.SetTableSession(&deck, tableSession);
         engine.Validate(deck, script, options);
         return log.History();
     }
@@ -70,6 +72,9 @@ protected:
     THeadlessHost host{nullptr};
     TLog log;
     TDeck deck;
+    // The table the validation fills, as a tab's engine has it; none unless
+    // a test gives one.
+    TTableSession* tableSession = nullptr;
 };
 
 // The table test: each family instantiates it with its rows,

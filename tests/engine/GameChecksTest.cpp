@@ -1,9 +1,10 @@
-// The game directives: their messages in order, the decks, tokens and draws
-// the virtual table receives (only while its window is hidden, and only
-// from the main window's deck), the table's options, and the simulator's
-// tag filters and rules.
+// The game directives: their messages in order (counts a table cannot
+// hold, rules that are no words of the table and decks of cards the script
+// does not have among them), the decks, tokens and draws the virtual table
+// receives (only while no window shows it, and only from the deck of its
+// own tab), the table's options, and the simulator's tag filters and rules.
 #include "engine/DeckCheckRun.h"
-#include "table/TTableView.h"
+#include "table/TTableSession.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/TRandom.h"
 
@@ -13,20 +14,21 @@ namespace {
 
 const TCheckCase kGameCases[] = {
     {"DECK",
+     "CARDS=20\n"
      "DECK=1-10|11-20,a|b,#FF0000,5\n"
-     "DECK=1-10,a,#FF0000,5,NUE,1-3,10%,,frames,f,\"rules\",topleft,n1|n2,d1\n"
+     "DECK=1-10,a,#FF0000,5,NUE,1-3,10%,,frames,f,\"max1->block\",topleft,n1|n2,d1\n"
      "DECK=3-,a,#q,1cm,Q,x,1cm,y\n",
-     "3: Wrong range <3->\n"
-     "3: Invalid color <#q>\n"
-     "3: Invalid expression <1cm>\n"
-     "3: Invalid DECK flags <Q>, only R/N/D/U/E are accepted\n"
-     "3: Invalid card for deck back <x>\n"
-     "3: Invalid expression <1cm>\n"
-     "3: Invalid expression <y>\n"},
+     "4: Wrong range <3->\n"
+     "4: Invalid color <#q>\n"
+     "4: Invalid expression <1cm>\n"
+     "4: Invalid DECK flags <Q>, only R/N/D/U/E are accepted\n"
+     "4: Invalid card for deck back <x>\n"
+     "4: Invalid expression <1cm>\n"
+     "4: Invalid expression <y>\n"},
     // Only the second deck of the line is wrong.
     {"DECK_sequence",
-     "DECK=1-10|11-20,a|b,#FF0000|qq,5\n",
-     "1: Invalid color <qq>\n"},
+     "CARDS=20\nDECK=1-10|11-20,a|b,#FF0000|qq,5\n",
+     "2: Invalid color <qq>\n"},
     // A number that is no integer leaves the token out without a word.
     {"TOKEN",
      "TOKEN=2d6,1,1,,,3,10%,20%\n"
@@ -38,6 +40,7 @@ const TCheckCase kGameCases[] = {
      "3: Invalid color <#k>\n"
      "3: Invalid expression <1mm>\n"
      "3: Invalid expression <z>\n"
+     "3: Unknown table rule <RULES>\n"
      "3: Invalid TOKEN flags <FX>, only F/B/L/D/S are accepted\n"},
     {"DRAW",
      "DRAW=deck,hand,{2*3},U,10%,10%,frames\n"
@@ -52,6 +55,28 @@ const TCheckCase kGameCases[] = {
      "TABLE=x\n"
      "TABLE=1,RZ\n",
      "3: Invalid TABLE flags <RZ>, only R/L/U/B/O/P/N/A/C/I/S/T/F/M/H are accepted\n"},
+    // Counts a table cannot hold: the reset would try them one by one.
+    {"DRAW_count",
+     "CARDS=3\nDECK=1-3,a,#FF0000,5\nDRAW=nosuchdeck,,2000000000,K\nDRAW=a,,20000\nDRAW=a,,20001\n",
+     "3: Too many cards to draw <2000000000>, at most 20000 are allowed\n"
+     "5: Too many cards to draw <20001>, at most 20000 are allowed\n"},
+    {"TOKEN_count",
+     "TOKEN=t,1,1,,,2000000000\nTOKEN=t,1,1,,,20000\n",
+     "1: Too many tokens <2000000000>, at most 20000 are allowed\n"},
+    // The rules of DECK and TOKEN are the table's own words.
+    {"Rules",
+     "CARDS=3\n"
+     "DECK=1-3,a,#FF0000,5,,,,,,,max1->blok\n"
+     "DECK=1-3,b,#FF0000,5,,,,,,,\"MAX1->BLOCK!MAX1->FRAMEs*!TAGFRA->EQUa>b+1!DBCLDCK->CNA>1!DRAW->FRAMRs*\"\n"
+     "TOKEN=t,1,1,,,1,,,,,,\"MAX1->PUSHF!MAX1->JUMP\"\n"
+     "TOKEN=t,1,1,,,1,,,,,,\"MAX1->PUSHB!MAX1->JUMPB!MAX1->JUMPF!MAX1->DELET!DBCLCRD->CNB>{B+1}!MAX1->FRAMRs*\"\n",
+     "2: Unknown table rule <MAX1->BLOK>\n"
+     "4: Unknown table rule <MAX1->JUMP>\n"},
+    // A deck's cards and backs are cards of the script.
+    {"DECK_cards",
+     "CARDS=3\nDECK=1-1000000,a,#FF0000,5\nDECK=1-3,b,#FF0000,5,,2-4\nDECK=1-3|2-3,c|d,#FF0000,5,,3\n",
+     "2: Range <1-1000000> goes past the 3 cards of the deck\n"
+     "3: Range <2-4> goes past the 3 cards of the deck\n"},
     {"TAGF", "TAGF=power,1.5,2\nTAGF=power,x,y\n", ""},
     {"TAGS", "TAGS=suit,schema\nTAGS=suit,schema,name\n", ""},
 };
@@ -65,25 +90,14 @@ TEST_P(GameCheckCases, LogsItsMessagesInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Game, GameCheckCases, ::testing::ValuesIn(kGameCases), CaseName);
 
-// The table window the tests can show and hide.
-class TShownTable : public TTableView {
-public:
-    bool Visible() const override { return Shown; }
-    bool Shown = false;
-};
-
+// The deck's table session, which a test shows or not.
 class GameChecks : public DeckCheckRun {
 protected:
-    GameChecks()
-    {
-        auto window = std::make_unique<TShownTable>();
-        table = window.get();
-        host.InstallWindow<TTableView>(std::move(window));
-    }
+    GameChecks() { tableSession = &table; }
 
-    const TTableModel& Model() const { return table->Model(); }
+    const TTableModel& Model() const { return table.Model(); }
 
-    TShownTable* table = nullptr;
+    TTableSession table{deck.Run, deck.CardStore};
 };
 
 TEST_F(GameChecks, ACountOutsideTheCatalogueGivesTheSyntaxMessage)
@@ -97,8 +111,8 @@ TEST_F(GameChecks, ACountOutsideTheCatalogueGivesTheSyntaxMessage)
 
 TEST_F(GameChecks, DeckLinesMakeOneDeckPerSequenceValue)
 {
-    Validate(QStringLiteral("DECK=1-10|11-20,a|b,#FF0000|qq,5\n"
-                            "DECK=1-{2*5},c,#00FF00,3,nue,53,1,2,s{1+1},f,\"back rules\",#00FF00,n1|n2,d{1}\n"
+    Validate(QStringLiteral("CARDS=60\nDECK=1-10|11-20,a|b,#FF0000|qq,5\n"
+                            "DECK=1-{2*5},c,#00FF00,3,nue,53,1,2,s{1+1},f,\"max1->block!draw->frames*\",#00FF00,n1|n2,d{1}\n"
                             "DECK=1-3,d,,4,,1-3,,,,,,topleft\n"
                             "DECK=4,e,#000000,4,R,,,,,,,qq"));
     ASSERT_EQ(Model().Decks().size(), 4u);
@@ -123,7 +137,7 @@ TEST_F(GameChecks, DeckLinesMakeOneDeckPerSequenceValue)
     EXPECT_EQ(second.X, "1");
     EXPECT_EQ(second.Y, "2");
     EXPECT_EQ(second.StartingFrames, "s2");
-    EXPECT_EQ(second.Rules, "BACK RULES");
+    EXPECT_EQ(second.Rules, "MAX1->BLOCK!DRAW->FRAMES*");
     EXPECT_EQ(second.ChromaKey, kChromaKeyColor);
     EXPECT_EQ(second.ChromaKeyColor, MakeColor(0, 255, 0));
     EXPECT_EQ(second.Names, "n1|n2");
@@ -143,7 +157,7 @@ TEST_F(GameChecks, DeckLinesMakeOneDeckPerSequenceValue)
 TEST_F(GameChecks, TokensTakeTheirDefaultsAndKeepWrongFlagsOff)
 {
     Validate(QStringLiteral("TOKEN=2d6,1,1,,\n"
-                            "TOKEN=x,1,1,#FF0000,#0000FF,3,10%,20%,a|b,s,f,\"rules\",center,fbLds,map,\"90\"\n"
+                            "TOKEN=x,1,1,#FF0000,#0000FF,3,10%,20%,a|b,s,f,\"max1->pushf\",center,fbLds,map,\"90\"\n"
                             "TOKEN=y,1,1,,,1,,,,,,,,FX\n"
                             "TOKEN=z,1,1,,,two"));
     ASSERT_EQ(Model().Tokens().size(), 3u);
@@ -159,7 +173,7 @@ TEST_F(GameChecks, TokensTakeTheirDefaultsAndKeepWrongFlagsOff)
     EXPECT_EQ(full.Number, 3);
     EXPECT_EQ(full.X, "10%");
     EXPECT_EQ(full.Sequence, "a|b");
-    EXPECT_EQ(full.Rules, "RULES");
+    EXPECT_EQ(full.Rules, "MAX1->PUSHF");
     EXPECT_EQ(full.ChromaKey, kChromaKeyCenter);
     EXPECT_TRUE(full.AlwaysInFront && full.AlwaysBehind && full.NoWheelChanges && full.NoDoubleClick
                 && full.SixtyDegreeSteps);
@@ -208,10 +222,9 @@ TEST_F(GameChecks, DrawsAndTableOptions)
     EXPECT_FALSE(deck.Script().OpenTableAfterBuild);
 }
 
-TEST_F(GameChecks, EveryValidationHandsTheDeckOverAndRefillsTheLists)
+TEST_F(GameChecks, EveryValidationRefillsTheLists)
 {
-    Validate(QStringLiteral("DECK=1,a,#000000,1\nTOKEN=t,1,1,,\nDRAW=a,b,1"));
-    EXPECT_EQ(Model().Deck(), &deck);
+    Validate(QStringLiteral("CARDS=1\nDECK=1,a,#000000,1\nTOKEN=t,1,1,,\nDRAW=a,b,1"));
     EXPECT_EQ(Model().Decks().size(), 1u);
     Validate(QStringLiteral("CARDS=1"));
     EXPECT_TRUE(Model().Decks().empty() && Model().Tokens().empty() && Model().Draws().empty());
@@ -219,10 +232,10 @@ TEST_F(GameChecks, EveryValidationHandsTheDeckOverAndRefillsTheLists)
 
 TEST_F(GameChecks, AShownTableIsNotChangedButTheLinesAreStillChecked)
 {
-    Validate(QStringLiteral("TABLE=2,RU\nDECK=1,a,#000000,1"));
-    table->Shown = true;
+    Validate(QStringLiteral("TABLE=2,RU\nCARDS=1\nDECK=1,a,#000000,1"));
+    table.SetShown(true);
     EXPECT_EQ(Fresh(QStringLiteral("DECK=1,a,#000000,1\nDECK=1,a,#q,1\nTOKEN=t,1,1,,\nDRAW=a,b,x\nTABLE=5,L\n"
-                                   "TABLE=5,Z")),
+                                   "TABLE=5,Z\nCARDS=1")),
               (QStringList{"2: Invalid color <#q>", "4: Invalid number <x>"}));
     EXPECT_TRUE(Model().Tokens().empty() && Model().Draws().empty());
     EXPECT_EQ(Model().Options().CardsPerDoubleClick, 2);
@@ -233,8 +246,8 @@ TEST_F(GameChecks, AShownTableIsNotChangedButTheLinesAreStillChecked)
 TEST_F(GameChecks, ABuildThreadsCopyLeavesTheTableAlone)
 {
     deck.Window.SetGuiAttached(false);
-    Validate(QStringLiteral("DECK=1,a,#000000,1\nTOKEN=t,1,1,,\nDRAW=a,b,1\nTABLE=4"));
-    EXPECT_EQ(Model().Deck(), nullptr);
+    Validate(QStringLiteral("CARDS=1\nDECK=1,a,#000000,1\nTOKEN=t,1,1,,\nDRAW=a,b,1\nTABLE=4"));
+    EXPECT_EQ(deck.Script().Table.Decks.size(), 1u) << "the script keeps its entries";
     EXPECT_TRUE(Model().Decks().empty() && Model().Tokens().empty() && Model().Draws().empty());
     EXPECT_EQ(Model().Options().CardsPerDoubleClick, 1);
 }
@@ -252,7 +265,7 @@ TEST_F(GameChecks, TheTableModelPlaysTheValidatedLinesAlikeForOneSeed)
                             "DRAW=BLUE,,2,U"));
     EXPECT_EQ(deck.Script().Table.Decks.size(), 2u);
     ASSERT_EQ(Model().Decks().size(), 2u);
-    TTableModel& model = table->Model();
+    TTableModel& model = table.Model();
     const auto play = [&](quint32 seed) {
         deck.Run.Random.Seed(seed);
         model.ResetTable();

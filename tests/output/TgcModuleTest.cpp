@@ -1,19 +1,24 @@
 // The Game Crafter module against a stand-in of the shop's API on the
 // loopback address (tests/fixtures/tgc/server.py), with curl run through a
 // wrapper that records its arguments: the log-in, the lists, a folder, the
-// upload of three cards, the deck and its cards, the download, the delete
+// upload of three cards (also as the export of a deck's own entries, with
+// its options' defaults and last values), the deck and its cards, the download, the delete
 // and the log-out as the shop sees them; a 500 reply and a time-out
-// reported; no password, API key or session id in a log line, in curl's
+// reported; a gigabyte reply refused within its bound of memory; a download
+// past its bound, or onto a link, leaving no file and the link's target
+// untouched; no password, API key or session id in a log line, in curl's
 // arguments or in a file; the card pictures at the type's size with their
 // border and bleed; the API key kept in a keyring or a file of mode 0600.
 #include "engine/BuildSupport.h"
 #include "platform/OutsideProgram.h"
 #include "output/TgcCardTypes.h"
+#include "output/TgcExport.h"
 #include "output/TgcModule.h"
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 #include "support/TgcServer.h"
-#include "table/SecretStore.h"
-#include "table/TgcClient.h"
+#include "platform/SecretStore.h"
+#include "platform/TgcClient.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +32,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <map>
 
@@ -95,7 +101,7 @@ TEST_F(TgcModule, TheShopSeesTheWholeSequence)
     ASSERT_EQ(decks.size(), 1u);
     EXPECT_EQ(decks[0].Name, "Default");
     EXPECT_EQ(decks[0].Range, "1-3");
-    module.PrepareCardImages(deck, decks, options, pictures.path());
+    module.PrepareCardImages(deck, decks, options, pictures.path(), log);
     ASSERT_EQ(module.PreparedFiles().size(), 3);
     EXPECT_EQ(QFileInfo(module.PreparedFiles()[2]).fileName(), "Cardpkr00000003.jpg");
     module.ReadGames(QStringLiteral("D1"));
@@ -198,6 +204,117 @@ TEST_F(TgcModule, AFailedReplyAndATimeOutAreReported)
     plain.ApiBase = QStringLiteral("http://example.com/api");
     TTgcClient refused(plain);
     EXPECT_FALSE(refused.Login(QStringLiteral("ann"), kPassword, kApiKey));
+}
+
+// The upload is a member of the exports family: it takes the DECK entries
+// of the deck's own script, writes the pictures through the card files'
+// road (their lines in the log) and leaves none behind.
+TEST_F(TgcModule, TheUploadExportsTheDecksOwnEntries)
+{
+    Build(QStringLiteral("CARDS=4\nCARDSIZE=6,9\nDPI=50\nDECK=1-2,Heroes,#FF0000,1,N,4\n"));
+    TTgcClient client(ServerSettings(server));
+    TTgcModule module(client);
+    module.Log = [this](const QString& line) { lines << line; };
+    TTgcUploadOptions options;
+    options.FolderId = QStringLiteral("F1");
+    options.GameId = QStringLiteral("G1");
+    const TExportResult refused = TTgcExport(module, options).Run({deck, log});
+    EXPECT_EQ(refused.Failure, "Not logged in");
+    ASSERT_TRUE(client.Login(QStringLiteral("ann"), kPassword, kApiKey));
+    const qsizetype before = log.History().size();
+    const TExportResult result = TTgcExport(module, options).Run({deck, log});
+    EXPECT_FALSE(result.Failed());
+    EXPECT_EQ(result.Added, 1);
+    const QStringList logged = log.History().mid(before);
+    EXPECT_TRUE(logged.contains(QStringLiteral("Saving images..."))) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("Upload complete")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Deck <Heroes> created")));
+    QStringList uploaded;
+    for (const QJsonObject& request : server.Requests())
+        if (request.value("path").toString() == "/api/file")
+            uploaded << request.value("form").toObject().value("name").toString();
+    // The deck's fronts and its back; the prepared pictures are gone.
+    EXPECT_EQ(uploaded, (QStringList{"Cardpkr00000001.jpg", "Cardpkr00000002.jpg", "Cardpkr00000004.jpg"}));
+    EXPECT_TRUE(module.PreparedFiles().isEmpty());
+}
+
+// The upload's options: their defaults, and the values the dialog kept.
+TEST(TgcUploadOptions, DefaultsAndTheLastValues)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("mod_TGC.ini"));
+    const TTgcUploadOptions defaults = ReadTgcUploadOptions(ini);
+    EXPECT_TRUE(defaults.CreateDecks);
+    EXPECT_FALSE(defaults.Proofed);
+    EXPECT_EQ(defaults.Pictures.Prefix, "Card");
+    EXPECT_EQ(defaults.Pictures.Format, 1);
+    ASSERT_TRUE(WriteTestFile(ini, "[main]\ncreatedeck=0\nproofed=1\ncardtype=3\nborder=0.125\nprefix=X\nttsformat=0\n"));
+    const TTgcUploadOptions last = ReadTgcUploadOptions(ini);
+    EXPECT_FALSE(last.CreateDecks);
+    EXPECT_TRUE(last.Proofed);
+    EXPECT_EQ(last.Pictures.CardType, 3);
+    EXPECT_EQ(last.Pictures.Border, "0.125");
+    EXPECT_EQ(last.Pictures.Prefix, "X");
+    EXPECT_EQ(last.Pictures.Format, 0);
+    EXPECT_EQ(last.Pictures.BorderColor, "#FFFFFF") << "a key not kept keeps its default";
+}
+
+// The reply is read as it comes: a gigabyte is refused once it passes the
+// bound of a reply, and never held.
+TEST_F(TgcModule, AGigabyteReplyIsRefusedWithinItsBoundOfMemory)
+{
+    TTgcClient client(ServerSettings(server, 120));
+    const qint64 peak = PeakMemoryDuring([&] { client.Request(QStringLiteral("GET"), QStringLiteral("/huge")); });
+    EXPECT_GE(peak, 0);
+    EXPECT_LT(peak, qint64(64) << 20) << peak;
+    const TTgcReply reply = client.Request(QStringLiteral("GET"), QStringLiteral("/huge"));
+    EXPECT_FALSE(reply.Ok);
+    EXPECT_EQ(reply.Error, "The reply is larger than 16 MB: refused");
+}
+
+// A download goes into a new file beside its target, never through a link
+// planted there, and replaces the target only when whole; a target that is
+// a link is refused.
+TEST_F(TgcModule, ADownloadWritesThroughNoLink)
+{
+    TTgcClient client(ServerSettings(server));
+    ASSERT_TRUE(client.Login(QStringLiteral("ann"), kPassword, kApiKey));
+    QTemporaryDir downloads;
+    QTemporaryDir outside;
+    const QString kept = outside.filePath(QStringLiteral("kept.txt"));
+    ASSERT_TRUE(WriteTestFile(kept, "keep"));
+    const QString file = QStringLiteral("//") + QUrl(server.ApiBase()).authority() + QStringLiteral("/files/a.png");
+    const QString one = downloads.filePath(QStringLiteral("one.png"));
+    ASSERT_TRUE(QFile::link(kept, one + QStringLiteral(".part")));
+    QString error;
+    EXPECT_TRUE(client.DownloadFile(file, one, &error)) << error.toStdString();
+    EXPECT_EQ(ReadTestFile(one), "front bytes");
+    EXPECT_FALSE(QFileInfo(one).isSymLink());
+    EXPECT_EQ(ReadTestFile(kept), "keep");
+
+    const QString linked = downloads.filePath(QStringLiteral("two.png"));
+    ASSERT_TRUE(QFile::link(kept, linked));
+    EXPECT_FALSE(client.DownloadFile(file, linked, &error));
+    EXPECT_EQ(error, QStringLiteral("Unable to create <") + linked + QStringLiteral(">: it is a link"));
+    EXPECT_EQ(ReadTestFile(kept), "keep");
+}
+
+// A file past the bound of a download is refused as it arrives and leaves
+// no file behind.
+TEST_F(TgcModule, ADownloadPastItsBoundLeavesNoFile)
+{
+    TTgcSettings settings = ServerSettings(server);
+    settings.MaxDownloadBytes = 32 * 1024;
+    TTgcClient client(settings);
+    ASSERT_TRUE(client.Login(QStringLiteral("ann"), kPassword, kApiKey));
+    QTemporaryDir downloads;
+    const QString big = downloads.filePath(QStringLiteral("big.png"));
+    QString error;
+    EXPECT_FALSE(client.DownloadFile(QStringLiteral("//") + QUrl(server.ApiBase()).authority()
+                                         + QStringLiteral("/files/big.png"),
+                                     big, &error));
+    EXPECT_EQ(error, "The reply is larger than 32 KB: refused");
+    EXPECT_TRUE(QDir(downloads.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
 }
 
 TEST(TgcPictures, SizeBorderAndBleed)

@@ -3,6 +3,7 @@
 // of a failure with the save file left as it was.
 #include "engine/BuildSupport.h"
 #include "output/TtsExport.h"
+#include "support/ScriptKey.h"
 #include "support/TestSupport.h"
 #include "toolkit/TRandom.h"
 
@@ -46,10 +47,12 @@ protected:
         return entry;
     }
 
+    // The entries as a validation leaves them in the deck's script, which
+    // the export reads.
     TExportResult Export(const std::vector<TTableDeckEntry>& entries)
     {
-        const std::vector<TTableTokenEntry> tokens;
-        return TTtsExport(options).Run({deck, log, entries, tokens});
+        deck.EditScript(TestKey()).Table.Decks = entries;
+        return TTtsExport(options).Run({deck, log});
     }
 
     QJsonArray States() const

@@ -145,10 +145,14 @@ TEST_F(CommandLine, OutputIsAFolderOrAFolderAndAFile)
     }
 }
 
-TEST_F(CommandLine, ExportQueuesOnlyAnExistingSaveFile)
+// The export is queued whether the save file is there or not: a missing
+// one is the export's failure, said when it runs (status 1).
+TEST_F(CommandLine, ExportIsQueuedForAnySaveFile)
 {
     EXPECT_EQ(ParseCommandLine({"/EXPORTTTS=" + Path("save.json")}).Actions, std::vector<A>{A::ExportTts});
-    EXPECT_TRUE(ParseCommandLine({"/EXPORTTTS=" + Path("missing.json")}).Actions.empty());
+    const TCommandLine missing = ParseCommandLine({"/EXPORTTTS=" + Path("missing.json")});
+    EXPECT_EQ(missing.Actions, std::vector<A>{A::ExportTts});
+    EXPECT_EQ(missing.TtsFile, Path("missing.json"));
 }
 
 // Without the characters a file name loses, a save file's name could be

@@ -1,14 +1,17 @@
 // The card-draw simulation: hands dealt from small decks whose chances the
 // tests work out exactly, on one thread and on several; seeds that repeat a
 // run; the TAGF filters, reinsertion, hands larger than the deck, and the
-// run that ends when no card can pass a filter.
+// run that ends when no card can pass a filter; a run of hands whose sums
+// all differ, held within its bound of memory.
 #include "deck/DeckRunRegistries.h"
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 #include "table/CardDrawSimulation.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 namespace {
 
@@ -189,6 +192,37 @@ TEST(CardDrawSimulation, SamplesAreSharedOutAmongTheThreads)
     EXPECT_EQ(SimThreadSamples(10, 4), (std::vector<qint64>{2, 2, 2, 4}));
     EXPECT_EQ(SimThreadSamples(3, 1), (std::vector<qint64>{3}));
     EXPECT_EQ(SimThreadSamples(2, 4), (std::vector<qint64>{0, 0, 0, 2}));
+}
+
+// Two million hands of three cards whose values all differ: nearly every
+// hand has a sum of its own. The run keeps a bounded number of sums, not
+// one per hand, and counts the hands of the sums it does not keep.
+TEST(CardDrawSimulation, DistinctSumsAreKeptWithinABoundOfMemory)
+{
+    TSimDeckData data;
+    data.CardCount = 1000;
+    data.TagNames = QStringList{QStringLiteral("V")};
+    std::mt19937 values(7);
+    std::uniform_real_distribution<double> value(0, 1);
+    for (int card = 0; card < data.CardCount; ++card)
+        data.Values.push_back(value(values));
+    TSimOptions options;
+    options.Samples = 2000000;
+    options.HandSize = 3;
+    options.Threads = 4;
+    options.Seed = 3;
+    const qint64 peak = PeakMemoryDuring([&] { RunCardDrawSimulation(data, options); });
+    EXPECT_GE(peak, 0);
+    EXPECT_LT(peak, qint64(64) << 20) << peak;
+    const TSimResult result = RunCardDrawSimulation(data, options);
+    EXPECT_LE(result.SumCounts.size(), 20000u);
+    qint64 hands = 0;
+    for (const auto& [key, count] : result.SumCounts)
+        hands += count;
+    EXPECT_LT(hands, options.Samples);
+    const QStringList lines = CardSimulationLines(result);
+    EXPECT_TRUE(lines.contains(QStringLiteral("V: %1 hands had sums beyond the 20000 kept").arg(options.Samples - hands)))
+        << lines.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -185,4 +185,37 @@ TEST_F(TableFill, TokensFromAMap)
     EXPECT_EQ(Table().TokenFrameNames(), QStringList{"m*"});
 }
 
+// Entries whose every try makes nothing end the reset at once, with a
+// word, whatever number they ask for: a draw from a deck the table does not
+// have, kept to its starting frames, and a token whose map lays none.
+TEST_F(TableFill, EntriesThatMakeNothingEndTheResetWithAWord)
+{
+    Play(QStringLiteral("CARDS=3\nCARDSIZE=2.54,3.81\nDPI=20\n<m1>=0%,0%,10%,10%\n<m2>=20%,0%,10%,10%\n"));
+    TDeckTableEntries entries;
+    TTableDrawEntry draw;
+    draw.DeckName = QStringLiteral("nosuchdeck");
+    draw.Number = 2000000000;
+    draw.KeepStartingFrames = true;
+    entries.Draws.push_back(draw);
+    Table().TakeEntries(entries, 3);
+    Table().ResetTable();
+    EXPECT_EQ(Table().Status(), "Draw action not taken because deck nosuchdeck not found");
+    EXPECT_TRUE(Cards().empty());
+
+    TTableTokenEntry token;
+    token.Formula = QStringLiteral("1");
+    token.Width = QStringLiteral("30");
+    token.Height = QStringLiteral("30");
+    token.Number = 2000000000;
+    token.Sequence = QStringLiteral("a.png|b.png");
+    token.Frames = QStringLiteral("m*");
+    token.Map = QStringLiteral("00");
+    entries = TDeckTableEntries();
+    entries.Tokens.push_back(token);
+    Table().TakeEntries(entries, 3);
+    Table().ResetTable();
+    EXPECT_TRUE(Tokens().empty());
+    EXPECT_EQ(Table().Status(), "Token map <00> lays no token on the frames <m*>");
+}
+
 } // namespace

@@ -169,6 +169,7 @@ TEST_F(TablePlay, DisplayDeckTakeACardDuplicateAToken)
     EXPECT_EQ(Cards()[0]->CardNumber, 4);
     EXPECT_EQ(Decks()[0]->Stack, (std::vector<int>{1, 2, 3, 5, 6}));
     EXPECT_EQ(Cards()[0]->Center().y(), Decks()[0]->Center().y()) << "beside the deck, centred";
+    EXPECT_EQ(Table().Status(), "a - This deck has 5 cards") << "the count after the card left";
 
     Table().Select(IndexOf(Decks()[0]));
     Table().DisplayDeck();

@@ -90,8 +90,6 @@ TEST_F(TableRules, RulesOfAnOccupiedFrame)
         {"MAX1->FRAMEb*", {kS1, kS2}, {QPointF(50, 550), kS1}, 2},
         // The occupant is deleted.
         {"MAX1->DELET", {kS1, kS3}, {kS1}, 1},
-        // Rules that are not whole words do nothing.
-        {"MAX1->BLOCKED!MAX1->PUSH", {kS1, kS2}, {kS1, kS1}, 2},
     };
     for (const Case& c : cases) {
         PlaceTokens(QString::fromLatin1(c.Rules), c.Tokens);
@@ -100,6 +98,12 @@ TEST_F(TableRules, RulesOfAnOccupiedFrame)
         for (int i = 0; i < c.Remaining; ++i)
             EXPECT_EQ(At(i), c.After[size_t(i)]) << c.Rules << " token " << i;
     }
+    // Rules that are not whole words are refused on their lines: no token
+    // of them lies on the table.
+    PlaceTokens(QStringLiteral("MAX1->BLOCKED!MAX1->PUSH"), {kS1, kS2});
+    EXPECT_TRUE(Tokens().empty());
+    EXPECT_TRUE(log.History().contains(QStringLiteral("7: Unknown table rule <MAX1->BLOCKED>")))
+        << log.History().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TableRules, AJumpWithEveryFrameOccupiedEndsWithItsMessage)

@@ -1,7 +1,7 @@
 // A deck shown in the main window, as the table sees it: validated and built
 // headless through the engine, in a folder of its own, with a fixed seed;
-// the table model is the host's table window's (hidden, so it takes the
-// validation's entries).
+// the table model is the deck's table session's (no window shows it, so it
+// takes the validation's entries).
 #pragma once
 
 #include "deck/TDeck.h"
@@ -11,7 +11,7 @@
 #include "shell/THeadlessHost.h"
 #include "shell/TLog.h"
 #include "support/TextHelpers.h"
-#include "table/TTableView.h"
+#include "table/TTableSession.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,6 +25,7 @@ protected:
         settings.Main.RandomSeed = 4;
         deck.SetFileName(folder.filePath(QStringLiteral("deck.qlr")));
         deck.Window.SetGuiAttached(true);
+        engine.SetTableSession(&deck, &table);
     }
 
     // Validates and builds the script, then lays the table out anew.
@@ -39,7 +40,7 @@ protected:
         Table().RedrawTable();
     }
 
-    TTableModel& Table() { return host.Window<TTableView>().Model(); }
+    TTableModel& Table() { return table.Model(); }
 
     // A view whose client area (the view less its scroll bars) is that size.
     void SetClientArea(int width, int height)
@@ -64,4 +65,5 @@ protected:
     TLog log;
     TEngine engine{log, host, settings};
     TDeck deck{TDeckEnvironment{&host, TDeckEnvironment::Snapshot(settings)}};
+    TTableSession table{deck.Run, deck.CardStore};
 };

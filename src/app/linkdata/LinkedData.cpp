@@ -216,7 +216,7 @@ void TLinkedData::CreateActions()
     visualKey->setObjectName(QStringLiteral("actVisualKey"));
     visualKey->setShortcut(K(Qt::Key_F3));
     m_window.addAction(visualKey);
-    AddAction(QStringLiteral("actTable"), QStringLiteral("Table"), K(), [this] { OpenTableWindow(CurrentHost(), Deck()); });
+    AddAction(QStringLiteral("actTable"), QStringLiteral("Table"), K(), [this] { OpenTableWindow(CurrentHost(), m_window.Session().Table()); });
     AddAction(QStringLiteral("actSimulator"), QStringLiteral("Sim"), K(), [this] { ShowSimulator(m_window); });
     AddAction(QStringLiteral("actModTGC"), QStringLiteral("The Game Crafter"), K(),
               [this] { ShowGameCrafter(m_window); });

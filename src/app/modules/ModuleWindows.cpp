@@ -5,10 +5,7 @@
 #include "app/modules/TfrmModTGC.h"
 #include "app/modules/TfrmModTTS.h"
 #include "app/modules/TfrmSimulator.h"
-#include "deck/TDeck.h"
 #include "run/ScriptSession.h"
-#include "shell/THost.h"
-#include "table/TTableView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,7 +43,7 @@ TfrmSimulator& ShowSimulator(TfrmMain& main)
             }
         };
     }
-    window->SetDeck(&main.Session().Deck());
+    window->SetSession(&main.Session().Table());
     window->show();
     window->raise();
     window->activateWindow();
@@ -61,14 +58,12 @@ void ShowTabletopSimulator(TfrmMain& main)
 
 void ShowScreentop(TfrmMain& main)
 {
-    TfrmModSGG dialog(main.Session().Deck(), &main.Session().Host().Window<TTableView>().Model(), &main);
+    TfrmModSGG dialog(main.Session(), &main);
     dialog.exec();
 }
 
 void ShowGameCrafter(TfrmMain& main)
 {
-    TDeck& deck = main.Session().Deck();
-    const TTableModel& table = main.Session().Host().Window<TTableView>().Model();
-    TfrmModTGC dialog(deck, TgcDecks(table.Decks(), deck.Script().CardCount), &main);
+    TfrmModTGC dialog(main.Session(), &main);
     dialog.exec();
 }

@@ -2,9 +2,9 @@
 
 #include "app/modules/ModuleWidgets.h"
 #include "deck/TDeck.h"
+#include "output/ScreentopExport.h"
+#include "run/ScriptSession.h"
 #include "table/ModuleSettings.h"
-#include "table/ScreentopJson.h"
-#include "toolkit/Sequence.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -37,8 +37,8 @@ QHBoxLayout* NameRow(QLineEdit* counter, QWidget* name)
 
 } // namespace
 
-TfrmModSGG::TfrmModSGG(TDeck& deck, const TTableModel* table, QWidget* parent)
-    : QDialog(parent), m_deck(deck), m_table(table), m_settings(ScreentopIniFile(deck.Script().FileName))
+TfrmModSGG::TfrmModSGG(TScriptSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session), m_settings(ScreentopIniFile(session.Deck().Script().FileName))
 {
     setObjectName(QStringLiteral("frmModSGG"));
     setWindowTitle(QStringLiteral("Screentop - JSON creation"));
@@ -55,7 +55,7 @@ TfrmModSGG::TfrmModSGG(TDeck& deck, const TTableModel* table, QWidget* parent)
     cboNameVar->setEditable(true);
     cboNameVar->setInsertPolicy(QComboBox::NoInsert);
     // The deck's labels ("[NAME]"): a template that names one takes its values.
-    cboNameVar->addItems(m_deck.Run.Labels.Names());
+    cboNameVar->addItems(m_session.Deck().Run.Labels.Names());
     edtFrontAsset = ModuleEdit(variants, "edtFrontAsset");
     edtFrontRange = ModuleEdit(variants, "edtFrontRange");
     edtFrontOffset = ModuleEdit(variants, "edtFrontOffset");
@@ -141,29 +141,33 @@ TfrmModSGG::TfrmModSGG(TDeck& deck, const TTableModel* table, QWidget* parent)
     layout->addLayout(buttons);
     resize(860, 520);
 
-    m_settings.Text("kind_var", edtKindVar, QStringLiteral("TILE"));
-    m_settings.Text("cntsym_var", edtCntSymVar, QStringLiteral("§"));
-    m_settings.Text("name_var", cboNameVar, QStringLiteral("Variant §"));
-    m_settings.Text("front_asset", edtFrontAsset);
-    m_settings.Text("front_range", edtFrontRange);
-    m_settings.Text("front_offset", edtFrontOffset, QStringLiteral("0"));
-    m_settings.Text("back_asset", edtBackAsset);
-    m_settings.Text("back_range", edtBackRange);
-    m_settings.Text("back_offset", edtBackOffset, QStringLiteral("0"));
-    m_settings.Text("kind_anc", edtKindAnc, QStringLiteral("POINT"));
-    m_settings.Text("name_anc", edtNameAnc, QStringLiteral("Anchor §"));
-    m_settings.Text("cntsym_anc", edtCntSymAnc, QStringLiteral("§"));
-    m_settings.Text("cap_anc", edtCap, QStringLiteral("null"));
-    m_settings.Text("rot_anc", edtRot, QStringLiteral("null"));
-    m_settings.Text("con_anc", edtCon, QStringLiteral("null"));
-    m_settings.Text("til_anc", edtTil, QStringLiteral("null"));
-    m_settings.Text("frames_anc", edtFrames);
-    m_settings.Text("cont_w", edtContW, QStringLiteral("1000"));
-    m_settings.Text("cont_h", edtContH, QStringLiteral("1000"));
-    m_settings.Text("off_x", edtOffX, QStringLiteral("0"));
-    m_settings.Text("off_y", edtOffY, QStringLiteral("0"));
-    m_settings.Flag("relative_anc", chkRelative, false);
-    m_settings.Flag("ratio_anc", chkRatio, false);
+    // The export's own defaults (ReadScreentopOptions reads the same keys).
+    const TScreentopOptions fallback;
+    const TScreentopVariants& v = fallback.Variants;
+    const TScreentopAnchors& a = fallback.Anchors;
+    m_settings.Text("kind_var", edtKindVar, v.Kind);
+    m_settings.Text("cntsym_var", edtCntSymVar, v.CounterSymbol);
+    m_settings.Text("name_var", cboNameVar, v.NameTemplate);
+    m_settings.Text("front_asset", edtFrontAsset, v.FrontAssets);
+    m_settings.Text("front_range", edtFrontRange, v.FrontRanges);
+    m_settings.Text("front_offset", edtFrontOffset, v.FrontOffsets);
+    m_settings.Text("back_asset", edtBackAsset, v.BackAssets);
+    m_settings.Text("back_range", edtBackRange, v.BackRanges);
+    m_settings.Text("back_offset", edtBackOffset, v.BackOffsets);
+    m_settings.Text("kind_anc", edtKindAnc, a.Kind);
+    m_settings.Text("name_anc", edtNameAnc, a.NameTemplate);
+    m_settings.Text("cntsym_anc", edtCntSymAnc, a.CounterSymbol);
+    m_settings.Text("cap_anc", edtCap, a.Capacity);
+    m_settings.Text("rot_anc", edtRot, a.AutoRotate);
+    m_settings.Text("con_anc", edtCon, a.SetContainer);
+    m_settings.Text("til_anc", edtTil, a.SetTile);
+    m_settings.Text("frames_anc", edtFrames, fallback.Frames);
+    m_settings.Text("cont_w", edtContW, a.ContainerWidth);
+    m_settings.Text("cont_h", edtContH, a.ContainerHeight);
+    m_settings.Text("off_x", edtOffX, a.OffsetX);
+    m_settings.Text("off_y", edtOffY, a.OffsetY);
+    m_settings.Flag("relative_anc", chkRelative, a.Relative);
+    m_settings.Flag("ratio_anc", chkRatio, a.Ratio);
     m_settings.Read();
     pcoSGG->setCurrentIndex(0);
 }
@@ -198,30 +202,18 @@ TScreentopVariants TfrmModSGG::EditedVariants() const
 
 void TfrmModSGG::BuildVariantsJson()
 {
-    memWork->setPlainText(::BuildVariantsJson(EditedVariants(), [this](const QString& label) {
-        return m_deck.Run.IsLabel(label) ? SplitParams(m_deck.Run.GetLabelValue(label)).ToStringList() : QStringList();
-    }));
+    TScreentopOptions options;
+    options.Map = TScreentopOptions::TMap::Variants;
+    options.Variants = EditedVariants();
+    memWork->setPlainText(TScreentopExport(options).Run({m_session.Deck(), m_session.Log()}).Text);
 }
 
 void TfrmModSGG::BuildAnchorsJson()
 {
-    QString pattern = edtFrames->text().trimmed();
-    if (pattern.isEmpty())
-        pattern = QStringLiteral("*");
-    const int count = m_deck.Run.CountFrameList(pattern);
-    if (count == 0) {
-        const QString text = QStringLiteral("Frames not found <") + pattern + QLatin1Char('>');
-        if (Message)
-            Message(text);
-        else
-            QMessageBox::information(this, windowTitle(), text);
-        return;
-    }
-    QStringList rectangles;
-    for (int n = 1; n <= count; ++n)
-        rectangles << m_deck.Run.GetFrameCoords(n, pattern, false);
-    rectangles = DistinctRectangles(rectangles);
-    TScreentopAnchors anchors;
+    TScreentopOptions options;
+    options.Map = TScreentopOptions::TMap::Anchors;
+    options.Frames = edtFrames->text();
+    TScreentopAnchors& anchors = options.Anchors;
     anchors.Kind = edtKindAnc->text();
     anchors.NameTemplate = edtNameAnc->text();
     anchors.CounterSymbol = edtCntSymAnc->text();
@@ -235,17 +227,22 @@ void TfrmModSGG::BuildAnchorsJson()
     anchors.OffsetY = edtOffY->text();
     anchors.Relative = chkRelative->isChecked();
     anchors.Ratio = chkRatio->isChecked();
-    memWork->setPlainText(::BuildAnchorsJson(anchors, rectangles, m_deck.Script().CardWidth,
-                                             m_deck.Script().CardHeight));
-    lblFrames->setText(QStringLiteral("Frames (num. %1)").arg(rectangles.size()));
+    const TExportResult result = TScreentopExport(options).Run({m_session.Deck(), m_session.Log()});
+    if (result.Failed()) {
+        if (Message)
+            Message(result.Failure);
+        else
+            QMessageBox::information(this, windowTitle(), result.Failure);
+        return;
+    }
+    memWork->setPlainText(result.Text);
+    lblFrames->setText(QStringLiteral("Frames (num. %1)").arg(result.Added));
 }
 
 void TfrmModSGG::ReadTableData()
 {
-    if (!m_table)
-        return;
     TScreentopVariants variants = EditedVariants();
-    ReadVariantsFromDecks(variants, ScreentopDeckTexts(*m_table));
+    ReadVariantsFromScript(variants, m_session.Deck().Script());
     edtFrontAsset->setText(variants.FrontAssets);
     edtFrontRange->setText(variants.FrontRanges);
     edtFrontOffset->setText(variants.FrontOffsets);

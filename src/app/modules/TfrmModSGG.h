@@ -1,5 +1,5 @@
 // The Screentop dialog: the JSON maps of variants and anchors made from the
-// deck into a memo, from which they are copied to the clipboard. Its
+// deck of its tab's session into a memo, from which they are copied to the clipboard. Its
 // choices live in the script's Screentop settings file.
 #pragma once
 
@@ -15,15 +15,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
-class TDeck;
-class TTableModel;
+class TScriptSession;
 struct TScreentopVariants;
 
 class TfrmModSGG : public QDialog {
 public:
-    // table: the virtual table whose DECK entries "Read data from the
-    // script" takes (none: the button reads nothing).
-    TfrmModSGG(TDeck& deck, const TTableModel* table, QWidget* parent = nullptr);
+    // "Read data from the script" takes the DECK entries of the session's
+    // own script.
+    explicit TfrmModSGG(TScriptSession& session, QWidget* parent = nullptr);
     ~TfrmModSGG() override;
 
     // Messages; tests put their own here.
@@ -38,14 +37,13 @@ public:
     // "Copy to clipboard".
     void Copy();
     // "Read data from the script": the Variants tab's sheets, ranges and
-    // offsets from the table's DECK entries.
+    // offsets from the script's DECK entries.
     void ReadTableData();
 
 private:
     TScreentopVariants EditedVariants() const;
 
-    TDeck& m_deck;
-    const TTableModel* m_table = nullptr;
+    TScriptSession& m_session;
     TModuleSettings m_settings;
     QPlainTextEdit* memWork = nullptr;
     QTabWidget* pcoSGG = nullptr;

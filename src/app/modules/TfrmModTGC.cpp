@@ -4,10 +4,12 @@
 #include "app/modules/ModuleWidgets.h"
 #include "app/insert/TfrmColor.h"
 #include "deck/TDeck.h"
+#include "output/TgcExport.h"
+#include "run/ScriptSession.h"
 #include "output/TgcCardTypes.h"
 #include "platform/AppPaths.h"
 #include "platform/OutsideProgram.h"
-#include "table/SecretStore.h"
+#include "platform/SecretStore.h"
 #include "toolkit/ValueChecks.h"
 
 #include <QApplication>
@@ -30,7 +32,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,8 +65,10 @@ auto Busy()
 
 } // namespace
 
-TfrmModTGC::TfrmModTGC(TDeck& deck, const std::vector<TTgcDeck>& decks, QWidget* parent)
-    : QDialog(parent), m_deck(deck), m_decks(decks), m_client(ReadTgcSettings()), m_module(m_client),
+TfrmModTGC::TfrmModTGC(TScriptSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session),
+      m_decks(TgcDecks(session.Deck().Script().Table.Decks, session.Deck().Script().CardCount)),
+      m_client(ReadTgcSettings()), m_module(m_client),
       m_settings(AppPaths::FileToRead(QStringLiteral("mod_TGC.ini"))),
       m_secrets(std::make_unique<TSecretStore>(SystemKeyring(), QStringLiteral("tgc"), SecretFile()))
 {
@@ -239,16 +242,18 @@ TfrmModTGC::TfrmModTGC(TDeck& deck, const std::vector<TTgcDeck>& decks, QWidget*
                            "here the public one."));
     });
 
+    // The upload's own defaults (ReadTgcUploadOptions reads the same keys).
+    const TTgcUploadOptions defaults;
     m_settings.Text("username", edtUsername);
-    m_settings.Flag("createdeck", cbCreateDeck, true);
-    m_settings.Flag("proofed", cbProofed, false);
-    m_settings.Index("cardtype", cboCardType, 0);
-    m_settings.Text("border", edtBorder, QStringLiteral("0"));
-    m_settings.Text("bordercolor", edtBorderColor, QStringLiteral("#FFFFFF"));
-    m_settings.Flag("bordercolordeck", cbBorderColorDeck, false);
-    m_settings.Flag("borderbleed", cbBorderBleed, false);
-    m_settings.Text("prefix", edtPrefix, QStringLiteral("Card"));
-    m_settings.Choice("ttsformat", rgoFormat, 1);
+    m_settings.Flag("createdeck", cbCreateDeck, defaults.CreateDecks);
+    m_settings.Flag("proofed", cbProofed, defaults.Proofed);
+    m_settings.Index("cardtype", cboCardType, defaults.Pictures.CardType);
+    m_settings.Text("border", edtBorder, defaults.Pictures.Border);
+    m_settings.Text("bordercolor", edtBorderColor, defaults.Pictures.BorderColor);
+    m_settings.Flag("bordercolordeck", cbBorderColorDeck, defaults.Pictures.BorderColorFromDecks);
+    m_settings.Flag("borderbleed", cbBorderBleed, defaults.Pictures.EdgeFill);
+    m_settings.Text("prefix", edtPrefix, defaults.Pictures.Prefix);
+    m_settings.Choice("ttsformat", rgoFormat, defaults.Pictures.Format);
     LoadFormPlacement(*this, kPlacement, 900, 760, false);
     ReadSettings();
     SetLoggedIn(false);
@@ -400,45 +405,34 @@ void TfrmModTGC::UploadFiles()
 {
     if (cbCreateDeck->isChecked() && cboGame->currentIndex() < 0)
         return Say(QStringLiteral("You must select a game"));
-    const QString folder = SelectedId(cboFolder, m_module.Folders());
-    if (folder.isEmpty())
+    TTgcUploadOptions options;
+    options.FolderId = SelectedId(cboFolder, m_module.Folders());
+    if (options.FolderId.isEmpty())
         return Say(QStringLiteral("You must select a folder"));
+    options.CreateDecks = cbCreateDeck->isChecked();
+    if (options.CreateDecks) {
+        options.GameId = m_module.GameIdByName(cboGame->currentText());
+        if (options.GameId.isEmpty())
+            return Say(QStringLiteral("Unable to find the game"));
+    }
+    options.Proofed = cbProofed->isChecked();
+    TTgcPictureOptions& pictures = options.Pictures;
+    pictures.CardType = cboCardType->currentIndex();
+    pictures.Border = edtBorder->text();
+    pictures.BorderColor = edtBorderColor->text();
+    pictures.BorderColorFromDecks = cbBorderColorDeck->isChecked();
+    pictures.EdgeFill = cbBorderBleed->isChecked();
+    pictures.Prefix = edtPrefix->text();
+    pictures.Format = rgoFormat->checkedId();
+    options.Decks = m_decks;
+    for (int i = 0; i < clbDecks->count() && size_t(i) < options.Decks.size(); ++i) {
+        options.Decks[size_t(i)].Name = clbDecks->item(i)->text();
+        options.Decks[size_t(i)].Checked = clbDecks->item(i)->checkState() == Qt::Checked;
+    }
     const auto busy = Busy();
-    // The pictures live in a private folder of their own while they upload.
-    QTemporaryDir pictures;
-    const auto done = qScopeGuard([&] {
-        m_module.DeletePreparedImages();
-        AddLog(QStringLiteral("Upload complete"));
-    });
-    if (!pictures.isValid()) {
-        AddLog(QStringLiteral("Unable to create a temporary folder"));
-        return;
-    }
-    TTgcPictureOptions options;
-    options.CardType = cboCardType->currentIndex();
-    options.Border = edtBorder->text();
-    options.BorderColor = edtBorderColor->text();
-    options.BorderColorFromDecks = cbBorderColorDeck->isChecked();
-    options.EdgeFill = cbBorderBleed->isChecked();
-    options.Prefix = edtPrefix->text();
-    options.Format = rgoFormat->checkedId();
-    std::vector<TTgcDeck> decks = m_decks;
-    for (int i = 0; i < clbDecks->count() && size_t(i) < decks.size(); ++i) {
-        decks[size_t(i)].Name = clbDecks->item(i)->text();
-        decks[size_t(i)].Checked = clbDecks->item(i)->checkState() == Qt::Checked;
-    }
-    m_module.PrepareCardImages(m_deck, decks, options, pictures.path());
-    QString game;
-    if (cbCreateDeck->isChecked()) {
-        game = m_module.GameIdByName(cboGame->currentText());
-        if (game.isEmpty()) {
-            Say(QStringLiteral("Unable to find the game"));
-            return;
-        }
-    }
-    const auto types = TgcCardTypes();
-    m_module.UploadDecks(decks, folder, game, QLatin1String(types[size_t(options.CardType)].Identity),
-                         cbProofed->isChecked());
+    const TExportResult result = TTgcExport(m_module, options).Run({m_session.Deck(), m_session.Log()});
+    for (const QString& line : result.Lines)
+        AddLog(line);
 }
 
 void TfrmModTGC::DeleteDeck()
@@ -458,8 +452,8 @@ void TfrmModTGC::DownloadDeck()
     if (cboDeck->currentIndex() < 0)
         return Say(QStringLiteral("You must select a deck"));
     const QString name = cboDeck->currentText();
-    const QString base = m_deck.Script().FileName.isEmpty() ? AppPaths::WritableFolder()
-                                                            : QFileInfo(m_deck.Script().FileName).absolutePath();
+    const QString script = m_session.Deck().Script().FileName;
+    const QString base = script.isEmpty() ? AppPaths::WritableFolder() : QFileInfo(script).absolutePath();
     const QString local = TgcLocalFileName(name);
     const QString folder = QDir(base).filePath(local.isEmpty() ? QStringLiteral("deck") : local) + QLatin1Char('/');
     const auto busy = Busy();

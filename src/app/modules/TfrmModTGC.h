@@ -1,7 +1,8 @@
 // The Game Crafter dialog: log-in with the user's name, password (never
 // kept) and API key (kept in the keyring, or a file only the user reads),
 // the folders, designers, games and decks of the account, the upload of the
-// deck's card pictures with decks and cards made in a game, the delete and
+// card pictures of its tab's deck with decks and cards made in a game (the
+// DECK entries of that deck's own script), the delete and
 // the download of a remote deck; its log shows what happened.
 #pragma once
 
@@ -21,12 +22,12 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class TDeck;
+class TScriptSession;
 class TSecretStore;
 
 class TfrmModTGC : public QDialog {
 public:
-    TfrmModTGC(TDeck& deck, const std::vector<TTgcDeck>& decks, QWidget* parent = nullptr);
+    explicit TfrmModTGC(TScriptSession& session, QWidget* parent = nullptr);
     ~TfrmModTGC() override;
 
     // What the dialog asks the user; tests put their own answers here.
@@ -62,7 +63,7 @@ private:
     QString SelectedId(QComboBox* combo, const std::vector<TTgcItem>& items) const;
     void Say(const QString& text);
 
-    TDeck& m_deck;
+    TScriptSession& m_session;
     std::vector<TTgcDeck> m_decks;
     TTgcClient m_client;
     TTgcModule m_module;

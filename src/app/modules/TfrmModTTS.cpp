@@ -5,7 +5,6 @@
 #include "output/TtsExport.h"
 #include "run/ScriptSession.h"
 #include "shell/THost.h"
-#include "table/TTableView.h"
 #include "toolkit/NumberRead.h"
 
 #include <QButtonGroup>
@@ -148,12 +147,14 @@ TfrmModTTS::TfrmModTTS(TScriptSession& session, QWidget* parent)
     layout->addLayout(bottom);
     resize(620, 460);
 
+    // The export's own defaults (ReadTtsExportSettings reads the same keys).
+    const TTtsExportOptions defaults;
     m_settings.Text("ttsfile", edtTTSfile);
     m_settings.Text("ttsfolder", edtTTSFolder);
-    m_settings.Text("scale", edtScale, QStringLiteral("1"));
-    m_settings.Text("pscale", edtPScale, QStringLiteral("1"));
-    m_settings.Choice("expformat", rgoFormat, 0);
-    m_settings.Choice("expposition", rgoPosition, 0);
+    m_settings.Text("scale", edtScale, defaults.Scale);
+    m_settings.Text("pscale", edtPScale, defaults.PositionScale);
+    m_settings.Choice("expformat", rgoFormat, int(defaults.Format));
+    m_settings.Choice("expposition", rgoPosition, int(defaults.Positions));
     m_settings.Text("imagefile", edtImagefile);
     m_settings.Text("currnumber", edtCurrN);
     m_settings.Text("maxnumber", edtMaxN);
@@ -185,9 +186,7 @@ void TfrmModTTS::Export()
     options.PositionScale = edtPScale->text();
     options.Format = TTtsImageFormat(std::max(0, rgoFormat->checkedId()));
     options.Positions = rgoPosition->checkedId() == 1 ? TTtsPositions::Grid : TTtsPositions::Line;
-    const TTableModel& table = m_session.Host().Window<TTableView>().Model();
-    const TExportResult result =
-        TTtsExport(options).Run({m_session.Deck(), m_session.Log(), table.Decks(), table.Tokens()});
+    const TExportResult result = TTtsExport(options).Run({m_session.Deck(), m_session.Log()});
     memLog->setPlainText(result.Report());
 }
 

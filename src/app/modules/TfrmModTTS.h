@@ -1,5 +1,5 @@
-// The Tabletop Simulator dialog: "Export decks" puts the table's decks into
-// a save file, "Duplicate objects" copies an object of the save file with
+// The Tabletop Simulator dialog: "Export decks" puts the DECK entries of its
+// tab's script into a save file, "Duplicate objects" copies an object of the save file with
 // renumbered names. Its choices live in the script's tabletop settings
 // file, read when it opens and written when it closes.
 #pragma once

@@ -1,10 +1,10 @@
 #include "app/modules/TfrmSimulator.h"
 
 #include "app/FormPlacementIO.h"
-#include "deck/TDeck.h"
 #include "platform/IniAccess.h"
-#include "table/DiceSimulation.h"
+#include "table/TTableRunService.h"
 #include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/TRandom.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -14,7 +14,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,11 +23,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -37,6 +40,10 @@
 namespace {
 
 const QString kSection = QStringLiteral("form_sim");
+// A run shorter than this ends before the window's events run again.
+constexpr int kQuietRunMs = 500;
+// A slice of a dice run between two of the window's events.
+constexpr int kSliceMs = 30;
 
 // The elapsed time of a run as the memo shows it.
 QString TimeLine(const QElapsedTimer& timer)
@@ -138,8 +145,18 @@ TfrmSimulator::TfrmSimulator(QWidget* parent) : QWidget(parent, Qt::Window)
     btnRun->setObjectName(QStringLiteral("btnRun"));
     btnClose = new QPushButton(QStringLiteral("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
+    prgSim = new QProgressBar(this);
+    prgSim->setObjectName(QStringLiteral("prgSim"));
+    prgSim->setRange(0, 1000);
+    prgSim->setTextVisible(true);
+    prgSim->hide();
+    m_poll = new QTimer(this);
+    m_poll->setInterval(0);
+    connect(m_poll, &QTimer::timeout, this, &TfrmSimulator::PollRun);
     connect(btnRun, &QPushButton::clicked, this, [this] {
-        if (pcoSim->currentIndex() == 0)
+        if (Running())
+            CancelRun();
+        else if (pcoSim->currentIndex() == 0)
             RunCardSimulation();
         else
             RunExpressionSimulation();
@@ -154,6 +171,7 @@ TfrmSimulator::TfrmSimulator(QWidget* parent) : QWidget(parent, Qt::Window)
     top->addWidget(spnSamples, 0, Qt::AlignTop);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
+    bottom->addWidget(prgSim, 1);
     bottom->addWidget(btnRun);
     bottom->addWidget(btnClose);
     auto* layout = new QVBoxLayout(this);
@@ -169,6 +187,58 @@ TfrmSimulator::~TfrmSimulator()
 {
     WriteSettings();
     SaveFormPlacement(*this, kSection);
+    // A card run's threads are waited for with it; nothing else runs.
+    m_cardRun.reset();
+    m_diceRun.reset();
+    if (m_session)
+        m_session->Detach(*this);
+}
+
+void TfrmSimulator::SetSession(TTableSession* session)
+{
+    if (session == m_session)
+        return;
+    if (Running())
+        CancelRun();
+    if (m_session)
+        m_session->Detach(*this);
+    m_session = session;
+    if (m_session)
+        m_session->Attach(*this);
+}
+
+void TfrmSimulator::SessionClosing(TTableSession& session)
+{
+    if (&session != m_session)
+        return;
+    // The deck goes: what runs on it stops (a card run on its own copy of
+    // the tags stops too: its counts would be of a deck no longer there),
+    // and the chart of its last run empties.
+    session.Detach(*this);
+    m_session = nullptr;
+    if (m_cardRun)
+        m_cardRun->Cancel();
+    ShowSeries({});
+}
+
+void TfrmSimulator::hideEvent(QHideEvent* event)
+{
+    if (Running())
+        CancelRun();
+    QWidget::hideEvent(event);
+}
+
+void TfrmSimulator::Say(const QString& text)
+{
+    if (Message)
+        Message(text);
+    else
+        QMessageBox::information(this, windowTitle(), text);
+}
+
+void TfrmSimulator::NoDeck()
+{
+    Say(QStringLiteral("There is no deck to simulate: its tab was closed"));
 }
 
 void TfrmSimulator::ReadSettings()
@@ -282,12 +352,14 @@ void TfrmSimulator::ShowSeries(const std::vector<std::pair<QString, std::vector<
 
 void TfrmSimulator::RunCardSimulation()
 {
-    QElapsedTimer timer;
-    timer.start();
+    if (Running())
+        return;
+    m_runTimer.start();
     ShowSeries({});
     QCoreApplication::processEvents();
-    if (!m_deck)
-        return;
+    // The pending events may have closed the tab.
+    if (!m_session)
+        return NoDeck();
     TSimOptions options;
     options.Samples = spnSamples->value();
     options.HandSize = spnHandSize->value();
@@ -295,50 +367,165 @@ void TfrmSimulator::RunCardSimulation()
     options.Reinsert = chkReinsert->isChecked();
     options.Threads = kSimThreadChoices[std::max(0, rgoThreads->checkedId())];
     // The deck's generator: a run follows the script's random seed.
-    options.Seed = quint32(m_deck->Run.Random.Below64(quint64(1) << 32));
-    const TSimResult result =
-        RunCardDrawSimulation(SimDeckData(m_deck->Run, m_deck->Script().CardCount), options);
-    std::vector<std::pair<QString, std::vector<TSimBar>>> series;
-    if (result.Message.isEmpty())
-        for (const QString& tag : result.TagNames)
-            series.emplace_back(tag, CardSimulationBars(result, tag));
-    ShowSeries(series);
-    AddLines(CardSimulationLines(result));
-    AddLines({TimeLine(timer), QStringLiteral("===")});
+    options.Seed = quint32(m_session->Run().Random().Below64(quint64(1) << 32));
+    // The run deals from its own copy of the tags: the deck may go meanwhile.
+    m_cardRun = std::make_unique<TCardDrawRun>(m_session->Run().SimulationData(), options);
+    BeginRun();
+    while (!m_cardRun->Done() && m_runTimer.elapsed() < kQuietRunMs)
+        QThread::msleep(1);
+    if (m_cardRun->Done())
+        EndCardRun();
+    else
+        GoOnLater();
 }
 
 void TfrmSimulator::RunExpressionSimulation()
 {
-    QElapsedTimer timer;
-    timer.start();
+    if (Running())
+        return;
+    m_runTimer.start();
     ShowSeries({});
     QCoreApplication::processEvents();
     const QString expression = edtExpression->text();
-    if (expression.isEmpty()) {
-        if (Message)
-            Message(QStringLiteral("You must specify an expression"));
-        else
-            QMessageBox::information(this, windowTitle(), QStringLiteral("You must specify an expression"));
-        return;
-    }
-    if (!m_deck)
-        return;
+    if (expression.isEmpty())
+        return Say(QStringLiteral("You must specify an expression"));
+    if (!m_session)
+        return NoDeck();
     TDiceRun run;
     run.Samples = spnSamples->value();
     run.Items = DiceExpressionItems(expression);
-    run.Evaluate = [this](const QString& item) {
-        return m_deck->Run.ExpandBraces(QLatin1Char('{') + item + QLatin1Char('}'), false);
-    };
-    const bool scripted = chkRunScript->isChecked() && BuildScript;
-    if (scripted)
-        run.BeforeSample = BuildScript;
-    if (scripted && ScriptRun)
+    run.Evaluate = [this](const QString& item) { return m_session ? m_session->Run().EvaluateDice(item) : QString(); };
+    m_scripted = chkRunScript->isChecked() && BuildScript;
+    m_undefined.clear();
+    if (m_scripted) {
+        // The dice are those of the first build of the run.
+        run.BeforeSample = [this, items = run.Items, first = true]() mutable {
+            BuildScript();
+            if (first && m_session)
+                m_undefined = m_session->Run().UndefinedCounters(items);
+            first = false;
+        };
+        run.Stopped = [this] { return !m_session || !m_undefined.isEmpty(); };
+    } else {
+        m_undefined = m_session->Run().UndefinedCounters(run.Items);
+    }
+    m_expression = expression;
+    m_diceRun = std::make_unique<TDiceRunner>(run);
+    if (!m_undefined.isEmpty())
+        m_diceRun->Cancel();
+    if (m_scripted && ScriptRun)
         ScriptRun(true);
-    const TDiceResult result = RunDiceSimulation(run);
-    if (scripted && ScriptRun)
+    BeginRun();
+    if (StepDice(int(std::max<qint64>(0, kQuietRunMs - m_runTimer.elapsed()))))
+        GoOnLater();
+    else
+        EndDiceRun();
+}
+
+bool TfrmSimulator::StepDice(int milliseconds)
+{
+    m_stepping = true;
+    m_diceRun->Step(QDeadlineTimer(milliseconds));
+    m_stepping = false;
+    return !m_diceRun->Over();
+}
+
+void TfrmSimulator::CancelRun()
+{
+    if (m_cardRun) {
+        m_cardRun->Cancel();
+        EndCardRun();
+    } else if (m_diceRun) {
+        m_diceRun->Cancel();
+        // A slice under way ends the run when it returns.
+        if (!m_stepping)
+            EndDiceRun();
+    }
+}
+
+void TfrmSimulator::BeginRun()
+{
+    btnRun->setText(QStringLiteral("Cancel"));
+    prgSim->setValue(0);
+}
+
+void TfrmSimulator::GoOnLater()
+{
+    prgSim->show();
+    m_poll->start();
+}
+
+void TfrmSimulator::PollRun()
+{
+    if (m_stepping)
+        return;
+    qint64 done = 0;
+    qint64 total = 0;
+    if (m_cardRun) {
+        if (m_cardRun->Done())
+            return EndCardRun();
+        done = m_cardRun->SamplesRun();
+        total = m_cardRun->Samples();
+        // Nothing to do here until the threads end: the window sleeps.
+        m_poll->setInterval(50);
+    } else if (m_diceRun) {
+        // A run with nothing left to evaluate goes: its tab was closed.
+        if (!m_session && !m_scripted)
+            m_diceRun->Cancel();
+        if (!StepDice(kSliceMs))
+            return EndDiceRun();
+        m_poll->setInterval(0);
+        done = m_diceRun->SamplesRun();
+        total = m_diceRun->Samples();
+    } else {
+        return EndRun();
+    }
+    prgSim->setValue(total > 0 ? int(1000 * done / total) : 0);
+}
+
+void TfrmSimulator::EndRun()
+{
+    m_poll->stop();
+    prgSim->hide();
+    btnRun->setText(QStringLiteral("Run"));
+}
+
+void TfrmSimulator::EndCardRun()
+{
+    const TSimResult result = m_cardRun->Finish();
+    m_cardRun.reset();
+    EndRun();
+    if (!m_session)
+        return NoDeck();
+    std::vector<std::pair<QString, std::vector<TSimBar>>> series;
+    if (result.Message.isEmpty() && !result.Cancelled)
+        for (const QString& tag : result.TagNames)
+            series.emplace_back(tag, CardSimulationBars(result, tag));
+    ShowSeries(series);
+    AddLines(CardSimulationLines(result));
+    AddLines({TimeLine(m_runTimer), QStringLiteral("===")});
+}
+
+void TfrmSimulator::EndDiceRun()
+{
+    const TDiceResult result = m_diceRun->Result();
+    const bool stopped = m_diceRun->Stopped();
+    m_diceRun.reset();
+    EndRun();
+    if (m_scripted && ScriptRun)
         ScriptRun(false);
-    ShowSeries({{expression, DiceSimulationBars(result)}});
+    if (!m_undefined.isEmpty()) {
+        QStringList named;
+        for (const QString& die : m_undefined)
+            named << QLatin1Char('<') + die + QLatin1Char('>');
+        return Say((named.size() == 1 ? QStringLiteral("Undefined die ") : QStringLiteral("Undefined dice "))
+                   + named.join(QStringLiteral(", "))
+                   + QStringLiteral(": no DICE or COUNTER line of the last build sets it"));
+    }
+    if (stopped || !m_session)
+        return NoDeck();
+    ShowSeries({{m_expression, DiceSimulationBars(result)}});
     Chart().legend()->hide();
     AddLines(DiceSimulationLines(result));
-    AddLines({TimeLine(timer), QStringLiteral("===")});
+    AddLines({TimeLine(m_runTimer), QStringLiteral("===")});
 }

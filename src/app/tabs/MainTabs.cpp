@@ -22,7 +22,6 @@
 #include "run/ScriptTabFiles.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
-#include "table/TTableView.h"
 #include "toolkit/TextFile.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -139,8 +138,8 @@ void TfrmMain::RemoveTab(TScriptTab* tab)
         m_cardPreview->SetEditor(nullptr);
         m_cardPreview->SetDeck(nullptr);
     }
-    // So does the virtual table.
-    m_host->Window<TTableView>().DeckClosing(&tab->Session().Deck());
+    // The windows of the tab's table session (the virtual table, the
+    // simulator) are told by the session as the tab goes.
     m_tabs.removeOne(tab);
     pcEdit->removeTab(pcEdit->indexOf(tab));
     delete tab;

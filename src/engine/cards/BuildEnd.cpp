@@ -18,7 +18,7 @@
 #include "toolkit/TextFile.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
-#include "table/TTableView.h"
+#include "table/TTableSession.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/ColorTimeGeometry.h"
 #include "toolkit/NumberText.h"
@@ -232,9 +232,10 @@ void TEngine::CloseBuild(TBuildRun& run)
     m_settingsSource.SetCardCount(int(qMin<qint64>(allTime, std::numeric_limits<int>::max())));
     if (run.CanvasHidden)
         deck.ShowCanvasAfterBuild();
-    // The table refreshes its pictures from the store once the build is over.
-    if (deck.Window.GuiAttached)
-        Host().Window<TTableView>().BuildEnded(deck, m_lastBuild.Canvas);
+    // The tab's table refreshes its pictures from the store once the build
+    // is over, and opens when the script asks for it.
+    if (TTableSession* table = TableSessionOf(deck))
+        table->BuildEnded(m_lastBuild.Canvas, deck.Script().OpenTableAfterBuild);
     if (BuildHooks().BuildEnded)
         BuildHooks().BuildEnded(*this, deck);
 }

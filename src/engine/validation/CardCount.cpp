@@ -6,6 +6,7 @@
 #include "engine/validation/PairedRanges.h"
 #include "deck/TDeck.h"
 #include "engine/TEngine.h"
+#include "engine/validation/GameChecks.h"
 #include "shell/TLog.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/ValueChecks.h"
@@ -214,6 +215,7 @@ void TEngine::FinishDirectiveCheck(ValidationState& state)
         state.Script().RangeStart = deck.Window.UserRangeStart != 0 ? deck.Window.UserRangeStart : 1;
         state.Script().RangeEnd = deck.Window.UserRangeEnd != 0 ? deck.Window.UserRangeEnd : deck.Script().CardCount;
     }
+    CheckDeckCards(state);
     state.Script().CompleteDisplayEntries(deck.Settings().Main.FactorizeDisp);
     // The pixel sizes follow the card size the script set.
     state.Script().ComputePixelSizes();

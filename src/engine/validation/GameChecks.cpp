@@ -3,13 +3,17 @@
 // its settings, kept with the validated script for the table model to take
 // over (only while its window is hidden: a table in play is not changed
 // under the player's hands); TAGF and TAGS give the card-draw simulator its
-// filters and rules.
+// filters and rules. Counts beyond what a table holds, rules that are no
+// words of the table and decks of cards the script does not have are
+// refused on their lines.
 #include "engine/validation/CheckHelpers.h"
 #include "engine/validation/DirectiveChecks.h"
 #include "engine/validation/DrawingCheckRows.h"
+#include "engine/validation/GameChecks.h"
 #include "deck/TDeck.h"
 #include "shell/THost.h"
-#include "table/TTableView.h"
+#include "table/TTableSession.h"
+#include "table/TableRules.h"
 #include "toolkit/CardRange.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/NumberRead.h"
@@ -22,10 +26,22 @@ using namespace DrawRows;
 namespace {
 
 // Whether the deck's table takes this validation's lines: not for a build
-// thread's copy, nor while the table window is shown.
-bool TableTakesLines(const TDeck& deck)
+// thread's copy, nor while a window shows the table.
+bool TableTakesLines(TLineCheck& check)
 {
-    return deck.Window.GuiAttached && !deck.Host().Window<TTableView>().Visible();
+    const TTableSession* table = check.Engine.TableSessionOf(check.Deck);
+    return check.Deck.Window.GuiAttached && !(table && table->Shown());
+}
+
+// A count of objects for the table: refused past what a table holds.
+bool TableCountPasses(TLineCheck& check, int count, const char* what)
+{
+    if (count <= kMaxTableObjects)
+        return true;
+    check.ErrorComment(QStringLiteral("Too many ") + QLatin1String(what) + QStringLiteral(" <") + QString::number(count)
+                       + QStringLiteral(">, at most ") + QString::number(kMaxTableObjects)
+                       + QStringLiteral(" are allowed"));
+    return false;
 }
 
 // A position of the table: empty, or an expression that may hold "%".
@@ -59,6 +75,13 @@ void ReadChromaKey(TDeck& deck, const QString& text, quint8& code, TColor& colou
 QString Rules(const QString& text)
 {
     return UpperAscii(Unquote(text));
+}
+
+// Rules made of the table's words only.
+bool RulesPass(TLineCheck& check, const QString& rules)
+{
+    const QString unknown = UnknownTableRule(rules);
+    return Passes(check, unknown.isEmpty(), "Unknown table rule <", unknown);
 }
 
 // The value of a DECK parameter for deck t of n.
@@ -117,6 +140,7 @@ void CheckDeck(TLineCheck& check)
         entry.StartingFrames = deck.Run.ExpandBraces(DeckValue(check, Slot::StartingFrames, t), true);
         entry.Frames = deck.Run.ExpandBraces(DeckValue(check, Slot::Frames, t), true);
         entry.Rules = Rules(DeckValue(check, Slot::Rules, t));
+        valid = RulesPass(check, entry.Rules) && valid;
         ReadChromaKey(deck, DeckValue(check, Slot::ChromaKey, t), entry.ChromaKey, entry.ChromaKeyColor);
         entry.Names = deck.Run.ExpandBraces(check.Param(Slot::Names), true);
         entry.Descriptions = deck.Run.ExpandBraces(check.Param(Slot::Descriptions), true);
@@ -125,6 +149,7 @@ void CheckDeck(TLineCheck& check)
         entry.Range = deck.Run.ExpandBraces(range, true);
         entry.Name = DeckValue(check, Slot::DeckName, t);
         entry.Color = deck.Run.ParseColor(colour);
+        entry.Line = check.Index;
         check.Script().Table.Decks.push_back(entry);
     }
 }
@@ -148,6 +173,8 @@ void CheckToken(TLineCheck& check)
     // A number that is no integer leaves the token out, without a message.
     if (check.Has(Slot::Number) && !TryStrToInt(check.Param(Slot::Number), entry.Number))
         valid = false;
+    else
+        valid = TableCountPasses(check, entry.Number, "tokens") && valid;
     if (check.Count() >= 8) {
         entry.X = check.Param(Slot::X);
         entry.Y = check.Param(Slot::Y);
@@ -158,6 +185,7 @@ void CheckToken(TLineCheck& check)
     entry.StartingFrames = deck.Run.ExpandBraces(check.Param(Slot::StartingFrames), true);
     entry.Frames = deck.Run.ExpandBraces(check.Param(Slot::Frames), true);
     entry.Rules = Rules(check.Param(Slot::Rules));
+    valid = RulesPass(check, entry.Rules) && valid;
     if (check.Has(Slot::ChromaKey))
         SetParam(check, Slot::ChromaKey, UpperAscii(check.Param(Slot::ChromaKey)));
     ReadChromaKey(deck, check.Param(Slot::ChromaKey), entry.ChromaKey, entry.ChromaKeyColor);
@@ -189,6 +217,7 @@ void CheckDraw(TLineCheck& check)
     if (IsBraced(check.Param(Slot::Number)))
         SetParam(check, Slot::Number, deck.Run.ExpandBraces(check.Param(Slot::Number), true));
     valid = Passes(check, TryStrToInt(check.Param(Slot::Number), entry.Number), "Invalid number <", check.Param(Slot::Number));
+    valid = valid && TableCountPasses(check, entry.Number, "cards to draw");
     if (check.Has(Slot::Flags)) {
         if (const auto flags = CheckFlags(check, check.Param(Slot::Flags), "Invalid DRAW flags <", "D/U/X/K")) {
             entry.FaceUp = flags->Has('U');
@@ -215,7 +244,7 @@ void CheckDraw(TLineCheck& check)
 void CheckTable(TLineCheck& check)
 {
     // The flags are checked only for a table that takes the lines.
-    if (!TableTakesLines(check.Deck))
+    if (!TableTakesLines(check))
         return;
     check.Script().OpenTableAfterBuild = true;
     TTableSetting& setting = check.Script().Table.Settings.emplace_back();
@@ -261,6 +290,28 @@ void CheckTagsCondition(TLineCheck& check)
 }
 
 } // namespace
+
+void CheckDeckCards(ValidationState& state)
+{
+    // The last card and the card count are known once every line is read.
+    const int cards = state.Deck.Script().CardCount;
+    std::vector<TTableDeckEntry>& decks = state.Script().Table.Decks;
+    const auto past = [&](const QString& range) {
+        return !range.trimmed().isEmpty() && state.Deck.Run.RangeMaxCard(range) > cards;
+    };
+    for (auto entry = decks.begin(); entry != decks.end();) {
+        const QString* beyond = past(entry->Range) ? &entry->Range : past(entry->BackRange) ? &entry->BackRange : nullptr;
+        if (!beyond) {
+            ++entry;
+            continue;
+        }
+        state.Engine.ReportErrorComment(state,
+                                        QStringLiteral("Range <") + *beyond + QStringLiteral("> goes past the ")
+                                            + QString::number(cards) + QStringLiteral(" cards of the deck"),
+                                        entry->Line);
+        entry = decks.erase(entry);
+    }
+}
 
 void RegisterGameChecks(TDirectiveCheckTable& table)
 {

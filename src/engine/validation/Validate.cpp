@@ -8,7 +8,7 @@
 #include "shell/TDMBase.h"
 #include "shell/THost.h"
 #include "shell/TLog.h"
-#include "table/TTableView.h"
+#include "table/TTableSession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,20 +69,10 @@ TValidationView& TEngine::MainWindow() const
     return m_host.Window<TValidationView>();
 }
 
-namespace {
-
-// The virtual table takes the lines of the main window's deck while it is
-// hidden (a table in play is not changed under the player's hands).
-void TakeTableEntries(TDeck& deck)
+TTableSession* TEngine::TableSessionOf(const TDeck& deck) const
 {
-    if (!deck.Window.GuiAttached)
-        return;
-    TTableView& table = deck.Host().Window<TTableView>();
-    if (!table.Visible())
-        table.Model().TakeEntries();
+    return deck.Window.GuiAttached && &deck == m_tableDeck ? m_tableSession : nullptr;
 }
-
-} // namespace
 
 bool TEngine::Validate(TDeck& deck, const QString& scriptText, const TValidateOptions& options)
 try {
@@ -91,11 +81,10 @@ try {
     deck.SetValidatedBuilt(false, false);
     if (deck.Window.GuiAttached) {
         MainWindow().EnableLabelErrorAction(true);
-        // The virtual table shows this deck; its DECK, TOKEN and DRAW lines
-        // refill the lists when the validation ends.
-        TTableModel& table = Host().Window<TTableView>().Model();
-        table.SetDeck(&deck);
-        table.ClearEntries();
+        // The tab's table takes the DECK, TOKEN and DRAW lines when the
+        // validation ends.
+        if (TTableSession* table = TableSessionOf(deck))
+            table->ValidationStarted();
         MainWindow().SaveLinkEditors(&deck);
     }
     // The process's current directory is never changed: relative names are
@@ -143,7 +132,8 @@ try {
     }
     OfferMissingLinkedFiles(state);
     const bool valid = FinishValidation(state, showCanvas);
-    TakeTableEntries(deck);
+    if (TTableSession* table = TableSessionOf(deck))
+        table->ValidationEnded(deck.Script());
     if (valid && (options.Dpi != 0 || options.Oversample != 1.0)) {
         if (options.Dpi != 0)
             state.Script().Dpi = options.Dpi;

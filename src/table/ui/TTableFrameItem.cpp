@@ -3,10 +3,12 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
+
 namespace {
 
-// Handles are this many screen pixels square.
-constexpr double kHandle = 8;
+// The largest handle size the settings allow.
+constexpr int kMaxHandleSize = 32;
 
 const int kHandleEdges[] = {
     TTableFrameItem::Left | TTableFrameItem::Top,     TTableFrameItem::Top,
@@ -35,9 +37,16 @@ void TTableFrameItem::SetHandlesHidden(bool hidden)
     update();
 }
 
+void TTableFrameItem::SetHandleSize(int pixels)
+{
+    prepareGeometryChange();
+    m_handleSize = std::clamp(pixels, 0, kMaxHandleSize);
+    update();
+}
+
 QRectF TTableFrameItem::HandleRect(int edges, double scale) const
 {
-    const double size = kHandle / (scale > 0 ? scale : 1);
+    const double size = HandleExtent() / (scale > 0 ? scale : 1);
     const double x = edges & Left ? m_frame.left() : edges & Right ? m_frame.right() : m_frame.center().x();
     const double y = edges & Top ? m_frame.top() : edges & Bottom ? m_frame.bottom() : m_frame.center().y();
     return QRectF(x - size / 2, y - size / 2, size, size);
@@ -70,7 +79,7 @@ QRectF TTableFrameItem::Dragged(const QRectF& frame, int edges, QPointF delta)
 QRectF TTableFrameItem::boundingRect() const
 {
     // Room for the handles at any zoom down to a tenth.
-    const double margin = kHandle * 10;
+    const double margin = HandleExtent() * 10;
     return m_frame.adjusted(-margin, -margin, margin, margin);
 }
 

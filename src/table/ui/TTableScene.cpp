@@ -10,12 +10,12 @@
 
 namespace {
 
-// The frame and the corner texts lie above every object.
-constexpr double kCornerLayer = 2e9;
+// The corner texts lie between the background and the objects.
+constexpr double kCornerLayer = -0.5;
 
 } // namespace
 
-TTableScene::TTableScene(TTableModel& model, QObject* parent) : QGraphicsScene(parent), m_model(model)
+TTableScene::TTableScene(TTableModel& model, QObject* parent) : QGraphicsScene(parent), m_model(&model)
 {
     m_background = addPixmap(QPixmap());
     m_background->setZValue(-1);
@@ -29,13 +29,23 @@ TTableScene::TTableScene(TTableModel& model, QObject* parent) : QGraphicsScene(p
         corner->setBrush(Qt::black);
         corner->setZValue(kCornerLayer);
     }
-    m_model.SetObserver(this);
+    m_model->SetObserver(this);
     Rebuild();
 }
 
 TTableScene::~TTableScene()
 {
-    m_model.SetObserver(nullptr);
+    m_model->SetObserver(nullptr);
+}
+
+void TTableScene::SetModel(TTableModel& model)
+{
+    if (&model == m_model)
+        return;
+    m_model->SetObserver(nullptr);
+    m_model = &model;
+    m_model->SetObserver(this);
+    Rebuild();
 }
 
 void TTableScene::Rebuild()
@@ -43,8 +53,8 @@ void TTableScene::Rebuild()
     for (QGraphicsPixmapItem* item : std::as_const(m_items))
         delete item;
     m_items.clear();
-    for (int i = 0; i < m_model.ObjectCount(); ++i)
-        ObjectAdded(m_model.Object(i));
+    for (int i = 0; i < m_model->ObjectCount(); ++i)
+        ObjectAdded(m_model->Object(i));
     BackgroundChanged();
     SelectionChanged();
 }
@@ -88,23 +98,23 @@ void TTableScene::LocationChanged(const TTableObject& object)
 {
     if (QGraphicsPixmapItem* item = ItemOf(object.Id))
         Place(*item, object);
-    if (m_model.Selected() >= 0 && m_model.Object(m_model.Selected()).Id == object.Id)
+    if (m_model->Selected() >= 0 && m_model->Object(m_model->Selected()).Id == object.Id)
         m_frame->SetFrame(object.Location);
 }
 
 void TTableScene::LayersChanged()
 {
-    for (int i = 0; i < m_model.ObjectCount(); ++i)
-        if (QGraphicsPixmapItem* item = ItemOf(m_model.Object(i).Id))
-            item->setZValue(m_model.Object(i).Layer);
+    for (int i = 0; i < m_model->ObjectCount(); ++i)
+        if (QGraphicsPixmapItem* item = ItemOf(m_model->Object(i).Id))
+            item->setZValue(m_model->Object(i).Layer);
 }
 
 void TTableScene::SelectionChanged()
 {
-    const int selected = m_model.Selected();
+    const int selected = m_model->Selected();
     m_frame->setVisible(selected >= 0);
     if (selected >= 0)
-        m_frame->SetFrame(m_model.Object(selected).Location);
+        m_frame->SetFrame(m_model->Object(selected).Location);
 }
 
 void TTableScene::StatusChanged(const QString& text)
@@ -115,7 +125,7 @@ void TTableScene::StatusChanged(const QString& text)
 
 void TTableScene::BackgroundChanged()
 {
-    m_background->setPixmap(QPixmap::fromImage(m_model.Background()));
+    m_background->setPixmap(QPixmap::fromImage(m_model->Background()));
 }
 
 int TTableScene::ObjectAt(QPointF point) const
@@ -126,7 +136,7 @@ int TTableScene::ObjectAt(QPointF point) const
         const QVariant id = item->data(0);
         if (!id.isValid() || item->zValue() < front)
             continue;
-        const int index = m_model.IndexOfId(id.value<quint64>());
+        const int index = m_model->IndexOfId(id.value<quint64>());
         if (index >= 0) {
             found = index;
             front = item->zValue();

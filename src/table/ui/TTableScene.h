@@ -1,8 +1,9 @@
 // The table's objects as a graphics scene: one picture item per object in
 // the model's drawing order, the background with the canvas, the frame
-// around the selection and the four corner texts of the tags display. The
-// scene follows the model (it is its observer) and changes only the items
-// the model names.
+// around the selection and the four corner texts of the tags display, which
+// lie over the background and under every object, so no card or token is
+// hidden by them. The scene follows the model it shows (it is its observer)
+// and changes only the items the model names.
 #pragma once
 
 #include "table/TTableModel.h"
@@ -23,7 +24,9 @@ public:
     explicit TTableScene(TTableModel& model, QObject* parent = nullptr);
     ~TTableScene() override;
 
-    TTableModel& Model() { return m_model; }
+    TTableModel& Model() { return *m_model; }
+    // Shows another model (another tab's table).
+    void SetModel(TTableModel& model);
     // Every object's item made again from the model.
     void Rebuild();
     // The object whose picture lies front-most at the point; -1 for none.
@@ -50,7 +53,7 @@ public:
 private:
     void Place(QGraphicsPixmapItem& item, const TTableObject& object);
 
-    TTableModel& m_model;
+    TTableModel* m_model;
     QHash<quint64, QGraphicsPixmapItem*> m_items;
     QGraphicsPixmapItem* m_background = nullptr;
     TTableFrameItem* m_frame = nullptr;

@@ -1,11 +1,11 @@
 #include "table/ui/TfrmTable.h"
 
-#include "deck/TDeck.h"
-#include "deck/TDeckView.h"
 #include "platform/BmpFile.h"
 #include "platform/FileHelpers.h"
 #include "platform/IniAccess.h"
 #include "platform/PngFile.h"
+#include "store/TDMData.h"
+#include "table/TTableRunService.h"
 #include "table/ui/TTableFrameItem.h"
 #include "table/ui/TTableGraphicsView.h"
 #include "table/ui/TTableScene.h"
@@ -63,7 +63,7 @@ TfrmTable::TfrmTable(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmTable"));
     setWindowTitle(QStringLiteral("Virtual Table"));
     resize(1000, 800);
-    m_scene = std::make_unique<TTableScene>(Model());
+    m_scene = std::make_unique<TTableScene>(m_idle);
     m_scene->OnStatus = [this](const QString& text) { sbTable->setText(text); };
     CreateWidgets();
     CreateActions();
@@ -87,7 +87,23 @@ TfrmTable::~TfrmTable()
     WriteSettings();
     if (SavePlacement)
         SavePlacement(*this, kSection);
+    LeaveSession();
     imgView->setScene(nullptr);
+}
+
+TTableModel& TfrmTable::Model()
+{
+    return m_session ? m_session->Model() : m_idle;
+}
+
+const TTableModel& TfrmTable::Model() const
+{
+    return m_session ? m_session->Model() : m_idle;
+}
+
+void TfrmTable::SetHandleSize(int pixels)
+{
+    m_scene->Frame().SetHandleSize(pixels);
 }
 
 QAction* TfrmTable::Action(const QString& name) const
@@ -186,8 +202,8 @@ void TfrmTable::CreateWidgets()
     btnPreview->setCheckable(true);
     btnPreview->setChecked(true);
     connect(btnPreview, &QPushButton::toggled, this, [this](bool shown) {
-        if (TDeck* deck = Model().Deck())
-            deck->SetShowPreview(shown);
+        if (ShowPreview)
+            ShowPreview(shown);
     });
 
     sbTable = new QLabel(this);
@@ -347,10 +363,21 @@ void TfrmTable::UpdateGeometry()
 
 // ---- The window ----
 
-void TfrmTable::OpenTable(TDeck* deck)
+void TfrmTable::OpenTable(TTableSession& session)
 {
-    Model().SetDeck(deck);
-    Model().TakeEntries();
+    if (&session != m_session) {
+        // The options of the table shown go over to the one opened.
+        const TTableOptions options = Model().Options();
+        const int jitter = Model().Jitter();
+        LeaveSession();
+        m_session = &session;
+        session.Attach(*this);
+        session.Model().Options() = options;
+        session.Model().SetJitter(jitter);
+        m_scene->SetModel(session.Model());
+    }
+    session.TakeScriptEntries();
+    session.SetShown(true);
     show();
     raise();
     activateWindow();
@@ -360,36 +387,42 @@ void TfrmTable::OpenTable(TDeck* deck)
     UpdateTags();
 }
 
-void TfrmTable::BuildEnded(TDeck& deck, const QImage& canvas)
+void TfrmTable::LeaveSession()
 {
-    const bool open = deck.Script().OpenTableAfterBuild && MainDeck && MainDeck() == &deck;
-    if (isVisible() && &deck == Model().Deck()) {
-        TTableView::BuildEnded(deck, canvas);
-        Model().DrawBackground();
-    }
-    if (open) {
-        Model().SetCanvas(canvas);
-        OpenTable(&deck);
-    }
+    if (!m_session)
+        return;
+    TTableSession& session = *m_session;
+    m_idle.Options() = session.Model().Options();
+    m_idle.SetJitter(session.Model().Jitter());
+    m_scene->SetModel(m_idle);
+    session.SetShown(false);
+    session.Detach(*this);
+    m_session = nullptr;
 }
 
-void TfrmTable::DeckClosing(const TDeck* deck)
+void TfrmTable::SessionClosing(TTableSession& session)
 {
-    if (deck != Model().Deck())
+    if (&session != m_session)
         return;
-    TTableView::DeckClosing(deck);
+    LeaveSession();
+    m_idle.Clear();
     hide();
 }
 
 void TfrmTable::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_session)
+        m_session->SetShown(true);
     timTags->start();
 }
 
 void TfrmTable::hideEvent(QHideEvent* event)
 {
     timTags->stop();
+    // A hidden table takes the entries of the next validation again.
+    if (m_session)
+        m_session->SetShown(false);
     QWidget::hideEvent(event);
 }
 
@@ -413,9 +446,8 @@ void TfrmTable::UpdateTags()
 void TfrmTable::Played()
 {
     // A card let go is shown in the main window's preview.
-    TDeck* deck = Model().Deck();
-    if (deck && Model().Selected() >= 0 && Model().Object(Model().Selected()).IsCard())
-        deck->Host().Window<TDeckView>().RefreshCardView(deck);
+    if (m_session && CardLocated && Model().Selected() >= 0 && Model().Object(Model().Selected()).IsCard())
+        CardLocated(*m_session);
 }
 
 // ---- Actions ----
@@ -452,17 +484,21 @@ void TfrmTable::actSelectCardExecute()
         Model().SetStatus(QStringLiteral("This deck is empty"));
         return;
     }
-    TDeck* deck = Model().Deck();
+    if (!m_session)
+        return;
+    // The list shows the session's cards while it is open; the tab cannot
+    // close meanwhile (the list is modal).
+    TTableSession& session = *m_session;
     TfrmCardList list(this);
     if (LoadPlacement)
         LoadPlacement(list, QStringLiteral("form_crd"), 600, 400);
-    const QSize card = deck ? QSize(deck->Script().CardWidthPx, deck->Script().CardHeightPx) : QSize(2, 3);
+    const QSize card = session.Run().CardPixels();
     list.SetIconSize(QSize(200, card.width() > 0 ? RoundHalfEvenInt(200.0 * card.height() / card.width()) : 300));
     const int width = int(QString::number(stack.size()).size());
     for (int number : stack) {
         // Cards the store does not hold are not listed.
-        if (deck && deck->CardStore.HasCard(number))
-            list.AddCard(deck->CardStore.Card(number), number, width);
+        if (session.Store().HasCard(number))
+            list.AddCard(session.Store().Card(number), number, width);
     }
     list.exec();
     if (SavePlacement)

@@ -1,12 +1,15 @@
 // The virtual table window ("Virtual Table"): the table view on the left,
-// the actions and options on the right, the status line below. It plays the
-// table model of its core interface (TTableView) and keeps its options in
-// the settings section "form_tab". The main window opens it with its Table
-// action; a build of its deck refreshes it, and opens it when the script
-// holds TABLE.
+// the actions and options on the right, the status line below. It shows the
+// table session of a script tab (its model, played with the tab's deck) and
+// keeps its options in the settings section "form_tab": the options of the
+// table it shows, given to the next table it opens. The main window opens
+// it with its Table action; a build of its tab's deck refreshes it through
+// the session, and opens it when the script holds TABLE. When the tab
+// closes, the session tells the window, which lets go and hides.
 #pragma once
 
-#include "table/TTableView.h"
+#include "table/TTableModel.h"
+#include "table/TTableSession.h"
 
 #include <QWidget>
 
@@ -24,26 +27,35 @@ class QTimer;
 class TTableGraphicsView;
 class TTableScene;
 
-class TfrmTable : public QWidget, public TTableView {
+class TfrmTable : public QWidget, public TTableSessionClient {
     Q_OBJECT
 public:
     explicit TfrmTable(QWidget* parent = nullptr);
     ~TfrmTable() override;
 
-    // ---- TTableView ----
-    bool Visible() const override { return isVisible(); }
-    void BuildEnded(TDeck& deck, const QImage& canvas) override;
-    void DeckClosing(const TDeck* deck) override;
+    // The main window's Table action: the window shown on the session and
+    // the table laid out anew from its script's entries.
+    void OpenTable(TTableSession& session);
+    // The session shown; none before the first opening and once its tab
+    // has closed.
+    TTableSession* Session() const { return m_session; }
+    // The table shown: the session's, or an empty one of the window's own.
+    TTableModel& Model();
+    const TTableModel& Model() const;
 
-    // The main window's Table action: the window shown and the table laid
-    // out anew from the deck's entries.
-    void OpenTable(TDeck* deck);
+    // ---- TTableSessionClient ----
+    void SessionClosing(TTableSession& session) override;
 
-    // What the main window gives the window: the deck it shows (whose
-    // builds open the table), where the window and its card list are placed.
-    std::function<const TDeck*()> MainDeck;
+    // The handles' size (the settings' handle_size_tb).
+    void SetHandleSize(int pixels);
+
+    // What the main window gives the window: where the window and its card
+    // list are placed; what it does with a card the table located (its
+    // card preview shows it) and with the "Card preview" button.
     std::function<void(QWidget&, const QString& section, int width, int height)> LoadPlacement;
     std::function<void(QWidget&, const QString& section)> SavePlacement;
+    std::function<void(TTableSession& session)> CardLocated;
+    std::function<void(bool shown)> ShowPreview;
     // The name "Save image" writes to; empty: cancelled. A file dialog
     // unless replaced.
     std::function<QString(QWidget*)> AskImageFile;
@@ -88,6 +100,12 @@ private:
     void actCloseExecute();
     void actDblClickExecute();
 
+    // Lets go of the session shown, its options kept for the next one.
+    void LeaveSession();
+
+    TTableSession* m_session = nullptr;
+    // The table shown while no session is: it keeps the window's options.
+    TTableModel m_idle;
     std::unique_ptr<TTableScene> m_scene;
     TTableGraphicsView* imgView = nullptr;
     QSpinBox* spnDraw = nullptr;

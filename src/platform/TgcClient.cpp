@@ -1,11 +1,12 @@
-#include "table/TgcClient.h"
+#include "platform/TgcClient.h"
 
 #include "platform/Downloads.h"
 #include "platform/IniAccess.h"
 #include "platform/OutsideProgram.h"
 #include "toolkit/ColorTimeGeometry.h"
+#include "toolkit/ReplacingFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -36,6 +37,19 @@ QByteArray ConfigText(const QString& value)
 QByteArray ConfigLine(const char* option, const QString& value)
 {
     return QByteArray(option) + " = " + ConfigText(value) + '\n';
+}
+
+// The line curl writes on its error output after the transfer.
+const QByteArray kStatusMark = "quillor-http-status ";
+
+// A bound as the messages say it.
+QString BytesText(qint64 bytes)
+{
+    if (bytes % (qint64(1) << 20) == 0)
+        return QString::number(bytes >> 20) + QStringLiteral(" MB");
+    if (bytes % 1024 == 0)
+        return QString::number(bytes / 1024) + QStringLiteral(" KB");
+    return QString::number(bytes) + QStringLiteral(" bytes");
 }
 
 // Every query value percent-encoded, "+" and "&" and "=" included.
@@ -138,13 +152,19 @@ TTgcReply TTgcClient::Run(const TCall& call)
         config += ConfigLine("form-string", field);
     if (!call.FormFile.isEmpty())
         config += ConfigLine("form", call.FormFile);
-    if (!call.Output.isEmpty())
-        config += ConfigLine("output", call.Output);
     config += ConfigLine("max-time", QString::number(m_settings.TimeLimitSeconds));
     config += ConfigLine("connect-timeout", QString::number(std::min(30, m_settings.TimeLimitSeconds)));
-    // The status on a line of its own after the body.
-    config += ConfigLine("write-out", QStringLiteral("\n%{http_code}"));
+    // The status on a line of its own on the error output, after the body.
+    config += ConfigLine("write-out", QStringLiteral("%{stderr}\n") + QString::fromLatin1(kStatusMark)
+                                          + QStringLiteral("%{http_code}\n"));
 
+    // The body is taken as it comes: held up to the bound of a reply, or
+    // written to the download's file up to the bound of a download.
+    const qint64 bound = call.Output ? m_settings.MaxDownloadBytes : m_settings.MaxReplyBytes;
+    QByteArray body;
+    qint64 received = 0;
+    bool tooLarge = false;
+    bool unwritten = false;
     TProgramRun run;
     run.Program = program;
     run.Arguments = {QStringLiteral("--silent"), QStringLiteral("--show-error"), QStringLiteral("--proto"),
@@ -152,25 +172,46 @@ TTgcReply TTgcClient::Run(const TCall& call)
     run.Input = config;
     run.CaptureOutput = true;
     run.TimeLimitMs = (m_settings.TimeLimitSeconds + 10) * 1000;
+    run.OutputSink = [&](const QByteArray& block) {
+        received += block.size();
+        if (received > bound) {
+            tooLarge = true;
+            return false;
+        }
+        if (!call.Output) {
+            body += block;
+            return true;
+        }
+        unwritten = call.Output->write(block) != block.size();
+        return !unwritten;
+    };
     const TProgramResult result = RunProgram(run);
-    const QByteArray output = result.Output;
-    const qsizetype cut = output.lastIndexOf('\n');
-    const QByteArray body = cut < 0 ? QByteArray() : output.left(cut);
-    reply.Status = QString::fromLatin1(cut < 0 ? output : output.mid(cut + 1)).trimmed().toInt();
-    if (!result.Succeeded()) {
-        const QString reason = QString::fromLocal8Bit(result.Errors).trimmed();
+    QByteArray errors = result.Errors;
+    const qsizetype mark = errors.lastIndexOf(kStatusMark);
+    if (mark >= 0) {
+        reply.Status = QString::fromLatin1(errors.mid(mark + kStatusMark.size())).trimmed().toInt();
+        errors.truncate(mark);
+    }
+    if (tooLarge) {
+        reply.Error = QStringLiteral("The reply is larger than ") + BytesText(bound) + QStringLiteral(": refused");
+        // What came of it is not kept.
+        body = QByteArray();
+    } else if (unwritten) {
+        reply.Error = QStringLiteral("The file could not be written");
+    } else if (!result.Succeeded()) {
+        const QString reason = QString::fromLocal8Bit(errors).trimmed();
         reply.Error = reason.isEmpty() ? result.Message : result.Message + QStringLiteral(": ") + reason;
     } else if (reply.Status < 200 || reply.Status > 299) {
         reply.Error = QStringLiteral("The server answered with the status ") + QString::number(reply.Status);
     }
     reply.Body = QString::fromUtf8(body);
-    if (Debug && call.Output.isEmpty() && call.LogReply)
+    if (Debug && !call.Output && call.LogReply)
         Say(reply.Body);
     if (!reply.Error.isEmpty()) {
         Say(Redacted(reply.Error));
         return reply;
     }
-    if (!call.Output.isEmpty()) {
+    if (call.Output) {
         reply.Ok = true;
         return reply;
     }
@@ -309,20 +350,37 @@ bool TTgcClient::DownloadFile(const QString& fileUri, const QString& target, QSt
     QString url = address.toString(QUrl::FullyEncoded);
     url += (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + QStringLiteral("session_id=")
         + QString::fromLatin1(QUrl::toPercentEncoding(m_sessionId));
-    // The file arrives beside the target and replaces it only when whole.
-    const QString part = target + QStringLiteral(".part");
+    // A link in the target's place would have the file written where it
+    // points: the download is refused.
+    if (QFileInfo(target).isSymLink()) {
+        if (error)
+            *error = UnableToCreate(target, QStringLiteral("it is a link"));
+        return false;
+    }
+    // The file arrives in a new file of its own beside the target (named
+    // by the writer, made only if no file has that name) and replaces the
+    // target only when whole.
+    TReplacingFile file(target, TWriteSync::NoSync);
+    if (!file.Open()) {
+        if (error)
+            *error = file.Error();
+        return false;
+    }
     TCall call;
     call.Method = QStringLiteral("GET");
     call.Url = url;
-    call.Output = part;
+    call.Output = &file.Device();
     const TTgcReply reply = Run(call);
-    if (reply.Ok) {
-        QFile::remove(target);
-        if (QFile::rename(part, target))
-            return true;
+    if (!reply.Ok) {
+        file.Cancel();
+        if (error)
+            *error = reply.Error;
+        return false;
     }
-    QFile::remove(part);
-    if (error)
-        *error = reply.Ok ? QStringLiteral("Unable to create <") + target + QLatin1Char('>') : reply.Error;
-    return false;
+    if (!file.Commit()) {
+        if (error)
+            *error = file.Error();
+        return false;
+    }
+    return true;
 }

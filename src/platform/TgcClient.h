@@ -3,7 +3,10 @@
 // the form fields and the credentials on its standard input (a config read
 // with "-K -"), so no secret shows in the machine's process list. Query
 // values are percent-encoded, the HTTP status is checked, each request has
-// a time limit, and the replies are read from curl's output. The debug log
+// a time limit, and the replies are read from curl's output as it comes: a
+// reply is held up to its bound and refused past it, a downloaded file goes
+// straight into a new file beside its target (never through a link) that
+// replaces the target only when whole and within its bound. The debug log
 // shows methods, addresses and replies with the password, the API key and
 // the session id replaced by "***".
 #pragma once
@@ -17,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+class QIODevice;
+
 struct TTgcSettings {
     // The API's base address; https, or http to this machine's loopback
     // address (a local server in the tests).
@@ -24,6 +29,10 @@ struct TTgcSettings {
     // The curl program (a path, or a name on the search path).
     QString Curl = QStringLiteral("curl");
     int TimeLimitSeconds = 60;
+    // The largest reply held (the shop's replies are small JSON texts) and
+    // the largest file downloaded; a larger one is refused as it arrives.
+    qint64 MaxReplyBytes = qint64(16) << 20;
+    qint64 MaxDownloadBytes = qint64(256) << 20;
 };
 
 // The settings of the program's settings file (section "tgc": "api_base",
@@ -80,7 +89,9 @@ public:
     // A file uploaded into the folder; its new id, empty on failure.
     QString UploadFile(const QString& folderId, const QString& name, const QString& file);
     // A file of the service ("file_uri" of a file, an address without its
-    // scheme) downloaded into target; only from the configured host.
+    // scheme) downloaded into target; only from the configured host. A
+    // target that is a link is refused; the file replaces the target only
+    // when it arrived whole.
     bool DownloadFile(const QString& fileUri, const QString& target, QString* error = nullptr);
 
     // The texts no log line may show.
@@ -92,7 +103,7 @@ private:
         QString Url;
         QStringList FormStrings; // "name=value" sent as plain texts
         QString FormFile;        // "name=@path" of an upload
-        QString Output;          // a file the body goes to
+        QIODevice* Output = nullptr; // where the body goes (a download), else it is held
         bool LogReply = true;    // with Debug (the log-in's reply waits for its ids)
     };
     TTgcReply Run(const TCall& call);

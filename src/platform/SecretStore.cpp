@@ -4,7 +4,7 @@
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
-#include "table/SecretStore.h"
+#include "platform/SecretStore.h"
 
 #include "toolkit/ReplacingFile.h"
 
