@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -223,7 +224,8 @@ void TfrmSimulator::SessionClosing(TTableSession& session)
 
 void TfrmSimulator::hideEvent(QHideEvent* event)
 {
-    if (Running())
+    // Closed, not minimised with the main window: the run ends.
+    if (!event->spontaneous() && Running())
         CancelRun();
     QWidget::hideEvent(event);
 }

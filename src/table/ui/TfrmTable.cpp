@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -420,8 +421,9 @@ void TfrmTable::showEvent(QShowEvent* event)
 void TfrmTable::hideEvent(QHideEvent* event)
 {
     timTags->stop();
-    // A hidden table takes the entries of the next validation again.
-    if (m_session)
+    // A table closed (not minimised) takes the entries of the next
+    // validation again.
+    if (m_session && !event->spontaneous())
         m_session->SetShown(false);
     QWidget::hideEvent(event);
 }
