@@ -2,7 +2,8 @@
 // tests work out exactly, on one thread and on several; seeds that repeat a
 // run; the TAGF filters, reinsertion, hands larger than the deck, and the
 // run that ends when no card can pass a filter; a run of hands whose sums
-// all differ, held within its bound of memory.
+// all differ, held within its bound of memory; a run watched and cancelled
+// while its threads work.
 #include "deck/DeckRunRegistries.h"
 #include "support/PeakMemory.h"
 #include "support/TestSupport.h"
@@ -12,6 +13,7 @@
 
 #include <map>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -223,6 +225,32 @@ TEST(CardDrawSimulation, DistinctSumsAreKeptWithinABoundOfMemory)
     const QStringList lines = CardSimulationLines(result);
     EXPECT_TRUE(lines.contains(QStringLiteral("V: %1 hands had sums beyond the 20000 kept").arg(options.Samples - hands)))
         << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// A run's threads are watched while they work and stopped on request: the
+// counts are of the samples run, and its text says so.
+TEST(CardDrawSimulation, ARunIsWatchedAndCancelled)
+{
+    TTagStore store;
+    store.Set("v", {1, 2, 3, 4, 5, 6, 7, 8});
+    TSimOptions options;
+    options.Samples = qint64(1) << 40;
+    options.HandSize = 3;
+    options.Threads = 4;
+    TCardDrawRun run(SimDeckData(store, 8), options);
+    while (run.SamplesRun() == 0)
+        std::this_thread::yield();
+    EXPECT_FALSE(run.Done());
+    run.Cancel();
+    const TSimResult result = run.Finish();
+    EXPECT_TRUE(run.Done());
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_GT(result.SamplesRun, 0);
+    EXPECT_LT(result.SamplesRun, options.Samples);
+    const QStringList lines = CardSimulationLines(result);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Cancelled after "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" of 1,099,511,627,776 samples"))) << lines[0].toStdString();
 }
 
 } // namespace
