@@ -1,70 +1,22 @@
 // A work image of stacked picture layers over a card, with a selection
-// frame: the view the visual editor shows a section in and the virtual
-// table shows its cards and tokens in. Each layer is a picture at a place
-// in work pixels, stacked by its index (higher on top), drawn with an
-// opacity, and either sensitive to the mouse or not. The selection frame
-// marks one rectangle with eight handles; dragging inside moves it,
-// dragging a handle resizes it, and the owner may change each proposed
-// place before it is taken (snapping, limits).
+// frame: the view the visual editor shows a section in. Each layer is a
+// picture at a place in work pixels, stacked by its index (higher on top),
+// drawn with an opacity, and either sensitive to the mouse or not. The
+// selection frame (the one the virtual table's view shows too) marks one
+// rectangle with eight handles; dragging inside moves it, dragging a handle
+// resizes it, and the owner may change each proposed place before it is
+// taken (snapping, limits).
 #pragma once
 
-#include <QGraphicsObject>
+#include "editors/TSelectionFrame.h"
+
 #include <QGraphicsView>
 #include <QImage>
 
-#include <functional>
 #include <map>
 
 class QGraphicsPixmapItem;
 class QGraphicsRectItem;
-
-// What the selection frame's mouse is doing.
-enum class TDragState { None, Move, Left, Top, Right, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
-
-class TSelectionFrame : public QGraphicsObject {
-    Q_OBJECT
-public:
-    // Called before every change the mouse makes with the rectangle before
-    // it, the one proposed (which the owner may change) and the drag state.
-    using TResizing = std::function<void(const QRectF& old, QRectF& proposed, TDragState state,
-                                         Qt::KeyboardModifiers modifiers)>;
-
-    explicit TSelectionFrame(QGraphicsItem* parent = nullptr);
-
-    QRectF Rect() const { return m_rect; }
-    void SetRect(const QRectF& rect);
-    // Handles' size in screen pixels.
-    void SetHandleSize(int pixels) { m_handle = pixels; update(); }
-    void SetResizing(TResizing callback) { m_resizing = std::move(callback); }
-    TDragState Dragging() const { return m_state; }
-
-    QRectF boundingRect() const override;
-    // The rectangle and its handles.
-    QPainterPath shape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
-signals:
-    // The mouse let go: the rectangle before the drag and after it.
-    void Changed(const QRectF& before, const QRectF& after);
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
-    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
-
-private:
-    // The handle size in scene units at the view's scale.
-    double HandleExtent() const;
-    TDragState StateAt(const QPointF& point) const;
-
-    QRectF m_rect;
-    int m_handle = 3;
-    TDragState m_state = TDragState::None;
-    QPointF m_pressed;
-    QRectF m_start;
-    TResizing m_resizing;
-};
 
 class TLayeredView : public QGraphicsView {
     Q_OBJECT

@@ -1,11 +1,24 @@
 #include "editors/TzubStandardShape.h"
 
+#include "editors/TSelectionFrame.h"
+#include "toolkit/TFrameHandles.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace {
+
+// Handles of five pixels (two each way of their point).
+constexpr int kShapeHandleSize = 2;
+
+// The edges of handles 0..7 (see kNoHandle).
+constexpr int kShapeHandleEdges[] = {
+    TFrameHandles::Left | TFrameHandles::Top,    TFrameHandles::Top,    TFrameHandles::Right | TFrameHandles::Top,
+    TFrameHandles::Left,                         TFrameHandles::Right,  TFrameHandles::Left | TFrameHandles::Bottom,
+    TFrameHandles::Bottom,                       TFrameHandles::Right | TFrameHandles::Bottom,
+};
 
 QList<TzubStandardShape*> SiblingShapes(const QWidget* parent)
 {
@@ -66,32 +79,18 @@ void TzubStandardShape::SetBounds(int left, int top, int width, int height)
 
 QRect TzubStandardShape::HandleRect(int handle) const
 {
-    const int w = width();
-    const int h = height();
-    const int midX = w / 2 - m_handleWidth / 2;
-    const int midY = h / 2 - m_handleHeight / 2;
-    const int right = w - m_handleWidth;
-    const int bottom = h - m_handleHeight;
-    const QPoint corners[8] = {{0, 0},     {midX, 0},     {right, 0},     {0, midY},
-                               {right, midY}, {0, bottom}, {midX, bottom}, {right, bottom}};
     if (handle < 0 || handle >= kNoHandle)
         return {};
-    return QRect(corners[handle], QSize(m_handleWidth, m_handleHeight));
+    // The handles lie inside the widget: the frame they sit on runs half a
+    // handle in from its edges.
+    const double half = kShapeHandleSize + 0.5;
+    const QRectF frame = QRectF(rect()).adjusted(half, half, -half, -half);
+    return TFrameHandles(frame, kShapeHandleSize).PixelRect(kShapeHandleEdges[handle]);
 }
 
 Qt::CursorShape TzubStandardShape::HandleCursor(int handle)
 {
-    switch (handle) {
-    case 0:
-    case 7: return Qt::SizeFDiagCursor;
-    case 1:
-    case 6: return Qt::SizeVerCursor;
-    case 2:
-    case 5: return Qt::SizeBDiagCursor;
-    case 3:
-    case 4: return Qt::SizeHorCursor;
-    default: return Qt::ArrowCursor;
-    }
+    return handle < 0 || handle >= kNoHandle ? Qt::ArrowCursor : ::HandleCursor(kShapeHandleEdges[handle]);
 }
 
 void TzubStandardShape::UnselectAll(QWidget* parent)

@@ -70,8 +70,6 @@ private:
     bool m_moving = false;
     QPoint m_start;
     int m_handle = kNoHandle;
-    int m_handleWidth = 5;
-    int m_handleHeight = 5;
     int m_minWidth = 5;
     int m_minHeight = 5;
     TShapeType m_shapeType = stRectangle;

@@ -4,26 +4,31 @@
 #include "app/TableWindow.h"
 #include "app/TfrmMain.h"
 #include "deck/TDeck.h"
+#include "editors/TSelectionFrame.h"
 #include "platform/IniAccess.h"
 #include "run/ScriptSession.h"
 #include "shell/THost.h"
 #include "support/ProgramFolderScope.h"
-#include "table/ui/TTableFrameItem.h"
 #include "table/ui/TTableGraphicsView.h"
 #include "table/ui/TTableScene.h"
 #include "table/ui/TfrmCardList.h"
 #include "table/ui/TfrmTable.h"
+#include "toolkit/TFrameHandles.h"
 #include "toolkit/TextFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
+#include <QCursor>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -369,11 +374,11 @@ TEST_F(TableWindow, HandlesOfTheSetSizeAndTagsUnderTheCards)
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At(QPointF(300, 300)));
     ASSERT_EQ(Model().Selected(), table->Scene().ObjectAt(QPointF(300, 300)));
     const QRectF deck = Of(TTableKind::Deck)[0]->Location;
-    TTableFrameItem& frame = frm.Scene().Frame();
-    EXPECT_EQ(frame.HandleAt(QPointF(deck.right() + 12, deck.center().y()), 1), TTableFrameItem::Right);
-    EXPECT_EQ(frame.HandleAt(QPointF(deck.right() + 13, deck.center().y()), 1), TTableFrameItem::None);
+    TSelectionFrame& frame = frm.Scene().Frame();
+    EXPECT_EQ(frame.HandleAt(QPointF(deck.right() + 12, deck.center().y()), 1), TFrameHandles::Right);
+    EXPECT_EQ(frame.HandleAt(QPointF(deck.right() + 13, deck.center().y()), 1), TFrameHandles::None);
     EXPECT_EQ(frame.HandleAt(QPointF(deck.right() - 11, deck.bottom() + 11), 1),
-              TTableFrameItem::Right | TTableFrameItem::Bottom);
+              TFrameHandles::Right | TFrameHandles::Bottom);
     Drag(QPointF(deck.right() + 10, deck.center().y()), QPointF(deck.right() + 60, deck.center().y()));
     EXPECT_EQ(Of(TTableKind::Deck)[0]->Location.width(), deck.width() + 50);
 
@@ -390,6 +395,50 @@ TEST_F(TableWindow, HandlesOfTheSetSizeAndTagsUnderTheCards)
         EXPECT_LT(item->zValue(), lowestCard) << "a corner's text lies under the cards";
     }
     EXPECT_EQ(corners, 4);
+}
+
+// "Hide handles" leaves the selection's outline and a mark at its centre,
+// at once: what was a handle neither shows nor sizes; unchecked, the
+// handles are back. Over the handles the pointer shows how they size.
+TEST_F(TableWindow, HideHandlesLeavesTheOutlineAndItsCentreMark)
+{
+    window.Settings().Main.HandleSizeTb = 12;
+    TfrmTable& frm = Open(QStringLiteral("CARDS=4\nDECK=1-4,a,#FF0000,90,N,,300,300\n"));
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At(QPointF(300, 300)));
+    ASSERT_GE(Model().Selected(), 0);
+    const QRectF deck = Of(TTableKind::Deck)[0]->Location;
+    const QPointF handle(deck.right() + 8, deck.center().y());
+    const auto shown = [&](QPointF at) {
+        const QImage picture = Viewport()->grab().toImage();
+        return picture.pixelColor(At(at));
+    };
+    QTest::mouseMove(Viewport(), At(handle));
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mouseMove(Viewport(), At(QPointF(deck.right() - 8, deck.bottom() + 8)));
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::SizeFDiagCursor);
+    EXPECT_EQ(shown(handle), QColor(Qt::white)) << "a handle 25 pixels square on the green table";
+
+    auto* hide = frm.findChild<QCheckBox*>(QStringLiteral("chkHideHandles"));
+    ASSERT_NE(hide, nullptr);
+    QTest::mouseClick(hide, Qt::LeftButton);
+    ASSERT_TRUE(hide->isChecked());
+    TSelectionFrame& frame = frm.Scene().Frame();
+    EXPECT_EQ(frame.HandleAt(handle, 1), TFrameHandles::None);
+    EXPECT_NE(shown(handle), QColor(Qt::white));
+    EXPECT_EQ(shown(deck.center() + QPointF(0, 4)), QColor(Qt::white)) << "the centre mark";
+    QTest::mouseMove(Viewport(), At(handle));
+    EXPECT_EQ(Viewport()->cursor().shape(), Qt::ArrowCursor);
+    // A press there is on the table, not on a handle: the selection goes
+    // and nothing is sized.
+    Drag(handle, handle + QPointF(60, 0));
+    EXPECT_EQ(Of(TTableKind::Deck)[0]->Location, deck);
+    EXPECT_LT(Model().Selected(), 0);
+
+    QTest::mouseClick(hide, Qt::LeftButton);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At(QPointF(300, 300)));
+    EXPECT_EQ(frame.HandleAt(handle, 1), TFrameHandles::Right);
+    Drag(handle, handle + QPointF(60, 0));
+    EXPECT_EQ(Of(TTableKind::Deck)[0]->Location.width(), deck.width() + 60);
 }
 
 // Every key the window shows does what it says.

@@ -1,10 +1,16 @@
 // The layered work view on its own: layers stacked by their index, hidden
 // or deaf to the mouse, and the selection frame dragged and resized through
-// the owner's callback.
+// the owner's callback, its handles of the size set at every zoom.
 #include "editors/TLayeredView.h"
 
+#include "editors/TSelectionFrame.h"
+
 #include <QApplication>
+#include <QColor>
+#include <QGraphicsScene>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -88,6 +94,84 @@ TEST(LayeredView, TheSelectionFrameMovesAndResizesThroughItsOwnersCallback)
     EXPECT_EQ(frame.Rect(), QRectF(120, 100, 80, 70));
     view.HideSelection();
     EXPECT_FALSE(view.SelectionShown());
+}
+
+// A handle of size n reaches n screen pixels each way from its point,
+// whatever the zoom; a press beyond it is no longer the handle's.
+TEST(LayeredView, TheFramesHandlesKeepTheirSizeOnTheScreenAtEveryZoom)
+{
+    TLayeredView view;
+    view.resize(900, 900);
+    view.SetCardSize(QSizeF(400, 400));
+    view.SetZoom(2);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    TSelectionFrame& frame = view.SelectionFrame();
+    frame.SetHandleSize(3);
+    view.ShowSelection(QRectF(100, 100, 50, 50));
+    std::vector<TDragState> states;
+    frame.SetResizing([&](const QRectF&, QRectF&, TDragState state, Qt::KeyboardModifiers) { states.push_back(state); });
+    // 3 screen pixels right of the right side's middle: 1.5 work pixels.
+    Drag(view, QPointF(151.5, 125), QPointF(161.5, 125));
+    EXPECT_EQ(frame.Rect(), QRectF(100, 100, 60, 50));
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0], TDragState::Right);
+    // 5 screen pixels off the side: past the handle, on the card.
+    QSignalSpy background(&view, &TLayeredView::BackgroundPressed);
+    Drag(view, QPointF(162.5, 125), QPointF(172.5, 125));
+    EXPECT_EQ(background.count(), 1);
+    EXPECT_EQ(frame.Rect(), QRectF(100, 100, 60, 50));
+    EXPECT_EQ(frame.HandleAt(QPointF(162.5, 125), view.Zoom()), TFrameHandles::None);
+    EXPECT_EQ(frame.HandleAt(QPointF(161.5, 125), view.Zoom()), TFrameHandles::Right);
+    // The sizes the settings allow.
+    frame.SetHandleSize(40);
+    EXPECT_EQ(frame.HandleSize(), 32);
+    frame.SetHandleSize(-2);
+    EXPECT_EQ(frame.HandleSize(), 0);
+}
+
+// The frame as drawn: white handles of 2n + 1 pixels on the corners and
+// sides, or only the centre mark when the handles are hidden.
+TEST(LayeredView, TheFrameDrawsItsHandlesOrOnlyItsCentreMark)
+{
+    TLayeredView view;
+    view.SetCardSize(QSizeF(300, 300));
+    view.SetLayer(1, Filled(Qt::red), QRectF(0, 0, 300, 300), 1, 1, false);
+    view.ShowSelection(QRectF(100, 100, 100, 60));
+    TSelectionFrame& frame = view.SelectionFrame();
+    const auto drawn = [&] {
+        QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view.scene()->render(&painter, QRectF(0, 0, 300, 300), QRectF(0, 0, 300, 300));
+        return image;
+    };
+    const QColor red(Qt::red);
+    const QColor white(Qt::white);
+    const struct {
+        int Size;
+        bool Hidden;
+        QPoint Pixel;
+        QColor Colour;
+    } cases[] = {
+        {5, false, {103, 97}, white},  // inside the top-left handle
+        {5, false, {92, 92}, red},     // past it
+        {5, false, {153, 97}, white},  // the top side's
+        {5, false, {203, 127}, white}, // the right side's
+        {5, false, {197, 163}, white}, // the bottom-right one
+        {5, false, {153, 130}, red},   // no centre mark
+        {0, false, {103, 97}, red},
+        {5, true, {103, 97}, red},
+        {5, true, {153, 130}, white},  // the centre mark
+    };
+    for (const auto& c : cases) {
+        frame.SetHandleSize(c.Size);
+        frame.SetHandlesHidden(c.Hidden);
+        EXPECT_EQ(drawn().pixelColor(c.Pixel), c.Colour)
+            << "size " << c.Size << (c.Hidden ? " hidden" : "") << " at " << c.Pixel.x() << "," << c.Pixel.y();
+    }
+    // The view's picture of the card leaves the frame out.
+    EXPECT_EQ(view.Picture().pixelColor(103, 97), red);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "table/ui/TTableGraphicsView.h"
 
-#include "table/ui/TTableFrameItem.h"
+#include "editors/TSelectionFrame.h"
 #include "table/ui/TTableScene.h"
+#include "toolkit/TFrameHandles.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -53,7 +54,7 @@ void TTableGraphicsView::mousePressEvent(QMouseEvent* event)
     m_drag = TDrag::None;
     const bool right = event->button() == Qt::RightButton;
     const int edges = right ? 0 : m_scene.Frame().HandleAt(point, Scale());
-    if (edges != TTableFrameItem::None && Model().Selected() >= 0) {
+    if (edges != TFrameHandles::None && Model().Selected() >= 0) {
         Model().MouseDown(Model().Selected(), false, keys);
         m_drag = TDrag::Size;
         m_edges = edges;
@@ -72,12 +73,13 @@ void TTableGraphicsView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF point = mapToScene(event->position().toPoint());
     const TTableKeys keys = KeysOf(event->modifiers());
-    if (m_drag == TDrag::Move && Model().Selected() >= 0) {
-        Model().DragSelection(m_startFrame.translated(point - m_pressed), keys);
-    } else if (m_drag == TDrag::Size && Model().Selected() >= 0) {
-        Model().DragSelection(TTableFrameItem::Dragged(m_startFrame, m_edges, point - m_pressed), keys);
+    if ((m_drag == TDrag::Move || m_drag == TDrag::Size) && Model().Selected() >= 0) {
+        const int edges = m_drag == TDrag::Size ? m_edges : TFrameHandles::None;
+        Model().DragSelection(TFrameHandles::Dragged(m_startFrame, edges, point - m_pressed), keys);
     } else if (m_drag == TDrag::None && !(event->buttons() & Qt::LeftButton)) {
         Model().Hover(point);
+        // The handles show how they size, as the visual editor's do.
+        viewport()->setCursor(HandleCursor(m_scene.Frame().HandleAt(point, Scale())));
     }
     event->accept();
 }

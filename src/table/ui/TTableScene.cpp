@@ -1,6 +1,6 @@
 #include "table/ui/TTableScene.h"
 
-#include "table/ui/TTableFrameItem.h"
+#include "editors/TSelectionFrame.h"
 
 #include <QFont>
 #include <QGraphicsPixmapItem>
@@ -20,7 +20,10 @@ TTableScene::TTableScene(TTableModel& model, QObject* parent) : QGraphicsScene(p
     m_background = addPixmap(QPixmap());
     m_background->setZValue(-1);
     m_background->setTransformationMode(Qt::SmoothTransformation);
-    m_frame = new TTableFrameItem;
+    m_frame = new TSelectionFrame;
+    // The view keeps the mouse: it asks the frame which handle is under it.
+    m_frame->setAcceptedMouseButtons(Qt::NoButton);
+    m_frame->setAcceptHoverEvents(false);
     addItem(m_frame);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(21); // 16 points
@@ -99,7 +102,7 @@ void TTableScene::LocationChanged(const TTableObject& object)
     if (QGraphicsPixmapItem* item = ItemOf(object.Id))
         Place(*item, object);
     if (m_model->Selected() >= 0 && m_model->Object(m_model->Selected()).Id == object.Id)
-        m_frame->SetFrame(object.Location);
+        m_frame->SetRect(object.Location);
 }
 
 void TTableScene::LayersChanged()
@@ -114,7 +117,7 @@ void TTableScene::SelectionChanged()
     const int selected = m_model->Selected();
     m_frame->setVisible(selected >= 0);
     if (selected >= 0)
-        m_frame->SetFrame(m_model->Object(selected).Location);
+        m_frame->SetRect(m_model->Object(selected).Location);
 }
 
 void TTableScene::StatusChanged(const QString& text)

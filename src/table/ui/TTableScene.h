@@ -16,7 +16,7 @@
 
 class QGraphicsPixmapItem;
 class QGraphicsSimpleTextItem;
-class TTableFrameItem;
+class TSelectionFrame;
 
 class TTableScene : public QGraphicsScene, public TTableObserver {
     Q_OBJECT
@@ -32,7 +32,8 @@ public:
     // The object whose picture lies front-most at the point; -1 for none.
     int ObjectAt(QPointF point) const;
     QGraphicsPixmapItem* ItemOf(quint64 id) const { return m_items.value(id, nullptr); }
-    TTableFrameItem& Frame() { return *m_frame; }
+    // The frame around the selection (handle_size_tb, "Hide handles").
+    TSelectionFrame& Frame() { return *m_frame; }
     // The tags display at the corners of a view of that size.
     void ShowTagCorners(const std::array<QStringList, 4>& corners, QSize view);
     QString CornerText(int corner) const;
@@ -56,6 +57,6 @@ private:
     TTableModel* m_model;
     QHash<quint64, QGraphicsPixmapItem*> m_items;
     QGraphicsPixmapItem* m_background = nullptr;
-    TTableFrameItem* m_frame = nullptr;
+    TSelectionFrame* m_frame = nullptr;
     std::array<QGraphicsSimpleTextItem*, 4> m_corners{};
 };

@@ -1,12 +1,12 @@
 #include "table/ui/TfrmTable.h"
 
+#include "editors/TSelectionFrame.h"
 #include "platform/BmpFile.h"
 #include "platform/FileHelpers.h"
 #include "platform/IniAccess.h"
 #include "platform/PngFile.h"
 #include "store/TDMData.h"
 #include "table/TTableRunService.h"
-#include "table/ui/TTableFrameItem.h"
 #include "table/ui/TTableGraphicsView.h"
 #include "table/ui/TTableScene.h"
 #include "table/ui/TfrmCardList.h"
