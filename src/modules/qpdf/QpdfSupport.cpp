@@ -10,14 +10,17 @@
 
 #include <exception>
 #include <mutex>
+#include <shared_mutex>
 #include <stdexcept>
 
 namespace {
 
-// The flate level is one setting of the whole qpdf library.
-std::mutex& FlateLevelLock()
+// The flate level is one setting of the whole qpdf library: writers at
+// the default level (Build max's workers each write theirs at once) share
+// it, and one that sets another level has it alone while it writes.
+std::shared_mutex& FlateLevelLock()
 {
-    static std::mutex lock;
+    static std::shared_mutex lock;
     return lock;
 }
 
@@ -69,11 +72,7 @@ bool WritePdf(QPDF& pdf, const QString& target, int level, bool keepPdfA, QStrin
         return false;
     }
     TDevicePipeline output(file.Device());
-    // Every write holds the lock, so that no other one changes the level
-    // underneath it.
-    {
-        const std::lock_guard<std::mutex> lock(FlateLevelLock());
-        Pl_Flate::setCompressionLevel(level == 1 ? 1 : level == 3 ? 9 : -1);
+    const auto write = [&] {
         try {
             QPDFWriter writer(pdf);
             writer.setOutputPipeline(&output);
@@ -93,7 +92,15 @@ bool WritePdf(QPDF& pdf, const QString& target, int level, bool keepPdfA, QStrin
         } catch (const std::exception& e) {
             file.Fail(QString::fromLocal8Bit(e.what()));
         }
+    };
+    if (level == 1 || level == 3) {
+        const std::unique_lock<std::shared_mutex> lock(FlateLevelLock());
+        Pl_Flate::setCompressionLevel(level == 1 ? 1 : 9);
+        write();
         Pl_Flate::setCompressionLevel(-1);
+    } else {
+        const std::shared_lock<std::shared_mutex> lock(FlateLevelLock());
+        write();
     }
     if (file.Commit())
         return true;
