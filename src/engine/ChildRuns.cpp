@@ -105,8 +105,3 @@ QString ChildCardsFile(const QString& folder, const QString& instanceId)
 {
     return WithTrailingSlash(folder) + QStringLiteral("slice") + instanceId + QStringLiteral(".cards");
 }
-
-QString ChildPicturesFile(const QString& folder, const QString& instanceId)
-{
-    return WithTrailingSlash(folder) + QStringLiteral("slice") + instanceId + QStringLiteral(".pictures");
-}

@@ -53,6 +53,3 @@ QString ChildCardFile(const QString& folder, const QString& script, int card, in
 // the store keeps them, so the parent takes them without decoding), named
 // by the child's /ID= in the folder.
 QString ChildCardsFile(const QString& folder, const QString& instanceId);
-// Beside it, the PDF pictures the child made of those cards (see
-// TDMData::Prepared), when it made any.
-QString ChildPicturesFile(const QString& folder, const QString& instanceId);

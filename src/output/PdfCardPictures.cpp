@@ -156,11 +156,13 @@ void TPdfCardPictures::MakeAhead(int number)
 bool TPdfCardPictures::MakeOne(int number, TPdfPicture& picture) const
 {
     const TEntry& entry = m_pictures[size_t(number)];
-    // An opaque card written at its own size was made as it was drawn.
-    if (!entry.MayHaveAlpha && CardCodec::StoredFormat(entry.Bytes) == QImage::Format_RGB32
-        && CardCodec::StoredSize(entry.Bytes) == entry.Size && m_report.PreparedPicture(entry.Bytes, picture.Colour)) {
+    // An opaque card written at its own size was stored as its picture when
+    // it was drawn.
+    const QByteArrayView rows = CardCodec::PdfRows(entry.Bytes);
+    if (!rows.isEmpty() && !entry.MayHaveAlpha && CardCodec::StoredSize(entry.Bytes) == entry.Size) {
         picture.Width = entry.Size.width();
         picture.Height = entry.Size.height();
+        picture.Colour.assign(rows.begin(), rows.end());
         return true;
     }
     QImage card = CardCodec::Decode(entry.Bytes);

@@ -121,11 +121,6 @@ QByteArray TPageReport::CardBytes(int num) const
     return m_deck.CardStore.CardBytes(num);
 }
 
-bool TPageReport::PreparedPicture(const QByteArray& bytes, std::vector<unsigned char>& stream) const
-{
-    return m_deck.CardStore.Prepared().Find(bytes, stream);
-}
-
 void TPageReport::Paginate(const std::vector<int>& cards)
 {
     const TPageLayout& l = m_layout;

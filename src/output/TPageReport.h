@@ -52,9 +52,6 @@ public:
     QImage CardPicture(int num) const;
     // The card's picture as the store keeps it (empty when there is none).
     QByteArray CardBytes(int num) const;
-    // The PDF row stream made for such bytes while the card was drawn;
-    // false when none was made.
-    bool PreparedPicture(const QByteArray& bytes, std::vector<unsigned char>& stream) const;
     int Dpi() const { return m_dpi; }
 
     // The cards of the store in output order (record numbers).

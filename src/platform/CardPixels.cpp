@@ -5,6 +5,7 @@
 #include <QColorSpace>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -107,6 +108,25 @@ bool OpaqueRow(const uchar* row, int width)
     for (int x = 0; x < width; ++x)
         all &= pixels[x];
     return (all & 0xFF000000u) == 0xFF000000u;
+}
+
+bool OneColour(const QImage& picture, QRgb& colour)
+{
+    if (picture.isNull() || picture.depth() != 32)
+        return false;
+    const int width = picture.width();
+    const auto* first = reinterpret_cast<const quint32*>(picture.constScanLine(0));
+    for (int x = 1; x < width; ++x)
+        if (first[x] != first[0])
+            return false;
+    // Every other row compared with the first: most cards differ within a
+    // few rows.
+    const size_t bytes = size_t(width) * 4;
+    for (int y = 1; y < picture.height(); ++y)
+        if (std::memcmp(picture.constScanLine(y), first, bytes) != 0)
+            return false;
+    colour = first[0];
+    return true;
 }
 
 namespace {

@@ -26,6 +26,10 @@ QImage OpaqueRgb32(const QImage& picture);
 // Whether every pixel of a row of 32-bit pixels has alpha 255.
 bool OpaqueRow(const uchar* row, int width);
 
+// Whether every pixel of a 32-bit picture is the same, which colour then
+// gets; false at the first that differs.
+bool OneColour(const QImage& picture, QRgb& colour);
+
 // A premultiplied ARGB32 or an RGB32 picture whose pixels are all opaque
 // (alpha bytes 255), seen as straight ARGB32 without a copy (opaque pixels
 // are the same in all three): the view shares the picture's pixels and

@@ -501,6 +501,34 @@ bool DeflateRows(const TRawRows& rows, TPngFilter filter, int level, std::vector
 
 } // namespace
 
+bool PngUnfilterRow(uchar filter, uchar* row, const uchar* prior, size_t bytes, size_t pixelBytes)
+{
+    const auto left = [&](size_t i) { return i >= pixelBytes ? row[i - pixelBytes] : 0; };
+    const auto up = [&](size_t i) { return prior ? prior[i] : 0; };
+    switch (filter) {
+    case PNG_FILTER_VALUE_NONE:
+        return true;
+    case PNG_FILTER_VALUE_SUB:
+        for (size_t i = pixelBytes; i < bytes; ++i)
+            row[i] = uchar(row[i] + row[i - pixelBytes]);
+        return true;
+    case PNG_FILTER_VALUE_UP:
+        for (size_t i = 0; prior && i < bytes; ++i)
+            row[i] = uchar(row[i] + prior[i]);
+        return true;
+    case PNG_FILTER_VALUE_AVG:
+        for (size_t i = 0; i < bytes; ++i)
+            row[i] = uchar(row[i] + (left(i) + up(i)) / 2);
+        return true;
+    case PNG_FILTER_VALUE_PAETH:
+        for (size_t i = 0; i < bytes; ++i)
+            row[i] = uchar(row[i] + Paeth(left(i), up(i), prior && i >= pixelBytes ? prior[i - pixelBytes] : 0));
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool PngRowStream(const QImage& picture, std::vector<uchar>& stream)
 {
     if (picture.isNull() || Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
@@ -513,7 +541,13 @@ bool PngRowStream(const QImage& picture, std::vector<uchar>& stream)
         rows.RowBytes = size_t(picture.width());
         rows.PixelBytes = 1;
     } else {
-        pixels = picture.convertToFormat(QImage::Format_RGB32);
+        // A premultiplied picture (a drawn card) is read as it is: a row that
+        // is not opaque is converted as it is filtered, to what the
+        // picture's conversion to RGB32 gives.
+        const bool premultiplied = picture.format() == QImage::Format_ARGB32_Premultiplied;
+        pixels = premultiplied ? picture : picture.convertToFormat(QImage::Format_RGB32);
+        rows.Premultiplied = premultiplied;
+        rows.ForceOpaque = premultiplied;
         rows.RowBytes = size_t(picture.width()) * 3;
         rows.PixelBytes = 3;
     }
@@ -521,7 +555,7 @@ bool PngRowStream(const QImage& picture, std::vector<uchar>& stream)
     std::vector<png_byte> data;
     if (!DeflateRows(rows, TPngFilter::Fast, kPngFastLevel, data))
         return false;
-    stream.assign(data.begin(), data.end());
+    stream = std::move(data);
     return true;
 }
 

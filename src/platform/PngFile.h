@@ -58,6 +58,12 @@ bool WritePng(const QImage& picture, QIODevice& device, const TPngOptions& optio
 // the compression fails.
 bool PngRowStream(const QImage& picture, std::vector<uchar>& stream);
 
+// Undoes the filter of one row of such pixel data in place (the filter byte
+// given apart); prior is the row above, already unfiltered (null for the
+// first row), pixelBytes the filters' distance to the left. False for a
+// filter no PNG has.
+bool PngUnfilterRow(uchar filter, uchar* row, const uchar* prior, size_t bytes, size_t pixelBytes);
+
 // Inches in a metre: resolutions are stored per metre in picture files.
 inline constexpr double kInchesPerMetre = 39.370079;
 

@@ -109,13 +109,8 @@ bool SaveImages(TImageType type, const TCommandLine& line, TScriptSession& sessi
         if (!orders.CardsWanted)
             return true;
         const TDMData& store = session.Deck().CardStore;
-        if (!store.SaveTableToFile(ChildCardsFile(orders.CardFolder, session.Settings().InstanceId), &error,
-                                   TWriteSync::NoSync))
-            return false;
-        // The parent makes the pictures a missing file does not give it.
-        if (store.Prepared().Count() > 0)
-            store.SavePreparedToFile(ChildPicturesFile(orders.CardFolder, session.Settings().InstanceId));
-        return true;
+        return store.SaveTableToFile(ChildCardsFile(orders.CardFolder, session.Settings().InstanceId), &error,
+                                     TWriteSync::NoSync);
     }
     // The files the build wrote as it drew the cards.
     if (drawn) {

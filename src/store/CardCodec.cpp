@@ -73,7 +73,11 @@ QImage Decode(const QByteArray& bytes)
     if (width <= 0 || height <= 0 || format == QImage::Format_Invalid
         || colors > 256 || bytes.size() < kHeaderSize + qsizetype(4 * colors))
         return QImage();
-    if ((kind == KindRaw) == IsFourBytePixel(format) || kind > KindColor || BitmapTooLarge(width, height))
+    const bool pdfRows = kind == KindPdfRows && std::memcmp(bytes.constData(), kMagic, 4) == 0
+        && format == QImage::Format_RGB32 && colors == 0;
+    if (!pdfRows && ((kind == KindRaw) == IsFourBytePixel(format) || kind > KindColor))
+        return QImage();
+    if (BitmapTooLarge(width, height))
         return QImage();
     QImage card(width, height, format);
     if (card.isNull())
@@ -88,6 +92,8 @@ QImage Decode(const QByteArray& bytes)
     }
 
     const qsizetype start = kHeaderSize + 4 * qsizetype(colors);
+    if (pdfRows)
+        return DecodePdfRows(card, bytes, start) ? card : QImage();
     if (kind == KindRaw) {
         const int rowBytes = RowBytes(card);
         std::vector<quint8>& data = Scratch(kFrameScratch, 0);

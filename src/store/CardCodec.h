@@ -33,6 +33,19 @@ QByteArray Encode(const QImage& card);
 // caller then stores an opaque copy.
 QByteArray EncodeOpaque(const QImage& card);
 
+// An opaque picture (premultiplied or RGB32; a pixel that is not wholly
+// opaque takes the colour OpaqueRgb32 gives it) kept as RGB32 in the form a
+// PDF writes its pictures in: the rows of PngRowStream behind the store's
+// header. A build that writes its cards to a PDF stores them so, and the
+// PDF copies the rows as they are. Larger than Encode's form and slower to
+// read back, but the card is packed once instead of twice. An empty array
+// for another format or when the rows cannot be made.
+QByteArray EncodePdfRows(const QImage& card);
+
+// The rows of bytes in that form, a view into them; an empty view for any
+// other form.
+QByteArrayView PdfRows(const QByteArray& bytes);
+
 // The picture back. Bytes that are not in the store's form are read as a
 // picture file (BMP, PNG, JPEG, ...), so a table filled by another program
 // can be read too. A null picture for empty or unreadable bytes.

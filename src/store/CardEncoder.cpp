@@ -97,25 +97,6 @@ void RowDifferences(const quint8* __restrict row, const quint8* __restrict up, i
         out[i] = quint8(row[i] - Median(row[i - 4], up[i], up[i - 4]));
 }
 
-QByteArray Header(const QImage& card, TKind kind, QImage::Format format)
-{
-    const QList<QRgb> table = card.colorTable();
-    QByteArray out(kHeaderSize + 4 * table.size(), '\0');
-    std::memcpy(out.data(), kMagic, 4);
-    out[4] = char(kind);
-    out[5] = char(quint8(format));
-    out[6] = char(kind == KindRaw ? 0 : BandCount(card.height()));
-    PutInt(out, 8, quint32(card.width()));
-    PutInt(out, 12, quint32(card.height()));
-    PutInt(out, 16, quint32(card.dotsPerMeterX()));
-    PutInt(out, 20, quint32(card.dotsPerMeterY()));
-    PutInt(out, 24, quint32(table.size()));
-    for (qsizetype i = 0; i < table.size(); ++i)
-        PutInt(out, int(kHeaderSize + 4 * i), table[i]);
-    return out;
-}
-
-
 // Packs a stream into one zstd frame at to, which has room for
 // ZSTD_compressBound(size) bytes: the frame's length (0 for an empty
 // stream, which has no frame), or -1 on failure.
@@ -848,6 +829,24 @@ TCodedBand CodeBand(const QImage& card, int first, int end, const std::array<qui
 }
 
 } // namespace
+
+QByteArray Header(const QImage& card, TKind kind, QImage::Format format)
+{
+    const QList<QRgb> table = card.colorTable();
+    QByteArray out(kHeaderSize + 4 * table.size(), '\0');
+    std::memcpy(out.data(), kMagic, 4);
+    out[4] = char(kind);
+    out[5] = char(quint8(format));
+    out[6] = char(kind == KindColor ? BandCount(card.height()) : 0);
+    PutInt(out, 8, quint32(card.width()));
+    PutInt(out, 12, quint32(card.height()));
+    PutInt(out, 16, quint32(card.dotsPerMeterX()));
+    PutInt(out, 20, quint32(card.dotsPerMeterY()));
+    PutInt(out, 24, quint32(table.size()));
+    for (qsizetype i = 0; i < table.size(); ++i)
+        PutInt(out, int(kHeaderSize + 4 * i), table[i]);
+    return out;
+}
 
 QByteArray EncodeRaw(const QImage& card)
 {

@@ -39,11 +39,16 @@ inline constexpr char kPreviousMagic[4] = {'Q', 'L', 'C', '2'};
 inline constexpr int kHeaderSize = 28;
 inline constexpr int kMaxBands = 8;
 inline constexpr int kMinBandRows = 128;
-// The picture's kind (raw, or 32-bit pixels in bands) and each band's.
+// The picture's kind (raw, 32-bit pixels in bands, or a PDF's rows) and
+// each band's.
 enum TKind : quint8 {
     KindRaw = 0,    // the scanlines as they are
     KindColor = 1,  // 32-bit pixels; a band whose alpha bytes are predicted exactly
     KindAlpha = 2,  // a band with alpha differences in the alpha stream
+    // An opaque RGB32 picture as a PDF (or a PNG's pixel data) holds it:
+    // one zlib stream of its rows, each a filter byte and its RGB bytes
+    // filtered (CardPdfRows.cpp). No bands.
+    KindPdfRows = 3,
 };
 
 // The streams of 32-bit pixels, each the bands' parts one after another.
@@ -293,5 +298,10 @@ void RebuildRow(quint8* __restrict row, const quint8* __restrict up, const quint
 bool DecodePixels(QImage& card, const QByteArray& bytes, qsizetype start, bool earlier);
 // Those of the form before that (CardEarlierForms.cpp).
 bool DecodePreviousPixels(QImage& card, const QByteArray& bytes, qsizetype start);
+// The header of the store's form for a picture of that kind and format.
+QByteArray Header(const QImage& card, TKind kind, QImage::Format format);
+// The RGB32 pixels of a PDF's rows from start on; false for damaged data
+// (CardPdfRows.cpp).
+bool DecodePdfRows(QImage& card, const QByteArray& bytes, qsizetype start);
 
 } // namespace CardFormat

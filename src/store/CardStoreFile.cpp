@@ -22,10 +22,6 @@ const QStringList kFields = {QStringLiteral("num:integer"), QStringLiteral("card
 // As many records as a deck may have cards: a damaged count stops the
 // reading.
 constexpr qint32 kMaxRecords = kMaxExpandedCards;
-// A child's PDF pictures: the format's name and version, the count, then
-// each card's number and its picture's stream.
-const QByteArray kPicturesMagic("QUILLOR-PDF-PICTURES");
-constexpr qint32 kPicturesVersion = 1;
 
 } // namespace
 
@@ -119,16 +115,11 @@ bool TDMData::LoadTableFromDevice(QIODevice& device)
     return true;
 }
 
-bool TDMData::ReadHandOver(const QString& cardsFile, const QString& picturesFile, THandOver& handOver)
+bool TDMData::ReadHandOver(const QString& cardsFile, THandOver& handOver)
 {
     handOver = THandOver();
     QFile file(cardsFile);
-    if (!file.open(QIODevice::ReadOnly) || !ReadTableRecords(file, handOver.Cards))
-        return false;
-    // Pictures that cannot be read are made again when the PDF is written.
-    if (!picturesFile.isEmpty() && !ReadPictures(picturesFile, handOver.Pictures))
-        handOver.Pictures.clear();
-    return true;
+    return file.open(QIODevice::ReadOnly) && ReadTableRecords(file, handOver.Cards);
 }
 
 int TDMData::MergeTable(const THandOver& handOver, int first, int last)
@@ -146,69 +137,5 @@ int TDMData::MergeTable(const THandOver& handOver, int first, int last)
         ++taken;
     }
     Changed();
-    return taken;
-}
-
-bool TDMData::SavePreparedToFile(const QString& fileName, QString* error) const
-{
-    const TCardTable* table = Active();
-    if (!table)
-        return false;
-    std::vector<std::pair<int, std::vector<uchar>>> pictures;
-    for (const int num : table->Numbers()) {
-        std::vector<uchar> stream;
-        if (m_prepared.Find(table->Get(num), stream))
-            pictures.emplace_back(num, std::move(stream));
-    }
-    return WriteFileReplacing(
-        fileName,
-        [&pictures](QIODevice& file, QString*) {
-            QDataStream out(&file);
-            out.setVersion(QDataStream::Qt_6_0);
-            out << kPicturesMagic << kPicturesVersion << qint32(pictures.size());
-            for (const auto& [num, stream] : pictures)
-                out << qint32(num)
-                    << QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
-            return out.status() == QDataStream::Ok;
-        },
-        error, TWriteSync::NoSync);
-}
-
-bool TDMData::ReadPictures(const QString& fileName, std::vector<std::pair<int, std::vector<uchar>>>& pictures)
-{
-    pictures.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QDataStream in(&file);
-    in.setVersion(QDataStream::Qt_6_0);
-    QByteArray magic;
-    qint32 version = 0;
-    qint32 count = 0;
-    in >> magic >> version >> count;
-    if (in.status() != QDataStream::Ok || magic != kPicturesMagic || version != kPicturesVersion || count < 0
-        || count > kMaxRecords)
-        return false;
-    for (qint32 i = 0; i < count; ++i) {
-        qint32 num = 0;
-        QByteArray stream;
-        in >> num >> stream;
-        if (in.status() != QDataStream::Ok)
-            return false;
-        pictures.emplace_back(num, std::vector<uchar>(stream.begin(), stream.end()));
-    }
-    return true;
-}
-
-int TDMData::MergePrepared(THandOver& handOver, int first, int last)
-{
-    int taken = 0;
-    for (auto& [num, stream] : handOver.Pictures) {
-        if (num < first || num > last)
-            continue;
-        m_prepared.Add(CardBytes(num), std::move(stream));
-        ++taken;
-    }
-    handOver.Pictures.clear();
     return taken;
 }

@@ -16,7 +16,6 @@
 // card is lost and no deck empties another's table.
 #pragma once
 
-#include "store/PreparedPictures.h"
 #include "toolkit/ReplacingFile.h"
 
 #include <QImage>
@@ -177,40 +176,24 @@ public:
     bool LoadTableFromDevice(QIODevice& in);
 
     // What a child process hands its parent, read (on any thread) before it
-    // joins the store: its table file's records and the PDF pictures of
-    // those cards, by card number.
+    // joins the store: its table file's records by card number (cards of a
+    // build that writes a PDF come as their PDF pictures, see
+    // CardCodec::EncodePdfRows).
     struct THandOver {
         std::map<int, QByteArray> Cards;
-        std::vector<std::pair<int, std::vector<uchar>>> Pictures;
     };
-    // Reads a child's table file and, when named, its pictures file (no
-    // pictures when that cannot be read: the PDF makes them); false when the
-    // table file cannot be read, is no table file or is damaged.
-    static bool ReadHandOver(const QString& cardsFile, const QString& picturesFile, THandOver& handOver);
+    // Reads a child's table file; false when it cannot be read, is no table
+    // file or is damaged.
+    static bool ReadHandOver(const QString& cardsFile, THandOver& handOver);
     // The records numbered first to last join the store (replacing records of
     // the same numbers), taken as they are packed. The number taken; -1 when
     // the back end refused a record.
     int MergeTable(const THandOver& handOver, int first, int last);
-    // The pictures of the cards numbered first to last join the prepared
-    // ones (the cards already merged: a picture goes with the card's bytes);
-    // the hand-over gives them up. The number taken.
-    int MergePrepared(THandOver& handOver, int first, int last);
-
-    // The PDF row streams of cards made while they were drawn (safe from
-    // any thread): a build fills it when it writes a PDF, and empties it
-    // when its outputs are written.
-    TPreparedPictures& Prepared() const { return m_prepared; }
-    // A child process's PDF pictures of the store's cards, handed to its
-    // parent beside its table file (not synced: the file lives as long as
-    // the run); false with error when it could not be written.
-    bool SavePreparedToFile(const QString& fileName, QString* error = nullptr) const;
 
     // Free bytes on the disk of StorePath; 0 when unknown.
     qint64 FreeDiskSpace() const;
 
 private:
-    static bool ReadPictures(const QString& fileName, std::vector<std::pair<int, std::vector<uchar>>>& pictures);
-
     struct TCursor {
         int Num = 0;      // the current record; 0 before the first move
         bool Bof = true;
@@ -254,7 +237,6 @@ private:
     mutable QString m_claimedTable;
     mutable bool m_failureShown = false;
 
-    mutable TPreparedPictures m_prepared;
     mutable std::vector<int> m_view;
     mutable quint64 m_viewGeneration = ~quint64(0);
     quint64 m_generation = 0;

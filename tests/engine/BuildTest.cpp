@@ -7,6 +7,7 @@
 
 #include "engine/THandlerTable.h"
 #include "labels/TSessionInfoView.h"
+#include "store/CardCodec.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/DirectiveInfo.h"
 
@@ -251,6 +252,22 @@ TEST_F(DeckBuild, CopiesNoLineReachesAreLeftToTheCopyPass)
     EXPECT_EQ(Card(3), Card(1));
     EXPECT_EQ(Card(4), Card(1));
     EXPECT_EQ(engine.LastBuild().BuiltCards, 4);
+}
+
+// Cards of one colour all over in a build that writes its cards to a PDF
+// (a worker leaves them to the copy pass, or to another worker's copies)
+// are packed once: they share their stored bytes.
+TEST_F(DeckBuild, CardsOfOneColourShareTheirPdfPicture)
+{
+    Build(QStringLiteral("CARDS=6\nCARDSIZE=2,2\nDPI=60\nBORDER=NONE\nPAGE=21,29.7,PORTRAIT,HV,#FFFFFF\n"
+                         "RECTANGLE=1-2,0,0,1,1,#FF0000\nSAVEPDF=\"cards\"\n"));
+    ASSERT_TRUE(deck.Run.BuildComplete);
+    for (int card = 1; card <= 6; ++card)
+        EXPECT_FALSE(CardCodec::PdfRows(deck.CardStore.CardBytes(card)).isEmpty()) << card;
+    EXPECT_EQ(deck.CardStore.CardBytes(3).constData(), deck.CardStore.CardBytes(6).constData());
+    EXPECT_NE(deck.CardStore.CardBytes(1).constData(), deck.CardStore.CardBytes(2).constData());
+    EXPECT_EQ(Card(1), Card(2));
+    EXPECT_EQ(Pixel(6, 10, 10), 0xFFFFFFu);
 }
 
 // The build reads the validated script and writes only its own run: a

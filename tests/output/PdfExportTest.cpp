@@ -7,7 +7,7 @@
 #include "output/DeckPdfOutput.h"
 #include "output/PdfExport.h"
 #include "engine/TEngine.h"
-#include "platform/PngFile.h"
+#include "store/CardCodec.h"
 #include "store/TDMData.h"
 
 #include <QDir>
@@ -335,10 +335,10 @@ TEST_F(PdfExportTest, TheBuildWritesTheDecksPdfAtItsEnd)
     EXPECT_TRUE(info.contains("Pages:           2")) << info.toStdString(); // 18 cards, 9 a page
 }
 
-// The build packs each card's PDF picture as the card is drawn: the PDF
-// the build writes is the one the same cards give when they are packed as
-// the file is written, and a packed picture is taken only for its own
-// bytes at the card's own size.
+// The build packs each card's PDF picture as the card is drawn and keeps
+// the card so: the PDF the build writes is the one the same cards give when
+// they are packed as the file is written, and a card kept as its picture
+// goes into the file as it is, at the card's own size only.
 TEST_F(PdfExportTest, PicturesPackedAsTheCardsAreDrawnMakeTheSamePdf)
 {
     const QStringList lines = Validate(QString::fromLatin1(kPokerSheet)
@@ -355,9 +355,14 @@ TEST_F(PdfExportTest, PicturesPackedAsTheCardsAreDrawnMakeTheSamePdf)
     engine.Build(deck, whole);
     const QString built = Pdf(QStringLiteral("built.pdf"));
     ASSERT_TRUE(QFileInfo::exists(built)) << log.History().join('\n').toStdString();
-    // The build's packed pictures are gone with it: the same file again,
+    // The same file again from the same cards kept in the store's own form,
     // packed as it is written.
-    EXPECT_EQ(deck.CardStore.Prepared().Count(), 0u);
+    for (int card = 1; card <= deck.Script().CardCount; ++card) {
+        const QByteArray kept = deck.CardStore.CardBytes(card);
+        ASSERT_FALSE(CardCodec::PdfRows(kept).isEmpty()) << card;
+        deck.CardStore.StoreCard(card, CardCodec::Decode(kept));
+        ASSERT_TRUE(CardCodec::PdfRows(deck.CardStore.CardBytes(card)).isEmpty()) << card;
+    }
     ASSERT_TRUE(QDir().mkpath(Pdf(QStringLiteral("again"))));
     const QString again = Pdf(QStringLiteral("again/built.pdf"));
     const TPageReport report(deck);
@@ -372,13 +377,22 @@ TEST_F(PdfExportTest, PicturesPackedAsTheCardsAreDrawnMakeTheSamePdf)
     EXPECT_GT(first.size(), 10000);
     EXPECT_TRUE(first == withoutTime(again));
 
-    // A red picture packed for card 1's bytes shows where card 1 lies, at
-    // its own size; a PDF of smaller pictures packs its own.
+    // Card 1 kept as a red picture whose rows zlib deflated: those rows are
+    // in the file, and the card shows red where it lies; a PDF of smaller
+    // pictures packs its own.
     QImage red(deck.Script().CardWidthPx, deck.Script().CardHeightPx, QImage::Format_RGB32);
     red.fill(Qt::red);
-    std::vector<uchar> stream;
-    ASSERT_TRUE(PngRowStream(red, stream));
-    deck.CardStore.Prepared().Add(deck.CardStore.CardBytes(1), stream);
+    const QByteArray stored = CardCodec::EncodePdfRows(red);
+    const QByteArray rows = CardCodec::PdfRows(stored).toByteArray();
+    QByteArray raw;
+    for (int y = 0; y < red.height(); ++y) {
+        raw.append('\0'); // no filter
+        for (int x = 0; x < red.width(); ++x)
+            raw.append('\xFF').append('\0').append('\0');
+    }
+    const QByteArray zlibRows = qCompress(raw, 9).mid(4);
+    ASSERT_NE(zlibRows, rows);
+    deck.CardStore.StoreCardBytes(1, stored.left(stored.size() - rows.size()) + zlibRows);
     const double perCm = 150 / 2.54;
     const QPoint card1(int((1 + 3.15) * perCm), int((1 + 4.4) * perCm));
     const QPoint card2(int((1 + 6.3 + 3.15) * perCm), int((1 + 4.4) * perCm));
@@ -395,8 +409,9 @@ TEST_F(PdfExportTest, PicturesPackedAsTheCardsAreDrawnMakeTheSamePdf)
                                              QStringLiteral("1"), file, Pdf(name)});
         const QImage page(Pdf(name + QStringLiteral("-1.png")));
         ASSERT_FALSE(page.isNull());
-        EXPECT_EQ(page.pixelColor(card1) == QColor(Qt::red), !scaled);
+        EXPECT_EQ(page.pixelColor(card1), QColor(Qt::red));
         EXPECT_NE(page.pixelColor(card2), QColor(Qt::red));
+        EXPECT_EQ(ReadTestFile(file).contains(zlibRows), !scaled);
     }
 }
 

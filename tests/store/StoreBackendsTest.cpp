@@ -333,7 +333,7 @@ TEST_P(StoreBackends, SlicesOfTableFilesJoinAStoreAsTheyArePacked)
     TDMData store(Settings(), &m_host);
     const auto merge = [&store](const QString& file, int from, int to) {
         TDMData::THandOver handOver;
-        return TDMData::ReadHandOver(file, QString(), handOver) ? store.MergeTable(handOver, from, to) : -1;
+        return TDMData::ReadHandOver(file, handOver) ? store.MergeTable(handOver, from, to) : -1;
     };
     EXPECT_EQ(merge(second, 3, 3), 1);
     EXPECT_EQ(merge(first, 1, 2), 2);

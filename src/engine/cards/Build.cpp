@@ -233,10 +233,9 @@ try {
         }
     }
     // The PDF's card pictures are made as the cards are drawn, on the
-    // threads or in the child processes that draw them.
-    deck.CardStore.Prepared().Clear();
-    if (run.StoreCards && (!child || run.CopiesByParent) && WritesWholeCardPdf(deck))
-        run.PreparedPdf = &deck.CardStore.Prepared();
+    // threads or in the child processes that draw them: the cards are
+    // stored as those pictures.
+    run.StoresPdfRows = run.StoreCards && (!child || run.CopiesByParent) && WritesWholeCardPdf(deck);
     // Copies whose sources this build draws (those of its range, or every
     // card for a child whose parent makes the copies) and no line reaches
     // are left to the copy pass.

@@ -12,7 +12,6 @@
 #include "engine/handlers/SaveHandlers.h"
 #include "platform/FileHelpers.h"
 #include "platform/CardPixels.h"
-#include "platform/PngFile.h"
 #include "store/CardCodec.h"
 #include "toolkit/CopyPlans.h"
 #include "toolkit/TextFile.h"
@@ -27,6 +26,8 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -55,18 +56,18 @@ QImage ToDepth(const QImage& image, int depth)
     }
 }
 
-// The PDF picture of a card stored opaque: the row stream the PDF would
-// make from the stored card, made from the same pixels.
-void PreparePdfPicture(TPreparedPictures& prepared, const QByteArray& bytes, const QImage& card)
+// The card packed as the PDF's picture, once for all cards of the same
+// colour all over.
+QByteArray PdfRowsOf(TBuildRun& run, const QImage& card)
 {
-    if (CardCodec::StoredFormat(bytes) != QImage::Format_RGB32 || prepared.Holds(bytes))
-        return;
-    QImage pixels = SharedOpaqueRgb32(card);
-    if (pixels.isNull())
-        pixels = OpaqueRgb32(card);
-    std::vector<uchar> stream;
-    if (PngRowStream(pixels, stream))
-        prepared.Add(bytes, std::move(stream));
+    QRgb colour = 0;
+    if (!OneColour(card, colour))
+        return CardCodec::EncodePdfRows(card);
+    const auto key = std::make_tuple(card.width(), card.height(), card.dotsPerMeterX(), card.dotsPerMeterY(), colour);
+    auto found = run.OneColourRows.find(key);
+    if (found == run.OneColourRows.end())
+        found = run.OneColourRows.emplace(key, CardCodec::EncodePdfRows(card)).first;
+    return found->second;
 }
 
 } // namespace
@@ -106,11 +107,14 @@ void TEngine::StoreCard(TBuildRun& run, int card)
     }
     if (!run.StoreCards)
         return;
-    // Twenty-four bits: an opaque card is packed straight from its surface.
+    // Twenty-four bits: an opaque card is packed straight from its surface,
+    // as the PDF will take it when it writes one.
     if (deck.Run.Depth >= 3) {
-        deck.CardStore.StoreOpaqueCard(card, stored);
-        if (run.PreparedPdf)
-            PreparePdfPicture(*run.PreparedPdf, deck.CardStore.CardBytes(card), stored);
+        const QByteArray rows = run.StoresPdfRows ? PdfRowsOf(run, stored) : QByteArray();
+        if (!rows.isEmpty())
+            deck.CardStore.StoreCardBytes(card, rows);
+        else
+            deck.CardStore.StoreOpaqueCard(card, stored);
     } else
         deck.CardStore.StoreCard(card, ToDepth(stored, deck.Run.Depth));
     ++run.Stats.PackedCards;
@@ -216,9 +220,6 @@ void TEngine::FinishBuild(TBuildRun& run)
 void TEngine::CloseBuild(TBuildRun& run)
 {
     TDeck& deck = run.Deck;
-    // A child hands its pictures to its parent after the build.
-    if (!run.CopiesByParent)
-        deck.CardStore.Prepared().Clear();
     deck.Run.RunBatchHooks(QLatin1Char('E'), deck.Script().CardCount);
     deck.Run.Building = false;
     deck.Run.Frames.RestoreConsumed();

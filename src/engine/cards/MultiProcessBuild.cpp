@@ -38,7 +38,7 @@ struct TChild {
     QString Range;
     QString ErrorFile;   // what the child wrote to standard error
     std::unique_ptr<TChildProcess> Process;
-    // Its cards and pictures, read as soon as it has ended well.
+    // Its cards, read as soon as it has ended well.
     TDMData::THandOver HandOver;
     bool Read = false;
     bool ReadWell = false;
@@ -138,10 +138,7 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
         RunParts(int(ended.size()), [&](int part) {
             TChild& child = *ended[size_t(part)];
             const QString id = QString::number(child.Slice);
-            // Pictures a child could not hand over are made when the PDF is.
-            child.ReadWell = TDMData::ReadHandOver(ChildCardsFile(cardFolder, id),
-                                                   run.PreparedPdf ? ChildPicturesFile(cardFolder, id) : QString(),
-                                                   child.HandOver);
+            child.ReadWell = TDMData::ReadHandOver(ChildCardsFile(cardFolder, id), child.HandOver);
         });
         for (TChild* child : ended)
             child->Read = true;
@@ -163,8 +160,6 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
                 return;
             }
             run.Stats.BuiltCards += taken;
-            if (run.PreparedPdf)
-                deck.CardStore.MergePrepared(child.HandOver, first, last);
             child.HandOver = TDMData::THandOver();
             ++merged;
             m_host.ProcessEvents();

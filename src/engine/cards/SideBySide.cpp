@@ -233,7 +233,7 @@ void TEngine::DrawDealtCards(TDeck& deck, const THeadlessHost& host, int index, 
     run.UndrawnCopies = main.UndrawnCopies;
     run.KeepStore = main.KeepStore;
     run.StoreCards = main.StoreCards;
-    run.PreparedPdf = main.PreparedPdf;
+    run.StoresPdfRows = main.StoresPdfRows;
     run.DuplexLimit = main.DuplexLimit;
     std::unique_ptr<TDrawnCardSink> shard = main.DrawnCards ? main.DrawnCards->Shard() : nullptr;
     run.DrawnCards = shard.get();

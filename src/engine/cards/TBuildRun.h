@@ -9,14 +9,16 @@
 #include "platform/PngPartReuse.h"
 #include "toolkit/CatalogueTables.h"
 
+#include <QByteArray>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QString>
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 class TDeck;
-class TPreparedPictures;
 
 struct TBuildRun {
     TBuildRun(TDeck& deck, const TBuildRequest& request) : Deck(deck), Request(request) {}
@@ -53,8 +55,13 @@ struct TBuildRun {
     // Built cards go here as they are drawn (see TBuildRequest::DrawnCards).
     TDrawnCardSink* DrawnCards = nullptr;
     // The deck writes a PDF of its cards at their own size: each opaque
-    // card's PDF picture is made here as it is stored.
-    TPreparedPictures* PreparedPdf = nullptr;
+    // card is stored as its PDF picture (CardCodec::EncodePdfRows), which
+    // the PDF then copies as it is.
+    bool StoresPdfRows = false;
+    // The PDF pictures of cards of one colour all over, by size, resolution
+    // and colour: a build that leaves copies to the copy pass, or to other
+    // builds, may store hundreds of blank cards, packed once.
+    std::map<std::tuple<int, int, int, int, QRgb>, QByteArray> OneColourRows;
     // Builds running at once with this one, itself included (Build max
     // workers, THREADS children): they share the processors, which bounds
     // the picture files a build writes while it draws.
