@@ -24,14 +24,22 @@ constexpr int kFirstLookStride = 16;
 // that parts that differ only between the sparse rows cost a bounded time.
 constexpr int kMostFullLooks = 2;
 
+// The compared rows' bytes, one row after another. Parts of other kinds
+// made from the same rows (a card's file and its PDF picture) share them.
+struct TRowCopy {
+    std::vector<uchar> Bytes;
+    // The kept parts that have them (under the state's lock).
+    int KeptBy = 0;
+};
+
 struct TKept {
     TPngPartKey Key;
-    // The compared rows' bytes, one row after another.
-    std::vector<uchar> Rows;
+    std::shared_ptr<TRowCopy> Rows;
     TPngPart Part;
     std::atomic<int> Hits{0};
 
-    size_t Bytes() const { return sizeof(TKept) + Rows.size() + Part.Packed.size(); }
+    // Its memory besides the rows.
+    size_t Bytes() const { return sizeof(TKept) + Part.Packed.size(); }
 };
 
 struct TPlace {
@@ -57,6 +65,21 @@ struct TState {
                 return place.get();
         }
         return nullptr;
+    }
+
+    // The memory a kept part adds or frees; its rows count while a part has
+    // them.
+    void Keep(TKept& kept)
+    {
+        Bytes += kept.Bytes();
+        if (kept.Rows->KeptBy++ == 0)
+            Bytes += kept.Rows->Bytes.size();
+    }
+    void Drop(TKept& kept)
+    {
+        Bytes -= kept.Bytes();
+        if (--kept.Rows->KeptBy == 0)
+            Bytes -= kept.Rows->Bytes.size();
     }
 };
 
@@ -87,7 +110,20 @@ bool SameRows(const TKept& kept, const QImage& pixels, bool sparse)
     for (int y = first; y < end; ++y) {
         if (((y - first) % kFirstLookStride == 0) != sparse)
             continue;
-        if (std::memcmp(pixels.constScanLine(y), kept.Rows.data() + size_t(y - first) * bytes, bytes) != 0)
+        if (std::memcmp(pixels.constScanLine(y), kept.Rows->Bytes.data() + size_t(y - first) * bytes, bytes) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether the rows hold the picture's rows [first, end).
+bool HoldsRows(const TRowCopy& rows, const QImage& pixels, int first, int end)
+{
+    const size_t bytes = RowBytes(pixels);
+    if (rows.Bytes.size() != bytes * size_t(end - first))
+        return false;
+    for (int y = first; y < end; ++y) {
+        if (std::memcmp(pixels.constScanLine(y), rows.Bytes.data() + size_t(y - first) * bytes, bytes) != 0)
             return false;
     }
     return true;
@@ -173,7 +209,17 @@ std::shared_ptr<const TPngPart> TPngPartReuse::Find(const TPngPartKey& key, cons
         ++place->Misses;
         ++place->MissesSinceKept;
     }
-    keep = place != nullptr;
+    // A place given up on lets its parts go: none was ever found again.
+    const bool givenUp = place && place->Hits == 0 && place->Misses >= kGiveUpAfter;
+    if (givenUp) {
+        for (auto& kept : place->Kept) {
+            if (kept) {
+                state.Drop(*kept);
+                kept.reset();
+            }
+        }
+    }
+    keep = place != nullptr && !givenUp;
     return nullptr;
 }
 
@@ -186,6 +232,8 @@ void TPngPartReuse::Offer(const TPngPartKey& key, const QImage& pixels, const st
     const size_t rowCount = size_t(key.EndRow - key.FirstCompared);
     TState& state = State();
     int slot = -1;
+    // Rows kept for a part of another kind made from the same place.
+    std::vector<std::shared_ptr<TRowCopy>> others;
     {
         std::lock_guard<std::mutex> hold(state.Lock);
         TPlace* place = state.PlaceOf(key);
@@ -206,29 +254,58 @@ void TPngPartReuse::Offer(const TPngPartKey& key, const QImage& pixels, const st
         }
         if (slot < 0)
             return;
+        for (const auto& other : state.Places) {
+            const TPngPartKey& at = other->Key;
+            if (other.get() == place || at.Width != key.Width || at.FirstCompared != key.FirstCompared
+                || at.EndRow != key.EndRow)
+                continue;
+            for (const auto& kept : other->Kept)
+                if (kept && kept->Rows->Bytes.size() == bytes * rowCount)
+                    others.push_back(kept->Rows);
+        }
+        // Rows that may be shared are not counted before they are compared.
         const size_t freed = place->Kept[slot] ? place->Kept[slot]->Bytes() : 0;
-        if (state.Bytes - freed + sizeof(TKept) + bytes * rowCount + packed.size() > state.Budget)
+        const size_t rows = others.empty() ? bytes * rowCount : 0;
+        if (state.Bytes - freed + sizeof(TKept) + rows + packed.size() > state.Budget)
             return;
         place->MissesSinceKept = 0;
     }
-    // Copied outside the lock; another thread may fill the slot meanwhile,
-    // and the later of the two stays.
+    // Compared and copied outside the lock; another thread may fill the
+    // slot meanwhile, and the later of the two stays.
     auto kept = std::make_shared<TKept>();
     kept->Key = key;
     kept->Part.Packed = packed;
     kept->Part.Adler = adler;
     kept->Part.Length = length;
-    kept->Rows.resize(bytes * rowCount);
-    for (int y = key.FirstCompared; y < key.EndRow; ++y)
-        std::memcpy(kept->Rows.data() + size_t(y - key.FirstCompared) * bytes, pixels.constScanLine(y), bytes);
+    for (const auto& rows : others) {
+        if (HoldsRows(*rows, pixels, key.FirstCompared, key.EndRow)) {
+            kept->Rows = rows;
+            break;
+        }
+    }
+    if (!kept->Rows) {
+        kept->Rows = std::make_shared<TRowCopy>();
+        kept->Rows->Bytes.resize(bytes * rowCount);
+        for (int y = key.FirstCompared; y < key.EndRow; ++y)
+            std::memcpy(kept->Rows->Bytes.data() + size_t(y - key.FirstCompared) * bytes, pixels.constScanLine(y),
+                        bytes);
+    }
     std::lock_guard<std::mutex> hold(state.Lock);
     TPlace* place = state.PlaceOf(key);
     if (!place)
         return;
-    const size_t freed = place->Kept[slot] ? place->Kept[slot]->Bytes() : 0;
-    if (state.Bytes - freed + kept->Bytes() > state.Budget)
+    // What the slot's part takes and the new one adds, its rows counted
+    // once however many parts have them.
+    const std::shared_ptr<TKept>& old = place->Kept[slot];
+    size_t freed = old ? old->Bytes() : 0;
+    if (old && old->Rows->KeptBy == 1 && old->Rows != kept->Rows)
+        freed += old->Rows->Bytes.size();
+    const size_t added = kept->Bytes() + (kept->Rows->KeptBy == 0 ? kept->Rows->Bytes.size() : 0);
+    if (state.Bytes - freed + added > state.Budget)
         return;
-    state.Bytes = state.Bytes - freed + kept->Bytes();
+    if (old)
+        state.Drop(*old);
+    state.Keep(*kept);
     place->Kept[slot] = std::move(kept);
 }
 

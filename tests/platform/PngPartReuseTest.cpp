@@ -162,6 +162,58 @@ TEST(PngPartReuse, NothingIsKeptOutsideAScopeOrPastTheBudget)
     TPngPartReuse::SetBudget(earlier);
 }
 
+// A card's file and its PDF picture are made from the same rows: the rows
+// kept for the parts of one are kept once for both.
+TEST(PngPartReuse, TheSameRowsKeptForTwoKindsOfPictureAreKeptOnce)
+{
+    const QImage picture = Base(QImage::Format_ARGB32_Premultiplied);
+    TPngOptions options;
+    options.Alpha = true;
+    const QByteArray file = PngWritten(picture, options);
+    std::vector<uchar> rows;
+    ASSERT_TRUE(PngRowStream(picture, rows));
+    const auto kept = [&](bool asFile, bool asRows) {
+        const TPngPartReuse scope;
+        if (asFile)
+            EXPECT_EQ(PngWritten(picture, options), file);
+        if (asRows) {
+            std::vector<uchar> again;
+            EXPECT_TRUE(PngRowStream(picture, again));
+            EXPECT_EQ(again, rows);
+        }
+        return std::make_pair(TPngPartReuse::KeptCount(), TPngPartReuse::KeptBytes());
+    };
+    const auto [fileParts, fileBytes] = kept(true, false);
+    const auto [rowParts, rowBytes] = kept(false, true);
+    const auto [bothParts, bothBytes] = kept(true, true);
+    EXPECT_EQ(bothParts, fileParts + rowParts);
+    // Three parts' rows of 61 pixels of four bytes: counted once.
+    EXPECT_EQ(fileBytes + rowBytes - bothBytes, size_t(300 * 61 * 4));
+}
+
+// A place whose rows change on every picture is given up: its parts go.
+TEST(PngPartReuse, APlaceWhoseRowsAlwaysChangeLetsItsPartsGo)
+{
+    const QImage base = Base(QImage::Format_RGB32);
+    const TPngOptions options;
+    const TPngPartReuse scope;
+    for (int k = 0; k < 40; ++k) {
+        QImage picture = base.copy();
+        // A change on a row of each part that the sparse look compares.
+        for (const int y : {0, 128, 256})
+            picture.setPixel(k % 61, y, qRgb(k, 255 - k, 7));
+        const QByteArray fresh = [&] {
+            const size_t budget = TPngPartReuse::SetBudget(0);
+            const QByteArray bytes = PngWritten(picture, options);
+            TPngPartReuse::SetBudget(budget);
+            return bytes;
+        }();
+        EXPECT_EQ(PngWritten(picture, options), fresh) << k;
+    }
+    EXPECT_EQ(TPngPartReuse::KeptCount(), 0);
+    EXPECT_EQ(TPngPartReuse::KeptBytes(), 0u);
+}
+
 TEST(PngPartReuse, ThreadsWritingAtOnceGetTheSameBytes)
 {
     const std::vector<QImage> series = Series(QImage::Format_ARGB32_Premultiplied);
