@@ -271,3 +271,13 @@ std::vector<bool> PlanUndrawnCopies(const TDeck& deck, const std::vector<TWorkLi
         return {};
     return undrawn;
 }
+
+bool LineMissesCard(const TWorkLine& line, int card)
+{
+    if (line.Skip)
+        return true;
+    if (!DrawsOnTheCard(line.Id) || line.HasFunction || line.HasFrameName || !line.FrameMarker.isEmpty()
+        || line.HasSemicolon || line.RangeNeedsResolving || line.Range.trimmed().isEmpty())
+        return false;
+    return !CardInRange(line.Range, card, std::numeric_limits<int>::max());
+}

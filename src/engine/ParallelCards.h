@@ -49,3 +49,8 @@ TParallelPlan PlanParallelCards(const TDeck& deck, const std::vector<TWorkLine>&
 std::vector<bool> PlanUndrawnCopies(const TDeck& deck, const std::vector<TWorkLine>& lines, int lastLine,
                                     const std::vector<qint32>& copyMap, bool copyPassNeeded, int firstSource,
                                     int lastSource);
+
+// Whether the line surely leaves the card as it is, neither drawing on it
+// nor reading it: an empty line or a comment, or a drawing line whose range,
+// the same for every card, leaves the card out.
+bool LineMissesCard(const TWorkLine& line, int card);

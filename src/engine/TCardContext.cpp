@@ -39,6 +39,13 @@ void TCardSurface::End()
         m_painter.end();
 }
 
+void TCardSurface::Release()
+{
+    End();
+    m_image = QImage();
+    m_pool.reset();
+}
+
 void TCardSurface::BeginLayer(int width, int height)
 {
     EndLayer();

@@ -43,6 +43,9 @@ public:
     void Begin(int width, int height);
     // Closes the painter (and an open layer); the image stays.
     void End();
+    // Closes the painter and lets the image's memory go, to the system once
+    // no picture made of it holds it any more.
+    void Release();
     QImage& Image() { return m_onLayer ? m_layer : m_image; }
     QPainter& Painter() { return m_onLayer ? m_layerPainter : m_painter; }
     bool Active() const { return m_painter.isActive(); }

@@ -254,6 +254,37 @@ TEST_F(DeckBuild, CopiesNoLineReachesAreLeftToTheCopyPass)
     EXPECT_EQ(engine.LastBuild().BuiltCards, 4);
 }
 
+// A picture SAVE leaves held is copied only before a line that may draw on
+// its card: lines of other cards after SAVE, comments and empty lines leave
+// it as it is; a line whose cards are worked out per card, or that is no
+// drawing line, may reach it.
+TEST_F(DeckBuild, OnlyALineThatMayDrawOnTheCardCopiesItsHeldPicture)
+{
+    const struct {
+        const char* Line;
+        int Card;
+        bool Misses;
+    } cases[] = {
+        {"RECTANGLE=5,0,0,1,1,#FF0000", 4, true},
+        {"RECTANGLE=5,0,0,1,1,#FF0000", 5, false},
+        {"RECTANGLE=2-3,0,0,1,1,#FF0000", 4, true},
+        {"RECTANGLE=2-3,0,0,1,1,#FF0000", 2, false},
+        {"SAVE=5,\"c{\u00a7}.png\"", 4, true},
+        {"; a comment", 4, true},
+        {"RECTANGLE=,0,0,1,1,#FF0000", 4, false},
+        {"RECTANGLE={1+4},0,0,1,1,#FF0000", 4, false},
+        {"RECTANGLE=5,0,0,1,1,#FF0000;#00FF00", 4, false},
+        {"FONT=DejaVu Sans,9,,#000000", 4, false},
+        {"LAYER=5", 4, false},
+    };
+    ASSERT_TRUE(Validate(QStringLiteral("CARDS=5\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\n")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const TWorkLine line = PrepareWorkLine(deck, QString::fromUtf8(c.Line));
+        EXPECT_EQ(LineMissesCard(line, c.Card), c.Misses);
+    }
+}
+
 // Cards of one colour all over in a build that writes its cards to a PDF
 // (a worker leaves them to the copy pass, or to another worker's copies)
 // are packed once: they share their stored bytes.

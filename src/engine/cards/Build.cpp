@@ -270,6 +270,8 @@ try {
                 BuildCard(run, 1, 1);
             from = 2;
             const quint64 perCard = deck.Run.Random.Draws() - before;
+            // The threads draw on memory of their own meanwhile.
+            run.CardSurface.Release();
             if (perCard > kMostDrawsSkipped)
                 serially = QStringLiteral("a card draws many random numbers");
             else if (deck.Run.Building && BuildCardsSideBySide(run, threads, plan.Settings, perCard)) {
@@ -499,8 +501,9 @@ void TEngine::BuildCard(TBuildRun& run, int card, int loopIndex)
         }
         run.Highlights.clear();
         for (int index = 0; index <= run.LastLine && index < int(run.Lines.size()) && index >= 0;) {
-            // A card picture SAVE left held is copied before the line may draw.
-            if (m_pictureWrites)
+            // A card picture SAVE left held is copied before the line may
+            // draw; the lines of other cards after SAVE leave it uncopied.
+            if (m_pictureWrites && !LineMissesCard(run.Lines[size_t(index)], card))
                 m_pictureWrites->SurfaceChanges();
             index = ProcessLine(run, index, card, loopIndex);
             if (run.CanvasFollows)
