@@ -7,9 +7,11 @@
 #include "toolkit/CopyPlans.h"
 #include "toolkit/CommandIds.h"
 #include "toolkit/DirectiveInfo.h"
+#include "toolkit/Sequence.h"
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -157,10 +159,74 @@ bool UsesLastColour(const QString& text)
     return false;
 }
 
+// The cards in the order they are dealt: those whose HTML texts are the
+// same (by the lines' prepared values) together, the texts in the order of
+// their first card; without such lines, or when the cards may not be drawn
+// apart, the cards in order.
+std::vector<int> CardsInDealOrder(const std::vector<TWorkLine>& lines, int lastLine, int cards, bool apart)
+{
+    std::vector<int> order(size_t(qMax(cards, 0)));
+    for (int card = 1; card <= cards; ++card)
+        order[size_t(card - 1)] = card;
+    std::vector<const TWorkLine*> texts;
+    for (int index = 0; apart && index <= lastLine && index < int(lines.size()); ++index) {
+        const TWorkLine& line = lines[size_t(index)];
+        if (!line.Skip && line.Id == Cmd::HTMLTEXT && line.SplitReady && line.Sequences.size() > 1
+            && line.Sequences[1].Sequence())
+            texts.push_back(&line);
+    }
+    if (texts.empty())
+        return order;
+    std::map<QString, size_t> groupOf;
+    std::vector<std::vector<int>> groups;
+    for (const int card : order) {
+        QString key;
+        for (const TWorkLine* line : texts) {
+            const QString range = line->RangeNeedsResolving ? QString() : line->Range;
+            key += line->Sequences[1].At(SequencePosition(range, card, false)) + QChar(0x1F);
+        }
+        const auto [at, added] = groupOf.emplace(key, groups.size());
+        if (added)
+            groups.emplace_back();
+        groups[at->second].push_back(card);
+    }
+    order.clear();
+    for (const std::vector<int>& group : groups)
+        order.insert(order.end(), group.begin(), group.end());
+    return order;
+}
+
+// The cards in that order cut into at most parts slices with about as many
+// drawn cards each (as SplitRangeByDrawnCards cuts 1..cards), each written
+// as a compact range.
+QStringList DealSlices(const std::vector<int>& order, const std::vector<bool>& drawn, int parts)
+{
+    const qint64 count = std::count(drawn.begin(), drawn.end(), true);
+    if (count == 0 || parts < 1)
+        return SplitRangeByDrawnCards(drawn, parts);
+    const qint64 slices = qMin<qint64>(parts, count);
+    QStringList out;
+    QStringList slice;
+    qint64 seen = 0;
+    for (size_t at = 0; at < order.size() && out.size() < slices; ++at) {
+        const int card = order[at];
+        if (drawn[size_t(card - 1)])
+            ++seen;
+        slice << QString::number(card);
+        // The slice ends at its share of the drawn cards; the last one at the end.
+        const qint64 share = count * (out.size() + 1) / slices;
+        if ((out.size() + 1 < slices && seen == share) || at + 1 == order.size()) {
+            out.append(CompactRange(JoinWithCommas(slice)));
+            slice.clear();
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TParallelPlan PlanParallelCards(const TDeck& deck, const std::vector<TWorkLine>& lines, int lastLine,
-                                const TDMBase& settings)
+                                const TDMBase& settings, bool dealtRange)
 {
     TParallelPlan plan;
     const TDeckScript& script = deck.Script();
@@ -176,7 +242,7 @@ TParallelPlan PlanParallelCards(const TDeck& deck, const std::vector<TWorkLine>&
         return refuse(QStringLiteral("the cards are drawn from the canvas"));
     if (deck.Window.StoreLoaded)
         return refuse(QStringLiteral("the cards are drawn over a loaded store"));
-    if (!script.RenderRange.isEmpty() || script.RenderEntries.Count() > 0)
+    if ((!script.RenderRange.isEmpty() && !dealtRange) || script.RenderEntries.Count() > 0)
         return refuse(QStringLiteral("RENDER leaves cards out"));
     if (script.LightBuild || settings.Main.LightBuild)
         return refuse(QStringLiteral("a light build draws no card"));
@@ -280,4 +346,10 @@ bool LineMissesCard(const TWorkLine& line, int card)
         || line.HasSemicolon || line.RangeNeedsResolving || line.Range.trimmed().isEmpty())
         return false;
     return !CardInRange(line.Range, card, std::numeric_limits<int>::max());
+}
+
+QStringList DealCards(const std::vector<TWorkLine>& lines, int lastLine, const std::vector<bool>& drawn, int parts,
+                      bool apart)
+{
+    return DealSlices(CardsInDealOrder(lines, lastLine, int(drawn.size()), apart), drawn, parts);
 }

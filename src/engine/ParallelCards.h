@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <vector>
@@ -36,8 +37,10 @@ struct TParallelPlan {
     std::vector<TSettingLine> Settings;
 };
 
+// dealtRange: the deck's render range is the cards a parent dealt this
+// child of a build over several processes, not a RENDER of the script.
 TParallelPlan PlanParallelCards(const TDeck& deck, const std::vector<TWorkLine>& lines, int lastLine,
-                                const TDMBase& settings);
+                                const TDMBase& settings, bool dealtRange = false);
 
 // By card: a copy no line draws on or writes for, whose picture the copy
 // pass takes from a card the loop draws, numbered firstSource to
@@ -54,3 +57,14 @@ std::vector<bool> PlanUndrawnCopies(const TDeck& deck, const std::vector<TWorkLi
 // nor reading it: an empty line or a comment, or a drawing line whose range,
 // the same for every card, leaves the card out.
 bool LineMissesCard(const TWorkLine& line, int card);
+
+// The cards of a build over several processes dealt to at most parts
+// children, as compact ranges, with about as many drawn cards each (drawn[k]
+// for card k + 1; see SplitRangeByDrawnCards). Each child lays out and fits
+// an HTML text once for all of its cards that show it, so when the cards may
+// be drawn apart (PlanParallelCards gives no reason against it) the cards
+// whose HTML texts are the same go to the same child as far as the slices
+// allow, the texts in the order of their first card; otherwise, or without
+// such texts, each child takes cards that follow each other.
+QStringList DealCards(const std::vector<TWorkLine>& lines, int lastLine, const std::vector<bool>& drawn, int parts,
+                      bool apart);

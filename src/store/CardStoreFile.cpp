@@ -11,6 +11,8 @@
 #include <QDataStream>
 #include <QFile>
 
+#include <functional>
+#include <limits>
 #include <map>
 
 namespace {
@@ -124,18 +126,29 @@ bool TDMData::ReadHandOver(const QString& cardsFile, THandOver& handOver)
 
 int TDMData::MergeTable(const THandOver& handOver, int first, int last)
 {
+    return MergeWhere(handOver, [first, last](int num) { return num >= first && num <= last; });
+}
+
+int TDMData::MergeTable(const THandOver& handOver, const QString& range)
+{
+    return MergeWhere(handOver,
+                      [&range](int num) { return CardInRange(range, num, std::numeric_limits<int>::max()); });
+}
+
+int TDMData::MergeWhere(const THandOver& handOver, const std::function<bool(int num)>& taken)
+{
     TCardTable* table = Active();
     if (!table)
         return -1;
-    int taken = 0;
+    int count = 0;
     // The cards are taken as they are packed: none is decoded.
     for (const auto& [num, card] : handOver.Cards) {
-        if (num < first || num > last)
+        if (!taken(num))
             continue;
         if (!table->Put(num, card))
             return -1;
-        ++taken;
+        ++count;
     }
     Changed();
-    return taken;
+    return count;
 }

@@ -189,11 +189,15 @@ public:
     // the same numbers), taken as they are packed. The number taken; -1 when
     // the back end refused a record.
     int MergeTable(const THandOver& handOver, int first, int last);
+    // The same for the records of the cards of a range.
+    int MergeTable(const THandOver& handOver, const QString& range);
 
     // Free bytes on the disk of StorePath; 0 when unknown.
     qint64 FreeDiskSpace() const;
 
 private:
+    // The hand-over's records whose numbers are taken join the store.
+    int MergeWhere(const THandOver& handOver, const std::function<bool(int num)>& taken);
     struct TCursor {
         int Num = 0;      // the current record; 0 before the first move
         bool Bof = true;

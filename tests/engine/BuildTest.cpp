@@ -285,6 +285,35 @@ TEST_F(DeckBuild, OnlyALineThatMayDrawOnTheCardCopiesItsHeldPicture)
     }
 }
 
+// The children of THREADS each lay out and fit an HTML text once for all of
+// their cards that show it: the cards with the same text go to one child as
+// far as even slices allow; without such texts, or when the cards may not
+// be drawn apart, each child takes cards that follow each other. Copies go
+// with the slice they fall in.
+TEST_F(DeckBuild, ChildrenAreDealtTheCardsThatShowTheSameHtmlText)
+{
+    const std::vector<bool> all(6, true);
+    const struct {
+        const char* Lines;
+        std::vector<bool> Drawn;
+        bool Apart;
+        QStringList Slices;
+    } cases[] = {
+        {"[RULE]=A|B|A|B|A|B\nHTMLTEXT=1-6,\"[RULE]\",0,0,1,1", all, true, {"1,3,5", "2,4,6"}},
+        {"[RULE]=A|B|C|A|B|C\nHTMLTEXT=1-6,\"[RULE]\",0,0,1,1", all, true, {"1-2,4", "3,5-6"}},
+        {"[RULE]=A|B|A|B|A|B\nHTMLTEXT=1-6,\"[RULE]\",0,0,1,1", all, false, {"1-3", "4-6"}},
+        {"RECTANGLE=1-6,0,0,1,1,#FF0000", all, true, {"1-3", "4-6"}},
+        {"[RULE]=A|B|A|B|A|B\nHTMLTEXT=1-6,\"[RULE]\",0,0,1,1", {true, true, true, true, false, false}, true,
+         {"1,3", "2,4-6"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lines);
+        ASSERT_TRUE(Validate(QStringLiteral("CARDS=6\nCARDSIZE=1,1\nDPI=30\nBORDER=NONE\n") + QString::fromUtf8(c.Lines)));
+        const std::vector<TWorkLine> lines = PrepareWorkLines(deck);
+        EXPECT_EQ(DealCards(lines, int(lines.size()) - 1, c.Drawn, 2, c.Apart), c.Slices);
+    }
+}
+
 // Cards of one colour all over in a build that writes its cards to a PDF
 // (a worker leaves them to the copy pass, or to another worker's copies)
 // are packed once: they share their stored bytes.

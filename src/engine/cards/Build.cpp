@@ -23,12 +23,14 @@
 #include "toolkit/NumberRead.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/Sequence.h"
+#include "toolkit/TRandom.h"
 
 #include <QPainterPath>
 
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -284,6 +286,17 @@ try {
         if (deck.Run.Building)
             m_log.Add(QStringLiteral("Cards built one after another: ") + serially);
     }
+    // A child of a build over several processes draws the cards its parent
+    // dealt it, which need not follow each other: before a card whose card
+    // before it another child draws, the settings lines run as the cards
+    // before it leave them (see engine/ParallelCards.h), the random
+    // generator left as it was.
+    std::optional<TParallelPlan> dealt;
+    if (child && !orders.CardFolder.isEmpty() && !deck.Script().RenderRange.isEmpty()) {
+        TParallelPlan plan = PlanParallelCards(deck, run.Lines, run.LastLine, *m_settings, true);
+        if (plan.Reason.isEmpty() && !plan.Settings.empty())
+            dealt = std::move(plan);
+    }
     for (int i = from; i <= cards && deck.Run.Building; ++i) {
         for (int j = 0; j < 2 && deck.Run.Building; ++j) {
             int card = -1;
@@ -291,6 +304,12 @@ try {
                 card = i > 0 ? i : (canvasWork ? -1 : 0);
             else if (canvasWork && CardInRange(deck.Script().CanvasWorkRange, i, kOpenLimit))
                 card = 0;
+            if (dealt && card >= 2 && card >= deck.Run.RangeStart() && card <= deck.Run.RangeEnd()
+                && deck.Run.InRenderRange(card) && !deck.Run.InRenderRange(card - 1)) {
+                const TRandom random = deck.Run.Random;
+                RehearseSettings(run, card, dealt->Settings);
+                deck.Run.Random = random;
+            }
             if (card >= 0)
                 BuildCard(run, card, i);
         }

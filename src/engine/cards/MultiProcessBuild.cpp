@@ -9,6 +9,7 @@
 
 #include "deck/TDeck.h"
 #include "engine/ChildRuns.h"
+#include "engine/ParallelCards.h"
 #include "engine/cards/TBuildRun.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileHelpers.h"
@@ -76,7 +77,9 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
     std::vector<bool> drawn(size_t(cards), true);
     for (size_t k = 0; k < drawn.size() && k < run.CopyMap.size(); ++k)
         drawn[k] = run.CopyMap[k] == 0;
-    const QStringList slices = SplitRangeByDrawnCards(drawn, qMin(deck.Script().ThreadCount, kMostChildren));
+    const bool apart = PlanParallelCards(deck, run.Lines, run.LastLine, *m_settings).Reason.isEmpty();
+    const QStringList slices =
+        DealCards(run.Lines, run.LastLine, drawn, qMin(deck.Script().ThreadCount, kMostChildren), apart);
 
     QTemporaryDir folder(TempFolder() + QStringLiteral("quillor-threads-XXXXXX"));
     const QString linesFile = folder.filePath(QStringLiteral("lines.qlr"));
@@ -149,11 +152,8 @@ void TEngine::BuildMultiProcess(TBuildRun& run)
             TChild& child = bySlice(merged + 1);
             if (!child.Read)
                 return;
-            const qsizetype dash = child.Range.indexOf(QLatin1Char('-'));
-            const int first = child.Range.left(dash).toInt();
-            const int last = child.Range.mid(dash + 1).toInt();
-            const int taken = child.ReadWell ? deck.CardStore.MergeTable(child.HandOver, first, last) : -1;
-            if (taken != last - first + 1) {
+            const int taken = child.ReadWell ? deck.CardStore.MergeTable(child.HandOver, child.Range) : -1;
+            if (taken != RangeCount(child.Range)) {
                 m_log.Add(QStringLiteral("Card file missing <") + ChildCardsFile(cardFolder, QString::number(child.Slice))
                           + QLatin1Char('>'));
                 deck.Run.Building = false;
