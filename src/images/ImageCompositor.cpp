@@ -10,11 +10,13 @@
 #include "images/PngMask.h"
 #include "images/StretchFilters.h"
 #include "platform/BitmapLimits.h"
+#include "platform/CompositeReuse.h"
 #include "toolkit/CpuClones.h"
 
 #include <QRect>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -495,6 +497,8 @@ TSolidPicture PrepareSolidPicture(const QImage& laid, int level)
     TSolidPicture made;
     if (laid.isNull() || BitmapTooLarge(laid.width(), laid.height()))
         return made;
+    static std::atomic<quint64> prepared{0};
+    made.Id = ++prepared;
     made.Pixels = ToStraightArgb(laid).copy();
     if (made.Pixels.isNull())
         return made;
@@ -544,6 +548,10 @@ void DrawSolidPicture(QImage& canvas, const TSolidPicture& picture, QPoint at)
         DrawImage32(canvas, pixels, draw, TPictureOptions());
         return;
     }
+    // Laid over the same pixels card after card: blended once.
+    TCompositeReuse::TLaying laying(canvas, picture.Id, target);
+    if (laying.Laid())
+        return;
     const QImage::Format format = canvas.format();
     std::vector<quint32> weights;
     for (int y = 0; y < pixels.height(); ++y) {
@@ -568,4 +576,5 @@ void DrawSolidPicture(QImage& canvas, const TSolidPicture& picture, QPoint at)
             }
         }
     }
+    laying.Drawn();
 }

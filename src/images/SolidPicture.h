@@ -21,6 +21,9 @@ struct TSolidRun {
 };
 
 struct TSolidPicture {
+    // The same for the copies of one preparation, another for each other
+    // one (0 for none): a composite kept for it stands for its pixels.
+    quint64 Id = 0;
     QImage Pixels;                // Format_ARGB32 whose alphas are the weights
     std::vector<TSolidRun> Runs;  // row after row
     std::vector<int> RowRuns;     // per row the index of its first run, and the end

@@ -10,6 +10,7 @@
 #include "images/PictureCache.h"
 #include "images/PngBridge.h"
 #include "images/PngMask.h"
+#include "platform/CompositeReuse.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -332,6 +333,37 @@ TEST(SolidRowLoops, PreparedCopyDrawsThePixelsOfTheDraw)
             ExpectSamePixels(made, expected);
         }
     }
+}
+
+// While a build runs, a prepared copy laid again over the same pixels takes
+// the composite kept from the last time: the pixels of a fresh draw, over
+// the same canvas and over one changed under the picture.
+TEST(SolidRowLoops, APictureLaidAgainOverTheSamePixelsGivesTheSameComposite)
+{
+    std::mt19937 random(2024);
+    const QImage source = RandomPicture(random, 50, 20);
+    const QImage canvas = RandomCanvas(random, 90, 30, QImage::Format_ARGB32_Premultiplied);
+    const QImage changed = [&] {
+        QImage under = canvas.copy();
+        under.setPixel(30, 15, qRgb(1, 2, 3));
+        return under;
+    }();
+    const TSolidPicture prepared = PrepareSolidPicture(source, 200);
+    const auto fresh = [&](const QImage& under) {
+        QImage made = under.copy();
+        DrawSolidPicture(made, prepared, QPoint(10, 5));
+        return made;
+    };
+    const QImage expected = fresh(canvas);
+    const QImage expectedChanged = fresh(changed);
+    const TCompositeReuse scope;
+    const long long laid = TCompositeReuse::LaidCount();
+    for (const QImage* under : {&canvas, &canvas, &changed, &canvas}) {
+        QImage made = under->copy();
+        DrawSolidPicture(made, prepared, QPoint(10, 5));
+        ExpectSamePixels(made, under == &canvas ? expected : expectedChanged);
+    }
+    EXPECT_EQ(TCompositeReuse::LaidCount() - laid, 2);
 }
 
 // The picture lines draw a picture with transparency from its prepared

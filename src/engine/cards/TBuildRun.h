@@ -6,6 +6,7 @@
 #include "engine/TBuildRequest.h"
 #include "engine/TCardContext.h"
 #include "engine/TWorkLine.h"
+#include "platform/CompositeReuse.h"
 #include "platform/PngPartReuse.h"
 #include "toolkit/CatalogueTables.h"
 
@@ -29,6 +30,9 @@ struct TBuildRun {
     // Parts of the PNG pixel data the cards repeat are compressed once
     // while the build and its outputs are written.
     TPngPartReuse PngParts;
+    // Pictures laid over the same pixels on card after card are blended once
+    // while the build runs.
+    TCompositeReuse Composites;
     std::vector<TWorkLine> Lines;
     // The last working line processed for a card (the "Partial" end).
     int LastLine = -1;
