@@ -3,6 +3,7 @@
 // QJsonDocument writing the same object tree alone; and one million hands
 // of five drawn from a tagged 54-card deck on one thread and on every core.
 #include "ProcessCpu.h"
+#include "SimBenchTags.h"
 #include "output/TtsExport.h"
 #include "table/CardDrawSimulation.h"
 #include "deck/DeckRunRegistries.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -69,19 +71,9 @@ void BM_TtsJsonWriteOnly540(benchmark::State& state)
 }
 BENCHMARK(BM_TtsJsonWriteOnly540)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// 54 cards: suits and ranks as tags, a pair condition and a run.
 const TSimDeckData& SimDeck()
 {
-    static const TSimDeckData data = [] {
-        TDeckBuildRegistries tags;
-        for (int card = 1; card <= 54; ++card) {
-            tags.SetCardTag(card, QStringLiteral("suit"), (card - 1) % 4);
-            tags.SetCardTag(card, QStringLiteral("rank"), (card - 1) / 4 + 1);
-        }
-        tags.AddTagsCondition(QStringLiteral("rank"), QStringLiteral("$aa"), QStringLiteral("pair"));
-        tags.AddTagsCondition(QStringLiteral("rank"), QStringLiteral("£111"), QStringLiteral("run"));
-        return SimDeckData(tags, 54);
-    }();
+    static const TSimDeckData data = SimDeckData(SimBenchTags(), 54);
     return data;
 }
 
@@ -102,6 +94,10 @@ void BM_CardDrawMillionHands(benchmark::State& state)
     }
     cpu.Report(state);
     state.counters["threads"] = options.Threads;
+    // The machine's load beside the figure: on a shared machine the
+    // threads wait for cores others hold.
+    double load = 0;
+    state.counters["load"] = getloadavg(&load, 1) == 1 ? load : -1;
 }
 BENCHMARK(BM_CardDrawMillionHands)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
