@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <queue>
 #include <random>
 #include <thread>
 #include <unordered_map>
@@ -20,12 +21,30 @@ namespace {
 // cards that pass a draw's filters.
 constexpr int kFilterTries = 64;
 
-quint32 ThreadSeed(quint32 seed, int thread)
+quint32 BlockSeed(quint32 seed, qint64 block)
 {
-    std::seed_seq sequence{seed, quint32(thread)};
+    std::seed_seq sequence{seed, quint32(quint64(block) & 0xffffffffu), quint32(quint64(block) >> 32)};
     std::array<quint32, 1> out{};
     sequence.generate(out.begin(), out.end());
     return out[0];
+}
+
+// The order in which sums are kept past the bound: by a mix of the tag and
+// the sum's bits (splitmix64's), ties by the tag and the bits, so that the
+// sums kept are those of the smallest ranks among all the run's.
+struct TSumRank {
+    quint64 Mix = 0;
+    int Tag = 0;
+    quint64 Bits = 0;
+    auto operator<=>(const TSumRank&) const = default;
+};
+
+TSumRank RankOf(int tag, quint64 bits)
+{
+    quint64 mix = bits ^ (quint64(tag) * 0x9E3779B97F4A7C15ULL);
+    mix = (mix ^ (mix >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    mix = (mix ^ (mix >> 27)) * 0x94D049BB133111EBULL;
+    return {mix ^ (mix >> 31), tag, bits};
 }
 
 } // namespace
@@ -62,14 +81,26 @@ QString SimSumKey(const QString& tag, double sum)
         + QLatin1Char('|') + FloatToStr(sum);
 }
 
-TThreadSim::TThreadSim(const TSimDeckData& data, const TCardSetConditions& conditions, const TSimOptions& options,
-                       qint64 samples, quint32 seed, std::atomic<bool>& stop)
-    : m_data(data), m_conditions(conditions), m_options(options), m_samples(samples), m_seed(seed), m_stop(stop),
-      m_random(seed)
+TSimBlocks::TSimBlocks(qint64 samples, quint32 seed)
+    : m_samples(std::max<qint64>(0, samples)), m_count(m_samples / kSimBlockSamples + (m_samples % kSimBlockSamples != 0 ? 1 : 0)),
+      m_seed(seed)
 {
-    m_counts.TagTotals.assign(size_t(data.TagNames.size()), 0.0);
-    m_counts.SumsBeyond.assign(size_t(data.TagNames.size()), 0);
-    m_counts.ConditionSamples.assign(size_t(conditions.Count()), 0);
+}
+
+bool TSimBlocks::Take(qint64& samples, quint32& seed)
+{
+    const qint64 block = m_next.fetch_add(1, std::memory_order_relaxed);
+    if (block >= m_count)
+        return false;
+    samples = std::min(kSimBlockSamples, m_samples - block * kSimBlockSamples);
+    seed = BlockSeed(m_seed, block);
+    return true;
+}
+
+TThreadSim::TThreadSim(const TSimDeckData& data, const TCardSetConditions& conditions, const TSimOptions& options,
+                       TSimBlocks& blocks, std::atomic<bool>& stop)
+    : m_data(data), m_conditions(conditions), m_options(options), m_blocks(blocks), m_stop(stop)
+{
 }
 
 int TThreadSim::Draw(int position)
@@ -127,99 +158,99 @@ void TThreadSim::Execute()
             m_filtersAt[size_t(filter.Position - 1)].push_back(filter);
     TCardSetConditions::TScratch scratch(m_conditions);
 
-    // Hands per tag sum, by the sum's bits; turned into keys at the end.
-    // At most kMaxSimSums sums of all tags are kept: a run of hands whose
-    // sums all differ holds as many sums as that, not one per hand.
+    // The tag totals are the cards' values times the times each was drawn,
+    // added up once at the merge: counts add up alike in any order.
+    std::vector<qint64> cardDraws(static_cast<size_t>(cardCount), 0);
+    // Hands per tag sum, by the sum's bits. At most kMaxSimSums sums of all
+    // tags are kept, the largest rank on top of kept: past the bound a new
+    // sum of a smaller rank takes the place of that one. A sum of the
+    // smallest ranks of all the worker meets is kept from its first hand
+    // on, so its count is whole.
     std::vector<std::unordered_map<quint64, qint64>> sums(static_cast<size_t>(tagCount));
-    std::vector<qint64> beyond(static_cast<size_t>(tagCount), 0);
-    int kept = 0;
+    std::priority_queue<TSumRank> kept;
     std::vector<double> handSums(static_cast<size_t>(tagCount));
     std::vector<int> hand; // card indexes from 0, as the conditions take them
     hand.reserve(size_t(std::max(0, m_options.HandSize)));
     std::vector<int> handsMet(size_t(m_conditions.Count()));
-    std::vector<double> tagTotals(size_t(tagCount), 0.0);
-    std::vector<qint64> conditionSamples(m_counts.ConditionSamples.size(), 0);
+    std::vector<qint64> conditionSamples(handsMet.size(), 0);
+    qint64 hands = 0;
     qint64 samplesRun = 0;
     const auto handOver = [&] {
-        for (size_t t = 0; t < tagTotals.size(); ++t)
-            m_counts.TagTotals[t] += tagTotals[t];
-        for (size_t c = 0; c < conditionSamples.size(); ++c)
-            m_counts.ConditionSamples[c] += conditionSamples[c];
-        for (size_t t = 0; t < beyond.size(); ++t)
-            m_counts.SumsBeyond[t] += beyond[t];
-        m_counts.SamplesRun += samplesRun;
+        m_counts.CardDraws = std::move(cardDraws);
+        m_counts.Sums = std::move(sums);
+        m_counts.ConditionSamples = std::move(conditionSamples);
+        m_counts.Hands = hands;
+        m_counts.SamplesRun = samplesRun;
         m_progress.store(samplesRun, std::memory_order_relaxed);
-        for (int t = 0; t < tagCount; ++t)
-            for (const auto& [bits, count] : sums[size_t(t)])
-                m_counts.SumCounts[SimSumKey(m_data.TagNames[t], std::bit_cast<double>(bits))] += count;
     };
 
-    for (qint64 sample = 0; sample < m_samples; ++sample) {
-        if (m_stop.load(std::memory_order_relaxed))
-            break;
-        m_remaining = deck;
-        std::fill(handsMet.begin(), handsMet.end(), 0);
-        for (int h = 0; h < m_options.Hands; ++h) {
-            hand.clear();
-            for (int position = 1; position <= m_options.HandSize; ++position) {
-                if (m_options.Reinsert)
-                    m_remaining = deck;
-                const int card = Draw(position);
-                if (card < 0) {
-                    m_message = QStringLiteral("No card left passes the TAGF filters of draw ") + QString::number(position)
-                        + QStringLiteral(" of a hand: the simulation ended.");
-                    m_stop.store(true);
-                    handOver();
-                    return;
+    qint64 blockSamples = 0;
+    quint32 blockSeed = 0;
+    while (!m_stop.load(std::memory_order_relaxed) && m_blocks.Take(blockSamples, blockSeed)) {
+        m_random.Seed(blockSeed);
+        for (qint64 sample = 0; sample < blockSamples; ++sample) {
+            if (m_stop.load(std::memory_order_relaxed))
+                break;
+            m_remaining = deck;
+            std::fill(handsMet.begin(), handsMet.end(), 0);
+            for (int h = 0; h < m_options.Hands; ++h) {
+                hand.clear();
+                for (int position = 1; position <= m_options.HandSize; ++position) {
+                    if (m_options.Reinsert)
+                        m_remaining = deck;
+                    const int card = Draw(position);
+                    if (card < 0) {
+                        m_message = QStringLiteral("No card left passes the TAGF filters of draw ")
+                            + QString::number(position) + QStringLiteral(" of a hand: the simulation ended.");
+                        m_stop.store(true);
+                        handOver();
+                        return;
+                    }
+                    if (card > 0)
+                        hand.push_back(card - 1);
                 }
-                if (card > 0)
-                    hand.push_back(card - 1);
-            }
-            std::fill(handSums.begin(), handSums.end(), 0.0);
-            for (const int card : hand) {
+                std::fill(handSums.begin(), handSums.end(), 0.0);
+                for (const int card : hand) {
+                    ++cardDraws[size_t(card)];
+                    for (int t = 0; t < tagCount; ++t)
+                        handSums[size_t(t)] += m_data.Value(card + 1, t);
+                }
                 for (int t = 0; t < tagCount; ++t) {
-                    const double value = m_data.Value(card + 1, t);
-                    tagTotals[size_t(t)] += value;
-                    handSums[size_t(t)] += value;
+                    std::unordered_map<quint64, qint64>& counts = sums[size_t(t)];
+                    const quint64 bits = std::bit_cast<quint64>(handSums[size_t(t)] + 0.0);
+                    const auto found = counts.find(bits);
+                    if (found != counts.end()) {
+                        ++found->second;
+                        continue;
+                    }
+                    const TSumRank rank = RankOf(t, bits);
+                    if (int(kept.size()) >= kMaxSimSums) {
+                        if (!(rank < kept.top()))
+                            continue; // counted among the hands beyond at the merge
+                        sums[size_t(kept.top().Tag)].erase(kept.top().Bits);
+                        kept.pop();
+                    }
+                    counts.emplace(bits, 1);
+                    kept.push(rank);
                 }
+                ++hands;
+                if (!handsMet.empty())
+                    m_conditions.CountMet(hand.data(), int(hand.size()), scratch, handsMet);
             }
-            for (int t = 0; t < tagCount; ++t) {
-                std::unordered_map<quint64, qint64>& counts = sums[size_t(t)];
-                const quint64 key = std::bit_cast<quint64>(handSums[size_t(t)] + 0.0);
-                const auto found = counts.find(key);
-                if (found != counts.end()) {
-                    ++found->second;
-                } else if (kept < kMaxSimSums) {
-                    counts.emplace(key, 1);
-                    ++kept;
-                } else {
-                    ++beyond[size_t(t)];
-                }
-            }
-            if (!handsMet.empty())
-                m_conditions.CountMet(hand.data(), int(hand.size()), scratch, handsMet);
+            for (size_t c = 0; c < handsMet.size(); ++c)
+                if (handsMet[c] > 0)
+                    ++conditionSamples[c];
+            ++samplesRun;
+            // How far the worker is, now and then, for a window to show.
+            if ((samplesRun & 1023) == 0)
+                m_progress.store(samplesRun, std::memory_order_relaxed);
         }
-        for (size_t c = 0; c < handsMet.size(); ++c)
-            if (handsMet[c] > 0)
-                ++conditionSamples[c];
-        ++samplesRun;
-        // How far the worker is, now and then, for a window to show.
-        if ((samplesRun & 1023) == 0)
-            m_progress.store(samplesRun, std::memory_order_relaxed);
     }
     handOver();
 }
 
-std::vector<qint64> SimThreadSamples(qint64 samples, int threads)
-{
-    const int t = std::max(1, threads);
-    std::vector<qint64> shares(size_t(t), samples / t);
-    shares.back() = samples - qint64(t - 1) * (samples / t);
-    return shares;
-}
-
 // What a run holds while its threads work: its own copy of the deck's data,
-// the conditions read once, the stop flag and the workers.
+// the conditions read once, the blocks, the stop flag and the workers.
 struct TCardDrawRun::TState {
     // Read by every worker at every sample: on a line of its own, which
     // no worker's writes share.
@@ -228,7 +259,8 @@ struct TCardDrawRun::TState {
     };
 
     TState(TSimDeckData deck, const TSimOptions& runOptions)
-        : Data(std::move(deck)), Options(runOptions), Conditions(Data.Conditions),
+        : Data(std::move(deck)), Options(runOptions), Blocks(runOptions.Samples, runOptions.Seed),
+          Conditions(Data.Conditions),
           CardConditions(Conditions, Data.CardCount, [this](int card, int tag) {
               const int at = ConditionTags[size_t(tag)];
               return TagValueText(at < 0 ? 0.0 : Data.Value(card + 1, at));
@@ -248,6 +280,7 @@ struct TCardDrawRun::TState {
 
     TSimDeckData Data;
     TSimOptions Options;
+    TSimBlocks Blocks;
     TTagConditions Conditions;
     std::vector<int> ConditionTags = TagIndexes(Conditions, Data.TagNames);
     TCardSetConditions CardConditions;
@@ -261,10 +294,12 @@ struct TCardDrawRun::TState {
 TCardDrawRun::TCardDrawRun(TSimDeckData data, const TSimOptions& options)
     : m(std::make_unique<TState>(std::move(data), options)), m_samples(std::max<qint64>(0, options.Samples))
 {
-    const std::vector<qint64> shares = SimThreadSamples(m_samples, std::clamp(options.Threads, 1, 64));
-    for (size_t i = 0; i < shares.size(); ++i)
-        m->Workers.push_back(std::make_unique<TThreadSim>(m->Data, m->CardConditions, options, shares[i],
-                                                          ThreadSeed(options.Seed, int(i)), m->Stop->Raised));
+    // No more threads than blocks: one without a block would only start
+    // and end.
+    const qint64 threads = std::max<qint64>(1, std::min<qint64>(std::clamp(options.Threads, 1, 64), m->Blocks.Count()));
+    for (qint64 i = 0; i < threads; ++i)
+        m->Workers.push_back(
+            std::make_unique<TThreadSim>(m->Data, m->CardConditions, options, m->Blocks, m->Stop->Raised));
     // Every worker on a thread of its own, this one not among them: what a
     // worker allocates then comes from its thread's heap, never from beside
     // the data all workers read.
@@ -320,31 +355,44 @@ TSimResult TCardDrawRun::Finish()
     for (int c = 0; c < m->Conditions.Count(); ++c)
         result.ConditionNames.append(m->Conditions.Name(c));
     result.ConditionSamples.assign(size_t(result.ConditionNames.size()), 0);
+    // Counts add up alike in any order: the workers' sums by their bits,
+    // and the tag totals from the draws of each card.
+    std::vector<qint64> cardDraws(size_t(data.CardCount), 0);
+    std::vector<std::unordered_map<quint64, qint64>> sums(size_t(data.TagNames.size()));
+    qint64 hands = 0;
     for (const std::unique_ptr<TThreadSim>& worker : m->Workers) {
-        const TSimCounts& counts = worker->Counts();
-        for (size_t t = 0; t < counts.TagTotals.size(); ++t)
-            result.TagTotals[t] += counts.TagTotals[t];
-        for (size_t t = 0; t < counts.SumsBeyond.size(); ++t)
-            result.SumsBeyond[t] += counts.SumsBeyond[t];
-        // The sums of the workers before come first; past the bound a sum
-        // no worker before had is only counted.
-        for (const auto& [key, count] : counts.SumCounts) {
-            const auto found = result.SumCounts.find(key);
-            if (found != result.SumCounts.end()) {
-                found->second += count;
-            } else if (int(result.SumCounts.size()) < kMaxSimSums) {
-                result.SumCounts.emplace(key, count);
-            } else {
-                const qsizetype tag = data.TagNames.indexOf(key.section(QLatin1Char('|'), 0, 0));
-                if (tag >= 0)
-                    result.SumsBeyond[size_t(tag)] += count;
-            }
-        }
+        const TSimWorkerCounts& counts = worker->Counts();
+        for (size_t card = 0; card < counts.CardDraws.size(); ++card)
+            cardDraws[card] += counts.CardDraws[card];
+        for (size_t t = 0; t < counts.Sums.size(); ++t)
+            for (const auto& [bits, count] : counts.Sums[t])
+                sums[t][bits] += count;
         for (size_t c = 0; c < counts.ConditionSamples.size(); ++c)
             result.ConditionSamples[c] += counts.ConditionSamples[c];
+        hands += counts.Hands;
         result.SamplesRun += counts.SamplesRun;
         if (result.Message.isEmpty())
             result.Message = worker->Message();
+    }
+    for (int card = 1; card <= data.CardCount; ++card)
+        for (size_t t = 0; t < result.TagTotals.size(); ++t)
+            result.TagTotals[t] += data.Value(card, int(t)) * double(cardDraws[size_t(card - 1)]);
+    // Past the bound the sums of the smallest ranks: each of those was kept
+    // whole by every worker that met it.
+    std::vector<std::pair<TSumRank, qint64>> keptSums;
+    for (size_t t = 0; t < sums.size(); ++t)
+        for (const auto& [bits, count] : sums[t])
+            keptSums.push_back({RankOf(int(t), bits), count});
+    if (keptSums.size() > size_t(kMaxSimSums)) {
+        std::nth_element(keptSums.begin(), keptSums.begin() + kMaxSimSums, keptSums.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        keptSums.resize(size_t(kMaxSimSums));
+    }
+    // Every hand has a sum of each tag: those not kept are beyond.
+    std::fill(result.SumsBeyond.begin(), result.SumsBeyond.end(), hands);
+    for (const auto& [rank, count] : keptSums) {
+        result.SumCounts[SimSumKey(data.TagNames[rank.Tag], std::bit_cast<double>(rank.Bits))] += count;
+        result.SumsBeyond[size_t(rank.Tag)] -= count;
     }
     result.Cancelled = result.Message.isEmpty() && m->Stop->Raised.load() && result.SamplesRun < m_samples;
     return result;

@@ -1,10 +1,13 @@
 // The card-draw simulation: random hands dealt from the deck many times, to
 // estimate the distribution of each tag's sum over a hand and how often the
-// TAGS conditions are met. A run is split over worker threads (TThreadSim),
-// each dealing its share of the samples with a generator of its own, seeded
-// from the run's seed and its place, so that a seed and a number of threads
-// repeat the result. The threads read one copy of the deck's tag data,
-// taken before they start, never the deck. A run keeps a bounded number of
+// TAGS conditions are met. A run deals its samples in blocks, each with a
+// generator seeded from the run's seed and the block's number, and its
+// worker threads (TThreadSim) take the blocks one after another as they get
+// through them: a block deals the same hands whichever worker takes it, so
+// a seed repeats the counts whatever the number of threads, and a worker
+// the machine holds up leaves its blocks to the others instead of keeping
+// them all waiting. The threads read one copy of the deck's tag data, taken
+// before they start, never the deck. A run keeps a bounded number of
 // distinct sums (kMaxSimSums), however many hands it deals, and can be
 // watched and cancelled while its threads work (TCardDrawRun).
 #pragma once
@@ -19,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 struct TDeckBuildRegistries;
@@ -49,7 +53,9 @@ struct TSimDeckData {
 TSimDeckData SimDeckData(const TDeckBuildRegistries& tags, int cardCount);
 
 // The distinct tag sums a run keeps at the most (of all tags together):
-// the hands of a sum past them are only counted, by tag.
+// the hands of a sum past them are only counted, by tag. Which sums are kept
+// then does not hang on the order the hands came in: those of the smallest
+// rank (a mix of the tag and the sum's bits), whichever thread dealt them.
 inline constexpr int kMaxSimSums = 20000;
 
 struct TSimOptions {
@@ -78,22 +84,54 @@ struct TSimCounts {
 // The key of a tag sum in TSimCounts::SumCounts.
 QString SimSumKey(const QString& tag, double sum);
 
-// One worker: its share of the samples, dealt with its own generator.
+// The samples of a block: small enough that the workers end close together,
+// large enough that seeding its generator is lost in its hands.
+inline constexpr qint64 kSimBlockSamples = 2048;
+
+// The blocks of a run's samples, taken one at a time by its workers (any
+// thread): each the next kSimBlockSamples samples, the last the rest.
+class alignas(64) TSimBlocks {
+public:
+    TSimBlocks(qint64 samples, quint32 seed);
+    qint64 Count() const { return m_count; }
+    // The next block nobody has taken: its samples and the seed of its
+    // generator; false when none is left.
+    bool Take(qint64& samples, quint32& seed);
+
+private:
+    qint64 m_samples;
+    qint64 m_count;
+    quint32 m_seed;
+    // Written by every worker once a block: on a line of its own.
+    alignas(64) std::atomic<qint64> m_next{0};
+};
+
+// What one worker counted, in numbers only: the keys of the sums and the
+// tag totals are made once, when the workers are merged.
+struct TSimWorkerCounts {
+    std::vector<qint64> CardDraws;  // by card - 1: the times it was in a hand counted
+    std::vector<std::unordered_map<quint64, qint64>> Sums; // by tag: hands per sum, by the sum's bits
+    std::vector<qint64> ConditionSamples;
+    qint64 Hands = 0;               // the hands whose sums were counted
+    qint64 SamplesRun = 0;
+};
+
+// One worker: blocks of samples taken from the run's until none is left,
+// each dealt with the block's generator.
 // Aligned to a cache line: the workers are made one after another, and
 // one worker's state must not share a line with its neighbour's.
 class alignas(64) TThreadSim {
 public:
-    // data and conditions outlive the worker; stop is raised by a worker
-    // that ends the run and read by all.
+    // data, conditions and blocks outlive the worker; stop is raised by a
+    // worker that ends the run and read by all.
     TThreadSim(const TSimDeckData& data, const TCardSetConditions& conditions, const TSimOptions& options,
-               qint64 samples, quint32 seed, std::atomic<bool>& stop);
+               TSimBlocks& blocks, std::atomic<bool>& stop);
 
-    // Runs the samples (on any thread).
+    // Runs blocks until none is left (on any thread).
     void Execute();
 
-    // What the worker counted; the condition names are the run's, not
-    // repeated here.
-    const TSimCounts& Counts() const { return m_counts; }
+    // What the worker counted.
+    const TSimWorkerCounts& Counts() const { return m_counts; }
     // Why the worker ended early; empty when it ran every sample.
     const QString& Message() const { return m_message; }
     // The samples run so far, as the worker last said (any thread).
@@ -108,21 +146,18 @@ private:
     const TSimDeckData& m_data;
     const TCardSetConditions& m_conditions;
     TSimOptions m_options;
-    qint64 m_samples;
-    quint32 m_seed;
+    TSimBlocks& m_blocks;
     std::atomic<bool>& m_stop;
     // Made by Execute, on the worker's own thread.
     std::vector<int> m_remaining;
     std::vector<std::vector<TSimDeckData::TFilter>> m_filtersAt; // by position - 1
     std::vector<int> m_passing;
-    TSimCounts m_counts;
+    TSimWorkerCounts m_counts;
     QString m_message;
     TRandom m_random;
-    std::atomic<qint64> m_progress{0};
+    // Read by a window while the worker runs: on a line of its own.
+    alignas(64) std::atomic<qint64> m_progress{0};
 };
-
-// The samples of each of t threads: samples div t each, the last the rest.
-std::vector<qint64> SimThreadSamples(qint64 samples, int threads);
 
 struct TSimResult : TSimCounts {
     qint64 Samples = 0;
@@ -136,7 +171,7 @@ struct TSimResult : TSimCounts {
 
 // A run under way: its threads start together when it is made, each on a
 // thread of its own; the caller asks how far they are, cancels them, or
-// waits for their end and takes the counts merged in thread order.
+// waits for their end and takes the counts merged.
 class TCardDrawRun {
 public:
     TCardDrawRun(TSimDeckData data, const TSimOptions& options);
@@ -161,8 +196,7 @@ private:
     qint64 m_samples = 0;
 };
 
-// The run: its threads started together, waited for in order and merged in
-// order.
+// The run: its threads started together, waited for and merged.
 TSimResult RunCardDrawSimulation(const TSimDeckData& data, const TSimOptions& options);
 
 // The thread counts the window offers.

@@ -1,9 +1,10 @@
 // The card-draw simulation: hands dealt from small decks whose chances the
 // tests work out exactly, on one thread and on several; seeds that repeat a
 // run; the TAGF filters, reinsertion, hands larger than the deck, and the
-// run that ends when no card can pass a filter; a run of hands whose sums
-// all differ, held within its bound of memory; a run watched and cancelled
-// while its threads work.
+// run that ends when no card can pass a filter; the blocks the workers
+// take, and a seed that gives the same counts on any number of threads; a
+// run of hands whose sums all differ, held within its bound of memory; a
+// run watched and cancelled while its threads work.
 #include "deck/DeckRunRegistries.h"
 #include "support/PeakMemory.h"
 #include "support/TestSupport.h"
@@ -11,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <numeric>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace {
@@ -189,11 +193,97 @@ TEST(CardDrawSimulation, ADeckWithoutTagsCountsNothing)
     EXPECT_TRUE(CardSimulationLines(result).isEmpty());
 }
 
-TEST(CardDrawSimulation, SamplesAreSharedOutAmongTheThreads)
+// The samples are dealt in blocks, the last the rest, each with a generator
+// of its own; the workers take blocks until none is left, so a worker that
+// ran alone first took every block and left none to the one after it.
+TEST(CardDrawSimulation, WorkersTakeTheBlocksUntilNoneIsLeft)
 {
-    EXPECT_EQ(SimThreadSamples(10, 4), (std::vector<qint64>{2, 2, 2, 4}));
-    EXPECT_EQ(SimThreadSamples(3, 1), (std::vector<qint64>{3}));
-    EXPECT_EQ(SimThreadSamples(2, 4), (std::vector<qint64>{0, 0, 0, 2}));
+    TSimBlocks blocks(2 * kSimBlockSamples + 5, 7);
+    EXPECT_EQ(blocks.Count(), 3);
+    std::vector<qint64> taken;
+    std::set<quint32> seeds;
+    qint64 samples = 0;
+    quint32 seed = 0;
+    while (blocks.Take(samples, seed)) {
+        taken.push_back(samples);
+        seeds.insert(seed);
+    }
+    EXPECT_EQ(taken, (std::vector<qint64>{kSimBlockSamples, kSimBlockSamples, 5}));
+    EXPECT_EQ(seeds.size(), 3u);
+    EXPECT_FALSE(blocks.Take(samples, seed));
+    EXPECT_EQ(TSimBlocks(0, 1).Count(), 0);
+
+    TTagStore store;
+    store.Set("v", {1, 2, 3, 4});
+    const TSimDeckData data = SimDeckData(store, 4);
+    const TTagConditions conditions(data.Conditions);
+    const TCardSetConditions cardConditions(conditions, data.CardCount, [](int, int) { return QString(); });
+    TSimOptions options;
+    options.HandSize = 2;
+    TSimBlocks run(3 * kSimBlockSamples, 1);
+    std::atomic<bool> stop{false};
+    TThreadSim first(data, cardConditions, options, run, stop);
+    TThreadSim second(data, cardConditions, options, run, stop);
+    first.Execute();
+    second.Execute();
+    EXPECT_EQ(first.Counts().SamplesRun, 3 * kSimBlockSamples);
+    EXPECT_EQ(first.Counts().Hands, 3 * kSimBlockSamples);
+    EXPECT_EQ(std::accumulate(first.Counts().CardDraws.begin(), first.Counts().CardDraws.end(), qint64(0)),
+              2 * 3 * kSimBlockSamples);
+    EXPECT_EQ(second.Counts().SamplesRun, 0);
+    EXPECT_EQ(second.Progress(), 0);
+}
+
+// A seed gives the same counts whatever the number of threads: a block
+// deals the same hands whichever worker takes it. With more distinct sums
+// than a run keeps, the sums kept and the hands beyond them are the same
+// too.
+TEST(CardDrawSimulation, ASeedGivesTheSameCountsOnAnyNumberOfThreads)
+{
+    TTagStore store;
+    store.Set("v", {1, 2, 3, 4, 5, 6, 7, 8});
+    store.Set("w", {0.5, 0, 1.25, 0.1, 0.2, 0.3});
+    store.AddTagsCondition(QStringLiteral("v"), QStringLiteral("£11"), QStringLiteral("run"));
+    const TSimDeckData tagged = SimDeckData(store, 8);
+    TSimDeckData distinct;
+    distinct.CardCount = 1000;
+    distinct.TagNames = QStringList{QStringLiteral("V")};
+    std::mt19937 values(7);
+    std::uniform_real_distribution<double> value(0, 1);
+    for (int card = 0; card < distinct.CardCount; ++card)
+        distinct.Values.push_back(value(values));
+    struct Case {
+        const char* Name;
+        const TSimDeckData& Data;
+        qint64 Samples;
+        bool PastTheBound;
+    };
+    const Case cases[] = {
+        {"tagged", tagged, 5 * kSimBlockSamples + 17, false},
+        {"distinct sums", distinct, 30000, true},
+    };
+    for (const Case& c : cases) {
+        TSimOptions options;
+        options.Samples = c.Samples;
+        options.HandSize = 3;
+        options.Seed = 42;
+        options.Threads = 1;
+        const TSimResult one = RunCardDrawSimulation(c.Data, options);
+        ASSERT_EQ(one.SamplesRun, c.Samples) << c.Name;
+        if (c.PastTheBound) {
+            EXPECT_EQ(one.SumCounts.size(), size_t(kMaxSimSums)) << c.Name;
+            EXPECT_GT(one.SumsBeyond[0], 0) << c.Name;
+        }
+        for (const int threads : {2, 3, 8}) {
+            options.Threads = threads;
+            const TSimResult many = RunCardDrawSimulation(c.Data, options);
+            EXPECT_EQ(many.SumCounts, one.SumCounts) << c.Name << " threads " << threads;
+            EXPECT_EQ(many.TagTotals, one.TagTotals) << c.Name << " threads " << threads;
+            EXPECT_EQ(many.ConditionSamples, one.ConditionSamples) << c.Name << " threads " << threads;
+            EXPECT_EQ(many.SumsBeyond, one.SumsBeyond) << c.Name << " threads " << threads;
+            EXPECT_EQ(many.SamplesRun, one.SamplesRun) << c.Name << " threads " << threads;
+        }
+    }
 }
 
 // Two million hands of three cards whose values all differ: nearly every
