@@ -56,20 +56,15 @@ QString Script()
     return QStringLiteral("CARDS=1\nCARDSIZE=6.3,8.8\nDPI=300\nVISUAL=\n") + Section() + QStringLiteral("ENDVISUAL\n");
 }
 
-// The editor given the deck and the section, as the main window gives them.
+// The editor given the deck and the section, as the main window gives them:
+// the card's size, count and labels come from the deck.
 void OpenOn(TfrmVisual& editor, TBenchDeck& bench)
 {
-    const TDeckScript& script = bench.deck.Script();
     editor.SetEngine(&bench.engine);
     editor.SetDeck(&bench.deck);
-    editor.SetCardWidth(6.3);
-    editor.SetCardHeight(8.8);
-    editor.SetCardPixelWidth(script.CardWidthPx);
-    editor.SetCardPixelHeight(script.CardHeightPx);
-    editor.SetCardCount(1);
     editor.SetCurrentCard(1);
-    editor.PrepareWorkArea({}, {});
-    editor.LoadVisualSection(script.GetVisualSection(Script().split(QLatin1Char('\n')), 0));
+    editor.PrepareWorkArea();
+    editor.LoadVisualSection(bench.deck.Script().GetVisualSection(Script().split(QLatin1Char('\n')), 0));
 }
 
 void BM_VisualEditorOpen(benchmark::State& state)
