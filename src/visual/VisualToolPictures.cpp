@@ -3,6 +3,10 @@
 #include "images/PictureDecoders.h"
 #include "toolkit/CatalogueTables.h"
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 QByteArray VisualToolSvg(int row)
 {
     const char* picture = VisualToolRow(row).Picture;
@@ -15,10 +19,29 @@ QByteArray VisualToolSvg(int row)
         + QByteArray(picture) + QByteArrayLiteral("</svg>");
 }
 
+namespace {
+
+// Pictures kept for the rest of the process: every opening of the editor
+// shows the same ones, and drawing an SVG document took a fifth of an
+// opening. A size no window asks for is drawn without being kept beyond
+// this many pictures.
+constexpr size_t kKeptPictures = 256;
+
+} // namespace
+
 QImage VisualToolPicture(int row, int size)
 {
     const QByteArray svg = VisualToolSvg(row);
     if (svg.isEmpty() || size <= 0)
         return {};
-    return RenderSvgAt(svg, QSize(size, size)).Pixels;
+    static std::mutex lock;
+    static std::map<std::pair<int, int>, QImage> kept;
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto found = kept.find({row, size});
+    if (found != kept.end())
+        return found->second;
+    QImage picture = RenderSvgAt(svg, QSize(size, size)).Pixels;
+    if (kept.size() < kKeptPictures)
+        kept.emplace(std::make_pair(row, size), picture);
+    return picture;
 }
