@@ -176,16 +176,24 @@ TVisualLayer MakeVisualLayer(const TVisualPicture& picture, const QRect& source,
         painter.drawImage(QRect(0, 0, width, height), cut);
     }
     // Opaque pixels, and the clear ones the backdrop becomes, are the same
-    // premultiplied: such a bitmap needs no conversion.
-    const bool opaque = OpaqueWithin(bitmap, bitmap.rect());
-    if (transparent) {
-        const QRgb key = kVisualBackdrop & 0xFFFFFFu;
-        for (int y = 0; y < height; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
-            for (int x = 0; x < width; ++x)
-                row[x] = (row[x] & 0xFFFFFFu) == key ? 0 : row[x];
+    // premultiplied: such a bitmap needs no conversion. One pass keys the
+    // backdrop out and reads the alpha of what stays.
+    const QRgb key = kVisualBackdrop & 0xFFFFFFu;
+    const QRgb keyMask = transparent ? 0xFFFFFFu : 0;
+    const QRgb keyValue = transparent ? key : 0xFFFFFFFFu;
+    QRgb alpha = 0xFF000000u;
+    uchar* const bits = bitmap.bits();
+    const qsizetype stride = bitmap.bytesPerLine();
+    for (int y = 0; y < height; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = row[x];
+            const bool keyed = (pixel & keyMask) == keyValue;
+            row[x] = keyed ? 0 : pixel;
+            alpha &= keyed ? 0xFF000000u : pixel;
         }
     }
+    const bool opaque = (alpha & 0xFF000000u) == 0xFF000000u;
     if (opaque)
         bitmap.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     else
