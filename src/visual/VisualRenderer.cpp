@@ -38,9 +38,11 @@ namespace {
 // Every pixel of the row the backdrop, rows of the backdrop alone being the
 // most of a picture: read in blocks that vectorise, up to the first block
 // with a drawn pixel.
+constexpr int kPixelBlock = 32;
+
 bool AllBackdrop(const QRgb* row, int count)
 {
-    constexpr int kBlock = 32;
+    constexpr int kBlock = kPixelBlock;
     int x = 0;
     for (; x + kBlock <= count; x += kBlock) {
         QRgb other = 0;
@@ -53,6 +55,34 @@ bool AllBackdrop(const QRgb* row, int count)
     for (; x < count; ++x)
         other |= row[x] ^ kVisualBackdrop;
     return other == 0;
+}
+
+// The alpha bits every pixel of the row has, read in blocks that vectorise.
+QRgb CommonAlpha(const QRgb* row, int count)
+{
+    QRgb alpha = 0xFF000000u;
+    int x = 0;
+    for (; x + kPixelBlock <= count; x += kPixelBlock) {
+        QRgb block = 0xFF000000u;
+        for (int k = 0; k < kPixelBlock; ++k)
+            block &= row[x + k];
+        alpha &= block;
+    }
+    for (; x < count; ++x)
+        alpha &= row[x];
+    return alpha;
+}
+
+// The backdrop, in blocks that vectorise: the scratch picture is cleared
+// where each drawing was, rows of a line's box at a time.
+void FillBackdrop(QRgb* row, int count)
+{
+    int x = 0;
+    for (; x + kPixelBlock <= count; x += kPixelBlock)
+        for (int k = 0; k < kPixelBlock; ++k)
+            row[x + k] = kVisualBackdrop;
+    for (; x < count; ++x)
+        row[x] = kVisualBackdrop;
 }
 
 } // namespace
@@ -132,10 +162,7 @@ bool OpaqueWithin(const QImage& image, const QRect& area)
 {
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + area.left();
-        QRgb alpha = 0xFF000000u;
-        for (int x = 0; x < area.width(); ++x)
-            alpha &= row[x];
-        if (alpha != 0xFF000000u)
+        if (CommonAlpha(row, area.width()) != 0xFF000000u)
             return false;
     }
     return true;
@@ -184,14 +211,24 @@ TVisualLayer MakeVisualLayer(const TVisualPicture& picture, const QRect& source,
     QRgb alpha = 0xFF000000u;
     uchar* const bits = bitmap.bits();
     const qsizetype stride = bitmap.bytesPerLine();
+    const auto keyOut = [&](QRgb& pixel) {
+        const QRgb value = pixel;
+        const bool keyed = (value & keyMask) == keyValue;
+        pixel = keyed ? 0 : value;
+        return keyed ? 0xFF000000u : value;
+    };
     for (int y = 0; y < height; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = row[x];
-            const bool keyed = (pixel & keyMask) == keyValue;
-            row[x] = keyed ? 0 : pixel;
-            alpha &= keyed ? 0xFF000000u : pixel;
+        int x = 0;
+        // In blocks that vectorise.
+        for (; x + kPixelBlock <= width; x += kPixelBlock) {
+            QRgb block = 0xFF000000u;
+            for (int k = 0; k < kPixelBlock; ++k)
+                block &= keyOut(row[x + k]);
+            alpha &= block;
         }
+        for (; x < width; ++x)
+            alpha &= keyOut(row[x]);
     }
     const bool opaque = (alpha & 0xFF000000u) == 0xFF000000u;
     if (opaque)
@@ -400,7 +437,7 @@ void TVisualRenderer::ClearDirty()
     const qsizetype stride = m_scratch.bytesPerLine();
     for (int y = dirty.top(); y <= dirty.bottom(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        std::fill(row + dirty.left(), row + dirty.right() + 1, kVisualBackdrop);
+        FillBackdrop(row + dirty.left(), dirty.width());
     }
 }
 
