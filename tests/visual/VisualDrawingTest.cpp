@@ -369,6 +369,19 @@ TEST(VisualPixels, ALayerIsThePartOfThePictureScaledToItsPlace)
         painter.end();
         return image;
     };
+    // Straight pixels of the backdrop's colour that are partly see-through:
+    // keyed out like the opaque backdrop, beside an opaque blue box.
+    const auto seeThroughBackdrop = [] {
+        QImage image(60, 40, QImage::Format_ARGB32);
+        image.fill(kVisualBackdrop);
+        for (int y = 5; y < 15; ++y)
+            for (int x = 5; x < 50; ++x)
+                image.setPixel(x, y, qRgba(254, 254, 254, 90));
+        for (int y = 20; y < 35; ++y)
+            for (int x = 10; x < 30; ++x)
+                image.setPixel(x, y, qRgb(0, 0, 255));
+        return image;
+    };
     struct TCase {
         const char* what;
         QImage picture;
@@ -386,6 +399,8 @@ TEST(VisualPixels, ALayerIsThePartOfThePictureScaledToItsPlace)
         {"straight alpha", picture(QImage::Format_ARGB32, 90), QRect(25, 40, 90, 30), QRectF(0, 0, 45, 15), false},
         {"a part reaching past the picture", picture(QImage::Format_ARGB32_Premultiplied, 255),
          QRect(60, 40, 100, 60), QRectF(0, 0, 50, 30), true},
+        {"see-through backdrop keyed out", seeThroughBackdrop(), QRect(0, 0, 60, 40), QRectF(0, 0, 60, 40), true},
+        {"see-through backdrop kept", seeThroughBackdrop(), QRect(0, 0, 60, 40), QRectF(0, 0, 60, 40), false},
     };
     for (const TCase& c : cases) {
         TVisualPicture drawing;

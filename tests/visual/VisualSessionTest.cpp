@@ -6,6 +6,7 @@
 #include "visual/TVisualModel.h"
 
 #include "engine/BuildSupport.h"
+#include "images/PictureDecoders.h"
 #include "shell/VisualOptions.h"
 #include "toolkit/CatalogueTables.h"
 #include "visual/VisualRenderer.h"
@@ -489,4 +490,24 @@ TEST(VisualSession, EveryToolHasItsRowItsDefaultsAndAPicture)
         EXPECT_GT(drawn, 20) << "the picture draws something";
     }
     EXPECT_TRUE(VisualToolPicture(kToolComment, 24).isNull());
+}
+
+// Every opening of the editor shows the same pictures: each tool's picture
+// of a size is drawn once and then handed out as it was drawn, the same
+// pixels as drawing its SVG document afresh.
+TEST(VisualSession, AToolsPictureIsDrawnOnceAndHandedOutAgain)
+{
+    for (const int row : {kToolRectangle, kToolText, kToolLine}) {
+        SCOPED_TRACE(row);
+        const QImage first = VisualToolPicture(row, 24);
+        if (first.isNull())
+            continue; // SVG pictures cannot be drawn on this machine
+        const QImage again = VisualToolPicture(row, 24);
+        EXPECT_EQ(again.cacheKey(), first.cacheKey()) << "the kept picture, not a new drawing";
+        EXPECT_EQ(first, RenderSvgAt(VisualToolSvg(row), QSize(24, 24)).Pixels);
+        // Another size is a picture of its own.
+        const QImage large = VisualToolPicture(row, 48);
+        EXPECT_EQ(large.size(), QSize(48, 48));
+        EXPECT_EQ(VisualToolPicture(row, 24).cacheKey(), first.cacheKey());
+    }
 }
