@@ -39,6 +39,14 @@ fi
     echo
     echo "add_executable(quillor_buildmax \${CMAKE_SOURCE_DIR}/$source)"
     echo "target_link_libraries(quillor_buildmax PRIVATE quillor_core Qt6::Widgets)"
+    # The modules it opens (the HTML engines, qpdf) take their symbols from
+    # the program: without them a module does not load and the deck is
+    # built without its HTML text.
+    if grep -q "function(quillor_exports" "$folder/src/CMakeLists.txt"; then
+        echo "quillor_exports(quillor_buildmax)"
+    else
+        echo "set_target_properties(quillor_buildmax PROPERTIES ENABLE_EXPORTS ON)"
+    fi
 } >> "$folder/CMakeLists.txt"
 
 cmake -S "$folder" -B "$folder/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLOR_TESTS=OFF \
