@@ -461,6 +461,9 @@ private:
     void FrameFromWork(int index, const TVisualRect& rect);
     std::vector<int> GroupMates(const TVisualObject& object) const;
     std::vector<int> FrameMates(const TVisualObject& object) const;
+    // The object, its group mates and the other objects of its frame: what
+    // a move of it takes along, each once.
+    std::vector<int> MovedWith(const TVisualObject& object) const;
     // Shifted by dx, dy work pixels, each edge rounded to a whole pixel.
     void ShiftWork(int id, double dx, double dy);
     bool HasLayer(const TVisualObject& object) const { return object.Geometry != TVisualGeometry::None; }

@@ -159,6 +159,17 @@ std::vector<int> TVisualModel::FrameMates(const TVisualObject& object) const
     return mates;
 }
 
+std::vector<int> TVisualModel::MovedWith(const TVisualObject& object) const
+{
+    std::vector<int> moved = {object.Id};
+    for (int mate : GroupMates(object))
+        moved.push_back(mate);
+    for (int mate : FrameMates(object))
+        if (std::find(moved.begin(), moved.end(), mate) == moved.end())
+            moved.push_back(mate);
+    return moved;
+}
+
 // ---- The mouse: a drag session ----
 
 bool TVisualModel::BeginDrag(int id)
@@ -170,12 +181,7 @@ bool TVisualModel::BeginDrag(int id)
         return false;
     Select(id);
     // Everything the drag may move, recorded before it moves: one step.
-    std::vector<int> moved = {id};
-    for (int mate : GroupMates(*object))
-        moved.push_back(mate);
-    for (int mate : FrameMates(*object))
-        if (std::find(moved.begin(), moved.end(), mate) == moved.end())
-            moved.push_back(mate);
+    std::vector<int> moved = MovedWith(*object);
     QString description = object->RowText(false);
     const TVisualRect rect = ToWork(*object->Rect);
     for (double value : {rect.Left, rect.Top, rect.Right(), rect.Bottom()})
@@ -341,13 +347,7 @@ bool TVisualModel::Nudge(int id, int direction)
     const bool goesOn = m_nudges.Id == id && m_nudges.Step == m_undoIndex && m_undoIndex == int(m_history.size()) - 1
         && now - m_nudges.Last < kNudgePause;
     if (!goesOn) {
-        std::vector<int> moved = {id};
-        for (int mate : GroupMates(*object))
-            moved.push_back(mate);
-        for (int mate : FrameMates(*object))
-            if (std::find(moved.begin(), moved.end(), mate) == moved.end())
-                moved.push_back(mate);
-        AppendStep(StepOf(moved, object->RowText(false)));
+        AppendStep(StepOf(MovedWith(*object), object->RowText(false)));
         m_nudges.Id = id;
         m_nudges.Step = m_undoIndex;
     }
