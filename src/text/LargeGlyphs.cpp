@@ -57,6 +57,10 @@ QString FontKey(const QRawFont& font, bool antialias)
         + QString::number(int(font.hintingPreference())) + (antialias ? u'a' : u'-');
 }
 
+// Beyond this many pixels from the picture's corner no glyph's mask can
+// reach it: the largest is a few times kMaxFontPixels across.
+constexpr double kFarOff = double(1 << 28);
+
 // Where a glyph falls: the whole pixel and the quarters of a pixel beyond
 // it, on one axis.
 struct TAxisPlace {
@@ -220,6 +224,10 @@ bool DrawMaskedRun(QPainter& painter, const QFont& font, const QPointF& baseline
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
             const QPointF at = moved ? origin + positions[i] : toDevice.map(top + positions[i]);
+            // A glyph this far off (a layout that grew past any picture)
+            // cannot reach one, and its place would not fit an int.
+            if (!(std::abs(at.x()) < kFarOff) || !(std::abs(at.y()) < kFarOff))
+                continue;
             const TAxisPlace x = PlaceOn(at.x());
             const TAxisPlace y = PlaceOn(at.y());
             const quint64 key = (quint64(glyphs[i]) << 4) | quint64(x.Quarter << 2) | quint64(y.Quarter);

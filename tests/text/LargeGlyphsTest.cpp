@@ -206,6 +206,27 @@ TEST(LargeGlyphs, FontsWithoutAFaceOrLargerThanAnyCharacterAreLeftToQt)
     EXPECT_TRUE(DrawLargeGlyphRun(painter, largest, QPointF(-100, 3000), QStringLiteral("O")));
 }
 
+// A layout that grew far past any picture (nested sizes that double) puts
+// its letters billions of pixels away: nothing is drawn, and the run is
+// still ours.
+TEST(LargeGlyphs, LettersFarPastThePictureDrawNothing)
+{
+    const QFont font = LargeFont("DejaVu Sans");
+    for (const QPointF& baseline : {QPointF(-6.67e9, 100), QPointF(10, 5e12), QPointF(3e10, -3e10)}) {
+        SCOPED_TRACE(baseline.x());
+        QImage picture(200, 140, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        const QImage before = picture.copy();
+        QPainter painter(&picture);
+        painter.setPen(Qt::black);
+        EXPECT_TRUE(DrawLargeGlyphRun(painter, font, baseline, QStringLiteral("Ox")));
+        painter.scale(0.5, 0.5);
+        EXPECT_TRUE(DrawCachedGlyphRun(painter, font, baseline, QStringLiteral("Ox"), Qt::black));
+        painter.end();
+        EXPECT_EQ(picture, before);
+    }
+}
+
 // Text of the HTML layout: small letters of an unhinted font filled as
 // outlines through a zoomed painter, against the same run from the cache.
 TEST(LargeGlyphs, ZoomedRunsMatchTheirFilledOutlines)
