@@ -604,13 +604,17 @@ void FuzzHtml(const std::uint8_t* data, std::size_t size)
     constexpr int kWidth = 248;
     constexpr int kHeight = 124;
     const double scale = HtmlCanvasScale(1.0, 0);
+    // A layout may run a little past its deadline between two of its calls
+    // to the clock; four of these stay well inside the fuzz run's 20 s a
+    // unit, even under the sanitizers (nested tables cost seconds there).
+    constexpr int kLayoutMs = 1500;
     const auto measure = [&](THtmlSize& measured) {
-        THtmlTimeLimit limit{QDeadlineTimer(5000)};
+        THtmlTimeLimit limit{QDeadlineTimer(kLayoutMs)};
         measured = MeasureLitehtmlDocument(html, kWidth / scale, nullptr, &limit);
         return !limit.Late;
     };
     const auto paint = [&](QImage& picture, THtmlSize& painted) {
-        THtmlTimeLimit limit{QDeadlineTimer(5000)};
+        THtmlTimeLimit limit{QDeadlineTimer(kLayoutMs)};
         picture = PaintLitehtmlDocument(html, kWidth, kHeight, scale, 0xFFFFFF, &painted, nullptr, &limit);
         return !limit.Late;
     };

@@ -6,6 +6,7 @@
 
 #include "text/html/HtmlBounds.h"
 #include "text/html/HtmlEngine.h"
+#include "text/html/HtmlLitehtmlLibrary.h"
 
 #include <QFile>
 
@@ -171,6 +172,19 @@ TEST_F(HtmlRefusals, EnginesAAndIStopAtTheirTimeLimit)
         EXPECT_EQ(Draw(text, engine), QStringList()) << engine.toLatin1();
         EXPECT_GT(InkBounds(Card()).Width(), 0) << engine.toLatin1();
     }
+}
+
+// Nested tables of empty nested boxes: litehtml lays the boxes out again
+// and again without a word to the container, long past the deadline.
+TEST(HtmlBounds, EngineAStopsInsideBoxesItLaysOutAgainAndAgain)
+{
+    const QString html = Repeated("<table><tr><td>", kMaxHtmlTableDepth) + Repeated("<div>", 230)
+        + Repeated("</div>", 230) + Repeated("</td></tr></table>", kMaxHtmlTableDepth);
+    ASSERT_EQ(HtmlDocumentRefusal(html), QString());
+    THtmlTimeLimit limit{QDeadlineTimer(20)};
+    const THtmlSize size = MeasureLitehtmlDocument(html, 80, nullptr, &limit);
+    EXPECT_TRUE(limit.Late);
+    EXPECT_EQ(size.Width, 0);
 }
 
 // Fitting renders again and again; a refused text is said once and ends

@@ -396,12 +396,33 @@ TPaintState& StateOf(litehtml::uint_ptr hdc)
     return *reinterpret_cast<TPaintState*>(hdc);
 }
 
+// Thrown once the layout's deadline has passed: it unwinds litehtml's
+// layout or painting to Measure or Paint.
+struct TLayoutLate {};
+
+// The deadline of the layout this thread runs; none: no deadline.
+thread_local const THtmlTimeLimit* tLayoutLimit = nullptr;
+
+void CheckLayoutTime()
+{
+    if (tLayoutLimit && tLayoutLimit->Deadline.hasExpired())
+        throw TLayoutLate{};
+}
+
 // The effects litehtml 0.6 parses into the style but does not paint,
 // added to an element kind of litehtml.
 template <class Base>
 class TEffectsElement : public Base {
 public:
     using Base::Base;
+
+    // litehtml lays nested boxes and tables out again and again without a
+    // call to the container: each box asks the clock as well.
+    int render(int x, int y, int max_width, bool second_pass) override
+    {
+        CheckLayoutTime();
+        return Base::render(x, y, max_width, second_pass);
+    }
 
     void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override
     {
@@ -617,25 +638,18 @@ struct TFont {
     explicit TFont(const QFont& f) : Font(f), Metrics(f) {}
 };
 
-// Thrown from the container once the layout's deadline has passed: it
-// unwinds litehtml's layout or painting to Measure or Paint.
-struct TLayoutLate {};
-
 class TQtContainer : public litehtml::document_container, public TImageSource {
 public:
     TQtContainer(double clientWidth, double clientHeight, THtmlTimeLimit* limit)
-        : m_clientWidth(clientWidth), m_clientHeight(clientHeight), m_limit(limit)
+        : m_clientWidth(clientWidth), m_clientHeight(clientHeight), m_outerLimit(tLayoutLimit)
     {
+        tLayoutLimit = limit;
     }
-    virtual ~TQtContainer() = default;
+    virtual ~TQtContainer() { tLayoutLimit = m_outerLimit; }
 
     // Every font, text width and text painted asks the clock: a layout
     // past its deadline ends there.
-    void CheckTime() const
-    {
-        if (m_limit && m_limit->Deadline.hasExpired())
-            throw TLayoutLate{};
-    }
+    void CheckTime() const { CheckLayoutTime(); }
 
     litehtml::uint_ptr create_font(const char* faceName, int size, int weight, litehtml::font_style italic,
                                    unsigned int decoration, litehtml::font_metrics* fm) override
@@ -999,7 +1013,7 @@ private:
 
     double m_clientWidth;
     double m_clientHeight;
-    THtmlTimeLimit* m_limit; // none: no deadline
+    const THtmlTimeLimit* m_outerLimit; // the thread's deadline before this layout, given back after
     QHash<QString, QImage> m_images;
     QStringList m_files;
     // Few per document (one per spaced font tag): a list is enough.
