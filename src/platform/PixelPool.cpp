@@ -8,17 +8,18 @@
 
 namespace {
 
-// A card-sized block starts on a huge page and is asked to be backed by
+// A card-sized block is mapped in whole huge pages and asked to be backed by
 // them: a card's rows then need a few address translations instead of one
-// per 4 KB, and the first touch of a block faults a few times instead of a
-// thousand times. It ends where the card does: the rest of its last huge
-// page would be memory the card never uses (a poker card at 300 DPI takes
-// 3.1 MB, two huge pages 4 MB).
+// per 4 KB, and the first touch of a block faults twice instead of a
+// thousand times. The rest of the last huge page is memory the card never
+// uses (a poker card at 300 DPI takes 3.1 MB of 4 MB), but a block ending on
+// small pages costs ten times as long to make: 3 ms instead of 0.3 on a
+// virtual machine, at every card a preview or the visual editor draws.
 constexpr size_t kHugePage = size_t(2) << 20;
 
 size_t MappedSize(size_t bytes)
 {
-    const size_t unit = size_t(sysconf(_SC_PAGESIZE));
+    const size_t unit = bytes >= kHugePage ? kHugePage : size_t(sysconf(_SC_PAGESIZE));
     return (bytes + unit - 1) / unit * unit;
 }
 
