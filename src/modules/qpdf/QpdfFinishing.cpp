@@ -149,8 +149,9 @@ namespace QpdfModule {
 
 bool FinishPdf(const QString& draft, const QString& target, const TPdfInfo& info, QString& error)
 {
+    QByteArray bytes;
     QPDF pdf;
-    if (!ReadPdf(pdf, draft, error))
+    if (!ReadPdfWhole(pdf, draft, bytes, error))
         return false;
     try {
         QPDFObjectHandle trailer = pdf.getTrailer();

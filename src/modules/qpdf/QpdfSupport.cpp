@@ -64,6 +64,27 @@ bool ReadPdf(QPDF& pdf, const QString& file, QString& error)
     }
 }
 
+bool ReadPdfWhole(QPDF& pdf, const QString& file, QByteArray& bytes, QString& error)
+{
+    // A draft holds the pages and stand-ins of the card pictures, a few
+    // megabytes; a larger one (pictures drawn into it) is read from the disk.
+    constexpr qint64 kMostInMemory = qint64(64) << 20;
+    QFile in(file);
+    if (in.size() > kMostInMemory || !in.open(QIODevice::ReadOnly))
+        return ReadPdf(pdf, file, error);
+    bytes = in.readAll();
+    if (bytes.size() != in.size())
+        return ReadPdf(pdf, file, error);
+    try {
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile(QFile::encodeName(file).constData(), bytes.constData(), size_t(bytes.size()));
+        return true;
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+}
+
 bool WritePdf(QPDF& pdf, const QString& target, int level, bool keepPdfA, QString& error)
 {
     TReplacingFile file(target);

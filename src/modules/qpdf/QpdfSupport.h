@@ -4,6 +4,7 @@
 // false and a reason.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <qpdf/QPDF.hh>
@@ -15,6 +16,11 @@ QString FromUtf8(const std::string& text);
 
 // Reads a PDF file into pdf; false with the reason when it cannot be read.
 bool ReadPdf(QPDF& pdf, const QString& file, QString& error);
+// The same for a file the program has just written (a draft to finish),
+// read whole into bytes when it is small enough: qpdf reads a file a few
+// bytes at a time, each after a seek, and that many system calls took a
+// third of finishing a large deck's PDF. bytes must outlive pdf.
+bool ReadPdfWhole(QPDF& pdf, const QString& file, QByteArray& bytes, QString& error);
 
 // Writes the document to target (compression level 0 none .. 3 maximum;
 // keepPdfA leaves out object streams). The target is replaced only by a
