@@ -2,6 +2,9 @@
 
 #include "platform/SystemHelpers.h"
 
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -134,6 +137,46 @@ void RunParts(int count, const std::function<void(int part)>& part)
     shared->Work();
     std::unique_lock<std::mutex> guard(shared->Lock);
     shared->AllDone.wait(guard, [&] { return shared->Done == shared->Count; });
+}
+
+TDrawingThread::~TDrawingThread()
+{
+    Wait();
+}
+
+void TDrawingThread::Start(std::function<void()> work)
+{
+    {
+        // The hand-over goes through our own lock, which the thread checker
+        // sees; Qt's inside the pool it does not.
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_work = std::move(work);
+        m_running = true;
+    }
+    // Every worker runs at once, beyond the pool's count, with room left for
+    // Qt's own splits of threads outside the pool.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(
+        std::max(pool->maxThreadCount(), pool->activeThreadCount() + 1 + QThread::idealThreadCount()));
+    pool->start([this] {
+        std::function<void()> work;
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            work = std::move(m_work);
+        }
+        work();
+        // Told under the lock: once Wait has seen it, nothing here touches
+        // the object again.
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_running = false;
+        m_ended.notify_all();
+    });
+}
+
+void TDrawingThread::Wait()
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_ended.wait(guard, [this] { return !m_running; });
 }
 
 bool SerialPartsActive()

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // Calls part(0) .. part(count - 1), each exactly once, and returns when all
 // have returned.
@@ -38,6 +40,34 @@ bool SerialPartsActive();
 // another: under a TSerialParts, or in a process that may run on one
 // processor only.
 bool PartsRunSerially();
+
+// A thread for one worker of many that each draw whole cards. Qt's painting
+// splits a large fill or picture scaling over Qt's global thread pool and
+// waits for it, unless it already runs on one of that pool's threads: with
+// a worker on every processor, each such split only queues behind the other
+// workers' splits while its worker waits. The worker therefore runs on a
+// thread of that pool (whose count grows to hold every worker at once),
+// where Qt paints on the worker's thread alone; the pixels are the same
+// either way.
+class TDrawingThread {
+public:
+    TDrawingThread() = default;
+    // Waits for the work.
+    ~TDrawingThread();
+    TDrawingThread(const TDrawingThread&) = delete;
+    TDrawingThread& operator=(const TDrawingThread&) = delete;
+
+    // Runs the work on the thread; the work must not throw.
+    void Start(std::function<void()> work);
+    // Returns once the work has returned (at once when none was started).
+    void Wait();
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    std::function<void()> m_work;
+    bool m_running = false;
+};
 
 // Jobs run one after another on a thread of the queue's own while the
 // caller goes on: the caller hands over work it does not wait for (a card's

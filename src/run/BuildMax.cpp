@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <sched.h>
@@ -53,16 +52,12 @@ public:
     // busy counts the workers still building; this one leaves it when done.
     void Start(std::atomic<int>& busy)
     {
-        m_thread = std::thread([this, &busy] {
+        m_thread.Start([this, &busy] {
             Run(busy);
             --busy;
         });
     }
-    void Wait()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
+    void Wait() { m_thread.Wait(); }
     const TDeck& Deck() const { return *m_deck; }
     bool Completed() const { return m_completed; }
 
@@ -89,7 +84,7 @@ private:
     std::unique_ptr<TDeck> m_deck;
     TBuildRequest m_request; // the worker's slice
     bool m_completed = false;
-    std::thread m_thread;
+    TDrawingThread m_thread;
 };
 
 } // namespace

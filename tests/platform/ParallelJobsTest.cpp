@@ -1,6 +1,9 @@
 #include "platform/ParallelJobs.h"
 #include "platform/SystemHelpers.h"
 
+#include <QThread>
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -8,7 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -216,3 +221,42 @@ TEST(JobQueue, AJobGivenUnderASerialScopeRunsItsPartsSerially)
     queue.Wait();
     EXPECT_FALSE(serialInJob.load());
 }
+
+namespace {
+
+// Drawing threads run on Qt's pool, where Qt's painting does not split its
+// fills again, and as many run at once as are started, beyond the pool's
+// own count: each here waits until every one has started.
+TEST(DrawingThread, EveryWorkerRunsAtOnceOnAThreadOfQtsPool)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int count = pool->maxThreadCount() + 2;
+    std::mutex lock;
+    std::condition_variable allThere;
+    int started = 0;
+    std::atomic<int> onPool{0};
+    std::atomic<int> metTheOthers{0};
+    std::vector<std::unique_ptr<TDrawingThread>> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.push_back(std::make_unique<TDrawingThread>());
+        threads.back()->Start([&] {
+            if (pool->contains(QThread::currentThread()))
+                ++onPool;
+            std::unique_lock<std::mutex> guard(lock);
+            ++started;
+            allThere.notify_all();
+            if (allThere.wait_for(guard, std::chrono::seconds(20), [&] { return started == count; }))
+                ++metTheOthers;
+        });
+    }
+    for (auto& thread : threads)
+        thread->Wait();
+    EXPECT_EQ(onPool.load(), count);
+    EXPECT_EQ(metTheOthers.load(), count);
+    // Waiting again, or on a thread never started, returns at once.
+    threads.front()->Wait();
+    TDrawingThread idle;
+    idle.Wait();
+}
+
+} // namespace

@@ -36,7 +36,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -161,7 +160,7 @@ public:
     void Start(int index, const TBuildRun& main, const std::vector<TSettingLine>& settings, quint64 drawsPerCard,
                int threads, TCardDeal& deal, std::vector<TCardGift>& gifts)
     {
-        m_thread = std::thread([this, index, &main, &settings, drawsPerCard, threads, &deal, &gifts] {
+        m_thread.Start([this, index, &main, &settings, drawsPerCard, threads, &deal, &gifts] {
             try {
                 m_engine.DrawDealtCards(*m_deck, m_host, index, main, settings, drawsPerCard, threads, deal, gifts,
                                         m_outcome);
@@ -175,11 +174,7 @@ public:
             deal.Ended();
         });
     }
-    void Wait()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
+    void Wait() { m_thread.Wait(); }
     TDeck& Deck() { return *m_deck; }
     const TCardThreadOutcome& Outcome() const { return m_outcome; }
 
@@ -190,7 +185,7 @@ private:
     TEngine m_engine;
     std::unique_ptr<TDeck> m_deck;
     TCardThreadOutcome m_outcome;
-    std::thread m_thread;
+    TDrawingThread m_thread;
 };
 
 void TEngine::RehearseSettings(TBuildRun& run, int card, const std::vector<TSettingLine>& settings)
