@@ -1,5 +1,6 @@
 #include "platform/ParallelJobs.h"
 
+#include "platform/Sanitizers.h"
 #include "platform/SystemHelpers.h"
 
 #include <QThread>
@@ -147,24 +148,28 @@ TDrawingThread::~TDrawingThread()
 void TDrawingThread::Start(std::function<void()> work)
 {
     {
-        // The hand-over goes through our own lock, which the thread checker
-        // sees; Qt's inside the pool it does not.
         const std::lock_guard<std::mutex> guard(m_lock);
         m_work = std::move(work);
         m_running = true;
     }
+    // The pool's own hand-over is not one the thread checker sees.
+    SanitizerHandOver(this);
     // Every worker runs at once, beyond the pool's count, with room left for
     // Qt's own splits of threads outside the pool.
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(
         std::max(pool->maxThreadCount(), pool->activeThreadCount() + 1 + QThread::idealThreadCount()));
     pool->start([this] {
+        SanitizerTakeOver(this);
         std::function<void()> work;
         {
             const std::lock_guard<std::mutex> guard(m_lock);
             work = std::move(m_work);
         }
         work();
+        // What the work holds goes before the end is told: its owner may go
+        // as soon as Wait returns.
+        work = nullptr;
         // Told under the lock: once Wait has seen it, nothing here touches
         // the object again.
         const std::lock_guard<std::mutex> guard(m_lock);

@@ -260,3 +260,31 @@ TEST(DrawingThread, EveryWorkerRunsAtOnceOnAThreadOfQtsPool)
 }
 
 } // namespace
+
+namespace {
+
+// What the work holds is let go before Wait returns, so that its owner may
+// end with it: here a held object that takes a while to go.
+TEST(DrawingThread, WhatTheWorkHoldsIsGoneWhenWaitReturns)
+{
+    struct TSlowToGo {
+        std::atomic<bool>* Gone;
+        explicit TSlowToGo(std::atomic<bool>* gone) : Gone(gone) {}
+        TSlowToGo(const TSlowToGo&) = default;
+        ~TSlowToGo()
+        {
+            if (Gone) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                *Gone = true;
+            }
+        }
+    };
+    std::atomic<bool> gone{false};
+    auto held = std::make_shared<TSlowToGo>(&gone);
+    TDrawingThread thread;
+    thread.Start([held = std::move(held)] { EXPECT_TRUE(held->Gone != nullptr); });
+    thread.Wait();
+    EXPECT_TRUE(gone.load());
+}
+
+} // namespace
