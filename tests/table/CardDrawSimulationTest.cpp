@@ -31,6 +31,20 @@ struct TTagStore : TDeckBuildRegistries {
     }
 };
 
+// A thousand cards whose values all differ: nearly every hand has a sum of
+// its own.
+TSimDeckData DistinctValuesDeck()
+{
+    TSimDeckData data;
+    data.CardCount = 1000;
+    data.TagNames = QStringList{QStringLiteral("V")};
+    std::mt19937 values(7);
+    std::uniform_real_distribution<double> value(0, 1);
+    for (int card = 0; card < data.CardCount; ++card)
+        data.Values.push_back(value(values));
+    return data;
+}
+
 // The share of samples of each sum of a tag.
 std::map<QString, double> Shares(const TSimResult& result, const QString& tag)
 {
@@ -245,13 +259,7 @@ TEST(CardDrawSimulation, ASeedGivesTheSameCountsOnAnyNumberOfThreads)
     store.Set("w", {0.5, 0, 1.25, 0.1, 0.2, 0.3});
     store.AddTagsCondition(QStringLiteral("v"), QStringLiteral("£11"), QStringLiteral("run"));
     const TSimDeckData tagged = SimDeckData(store, 8);
-    TSimDeckData distinct;
-    distinct.CardCount = 1000;
-    distinct.TagNames = QStringList{QStringLiteral("V")};
-    std::mt19937 values(7);
-    std::uniform_real_distribution<double> value(0, 1);
-    for (int card = 0; card < distinct.CardCount; ++card)
-        distinct.Values.push_back(value(values));
+    const TSimDeckData distinct = DistinctValuesDeck();
     struct Case {
         const char* Name;
         const TSimDeckData& Data;
@@ -291,13 +299,7 @@ TEST(CardDrawSimulation, ASeedGivesTheSameCountsOnAnyNumberOfThreads)
 // one per hand, and counts the hands of the sums it does not keep.
 TEST(CardDrawSimulation, DistinctSumsAreKeptWithinABoundOfMemory)
 {
-    TSimDeckData data;
-    data.CardCount = 1000;
-    data.TagNames = QStringList{QStringLiteral("V")};
-    std::mt19937 values(7);
-    std::uniform_real_distribution<double> value(0, 1);
-    for (int card = 0; card < data.CardCount; ++card)
-        data.Values.push_back(value(values));
+    const TSimDeckData data = DistinctValuesDeck();
     TSimOptions options;
     options.Samples = 2000000;
     options.HandSize = 3;
