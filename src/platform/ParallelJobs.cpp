@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -182,6 +183,29 @@ void TDrawingThread::Wait()
 {
     std::unique_lock<std::mutex> guard(m_lock);
     m_ended.wait(guard, [this] { return !m_running; });
+}
+
+void RunOnDrawingThread(const std::function<void()>& work)
+{
+    const bool serial = t_serial;
+    const std::atomic<int>* busy = t_busy;
+    std::exception_ptr failure;
+    TDrawingThread thread;
+    thread.Start([&] {
+        try {
+            std::optional<TSerialParts> scope;
+            if (serial && busy)
+                scope.emplace(*busy);
+            else if (serial)
+                scope.emplace();
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    thread.Wait();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool SerialPartsActive()

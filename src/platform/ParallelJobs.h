@@ -69,6 +69,13 @@ private:
     bool m_running = false;
 };
 
+// Runs the work on a drawing thread and returns once it has: for a build
+// that is one of several at once on the processors, such as a child of a
+// build over several processes, so that Qt's painting of it is not split
+// over the pool either. A serial scope of the caller holds there too; what
+// the work throws is thrown again here.
+void RunOnDrawingThread(const std::function<void()>& work);
+
 // Jobs run one after another on a thread of the queue's own while the
 // caller goes on: the caller hands over work it does not wait for (a card's
 // picture files, written while the next card is drawn). At most bound jobs

@@ -387,8 +387,14 @@ TBatchOutcome RunCommandLine(const TCommandLine& given, TScriptSession& session)
     // /CYCLEBUILD: the sections window, when shown, builds each section
     // alone in place of the one build.
     TSectionsView& sections = session.Host().Window<TSectionsView>();
-    if (!line.Cycle || !sections.Visible() || !sections.RunCycleBuild())
-        session.BuildDeck(modes);
+    if (!line.Cycle || !sections.Visible() || !sections.RunCycleBuild()) {
+        // Beside its brothers, a child draws on a thread whose painting Qt
+        // does not split over its pool.
+        if (serial)
+            RunOnDrawingThread([&] { session.BuildDeck(modes); });
+        else
+            session.BuildDeck(modes);
+    }
     if (!deck.Run.BuildComplete)
         return Failed(QStringLiteral("The build did not complete: ") + line.ScriptFile, false);
     // The build starts from an unfiltered store; the outputs see the range.

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -285,6 +286,41 @@ TEST(DrawingThread, WhatTheWorkHoldsIsGoneWhenWaitReturns)
     thread.Start([held = std::move(held)] { EXPECT_TRUE(held->Gone != nullptr); });
     thread.Wait();
     EXPECT_TRUE(gone.load());
+}
+
+} // namespace
+
+namespace {
+
+// A build run on a drawing thread: on a thread of Qt's pool (where Qt does
+// not split its painting), with the caller's serial scope, and what it
+// throws reaches the caller.
+TEST(DrawingThread, RunOnDrawingThreadRunsTheWorkOnThePoolWithTheCallersScope)
+{
+    bool onPool = false;
+    bool serial = true;
+    RunOnDrawingThread([&] {
+        onPool = QThreadPool::globalInstance()->contains(QThread::currentThread());
+        serial = SerialPartsActive();
+    });
+    EXPECT_TRUE(onPool);
+    EXPECT_FALSE(serial);
+    {
+        TSerialParts scope;
+        std::thread::id partThread;
+        RunOnDrawingThread([&] {
+            serial = SerialPartsActive();
+            const std::thread::id mine = std::this_thread::get_id();
+            RunParts(4, [&](int) {
+                if (std::this_thread::get_id() != mine)
+                    partThread = std::this_thread::get_id();
+            });
+        });
+        EXPECT_TRUE(serial);
+        EXPECT_EQ(partThread, std::thread::id());
+    }
+    EXPECT_THROW(RunOnDrawingThread([] { throw std::bad_alloc(); }), std::bad_alloc);
+    EXPECT_THROW(RunOnDrawingThread([] { throw std::runtime_error("failed"); }), std::runtime_error);
 }
 
 } // namespace
