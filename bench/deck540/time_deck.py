@@ -34,7 +34,12 @@ processes is measured against.
 Beside each THREADS=n too, "apart x n" starts n runs of the program at once,
 each pinned to a core of its own and building its own deck of an n-th of the
 cards: what this machine gives n one-core runs of the program that share
-nothing, the ceiling THREADS=n and Build max n reach at best.
+nothing, the ceiling THREADS=n and Build max n reach at best. On the rich
+deck, "apart grouped x n" does the same with the cards dealt by their rule
+text (each deck holds the cards of one or two texts, as THREADS deals them),
+so that no text is laid out and fitted by more than one run: together the
+runs do the work of one run, and "alone" runs the same decks one after
+another, each pinned, to show what each run's own start and end cost.
 
 Every figure is the real (wall) time of the whole process from start to end,
 with the CPU time of the process and its children (user + system), the peak
@@ -180,7 +185,20 @@ def write_deck(folder, cards, threads, tier="S", save=True):
     return write_script(folder, lines, cards, threads, save)
 
 
-def write_rich_deck(folder, cards, threads, save=True):
+def rich_rows(cards):
+    """The rich deck's cards as (number, rule) pairs."""
+    return [(k, RICH_RULES[k % len(RICH_RULES)]) for k in range(1, cards + 1)]
+
+
+def grouped_rows(cards, n):
+    """The rich deck's cards dealt to n decks by their rule text: sorted by
+    the text (then by number) and cut into n runs of as many cards."""
+    order = {rule: i for i, rule in enumerate(RICH_RULES)}
+    rows = sorted(rich_rows(cards), key=lambda row: (order[row[1]], row[0]))
+    return [sorted(rows[cards * k // n:cards * (k + 1) // n]) for k in range(n)]
+
+
+def write_rich_deck(folder, cards, threads, save=True, rows=None):
     """The rich deck (tier R): poker cards at 300 DPI on a gradient, a title,
     a picture, stars and polygons, and an HTML rule text fitted to its box
     (engine A, flag F) with a keyword tag and two inline icons; every card
@@ -191,10 +209,13 @@ def write_rich_deck(folder, cards, threads, save=True):
     for name, colour in (("moon", (70, 80, 160)), ("sun", (230, 160, 30))):
         with open(os.path.join(folder, name + ".png"), "wb") as out:
             out.write(png_bytes(48, 48, icon_pixel(*colour)))
+    if rows is None:
+        rows = rich_rows(cards)
+    cards = len(rows)
     with open(os.path.join(folder, "cards.csv"), "w", encoding="utf-8") as out:
         out.write("NAME,RULE\n")
-        for k in range(1, cards + 1):
-            out.write("Card %d,%s\n" % (k, RICH_RULES[k % len(RICH_RULES)]))
+        for number, rule in rows:
+            out.write("Card %d,%s\n" % (number, rule))
         out.write("Back,\n")
     lines = [
         "LINK=cards.csv",
@@ -448,6 +469,38 @@ def main():
                         return result
 
                     record_program("apart x %d" % threads, cards, separate)
+                    if arguments.tier == "R":
+                        grouped = [write_rich_deck(os.path.join(work, "grouped%d_%d" % (threads, k + 1)), 0, 1,
+                                                   rows=rows)
+                                   for k, rows in enumerate(grouped_rows(cards, threads))]
+
+                        def clear(decks=grouped):
+                            for deck in decks:
+                                shutil.rmtree(os.path.join(os.path.dirname(deck), "out"), ignore_errors=True)
+
+                        def written(executable, decks=grouped, count=threads):
+                            for k, rows in enumerate(grouped_rows(cards, count)):
+                                expect_files(os.path.join(os.path.dirname(decks[k]), "out"), len(rows),
+                                             "%s grouped" % executable)
+
+                        def grouped_together(executable, decks=grouped):
+                            clear()
+                            result = run_together([["taskset", "-c", str(k % os.cpu_count()), executable, deck,
+                                                    "/EXEC", "/HIDE"] for k, deck in enumerate(decks)],
+                                                  [os.path.dirname(deck) for deck in decks])
+                            written(executable)
+                            return result
+
+                        def grouped_alone(executable, decks=grouped):
+                            clear()
+                            figures = [run_once([executable, deck, "/EXEC", "/HIDE"], str(k % os.cpu_count()),
+                                                os.path.dirname(deck)) for k, deck in enumerate(decks)]
+                            written(executable)
+                            return (sum(f[0] for f in figures), sum(f[1] for f in figures),
+                                    max(f[2] for f in figures))
+
+                        record_program("apart grouped x %d" % threads, cards, grouped_together)
+                        record_program("  alone, in turn", cards, grouped_alone)
                     if floor:
                         slices = floor_slices(folder, work, threads)
                         deflate = deflates[-1]
