@@ -470,8 +470,8 @@ def main():
 
                     record_program("apart x %d" % threads, cards, separate)
                     if arguments.tier == "R":
-                        grouped = [write_rich_deck(os.path.join(work, "grouped%d_%d" % (threads, k + 1)), 0, 1,
-                                                   rows=rows)
+                        grouped = [write_rich_deck(os.path.join(work, "grouped%d_%d" % (threads, k + 1)),
+                                                   len(rows), 1, rows=rows)
                                    for k, rows in enumerate(grouped_rows(cards, threads))]
 
                         def clear(decks=grouped):

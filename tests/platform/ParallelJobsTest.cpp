@@ -260,9 +260,6 @@ TEST(DrawingThread, EveryWorkerRunsAtOnceOnAThreadOfQtsPool)
     idle.Wait();
 }
 
-} // namespace
-
-namespace {
 
 // What the work holds is let go before Wait returns, so that its owner may
 // end with it: here a held object that takes a while to go.
@@ -288,9 +285,6 @@ TEST(DrawingThread, WhatTheWorkHoldsIsGoneWhenWaitReturns)
     EXPECT_TRUE(gone.load());
 }
 
-} // namespace
-
-namespace {
 
 // A build run on a drawing thread: on a thread of Qt's pool (where Qt does
 // not split its painting), with the caller's serial scope, and what it

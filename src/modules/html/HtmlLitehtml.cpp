@@ -403,6 +403,8 @@ struct TLayoutLate {};
 // The deadline of the layout this thread runs; none: no deadline.
 thread_local const THtmlTimeLimit* tLayoutLimit = nullptr;
 
+// Every font, text width and text painted, and every box laid out, asks the
+// clock: a layout past its deadline ends there.
 void CheckLayoutTime()
 {
     if (tLayoutLimit && tLayoutLimit->Deadline.hasExpired())
@@ -647,14 +649,10 @@ public:
     }
     virtual ~TQtContainer() { tLayoutLimit = m_outerLimit; }
 
-    // Every font, text width and text painted asks the clock: a layout
-    // past its deadline ends there.
-    void CheckTime() const { CheckLayoutTime(); }
-
     litehtml::uint_ptr create_font(const char* faceName, int size, int weight, litehtml::font_style italic,
                                    unsigned int decoration, litehtml::font_metrics* fm) override
     {
-        CheckTime();
+        CheckLayoutTime();
         QString family;
         for (const QString& piece : TopLevelPieces(QString::fromUtf8(faceName), QLatin1Char(','))) {
             QString name = piece.trimmed();
@@ -710,13 +708,13 @@ public:
     }
     int text_width(const char* text, litehtml::uint_ptr hFont) override
     {
-        CheckTime();
+        CheckLayoutTime();
         return int(std::ceil(reinterpret_cast<TFont*>(hFont)->Metrics.horizontalAdvance(QString::fromUtf8(text))));
     }
     void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr hFont, litehtml::web_color color,
                    const litehtml::position& pos) override
     {
-        CheckTime();
+        CheckLayoutTime();
         const TPaintState& state = StateOf(hdc);
         QPainter& painter = *state.Painter;
         const TFont& font = *reinterpret_cast<TFont*>(hFont);

@@ -52,16 +52,28 @@ QString FromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-bool ReadPdf(QPDF& pdf, const QString& file, QString& error)
+namespace {
+
+// Runs qpdf's reading of the document; false with qpdf's reason when it
+// cannot.
+template <typename TProcess>
+bool Processed(QPDF& pdf, QString& error, TProcess process)
 {
     try {
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(file).constData());
+        process();
         return true;
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
         return false;
     }
+}
+
+} // namespace
+
+bool ReadPdf(QPDF& pdf, const QString& file, QString& error)
+{
+    return Processed(pdf, error, [&] { pdf.processFile(QFile::encodeName(file).constData()); });
 }
 
 bool ReadPdfWhole(QPDF& pdf, const QString& file, QByteArray& bytes, QString& error)
@@ -75,14 +87,9 @@ bool ReadPdfWhole(QPDF& pdf, const QString& file, QByteArray& bytes, QString& er
     bytes = in.readAll();
     if (bytes.size() != in.size())
         return ReadPdf(pdf, file, error);
-    try {
-        pdf.setSuppressWarnings(true);
+    return Processed(pdf, error, [&] {
         pdf.processMemoryFile(QFile::encodeName(file).constData(), bytes.constData(), size_t(bytes.size()));
-        return true;
-    } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
-        return false;
-    }
+    });
 }
 
 bool WritePdf(QPDF& pdf, const QString& target, int level, bool keepPdfA, QString& error)
