@@ -7,6 +7,7 @@
 #include "shell/VisualOptions.h"
 #include "toolkit/Catalogue.h"
 #include "toolkit/CatalogueTables.h"
+#include "toolkit/CpuClones.h"
 #include "toolkit/Formatting.h"
 #include "toolkit/NumberText.h"
 #include "toolkit/ObjectTags.h"
@@ -37,10 +38,11 @@ namespace {
 
 // Every pixel of the row the backdrop, rows of the backdrop alone being the
 // most of a picture: read in blocks that vectorise, up to the first block
-// with a drawn pixel.
+// with a drawn pixel. The loops over whole areas are compiled for AVX2 too:
+// every layer of the editor is scanned, cut and keyed pixel by pixel.
 constexpr int kPixelBlock = 32;
 
-bool AllBackdrop(const QRgb* row, int count)
+inline bool AllBackdrop(const QRgb* row, int count)
 {
     constexpr int kBlock = kPixelBlock;
     int x = 0;
@@ -58,7 +60,7 @@ bool AllBackdrop(const QRgb* row, int count)
 }
 
 // The alpha bits every pixel of the row has, read in blocks that vectorise.
-QRgb CommonAlpha(const QRgb* row, int count)
+inline QRgb CommonAlpha(const QRgb* row, int count)
 {
     QRgb alpha = 0xFF000000u;
     int x = 0;
@@ -75,7 +77,7 @@ QRgb CommonAlpha(const QRgb* row, int count)
 
 // The backdrop, in blocks that vectorise: the scratch picture is cleared
 // where each drawing was, rows of a line's box at a time.
-void FillBackdrop(QRgb* row, int count)
+inline void FillBackdrop(QRgb* row, int count)
 {
     int x = 0;
     for (; x + kPixelBlock <= count; x += kPixelBlock)
@@ -85,9 +87,20 @@ void FillBackdrop(QRgb* row, int count)
         row[x] = kVisualBackdrop;
 }
 
+// The backdrop over the area (within the image).
+QUILLOR_AVX2_CLONES void FillBackdropWithin(QImage& image, const QRect& area)
+{
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        FillBackdrop(row + area.left(), area.width());
+    }
+}
+
 } // namespace
 
-QRect PixelsOffBackdrop(const QImage& image, const QRect& area)
+QUILLOR_AVX2_CLONES QRect PixelsOffBackdrop(const QImage& image, const QRect& area)
 {
     const QRect within = area.normalized().intersected(image.rect());
     if (within.isEmpty())
@@ -158,7 +171,7 @@ namespace {
 
 // Every pixel of the area opaque: its premultiplied pixels are then its
 // straight ones, to be read where they lie.
-bool OpaqueWithin(const QImage& image, const QRect& area)
+QUILLOR_AVX2_CLONES bool OpaqueWithin(const QImage& image, const QRect& area)
 {
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + area.left();
@@ -183,32 +196,16 @@ QImage StraightCut(const QImage& picture, const QRect& source)
     return picture.copy(source).convertToFormat(QImage::Format_ARGB32);
 }
 
-} // namespace
-
-TVisualLayer MakeVisualLayer(const TVisualPicture& picture, const QRect& source, const QRectF& location,
-                             bool transparent, bool half)
+// One pass keys the backdrop out (when transparent) and gives the alpha
+// bits every pixel that stays has.
+QUILLOR_AVX2_CLONES QRgb KeyBackdrop(QImage& bitmap, bool transparent)
 {
-    TVisualLayer layer;
-    layer.Location = location.normalized();
-    layer.Opacity = half ? 127.0 / 255.0 : 1;
-    const int width = std::max(1, RoundUp(layer.Location.width()));
-    const int height = std::max(1, RoundUp(layer.Location.height()));
-    QImage bitmap(width, height, QImage::Format_ARGB32);
-    bitmap.fill(kVisualBackdrop);
-    if (!picture.Picture.isNull() && source.isValid() && !source.isEmpty()) {
-        const QImage cut = StraightCut(picture.Picture, source);
-        QPainter painter(&bitmap);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QRect(0, 0, width, height), cut);
-    }
-    // Opaque pixels, and the clear ones the backdrop becomes, are the same
-    // premultiplied: such a bitmap needs no conversion. One pass keys the
-    // backdrop out and reads the alpha of what stays.
     const QRgb key = kVisualBackdrop & 0xFFFFFFu;
     const QRgb keyMask = transparent ? 0xFFFFFFu : 0;
     const QRgb keyValue = transparent ? key : 0xFFFFFFFFu;
     QRgb alpha = 0xFF000000u;
+    const int width = bitmap.width();
+    const int height = bitmap.height();
     uchar* const bits = bitmap.bits();
     const qsizetype stride = bitmap.bytesPerLine();
     const auto keyOut = [&](QRgb& pixel) {
@@ -230,6 +227,31 @@ TVisualLayer MakeVisualLayer(const TVisualPicture& picture, const QRect& source,
         for (; x < width; ++x)
             alpha &= keyOut(row[x]);
     }
+    return alpha;
+}
+
+} // namespace
+
+TVisualLayer MakeVisualLayer(const TVisualPicture& picture, const QRect& source, const QRectF& location,
+                             bool transparent, bool half)
+{
+    TVisualLayer layer;
+    layer.Location = location.normalized();
+    layer.Opacity = half ? 127.0 / 255.0 : 1;
+    const int width = std::max(1, RoundUp(layer.Location.width()));
+    const int height = std::max(1, RoundUp(layer.Location.height()));
+    QImage bitmap(width, height, QImage::Format_ARGB32);
+    bitmap.fill(kVisualBackdrop);
+    if (!picture.Picture.isNull() && source.isValid() && !source.isEmpty()) {
+        const QImage cut = StraightCut(picture.Picture, source);
+        QPainter painter(&bitmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRect(0, 0, width, height), cut);
+    }
+    // Opaque pixels, and the clear ones the backdrop becomes, are the same
+    // premultiplied: such a bitmap needs no conversion.
+    const QRgb alpha = KeyBackdrop(bitmap, transparent);
     const bool opaque = (alpha & 0xFF000000u) == 0xFF000000u;
     if (opaque)
         bitmap.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
@@ -433,12 +455,7 @@ void TVisualRenderer::ClearDirty()
     const QRect dirty = m_dirty.intersected(m_scratch.rect());
     if (dirty.isEmpty())
         return;
-    uchar* const bits = m_scratch.bits();
-    const qsizetype stride = m_scratch.bytesPerLine();
-    for (int y = dirty.top(); y <= dirty.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        FillBackdrop(row + dirty.left(), dirty.width());
-    }
+    FillBackdropWithin(m_scratch, dirty);
 }
 
 QRect TVisualRenderer::FindDrawn(int toolRow, const TRect& element) const
