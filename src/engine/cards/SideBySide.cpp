@@ -98,12 +98,13 @@ public:
         const std::lock_guard<std::mutex> lock(m_lock);
         return m_stopped;
     }
-    // A card drawn (for the progress).
+    // A card drawn (for the progress). The waiting build is not woken for
+    // it: it looks again within kWaitMs anyway, and woken for every card it
+    // would take a processor from a drawing thread hundreds of times.
     void Done()
     {
         const std::lock_guard<std::mutex> lock(m_lock);
         ++m_done;
-        m_changed.notify_all();
     }
     // A thread has ended: the build stops waiting as soon as the last has.
     void Ended()
