@@ -2,6 +2,7 @@
 
 #include "platform/VectorState.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include <sys/mman.h>
@@ -169,10 +170,12 @@ bool TIsalDeflater::Deflate(const uint8_t* input, size_t size, bool last, std::v
     if (m_output.size() < bound)
         m_output.resize(bound);
     // The stateless set-up leaves some fields as they are, among them the
-    // window size (hist_bits): every field starts at zero, the window at its
-    // full default, whatever an earlier call left there.
+    // window size (hist_bits): every field the caller sets starts at zero,
+    // the window at its full default, whatever an earlier call left there.
+    // The internal state (80 KB, most of it history the stateless call
+    // never reads before it writes) is the set-up's and the call's to reset.
     auto& stream = *static_cast<isal_zstream*>(m_placed->Memory);
-    std::memset(&stream, 0, sizeof stream);
+    std::memset(&stream, 0, offsetof(isal_zstream, internal_state));
     isal_deflate_stateless_init(&stream);
     stream.hist_bits = 0;
     stream.level = 1;

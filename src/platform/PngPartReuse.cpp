@@ -285,10 +285,12 @@ void TPngPartReuse::Offer(const TPngPartKey& key, const QImage& pixels, const st
     }
     if (!kept->Rows) {
         kept->Rows = std::make_shared<TRowCopy>();
-        kept->Rows->Bytes.resize(bytes * rowCount);
+        // Appended row by row: a vector sized first would be filled with
+        // zeros only to be written over.
+        std::vector<uchar>& copy = kept->Rows->Bytes;
+        copy.reserve(bytes * rowCount);
         for (int y = key.FirstCompared; y < key.EndRow; ++y)
-            std::memcpy(kept->Rows->Bytes.data() + size_t(y - key.FirstCompared) * bytes, pixels.constScanLine(y),
-                        bytes);
+            copy.insert(copy.end(), pixels.constScanLine(y), pixels.constScanLine(y) + bytes);
     }
     std::lock_guard<std::mutex> hold(state.Lock);
     TPlace* place = state.PlaceOf(key);
