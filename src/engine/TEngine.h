@@ -246,19 +246,24 @@ private:
     // threads (build/SideBySide.cpp), each card's outcome taken over in card
     // order; false when the threads' work was left aside (a card drew
     // another amount of random numbers than the first), for the caller to
-    // build the cards on one thread.
+    // build the cards on one thread. With firstDraws the threads start from
+    // the deck as it is before card 1, as though a card drew no random
+    // numbers, while card 1 is drawn here; firstDraws then tells how many it
+    // drew, and when it drew any the threads' work is left aside, for the
+    // caller to go on from card 2 knowing it.
     struct TCardGift;
     class TCardDeal;
     struct TCardThreadOutcome;
+    struct TCardThreadStart;
     class TCardThread;
     bool BuildCardsSideBySide(TBuildRun& run, int threads, const std::vector<TSettingLine>& settings,
-                              quint64 drawsPerCard);
+                              quint64 drawsPerCard, quint64* firstDraws = nullptr);
     // The threads a build draws its cards on: 1 unless it is a plain build
     // of the whole deck in a process with processors to spare.
     int CardThreads(const TBuildRun& run, bool child) const;
     // One thread's part: the cards it takes from the deal drawn on its deck
     // copy, what each gave written into gifts.
-    void DrawDealtCards(TDeck& deck, const THeadlessHost& host, int index, const TBuildRun& main,
+    void DrawDealtCards(TDeck& deck, const THeadlessHost& host, int index, const TCardThreadStart& start,
                         const std::vector<TSettingLine>& settings, quint64 drawsPerCard, int threads,
                         TCardDeal& deal, std::vector<TCardGift>& gifts, TCardThreadOutcome& outcome);
     // The settings lines run for a thread that starts on the card after a

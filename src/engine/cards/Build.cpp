@@ -264,19 +264,31 @@ try {
         const TParallelPlan plan = PlanParallelCards(deck, run.Lines, run.LastLine, *m_settings);
         QString serially = plan.Reason;
         if (serially.isEmpty()) {
-            // The canvas and the first card here: how many random numbers
-            // the first card draws, each of the others must draw too.
+            // The canvas here, then the first card: how many random numbers
+            // it draws, each of the others must draw too. The threads draw
+            // the others meanwhile as though a card drew none, and start
+            // again after it when it drew some; a build whose cards are
+            // taken as they are drawn draws the first card before them.
             BuildCard(run, 0, 0);
-            const quint64 before = deck.Run.Random.Draws();
-            if (deck.Run.Building)
-                BuildCard(run, 1, 1);
+            bool drawn = false;
+            bool again = true;
+            quint64 perCard = 0;
+            if (deck.Run.Building && !run.DrawnCards) {
+                drawn = BuildCardsSideBySide(run, threads, plan.Settings, 0, &perCard);
+                again = perCard != 0;
+            } else {
+                const quint64 before = deck.Run.Random.Draws();
+                if (deck.Run.Building)
+                    BuildCard(run, 1, 1);
+                perCard = deck.Run.Random.Draws() - before;
+                // The threads draw on memory of their own.
+                run.CardSurface.Release();
+            }
             from = 2;
-            const quint64 perCard = deck.Run.Random.Draws() - before;
-            // The threads draw on memory of their own meanwhile.
-            run.CardSurface.Release();
-            if (perCard > kMostDrawsSkipped)
+            if (!drawn && again && perCard > kMostDrawsSkipped)
                 serially = QStringLiteral("a card draws many random numbers");
-            else if (deck.Run.Building && BuildCardsSideBySide(run, threads, plan.Settings, perCard)) {
+            else if (drawn
+                     || (again && deck.Run.Building && BuildCardsSideBySide(run, threads, plan.Settings, perCard))) {
                 FinishBuild(run);
                 return;
             } else {
@@ -334,8 +346,8 @@ int TEngine::CardThreads(const TBuildRun& run, bool child) const
         || run.LastLine != int(run.Lines.size()) - 1 || child || request.InThisProcess || request.BuildsAtOnce > 1
         || run.CanvasFollows || SerialPartsActive())
         return 1;
-    // The canvas and card 1 are drawn on the build's thread, the others
-    // side by side.
+    // The canvas is drawn on the build's thread, card 1 beside the threads
+    // that draw the others (or before them).
     const int cards = deck.Script().CardCount;
     if (cards < 3 || deck.Run.RangeStart() != 1 || deck.Run.RangeEnd() != cards)
         return 1;

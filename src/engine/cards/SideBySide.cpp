@@ -4,15 +4,17 @@
 // its own; where the cards it takes do not follow the ones it drew, it
 // first runs the settings lines of the cards before them (see
 // engine/ParallelCards.h). Each card starts from the random generator the
-// one-thread build would have there: the first card drew as many numbers as
-// every card draws, so a thread moves the generator on by that many for
-// each card before its own (a card that draws another amount leaves
-// everything the threads did aside, and the cards are built on one thread
-// again). When every thread has ended, what each card gave is taken over in
-// card order, as the build on one thread gives it: the card into the
-// store, its log lines and messages, its failed outputs, archives and files
-// for deletion. A card file of SAVE is written by the thread that drew the
-// card, at once.
+// one-thread build would have there: every card draws as many numbers as
+// the first, so a thread moves the generator on by that many for each card
+// before its own (a card that draws another amount leaves everything the
+// threads did aside, and the cards are built on one thread again). The
+// threads may start before card 1 is drawn, as though a card drew none,
+// while the build's own thread draws card 1: when it drew some, their work
+// is left aside and they start again after it. When every thread has
+// ended, what each card gave is taken over in card order, as the build on
+// one thread gives it: the card into the store, its log lines and messages,
+// its failed outputs, archives and files for deletion. A card file of SAVE
+// is written by the thread that drew the card, at once.
 #include "engine/TEngine.h"
 
 #include "deck/TDeck.h"
@@ -145,6 +147,32 @@ struct TEngine::TCardThreadOutcome {
     std::map<QString, qint64> TagTimes;
 };
 
+// What a thread's run takes over from the build's, read on the build's
+// thread before any thread starts: card 1 may be drawn there meanwhile.
+struct TEngine::TCardThreadStart {
+    TCardThreadStart(const TBuildRun& main, bool afterFirst)
+        : Request(main.Request), LastLine(main.LastLine), CopyMap(main.CopyMap), Flip(main.Flip),
+          CopyPassNeeded(main.CopyPassNeeded), UndrawnCopies(main.UndrawnCopies), KeepStore(main.KeepStore),
+          StoreCards(main.StoreCards), StoresPdfRows(main.StoresPdfRows), DuplexLimit(main.DuplexLimit),
+          DrawnCards(main.DrawnCards), AfterFirst(afterFirst)
+    {
+    }
+    const TBuildRequest& Request;
+    const int LastLine;
+    const std::vector<qint32> CopyMap;
+    const std::vector<quint8> Flip;
+    const bool CopyPassNeeded;
+    const std::vector<bool> UndrawnCopies;
+    const bool KeepStore;
+    const bool StoreCards;
+    const bool StoresPdfRows;
+    const int DuplexLimit;
+    TDrawnCardSink* const DrawnCards;
+    // The deck the threads copy is the one card 1 left (false: the one
+    // before card 1).
+    const bool AfterFirst;
+};
+
 // One thread of the build: its own settings, silent host (which keeps the
 // messages for the build to show), log, engine and deck copy.
 class TEngine::TCardThread {
@@ -158,12 +186,12 @@ public:
     TCardThread(const TCardThread&) = delete;
     TCardThread& operator=(const TCardThread&) = delete;
 
-    void Start(int index, const TBuildRun& main, const std::vector<TSettingLine>& settings, quint64 drawsPerCard,
-               int threads, TCardDeal& deal, std::vector<TCardGift>& gifts)
+    void Start(int index, const TCardThreadStart& start, const std::vector<TSettingLine>& settings,
+               quint64 drawsPerCard, int threads, TCardDeal& deal, std::vector<TCardGift>& gifts)
     {
-        m_thread.Start([this, index, &main, &settings, drawsPerCard, threads, &deal, &gifts] {
+        m_thread.Start([this, index, &start, &settings, drawsPerCard, threads, &deal, &gifts] {
             try {
-                m_engine.DrawDealtCards(*m_deck, m_host, index, main, settings, drawsPerCard, threads, deal, gifts,
+                m_engine.DrawDealtCards(*m_deck, m_host, index, start, settings, drawsPerCard, threads, deal, gifts,
                                         m_outcome);
             } catch (const std::bad_alloc&) {
                 m_outcome.OutOfMemory = true;
@@ -210,7 +238,7 @@ void TEngine::RehearseSettings(TBuildRun& run, int card, const std::vector<TSett
     run.TagTimes = times;
 }
 
-void TEngine::DrawDealtCards(TDeck& deck, const THeadlessHost& host, int index, const TBuildRun& main,
+void TEngine::DrawDealtCards(TDeck& deck, const THeadlessHost& host, int index, const TCardThreadStart& start,
                              const std::vector<TSettingLine>& settings, quint64 drawsPerCard, int threads,
                              TCardDeal& deal, std::vector<TCardGift>& gifts, TCardThreadOutcome& outcome)
 {
@@ -218,28 +246,31 @@ void TEngine::DrawDealtCards(TDeck& deck, const THeadlessHost& host, int index, 
     // and its picture files are written here as soon as SAVE asks.
     const TSerialParts serial;
     BeginRun(deck);
-    TBuildRun run(deck, main.Request);
+    TBuildRun run(deck, start.Request);
     run.BuildsAtOnce = threads;
     run.Interactive = false;
     run.Lines = PrepareWorkLines(deck);
-    run.LastLine = main.LastLine;
-    run.CopyMap = main.CopyMap;
-    run.Flip = main.Flip;
-    run.CopyPassNeeded = main.CopyPassNeeded;
-    run.UndrawnCopies = main.UndrawnCopies;
-    run.KeepStore = main.KeepStore;
-    run.StoreCards = main.StoreCards;
-    run.StoresPdfRows = main.StoresPdfRows;
-    run.DuplexLimit = main.DuplexLimit;
-    std::unique_ptr<TDrawnCardSink> shard = main.DrawnCards ? main.DrawnCards->Shard() : nullptr;
+    run.LastLine = start.LastLine;
+    run.CopyMap = start.CopyMap;
+    run.Flip = start.Flip;
+    run.CopyPassNeeded = start.CopyPassNeeded;
+    run.UndrawnCopies = start.UndrawnCopies;
+    run.KeepStore = start.KeepStore;
+    run.StoreCards = start.StoreCards;
+    run.StoresPdfRows = start.StoresPdfRows;
+    run.DuplexLimit = start.DuplexLimit;
+    std::unique_ptr<TDrawnCardSink> shard = start.DrawnCards ? start.DrawnCards->Shard() : nullptr;
     run.DrawnCards = shard.get();
     TPictureWriteQueue writes(TPictureWriteQueue::kProcessorsBusyBound);
     m_pictureWrites = &writes;
-    // The deck copy was made after card 1: it holds what card 2 starts
-    // from, the random generator included.
+    // The deck copy holds what card 2 starts from, the random generator
+    // included, when it was made after card 1; made before it, card 2 too
+    // starts after the settings lines card 1 would have run, the generator
+    // moved on by what card 1 draws.
     const int first = deck.Run.RangeStart() + 1;
     const TRandom generator = deck.Run.Random;
-    int previous = first - 1;
+    const quint64 firstDraws = start.AfterFirst ? 0 : drawsPerCard;
+    int previous = start.AfterFirst ? first - 1 : first - 2;
     int from = 0;
     int to = 0;
     while (deal.Take(from, to)) {
@@ -254,7 +285,7 @@ void TEngine::DrawDealtCards(TDeck& deck, const THeadlessHost& host, int index, 
                 }
             }
             deck.Run.Random = generator;
-            deck.Run.Random.Skip(quint64(card - first) * drawsPerCard);
+            deck.Run.Random.Skip(quint64(card - first) * drawsPerCard + firstDraws);
             const quint64 draws = deck.Run.Random.Draws();
             const qsizetype logged = m_log.History().size();
             const qsizetype shown = host.Messages().size();
@@ -287,18 +318,41 @@ void TEngine::DrawDealtCards(TDeck& deck, const THeadlessHost& host, int index, 
 }
 
 bool TEngine::BuildCardsSideBySide(TBuildRun& run, int threads, const std::vector<TSettingLine>& settings,
-                                   quint64 drawsPerCard)
+                                   quint64 drawsPerCard, quint64* firstDraws)
 {
     TDeck& deck = run.Deck;
     const int first = deck.Run.RangeStart() + 1;
     const int last = deck.Run.RangeEnd();
     std::vector<TCardGift> gifts(size_t(qMax(last - first + 1, 0)));
     TCardDeal deal(first, last);
+    const TCardThreadStart start(run, firstDraws == nullptr);
     std::vector<std::unique_ptr<TCardThread>> workers;
     for (int i = 0; i < threads; ++i)
         workers.push_back(std::make_unique<TCardThread>(deck, *m_settings));
     for (int i = 0; i < threads; ++i)
-        workers[size_t(i)]->Start(i, run, settings, drawsPerCard, threads, deal, gifts);
+        workers[size_t(i)]->Start(i, start, settings, drawsPerCard, threads, deal, gifts);
+
+    // Card 1 here meanwhile, on a drawing thread as the others are drawn.
+    bool firstStopped = false;
+    if (firstDraws) {
+        const quint64 before = deck.Run.Random.Draws();
+        try {
+            RunOnDrawingThread([&] {
+                const TSerialParts serial;
+                BuildCard(run, first - 1, first - 1);
+            });
+        } catch (...) {
+            deal.Stop();
+            throw;
+        }
+        *firstDraws = deck.Run.Random.Draws() - before;
+        run.CardSurface.Release();
+        // The threads started in the wrong place, or should not have
+        // started: their cards are left aside.
+        firstStopped = !deck.Run.Building || *firstDraws != drawsPerCard;
+        if (firstStopped)
+            deal.Stop();
+    }
 
     // The waiting build shows the progress and hears Cancel.
     int shown = 0;
@@ -330,6 +384,8 @@ bool TEngine::BuildCardsSideBySide(TBuildRun& run, int threads, const std::vecto
     }
     if (outOfMemory)
         throw std::bad_alloc();
+    if (firstStopped)
+        return false;
     // Every card drew as many random numbers as the first, or a thread
     // started one in the wrong place: then the threads' work is left aside.
     const bool sameDraws = std::all_of(gifts.begin(), gifts.end(), [drawsPerCard](const TCardGift& gift) {
