@@ -152,7 +152,7 @@ struct TParamRow {
     const char* Prefix = nullptr;
     const char* Options = nullptr;
     bool CommentOut = true; // ReportErrorComment, else ReportError
-    TSlot Param2;           // WarnZeroSize: the height parameter
+    TSlot Param2{};         // WarnZeroSize: the height parameter
     quint8 Traits = 0;      // TParamTrait bits
 };
 
