@@ -22,6 +22,9 @@ struct TBuildHooks {
     void (*SaveCardImages)(TEngine& engine, TDeck& deck) = nullptr;
     // Every SAVEPDF entry, in order, with its log lines.
     void (*SavePdfs)(TEngine& engine, TDeck& deck) = nullptr;
+    // A build that will write PDF files starts: what they need that takes a
+    // while to open opens meanwhile, off the build's thread.
+    void (*PdfsAhead)() = nullptr;
     // SAVEGIFA; false with the reason in error when it is not written.
     bool (*SaveAnimatedGif)(TEngine& engine, TDeck& deck, const QString& file, QString& error) = nullptr;
     // PDFMERGE requests, then PDF form fields.

@@ -10,6 +10,7 @@
 #include "output/AnimatedGif.h"
 #include "output/DeckPdfOutput.h"
 #include "output/PageBitmaps.h"
+#include "output/PdfFinishing.h"
 #include "output/PdfFormFields.h"
 #include "output/PdfMerge.h"
 #include "platform/ChromiumBrowser.h"
@@ -52,6 +53,7 @@ void QuillorCoreInit()
         };
         hooks.SaveCardImages = [](TEngine& engine, TDeck& deck) { SaveCardImages(deck, engine.Log()); };
         hooks.SavePdfs = [](TEngine& engine, TDeck& deck) { SaveDeckPdfs(deck, engine.Log()); };
+        hooks.PdfsAhead = &PreparePdfFinishing;
         hooks.SaveAnimatedGif = [](TEngine&, TDeck& deck, const QString& file, QString& error) {
             return SaveAnimatedGif(deck, file,
                                    {deck.Script().AnimatedGifDelay, deck.Script().AnimatedGifTransparent, deck.Script().AnimatedGifTransparentColor,

@@ -49,6 +49,10 @@ struct TPdfInfo {
 // Reads draft and writes the finished file to target. False with a reason
 // in error when either fails; a partly written target is removed.
 bool FinishPdf(const QString& draft, const QString& target, const TPdfInfo& info, QString& error);
+// Opens the finishing's module on a thread of the pool, once a program: a
+// build that writes PDF files asks for it as it starts, so that the first
+// file does not wait for it after the last card.
+void PreparePdfFinishing();
 
 // A stand-in is an RGB picture of kPdfStandInWidth x 1 pixels: two pixels
 // of a mark no card picture is made of, then its number in the last two

@@ -238,6 +238,9 @@ try {
     // threads or in the child processes that draw them: the cards are
     // stored as those pictures.
     run.StoresPdfRows = run.StoreCards && (!child || run.CopiesByParent) && WritesWholeCardPdf(deck);
+    // A child that hands its cards back leaves the PDF files to its parent.
+    if (deck.Script().SavePdfCount() > 0 && !run.CopiesByParent && BuildHooks().PdfsAhead)
+        BuildHooks().PdfsAhead();
     // Copies whose sources this build draws (those of its range, or every
     // card for a child whose parent makes the copies) and no line reaches
     // are left to the copy pass.
