@@ -1,5 +1,6 @@
 #include "output/PdfCardPictures.h"
 
+#include "output/PageCommands.h"
 #include "output/PagePainter.h"
 #include "output/TPageReport.h"
 #include "platform/ParallelJobs.h"
@@ -88,6 +89,28 @@ TPdfCardPictures::TPdfCardPictures(const TPageReport& report, double mostPerInch
 {
 }
 
+void TPdfCardPictures::PrepareKeys()
+{
+    // Each card once, its bytes read from the store on this thread; the
+    // keys side by side.
+    std::vector<std::pair<QByteArray, size_t>*> entries;
+    for (int page = 0; page < m_report.PageCount(); ++page) {
+        for (const TPageCommand& command : m_report.Page(page)) {
+            if (command.Kind != TPageCommandKind::Card)
+                continue;
+            const auto [at, added] = m_keys.try_emplace(command.Card);
+            if (added) {
+                at->second.first = m_report.CardBytes(command.Card);
+                entries.push_back(&at->second);
+            }
+        }
+    }
+    RunParts(int(entries.size()), [&entries](int part) {
+        auto& [bytes, key] = *entries[size_t(part)];
+        key = BytesKey(bytes);
+    });
+}
+
 QImage TPdfCardPictures::StandIn(int card, const QRectF& rect)
 {
     const QByteArray bytes = m_report.CardBytes(card);
@@ -96,7 +119,14 @@ QImage TPdfCardPictures::StandIn(int card, const QRectF& rect)
     if (bytes.isEmpty() || !PictureShape(bytes, size, alpha))
         return QImage();
     size = ReducedPictureSize(size, rect, m_mostPerInch);
-    const size_t key = BytesKey(bytes) ^ (size_t(size.width()) << 20) ^ size_t(size.height());
+    // The key PrepareKeys worked out, while the store still holds the same
+    // bytes for the card.
+    const auto prepared = m_keys.find(card);
+    const size_t bytesKey = prepared != m_keys.end() && prepared->second.first.constData() == bytes.constData()
+                                && prepared->second.first.size() == bytes.size()
+                            ? prepared->second.second
+                            : BytesKey(bytes);
+    const size_t key = bytesKey ^ (size_t(size.width()) << 20) ^ size_t(size.height());
     std::vector<int>& same = m_index[key];
     for (const int number : same) {
         const TEntry& entry = m_pictures[size_t(number)];

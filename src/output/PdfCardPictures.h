@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TPageReport;
@@ -27,6 +28,10 @@ public:
     // masks), as the paint system's writer lays them.
     TPdfCardPictures(const TPageReport& report, double mostPerInch, bool flatten);
 
+    // Reads the pictures of every card the pages show and works out their
+    // keys side by side, before the pages ask for stand-ins one at a time:
+    // reading a whole picture for its key is the most of a stand-in's cost.
+    void PrepareKeys();
     // What the page draws for the card at its rectangle (report units): the
     // stand-in of its picture at the size it is written at; a null picture
     // for a card without one.
@@ -59,4 +64,6 @@ private:
     // Pictures made ahead and not yet asked for (none: it could not be made).
     std::map<int, std::optional<TPdfPicture>> m_ready;
     std::vector<bool> m_asked;
+    // By card: its picture's bytes as PrepareKeys read them and their key.
+    std::unordered_map<int, std::pair<QByteArray, size_t>> m_keys;
 };

@@ -82,8 +82,10 @@ bool ExportPdf(const TPageReport& report, const QString& fileName, const TPdfOpt
     // Lossless card pictures are written by the finishing, each once; JPEG
     // ones by the paint system's writer.
     std::optional<TPdfCardPictures> pictures;
-    if (!options.Jpeg)
+    if (!options.Jpeg) {
         pictures.emplace(report, options.ScaleImages ? kScaledPicturePpi : 0, options.PdfA);
+        pictures->PrepareKeys();
+    }
     TPdfCancelView& cancel = host.Window<TPdfCancelView>();
     cancel.Begin(fileName, report.PageCount());
     const auto ended = qScopeGuard([&cancel] { cancel.End(); });
