@@ -273,12 +273,16 @@ try {
             // again after it when it drew some; a build whose cards are
             // taken as they are drawn draws the first card before them.
             BuildCard(run, 0, 0);
-            bool drawn = false;
-            bool again = true;
+            // The threads start (again) after card 1 when it drew random
+            // numbers, or when it was drawn before them.
+            bool afterFirst = true;
             quint64 perCard = 0;
             if (deck.Run.Building && !run.DrawnCards) {
-                drawn = BuildCardsSideBySide(run, threads, plan.Settings, 0, &perCard);
-                again = perCard != 0;
+                if (BuildCardsSideBySide(run, threads, plan.Settings, 0, &perCard)) {
+                    FinishBuild(run);
+                    return;
+                }
+                afterFirst = perCard != 0;
             } else {
                 const quint64 before = deck.Run.Random.Draws();
                 if (deck.Run.Building)
@@ -288,10 +292,9 @@ try {
                 run.CardSurface.Release();
             }
             from = 2;
-            if (!drawn && again && perCard > kMostDrawsSkipped)
+            if (afterFirst && perCard > kMostDrawsSkipped)
                 serially = QStringLiteral("a card draws many random numbers");
-            else if (drawn
-                     || (again && deck.Run.Building && BuildCardsSideBySide(run, threads, plan.Settings, perCard))) {
+            else if (afterFirst && deck.Run.Building && BuildCardsSideBySide(run, threads, plan.Settings, perCard)) {
                 FinishBuild(run);
                 return;
             } else {

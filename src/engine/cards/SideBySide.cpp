@@ -157,6 +157,19 @@ struct TEngine::TCardThreadStart {
           DrawnCards(main.DrawnCards), AfterFirst(afterFirst)
     {
     }
+    // What a thread's own run starts from.
+    void Fill(TBuildRun& run) const
+    {
+        run.LastLine = LastLine;
+        run.CopyMap = CopyMap;
+        run.Flip = Flip;
+        run.CopyPassNeeded = CopyPassNeeded;
+        run.UndrawnCopies = UndrawnCopies;
+        run.KeepStore = KeepStore;
+        run.StoreCards = StoreCards;
+        run.StoresPdfRows = StoresPdfRows;
+        run.DuplexLimit = DuplexLimit;
+    }
     const TBuildRequest& Request;
     const int LastLine;
     const std::vector<qint32> CopyMap;
@@ -250,15 +263,7 @@ void TEngine::DrawDealtCards(TDeck& deck, const THeadlessHost& host, int index, 
     run.BuildsAtOnce = threads;
     run.Interactive = false;
     run.Lines = PrepareWorkLines(deck);
-    run.LastLine = start.LastLine;
-    run.CopyMap = start.CopyMap;
-    run.Flip = start.Flip;
-    run.CopyPassNeeded = start.CopyPassNeeded;
-    run.UndrawnCopies = start.UndrawnCopies;
-    run.KeepStore = start.KeepStore;
-    run.StoreCards = start.StoreCards;
-    run.StoresPdfRows = start.StoresPdfRows;
-    run.DuplexLimit = start.DuplexLimit;
+    start.Fill(run);
     std::unique_ptr<TDrawnCardSink> shard = start.DrawnCards ? start.DrawnCards->Shard() : nullptr;
     run.DrawnCards = shard.get();
     TPictureWriteQueue writes(TPictureWriteQueue::kProcessorsBusyBound);
